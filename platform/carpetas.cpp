@@ -1,0 +1,84 @@
+#include "platform/carpetas.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+#include <optional>
+
+// The built-in resources live in this static library; make sure the linker keeps them.
+static void IniciarRecursos() { Q_INIT_RESOURCE(recursos); }
+
+namespace velmara {
+namespace {
+
+struct Carpetas {
+  std::optional<QString> programa, sistema, datos;
+};
+
+Carpetas& Cache() {
+  static Carpetas c;
+  return c;
+}
+
+QString ConBarra(QString p) {
+  p = QDir::cleanPath(QDir(p).absolutePath());
+  if (!p.endsWith(u'/')) p += u'/';
+  return p;
+}
+
+QString Resolver(const char* variable, QStandardPaths::StandardLocation base, const QString& sub) {
+  QString v = qEnvironmentVariable(variable);
+  if (v.isEmpty()) v = QStandardPaths::writableLocation(base) + u'/' + sub;
+  QString r = ConBarra(v);
+  QDir().mkpath(r);
+  return r;
+}
+
+}  // namespace
+
+QString CarpetaPrograma() {
+  auto& c = Cache().programa;
+  if (!c) {
+    c = Resolver("VELMARA_PROGRAMA", QStandardPaths::GenericDataLocation, QStringLiteral("velmara"));
+    SembrarCarpetaPrograma();
+  }
+  return *c;
+}
+
+QString CarpetaSistema() {
+  auto& c = Cache().sistema;
+  if (!c) c = Resolver("VELMARA_SISTEMA", QStandardPaths::GenericConfigLocation, QStringLiteral("velmara"));
+  return *c;
+}
+
+QString CarpetaDatosPredeterminada() {
+  auto& c = Cache().datos;
+  if (!c) c = Resolver("VELMARA_DATOS", QStandardPaths::HomeLocation, QStringLiteral("VELMARA"));
+  return *c;
+}
+
+bool SembrarCarpetaPrograma() {
+  const QString destino = Cache().programa ? *Cache().programa : CarpetaPrograma();
+  IniciarRecursos();
+  const QString origen = QStringLiteral(":/recursos/programa");
+  bool ok = QDir().mkpath(destino);
+  QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QString archivo = it.next();
+    QString relativo = archivo.mid(origen.size() + 1);
+    QString final = destino + relativo;
+    if (QFile::exists(final)) continue;
+    QDir().mkpath(QFileInfo(final).absolutePath());
+    if (!QFile::copy(archivo, final)) {
+      ok = false;
+      continue;
+    }
+    QFile::setPermissions(final, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  return ok;
+}
+
+void ReiniciarCarpetas() { Cache() = Carpetas{}; }
+
+}  // namespace velmara

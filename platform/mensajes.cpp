@@ -1,0 +1,180 @@
+#include "platform/mensajes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <deque>
+
+namespace velmara {
+namespace {
+
+struct RespuestaGuion {
+  int codigo = 0;
+  QString texto;
+  bool aceptado = true;
+};
+
+struct EstadoGuion {
+  bool activo = false;
+  std::deque<RespuestaGuion> cola;
+  std::vector<MensajeMostrado> mostrados;
+};
+
+EstadoGuion& Guion() {
+  static EstadoGuion g;
+  return g;
+}
+
+QPointer<QWidget>& Principal() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+QString Titulo(const QString& t) { return t.isEmpty() ? QStringLiteral("VELMARA") : t; }
+
+// Buttons of a style word, in display order.
+std::vector<int> Botones(int estilo) {
+  switch (estilo & 7) {
+    case Msg::AceptarCancelar: return {RespAceptar, RespCancelar};
+    case Msg::AbortarReintentarIgnorar: return {RespAbortar, RespReintentar, RespIgnorar};
+    case Msg::SiNoCancelar: return {RespSi, RespNo, RespCancelar};
+    case Msg::SiNo: return {RespSi, RespNo};
+    case Msg::ReintentarCancelar: return {RespReintentar, RespCancelar};
+    default: return {RespAceptar};
+  }
+}
+
+int BotonPorDefecto(int estilo) {
+  auto b = Botones(estilo);
+  size_t i = (estilo & Msg::Boton3) ? 2 : (estilo & Msg::Boton2) ? 1 : 0;
+  return b[std::min(i, b.size() - 1)];
+}
+
+QMessageBox::StandardButton BotonQt(int r) {
+  switch (r) {
+    case RespCancelar: return QMessageBox::Cancel;
+    case RespAbortar: return QMessageBox::Abort;
+    case RespReintentar: return QMessageBox::Retry;
+    case RespIgnorar: return QMessageBox::Ignore;
+    case RespSi: return QMessageBox::Yes;
+    case RespNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+QString TextoBoton(int r) {
+  switch (r) {
+    case RespCancelar: return QStringLiteral("Cancelar");
+    case RespAbortar: return QStringLiteral("Anular");
+    case RespReintentar: return QStringLiteral("Reintentar");
+    case RespIgnorar: return QStringLiteral("Omitir");
+    case RespSi: return QStringLiteral("Sí");
+    case RespNo: return QStringLiteral("No");
+    default: return QStringLiteral("Aceptar");
+  }
+}
+
+}  // namespace
+
+void FijarVentanaPrincipal(QWidget* w) { Principal() = w; }
+QWidget* VentanaPrincipal() { return Principal().data(); }
+
+int MsgBox(const QString& texto, int estilo, const QString& titulo) {
+  auto& g = Guion();
+  if (g.activo) {
+    int r = BotonPorDefecto(estilo);
+    if (!g.cola.empty()) {
+      r = g.cola.front().codigo;
+      g.cola.pop_front();
+    }
+    g.mostrados.push_back({texto, Titulo(titulo), estilo, r, QStringLiteral("MsgBox")});
+    return r;
+  }
+  QMessageBox caja(Principal().data());
+  caja.setWindowTitle(Titulo(titulo));
+  caja.setText(texto);
+  switch (estilo & 0x70) {
+    case Msg::Critico: caja.setIcon(QMessageBox::Critical); break;
+    case Msg::Pregunta: caja.setIcon(QMessageBox::Question); break;
+    case Msg::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
+    case Msg::Informacion: caja.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  auto botones = Botones(estilo);
+  int porDefecto = BotonPorDefecto(estilo);
+  QAbstractButton* escape = nullptr;
+  std::vector<std::pair<QAbstractButton*, int>> mapa;
+  for (int b : botones) {
+    QPushButton* boton = caja.addButton(BotonQt(b));
+    boton->setText(TextoBoton(b));
+    mapa.push_back({boton, b});
+    if (b == porDefecto) caja.setDefaultButton(boton);
+    if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;
+  }
+  if (!escape && botones.size() == 1) escape = mapa.front().first;
+  if (escape) caja.setEscapeButton(escape);
+  caja.exec();
+  for (auto& [boton, r] : mapa)
+    if (caja.clickedButton() == boton) return r;
+  return botones.size() == 1 ? botones.front() : RespCancelar;
+}
+
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
+  auto& g = Guion();
+  if (g.activo) {
+    RespuestaGuion r{0, QString(), false};
+    if (!g.cola.empty()) {
+      r = g.cola.front();
+      g.cola.pop_front();
+    }
+    g.mostrados.push_back({pregunta, Titulo(titulo), 0, r.aceptado ? RespAceptar : RespCancelar,
+                           QStringLiteral("InputBox")});
+    if (aceptado) *aceptado = r.aceptado;
+    return r.aceptado ? r.texto : QString();
+  }
+  bool ok = false;
+  QString t = QInputDialog::getText(Principal().data(), Titulo(titulo), pregunta, QLineEdit::Normal, inicial, &ok);
+  if (aceptado) *aceptado = ok;
+  return ok ? t : QString();
+}
+
+void GuionUsuario::Activar() { Guion().activo = true; }
+void GuionUsuario::Desactivar() { Guion().activo = false; }
+bool GuionUsuario::Activo() { return Guion().activo; }
+void GuionUsuario::Limpiar() {
+  Guion().cola.clear();
+  Guion().mostrados.clear();
+}
+void GuionUsuario::Responder(int respuesta) { Guion().cola.push_back({respuesta, QString(), true}); }
+void GuionUsuario::ResponderTexto(const QString& texto, bool aceptado) {
+  Guion().cola.push_back({aceptado ? RespAceptar : RespCancelar, texto, aceptado});
+}
+const std::vector<MensajeMostrado>& GuionUsuario::Mostrados() { return Guion().mostrados; }
+QString GuionUsuario::UltimoTexto() {
+  return Guion().mostrados.empty() ? QString() : Guion().mostrados.back().texto;
+}
+bool GuionUsuario::SeMostro(const QString& fragmento) {
+  for (auto& m : Guion().mostrados)
+    if (m.texto.contains(fragmento)) return true;
+  return false;
+}
+
+bool GuionUsuario::TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
+                                  bool* aceptado) {
+  auto& g = Guion();
+  RespuestaGuion r{RespCancelar, QString(), false};
+  bool hubo = !g.cola.empty();
+  if (hubo) {
+    r = g.cola.front();
+    g.cola.pop_front();
+  }
+  g.mostrados.push_back({texto, QString(), 0, r.codigo, clase});
+  if (codigo) *codigo = r.codigo;
+  if (textoRespuesta) *textoRespuesta = r.texto;
+  if (aceptado) *aceptado = r.aceptado;
+  return hubo;
+}
+
+}  // namespace velmara

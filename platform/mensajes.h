@@ -1,0 +1,71 @@
+// Message boxes, input boxes and every other question put to the user go through here,
+// so that tests can script the answers and read what was shown.
+#pragma once
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace velmara {
+
+// Style word: one button set, plus one icon, plus the default button; combine with |.
+namespace Msg {
+enum : int {
+  Aceptar = 0, AceptarCancelar = 1, AbortarReintentarIgnorar = 2, SiNoCancelar = 3, SiNo = 4,
+  ReintentarCancelar = 5,
+  Critico = 16, Pregunta = 32, Exclamacion = 48, Informacion = 64,
+  Boton2 = 256, Boton3 = 512,
+};
+}  // namespace Msg
+
+// Answers.
+enum Respuesta : int {
+  RespAceptar = 1, RespCancelar = 2, RespAbortar = 3, RespReintentar = 4, RespIgnorar = 5,
+  RespSi = 6, RespNo = 7,
+};
+
+// Shows a modal box and returns the button pressed. An empty title shows "VELMARA".
+// Lines are joined with "\n". Esc gives Cancelar (or No in a Si/No box).
+int MsgBox(const QString& texto, int estilo = Msg::Aceptar, const QString& titulo = QString());
+
+// Asks for one line of text; returns the text, empty when cancelled (*aceptado tells apart).
+QString InputBox(const QString& pregunta, const QString& titulo = QString(),
+                 const QString& inicial = QString(), bool* aceptado = nullptr);
+
+// Window to which modal boxes are parented (the main window once it exists).
+void FijarVentanaPrincipal(QWidget* w);
+QWidget* VentanaPrincipal();
+
+// What a scripted run recorded of each question.
+struct MensajeMostrado {
+  QString texto;
+  QString titulo;
+  int estilo = 0;
+  int respuesta = 0;
+  QString clase;  // "MsgBox", "InputBox", or the dialog kind a service records
+};
+
+// Scripted mode for tests: no window is shown; each question takes the next queued
+// answer, or the default button (empty text) when the queue is empty.
+class GuionUsuario {
+ public:
+  static void Activar();
+  static void Desactivar();
+  static bool Activo();
+  static void Limpiar();  // queue and record
+
+  static void Responder(int respuesta);
+  static void ResponderTexto(const QString& texto, bool aceptado = true);
+
+  static const std::vector<MensajeMostrado>& Mostrados();
+  static QString UltimoTexto();
+  static bool SeMostro(const QString& fragmento);  // any recorded text containing it
+
+  // For platform services that ask the user something other than a box (file and
+  // folder choosers, font and colour pickers): records the question and returns the
+  // next scripted answer. Returns false when the queue held no answer for it.
+  static bool TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
+                             bool* aceptado);
+};
+
+}  // namespace velmara

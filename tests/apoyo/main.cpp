@@ -1,0 +1,16 @@
+// Every test executable starts here: a QApplication on the offscreen platform and
+// scripted answers, so that no test ever waits for a person.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/mensajes.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("velmara-pruebas"));
+  velmara::GuionUsuario::Activar();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

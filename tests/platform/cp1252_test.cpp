@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "platform/cp1252.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+TEST(Cp1252, TodosLosBytesVanYVuelven) {
+  std::string todos;
+  for (int i = 0; i < 256; ++i) todos.push_back(char(i));
+  QString u = DeCp1252(todos);
+  ASSERT_EQ(u.size(), 256);
+  EXPECT_EQ(ACp1252(u), todos);
+  EXPECT_EQ(u[0x80], QChar(0x20AC));  // euro, which Latin-1 gets wrong
+  EXPECT_EQ(u[0xF1], QChar(u'ñ'));
+}
+
+TEST(Cp1252, MayusculasYComparacionSinCaso) {
+  EXPECT_EQ(DeCp1252(MayusculasCp1252(ACp1252(QStringLiteral("año cañón ÿ")))), QStringLiteral("AÑO CAÑÓN Ÿ"));
+  EXPECT_EQ(CompararSinMayusculas(ACp1252(QStringLiteral("niño")), ACp1252(QStringLiteral("NIÑO"))), 0);
+  EXPECT_LT(CompararSinMayusculas("abc", "ABD"), 0);
+  EXPECT_EQ(ACp1252(QStringLiteral("中")), "?");
+}
+
+class Carpetas : public prueba::EntornoPrueba {};
+
+TEST_F(Carpetas, SeTomanDelEntornoYSeSiembranLosRecursos) {
+  EXPECT_EQ(CarpetaPrograma(), Programa());
+  EXPECT_EQ(CarpetaSistema(), Sistema());
+  EXPECT_EQ(CarpetaDatosPredeterminada(), Datos());
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("LEAME.TXT")));
+}
+
+TEST_F(Carpetas, GuionRespondeYRegistra) {
+  GuionUsuario::Responder(RespNo);
+  EXPECT_EQ(MsgBox(QStringLiteral("¿Grabar?"), Msg::SiNoCancelar), RespNo);
+  EXPECT_EQ(MsgBox(QStringLiteral("Otra"), Msg::SiNo | Msg::Boton2), RespNo);  // default button
+  EXPECT_EQ(MsgBox(QStringLiteral("Aviso")), RespAceptar);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 3u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("VELMARA"));
+  GuionUsuario::ResponderTexto(QStringLiteral("OBRA1"));
+  bool ok = false;
+  EXPECT_EQ(InputBox(QStringLiteral("Nombre")), QStringLiteral("OBRA1"));
+  EXPECT_EQ(InputBox(QStringLiteral("Nombre"), {}, {}, &ok), QString());
+  EXPECT_FALSE(ok);
+}
+
+}  // namespace
+}  // namespace velmara
