@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "kernel/almacen.h"
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
@@ -17,6 +18,7 @@ void EntornoPrueba::SetUp() {
   qputenv("VELMARA_DATOS", Datos().toUtf8());
   ReiniciarCarpetas();
   ReiniciarConfiguracion();
+  ReiniciarAlmacen();
   GuionUsuario::Activar();
   GuionUsuario::Limpiar();
 }
