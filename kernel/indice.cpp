@@ -1,0 +1,277 @@
+#include "kernel/indice.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kernel/indice_avance.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+constexpr NumeroRegistro kMaximoRegistros = 0x7FFFFFFF;
+
+// Slot texts that no lookup ever finds: nine blanks, nine asterisks.
+bool Inbuscable(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; }) ||
+         std::all_of(s.begin(), s.end(), [](char c) { return c == '*'; });
+}
+
+std::string TextoRanura(std::string_view codigo) {
+  std::string s(codigo.substr(0, kLargoRanura));
+  s.resize(kLargoRanura, ' ');
+  return s;
+}
+
+// The leading number of a text as the old number reader takes it: blanks anywhere are
+// skipped, an optional sign, digits, an optional point and decimals; 0 when the text
+// does not begin with a number.
+double NumeroInicial(std::string_view s) {
+  size_t i = 0;
+  auto saltar = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  };
+  saltar();
+  bool negativo = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negativo = s[i] == '-';
+    ++i;
+  }
+  double v = 0;
+  bool punto = false;
+  double escala = 1;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == ' ' || c == '\t') continue;
+    if (c >= '0' && c <= '9') {
+      if (punto) {
+        escala /= 10;
+        v += (c - '0') * escala;
+      } else {
+        v = v * 10 + (c - '0');
+      }
+    } else if (c == '.' && !punto) {
+      punto = true;
+    } else {
+      break;
+    }
+  }
+  return negativo ? -v : v;
+}
+
+std::string NueveDigitos(std::int64_t v) {
+  std::string s = std::to_string(v);
+  if (s.size() < size_t(kLargoRanura)) s.insert(0, size_t(kLargoRanura) - s.size(), '0');
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// IndiceCodigos
+
+void IndiceCodigos::Vaciar() {
+  bloques_.clear();
+  exacto_.clear();
+  mayusculas_.clear();
+  hayExacto_ = hayMayusculas_ = false;
+}
+
+void IndiceCodigos::Crecer(NumeroRegistro bloques) {
+  BloqueIndice blanco;
+  blanco.fill(' ');
+  if (NumeroRegistro(bloques_.size()) < bloques) bloques_.resize(size_t(bloques), blanco);
+}
+
+void IndiceCodigos::Poner(Mapa* mapa, std::string texto, NumeroRegistro n) {
+  if (Inbuscable(texto)) return;
+  auto [it, nuevo] = mapa->try_emplace(std::move(texto), Entrada{n, 1});
+  if (!nuevo) {
+    it->second.cuantos++;
+    it->second.primero = std::min(it->second.primero, n);
+  }
+}
+
+void IndiceCodigos::Quitar(Mapa* mapa, const std::string& texto, NumeroRegistro n, bool mayusculas) {
+  if (Inbuscable(texto)) return;
+  auto it = mapa->find(texto);
+  if (it == mapa->end()) return;
+  if (--it->second.cuantos <= 0) {
+    mapa->erase(it);
+    return;
+  }
+  if (it->second.primero != n) return;
+  // The first holder leaves: the next one in record order takes its place.
+  for (NumeroRegistro r = n + 1; r <= Capacidad(); ++r) {
+    std::string_view s = Ranura(r);
+    bool igual = mayusculas ? MayusculasCp1252(s) == texto : s == texto;
+    if (igual) {
+      it->second.primero = r;
+      return;
+    }
+  }
+  mapa->erase(it);  // counts out of step; a later lookup simply misses
+}
+
+const IndiceCodigos::Mapa& IndiceCodigos::MapaExacto() const {
+  if (!hayExacto_) {
+    exacto_.clear();
+    exacto_.reserve(size_t(Capacidad()));
+    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&exacto_, std::string(Ranura(n)), n);
+    hayExacto_ = true;
+  }
+  return exacto_;
+}
+
+const IndiceCodigos::Mapa& IndiceCodigos::MapaMayusculas() const {
+  if (!hayMayusculas_) {
+    mayusculas_.clear();
+    mayusculas_.reserve(size_t(Capacidad()));
+    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&mayusculas_, MayusculasCp1252(Ranura(n)), n);
+    hayMayusculas_ = true;
+  }
+  return mayusculas_;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRegistro, int inicioClave,
+                            int largoClave, IndiceCodigos* indice) {
+  indice->Vaciar();
+  if (largoRegistro <= 0 || inicioClave < 1 || largoClave < 1 || inicioClave > largoRegistro) return 0;
+  QFile f(ruta);
+  if (ruta.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) return 0;
+  const qint64 total = f.size() / largoRegistro;
+  if (total <= 0) return 0;
+  const NumeroRegistro n = NumeroRegistro(std::min<qint64>(total, kMaximoRegistros - kRanurasPorBloque));
+  indice->Crecer(1 + (n - 1) / kRanurasPorBloque);
+
+  // Only the key field is copied, at most the 9 characters of a slot.
+  const int copiar = std::min({largoClave, kLargoRanura, largoRegistro - inicioClave + 1});
+  if (mostrarAvance) avance_indices::Preparar(double(n));
+  const NumeroRegistro paso = std::max<NumeroRegistro>(1, n / 200);
+  auto avanzar = [&](NumeroRegistro i) {
+    if (mostrarAvance && (i % paso == 0 || i == n)) avance_indices::Fijar(double(i));
+  };
+
+  NumeroRegistro leidos = 0;
+  if (largoRegistro >= 2048) {
+    // Long records (documents, contracts): read only each key.
+    char clave[kLargoRanura];
+    for (NumeroRegistro i = 1; i <= n; ++i) {
+      if (!f.seek(qint64(i - 1) * largoRegistro + inicioClave - 1) || f.read(clave, copiar) != copiar) break;
+      std::memcpy(indice->RanuraEscribible(i), clave, size_t(copiar));
+      leidos = i;
+      avanzar(i);
+    }
+  } else {
+    // Short records: whole records in large sequential reads.
+    const qint64 porLectura = std::max<qint64>(1, (4 << 20) / largoRegistro);
+    std::vector<char> buffer(size_t(porLectura * largoRegistro));
+    NumeroRegistro i = 0;
+    while (i < n) {
+      const qint64 pedir = std::min<qint64>(porLectura, n - i);
+      const qint64 bytes = f.read(buffer.data(), pedir * largoRegistro);
+      if (bytes <= 0) break;
+      const qint64 enteros = bytes / largoRegistro;
+      for (qint64 k = 0; k < enteros; ++k) {
+        ++i;
+        std::memcpy(indice->RanuraEscribible(i), buffer.data() + k * largoRegistro + inicioClave - 1, size_t(copiar));
+        avanzar(i);
+      }
+      leidos = i;
+      if (enteros < pedir) break;
+    }
+  }
+  if (mostrarAvance) avance_indices::Ocultar();
+  return leidos;
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookup, read, write, count, copy
+
+NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
+  if (codigo.size() > size_t(kLargoRanura) || indice.Vacio()) return 0;
+  std::string sonda = TextoRanura(codigo);
+  if (exacto != -1) sonda = MayusculasCp1252(sonda);
+  if (Inbuscable(sonda)) return 0;
+  const IndiceCodigos::Mapa& mapa = exacto == -1 ? indice.MapaExacto() : indice.MapaMayusculas();
+  auto it = mapa.find(sonda);
+  return it == mapa.end() ? 0 : it->second.primero;
+}
+
+std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool* fuera) {
+  if (fuera) *fuera = false;
+  const bool cero = n < 1;
+  if (cero || (n - 1) / kRanurasPorBloque >= indice.Bloques()) {
+    if (fuera) *fuera = true;
+    MsgBox(QStringLiteral("Error interno del programa en IndiceLeerCodigo\n") +
+               (cero ? QStringLiteral("Registro 0") : QStringLiteral("Registro excedido")),
+           Msg::Aceptar | Msg::Critico);
+    return std::string(size_t(kLargoRanura), ' ');
+  }
+  return std::string(indice.Ranura(n));
+}
+
+void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_view codigo) {
+  if (n < 1) return;
+  indice->Crecer((n - 1) / kRanurasPorBloque + 1);
+  const std::string nuevo = TextoRanura(codigo);
+  const std::string viejo(indice->Ranura(n));
+  if (nuevo == viejo) return;
+  if (indice->hayExacto_) {
+    indice->Quitar(&indice->exacto_, viejo, n, false);
+    IndiceCodigos::Poner(&indice->exacto_, nuevo, n);
+  }
+  if (indice->hayMayusculas_) {
+    indice->Quitar(&indice->mayusculas_, MayusculasCp1252(viejo), n, true);
+    IndiceCodigos::Poner(&indice->mayusculas_, MayusculasCp1252(nuevo), n);
+  }
+  std::memcpy(indice->RanuraEscribible(n), nuevo.data(), size_t(kLargoRanura));
+}
+
+NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice) {
+  const NumeroRegistro b = indice.Bloques();
+  if (b == 0) return 0;
+  NumeroRegistro cuenta = kRanurasPorBloque * (b - 1);
+  const NumeroRegistro base = kRanurasPorBloque * (b - 1);
+  for (NumeroRegistro k = 1; k <= kRanurasPorBloque; ++k) {
+    std::string_view s = indice.Ranura(base + k);
+    if (std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; })) break;
+    ++cuenta;
+  }
+  return cuenta;
+}
+
+void IndiceCopiar(const IndiceCodigos& origen, IndiceCodigos* destino) {
+  if (&origen != destino) *destino = origen;
+}
+
+// ---------------------------------------------------------------------------------------
+// Free codes
+
+std::string IndiceSiguienteCodigo(const IndiceCodigos& indice) {
+  double m = 0;
+  for (NumeroRegistro n = 1; n <= indice.Capacidad(); ++n) {
+    std::string_view s = indice.Ranura(n);
+    const double v = NumeroInicial(s);
+    if (v > m && s.find_first_of("EeDd") == std::string_view::npos) m = v;
+  }
+  const auto c = static_cast<std::int64_t>(std::llround(m + 1));
+  if (c <= 999999999) return NueveDigitos(c);
+  return IndiceCodigoLibreDesde(indice, 1);
+}
+
+std::string IndiceCodigoLibreDesde(const IndiceCodigos& indice, std::int64_t inicio) {
+  for (std::int64_t v = std::max<std::int64_t>(inicio, 0); v <= 999999999; ++v) {
+    std::string c = NueveDigitos(v);
+    if (IndiceBuscarCodigo(indice, c, 0) == 0) return c;
+  }
+  return {};
+}
+
+}  // namespace velmara

@@ -1,0 +1,122 @@
+// In-memory code index of a fixed-length record file.
+//
+// The index keeps the key field (characters 1 to 9) of every record in record order,
+// 50 codes to a block of 450 characters: slot k of block b holds the code of record
+// 50 x (b - 1) + k, left-aligned and blank-filled to 9 characters; a slot without a code
+// is 9 blanks. Record order is index order; codes are never kept sorted.
+//
+// Lookups do not scan the blocks: beside them the index keeps a hash from slot text to
+// the lowest record holding it (one for exact lookups and, once asked, one for lookups
+// that ignore case). Every answer is the one a scan of the blocks would give: the first
+// slot, in record order, equal to the blank-padded probe.
+//
+// Record numbers are 32-bit; an index serves any file this program can hold.
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmara {
+
+using NumeroRegistro = std::int32_t;
+
+inline constexpr int kLargoRanura = 9;                          // characters of a slot
+inline constexpr int kRanurasPorBloque = 50;                    // slots of a block
+inline constexpr int kLargoBloque = kLargoRanura * kRanurasPorBloque;  // 450
+
+// One block: 50 slots of 9 characters, Windows-1252 bytes.
+using BloqueIndice = std::array<char, kLargoBloque>;
+
+class IndiceCodigos {
+ public:
+  // Number of blocks; blocks are numbered from 1.
+  NumeroRegistro Bloques() const { return NumeroRegistro(bloques_.size()); }
+  // The 450 characters of block b (1 to Bloques()).
+  std::string_view Bloque(NumeroRegistro b) const {
+    return {bloques_[size_t(b - 1)].data(), size_t(kLargoBloque)};
+  }
+  // Records the blocks can hold: 50 x Bloques().
+  NumeroRegistro Capacidad() const { return Bloques() * kRanurasPorBloque; }
+  // Slot of record n (1 to Capacidad()), unchecked; IndiceLeerCodigo checks.
+  std::string_view Ranura(NumeroRegistro n) const {
+    return {bloques_[size_t((n - 1) / kRanurasPorBloque)].data() + size_t((n - 1) % kRanurasPorBloque) * kLargoRanura,
+            size_t(kLargoRanura)};
+  }
+  bool Vacio() const { return bloques_.empty(); }
+
+ private:
+  friend NumeroRegistro IndiceCargar(bool, const QString&, int, int, int, IndiceCodigos*);
+  friend NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos&, std::string_view, int);
+  friend void IndiceGrabarCodigo(IndiceCodigos*, NumeroRegistro, std::string_view);
+  friend void IndiceCopiar(const IndiceCodigos&, IndiceCodigos*);
+
+  // Lowest record holding a slot text, and how many records hold it.
+  struct Entrada {
+    NumeroRegistro primero = 0;
+    NumeroRegistro cuantos = 0;
+  };
+  using Mapa = std::unordered_map<std::string, Entrada>;
+
+  void Vaciar();
+  void Crecer(NumeroRegistro bloques);
+  char* RanuraEscribible(NumeroRegistro n) {
+    return bloques_[size_t((n - 1) / kRanurasPorBloque)].data() + size_t((n - 1) % kRanurasPorBloque) * kLargoRanura;
+  }
+  const Mapa& MapaExacto() const;
+  const Mapa& MapaMayusculas() const;
+  void Quitar(Mapa* mapa, const std::string& texto, NumeroRegistro n, bool mayusculas);
+  static void Poner(Mapa* mapa, std::string texto, NumeroRegistro n);
+
+  std::vector<BloqueIndice> bloques_;
+  // Built on the first lookup of each kind, then kept in step by every write.
+  mutable Mapa exacto_;
+  mutable Mapa mayusculas_;
+  mutable bool hayExacto_ = false;
+  mutable bool hayMayusculas_ = false;
+};
+
+// Builds the index of the file from the key field (1-based start, length) of every
+// record. Returns the number of codes loaded; 0, with the index empty, when the file is
+// missing, empty or cannot be read. A trailing partial record is not loaded. With
+// mostrarAvance the shared progress window advances record by record (the caller sets
+// its caption and title first) and is hidden at the end.
+NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRegistro, int inicioClave,
+                            int largoClave, IndiceCodigos* indice);
+
+// Record number of the first record whose slot equals the code blank-padded to 9
+// characters; 0 when absent. exacto -1 compares exactly; any other value ignores case
+// (Windows-1252 upper-casing of both sides). A probe of nine "*" or nine blanks, or a
+// code longer than 9 characters, is never found.
+NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view codigo, int exacto = -1);
+
+// The 9 characters of record n's slot, blanks included. A record number below 1 or past
+// the last block is a fault of the caller: a message names it ("Registro 0" or "Registro
+// excedido"), 9 blanks come back and *fuera (when given) is set true; the program goes
+// on. A number inside the last block but past the last code gives its blank slot.
+std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool* fuera = nullptr);
+
+// Writes the code (cut to, or blank-padded to, 9 characters) into record n's slot,
+// growing the index with blank blocks when n lies past its last block. n below 1 does
+// nothing.
+void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_view codigo);
+
+// 50 x (blocks - 1) plus the slots of the last block before its first blank one.
+NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice);
+
+void IndiceCopiar(const IndiceCodigos& origen, IndiceCodigos* destino);
+
+// A free 9-digit code: one more than the highest numeric slot (slots holding "E" or "D"
+// are skipped, they would read as exponents). When that would not fit in 9 digits, the
+// lowest free code from 000000001 on. Empty only when every 9-digit code is taken.
+// The table editor passes its own index (IndiceCodigosEditor).
+std::string IndiceSiguienteCodigo(const IndiceCodigos& indice);
+
+// The first 9-digit code, counting up from inicio, that the index does not hold
+// (ignoring case). Empty when none is left below 1,000,000,000.
+std::string IndiceCodigoLibreDesde(const IndiceCodigos& indice, std::int64_t inicio);
+
+}  // namespace velmara

@@ -1,0 +1,20 @@
+// The one place where the code index, the store's index loading, the value lists and the
+// external sort drive the shared progress window. Kept apart so that those modules call
+// the window the same way and nothing else of theirs knows how it is reached.
+#pragma once
+#include <QString>
+
+namespace velmara::avance_indices {
+
+// The standard set-up: caption, heading, scale 0 to 100, bar at 0, shown.
+void Mostrar(const QString& caption, const QString& titulo);
+// Keeps caption and heading: centred, scale 0 to final, bar at 0, shown.
+void Preparar(double final);
+// Moves the bar.
+void Fijar(double avance);
+// Hides the window (it keeps its state for the next step).
+void Ocultar();
+// Closes the window.
+void Cerrar();
+
+}  // namespace velmara::avance_indices
