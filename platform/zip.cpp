@@ -1,0 +1,330 @@
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+constexpr int kMaximoArchivos = 2000;
+
+// The file as written, or the one name of its folder that differs from it only in case
+// (stores copied from other systems may carry lower-case extensions). Empty when none.
+QString BuscarArchivo(const QString& ruta) {
+  QFileInfo fi(ruta);
+  if (fi.isFile()) return ruta;
+  QDir dir = fi.dir();
+  if (!dir.exists()) return {};
+  const QStringList nombres = dir.entryList({fi.fileName()}, QDir::Files | QDir::Hidden);
+  for (const QString& n : nombres)
+    if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(n);
+  return {};
+}
+
+QString NombreDesnudo(const QString& entrada) {
+  QString e = entrada;
+  e.replace(u'\\', u'/');
+  return e.mid(e.lastIndexOf(u'/') + 1);
+}
+
+QString NombreTemporalAl(const QString& destino) {
+  QFileInfo fi(destino);
+  return fi.dir().filePath(QStringLiteral(".velmara-zip-%1.tmp")
+                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+int ResultadoDeErrorLibzip(int ze) {
+  switch (ze) {
+    case ZIP_ER_NOENT: return ZipNoEncontrado;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL: return ZipErrorLectura;
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_REMOVE: return ZipErrorEscritura;
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: return ZipCifrado;
+    default: return ZipDanado;
+  }
+}
+
+struct EstadoAvance {
+  const std::function<void(int)>* avance = nullptr;
+  int ultimo = -1;
+};
+
+void AvanceLibzip(zip_t*, double fraccion, void* ud) {
+  auto* e = static_cast<EstadoAvance*>(ud);
+  int p = int(fraccion * 100.0);
+  if (p != e->ultimo && e->avance && *e->avance) {
+    e->ultimo = p;
+    (*e->avance)(p);
+  }
+}
+
+// Opens an archive for reading with the consistency checks on; a truncated or foreign
+// file fails here, before anything is extracted.
+zip_t* AbrirParaLeer(const QString& ruta, int* resultado) {
+  int ze = 0;
+  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+  if (!za) *resultado = ze == ZIP_ER_NOENT ? ZipNoEncontrado : ResultadoDeErrorLibzip(ze);
+  return za;
+}
+
+bool EsEnlaceSimbolico(zip_t* za, zip_uint64_t i) {
+  zip_uint8_t so = 0;
+  zip_uint32_t atributos = 0;
+  if (zip_file_get_external_attributes(za, i, 0, &so, &atributos) != 0) return false;
+  return so == ZIP_OPSYS_UNIX && ((atributos >> 16) & S_IFMT) == S_IFLNK;
+}
+
+}  // namespace
+
+QString DescripcionErrorZip(int codigo) {
+  switch (codigo) {
+    case ZipCorrecto: return QString();
+    case ZipSinArchivos: return QStringLiteral("No se encontró ninguno de los archivos que se debían comprimir.");
+    case ZipErrorLectura: return QStringLiteral("No se pudo leer uno de los archivos.");
+    case ZipErrorEscritura: return QStringLiteral("No se pudo escribir en la carpeta de destino.");
+    case ZipNoEncontrado: return QStringLiteral("El archivo comprimido no existe.");
+    case ZipDanado: return QStringLiteral("El archivo comprimido está dañado o incompleto.");
+    case ZipMiembroInseguro:
+      return QStringLiteral("El archivo comprimido contiene nombres con carpetas, que no se extraen.");
+    case ZipMiembroRechazado:
+      return QStringLiteral("El archivo comprimido contiene archivos que no pertenecen a un almacén.");
+    case ZipCifrado: return QStringLiteral("El archivo comprimido está protegido con contraseña.");
+    default: return QStringLiteral("Error desconocido (%1).").arg(codigo);
+  }
+}
+
+bool NombreMiembroSeguro(const QString& nombre) {
+  if (nombre.isEmpty() || nombre == QLatin1String(".")) return false;
+  if (nombre.contains(u'/') || nombre.contains(u'\\') || nombre.contains(u':')) return false;
+  if (nombre.contains(QLatin1String(".."))) return false;
+  for (QChar c : nombre)
+    if (c.unicode() < 32) return false;
+  return true;
+}
+
+int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QString& carpeta,
+                      const OpcionesZip& opciones, QString* detalle) {
+  qsizetype n = lista.size();
+  if (n > kMaximoArchivos) {
+    MsgBox(QStringLiteral("Demasiados archivos para comprimir (%1). Se incluirán %2 archivos")
+               .arg(n)
+               .arg(kMaximoArchivos),
+           Msg::Exclamacion, QStringLiteral("Backup"));
+    n = kMaximoArchivos;
+  }
+
+  // Sources first: a file that exists but cannot be read fails the backup before any
+  // archive is started, rather than leaving an incomplete one behind.
+  struct Fuente {
+    QString ruta;
+    QString nombre;
+  };
+  std::vector<Fuente> fuentes;
+  QString base = carpeta;
+  if (!base.isEmpty() && !base.endsWith(u'/')) base += u'/';
+  for (qsizetype i = 0; i < n; ++i) {
+    QString entrada = lista[i].trimmed();
+    if (entrada.isEmpty()) continue;
+    entrada.replace(u'\\', u'/');
+    const QString nombre = NombreDesnudo(entrada);
+    if (nombre.isEmpty()) continue;
+    const QString ruta = BuscarArchivo(entrada.contains(u'/') ? entrada : base + entrada);
+    if (ruta.isEmpty()) continue;
+    QFile prueba(ruta);
+    if (!prueba.open(QIODevice::ReadOnly)) {
+      if (detalle) *detalle = ruta;
+      return ZipErrorLectura;
+    }
+    fuentes.push_back({ruta, nombre});
+  }
+  if (fuentes.empty()) return ZipSinArchivos;
+
+  const QString temporal = NombreTemporalAl(archivo);
+  int ze = 0;
+  zip_t* za = zip_open(QFile::encodeName(temporal).constData(), ZIP_CREATE | ZIP_EXCL, &ze);
+  if (!za) {
+    if (detalle) *detalle = archivo;
+    return ZipErrorEscritura;
+  }
+  auto fallar = [&](int resultado, const QString& sobre) {
+    zip_discard(za);
+    QFile::remove(temporal);
+    if (detalle) *detalle = sobre;
+    return resultado;
+  };
+  for (const Fuente& f : fuentes) {
+    zip_source_t* zs = zip_source_file(za, QFile::encodeName(f.ruta).constData(), 0, -1);
+    if (!zs) return fallar(ZipErrorLectura, f.ruta);
+    const QByteArray nombre = f.nombre.toUtf8();
+    if (zip_file_add(za, nombre.constData(), zs, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(zs);
+      return fallar(ZipErrorEscritura, f.ruta);
+    }
+  }
+  if (!opciones.comentario.isEmpty()) {
+    const QByteArray c = opciones.comentario.toUtf8().left(65535);
+    zip_set_archive_comment(za, c.constData(), zip_uint16_t(c.size()));
+  }
+  EstadoAvance ea{&opciones.avance};
+  if (opciones.avance) zip_register_progress_callback_with_state(za, 0.01, AvanceLibzip, nullptr, &ea);
+  if (zip_close(za) != 0) {
+    const int resultado = ResultadoDeErrorLibzip(zip_error_code_zip(zip_get_error(za)));
+    return fallar(resultado == ZipErrorLectura ? ZipErrorLectura : ZipErrorEscritura, archivo);
+  }
+  if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0) {
+    QFile::remove(temporal);
+    if (detalle) *detalle = archivo;
+    return ZipErrorEscritura;
+  }
+  if (opciones.avance) opciones.avance(100);
+  return ZipCorrecto;
+}
+
+int LeerIndiceZip(const QString& archivo, QStringList* miembros, QString* comentario) {
+  int resultado = ZipCorrecto;
+  zip_t* za = AbrirParaLeer(archivo, &resultado);
+  if (!za) return resultado;
+  if (miembros) {
+    miembros->clear();
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* nom = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+      miembros->append(nom ? QString::fromUtf8(nom) : QString());
+    }
+  }
+  if (comentario) {
+    int largo = 0;
+    const char* c = zip_get_archive_comment(za, &largo, ZIP_FL_ENC_GUESS);
+    *comentario = c ? QString::fromUtf8(c, largo) : QString();
+  }
+  zip_discard(za);
+  return ZipCorrecto;
+}
+
+int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const OpcionesZip& opciones,
+                         QString* detalle) {
+  QString ruta = BuscarArchivo(archivo);
+  if (ruta.isEmpty()) ruta = BuscarArchivo(archivo + QStringLiteral(".ZIP"));
+  if (ruta.isEmpty()) {
+    if (detalle) *detalle = archivo;
+    return ZipNoEncontrado;
+  }
+  int resultado = ZipCorrecto;
+  zip_t* za = AbrirParaLeer(ruta, &resultado);
+  if (!za) {
+    if (detalle) *detalle = ruta;
+    return resultado;
+  }
+  auto fallar = [&](int r, const QString& sobre) {
+    zip_discard(za);
+    if (detalle) *detalle = sobre;
+    return r;
+  };
+
+  // Every name is checked before anything is written.
+  struct Miembro {
+    zip_uint64_t indice;
+    QString nombre;
+    zip_uint64_t tamano;
+  };
+  std::vector<Miembro> miembros;
+  zip_uint64_t total = 0;
+  const zip_int64_t n = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      return fallar(ZipDanado, ruta);
+    const QString nombre = QString::fromUtf8(st.name);
+    if (!NombreMiembroSeguro(nombre) || EsEnlaceSimbolico(za, zip_uint64_t(i)))
+      return fallar(ZipMiembroInseguro, nombre);
+    if (opciones.aceptarMiembro && !opciones.aceptarMiembro(nombre)) return fallar(ZipMiembroRechazado, nombre);
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      return fallar(ZipCifrado, nombre);
+    const zip_uint64_t tamano = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    miembros.push_back({zip_uint64_t(i), nombre, tamano});
+    total += tamano;
+  }
+
+  QString destino = carpeta;
+  if (destino.endsWith(u'/') && destino.size() > 1) destino.chop(1);
+  if (!QDir().mkpath(destino)) return fallar(ZipErrorEscritura, destino);
+  // Staging inside the target, so the final moves are renames on one file system.
+  QTemporaryDir preparacion(destino + QStringLiteral("/.velmara-extraer-XXXXXX"));
+  if (!preparacion.isValid()) return fallar(ZipErrorEscritura, destino);
+
+  EstadoAvance ea{&opciones.avance};
+  zip_uint64_t hecho = 0;
+  std::vector<char> bufer(1 << 16);
+  for (const Miembro& m : miembros) {
+    zip_file_t* zf = zip_fopen_index(za, m.indice, 0);
+    if (!zf) return fallar(ResultadoDeErrorLibzip(zip_error_code_zip(zip_get_error(za))), m.nombre);
+    QFile salida(preparacion.filePath(QString::number(m.indice)));
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      zip_fclose(zf);
+      return fallar(ZipErrorEscritura, m.nombre);
+    }
+    zip_uint64_t leido = 0;
+    bool bien = true;
+    int error = ZipDanado;
+    for (;;) {
+      const zip_int64_t k = zip_fread(zf, bufer.data(), bufer.size());
+      if (k < 0) {  // damaged data or a CRC mismatch at the end of the member
+        error = ResultadoDeErrorLibzip(zip_error_code_zip(zip_file_get_error(zf)));
+        bien = false;
+        break;
+      }
+      if (k == 0) break;
+      if (salida.write(bufer.data(), k) != k) {
+        error = ZipErrorEscritura;
+        bien = false;
+        break;
+      }
+      leido += zip_uint64_t(k);
+      if (total > 0) AvanceLibzip(za, double(hecho + leido) / double(total) * 0.99, &ea);
+    }
+    if (zip_fclose(zf) != 0 && bien) bien = false;
+    if (bien && leido != m.tamano) bien = false;
+    if (bien && (!salida.flush() || salida.error() != QFileDevice::NoError)) {
+      error = ZipErrorEscritura;
+      bien = false;
+    }
+    salida.close();
+    if (!bien) return fallar(error, m.nombre);
+    hecho += m.tamano;
+  }
+  zip_discard(za);
+
+  // The whole archive is good: move the members in, replacing files of the same name.
+  for (const Miembro& m : miembros) {
+    const QByteArray de = QFile::encodeName(preparacion.filePath(QString::number(m.indice)));
+    const QByteArray a = QFile::encodeName(destino + u'/' + m.nombre);
+    if (::rename(de.constData(), a.constData()) != 0) {
+      if (detalle) *detalle = m.nombre;
+      return ZipErrorEscritura;
+    }
+  }
+  if (opciones.avance) opciones.avance(100);
+  return ZipCorrecto;
+}
+
+}  // namespace velmara

@@ -1,0 +1,66 @@
+// Zip archives: the program's only road to them (backups, restore, combining a backup).
+// Archives are standard zip files that Info-ZIP's zip/unzip read and write; members are
+// bare file names, never folders.
+//
+//   ComprimirArchivos    writes a list of files into one archive. Each listed file is read
+//                        from its own path and stored under its bare name; files that do
+//                        not exist are skipped (a backup always passes the whole list of
+//                        store extensions). The archive is written under a temporary name
+//                        beside the target and replaces it only when complete.
+//   DescomprimirArchivos extracts every member into a folder. Every member name is checked
+//                        before anything is written; the members are extracted into a
+//                        private staging folder inside the target and moved into place only
+//                        when the whole archive was read without error, so a damaged or
+//                        hostile archive leaves the folder as it was.
+// Both return 0 on success and one of the ResultadoZip codes otherwise.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velmara {
+
+enum ResultadoZip : int {
+  ZipCorrecto = 0,
+  ZipSinArchivos = 1,       // none of the listed files exists: nothing to archive
+  ZipErrorLectura = 2,      // a listed file exists but could not be read
+  ZipErrorEscritura = 3,    // the archive or an extracted file could not be written
+  ZipNoEncontrado = 4,      // the archive does not exist
+  ZipDanado = 5,            // not a zip archive, truncated, or a member fails its check
+  ZipMiembroInseguro = 6,   // a member name with a folder part, "..", a drive or a leading separator
+  ZipMiembroRechazado = 7,  // a member refused by the caller's filter
+  ZipCifrado = 8,           // a member needs a password
+};
+
+// The Spanish description of a result code, for messages.
+QString DescripcionErrorZip(int codigo);
+
+struct OpcionesZip {
+  // Advance 0..100 while the archive is written or read; may be empty.
+  std::function<void(int)> avance;
+  // Archive comment written by ComprimirArchivos (UTF-8); empty writes none.
+  QString comentario;
+  // DescomprimirArchivos: called for each (already safe) member name before anything is
+  // extracted; false refuses the whole archive (ZipMiembroRechazado).
+  std::function<bool(const QString&)> aceptarMiembro;
+};
+
+// Zips the files of `lista` into `archivo`. A list entry without a folder is looked up in
+// `carpeta`. More than 2000 entries: the warning box titled "Backup" and only the first
+// 2000 are taken. *detalle (optional) receives the file or member name a failure concerns.
+int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QString& carpeta,
+                      const OpcionesZip& opciones = {}, QString* detalle = nullptr);
+
+// Extracts every member of `archivo` into `carpeta` (created when missing), replacing files
+// of the same name. A path that does not exist is tried with ".ZIP" added.
+int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const OpcionesZip& opciones = {},
+                         QString* detalle = nullptr);
+
+// Member names and comment of an archive, without extracting. Returns a ResultadoZip code.
+int LeerIndiceZip(const QString& archivo, QStringList* miembros, QString* comentario);
+
+// True for a name that can only land in the extraction folder itself: not empty, no "/" or
+// "\", no "..", no drive letter, not "." .
+bool NombreMiembroSeguro(const QString& nombre);
+
+}  // namespace velmara

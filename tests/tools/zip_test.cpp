@@ -1,0 +1,212 @@
+// The archive layer against Info-ZIP's own tools, and against archives that must not be
+// extracted (hostile names, truncated or corrupted data).
+#include "platform/zip.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+using prueba::EscribirBytes;
+using prueba::LeerBytes;
+
+// Runs an external tool (no shell) and returns its exit code; its output in *salida.
+int Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida = nullptr,
+             const QString& carpeta = QString()) {
+  QProcess p;
+  if (!carpeta.isEmpty()) p.setWorkingDirectory(carpeta);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(programa, argumentos);
+  if (!p.waitForFinished(60000)) return -1;
+  if (salida) *salida = QString::fromLocal8Bit(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// An archive written with libzip directly, members given as (name, bytes).
+bool ArchivoArtesanal(const QString& ruta, const std::vector<std::pair<std::string, std::string>>& miembros) {
+  int ze = 0;
+  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze);
+  if (!za) return false;
+  for (const auto& [nombre, datos] : miembros) {
+    zip_source_t* zs = zip_source_buffer(za, datos.data(), datos.size(), 0);
+    if (!zs || zip_file_add(za, nombre.c_str(), zs, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(zs);
+      zip_discard(za);
+      return false;
+    }
+  }
+  return zip_close(za) == 0;
+}
+
+QStringList Contenido(const QString& carpeta) {
+  return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class ArchivosZip : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    origen_ = Raiz() + QStringLiteral("origen/");
+    destino_ = Raiz() + QStringLiteral("destino/");
+    QDir().mkpath(origen_);
+    QDir().mkpath(destino_);
+  }
+  QString origen_, destino_;
+};
+
+TEST_F(ArchivosZip, ComprimeNombresDesnudosQueUnzipAceptaYLosRestaura) {
+  std::string grande;
+  for (int i = 0; i < 200000; ++i) grande += char(i * 7 % 251);
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.CAO", "VELMARA 1.83\r\nObra\r\n"));
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.ISU", grande));
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.emp", "minúsculas en disco"));  // looked up without case
+  const QString otra = Raiz() + QStringLiteral("presupuesto/");
+  QDir().mkpath(otra);
+  ASSERT_TRUE(EscribirBytes(otra + "PPTO.ZLT", "presupuesto en otra carpeta"));
+  const QStringList lista{origen_ + "OBRA.CAO", origen_ + "OBRA.ISU", origen_ + "OBRA.EMP",
+                          origen_ + "OBRA.ATZ" /* missing: skipped */, otra + "PPTO.ZLT"};
+  const QString zipRuta = Raiz() + QStringLiteral("OBRA_20260101.ZIP");
+  std::vector<int> avances;
+  OpcionesZip op;
+  op.avance = [&](int p) { avances.push_back(p); };
+  ASSERT_EQ(ComprimirArchivos(zipRuta, lista, origen_, op), ZipCorrecto);
+  ASSERT_FALSE(avances.empty());
+  EXPECT_EQ(avances.back(), 100);
+
+  QString salida;
+  EXPECT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), zipRuta}, &salida), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("No errors detected"))) << salida.toStdString();
+  ASSERT_EQ(Ejecutar(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipRuta}, &salida), 0);
+  EXPECT_EQ(salida.split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{"OBRA.CAO", "OBRA.ISU", "OBRA.EMP", "PPTO.ZLT"}));
+  // No temporary file is left beside the archive.
+  EXPECT_EQ(Contenido(Raiz()).filter(QStringLiteral(".velmara")), QStringList());
+
+  // Info-ZIP extracts the same bytes ...
+  const QString porUnzip = Raiz() + QStringLiteral("unzip/");
+  ASSERT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
+  EXPECT_EQ(LeerBytes(porUnzip + "OBRA.ISU"), grande);
+  // ... and so do we, replacing a file of the same name without a question.
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "viejo"));
+  ASSERT_EQ(DescomprimirArchivos(zipRuta, destino_), ZipCorrecto);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "VELMARA 1.83\r\nObra\r\n");
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.ISU"), grande);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.EMP"), "minúsculas en disco");
+  EXPECT_EQ(LeerBytes(destino_ + "PPTO.ZLT"), "presupuesto en otra carpeta");
+  EXPECT_EQ(Contenido(destino_), (QStringList{"OBRA.CAO", "OBRA.EMP", "OBRA.ISU", "PPTO.ZLT"}));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(ArchivosZip, NombreConAcentosSeLeeIgualConUnzip) {
+  ASSERT_TRUE(EscribirBytes(origen_ + "AÑO.CAO", "x"));
+  const QString zipRuta = Raiz() + QStringLiteral("A.ZIP");
+  ASSERT_EQ(ComprimirArchivos(zipRuta, {origen_ + "AÑO.CAO"}, origen_), ZipCorrecto);
+  const QString porUnzip = Raiz() + QStringLiteral("unzip/");
+  ASSERT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
+  EXPECT_EQ(Contenido(porUnzip), QStringList{QStringLiteral("AÑO.CAO")});
+}
+
+TEST_F(ArchivosZip, MasDeDosMilNombresAvisaYTomaLosPrimeros) {
+  QStringList lista;
+  for (int i = 1; i <= 2001; ++i) lista << QStringLiteral("F%1.DAT").arg(i);
+  ASSERT_TRUE(EscribirBytes(origen_ + "F1.DAT", "1"));
+  ASSERT_TRUE(EscribirBytes(origen_ + "F2000.DAT", "2000"));
+  ASSERT_TRUE(EscribirBytes(origen_ + "F2001.DAT", "2001"));
+  const QString zipRuta = Raiz() + QStringLiteral("MUCHOS.ZIP");
+  ASSERT_EQ(ComprimirArchivos(zipRuta, lista, origen_), ZipCorrecto);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("Demasiados archivos para comprimir (2001). Se incluirán 2000 archivos"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Backup"));
+  QStringList miembros;
+  ASSERT_EQ(LeerIndiceZip(zipRuta, &miembros, nullptr), ZipCorrecto);
+  EXPECT_EQ(miembros, (QStringList{"F1.DAT", "F2000.DAT"}));
+}
+
+TEST_F(ArchivosZip, FallosAlComprimirNoDejanArchivo) {
+  const QString zipRuta = Raiz() + QStringLiteral("NADA.ZIP");
+  EXPECT_EQ(ComprimirArchivos(zipRuta, {origen_ + "NO.CAO"}, origen_), ZipSinArchivos);
+  EXPECT_FALSE(QFile::exists(zipRuta));
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.CAO", "x"));
+  EXPECT_EQ(ComprimirArchivos(Raiz() + QStringLiteral("no/existe/A.ZIP"), {origen_ + "OBRA.CAO"}, origen_),
+            ZipErrorEscritura);
+}
+
+TEST_F(ArchivosZip, ArchivoHechoPorZipSinExtensionEnLaRuta) {
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.CAO", "cabecera"));
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.PRO", std::string(5000, 'p')));
+  // Info-ZIP's zip, run in the store's folder so the members are bare names.
+  ASSERT_EQ(Ejecutar(QStringLiteral("zip"), {QStringLiteral("-q"), Raiz() + "COPIA.ZIP", "OBRA.CAO", "OBRA.PRO"},
+                     nullptr, origen_),
+            0);
+  ASSERT_EQ(DescomprimirArchivos(Raiz() + "COPIA", destino_), ZipCorrecto);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "cabecera");
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.PRO"), std::string(5000, 'p'));
+  EXPECT_EQ(DescomprimirArchivos(Raiz() + "NINGUNO", destino_), ZipNoEncontrado);
+}
+
+TEST_F(ArchivosZip, NombresPeligrososRechazanTodoElArchivo) {
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "original"));
+  const std::vector<std::string> malos = {"../FUERA.CAO", "/tmp/ABSOLUTO.CAO", "sub/OBRA.ISU",
+                                          "C:OBRA.ISU",   "..\\FUERA.CAO",     "OBRA..CAO"};
+  for (const std::string& malo : malos) {
+    SCOPED_TRACE(malo);
+    const QString zipRuta = Raiz() + QStringLiteral("MALO.ZIP");
+    // A good member first: it must not be written either.
+    ASSERT_TRUE(ArchivoArtesanal(zipRuta, {{"OBRA.CAO", "del archivo"}, {malo, "intruso"}}));
+    QString detalle;
+    EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_, {}, &detalle), ZipMiembroInseguro);
+    EXPECT_EQ(detalle, QString::fromStdString(malo));
+    EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+    EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+    EXPECT_EQ(Contenido(Raiz()).filter(QStringLiteral("FUERA")), QStringList());
+  }
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/ABSOLUTO.CAO")));
+  // The caller's filter refuses the whole archive too.
+  ASSERT_TRUE(ArchivoArtesanal(Raiz() + "OTRO.ZIP", {{"OBRA.CAO", "a"}, {"LEAME.TXT", "b"}}));
+  OpcionesZip op;
+  op.aceptarMiembro = [](const QString& n) { return n.endsWith(QLatin1String(".CAO")); };
+  EXPECT_EQ(DescomprimirArchivos(Raiz() + "OTRO.ZIP", destino_, op), ZipMiembroRechazado);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+}
+
+TEST_F(ArchivosZip, ArchivoTruncadoOCorruptoNoEscribeNada) {
+  std::string datos;
+  for (int i = 0; i < 100000; ++i) datos += char('A' + i % 26);
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.CAO", "cabecera nueva"));
+  ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.ISU", datos));
+  const QString zipRuta = Raiz() + QStringLiteral("BUENO.ZIP");
+  ASSERT_EQ(ComprimirArchivos(zipRuta, {origen_ + "OBRA.CAO", origen_ + "OBRA.ISU"}, origen_), ZipCorrecto);
+  const std::string bueno = LeerBytes(zipRuta);
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "original"));
+
+  const QString truncado = Raiz() + QStringLiteral("TRUNCADO.ZIP");
+  ASSERT_TRUE(EscribirBytes(truncado, bueno.substr(0, bueno.size() * 2 / 3)));
+  EXPECT_EQ(DescomprimirArchivos(truncado, destino_), ZipDanado);
+  EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+
+  // Same length, one byte of the second member's data changed: its check fails after
+  // the first member was already read, and still nothing reaches the folder.
+  std::string corrupto = bueno;
+  const size_t pos = corrupto.find("OBRA.ISU") + 8 + 40;
+  corrupto[pos] = char(corrupto[pos] ^ 0x55);
+  const QString malo = Raiz() + QStringLiteral("CORRUPTO.ZIP");
+  ASSERT_TRUE(EscribirBytes(malo, corrupto));
+  EXPECT_NE(DescomprimirArchivos(malo, destino_), ZipCorrecto);
+  EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+
+  const QString ajeno = Raiz() + QStringLiteral("AJENO.ZIP");
+  ASSERT_TRUE(EscribirBytes(ajeno, "esto no es un zip"));
+  EXPECT_EQ(DescomprimirArchivos(ajeno, destino_), ZipDanado);
+}
+
+}  // namespace
+}  // namespace velmara
