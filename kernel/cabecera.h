@@ -1,0 +1,95 @@
+// The store header (RutaPrincipal, ".CAO"): 60 text lines ended by CR LF, the first
+// the version tag, the others the store's identity, the linked budget, the periods and
+// cut-off dates last chosen in reports and histories, and a few store parameters.
+// Values are process-wide (CabeceraAlmacen()); texts are kept as QString and written
+// in Windows-1252. Integers and the percentage are written with a blank in place of
+// the plus sign; dates are "YYYYMMDD".
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace velmara {
+
+struct DatosCabecera {
+  QString NombreObra;                     //  2
+  QString PropietarioObra;                //  3
+  QString NombreContratista;              //  4
+  QString Comentarios;                    //  5
+  QString PresupuestoAsociado;            //  6 base path of the linked budget
+  QString PeriodoInsumosDesde, PeriodoInsumosHasta;              //  7,  8
+  QString PeriodoEmpleadosDesde, PeriodoEmpleadosHasta;          //  9, 10
+  QString PeriodoProveedoresDesde, PeriodoProveedoresHasta;      // 11, 12
+  QString PeriodoCentrosDesde, PeriodoCentrosHasta;              // 13, 14
+  QString PeriodoPagosDesde, PeriodoPagosHasta;                  // 15, 16
+  QString FechaInicioComparacion, FechaFinComparacion;           // 17, 18
+  QString FechaFinComparacionGuardada;                           // 19
+  // line 20 is Almacen().AlmacenModificado itself (kernel/almacen.h)
+  int RecalcularPresupuesto = 0;          // 21
+  QString FechaCorteInventario;           // 22
+  QString DesdeInventario, HastaInventario;                      // 23, 24
+  QString DesdeExtracto, HastaExtracto;                          // 25, 26
+  QString FechaCorteResumenCentros;       // 27
+  QString FechaCorteResumenContratistas;  // 28
+  QString PeriodoOrdenesDesde, PeriodoOrdenesHasta;              // 29, 30
+  QString PeriodoContratosDesde, PeriodoContratosHasta;          // 31, 32
+  int OpcionAvanceRecursos = 0;           // 33
+  int OpcionAvanceItems = 0;              // 34
+  int OpcionAvanceDesglose = 0;           // 35
+  QString PeriodoTrasladosDesde, PeriodoTrasladosHasta;          // 36, 37
+  QString PeriodoSolicitudesDesde, PeriodoSolicitudesHasta;      // 38, 39
+  int AmortizacionCostoTotal = 0;         // 40
+  int RetegarantiaCostoTotal = 0;         // 41
+  QString DesdeFormatoManoObra, HastaFormatoManoObra;            // 42, 43
+  int AnticipoCostoTotal = 0;             // 44
+  double PorcentajeRetegarantia = 0;      // 45
+  QString DesdePagosCentros, HastaPagosCentros;                  // 46, 47
+  QString PeriodoPreciosDesde, PeriodoPreciosHasta;              // 48, 49
+  QString SimboloMoneda;                  // 50
+  QString PeriodoDocumentosDesde, PeriodoDocumentosHasta;        // 51, 52
+  QString PeriodoEntradasDesde, PeriodoEntradasHasta;            // 53, 54
+  int OpcionDineroItems = 0;              // 55
+  int OpcionPorcentajeItems = 0;          // 56
+  QString DesdeResumenPeriodo, HastaResumenPeriodo;              // 57, 58
+  QString DesdeConsumoEquivalente, HastaConsumoEquivalente;      // 59, 60
+
+  // Set by the reader.
+  QString VersionCabecera;                // first line of the header last read
+  QString CarpetaPresupuesto;             // folder of the linked budget
+
+  // The currency symbol of the machine's regional settings; a header without line 50
+  // takes it (set by the store lifecycle at start-up).
+  QString SimboloMonedaRegional;
+};
+
+DatosCabecera& CabeceraAlmacen();
+void ReiniciarCabeceraAlmacen();
+
+// The tag every header is written with.
+inline constexpr const char* VersionActualCabecera = "VELMARA 1.83";
+// Tags the reader accepts.
+const QStringList& VersionesCabeceraConocidas();
+inline constexpr int LineasCabecera = 60;
+
+// Rewrites RutaPrincipal whole (through a temporary file) with the 60 lines. Returns
+// false, and leaves the old header whole, when it cannot be written.
+bool GrabarCabeceraAlmacen();
+
+enum class ResultadoCabecera {
+  Leida,            // values loaded
+  VersionDesconocida,  // only VersionCabecera changed
+  NoExiste,         // nothing changed
+  Danada,           // ended before line 21 or unreadable: nothing changed but VersionCabecera
+};
+
+// Reads RutaPrincipal into CabeceraAlmacen(). Lines 2 to 21 are required; lines 22 to
+// 60 are read while present (a missing one keeps its value). Also sets
+// Almacen().AlmacenModificado (line 20) and Config().SignoMonedaInformes. A header that
+// fails to read changes nothing but VersionCabecera.
+ResultadoCabecera LeerCabeceraAlmacen();
+// The same from a given header file (the recovery and combine windows read others).
+ResultadoCabecera LeerCabeceraAlmacen(const QString& ruta);
+
+// Spanish text for a failed read, for a message box.
+QString TextoResultadoCabecera(ResultadoCabecera r, const QString& ruta);
+
+}  // namespace velmara

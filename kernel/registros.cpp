@@ -1,0 +1,261 @@
+#include "kernel/registros.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel/archivos.h"
+
+namespace velmara {
+namespace {
+
+QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+}  // namespace
+
+ArchivoRegistros::~ArchivoRegistros() { Cerrar(); }
+
+ArchivoRegistros::ArchivoRegistros(ArchivoRegistros&& otro) noexcept { *this = std::move(otro); }
+
+ArchivoRegistros& ArchivoRegistros::operator=(ArchivoRegistros&& otro) noexcept {
+  if (this != &otro) {
+    Cerrar();
+    fd_ = otro.fd_;
+    largo_ = otro.largo_;
+    escritura_ = otro.escritura_;
+    ruta_ = std::move(otro.ruta_);
+    error_ = std::move(otro.error_);
+    otro.fd_ = -1;
+  }
+  return *this;
+}
+
+bool ArchivoRegistros::Fallo(const QString& texto) {
+  error_ = texto;
+  return false;
+}
+
+bool ArchivoRegistros::Abrir(const QString& ruta, int largoRegistro, Modo modo) {
+  Cerrar();
+  error_.clear();
+  largo_ = largoRegistro;
+  ruta_ = ResolverNombre(ruta);
+  if (largoRegistro <= 0) return Fallo(QStringLiteral("Largo de registro no válido para el archivo:\n%1").arg(ruta));
+  if (ruta.trimmed().isEmpty()) return Fallo(QStringLiteral("No se ha indicado el archivo."));
+  int flags = O_CLOEXEC;
+  escritura_ = modo != Lectura;
+  flags |= escritura_ ? O_RDWR : O_RDONLY;
+  if (modo == Crear) flags |= O_CREAT;
+  const QByteArray nombre = QFile::encodeName(ruta_);
+  int fd;
+  do {
+    fd = ::open(nombre.constData(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENOENT) return Fallo(QStringLiteral("No existe el archivo:\n%1").arg(ruta_));
+    return Fallo(QStringLiteral("No se puede abrir el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fallo(QStringLiteral("No es un archivo de datos:\n%1").arg(ruta_));
+  }
+  fd_ = fd;
+  return true;
+}
+
+void ArchivoRegistros::Cerrar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+int64_t LargoArchivo(int fd) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return -1;
+  return int64_t(st.st_size);
+}
+}  // namespace
+
+int64_t ArchivoRegistros::NumRegistros() const {
+  const int64_t n = LargoArchivo(fd_);
+  return (n <= 0 || largo_ <= 0) ? 0 : n / largo_;
+}
+
+int64_t ArchivoRegistros::BytesSobrantes() const {
+  const int64_t n = LargoArchivo(fd_);
+  return (n <= 0 || largo_ <= 0) ? 0 : n % largo_;
+}
+
+bool ArchivoRegistros::Leer(int64_t n, std::string* reg) { return LeerVarios(n, 1, reg); }
+
+bool ArchivoRegistros::LeerVarios(int64_t n, int64_t cuantos, std::string* regs) {
+  regs->clear();
+  if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  const int64_t total = NumRegistros();
+  if (cuantos < 1 || n < 1 || n > total || cuantos > total - n + 1) {
+    return Fallo(QStringLiteral("El archivo:\n%1\nno tiene el registro %2 (tiene %3 registros de %4 caracteres).")
+                     .arg(ruta_)
+                     .arg(cuantos < 1 || n < 1 || n > total ? n : total + 1)
+                     .arg(total)
+                     .arg(largo_));
+  }
+  const size_t bytes = size_t(cuantos) * size_t(largo_);
+  regs->resize(bytes);
+  size_t hecho = 0;
+  off_t desde = off_t((n - 1) * largo_);
+  while (hecho < bytes) {
+    const ssize_t r = ::pread(fd_, regs->data() + hecho, bytes - hecho, desde + off_t(hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      const int e = r < 0 ? errno : 0;
+      regs->clear();
+      return Fallo(QStringLiteral("No se pudo leer el registro %1 del archivo:\n%2\n%3")
+                       .arg(n)
+                       .arg(ruta_, e ? TextoErrno(e) : QStringLiteral("El archivo se acortó durante la lectura.")));
+    }
+    hecho += size_t(r);
+  }
+  return true;
+}
+
+bool ArchivoRegistros::EscribirEn(int64_t desplazamiento, std::string_view datos) {
+  size_t hecho = 0;
+  while (hecho < datos.size()) {
+    const ssize_t r = ::pwrite(fd_, datos.data() + hecho, datos.size() - hecho, off_t(desplazamiento) + off_t(hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      const int e = r < 0 ? errno : ENOSPC;
+      return Fallo(QStringLiteral("No se pudo grabar en el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
+    }
+    hecho += size_t(r);
+  }
+  return true;
+}
+
+bool ArchivoRegistros::Escribir(int64_t n, std::string_view reg) {
+  if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  if (!escritura_) return Fallo(QStringLiteral("El archivo está abierto sólo para lectura:\n%1").arg(ruta_));
+  if (int64_t(reg.size()) != largo_)
+    return Fallo(QStringLiteral("El registro para el archivo:\n%1\ntiene %2 caracteres en lugar de %3.")
+                     .arg(ruta_)
+                     .arg(reg.size())
+                     .arg(largo_));
+  const int64_t total = NumRegistros();
+  if (n < 1 || n > total + 1)
+    return Fallo(QStringLiteral("No se puede grabar el registro %1 en el archivo:\n%2\nque tiene %3 registros.")
+                     .arg(n)
+                     .arg(ruta_)
+                     .arg(total));
+  const int64_t largoAntes = LargoArchivo(fd_);
+  if (!EscribirEn((n - 1) * largo_, reg)) {
+    // A failed append must not leave half a record behind.
+    if (n == total + 1 && largoAntes >= 0 && largoAntes <= (n - 1) * largo_) (void)::ftruncate(fd_, off_t(largoAntes));
+    return false;
+  }
+  // A partial tail shorter than a record was overwritten; anything beyond is cut so the
+  // file holds whole records only.
+  if (n == total + 1 && LargoArchivo(fd_) > n * largo_) (void)::ftruncate(fd_, off_t(n * largo_));
+  return true;
+}
+
+int64_t ArchivoRegistros::Agregar(std::string_view reg) {
+  const int64_t n = NumRegistros() + 1;
+  return Escribir(n, reg) ? n : 0;
+}
+
+bool ArchivoRegistros::Truncar(int64_t n) {
+  if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  if (!escritura_) return Fallo(QStringLiteral("El archivo está abierto sólo para lectura:\n%1").arg(ruta_));
+  if (n < 0 || n > NumRegistros())
+    return Fallo(QStringLiteral("No se puede acortar el archivo:\n%1\na %2 registros.").arg(ruta_).arg(n));
+  if (::ftruncate(fd_, off_t(n * largo_)) != 0) {
+    const int e = errno;
+    return Fallo(QStringLiteral("No se pudo acortar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
+  }
+  return true;
+}
+
+bool ArchivoRegistros::Sincronizar() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) {
+    const int e = errno;
+    return Fallo(QStringLiteral("No se pudo grabar en disco el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
+  }
+  return true;
+}
+
+// ---- Fields ----
+
+std::string_view LeerCampo(std::string_view reg, CampoRegistro campo) {
+  if (campo.inicio < 1 || campo.largo <= 0) return {};
+  const size_t desde = size_t(campo.inicio - 1);
+  if (desde >= reg.size()) return {};
+  return reg.substr(desde, size_t(campo.largo));
+}
+
+std::string_view LeerCampoRecortado(std::string_view reg, CampoRegistro campo) {
+  std::string_view v = LeerCampo(reg, campo);
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor) {
+  if (campo.inicio < 1 || campo.largo <= 0) return;
+  const size_t desde = size_t(campo.inicio - 1);
+  if (desde >= reg.size()) return;
+  const size_t ancho = std::min(size_t(campo.largo), reg.size() - desde);
+  const size_t copia = std::min(ancho, valor.size());
+  std::memcpy(reg.data() + desde, valor.data(), copia);
+  std::memset(reg.data() + desde + copia, ' ', ancho - copia);
+}
+
+char LeerByte(std::string_view reg, int posicion) {
+  if (posicion < 1 || size_t(posicion) > reg.size()) return ' ';
+  return reg[size_t(posicion - 1)];
+}
+
+void FijarByte(std::string& reg, int posicion, char c) {
+  if (posicion < 1 || size_t(posicion) > reg.size()) return;
+  reg[size_t(posicion - 1)] = c;
+}
+
+// ---- One-shot helpers ----
+
+int64_t ContarRegistros(const QString& ruta, int largoRegistro) {
+  ArchivoRegistros f;
+  if (!f.Abrir(ruta, largoRegistro)) return 0;
+  return f.NumRegistros();
+}
+
+bool LeerRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string* reg, QString* error) {
+  ArchivoRegistros f;
+  const bool ok = f.Abrir(ruta, largoRegistro) && f.Leer(n, reg);
+  if (!ok) {
+    reg->clear();
+    if (error) *error = f.UltimoError();
+  }
+  return ok;
+}
+
+bool GrabarRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string_view reg, QString* error) {
+  ArchivoRegistros f;
+  const bool ok = f.Abrir(ruta, largoRegistro, ArchivoRegistros::Crear) && f.Escribir(n, reg);
+  if (!ok && error) *error = f.UltimoError();
+  return ok;
+}
+
+int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view reg, QString* error) {
+  ArchivoRegistros f;
+  int64_t n = 0;
+  if (f.Abrir(ruta, largoRegistro, ArchivoRegistros::Crear)) n = f.Agregar(reg);
+  if (n == 0 && error) *error = f.UltimoError();
+  return n;
+}
+
+}  // namespace velmara

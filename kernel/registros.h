@@ -1,0 +1,106 @@
+// One reader/writer for every fixed-length record file of a store.
+//
+//   ArchivoRegistros f;
+//   if (!f.Abrir(RutasAlmacen().RutaInsumos, RegInsumo::Largo)) MsgBox(f.UltimoError()...);
+//   std::string reg;
+//   for (int64_t n = 1; n <= f.NumRegistros(); ++n) { f.Leer(n, &reg); ... LeerCampo(reg, c) ... }
+//
+// Records are Windows-1252 bytes in std::string, exactly L bytes long. Record n (from 1)
+// is at byte offset (n-1)*L; the count is the file length divided by L, so a partial
+// record at the end (a truncated or foreign file) is never read: reading outside 1..count
+// fails with a clear message and changes nothing. A write goes to a whole record slot
+// 1..count+1; writing slot count+1 (or appending) on a file with a partial tail replaces
+// that tail, so the file is whole again afterwards.
+//
+// The file stays open between calls, so a batch of reads or writes costs one system call
+// each; field access works on string_views and allocates nothing.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kernel/disenos.h"
+
+namespace velmara {
+
+class ArchivoRegistros {
+ public:
+  enum Modo { Lectura, LecturaEscritura, Crear /* read-write, created when missing */ };
+
+  ArchivoRegistros() = default;
+  ~ArchivoRegistros();
+  ArchivoRegistros(const ArchivoRegistros&) = delete;
+  ArchivoRegistros& operator=(const ArchivoRegistros&) = delete;
+  ArchivoRegistros(ArchivoRegistros&& otro) noexcept;
+  ArchivoRegistros& operator=(ArchivoRegistros&& otro) noexcept;
+
+  // Opens the file (its name looked up without regard to case). A missing file fails in
+  // modes Lectura and LecturaEscritura; Crear creates it empty with the name as given.
+  bool Abrir(const QString& ruta, int largoRegistro, Modo modo = Lectura);
+  void Cerrar();
+  bool Abierto() const { return fd_ >= 0; }
+  const QString& Ruta() const { return ruta_; }
+  int LargoRegistro() const { return largo_; }
+
+  // Whole records in the file now (file length / L); 0 when closed or on error.
+  int64_t NumRegistros() const;
+  // Bytes after the last whole record (non-zero for a truncated or foreign file).
+  int64_t BytesSobrantes() const;
+
+  // Reads record n into *reg (resized to L). False, with UltimoError, when n is outside
+  // 1..NumRegistros() or the read fails; *reg is then left empty.
+  bool Leer(int64_t n, std::string* reg);
+  // Reads records n .. n+cuantos-1 back to back into *regs (cuantos*L bytes).
+  bool LeerVarios(int64_t n, int64_t cuantos, std::string* regs);
+  // Writes record n (1..NumRegistros()+1); reg must be exactly L bytes.
+  bool Escribir(int64_t n, std::string_view reg);
+  // Appends a record; returns its number, 0 on failure.
+  int64_t Agregar(std::string_view reg);
+  // Cuts the file to its first n records (n <= NumRegistros()).
+  bool Truncar(int64_t n);
+  // Forces written records to disk.
+  bool Sincronizar();
+
+  // Spanish message of the last failure, for a message box.
+  const QString& UltimoError() const { return error_; }
+
+ private:
+  bool Fallo(const QString& texto);
+  bool EscribirEn(int64_t desplazamiento, std::string_view datos);
+
+  int fd_ = -1;
+  int largo_ = 0;
+  bool escritura_ = false;
+  QString ruta_;
+  QString error_;
+};
+
+// ---- Fields of a record in memory (1-based positions) ----
+
+// The bytes of the field that lie inside the record; shorter (or empty) when the field
+// reaches past the end of reg. Never reads outside reg.
+std::string_view LeerCampo(std::string_view reg, CampoRegistro campo);
+// The same without leading and trailing blanks.
+std::string_view LeerCampoRecortado(std::string_view reg, CampoRegistro campo);
+// Writes valor left-aligned, blank-padded or cut to the field's width. Positions outside
+// reg are not written.
+void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor);
+// Single byte at a 1-based position; ' ' outside reg.
+char LeerByte(std::string_view reg, int posicion);
+void FijarByte(std::string& reg, int posicion, char c);
+
+// A record of L blanks.
+inline std::string RegistroEnBlanco(int largo) { return std::string(size_t(largo > 0 ? largo : 0), ' '); }
+// Key of a record: characters 1 to 9 as stored.
+inline std::string_view CodigoRegistro(std::string_view reg) { return LeerCampo(reg, {1, 9}); }
+// Mark of a record: its last character.
+inline char MarcaRegistro(std::string_view reg) { return reg.empty() ? ' ' : reg.back(); }
+
+// ---- One-shot helpers (open, act, close) ----
+int64_t ContarRegistros(const QString& ruta, int largoRegistro);  // 0 when missing
+bool LeerRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string* reg, QString* error = nullptr);
+bool GrabarRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string_view reg, QString* error = nullptr);
+int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view reg, QString* error = nullptr);
+
+}  // namespace velmara

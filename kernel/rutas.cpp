@@ -1,0 +1,418 @@
+#include "kernel/rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+struct EntradaRuta {
+  const char* sufijo;  // appended to the base, or a program-folder file name
+  QString TablaRutasAlmacen::*miembro;
+  bool carpetaPrograma;
+};
+
+using T = TablaRutasAlmacen;
+const EntradaRuta kEntradas[NumeroRutasAlmacen] = {
+    {".CAO", &T::RutaPrincipal, false},
+    {".ISU", &T::RutaInsumos, false},
+    {".EMP", &T::RutaEmpleados, false},
+    {".PRO", &T::RutaProveedores, false},
+    {".CEN", &T::RutaCentros, false},
+    {".CON", &T::RutaContratos, false},
+    {".CE", &T::RutaCuentasEntrada, false},
+    {".CS", &T::RutaCuentasSalida, false},
+    {".COT", &T::RutaCotizaciones, false},
+    {".PFJ", &T::RutaPrefijos, false},
+    {".FIR", &T::RutaFirmas, false},
+    {".SOL", &T::RutaSolicitudes, false},
+    {".ODC", &T::RutaOrdenes, false},
+    {".ING", &T::RutaIngresos, false},
+    {".EDA", &T::RutaEntradas, false},
+    {".SDA", &T::RutaSalidas, false},
+    {".TRA", &T::RutaTraslados, false},
+    {".PMO", &T::RutaPagosMO, false},
+    {".PGR", &T::RutaPagosGenerales, false},
+    {".PLI", &T::RutaPlantillasInsumos, false},
+    {".PLO", &T::RutaPlantillasObra, false},
+    {".ATZ", &T::RutaPermisosAlmacen, false},
+    {".AMO", &T::RutaActasManoObra, false},
+    {".AGR", &T::RutaActasGenerales, false},
+    {".INV", &T::RutaInventario, false},
+    {".MOV", &T::RutaMovimiento, false},
+    {".EXT", &T::RutaExtracto, false},
+    {".PEN", &T::RutaPendientes, false},
+    {".HSI", &T::RutaHistorialInsumos, false},
+    {".HSE", &T::RutaHistorialEmpleados, false},
+    {".HSP", &T::RutaHistorialProveedores, false},
+    {".HSC", &T::RutaHistorialCentros, false},
+    {".IYT", &T::RutaHistorialTraslados, false},
+    {".HSG", &T::RutaHistorialPagosGenerales, false},
+    {".HSA", &T::RutaHistorialPagosMO, false},
+    {".HSSO", &T::RutaHistorialSolicitudes, false},
+    {".HED", &T::RutaHistorialEntradas, false},
+    {".HSO", &T::RutaHistorialOrdenes, false},
+    {".HPR", &T::RutaHistorialPrecios, false},
+    {".HKO", &T::RutaHistorialContratos, false},
+    {".HDC", &T::RutaHistorialDocumentos, false},
+    {".RFR", &T::RutaResumenFrentes, false},
+    {".RCN", &T::RutaResumenCentros, false},
+    {".RCF", &T::RutaResumenCentrosDetallado, false},
+    {".RFC", &T::RutaResumenFrentesDetallado, false},
+    {".RPG", &T::RutaResumenPagos, false},
+    {".RPC", &T::RutaResumenPagosCentros, false},
+    {".RKA", &T::RutaResumenCuentas, false},
+    {".RIN", &T::RutaResumenInsumos, false},
+    {".RGR", &T::RutaResumenGeneral, false},
+    {".RPE", &T::RutaResumenPeriodico, false},
+    {"RVI.TMP", &T::RutaTrabajoRecursosInsumos, true},
+    {"IVC.TMP", &T::RutaTrabajoItemsCentros, true},
+    {"APUSR2.TMP", &T::RutaTrabajoApusReales, true},
+    {"PLANILLA.TMP", &T::RutaTrabajoPlanilla, true},
+    {"DESCPLA.TMP", &T::RutaTrabajoDescripcionPlanilla, true},
+    {".CRI", &T::RutaInsumosCriticos, false},
+    {".SDE", &T::RutaSalidasEquipos, false},
+    {".ALA", &T::RutaInformeEspecial, false},
+    {".FRC", &T::RutaFrentes, false},
+    {".CLN", &T::RutaClasesInsumos, false},
+    {".UNN", &T::RutaUnidadesInsumos, false},
+    {".CLC", &T::RutaClasesCentros, false},
+    {".UNC", &T::RutaUnidadesCentros, false},
+    {".IKP", &T::RutaListaIKP, false},
+    {".CUM", &T::RutaDocumentosPendientes, false},
+    {".FXP", &T::RutaFacturasPagar, false},
+    {".VRF", &T::RutaVerificacion, false},
+    {".DSV", &T::RutaSinVinculo, false},
+    {".FPG", &T::RutaFormatoPlanillaGeneral, false},
+    {".FPM", &T::RutaFormatoPlanillaMO, false},
+    {".KPV", &T::RutaContratosPorVencer, false},
+    {".CEQ", &T::RutaConsumoEquivalente, false},
+    {".CDI", &T::RutaCopiaRecursosItems, false},
+    {".IPD", &T::RutaImputaciones, false},
+    {".LMD", &T::RutaUltimasPosiciones, false},
+};
+
+QString ConBarra(const QString& carpeta) {
+  return (carpeta.isEmpty() || carpeta.endsWith(u'/')) ? carpeta : carpeta + u'/';
+}
+
+// Path of a store file of a base; an existing file with its name in another case wins.
+QString RutaDeExtension(const QString& base, const QString& extension) {
+  return ResolverNombre(base + u'.' + extension);
+}
+
+// Copies src over dst through a temporary file beside dst, so an interrupted copy leaves
+// dst as it was. The permission bits of the source travel with it.
+bool CopiarSobre(const QString& src, const QString& dst) {
+  QFile in(src);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(dst);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  QByteArray bloque;
+  while (!in.atEnd()) {
+    bloque = in.read(1 << 20);
+    if (bloque.isEmpty() && in.error() != QFileDevice::NoError) {
+      out.cancelWriting();
+      return false;
+    }
+    if (out.write(bloque) != bloque.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (in.error() != QFileDevice::NoError) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+bool MismoArchivo(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+  return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// Sends a file to the desktop's trash. When the trash refuses it the file stays where
+// it is and the user is told; it is never deleted for good instead.
+bool EnviarAPapeleraPropio(const QString& ruta) {
+  if (!QFileInfo::exists(ruta)) return true;
+  if (QFile::moveToTrash(ruta)) return true;
+  MsgBox(QStringLiteral("No se pudo enviar a la papelera el archivo:\n%1\nEl archivo no se ha eliminado.").arg(ruta),
+         Msg::Exclamacion);
+  return false;
+}
+
+bool EsErrorAcceso(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+
+}  // namespace
+
+QString ExtensionArchivo(int i) {
+  if (i < 1 || i > NumeroExtensiones) return {};
+  const std::string_view e = ExtensionesArchivos[size_t(i - 1)];
+  return QString::fromLatin1(e.data(), qsizetype(e.size()));
+}
+
+TablaRutasAlmacen& RutasAlmacen() {
+  static TablaRutasAlmacen t;
+  return t;
+}
+
+void ReiniciarRutasAlmacen() { RutasAlmacen() = TablaRutasAlmacen{}; }
+
+QString* RutaAlmacen(int n) {
+  if (n < 1 || n > NumeroRutasAlmacen) return nullptr;
+  return &(RutasAlmacen().*(kEntradas[n - 1].miembro));
+}
+
+QString SufijoRutaAlmacen(int n) {
+  if (n < 1 || n > NumeroRutasAlmacen) return {};
+  return QString::fromLatin1(kEntradas[n - 1].sufijo);
+}
+
+void AsignarRutasAlmacen(const QString& base) {
+  TablaRutasAlmacen& t = RutasAlmacen();
+  const QString programa = CarpetaPrograma();
+  for (const EntradaRuta& e : kEntradas) {
+    const QString ruta = e.carpetaPrograma ? programa + QLatin1String(e.sufijo) : base + QLatin1String(e.sufijo);
+    t.*(e.miembro) = base.isEmpty() && !e.carpetaPrograma ? ruta : ResolverNombre(ruta);
+  }
+}
+
+QString BuscarNombreTemporal(const QString& carpeta) {
+  const QString c = ConBarra(carpeta);
+  // One listing of the folder instead of a thousand lookups.
+  QSet<int> usados;
+  QDir dir(c.isEmpty() ? QStringLiteral(".") : c);
+  const QStringList nombres = dir.entryList({QStringLiteral("~~TMP*")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& n : nombres) {
+    qsizetype punto = n.indexOf(u'.');
+    if (punto < 0) punto = n.size();
+    bool ok = false;
+    const int k = n.mid(5, punto - 5).toInt(&ok);
+    if (ok && k >= 0 && k <= 999 && QString::number(k) == n.mid(5, punto - 5)) usados.insert(k);
+  }
+  int n = 0;
+  while (n < 999 && usados.contains(n)) ++n;
+  return c + QStringLiteral("~~TMP") + QString::number(n);
+}
+
+QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta) {
+  const QString origen = ResolverNombre(ruta);
+  const QString nombre = QFileInfo(origen).fileName();
+  if (nombre.isEmpty()) return {};
+  const QString destino = ResolverNombre(ConBarra(carpeta) + nombre);
+  if (!QFileInfo(origen).isFile()) return destino;
+  if (MismoArchivo(origen, destino)) return destino;
+  if (!CopiarSobre(origen, destino)) return {};
+  return destino;
+}
+
+void EliminarArchivosTrabajo(int modo) {
+  TablaRutasAlmacen& t = RutasAlmacen();
+  if (modo == 1) {
+    BorrarArchivo(t.RutaInventario);
+    Almacen().AlmacenModificado = -1;
+  } else if (modo == 2) {
+    BorrarArchivo(t.RutaMovimiento);
+  }
+  const QString programa = CarpetaPrograma();
+  const QString lista[] = {
+      t.RutaExtracto,
+      ResolverNombre(programa + QStringLiteral("RESUCENT.TMP")),
+      ResolverNombre(programa + QStringLiteral("RESUPROV.TMP")),
+      t.RutaPendientes,
+      t.RutaHistorialInsumos,
+      t.RutaHistorialEmpleados,
+      t.RutaHistorialProveedores,
+      t.RutaHistorialCentros,
+      t.RutaHistorialTraslados,
+      t.RutaHistorialPagosGenerales,
+      t.RutaHistorialPagosMO,
+      t.RutaHistorialSolicitudes,
+      t.RutaHistorialOrdenes,
+      t.RutaHistorialPrecios,
+      t.RutaHistorialContratos,
+      t.RutaHistorialDocumentos,
+      t.RutaResumenGeneral,
+      t.RutaResumenFrentes,
+      t.RutaResumenCentros,
+      t.RutaResumenCentrosDetallado,
+      t.RutaResumenFrentesDetallado,
+      t.RutaResumenPagos,
+      t.RutaResumenPagosCentros,
+      t.RutaResumenCuentas,
+      t.RutaResumenInsumos,
+      t.RutaTrabajoRecursosInsumos,
+      t.RutaTrabajoItemsCentros,
+      t.RutaTrabajoApusReales,
+      t.RutaTrabajoPlanilla,
+      t.RutaTrabajoDescripcionPlanilla,
+      t.RutaInsumosCriticos,
+      t.RutaDocumentosPendientes,
+      t.RutaFacturasPagar,
+      t.RutaVerificacion,
+      t.RutaSinVinculo,
+  };
+  for (const QString& r : lista)
+    if (!r.isEmpty()) BorrarArchivo(r);
+
+  // Chart caches: exactly "<store>.D" and two digits. A store name may itself contain
+  // a point, so a wider pattern would take another store's files (OBRA and OBRA.DOS).
+  const QString base = Almacen().AlmacenActual;
+  if (base.isEmpty()) return;
+  const QFileInfo fi(base);
+  QDir dir = fi.dir();
+  const QString nombreBase = fi.fileName();
+  const QStringList nombres = dir.entryList({nombreBase + QStringLiteral(".D??")}, QDir::Files);
+  for (const QString& n : nombres) {
+    if (n.size() != nombreBase.size() + 4) continue;
+    if (n.left(nombreBase.size()).compare(nombreBase, Qt::CaseInsensitive) != 0) continue;
+    const QChar d1 = n.at(n.size() - 2), d2 = n.at(n.size() - 1);
+    if (!(d1 >= u'0' && d1 <= u'9' && d2 >= u'0' && d2 <= u'9')) continue;
+    BorrarArchivo(dir.filePath(n));
+  }
+}
+
+bool EliminarArchivosAlmacen(const QString& base, bool aPapelera) {
+  bool ok = true;
+  if (!base.isEmpty()) {
+    for (std::string_view e : ExtensionesArchivos) {
+      const QString ruta = RutaDeExtension(base, QString::fromLatin1(e.data(), qsizetype(e.size())));
+      if (!QFileInfo(ruta).isFile()) continue;
+      ok = (aPapelera ? EnviarAPapeleraPropio(ruta) : BorrarArchivo(ruta)) && ok;
+    }
+  }
+  EliminarArchivosTrabajo(1);
+  EliminarArchivosTrabajo(2);
+  return ok;
+}
+
+bool CopiarAlmacenComo(const QString& nuevaBase) {
+  const QString principal = ResolverNombre(RutasAlmacen().RutaPrincipal);
+  if (principal.isEmpty() || nuevaBase.isEmpty()) return false;
+  const QString viejaBase = QuitarExtension(principal);
+  // Saving a store onto its own name would first throw away the very files to copy.
+  if (MismoArchivo(principal, RutaDeExtension(nuevaBase, QStringLiteral("CAO")))) return true;
+  // A target that keeps some of its old files would mix two stores: stop instead.
+  if (!EliminarArchivosAlmacen(nuevaBase, true)) return false;
+  bool ok = true;
+  if (QFileInfo(principal).isFile()) ok = CopiarSobre(principal, nuevaBase + QStringLiteral(".CAO"));
+  for (int i = 2; i <= NumeroExtensiones; ++i) {
+    const QString ext = ExtensionArchivo(i);
+    const QString origen = RutaDeExtension(viejaBase, ext);
+    if (!QFileInfo(origen).isFile()) continue;
+    ok = CopiarSobre(origen, nuevaBase + u'.' + ext) && ok;
+  }
+  return ok;
+}
+
+void ListarArchivosRespaldo(const QString& base, bool ofrecerPresupuesto) {
+  QStringList& lista = RutasAlmacen().ListaArchivosRespaldo;
+  lista.clear();
+  for (int i = 1; i <= NumeroExtensiones; ++i) lista << RutaDeExtension(base, ExtensionArchivo(i));
+
+  QString presupuesto;
+  std::vector<std::string> lineas;
+  const QString cao = RutaDeExtension(base, QStringLiteral("CAO"));
+  if (QFileInfo(cao).isFile() && LeerLineasTexto(cao, &lineas) && !lineas.empty()) {
+    static const char* const versiones[] = {"VELMARA 1.0",  "VELMARA 1.01", "VELMARA 1.20",
+                                            "VELMARA 1.30", "VELMARA 1.31", "VELMARA 1.40",
+                                            "VELMARA 1.50", "VELMARA 1.60", "VELMARA 1.83"};
+    bool conocida = false;
+    for (const char* v : versiones) conocida = conocida || lineas[0] == v;
+    if (conocida && lineas.size() >= 6) presupuesto = DeCp1252(lineas[5]).replace(u'\\', u'/');
+  }
+  if (!ofrecerPresupuesto || presupuesto.trimmed().isEmpty()) return;
+  if (!QFileInfo(ResolverNombre(presupuesto + QStringLiteral(".ZLT"))).isFile()) return;
+  if (MsgBox(QStringLiteral("Desea incluir el Presupuesto en la copia de seguridad?"), Msg::SiNo | Msg::Pregunta,
+             QStringLiteral("Backup")) != RespSi)
+    return;
+  for (const char* e : {"ZLT", "REC", "APU", "ITM", "TAP", "TIT", "FRN", "ACT", "CRN"})
+    lista << RutaDeExtension(presupuesto, QString::fromLatin1(e));
+}
+
+int ProbarAccesoCarpeta(const QString& ruta, bool mostrarMensajes) {
+  const QString r = ResolverNombre(ruta);
+  const QFileInfo fi(r);
+  if (!fi.exists() || !fi.isFile()) return AccesoPermitido;
+  const QString ultima = QStringLiteral("Contacte a su Administrador para mayor información.");
+  auto aviso = [&](const QString& l1, const QString& l2) {
+    if (mostrarMensajes)
+      MsgBox(QStringLiteral("El proyecto que intenta abrir:\n%1\n%2\n%3\n\n%4").arg(r, l1, l2, ultima),
+             Msg::Exclamacion, QStringLiteral("Acceso Denegado"));
+  };
+  // Read-only: this user may not write the file.
+  if (::access(QFile::encodeName(r).constData(), W_OK) != 0) {
+    if (mostrarMensajes)
+      MsgBox(QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n%2").arg(r, ultima),
+             Msg::Exclamacion, QStringLiteral("Acceso Denegado"));
+    return AccesoSoloLectura;
+  }
+  // Hidden: the name begins with a point.
+  if (fi.fileName().startsWith(u'.')) {
+    aviso(QStringLiteral("Es un proyecto oculto del sistema y no se"), QStringLiteral("ha permitido el acceso."));
+    return AccesoOculto;
+  }
+  // Write test with a file of our own: a fixed name could be another user's test file.
+  int resultado = AccesoPermitido;
+  bool avisado = false;
+  auto fallo = [&](int e) {
+    if (!EsErrorAcceso(e)) return false;
+    resultado = AccesoCarpetaDenegada;
+    if (!avisado) {
+      avisado = true;
+      aviso(QStringLiteral("Está ubicado en una carpeta de red a la cual"),
+            QStringLiteral("usted no tiene permitido el acceso."));
+    }
+    return true;
+  };
+  QByteArray plantilla = QFile::encodeName(fi.absolutePath() + QStringLiteral("/FOLDRTST_XXXXXX.TMP"));
+  const int fd = ::mkstemps(plantilla.data(), 4);
+  if (fd < 0) {
+    fallo(errno);
+    return resultado;
+  }
+  static const char linea[] = "PRUEBA DE ACCESO A LA CARPETA\r\n";
+  bool seguir = true;
+  if (::write(fd, linea, sizeof(linea) - 1) != ssize_t(sizeof(linea) - 1)) seguir = fallo(errno);
+  if (::close(fd) != 0 && seguir) seguir = fallo(errno);
+  // The test file goes away whatever happened above.
+  if (::unlink(plantilla.constData()) != 0 && seguir) fallo(errno);
+  return resultado;
+}
+
+void LeerArchivoPrograma() {
+  const QString ruta = ResolverNombre(CarpetaPrograma() + QStringLiteral("PROGRAMA.DAT"));
+  if (!QFileInfo(ruta).isFile()) return;
+  std::vector<std::string> lineas;
+  if (!LeerLineasTexto(ruta, &lineas)) return;
+  TablaRutasAlmacen& t = RutasAlmacen();
+  if (lineas.size() >= 1 && !lineas[0].empty()) t.PaginaWeb = DeCp1252(lineas[0]).trimmed();
+  if (lineas.size() >= 2 && !lineas[1].empty()) t.CorreoSoporte = DeCp1252(lineas[1]).trimmed();
+}
+
+void AgregarAListaRecientes(QStringList& lista, int maximo, const QString& texto) {
+  qsizetype i = lista.indexOf(texto);
+  if (i < 0) {
+    lista.append(texto);
+    i = lista.size() - 1;
+  }
+  lista.move(i, 0);
+  if (maximo >= 0 && lista.size() > maximo) lista.resize(maximo);
+}
+
+}  // namespace velmara

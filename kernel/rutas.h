@@ -1,0 +1,168 @@
+// The store's file catalogue: every store file is the store's base path (folder and
+// name, no extension), a point and an extension. RutasAlmacen() holds the path of each
+// file of the store now in use; AsignarRutasAlmacen fills it whenever the store changes.
+// Store-wide operations (copy under a new name, delete, purge report work files, list
+// what a backup archives, test that the folder can be written) live here too.
+//
+// Linux mapping of the file attributes the store relies on: a file is "read-only"
+// when this user cannot write it, and "hidden" when its name begins with ".".
+// Store file names are created with the case given here and looked up without regard
+// to case (ResolverNombre), so stores copied from other systems still open.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string_view>
+
+namespace velmara {
+
+// The 27 extensions of the persistent store, in catalogue order (index 0 is "CAO").
+// Copying, deleting and backing up a store use exactly this list.
+inline constexpr int NumeroExtensiones = 27;
+inline constexpr std::array<std::string_view, NumeroExtensiones> ExtensionesArchivos = {
+    "CAO", "ISU", "EMP", "PRO", "CEN", "CON", "CE",  "CS",  "COT", "PFJ", "FIR", "SOL", "ODC", "ING",
+    "EDA", "SDA", "TRA", "PMO", "PGR", "PLI", "PLO", "ATZ", "CDI", "IPD", "FRC", "CLC", "UNN"};
+
+// Extension i of the list, 1-based as the catalogue numbers them ("CAO" is 1); empty
+// outside 1..NumeroExtensiones.
+QString ExtensionArchivo(int i);
+
+// Paths of the current store's files (and of five work files of the program folder).
+struct TablaRutasAlmacen {
+  QString RutaPrincipal;                   //  1 .CAO  store header
+  QString RutaInsumos;                     //  2 .ISU  RegInsumo
+  QString RutaEmpleados;                   //  3 .EMP  RegEmpleado
+  QString RutaProveedores;                 //  4 .PRO  RegProveedor
+  QString RutaCentros;                     //  5 .CEN  RegCentro
+  QString RutaContratos;                   //  6 .CON  RegContrato
+  QString RutaCuentasEntrada;              //  7 .CE   RegCuentaEntrada
+  QString RutaCuentasSalida;               //  8 .CS   RegCuentaSalida
+  QString RutaCotizaciones;                //  9 .COT  RegCotizacion
+  QString RutaPrefijos;                    // 10 .PFJ
+  QString RutaFirmas;                      // 11 .FIR
+  QString RutaSolicitudes;                 // 12 .SOL  RegDocumento
+  QString RutaOrdenes;                     // 13 .ODC
+  QString RutaIngresos;                    // 14 .ING
+  QString RutaEntradas;                    // 15 .EDA
+  QString RutaSalidas;                     // 16 .SDA
+  QString RutaTraslados;                   // 17 .TRA
+  QString RutaPagosMO;                     // 18 .PMO  RegPago
+  QString RutaPagosGenerales;              // 19 .PGR  RegPago
+  QString RutaPlantillasInsumos;           // 20 .PLI  RegDocumento
+  QString RutaPlantillasObra;              // 21 .PLO  RegContrato
+  QString RutaPermisosAlmacen;             // 22 .ATZ
+  QString RutaActasManoObra;               // 23 .AMO
+  QString RutaActasGenerales;              // 24 .AGR
+  QString RutaInventario;                  // 25 .INV
+  QString RutaMovimiento;                  // 26 .MOV
+  QString RutaExtracto;                    // 27 .EXT
+  QString RutaPendientes;                  // 28 .PEN
+  QString RutaHistorialInsumos;            // 29 .HSI
+  QString RutaHistorialEmpleados;          // 30 .HSE
+  QString RutaHistorialProveedores;        // 31 .HSP
+  QString RutaHistorialCentros;            // 32 .HSC
+  QString RutaHistorialTraslados;          // 33 .IYT
+  QString RutaHistorialPagosGenerales;     // 34 .HSG
+  QString RutaHistorialPagosMO;            // 35 .HSA
+  QString RutaHistorialSolicitudes;        // 36 .HSSO
+  QString RutaHistorialEntradas;           // 37 .HED
+  QString RutaHistorialOrdenes;            // 38 .HSO
+  QString RutaHistorialPrecios;            // 39 .HPR
+  QString RutaHistorialContratos;          // 40 .HKO
+  QString RutaHistorialDocumentos;         // 41 .HDC
+  QString RutaResumenFrentes;              // 42 .RFR
+  QString RutaResumenCentros;              // 43 .RCN
+  QString RutaResumenCentrosDetallado;     // 44 .RCF
+  QString RutaResumenFrentesDetallado;     // 45 .RFC
+  QString RutaResumenPagos;                // 46 .RPG
+  QString RutaResumenPagosCentros;         // 47 .RPC
+  QString RutaResumenCuentas;              // 48 .RKA
+  QString RutaResumenInsumos;              // 49 .RIN
+  QString RutaResumenGeneral;              // 50 .RGR
+  QString RutaResumenPeriodico;            // 51 .RPE
+  QString RutaTrabajoRecursosInsumos;      // 52 program folder RVI.TMP
+  QString RutaTrabajoItemsCentros;         // 53 program folder IVC.TMP
+  QString RutaTrabajoApusReales;           // 54 program folder APUSR2.TMP
+  QString RutaTrabajoPlanilla;             // 55 program folder PLANILLA.TMP
+  QString RutaTrabajoDescripcionPlanilla;  // 56 program folder DESCPLA.TMP
+  QString RutaInsumosCriticos;             // 57 .CRI
+  QString RutaSalidasEquipos;              // 58 .SDE
+  QString RutaInformeEspecial;             // 59 .ALA
+  QString RutaFrentes;                     // 60 .FRC
+  QString RutaClasesInsumos;               // 61 .CLN
+  QString RutaUnidadesInsumos;             // 62 .UNN
+  QString RutaClasesCentros;               // 63 .CLC
+  QString RutaUnidadesCentros;             // 64 .UNC
+  QString RutaListaIKP;                    // 65 .IKP
+  QString RutaDocumentosPendientes;        // 66 .CUM
+  QString RutaFacturasPagar;               // 67 .FXP
+  QString RutaVerificacion;                // 68 .VRF
+  QString RutaSinVinculo;                  // 69 .DSV
+  QString RutaFormatoPlanillaGeneral;      // 70 .FPG
+  QString RutaFormatoPlanillaMO;           // 71 .FPM
+  QString RutaContratosPorVencer;          // 72 .KPV
+  QString RutaConsumoEquivalente;          // 73 .CEQ
+  QString RutaCopiaRecursosItems;          // 74 .CDI
+  QString RutaImputaciones;                // 75 .IPD
+  QString RutaUltimasPosiciones;           // 76 .LMD
+
+  // What a backup archives (filled by ListarArchivosRespaldo), full paths.
+  QStringList ListaArchivosRespaldo;
+  // Read from PROGRAMA.DAT by LeerArchivoPrograma.
+  QString PaginaWeb;
+  QString CorreoSoporte;
+};
+
+inline constexpr int NumeroRutasAlmacen = 76;
+
+TablaRutasAlmacen& RutasAlmacen();
+void ReiniciarRutasAlmacen();
+
+// Entry n (1..76) of the table in catalogue order; nullptr outside that range.
+QString* RutaAlmacen(int n);
+// Suffix appended to the base path for entry n (".ISU"), or the program-folder file
+// name for entries 52 to 56 ("PLANILLA.TMP"); empty outside 1..76.
+QString SufijoRutaAlmacen(int n);
+
+// Fills every entry from the base path; tests and creates no file. A file that already
+// exists with its name in another case is given with the case it has on disk.
+void AsignarRutasAlmacen(const QString& base);
+
+// First base folder + "~~TMP" + n (n = 0..999) for which no file of that name with any
+// extension exists; "~~TMP999" when all are in use.
+QString BuscarNombreTemporal(const QString& carpeta);
+
+// Copies the file into the folder keeping its name (replacing a file of that name) and
+// returns the target path, also when the source does not exist. Empty on any error.
+QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta);
+
+// Deletes the report work files of the current paths. Mode 1 also deletes the
+// inventory work file and sets AlmacenModificado to -1; mode 2 the partial-movement file.
+void EliminarArchivosTrabajo(int modo);
+
+// Removes the 27 files of the store with that base (to the trash when aPapelera), then
+// purges the work files of the current paths (modes 1 and 2). Returns false when an
+// existing store file could not be removed; a file the trash refuses stays in place.
+bool EliminarArchivosAlmacen(const QString& base, bool aPapelera);
+
+// Copies the current store (RutaPrincipal's base) to a new base: the target's store
+// files go to the trash first, then every existing store file is copied. Returns false
+// when a copy failed. Copying a store onto itself does nothing.
+bool CopiarAlmacenComo(const QString& nuevaBase);
+
+// Fills RutasAlmacen().ListaArchivosRespaldo with the 27 store files of the base and,
+// when ofrecerPresupuesto and the user agrees, the 9 files of the linked budget.
+void ListarArchivosRespaldo(const QString& base, bool ofrecerPresupuesto);
+
+// Reasons ProbarAccesoCarpeta gives; any value above 0 refuses the store.
+enum : int { AccesoPermitido = 0, AccesoSoloLectura = 1, AccesoOculto = 2, AccesoCarpetaDenegada = 64 };
+// 0 when the store (".CAO") or budget (".ZLT") file can be used or does not exist.
+int ProbarAccesoCarpeta(const QString& ruta, bool mostrarMensajes);
+
+// Reads PaginaWeb and CorreoSoporte from PROGRAMA.DAT of the program folder when present.
+void LeerArchivoPrograma();
+
+// Most-recent-first list: the text goes to the front, the list is cut to maximo.
+void AgregarAListaRecientes(QStringList& lista, int maximo, const QString& texto);
+
+}  // namespace velmara
