@@ -2,6 +2,7 @@
 // the values derived from them. Every part of the program reads them here, never the file.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace velmara {
@@ -88,6 +89,12 @@ struct Configuracion {
 
   // Full path of VELMARA.INI, set at start-up.
   QString RutaConfiguracion;
+
+  // Stores used last, most recent first (base paths). Kept in RECIENTE.DAT; older
+  // settings files carried it after their last setting line. CantidadRecientes is the
+  // number of entries in use.
+  QStringList ListaRecientes;
+  int CantidadRecientes = 0;
 };
 
 // The one set of settings of this process.

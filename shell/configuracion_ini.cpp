@@ -1,0 +1,515 @@
+#include "shell/configuracion_ini.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "shell/campos_texto.h"
+#include "shell/recientes.h"
+
+namespace velmara {
+namespace {
+
+using Miembro = std::variant<std::monostate, int Configuracion::*, double Configuracion::*, QString Configuracion::*>;
+
+enum class Clase {
+  Bandera,       // -1 / 0, 16-bit
+  Entero,        // 16-bit integer
+  Color,         // 32-bit colour value
+  Numero,        // number with decimals
+  Texto,         // text as it is
+  Ruta,          // path: "\" of older files becomes "/"
+  Fecha,         // "YYYYMMDD"
+  Estilo,        // on when not zero; kept as -1 / 0
+  ReservadoVacio,  // written with nothing after "= ", read and dropped
+  ReservadoCero,   // written "0", read and dropped
+};
+
+struct LineaAjuste {
+  const char* clave;  // UTF-8 here, Windows-1252 on disk
+  Clase clase;
+  Miembro valor;
+};
+
+using C = Configuracion;
+
+// The setting lines 47 to 120 in file order.
+const std::vector<LineaAjuste>& Ajustes() {
+  static const std::vector<LineaAjuste> t = {
+      {"Mostrar Pistas = ", Clase::Bandera, &C::MostrarPistas},
+      {"Directorio Datos = ", Clase::Ruta, &C::DirectorioDatos},
+      {"Base Datos = ", Clase::Ruta, &C::BaseDatos},
+      {"Directorio Skin = ", Clase::Texto, &C::DirectorioSkin},
+      {"Fondo Formato = ", Clase::Color, &C::FondoFormato},
+      {"Fondo Celda = ", Clase::Color, &C::FondoCelda},
+      {"Fondo Info = ", Clase::Color, &C::FondoInfo},
+      {"Fondo Panel = ", Clase::Color, &C::FondoPanel},
+      {"Claro Panel = ", Clase::Color, &C::ClaroPanel},
+      {"Oscuro Panel = ", Clase::Color, &C::OscuroPanel},
+      {"Decimales para dinero = ", Clase::Entero, &C::DecimalesDinero},
+      {"Usar separador miles en los informes = ", Clase::Bandera, &C::SeparadorMilesInformes},
+      {"Usar separador miles al editar Análisis = ", Clase::Bandera, &C::SeparadorMilesAnalisis},
+      {"Usar Sombras Informes = ", Clase::Bandera, &C::SombrasInformes},
+      {"Usar Signo $ en Informes = ", Clase::Bandera, &C::UsarSignoInformes},
+      {"IVA vigente = ", Clase::Numero, &C::IVAVigente},
+      {"Primer Plano Columnas = ", Clase::Color, &C::PrimerPlanoColumnas},
+      {"Segundo Plano Columnas = ", Clase::Color, &C::SegundoPlanoColumnas},
+      {"Primer Plano Totales = ", Clase::Color, &C::PrimerPlanoTotales},
+      {"Segundo Plano Totales = ", Clase::Color, &C::SegundoPlanoTotales},
+      {"Primer Plano Títulos = ", Clase::Color, &C::PrimerPlanoTitulos},
+      {"Segundo Plano Títulos = ", Clase::Color, &C::SegundoPlanoTitulos},
+      {"Ubicacion Creditos = ", Clase::Entero, &C::UbicacionCreditos},
+      {"Archivo Logotipo = ", Clase::Ruta, &C::ArchivoLogotipo},
+      {"Ubicacion Logotipo = ", Clase::Entero, &C::UbicacionLogotipo},
+      {"Tamaño Horizontal Logotipo = ", Clase::Numero, &C::TamanoHorizontalLogotipo},
+      {"Tamaño Vertical Logotipo = ", Clase::Numero, &C::TamanoVerticalLogotipo},
+      {"Usar formato en Documentos = ", Clase::Bandera, &C::UsarFormatoDocumentos},
+      {"Margen Superior Documentos = ", Clase::Numero, &C::MargenSuperiorDocumentos},
+      {"Resaltar la Referencia en las ODC = ", Clase::Bandera, &C::ResaltarReferenciaODC},
+      {"Imprimir Logo en Documentos = ", Clase::ReservadoVacio, {}},
+      {"Fecha Planilla General = ", Clase::Fecha, &C::FechaPlanillaGeneral},
+      {"Fecha Planilla Mano de Obra= ", Clase::Fecha, &C::FechaPlanillaManoObra},
+      {"Acción Enter = ", Clase::Entero, &C::AccionEnter},
+      {"Acción Flechas = ", Clase::Entero, &C::AccionFlechas},
+      {"Busqueda dinamica en ventanas = ", Clase::Bandera, &C::BusquedaDinamica},
+      {"Fondo Informes = ", Clase::Color, &C::FondoInformes},
+      {"Fuente Tamano Edicion = ", Clase::Numero, &C::FuenteTamanoEdicion},
+      {"Verificar Fuente Edicion = ", Clase::Entero, &C::VerificarFuenteEdicion},
+      {"Cantidades en Ventana Insumos = ", Clase::Bandera, &C::CantidadesVentanaInsumos},
+      {"Ver comandos Crear y Varios = ", Clase::Bandera, &C::VerComandosCrearVarios},
+      {"Sigla para Identificación Fiscal = ", Clase::Texto, &C::SiglaIdentificacionFiscal},
+      {"Grabar Backups Auto = ", Clase::Bandera, &C::GrabarBackupsAuto},
+      {"Carpeta Backups = ", Clase::Ruta, &C::CarpetaBackups},
+      {"Eliminar Anteriores A = ", Clase::Entero, &C::EliminarAnterioresA},
+      {"Chequear Presupuestos al Abrir = ", Clase::Bandera, &C::ChequearPresupuestosAbrir},
+      {"Bloquear Aprobados = ", Clase::Bandera, &C::BloquearAprobados},
+      {"Numerar copias de documentos  = ", Clase::Bandera, &C::NumerarCopiasDocumentos},
+      {"Tipo Formato Mano de Obra = ", Clase::Entero, &C::TipoFormatoManoObra},
+      {"Chequear Contratos al Abrir = ", Clase::Bandera, &C::ChequearContratosAbrir},
+      {"Vigencia Min Contratos = ", Clase::Entero, &C::VigenciaMinContratos},
+      {"Mostrar Asistente de Inicio = ", Clase::Bandera, &C::MostrarAsistenteInicio},
+      {"Paginar Informes = ", Clase::Bandera, &C::PaginarInformes},
+      {"Fechar Informes = ", Clase::Bandera, &C::FecharInformes},
+      {"Numeracion Fuente = ", Clase::Texto, &C::NumeracionFuente},
+      {"Numeracion Fuente Tamano = ", Clase::Entero, &C::NumeracionFuenteTamano},
+      {"Numeracion Fuente Negrita = ", Clase::Estilo, &C::NumeracionFuenteNegrita},
+      {"Numeracion Fuente Cursiva = ", Clase::Estilo, &C::NumeracionFuenteCursiva},
+      {"Numeracion Fuente Alineacion = ", Clase::Entero, &C::NumeracionFuenteAlineacion},
+      {"Modificar precios en EDA asociada = ", Clase::Bandera, &C::ModificarPreciosEDAAsociada},
+      {"Actualizar Recursos Zelto = ", Clase::Bandera, &C::ActualizarRecursosZelto},
+      {"Base de datos Zelto = ", Clase::Ruta, &C::BaseDatosZelto},
+      {"Gráficos en Costo Total = ", Clase::Bandera, &C::GraficosCostoTotal},
+      {"Asociar Salidas con Entradas = ", Clase::Bandera, &C::AsociarSalidasEntradas},
+      {"Fuente Tamano Ventanas = ", Clase::Entero, &C::FuenteTamanoVentanas},
+      {"Numero Renglones Ventanas = ", Clase::Entero, &C::NumeroRenglonesVentanas},
+      {"Habilitar Exportación Siesa = ", Clase::Bandera, &C::HabilitarExportacionSiesa},
+      {"Imprimir Clasificacion en ODC = ", Clase::Bandera, &C::ImprimirClasificacionODC},
+      {"Direccionar Solicitudes = ", Clase::Bandera, &C::DireccionarSolicitudes},
+      {"Dividir Insumo en Documentos = ", Clase::Bandera, &C::DividirInsumoDocumentos},
+      {"Dividir Centro en Documentos = ", Clase::Bandera, &C::DividirCentroDocumentos},
+      {"Uso posterior 8 = ", Clase::ReservadoCero, {}},
+      {"Uso posterior 9 = ", Clase::ReservadoCero, {}},
+      {"Uso posterior 0 = ", Clase::ReservadoCero, {}},
+  };
+  return t;
+}
+
+constexpr const char* kTitulo = "[VELMARA18]";
+constexpr const char* kEncabezadoMargenes = "Margenes Bases de Datos L-R-T-B";
+constexpr int kPrimeraLineaAjustes = 47;  // 1-based line of the first setting
+
+QString TextoErrorLectura() { return QStringLiteral("Ocurrió un error al leer la configuración del programa"); }
+
+void AvisarRecuperacion() {
+  MsgBox(QStringLiteral("El programa se recuperó de un error en la lectura\n"
+                        "del archivo de configuración.\n"
+                        "\n"
+                        "Se recomienda revisar la configuración para asegurarse\n"
+                        "de restablecer todos los parámetros."),
+         Msg::Exclamacion);
+}
+
+QString Hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+// A valid "YYYYMMDD" date (Gregorian, years 0000 to 9999).
+// TODO(configuracion): use the kernel's date check once it is in the tree.
+bool FechaValida(const QString& t) {
+  if (t.size() != 8) return false;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return false;
+  const int a = t.left(4).toInt(), m = t.mid(4, 2).toInt(), d = t.mid(6, 2).toInt();
+  if (m < 1 || m > 12 || d < 1) return false;
+  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bisiesto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+  return d <= dias[m - 1] + (m == 2 && bisiesto ? 1 : 0);
+}
+
+// The currency symbol of the machine's regional settings.
+QString SimboloMonedaSistema() { return QLocale::system().currencySymbol(QLocale::CurrencySymbol); }
+
+// A folder path without its final separator; "/" alone (the root) stays.
+QString SinBarraFinal(QString r) {
+  while (r.size() > 1 && (r.endsWith(u'/') || r.endsWith(u'\\'))) r.chop(1);
+  return r;
+}
+
+// The data folder used when nothing else names one.
+QString DatosPorOmision() { return SinBarraFinal(CarpetaDatosPredeterminada()); }
+
+// Value text of a setting line: after the first "=", blanks removed at both ends.
+std::string ValorDeLinea(const std::string& linea) {
+  size_t igual = linea.find('=');
+  return RecortarBlancos(igual == std::string::npos ? std::string_view(linea)
+                                                    : std::string_view(linea).substr(igual + 1));
+}
+
+// Assigns one value; false when it cannot be taken (the setting keeps its value).
+bool AsignarValor(const LineaAjuste& a, const std::string& valor) {
+  Configuracion& c = Config();
+  switch (a.clase) {
+    case Clase::ReservadoVacio:
+    case Clase::ReservadoCero:
+      return true;
+    case Clase::Texto:
+    case Clase::Fecha:
+      c.*std::get<QString C::*>(a.valor) = DeCp1252(valor);
+      return true;
+    case Clase::Ruta:
+      c.*std::get<QString C::*>(a.valor) = RutaDeArchivo(valor);
+      return true;
+    case Clase::Numero:
+      c.*std::get<double C::*>(a.valor) = NumeroInicial(valor);
+      return true;
+    case Clase::Estilo:
+      c.*std::get<int C::*>(a.valor) = NumeroInicial(valor) != 0 ? -1 : 0;
+      return true;
+    case Clase::Bandera:
+    case Clase::Entero:
+    case Clase::Color: {
+      const double v = RedondearPar(NumeroInicial(valor));
+      const bool corto = a.clase != Clase::Color;
+      const double minimo = corto ? -32768.0 : -2147483648.0;
+      const double maximo = corto ? 32767.0 : 2147483647.0;
+      if (v < minimo || v > maximo) return false;
+      c.*std::get<int C::*>(a.valor) = int(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TextoValor(const LineaAjuste& a) {
+  const Configuracion& c = Config();
+  switch (a.clase) {
+    case Clase::ReservadoVacio: return {};
+    case Clase::ReservadoCero: return "0";
+    case Clase::Texto:
+    case Clase::Fecha:
+    case Clase::Ruta: return ACp1252(c.*std::get<QString C::*>(a.valor));
+    case Clase::Numero: return TextoNumeroCorto(c.*std::get<double C::*>(a.valor));
+    case Clase::Estilo: return c.*std::get<int C::*>(a.valor) != 0 ? "-1" : "0";
+    case Clase::Bandera:
+    case Clase::Entero:
+    case Clase::Color: return std::to_string(c.*std::get<int C::*>(a.valor));
+  }
+  return {};
+}
+
+bool TextoVacioOCero(const QString& t) { return t.isEmpty() || t == u'0'; }
+
+// The corrections applied after a file of the given layout was read. Each looks at its
+// own setting only; lines the layout lacks are checked too, on the value they kept.
+void AplicarControles(int version) {
+  Configuracion& c = Config();
+  if (!FechaValida(c.FechaPlanillaGeneral)) c.FechaPlanillaGeneral = Hoy();
+  if (!FechaValida(c.FechaPlanillaManoObra)) c.FechaPlanillaManoObra = Hoy();
+  if (c.AccionEnter > 1) c.AccionEnter = 1;
+  if (c.AccionFlechas > 1) c.AccionFlechas = 1;
+  if (c.BusquedaDinamica > 1) c.BusquedaDinamica = 0;
+  if (c.FondoInformes == 0) c.FondoInformes = 16777215;
+  if (c.FuenteTamanoEdicion < 6 || c.FuenteTamanoEdicion > 14) c.FuenteTamanoEdicion = 9;
+  if (c.CantidadesVentanaInsumos > 1) c.CantidadesVentanaInsumos = -1;
+  if (c.VerComandosCrearVarios > 1) c.VerComandosCrearVarios = -1;
+  if (TextoVacioOCero(c.SiglaIdentificacionFiscal)) c.SiglaIdentificacionFiscal = QStringLiteral("N.I.T.");
+  if (c.ChequearPresupuestosAbrir > 1) c.ChequearPresupuestosAbrir = 0;
+  if (c.NumerarCopiasDocumentos > 1) c.NumerarCopiasDocumentos = 0;
+  if (c.ChequearContratosAbrir > 1) c.ChequearContratosAbrir = 0;
+  if (c.ModificarPreciosEDAAsociada > 1) c.ModificarPreciosEDAAsociada = 0;
+  if (version >= 15) {
+    if (TextoVacioOCero(c.CarpetaBackups)) c.CarpetaBackups = c.DirectorioDatos;
+    if (c.BloquearAprobados > 1) c.BloquearAprobados = 0;
+    if (c.VigenciaMinContratos < 0) c.VigenciaMinContratos = 0;
+  }
+  if (version >= 17) {
+    if (TextoVacioOCero(c.NumeracionFuente)) c.NumeracionFuente = QStringLiteral("Arial");
+    if (c.NumeracionFuenteTamano == 0) c.NumeracionFuenteTamano = 8;
+    c.NumeracionFuenteAlineacion = 1;
+    if (c.BaseDatosZelto == u'0') c.BaseDatosZelto.clear();
+  }
+  if (version >= 18) {
+    if (c.GraficosCostoTotal > 1) c.GraficosCostoTotal = 0;
+    if (c.AsociarSalidasEntradas > 1) c.AsociarSalidasEntradas = 0;
+    if (c.FuenteTamanoVentanas < 6 || c.FuenteTamanoVentanas > 14) c.FuenteTamanoVentanas = 9;
+    if (c.NumeroRenglonesVentanas < 10) c.NumeroRenglonesVentanas = 10;
+    if (c.ImprimirClasificacionODC > 1) c.ImprimirClasificacionODC = 0;
+    if (c.DireccionarSolicitudes > 1) c.DireccionarSolicitudes = 0;
+  }
+}
+
+// Reads the file in a layout with the given number of setting lines; the older layouts
+// then carry the recent-stores list.
+void LeerDisposicion(int version, int ajustes) {
+  Configuracion& c = Config();
+  std::vector<std::string> l;
+  if (!LeerLineasTexto(RutaArchivoConfiguracion(), &l)) {
+    MsgBox(TextoErrorLectura(), Msg::Critico);
+    return;
+  }
+  size_t n = 2;  // tag and margins heading dropped
+  bool completo = l.size() >= 2;
+  for (int fila = 0; completo && fila < 11; ++fila)
+    for (int k = 0; k < 4; ++k) {
+      if (n >= l.size()) {
+        completo = false;
+        break;
+      }
+      c.MargenesBasesDatos[size_t(fila)][size_t(k)] = NumeroInicial(l[n++]);
+    }
+  const auto& tabla = Ajustes();
+  for (int i = 0; completo && i < ajustes; ++i) {
+    if (n >= l.size()) {
+      completo = false;
+      break;
+    }
+    if (!AsignarValor(tabla[size_t(i)], ValorDeLinea(l[n++]))) MsgBox(TextoErrorLectura(), Msg::Critico);
+  }
+  if (completo && version < 18) {
+    c.CantidadRecientes = 0;
+    c.ListaRecientes.clear();
+    for (; n < l.size(); ++n) {
+      c.ListaRecientes.push_back(RutaDeArchivo(l[n]));
+      ++c.CantidadRecientes;
+    }
+  }
+  if (!completo) AvisarRecuperacion();
+  AplicarControles(version);
+}
+
+void DarPreajustes() {
+  Configuracion& c = Config();
+  c.DirectorioDatos = DatosPorOmision();
+  c.GrabarBackupsAuto = -1;
+  c.CarpetaBackups = c.DirectorioDatos;
+  c.CantidadesVentanaInsumos = -1;
+  c.VerComandosCrearVarios = -1;
+  c.ChequearPresupuestosAbrir = 0;
+  c.ChequearContratosAbrir = 0;
+  c.ModificarPreciosEDAAsociada = 0;
+  c.NumerarCopiasDocumentos = 0;
+  c.ImprimirClasificacionODC = 0;
+  c.DireccionarSolicitudes = 0;
+  c.NumeracionFuente = QStringLiteral("Arial");
+  c.NumeracionFuenteTamano = 8;
+  c.NumeracionFuenteAlineacion = 1;
+  c.GraficosCostoTotal = 0;
+  c.AsociarSalidasEntradas = 0;
+  c.FuenteTamanoVentanas = 9;
+  c.NumeroRenglonesVentanas = 20;
+  c.DividirInsumoDocumentos = -1;
+  c.DividirCentroDocumentos = 0;
+}
+
+// A logo named without any point gets the picture extension it always had.
+void CompletarLogotipo() {
+  QString& logo = Config().ArchivoLogotipo;
+  if (!logo.isEmpty() && QuitarExtension(logo) == logo) logo += QStringLiteral(".BMP");
+}
+
+// The data folder must exist; when it cannot be created the user's default one is used.
+void VerificarCarpetaDatos() {
+  Configuracion& c = Config();
+  c.DirectorioDatos = SinBarraFinal(c.DirectorioDatos);
+  if (ExisteCarpeta(c.DirectorioDatos) || CrearCarpetas(c.DirectorioDatos)) return;
+  MsgBox(QStringLiteral("La Carpeta de Datos de la última sesión no se encontró"), Msg::Informacion,
+         QStringLiteral("Imposible abrir la carpeta de Datos"));
+  c.DirectorioDatos = DatosPorOmision();
+  c.BaseDatos = c.DirectorioDatos + QStringLiteral("/BDatos");
+  c.DirectorioDatos = SinBarraFinal(c.DirectorioDatos);
+  CrearCarpetas(c.DirectorioDatos);
+  GrabarConfiguracion();
+}
+
+void VerificarBaseZelto() {
+  Configuracion& c = Config();
+  if (c.ActualizarRecursosZelto == 0) return;
+  const QString base = c.BaseDatosZelto.trimmed();
+  if (base.isEmpty() || !ExisteArchivo(ResolverNombre(c.BaseDatosZelto + QStringLiteral(".REC"))))
+    c.ActualizarRecursosZelto = 0;
+}
+
+}  // namespace
+
+QString RutaArchivoConfiguracion() {
+  const QString& r = Config().RutaConfiguracion;
+  return r.isEmpty() ? CarpetaPrograma() + QStringLiteral("VELMARA.INI") : r;
+}
+
+QString CalcularFormatoDinero(int d) {
+  if (d <= 0) return QString(10, u'#');
+  d = std::min(d, 9);
+  return QString(9 - d, u'#') + u'.' + QString(d - 1, u'#') + u'0';
+}
+
+void LeerConfiguracion10() { LeerDisposicion(10, 37); }
+void LeerConfiguracion15() { LeerDisposicion(15, 51); }
+void LeerConfiguracion17() { LeerDisposicion(17, 62); }
+void LeerConfiguracion18() { LeerDisposicion(18, kLineasAjustes); }
+
+void LeerConfiguracion() {
+  Configuracion& c = Config();
+  const QString ruta = RutaArchivoConfiguracion();
+  if (!ExisteArchivo(ruta)) {
+    ConfiguracionPredeterminada();
+  } else {
+    std::vector<std::string> l;
+    const bool leido = LeerLineasTexto(ruta, &l);
+    if (leido && l.empty()) {
+      // Nothing to read at all: start again from the defaults.
+      AvisarRecuperacion();
+      BorrarArchivo(ruta);
+      ConfiguracionPredeterminada();
+    } else {
+      std::string titulo;
+      if (leido)
+        titulo = CampoLista(l.front());
+      else
+        MsgBox(TextoErrorLectura(), Msg::Critico);
+      DarPreajustes();
+      if (titulo == "[VELMARA10]" || titulo == "[VELMARA15]") {
+        if (titulo == "[VELMARA10]")
+          LeerConfiguracion10();
+        else
+          LeerConfiguracion15();
+        CompletarLogotipo();
+        GrabarConfiguracion();
+        GrabarRecientes();
+        c.MostrarAsistenteInicio = -1;
+      } else if (titulo == "[VELMARA17]") {
+        LeerConfiguracion17();
+        GrabarRecientes();
+        c.MostrarPistas = 0;
+      } else if (titulo == kTitulo) {
+        LeerConfiguracion18();
+        c.MostrarPistas = 0;
+      } else {
+        MsgBox(QStringLiteral("No se encontró el archivo de configuración"), Msg::Informacion,
+               QStringLiteral("VELMARA"));
+        ConfiguracionPredeterminada();
+      }
+    }
+  }
+  VerificarCarpetaDatos();
+  c.FormatoDinero = CalcularFormatoDinero(c.DecimalesDinero);
+  c.SignoMonedaInformes = c.UsarSignoInformes != 0 ? SimboloMonedaSistema() : QString();
+  c.BusquedaDinamicaActiva = c.BusquedaDinamica;
+  VerificarBaseZelto();
+}
+
+bool GrabarConfiguracion() {
+  const Configuracion& c = Config();
+  std::vector<std::string> l;
+  l.reserve(kLineasConfiguracion);
+  l.emplace_back(kTitulo);
+  l.emplace_back(kEncabezadoMargenes);
+  for (const auto& fila : c.MargenesBasesDatos)
+    for (double m : fila) l.push_back(TextoNumeroCorto(m));
+  for (const auto& a : Ajustes()) l.push_back(ACp1252(QString::fromUtf8(a.clave)) + TextoValor(a));
+  const QString ruta = RutaArchivoConfiguracion();
+  if (GrabarLineasTexto(ruta, l)) return true;
+  MsgBox(QStringLiteral("No se pudo grabar la configuración del programa en el archivo\n") + ruta,
+         Msg::Exclamacion);
+  return false;
+}
+
+void ConfiguracionPredeterminada() {
+  Configuracion& c = Config();
+  for (auto& fila : c.MargenesBasesDatos) fila.fill(2);
+  c.MostrarPistas = 0;
+  c.BaseDatos.clear();
+  c.DirectorioSkin = QStringLiteral("Skin01");
+  c.FondoFormato = 16777215;
+  c.FondoCelda = 2936308;
+  c.FondoInfo = 14054755;
+  c.FondoPanel = 14406611;
+  c.ClaroPanel = 16776701;
+  c.OscuroPanel = 14465714;
+  c.DecimalesDinero = 0;
+  c.SeparadorMilesInformes = -1;
+  c.SeparadorMilesAnalisis = -1;
+  c.SombrasInformes = -1;
+  c.UsarSignoInformes = 0;
+  c.IVAVigente = 19;
+  c.PrimerPlanoColumnas = 0;
+  c.SegundoPlanoColumnas = 12632256;
+  c.PrimerPlanoTotales = 0;
+  c.SegundoPlanoTotales = 13500415;
+  c.PrimerPlanoTitulos = 0;
+  c.SegundoPlanoTitulos = 14803425;
+  c.UbicacionCreditos = 0;
+  c.ArchivoLogotipo.clear();
+  c.UbicacionLogotipo = 0;
+  c.TamanoHorizontalLogotipo = 0;
+  c.TamanoVerticalLogotipo = 0;
+  c.UsarFormatoDocumentos = 0;
+  c.MargenSuperiorDocumentos = 1;
+  c.ResaltarReferenciaODC = 0;
+  c.AccionEnter = 1;
+  c.AccionFlechas = 1;
+  c.BusquedaDinamica = 0;
+  c.FondoInformes = 16777215;
+  c.FuenteTamanoEdicion = 9;
+  c.VerificarFuenteEdicion = 1;
+  c.CantidadesVentanaInsumos = -1;
+  c.VerComandosCrearVarios = -1;
+  c.SiglaIdentificacionFiscal = QStringLiteral("N.I.T.");
+  c.GrabarBackupsAuto = -1;
+  c.EliminarAnterioresA = 0;
+  c.ChequearPresupuestosAbrir = 0;
+  c.BloquearAprobados = 0;
+  c.NumerarCopiasDocumentos = 0;
+  c.ChequearContratosAbrir = 0;
+  c.MostrarAsistenteInicio = -1;
+  c.PaginarInformes = 0;
+  c.FecharInformes = 0;
+  c.NumeracionFuente = QStringLiteral("Arial");
+  c.NumeracionFuenteTamano = 8;
+  c.NumeracionFuenteNegrita = 0;
+  c.NumeracionFuenteCursiva = 0;
+  c.NumeracionFuenteAlineacion = 1;
+  c.ModificarPreciosEDAAsociada = 0;
+  c.GraficosCostoTotal = 0;
+  c.AsociarSalidasEntradas = 0;
+  c.FuenteTamanoVentanas = 9;
+  c.NumeroRenglonesVentanas = 20;
+  c.ImprimirClasificacionODC = 0;
+  c.DireccionarSolicitudes = 0;
+
+  // USERPATH.DAT, when present, names the data folder (only read, never written).
+  c.DirectorioDatos = DatosPorOmision();
+  std::vector<std::string> l;
+  const QString userpath = CarpetaPrograma() + QStringLiteral("USERPATH.DAT");
+  if (ExisteArchivo(userpath) && LeerLineasTexto(userpath, &l) && !l.empty())
+    c.DirectorioDatos = RutaDeArchivo(CampoLista(l.front()));
+  c.CarpetaBackups = c.DirectorioDatos;
+  GrabarConfiguracion();
+}
+
+}  // namespace velmara

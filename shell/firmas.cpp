@@ -1,0 +1,130 @@
+#include "shell/firmas.h"
+
+#include <string>
+#include <vector>
+
+#include "kernel/archivos.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "shell/campos_texto.h"
+
+namespace velmara {
+namespace {
+
+constexpr const char* kVersion = "FIRMAS180";
+
+void PonerPredeterminadas() {
+  auto& f = Firmas();
+  f = EstadoFirmas{};
+  static const char* const primeras[CantidadTiposFirma] = {
+      "FIRMA SOLICITUDES", "FIRMA ORDENES",   "FIRMA ENTRADAS",   "FIRMA SALIDAS",   "FIRMA PAGOS GRALES",
+      "FIRMA PAGOS M.O",   "FIRMA PLANILLAS", "FIRMA TRASLADOS", "FIRMA CONTRATOS"};
+  for (int k = 0; k < CantidadTiposFirma; ++k) f.TextosFirmas[size_t(3 * k)] = QString::fromLatin1(primeras[k]);
+}
+
+int Numero(const std::string& linea) { return int(RedondearPar(NumeroInicial(linea))); }
+
+// Reads the items of a file in order from a line on; what the file lacks keeps its value.
+class Lector {
+ public:
+  Lector(std::vector<std::string> l, size_t desde) : l_(std::move(l)), n_(desde) {}
+  bool Queda() const { return n_ < l_.size(); }
+  bool Texto(QString* t) { return Queda() ? (*t = DeCp1252(l_[n_++]), true) : false; }
+  bool Ruta(QString* t) { return Queda() ? (*t = RutaDeArchivo(l_[n_++]), true) : false; }
+  bool Entero(int* v) { return Queda() ? (*v = Numero(l_[n_++]), true) : false; }
+
+ private:
+  std::vector<std::string> l_;
+  size_t n_;
+};
+
+bool LeerLineas(const QString& ruta, std::vector<std::string>* l) {
+  if (LeerLineasTexto(ruta, l)) return true;
+  MsgBox(QStringLiteral("No se pudieron leer las firmas de documentos del archivo\n") + ruta, Msg::Exclamacion);
+  return false;
+}
+
+// Vertical flag, then captions, flags and pictures of the first `tipos` kinds.
+void LeerConVersion(const QString& ruta, int tipos) {
+  std::vector<std::string> l;
+  if (!LeerLineas(ruta, &l)) return;
+  auto& f = Firmas();
+  Lector r(std::move(l), 1);
+  if (!r.Entero(&f.FirmasVerticales)) return;
+  for (int i = 0; i < 3 * tipos; ++i)
+    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return;
+  for (int i = 0; i < 3 * tipos; ++i)
+    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return;
+  for (int i = 0; i < tipos; ++i)
+    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return;
+}
+
+}  // namespace
+
+EstadoFirmas& Firmas() {
+  static EstadoFirmas e;
+  return e;
+}
+
+void ReiniciarFirmas() { Firmas() = EstadoFirmas{}; }
+
+QString RutaFirmasPredeterminadas() { return CarpetaPrograma() + QStringLiteral("FIRMAS.DAT"); }
+
+bool GrabarFirmas() {
+  const auto& f = Firmas();
+  std::vector<std::string> l = {kVersion, TextoNumeroLinea(f.FirmasVerticales)};
+  for (const QString& t : f.TextosFirmas) l.push_back(ACp1252(t));
+  for (int v : f.FirmasConImagen) l.push_back(TextoNumeroLinea(v));
+  for (const QString& t : f.ImagenesFirmas) l.push_back(ACp1252(t));
+  const QString ruta = RutasAlmacen().RutaFirmas;
+  if (GrabarLineasTexto(ruta, l)) return true;
+  MsgBox(QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta, Msg::Exclamacion);
+  return false;
+}
+
+void LeerFirmas24() { LeerConVersion(RutaFirmasPredeterminadas(), 8); }
+void LeerFirmas21() { LeerConVersion(RutaFirmasPredeterminadas(), 7); }
+
+void LeerFirmas18() {
+  std::vector<std::string> l;
+  if (!LeerLineas(RutaFirmasPredeterminadas(), &l)) return;
+  auto& f = Firmas();
+  Lector r(std::move(l), 0);
+  for (int i = 0; i < 18; ++i)
+    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return;
+  for (int i = 0; i < 18; ++i)
+    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return;
+  for (int i = 0; i < 6; ++i)
+    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return;
+  r.Entero(&f.FirmasVerticales);
+}
+
+void LeerFirmas() {
+  PonerPredeterminadas();
+  const QString propia = RutasAlmacen().RutaFirmas;
+  if (ExisteArchivo(propia)) {
+    std::vector<std::string> l;
+    if (!LeerLineas(propia, &l)) return;
+    // Any other first line leaves the defaults and the file as they are.
+    if (!l.empty() && RecortarBlancos(l.front()) == kVersion) LeerConVersion(propia, CantidadTiposFirma);
+    return;
+  }
+  const QString comun = RutaFirmasPredeterminadas();
+  if (!ExisteArchivo(comun)) return;
+  std::vector<std::string> l;
+  if (!LeerLineas(comun, &l)) return;
+  const std::string version = l.empty() ? std::string() : RecortarBlancos(l.front());
+  if (version == kVersion)
+    LeerConVersion(comun, CantidadTiposFirma);
+  else if (version == "FIRMAS141")
+    LeerFirmas24();
+  else if (version == "FIRMAS140")
+    LeerFirmas21();
+  else
+    LeerFirmas18();
+  GrabarFirmas();
+}
+
+}  // namespace velmara

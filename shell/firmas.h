@@ -1,0 +1,49 @@
+// Signatures printed at the end of documents, kept per store in its ".FIR" file
+// (RutasAlmacen().RutaFirmas). Nine kinds: 1 Solicitudes, 2 Ordenes de Compra,
+// 3 Entradas de Almacén, 4 Salidas de Almacén, 5 Pagos Generales, 6 Pagos de Mano de
+// Obra, 7 Planillas, 8 Traslados, 9 Contratos; three signatures each.
+//
+// ".FIR" (CR LF, Windows-1252), 65 lines: "FIRMAS180", FirmasVerticales, 27 captions,
+// 27 picture flags, 9 picture paths. Numbers carry a blank in place of the plus sign;
+// captions and paths are whole lines (they may hold commas).
+// FIRMAS.DAT of the program folder, only read, in an older layout: "FIRMAS141" (8 kinds),
+// "FIRMAS140" (7 kinds) or no tag line (6 kinds: captions, then when present flags and
+// pictures, then when present FirmasVerticales); it is also read when it carries the
+// current tag. A store without ".FIR" takes it and gets its own file at once.
+#pragma once
+#include <QString>
+#include <array>
+
+namespace velmara {
+
+inline constexpr int CantidadTiposFirma = 9;
+inline constexpr int CantidadFirmas = 27;
+
+struct EstadoFirmas {
+  // Entry 3 * (k - 1) + (j - 1) is signature j of kind k; "|" separates caption lines.
+  std::array<QString, CantidadFirmas> TextosFirmas;
+  // 1 when that signature is printed with its kind's picture.
+  std::array<int, CantidadFirmas> FirmasConImagen{};
+  // Picture of each kind: a path without extension (the file adds ".BMP"); empty when none.
+  std::array<QString, CantidadTiposFirma> ImagenesFirmas;
+  // -1: the three signatures side by side; 0: one under the other.
+  int FirmasVerticales = 0;
+};
+
+EstadoFirmas& Firmas();
+void ReiniciarFirmas();
+
+QString RutaFirmasPredeterminadas();
+
+// Rewrites the store's ".FIR" whole in the current layout. False (and a message) on failure.
+bool GrabarFirmas();
+
+// Loads the store's signatures (defaults first: "FIRMA SOLICITUDES" ... as signature 1).
+void LeerFirmas();
+
+// Readers of FIRMAS.DAT by layout; called only by LeerFirmas.
+void LeerFirmas24();
+void LeerFirmas21();
+void LeerFirmas18();
+
+}  // namespace velmara

@@ -1,0 +1,61 @@
+#include "shell/prefijos.h"
+
+#include <algorithm>
+
+#include "kernel/archivos.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "shell/campos_texto.h"
+
+namespace velmara {
+namespace {
+
+bool Grabar(const QString& ruta) {
+  const auto& p = Prefijos();
+  std::vector<std::string> l = {std::to_string(p.CantidadPrefijos)};
+  for (int i = 0; i < p.CantidadPrefijos; ++i)
+    l.push_back(size_t(i) < p.PrefijosDocumentos.size() ? p.PrefijosDocumentos[size_t(i)] : std::string());
+  if (GrabarLineasTexto(ruta, l)) return true;
+  MsgBox(QStringLiteral("No se pudieron grabar los prefijos de documentos en el archivo\n") + ruta, Msg::Exclamacion);
+  return false;
+}
+
+}  // namespace
+
+EstadoPrefijos& Prefijos() {
+  static EstadoPrefijos e;
+  return e;
+}
+
+void ReiniciarPrefijos() { Prefijos() = EstadoPrefijos{}; }
+
+QString RutaPrefijosPredeterminados() { return CarpetaPrograma() + QStringLiteral("PREFIJOS.DAT"); }
+
+bool GrabarPrefijos() { return Grabar(RutasAlmacen().RutaPrefijos); }
+bool GrabarPrefijosPredeterminados() { return Grabar(RutaPrefijosPredeterminados()); }
+
+void LeerPrefijos() {
+  auto& p = Prefijos();
+  p.PrefijosDocumentos.assign(size_t(std::max(p.CantidadPrefijos, 0)), std::string());
+  QString ruta = RutasAlmacen().RutaPrefijos;
+  bool predeterminado = false;
+  if (!ExisteArchivo(ruta)) {
+    ruta = RutaPrefijosPredeterminados();
+    predeterminado = true;
+  }
+  if (!ExisteArchivo(ruta)) return;
+  std::vector<std::string> l;
+  if (!LeerLineasTexto(ruta, &l)) {
+    MsgBox(QStringLiteral("No se pudieron leer los prefijos de documentos del archivo\n") + ruta, Msg::Exclamacion);
+    return;
+  }
+  if (!l.empty()) {
+    const double cuenta = RedondearPar(NumeroInicial(CampoLista(l.front())));
+    const size_t n = size_t(std::clamp(cuenta, 0.0, double(p.PrefijosDocumentos.size())));
+    for (size_t i = 0; i < n && i + 1 < l.size(); ++i) p.PrefijosDocumentos[i] = CampoLista(l[i + 1]);
+  }
+  if (predeterminado) GrabarPrefijos();
+}
+
+}  // namespace velmara
