@@ -1,0 +1,270 @@
+#include "kernel/bloqueos.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bitacora.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+struct EstadoBloqueos {
+  bool totalRetenido = false;  // this process holds the whole-store lock
+};
+
+EstadoBloqueos& Estado() {
+  static EstadoBloqueos e;
+  return e;
+}
+
+const char* const kCortos[NumeroProcesos] = {"TOT", "INS", "EMP", "PRO", "CEN", "CON", "CE",  "CS",  "CTZ",
+                                             "PUC", "SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PGR", "PMO"};
+
+bool AlmacenSinNombre() { return Almacen().AlmacenActual.trimmed().isEmpty(); }
+
+struct Titular {
+  QString equipo;
+  QString usuario;
+};
+
+enum class Lectura { Libre, Ocupado, Error };
+
+QString Recortar(const std::string& s) { return DeCp1252(s).trimmed(); }
+
+// Reads who holds the lock file. Libre when there is no file.
+Lectura LeerTitular(const QString& ruta, Titular* t) {
+  if (ruta.isEmpty() || !ExisteArchivo(ruta)) return Lectura::Libre;
+  std::vector<std::string> lineas;
+  if (!LeerLineasTexto(ruta, &lineas)) return ExisteArchivo(ruta) ? Lectura::Error : Lectura::Libre;
+  t->equipo = lineas.size() > 1 ? Recortar(lineas[1]) : QString();
+  t->usuario = lineas.size() > 2 ? Recortar(lineas[2]) : QString();
+  return Lectura::Ocupado;
+}
+
+bool EsNuestro(const Titular& t) { return t.equipo == ObtenerNombreEquipo() && t.usuario == ObtenerNombreUsuario(); }
+
+std::vector<std::string> Contenido(int proceso) {
+  return {" " + std::to_string(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario())};
+}
+
+std::string Bytes(const std::vector<std::string>& lineas) {
+  std::string b;
+  for (const auto& l : lineas) b += l + "\r\n";
+  return b;
+}
+
+bool EscribirTodo(int fd, const std::string& b) {
+  size_t hecho = 0;
+  while (hecho < b.size()) {
+    const ssize_t n = ::write(fd, b.data() + hecho, b.size() - hecho);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    hecho += size_t(n);
+  }
+  return true;
+}
+
+enum class Creacion { Creado, Existe, Error };
+
+// Creates the lock file only when no such name exists. The content is written to a
+// private file first and linked under the lock's name, so nobody ever reads a half
+// written lock; a folder that cannot hold links falls back to an exclusive create.
+Creacion CrearExclusivo(const QString& ruta, const std::string& bytes) {
+  const QByteArray destino = QFile::encodeName(ruta);
+  QByteArray plantilla = QFile::encodeName(CarpetaDeRuta(ruta) + u'.' + ruta.mid(CarpetaDeRuta(ruta).size()) +
+                                           QStringLiteral(".XXXXXX"));
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd >= 0) {
+    const bool escrito = EscribirTodo(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (escrito) {
+      const int r = ::link(plantilla.constData(), destino.constData());
+      const int error = errno;
+      ::unlink(plantilla.constData());
+      if (r == 0) return Creacion::Creado;
+      if (error == EEXIST) return Creacion::Existe;
+    } else {
+      ::unlink(plantilla.constData());
+    }
+  }
+  const int fd2 = ::open(destino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd2 < 0) return errno == EEXIST ? Creacion::Existe : Creacion::Error;
+  const bool ok = EscribirTodo(fd2, bytes);
+  ::close(fd2);
+  if (!ok) {
+    ::unlink(destino.constData());
+    return Creacion::Error;
+  }
+  return Creacion::Creado;
+}
+
+const QString& LineasFinales() {
+  static const QString t = QStringLiteral(
+      "Intente acceder más tarde o asegúrese que en dicho equipo\n"
+      "el almacén no esté abierto y proceda a resetear el acceso\n"
+      "al almacén.\n");
+  return t;
+}
+
+void AvisarProcesoBloqueado(const Titular& t) {
+  MsgBox(QStringLiteral("El proceso al que trata de acceder está siendo utilizado\n") +
+             QStringLiteral("actualmente en el equipo [") + t.equipo + QStringLiteral("]\n") +
+             QStringLiteral("por el usuario [") + t.usuario + QStringLiteral("]\n") +
+             QStringLiteral("o el almacén no se cerró adecuadamente en ese equipo.\n\n") + LineasFinales(),
+         Msg::Informacion, QStringLiteral("Proceso Bloqueado"));
+}
+
+void AvisarAlmacenBloqueado(const Titular& t) {
+  MsgBox(QStringLiteral("En el equipo [") + t.equipo + QStringLiteral("] usuario [") + t.usuario +
+             QStringLiteral("] se están realizando\n") +
+             QStringLiteral("cálculos que impiden temporalmente el acceso al proceso solicitado.\n\n") +
+             LineasFinales(),
+         Msg::Informacion, QStringLiteral("Almacén Bloqueado"));
+}
+
+void AvisarRechazo(int proceso, const Titular& t) {
+  if (proceso == ProcesoTotal)
+    AvisarAlmacenBloqueado(t);
+  else
+    AvisarProcesoBloqueado(t);
+}
+
+void AvisarErrorConcurrencia() { MsgBox(QStringLiteral("Ocurrió un error al chequear la concurrencia")); }
+
+}  // namespace
+
+QString ObtenerArchivoBloqueo(int proceso, QString* nombreCorto) {
+  if (proceso < 0 || proceso >= NumeroProcesos) return {};
+  if (nombreCorto) *nombreCorto = QString::fromLatin1(kCortos[proceso]);
+  const QString ext = QStringLiteral(".%1").arg(proceso, 3, 10, QLatin1Char('0'));
+  return ResolverNombre(Almacen().AlmacenActual + ext);
+}
+
+bool ProcesoEsNuestro(int proceso) {
+  if (AlmacenSinNombre()) return false;
+  Titular t;
+  return LeerTitular(ObtenerArchivoBloqueo(proceso), &t) == Lectura::Ocupado && EsNuestro(t);
+}
+
+bool TomarProceso(int proceso) {
+  if (AlmacenSinNombre()) return true;
+  QString corto;
+  const QString ruta = ObtenerArchivoBloqueo(proceso, &corto);
+  if (ruta.isEmpty()) return false;
+  const std::vector<std::string> lineas = Contenido(proceso);
+  bool tomado = false;
+  // A lock released between our two looks is simply tried again.
+  for (int intento = 0; intento < 3 && !tomado; ++intento) {
+    const Creacion c = CrearExclusivo(ruta, Bytes(lineas));
+    if (c == Creacion::Creado) {
+      tomado = true;
+      break;
+    }
+    if (c == Creacion::Error) break;
+    Titular t;
+    const Lectura l = LeerTitular(ruta, &t);
+    if (l == Lectura::Libre) continue;
+    if (l == Lectura::Error) {
+      AvisarErrorConcurrencia();
+      return false;
+    }
+    if (!EsNuestro(t)) {
+      AvisarRechazo(proceso, t);
+      return false;
+    }
+    // Ours already (a crash, or another window of this user): write it afresh.
+    tomado = GrabarLineasTexto(ruta, lineas);
+    break;
+  }
+  if (!tomado) {
+    MsgBox(QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + ruta, Msg::Exclamacion);
+    return false;
+  }
+  if (proceso == ProcesoTotal) Estado().totalRetenido = true;
+  RegistrarAccesoProceso(corto, false);
+  return true;
+}
+
+void LiberarProceso(int proceso) {
+  if (AlmacenSinNombre()) return;
+  QString corto;
+  const QString ruta = ObtenerArchivoBloqueo(proceso, &corto);
+  if (ruta.isEmpty()) return;
+  Titular t;
+  // Someone else's lock (after an access reset) is not ours to remove.
+  if (LeerTitular(ruta, &t) == Lectura::Ocupado && EsNuestro(t)) BorrarArchivo(ruta);
+  if (proceso == ProcesoTotal) Estado().totalRetenido = false;
+  RegistrarAccesoProceso(corto, true);
+}
+
+bool VerificarAccesoProceso(int proceso, bool modal, bool soloVerificar) {
+  if (!AlmacenSinNombre()) {
+    Titular t;
+    switch (LeerTitular(ObtenerArchivoBloqueo(proceso), &t)) {
+      case Lectura::Error: AvisarErrorConcurrencia(); return false;
+      case Lectura::Ocupado:
+        if (!EsNuestro(t)) {
+          AvisarRechazo(proceso, t);
+          return false;
+        }
+        break;
+      case Lectura::Libre: break;
+    }
+    // While another user rewrites the whole store, no part of it may be opened.
+    if (proceso > ProcesoTotal && proceso < NumeroProcesos) {
+      Titular total;
+      switch (LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total)) {
+        case Lectura::Error: AvisarErrorConcurrencia(); return false;
+        case Lectura::Ocupado:
+          if (!EsNuestro(total)) {
+            AvisarAlmacenBloqueado(total);
+            return false;
+          }
+          break;
+        case Lectura::Libre: break;
+      }
+    }
+  }
+  if (!soloVerificar && proceso >= 1 && proceso <= NumeroVentanasDatos) AbrirVentanaDatos(proceso, modal);
+  return true;
+}
+
+bool VerificarProcesosLibres() {
+  for (int i = 0; i < NumeroProcesos; ++i)
+    if (!VerificarAccesoProceso(i, false, true)) return false;
+  return true;
+}
+
+bool BloqueoAlmacenCompleto::Tomar() {
+  if (tomado_) return true;
+  if (Estado().totalRetenido && !AlmacenSinNombre()) {
+    tomado_ = true;  // an outer task of ours holds it and will release it
+    propio_ = false;
+    return true;
+  }
+  if (!VerificarProcesosLibres() || !TomarProceso(ProcesoTotal)) return false;
+  tomado_ = true;
+  propio_ = true;
+  return true;
+}
+
+void BloqueoAlmacenCompleto::Soltar() {
+  if (tomado_ && propio_) LiberarProceso(ProcesoTotal);
+  tomado_ = propio_ = false;
+}
+
+}  // namespace velmara

@@ -1,0 +1,371 @@
+#include "kernel/permisos.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <vector>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "platform/carpetas.h"
+#include "platform/clave.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+const char* const kVersiones[] = {"1.8.2", "1.8.3", "1.8.4"};
+
+bool EsVersion(const std::string& s) {
+  for (const char* v : kVersiones)
+    if (s == v) return true;
+  return false;
+}
+
+// Items of a permission file, one a line; blanks around an item and quotes left by
+// older writers are dropped.
+class LectorItems {
+ public:
+  explicit LectorItems(const QString& ruta) {
+    std::vector<std::string> lineas;
+    if (!LeerLineasTexto(ruta, &lineas)) return;
+    for (std::string& l : lineas) {
+      size_t a = l.find_first_not_of(" \t");
+      size_t b = l.find_last_not_of(" \t");
+      std::string s = a == std::string::npos ? std::string() : l.substr(a, b - a + 1);
+      if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+      items_.push_back(std::move(s));
+    }
+    // Blank lines after the last item are no items.
+    while (!items_.empty() && items_.back().empty()) items_.pop_back();
+  }
+  bool Fin() const { return pos_ >= items_.size(); }
+  bool Vacio() const { return items_.empty(); }
+  std::string Texto() { return Fin() ? std::string() : items_[pos_++]; }
+  int Numero() {
+    std::string s = Texto();
+    return int(std::strtol(s.c_str(), nullptr, 10));
+  }
+
+ private:
+  std::vector<std::string> items_;
+  size_t pos_ = 0;
+};
+
+std::string Numero(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
+
+std::string ClaveActual() { return ACp1252(ObtenerNombreEquipo() + u'@' + ObtenerNombreUsuario()); }
+
+QString RutaPermisos(int cual) {
+  if (cual == 0) return RutaPermisosGenerales();
+  return RutaPermisosDelAlmacen();
+}
+
+void Fijar(MatrizDerechos& m, int area, int derecho, int valor) {
+  if (area >= 1 && area <= NumeroAreas && derecho >= 1 && derecho <= NumeroDerechos) m[area][derecho] = short(valor);
+}
+
+void MoverArea(MatrizDerechos& m, int destino, int origen) {
+  for (int r = 1; r <= NumeroDerechos; ++r) m[destino][r] = m[origen][r];
+}
+
+void ConcederArea(MatrizDerechos& m, int area) {
+  for (int r = 1; r <= NumeroDerechos; ++r) m[area][r] = -1;
+}
+
+// No trash service in the tree yet: the freedesktop trash through Qt. A trash that
+// refuses the file leaves it where it is and says so; nothing is deleted for good.
+bool EnviarAPapeleraPropio(const QString& ruta) {
+  if (!ExisteArchivo(ruta)) return true;
+  if (QFile::moveToTrash(ruta)) return true;
+  MsgBox(QStringLiteral("No se pudo enviar a la Papelera el archivo:\n") + ruta, Msg::Exclamacion);
+  return false;
+}
+
+std::string Mayusculas(const QString& texto) { return MayusculasCp1252(ACp1252(texto)); }
+
+}  // namespace
+
+EstadoPermisos& Permisos() {
+  static EstadoPermisos e;
+  return e;
+}
+
+void ReiniciarPermisos() { Permisos() = EstadoPermisos{}; }
+
+QString NombreArea(int area) {
+  static const char* const nombres[] = {
+      "", "Datos Generales", "Solicitudes de Insumos", "Ordenes de Compra", "Ingresos de Insumos",
+      "Entradas de Almacén", "Salidas de Almacén", "Traslados de Insumos", "Pagos Contratos Generales",
+      "Pagos Mano de Obra", "Insumos", "Empleados", "Proveedores", "Centros de Costos", "Contratos",
+      "Informes Almacén", "Informes Presupuesto"};
+  if (area < 1 || area > NumeroAreas) return {};
+  return QString::fromUtf8(nombres[area]);
+}
+
+QString NombreDerecho(int derecho) {
+  static const char* const nombres[] = {"",
+                                        "Acceso general",
+                                        "Crear nuevos",
+                                        "Modificar existentes",
+                                        "Eliminar",
+                                        "Modificar códigos",
+                                        "Sobrepasar presupuesto",
+                                        "Sobrepasar requerimiento",
+                                        "Ver precios, impuestos, desctos.",
+                                        "Modificar precios, imptos, desctos.",
+                                        "Modificar fecha",
+                                        "Crear sin requerimiento",
+                                        "Aprobar documento",
+                                        "Crear sin Aprobar DOC previo",
+                                        "Cerrar documento",
+                                        "Modificar aprobados",
+                                        "Desaprobar",
+                                        "Impresión múltiple",
+                                        "Imprimir sin aprobar"};
+  if (derecho < 1 || derecho > NumeroDerechos) return {};
+  return QString::fromUtf8(nombres[derecho]);
+}
+
+QString ObtenerNombreEquipo() {
+  if (!Permisos().EquipoForzado.isEmpty()) return Permisos().EquipoForzado;
+  char nombre[260] = {};
+  if (gethostname(nombre, sizeof nombre - 1) != 0) return {};
+  return QString::fromLocal8Bit(nombre);
+}
+
+QString ObtenerNombreUsuario() {
+  if (!Permisos().UsuarioForzado.isEmpty()) return Permisos().UsuarioForzado;
+  if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+  return QString::number(geteuid());
+}
+
+bool TieneDerecho(int area, int derecho) {
+  const EstadoPermisos& p = Permisos();
+  if (p.NivelAcceso == 0) return true;
+  if (area < 1 || area > NumeroAreas || derecho < 1 || derecho > NumeroDerechos) return false;
+  return p.MatrizPermisos[area][derecho] == -1;
+}
+
+QString RutaPermisosGenerales() { return CarpetaSistema() + QStringLiteral("VLMAUTHZ.DAT"); }
+
+QString RutaPermisosDelAlmacen() {
+  const QString base = Almacen().AlmacenActual.trimmed();
+  if (base.isEmpty()) return {};
+  return ResolverNombre(Almacen().AlmacenActual + QStringLiteral(".ATZ"));
+}
+
+QString RutaClaves() { return CarpetaSistema() + QStringLiteral("VELALO.PWD"); }
+QString RutaClaveMaestra() { return CarpetaSistema() + QStringLiteral("VELALO.MAE"); }
+
+void CargarPermisos(int cual) {
+  const QString ruta = RutaPermisos(cual);
+  if (cual != 0 && (ruta.isEmpty() || !ExisteArchivo(ruta))) return;
+  if (!ExisteArchivo(ruta)) {
+    // First run: everything open but the receipts of transferred goods.
+    MatrizDerechos& m = Permisos().MatrizPermisos;
+    for (int a = 1; a <= NumeroAreas; ++a)
+      for (int r = 1; r <= NumeroDerechos; ++r) m[a][r] = -1;
+    for (int r = 2; r <= NumeroDerechos; ++r) m[AreaIngresos][r] = 0;
+    return;
+  }
+  LectorItems lector(ruta);
+  if (lector.Vacio()) return;  // an empty file grants and denies nothing
+  if (EsVersion(lector.Texto())) {
+    LeerMatrizPermisos(cual);
+  } else {
+    ConvertirPermisosAntiguos(cual);
+  }
+}
+
+void LeerMatrizPermisos(int cual) {
+  const QString ruta = RutaPermisos(cual);
+  if (ruta.isEmpty()) return;
+  LectorItems lector(ruta);
+  const std::string clave = ClaveActual();
+  lector.Texto();  // version
+  const int areas = lector.Numero();
+  const int derechos = lector.Numero();
+  if (areas <= 0 || derechos <= 0) return;
+  MatrizDerechos& m = Permisos().MatrizPermisos;
+  while (!lector.Fin()) {
+    const bool nuestro = lector.Texto() == clave;
+    for (int a = 1; a <= areas && !lector.Fin(); ++a)
+      for (int r = 1; r <= derechos && !lector.Fin(); ++r) {
+        const int v = lector.Numero();
+        if (nuestro) Fijar(m, a, r, v);
+      }
+  }
+  if (areas == 15 && derechos == 14) {
+    // The first 1.8 layout lacked rights 15 to 18: they come granted.
+    for (int a = 1; a <= 15; ++a)
+      for (int r = 15; r <= 18; ++r) m[a][r] = -1;
+    GrabarPermisos(cual);
+  }
+}
+
+void ConvertirPermisosAntiguos(int cual) {
+  const QString ruta = RutaPermisos(cual);
+  if (ruta.isEmpty()) return;
+  LectorItems lector(ruta);
+  const int areas = lector.Numero();
+  const int derechos = lector.Numero();
+  if (areas <= 0 || derechos <= 0) return;  // not a permission file at all
+  MatrizDerechos& m = Permisos().MatrizPermisos;
+  for (int a = 1; a <= areas; ++a)
+    for (int r = 1; r <= derechos; ++r) Fijar(m, a, r, lector.Numero());
+
+  if (areas == 10) {
+    MoverArea(m, 14, 10);
+    MoverArea(m, 13, 9);
+    MoverArea(m, 12, 8);
+    ConcederArea(m, 11);
+    ConcederArea(m, 10);
+    MoverArea(m, 9, 7);
+    MoverArea(m, 8, 6);
+    MoverArea(m, 7, 5);
+    ConcederArea(m, 6);
+    MoverArea(m, 5, 4);
+    MoverArea(m, 4, 3);
+    ConcederArea(m, 3);
+  } else if (areas == 12) {
+    // Every old area finds its place; none is dropped or doubled.
+    MoverArea(m, 14, 12);
+    MoverArea(m, 13, 11);
+    MoverArea(m, 12, 10);
+    MoverArea(m, 11, 9);
+    MoverArea(m, 10, 8);
+    MoverArea(m, 9, 7);
+    MoverArea(m, 8, 6);
+    MoverArea(m, 7, 5);
+    ConcederArea(m, 6);
+    MoverArea(m, 5, 4);
+    MoverArea(m, 4, 3);
+    ConcederArea(m, 3);
+  } else if (areas == 14) {
+    for (int a = 1; a <= 14; ++a) {
+      if (derechos == 9) m[a][10] = m[a][11] = -1;
+      if (derechos == 10) m[a][11] = -1;
+      if (derechos == 11) m[a][12] = m[a][13] = -1;
+    }
+  }
+  if (areas < 15) {
+    // The oldest files had no "Datos Generales" area.
+    const int hasta = std::min(derechos, NumeroDerechos);
+    for (int a = 15; a >= 2; --a)
+      for (int r = 1; r <= hasta; ++r) m[a][r] = m[a - 1][r];
+    for (int r = 1; r <= hasta; ++r) m[1][r] = 0;
+    m[1][1] = -1;
+  }
+  if (derechos < 14) m[2][14] = m[3][14] = -1;
+  GrabarPermisos(cual);
+}
+
+bool GrabarPermisos(int cual) {
+  QString ruta = RutaPermisos(cual);
+  if (ruta.isEmpty()) return false;
+  const std::string clave = ClaveActual();
+  const MatrizDerechos& actual = Permisos().MatrizPermisos;
+
+  std::vector<std::string> salida = {"1.8.4", Numero(NumeroAreas), Numero(NumeroDerechos)};
+  auto agregarBloque = [&salida](const std::string& k, const MatrizDerechos& m) {
+    salida.push_back(k);
+    for (int a = 1; a <= NumeroAreas; ++a)
+      for (int r = 1; r <= NumeroDerechos; ++r) salida.push_back(Numero(m[a][r]));
+  };
+
+  bool hallada = false;
+  if (ExisteArchivo(ruta)) {
+    LectorItems lector(ruta);
+    if (EsVersion(lector.Texto())) {
+      const int areas = lector.Numero();
+      const int derechos = lector.Numero();
+      while (areas > 0 && derechos > 0 && !lector.Fin()) {
+        const std::string k = lector.Texto();
+        MatrizDerechos bloque{};  // entries of a smaller layout come denied
+        for (int a = 1; a <= areas && !lector.Fin(); ++a)
+          for (int r = 1; r <= derechos && !lector.Fin(); ++r) Fijar(bloque, a, r, lector.Numero());
+        if (k == clave) {
+          hallada = true;
+          agregarBloque(k, actual);
+        } else {
+          agregarBloque(k, bloque);
+        }
+      }
+    }
+  } else if (cual == 0) {
+    CrearCarpetas(CarpetaDeRuta(ruta));
+  }
+  if (!hallada) agregarBloque(clave, actual);
+  return GrabarLineasTexto(ruta, salida);
+}
+
+void LeerArchivoClaves() {
+  const QString ruta = RutaClaves();
+  if (!ExisteArchivo(ruta)) return;
+  std::vector<std::string> lineas;
+  if (!LeerLineasTexto(ruta, &lineas)) return;
+  EstadoPermisos& p = Permisos();
+  for (int i = 1; i <= 2; ++i) {
+    std::string h = size_t(i) <= lineas.size() ? lineas[size_t(i) - 1] : std::string();
+    // A line that is no hash still counts as a password set, one that nothing matches:
+    // a damaged file must never open the program without a login.
+    while (!h.empty() && (h.back() == ' ' || h.back() == '\t')) h.pop_back();
+    p.ClavesUsuarios[size_t(i)] = h;
+  }
+}
+
+bool GrabarArchivoClaves() {
+  const EstadoPermisos& p = Permisos();
+  const QString ruta = RutaClaves();
+  if (p.ClavesUsuarios[1].empty() && p.ClavesUsuarios[2].empty()) return EnviarAPapeleraPropio(ruta);
+  CrearCarpetas(CarpetaDeRuta(ruta));
+  if (!GrabarLineasTexto(ruta, {p.ClavesUsuarios[1], p.ClavesUsuarios[2]})) return false;
+  QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+  return true;
+}
+
+void FijarClave(int ranura, const QString& clave) {
+  if (ranura < 1 || ranura > 2) return;
+  Permisos().ClavesUsuarios[size_t(ranura)] = clave.isEmpty() ? std::string() : CalcularHashClave(Mayusculas(clave));
+}
+
+bool ClaveEstablecida(int ranura) {
+  if (ranura < 1 || ranura > 2) return false;
+  return !Permisos().ClavesUsuarios[size_t(ranura)].empty();
+}
+
+bool CoincideClave(int ranura, const QString& digitada) {
+  if (!ClaveEstablecida(ranura)) return false;
+  return VerificarHashClave(Permisos().ClavesUsuarios[size_t(ranura)], Mayusculas(digitada));
+}
+
+bool EsClaveMaestra(const QString& digitada) {
+  EstadoPermisos& p = Permisos();
+  if (p.ClaveMaestra.empty()) {
+    std::vector<std::string> lineas;
+    if (ExisteArchivo(RutaClaveMaestra()) && LeerLineasTexto(RutaClaveMaestra(), &lineas) && !lineas.empty() &&
+        !lineas.front().empty()) {
+      p.ClaveMaestra = lineas.front();
+    } else {
+      p.ClaveMaestra = CalcularHashClave(ClaveMaestraPredeterminada);
+    }
+  }
+  return VerificarHashClave(p.ClaveMaestra, Mayusculas(digitada));
+}
+
+bool FijarClaveMaestra(const QString& nueva) {
+  if (nueva.isEmpty()) return false;
+  const std::string h = CalcularHashClave(Mayusculas(nueva));
+  if (h.empty()) return false;
+  CrearCarpetas(CarpetaDeRuta(RutaClaveMaestra()));
+  if (!GrabarLineasTexto(RutaClaveMaestra(), {h})) return false;
+  QFile::setPermissions(RutaClaveMaestra(), QFile::ReadOwner | QFile::WriteOwner);
+  Permisos().ClaveMaestra = h;
+  return true;
+}
+
+}  // namespace velmara

@@ -1,0 +1,108 @@
+// Who may do what: the access level of the person logged in, the operators' rights
+// (16 areas by 18 rights, kept per computer and user in a general file and a file per
+// store), the password file and the master access code.
+//
+// Permission files (VLMAUTHZ.DAT in the system folder, <store>.ATZ beside the store),
+// text, one item a line: the version "1.8.4" (also "1.8.2" and "1.8.3" are read), the
+// number of areas, the number of rights, then one block per computer and user: the key
+// "computer@user" and one line per entry, area by area, right by right, -1 or 0.
+// Numbers not negative carry one blank in place of the sign. A file whose first line is
+// no version is of the oldest form: areas, rights and one single matrix with no key; it
+// is converted and rewritten on reading.
+//
+// Passwords are kept only as salted slow hashes of the upper-cased text: nothing in
+// memory or on disk lets anyone read a password back.
+#pragma once
+#include <QString>
+#include <array>
+#include <string>
+
+namespace velmara {
+
+inline constexpr int NumeroAreas = 16;
+inline constexpr int NumeroDerechos = 18;
+
+// Areas of the matrix.
+enum AreaPermisos : int {
+  AreaDatosGenerales = 1, AreaSolicitudes = 2, AreaOrdenes = 3, AreaIngresos = 4, AreaEntradas = 5,
+  AreaSalidas = 6, AreaTraslados = 7, AreaPagosGenerales = 8, AreaPagosManoObra = 9, AreaInsumos = 10,
+  AreaEmpleados = 11, AreaProveedores = 12, AreaCentros = 13, AreaContratos = 14,
+  AreaInformesAlmacen = 15, AreaInformesPresupuesto = 16,
+};
+
+// Rights within an area.
+enum DerechoPermisos : int {
+  DerechoAccesoGeneral = 1, DerechoCrear = 2, DerechoModificar = 3, DerechoEliminar = 4,
+  DerechoModificarCodigos = 5, DerechoSobrepasarPresupuesto = 6, DerechoSobrepasarRequerimiento = 7,
+  DerechoVerPrecios = 8, DerechoModificarPrecios = 9, DerechoModificarFecha = 10,
+  DerechoCrearSinRequerimiento = 11, DerechoAprobar = 12, DerechoCrearSinAprobarPrevio = 13,
+  DerechoCerrar = 14, DerechoModificarAprobados = 15, DerechoDesaprobar = 16,
+  DerechoImpresionMultiple = 17, DerechoImprimirSinAprobar = 18,
+};
+
+// Password slots of ClavesUsuarios.
+enum RanuraClave : int { RanuraAdministrador = 1, RanuraOperador = 2 };
+
+// [area][right], both from 1 (index 0 unused); -1 granted, 0 denied.
+using MatrizDerechos = std::array<std::array<short, NumeroDerechos + 1>, NumeroAreas + 1>;
+
+struct EstadoPermisos {
+  int NivelAcceso = 0;  // 0 administrator, -1 operator
+  MatrizDerechos MatrizPermisos{};
+  // Hashes of the two passwords (slots 1 and 2); empty when the password is not set.
+  std::array<std::string, 3> ClavesUsuarios;
+  // Hash of the master access code; worked out from the setting on first use.
+  std::string ClaveMaestra;
+  // Tests pose as another computer or user through these; empty in the program.
+  QString EquipoForzado;
+  QString UsuarioForzado;
+};
+
+EstadoPermisos& Permisos();
+void ReiniciarPermisos();
+
+// Default of the master access code, used while the system folder holds no other.
+inline constexpr const char* ClaveMaestraPredeterminada = "QEN4207";
+
+// Names of areas and rights as the permission window shows them.
+QString NombreArea(int area);
+QString NombreDerecho(int derecho);
+
+// Identity of this process: the host name and the login name of the process's user.
+QString ObtenerNombreEquipo();
+QString ObtenerNombreUsuario();
+
+// The rights test: the administrator always passes; an operator needs the entry set.
+bool TieneDerecho(int area, int derecho);
+
+// Files.
+QString RutaPermisosGenerales();   // system folder + "VLMAUTHZ.DAT"
+QString RutaPermisosDelAlmacen();  // AlmacenActual + ".ATZ", empty while untitled
+QString RutaClaves();              // system folder + "VELALO.PWD"
+QString RutaClaveMaestra();        // system folder + "VELALO.MAE"
+
+// cual: 0 the general file, 1 the current store's file.
+void CargarPermisos(int cual);
+void LeerMatrizPermisos(int cual);
+void ConvertirPermisosAntiguos(int cual);
+// Rewrites the file keeping the other users' blocks; false when it could not be written
+// (then the old file is left whole).
+bool GrabarPermisos(int cual);
+
+// Password file: one line per slot holding the hash, or empty when not set.
+void LeerArchivoClaves();
+// Writes both slots; when neither password is set the file goes to the trash instead.
+// False when the file could not be written or sent away.
+bool GrabarArchivoClaves();
+
+// Sets or clears (empty text) a password in memory; GrabarArchivoClaves stores it.
+void FijarClave(int ranura, const QString& clave);
+bool ClaveEstablecida(int ranura);
+// Compared without regard to case, as the login always did.
+bool CoincideClave(int ranura, const QString& digitada);
+
+// The master access code: a setting of the system folder kept only as a hash.
+bool EsClaveMaestra(const QString& digitada);
+bool FijarClaveMaestra(const QString& nueva);
+
+}  // namespace velmara

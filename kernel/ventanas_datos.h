@@ -1,0 +1,72 @@
+// How the kernel reaches the data windows of the subsystems above it: the editors of
+// master data, documents, contracts and payments are known by a window code (1..17) and
+// each subsystem registers, once, the function that shows its window for a code. The
+// values a caller hands to the window before showing it live here too, so that kernel
+// code (the lock test, the return stack, opening from a report) can set them.
+//
+//   1 Insumos   2 Empleados   3 Proveedores   4 Centros   5 Kontratos (contracts)
+//   6 CE (entry accounts)   7 CS (exit accounts)   8 CotizacionesI   9 PUC
+//   10..15 Documentos, kinds 1..6 (TipoDocumentoActual set by the caller)
+//   16, 17 Pagos, general (TipoPago 7) and labour (TipoPago 8)
+#pragma once
+#include <QString>
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace velmara {
+
+inline constexpr int NumeroVentanasDatos = 17;
+
+enum CodigoVentanaDatos : int {
+  VentanaInsumos = 1, VentanaEmpleados = 2, VentanaProveedores = 3, VentanaCentros = 4,
+  VentanaContratos = 5, VentanaCuentasEntrada = 6, VentanaCuentasSalida = 7, VentanaCotizaciones = 8,
+  VentanaPuc = 9, VentanaSolicitudes = 10, VentanaOrdenes = 11, VentanaIngresos = 12,
+  VentanaEntradas = 13, VentanaSalidas = 14, VentanaTraslados = 15, VentanaPagosGenerales = 16,
+  VentanaPagosManoObra = 17,
+};
+
+// The remembered view of one data window: view mode, first record shown, current
+// record, current line or column, and a fifth value used by the contract window.
+struct VistaVentana {
+  int Modo = 0;
+  long PrimerRegistro = 1;
+  long RegistroActual = 1;
+  int Linea = 1;
+  long Quinto = 1;
+  bool operator==(const VistaVentana&) const = default;
+};
+
+struct EstadoVentanasDatos {
+  std::array<VistaVentana, NumeroVentanasDatos + 1> EstadoVentanas{};  // by window code
+  int TipoDocumentoActual = 1;  // 1..6, read by the document window
+  int TipoPago = 7;             // 7 general, 8 labour, read by the payment window
+  bool AbiertoDesdeInforme = false;
+  bool EditorDesdeInforme = false;
+};
+
+EstadoVentanasDatos& VentanasDatos();
+void ReiniciarVentanasDatos();  // values only; registered windows stay
+
+// Name of the window of a code ("Insumos" .. "Pagos"), empty outside 1..17.
+QString NombreVentanaDatos(int codigo);
+
+// Shows the window of the code; with modal set it returns once the window has closed.
+using AbridorVentanaDatos = std::function<void(bool modal)>;
+void RegistrarVentanaDatos(int codigo, AbridorVentanaDatos abridor);
+bool HayVentanaDatos(int codigo);
+// False when the code has no window or none was registered for it.
+bool AbrirVentanaDatos(int codigo, bool modal);
+
+// Deferred opening: the main window's trigger takes a word ("INSUMOS", "EMPLEADOS",
+// "PROVEEDORES", "CENTROS", "CONTRATOS", "DOCUMENTOS", "PAGOS"), tests the right and
+// opens the window once the current one has finished closing. The main window
+// registers the handler.
+using ManejadorAperturaDiferida = std::function<void(const QString& palabra)>;
+void RegistrarAperturaDiferida(ManejadorAperturaDiferida manejador);
+void SolicitarAperturaDiferida(const QString& palabra);
+
+// Forgets every registered window and handler (tests).
+void QuitarRegistroVentanasDatos();
+
+}  // namespace velmara
