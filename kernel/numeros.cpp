@@ -1,0 +1,501 @@
+#include "kernel/numeros.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "kernel/configuracion.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+namespace {
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
+
+// Trim as the program's texts are trimmed: blanks only.
+std::string_view Recortar(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the whole text as one plain number: blanks around it, a sign before or after
+// the digits, "," between digits of the whole part, "." before the decimals, an exponent.
+bool LeerNumeroPlano(std::string_view s, double* valor) {
+  size_t i = 0, n = s.size();
+  while (i < n && EsBlanco(s[i])) ++i;
+  while (n > i && EsBlanco(s[n - 1])) --n;
+  std::string limpio;
+  bool negativo = false, conSigno = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negativo = s[i] == '-';
+    conSigno = true;
+    ++i;
+  }
+  if (!conSigno && n > i && (s[n - 1] == '+' || s[n - 1] == '-')) {
+    negativo = s[n - 1] == '-';
+    --n;
+  }
+  int digitos = 0;
+  // Whole part with thousands separators between digits.
+  while (i < n) {
+    if (EsDigito(s[i])) {
+      limpio += s[i++];
+      ++digitos;
+    } else if (s[i] == ',' && digitos > 0 && i + 1 < n && EsDigito(s[i + 1]) &&
+               EsDigito(s[i - 1])) {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (i < n && s[i] == '.') {
+    limpio += '.';
+    ++i;
+    while (i < n && EsDigito(s[i])) {
+      limpio += s[i++];
+      ++digitos;
+    }
+  }
+  if (digitos == 0) return false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    limpio += 'e';
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      if (s[i] == '-') limpio += '-';
+      ++i;
+    }
+    int exp = 0;
+    while (i < n && EsDigito(s[i])) {
+      limpio += s[i++];
+      ++exp;
+    }
+    if (exp == 0) return false;
+  }
+  if (i != n) return false;
+  double x = 0;
+  auto r = std::from_chars(limpio.data(), limpio.data() + limpio.size(), x);
+  if (r.ec != std::errc() || r.ptr != limpio.data() + limpio.size() || !std::isfinite(x))
+    return false;
+  *valor = negativo ? -x : x;
+  return true;
+}
+
+// One operand without "/": "%" alone, a plain number, or a percentage.
+double ValorSimple(std::string_view v, bool recortar) {
+  if (recortar) v = Recortar(v);
+  if (v == "%") return 0;
+  double x = 0;
+  if (LeerNumeroPlano(v, &x)) return x;
+  if (!v.empty() && v.back() == '%' && LeerNumeroPlano(v.substr(0, v.size() - 1), &x))
+    return x / 100;
+  return 0;
+}
+
+double Evaluar(std::string_view v, bool recortar) {
+  if (recortar) v = Recortar(v);
+  if (v.find('/') == std::string_view::npos) return ValorSimple(v, false);
+  // a/b/c is a / (b / c): evaluated from the right, without recursion, so a long run of
+  // slashes cannot exhaust the stack.
+  std::vector<std::string_view> partes;
+  size_t desde = 0;
+  for (size_t p; (p = v.find('/', desde)) != std::string_view::npos; desde = p + 1)
+    partes.push_back(v.substr(desde, p - desde));
+  partes.push_back(v.substr(desde));
+  double r = ValorSimple(partes.back(), recortar);
+  for (size_t k = partes.size() - 1; k-- > 0;) {
+    double a = ValorSimple(partes[k], recortar);
+    r = r != 0 ? a / r : 0;
+    if (!std::isfinite(r)) r = 0;
+  }
+  return r;
+}
+
+// A double as its 15 significant decimal digits: whole part and decimals, no leading
+// zeros in the whole part (but "0"), no trailing zeros in the decimals.
+struct Digitos {
+  bool negativo = false;
+  std::string entero = "0";
+  std::string fraccion;
+  int exponente = 0;  // of the first significant digit
+  std::string mantisa;  // significant digits, trailing zeros dropped
+};
+
+Digitos Descomponer(double x) {
+  Digitos d;
+  if (!std::isfinite(x) || x == 0) return d;
+  d.negativo = x < 0;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+  std::string s(buf, r.ptr);
+  size_t e = s.find('e');
+  std::string mant = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : std::string());
+  int exp = std::atoi(s.c_str() + e + 1);
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  d.exponente = exp;
+  d.mantisa = mant;
+  if (exp >= 0) {
+    if (int(mant.size()) <= exp + 1) {
+      d.entero = mant + std::string(size_t(exp + 1) - mant.size(), '0');
+    } else {
+      d.entero = mant.substr(0, size_t(exp) + 1);
+      d.fraccion = mant.substr(size_t(exp) + 1);
+    }
+  } else {
+    d.fraccion = std::string(size_t(-exp - 1), '0') + mant;
+  }
+  while (!d.fraccion.empty() && d.fraccion.back() == '0') d.fraccion.pop_back();
+  return d;
+}
+
+// Rounds to the decimals, halving away from zero; leaves exactly that many decimals.
+void Redondear(Digitos& d, int decimales) {
+  if (decimales < 0) decimales = 0;
+  size_t k = size_t(decimales);
+  bool subir = d.fraccion.size() > k && d.fraccion[k] >= '5';
+  d.fraccion.resize(k, '0');
+  if (subir) {
+    std::string todo = d.entero + d.fraccion;
+    size_t p = todo.size();
+    bool arrastre = true;
+    while (arrastre && p > 0) {
+      --p;
+      if (todo[p] == '9') {
+        todo[p] = '0';
+      } else {
+        ++todo[p];
+        arrastre = false;
+      }
+    }
+    if (arrastre) todo.insert(todo.begin(), '1');
+    d.entero = todo.substr(0, todo.size() - k);
+    d.fraccion = todo.substr(todo.size() - k);
+  }
+  if (d.entero.find_first_not_of('0') == std::string::npos &&
+      d.fraccion.find_first_not_of('0') == std::string::npos)
+    d.negativo = false;  // never "-0.00"
+}
+
+std::string AgruparMiles(const std::string& entero) {
+  std::string r;
+  int n = int(entero.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) r += ',';
+    r += entero[size_t(i)];
+  }
+  return r;
+}
+
+// The value written with "###,###,###,##0.00" (miles) or "0.00".
+std::string EscribirConPatron(double x, int decimales, bool miles) {
+  Digitos d = Descomponer(x);
+  Redondear(d, decimales);
+  std::string r = d.negativo ? "-" : "";
+  r += miles ? AgruparMiles(d.entero) : d.entero;
+  if (decimales > 0) r += '.' + d.fraccion;
+  return r;
+}
+
+// Number of decimals that "#.###" shows for the value.
+int DecimalesNecesarios(double x) {
+  Digitos d = Descomponer(x);
+  Redondear(d, 3);
+  while (!d.fraccion.empty() && d.fraccion.back() == '0') d.fraccion.pop_back();
+  return int(d.fraccion.size());
+}
+
+std::string MonedaDeCifra(const std::string& t) {
+  double y = ConvertirEnNumero(t);
+  std::string signo = ACp1252(Config().SignoMonedaInformes);
+  if (y > 0) return signo + t;
+  if (y < 0) return "-" + signo + t.substr(1);
+  return t;
+}
+
+// Words of a whole number of at most 12 digits, without leading zeros.
+std::string LetrasEnteras(const std::string& s) {
+  static const char* const kUnidades[] = {"",      "",      "Dos ",  "Tres ", "Cuatro ",
+                                          "Cinco ", "Seis ", "Siete ", "Ocho ", "Nueve "};
+  static const char* const kDiez[] = {"Diez ", "Once ", "Doce ", "Trece ", "Catorce ", "Quince "};
+  static const char* const kDecenas[] = {"", "", "", "Treinta ", "Cuarenta ", "Cincuenta ",
+                                         "Sesenta ", "Setenta ", "Ochenta ", "Noventa "};
+  static const char* const kDecenasY[] = {"", "", "", "Treinta y ", "Cuarenta y ", "Cincuenta y ",
+                                          "Sesenta y ", "Setenta y ", "Ochenta y ", "Noventa y "};
+  static const char* const kCentenas[] = {"",
+                                          "Ciento ",
+                                          "Doscientos ",
+                                          "Trescientos ",
+                                          "Cuatrocientos  ",
+                                          "Quinientos ",
+                                          "Seiscientos ",
+                                          "Setecientos ",
+                                          "Ochocientos ",
+                                          "Novecientos "};
+  if (s == "0") return "Cero";
+  const int n = int(s.size());
+  auto digito = [&](int lugar) { return lugar <= n && lugar >= 1 ? s[size_t(n - lugar)] - '0' : 0; };
+  std::string w;
+  int lugar = n;
+  while (lugar >= 1) {
+    int c = digito(lugar);
+    int parada = lugar;  // the place the walk stands on after consuming digits
+    switch (lugar % 3) {
+      case 1:
+        if (c == 1)
+          w += lugar == 1 ? "Uno " : "Un ";
+        else
+          w += kUnidades[c];
+        break;
+      case 2: {
+        int u = digito(lugar - 1);
+        if (c == 1) {
+          if (u <= 5) {
+            w += kDiez[u];
+            parada = lugar - 1;
+          } else {
+            w += "Dieci";
+          }
+        } else if (c == 2) {
+          if (u == 0) {
+            w += "Veinte ";
+            parada = lugar - 1;
+          } else {
+            w += "Veinti";
+          }
+        } else if (c >= 3) {
+          if (u == 0) {
+            w += kDecenas[c];
+            parada = lugar - 1;
+          } else {
+            w += kDecenasY[c];
+          }
+        }
+        break;
+      }
+      default:
+        if (c == 1 && digito(lugar - 1) == 0 && digito(lugar - 2) == 0) {
+          w += "Cien ";
+          parada = lugar - 2;
+        } else {
+          w += kCentenas[c];
+        }
+        break;
+    }
+    if (parada == 4 && (digito(4) || digito(5) || digito(6))) w += "Mil ";
+    if (parada == 7) w += (s.substr(0, size_t(n - 6)) == "1") ? "Mill\xF3n " : "Millones ";
+    if (parada == 10) w += "Mil ";
+    lugar = parada - 1;
+  }
+  return std::string(Recortar(w));
+}
+
+std::string MayusculaInicial(const std::string& w) {
+  std::string r = MinusculasCp1252(w);
+  if (!r.empty()) r[0] = char(MayusculaCp1252(static_cast<unsigned char>(r[0])));
+  return r;
+}
+
+std::string EnteroComoTexto(double v) {
+  char buf[512];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+double ConvertirEnNumero(std::string_view valor) { return Evaluar(valor, true); }
+double ConvertirTextoEnNumero(const QString& valor) { return Evaluar(ACp1252(valor), true); }
+
+double ValorNumerico(std::string_view valor) { return Evaluar(valor, false); }
+
+double ValorInicial(std::string_view texto) {
+  std::string t;
+  for (char c : texto)
+    if (c != ' ' && c != '\t' && c != '\n') t += c;
+  size_t i = 0;
+  std::string limpio;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') limpio += '-';
+    ++i;
+  }
+  int digitos = 0;
+  while (i < t.size() && EsDigito(t[i])) limpio += t[i++], ++digitos;
+  if (i < t.size() && t[i] == '.') {
+    limpio += t[i++];
+    while (i < t.size() && EsDigito(t[i])) limpio += t[i++], ++digitos;
+  }
+  if (digitos == 0) return 0;
+  if (i + 1 < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    size_t j = i + 1;
+    std::string exp = "e";
+    if (t[j] == '+' || t[j] == '-') {
+      if (t[j] == '-') exp += '-';
+      ++j;
+    }
+    size_t inicio = exp.size();
+    while (j < t.size() && EsDigito(t[j])) exp += t[j++];
+    if (exp.size() > inicio) limpio += exp;
+  }
+  double x = 0;
+  auto r = std::from_chars(limpio.data(), limpio.data() + limpio.size(), x);
+  if (r.ec != std::errc() || !std::isfinite(x)) return 0;
+  return x;
+}
+
+double RedondearConFormato(double valor, int decimales) {
+  if (!(valor > 0)) return 0;
+  return ConvertirEnNumero(EscribirConPatron(valor, decimales, true));
+}
+double RedondearConFormato(std::string_view valor, int decimales) {
+  return RedondearConFormato(ConvertirEnNumero(valor), decimales);
+}
+
+double RedondearDecimales(double x, int d) {
+  double p = std::pow(10.0, d + 1);
+  return std::floor(x * p + 0.5) / p;
+}
+
+double AplicarDescuentoImpuesto(double importe, std::string_view descuento,
+                                std::string_view impuesto) {
+  double dto = descuento.find('%') != std::string_view::npos
+                   ? importe * ConvertirEnNumero(descuento)
+                   : ConvertirEnNumero(descuento);
+  double neto = importe - dto;
+  double imp = impuesto.find('%') != std::string_view::npos ? neto * ConvertirEnNumero(impuesto)
+                                                           : ConvertirEnNumero(impuesto);
+  return neto + imp;
+}
+
+float CalcularFactorAjuste(std::string_view a, std::string_view b, std::string_view c) {
+  double x = ConvertirEnNumero(a);
+  if (!(x > 0)) return 1;
+  double y = ConvertirEnNumero(b);
+  double ajuste = c.find('%') != std::string_view::npos ? y * ConvertirEnNumero(c)
+                                                       : ConvertirEnNumero(c);
+  ajuste = ConvertirEnNumero(FormatearCifra(ajuste, Config().DecimalesDinero));
+  double divisor = y + ajuste;
+  // A zero base leaves the quantity as it is rather than dividing by zero.
+  if (divisor == 0) return 1;
+  return float(x / divisor);
+}
+
+std::string FormatearCifra(double valor, int decimales) {
+  if (valor == 0 || !std::isfinite(valor)) return "---";
+  return EscribirConPatron(valor, decimales, Config().SeparadorMilesInformes != 0);
+}
+std::string FormatearCifra(std::string_view valor, int decimales) {
+  return FormatearCifra(ValorNumerico(valor), decimales);
+}
+
+std::string FormatearNumero(double valor, int decimales) {
+  if (valor == 0 || !std::isfinite(valor)) return {};
+  return EscribirConPatron(valor, decimales, Config().SeparadorMilesAnalisis != 0);
+}
+std::string FormatearNumero(std::string_view valor, int decimales) {
+  return FormatearNumero(ConvertirEnNumero(valor), decimales);
+}
+
+std::string FormatearNumeroVariable(double valor) {
+  return FormatearCifra(valor, DecimalesNecesarios(valor));
+}
+std::string FormatearNumeroVariable(std::string_view valor) {
+  return FormatearNumeroVariable(ValorNumerico(valor));
+}
+
+std::string FormatearMoneda(double valor, int decimales) {
+  return MonedaDeCifra(FormatearCifra(valor, decimales));
+}
+std::string FormatearMoneda(std::string_view valor, int decimales) {
+  return MonedaDeCifra(FormatearCifra(valor, decimales));
+}
+
+std::string TextoDeNumero(double valor) {
+  if (valor == 0 || !std::isfinite(valor)) return "0";
+  Digitos d = Descomponer(valor);
+  std::string r = d.negativo ? "-" : "";
+  if (d.exponente >= 15 || d.exponente < -5) {
+    r += d.mantisa.substr(0, 1);
+    if (d.mantisa.size() > 1) r += '.' + d.mantisa.substr(1);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "E%c%02d", d.exponente < 0 ? '-' : '+', std::abs(d.exponente));
+    return r + exp;
+  }
+  r += d.entero;
+  if (!d.fraccion.empty()) r += '.' + d.fraccion;
+  return r;
+}
+
+std::string ConvertirNumeroEnLetras(double numero) {
+  if (numero == 0) return "Cero";
+  if (!std::isfinite(numero)) return {};
+  Digitos d = Descomponer(numero);  // the sign is not worded
+  if (d.entero.size() > 12) return {};
+  if (d.fraccion.empty()) return MayusculaInicial(LetrasEnteras(d.entero));
+  size_t ceros = d.fraccion.find_first_not_of('0');
+  std::string resto = d.fraccion.substr(ceros);
+  if (resto.size() > 12) return {};
+  std::string w = LetrasEnteras(d.entero) + " Punto ";
+  for (size_t k = 0; k < ceros; ++k) w += "Cero ";
+  w += LetrasEnteras(resto);
+  return MayusculaInicial(w);
+}
+
+std::string ConvertirNumeroRomano(double valor) {
+  if (!(valor > 0) || !std::isfinite(valor)) return {};
+  // Only the last four places matter: the thousands stop being written from 10,000 on.
+  double entero = std::floor(valor);
+  long long v = entero < 1e15 ? static_cast<long long>(entero)
+                              : 10000 + static_cast<long long>(std::fmod(entero, 10000.0));
+  static const char* const kSimbolos[4][3] = {
+      {"M", "?", "?"}, {"C", "D", "M"}, {"X", "L", "C"}, {"I", "V", "X"}};
+  static const long long kLugares[4] = {1000, 100, 10, 1};
+  std::string r;
+  for (int k = 0; k < 4; ++k) {
+    long long c = v / kLugares[k];
+    v %= kLugares[k];
+    const char* uno = kSimbolos[k][0];
+    const char* cinco = kSimbolos[k][1];
+    const char* diez = kSimbolos[k][2];
+    if (c >= 1 && c <= 3) {
+      for (long long j = 0; j < c; ++j) r += uno;
+    } else if (c == 4) {
+      r += uno;
+      r += cinco;
+    } else if (c >= 5 && c <= 8) {
+      r += cinco;
+      for (long long j = 5; j < c; ++j) r += uno;
+    } else if (c == 9) {
+      r += uno;
+      r += diez;
+    }
+  }
+  return r;
+}
+std::string ConvertirNumeroRomano(std::string_view valor) {
+  return ConvertirNumeroRomano(ValorInicial(valor));
+}
+
+std::string SiguienteNumeracion(std::string_view texto, int modo) {
+  size_t a = texto.rfind('.');
+  if (modo == 1) return std::string(texto) + ".1";
+  if (modo == 2) {
+    if (a == std::string_view::npos) return {};
+    texto = texto.substr(0, a);
+    a = texto.rfind('.');
+    modo = 0;
+  }
+  if (modo != 0) return {};
+  std::string_view prefijo = a == std::string_view::npos ? std::string_view() : texto.substr(0, a + 1);
+  std::string_view resto = a == std::string_view::npos ? texto : texto.substr(a + 1);
+  return std::string(prefijo) + EnteroComoTexto(std::floor(ValorInicial(resto)) + 1);
+}
+
+int16_t ObtenerPalabraBaja(int32_t valor) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(valor) & 0xFFFFu));
+}
+
+}  // namespace velmara
