@@ -1,0 +1,255 @@
+#include "platform/entorno.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+
+#include <langinfo.h>
+#include <locale.h>
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+struct EstadoEntorno {
+  QString carpetaInicialDialogo;  // initial folder of the last folder dialog
+  qint64 pidCalculadora = 0;
+  QStringList peticiones;
+};
+
+EstadoEntorno& Estado() {
+  static EstadoEntorno e;
+  return e;
+}
+
+QScreen* PantallaPrincipal() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  return QGuiApplication::primaryScreen();
+}
+
+// Room the panels keep at the top and bottom of the screen, in pixels.
+int AltoPaneles(const QScreen* s) {
+  if (!s) return 0;
+  return std::max(0, s->geometry().height() - s->availableGeometry().height());
+}
+
+QString SinBarraFinal(QString ruta) {
+  while (ruta.size() > 1 && ruta.endsWith(u'/')) ruta.chop(1);
+  return ruta;
+}
+
+// One item of a category of the process locale, read without touching the process's
+// own locale (other threads may be formatting numbers).
+QString ItemLocale(int categoria, int mascara, nl_item item) {
+  const char* nombre = setlocale(categoria, nullptr);
+  locale_t loc = newlocale(mascara, nombre ? nombre : "C", locale_t(0));
+  if (loc == locale_t(0)) loc = newlocale(mascara, "C", locale_t(0));
+  if (loc == locale_t(0)) return {};
+  const char* texto = nl_langinfo_l(item, loc);
+  QString r = texto ? QString::fromLocal8Bit(texto) : QString();
+  freelocale(loc);
+  return r;
+}
+
+// Desktop calculators, the most common first.
+const char* const kCalculadoras[] = {"gnome-calculator", "kcalc", "qalculate-qt", "qalculate-gtk",
+                                     "galculator", "mate-calc", "xcalc"};
+
+}  // namespace
+
+// ---------------------------------------------------------------- screen
+
+int LeerBarraTareas(bool* siempreArriba, bool* autoOcultar, int* alto) {
+  const int room = AltoPaneles(PantallaPrincipal());
+  // Panels that keep their room behave as a bar always on top; no room at all is what
+  // an auto-hiding bar gives.
+  const int estado = room > 0 ? 2 : 1;
+  if (siempreArriba) *siempreArriba = (estado & 2) != 0;
+  if (autoOcultar) *autoOcultar = (estado & 1) != 0;
+  if (alto) *alto = room;
+  return estado;
+}
+
+int AlturaUtilTwips(int altoPantalla, int altoBarra, bool autoOcultar) {
+  return autoOcultar ? altoPantalla * TwipsPorPixel : (altoPantalla - altoBarra) * TwipsPorPixel;
+}
+
+int CalcularAlturaUtil() {
+  const QScreen* s = PantallaPrincipal();
+  const int altoPantalla = s ? s->geometry().height() : 768;
+  bool autoOcultar = false;
+  int alto = 0;
+  LeerBarraTareas(nullptr, &autoOcultar, &alto);
+  return AlturaUtilTwips(altoPantalla, alto, autoOcultar);
+}
+
+QPoint PosicionCentrada(const QSize& pantalla, int alturaUtilTwips, const QSize& ventana) {
+  const int x = (pantalla.width() - ventana.width()) / 2;
+  const int yTwips = (alturaUtilTwips - ventana.height() * TwipsPorPixel) / 2;
+  return QPoint(std::max(0, x), std::max(0, yTwips / TwipsPorPixel));
+}
+
+void CentrarFormulario(QWidget* ventana) {
+  if (!ventana) return;
+  const QScreen* s = PantallaPrincipal();
+  const QRect pantalla = s ? s->geometry() : QRect(0, 0, 1024, 768);
+  const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), ventana->frameGeometry().size());
+  ventana->move(pantalla.topLeft() + p);
+}
+
+void MostrarMedidasBarraTareas() {
+  int alto = 0;
+  LeerBarraTareas(nullptr, nullptr, &alto);
+  const QScreen* s = PantallaPrincipal();
+  const int ancho = (alto > 0 && s) ? s->geometry().width() : 0;
+  MsgBox(QStringLiteral("Width:") + QString::number(ancho));
+  MsgBox(QStringLiteral(" Height:") + QString::number(alto));
+}
+
+// ---------------------------------------------------------------- folders
+
+QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial, int banderas) {
+  Q_UNUSED(banderas);  // only file-system folders exist here
+  if (!carpetaInicial.isEmpty()) Estado().carpetaInicialDialogo = SinBarraFinal(carpetaInicial);
+  const QString inicial = carpetaInicial.isEmpty() ? QString() : Estado().carpetaInicialDialogo;
+  QString elegida;
+  if (GuionUsuario::Activo()) {
+    bool aceptado = false;
+    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &elegida, &aceptado);
+    if (!aceptado) return {};
+  } else {
+    elegida = QFileDialog::getExistingDirectory(propietario, titulo, inicial,
+                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  }
+  return SinBarraFinal(elegida);
+}
+
+void ObtenerCarpetasWindows(QString* carpetaWindows, QString* carpetaSistema) {
+  if (carpetaWindows) *carpetaWindows = CarpetaSistema();
+  if (carpetaSistema) *carpetaSistema = CarpetaSistema();
+}
+
+// ---------------------------------------------------------------- regional settings
+
+QString LeerConfigRegional(int item) {
+  switch (item) {
+    case ItemRegional::SeparadorDecimal: return ItemLocale(LC_NUMERIC, LC_NUMERIC_MASK, RADIXCHAR);
+    case ItemRegional::SeparadorMiles: return ItemLocale(LC_NUMERIC, LC_NUMERIC_MASK, THOUSEP);
+    case ItemRegional::SimboloMoneda: return ItemLocale(LC_MONETARY, LC_MONETARY_MASK, CURRENCY_SYMBOL);
+    default: return {};
+  }
+}
+
+// ---------------------------------------------------------------- system version
+
+QString TextoVersionWindows(int mayor, int menor) { return QString::number(mayor + menor / 100.0, 'f', 2); }
+
+QString ObtenerVersionWindows() { return TextoVersionWindows(10, 0); }
+
+QString NombreWindowsPorVersion(int mayor) {
+  switch (mayor) {
+    case 3: return QStringLiteral("NT 3.51");
+    case 4: return QStringLiteral("95/98/Me/NT 4.0");
+    case 5: return QStringLiteral("2000/XP/Server 2003/Server 2003 R2");
+    case 6: return QStringLiteral("Vista/Server 2008/Server 2008 R2/7/Server 2012/8/Server 2012 R2/8.1");
+    case 10: return QStringLiteral("10/Server 2016");
+    default: return QStringLiteral("?");
+  }
+}
+
+QString ObtenerNombreWindows() { return NombreWindowsPorVersion(10); }
+
+// ---------------------------------------------------------------- programs
+
+void AbrirCalculadora() {
+  if (GuionUsuario::Activo()) {
+    Estado().peticiones << QStringLiteral("CALCULADORA");
+    return;
+  }
+  qint64& pid = Estado().pidCalculadora;
+  if (pid > 0 && ::kill(pid_t(pid), 0) == 0) return;  // ours is still open
+  pid = 0;
+  for (const char* nombre : kCalculadoras) {
+    const QString programa = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
+    if (programa.isEmpty()) continue;
+    qint64 nuevo = 0;
+    if (QProcess::startDetached(programa, {}, QString(), &nuevo)) pid = nuevo;
+    return;
+  }
+}
+
+bool AbrirConEscritorio(const QString& rutaODireccion) {
+  const QString t = rutaODireccion.trimmed();
+  if (t.isEmpty()) return false;
+  QUrl url;
+  const QUrl leida(t, QUrl::StrictMode);
+  const QString esquema = leida.scheme().toLower();
+  if (esquema == QLatin1String("http") || esquema == QLatin1String("https") || esquema == QLatin1String("mailto")) {
+    if (!leida.isValid()) return false;
+    url = leida;
+  } else {
+    const QString ruta = esquema == QLatin1String("file") ? leida.toLocalFile() : t;
+    const QFileInfo fi(ruta);
+    if (!fi.isAbsolute() || !fi.exists()) return false;
+    url = QUrl::fromLocalFile(fi.absoluteFilePath());
+  }
+  if (GuionUsuario::Activo()) {
+    Estado().peticiones << url.toString();
+    return true;
+  }
+  return QDesktopServices::openUrl(url);
+}
+
+void EsperarSegundos(float segundos) {
+  if (!(segundos > 0)) return;
+  const qint64 limite = qint64(double(segundos) * 1e9);
+  QElapsedTimer reloj;  // monotonic: midnight and clock changes do not matter
+  reloj.start();
+  for (qint64 pasado = reloj.nsecsElapsed(); pasado <= limite; pasado = reloj.nsecsElapsed()) {
+    const qint64 resta = limite - pasado;
+    QThread::usleep(quint64(std::clamp<qint64>(resta / 1000, 1, 2000)));
+  }
+}
+
+// ---------------------------------------------------------------- identity
+
+QString NombreComputador() {
+  char nombre[256] = {};
+  if (::gethostname(nombre, sizeof nombre - 1) != 0) return {};
+  return QString::fromLocal8Bit(nombre);
+}
+
+QString NombreUsuario() {
+  long largo = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size_t(largo > 0 ? largo : 16384));
+  passwd pw{};
+  passwd* r = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &r) == 0 && r && r->pw_name)
+    return QString::fromLocal8Bit(r->pw_name);
+  for (const char* v : {"USER", "LOGNAME"}) {
+    const QString e = qEnvironmentVariable(v);
+    if (!e.isEmpty()) return e;
+  }
+  return QString::number(::getuid());
+}
+
+// ---------------------------------------------------------------- for tests
+
+const QStringList& PeticionesEscritorio() { return Estado().peticiones; }
+
+void ReiniciarEntorno() { Estado() = EstadoEntorno{}; }
+
+}  // namespace velmara
