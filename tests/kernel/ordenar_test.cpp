@@ -1,0 +1,211 @@
+#include "kernel/ordenar.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+// Records of L bytes: key text in characters 1 to 9, then a serial number, mark last.
+std::string Registro(const std::string& clave, int serie, int L, char marca = ' ') {
+  std::string r = clave;
+  r.resize(9, ' ');
+  r += std::to_string(serie);
+  r.resize(size_t(L - 1), ' ');
+  return r + marca;
+}
+
+std::vector<std::string> Partir(const std::string& b, int L) {
+  std::vector<std::string> v;
+  for (size_t i = 0; i + size_t(L) <= b.size(); i += size_t(L)) v.push_back(b.substr(i, size_t(L)));
+  return v;
+}
+
+std::string Unir(const std::vector<std::string>& v) {
+  std::string b;
+  for (const auto& r : v) b += r;
+  return b;
+}
+
+// The order the sort promises: keys without regard to case, equal keys in file order.
+std::vector<std::string> Esperado(std::vector<std::string> v, bool asc) {
+  std::stable_sort(v.begin(), v.end(), [&](const std::string& a, const std::string& b) {
+    int c = CompararSinMayusculas(a.substr(0, 9), b.substr(0, 9));
+    return asc ? c < 0 : c > 0;
+  });
+  return v;
+}
+
+class Ordenar : public prueba::EntornoPrueba {
+ protected:
+  QString Ruta() const { return Datos() + QStringLiteral("OBRA.HSI"); }
+  QStringList Trabajo() const { return QDir(Datos()).entryList({QStringLiteral("SF_TMP*")}, QDir::Files); }
+
+  // n records of length L with keys from a small, mixed-case alphabet (many repeats).
+  std::vector<std::string> Azar(int n, int L, quint32 semilla) {
+    QRandomGenerator azar(semilla);
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) {
+      std::string k;
+      for (int j = 0; j < 3; ++j) k += "aAbBcC\xe1\xc1 "[azar.bounded(9)];
+      v.push_back(Registro(k, i, L));
+    }
+    return v;
+  }
+};
+
+TEST_F(Ordenar, MarksBlanksNumbersAndCase) {
+  const int L = 20;
+  struct Caso {
+    const char* nombre;
+    std::vector<std::string> entrada;
+    int marca, orden, numerica;
+    std::vector<std::string> salida;  // keys in the result
+    int largoClave = 9;
+  };
+  const std::string blanco(L, ' ');
+  const std::vector<Caso> casos = {
+      {"marcado fuera", {"C", "A|M", "B"}, L, 1, 0, {"B", "C"}},
+      {"sin marca", {"C", "A|M", "B"}, 0, 1, 0, {"A", "B", "C"}},
+      {"descendente", {"C", "A", "B"}, 0, 2, 0, {"C", "B", "A"}},
+      {"blanco fuera", {"C", "A", "B", ""}, L, 1, 0, {"A", "B", "C"}},
+      {"numerica", {"100", "9", "10"}, 0, 1, 1, {"9", "10", "100"}},
+      {"texto", {"100", "9", "10"}, 0, 1, 0, {"10", "100", "9"}},
+      {"mayusculas iguales", {"b2", "B1", "a", "b3"}, 0, 1, 0, {"a", "b2", "B1", "b3"}, 1},
+      {"mayusculas iguales desc", {"b2", "B1", "a", "b3"}, 0, 2, 0, {"b2", "B1", "b3", "a"}, 1},
+  };
+  for (const auto& c : casos) {
+    std::string b;
+    for (const auto& e : c.entrada) {
+      if (e.empty()) {
+        b += blanco;
+        continue;
+      }
+      const bool m = e.size() > 2 && e.substr(e.size() - 2) == "|M";
+      std::string clave = m ? e.substr(0, e.size() - 2) : e;
+      std::string r = clave;
+      r.resize(L - 1, ' ');
+      b += r + (m ? 'M' : ' ');
+    }
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+    ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1}, {c.largoClave}, c.marca, c.orden, c.numerica,
+                                       QStringLiteral("000000000000")))
+        << c.nombre;
+    std::vector<std::string> claves;
+    for (const auto& r : Partir(prueba::LeerBytes(Ruta()), L)) {
+      std::string k = r.substr(0, 9);
+      k.erase(k.find_last_not_of(' ') + 1);
+      claves.push_back(k);
+    }
+    EXPECT_EQ(claves, c.salida) << c.nombre;
+  }
+  EXPECT_TRUE(Trabajo().isEmpty());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(Ordenar, SeveralRunsGiveTheOneRunResult) {
+  const int L = 24;
+  for (int orden : {1, 2}) {
+    // 32,766 records fit in one run; one record more, whose key sorts last, takes two.
+    std::vector<std::string> v = Azar(kRegistrosPorBloque, L, 11);
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+    ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1}, {9}, L, orden));
+    const std::string unBloque = prueba::LeerBytes(Ruta());
+    EXPECT_TRUE(unBloque == Unir(Esperado(v, orden == 1))) << orden;
+
+    const std::string ultimo = Registro(orden == 1 ? "\xde" : "\x01", 99999, L);
+    v.insert(v.begin() + 5, ultimo);
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+    ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1}, {9}, L, orden));
+    EXPECT_TRUE(prueba::LeerBytes(Ruta()) == unBloque + ultimo) << orden;
+  }
+  EXPECT_TRUE(Trabajo().isEmpty());
+}
+
+TEST_F(Ordenar, ThreeRunsStableWithMarksKeptAsBlanks) {
+  const int L = 16;
+  std::vector<std::string> v = Azar(70000, L, 3);
+  // Keys on two fields: characters 2 to 3, then 1.
+  for (int i = 0; i < 70000; i += 997) v[size_t(i)].back() = 'M';
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+  for (int orden : {1, 2}) {
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+    ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {2, 1}, {2, 1}, L, orden, 0, {}, QStringLiteral("Prueba"), true));
+    std::vector<std::string> vivos;
+    for (const auto& r : v)
+      if (r.back() != 'M') vivos.push_back(r);
+    std::stable_sort(vivos.begin(), vivos.end(), [&](const std::string& a, const std::string& b) {
+      int c = CompararSinMayusculas(a.substr(1, 2) + a[0], b.substr(1, 2) + b[0]);
+      return orden == 1 ? c < 0 : c > 0;
+    });
+    const size_t marcados = v.size() - vivos.size();
+    for (size_t i = 0; i < marcados; ++i) vivos.push_back(std::string(L, ' '));
+    EXPECT_TRUE(prueba::LeerBytes(Ruta()) == Unir(vivos)) << orden;
+  }
+  EXPECT_TRUE(Trabajo().isEmpty());
+}
+
+TEST_F(Ordenar, OtherUsersWorkFilesAreLeftAlone) {
+  const int L = 12;
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("SF_TMP.001"), "ajeno"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("SF_TMP.XXX"), "ajeno"));
+  std::vector<std::string> v = Azar(40000, L, 5);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+  ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1}, {9}, 0, 1));
+  EXPECT_TRUE(prueba::LeerBytes(Ruta()) == Unir(Esperado(v, true)));
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("SF_TMP.001")), "ajeno");
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("SF_TMP.XXX")), "ajeno");
+  EXPECT_EQ(Trabajo().size(), 2);
+}
+
+TEST_F(Ordenar, KeyTooLongLeavesTheFileUntouched) {
+  const std::string b = Registro("B", 1, 20) + Registro("A", 2, 20);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1, 1}, {1000, 25}, 0, 1));
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), b);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Overflow"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"));
+  // A missing or empty file: nothing to do.
+  EXPECT_TRUE(SortFileGeneralConList(Datos() + QStringLiteral("NO.HSI"), 20, {1}, {9}, 0, 1));
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("NO.HSI")));
+}
+
+// A full disk while writing a run or the merged result: the file stays as it was and no
+// work file is left behind.
+TEST_F(Ordenar, AFailureMidSortLeavesTheOriginalWhole) {
+  struct Caso {
+    int registros;
+    rlim_t limite;  // largest file this process may write
+  };
+  const int L = 16;
+  for (const Caso& c : {Caso{20000, 100000}, Caso{70000, 800000}}) {
+    const std::string b = Unir(Azar(c.registros, L, 9));
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+    GuionUsuario::Limpiar();
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ahora = antes;
+    ahora.rlim_cur = c.limite;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
+    const bool ok = SortFileGeneralConList(Ruta(), L, {1}, {9}, 0, 1);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_FALSE(ok) << c.registros;
+    EXPECT_TRUE(prueba::LeerBytes(Ruta()) == b) << c.registros;
+    EXPECT_TRUE(Trabajo().isEmpty()) << Trabajo().join(u' ').toStdString();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo escribir el archivo de trabajo")));
+  }
+}
+
+}  // namespace
+}  // namespace velmara
