@@ -1,17 +1,29 @@
 #include "kernel/indice_avance.h"
 
-// PROGRESS: the shared progress window has not landed yet; until it does, these calls
-// report nothing. Wire them here, and only here.
+#include <QCoreApplication>
+
+#include "kernel/avance.h"
 
 namespace velmara::avance_indices {
 
-void Mostrar(const QString& caption, const QString& titulo) {
-  (void)caption;
-  (void)titulo;
+void Mostrar(const QString& caption, const QString& titulo) { MostrarAvance(caption, titulo); }
+
+void Preparar(double final) {
+  ProtocoloAvance& v = VentanaAvance();
+  v.Center(-1);
+  v.Final(final);
+  v.Avance(0);
+  v.Mostrar();
 }
-void Preparar(double final) { (void)final; }
-void Fijar(double avance) { (void)avance; }
-void Ocultar() {}
-void Cerrar() {}
+
+void Fijar(double avance) {
+  VentanaAvance().Avance(avance);
+  // Callers write only when the bar moves; let the screen keep up, but take no input
+  // while a file is half done.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Ocultar() { VentanaAvance().Ocultar(); }
+void Cerrar() { VentanaAvance().Cerrar(); }
 
 }  // namespace velmara::avance_indices

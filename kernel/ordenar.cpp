@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
@@ -538,6 +539,7 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
     return false;
   }
 
+  PunteroEspera espera;
   ConstructorClave clave(largoRegistro, iniciosClave, largosClave, claveNumerica, formatoNumero);
   Avance avance(mostrarAvance);
   avance.Fase(QStringLiteral("Ordenando Bloques"), tituloAvance);

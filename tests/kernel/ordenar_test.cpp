@@ -1,5 +1,7 @@
 #include "kernel/ordenar.h"
 
+#include "kernel/avance.h"
+
 #include <QDir>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -45,6 +47,14 @@ std::vector<std::string> Esperado(std::vector<std::string> v, bool asc) {
 
 class Ordenar : public prueba::EntornoPrueba {
  protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarAvance();
+  }
+  void TearDown() override {
+    ReiniciarAvance();
+    prueba::EntornoPrueba::TearDown();
+  }
   QString Ruta() const { return Datos() + QStringLiteral("OBRA.HSI"); }
   QStringList Trabajo() const { return QDir(Datos()).entryList({QStringLiteral("SF_TMP*")}, QDir::Files); }
 
@@ -149,6 +159,13 @@ TEST_F(Ordenar, ThreeRunsStableWithMarksKeptAsBlanks) {
     for (size_t i = 0; i < marcados; ++i) vivos.push_back(std::string(L, ' '));
     EXPECT_TRUE(prueba::LeerBytes(Ruta()) == Unir(vivos)) << orden;
   }
+  const HistorialAvance& h = AvanceRegistrado();
+  EXPECT_EQ(h.Captions, (QStringList{QStringLiteral("Ordenando Bloques"), QStringLiteral("Ordenamiento Final"),
+                                     QStringLiteral("Ordenando Bloques"), QStringLiteral("Ordenamiento Final")}));
+  EXPECT_EQ(h.Titulos.value(1), QStringLiteral("Prueba"));
+  EXPECT_EQ(h.Cierres, 2);
+  ASSERT_FALSE(h.Avances.empty());
+  EXPECT_EQ(h.Avances.back(), 100);
   EXPECT_TRUE(Trabajo().isEmpty());
 }
 
