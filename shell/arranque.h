@@ -1,0 +1,90 @@
+// Start-up and shut-down of the program: one running instance, the regional check, the
+// login, the settings and program tables, an empty untitled store, the main window;
+// at the end the save question, the untitled store's files, the automatic backup, the
+// settings and the login log.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace velmara {
+
+class Velmaraf;
+
+// What the start-up and shut-down call in other parts of the program. Each hook has a
+// default for as long as its part is not wired in (see arranque.cpp).
+struct ServiciosArranque {
+  // Password login. Returns false when the program must end (refused or cancelled);
+  // sets *nivel (0 administrator, -1 operator) and *clave (typed, empty when none asked).
+  std::function<bool(int* nivel, QString* clave)> IniciarSesion;
+  // Words of the logout record for the typed password ("LOGOUT ADMIN", ...).
+  std::function<QStringList(const QString& clave)> PalabrasSalida;
+  std::function<void()> LeerConfiguracion;
+  std::function<void()> GrabarConfiguracion;
+  std::function<void()> ReconstruirTablasPrograma;
+  std::function<QStringList()> LeerRecientes;
+  // Saves the open store; false when the save did not complete (cancelled or failed).
+  std::function<bool()> GrabarAlmacen;
+  // Opens the store with that base path (its ".CAO" exists).
+  std::function<void(const QString& base)> AbrirAlmacen;
+  // Zips the store at exit when the automatic backup applies.
+  std::function<void()> GrabarBackupAutomatico;
+  std::function<QString()> NombreObra;
+  // Separators of the locale's numbers: decimal, thousands.
+  std::function<std::pair<QString, QString>()> LeerConfigRegional;
+};
+ServiciosArranque& ServiciosPrograma();
+void ReiniciarServiciosPrograma();
+
+// Process-wide values the start-up fills.
+struct DatosPrograma {
+  QString LineaComandos;
+  QString ClaveDigitada;
+  int ExportacionDirecta = -1;
+  int EdicionEspecial = 0;
+  int EntradaEquivalenteActiva = 0;
+  QString SimboloMonedaRegional;
+  QStringList NombresProcesos;   // 13 record kinds
+  QStringList NombresMeses;      // 12
+  QStringList ExtensionesArchivos;  // 27, without the point
+  int LargoCodigo = 9;
+};
+DatosPrograma& Programa();
+
+// Runs the start-up. Returns the main window, not yet shown unless a store named on
+// the command line was opened; nullptr when the program must end (second instance,
+// regional settings, login refused).
+std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos);
+
+// The first part of closing: the save question. False keeps the program running.
+bool ConsultarCierre();
+// The second part: untitled store's files, backup, settings, logout line, instance lock.
+void DescargarPrograma();
+
+// Back to a fresh process: forgets the window's state, releases the instance lock (tests).
+void ReiniciarPrograma();
+
+// ---- Pieces of the start-up that tests reach directly ------------------------------------
+// The instance lock of this user and program folder; false when another instance holds it.
+bool TomarInstanciaUnica();
+void LiberarInstanciaUnica();
+// Refuses a decimal "," or a thousands "."; any other pair passes.
+bool ConfiguracionRegionalCompatible(const QString& decimal, const QString& miles);
+// The store base named by the command line: the text before its last ".", then one
+// leading and one trailing double quote removed.
+QString BaseLineaComandos(const QString& linea);
+// Appends a record to the login log: the stamp, blanks to column 29, then each word on its
+// own line; without words no line end, so the next record continues the line.
+void AnotarRegistroAccesos(const QStringList& palabras);
+QString RutaRegistroAccesos();
+// Prepares an empty untitled store "~~TMP" and a number in the data folder.
+void NuevoAlmacenVacio();
+// Deletes every file of a store's base path ("<base>.<ext>").
+void EliminarArchivosAlmacen(const QString& base);
+// The work's name shown in the caption.
+QString NombreObraActual();
+// Login name of this process's user.
+QString NombreUsuarioSistema();
+
+}  // namespace velmara

@@ -1,0 +1,517 @@
+#include "shell/velmaraf.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "shell/arranque.h"
+#include "shell/barra_herramientas.h"
+#include "shell/menus_logica.h"
+
+namespace velmara {
+
+void EtiquetaAviso::Escribir(const QString& texto) {
+  if (texto == text()) return;
+  setText(texto);
+  emit Cambio(texto);
+}
+
+namespace {
+
+std::map<QString, std::function<void()>>& Ordenes() {
+  static std::map<QString, std::function<void()>> m;
+  return m;
+}
+
+// The menu tree in order. A submenu is an entry of kind 'S'; its entries name it as
+// parent. Separators are '-' (named ones can be hidden).
+struct EntradaMenu {
+  const char* padre;
+  const char* nombre;
+  const char* texto;
+  const char* atajo;
+  char clase;  // 'M' top menu, 'S' submenu, 'E' entry, '-' separator
+};
+
+const EntradaMenu kMenus[] = {
+    {"", "mnuArchivo", "&Archivo", "", 'M'},
+    {"mnuArchivo", "mnuNuevo", "&Nuevo Almacén", "Ctrl+N", 'E'},
+    {"mnuArchivo", "mnuNuevoBasado", "Nuevo &Basado en...", "", 'E'},
+    {"mnuArchivo", "mnuAbrir", "&Abrir Almacén", "Ctrl+A", 'E'},
+    {"mnuArchivo", "mnuCerrar", "Cerrar Almacén", "Ctrl+W", 'E'},
+    {"mnuArchivo", "", "", "", '-'},
+    {"mnuArchivo", "mnuGrabar", "&Grabar Almacén", "Ctrl+G", 'E'},
+    {"mnuArchivo", "mnuGrabarComo", "Grabar Almacén C&omo...", "", 'E'},
+    {"mnuArchivo", "mnuEliminar", "Eliminar Almacén", "", 'E'},
+    {"mnuArchivo", "mnuRenombrar", "Cambiar Nombre", "", 'E'},
+    {"mnuArchivo", "mnuResumenAlmacen", "Resumen del Almacén", "", 'E'},
+    {"mnuArchivo", "mnuExplorador", "Administrador de Pro&yectos", "Ctrl+Y", 'E'},
+    {"mnuArchivo", "mnuHistorialArchivos", "&Historial", "", 'E'},
+    {"mnuArchivo", "", "", "", '-'},
+    {"mnuArchivo", "mnuImportar", "&Importar", "", 'S'},
+    {"mnuImportar", "mnuImportarDelimitado", "&Texto Delimitado", "", 'S'},
+    {"mnuImportarDelimitado", "mnuImportarInsumos", "Insumos", "", 'E'},
+    {"mnuImportarDelimitado", "mnuImportarEmpleados", "Empleados", "", 'E'},
+    {"mnuImportarDelimitado", "mnuImportarProveedores", "Proveedores", "", 'E'},
+    {"mnuImportarDelimitado", "mnuImportarCentros", "Centros de Costos", "", 'E'},
+    {"mnuImportarDelimitado", "mnuImportarCuentasSalida", "Cuentas de Salida", "", 'E'},
+    {"mnuImportar", "mnuImportarZelto", "&Zelto", "", 'S'},
+    {"mnuImportarZelto", "mnuImportarPresupuesto", "&Presupuesto", "", 'E'},
+    {"mnuImportarZelto", "mnuImportarRecursos", "&Recursos Básicos", "", 'E'},
+    {"mnuImportarZelto", "mnuImportarItems", "&Items", "", 'E'},
+    {"mnuImportar", "mnuImportarVelmara", "&Velmara", "", 'S'},
+    {"mnuImportarVelmara", "mnuImportarInsumosVelmara", "Insumos", "", 'E'},
+    {"mnuImportarVelmara", "mnuImportarEmpleadosVelmara", "Empleados", "", 'E'},
+    {"mnuImportarVelmara", "mnuImportarProveedoresVelmara", "Proveedores", "", 'E'},
+    {"mnuImportarVelmara", "mnuImportarCentrosVelmara", "Centros de Costos", "", 'E'},
+    {"mnuImportarVelmara", "mnuImportarCuentasSalidaVelmara", "Cuentas de Salida", "", 'E'},
+    {"mnuImportar", "mnuImportarPravonel", "Pravonel", "", 'E'},
+    {"mnuArchivo", "", "", "", '-'},
+    {"mnuArchivo", "mnuConfiguracion", "&Configuración", "", 'S'},
+    {"mnuConfiguracion", "mnuConfiguraGeneral", "&General", "", 'E'},
+    {"mnuConfiguracion", "mnuSkins", "Esquema de Co&lores", "", 'E'},
+    {"mnuConfiguracion", "mnuColoresImpresión", "&Colores de Impresión", "", 'E'},
+    {"mnuConfiguracion", "mnuFuenteEdicion", "&Fuente Edición y Ventanas", "", 'E'},
+    {"mnuConfiguracion", "mnuClaveAdmin", "Cla&ve de acceso Administrador", "", 'E'},
+    {"mnuConfiguracion", "mnuClaveOperador", "Clave de acceso &Operador", "", 'E'},
+    {"mnuConfiguracion", "mnuPermisos", "&Permisos de Operador", "", 'E'},
+    {"mnuConfiguracion", "mnuConfiguraBackups", "&Backups Automáticos", "", 'E'},
+    {"mnuConfiguracion", "mnuBDZelto", "Base de Datos Zelto", "", 'E'},
+    {"mnuConfiguracion", "mnuExportarDDE", "Exportación Directa (DDE)", "", 'E'},
+    {"mnuArchivo", "mnuListArchivos(0)", "", "", '-'},
+    {"mnuArchivo", "mnuListArchivos(1)", "", "", 'E'},
+    {"mnuArchivo", "mnuListArchivos(2)", "", "", 'E'},
+    {"mnuArchivo", "mnuListArchivos(3)", "", "", 'E'},
+    {"mnuArchivo", "mnuListArchivos(4)", "", "", 'E'},
+    {"mnuArchivo", "", "", "", '-'},
+    {"mnuArchivo", "mnuSalir", "&Salir", "", 'E'},
+
+    {"", "mnuAlmacen", "Almac&en", "", 'M'},
+    {"mnuAlmacen", "mnuGenerales", "&Datos Generales", "Ctrl+D", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuInsumos", "&Insumos", "Ctrl+I", 'E'},
+    {"mnuAlmacen", "mnuEmpleados", "Emp&leados", "Ctrl+L", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuSe", "&Proveedores", "Ctrl+P", 'E'},
+    {"mnuAlmacen", "mnuSS", "Cent&ros de Costos", "Ctrl+R", 'E'},
+    {"mnuAlmacen", "mnuContratos", "&Contratos", "Ctrl+K", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuCE", "Cuentas de &Entrada", "", 'E'},
+    {"mnuAlmacen", "mnuCS", "Cuentas de &Salida", "", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuCotizacionesInsumos", "Cotizaciones de Insumos", "", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuPUC", "P.U.C.", "", 'E'},
+    {"mnuAlmacen", "", "", "", '-'},
+    {"mnuAlmacen", "mnuPermisosProyecto", "Permisos Particulares", "", 'E'},
+
+    {"", "mnuDocumentos", "Documen&tos", "", 'M'},
+    {"mnuDocumentos", "mnuSolicitudes", "S&olicitudes de Insumos", "Ctrl+O", 'E'},
+    {"mnuDocumentos", "mnuOrdenes", "Ordenes de Co&mpra", "Ctrl+M", 'E'},
+    {"mnuDocumentos", "mnuEntradas", "&Entradas de Almacén", "Ctrl+E", 'E'},
+    {"mnuDocumentos", "mnuSalidas", "&Salidas de Almacén", "Ctrl+S", 'E'},
+    {"mnuDocumentos", "", "", "", '-'},
+    {"mnuDocumentos", "mnuTraslados", "&Traslados Insumos", "Ctrl+T", 'E'},
+    {"mnuDocumentos", "mnuIngresos", "&Ingresos Insumos", "", 'E'},
+    {"mnuDocumentos", "", "", "", '-'},
+    {"mnuDocumentos", "mnuPagosGenerales", "Pagos Contratos &Generales", "Ctrl+J", 'E'},
+    {"mnuDocumentos", "PagosMO", "Pagos Mano de O&bra", "Ctrl+B", 'E'},
+    {"mnuDocumentos", "", "", "", '-'},
+    {"mnuDocumentos", "mnuPrefijos", "Prefi&jos", "", 'E'},
+    {"mnuDocumentos", "mnuFirmas", "&Firmas", "", 'E'},
+
+    {"", "mnuInformes", "&Informes", "", 'M'},
+    {"mnuInformes", "mnuInformesGenerales", "&Generales", "", 'S'},
+    {"mnuInformesGenerales", "mnuInventario", "In&ventario de Almacén", "Ctrl+V", 'E'},
+    {"mnuInformesGenerales", "mnuResumenMovimiento", "&Resumen de Movimientos", "", 'E'},
+    {"mnuInformesGenerales", "mnuExtractoMovimiento", "E&xtracto de Movimientos", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumenDocumentos", "Resumen de Documentos", "", 'E'},
+    {"mnuInformesGenerales", "", "", "", '-'},
+    {"mnuInformesGenerales", "mnuResumenGeneral", "Resumen &General", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumenPeriodico", "Resumen Periódico", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumenCentros", "Res&umen de Centros", "Ctrl+U", 'E'},
+    {"mnuInformesGenerales", "mnuResumenInsumos", "Resumen de &Insumos", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumenProveedores", "Resumen de &Proveedores", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumenCuentas", "Resumen de Cuentas Salida", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumePagosContratistas", "Pagos por Contratista", "", 'E'},
+    {"mnuInformesGenerales", "mnuResumePagosCentros", "Pagos por Cen&tros", "", 'E'},
+    {"mnuInformesGenerales", "", "", "", '-'},
+    {"mnuInformesGenerales", "mnuDocsPendientes", "Documentos Pendientes", "", 'E'},
+    {"mnuInformesGenerales", "mnuCantiPendientes", "Cantidades Pendien&tes", "", 'E'},
+    {"mnuInformesGenerales", "mnuInsumosCriticos", "Insumos Críticos", "", 'E'},
+    {"mnuInformesGenerales", "mnuContratosxVencer", "Contratos por Vencer", "", 'E'},
+    {"mnuInformesGenerales", "mnuFacturasPagar", "Facturas por Pagar", "", 'E'},
+    {"mnuInformes", "mnuHistoriales", "&Historiales", "", 'S'},
+    {"mnuHistoriales", "mnuHistorial(0)", "&Historial de Insumos", "Ctrl+H", 'E'},
+    {"mnuHistoriales", "mnuHistorial(1)", "Historial de &Empleados", "", 'E'},
+    {"mnuHistoriales", "mnuHistorial(2)", "Historial de Proveedore&s", "", 'E'},
+    {"mnuHistoriales", "mnuHistorial(3)", "Historial de &Centros", "", 'E'},
+    {"mnuHistoriales", "mnuHistorial(4)", "Historial Pagos &Generales", "", 'E'},
+    {"mnuHistoriales", "mnuHistorial(5)", "Historial Pagos &Mano de Obra", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialContratos", "Historial de Contratos", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialSolicitudes", "Historial de Solicitudes", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialOrdenes", "Historial de Ordenes", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialEntradas", "Historial de Entradas", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialPrecios", "Historial de Precios", "", 'E'},
+    {"mnuHistoriales", "mnuHistorialTraslados", "Historial Traslados/Ingresos", "", 'E'},
+    {"mnuHistoriales", "mnuSalidasEquipos", "Salidas de Equipos", "", 'E'},
+    {"mnuInformes", "mnuPlanillas", "P&lanillas", "", 'S'},
+    {"mnuPlanillas", "mnuPlanillasGenerales", "Planillas Pagos Generales", "", 'E'},
+    {"mnuPlanillas", "mnuPlanillasMO", "Planillas Pagos Mano de Obra", "", 'E'},
+    {"mnuInformes", "mnuPresupuesto", "&Presupuesto", "", 'S'},
+    {"mnuPresupuesto", "mnuComparativoRecursos", "&Insumos vs Recursos ", "", 'E'},
+    {"mnuPresupuesto", "mnuComparativoItems", "Centros de Costos vs &Items", "", 'E'},
+    {"mnuPresupuesto", "mnuDesglosado", "&Desglosado Consumos", "", 'E'},
+    {"mnuPresupuesto", "mnuComparativoApus", "&Análisis Unitarios Reales", "", 'E'},
+    {"mnuPresupuesto", "mnuPlan", "Plan de S&uministros", "", 'E'},
+    {"mnuPresupuesto", "mnuConsumoEquivalente", "Consumos Equivalentes", "", 'E'},
+    {"mnuInformes", "mnuEspecial", "Informe Especial", "", 'E'},
+
+    {"", "mnuGraficos", "&Gráficos", "", 'M'},
+    {"mnuGraficos", "mnuInformeGrafico(0)", "Composición del Costo", "Ctrl+F1", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(1)", "Composición de Centros", "Ctrl+F2", 'E'},
+    {"mnuGraficos", "", "", "", '-'},
+    {"mnuGraficos", "mnuInformeGrafico(3)", "Insumos Representativos", "Ctrl+F3", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(4)", "Centros Representativos", "Ctrl+F4", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(5)", "Proveedores Representativos", "Ctrl+F5", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(6)", "Contratistas Representativos", "Ctrl+F6", 'E'},
+    {"mnuGraficos", "", "", "", '-'},
+    {"mnuGraficos", "mnuInformeGrafico(8)", "Avance/Inversión del Proyecto", "Ctrl+F7", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(9)", "Avance/Inversión por Centros", "Ctrl+F8", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(10)", "Avance del Proyecto", "Ctrl+F9", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(11)", "Avance por Centros", "Ctrl+F11", 'E'},
+    {"mnuGraficos", "mnuInformeGrafico(12)", "&Valor Ganado", "Ctrl+F12", 'E'},
+
+    {"", "mnuHerramientas", "&Herramientas", "", 'M'},
+    {"mnuHerramientas", "mnuSincronizacionCrear", "Crear Archivo de Sincronización", "", 'E'},
+    {"mnuHerramientas", "mnuSincronizacionUsar", "Usar Archivo de Sincronización", "", 'E'},
+    {"mnuHerramientas", "rayita11", "", "", '-'},
+    {"mnuHerramientas", "mnuBackup", "Crear Copia de Seguridad (&Backup)", "", 'E'},
+    {"mnuHerramientas", "mnuRestore", "&Restaurar Copia de Seguridad", "", 'E'},
+    {"mnuHerramientas", "mnuReconstruir", "Reconstruir el &Almacén", "", 'E'},
+    {"mnuHerramientas", "mnuAdministrarPlantillas", "Administrar Plantillas", "", 'S'},
+    {"mnuAdministrarPlantillas", "mnuAdministarPLI", "Plantillas de Insumos", "", 'E'},
+    {"mnuAdministrarPlantillas", "mnuAdministarPLO", "Plantillas de Obra", "", 'E'},
+    {"mnuHerramientas", "mnuRecalcularZelto", "Recalcular Presupuesto", "Ctrl+Q", 'E'},
+    {"mnuHerramientas", "mnuVerificar", "Verificar el Almacén", "", 'E'},
+    {"mnuHerramientas", "mnuPurgarInformes", "Purgar Informes", "", 'E'},
+    {"mnuHerramientas", "mnuDesvinculados", "Elementos Desvinculados", "", 'E'},
+    {"mnuHerramientas", "rayita16", "", "", '-'},
+    {"mnuHerramientas", "mnuRegistroMO", "Registro de &Mano de Obra", "", 'S'},
+    {"mnuRegistroMO", "mnuGenerarFormatoMO", "Generar Formato", "", 'E'},
+    {"mnuRegistroMO", "mnuProcesarFormatoMO", "Procesar Formato", "", 'E'},
+    {"mnuHerramientas", "", "", "", '-'},
+    {"mnuHerramientas", "mnuResetearAcceso", "Resetear acceso almacén", "", 'E'},
+    {"mnuHerramientas", "mnuRecuperarProyectos", "Rec&uperar Almacenes", "", 'E'},
+    {"mnuHerramientas", "mnuCombinar", "C&ombinar Información", "", 'E'},
+    {"mnuHerramientas", "mnuBorrarSaldosIni", "Borrar Saldos Iniciales", "", 'E'},
+    {"mnuHerramientas", "mnuReemplazarCodigos", "Reemplazar / Eliminar Códigos", "", 'E'},
+    {"mnuHerramientas", "mnuCambiarUsuario", "Cambiar Usuario", "", 'E'},
+
+    {"", "mnuAyuda", "Ayu&da", "", 'M'},
+    {"mnuAyuda", "mnuAyudaContenido", "&Contenido", "", 'E'},
+    {"mnuAyuda", "mnuTutor", "&Tutor", "", 'E'},
+    {"mnuAyuda", "mnuGuia", "Guía &Rápida", "", 'E'},
+    {"mnuAyuda", "mnuAyudaAsistente", "&Asistente de Inicio", "", 'E'},
+    {"mnuAyuda", "mnuAyudaPistas", "&Pistas", "", 'E'},
+    {"mnuAyuda", "", "", "", '-'},
+    {"mnuAyuda", "mnuWeb", "Ir a nuestra Página &Web", "", 'E'},
+    {"mnuAyuda", "mnuMail", "Enviar e-&mail", "", 'E'},
+    {"mnuAyuda", "", "", "", '-'},
+    {"mnuAyuda", "mnuAcerca", "Acerca &de", "", 'E'},
+};
+
+// The toolbar buttons' entries, in order.
+const char* const kOrdenesBarra[] = {"mnuNuevo", "mnuAbrir", "mnuGrabar", "mnuInsumos", "mnuEmpleados",
+                                     "mnuSe",    "mnuSS",    "mnuCE",     "mnuCS",      "mnuAyudaContenido"};
+
+// The entries that open the eight main options.
+const std::map<QString, int>& OpcionesPrincipales() {
+  static const std::map<QString, int> m = {
+      {QStringLiteral("mnuSolicitudes"), 0},    {QStringLiteral("mnuOrdenes"), 1},
+      {QStringLiteral("mnuEntradas"), 2},       {QStringLiteral("mnuSalidas"), 3},
+      {QStringLiteral("mnuContratos"), 5},      {QStringLiteral("mnuPagosGenerales"), 6},
+      {QStringLiteral("PagosMO"), 7}};
+  return m;
+}
+
+}  // namespace
+
+void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden) { Ordenes()[nombre] = std::move(orden); }
+void QuitarOrdenesMenu() { Ordenes().clear(); }
+
+EstadoPresentacion& Presentacion() {
+  static EstadoPresentacion p;
+  return p;
+}
+
+Velmaraf::Velmaraf(QWidget* padre) : QMainWindow(padre) {
+  setObjectName(QStringLiteral("Velmaraf"));
+  setWindowTitle(QStringLiteral("VELMARA 1.8"));
+  ConstruirMenus();
+
+  auto* central = new QWidget(this);
+  auto* capas = new QVBoxLayout(central);
+  capas->setContentsMargins(0, 0, 0, 0);
+  capas->setSpacing(0);
+  barra_ = new BarraHerramientas(central);
+  barra_->setVisible(false);  // shown at the first resize
+  panel_ = new PanelDescriptivo(central);
+  capas->addWidget(barra_);
+  capas->addWidget(panel_, 1);
+  setCentralWidget(central);
+
+  estado_ = new QLabel(this);
+  estado_->setObjectName(QStringLiteral("Panel3D1"));
+  estado_->setFrameShape(QFrame::Panel);
+  estado_->setFrameShadow(QFrame::Sunken);
+  estado_->setFixedHeight(22);  // 330 twips
+  statusBar()->addWidget(estado_, 1);
+  statusBar()->setSizeGripEnabled(false);
+
+  dde_ = new EtiquetaAviso(this);
+  dde_->setObjectName(QStringLiteral("lbl_DDE"));
+  dde_->setVisible(false);
+  connect(dde_, &EtiquetaAviso::Cambio, this, &Velmaraf::CambioDDE);
+  connect(barra_, &BarraHerramientas::Orden, this, &Velmaraf::OrdenBarra);
+  connect(panel_, &PanelDescriptivo::OpcionElegida, this, &Velmaraf::AbrirOpcionMenu);
+}
+
+Velmaraf::~Velmaraf() {
+  if (VentanaPrincipal() == this) FijarVentanaPrincipal(nullptr);
+}
+
+void Velmaraf::ConstruirMenus() {
+  std::map<QString, QMenu*> menus;
+  for (const EntradaMenu& e : kMenus) {
+    const QString nombre = QString::fromUtf8(e.nombre);
+    const QString texto = QString::fromUtf8(e.texto);
+    QAction* a = nullptr;
+    if (e.clase == 'M') {
+      QMenu* m = menuBar()->addMenu(texto);
+      m->setObjectName(nombre);
+      menus[nombre] = m;
+      a = m->menuAction();
+    } else {
+      QMenu* padre = menus.at(QString::fromUtf8(e.padre));
+      if (e.clase == 'S') {
+        QMenu* m = padre->addMenu(texto);
+        m->setObjectName(nombre);
+        menus[nombre] = m;
+        a = m->menuAction();
+      } else if (e.clase == '-') {
+        a = padre->addSeparator();
+      } else {
+        a = padre->addAction(texto);
+        if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo)));
+        connect(a, &QAction::triggered, this, [this, nombre] { EjecutarEntrada(nombre); });
+      }
+    }
+    if (!nombre.isEmpty()) {
+      a->setObjectName(nombre);
+      entradas_[nombre] = a;
+    }
+  }
+  Entrada(QStringLiteral("mnuExportarDDE"))->setCheckable(true);
+  Entrada(QStringLiteral("mnuExportarDDE"))->setChecked(true);
+  for (int i = 1; i <= 4; ++i) Entrada(QStringLiteral("mnuListArchivos(%1)").arg(i))->setVisible(false);
+  Entrada(QStringLiteral("mnuListArchivos(0)"))->setVisible(false);
+}
+
+QAction* Velmaraf::Entrada(const QString& nombre) const {
+  auto it = entradas_.find(nombre);
+  return it == entradas_.end() ? nullptr : it->second;
+}
+
+void Velmaraf::HabilitarPrincipal(bool si) { setEnabled(si); }
+
+void Velmaraf::EjecutarEntrada(const QString& nombre) {
+  auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
+  if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
+    AbrirOpcionMenu(it->second);
+    return;
+  }
+  EjecutarProtegido([&] {
+    if (auto it = Ordenes().find(nombre); it != Ordenes().end() && it->second) {
+      it->second();
+    } else if (nombre == QLatin1String("mnuSalir")) {
+      close();
+    } else if (auto d = DestinoEntrada(nombre)) {
+      AbrirDestino(*d, habilitar);
+    } else if (nombre == QLatin1String("mnuInventario")) {
+      if (Servicios().MostrarInventario) Servicios().MostrarInventario();
+    } else if (nombre == QLatin1String("mnuGenerales")) {
+      AvisarNoDisponible();
+      ActualizarTitulo();
+    } else if (nombre == QLatin1String("mnuExportarDDE")) {
+      // The check mark follows the setting, which the help part keeps.
+      QAction* a = Entrada(nombre);
+      a->setChecked(!a->isChecked());
+      AvisarNoDisponible();
+    } else {
+      AvisarNoDisponible();
+    }
+  });
+  // A command may have left the window disabled when it failed half-way.
+  if (!isEnabled() && QApplication::activeModalWidget() == nullptr) HabilitarPrincipal(true);
+}
+
+void Velmaraf::AbrirOpcionMenu(int opcion) {
+  velmara::AbrirOpcionMenu(opcion, [this](bool si) { HabilitarPrincipal(si); });
+}
+
+void Velmaraf::HabilitarMenus() {
+  const auto& valida = Servicios().ValidarPresupuestoAsociado;
+  const auto m = CalcularHabilitacion(Sesion().NivelAcceso, Sesion().Derecho, valida ? valida() : false);
+  for (const auto& [nombre, si] : m)
+    if (QAction* a = Entrada(nombre)) a->setEnabled(si);
+  for (const char* n : {"mnuInformeGrafico(10)", "mnuInformeGrafico(11)"})
+    Entrada(QString::fromLatin1(n))->setVisible(false);
+}
+
+void Velmaraf::OcultarEntradasFijas(bool edicionEspecial) {
+  for (const QString& n : EntradasOcultasSiempre())
+    if (QAction* a = Entrada(n)) a->setVisible(false);
+  Entrada(QStringLiteral("mnuEspecial"))->setVisible(edicionEspecial);
+}
+
+void Velmaraf::MostrarRecientes(const QStringList& rutas) {
+  bool alguna = false;
+  for (int i = 1; i <= 4; ++i) {
+    QAction* a = Entrada(QStringLiteral("mnuListArchivos(%1)").arg(i));
+    const QString ruta = rutas.value(i - 1);
+    a->setText(QStringLiteral("&%1 ").arg(i) + ruta);
+    a->setVisible(!ruta.isEmpty());
+    alguna = alguna || !ruta.isEmpty();
+  }
+  Entrada(QStringLiteral("mnuListArchivos(0)"))->setVisible(alguna);
+}
+
+QString Velmaraf::TextoEstadoActual() const {
+  DatosEstado d;
+  d.AlmacenActual = Almacen().AlmacenActual;
+  d.AlmacenTemporal = Almacen().AlmacenTemporal;
+  d.AlmacenSinGrabar = Almacen().AlmacenSinGrabar;
+  d.AlmacenModificado = Almacen().AlmacenModificado;
+  d.NivelAcceso = Sesion().NivelAcceso;
+  d.Hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  d.FechaCorteInventario = Apertura().FechaCorteInventario;
+  return TextoEstado(d);
+}
+
+void Velmaraf::ActualizarTitulo() {
+  setWindowTitle(TituloPrincipal(NombreObraActual()));
+  estado_->setText(TextoEstadoActual());
+}
+
+void Velmaraf::CrearBarraHerramientas(const QString& carpetaEsquema) {
+  barra_->CrearBarraHerramientas(carpetaEsquema);
+  barra_->DisponerBarraHerramientas();
+}
+
+void Velmaraf::ConfigurarPanelDescriptivo(const QString& fuentePantalla) {
+  fuentePantalla_ = fuentePantalla;
+  panel_->Configurar(ConfiguracionPanelPrincipal(fuentePantalla), CarpetaPrograma() + QStringLiteral("browser.bmp"));
+  setWindowTitle(QStringLiteral("VELMARA - Administración y Gerencia de Costos de Obra"));
+}
+
+void Velmaraf::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  barra_->DisponerBarraHerramientas();
+  barra_->setVisible(true);
+}
+
+void Velmaraf::OrdenBarra(int indice) {
+  if (indice >= 0 && indice < 10) EjecutarEntrada(QString::fromLatin1(kOrdenesBarra[indice]));
+}
+
+void Velmaraf::CambioDDE(const QString& palabra) {
+  if (palabra.trimmed().isEmpty()) return;
+  auto d = DestinoPalabra(palabra);
+  if (!d) return;
+  EjecutarProtegido([&] { AbrirDestino(*d, [this](bool si) { HabilitarPrincipal(si); }, true); });
+}
+
+void Velmaraf::Activar() {
+  EstadoPresentacion& p = Presentacion();
+  if (p.PresentacionTerminada == -1) {
+    ActualizarTitulo();
+    return;
+  }
+  // A monotonic clock: the wait ends also when the day changes meanwhile.
+  if (p.Inicio.isValid())
+    while (p.Inicio.elapsed() <= 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ActualizarTitulo();
+  if (p.Ventana) {
+    p.Ventana->close();
+    p.Ventana->deleteLater();
+    p.Ventana = nullptr;
+    p.PresentacionTerminada = -1;
+  }
+  QApplication::processEvents();
+}
+
+void Velmaraf::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activar();
+}
+
+void Velmaraf::closeEvent(QCloseEvent* e) {
+  if (!ConsultarCierre()) {
+    e->ignore();
+    return;
+  }
+  DescargarPrograma();
+  e->accept();
+}
+
+void Velmaraf::keyPressEvent(QKeyEvent* e) {
+  if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+      (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (e->key() == Qt::Key_V) {
+      MostrarVersion();
+      return;
+    }
+    if (e->key() == Qt::Key_H) {
+      MostrarLogUso();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+void Velmaraf::MostrarVersion() {
+  const QDateTime ahora = QDateTime::currentDateTime();
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  const QString fechaExe = exe.exists() ? exe.lastModified().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+  QString t = QStringLiteral("FHL: ") + ahora.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" - ") +
+              ahora.toString(QStringLiteral("hh:mm:ss ap")) + u'\n';
+  t += QStringLiteral("Equipo: ") + QSysInfo::machineHostName() + u'\n';
+  t += QStringLiteral("Usuario: ") + NombreUsuarioSistema() + u'\n';
+  t += QStringLiteral("Win ") + QSysInfo::productVersion() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
+  t += QSysInfo::kernelVersion() + u'\n';
+  t += QSysInfo::prettyProductName();
+  MsgBox(t);
+}
+
+void Velmaraf::MostrarLogUso() {
+  Almacen().AlmacenElegido.clear();
+  if (ExisteArchivo(CarpetaSistema() + QStringLiteral("LOGVELMARA.DAT"))) {
+    AvisarNoDisponible();
+  } else {
+    MsgBox(QStringLiteral("No se encontró el Log de uso"), Msg::Informacion, QStringLiteral("Log de Uso"));
+  }
+}
+
+}  // namespace velmara
