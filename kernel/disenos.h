@@ -72,7 +72,6 @@ struct RegInsumo {
     PrecioPresupuesto, OrdenPredeterminado,
   };
   static constexpr int PosArchivoEntradaCosteo = 337;  // "E" goods entries, "I" receipts
-  static constexpr int PosMarcaRecursos = 395;
   static constexpr int PosMarcaEnUso = 399;            // "M" after a document save touched it
   static constexpr int PosMarca = 400;
 };

@@ -1,0 +1,323 @@
+// The store's file catalogue and the store-wide file operations, on real folders.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/disenos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+using prueba::EscribirBytes;
+using prueba::LeerBytes;
+
+class RutasPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarRutasAlmacen();
+    // The trash of this test run lives in the temporary folder.
+    xdgAnterior_ = qgetenv("XDG_DATA_HOME");
+    QDir().mkpath(Raiz() + QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+  }
+  void TearDown() override {
+    if (xdgAnterior_.isEmpty())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", xdgAnterior_);
+    ReiniciarRutasAlmacen();
+    prueba::EntornoPrueba::TearDown();
+  }
+
+  QStringList Archivos(const QString& carpeta) const {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+
+  // A small store: the header, insumos and a requisition built from the layouts, and
+  // a few more catalogue files with distinct contents.
+  void ArmarAlmacen(const QString& base, const std::string& sello) {
+    ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".CAO"), "VELMARA 1.83\r\n" + sello + "\r\n"));
+    std::string ins = RegistroEnBlanco(RegInsumo::Largo);
+    FijarCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Codigo), "000000001");
+    FijarCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Descripcion), sello);
+    ASSERT_EQ(AgregarRegistro(base + QStringLiteral(".ISU"), RegInsumo::Largo, ins), 1);
+    std::string doc = RegistroEnBlanco(RegDocumento::Largo);
+    FijarCampo(doc, Diseno(TipoRegistro::Documento).CampoRenglon(29, 1), sello);
+    ASSERT_EQ(AgregarRegistro(base + QStringLiteral(".SOL"), RegDocumento::Largo, doc), 1);
+    for (const char* e : {"PLO", "UNN", "ATZ"}) ASSERT_TRUE(EscribirBytes(base + u'.' + QLatin1String(e), sello + e));
+  }
+
+ private:
+  QByteArray xdgAnterior_;
+};
+
+TEST_F(RutasPrueba, AsignarRutasDaCadaArchivoDelCatalogo) {
+  const QString base = Datos() + QStringLiteral("OBRA1");
+  AsignarRutasAlmacen(base);
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  EXPECT_EQ(t.RutaPrincipal, base + QStringLiteral(".CAO"));
+  EXPECT_EQ(t.RutaTrabajoPlanilla, Programa() + QStringLiteral("PLANILLA.TMP"));
+  EXPECT_EQ(t.RutaHistorialSolicitudes, base + QStringLiteral(".HSSO"));
+  EXPECT_EQ(t.RutaUltimasPosiciones, base + QStringLiteral(".LMD"));
+  for (int n = 1; n <= NumeroRutasAlmacen; ++n) {
+    const QString suf = SufijoRutaAlmacen(n);
+    ASSERT_FALSE(suf.isEmpty()) << n;
+    EXPECT_TRUE(RutaAlmacen(n)->endsWith(suf)) << n;
+    EXPECT_EQ(*RutaAlmacen(n), (n >= 52 && n <= 56 ? Programa() : base) + suf) << n;
+  }
+  EXPECT_EQ(RutaAlmacen(0), nullptr);
+  EXPECT_EQ(RutaAlmacen(77), nullptr);
+  EXPECT_TRUE(Archivos(Datos()).isEmpty());  // nothing created
+
+  // The 27 persistent extensions, in catalogue order.
+  EXPECT_EQ(ExtensionArchivo(1), QStringLiteral("CAO"));
+  EXPECT_EQ(ExtensionArchivo(7), QStringLiteral("CE"));
+  EXPECT_EQ(ExtensionArchivo(27), QStringLiteral("UNN"));
+  EXPECT_TRUE(ExtensionArchivo(28).isEmpty());
+
+  // A store copied from another system with its extensions in lower case.
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".isu"), "x"));
+  AsignarRutasAlmacen(base);
+  EXPECT_EQ(t.RutaInsumos, base + QStringLiteral(".isu"));
+  EXPECT_EQ(t.RutaEmpleados, base + QStringLiteral(".EMP"));
+}
+
+TEST_F(RutasPrueba, NombreTemporalLibre) {
+  EXPECT_EQ(BuscarNombreTemporal(Datos()), Datos() + QStringLiteral("~~TMP0"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("~~TMP0.CAO"), "x"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("~~TMP1.ISU"), "x"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("~~TMP03.ISU"), "x"));  // not "~~TMP3"
+  // The folder without its final "/" is completed.
+  QString sinBarra = Datos();
+  sinBarra.chop(1);
+  EXPECT_EQ(BuscarNombreTemporal(sinBarra), Datos() + QStringLiteral("~~TMP2"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("~~tmp2.hsi"), "x"));
+  EXPECT_EQ(BuscarNombreTemporal(Datos()), Datos() + QStringLiteral("~~TMP3"));
+}
+
+TEST_F(RutasPrueba, TodosLosNombresTemporalesOcupadosDan999) {
+  for (int i = 0; i <= 999; ++i)
+    ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("~~TMP%1.CAO").arg(i), ""));
+  EXPECT_EQ(BuscarNombreTemporal(Datos()), Datos() + QStringLiteral("~~TMP999"));
+}
+
+// The purge deletes the report work files of the current paths and, of the chart
+// caches, only "<store>.D" followed by two digits: another store named "OBRA.DOS"
+// keeps its files.
+TEST_F(RutasPrueba, PurgaDeArchivosDeTrabajo) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  Almacen().AlmacenActual = base;
+  AsignarRutasAlmacen(base);
+  const QStringList purgados = {".EXT", ".PEN", ".HSI", ".HSE", ".HSP", ".HSC", ".IYT", ".HSG", ".HSA", ".HSSO",
+                                ".HSO", ".HPR", ".HKO", ".HDC", ".RGR", ".RFR", ".RCN", ".RCF", ".RFC", ".RPG",
+                                ".RPC", ".RKA", ".RIN", ".CRI", ".CUM", ".FXP", ".VRF", ".DSV", ".D01", ".D99",
+                                ".d07"};
+  const QStringList guardados = {".CAO", ".ISU", ".HED", ".RPE", ".SDE", ".ALA", ".KPV", ".CEQ", ".FRC", ".CLN",
+                                 ".UNN", ".CLC", ".UNC", ".IKP", ".FPG", ".FPM", ".LMD", ".D1",  ".D001", ".DAT",
+                                 ".DOS.CAO", ".DOS.D01", ".DXX"};
+  for (const QString& s : purgados + guardados) ASSERT_TRUE(EscribirBytes(base + s, "x"));
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".INV"), "x"));
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".MOV"), "x"));
+  for (const char* p : {"RVI.TMP", "IVC.TMP", "APUSR2.TMP", "PLANILLA.TMP", "DESCPLA.TMP", "RESUCENT.TMP", "RESUPROV.TMP"})
+    ASSERT_TRUE(EscribirBytes(Programa() + QLatin1String(p), "x"));
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("VELMARA.INI"), "x"));
+
+  // Any mode other than 1 and 2 leaves both inventory work files and the rebuild flag.
+  Almacen().AlmacenModificado = 0;
+  EliminarArchivosTrabajo(3);
+  for (const QString& s : purgados) EXPECT_FALSE(QFile::exists(base + s)) << s.toStdString();
+  for (const QString& s : guardados) EXPECT_TRUE(QFile::exists(base + s)) << s.toStdString();
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".INV")));
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".MOV")));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  for (const char* p : {"RVI.TMP", "IVC.TMP", "APUSR2.TMP", "PLANILLA.TMP", "DESCPLA.TMP", "RESUCENT.TMP", "RESUPROV.TMP"})
+    EXPECT_FALSE(QFile::exists(Programa() + QLatin1String(p))) << p;
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("VELMARA.INI")));
+
+  EliminarArchivosTrabajo(2);
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".INV")));
+  EXPECT_FALSE(QFile::exists(base + QStringLiteral(".MOV")));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EliminarArchivosTrabajo(1);
+  EXPECT_FALSE(QFile::exists(base + QStringLiteral(".INV")));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+}
+
+TEST_F(RutasPrueba, EliminarArchivosAlmacenSoloLosDelCatalogo) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  ArmarAlmacen(base, "A");
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".LMD"), "x"));   // not in the 27
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".HSI"), "x"));   // work file, not current paths
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OTRA.ISU"), "x"));
+
+  // An empty base removes no store file but purges the work files of the current paths.
+  AsignarRutasAlmacen(base);
+  Almacen().AlmacenModificado = 0;
+  EXPECT_TRUE(EliminarArchivosAlmacen(QString(), false));
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".ISU")));
+  EXPECT_FALSE(QFile::exists(base + QStringLiteral(".HSI")));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+
+  EXPECT_TRUE(EliminarArchivosAlmacen(base, false));
+  EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral("OBRA.LMD"), QStringLiteral("OTRA.ISU")}));
+}
+
+TEST_F(RutasPrueba, CopiarAlmacenComoNuevoNombre) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  const QString nueva = Datos() + QStringLiteral("NUEVA");
+  ArmarAlmacen(base, "ORIGEN");
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".HSI"), "historial"));  // work files are not copied
+  // An older store already under the new name: its files go to the trash first, so
+  // none of them survives into the copy.
+  ArmarAlmacen(nueva, "VIEJA");
+  ASSERT_TRUE(EscribirBytes(nueva + QStringLiteral(".EMP"), "empleados viejos"));
+  AsignarRutasAlmacen(base);
+
+  ASSERT_TRUE(CopiarAlmacenComo(nueva));
+  for (const char* e : {"CAO", "ISU", "SOL", "PLO", "UNN", "ATZ"})
+    EXPECT_EQ(LeerBytes(nueva + u'.' + QLatin1String(e)), LeerBytes(base + u'.' + QLatin1String(e))) << e;
+  EXPECT_FALSE(QFile::exists(nueva + QStringLiteral(".EMP")));
+  EXPECT_FALSE(QFile::exists(nueva + QStringLiteral(".HSI")));
+  EXPECT_FALSE(QFile::exists(base + QStringLiteral(".HSI")));  // purged: a work file of the current paths
+  // The old files are in the trash, not gone for good.
+  const QStringList papelera =
+      QDir(Raiz() + QStringLiteral("xdg/Trash/files")).entryList(QDir::Files);
+  EXPECT_TRUE(papelera.contains(QStringLiteral("NUEVA.EMP"))) << papelera.join(u',').toStdString();
+  // Copying the store onto its own name loses nothing.
+  const std::string antes = LeerBytes(base + QStringLiteral(".ISU"));
+  EXPECT_TRUE(CopiarAlmacenComo(base));
+  EXPECT_EQ(LeerBytes(base + QStringLiteral(".ISU")), antes);
+}
+
+TEST_F(RutasPrueba, CopiarArchivoACarpeta) {
+  const QString otra = Raiz() + QStringLiteral("temporal/");
+  ASSERT_TRUE(QDir().mkpath(otra));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OBRA.ISU"), "nuevo"));
+  ASSERT_TRUE(EscribirBytes(otra + QStringLiteral("obra.isu"), "viejo"));
+  // The file of that name in another case is replaced, not duplicated.
+  EXPECT_EQ(CopiarArchivoACarpeta(otra, Datos() + QStringLiteral("OBRA.ISU")), otra + QStringLiteral("obra.isu"));
+  EXPECT_EQ(Archivos(otra), QStringList{QStringLiteral("obra.isu")});
+  EXPECT_EQ(LeerBytes(otra + QStringLiteral("obra.isu")), "nuevo");
+  // A missing source gives the target path and copies nothing.
+  QString sinBarra = otra;
+  sinBarra.chop(1);
+  EXPECT_EQ(CopiarArchivoACarpeta(sinBarra, Datos() + QStringLiteral("OBRA.EMP")), otra + QStringLiteral("OBRA.EMP"));
+  EXPECT_FALSE(QFile::exists(otra + QStringLiteral("OBRA.EMP")));
+  // A folder that does not exist: empty text.
+  EXPECT_TRUE(CopiarArchivoACarpeta(Raiz() + QStringLiteral("no/hay/"), Datos() + QStringLiteral("OBRA.ISU")).isEmpty());
+}
+
+TEST_F(RutasPrueba, ListaDeRespaldoConYSinPresupuesto) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  const QString ppto = Datos() + QStringLiteral("PPTO");
+  auto cabecera = [&](const char* version) {
+    std::string s = std::string(version) + "\r\nObra\r\nDueño\r\nContratista\r\n\r\n";
+    s += (ppto.toStdString() + "\r\n");
+    ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".CAO"), s));
+  };
+  cabecera("VELMARA 1.83");
+  // No budget file yet: no question.
+  ListarArchivosRespaldo(base, true);
+  EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.at(0), base + QStringLiteral(".CAO"));
+  EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.at(26), base + QStringLiteral(".UNN"));
+
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "x"));
+  GuionUsuario::Responder(RespNo);
+  ListarArchivosRespaldo(base, true);
+  EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Desea incluir el Presupuesto en la copia de seguridad?"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Backup"));
+
+  GuionUsuario::Responder(RespSi);
+  ListarArchivosRespaldo(base, true);
+  const QStringList& l = RutasAlmacen().ListaArchivosRespaldo;
+  ASSERT_EQ(l.size(), 36);
+  EXPECT_EQ(l.at(27), ppto + QStringLiteral(".ZLT"));
+  EXPECT_EQ(l.at(35), ppto + QStringLiteral(".CRN"));
+
+  // Without the offer, or with a version whose budget line is not read: no question.
+  GuionUsuario::Limpiar();
+  ListarArchivosRespaldo(base, false);
+  cabecera("VELMARA 1.80");
+  ListarArchivosRespaldo(base, true);
+  EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
+  const QString cao = Datos() + QStringLiteral("OBRA.CAO");
+  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoPermitido);  // missing: nothing tested
+  ASSERT_TRUE(EscribirBytes(cao, "VELMARA 1.83\r\n"));
+  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoPermitido);
+  EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("OBRA.CAO")});  // the test file is gone
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+
+  const QString oculto = Datos() + QStringLiteral(".OCULTA.CAO");
+  ASSERT_TRUE(EscribirBytes(oculto, "VELMARA 1.83\r\n"));
+  EXPECT_EQ(ProbarAccesoCarpeta(oculto, true), AccesoOculto);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Es un proyecto oculto del sistema y no se\nha permitido el acceso.")));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  GuionUsuario::Limpiar();
+  QFile::setPermissions(cao, QFile::ReadOwner);
+  EXPECT_EQ(ProbarAccesoCarpeta(cao, false), AccesoSoloLectura);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoSoloLectura);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n"
+                           "Contacte a su Administrador para mayor información.")
+                .arg(cao));
+  QFile::setPermissions(cao, QFile::ReadOwner | QFile::WriteOwner);
+
+  // A folder where this user may not create files.
+  QFile::setPermissions(Datos(), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoCarpetaDenegada);
+  QFile::setPermissions(Datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Está ubicado en una carpeta de red a la cual\nusted no tiene permitido el acceso.")));
+  EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral(".OCULTA.CAO"), QStringLiteral("OBRA.CAO")}));
+}
+
+TEST_F(RutasPrueba, ArchivoDelPrograma) {
+  RutasAlmacen().PaginaWeb = QStringLiteral("antes");
+  LeerArchivoPrograma();  // missing: unchanged
+  EXPECT_EQ(RutasAlmacen().PaginaWeb, QStringLiteral("antes"));
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("PROGRAMA.DAT"), "www.ejemplo.com\r\nsoporte@ejemplo.com\r\n"));
+  LeerArchivoPrograma();
+  EXPECT_EQ(RutasAlmacen().PaginaWeb, QStringLiteral("www.ejemplo.com"));
+  EXPECT_EQ(RutasAlmacen().CorreoSoporte, QStringLiteral("soporte@ejemplo.com"));
+}
+
+TEST(ListaRecientes, AlFrenteYCortada) {
+  struct Caso {
+    QStringList lista;
+    int maximo;
+    QString texto;
+    QStringList esperado;
+  };
+  const Caso casos[] = {
+      {{"A", "B", "C"}, 6, "C", {"C", "A", "B"}},
+      {{"A", "B", "C", "D", "E", "F"}, 6, "G", {"G", "A", "B", "C", "D", "E"}},
+      {{}, 6, "A", {"A"}},
+      {{"A", "B"}, 6, "A", {"A", "B"}},
+  };
+  for (const Caso& c : casos) {
+    QStringList l = c.lista;
+    AgregarAListaRecientes(l, c.maximo, c.texto);
+    EXPECT_EQ(l, c.esperado) << c.texto.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace velmara
