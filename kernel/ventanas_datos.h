@@ -2,7 +2,8 @@
 // master data, documents, contracts and payments are known by a window code (1..17) and
 // each subsystem registers, once, the function that shows its window for a code. The
 // values a caller hands to the window before showing it live here too, so that kernel
-// code (the lock test, the return stack, opening from a report) can set them.
+// code (the lock test, the return stack, opening from a report) can set them; the
+// remembered views are in kernel/estado_ventanas.h.
 //
 //   1 Insumos   2 Empleados   3 Proveedores   4 Centros   5 Kontratos (contracts)
 //   6 CE (entry accounts)   7 CS (exit accounts)   8 CotizacionesI   9 PUC
@@ -26,19 +27,7 @@ enum CodigoVentanaDatos : int {
   VentanaPagosManoObra = 17,
 };
 
-// The remembered view of one data window: view mode, first record shown, current
-// record, current line or column, and a fifth value used by the contract window.
-struct VistaVentana {
-  int Modo = 0;
-  long PrimerRegistro = 1;
-  long RegistroActual = 1;
-  int Linea = 1;
-  long Quinto = 1;
-  bool operator==(const VistaVentana&) const = default;
-};
-
 struct EstadoVentanasDatos {
-  std::array<VistaVentana, NumeroVentanasDatos + 1> EstadoVentanas{};  // by window code
   int TipoDocumentoActual = 1;  // 1..6, read by the document window
   int TipoPago = 7;             // 7 general, 8 labour, read by the payment window
   bool AbiertoDesdeInforme = false;

@@ -1,0 +1,264 @@
+#include "kernel/permisos.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "kernel/almacen.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class Permisos_ : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarPermisos();
+    Permisos().EquipoForzado = QStringLiteral("PC1");
+    Permisos().UsuarioForzado = QStringLiteral("luis");
+  }
+  void TearDown() override {
+    ReiniciarPermisos();
+    prueba::EntornoPrueba::TearDown();
+  }
+
+  static std::string N(int v) { return v < 0 ? std::to_string(v) + "\r\n" : " " + std::to_string(v) + "\r\n"; }
+  // A block of a file: key and areas x rights entries from a rule.
+  template <class F>
+  static std::string Bloque(const std::string& clave, int areas, int derechos, F valor) {
+    std::string b = clave + "\r\n";
+    for (int a = 1; a <= areas; ++a)
+      for (int r = 1; r <= derechos; ++r) b += N(valor(a, r));
+    return b;
+  }
+  static std::string Encabezado(const std::string& version, int areas, int derechos) {
+    return version + "\r\n" + N(areas) + N(derechos);
+  }
+  QString General() const { return Sistema() + QStringLiteral("VLMAUTHZ.DAT"); }
+  static const MatrizDerechos& M() { return Permisos().MatrizPermisos; }
+};
+
+TEST_F(Permisos_, SinArchivoGeneralTodoAbiertoMenosIngresosYNadaSeEscribe) {
+  CargarPermisos(0);
+  for (int a = 1; a <= NumeroAreas; ++a)
+    for (int r = 1; r <= NumeroDerechos; ++r)
+      EXPECT_EQ(M()[a][r], (a == AreaIngresos && r >= 2) ? 0 : -1) << a << "," << r;
+  EXPECT_FALSE(QFile::exists(General()));
+}
+
+TEST_F(Permisos_, GrabarYLeerDevuelveLaMismaMatrizConLosBytesDelFormato) {
+  for (int a = 1; a <= NumeroAreas; ++a)
+    for (int r = 1; r <= NumeroDerechos; ++r) Permisos().MatrizPermisos[a][r] = short((a * r) % 3 == 0 ? -1 : 0);
+  const MatrizDerechos antes = M();
+  ASSERT_TRUE(GrabarPermisos(0));
+  const auto regla = [](int a, int r) { return (a * r) % 3 == 0 ? -1 : 0; };
+  EXPECT_EQ(prueba::LeerBytes(General()), Encabezado("1.8.4", 16, 18) + Bloque("PC1@luis", 16, 18, regla));
+  ReiniciarPermisos();
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = QStringLiteral("luis");
+  CargarPermisos(0);
+  EXPECT_EQ(M(), antes);
+}
+
+TEST_F(Permisos_, DosUsuariosDeUnEquipoConservanCadaUnoSuBloque) {
+  const std::string ana = Bloque("PC1@ana", 16, 18, [](int a, int r) { return a == r ? -1 : 0; });
+  ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.4", 16, 18) + ana));
+  CargarPermisos(0);  // no block for luis: his matrix stays as it was (all denied)
+  EXPECT_EQ(M(), MatrizDerechos{});
+  Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
+  ASSERT_TRUE(GrabarPermisos(0));
+  const std::string luis = Bloque("PC1@luis", 16, 18, [](int a, int r) { return a == 6 && r == 1 ? -1 : 0; });
+  EXPECT_EQ(prueba::LeerBytes(General()), Encabezado("1.8.4", 16, 18) + ana + luis);
+  // Saving again replaces luis's block in place and leaves ana's untouched.
+  Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = 0;
+  ASSERT_TRUE(GrabarPermisos(0));
+  EXPECT_EQ(prueba::LeerBytes(General()),
+            Encabezado("1.8.4", 16, 18) + ana + Bloque("PC1@luis", 16, 18, [](int, int) { return 0; }));
+}
+
+TEST_F(Permisos_, ArchivoDelAlmacenSobreponeAlGeneralSoloConBloquePropio) {
+  Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
+  ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.4", 16, 18) +
+                                                   Bloque("PC1@luis", 16, 18, [](int, int) { return -1; })));
+  const QString atz = Datos() + QStringLiteral("OBRA.ATZ");
+  ASSERT_TRUE(prueba::EscribirBytes(atz, Encabezado("1.8.4", 16, 18) +
+                                             Bloque("PC9@otro", 16, 18, [](int, int) { return 0; })));
+  CargarPermisos(0);
+  CargarPermisos(1);
+  EXPECT_EQ(M()[AreaInsumos][DerechoEliminar], -1);
+  ASSERT_TRUE(prueba::EscribirBytes(
+      atz, Encabezado("1.8.4", 16, 18) + Bloque("PC1@luis", 16, 18, [](int a, int) { return a == 2 ? -1 : 0; })));
+  CargarPermisos(0);
+  CargarPermisos(1);
+  EXPECT_EQ(M()[AreaInsumos][DerechoEliminar], 0);
+  EXPECT_EQ(M()[AreaSolicitudes][DerechoEliminar], -1);
+  Permisos().NivelAcceso = -1;
+  EXPECT_FALSE(TieneDerecho(AreaInsumos, DerechoAccesoGeneral));
+  EXPECT_TRUE(TieneDerecho(AreaSolicitudes, DerechoAccesoGeneral));
+  Permisos().NivelAcceso = 0;
+  EXPECT_TRUE(TieneDerecho(AreaInsumos, DerechoAccesoGeneral));  // the administrator always passes
+}
+
+TEST_F(Permisos_, Version183De15Por14SeAmpliaYSeReescribe) {
+  const auto propio = [](int a, int r) { return (a + r) % 2 ? -1 : 0; };
+  const auto ajeno = [](int, int r) { return r <= 2 ? -1 : 0; };
+  ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.3", 15, 14) + Bloque("PC2@ana", 15, 14, ajeno) +
+                                                   Bloque("PC1@luis", 15, 14, propio)));
+  CargarPermisos(0);
+  for (int a = 1; a <= 15; ++a) {
+    for (int r = 1; r <= 14; ++r) EXPECT_EQ(M()[a][r], propio(a, r));
+    for (int r = 15; r <= 18; ++r) EXPECT_EQ(M()[a][r], -1);
+  }
+  const auto luis = [&](int a, int r) { return a <= 15 ? (r <= 14 ? propio(a, r) : -1) : 0; };
+  const auto ana = [&](int a, int r) { return a <= 15 && r <= 14 ? ajeno(a, r) : 0; };
+  EXPECT_EQ(prueba::LeerBytes(General()),
+            Encabezado("1.8.4", 16, 18) + Bloque("PC2@ana", 16, 18, ana) + Bloque("PC1@luis", 16, 18, luis));
+}
+
+// The oldest files: areas and rights, then one matrix without key. Each old area a has
+// only right a granted, so every new area shows which old area it came from.
+struct CasoAntiguo {
+  int areas;
+  int derechos;
+  // Old area each new area 1..15 comes from for rights 1..R: 0 only right 1 (the new
+  // "Datos Generales"), -1 all granted.
+  std::array<int, 16> origen;
+};
+
+class PermisosAntiguos : public Permisos_, public ::testing::WithParamInterface<CasoAntiguo> {};
+
+TEST_P(PermisosAntiguos, SeConviertenParaElUsuarioActual) {
+  const CasoAntiguo& c = GetParam();
+  std::string b = N(c.areas) + N(c.derechos);
+  for (int a = 1; a <= c.areas; ++a)
+    for (int r = 1; r <= c.derechos; ++r) b += N(a == r ? -1 : 0);
+  ASSERT_TRUE(prueba::EscribirBytes(General(), b));
+  CargarPermisos(0);
+  for (int a = 1; a <= 15; ++a) {
+    for (int r = 1; r <= c.derechos; ++r) {
+      int esperado;
+      const int o = c.origen[size_t(a)];
+      if (o == 0)
+        esperado = r == 1 ? -1 : 0;
+      else if (o == -1)
+        esperado = -1;
+      else
+        esperado = o == r ? -1 : 0;
+      if (c.derechos < 14 && r == 14 && (a == 2 || a == 3)) esperado = -1;
+      if (c.areas == 14 && a >= 2 && ((c.derechos == 9 && (r == 10 || r == 11)) || (c.derechos == 10 && r == 11) ||
+                                      (c.derechos == 11 && (r == 12 || r == 13))))
+        esperado = -1;
+      EXPECT_EQ(M()[a][r], esperado) << "area " << a << " derecho " << r;
+    }
+  }
+  if (c.areas == 14 && c.derechos == 9)
+    for (int a = 2; a <= 14; ++a) EXPECT_TRUE(M()[a][10] == -1 && M()[a][11] == -1) << "area " << a;
+  if (c.derechos < 14) {
+    EXPECT_EQ(M()[2][14], -1);
+    EXPECT_EQ(M()[3][14], -1);
+  }
+  // Rewritten in the current form for this computer and user.
+  const std::string escrito = prueba::LeerBytes(General());
+  EXPECT_EQ(escrito.substr(0, 17), "1.8.4\r\n 16\r\n 18\r\n");
+  EXPECT_EQ(escrito.substr(17, 10), "PC1@luis\r\n");
+  const MatrizDerechos leida = M();
+  ReiniciarPermisos();
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = QStringLiteral("luis");
+  CargarPermisos(0);
+  EXPECT_EQ(M(), leida);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, PermisosAntiguos,
+    ::testing::Values(
+        // 14 areas, 9 rights: one place lower, rights 10 and 11 granted.
+        CasoAntiguo{14, 9, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        // 10 areas: the areas added since then come granted.
+        CasoAntiguo{10, 12, {0, 0, 1, 2, -1, 3, 4, -1, 5, 6, 7, -1, -1, 8, 9, 10}},
+        // 12 areas: every old area finds one place, none is lost or doubled.
+        CasoAntiguo{12, 12, {0, 0, 1, 2, -1, 3, 4, -1, 5, 6, 7, 8, 9, 10, 11, 12}}));
+
+TEST_F(Permisos_, ArchivoVacioOAjenoNoCambiaNada) {
+  ASSERT_TRUE(prueba::EscribirBytes(General(), ""));
+  CargarPermisos(0);
+  EXPECT_EQ(M(), MatrizDerechos{});
+  ASSERT_TRUE(prueba::EscribirBytes(General(), "hola\r\nmundo\r\n"));
+  CargarPermisos(0);
+  EXPECT_EQ(M(), MatrizDerechos{});
+  EXPECT_EQ(prueba::LeerBytes(General()), "hola\r\nmundo\r\n");
+}
+
+TEST_F(Permisos_, ElArchivoDeClavesNoGuardaNingunaClaveRecuperable) {
+  FijarClave(RanuraAdministrador, QStringLiteral("Ñandú7"));
+  FijarClave(RanuraOperador, QStringLiteral("oper1"));
+  ASSERT_TRUE(GrabarArchivoClaves());
+  const std::string b = prueba::LeerBytes(Sistema() + QStringLiteral("VELALO.PWD"));
+  for (const char* clave : {"Ñandú7", "ÑANDÚ7", "oper1", "OPER1"}) {
+    const std::string c1252 = ACp1252(QString::fromUtf8(clave));
+    EXPECT_EQ(b.find(c1252), std::string::npos) << clave;
+    EXPECT_EQ(b.find(clave), std::string::npos) << clave;
+  }
+  // Nor the character codes one a line, as the older file kept them.
+  EXPECT_EQ(b.find("\r\n79\r\n"), std::string::npos);
+  EXPECT_EQ(b.rfind("$argon2id$", 0), 0u);
+  // Salted: the same password never gives the same line twice.
+  const std::string h1 = Permisos().ClavesUsuarios[1];
+  FijarClave(RanuraAdministrador, QStringLiteral("Ñandú7"));
+  EXPECT_NE(Permisos().ClavesUsuarios[1], h1);
+
+  ReiniciarPermisos();
+  LeerArchivoClaves();
+  EXPECT_TRUE(ClaveEstablecida(RanuraAdministrador));
+  EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("ñandú7")));
+  EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("ÑANDÚ7")));
+  EXPECT_FALSE(CoincideClave(RanuraAdministrador, QStringLiteral("oper1")));
+  EXPECT_TRUE(CoincideClave(RanuraOperador, QStringLiteral("OPER1")));
+  EXPECT_FALSE(CoincideClave(RanuraOperador, QString()));
+}
+
+TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
+  qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+  QDir().mkpath(Raiz() + QStringLiteral("xdg"));
+  FijarClave(RanuraOperador, QStringLiteral("x"));
+  ASSERT_TRUE(GrabarArchivoClaves());
+  ASSERT_TRUE(QFile::exists(RutaClaves()));
+  FijarClave(RanuraOperador, QString());
+  EXPECT_TRUE(GrabarArchivoClaves());
+  EXPECT_FALSE(QFile::exists(RutaClaves()));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Papelera")));
+  qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {
+  ASSERT_TRUE(prueba::EscribirBytes(RutaClaves(), "12\r\n34\r\n"));
+  LeerArchivoClaves();
+  EXPECT_TRUE(ClaveEstablecida(RanuraAdministrador));
+  EXPECT_FALSE(CoincideClave(RanuraAdministrador, QStringLiteral("12")));
+  // A file that ends early leaves the later slot empty.
+  ReiniciarPermisos();
+  FijarClave(RanuraAdministrador, QStringLiteral("a"));
+  const std::string h = Permisos().ClavesUsuarios[1];
+  ASSERT_TRUE(prueba::EscribirBytes(RutaClaves(), h));
+  ReiniciarPermisos();
+  LeerArchivoClaves();
+  EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("A")));
+  EXPECT_FALSE(ClaveEstablecida(RanuraOperador));
+}
+
+TEST_F(Permisos_, ClaveMaestraEsUnAjusteGuardadoSoloComoHash) {
+  EXPECT_TRUE(EsClaveMaestra(QStringLiteral("qen4207")));
+  EXPECT_FALSE(EsClaveMaestra(QStringLiteral("QEN420")));
+  ASSERT_TRUE(FijarClaveMaestra(QStringLiteral("Llave9")));
+  const std::string b = prueba::LeerBytes(RutaClaveMaestra());
+  EXPECT_EQ(b.find("LLAVE9"), std::string::npos);
+  EXPECT_EQ(b.find("Llave9"), std::string::npos);
+  ReiniciarPermisos();
+  EXPECT_FALSE(EsClaveMaestra(QStringLiteral("QEN4207")));
+  EXPECT_TRUE(EsClaveMaestra(QStringLiteral("LLAVE9")));
+}
+
+}  // namespace
+}  // namespace velmara
