@@ -153,8 +153,9 @@ TEST_P(PermisosAntiguos, SeConviertenParaElUsuarioActual) {
       EXPECT_EQ(M()[a][r], esperado) << "area " << a << " derecho " << r;
     }
   }
-  if (c.areas == 14 && c.derechos == 9)
+  if (c.areas == 14 && c.derechos == 9) {
     for (int a = 2; a <= 14; ++a) EXPECT_TRUE(M()[a][10] == -1 && M()[a][11] == -1) << "area " << a;
+  }
   if (c.derechos < 14) {
     EXPECT_EQ(M()[2][14], -1);
     EXPECT_EQ(M()[3][14], -1);
