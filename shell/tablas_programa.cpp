@@ -49,14 +49,6 @@ bool FaltaOCorta(const QString& ruta, int largo) {
 
 QString Hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 
-// The store values that a new store's general data set.
-// TODO(configuracion): write into CabeceraAlmacen() once kernel/cabecera.cpp is in the
-// tree; until then the values are kept here with the header's own layout.
-DatosCabecera& CabeceraDestino() {
-  static DatosCabecera c;
-  return c;
-}
-
 }  // namespace
 
 EstadoTablasPrograma& TablasPrograma() {
@@ -66,7 +58,6 @@ EstadoTablasPrograma& TablasPrograma() {
 
 void ReiniciarTablasPrograma() {
   TablasPrograma() = EstadoTablasPrograma{};
-  CabeceraDestino() = DatosCabecera{};
 }
 
 void AsignarRutasTablasPrograma() {
@@ -170,7 +161,7 @@ const QStringList& TitulosInformesPredeterminados() {
 }
 
 void DatosGeneralesPredeterminados() {
-  DatosCabecera& c = CabeceraDestino();
+  DatosCabecera& c = CabeceraAlmacen();
   std::vector<std::string> l;
   const QString ruta = RutaDatosGenerales();
   if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &l)) l.clear();
@@ -210,7 +201,7 @@ void DatosGeneralesPredeterminados() {
 }
 
 bool GrabarDatosGenerales() {
-  const DatosCabecera& c = CabeceraDestino();
+  const DatosCabecera& c = CabeceraAlmacen();
   std::vector<std::string> l = {ACp1252(c.NombreObra), ACp1252(c.PropietarioObra), ACp1252(c.NombreContratista),
                                 TextoNumeroLinea(CantidadTitulosInformes)};
   const QStringList& t = TablasPrograma().TitulosInformes;
