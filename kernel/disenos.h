@@ -158,6 +158,13 @@ struct RegDocumento {
   static constexpr int InicioRenglones = 800;
   static constexpr int LargoRenglon = 100;
   static constexpr int PrimerCampoRenglon = 24;
+  static constexpr int OffsetCantidadCubierta = 56;  // in each line: 10 bytes, derived documents' posting
+  static constexpr int LargoCantidadCubierta = 10;
+  static constexpr CampoRegistro CampoAlmacenTraslado{148, 100};       // receipts and transfers: the other store
+  static constexpr CampoRegistro CampoObservacionesTraslado{248, 500};  // receipts and transfers
+  static constexpr CampoRegistro CampoAlmacenEnvio{3680, 100};          // requisition sent: the other store
+  static constexpr CampoRegistro CampoCodigoEnvio{3780, 9};             // its code there
+  static constexpr int PosEstadoEnvio = 3790;    // "E" sent, "R" received
   static constexpr int PosGrupo = 762;           // 3 bytes: the document's group
   static constexpr int PosMarcaImpresion = 766;
   static constexpr int PosSeleccion = 3898;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <cerrno>
@@ -186,9 +187,31 @@ QString SufijoRutaAlmacen(int n) {
 void AsignarRutasAlmacen(const QString& base) {
   TablaRutasAlmacen& t = RutasAlmacen();
   const QString programa = CarpetaPrograma();
+  // One listing of the store's folder tells which names exist in another case, instead
+  // of one folder scan per missing file.
+  QHash<QString, QString> enDisco;  // upper-cased name -> name on disk
+  QSet<QString> exactos;
+  if (!base.isEmpty()) {
+    const QFileInfo fi(base);
+    const QDir dir = fi.dir();
+    if (dir.exists()) {
+      const QStringList nombres = dir.entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files);
+      for (const QString& n : nombres) {
+        enDisco.insert(n.toUpper(), n);
+        exactos.insert(n);
+      }
+    }
+  }
+  const QString carpetaBase = CarpetaDeRuta(base);
+  const QString nombreBase = base.mid(carpetaBase.size());
   for (const EntradaRuta& e : kEntradas) {
-    const QString ruta = e.carpetaPrograma ? programa + QLatin1String(e.sufijo) : base + QLatin1String(e.sufijo);
-    t.*(e.miembro) = base.isEmpty() && !e.carpetaPrograma ? ruta : ResolverNombre(ruta);
+    if (e.carpetaPrograma) {
+      t.*(e.miembro) = ResolverNombre(programa + QLatin1String(e.sufijo));
+      continue;
+    }
+    const QString nombre = nombreBase + QLatin1String(e.sufijo);
+    const auto it = enDisco.constFind(nombre.toUpper());
+    t.*(e.miembro) = carpetaBase + (it != enDisco.constEnd() && !exactos.contains(nombre) ? *it : nombre);
   }
 }
 
