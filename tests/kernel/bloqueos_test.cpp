@@ -1,0 +1,261 @@
+#include "kernel/bloqueos.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "kernel/almacen.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+const QString kFinales = QStringLiteral(
+    "Intente acceder más tarde o asegúrese que en dicho equipo\n"
+    "el almacén no esté abierto y proceda a resetear el acceso\n"
+    "al almacén.\n");
+
+class Bloqueos : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarPermisos();
+    ReiniciarVentanasDatos();
+    QuitarRegistroVentanasDatos();
+    ComoUsuario("PC1", "LUIS");
+    Almacen().AlmacenActual = Base();
+  }
+  void TearDown() override {
+    QuitarRegistroVentanasDatos();
+    ReiniciarPermisos();
+    prueba::EntornoPrueba::TearDown();
+  }
+  QString Base() const { return Datos() + QStringLiteral("OBRA"); }
+  QString Lock(int p) const { return Base() + QStringLiteral(".%1").arg(p, 3, 10, QLatin1Char('0')); }
+  static void ComoUsuario(const char* equipo, const char* usuario) {
+    Permisos().EquipoForzado = QString::fromUtf8(equipo);
+    Permisos().UsuarioForzado = QString::fromUtf8(usuario);
+  }
+  void Ajeno(int p, const char* equipo = "PC2", const char* usuario = "ANA") {
+    ASSERT_TRUE(prueba::EscribirBytes(Lock(p), " " + std::to_string(p) + "\r\n" + equipo + "\r\n" + usuario + "\r\n"));
+  }
+  std::string Log() const { return prueba::LeerBytes(Base() + QStringLiteral(".LOG")); }
+  static QString TextoProcesoBloqueado(const QString& equipo, const QString& usuario) {
+    return QStringLiteral("El proceso al que trata de acceder está siendo utilizado\nactualmente en el equipo [") +
+           equipo + QStringLiteral("]\npor el usuario [") + usuario +
+           QStringLiteral("]\no el almacén no se cerró adecuadamente en ese equipo.\n\n") + kFinales;
+  }
+  static QString TextoAlmacenBloqueado(const QString& equipo, const QString& usuario) {
+    return QStringLiteral("En el equipo [") + equipo + QStringLiteral("] usuario [") + usuario +
+           QStringLiteral("] se están realizando\ncálculos que impiden temporalmente el acceso al proceso "
+                          "solicitado.\n\n") +
+           kFinales;
+  }
+};
+
+TEST_F(Bloqueos, TomarYLiberarEscribenElArchivoYLaBitacora) {
+  ASSERT_TRUE(TomarProceso(ProcesoSalidas));
+  EXPECT_EQ(prueba::LeerBytes(Lock(14)), " 14\r\nPC1\r\nLUIS\r\n");
+  LiberarProceso(ProcesoSalidas);
+  EXPECT_FALSE(QFile::exists(Lock(14)));
+  const QString log = QString::fromLatin1(Log());
+  static const QRegularExpression patron(QStringLiteral(
+      "^\\[ACCESO SDA\\] \\d{4}/\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\r\n\\[SALIDA SDA\\] \\d{4}/\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\r\n$"));
+  EXPECT_TRUE(patron.match(log).hasMatch()) << log.toStdString();
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(Bloqueos, ProcesoDeOtroUsuarioSeRechazaYElSuyoLePertenece) {
+  Ajeno(ProcesoSalidas);
+  const std::string antes = prueba::LeerBytes(Lock(14));
+  int abiertas = 0;
+  RegistrarVentanaDatos(VentanaSalidas, [&](bool) { ++abiertas; });
+
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoSalidas, true, false));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Proceso Bloqueado"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoProcesoBloqueado(QStringLiteral("PC2"), QStringLiteral("ANA")));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, int(Msg::Informacion));
+  EXPECT_EQ(abiertas, 0);
+  // Neither taking nor releasing touches someone else's lock.
+  EXPECT_FALSE(TomarProceso(ProcesoSalidas));
+  LiberarProceso(ProcesoSalidas);
+  EXPECT_EQ(prueba::LeerBytes(Lock(14)), antes);
+  EXPECT_EQ(Log().find("[ACCESO SDA]"), std::string::npos);
+
+  // ANA on PC2 gets in, and takes her lock over.
+  ComoUsuario("PC2", "ANA");
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoSalidas, true, false));
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_TRUE(TomarProceso(ProcesoSalidas));
+  LiberarProceso(ProcesoSalidas);
+  EXPECT_FALSE(QFile::exists(Lock(14)));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(Bloqueos, MismoUsuarioEnOtroEquipoTambienSeRechaza) {
+  Ajeno(ProcesoInsumos, "PC2", "LUIS");
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoInsumos, false, true));
+  EXPECT_FALSE(TomarProceso(ProcesoInsumos));
+}
+
+TEST_F(Bloqueos, UnBloqueoPropioAbandonadoSeRetoma) {
+  ASSERT_TRUE(prueba::EscribirBytes(Lock(5), " 5\r\n PC1\r\nLUIS \r\n"));
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoContratos, false, true));
+  EXPECT_TRUE(TomarProceso(ProcesoContratos));
+  EXPECT_EQ(prueba::LeerBytes(Lock(5)), " 5\r\nPC1\r\nLUIS\r\n");
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(Bloqueos, BloqueoTotalAjenoCierraElAlmacenEntero) {
+  Ajeno(ProcesoTotal, "PC3", "EVA");
+  int abiertas = 0;
+  RegistrarVentanaDatos(VentanaInsumos, [&](bool) { ++abiertas; });
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoInsumos, false, false));
+  EXPECT_EQ(abiertas, 0);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Almacén Bloqueado"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoAlmacenBloqueado(QStringLiteral("PC3"), QStringLiteral("EVA")));
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(VerificarProcesosLibres());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Almacén Bloqueado"));
+  BloqueoAlmacenCompleto b;
+  EXPECT_FALSE(b.Tomar());
+}
+
+TEST_F(Bloqueos, ProcesosLibresMiraCadaBloqueoEnOrden) {
+  EXPECT_TRUE(VerificarProcesosLibres());
+  Ajeno(ProcesoPagosManoObra, "PC2", "ANA");
+  Ajeno(ProcesoOrdenes, "PC4", "JOSE");
+  EXPECT_FALSE(VerificarProcesosLibres());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoProcesoBloqueado(QStringLiteral("PC4"), QStringLiteral("JOSE")));
+}
+
+TEST_F(Bloqueos, AbrirVentanaSoloCuandoSePideYConSuModo) {
+  std::vector<std::pair<int, bool>> abiertas;
+  for (int c = 1; c <= NumeroVentanasDatos; ++c)
+    RegistrarVentanaDatos(c, [&abiertas, c](bool modal) { abiertas.emplace_back(c, modal); });
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoTotal, false, false));  // process 0 has no window
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoCentros, false, true));
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoPagosGenerales, true, false));
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoCuentasSalida, false, false));
+  EXPECT_EQ(abiertas, (std::vector<std::pair<int, bool>>{{16, true}, {7, false}}));
+  EXPECT_FALSE(AbrirVentanaDatos(18, false));
+  EXPECT_EQ(NombreVentanaDatos(5), QStringLiteral("Kontratos"));
+}
+
+TEST_F(Bloqueos, ArchivosYNombresCortos) {
+  QString corto = QStringLiteral("X");
+  EXPECT_TRUE(ObtenerArchivoBloqueo(18, &corto).isEmpty());
+  EXPECT_TRUE(ObtenerArchivoBloqueo(-1, &corto).isEmpty());
+  EXPECT_EQ(corto, QStringLiteral("X"));
+  EXPECT_EQ(ObtenerArchivoBloqueo(0, &corto), Lock(0));
+  EXPECT_EQ(corto, QStringLiteral("TOT"));
+  EXPECT_EQ(ObtenerArchivoBloqueo(8, &corto), Lock(8));
+  EXPECT_EQ(corto, QStringLiteral("CTZ"));
+  EXPECT_EQ(ObtenerArchivoBloqueo(17, &corto), Lock(17));
+  EXPECT_EQ(corto, QStringLiteral("PMO"));
+}
+
+TEST_F(Bloqueos, AlmacenSinNombreNoBloqueaNiRegistra) {
+  Almacen().AlmacenActual = QStringLiteral("  ");
+  EXPECT_TRUE(TomarProceso(ProcesoInsumos));
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoInsumos, false, true));
+  LiberarProceso(ProcesoInsumos);
+  EXPECT_TRUE(QDir(Datos()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
+  Ajeno(ProcesoCentros);
+  QFile::setPermissions(Lock(4), QFileDevice::Permissions());
+  if (QFile(Lock(4)).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running as a user who ignores permissions";
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoCentros, false, true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al chequear la concurrencia")));
+  QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(Bloqueos, TareasAnidadasCompartenElBloqueoTotal) {
+  {
+    BloqueoAlmacenCompleto exterior;
+    ASSERT_TRUE(exterior.Tomar());
+    {
+      BloqueoAlmacenCompleto interior;
+      ASSERT_TRUE(interior.Tomar());
+    }
+    EXPECT_TRUE(ProcesoEsNuestro(ProcesoTotal));  // the inner task did not release it
+  }
+  EXPECT_FALSE(QFile::exists(Lock(0)));
+}
+
+// Two real processes of two users race for one lock: exactly one gets it. Each
+// contender is this test program run again on the disabled test below.
+TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
+  const QString programa = QCoreApplication::applicationFilePath();
+  for (int ronda = 0; ronda < 4; ++ronda) {
+    const QString salida = Raiz() + QStringLiteral("ronda%1_").arg(ronda);
+    const QString senal = Raiz() + QStringLiteral("salida%1").arg(ronda);
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (const char* usuario : {"ANA", "LUIS"}) {
+      auto p = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base());
+      env.insert(QStringLiteral("VELMARA_PRUEBA_USUARIO"), QString::fromLatin1(usuario));
+      env.insert(QStringLiteral("VELMARA_PRUEBA_SENAL"), senal);
+      env.insert(QStringLiteral("VELMARA_PRUEBA_RESULTADO"), salida + QString::fromLatin1(usuario));
+      p->setProcessEnvironment(env);
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(programa, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=BloqueoEntreProcesos.DISABLED_Contendiente")});
+      ASSERT_TRUE(p->waitForStarted(20000));
+      hijos.push_back(std::move(p));
+    }
+    // Both wait for the signal file; create it once both are ready.
+    QElapsedTimer t;
+    t.start();
+    while ((!QFile::exists(salida + QStringLiteral("ANA.listo")) || !QFile::exists(salida + QStringLiteral("LUIS.listo"))) &&
+           t.elapsed() < 60000)
+      QThread::msleep(5);
+    ASSERT_TRUE(prueba::EscribirBytes(senal, "ya"));
+    for (auto& p : hijos) {
+      ASSERT_TRUE(p->waitForFinished(60000));
+      EXPECT_EQ(p->exitCode(), 0);
+    }
+    const std::string ana = prueba::LeerBytes(salida + QStringLiteral("ANA"));
+    const std::string luis = prueba::LeerBytes(salida + QStringLiteral("LUIS"));
+    ASSERT_TRUE((ana == "1" && luis == "0") || (ana == "0" && luis == "1")) << ana << "/" << luis;
+    const std::string ganador = ana == "1" ? "ANA" : "LUIS";
+    EXPECT_EQ(prueba::LeerBytes(Lock(5)), " 5\r\nPC1\r\n" + ganador + "\r\n");
+    ASSERT_TRUE(QFile::remove(Lock(5)));
+  }
+}
+
+// Run only by the test above, in a separate process.
+TEST(BloqueoEntreProcesos, DISABLED_Contendiente) {
+  const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
+  const QString resultado = qEnvironmentVariable("VELMARA_PRUEBA_RESULTADO");
+  const QString senal = qEnvironmentVariable("VELMARA_PRUEBA_SENAL");
+  ASSERT_FALSE(almacen.isEmpty());
+  ReiniciarPermisos();
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = qEnvironmentVariable("VELMARA_PRUEBA_USUARIO");
+  Almacen().AlmacenActual = almacen;
+  GuionUsuario::Activar();
+  ASSERT_TRUE(prueba::EscribirBytes(resultado + QStringLiteral(".listo"), "1"));
+  QElapsedTimer t;
+  t.start();
+  while (!QFile::exists(senal) && t.elapsed() < 60000) QThread::yieldCurrentThread();
+  const bool gano = TomarProceso(ProcesoContratos);
+  ASSERT_TRUE(prueba::EscribirBytes(resultado, gano ? "1" : "0"));
+}
+
+}  // namespace
+}  // namespace velmara
