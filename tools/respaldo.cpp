@@ -1,0 +1,284 @@
+#include "tools/respaldo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "platform/zip.h"
+#include "tools/ventana_respaldo.h"
+
+namespace velmara {
+namespace {
+
+std::function<bool()>& GrabarAlmacenDelShell() {
+  static std::function<bool()> f;
+  return f;
+}
+
+QString ConBarra(QString carpeta) {
+  if (!carpeta.isEmpty() && !carpeta.endsWith(u'/')) carpeta += u'/';
+  return carpeta;
+}
+
+QString Hoy(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+// A "YYYYMMDD" text that names a real calendar day.
+bool EsFechaValida(const QString& t) {
+  if (t.size() != 8) return false;
+  for (QChar c : t)
+    if (!c.isDigit()) return false;
+  return QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid();
+}
+
+// Hourglass on the screen while a backup runs.
+class Reloj {
+ public:
+  Reloj() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      activo_ = true;
+    }
+  }
+  ~Reloj() {
+    if (activo_) QApplication::restoreOverrideCursor();
+  }
+  Reloj(const Reloj&) = delete;
+  Reloj& operator=(const Reloj&) = delete;
+
+ private:
+  bool activo_ = false;
+};
+
+const QString kMarcaAutomatica = QStringLiteral("VELMARA copia de seguridad automática del almacén ");
+
+}  // namespace
+
+EstadoRespaldo& Respaldo() {
+  static EstadoRespaldo e;
+  return e;
+}
+
+void ReiniciarRespaldo() {
+  Respaldo() = EstadoRespaldo{};
+  GrabarAlmacenDelShell() = nullptr;
+}
+
+void MarcarCambiosSinRespaldo() { Respaldo().CambiosSinRespaldo = -1; }
+
+void FijarGrabarAlmacen(std::function<bool()> grabar) { GrabarAlmacenDelShell() = std::move(grabar); }
+
+QStringList LeerRecordados(const QString& nombreArchivo) {
+  std::vector<std::string> lineas;
+  QStringList r;
+  if (!LeerLineasTexto(CarpetaPrograma() + nombreArchivo, &lineas)) return r;
+  for (const std::string& l : lineas) {
+    if (r.size() >= MaximoRecordados) break;
+    QString t = DeCp1252(l);
+    if (!t.trimmed().isEmpty()) r << t;
+  }
+  return r;
+}
+
+bool GrabarRecordados(const QString& nombreArchivo, const QStringList& entradas) {
+  std::vector<std::string> lineas;
+  for (const QString& e : entradas) lineas.push_back(ACp1252(e));
+  return GrabarLineasTexto(CarpetaPrograma() + nombreArchivo, lineas);
+}
+
+void RecordarEntrada(const QString& nombreArchivo, const QString& texto) {
+  QStringList l = LeerRecordados(nombreArchivo);
+  AgregarAListaRecientes(l, MaximoRecordados, texto);
+  GrabarRecordados(nombreArchivo, l);
+}
+
+QString NombreCopiaSeguridad(const QString& almacen, const QDate& dia) {
+  return almacen.mid(CarpetaDeRuta(almacen).size()) + u'_' + Hoy(dia);
+}
+
+QString ComentarioBackupAutomatico(const QString& almacen) { return kMarcaAutomatica + almacen; }
+
+// ---------------------------------------------------------------------------------
+// Progress of archive tasks through the shared progress window.
+// TODO(avance): wire to VentanaAvance() (kernel/avance.h) once its implementation is in
+// the tree; until then the window is not shown and only the pointer says we are busy.
+std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo) {
+  (void)caption;
+  (void)titulo;
+  return [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
+
+void CerrarAvanceDeArchivo() {}
+// ---------------------------------------------------------------------------------
+
+void AbrirBackup() {
+  EstadoAlmacen& a = Almacen();
+  if (a.AlmacenSinGrabar) {
+    const int r = MsgBox(QStringLiteral("Ha realizado modificaciones al presente almacén, \n"
+                                        "que aún no han sido grabadas. \n\n"
+                                        "Desea grabar este almacén antes de crear\n"
+                                        "la Copia de Seguridad?\n\n"),
+                         Msg::SiNoCancelar | Msg::Pregunta, QStringLiteral("Grabar Cambios"));
+    if (r == RespCancelar) return;
+    if (r == RespSi) {
+      // A save that fails or is cancelled stops here: the backup would miss the changes.
+      if (!GrabarAlmacenDelShell() || !GrabarAlmacenDelShell()()) return;
+    }
+  }
+  EstadoRespaldo& e = Respaldo();
+  if (e.AlmacenRespaldo.trimmed().isEmpty()) e.AlmacenRespaldo = a.AlmacenActual;
+  if (e.CarpetaRespaldo.trimmed().isEmpty()) {
+    e.CarpetaRespaldo = CarpetaDeRuta(a.AlmacenActual);
+    if (e.CarpetaRespaldo.trimmed().isEmpty()) e.CarpetaRespaldo = Config().DirectorioDatos;
+  }
+  MostrarVentanaRespaldo(ModoVentanaRespaldo::Backup);
+}
+
+bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const std::function<void(bool)>& ocupado) {
+  const QString s = almacen.trimmed();
+  QString f = carpeta.trimmed();
+  if (s.isEmpty()) {
+    MsgBox(QStringLiteral("Debe elegir un almacén para la copia de seguridad"), Msg::Informacion);
+    return false;
+  }
+  if (f.isEmpty()) {
+    MsgBox(QStringLiteral("Debe elegir una carpeta para grabar la copia de seguridad"), Msg::Informacion);
+    return false;
+  }
+  if (MsgBox(QStringLiteral("VELMARA está a punto de realizar una copia de seguridad\n"
+                            "de los archivos del almacén [%1]\n\n"
+                            "Asegúrese de que hay suficiente espacio en \n"
+                            "[%2]\n\n"
+                            "Desea crear la Copia de Seguridad?")
+                 .arg(s, f),
+             Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Copia de Seguridad")) != RespAceptar)
+    return false;
+
+  if (ocupado) ocupado(true);
+  int r = ZipErrorEscritura;
+  const QString d = CarpetaDeRuta(s);
+  const QString n = NombreCopiaSeguridad(s, QDate::currentDate());
+  f = ConBarra(f);
+  {
+    Reloj reloj;
+    ListarArchivosRespaldo(s, true);
+    const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
+    OpcionesZip op;
+    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    // The new archive replaces one of the same name only once it is complete.
+    r = ComprimirArchivos(f + n + QStringLiteral(".ZIP"), lista, d, op);
+    CerrarAvanceDeArchivo();
+  }
+  if (ocupado) ocupado(false);
+  RecordarEntrada(QStringLiteral("BACKUP1.RCF"), s);
+  RecordarEntrada(QStringLiteral("BACKUP2.RCF"), f);
+  if (r == ZipCorrecto) {
+    MsgBox(QStringLiteral("Se ha creado una copia de seguridad\n"
+                          "en la siguiente ubicación:\n\n"
+                          "[%1]\n\n")
+               .arg(f + n + QStringLiteral(".ZIP")),
+           Msg::Informacion);
+    return true;
+  }
+  MsgBox(QStringLiteral("Ocurrió un error al intentar crear la copia\n"
+                        "de seguridad.\n\n"),
+         Msg::Informacion);
+  return false;
+}
+
+void GrabarBackupAutomatico() {
+  const Configuracion& c = Config();
+  const EstadoAlmacen& a = Almacen();
+  EstadoRespaldo& e = Respaldo();
+  const QString carpeta = c.CarpetaBackups.trimmed();
+  if (!c.GrabarBackupsAuto || a.AlmacenActual.isEmpty() || a.AlmacenActual == a.AlmacenTemporal ||
+      carpeta.isEmpty() || !ExisteCarpeta(carpeta) || !e.CambiosSinRespaldo)
+    return;
+
+  QWidget* principal = VentanaPrincipal();
+  if (principal) principal->setEnabled(false);
+  int r = ZipErrorEscritura;
+  {
+    Reloj reloj;
+    const QString d = CarpetaDeRuta(a.AlmacenActual);
+    const QString n = NombreCopiaSeguridad(a.AlmacenActual, QDate::currentDate());
+    ListarArchivosRespaldo(a.AlmacenActual, false);
+    const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
+    OpcionesZip op;
+    op.comentario = ComentarioBackupAutomatico(a.AlmacenActual);
+    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
+    r = ComprimirArchivos(ConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
+    CerrarAvanceDeArchivo();
+  }
+  if (principal) principal->setEnabled(true);
+  if (r == ZipCorrecto) {
+    e.CambiosSinRespaldo = 0;
+    return;
+  }
+  MsgBox(QStringLiteral("Ocurrió un error al Grabar la Copia de Seguridad\n"
+                        "Automática del almacén:\n") +
+             a.AlmacenActual + QStringLiteral("Por favor revise la configuración de Backups.\n"),
+         Msg::Critico);
+}
+
+QDate LimitePurgaBackups(const QDate& hoy, int eliminarAnterioresA) {
+  int anos = 0, meses = 0, dias = 0;
+  switch (eliminarAnterioresA) {
+    case 1: dias = 7; break;
+    case 2: dias = 15; break;
+    case 3: meses = 1; break;
+    case 4: meses = 3; break;
+    case 5: meses = 6; break;
+    case 6: anos = 1; break;
+    default: return {};
+  }
+  // Year, month and day are taken back at once; a day beyond the end of the month
+  // carries into the next one.
+  const QDate primero = QDate(hoy.year(), hoy.month(), 1).addYears(-anos).addMonths(-meses);
+  return primero.addDays(hoy.day() - 1 - dias);
+}
+
+void EliminarBackupsAntiguos() { EliminarBackupsAntiguosAl(QDate::currentDate()); }
+
+void EliminarBackupsAntiguosAl(const QDate& hoy) {
+  const Configuracion& c = Config();
+  const QString carpeta = c.CarpetaBackups.trimmed();
+  if (!c.GrabarBackupsAuto || carpeta.isEmpty() || !ExisteCarpeta(carpeta) || c.EliminarAnterioresA <= 0) return;
+  Reloj reloj;
+  const QDate limite = LimitePurgaBackups(hoy, c.EliminarAnterioresA);
+  if (!limite.isValid()) return;
+  const QString corte = Hoy(limite);
+
+  QStringList viejos;
+  const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.ZIP")}, QDir::Files, QDir::NoSort);
+  for (const QString& nombre : nombres) {
+    if (nombre.size() <= 12) continue;
+    const QString sello = nombre.mid(nombre.size() - 12, 8);
+    if (!EsFechaValida(sello) || !(sello < corte)) continue;
+    // Only what the automatic backup wrote, under the name it gave.
+    QString comentario;
+    if (LeerIndiceZip(ConBarra(carpeta) + nombre, nullptr, &comentario) != ZipCorrecto) continue;
+    if (!comentario.startsWith(kMarcaAutomatica)) continue;
+    const QString almacen = comentario.mid(kMarcaAutomatica.size());
+    if (nombre.compare(almacen.mid(CarpetaDeRuta(almacen).size()) + u'_' + sello + QStringLiteral(".ZIP"),
+                       Qt::CaseInsensitive) != 0)
+      continue;
+    viejos << nombre;
+  }
+  for (const QString& nombre : viejos) {
+    if (!BorrarArchivo(ConBarra(carpeta) + nombre)) {
+      MsgBox(QStringLiteral("Ocurrión un error al tratar de eliminar los Backups Automáticos obsoletos"),
+             Msg::Exclamacion);
+      return;
+    }
+  }
+}
+
+}  // namespace velmara
