@@ -413,6 +413,39 @@ std::string FormatearMoneda(std::string_view valor, int decimales) {
   return MonedaDeCifra(FormatearCifra(valor, decimales));
 }
 
+std::string FormatearPatron(double valor, std::string_view patron) {
+  if (patron.empty() || !std::isfinite(valor)) return TextoDeNumero(std::isfinite(valor) ? valor : 0);
+  bool porcentaje = patron.back() == '%';
+  if (porcentaje) patron.remove_suffix(1);
+  size_t punto = patron.find('.');
+  std::string_view ent = patron.substr(0, punto);
+  std::string_view dec = punto == std::string_view::npos ? std::string_view() : patron.substr(punto + 1);
+  bool miles = ent.find(',') != std::string_view::npos;
+  // Whole digits always written: from the first "0" to the point.
+  int minEnt = 0;
+  bool visto = false;
+  for (char c : ent) {
+    if (c == '0') visto = true;
+    if (visto && (c == '0' || c == '#')) ++minEnt;
+  }
+  // Decimals: up to the last "0" always written, "#" after it only when not zero.
+  int maxDec = 0, minDec = 0;
+  for (char c : dec) {
+    if (c == '0' || c == '#') ++maxDec;
+    if (c == '0') minDec = maxDec;
+  }
+  Digitos d = Descomponer(porcentaje ? valor * 100 : valor);
+  Redondear(d, maxDec);
+  while (int(d.fraccion.size()) > minDec && d.fraccion.back() == '0') d.fraccion.pop_back();
+  std::string entero = d.entero == "0" ? std::string() : d.entero;
+  if (int(entero.size()) < minEnt) entero.insert(0, size_t(minEnt) - entero.size(), '0');
+  std::string r = d.negativo ? "-" : "";
+  r += miles ? AgruparMiles(entero) : entero;
+  if (punto != std::string_view::npos) r += '.' + d.fraccion;
+  if (porcentaje) r += '%';
+  return r;
+}
+
 std::string TextoDeNumero(double valor) {
   if (valor == 0 || !std::isfinite(valor)) return "0";
   Digitos d = Descomponer(valor);

@@ -82,6 +82,13 @@ std::string FormatearNumeroVariable(std::string_view valor);
 std::string FormatearMoneda(double valor, int decimales);
 std::string FormatearMoneda(std::string_view valor, int decimales);
 
+// The value written with a number pattern of "#" (optional digit), "0" (digit always
+// written), "," (thousands separators), "." (decimal point, always written when the pattern
+// has one) and a trailing "%" (the value times 100): "######0.00", "##0.#######" (25 gives
+// "25."), "#######.#0" (0.5 gives ".50"), "##########" (0 gives ""), "#######0.00%".
+// Rounds like FormatearCifra. An empty pattern gives TextoDeNumero.
+std::string FormatearPatron(double valor, std::string_view patron);
+
 // The number as a plain text with up to 15 significant digits and no thousands
 // separators: 12.5 -> "12.5", -3 -> "-3", 0.25 -> "0.25", 1e20 -> "1E+20".
 std::string TextoDeNumero(double valor);

@@ -139,6 +139,26 @@ TEST_F(Numeros, OtrasPresentacionesDeCifras) {
   EXPECT_EQ(FormatearMoneda(-7.0, 0), "-7");
 }
 
+TEST_F(Numeros, PatronesDeNumero) {
+  struct Caso {
+    double valor;
+    const char* patron;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {1234.5, "######0.00", "1234.50"},   {2.675, "########0.00", "2.68"},
+      {-0.5, "#0.00", "-0.50"},            {25, "##0.#######", "25."},
+      {0.125, "##0.#######", "0.125"},     {0.5, "#######.#0", ".50"},
+      {1.25, "########.0", "1.3"},         {0, "##########", ""},
+      {7.5, "##########", "8"},            {0.1234, "#######0.00%", "12.34%"},
+      {1234567.891, "###,###,##0.00", "1,234,567.89"},
+      {5, "00.000", "05.000"},             {0.25, ".000", ".250"},
+      {3.14159, "0.0###", "3.1416"},       {3.1, "0.0###", "3.1"},
+      {12.5, "", "12.5"},                  {-0.001, "0.00", "0.00"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(FormatearPatron(c.valor, c.patron), c.texto) << c.patron;
+}
+
 TEST_F(Numeros, LaConfiguracionRegionalNoCambiaLosNumeros) {
   const char* anterior = std::setlocale(LC_NUMERIC, nullptr);
   std::string guardado = anterior ? anterior : "C";
@@ -148,6 +168,7 @@ TEST_F(Numeros, LaConfiguracionRegionalNoCambiaLosNumeros) {
   EXPECT_EQ(FormatearCifra(1234.5, 2), "1,234.50");
   EXPECT_DOUBLE_EQ(ConvertirEnNumero("1,234.5"), 1234.5);
   EXPECT_EQ(TextoDeNumero(0.25), "0.25");
+  EXPECT_EQ(FormatearPatron(0.25, "0.00"), "0.25");
   std::setlocale(LC_NUMERIC, guardado.c_str());
 }
 
