@@ -7,7 +7,9 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/configuracion.h"
+#include "kernel/fechas.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
@@ -30,32 +32,6 @@ QString ConBarra(QString carpeta) {
 
 QString Hoy(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
-// A "YYYYMMDD" text that names a real calendar day.
-bool EsFechaValida(const QString& t) {
-  if (t.size() != 8) return false;
-  for (QChar c : t)
-    if (!c.isDigit()) return false;
-  return QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid();
-}
-
-// Hourglass on the screen while a backup runs.
-class Reloj {
- public:
-  Reloj() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      activo_ = true;
-    }
-  }
-  ~Reloj() {
-    if (activo_) QApplication::restoreOverrideCursor();
-  }
-  Reloj(const Reloj&) = delete;
-  Reloj& operator=(const Reloj&) = delete;
-
- private:
-  bool activo_ = false;
-};
 
 const QString kMarcaAutomatica = QStringLiteral("VELMARA copia de seguridad automática del almacén ");
 
@@ -105,18 +81,15 @@ QString NombreCopiaSeguridad(const QString& almacen, const QDate& dia) {
 
 QString ComentarioBackupAutomatico(const QString& almacen) { return kMarcaAutomatica + almacen; }
 
-// ---------------------------------------------------------------------------------
-// Progress of archive tasks through the shared progress window.
-// TODO(avance): wire to VentanaAvance() (kernel/avance.h) once its implementation is in
-// the tree; until then the window is not shown and only the pointer says we are busy.
 std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo) {
-  (void)caption;
-  (void)titulo;
-  return [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  MostrarAvance(caption, titulo);
+  return [](int p) {
+    VentanaAvance().Avance(p);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
 }
 
-void CerrarAvanceDeArchivo() {}
-// ---------------------------------------------------------------------------------
+void CerrarAvanceDeArchivo() { VentanaAvance().Cerrar(); }
 
 void AbrirBackup() {
   EstadoAlmacen& a = Almacen();
@@ -167,7 +140,7 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
   const QString n = NombreCopiaSeguridad(s, QDate::currentDate());
   f = ConBarra(f);
   {
-    Reloj reloj;
+    PunteroEspera reloj;
     ListarArchivosRespaldo(s, true);
     const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
     OpcionesZip op;
@@ -206,7 +179,7 @@ void GrabarBackupAutomatico() {
   if (principal) principal->setEnabled(false);
   int r = ZipErrorEscritura;
   {
-    Reloj reloj;
+    PunteroEspera reloj;
     const QString d = CarpetaDeRuta(a.AlmacenActual);
     const QString n = NombreCopiaSeguridad(a.AlmacenActual, QDate::currentDate());
     ListarArchivosRespaldo(a.AlmacenActual, false);
@@ -241,8 +214,8 @@ QDate LimitePurgaBackups(const QDate& hoy, int eliminarAnterioresA) {
   }
   // Year, month and day are taken back at once; a day beyond the end of the month
   // carries into the next one.
-  const QDate primero = QDate(hoy.year(), hoy.month(), 1).addYears(-anos).addMonths(-meses);
-  return primero.addDays(hoy.day() - 1 - dias);
+  const std::string c = SumarAFecha(Hoy(hoy).toStdString(), -anos, -meses, -dias);
+  return QDate::fromString(QString::fromStdString(c), QStringLiteral("yyyyMMdd"));
 }
 
 void EliminarBackupsAntiguos() { EliminarBackupsAntiguosAl(QDate::currentDate()); }
@@ -251,7 +224,7 @@ void EliminarBackupsAntiguosAl(const QDate& hoy) {
   const Configuracion& c = Config();
   const QString carpeta = c.CarpetaBackups.trimmed();
   if (!c.GrabarBackupsAuto || carpeta.isEmpty() || !ExisteCarpeta(carpeta) || c.EliminarAnterioresA <= 0) return;
-  Reloj reloj;
+  PunteroEspera reloj;
   const QDate limite = LimitePurgaBackups(hoy, c.EliminarAnterioresA);
   if (!limite.isValid()) return;
   const QString corte = Hoy(limite);
@@ -261,7 +234,7 @@ void EliminarBackupsAntiguosAl(const QDate& hoy) {
   for (const QString& nombre : nombres) {
     if (nombre.size() <= 12) continue;
     const QString sello = nombre.mid(nombre.size() - 12, 8);
-    if (!EsFechaValida(sello) || !(sello < corte)) continue;
+    if (!ValidarFecha(sello.toStdString()) || !(sello < corte)) continue;
     // Only what the automatic backup wrote, under the name it gave.
     QString comentario;
     if (LeerIndiceZip(ConBarra(carpeta) + nombre, nullptr, &comentario) != ZipCorrecto) continue;

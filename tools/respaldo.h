@@ -76,7 +76,8 @@ QDate LimitePurgaBackups(const QDate& hoy, int eliminarAnterioresA);
 // The comment that marks an archive as an automatic backup of that store.
 QString ComentarioBackupAutomatico(const QString& almacen);
 
-// Runs one archive task with the shared progress window; the zip layer reports 0..100.
+// The shared progress window for one archive task: shown with the caption and title;
+// the returned function moves its bar (the zip layer reports 0..100). Close it after.
 std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo);
 void CerrarAvanceDeArchivo();
 

@@ -5,6 +5,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -155,13 +156,12 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
   int r = ZipErrorEscritura;
   QString detalle;
   {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);
+    PunteroEspera reloj;
     OpcionesZip op;
     op.aceptarMiembro = MiembroRestaurable;
     op.avance = AvanceDeArchivo(QStringLiteral("Restaurar copia de seguridad"), QStringLiteral("Extrayendo..."));
     r = DescomprimirArchivos(zip, t, op, &detalle);
     CerrarAvanceDeArchivo();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
   }
   bloqueo.Soltar();
   if (ocupado) ocupado(false);

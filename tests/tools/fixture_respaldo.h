@@ -6,6 +6,7 @@
 #include <map>
 
 #include "kernel/almacen.h"
+#include "kernel/avance.h"
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
@@ -40,11 +41,13 @@ class EntornoRespaldo : public EntornoPrueba {
     EntornoPrueba::SetUp();
     ReiniciarRespaldo();
     ReiniciarRutasAlmacen();
+    ReiniciarAvance();
     carpetaObra_ = Datos() + QStringLiteral("obra/");
     QDir().mkpath(carpetaObra_);
     base_ = carpetaObra_ + QStringLiteral("OBRA");
   }
   void TearDown() override {
+    ReiniciarAvance();
     ReiniciarRespaldo();
     ReiniciarRutasAlmacen();
     EntornoPrueba::TearDown();

@@ -50,6 +50,13 @@ TEST_F(CopiaSeguridad, ElArchivoPasaUnzipYSeRestauraByteAByte) {
   const QString zip = destino_ + QStringLiteral("OBRA_") + HoyTexto() + QStringLiteral(".ZIP");
   EXPECT_EQ(m[2].texto, QStringLiteral("Se ha creado una copia de seguridad\nen la siguiente ubicación:\n\n[%1]\n\n").arg(zip));
 
+  // The shared progress window went from 0 to 100 and was closed.
+  ASSERT_EQ(AvanceRegistrado().Captions, QStringList{QStringLiteral("Backup")});
+  ASSERT_FALSE(AvanceRegistrado().Avances.empty());
+  EXPECT_EQ(AvanceRegistrado().Avances.front(), 0);
+  EXPECT_EQ(AvanceRegistrado().Avances.back(), 100);
+  EXPECT_GE(AvanceRegistrado().Cierres, 1);
+
   QString salida;
   ASSERT_EQ(EjecutarPrograma(QStringLiteral("unzip"), {QStringLiteral("-t"), zip}, &salida), 0) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("No errors detected")));

@@ -64,8 +64,12 @@ TEST_F(Restaurar, CopiaPropiaVuelveByteAByte) {
   const QString v = Respaldar();
   ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.ISU", "una versión anterior que se reemplaza"));
 
+  ReiniciarAvance();
   ASSERT_TRUE(Restaurar_(v, destino_));
   EXPECT_EQ(FotoCarpeta(destino_), original);
+  EXPECT_EQ(AvanceRegistrado().Titulos, QStringList{QStringLiteral("Extrayendo...")});
+  ASSERT_FALSE(AvanceRegistrado().Avances.empty());
+  EXPECT_EQ(AvanceRegistrado().Avances.back(), 100);
   const auto& m = GuionUsuario::Mostrados();
   ASSERT_EQ(m.size(), 2u);
   const QString t = destino_.chopped(1);
