@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -11,16 +13,23 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/permisos.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/entorno.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
+#include "shell/recientes.h"
+#include "shell/tablas_programa.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
 
@@ -113,22 +122,16 @@ ServiciosArranque& ServiciosPrograma() {
 
 void ReiniciarServiciosPrograma() {
   ServiciosArranque& s = ServiciosPrograma();
-  // Without a password file nobody is asked a password and the level is administrator.
-  s.IniciarSesion = [](int* nivel, QString* clave) {
-    *nivel = 0;
-    clave->clear();
-    return true;
+  s.IniciarSesion = IniciarSesionConClave;
+  s.PalabrasSalida = PalabrasCierreSesion;
+  s.LeerConfiguracion = [] { velmara::LeerConfiguracion(); };
+  s.GrabarConfiguracion = [] { velmara::GrabarConfiguracion(); };
+  s.ReconstruirTablasPrograma = [] { PrepararTablasPrograma(); };
+  s.LeerRecientes = [] {
+    velmara::LeerRecientes();
+    return Config().ListaRecientes;
   };
-  s.PalabrasSalida = [](const QString&) { return QStringList(); };
-  // Until the settings file is wired in, the values the window needs get their defaults.
-  s.LeerConfiguracion = [] {
-    Configuracion& c = Config();
-    if (c.DirectorioDatos.isEmpty()) c.DirectorioDatos = CarpetaDatosPredeterminada();
-    if (c.DirectorioSkin.isEmpty()) c.DirectorioSkin = QStringLiteral("Skin01");
-  };
-  s.GrabarConfiguracion = [] {};
-  s.ReconstruirTablasPrograma = [] {};
-  s.LeerRecientes = [] { return QStringList(); };
+  // Saving and opening stores come with the store commands; until then, say so.
   s.GrabarAlmacen = [] {
     AvisarNoDisponible();
     return false;
@@ -138,14 +141,11 @@ void ReiniciarServiciosPrograma() {
            Msg::Informacion);
   };
   s.GrabarBackupAutomatico = [] {};
-  s.NombreObra = [] {
-    const QStringList l = LineasPrimeras(CarpetaPrograma() + QStringLiteral("GENERAL.DAT"));
-    return l.isEmpty() ? QStringLiteral("Nombre de la Obra") : l.first();
-  };
+  s.NombreObra = [] { return CabeceraAlmacen().NombreObra; };
+  s.NuevoAlmacenVacio = PrepararAlmacenSinTitulo;
   s.LeerConfigRegional = [] {
-    // Numbers follow LC_NUMERIC, which the system locale reflects.
-    const QLocale l = QLocale::system();
-    return std::make_pair(l.decimalPoint(), l.groupSeparator());
+    return std::make_pair(LeerConfigRegional(ItemRegional::SeparadorDecimal),
+                          LeerConfigRegional(ItemRegional::SeparadorMiles));
   };
 }
 
@@ -159,17 +159,12 @@ QString NombreObraActual() {
   return f ? f() : QString();
 }
 
-QString NombreUsuarioSistema() {
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
-  return qEnvironmentVariable("USER");
-}
-
 // ---- Single instance ------------------------------------------------------------------------
 
 namespace {
 // One lock per user (runtime folder) and program folder, so that test runs and users with
 // their own program folder keep apart.
-QString RutaInstancia() {
+QString RutaInstanciaPrograma() {
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (carpeta.isEmpty()) carpeta = QDir::tempPath();
   const QByteArray h = QCryptographicHash::hash(CarpetaPrograma().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
@@ -180,7 +175,7 @@ QString RutaInstancia() {
 bool TomarInstanciaUnica() {
   auto& l = Estado().instancia;
   if (l && l->isLocked()) return true;
-  l = std::make_unique<QLockFile>(RutaInstancia());
+  l = std::make_unique<QLockFile>(RutaInstanciaPrograma());
   l->setStaleLockTime(0);  // a lock whose process is gone is taken over
   if (l->tryLock(0)) return true;
   l.reset();
@@ -188,6 +183,8 @@ bool TomarInstanciaUnica() {
 }
 
 void LiberarInstanciaUnica() { Estado().instancia.reset(); }
+
+QString RutaInstanciaUnica() { return RutaInstanciaPrograma(); }
 
 // ---- Regional check -------------------------------------------------------------------------
 
@@ -239,43 +236,115 @@ QString BaseLineaComandos(const QString& linea) {
   return base;
 }
 
-// ---- Untitled store -------------------------------------------------------------------------
+// ---- Login ----------------------------------------------------------------------------------
 
-void EliminarArchivosAlmacen(const QString& base) {
-  if (base.trimmed().isEmpty()) return;
-  const QString carpeta = CarpetaDeRuta(base);
-  const QString nombre = base.mid(carpeta.size()) + u'.';
-  QDir d(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
-  for (const QString& f : d.entryList(QDir::Files | QDir::Hidden)) {
-    // "<name>.<ext>" only: a store named "OBRA" never takes the files of "OBRA.DOS".
-    if (!f.startsWith(nombre, Qt::CaseInsensitive)) continue;
-    if (f.mid(nombre.size()).contains(u'.') || f.size() == nombre.size()) continue;
-    BorrarArchivo(d.filePath(f));
+namespace {
+// "Clave de acceso": the text box shows an "X" for each character, at most 7.
+class VentanaClave : public QDialog {
+ public:
+  VentanaClave() : QDialog(VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmClave"));
+    setWindowTitle(QStringLiteral("Clave de acceso"));
+    auto* capas = new QVBoxLayout(this);
+    auto* rotulo = new QLabel(QStringLiteral("CLAVE DE ACCESO"), this);
+    texto_ = new QLineEdit(this);
+    texto_->setEchoMode(QLineEdit::Password);
+    texto_->setMaxLength(7);
+    QFont f = texto_->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    texto_->setFont(f);
+    capas->addWidget(rotulo);
+    capas->addWidget(texto_);
+    connect(texto_, &QLineEdit::returnPressed, this, &QDialog::accept);
   }
+  QString Texto() const { return texto_->text(); }
+  void Vaciar() { texto_->clear(); }
+
+ private:
+  QLineEdit* texto_;
+};
+
+bool ClaveValida(const QString& t) {
+  return CoincideClave(RanuraAdministrador, t) || CoincideClave(RanuraOperador, t) || EsClaveMaestra(t);
+}
+}  // namespace
+
+bool PedirClaveAcceso(QString* clave) {
+  std::unique_ptr<VentanaClave> v;
+  for (int intento = 1; intento <= 3; ++intento) {
+    QString t;
+    bool aceptado = false;
+    if (GuionUsuario::Activo()) {
+      GuionUsuario::TomarRespuesta(QStringLiteral("Clave"), QStringLiteral("CLAVE DE ACCESO"), nullptr, &t, &aceptado);
+    } else {
+      if (!v) v = std::make_unique<VentanaClave>();
+      v->Vaciar();
+      aceptado = v->exec() == QDialog::Accepted;
+      t = v->Texto();
+    }
+    if (!aceptado) return false;
+    if (ClaveValida(t.left(7))) {
+      *clave = t.left(7);
+      return true;
+    }
+    if (intento < 3)
+      MsgBox(QStringLiteral("Clave errónea; le queda(n) ") + QString::number(3 - intento) +
+             QStringLiteral(" intento(s)"));
+  }
+  return false;
 }
 
-void NuevoAlmacenVacio() {
+bool IniciarSesionConClave(int* nivel, QString* clave) {
+  *nivel = 0;
+  clave->clear();
+  LeerArchivoClaves();
+  Permisos().MatrizPermisos = {};
+  CargarPermisos(0);
+  if (!ClaveEstablecida(RanuraAdministrador) || !ExisteArchivo(RutaClaves())) return true;
+  QString t;
+  if (!PedirClaveAcceso(&t)) return false;
+  QStringList palabras;
+  // The operator is tested first: equal passwords give both words and the administrator level.
+  if (CoincideClave(RanuraOperador, t)) {
+    palabras << QStringLiteral("LOGIN OPERADOR");
+    *nivel = -1;
+  }
+  if (CoincideClave(RanuraAdministrador, t)) {
+    palabras << QStringLiteral("LOGIN ADMIN");
+    *nivel = 0;
+  }
+  if (EsClaveMaestra(t)) {
+    if (palabras.isEmpty()) palabras << QStringLiteral("LOGIN CLAVE MAESTRA");
+    *nivel = 0;
+  }
+  AnotarRegistroAccesos(palabras);
+  *clave = t;
+  return true;
+}
+
+QStringList PalabrasCierreSesion(const QString& clave) {
+  QStringList palabras;
+  if (CoincideClave(RanuraAdministrador, clave)) palabras << QStringLiteral("LOGOUT ADMIN");
+  if (CoincideClave(RanuraOperador, clave)) palabras << QStringLiteral("LOGOUT OPERADOR");
+  return palabras;
+}
+
+// ---- Untitled store -------------------------------------------------------------------------
+
+void PrepararAlmacenSinTitulo() {
   EstadoAlmacen& a = Almacen();
   a.AlmacenActual.clear();
-  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal);
+  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   QString carpeta = Config().DirectorioDatos.isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
   if (!carpeta.endsWith(u'/')) carpeta += u'/';
   CrearCarpetas(carpeta);
-  const QStringList existentes = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
-  QString elegido;
-  for (int n = 0; n < 1000; ++n) {
-    const QString prefijo = QStringLiteral("~~TMP%1.").arg(n);
-    bool usado = false;
-    for (const QString& f : existentes)
-      if (f.startsWith(prefijo, Qt::CaseInsensitive)) {
-        usado = true;
-        break;
-      }
-    elegido = carpeta + prefijo.chopped(1);
-    if (!usado) break;
-  }
-  a.AlmacenTemporal = elegido;
-  EliminarArchivosAlmacen(a.AlmacenTemporal);
+  a.AlmacenTemporal = BuscarNombreTemporal(carpeta);
+  AsignarRutasAlmacen(a.AlmacenTemporal);
+  EliminarArchivosAlmacen(a.AlmacenTemporal, false);
+  CargarPermisos(0);
+  DatosGeneralesPredeterminados();
+  ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
   a.AlmacenSinGrabar = 0;
 }
@@ -292,7 +361,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   // Font and system-version probes have nothing to find here: this system is supported.
 
   const auto [decimal, miles] = ServiciosPrograma().LeerConfigRegional();
-  p.SimboloMonedaRegional = QLocale::system().currencySymbol();
+  p.SimboloMonedaRegional = LeerConfigRegional(ItemRegional::SimboloMoneda);
   if (!ConfiguracionRegionalCompatible(decimal, miles)) {
     AvisarConfiguracionRegional();
     LiberarInstanciaUnica();
@@ -305,7 +374,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
     LiberarInstanciaUnica();
     return nullptr;
   }
-  Sesion().NivelAcceso = nivel;
+  Permisos().NivelAcceso = nivel;
   p.ClaveDigitada = clave;
 
   auto ventana = std::make_unique<Velmaraf>();
@@ -330,13 +399,14 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   p.ExportacionDirecta = ExisteArchivo(exporDde) ? int(PrimerNumero(exporDde)) : -1;
   ventana->Entrada(QStringLiteral("mnuExportarDDE"))->setChecked(p.ExportacionDirecta != 0);
 
+  ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
   ventana->MostrarRecientes(ServiciosPrograma().LeerRecientes());
 
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   SembrarImagenesPrograma(esquema);
   ventana->CrearBarraHerramientas(CarpetaPrograma() + esquema + u'/');
-  NuevoAlmacenVacio();
+  ServiciosPrograma().NuevoAlmacenVacio();
   ventana->ConfigurarPanelDescriptivo(QFont().family());
 
   if (!p.LineaComandos.isEmpty()) {
@@ -376,18 +446,18 @@ bool ConsultarCierre() {
       // A save that did not complete keeps the program open with the work intact.
       if (!ServiciosPrograma().GrabarAlmacen()) return false;
     } else if (a.AlmacenActual.isEmpty() || a.AlmacenActual == a.AlmacenTemporal) {
-      EliminarArchivosAlmacen(a.AlmacenTemporal);
+      EliminarArchivosAlmacen(a.AlmacenTemporal, false);
     }
   } else {
-    EliminarArchivosAlmacen(a.AlmacenTemporal);
+    EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   }
-  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal);
+  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   return true;
 }
 
 void DescargarPrograma() {
   EstadoAlmacen& a = Almacen();
-  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal);
+  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   ServiciosPrograma().GrabarBackupAutomatico();
   ServiciosPrograma().GrabarConfiguracion();
   if (!Programa().ClaveDigitada.isEmpty())
@@ -400,11 +470,10 @@ void ReiniciarPrograma() {
   if (Presentacion().Ventana) delete Presentacion().Ventana.data();
   Presentacion() = EstadoPresentacion{};
   Programa() = DatosPrograma{};
-  ReiniciarSesionMenus();
   ReiniciarServiciosMenus();
   ReiniciarServiciosPrograma();
   QuitarOrdenesMenu();
-  Apertura() = ValoresApertura{};
+  ReiniciarVentanasDatos();
   IniciarOpcionesInformes();
 }
 

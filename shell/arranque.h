@@ -31,6 +31,8 @@ struct ServiciosArranque {
   // Zips the store at exit when the automatic backup applies.
   std::function<void()> GrabarBackupAutomatico;
   std::function<QString()> NombreObra;
+  // Prepares the empty untitled store.
+  std::function<void()> NuevoAlmacenVacio;
   // Separators of the locale's numbers: decimal, thousands.
   std::function<std::pair<QString, QString>()> LeerConfigRegional;
 };
@@ -69,6 +71,7 @@ void ReiniciarPrograma();
 // The instance lock of this user and program folder; false when another instance holds it.
 bool TomarInstanciaUnica();
 void LiberarInstanciaUnica();
+QString RutaInstanciaUnica();
 // Refuses a decimal "," or a thousands "."; any other pair passes.
 bool ConfiguracionRegionalCompatible(const QString& decimal, const QString& miles);
 // The store base named by the command line: the text before its last ".", then one
@@ -78,13 +81,18 @@ QString BaseLineaComandos(const QString& linea);
 // own line; without words no line end, so the next record continues the line.
 void AnotarRegistroAccesos(const QStringList& palabras);
 QString RutaRegistroAccesos();
-// Prepares an empty untitled store "~~TMP" and a number in the data folder.
-void NuevoAlmacenVacio();
-// Deletes every file of a store's base path ("<base>.<ext>").
-void EliminarArchivosAlmacen(const QString& base);
+// Prepares an empty untitled store "~~TMP" and a number in the data folder, with the
+// general data of a new store, fresh window views and report options.
+void PrepararAlmacenSinTitulo();
 // The work's name shown in the caption.
 QString NombreObraActual();
-// Login name of this process's user.
-QString NombreUsuarioSistema();
+// The password window: asks up to three times. True with the typed text in *clave when
+// it matched a password or the master access code; false when refused or cancelled.
+bool PedirClaveAcceso(QString* clave);
+// The password login of the start-up: only when an administrator password is set and
+// the password file exists. Writes the login record and sets the level.
+bool IniciarSesionConClave(int* nivel, QString* clave);
+// Words of the logout record for the password typed at login.
+QStringList PalabrasCierreSesion(const QString& clave);
 
 }  // namespace velmara

@@ -4,35 +4,21 @@
 #include <exception>
 #include <system_error>
 
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/fechas.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/cp1252.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
 
-// ---- Session -------------------------------------------------------------------------
-
-SesionMenus& Sesion() {
-  static SesionMenus s;
-  return s;
+bool PasaPruebaDerechos(int area) {
+  if (area < 1 || area > NumeroAreas) return Permisos().NivelAcceso == 0;
+  return Permisos().NivelAcceso == 0 || Permisos().MatrizPermisos[size_t(area)][1] != 0;
 }
-
-void ReiniciarSesionMenus() { Sesion() = SesionMenus{}; }
-
-int DerechoSesion(int area, int derecho) {
-  const auto& f = Sesion().Derecho;
-  return f ? f(area, derecho) : 0;
-}
-
-QString NombreArea(int area) {
-  static const char* const nombres[] = {
-      "", "Datos Generales", "Solicitudes de Insumos", "Ordenes de Compra", "Ingresos de Insumos",
-      "Entradas de Almacén", "Salidas de Almacén", "Traslados de Insumos", "Pagos Contratos Generales",
-      "Pagos Mano de Obra", "Insumos", "Empleados", "Proveedores", "Centros de Costos", "Contratos",
-      "Informes Almacén", "Informes Presupuesto"};
-  if (area < 1 || area > 16) return {};
-  return QString::fromUtf8(nombres[area]);
-}
-
-bool PasaPruebaDerechos(int area) { return Sesion().NivelAcceso == 0 || DerechoSesion(area, 1) != 0; }
 
 QString TextoRechazo(const QString& nombre) {
   return QStringLiteral("Su nivel de acceso no le permite acceder a ") + nombre;
@@ -100,14 +86,9 @@ const std::vector<QString>& EntradasOcultasSiempre() {
 
 // ---- Caption and status ------------------------------------------------------------------
 
-QString ConvertirFechaTexto(const QString& fecha) {
-  static const char* const meses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                                      "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-  if (fecha.size() != 8) return {};
-  const int anio = fecha.left(4).toInt(), mes = fecha.mid(4, 2).toInt(), dia = fecha.mid(6, 2).toInt();
-  const QString nombre = (mes >= 1 && mes <= 12) ? QString::fromLatin1(meses[mes - 1]) : QString();
-  return nombre + u' ' + QString::number(dia) + QStringLiteral(" de ") + QString::number(anio);
-}
+namespace {
+QString Fecha(const QString& f) { return DeCp1252(ConvertirFechaTexto(ACp1252(f))); }
+}  // namespace
 
 QString TituloPrincipal(const QString& nombreObra) { return QStringLiteral("VELMARA - ") + nombreObra; }
 
@@ -116,19 +97,14 @@ QString TextoEstado(const DatosEstado& d) {
   if (d.AlmacenSinGrabar != 0 || d.AlmacenActual.isEmpty() || d.AlmacenActual == d.AlmacenTemporal)
     t += QStringLiteral(" [¡SIN GRABAR!]");
   t += QString(6, u' ') + (d.NivelAcceso == 0 ? QStringLiteral("ADMIN") : QStringLiteral("OPERADOR"));
-  t += QString(12, u' ') + ConvertirFechaTexto(d.Hoy);
-  t += QString(6, u' ') + QStringLiteral("[FECHA CORTE: ") + ConvertirFechaTexto(d.FechaCorteInventario) +
+  t += QString(12, u' ') + Fecha(d.Hoy);
+  t += QString(6, u' ') + QStringLiteral("[FECHA CORTE: ") + Fecha(d.FechaCorteInventario) +
        QStringLiteral("] ");
   if (d.AlmacenModificado != 0) t += QStringLiteral("  [RECONSTRUIR ALMACEN]");
   return t;
 }
 
 // ---- Opening data windows -------------------------------------------------------------------
-
-ValoresApertura& Apertura() {
-  static ValoresApertura v;
-  return v;
-}
 
 DestinoMenu DestinoOpcion(int opcion) {
   switch (opcion) {
@@ -169,11 +145,11 @@ std::optional<DestinoMenu> DestinoPalabra(const QString& palabra) {
   if (palabra == QLatin1String("CENTROS")) return DestinoMenu{13, 4, {}, 0, 0};
   if (palabra == QLatin1String("CONTRATOS")) return DestinoMenu{14, 5, {}, 0, 0};
   if (palabra == QLatin1String("DOCUMENTOS")) {
-    const int t = Apertura().TipoDocumentoActual;
+    const int t = VentanasDatos().TipoDocumentoActual;
     return DestinoMenu{t + 1, t + 9, {}, 0, 0};
   }
   if (palabra == QLatin1String("PAGOS")) {
-    const int t = Apertura().TipoPago;
+    const int t = VentanasDatos().TipoPago;
     return DestinoMenu{t + 1, t + 9, {}, 0, 0};
   }
   return std::nullopt;
@@ -191,13 +167,26 @@ ServiciosMenus& Servicios() {
 
 void ReiniciarServiciosMenus() {
   ServiciosMenus& s = Servicios();
-  s.AbrirVentanaDatos = [](int) {
-    AvisarNoDisponible();
-    return 0;
+  s.AbrirVentanaDatos = [](int codigo) {
+    // Windows of later parts of the program register themselves; until then, say so.
+    if (!HayVentanaDatos(codigo)) {
+      AvisarNoDisponible();
+      return 0;
+    }
+    return VerificarAccesoProceso(codigo, false, false) ? -1 : 0;
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
   s.ActualizarPresupuestoVinculado = [] {};
-  s.ValidarPresupuestoAsociado = [] { return false; };
+  s.ValidarPresupuestoAsociado = [] { return PresupuestoAsociadoValido(); };
+}
+
+bool PresupuestoAsociadoValido() {
+  const QString base = CabeceraAlmacen().PresupuestoAsociado;
+  if (base.trimmed().isEmpty()) return false;
+  const QString zlt = ResolverNombre(QuitarExtension(base) + QStringLiteral(".ZLT"));
+  std::vector<std::string> lineas;
+  if (!ExisteArchivo(zlt) || !LeerLineasTexto(zlt, &lineas) || lineas.empty()) return false;
+  return lineas.front() == "OBRA 1.8.4";
 }
 
 bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilitar, bool silencioso) {
@@ -206,12 +195,12 @@ bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilit
     return false;
   }
   if (d.tipoDocumento != 0) {
-    Apertura().AbiertoDesdeInforme = false;
-    Apertura().TipoDocumentoActual = d.tipoDocumento;
+    VentanasDatos().AbiertoDesdeInforme = false;
+    VentanasDatos().TipoDocumentoActual = d.tipoDocumento;
   }
   if (d.tipoPago != 0) {
-    Apertura().AbiertoDesdeInforme = false;
-    Apertura().TipoPago = d.tipoPago;
+    VentanasDatos().AbiertoDesdeInforme = false;
+    VentanasDatos().TipoPago = d.tipoPago;
   }
   if (silencioso) QCoreApplication::processEvents();
   if (habilitar) habilitar(false);
@@ -221,7 +210,7 @@ bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilit
 }
 
 void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
-  EjecutarProtegido([&] {
+  const bool bien = EjecutarProtegido([&] {
     const DestinoMenu d = DestinoOpcion(opcion);
     if (d.area == 0) return;
     if (opcion == 4) {
@@ -244,10 +233,11 @@ void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
     }
     AbrirDestino(d, habilitar);
   });
-  // Whatever happened inside, the user gets the main window back.
+  // After an unexpected error the user gets the main window back.
+  if (!bien && habilitar) habilitar(true);
 }
 
-void EjecutarProtegido(const std::function<void()>& orden) {
+bool EjecutarProtegido(const std::function<void()>& orden) {
   auto informar = [](int numero, const QString& descripcion) {
     MsgBox(QStringLiteral("Ocurrió un error inesperado\nError [") + QString::number(numero) + QStringLiteral("] ") +
                descripcion,
@@ -255,13 +245,15 @@ void EjecutarProtegido(const std::function<void()>& orden) {
   };
   try {
     orden();
+    return true;
   } catch (const std::system_error& e) {
-    informar(e.code().value(), QString::fromLocal8Bit(e.what()));
+    informar(e.code().value(), QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
-    informar(0, QString::fromLocal8Bit(e.what()));
+    informar(0, QString::fromUtf8(e.what()));
   } catch (...) {
     informar(0, QStringLiteral("Error desconocido"));
   }
+  return false;
 }
 
 // ---- Report-window options ----------------------------------------------------------------

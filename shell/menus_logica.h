@@ -10,24 +10,8 @@
 
 namespace velmara {
 
-// ---- Who is logged in ----------------------------------------------------------------
-// Level 0 is the administrator, -1 an operator. Rights are (area 1..16, right 1..18);
-// a right counts as set when it is not 0. The start-up fills this from the password
-// login and the permission matrix; tests set it directly.
-struct SesionMenus {
-  int NivelAcceso = 0;
-  std::function<int(int area, int derecho)> Derecho;  // empty: every right 0
-};
-SesionMenus& Sesion();
-void ReiniciarSesionMenus();
-
-int DerechoSesion(int area, int derecho);
-
-// Area names used by the refusals, 1..16.
-QString NombreArea(int area);
-
-// The rights test of an area: the administrator always passes; an operator needs
-// right (area, 1) "Acceso general".
+// The rights test of an area, on the level and matrix of whoever is logged in: the
+// administrator always passes; an operator needs right (area, 1) "Acceso general".
 bool PasaPruebaDerechos(int area);
 
 // "Su nivel de acceso no le permite acceder a " and the name.
@@ -38,17 +22,14 @@ extern const QString kTextoNoDisponible;
 void AvisarNoDisponible();
 
 // ---- Menu states ---------------------------------------------------------------------
-// Enabled state of every entry that depends on the level, the rights and the linked
-// budget. Entries not in the map keep their state.
+// Enabled state of every entry that depends on the level, the rights (area, right) and
+// the linked budget. Entries not in the map keep their state.
 std::map<QString, bool> CalcularHabilitacion(int nivel, const std::function<int(int, int)>& derecho,
                                              bool presupuestoValido);
 // Entries hidden for good at start-up; mnuEspecial follows EdicionEspecial.
 const std::vector<QString>& EntradasOcultasSiempre();
 
 // ---- Caption and status ----------------------------------------------------------------
-// "Enero 5 de 2004" from "20040105"; empty unless the text has 8 characters.
-QString ConvertirFechaTexto(const QString& fecha);
-
 QString TituloPrincipal(const QString& nombreObra);
 
 struct DatosEstado {
@@ -63,15 +44,6 @@ struct DatosEstado {
 QString TextoEstado(const DatosEstado& d);
 
 // ---- Opening data windows --------------------------------------------------------------
-// Values a data window reads when it opens.
-struct ValoresApertura {
-  int TipoDocumentoActual = 0;
-  int TipoPago = 0;
-  bool AbiertoDesdeInforme = false;
-  QString FechaCorteInventario;
-};
-ValoresApertura& Apertura();
-
 // What an entry opens: its rights area (0: none), window code (0: not a data window),
 // the refusal name, and what it sets before opening.
 struct DestinoMenu {
@@ -98,6 +70,8 @@ struct ServiciosMenus {
   std::function<void()> ActualizarPresupuestoVinculado;
   std::function<bool()> ValidarPresupuestoAsociado;
 };
+// The linked budget's main file exists and is of the version the link reads.
+bool PresupuestoAsociadoValido();
 ServiciosMenus& Servicios();
 void ReiniciarServiciosMenus();
 
@@ -110,8 +84,8 @@ bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilit
 void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar);
 
 // Runs a menu command; an unexpected error is reported in a box titled
-// "Error inesperado" and the program goes on.
-void EjecutarProtegido(const std::function<void()>& orden);
+// "Error inesperado", the answer is false and the program goes on.
+bool EjecutarProtegido(const std::function<void()>& orden);
 
 // ---- Remembered report-window options ---------------------------------------------------
 struct OpcionesInformes {

@@ -12,7 +12,11 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/entorno.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
@@ -286,9 +290,22 @@ Velmaraf::Velmaraf(QWidget* padre) : QMainWindow(padre) {
   connect(dde_, &EtiquetaAviso::Cambio, this, &Velmaraf::CambioDDE);
   connect(barra_, &BarraHerramientas::Orden, this, &Velmaraf::OrdenBarra);
   connect(panel_, &PanelDescriptivo::OpcionElegida, this, &Velmaraf::AbrirOpcionMenu);
+
+  // Other windows ask for a window to open after they close: the word goes through the
+  // hidden label once the event that asked has finished.
+  RegistrarAperturaDiferida([this](const QString& palabra) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, palabra] {
+          dde_->Escribir(QString());
+          dde_->Escribir(palabra);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 Velmaraf::~Velmaraf() {
+  RegistrarAperturaDiferida(nullptr);
   if (VentanaPrincipal() == this) FijarVentanaPrincipal(nullptr);
 }
 
@@ -342,7 +359,7 @@ void Velmaraf::EjecutarEntrada(const QString& nombre) {
     AbrirOpcionMenu(it->second);
     return;
   }
-  EjecutarProtegido([&] {
+  const bool bien = EjecutarProtegido([&] {
     if (auto it = Ordenes().find(nombre); it != Ordenes().end() && it->second) {
       it->second();
     } else if (nombre == QLatin1String("mnuSalir")) {
@@ -363,8 +380,8 @@ void Velmaraf::EjecutarEntrada(const QString& nombre) {
       AvisarNoDisponible();
     }
   });
-  // A command may have left the window disabled when it failed half-way.
-  if (!isEnabled() && QApplication::activeModalWidget() == nullptr) HabilitarPrincipal(true);
+  // A command that failed half-way gives the main window back.
+  if (!bien) HabilitarPrincipal(true);
 }
 
 void Velmaraf::AbrirOpcionMenu(int opcion) {
@@ -373,7 +390,11 @@ void Velmaraf::AbrirOpcionMenu(int opcion) {
 
 void Velmaraf::HabilitarMenus() {
   const auto& valida = Servicios().ValidarPresupuestoAsociado;
-  const auto m = CalcularHabilitacion(Sesion().NivelAcceso, Sesion().Derecho, valida ? valida() : false);
+  const auto derecho = [](int area, int d) -> int {
+    if (area < 1 || area > NumeroAreas || d < 1 || d > NumeroDerechos) return 0;
+    return Permisos().MatrizPermisos[size_t(area)][size_t(d)];
+  };
+  const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, valida ? valida() : false);
   for (const auto& [nombre, si] : m)
     if (QAction* a = Entrada(nombre)) a->setEnabled(si);
   for (const char* n : {"mnuInformeGrafico(10)", "mnuInformeGrafico(11)"})
@@ -404,9 +425,9 @@ QString Velmaraf::TextoEstadoActual() const {
   d.AlmacenTemporal = Almacen().AlmacenTemporal;
   d.AlmacenSinGrabar = Almacen().AlmacenSinGrabar;
   d.AlmacenModificado = Almacen().AlmacenModificado;
-  d.NivelAcceso = Sesion().NivelAcceso;
+  d.NivelAcceso = Permisos().NivelAcceso;
   d.Hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-  d.FechaCorteInventario = Apertura().FechaCorteInventario;
+  d.FechaCorteInventario = CabeceraAlmacen().FechaCorteInventario;
   return TextoEstado(d);
 }
 
@@ -440,7 +461,8 @@ void Velmaraf::CambioDDE(const QString& palabra) {
   if (palabra.trimmed().isEmpty()) return;
   auto d = DestinoPalabra(palabra);
   if (!d) return;
-  EjecutarProtegido([&] { AbrirDestino(*d, [this](bool si) { HabilitarPrincipal(si); }, true); });
+  if (!EjecutarProtegido([&] { AbrirDestino(*d, [this](bool si) { HabilitarPrincipal(si); }, true); }))
+    HabilitarPrincipal(true);
 }
 
 void Velmaraf::Activar() {
@@ -498,7 +520,7 @@ void Velmaraf::MostrarVersion() {
   QString t = QStringLiteral("FHL: ") + ahora.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" - ") +
               ahora.toString(QStringLiteral("hh:mm:ss ap")) + u'\n';
   t += QStringLiteral("Equipo: ") + QSysInfo::machineHostName() + u'\n';
-  t += QStringLiteral("Usuario: ") + NombreUsuarioSistema() + u'\n';
+  t += QStringLiteral("Usuario: ") + NombreUsuario() + u'\n';
   t += QStringLiteral("Win ") + QSysInfo::productVersion() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
   t += QSysInfo::kernelVersion() + u'\n';
   t += QSysInfo::prettyProductName();

@@ -1,0 +1,54 @@
+// Shared by the main-window tests: fresh folders, no one logged in, nothing registered,
+// and the program's start-up at hand.
+#pragma once
+#include <memory>
+
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/mensajes.h"
+#include "shell/arranque.h"
+#include "shell/menus_logica.h"
+#include "shell/tablas_programa.h"
+#include "shell/velmaraf.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara::prueba {
+
+class EntornoPrincipal : public EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    Reiniciar();
+  }
+  void TearDown() override {
+    ventana.reset();
+    Reiniciar();
+    EntornoPrueba::TearDown();
+  }
+  static void Reiniciar() {
+    ReiniciarPrograma();
+    ReiniciarPermisos();
+    ReiniciarCabeceraAlmacen();
+    ReiniciarEstadoVentanas();
+    ReiniciarTablasPrograma();
+    QuitarRegistroVentanasDatos();
+  }
+  // Starts the program as "velmara <linea>"; "M" skips the splash and its one-second wait.
+  Velmaraf* Arrancar(const QString& linea = QStringLiteral("M")) {
+    ventana = IniciarPrograma(linea);
+    return ventana.get();
+  }
+  // An operator whose rights are the listed (area, right) pairs, -1 each.
+  static void Operador(std::initializer_list<std::pair<int, int>> derechos) {
+    Permisos().NivelAcceso = -1;
+    Permisos().MatrizPermisos = {};
+    for (auto [a, d] : derechos) Permisos().MatrizPermisos[size_t(a)][size_t(d)] = -1;
+  }
+
+  std::unique_ptr<Velmaraf> ventana;
+};
+
+}  // namespace velmara::prueba
