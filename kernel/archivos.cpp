@@ -1,12 +1,26 @@
 #include "kernel/archivos.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/almacen.h"
+#include "kernel/avance.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/numeros.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/textos.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
 
 namespace velmara {
 namespace {
@@ -131,5 +145,366 @@ bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& line
   }
   return GrabarArchivoCompleto(ruta, b);
 }
+
+namespace {
+
+struct EstadoArchivos {
+  QString carpetaTemporal;
+  std::vector<Pista> pistas;
+};
+
+EstadoArchivos& Estado() {
+  static EstadoArchivos e;
+  return e;
+}
+
+void AvisarFalloGrabacion(const QString& ruta) {
+  MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
+}
+
+// Keeps the screen painted while a long task runs; the user's clicks and keys wait.
+void AtenderPantalla() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A record file split into its records; bytes after the last whole record kept apart.
+struct ArchivoRegistros {
+  std::vector<std::string> registros;
+  std::string resto;
+};
+
+bool LeerRegistros(const QString& ruta, int largo, ArchivoRegistros* a) {
+  std::string b;
+  if (!LeerArchivoCompleto(ruta, &b)) return false;
+  const size_t n = b.size() / size_t(largo);
+  a->registros.clear();
+  a->registros.reserve(n);
+  for (size_t i = 0; i < n; ++i) a->registros.emplace_back(b, i * size_t(largo), size_t(largo));
+  a->resto = b.substr(n * size_t(largo));
+  return true;
+}
+
+bool GrabarRegistros(const QString& ruta, const std::vector<std::string>& registros, const std::string& resto) {
+  std::string b;
+  size_t total = resto.size();
+  for (const auto& r : registros) total += r.size();
+  b.reserve(total);
+  for (const auto& r : registros) b += r;
+  b += resto;
+  if (GrabarArchivoCompleto(ruta, b)) return true;
+  AvisarFalloGrabacion(ruta);
+  return false;
+}
+
+// Characters inicio (1-based) to inicio + largo - 1 of a record, cut at its end.
+std::string_view Campo(std::string_view registro, int inicio, int largo) {
+  if (inicio < 1 || largo < 1 || size_t(inicio) > registro.size()) return {};
+  return registro.substr(size_t(inicio - 1), size_t(largo));
+}
+
+std::string Clave(std::string_view registro, const std::vector<int>& inicios, const std::vector<int>& largos) {
+  std::string c;
+  for (size_t k = 0; k < inicios.size() && k < largos.size(); ++k) c += Campo(registro, inicios[k], largos[k]);
+  return c;
+}
+
+bool EsBlanco(std::string_view registro) {
+  return std::all_of(registro.begin(), registro.end(), [](char c) { return c == ' '; });
+}
+
+// Sorts a record file in place by its key fields, ascending and without regard to case;
+// records of blanks leave the file. This is the one-run case of the program's external
+// sort, which is all that consolidation needs.
+bool OrdenarPorClave(const QString& ruta, int largo, const std::vector<int>& inicios, const std::vector<int>& largos,
+                     bool mostrarAvance, const QString& titulo) {
+  long largoClave = 0;
+  for (size_t k = 0; k < largos.size(); ++k) largoClave += std::max(0, largos[k]);
+  if (largoClave > 1024) {
+    MsgBox(QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"), Msg::Informacion,
+           QStringLiteral("Overflow"));
+    return false;
+  }
+  if (!ExisteArchivo(ruta)) return true;
+  ArchivoRegistros a;
+  if (!LeerRegistros(ruta, largo, &a)) return false;
+  if (a.registros.empty() && a.resto.empty()) return true;
+  // A cut last record is kept, filled with blanks to the record length.
+  if (!a.resto.empty()) {
+    a.registros.push_back(a.resto + std::string(size_t(largo) - a.resto.size(), ' '));
+    a.resto.clear();
+  }
+  PunteroEspera espera;
+  if (mostrarAvance) MostrarAvance(QStringLiteral("Ordenando Bloques"), titulo);
+  struct Entrada {
+    std::string clave;
+    size_t indice;
+  };
+  std::vector<Entrada> orden;
+  orden.reserve(a.registros.size());
+  for (size_t i = 0; i < a.registros.size(); ++i)
+    if (!EsBlanco(a.registros[i])) orden.push_back({MayusculasCp1252(Clave(a.registros[i], inicios, largos)), i});
+  std::stable_sort(orden.begin(), orden.end(), [](const Entrada& x, const Entrada& y) { return x.clave < y.clave; });
+  std::vector<std::string> ordenados;
+  ordenados.reserve(orden.size());
+  for (size_t i = 0; i < orden.size(); ++i) {
+    ordenados.push_back(std::move(a.registros[orden[i].indice]));
+    if (mostrarAvance && i % 256 == 0) {
+      VentanaAvance().Avance(std::floor(100.0 * double(i) / double(orden.size())));
+      AtenderPantalla();
+    }
+  }
+  if (mostrarAvance) {
+    VentanaAvance().Avance(100);
+    MostrarAvance(QStringLiteral("Ordenamiento Final"), titulo);
+  }
+  const bool ok = GrabarRegistros(ruta, ordenados, std::string());
+  if (mostrarAvance) {
+    VentanaAvance().Avance(100);
+    VentanaAvance().Cerrar();
+  }
+  return ok;
+}
+
+// The user's trash folder exists or can be made. Without one the trash service would
+// drop the file into the current folder, so it is only called when this holds.
+bool PapeleraDisponible() {
+  const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (datos.isEmpty()) return false;
+  const QString papelera = datos + QStringLiteral("/Trash");
+  if (QFileInfo(papelera).isDir()) return true;
+  if (QFileInfo::exists(papelera) || !QDir().mkpath(datos)) return false;
+  return QDir().mkdir(papelera, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool LeerEntero(const std::string& linea, int32_t* valor) {
+  bool ok = false;
+  const QString t = QString::fromLatin1(linea.data(), qsizetype(linea.size())).trimmed();
+  const qlonglong v = t.toLongLong(&ok);
+  if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
+  *valor = int32_t(v);
+  return true;
+}
+
+}  // namespace
+
+bool EnviarAPapelera(const QString& ruta) {
+  if (!ExisteArchivo(ruta)) return true;
+  QFileInfo fi(ruta);
+  QStringList archivos;
+  if (TieneComodines(fi.fileName())) {
+    for (const QString& n : Coincidencias(ruta)) archivos << fi.dir().filePath(n);
+  } else {
+    archivos << ruta;
+  }
+  const bool hayPapelera = PapeleraDisponible();
+  bool ok = true;
+  for (const QString& archivo : archivos) {
+    if (hayPapelera && QFile::moveToTrash(archivo)) continue;
+    const QString aviso = QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
+                          QStringLiteral(" a la Papelera de Reciclaje");
+    // Deleting for good is only offered where it can succeed, and only on Yes.
+    if (!QFileInfo(QFileInfo(archivo).absolutePath()).isWritable()) {
+      MsgBox(aviso, Msg::Exclamacion);
+      ok = false;
+      continue;
+    }
+    const int r = MsgBox(aviso + QStringLiteral("\n\n¿Desea eliminarlo definitivamente?"),
+                         Msg::SiNo | Msg::Exclamacion | Msg::Boton2);
+    if (r != RespSi) {
+      ok = false;
+    } else if (!BorrarArchivo(archivo)) {
+      MsgBox(QStringLiteral("No fue posible eliminar el archivo ") + archivo, Msg::Exclamacion);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool AnexarArchivo(const QString& destino, const QString& origen) {
+  std::string b;
+  if (!ExisteArchivo(origen) || !LeerArchivoCompleto(origen, &b)) return false;
+  QFile f(destino);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  if (f.write(b.data(), qint64(b.size())) != qint64(b.size())) return false;
+  return f.flush();
+}
+
+bool CrearCarpetaTemporal(const QString& carpeta) {
+  QString c = carpeta;
+  if (!c.isEmpty() && !c.endsWith(u'/')) c += u'/';
+  Estado().carpetaTemporal = c + QStringLiteral("Temp/");
+  return ExisteCarpeta(Estado().carpetaTemporal) || CrearCarpetas(Estado().carpetaTemporal);
+}
+
+QString CarpetaTemporal() { return Estado().carpetaTemporal; }
+
+QString RutaPistas() { return ResolverNombre(CarpetaPrograma() + QStringLiteral("PISTAS.DAT")); }
+
+void CargarPistas() {
+  const QString ruta = RutaPistas();
+  std::vector<std::string> lineas;
+  if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &lineas)) return;
+  auto texto = [](const std::string& linea) { return DeCp1252(linea).replace(u'|', u'\n'); };
+  std::vector<Pista>& t = Estado().pistas;
+  t.clear();
+  for (size_t i = 0; i < lineas.size(); i += 2)
+    t.push_back({texto(lineas[i]), i + 1 < lineas.size() ? texto(lineas[i + 1]) : QString()});
+}
+
+const std::vector<Pista>& TablaPistas() { return Estado().pistas; }
+int NumeroPistas() { return int(Estado().pistas.size()); }
+
+bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posicionDestino, bool verificar) {
+  if (largo < 1 || posicionMarca < 1 || posicionMarca > largo) return false;
+  ArchivoRegistros a;
+  const bool leido = ExisteArchivo(ruta) && LeerRegistros(ruta, largo, &a);
+  auto marcado = [&](const std::string& r) { return r[size_t(posicionMarca - 1)] != ' '; };
+  if (verificar && std::none_of(a.registros.begin(), a.registros.end(), marcado)) {
+    MsgBox(QStringLiteral("No hay registros marcados"), Msg::Informacion);
+    return false;
+  }
+  if (!leido) return false;
+  PunteroEspera espera;
+  const size_t n = a.registros.size();
+  const size_t p = size_t(std::clamp<long long>(posicionDestino, 1, (long long)n + 1));
+  std::vector<std::string> nuevos;
+  nuevos.reserve(n);
+  for (size_t i = 0; i + 1 < p; ++i)
+    if (!marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
+  for (size_t i = 0; i < n; ++i)
+    if (marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
+  for (size_t i = p - 1; i < n; ++i)
+    if (!marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
+  return GrabarRegistros(ruta, nuevos, a.resto);
+}
+
+bool ConsolidarRegistros(const QString& origen, const QString& destino, int largo,
+                         const std::vector<int>& iniciosClave, const std::vector<int>& largosClave,
+                         const std::vector<int>& iniciosSuma, const std::vector<int>& largosSuma,
+                         bool mostrarAvance) {
+  if (largo < 1) return false;
+  PunteroEspera espera;
+  if (!OrdenarPorClave(origen, largo, iniciosClave, largosClave, true, QStringLiteral("Consolidando"))) return false;
+  if (!BorrarArchivo(destino)) {
+    AvisarFalloGrabacion(destino);
+    return false;
+  }
+  if (mostrarAvance) MostrarAvance(QStringLiteral(" Análisis Reales"), QStringLiteral("Consolidando Consumos... "));
+
+  ArchivoRegistros a;
+  if (ExisteArchivo(origen) && !LeerRegistros(origen, largo, &a)) {
+    if (mostrarAvance) VentanaAvance().Cerrar();
+    return false;
+  }
+  const size_t sumas = std::min(iniciosSuma.size(), largosSuma.size());
+  std::vector<std::string> grupos;
+  std::string claveGrupo, registroGrupo;
+  std::vector<double> total(sumas, 0.0);
+  auto cerrarGrupo = [&] {
+    for (size_t k = 0; k < sumas; ++k) {
+      const int inicio = iniciosSuma[k], ancho = largosSuma[k];
+      if (inicio < 1 || ancho < 1 || inicio > largo) continue;
+      const int cabe = std::min(ancho, largo - inicio + 1);
+      registroGrupo.replace(size_t(inicio - 1), size_t(cabe), AjustarLongitud(total[k], cabe));
+    }
+    grupos.push_back(registroGrupo);
+  };
+  const size_t q = a.registros.size();
+  int ultimoPorcentaje = -1;
+  for (size_t i = 0; i < q; ++i) {
+    if (mostrarAvance) {
+      const int porcentaje = int(100 * (i + 1) / q);
+      VentanaAvance().Avance(porcentaje);
+      if (porcentaje != ultimoPorcentaje) AtenderPantalla();
+      ultimoPorcentaje = porcentaje;
+    }
+    const std::string& r = a.registros[i];
+    std::string clave = Clave(r, iniciosClave, largosClave);
+    if (i > 0 && clave == claveGrupo) {
+      for (size_t k = 0; k < sumas; ++k) total[k] += ValorNumerico(Campo(r, iniciosSuma[k], largosSuma[k]));
+      continue;
+    }
+    if (i > 0) cerrarGrupo();
+    claveGrupo = std::move(clave);
+    registroGrupo = r;
+    for (size_t k = 0; k < sumas; ++k) total[k] = ValorNumerico(Campo(r, iniciosSuma[k], largosSuma[k]));
+  }
+  if (q > 0) cerrarGrupo();
+  const bool ok = GrabarRegistros(destino, grupos, std::string());
+  if (mostrarAvance) {
+    VentanaAvance().Avance(100);
+    VentanaAvance().Cerrar();
+  }
+  return ok;
+}
+
+bool InsertarCopiaRegistro(const QString& ruta, int largo, int posicion, int origen) {
+  if (largo < 1) return false;
+  ArchivoRegistros a;
+  if (ExisteArchivo(ruta) && !LeerRegistros(ruta, largo, &a)) return false;
+  const size_t n = a.registros.size();
+  const size_t p = size_t(std::clamp<long long>(posicion, 1, (long long)n + 1));
+  // The gap holds what the move left there: the record that was at p, or blanks at the end.
+  a.registros.insert(a.registros.begin() + ptrdiff_t(p - 1), p <= n ? a.registros[p - 1] : std::string(size_t(largo), ' '));
+  if (origen > 0 && size_t(origen) <= a.registros.size()) a.registros[p - 1] = a.registros[size_t(origen - 1)];
+  return GrabarRegistros(ruta, a.registros, a.resto);
+}
+
+bool DesplazarCodigos(const QString& ruta, int largo, long long umbral, long long incremento) {
+  if (largo < 9) return false;
+  ArchivoRegistros a;
+  if (!ExisteArchivo(ruta)) return true;
+  if (!LeerRegistros(ruta, largo, &a)) return false;
+  bool cambio = false;
+  for (std::string& r : a.registros) {
+    const double v = ValorInicial(std::string_view(r).substr(0, 9));
+    if (!(v > double(umbral))) continue;
+    const long long nuevo = std::llround(v) + incremento;
+    const QString t = nuevo < 0 ? QStringLiteral("-%1").arg(-nuevo, 8, 10, QLatin1Char('0'))
+                                : QStringLiteral("%1").arg(nuevo, 9, 10, QLatin1Char('0'));
+    r.replace(0, 9, t.left(9).toStdString());
+    cambio = true;
+  }
+  return !cambio || GrabarRegistros(ruta, a.registros, a.resto);
+}
+
+std::string LeerRegistroPresupuesto(int numero, bool titulo) {
+  constexpr qint64 kLargo = 2048;
+  std::string r(size_t(kLargo), ' ');
+  const QString base = titulo ? RutasPresupuesto().RutaPresupuestoTIT : RutasPresupuesto().RutaPresupuestoTAP;
+  if (numero < 1 || base.isEmpty()) return r;
+  QFile f(ResolverNombre(base));
+  if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(numero - 1) * kLargo)) return r;
+  const QByteArray b = f.read(kLargo);
+  r.replace(0, size_t(b.size()), b.constData(), size_t(b.size()));
+  return ReemplazarCaracteresNoImprimibles(r);
+}
+
+QString RutaUltimasPosiciones() {
+  const QString& base = Almacen().AlmacenActual;
+  return base.isEmpty() ? QString() : base + QStringLiteral(".LMD");
+}
+
+bool GrabarUltimasPosiciones() {
+  const QString ruta = RutaUltimasPosiciones();
+  if (ruta.isEmpty()) return false;
+  std::vector<std::string> lineas;
+  // A number alone on its line carries a blank in place of a plus sign.
+  for (int32_t v : EstadoVentanas().Valores()) lineas.push_back((v < 0 ? "" : " ") + std::to_string(v));
+  return GrabarLineasTexto(ruta, lineas);
+}
+
+bool LeerUltimasPosiciones() {
+  const QString ruta = RutaUltimasPosiciones();
+  std::vector<std::string> lineas;
+  if (ruta.isEmpty() || !LeerLineasTexto(ResolverNombre(ruta), &lineas)) return false;
+  if (lineas.size() < size_t(TablaEstadoVentanas::NumeroValores)) return false;
+  std::vector<int32_t> valores(size_t(TablaEstadoVentanas::NumeroValores));
+  for (size_t i = 0; i < valores.size(); ++i)
+    if (!LeerEntero(lineas[i], &valores[i])) return false;
+  return EstadoVentanas().FijarValores(valores);
+}
+
+void ReiniciarArchivos() { Estado() = EstadoArchivos{}; }
 
 }  // namespace velmara

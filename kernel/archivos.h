@@ -48,4 +48,75 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas);
 bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& lineas);
 
+// Sends every file that matches the path to the desktop's trash; nothing when none
+// matches. When the trash refuses one (a folder without a trash), the user is told and,
+// where the folder allows it, asked whether to delete it for good (No, the default,
+// leaves it where it is). True when no matching file is left.
+bool EnviarAPapelera(const QString& ruta);
+
+// Appends the source's bytes to the target (created when missing). False, with the
+// target unchanged, when the source is missing or a read or write fails.
+bool AnexarArchivo(const QString& destino, const QString& origen);
+
+// The program's temporary folder: the given folder followed by "Temp/", created when
+// missing. CarpetaTemporal() is empty until it has been set.
+bool CrearCarpetaTemporal(const QString& carpeta);
+QString CarpetaTemporal();
+
+// Tips of the tips window, from PISTAS.DAT in the program folder: pairs of lines, the
+// tip's title and its text, "|" standing for a line break. A missing file leaves the
+// table as it was; a last title without its text gets an empty text.
+struct Pista {
+  QString Titulo;
+  QString Texto;
+};
+QString RutaPistas();
+void CargarPistas();
+const std::vector<Pista>& TablaPistas();  // tip n is element n - 1
+int NumeroPistas();
+
+// --- Whole record files (fixed-length records, record n at byte (n - 1) * largo) ----
+// Each rewrite goes through a temporary file that replaces the file once complete; on
+// failure the user is told "No fue posible grabar el archivo ..." and the file stays as
+// it was. Bytes after the last whole record are kept at the end.
+
+// Moves the records with a non-blank character at posicionMarca (1-based) in front of
+// record posicionDestino, keeping the order within marked and unmarked records; the
+// marks stay. With verificar and no marked record: "No hay registros marcados" and false.
+// True when the file was rewritten.
+bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posicionDestino, bool verificar);
+
+// Sorts the source in place by the key fields (1-based starts and lengths, compared
+// without regard to case; records of blanks leave it) and writes to the target one
+// record per run of equal keys: the run's first record with each sum field holding the
+// sum of the run, written plainly and left-aligned in the field. An empty or missing
+// source gives an empty target. With mostrarAvance the progress window follows it.
+bool ConsolidarRegistros(const QString& origen, const QString& destino, int largo,
+                         const std::vector<int>& iniciosClave, const std::vector<int>& largosClave,
+                         const std::vector<int>& iniciosSuma, const std::vector<int>& largosSuma,
+                         bool mostrarAvance);
+
+// Opens a gap at record posicion (1 to the record count + 1; later records move one
+// place on) and fills it with a copy of record origen as numbered after the move
+// (origen 0: the gap keeps the record that was at posicion, or blanks at the end).
+bool InsertarCopiaRegistro(const QString& ruta, int largo, int posicion, int origen);
+
+// Every record whose number in characters 1 to 9 exceeds umbral gets that number plus
+// incremento written there as nine digits with leading zeros.
+bool DesplazarCodigos(const QString& ruta, int largo, long long umbral, long long incremento);
+
+// Record n (2048 characters) of the linked budget's .TIT file (titulo) or .TAP file,
+// control characters turned into blanks; blanks when the file or the record is missing.
+std::string LeerRegistroPresupuesto(int numero, bool titulo);
+
+// The remembered window views of the open store in <store>.LMD: the 69 values of
+// EstadoVentanas, one number a line. Nothing (false) while the store is untitled.
+// Reading takes the values only when all 69 are there and numbers.
+QString RutaUltimasPosiciones();
+bool GrabarUltimasPosiciones();
+bool LeerUltimasPosiciones();
+
+// Tips and temporary folder back to the start state (tests).
+void ReiniciarArchivos();
+
 }  // namespace velmara

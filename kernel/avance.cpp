@@ -215,10 +215,7 @@ void ProtocoloAvance::Mostrar() {
   if (ventana_) ventana_->show();
   // Shown means activated: the window lays itself out (and centres itself) now.
   Disponer();
-  if (ventana_) {
-    ventana_->raise();
-    Repintar();
-  }
+  Repintar();
 }
 
 void ProtocoloAvance::Ocultar() {

@@ -1,13 +1,52 @@
 #include "kernel/archivos.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include "kernel/almacen.h"
+#include "kernel/avance.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
 namespace {
 
-class Archivos : public prueba::EntornoPrueba {};
+class Archivos : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarArchivos();
+    ReiniciarEstadoVentanas();
+    ReiniciarAvance();
+    ReiniciarRutasPresupuesto();
+  }
+  void TearDown() override {
+    ReiniciarAvance();
+    ReiniciarRutasPresupuesto();
+    prueba::EntornoPrueba::TearDown();
+  }
+
+  // A folder this user cannot write; false when the user writes anyway (root).
+  bool CarpetaSoloLectura(const QString& carpeta) {
+    CrearCarpetas(carpeta);
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
+    QFile prueba(carpeta + QStringLiteral("escritura.tmp"));
+    if (prueba.open(QIODevice::WriteOnly)) {
+      prueba.remove();
+      return false;
+    }
+    return true;
+  }
+  void Liberar(const QString& carpeta) {
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+};
+
+// Records of 6 bytes: a digit, a mark at 2, then "abc" and the digit again.
+std::string Registro(char n, bool marcado) { return std::string{n, marcado ? '*' : ' ', 'a', 'b', 'c', n}; }
 
 TEST_F(Archivos, LineasDeTextoConCualquierFinDeLinea) {
   const QString r = Datos() + QStringLiteral("T.DAT");
@@ -44,6 +83,281 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   if (GrabarArchivoCompleto(r, "nuevo")) GTEST_SKIP() << "running as a user who ignores permissions";
   EXPECT_EQ(prueba::LeerBytes(r), "viejo");
   QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(Archivos, MoverMarcadosLosPoneDelanteDelDestinoConservandoElOrden) {
+  const QString r = Datos() + QStringLiteral("M.DAT");
+  std::string original;
+  for (char n = '1'; n <= '6'; ++n) original += Registro(n, n == '2' || n == '5');
+  ASSERT_TRUE(prueba::EscribirBytes(r, original + "xy"));  // a cut last record stays at the end
+
+  ASSERT_TRUE(MoverMarcados(r, 6, 2, 4, true));
+  EXPECT_EQ(prueba::LeerBytes(r), Registro('1', false) + Registro('3', false) + Registro('2', true) +
+                                      Registro('5', true) + Registro('4', false) + Registro('6', false) + "xy");
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  // No work file is left beside it.
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("M.DAT")});
+
+  // Past the end: the marked records go last.
+  ASSERT_TRUE(MoverMarcados(r, 6, 2, 99, true));
+  EXPECT_EQ(prueba::LeerBytes(r).substr(24, 12), Registro('2', true) + Registro('5', true));
+}
+
+TEST_F(Archivos, MoverMarcadosSinMarcasAvisaYNoTocaElArchivo) {
+  const QString r = Datos() + QStringLiteral("M.DAT");
+  const std::string original = Registro('1', false) + Registro('2', false);
+  ASSERT_TRUE(prueba::EscribirBytes(r, original));
+  EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No hay registros marcados")));
+  EXPECT_EQ(prueba::LeerBytes(r), original);
+
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(MoverMarcados(Datos() + QStringLiteral("NO.DAT"), 6, 2, 1, true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No hay registros marcados")));
+  EXPECT_FALSE(ExisteArchivo(Datos() + QStringLiteral("NO.DAT")));
+}
+
+TEST_F(Archivos, MoverMarcadosEnCarpetaSoloLecturaDejaElArchivoEntero) {
+  const QString carpeta = Datos() + QStringLiteral("ro/");
+  CrearCarpetas(carpeta);
+  const QString r = carpeta + QStringLiteral("M.DAT");
+  const std::string original = Registro('1', false) + Registro('2', true);
+  ASSERT_TRUE(prueba::EscribirBytes(r, original));
+  if (!CarpetaSoloLectura(carpeta)) GTEST_SKIP() << "running as a user who ignores permissions";
+  EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
+  Liberar(carpeta);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ")));
+  EXPECT_EQ(prueba::LeerBytes(r), original);
+}
+
+TEST_F(Archivos, ConsolidarSumaPorClaveYDejaElOrigenOrdenado) {
+  // Record of 8: key at 1/2, a sum field at 3/4, a text at 7/2.
+  const QString origen = Datos() + QStringLiteral("C.DAT");
+  const QString destino = Datos() + QStringLiteral("D.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(origen, std::string("A 2   x1") + "B 5   x2" + "        " + "a 1.5 x4" +
+                                                "A 3   x3"));
+  ASSERT_TRUE(prueba::EscribirBytes(destino, "viejo contenido"));
+
+  ASSERT_TRUE(ConsolidarRegistros(origen, destino, 8, {1}, {2}, {3}, {4}, true));
+  // Keys sort without regard to case but group exactly; the blank record left the source.
+  EXPECT_EQ(prueba::LeerBytes(origen), std::string("A 2   x1") + "a 1.5 x4" + "A 3   x3" + "B 5   x2");
+  EXPECT_EQ(prueba::LeerBytes(destino), std::string("A 2   x1") + "a 1.5 x4" + "A 3   x3" + "B 5   x2");
+
+  ASSERT_TRUE(prueba::EscribirBytes(origen, std::string("A 2   x1") + "B 5   x2" + "A 3   x3" + "A 0.25x4"));
+  ASSERT_TRUE(ConsolidarRegistros(origen, destino, 8, {1}, {2}, {3}, {4}, true));
+  EXPECT_EQ(prueba::LeerBytes(destino), std::string("A 5.25x1") + "B 5   x2");
+  EXPECT_EQ(prueba::LeerBytes(origen), std::string("A 2   x1") + "A 3   x3" + "A 0.25x4" + "B 5   x2");
+
+  // Both tasks drove the progress window and closed it.
+  const HistorialAvance& h = AvanceRegistrado();
+  EXPECT_TRUE(h.Captions.contains(QStringLiteral("Ordenando Bloques")));
+  EXPECT_TRUE(h.Captions.contains(QStringLiteral(" Análisis Reales")));
+  EXPECT_TRUE(h.Titulos.contains(QStringLiteral("Consolidando Consumos... ")));
+  EXPECT_EQ(h.Avances.back(), 100);
+  EXPECT_FALSE(VentanaAvance().Cargada());
+}
+
+TEST_F(Archivos, ConsolidarUnOrigenVacioOAusenteDaUnDestinoVacio) {
+  const QString origen = Datos() + QStringLiteral("C.DAT");
+  const QString destino = Datos() + QStringLiteral("D.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(destino, "viejo"));
+  ASSERT_TRUE(ConsolidarRegistros(origen, destino, 8, {1}, {2}, {3}, {4}, false));
+  EXPECT_TRUE(QFileInfo(destino).isFile());
+  EXPECT_EQ(prueba::LeerBytes(destino), "");
+  EXPECT_FALSE(QFileInfo::exists(origen));
+
+  ASSERT_TRUE(prueba::EscribirBytes(origen, ""));
+  ASSERT_TRUE(ConsolidarRegistros(origen, destino, 8, {1}, {2}, {3}, {4}, false));
+  EXPECT_EQ(prueba::LeerBytes(destino), "");
+}
+
+TEST_F(Archivos, ConsolidarConClaveDemasiadoLargaNoTocaNada) {
+  const QString origen = Datos() + QStringLiteral("C.DAT");
+  const QString destino = Datos() + QStringLiteral("D.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(origen, "B1A2"));
+  ASSERT_TRUE(prueba::EscribirBytes(destino, "viejo"));
+  EXPECT_FALSE(ConsolidarRegistros(origen, destino, 2, {1, 1}, {1000, 25}, {2}, {1}, false));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Imposible procesar la información")));
+  EXPECT_EQ(prueba::LeerBytes(origen), "B1A2");
+  EXPECT_EQ(prueba::LeerBytes(destino), "viejo");
+}
+
+TEST_F(Archivos, InsertarCopiaRegistro) {
+  struct Caso {
+    int posicion, origen;
+    std::string esperado;
+  } casos[] = {
+      {2, 0, "11222233"},  // the gap keeps the record that was there
+      {2, 1, "11112233"},
+      {2, 4, "11332233"},  // record 4 after the move is the old record 3
+      {4, 1, "11223311"},  // at the end
+      {4, 0, "112233  "},
+      {9, 2, "11223322"},  // past the end: at the end
+  };
+  const QString r = Datos() + QStringLiteral("I.DAT");
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(prueba::EscribirBytes(r, "112233"));
+    ASSERT_TRUE(InsertarCopiaRegistro(r, 2, c.posicion, c.origen));
+    EXPECT_EQ(prueba::LeerBytes(r), c.esperado) << c.posicion << " " << c.origen;
+  }
+}
+
+TEST_F(Archivos, DesplazarCodigosSoloSobreElUmbral) {
+  const QString r = Datos() + QStringLiteral("K.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(r, "000000005A" "000000010B" "000000099C" "ABCDEFGHID"));
+  ASSERT_TRUE(DesplazarCodigos(r, 10, 9, 100));
+  EXPECT_EQ(prueba::LeerBytes(r), "000000005A" "000000110B" "000000199C" "ABCDEFGHID");
+}
+
+TEST_F(Archivos, LeerRegistroPresupuestoDeTapYTit) {
+  const QString tap = Datos() + QStringLiteral("P.TAP");
+  const QString tit = Datos() + QStringLiteral("P.TIT");
+  std::string r1(2048, 'a'), r2(2048, 'b');
+  r2[0] = '\t';
+  r2[10] = '\0';
+  ASSERT_TRUE(prueba::EscribirBytes(tap, r1 + r2));
+  ASSERT_TRUE(prueba::EscribirBytes(tit, std::string(2048, 't')));
+  EXPECT_EQ(LeerRegistroPresupuesto(1, false), std::string(2048, ' ')) << "no budget linked yet";
+  RutasPresupuesto().RutaPresupuestoTAP = tap;
+  RutasPresupuesto().RutaPresupuestoTIT = tit;
+  std::string esperado = r2;
+  esperado[0] = esperado[10] = ' ';
+  EXPECT_EQ(LeerRegistroPresupuesto(2, false), esperado);
+  EXPECT_EQ(LeerRegistroPresupuesto(1, true), std::string(2048, 't'));
+  EXPECT_EQ(LeerRegistroPresupuesto(3, false), std::string(2048, ' '));
+}
+
+TEST_F(Archivos, UltimasPosicionesIdaYVuelta) {
+  EXPECT_FALSE(GrabarUltimasPosiciones()) << "an untitled store keeps no file";
+  Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
+  EstadoVentanas()[1].RegistroActual = 250;
+  EstadoVentanas()[5].QuintoValor = 7;
+  EstadoVentanas()[17].LineaActual = -3;
+  ASSERT_TRUE(GrabarUltimasPosiciones());
+  const QString ruta = Datos() + QStringLiteral("OBRA.LMD");
+  std::vector<std::string> l;
+  ASSERT_TRUE(LeerLineasTexto(ruta, &l));
+  ASSERT_EQ(l.size(), 69u);
+  EXPECT_EQ(l[0], " 0");    // insumos: view 0
+  EXPECT_EQ(l[2], " 250");  // its current record
+  EXPECT_EQ(l[16], " 2");   // contracts: view 2 ...
+  EXPECT_EQ(l[20], " 7");   // ... and their fifth value
+  EXPECT_EQ(l[21], " 0");   // entry accounts begin right after it
+  EXPECT_EQ(l[68], "-3");
+
+  ReiniciarEstadoVentanas();
+  ASSERT_TRUE(LeerUltimasPosiciones());
+  EXPECT_EQ(EstadoVentanas()[1].RegistroActual, 250);
+  EXPECT_EQ(EstadoVentanas()[5].QuintoValor, 7);
+  EXPECT_EQ(EstadoVentanas()[17].LineaActual, -3);
+
+  // A damaged file changes nothing.
+  l.pop_back();
+  ASSERT_TRUE(GrabarLineasTexto(ruta, l));
+  ReiniciarEstadoVentanas();
+  EXPECT_FALSE(LeerUltimasPosiciones());
+  l.push_back("x");
+  ASSERT_TRUE(GrabarLineasTexto(ruta, l));
+  EXPECT_FALSE(LeerUltimasPosiciones());
+  EXPECT_EQ(EstadoVentanas()[1].RegistroActual, 1);
+}
+
+TEST_F(Archivos, PistasEnParesDeLineas) {
+  CargarPistas();
+  EXPECT_EQ(NumeroPistas(), 0);
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("PISTAS.DAT"),
+                                    "Atajos\r\nF9 abre la calculadora.|Esc cierra.\r\nSin texto\r\n"));
+  CargarPistas();
+  ASSERT_EQ(NumeroPistas(), 2);
+  EXPECT_EQ(TablaPistas()[0].Titulo, QStringLiteral("Atajos"));
+  EXPECT_EQ(TablaPistas()[0].Texto, QStringLiteral("F9 abre la calculadora.\nEsc cierra."));
+  EXPECT_EQ(TablaPistas()[1].Titulo, QStringLiteral("Sin texto"));
+  EXPECT_EQ(TablaPistas()[1].Texto, QString());
+  // A file that disappears leaves the tips loaded.
+  ASSERT_TRUE(BorrarArchivo(Programa() + QStringLiteral("PISTAS.DAT")));
+  CargarPistas();
+  EXPECT_EQ(NumeroPistas(), 2);
+}
+
+TEST_F(Archivos, CarpetaTemporalYAnexar) {
+  ASSERT_TRUE(CrearCarpetaTemporal(Programa()));
+  EXPECT_EQ(CarpetaTemporal(), Programa() + QStringLiteral("Temp/"));
+  EXPECT_TRUE(ExisteCarpeta(CarpetaTemporal()));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("archivo"), "x"));
+  EXPECT_FALSE(CrearCarpetaTemporal(Datos() + QStringLiteral("archivo/")));
+
+  const QString a = Datos() + QStringLiteral("A.DAT"), b = Datos() + QStringLiteral("B.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(a, "uno"));
+  ASSERT_TRUE(prueba::EscribirBytes(b, std::string("dos\0", 4)));
+  ASSERT_TRUE(AnexarArchivo(a, b));
+  EXPECT_EQ(prueba::LeerBytes(a), std::string("unodos\0", 7));
+  EXPECT_FALSE(AnexarArchivo(a, Datos() + QStringLiteral("NO.DAT")));
+  EXPECT_EQ(prueba::LeerBytes(a).size(), 7u);
+  ASSERT_TRUE(AnexarArchivo(Datos() + QStringLiteral("NUEVO.DAT"), b));
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("NUEVO.DAT")), std::string("dos\0", 4));
+}
+
+TEST_F(Archivos, BorrarEnCarpetaSoloLecturaFallaSinEsperarSinFin) {
+  const QString carpeta = Datos() + QStringLiteral("ro/");
+  CrearCarpetas(carpeta);
+  const QString r = carpeta + QStringLiteral("A.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
+  if (!CarpetaSoloLectura(carpeta)) GTEST_SKIP() << "running as a user who ignores permissions";
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(BorrarArchivo(r));
+  EXPECT_LT(t.elapsed(), 5000);
+  Liberar(carpeta);
+  EXPECT_TRUE(ExisteArchivo(r));
+}
+
+class Papelera : public Archivos {
+ protected:
+  void SetUp() override {
+    Archivos::SetUp();
+    antes_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+    QDir().mkpath(Raiz() + QStringLiteral("xdg"));
+  }
+  void TearDown() override {
+    if (antes_.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", antes_);
+    Archivos::TearDown();
+  }
+  QByteArray antes_;
+};
+
+TEST_F(Papelera, EnviaLosArchivosQueCoinciden) {
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.D01"), "1"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.D02"), "2"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.ISU"), "3"));
+  EXPECT_TRUE(EnviarAPapelera(Datos() + QStringLiteral("OBRA.D*")));
+  EXPECT_FALSE(ExisteArchivo(Datos() + QStringLiteral("OBRA.D01")));
+  EXPECT_FALSE(ExisteArchivo(Datos() + QStringLiteral("OBRA.D02")));
+  EXPECT_TRUE(ExisteArchivo(Datos() + QStringLiteral("OBRA.ISU")));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  // Still recoverable from the trash.
+  EXPECT_TRUE(ExisteArchivo(Raiz() + QStringLiteral("xdg/Trash/files/OBRA.D01")));
+  EXPECT_TRUE(EnviarAPapelera(Datos() + QStringLiteral("NADA.*")));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(Papelera, SinPapeleraPreguntaAntesDeBorrarDeFinitivo) {
+  // A trash that cannot be made: its place is taken by a plain file.
+  ASSERT_TRUE(prueba::EscribirBytes(Raiz() + QStringLiteral("xdg/Trash"), "no es carpeta"));
+  const QString r = Datos() + QStringLiteral("OBRA.D01");
+  ASSERT_TRUE(prueba::EscribirBytes(r, "1"));
+
+  EXPECT_FALSE(EnviarAPapelera(r));  // unanswered: the default No keeps the file
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + r +
+                                     QStringLiteral(" a la Papelera de Reciclaje")));
+  EXPECT_TRUE(ExisteArchivo(r));
+
+  GuionUsuario::Responder(RespSi);
+  EXPECT_TRUE(EnviarAPapelera(r));
+  EXPECT_FALSE(ExisteArchivo(r));
 }
 
 }  // namespace
