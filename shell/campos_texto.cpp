@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
+#include "kernel/numeros.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -33,29 +33,7 @@ std::string CampoLista(std::string_view linea) {
   return RecortarBlancos(linea.substr(i, coma - i));
 }
 
-double NumeroInicial(std::string_view texto) {
-  std::string s = RecortarBlancos(texto);
-  size_t i = 0;
-  std::string n;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) n += s[i++];
-  bool digitos = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') n += s[i++], digitos = true;
-  if (i < s.size() && s[i] == '.') {
-    n += s[i++];
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') n += s[i++], digitos = true;
-  }
-  if (!digitos) return 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-    std::string e = "e";
-    size_t j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
-    bool hay = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') e += s[j++], hay = true;
-    if (hay) n += e;
-  }
-  double v = std::strtod(n.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0;
-}
+double NumeroInicial(std::string_view texto) { return ValorInicial(texto); }
 
 double RedondearPar(double v) { return std::nearbyint(v); }
 

@@ -12,8 +12,8 @@ namespace velmara {
 // otherwise it ends at the first comma or at the end of the line.
 std::string CampoLista(std::string_view linea);
 
-// The leading numeric part of a text (sign, digits, point, exponent), blanks around it
-// skipped; 0 when the text does not begin with a number.
+// The leading numeric part of a text (sign, digits, point, exponent; blanks skipped);
+// 0 when the text does not begin with a number.
 double NumeroInicial(std::string_view texto);
 
 // Rounds to the nearest whole number, halves to even.

@@ -1,7 +1,5 @@
 #include "shell/configuracion_ini.h"
 
-#include <QDate>
-#include <QLocale>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -9,8 +7,10 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/fechas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/campos_texto.h"
 #include "shell/recientes.h"
@@ -137,23 +137,12 @@ void AvisarRecuperacion() {
          Msg::Exclamacion);
 }
 
-QString Hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+QString Hoy() { return QString::fromLatin1(FechaHoy()); }
 
-// A valid "YYYYMMDD" date (Gregorian, years 0000 to 9999).
-// TODO(configuracion): use the kernel's date check once it is in the tree.
-bool FechaValida(const QString& t) {
-  if (t.size() != 8) return false;
-  for (QChar c : t)
-    if (c < u'0' || c > u'9') return false;
-  const int a = t.left(4).toInt(), m = t.mid(4, 2).toInt(), d = t.mid(6, 2).toInt();
-  if (m < 1 || m > 12 || d < 1) return false;
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool bisiesto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
-  return d <= dias[m - 1] + (m == 2 && bisiesto ? 1 : 0);
-}
+bool FechaValida(const QString& t) { return ValidarFecha(ACp1252(t)); }
 
 // The currency symbol of the machine's regional settings.
-QString SimboloMonedaSistema() { return QLocale::system().currencySymbol(QLocale::CurrencySymbol); }
+QString SimboloMonedaSistema() { return LeerConfigRegional(ItemRegional::SimboloMoneda); }
 
 // A folder path without its final separator; "/" alone (the root) stays.
 QString SinBarraFinal(QString r) {

@@ -1,11 +1,11 @@
 #include "shell/tablas_programa.h"
 
-#include <QDate>
 #include <utility>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
+#include "kernel/fechas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -47,7 +47,7 @@ bool FaltaOCorta(const QString& ruta, int largo) {
   return b.size() < size_t(largo);
 }
 
-QString Hoy() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+QString Hoy() { return QString::fromLatin1(FechaHoy()); }
 
 }  // namespace
 
