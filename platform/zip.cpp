@@ -116,6 +116,7 @@ bool NombreMiembroSeguro(const QString& nombre) {
   if (nombre.isEmpty() || nombre == QLatin1String(".")) return false;
   if (nombre.contains(u'/') || nombre.contains(u'\\') || nombre.contains(u':')) return false;
   if (nombre.contains(QLatin1String(".."))) return false;
+  if (QFile::encodeName(nombre).size() > 255) return false;  // no file system takes it
   for (QChar c : nombre)
     if (c.unicode() < 32) return false;
   return true;
@@ -314,6 +315,13 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   }
   zip_discard(za);
 
+  // A folder in the way of a member would stop the moves half-way: look before moving.
+  for (const Miembro& m : miembros) {
+    if (QFileInfo(destino + u'/' + m.nombre).isDir()) {
+      if (detalle) *detalle = m.nombre;
+      return ZipErrorEscritura;
+    }
+  }
   // The whole archive is good: move the members in, replacing files of the same name.
   for (const Miembro& m : miembros) {
     const QByteArray de = QFile::encodeName(preparacion.filePath(QString::number(m.indice)));

@@ -73,6 +73,7 @@ class EntornoRespaldo : public EntornoPrueba {
     ASSERT_TRUE(EscribirBytes(base_ + ".PRO", std::string(500, 'P')));
     ASSERT_TRUE(EscribirBytes(base_ + ".CEN", std::string(300 * 3, 'C')));
     ASSERT_TRUE(EscribirBytes(base_ + ".UNN", "M3\r\nKG\r\n"));
+    ASSERT_TRUE(EscribirBytes(base_ + ".SOL", ""));  // a store without requisitions yet
   }
 
   QString carpetaObra_;

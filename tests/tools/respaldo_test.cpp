@@ -62,7 +62,7 @@ TEST_F(CopiaSeguridad, ElArchivoPasaUnzipYSeRestauraByteAByte) {
   EXPECT_TRUE(salida.contains(QStringLiteral("No errors detected")));
   ASSERT_EQ(EjecutarPrograma(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zip}, &salida), 0);
   EXPECT_EQ(salida.split(u'\n', Qt::SkipEmptyParts),
-            (QStringList{"OBRA.CAO", "OBRA.ISU", "OBRA.PRO", "OBRA.CEN", "OBRA.UNN", "PPTO.ZLT", "PPTO.REC"}));
+            (QStringList{"OBRA.CAO", "OBRA.ISU", "OBRA.PRO", "OBRA.CEN", "OBRA.SOL", "OBRA.UNN", "PPTO.ZLT", "PPTO.REC"}));
 
   // Info-ZIP's unzip gives back every file byte for byte.
   const QString otra = Raiz() + QStringLiteral("otra/");

@@ -203,6 +203,13 @@ TEST_F(ArchivosZip, ArchivoTruncadoOCorruptoNoEscribeNada) {
   EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
   EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
 
+  // A folder where a member should go: refused before any member is moved in.
+  ASSERT_TRUE(QDir().mkpath(destino_ + "OBRA.ISU"));
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_), ZipErrorEscritura);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+  EXPECT_EQ(Contenido(destino_), (QStringList{"OBRA.CAO", "OBRA.ISU"}));
+  ASSERT_TRUE(QDir(destino_ + "OBRA.ISU").removeRecursively());
+
   const QString ajeno = Raiz() + QStringLiteral("AJENO.ZIP");
   ASSERT_TRUE(EscribirBytes(ajeno, "esto no es un zip"));
   EXPECT_EQ(DescomprimirArchivos(ajeno, destino_), ZipDanado);
