@@ -290,6 +290,31 @@ TEST_F(ArchivoConfiguracion, Version10SeConvierteYPasaLosRecientesAlArchivoPropi
   EXPECT_EQ(escritas[96], "Vigencia Min Contratos = 0");
 }
 
+TEST_F(ArchivoConfiguracion, Version10CortadaAvisaYSeConvierteIgual) {
+  auto l = Antiguo(QStringLiteral("[VELMARA10]"), 60, datos_);
+  Poner(l, 57, QStringLiteral("Decimales para dinero = 2"));
+  LeerDesde(l);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::SeMostro(kRecuperacion));
+  EXPECT_EQ(Config().DecimalesDinero, 2);
+  EXPECT_EQ(Config().FondoInformes, 16777215);  // checked on the value it kept
+  EXPECT_EQ(Config().CantidadRecientes, 0);
+  std::vector<std::string> escritas;
+  ASSERT_TRUE(LeerLineasTexto(ini_, &escritas));
+  EXPECT_EQ(escritas.size(), 120u);
+}
+
+TEST_F(ArchivoConfiguracion, UserpathConRutaDeOtroSistema) {
+  // A path with a drive letter and backslashes: the drive is dropped, each backslash
+  // becomes "/" and the final one goes.
+  QString windows = QStringLiteral("C:") + datos_ + u'/';
+  windows.replace(u'/', u'\\');
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("USERPATH.DAT"), ACp1252(windows) + "\r\n"));
+  LeerConfiguracion();
+  EXPECT_EQ(Config().DirectorioDatos, datos_);
+  EXPECT_TRUE(QDir(datos_).exists());
+}
+
 TEST_F(ArchivoConfiguracion, Version15ConLogotipoConPuntoEnLaCarpeta) {
   auto l = Antiguo(QStringLiteral("[VELMARA15]"), 97, datos_);
   Poner(l, 70, QStringLiteral("Archivo Logotipo = /img.v2/logo"));
