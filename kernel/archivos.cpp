@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
@@ -303,7 +306,8 @@ bool EnviarAPapelera(const QString& ruta) {
     const QString aviso = QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
                           QStringLiteral(" a la Papelera de Reciclaje");
     // Deleting for good is only offered where it can succeed, and only on Yes.
-    if (!QFileInfo(QFileInfo(archivo).absolutePath()).isWritable()) {
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(archivo).absolutePath());
+    if (::faccessat(AT_FDCWD, carpeta.constData(), W_OK, AT_EACCESS) != 0) {
       MsgBox(aviso, Msg::Exclamacion);
       ok = false;
       continue;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <unistd.h>
+
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
@@ -29,20 +31,34 @@ class Archivos : public prueba::EntornoPrueba {
     prueba::EntornoPrueba::TearDown();
   }
 
-  // A folder this user cannot write; false when the user writes anyway (root).
-  bool CarpetaSoloLectura(const QString& carpeta) {
-    CrearCarpetas(carpeta);
-    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
-    QFile prueba(carpeta + QStringLiteral("escritura.tmp"));
-    if (prueba.open(QIODevice::WriteOnly)) {
-      prueba.remove();
-      return false;
+  // Makes the folder read-only for the rest of the test. Root ignores permissions, so
+  // a test running as root works as the user "nobody" until the guard goes.
+  class SinEscritura {
+   public:
+    SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
+      const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+      const QString tope = QDir::cleanPath(raiz);
+      for (QString c = QDir::cleanPath(carpeta); c.startsWith(tope); c = QFileInfo(c).path())
+        QFile::setPermissions(c, abierta);
+      QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::ExeOther);
+      if (::geteuid() == 0) cambiado_ = ::seteuid(65534) == 0;
+      QFile f(carpeta + QStringLiteral("escritura.tmp"));
+      vale_ = !f.open(QIODevice::WriteOnly);
+      if (!vale_) f.remove();
     }
-    return true;
-  }
-  void Liberar(const QString& carpeta) {
-    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+    ~SinEscritura() {
+      if (cambiado_) (void)::seteuid(0);
+      QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool Vale() const { return vale_; }
+
+   private:
+    QString carpeta_;
+    bool cambiado_ = false;
+    bool vale_ = false;
+  };
 };
 
 // Records of 6 bytes: a digit, a mark at 2, then "abc" and the digit again.
@@ -79,10 +95,12 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   ASSERT_TRUE(CrearCarpetas(carpeta));
   const QString r = carpeta + QStringLiteral("A.DAT");
   ASSERT_TRUE(GrabarArchivoCompleto(r, "viejo"));
-  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
-  if (GrabarArchivoCompleto(r, "nuevo")) GTEST_SKIP() << "running as a user who ignores permissions";
+  {
+    SinEscritura guardia(Raiz(), carpeta);
+    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    EXPECT_FALSE(GrabarArchivoCompleto(r, "nuevo"));
+  }
   EXPECT_EQ(prueba::LeerBytes(r), "viejo");
-  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Archivos, MoverMarcadosLosPoneDelanteDelDestinoConservandoElOrden) {
@@ -123,9 +141,11 @@ TEST_F(Archivos, MoverMarcadosEnCarpetaSoloLecturaDejaElArchivoEntero) {
   const QString r = carpeta + QStringLiteral("M.DAT");
   const std::string original = Registro('1', false) + Registro('2', true);
   ASSERT_TRUE(prueba::EscribirBytes(r, original));
-  if (!CarpetaSoloLectura(carpeta)) GTEST_SKIP() << "running as a user who ignores permissions";
-  EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
-  Liberar(carpeta);
+  {
+    SinEscritura guardia(Raiz(), carpeta);
+    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
+  }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ")));
   EXPECT_EQ(prueba::LeerBytes(r), original);
 }
@@ -302,12 +322,14 @@ TEST_F(Archivos, BorrarEnCarpetaSoloLecturaFallaSinEsperarSinFin) {
   CrearCarpetas(carpeta);
   const QString r = carpeta + QStringLiteral("A.DAT");
   ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
-  if (!CarpetaSoloLectura(carpeta)) GTEST_SKIP() << "running as a user who ignores permissions";
-  QElapsedTimer t;
-  t.start();
-  EXPECT_FALSE(BorrarArchivo(r));
-  EXPECT_LT(t.elapsed(), 5000);
-  Liberar(carpeta);
+  {
+    SinEscritura guardia(Raiz(), carpeta);
+    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(BorrarArchivo(r));
+    EXPECT_LT(t.elapsed(), 5000);
+  }
   EXPECT_TRUE(ExisteArchivo(r));
 }
 
@@ -358,6 +380,23 @@ TEST_F(Papelera, SinPapeleraPreguntaAntesDeBorrarDeFinitivo) {
   GuionUsuario::Responder(RespSi);
   EXPECT_TRUE(EnviarAPapelera(r));
   EXPECT_FALSE(ExisteArchivo(r));
+}
+
+TEST_F(Papelera, EnCarpetaSoloLecturaSoloAvisa) {
+  const QString carpeta = Datos() + QStringLiteral("ro/");
+  CrearCarpetas(carpeta);
+  const QString r = carpeta + QStringLiteral("A.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
+  {
+    SinEscritura guardia(Raiz(), carpeta);
+    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    EXPECT_FALSE(EnviarAPapelera(r));
+  }
+  EXPECT_TRUE(ExisteArchivo(r));
+  // No permanent delete is offered where it cannot work: one warning, no question.
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, int(Msg::Exclamacion));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral(" a la Papelera de Reciclaje")));
 }
 
 }  // namespace
