@@ -88,6 +88,10 @@ TEST_F(RutasPrueba, AsignarRutasDaCadaArchivoDelCatalogo) {
   AsignarRutasAlmacen(base);
   EXPECT_EQ(t.RutaInsumos, base + QStringLiteral(".isu"));
   EXPECT_EQ(t.RutaEmpleados, base + QStringLiteral(".EMP"));
+  // Where both spellings exist, the name as given wins.
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".ISU"), "y"));
+  AsignarRutasAlmacen(base);
+  EXPECT_EQ(t.RutaInsumos, base + QStringLiteral(".ISU"));
 }
 
 TEST_F(RutasPrueba, NombreTemporalLibre) {
