@@ -108,6 +108,8 @@ QString DescripcionErrorZip(int codigo) {
     case ZipMiembroRechazado:
       return QStringLiteral("El archivo comprimido contiene archivos que no pertenecen a un almacén.");
     case ZipCifrado: return QStringLiteral("El archivo comprimido está protegido con contraseña.");
+    case ZipMovidoEnParte:
+      return QStringLiteral("No se pudieron colocar todos los archivos extraídos en la carpeta de destino.");
     default: return QStringLiteral("Error desconocido (%1).").arg(codigo);
   }
 }
@@ -328,7 +330,7 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
     const QByteArray a = QFile::encodeName(destino + u'/' + m.nombre);
     if (::rename(de.constData(), a.constData()) != 0) {
       if (detalle) *detalle = m.nombre;
-      return ZipErrorEscritura;
+      return ZipMovidoEnParte;
     }
   }
   if (opciones.avance) opciones.avance(100);

@@ -30,6 +30,7 @@ enum ResultadoZip : int {
   ZipMiembroInseguro = 6,   // a member name with a folder part, "..", a drive or a leading separator
   ZipMiembroRechazado = 7,  // a member refused by the caller's filter
   ZipCifrado = 8,           // a member needs a password
+  ZipMovidoEnParte = 9,     // the archive was read whole, but not every member could be put in place
 };
 
 // The Spanish description of a result code, for messages.

@@ -171,11 +171,10 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
   if (r != ZipCorrecto) {
     QString texto = QStringLiteral("No se pudo restaurar la copia de seguridad [%1].\n").arg(z);
     texto += DescripcionErrorZip(r) + u'\n';
-    if (!detalle.isEmpty() && (r == ZipMiembroInseguro || r == ZipMiembroRechazado || r == ZipDanado))
-      texto += QStringLiteral("Archivo: %1\n").arg(detalle);
-    // A write error may come from the final moves; only the other failures are known to
-    // have left the folder untouched.
-    if (r != ZipErrorEscritura) texto += QStringLiteral("\nNo se modificó ningún archivo de la carpeta [%1].").arg(t);
+    const bool nombraArchivo =
+        r == ZipMiembroInseguro || r == ZipMiembroRechazado || r == ZipDanado || r == ZipMovidoEnParte;
+    if (!detalle.isEmpty() && nombraArchivo) texto += QStringLiteral("Archivo: %1\n").arg(detalle);
+    if (r != ZipMovidoEnParte) texto += QStringLiteral("\nNo se modificó ningún archivo de la carpeta [%1].").arg(t);
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Restaurar Información"));
     return false;
   }
