@@ -26,7 +26,8 @@ QString BuscarArchivo(const QString& ruta) {
   if (fi.isFile()) return ruta;
   QDir dir = fi.dir();
   if (!dir.exists()) return {};
-  const QStringList nombres = dir.entryList({fi.fileName()}, QDir::Files | QDir::Hidden);
+  // Every name of the folder, not a name filter: "[" or "*" in a name are no pattern.
+  const QStringList nombres = dir.entryList(QDir::Files | QDir::Hidden);
   for (const QString& n : nombres)
     if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(n);
   return {};
