@@ -1,6 +1,7 @@
 #include "kernel/registros.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,21 +146,20 @@ bool ArchivoRegistros::Escribir(int64_t n, std::string_view reg) {
                      .arg(ruta_)
                      .arg(reg.size())
                      .arg(largo_));
-  const int64_t total = NumRegistros();
+  const int64_t largoAntes = LargoArchivo(fd_);
+  const int64_t total = largoAntes > 0 ? largoAntes / largo_ : 0;
   if (n < 1 || n > total + 1)
     return Fallo(QStringLiteral("No se puede grabar el registro %1 en el archivo:\n%2\nque tiene %3 registros.")
                      .arg(n)
                      .arg(ruta_)
                      .arg(total));
-  const int64_t largoAntes = LargoArchivo(fd_);
   if (!EscribirEn((n - 1) * largo_, reg)) {
     // A failed append must not leave half a record behind.
-    if (n == total + 1 && largoAntes >= 0 && largoAntes <= (n - 1) * largo_) (void)::ftruncate(fd_, off_t(largoAntes));
+    if (n == total + 1 && largoAntes >= 0) (void)::ftruncate(fd_, off_t(largoAntes));
     return false;
   }
-  // A partial tail shorter than a record was overwritten; anything beyond is cut so the
-  // file holds whole records only.
-  if (n == total + 1 && LargoArchivo(fd_) > n * largo_) (void)::ftruncate(fd_, off_t(n * largo_));
+  // Appending over a partial tail (shorter than a record) overwrites it whole, so the
+  // file holds whole records only afterwards.
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Record layouts and the record reader/writer on real files.
 #include <QFile>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
@@ -270,6 +272,28 @@ TEST_F(ArchivoRegistrosPrueba, ArchivoTruncadoOAjenoDaErrorYNoCambia) {
   EXPECT_EQ(f.NumRegistros(), 0);
   EXPECT_FALSE(f.Leer(1, &reg));
   EXPECT_EQ(ContarRegistros(Datos() + QStringLiteral("NADA.ISU"), 400), 0);
+}
+
+// A write that fails half-way (here: the file-size limit, as a full disk would) is
+// reported and leaves no half record behind.
+TEST_F(ArchivoRegistrosPrueba, AgregadoFallidoNoDejaMedioRegistro) {
+  const QString ruta = Datos() + QStringLiteral("OBRA.ISU");
+  const std::string todo = ArmarInsumos(ruta, 2);
+  ArchivoRegistros f;
+  ASSERT_TRUE(f.Abrir(ruta, RegInsumo::Largo, ArchivoRegistros::LecturaEscritura));
+  struct rlimit antes;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tope = antes;
+  tope.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tope), 0);
+  const int64_t n = f.Agregar(todo.substr(0, 400));
+  ::setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, senal);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(f.UltimoError().contains(QStringLiteral("No se pudo grabar")));
+  f.Cerrar();
+  EXPECT_EQ(LeerBytes(ruta), todo);
 }
 
 TEST_F(ArchivoRegistrosPrueba, NombreSinDistinguirMayusculas) {
