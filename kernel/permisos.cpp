@@ -1,8 +1,5 @@
 #include "kernel/permisos.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <cstdlib>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "platform/carpetas.h"
 #include "platform/clave.h"
 #include "platform/cp1252.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -132,15 +130,12 @@ QString NombreDerecho(int derecho) {
 
 QString ObtenerNombreEquipo() {
   if (!Permisos().EquipoForzado.isEmpty()) return Permisos().EquipoForzado;
-  char nombre[260] = {};
-  if (gethostname(nombre, sizeof nombre - 1) != 0) return {};
-  return QString::fromLocal8Bit(nombre);
+  return NombreComputador();
 }
 
 QString ObtenerNombreUsuario() {
   if (!Permisos().UsuarioForzado.isEmpty()) return Permisos().UsuarioForzado;
-  if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
-  return QString::number(geteuid());
+  return NombreUsuario();
 }
 
 bool TieneDerecho(int area, int derecho) {

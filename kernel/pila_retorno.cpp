@@ -1,0 +1,116 @@
+#include "kernel/pila_retorno.h"
+
+#include <QString>
+#include <cstdlib>
+
+#include "kernel/disenos.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/indice.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+
+namespace velmara {
+namespace {
+
+struct Destino {
+  const QString* ruta = nullptr;
+  int largo = 0;
+  int ventana = 0;  // window code whose remembered view is set
+  const char* palabra = "";
+  int tipoPago = 0;  // 7 or 8 for the payment window
+};
+
+// The record of a code in a store file, found the way the store's code index finds it
+// (exact comparison, first record wins). The index is built from the file itself, so a
+// record created or deleted by another window is always seen.
+NumeroRegistro BuscarCodigo(const Destino& d, std::string_view codigo) {
+  if (!d.ruta || d.ruta->isEmpty()) return 0;
+  IndiceCodigos indice;
+  IndiceCargar(false, *d.ruta, d.largo, 1, 9, &indice);
+  return IndiceBuscarCodigo(indice, codigo, -1);
+}
+
+Destino DestinoMaestro(char tipo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  switch (tipo) {
+    case 'I': return {&r.RutaInsumos, RegInsumo::Largo, VentanaInsumos, "INSUMOS"};
+    case 'L': return {&r.RutaEmpleados, RegEmpleado::Largo, VentanaEmpleados, "EMPLEADOS"};
+    case 'P': return {&r.RutaProveedores, RegProveedor::Largo, VentanaProveedores, "PROVEEDORES"};
+    case 'C': return {&r.RutaCentros, RegCentro::Largo, VentanaCentros, "CENTROS"};
+    case 'K': return {&r.RutaContratos, RegContrato::Largo, VentanaContratos, "CONTRATOS"};
+    default: return {};
+  }
+}
+
+Destino DestinoDocumento(char tipo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  switch (tipo) {
+    case 'O': return {&r.RutaSolicitudes, RegDocumento::Largo, VentanaSolicitudes, "DOCUMENTOS"};
+    case 'M': return {&r.RutaOrdenes, RegDocumento::Largo, VentanaOrdenes, "DOCUMENTOS"};
+    case 'E': return {&r.RutaEntradas, RegDocumento::Largo, VentanaEntradas, "DOCUMENTOS"};
+    case 'S': return {&r.RutaSalidas, RegDocumento::Largo, VentanaSalidas, "DOCUMENTOS"};
+    case 'A': return {&r.RutaPagosGenerales, RegPago::Largo, VentanaPagosGenerales, "PAGOS", 7};
+    case 'B': return {&r.RutaPagosMO, RegPago::Largo, VentanaPagosManoObra, "PAGOS", 8};
+    case 'K': return {&r.RutaContratos, RegContrato::Largo, VentanaContratos, "CONTRATOS"};
+    default: return {};
+  }
+}
+
+void FijarVista(int ventana, NumeroRegistro registro, int linea) {
+  VistaVentana& v = EstadoVentanas()[ventana];
+  v.Modo = 1;
+  v.PrimerRegistro = 1;
+  v.RegistroActual = registro;
+  v.LineaActual = linea;
+  if (ventana == VentanaContratos) v.QuintoValor = 1;
+}
+
+}  // namespace
+
+EstadoPilaRetorno& Retorno() {
+  static EstadoPilaRetorno e;
+  return e;
+}
+
+void VaciarPilaRetorno() { Retorno() = EstadoPilaRetorno{}; }
+
+bool AbrirMaestroDesdeDocumento(std::string_view numero, char tipoDocumento, std::string_view codigo,
+                                char tipoMaestro, int linea, const std::function<bool()>& descargarVentana) {
+  const Destino d = DestinoMaestro(tipoMaestro);
+  if (!d.ruta) return false;
+  const NumeroRegistro registro = BuscarCodigo(d, codigo);
+  if (registro == 0) return false;
+
+  EstadoPilaRetorno& pila = Retorno();
+  pila.PilaRetorno.push_back({std::string(numero), tipoDocumento, std::to_string(linea)});
+  bool cerrada = true;
+  if (descargarVentana) {
+    pila.SaltoEnCurso = true;
+    cerrada = descargarVentana();
+    pila.SaltoEnCurso = false;
+  }
+  if (!cerrada) {
+    pila.PilaRetorno.pop_back();
+    return false;
+  }
+  FijarVista(d.ventana, registro, 1);
+  SolicitarAperturaDiferida(QString::fromLatin1(d.palabra));
+  return true;
+}
+
+bool VolverDocumentoAnterior() {
+  EstadoPilaRetorno& pila = Retorno();
+  if (pila.SaltoEnCurso || pila.PilaRetorno.empty()) return false;
+  const EntradaRetorno e = pila.PilaRetorno.back();
+  pila.PilaRetorno.pop_back();
+  const Destino d = DestinoDocumento(e.Tipo);
+  if (!d.ruta) return false;
+  const NumeroRegistro registro = BuscarCodigo(d, e.Numero);
+  if (registro == 0) return false;  // deleted meanwhile
+  FijarVista(d.ventana, registro, int(std::strtol(e.Linea.c_str(), nullptr, 10)));
+  if (d.tipoPago != 0) VentanasDatos().TipoPago = d.tipoPago;
+  SolicitarAperturaDiferida(QString::fromLatin1(d.palabra));
+  return true;
+}
+
+}  // namespace velmara
