@@ -1,5 +1,7 @@
 // VELMARA: administration and cost management of construction works.
 #include <QApplication>
+#include <QScreen>
+#include <QTimer>
 
 #include "platform/carpetas.h"
 #include "shell/arranque.h"
@@ -19,7 +21,16 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<velmara::Velmaraf> principal = velmara::IniciarPrograma(args.join(u' '));
   if (!principal) return 0;
   QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-  if (!principal->isVisible()) principal->showMaximized();
+  if (!principal->isVisible()) {
+    // Sized to the screen first: without a window manager "maximised" alone does nothing.
+    if (const QScreen* s = QGuiApplication::primaryScreen()) principal->setGeometry(s->availableGeometry());
+    principal->showMaximized();
+  }
+  // The first activation closes the splash, also where no window manager activates windows.
+  QTimer::singleShot(0, principal.get(), [p = principal.get()] {
+    p->activateWindow();
+    p->Activar();
+  });
   const int r = app.exec();
   principal.reset();
   return r;

@@ -278,6 +278,7 @@ Velmaraf::Velmaraf(QWidget* padre) : QMainWindow(padre) {
 
   estado_ = new QLabel(this);
   estado_->setObjectName(QStringLiteral("Panel3D1"));
+  estado_->setTextFormat(Qt::PlainText);  // a store path is never markup
   estado_->setFrameShape(QFrame::Panel);
   estado_->setFrameShadow(QFrame::Sunken);
   estado_->setFixedHeight(22);  // 330 twips

@@ -44,7 +44,8 @@ done
 convert $(for n in "${faces[@]}"; do echo "$tmp/f$n.png"; done) +append -alpha off -type TrueColor BMP3:esquema/tools9f.bmp
 convert $(for n in "${faces[@]}"; do echo "$tmp/o$n.png"; done) +append -alpha off -type TrueColor BMP3:esquema/tools9o.bmp
 
-# Side-panel icons, 48 x 48 on white (the panel lays them over its own grey).
+# Side-panel icons, drawn at 48 x 48 on white and kept at 36 x 36 (the panel lays them
+# over its own grey).
 icono() {  # icono <n> <draw commands...>
   local n="$1"; shift
   convert -size 48x48 xc:white -strokewidth 2 "$@" "$tmp/b$n.png"
@@ -69,4 +70,4 @@ icono 7 -fill '#f2c14e' -stroke '#8a6410' -draw "circle 24,24 24,5" \
 icono 8 -fill '#f2c14e' -stroke '#8a6410' -draw "path 'M 8,26 C 8,10 40,10 40,26 Z'" -draw "rectangle 5,26 43,30" \
   -fill '#4f7fc4' -stroke '#27456f' -draw "path 'M 12,46 C 12,36 36,36 36,46 Z'" -fill '#e8c39e' -stroke '#8a6a4a' -draw "circle 24,34 24,30"
 convert "$tmp"/b1.png "$tmp"/b2.png "$tmp"/b3.png "$tmp"/b4.png "$tmp"/b5.png "$tmp"/b6.png "$tmp"/b7.png "$tmp"/b8.png \
-  +append -alpha off -type TrueColor BMP3:browser.bmp
+  -resize 36x36 +append -alpha off -type TrueColor BMP3:browser.bmp

@@ -1,0 +1,253 @@
+// Start-up and shut-down on temporary program, system and data folders.
+#include <QApplication>
+#include <QLockFile>
+
+#include "kernel/configuracion.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara {
+namespace {
+
+using prueba::EntornoPrincipal;
+using prueba::EscribirBytes;
+using prueba::LeerBytes;
+
+class ArranquePrueba : public EntornoPrincipal {
+ protected:
+  // Files of the untitled store as the data windows would leave them.
+  void CrearArchivosTemporales() {
+    for (const char* ext : {".CAO", ".ISU", ".LOG"})
+      ASSERT_TRUE(EscribirBytes(Almacen().AlmacenTemporal + QString::fromLatin1(ext), "x"));
+  }
+  bool HayTemporales() const { return QFile::exists(Almacen().AlmacenTemporal + QStringLiteral(".CAO")); }
+  static void Claves(const QString& admin, const QString& oper) {
+    FijarClave(RanuraAdministrador, admin);
+    FijarClave(RanuraOperador, oper);
+    ASSERT_TRUE(GrabarArchivoClaves());
+    ReiniciarPermisos();
+  }
+  QString Registro() const { return QString::fromLatin1(LeerBytes(Sistema() + QStringLiteral("VELALO.LOG"))); }
+};
+
+TEST_F(ArranquePrueba, PreparaCarpetasTablasYAlmacenSinTitulo) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  // Settings written with defaults, program tables rebuilt, the "Temp" folder made.
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("VELMARA.INI")));
+  for (const char* t : {"SUBTIPO.DAT", "SECTORES.DAT", "TIPOIVA.DAT"})
+    EXPECT_TRUE(QFile::exists(Programa() + QString::fromLatin1(t))) << t;
+  EXPECT_TRUE(QFileInfo(Programa() + QStringLiteral("Temp")).isDir());
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_EQ(QFileInfo(Almacen().AlmacenTemporal).fileName(), QStringLiteral("~~TMP0"));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  EXPECT_EQ(velmara::Programa().NombresProcesos.size(), 13);
+  EXPECT_EQ(velmara::Programa().NombresMeses.value(8), QStringLiteral("Septiembre"));
+  EXPECT_EQ(velmara::Programa().ExtensionesArchivos.size(), 27);
+  EXPECT_EQ(velmara::Programa().ExtensionesArchivos.value(26), QStringLiteral("UNN"));
+  EXPECT_TRUE(v->Entrada(QStringLiteral("mnuExportarDDE"))->isChecked());
+  // No password file: nobody asked, nothing in the login log.
+  EXPECT_EQ(Permisos().NivelAcceso, 0);
+  EXPECT_FALSE(QFile::exists(Sistema() + QStringLiteral("VELALO.LOG")));
+}
+
+TEST_F(ArranquePrueba, SoloUnaInstanciaSalvoConM) {
+  QLockFile otra(RutaInstanciaUnica());
+  ASSERT_TRUE(otra.tryLock(0));
+  EXPECT_EQ(Arrancar(QString()), nullptr);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // ends silently
+  EXPECT_NE(Arrancar(QStringLiteral(" M ")), nullptr);
+  // No splash with a command line.
+  EXPECT_TRUE(Presentacion().Ventana.isNull());
+}
+
+TEST_F(ArranquePrueba, PresentacionSinLineaDeComandos) {
+  Velmaraf* v = Arrancar(QString());
+  ASSERT_NE(v, nullptr);
+  ASSERT_FALSE(Presentacion().Ventana.isNull());
+  EXPECT_EQ(Presentacion().PresentacionTerminada, 0);
+  v->Activar();
+  EXPECT_GT(Presentacion().Inicio.elapsed(), 1000);
+  EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - Nombre de la Obra"));
+  QApplication::processEvents();
+  EXPECT_TRUE(Presentacion().Ventana.isNull());
+}
+
+TEST(ConfiguracionRegional, SoloComaDecimalOPuntoDeMilesSeRechazan) {
+  struct Caso {
+    const char* decimal;
+    const char* miles;
+    bool pasa;
+  };
+  const Caso casos[] = {{".", ",", true}, {".", " ", true}, {".", "'", true},
+                        {",", ".", false}, {",", " ", false}, {".", ".", false}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(ConfiguracionRegionalCompatible(QString::fromLatin1(c.decimal), QString::fromLatin1(c.miles)), c.pasa)
+        << c.decimal << c.miles;
+}
+
+TEST_F(ArranquePrueba, ConfiguracionRegionalIncompatibleTerminaElPrograma) {
+  ServiciosPrograma().LeerConfigRegional = [] { return std::make_pair(QStringLiteral(","), QStringLiteral(".")); };
+  GuionUsuario::Responder(RespNo);
+  EXPECT_EQ(Arrancar(), nullptr);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Configuración Regional Incompatible"));
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(
+      QStringLiteral("VELMARA requiere para su correcto funcionamiento\n")));
+  // The lock was given back: the next start-up with good separators runs.
+  ReiniciarServiciosPrograma();
+  EXPECT_NE(Arrancar(), nullptr);
+}
+
+TEST_F(ArranquePrueba, ClaveErradaYLuegoCorrectaDelOperador) {
+  Claves(QStringLiteral("Jefe1"), QStringLiteral("Oper"));
+  GuionUsuario::ResponderTexto(QStringLiteral("nada"));
+  GuionUsuario::Responder(RespAceptar);  // the box that counts the tries left
+  GuionUsuario::ResponderTexto(QStringLiteral("oPER"));
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Clave errónea; le queda(n) 2 intento(s)")));
+  EXPECT_EQ(Permisos().NivelAcceso, -1);
+  EXPECT_FALSE(v->Entrada(QStringLiteral("mnuConfiguraGeneral"))->isEnabled());
+  EXPECT_TRUE(v->Panel3D1()->text().contains(QStringLiteral("OPERADOR")));
+  const QString r = Registro();
+  EXPECT_EQ(r.size(), 28 + 16);
+  EXPECT_EQ(r.mid(19, 9), QString(9, u' '));
+  EXPECT_TRUE(r.endsWith(QStringLiteral("LOGIN OPERADOR\r\n")));
+  // The password is never written anywhere in the clear.
+  EXPECT_FALSE(QString::fromLatin1(LeerBytes(Sistema() + QStringLiteral("VELALO.PWD"))).contains(
+      QStringLiteral("OPER"), Qt::CaseInsensitive));
+  // Leaving writes the logout line.
+  ASSERT_TRUE(ConsultarCierre());
+  DescargarPrograma();
+  EXPECT_TRUE(Registro().endsWith(QStringLiteral("LOGOUT OPERADOR\r\n")));
+}
+
+TEST_F(ArranquePrueba, TresClavesErradasOCancelarTerminan) {
+  Claves(QStringLiteral("Jefe1"), QString());
+  for (int i = 0; i < 3; ++i) {
+    GuionUsuario::ResponderTexto(QStringLiteral("mala"));
+    if (i < 2) GuionUsuario::Responder(RespAceptar);
+  }
+  EXPECT_EQ(Arrancar(), nullptr);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("le queda(n) 1 intento(s)")));
+  int preguntas = 0;
+  for (const auto& m : GuionUsuario::Mostrados()) preguntas += m.clase == QLatin1String("Clave");
+  EXPECT_EQ(preguntas, 3);
+  EXPECT_FALSE(QFile::exists(Sistema() + QStringLiteral("VELALO.LOG")));
+  GuionUsuario::ResponderTexto(QString(), false);
+  EXPECT_EQ(Arrancar(), nullptr);
+}
+
+TEST_F(ArranquePrueba, ClavesIgualesYClaveMaestra) {
+  Claves(QStringLiteral("Igual"), QStringLiteral("igual"));
+  GuionUsuario::ResponderTexto(QStringLiteral("IGUAL"));
+  ASSERT_NE(Arrancar(), nullptr);
+  EXPECT_EQ(Permisos().NivelAcceso, 0);
+  EXPECT_TRUE(Registro().endsWith(QStringLiteral("LOGIN OPERADOR\r\nLOGIN ADMIN\r\n")));
+  ventana.reset();
+  ReiniciarPrograma();
+
+  QFile::remove(Sistema() + QStringLiteral("VELALO.LOG"));
+  GuionUsuario::ResponderTexto(QStringLiteral("qen4207"));
+  ASSERT_NE(Arrancar(), nullptr);
+  EXPECT_EQ(Permisos().NivelAcceso, 0);
+  EXPECT_TRUE(Registro().endsWith(QStringLiteral("LOGIN CLAVE MAESTRA\r\n")));
+}
+
+TEST(LineaDeComandos, NombreBaseDelAlmacen) {
+  EXPECT_EQ(BaseLineaComandos(QStringLiteral("\"/datos/Obra 1.CAO\"")), QStringLiteral("/datos/Obra 1"));
+  EXPECT_EQ(BaseLineaComandos(QStringLiteral("/datos/Obra1")), QStringLiteral("/datos/Obra1"));
+  EXPECT_EQ(BaseLineaComandos(QStringLiteral("/datos.2024/Obra1")), QStringLiteral("/datos"));
+}
+
+TEST_F(ArranquePrueba, AlmacenDeLaLineaDeComandos) {
+  QStringList abiertos;
+  ServiciosPrograma().AbrirAlmacen = [&](const QString& base) { abiertos << base; };
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("Obra1.CAO"), "VELMARA 1.83\r\n"));
+  Velmaraf* v = Arrancar(QStringLiteral("\"") + Datos() + QStringLiteral("Obra1.CAO\""));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(abiertos, QStringList{Datos() + QStringLiteral("Obra1")});
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_TRUE(Presentacion().Ventana.isNull());
+  ventana.reset();
+  ReiniciarPrograma();
+  ServiciosPrograma().AbrirAlmacen = [&](const QString& base) { abiertos << base; };
+  ASSERT_NE(Arrancar(Datos() + QStringLiteral("NoExiste")), nullptr);
+  EXPECT_EQ(abiertos.size(), 1);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(ArranquePrueba, EdicionEspecialMuestraSuInforme) {
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("ALAN.DAT"), " 1\r\n"));
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("EXPORDDE.DAT"), " 0\r\n"));
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->Entrada(QStringLiteral("mnuEspecial"))->isVisible());
+  EXPECT_FALSE(v->Entrada(QStringLiteral("mnuExportarDDE"))->isChecked());
+}
+
+TEST_F(ArranquePrueba, PreguntaDeGrabarAlSalirYLoQueQuedaEnDisco) {
+  int respaldos = 0, grabaciones = 0;
+  bool grabarBien = false;
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  ServiciosPrograma().GrabarBackupAutomatico = [&] { ++respaldos; };
+  ServiciosPrograma().GrabarAlmacen = [&] {
+    ++grabaciones;
+    return grabarBien;
+  };
+  v->show();
+  CrearArchivosTemporales();
+  Almacen().AlmacenSinGrabar = -1;
+
+  // Cancel: the program stays, nothing touched.
+  GuionUsuario::Responder(RespCancelar);
+  EXPECT_FALSE(v->close());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Grabar Almacén"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("Ha realizado modificaciones al presente almacén, \nque aún no han sido grabadas. \n\n"
+                           "Desea grabar este almacén antes de abandonar el programa?\n"));
+  EXPECT_TRUE(HayTemporales());
+  EXPECT_EQ(respaldos, 0);
+
+  // Yes with a save that did not complete: the program stays and the work is kept.
+  GuionUsuario::Responder(RespSi);
+  EXPECT_FALSE(v->close());
+  EXPECT_EQ(grabaciones, 1);
+  EXPECT_TRUE(HayTemporales());
+  EXPECT_TRUE(v->isVisible());
+
+  // No: the untitled store's files go, the backup hook runs, the settings are written.
+  QFile::remove(Programa() + QStringLiteral("VELMARA.INI"));
+  GuionUsuario::Responder(RespNo);
+  EXPECT_TRUE(v->close());
+  EXPECT_FALSE(HayTemporales());
+  EXPECT_FALSE(QFile::exists(Almacen().AlmacenTemporal + QStringLiteral(".ISU")));
+  EXPECT_EQ(respaldos, 1);
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("VELMARA.INI")));
+}
+
+TEST_F(ArranquePrueba, SiConGrabacionCompletaYAlmacenConNombre) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  ServiciosPrograma().GrabarAlmacen = [] { return true; };
+  CrearArchivosTemporales();
+  Almacen().AlmacenSinGrabar = -1;
+  GuionUsuario::Responder(RespSi);
+  EXPECT_TRUE(ConsultarCierre());
+  EXPECT_FALSE(HayTemporales());  // saved elsewhere; the untitled copy goes
+
+  // A named store answered No keeps its files.
+  const QString obra = Datos() + QStringLiteral("Obra1");
+  ASSERT_TRUE(EscribirBytes(obra + QStringLiteral(".CAO"), "x"));
+  Almacen().AlmacenActual = obra;
+  Almacen().AlmacenSinGrabar = -1;
+  GuionUsuario::Responder(RespNo);
+  EXPECT_TRUE(ConsultarCierre());
+  EXPECT_TRUE(QFile::exists(obra + QStringLiteral(".CAO")));
+}
+
+}  // namespace
+}  // namespace velmara
