@@ -1,6 +1,7 @@
 #include "platform/entorno.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -67,6 +68,16 @@ QString ItemLocale(int categoria, int mascara, nl_item item) {
 // Desktop calculators, the most common first.
 const char* const kCalculadoras[] = {"gnome-calculator", "kcalc", "qalculate-qt", "qalculate-gtk",
                                      "galculator", "mate-calc", "xcalc"};
+
+// A process that exists and has not ended (an ended one may linger unreaped as a zombie).
+bool ProcesoVivo(qint64 pid) {
+  if (pid <= 0 || ::kill(pid_t(pid), 0) != 0) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray linea = stat.readAll();
+  const qsizetype fin = linea.lastIndexOf(')');  // the state follows the command name
+  return fin < 0 || fin + 2 >= linea.size() || linea.at(fin + 2) != 'Z';
+}
 
 }  // namespace
 
@@ -180,7 +191,7 @@ void AbrirCalculadora() {
     return;
   }
   qint64& pid = Estado().pidCalculadora;
-  if (pid > 0 && ::kill(pid_t(pid), 0) == 0) return;  // ours is still open
+  if (ProcesoVivo(pid)) return;  // ours is still open
   pid = 0;
   for (const char* nombre : kCalculadoras) {
     const QString programa = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
@@ -204,7 +215,7 @@ bool AbrirConEscritorio(const QString& rutaODireccion) {
     const QString ruta = esquema == QLatin1String("file") ? leida.toLocalFile() : t;
     const QFileInfo fi(ruta);
     if (!fi.isAbsolute() || !fi.exists()) return false;
-    url = QUrl::fromLocalFile(fi.absoluteFilePath());
+    url = QUrl::fromLocalFile(QDir::cleanPath(fi.absoluteFilePath()));
   }
   if (GuionUsuario::Activo()) {
     Estado().peticiones << url.toString();

@@ -1,0 +1,203 @@
+#include "platform/entorno.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <clocale>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class Entorno : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ReiniciarEntorno();
+  }
+  void TearDown() override {
+    ReiniciarEntorno();
+    prueba::EntornoPrueba::TearDown();
+  }
+};
+
+TEST(EntornoPantalla, AlturaUtilYCentrado) {
+  EXPECT_EQ(AlturaUtilTwips(768, 40, false), 10920);
+  EXPECT_EQ(AlturaUtilTwips(768, 40, true), 11520);
+  // Centred on the width and on the usable height; never off the top left corner.
+  EXPECT_EQ(PosicionCentrada(QSize(1024, 768), 10920, QSize(400, 300)), QPoint(312, 214));
+  EXPECT_EQ(PosicionCentrada(QSize(1024, 768), 10920, QSize(1200, 900)), QPoint(0, 0));
+  EXPECT_EQ(PosicionCentrada(QSize(1024, 768), 10920, QSize(400, 900)), QPoint(312, 0));
+
+  // On this screen the panels take no room: the whole height is usable.
+  const QScreen* s = QGuiApplication::primaryScreen();
+  ASSERT_NE(s, nullptr);
+  bool arriba = true, oculta = false;
+  int alto = -1;
+  const int estado = LeerBarraTareas(&arriba, &oculta, &alto);
+  EXPECT_EQ(alto, s->geometry().height() - s->availableGeometry().height());
+  EXPECT_EQ(estado == 1, oculta);
+  EXPECT_EQ(CalcularAlturaUtil(), (s->geometry().height() - (oculta ? 0 : alto)) * TwipsPorPixel);
+
+  QWidget w;
+  w.resize(200, 100);
+  CentrarFormulario(&w);
+  const QPoint esperado =
+      s->geometry().topLeft() + PosicionCentrada(s->geometry().size(), CalcularAlturaUtil(), w.frameGeometry().size());
+  EXPECT_EQ(w.pos(), esperado);
+  CentrarFormulario(nullptr);  // nothing to move
+}
+
+TEST(EntornoSistema, VersionYNombre) {
+  EXPECT_EQ(TextoVersionWindows(4, 10), QStringLiteral("4.10"));
+  EXPECT_EQ(TextoVersionWindows(5, 1), QStringLiteral("5.01"));
+  EXPECT_EQ(NombreWindowsPorVersion(7), QStringLiteral("?"));
+  EXPECT_EQ(NombreWindowsPorVersion(3), QStringLiteral("NT 3.51"));
+  EXPECT_EQ(NombreWindowsPorVersion(6),
+            QStringLiteral("Vista/Server 2008/Server 2008 R2/7/Server 2012/8/Server 2012 R2/8.1"));
+  // This system answers as a supported one, so the start-up never warns.
+  EXPECT_EQ(ObtenerVersionWindows(), QStringLiteral("10.00"));
+  EXPECT_EQ(ObtenerNombreWindows(), QStringLiteral("10/Server 2016"));
+}
+
+TEST(EntornoSistema, ConfiguracionRegionalDelLocale) {
+  const std::string numerico = setlocale(LC_NUMERIC, nullptr);
+  const std::string monetario = setlocale(LC_MONETARY, nullptr);
+  ASSERT_NE(setlocale(LC_NUMERIC, "C"), nullptr);
+  ASSERT_NE(setlocale(LC_MONETARY, "C"), nullptr);
+  EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorDecimal), QStringLiteral("."));
+  EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorMiles), QString());
+  EXPECT_EQ(LeerConfigRegional(ItemRegional::SimboloMoneda), QString());
+  EXPECT_EQ(LeerConfigRegional(99), QString());
+  // Where the machine has a Spanish locale, its separators come through.
+  if (setlocale(LC_NUMERIC, "es_ES.UTF-8") && setlocale(LC_MONETARY, "es_ES.UTF-8")) {
+    EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorDecimal), QStringLiteral(","));
+    EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorMiles), QStringLiteral("."));
+    EXPECT_EQ(LeerConfigRegional(ItemRegional::SimboloMoneda), QStringLiteral("€"));
+  }
+  setlocale(LC_NUMERIC, numerico.c_str());
+  setlocale(LC_MONETARY, monetario.c_str());
+}
+
+TEST(EntornoSistema, EsperaMedida) {
+  QElapsedTimer t;
+  t.start();
+  EsperarSegundos(0.1f);
+  EXPECT_GE(t.elapsed(), 100);
+  EXPECT_LT(t.elapsed(), 1000);
+  t.restart();
+  EsperarSegundos(-1);
+  EsperarSegundos(0);
+  EXPECT_LT(t.elapsed(), 50);
+}
+
+TEST(EntornoSistema, ComputadorYUsuario) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  EXPECT_EQ(NombreComputador(), QString::fromLocal8Bit(host));
+  EXPECT_FALSE(NombreComputador().isEmpty());
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(NombreUsuario(), QString::fromLocal8Bit(pw->pw_name));
+}
+
+TEST_F(Entorno, ElegirCarpetaGuionado) {
+  GuionUsuario::ResponderTexto(Datos());
+  EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta"), Programa()), QDir::cleanPath(Datos()));
+  GuionUsuario::ResponderTexto(QStringLiteral("/"));
+  EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta para alojar sus almacenes")), QStringLiteral("/"));
+  GuionUsuario::ResponderTexto(QString(), false);
+  EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta")), QString());
+  EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta")), QString()) << "no answer is a cancel";
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 4u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[1].clase, QStringLiteral("ElegirCarpeta"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[1].texto, QStringLiteral("Elija la carpeta para alojar sus almacenes"));
+}
+
+TEST_F(Entorno, CarpetasDelSistema) {
+  QString windows, sistema;
+  ObtenerCarpetasWindows(&windows, &sistema);
+  EXPECT_EQ(sistema, CarpetaSistema());
+  EXPECT_EQ(windows, CarpetaSistema());
+  EXPECT_TRUE(sistema.endsWith(u'/'));
+  EXPECT_EQ(sistema, Sistema());
+}
+
+TEST_F(Entorno, AbrirConEscritorioSoloDocumentosYDirecciones) {
+  const QString doc = Datos() + QStringLiteral("informe.xlsx");
+  ASSERT_TRUE(prueba::EscribirBytes(doc, "x"));
+  EXPECT_TRUE(AbrirConEscritorio(doc));
+  EXPECT_TRUE(AbrirConEscritorio(Datos()));
+  EXPECT_TRUE(AbrirConEscritorio(QStringLiteral("https://example.org/ayuda?a=1")));
+  EXPECT_TRUE(AbrirConEscritorio(QStringLiteral("mailto:soporte@example.org")));
+  EXPECT_FALSE(AbrirConEscritorio(Datos() + QStringLiteral("no_existe.pdf")));
+  EXPECT_FALSE(AbrirConEscritorio(QStringLiteral("informe.xlsx")));  // relative
+  EXPECT_FALSE(AbrirConEscritorio(QStringLiteral("javascript:alert(1)")));
+  EXPECT_FALSE(AbrirConEscritorio(QStringLiteral("ftp://example.org/x")));
+  EXPECT_FALSE(AbrirConEscritorio(QString()));
+  const QStringList esperado{QUrl::fromLocalFile(doc).toString(), QUrl::fromLocalFile(QDir::cleanPath(Datos())).toString(),
+                             QStringLiteral("https://example.org/ayuda?a=1"), QStringLiteral("mailto:soporte@example.org")};
+  EXPECT_EQ(PeticionesEscritorio(), esperado);
+}
+
+// A stand-in calculator on a private PATH: a script that leaves a mark when it starts.
+class Calculadora : public Entorno {
+ protected:
+  void SetUp() override {
+    Entorno::SetUp();
+    path_ = qgetenv("PATH");
+    bin_ = Raiz() + QStringLiteral("bin/");
+    QDir().mkpath(bin_);
+    qputenv("PATH", QFile::encodeName(bin_));
+  }
+  void TearDown() override {
+    qputenv("PATH", path_);
+    GuionUsuario::Activar();
+    Entorno::TearDown();
+  }
+  QByteArray path_;
+  QString bin_;
+};
+
+TEST_F(Calculadora, GuionadoSoloSeAnota) {
+  AbrirCalculadora();
+  EXPECT_EQ(PeticionesEscritorio(), QStringList{QStringLiteral("CALCULADORA")});
+}
+
+TEST_F(Calculadora, SeAbreCuandoHayUnaYNadaCuandoNo) {
+  GuionUsuario::Desactivar();
+  AbrirCalculadora();  // none installed on this PATH: nothing, no error
+
+  const QString marca = Raiz() + QStringLiteral("marca");
+  const QString guion = bin_ + QStringLiteral("kcalc");
+  ASSERT_TRUE(prueba::EscribirBytes(guion, "#!/bin/sh\necho \"$#\" >> '" + marca.toStdString() + "'\n/bin/sleep 1\n"));
+  QFile::setPermissions(guion, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  auto esperarLineas = [&](size_t n) {
+    QElapsedTimer t;
+    t.start();
+    while (prueba::LeerBytes(marca).size() < 2 * n && t.elapsed() < 5000) QThread::msleep(20);
+    return prueba::LeerBytes(marca);
+  };
+  AbrirCalculadora();
+  EXPECT_EQ(esperarLineas(1), "0\n");  // started, with no arguments
+  AbrirCalculadora();  // still open: not started twice
+  QThread::msleep(200);
+  EXPECT_EQ(prueba::LeerBytes(marca), "0\n");
+  QThread::msleep(1500);  // closed by now
+  AbrirCalculadora();
+  EXPECT_EQ(esperarLineas(2), "0\n0\n");
+}
+
+}  // namespace
+}  // namespace velmara
