@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -273,7 +276,38 @@ TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Es un proyecto oculto del sistema y no se\nha permitido el acceso.")));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  if (::geteuid() == 0) {
+    // Root may write anywhere: the refusals are checked as an ordinary user in a child.
+    const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(Raiz(), abierta));
+    ASSERT_TRUE(QFile::setPermissions(Datos(), abierta));
+    const QString ajena = Datos() + QStringLiteral("AJENA.CAO");     // root's, read-only for others
+    const QString escribible = Datos() + QStringLiteral("LIBRE.CAO");  // writable, in a closed folder
+    ASSERT_TRUE(EscribirBytes(ajena, "VELMARA 1.83\r\n"));
+    ASSERT_TRUE(EscribirBytes(escribible, "VELMARA 1.83\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(ajena, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(escribible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                      QFile::WriteOther));
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+      int r = 0;
+      if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+        if (ProbarAccesoCarpeta(ajena, false) == AccesoSoloLectura) r |= 1;
+        if (ProbarAccesoCarpeta(escribible, false) == AccesoCarpetaDenegada) r |= 2;
+      }
+      ::_exit(r);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 3);
+    EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral(".OCULTA.CAO"), QStringLiteral("AJENA.CAO"),
+                                              QStringLiteral("LIBRE.CAO"), QStringLiteral("OBRA.CAO")}));
+    return;
+  }
   GuionUsuario::Limpiar();
   QFile::setPermissions(cao, QFile::ReadOwner);
   EXPECT_EQ(ProbarAccesoCarpeta(cao, false), AccesoSoloLectura);
