@@ -90,6 +90,30 @@ TEST_F(Archivos, ExistenciaComodinesYNombresSinCaso) {
   EXPECT_EQ(CarpetaDeRuta(QStringLiteral("/x/y/OBRA.CAO")), QStringLiteral("/x/y/"));
 }
 
+TEST_F(Archivos, FechasCarpetasYArchivosDeSoloLectura) {
+  const QString r = Datos() + QStringLiteral("OBRA.ISU");
+  EXPECT_EQ(ObtenerFechaArchivo(r), QString());
+  ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
+  {
+    QFile f(r);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9)), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(ObtenerFechaArchivo(r), QStringLiteral("20240229230509"));
+  QFile::setPermissions(r, QFile::ReadOwner);
+  EXPECT_TRUE(ExisteArchivo(r)) << "a read-only file is a normal file";
+  QFile::setPermissions(r, QFile::ReadOwner | QFile::WriteOwner);
+
+  EXPECT_TRUE(ExisteCarpeta(QString()));
+  EXPECT_TRUE(ExisteCarpeta(QStringLiteral("   ")));
+  EXPECT_TRUE(ExisteCarpeta(Datos()));
+  EXPECT_TRUE(ExisteCarpeta(QDir::cleanPath(Datos())));
+  EXPECT_FALSE(ExisteCarpeta(Datos() + QStringLiteral("nada/")));
+  EXPECT_EQ(CarpetaDeRuta(QStringLiteral("B.TXT")), QString());
+  EXPECT_EQ(QuitarExtension(QStringLiteral("/a/OBRA.ISU")), QStringLiteral("/a/OBRA"));
+  EXPECT_EQ(QuitarExtension(QStringLiteral("OBRA")), QStringLiteral("OBRA"));
+}
+
 TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   const QString carpeta = Datos() + QStringLiteral("solo_lectura/");
   ASSERT_TRUE(CrearCarpetas(carpeta));

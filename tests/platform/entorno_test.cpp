@@ -125,6 +125,13 @@ TEST_F(Entorno, ElegirCarpetaGuionado) {
   EXPECT_EQ(GuionUsuario::Mostrados()[1].texto, QStringLiteral("Elija la carpeta para alojar sus almacenes"));
 }
 
+TEST_F(Entorno, MedidasDeLaBarra) {
+  MostrarMedidasBarraTareas();
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Width:")));
+  EXPECT_TRUE(GuionUsuario::Mostrados()[1].texto.startsWith(QStringLiteral(" Height:")));
+}
+
 TEST_F(Entorno, CarpetasDelSistema) {
   QString windows, sistema;
   ObtenerCarpetasWindows(&windows, &sistema);
