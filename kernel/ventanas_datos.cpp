@@ -1,5 +1,15 @@
 #include "kernel/ventanas_datos.h"
 
+#include <QGuiApplication>
+
+#include "kernel/bloqueos.h"
+#include "kernel/disenos.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/indice.h"
+#include "kernel/permisos.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+
 namespace velmara {
 namespace {
 
@@ -56,5 +66,100 @@ void SolicitarAperturaDiferida(const QString& palabra) {
 }
 
 void QuitarRegistroVentanasDatos() { Reg() = Registro{}; }
+
+// ---- Opening a data window on a record named in a report
+
+namespace {
+
+class RelojArena {
+ public:
+  RelojArena() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (activo_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~RelojArena() {
+    if (activo_) QGuiApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool activo_;
+};
+
+// The record of a code, found as the store's code index finds it (exact, first wins).
+NumeroRegistro BuscarEnArchivo(const QString& ruta, int largo, std::string_view codigo) {
+  if (ruta.isEmpty()) return 0;
+  RelojArena reloj;
+  IndiceCodigos indice;
+  IndiceCargar(false, ruta, largo, 1, 9, &indice);
+  return IndiceBuscarCodigo(indice, codigo, -1);
+}
+
+}  // namespace
+
+void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra) {
+  struct Fila {
+    const char* palabra;
+    int area;
+    const QString* ruta;
+    int largo;
+    int ventana;
+    int tipoDocumento;  // 0: none
+    int tipoPago;       // 0: none
+  };
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const Fila filas[] = {
+      {"SOLICITUD", AreaSolicitudes, &r.RutaSolicitudes, RegDocumento::Largo, VentanaSolicitudes, 1, 0},
+      {"ORDEN", AreaOrdenes, &r.RutaOrdenes, RegDocumento::Largo, VentanaOrdenes, 2, 0},
+      {"INGRESO", AreaIngresos, &r.RutaIngresos, RegDocumento::Largo, VentanaIngresos, 3, 0},
+      {"ENTRADA", AreaEntradas, &r.RutaEntradas, RegDocumento::Largo, VentanaEntradas, 4, 0},
+      {"SALIDA", AreaSalidas, &r.RutaSalidas, RegDocumento::Largo, VentanaSalidas, 5, 0},
+      {"TRASLADO", AreaTraslados, &r.RutaTraslados, RegDocumento::Largo, VentanaTraslados, 6, 0},
+      {"CONTRATO", AreaContratos, &r.RutaContratos, RegContrato::Largo, VentanaContratos, 0, 0},
+      {"PAGOSG", AreaPagosGenerales, &r.RutaPagosGenerales, RegPago::Largo, VentanaPagosGenerales, 0, 7},
+      {"PAGOSMO", AreaPagosManoObra, &r.RutaPagosMO, RegPago::Largo, VentanaPagosManoObra, 0, 8},
+  };
+  const Fila* f = nullptr;
+  for (const Fila& x : filas)
+    if (palabra == x.palabra) f = &x;
+  if (!f) return;
+  if (!TieneDerecho(f->area, DerechoAccesoGeneral)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"), Msg::Critico);
+    return;
+  }
+  const NumeroRegistro registro = BuscarEnArchivo(*f->ruta, f->largo, numero);
+  if (registro == 0) return;
+
+  const VistaVentana guardada = EstadoVentanas()[f->ventana];
+  VistaVentana& v = EstadoVentanas()[f->ventana];
+  v.Modo = 1;
+  v.PrimerRegistro = 1;
+  v.RegistroActual = registro;
+  v.LineaActual = 1;
+  EstadoVentanasDatos& d = VentanasDatos();
+  d.AbiertoDesdeInforme = true;
+  if (f->tipoDocumento) d.TipoDocumentoActual = f->tipoDocumento;
+  if (f->tipoPago) d.TipoPago = f->tipoPago;
+  VerificarAccesoProceso(f->ventana, true, false);
+  VentanasDatos().AbiertoDesdeInforme = false;
+  EstadoVentanas()[f->ventana] = guardada;
+}
+
+void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
+  if (!TieneDerecho(AreaInsumos, DerechoAccesoGeneral) && !TieneDerecho(AreaInsumos, DerechoCrear)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"), Msg::Critico);
+    return;
+  }
+  if (tipo != "INS") return;
+  const NumeroRegistro registro = BuscarEnArchivo(RutasAlmacen().RutaInsumos, RegInsumo::Largo, codigo);
+  if (registro == 0) return;
+  const VistaVentana guardada = EstadoVentanas()[VentanaInsumos];
+  VistaVentana& v = EstadoVentanas()[VentanaInsumos];
+  v.Modo = 1;
+  v.PrimerRegistro = 1;
+  v.RegistroActual = registro;
+  v.LineaActual = 2;
+  VerificarAccesoProceso(VentanaInsumos, true, false);
+  VentanasDatos().EditorDesdeInforme = false;
+  EstadoVentanas()[VentanaInsumos] = guardada;
+}
 
 }  // namespace velmara

@@ -58,4 +58,16 @@ void SolicitarAperturaDiferida(const QString& palabra);
 // Forgets every registered window and handler (tests).
 void QuitarRegistroVentanasDatos();
 
+// Opens, modally, the document, contract or payment named in a report or history row,
+// on that record. Kind words: "SOLICITUD", "ORDEN", "INGRESO", "ENTRADA", "SALIDA",
+// "TRASLADO", "CONTRATO", "PAGOSG", "PAGOSMO"; any other does nothing. An operator
+// without the right "Acceso general" of the kind's area is refused with a message; a
+// number the file does not hold opens nothing. The window's remembered view is put back
+// afterwards. numero is as stored (Windows-1252), compared exactly.
+void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra);
+
+// Opens, modally, the insumo window on the insumo with that code (kind "INS" only).
+// An operator with neither "Acceso general" nor "Crear nuevos" of Insumos is refused.
+void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo);
+
 }  // namespace velmara

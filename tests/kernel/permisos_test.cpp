@@ -4,6 +4,10 @@
 #include <QFile>
 
 #include "kernel/almacen.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
@@ -259,6 +263,93 @@ TEST_F(Permisos_, ClaveMaestraEsUnAjusteGuardadoSoloComoHash) {
   ReiniciarPermisos();
   EXPECT_FALSE(EsClaveMaestra(QStringLiteral("QEN4207")));
   EXPECT_TRUE(EsClaveMaestra(QStringLiteral("LLAVE9")));
+}
+
+// Opening a document from a report row: the rights test, the record, the view put back.
+class AbrirDesdeInforme : public Permisos_ {
+ protected:
+  void SetUp() override {
+    Permisos_::SetUp();
+    ReiniciarRutasAlmacen();
+    ReiniciarEstadoVentanas();
+    ReiniciarVentanasDatos();
+    QuitarRegistroVentanasDatos();
+    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
+    AsignarRutasAlmacen(Almacen().AlmacenActual);
+    Archivo(RutasAlmacen().RutaSalidas, 3900, {"SDA000001", "SDA000002"});
+    Archivo(RutasAlmacen().RutaPagosMO, 14014, {"PMO000001"});
+    Archivo(RutasAlmacen().RutaInsumos, 400, {"000000001", "000000002", "000000003"});
+    for (int c = 1; c <= NumeroVentanasDatos; ++c)
+      RegistrarVentanaDatos(c, [this, c](bool modal) {
+        const VistaVentana& v = EstadoVentanas()[c];
+        abiertas.push_back({c, modal, v.Modo, v.RegistroActual, v.LineaActual, VentanasDatos().AbiertoDesdeInforme});
+      });
+  }
+  void TearDown() override {
+    QuitarRegistroVentanasDatos();
+    ReiniciarEstadoVentanas();
+    ReiniciarRutasAlmacen();
+    Permisos_::TearDown();
+  }
+  static void Archivo(const QString& ruta, int largo, const std::vector<std::string>& codigos) {
+    std::string b;
+    for (const auto& c : codigos) {
+      std::string r = RegistroEnBlanco(largo);
+      FijarCampo(r, {1, 9}, c);
+      b += r;
+    }
+    ASSERT_TRUE(prueba::EscribirBytes(ruta, b));
+  }
+  struct Apertura {
+    int codigo;
+    bool modal;
+    int modo;
+    int registro;
+    int linea;
+    bool desdeInforme;
+    bool operator==(const Apertura&) const = default;
+  };
+  std::vector<Apertura> abiertas;
+};
+
+TEST_F(AbrirDesdeInforme, ElAdministradorAbreCualquierDocumentoEnSuRegistro) {
+  Permisos().NivelAcceso = 0;  // the matrix denies everything
+  const VistaVentana antes = EstadoVentanas()[VentanaSalidas];
+  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  EXPECT_EQ(abiertas, (std::vector<Apertura>{{VentanaSalidas, true, 1, 2, 1, true}}));
+  EXPECT_EQ(VentanasDatos().TipoDocumentoActual, 5);
+  EXPECT_FALSE(VentanasDatos().AbiertoDesdeInforme);
+  EXPECT_EQ(EstadoVentanas()[VentanaSalidas].Modo, antes.Modo);
+  EXPECT_EQ(EstadoVentanas()[VentanaSalidas].RegistroActual, antes.RegistroActual);
+  AbrirDocumentoDesdeInforme("PMO000001", "PAGOSMO");
+  EXPECT_EQ(VentanasDatos().TipoPago, 8);
+  EXPECT_EQ(abiertas.back(), (Apertura{VentanaPagosManoObra, true, 1, 1, 1, true}));
+  // Unknown numbers and words open nothing.
+  AbrirDocumentoDesdeInforme("sda000002", "SALIDA");
+  AbrirDocumentoDesdeInforme("SDA000002", "FACTURA");
+  EXPECT_EQ(abiertas.size(), 2u);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(AbrirDesdeInforme, ElOperadorNecesitaElAccesoGeneralDelArea) {
+  Permisos().NivelAcceso = -1;
+  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  EXPECT_TRUE(abiertas.empty());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"));
+  Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
+  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  EXPECT_EQ(abiertas.size(), 1u);
+  // Insumos: "Acceso general" or "Crear nuevos" is enough.
+  GuionUsuario::Limpiar();
+  AbrirInsumoDesdeCodigo("000000003", "INS");
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"));
+  Permisos().MatrizPermisos[AreaInsumos][DerechoCrear] = -1;
+  VentanasDatos().EditorDesdeInforme = true;
+  AbrirInsumoDesdeCodigo("000000003", "INS");
+  EXPECT_EQ(abiertas.back(), (Apertura{VentanaInsumos, true, 1, 3, 2, false}));
+  EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
+  AbrirInsumoDesdeCodigo("000000003", "CEN");
+  EXPECT_EQ(abiertas.size(), 2u);
 }
 
 }  // namespace
