@@ -2,6 +2,10 @@
 // automatic backups, on real files.
 #include "tools/respaldo.h"
 
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "platform/zip.h"
 #include "tests/tools/fixture_respaldo.h"
 #include "tools/ventana_respaldo.h"
@@ -167,8 +171,17 @@ TEST_F(CopiaSeguridad, ElDialogoUsaLaEntradaRecordadaElegida) {
   EXPECT_FALSE(v.ListaVisible());
   v.AlternarRecordados(1);  // no remembered folders: nothing to show
   EXPECT_FALSE(v.ListaVisible());
+  // Esc hides a visible list and goes no further; Enter takes the selected entry.
+  QSignalSpy cerrada(&v, &QDialog::rejected);
   v.AlternarRecordados(0);
-  v.TomarDeLista(0);
+  QTest::keyClick(&v, Qt::Key_Escape);
+  EXPECT_FALSE(v.ListaVisible());
+  EXPECT_EQ(cerrada.count(), 0);
+  v.AlternarRecordados(0);
+  QListWidget* lista = v.findChild<QListWidget*>();
+  ASSERT_NE(lista, nullptr);
+  lista->setCurrentRow(0);
+  QTest::keyClick(lista, Qt::Key_Return);
   EXPECT_FALSE(v.ListaVisible());
   EXPECT_EQ(v.TextoOrigen(), otroBase);
   EXPECT_EQ(Respaldo().AlmacenRespaldo, base_);  // only the label changed
@@ -185,6 +198,9 @@ TEST_F(CopiaSeguridad, ElDialogoUsaLaEntradaRecordadaElegida) {
   GuionUsuario::ResponderTexto(Raiz() + "copias");
   v.ElegirDestino();
   EXPECT_EQ(v.TextoDestino(), Raiz() + "copias/");
+  // With no list showing, Esc closes the dialog.
+  QTest::keyClick(&v, Qt::Key_Escape);
+  EXPECT_EQ(cerrada.count(), 1);
 }
 
 class BackupAutomatico : public CopiaSeguridad {
