@@ -13,7 +13,20 @@
 namespace velmara {
 namespace {
 
-QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+// The user reads these in a message box: the common causes in Spanish.
+QString TextoErrno(int e) {
+  switch (e) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Acceso denegado.");
+    case EROFS: return QStringLiteral("La unidad es de sólo lectura.");
+    case ENOSPC: return QStringLiteral("No queda espacio en el disco.");
+    case EDQUOT: return QStringLiteral("Se agotó la cuota de disco del usuario.");
+    case EFBIG: return QStringLiteral("El archivo excede el tamaño permitido.");
+    case EISDIR: return QStringLiteral("Es una carpeta, no un archivo.");
+    case EIO: return QStringLiteral("Error de lectura o escritura en el disco.");
+    default: return QString::fromLocal8Bit(std::strerror(e));
+  }
+}
 
 }  // namespace
 
