@@ -48,8 +48,8 @@ bool AlmacenesDestinoLibres(const QString& zip, const QString& carpeta) {
   if (LeerIndiceZip(zip, &miembros, nullptr) != ZipCorrecto) return true;  // the extraction reports it
   QSet<QString> bases;
   for (const QString& m : miembros) {
-    const qsizetype punto = m.lastIndexOf(u'.');
-    if (punto > 0) bases.insert(m.left(punto));
+    if (!MiembroRestaurable(m)) continue;  // such an archive is refused whole anyway
+    bases.insert(m.left(m.lastIndexOf(u'.')));
   }
   for (const QString& b : bases) {
     const QString base = carpeta + u'/' + b;
