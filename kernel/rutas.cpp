@@ -147,16 +147,6 @@ bool MismoArchivo(const QString& a, const QString& b) {
   return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// Sends a file to the desktop's trash. When the trash refuses it the file stays where
-// it is and the user is told; it is never deleted for good instead.
-bool EnviarAPapeleraPropio(const QString& ruta) {
-  if (!QFileInfo::exists(ruta)) return true;
-  if (QFile::moveToTrash(ruta)) return true;
-  MsgBox(QStringLiteral("No se pudo enviar a la papelera el archivo:\n%1\nEl archivo no se ha eliminado.").arg(ruta),
-         Msg::Exclamacion);
-  return false;
-}
-
 bool EsErrorAcceso(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 }  // namespace
@@ -316,7 +306,7 @@ bool EliminarArchivosAlmacen(const QString& base, bool aPapelera) {
     for (std::string_view e : ExtensionesArchivos) {
       const QString ruta = RutaDeExtension(base, QString::fromLatin1(e.data(), qsizetype(e.size())));
       if (!QFileInfo(ruta).isFile()) continue;
-      ok = (aPapelera ? EnviarAPapeleraPropio(ruta) : BorrarArchivo(ruta)) && ok;
+      ok = (aPapelera ? EnviarAPapelera(ruta) : BorrarArchivo(ruta)) && ok;
     }
   }
   EliminarArchivosTrabajo(1);

@@ -140,14 +140,15 @@ QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta);
 // inventory work file and sets AlmacenModificado to -1; mode 2 the partial-movement file.
 void EliminarArchivosTrabajo(int modo);
 
-// Removes the 27 files of the store with that base (to the trash when aPapelera), then
-// purges the work files of the current paths (modes 1 and 2). Returns false when an
-// existing store file could not be removed; a file the trash refuses stays in place.
+// Removes the 27 files of the store with that base (to the trash when aPapelera, see
+// EnviarAPapelera), then purges the work files of the current paths (modes 1 and 2).
+// Returns false when an existing store file is still there afterwards.
 bool EliminarArchivosAlmacen(const QString& base, bool aPapelera);
 
 // Copies the current store (RutaPrincipal's base) to a new base: the target's store
 // files go to the trash first, then every existing store file is copied. Returns false
-// when a copy failed. Copying a store onto itself does nothing.
+// when a copy failed, or, copying nothing, when some old file of the target could not
+// be removed (the two stores would mix). Copying a store onto itself does nothing.
 bool CopiarAlmacenComo(const QString& nuevaBase);
 
 // Fills RutasAlmacen().ListaArchivosRespaldo with the 27 store files of the base and,
