@@ -204,6 +204,25 @@ TEST_F(RutasPrueba, CopiarAlmacenComoNuevoNombre) {
   EXPECT_EQ(LeerBytes(base + QStringLiteral(".ISU")), antes);
 }
 
+// Where the old files of the target cannot be removed, nothing is copied over them:
+// the result would mix two stores.
+TEST_F(RutasPrueba, CopiarAlmacenComoSinPapeleraNoMezclaAlmacenes) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  const QString nueva = Datos() + QStringLiteral("NUEVA");
+  ArmarAlmacen(base, "ORIGEN");
+  ArmarAlmacen(nueva, "VIEJA");
+  const std::string viejo = LeerBytes(nueva + QStringLiteral(".ISU"));
+  const QString noCarpeta = Raiz() + QStringLiteral("no_es_carpeta");
+  ASSERT_TRUE(EscribirBytes(noCarpeta, "x"));
+  qputenv("XDG_DATA_HOME", noCarpeta.toUtf8());  // no trash anywhere
+  AsignarRutasAlmacen(base);
+  EXPECT_FALSE(CopiarAlmacenComo(nueva));  // "delete for good?" answered with the default, No
+  EXPECT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(LeerBytes(nueva + QStringLiteral(".ISU")), viejo);
+  EXPECT_TRUE(QFile::exists(nueva + QStringLiteral(".CAO")));
+  EXPECT_NE(LeerBytes(nueva + QStringLiteral(".CAO")), LeerBytes(base + QStringLiteral(".CAO")));
+}
+
 TEST_F(RutasPrueba, CopiarArchivoACarpeta) {
   const QString otra = Raiz() + QStringLiteral("temporal/");
   ASSERT_TRUE(QDir().mkpath(otra));
