@@ -1,0 +1,176 @@
+#include "contracts/pagos.h"
+
+#include <cmath>
+
+#include "contracts/registros_contrato.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+#include "kernel/rutas.h"
+
+namespace velmara {
+
+namespace {
+
+// Amount as the money display rounds it ("---" and zero read 0).
+double DineroDeTexto(const std::string& texto) { return ConvertirEnNumero(texto); }
+
+// Executed quantities carry at most six decimals, so repeated sums do not drift.
+constexpr int kDecimalesEjecutado = 6;
+
+}  // namespace
+
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
+                           int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  auto texto = [&](int k) { return std::string(Recortar(LeerCampo(pago, d.Campo(k)))); };
+  auto importe = [&](const std::string& t, double base) {
+    double v = ConvertirEnNumero(t);
+    if (t.find('%') != std::string::npos) v *= base;
+    return v;
+  };
+  int k = RegPago::ConceptoDescuento1;
+  double suma = 0;
+  for (int i = 1; i <= 10; ++i) {
+    std::string valor;
+    if (i <= 8) {
+      nombres[size_t(i)] = texto(k);
+      valor = texto(k + 1);
+    } else if (i == 9) {
+      nombres[9] = "AMORTIZACION";
+      valor = amortizacionCostoTotal == 1 ? "0" : texto(k);
+    } else {
+      nombres[10] = "RETEGARANTIAS";
+      valor = retegarantiaCostoTotal == 1 ? "0" : texto(k);
+    }
+    double a = importe(valor, n);
+    if (i >= 9) a = -a;
+    valores[size_t(i)] = FormatearCifra(a, dec);
+    suma += DineroDeTexto(valores[size_t(i)]);
+    k += (i == 9) ? 1 : 2;
+  }
+  const double base = n + suma;
+  const std::string amort = texto(RegPago::ValorAmortizacion);
+  double a = ConvertirEnNumero(amort);
+  if (amort.find('%') != std::string::npos) a *= (amortizacionCostoTotal == 1 ? base : n);
+  valores[9] = FormatearCifra(-a, dec);
+  const std::string rete = texto(RegPago::Retegarantias);
+  double r = ConvertirEnNumero(rete);
+  if (rete.find('%') != std::string::npos) r *= (retegarantiaCostoTotal == 1 ? base : n);
+  valores[10] = FormatearCifra(-r, dec);
+}
+
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago) {
+  CalcularConceptosPago(nombres, valores, nominal, pago, CabeceraAlmacen().AmortizacionCostoTotal,
+                        CabeceraAlmacen().RetegarantiaCostoTotal, Config().DecimalesDinero);
+}
+
+namespace {
+
+void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
+  if (pago.size() != size_t(RegPago::Largo)) pago.resize(size_t(RegPago::Largo), ' ');
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
+  const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+  const double s = reverso != 0 ? -1.0 : 1.0;
+  const int dec = ctx.DecimalesDinero;
+  auto dinero = [dec](double x) { return RedondearImputacion(x, dec); };
+
+  const double n = LeerNumeroCampo(pago, dp.Campo(RegPago::TotalNominal));
+  ConceptosPago nombres, valores;
+  CalcularConceptosPago(nombres, valores, n, pago, ctx.AmortizacionCostoTotal, ctx.RetegarantiaCostoTotal, dec);
+  double indirectos = 0;
+  for (int i = 1; i <= 8; ++i) indirectos += ConvertirEnNumero(valores[size_t(i)]);
+  const double t = n + indirectos;
+  const double factor = n > 0 ? 1 + indirectos / n : 1;
+  EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), dinero(t), dec);
+
+  // Cost centres: each line's share of the total.
+  static const IndiceCodigos kVacio;
+  const IndicesImputacion* ind = ctx.Indices;
+  std::string cen;
+  const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
+  for (int k = 1; k <= RegPago::Renglones; ++k) {
+    const std::string_view centro = Recortar(LeerCampo(pago, dp.CampoRenglon(k, 1)));
+    if (centro.empty()) continue;
+    const NumeroRegistro nc = IndiceBuscarCodigo(ind ? ind->Centros : kVacio, centro, 0);
+    if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
+    const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, 3)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, 4)));
+    ctx.Centros.Leer(nc, &cen);
+    EscribirNumeroCampo(cen, ve, dinero(LeerNumeroCampo(cen, ve) + s * a), dec);
+    ctx.Centros.Escribir(nc, cen);
+  }
+
+  const double amortizado = dinero(-ConvertirEnNumero(valores[9]));
+  const double retenido = dinero(-ConvertirEnNumero(valores[10]));
+
+  const std::string_view codigoContrato = Recortar(LeerCampo(pago, dp.Campo(RegPago::Contrato)));
+  if (codigoContrato.empty()) return;
+  const NumeroRegistro nk = IndiceBuscarCodigo(ind ? ind->Contratos : kVacio, codigoContrato, -1);
+  if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
+  std::string kon;
+  ctx.Contratos.Leer(nk, &kon);
+
+  for (int k = 1; k <= RegPago::Renglones; ++k) {
+    const std::string_view c = Recortar(LeerCampo(pago, dp.CampoRenglon(k, 1)));
+    if (c.empty()) continue;
+    const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, 3));
+    for (int j = 1; j <= RegContrato::Renglones; ++j) {
+      if (Recortar(LeerCampo(kon, dk.CampoRenglon(j, 1))) != c) continue;
+      const CampoRegistro ej = dk.CampoRenglon(j, 5);
+      EscribirNumeroCampo(kon, ej, RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
+                          kDecimalesEjecutado);
+    }
+  }
+  bool cumplido = true;
+  for (int j = 1; j <= RegContrato::Renglones && cumplido; ++j) {
+    if (Recortar(LeerCampo(kon, dk.CampoRenglon(j, 1))).empty()) continue;
+    const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 5)), kDecimalesEjecutado);
+    const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 3)), kDecimalesEjecutado);
+    if (ejecutada < contratada) cumplido = false;
+  }
+  FijarByte(kon, dk.Inicio(RegContrato::Cumplido), cumplido ? 'X' : ' ');
+  auto sumar = [&](int campo, double v) {
+    const CampoRegistro f = dk.Campo(campo);
+    EscribirNumeroCampo(kon, f, dinero(LeerNumeroCampo(kon, f) + s * v), dec);
+  };
+  sumar(RegContrato::ValorAmortizado, amortizado);
+  sumar(RegContrato::Retegarantias, retenido);
+  sumar(RegContrato::ValorEjecutado, t);
+  ctx.Contratos.Escribir(nk, kon);
+
+  const std::string_view contratista = Recortar(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
+  const NumeroRegistro np = IndiceBuscarCodigo(ind ? ind->Proveedores : kVacio, contratista, -1);
+  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return;
+  std::string pr;
+  ctx.Proveedores.Leer(np, &pr);
+  const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
+  const double nuevo = LeerNumeroCampo(pr, va) + s * t;
+  EscribirNumeroCampo(pr, va, dinero(nuevo), dec);
+  FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
+  ctx.Proveedores.Escribir(np, pr);
+}
+
+}  // namespace
+
+bool AplicarPagoContrato(std::string& pago, int reverso, int /*tipoPago*/, ContextoImputacion& ctx) {
+  try {
+    AplicarInterno(pago, reverso, ctx);
+    return true;
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,
+                         QString* error) {
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  const bool r = AplicarPagoContrato(pago, reverso, tipoPago, ctx);
+  if (error) *error = ctx.Error;
+  return r;
+}
+
+}  // namespace velmara

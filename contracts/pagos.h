@@ -1,0 +1,41 @@
+// Payment posting: AplicarPagoContrato carries one general (7) or labour (8) payment
+// into the cost centres named on its lines, the contract it pays (executed quantities,
+// "Cumplido", amortised advance, retained guarantee, executed value) and that
+// contract's contractor (accumulated value and movement mark), or takes it back.
+//
+// CalcularConceptosPago evaluates the payment's eight concepts, its amortisation and its
+// guarantee retention into money amounts; posting, the printed payment and the payment
+// sheet all use it, so they show the same amounts.
+//
+// Posting is a pure sum: applying and then taking back a payment leaves every field as
+// it was. It does not look at the payment's "Anulado" flag; callers skip annulled ones.
+#pragma once
+#include <QString>
+#include <array>
+#include <string>
+
+#include "documents/contexto_imputacion.h"
+
+namespace velmara {
+
+inline constexpr int TipoPagoGeneral = 7;
+inline constexpr int TipoPagoManoObra = 8;
+
+// Entries 1..10 (element 0 unused): names 1..8 the concepts, 9 "AMORTIZACION",
+// 10 "RETEGARANTIAS"; values the money texts of the amounts, 9 and 10 negative.
+using ConceptosPago = std::array<std::string, 11>;
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago,
+                           int amortizacionCostoTotal, int retegarantiaCostoTotal, int decimales);
+// With the store header's flags and the money decimals in force.
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago);
+
+// Posts the 14014-byte payment (reverso 0 apply, non-zero take back) through the
+// context (its Centros, Contratos and Proveedores tables and indexes). Rewrites the
+// payment's "Total Neto" in the caller's copy. False on a file failure (ctx.Error).
+bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, ContextoImputacion& ctx);
+
+// The same on the current store's files (RutasAlmacen), with the settings in force.
+bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,
+                         QString* error = nullptr);
+
+}  // namespace velmara

@@ -1,0 +1,65 @@
+#include "contracts/registros_contrato.h"
+
+#include <QFileInfo>
+
+#include "kernel/archivos.h"
+#include "kernel/registros.h"
+
+namespace velmara {
+
+namespace {
+
+std::string Recortado(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return std::string(v);
+}
+
+}  // namespace
+
+std::string CampoContrato(std::string_view reg, int k) {
+  return Recortado(LeerCampo(reg, Diseno(TipoRegistro::Contrato).Campo(k)));
+}
+
+std::string CampoPago(std::string_view reg, int k) {
+  return Recortado(LeerCampo(reg, Diseno(TipoRegistro::Pago).Campo(k)));
+}
+
+void FijarCampoContrato(std::string& reg, int k, std::string_view valor) {
+  FijarCampo(reg, Diseno(TipoRegistro::Contrato).Campo(k), valor);
+}
+
+void FijarCampoPago(std::string& reg, int k, std::string_view valor) {
+  FijarCampo(reg, Diseno(TipoRegistro::Pago).Campo(k), valor);
+}
+
+LineaDocumentoPago LeerLineaPago(std::string_view reg, int i) {
+  LineaDocumentoPago l;
+  if (i < 1 || i > RegContrato::Renglones) return l;
+  const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+  l.Codigo = Recortado(LeerCampo(reg, d.CampoRenglon(i, 1)));
+  l.Descripcion = Recortado(LeerCampo(reg, d.CampoRenglon(i, 2)));
+  l.Cantidad = Recortado(LeerCampo(reg, d.CampoRenglon(i, 3)));
+  l.ValorUnitario = Recortado(LeerCampo(reg, d.CampoRenglon(i, 4)));
+  l.Quinto = Recortado(LeerCampo(reg, d.CampoRenglon(i, 5)));
+  return l;
+}
+
+void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& l) {
+  if (i < 1 || i > RegContrato::Renglones) return;
+  const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+  FijarCampo(reg, d.CampoRenglon(i, 1), l.Codigo);
+  FijarCampo(reg, d.CampoRenglon(i, 2), l.Descripcion);
+  FijarCampo(reg, d.CampoRenglon(i, 3), l.Cantidad);
+  FijarCampo(reg, d.CampoRenglon(i, 4), l.ValorUnitario);
+  FijarCampo(reg, d.CampoRenglon(i, 5), l.Quinto);
+}
+
+int64_t ContarRegistrosContrato(const QString& ruta) {
+  QFileInfo fi(ResolverNombre(ruta));
+  if (!fi.exists()) return 0;
+  const int64_t largo = fi.size();
+  return (largo + LargoRegistroContrato / 2) / LargoRegistroContrato;
+}
+
+}  // namespace velmara

@@ -1,0 +1,214 @@
+#include "documents/contexto_imputacion.h"
+
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kernel/archivos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+
+namespace velmara {
+
+// ---- TablaRegistros ----
+
+void TablaRegistros::Preparar(const QString& ruta, int largo) {
+  Cerrar();
+  ruta_ = ruta;
+  largo_ = largo;
+}
+
+void TablaRegistros::UsarMemoria(std::string* datos, int largo) {
+  Cerrar();
+  memoria_ = datos;
+  largo_ = largo;
+}
+
+void TablaRegistros::Cerrar() {
+  archivo_.Cerrar();
+  memoria_ = nullptr;
+  intentado_ = false;
+}
+
+bool TablaRegistros::AbrirSiExiste(bool crear) {
+  if (archivo_.Abierto()) return true;
+  if (ruta_.isEmpty()) return false;
+  if (!crear) {
+    if (intentado_) return false;
+    intentado_ = true;
+    if (!QFileInfo::exists(ResolverNombre(ruta_))) return false;
+  }
+  if (!archivo_.Abrir(ruta_, largo_, crear ? ArchivoRegistros::Crear : ArchivoRegistros::LecturaEscritura))
+    throw ErrorArchivoImputacion{archivo_.UltimoError()};
+  return true;
+}
+
+int64_t TablaRegistros::NumRegistros() {
+  if (memoria_) return largo_ > 0 ? int64_t(memoria_->size()) / largo_ : 0;
+  if (!AbrirSiExiste(false)) return 0;
+  return archivo_.NumRegistros();
+}
+
+void TablaRegistros::Leer(int64_t n, std::string* reg) {
+  if (memoria_) {
+    if (n < 1 || n > NumRegistros())
+      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
+    reg->assign(memoria_->data() + size_t(n - 1) * size_t(largo_), size_t(largo_));
+    return;
+  }
+  if (!AbrirSiExiste(false) || !archivo_.Leer(n, reg))
+    throw ErrorArchivoImputacion{archivo_.UltimoError().isEmpty() ? QStringLiteral("No existe el archivo:\n%1").arg(ruta_)
+                                                                  : archivo_.UltimoError()};
+}
+
+void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
+  if (int(reg.size()) != largo_)
+    throw ErrorArchivoImputacion{QStringLiteral("Registro de largo incorrecto.")};
+  if (memoria_) {
+    const int64_t total = NumRegistros();
+    if (n < 1 || n > total + 1)
+      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
+    if (n == total + 1) {
+      memoria_->resize(size_t(total) * size_t(largo_));  // a partial tail gives way
+      memoria_->append(reg);
+    } else {
+      memoria_->replace(size_t(n - 1) * size_t(largo_), size_t(largo_), reg);
+    }
+    return;
+  }
+  AbrirSiExiste(true);
+  if (!archivo_.Escribir(n, reg)) throw ErrorArchivoImputacion{archivo_.UltimoError()};
+}
+
+const char* TablaRegistros::Datos(int64_t n) const {
+  if (!memoria_ || n < 1 || largo_ <= 0 || n > int64_t(memoria_->size()) / largo_) return nullptr;
+  return memoria_->data() + size_t(n - 1) * size_t(largo_);
+}
+
+// ---- Indexes and context ----
+
+void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
+  IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, 1, 9, &Insumos);
+  IndiceCargar(false, r.RutaCentros, RegCentro::Largo, 1, 9, &Centros);
+  IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, 1, 9, &Proveedores);
+  IndiceCargar(false, r.RutaContratos, RegContrato::Largo, 1, 9, &Contratos);
+  IndiceCargar(false, r.RutaSolicitudes, RegDocumento::Largo, 1, 9, &Solicitudes);
+  IndiceCargar(false, r.RutaOrdenes, RegDocumento::Largo, 1, 9, &Ordenes);
+  IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, 1, 9, &Ingresos);
+  IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, 1, 9, &Entradas);
+}
+
+void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
+  Insumos.Preparar(r.RutaInsumos, RegInsumo::Largo);
+  Centros.Preparar(r.RutaCentros, RegCentro::Largo);
+  Proveedores.Preparar(r.RutaProveedores, RegProveedor::Largo);
+  Contratos.Preparar(r.RutaContratos, RegContrato::Largo);
+  Imputaciones.Preparar(r.RutaImputaciones, 100);
+  Solicitudes.Preparar(r.RutaSolicitudes, RegDocumento::Largo);
+  Ordenes.Preparar(r.RutaOrdenes, RegDocumento::Largo);
+  Ingresos.Preparar(r.RutaIngresos, RegDocumento::Largo);
+  Entradas.Preparar(r.RutaEntradas, RegDocumento::Largo);
+  ClavesImputacion.clear();
+  ClavesCargadas = false;
+  Error.clear();
+}
+
+void ContextoImputacion::TomarConfiguracion() {
+  DecimalesDinero = Config().DecimalesDinero;
+  DireccionarSolicitudes = Config().DireccionarSolicitudes;
+  AmortizacionCostoTotal = CabeceraAlmacen().AmortizacionCostoTotal;
+  RetegarantiaCostoTotal = CabeceraAlmacen().RetegarantiaCostoTotal;
+}
+
+// ---- Numbers ----
+
+namespace {
+
+double Potencia10(int d) {
+  static const double tabla[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  return d >= 0 && d <= 12 ? tabla[d] : std::pow(10.0, d);
+}
+
+}  // namespace
+
+double RedondearImputacion(double x, int decimales) {
+  if (!std::isfinite(x) || x == 0) return 0;
+  if (decimales < 0) decimales = 0;
+  const double escala = Potencia10(decimales);
+  double y = x * escala;
+  if (std::fabs(y) >= 1e15) return x;  // beyond the digits a double carries
+  // Keep the 15 significant digits the value carries, so 2.675 rounds up as shown.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", y);
+  y = std::strtod(buf, nullptr);
+  double r = std::round(y) / escala;
+  return r == 0 ? 0 : r;
+}
+
+std::string TextoCifra(double x, int decimales) {
+  if (decimales < 0) decimales = 0;
+  if (decimales > 9) decimales = 9;
+  const double r = RedondearImputacion(x, decimales);
+  if (r == 0) return "0";
+  const double escala = Potencia10(decimales);
+  const double y = std::fabs(r) * escala;
+  if (y >= 9e15) return TextoDeNumero(r);
+  unsigned long long v = (unsigned long long)std::llround(y);
+  unsigned long long entero = v / (unsigned long long)escala;
+  unsigned long long fraccion = v % (unsigned long long)escala;
+  char buf[48];
+  char* p = buf;
+  if (r < 0) *p++ = '-';
+  auto res = std::to_chars(p, buf + sizeof buf, entero);
+  p = res.ptr;
+  if (fraccion != 0) {
+    char dec[16];
+    for (int i = decimales - 1; i >= 0; --i) {
+      dec[i] = char('0' + fraccion % 10);
+      fraccion /= 10;
+    }
+    int n = decimales;
+    while (n > 0 && dec[n - 1] == '0') --n;
+    *p++ = '.';
+    for (int i = 0; i < n; ++i) *p++ = dec[i];
+  }
+  return std::string(buf, size_t(p - buf));
+}
+
+double LeerNumeroCampo(std::string_view reg, CampoRegistro campo) {
+  std::string_view v = Recortar(LeerCampo(reg, campo));
+  if (v.empty()) return 0;
+  // Plain numbers, the common case, without the general reader.
+  if (v.front() != '+') {
+    double d = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (res.ec == std::errc() && res.ptr == v.data() + v.size() && std::isfinite(d)) return d;
+  }
+  return ConvertirEnNumero(v);
+}
+
+namespace {
+
+// The text of x that fits the width, dropping decimals first.
+std::string TextoQueCabe(double x, int decimales, int ancho) {
+  std::string t = TextoCifra(x, decimales);
+  for (int d = decimales - 1; int(t.size()) > ancho && d >= 0; --d) t = TextoCifra(x, d);
+  return t;
+}
+
+}  // namespace
+
+void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales) {
+  FijarCampo(reg, campo, TextoQueCabe(x, decimales, campo.largo));
+}
+
+void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales) {
+  std::string t = TextoQueCabe(x, decimales, campo.largo);
+  if (int(t.size()) < campo.largo) t.insert(0, size_t(campo.largo) - t.size(), ' ');
+  FijarCampo(reg, campo, t);
+}
+
+}  // namespace velmara

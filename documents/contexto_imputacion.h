@@ -1,0 +1,122 @@
+// What posting works on: the store's record files seen through one interface, the code
+// indexes it looks codes up in, and the settings it rounds with.
+//
+// A document save posts onto the files themselves, record by record (TablaRegistros in
+// file mode). The store rebuild loads every file into memory once, posts all documents
+// and payments onto those images (memory mode) and writes the results out at the end,
+// so the same posting code serves both.
+//
+// A read or write failure inside posting throws ErrorArchivoImputacion; the public
+// posting functions catch it, leave its text in ContextoImputacion::Error and stop.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/disenos.h"
+#include "kernel/indice.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+
+namespace velmara {
+
+struct ErrorArchivoImputacion {
+  QString mensaje;
+};
+
+// A record file on disk or in memory. In file mode the file is opened on first use (a
+// missing file reads as empty and is created by the first write). Memory mode works on
+// a byte image owned by the caller; a write one past the last record appends.
+class TablaRegistros {
+ public:
+  void Preparar(const QString& ruta, int largo);
+  void UsarMemoria(std::string* datos, int largo);
+  void Cerrar();
+
+  bool EnMemoria() const { return memoria_ != nullptr; }
+  int Largo() const { return largo_; }
+  int64_t NumRegistros();
+  // Throw ErrorArchivoImputacion on failure.
+  void Leer(int64_t n, std::string* reg);
+  void Escribir(int64_t n, std::string_view reg);
+  // Memory mode: the bytes of record n (1..NumRegistros()); nullptr in file mode.
+  const char* Datos(int64_t n) const;
+
+ private:
+  bool AbrirSiExiste(bool crear);
+
+  ArchivoRegistros archivo_;
+  std::string* memoria_ = nullptr;
+  QString ruta_;
+  int largo_ = 0;
+  bool intentado_ = false;
+};
+
+// The code indexes posting looks codes up in. Callers fill them from the store's loaded
+// indexes (IndiceCopiar) or load them from the files.
+struct IndicesImputacion {
+  IndiceCodigos Insumos, Centros, Proveedores, Contratos;
+  IndiceCodigos Solicitudes, Ordenes, Ingresos, Entradas;
+  // Loads every index from the store's files (code at 1 / 9).
+  void Cargar(const TablaRutasAlmacen& rutas);
+};
+
+// For the costing walk in memory: per insumo code, the numbers of the entry ("E") or
+// income ("I") records that take part in the walk and hold that code, ascending.
+struct CandidatosCosteo {
+  std::unordered_map<std::string, std::vector<int32_t>> Entradas;
+  std::unordered_map<std::string, std::vector<int32_t>> Ingresos;
+};
+
+struct ContextoImputacion {
+  const IndicesImputacion* Indices = nullptr;
+  TablaRegistros Insumos, Centros, Proveedores, Contratos, Imputaciones;
+  TablaRegistros Solicitudes, Ordenes, Ingresos, Entradas;
+  // Copy of the insumo file that receives the same movement (.INV / .MOV), or nullptr.
+  TablaRegistros* Detalle = nullptr;
+  const CandidatosCosteo* Candidatos = nullptr;
+
+  int DecimalesDinero = 0;
+  int DireccionarSolicitudes = 0;
+  int AmortizacionCostoTotal = 0;
+  int RetegarantiaCostoTotal = 0;
+
+  // Imputation detail: key (insumo + centre, 18 characters) to record number; read from
+  // the file on first use and kept in step with every record appended.
+  std::unordered_map<std::string, int64_t> ClavesImputacion;
+  bool ClavesCargadas = false;
+
+  // Text of the last file failure; empty while none.
+  QString Error;
+
+  // File mode on the store's files of these paths; settings taken from Config() and the
+  // store header.
+  void PrepararArchivos(const TablaRutasAlmacen& rutas);
+  void TomarConfiguracion();
+};
+
+// ---- Numbers as posting reads and writes them ----
+
+// Half away from zero at d decimals, on the value's 15 significant digits (2.675 -> 2.68).
+double RedondearImputacion(double x, int decimales);
+// Plain decimal text of x rounded to at most `decimales` decimals, trailing zeros
+// dropped ("12.5", "-3", "0").
+std::string TextoCifra(double x, int decimales);
+// The number a field holds (blank reads 0; fractions and percentages as ConvertirEnNumero).
+double LeerNumeroCampo(std::string_view reg, CampoRegistro campo);
+// Writes x rounded to `decimales`, left-justified and blank-padded. A text too wide for
+// the field loses decimals, never digits of its whole part.
+void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales);
+// The same right-aligned in the field.
+void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales);
+
+inline std::string_view Recortar(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+}  // namespace velmara

@@ -1,0 +1,297 @@
+#include "documents/imputacion.h"
+
+#include <algorithm>
+
+#include "documents/costeo.h"
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+#include "kernel/rutas.h"
+
+namespace velmara {
+
+namespace {
+
+constexpr CampoRegistro kEquipoSalida{350, 9};
+constexpr CampoRegistro kEquipoCentro{360, 9};
+constexpr CampoRegistro kEquipoFecha{370, 10};
+constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, 3};
+
+// Balances of one insumo record that a line changes (the record itself or its copy in
+// the inventory or movement file).
+struct Saldos {
+  double solicitudes, ordenes, entradas, salidas, saldo, precioBruto, precioNeto, valorEntradas, valorSalidas,
+      valorSaldo;
+  std::string fechaPrecio;
+};
+
+Saldos LeerSaldos(std::string_view r) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  Saldos s;
+  s.solicitudes = LeerNumeroCampo(r, d.Campo(RegInsumo::Solicitudes));
+  s.ordenes = LeerNumeroCampo(r, d.Campo(RegInsumo::Ordenes));
+  s.entradas = LeerNumeroCampo(r, d.Campo(RegInsumo::Entradas));
+  s.salidas = LeerNumeroCampo(r, d.Campo(RegInsumo::Salidas));
+  s.saldo = LeerNumeroCampo(r, d.Campo(RegInsumo::Saldo));
+  s.precioBruto = LeerNumeroCampo(r, d.Campo(RegInsumo::PrecioBruto));
+  s.precioNeto = LeerNumeroCampo(r, d.Campo(RegInsumo::PrecioNeto));
+  s.valorEntradas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas));
+  s.valorSalidas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas));
+  s.valorSaldo = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo));
+  s.fechaPrecio = std::string(Recortar(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
+  return s;
+}
+
+void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::Solicitudes), s.solicitudes, 3);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::Ordenes), s.ordenes, 3);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::Entradas), s.entradas, 3);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::Salidas), s.salidas, 3);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::Saldo), s.saldo, 3);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioBruto), s.precioBruto, dec);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioNeto), s.precioNeto, dec);
+  FijarCampo(r, d.Campo(RegInsumo::FechaPrecio), s.fechaPrecio);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas), s.valorEntradas, dec);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas), s.valorSalidas, dec);
+  EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo), s.valorSaldo, dec);
+}
+
+struct Movimiento {
+  int tipo = 0;
+  int modo = 0;
+  double s = 1, q = 0, l = 0, n = 0, p = 0, c = 0;
+  std::string_view fecha;
+};
+
+// The changes of one posted line by kind; valorInicial is the insumo's opening value.
+void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
+  switch (m.tipo) {
+    case DocSolicitudes:
+      x.solicitudes += m.s * m.q;
+      break;
+    case DocOrdenes:
+      x.ordenes += m.s * m.q;
+      break;
+    case DocIngresos:
+    case DocEntradas:
+      x.entradas += m.s * m.q;
+      x.saldo += m.s * m.q;
+      x.valorEntradas += m.s * m.l;
+      x.valorSaldo += m.s * m.l;
+      // A later document sets the last price; an equal date or a reversal never does.
+      if (m.modo == ModoAplicar && std::string_view(m.fecha) > std::string_view(x.fechaPrecio)) {
+        x.precioBruto = m.p;
+        x.precioNeto = m.n;
+        x.fechaPrecio = std::string(m.fecha);
+      }
+      break;
+    case DocSalidas:
+    case DocTraslados:
+      x.salidas += m.s * m.q;
+      x.saldo -= m.s * m.q;
+      if (RedondearImputacion(x.saldo, 3) != 0) {
+        x.valorSalidas += m.s * m.c;
+        x.valorSaldo -= m.s * m.c;
+      } else {
+        x.valorSalidas = valorInicial + x.valorEntradas;
+        x.valorSaldo = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Covers (or gives back) the lines of the document this one derives from.
+void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputacion& ctx) {
+  const std::string_view asociado = Recortar(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
+  if (asociado.empty() || !ctx.Indices) return;
+  const IndiceCodigos* indice = nullptr;
+  TablaRegistros* tabla = nullptr;
+  switch (tipo) {
+    case DocOrdenes: indice = &ctx.Indices->Solicitudes; tabla = &ctx.Solicitudes; break;
+    case DocEntradas: indice = &ctx.Indices->Ordenes; tabla = &ctx.Ordenes; break;
+    case DocSalidas: indice = &ctx.Indices->Entradas; tabla = &ctx.Entradas; break;
+    default: return;
+  }
+  const NumeroRegistro nb = IndiceBuscarCodigo(*indice, asociado, -1);
+  if (nb <= 0 || nb > tabla->NumRegistros()) return;
+  std::string base;
+  tabla->Leer(nb, &base);
+  const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    const std::string_view codigo = Recortar(LeerCampo(reg, {b, 9}));
+    double q = LeerNumeroCampo(reg, {b + 10, 10});
+    if (codigo.empty() || q <= 0) continue;
+    for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+      const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
+      if (Recortar(LeerCampo(base, {bb, 9})) != codigo) continue;
+      const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};
+      const double a = LeerNumeroCampo(base, {bb + 10, 10});
+      double v = LeerNumeroCampo(base, cobertura);
+      // Applying covers what the line still lacks; reversing gives back what it holds.
+      double t = s > 0 ? std::min(q, a - v) : std::min(q, v);
+      if (t < 0) t = 0;
+      v += s * t;
+      EscribirNumeroCampo(base, cobertura, v, 3);
+      if (!dirigida) break;
+      q -= t;  // a directed requisition holds the insumo once per cost centre
+    }
+  }
+  bool cumplido = true;
+  for (int j = 1; j <= RegDocumento::Renglones && cumplido; ++j) {
+    const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
+    if (Recortar(LeerCampo(base, {bb, 9})).empty()) continue;
+    const double a = LeerNumeroCampo(base, {bb + 10, 10});
+    const double v = LeerNumeroCampo(base, {bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta});
+    if (RedondearImputacion(v, 3) < RedondearImputacion(a, 3)) cumplido = false;
+  }
+  FijarByte(base, InicioCamposDocumento(RegDocumento::Cumplido), cumplido ? 'X' : ' ');
+  tabla->Escribir(nb, base);
+}
+
+bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ctx) {
+  if (reg.size() != size_t(RegDocumento::Largo)) reg.resize(size_t(RegDocumento::Largo), ' ');
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
+  if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
+  const double s = modo == ModoAplicar ? 1.0 : -1.0;
+  const int dec = ctx.DecimalesDinero;
+  const std::string codigoDoc(Recortar(LeerCampo(reg, dd.Campo(RegDocumento::Consecutivo))));
+  const std::string fecha(Recortar(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
+  const std::string grupoDoc(LeerCampo(reg, kGrupoDocumento));
+  static const IndiceCodigos kVacio;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->Insumos : kVacio;
+
+  bool resultado = false;
+  double totalSalida = 0;
+  std::string r;
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    const std::string codigo(Recortar(LeerCampo(reg, {b, 9})));
+    const double q = LeerNumeroCampo(reg, {b + 10, 10});
+    if (codigo.empty() || q <= 0) continue;
+    const NumeroRegistro nr = IndiceBuscarCodigo(indiceInsumos, codigo, 0);
+    if (nr <= 0) continue;
+    const double p = LeerNumeroCampo(reg, {b + 20, 12});
+    const std::string cuarto(Recortar(LeerCampo(reg, {b + 32, 12})));
+    const std::string quinto(Recortar(LeerCampo(reg, {b + 44, 12})));
+    Movimiento m;
+    m.tipo = tipo;
+    m.modo = modo;
+    m.s = s;
+    m.q = q;
+    m.p = p;
+    m.fecha = fecha;
+    if (tipo == DocIngresos || tipo == DocEntradas) {
+      m.l = AplicarDescuentoImpuesto(q * p, cuarto, quinto);
+      m.n = m.l / q;
+    }
+    ctx.Insumos.Leer(nr, &r);
+    if (tipo == DocSalidas || tipo == DocTraslados) {
+      m.c = CostearLineaSalida(r, q, ctx);
+      EscribirNumeroCampo(reg, {b + 20, 12}, RedondearImputacion(m.c / q, 2), 2);
+      resultado = true;
+    }
+    const double valorInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial));
+    Saldos x = LeerSaldos(r);
+    AplicarMovimiento(x, m, valorInicial);
+    EscribirSaldos(r, x, dec);
+
+    // Equipment follows its latest exit; an entry brings it back.
+    if (Recortar(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
+      const std::string_view ubicada = Recortar(LeerCampo(r, kEquipoSalida));
+      if (ubicada.empty() || std::string_view(fecha) > Recortar(LeerCampo(r, kEquipoFecha))) {
+        if (tipo == DocSalidas) {
+          FijarCampo(r, kEquipoSalida, codigoDoc);
+          FijarCampo(r, kEquipoCentro, Recortar(LeerCampo(reg, {b + 32, 9})));
+          FijarCampo(r, kEquipoFecha, fecha);
+        } else {
+          FijarCampo(r, kEquipoSalida, "");
+          FijarCampo(r, kEquipoCentro, "");
+          FijarCampo(r, kEquipoFecha, "");
+        }
+      }
+    }
+
+    // Exits that left the stock below zero during a rebuild are listed for the user.
+    if ((tipo == DocSalidas || tipo == DocTraslados) && Costeo().ReconstruccionEnCurso &&
+        RedondearImputacion(x.saldo, 3) < 0 && grupoDoc != "EQU")
+      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, codigo});
+
+    ctx.Insumos.Escribir(nr, r);
+
+    if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
+      const std::string centroDetalle(Recortar(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
+      ImputarDetalle(codigo, centroDetalle, tipo, s, q, m.c, ctx);
+    }
+
+    if (tipo == DocSalidas && ctx.Indices) {
+      const std::string_view centro = Recortar(LeerCampo(reg, {b + 32, 9}));
+      const NumeroRegistro nc = IndiceBuscarCodigo(ctx.Indices->Centros, centro, -1);
+      if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
+        std::string cen;
+        ctx.Centros.Leer(nc, &cen);
+        const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
+        EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + RedondearImputacion(s * m.c, dec), dec);
+        ctx.Centros.Escribir(nc, cen);
+      }
+    }
+
+    if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
+      std::string det;
+      ctx.Detalle->Leer(nr, &det);
+      Saldos y = LeerSaldos(det);
+      AplicarMovimiento(y, m, valorInicial);
+      EscribirSaldos(det, y, dec);
+      ctx.Detalle->Escribir(nr, det);
+    }
+
+    if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * m.c, dec);
+  }
+
+  if (tipo == DocSalidas) EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), totalSalida, dec);
+
+  CubrirAsociado(reg, tipo, s, ctx);
+
+  if (tipo == DocEntradas && ctx.Indices) {
+    const std::string_view prov = Recortar(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
+    const NumeroRegistro np = IndiceBuscarCodigo(ctx.Indices->Proveedores, prov, -1);
+    if (np > 0 && np <= ctx.Proveedores.NumRegistros()) {
+      std::string pr;
+      ctx.Proveedores.Leer(np, &pr);
+      const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
+      const double nuevo =
+          RedondearImputacion(LeerNumeroCampo(pr, va) + s * LeerNumeroCampo(reg, dd.Campo(RegDocumento::Total)), dec);
+      EscribirNumeroCampo(pr, va, nuevo, dec);
+      FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
+      ctx.Proveedores.Escribir(np, pr);
+    }
+  }
+  return resultado;
+}
+
+}  // namespace
+
+bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputacion& ctx) {
+  try {
+    return ImputarInterno(registro, modo, tipo, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesImputacion& indices, QString* error) {
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  const bool r = ImputarDocumento(registro, modo, tipo, ctx);
+  if (error) *error = ctx.Error;
+  return r;
+}
+
+}  // namespace velmara
