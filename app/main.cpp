@@ -6,6 +6,7 @@
 #include "platform/carpetas.h"
 #include "shell/arranque.h"
 #include "shell/velmaraf.h"
+#include "tools/respaldo.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,8 +14,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("VELMARA"));
   velmara::SembrarCarpetaPrograma();
 
-  // The automatic backup at exit belongs to the tools; until they offer it, nothing is zipped.
-  velmara::ServiciosPrograma().GrabarBackupAutomatico = [] {};
+  // The automatic backups belong to the tools, above the shell: wired in here.
+  velmara::ServiciosPrograma().GrabarBackupAutomatico = [] { velmara::GrabarBackupAutomatico(); };
+  velmara::ServiciosPrograma().EliminarBackupsAntiguos = [] { velmara::EliminarBackupsAntiguos(); };
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

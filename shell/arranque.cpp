@@ -27,6 +27,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/configuracion_ini.h"
+#include "shell/fuentes.h"
 #include "shell/menus_logica.h"
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
@@ -141,6 +142,7 @@ void ReiniciarServiciosPrograma() {
            Msg::Informacion);
   };
   s.GrabarBackupAutomatico = [] {};
+  s.EliminarBackupsAntiguos = [] {};
   s.NombreObra = [] { return CabeceraAlmacen().NombreObra; };
   s.NuevoAlmacenVacio = PrepararAlmacenSinTitulo;
   s.LeerConfigRegional = [] {
@@ -394,6 +396,15 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   ServiciosPrograma().LeerConfiguracion();
   Config().RutaConfiguracion = CarpetaPrograma() + QStringLiteral("VELMARA.INI");
 
+  if (Config().VerificarFuenteEdicion != 0 && MedirEscalaFuente(ventana.get()) != 1.0)
+    MsgBox(QStringLiteral("VELMARA está diseñado para trabajar de forma\n"
+                          "óptima con una configuración de Fuentes Pequeñas.\n"
+                          "\n"
+                          "Se recomienda modificar el tamaño de fuente en las\n"
+                          "características avanzadas de la configuración de pantalla\n"
+                          "de Windows\n"),
+           Msg::Exclamacion);
+
   PrepararValoresFijos();
   const QString exporDde = CarpetaPrograma() + QStringLiteral("EXPORDDE.DAT");
   p.ExportacionDirecta = ExisteArchivo(exporDde) ? int(PrimerNumero(exporDde)) : -1;
@@ -406,6 +417,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   SembrarImagenesPrograma(esquema);
   ventana->CrearBarraHerramientas(CarpetaPrograma() + esquema + u'/');
+  ServiciosPrograma().EliminarBackupsAntiguos();
   ServiciosPrograma().NuevoAlmacenVacio();
   ventana->ConfigurarPanelDescriptivo(QFont().family());
 

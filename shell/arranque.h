@@ -28,8 +28,10 @@ struct ServiciosArranque {
   std::function<bool()> GrabarAlmacen;
   // Opens the store with that base path (its ".CAO" exists).
   std::function<void(const QString& base)> AbrirAlmacen;
-  // Zips the store at exit when the automatic backup applies.
+  // Zips the store at exit when the automatic backup applies; deletes old automatic
+  // backups at start-up. Both belong to the tools, which the program wires in.
   std::function<void()> GrabarBackupAutomatico;
+  std::function<void()> EliminarBackupsAntiguos;
   std::function<QString()> NombreObra;
   // Prepares the empty untitled store.
   std::function<void()> NuevoAlmacenVacio;

@@ -522,9 +522,9 @@ void Velmaraf::MostrarVersion() {
               ahora.toString(QStringLiteral("hh:mm:ss ap")) + u'\n';
   t += QStringLiteral("Equipo: ") + QSysInfo::machineHostName() + u'\n';
   t += QStringLiteral("Usuario: ") + NombreUsuario() + u'\n';
-  t += QStringLiteral("Win ") + QSysInfo::productVersion() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
+  t += QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
   t += QSysInfo::kernelVersion() + u'\n';
-  t += QSysInfo::prettyProductName();
+  t += ObtenerNombreWindows();
   MsgBox(t);
 }
 
