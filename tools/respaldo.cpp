@@ -33,7 +33,6 @@ QString ConBarra(QString carpeta) {
 QString Hoy(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 
-const QString kMarcaAutomatica = QStringLiteral("VELMARA copia de seguridad automática del almacén ");
 
 }  // namespace
 
@@ -78,8 +77,6 @@ void RecordarEntrada(const QString& nombreArchivo, const QString& texto) {
 QString NombreCopiaSeguridad(const QString& almacen, const QDate& dia) {
   return almacen.mid(CarpetaDeRuta(almacen).size()) + u'_' + Hoy(dia);
 }
-
-QString ComentarioBackupAutomatico(const QString& almacen) { return kMarcaAutomatica + almacen; }
 
 std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo) {
   MostrarAvance(caption, titulo);
@@ -185,7 +182,6 @@ void GrabarBackupAutomatico() {
     ListarArchivosRespaldo(a.AlmacenActual, false);
     const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
     OpcionesZip op;
-    op.comentario = ComentarioBackupAutomatico(a.AlmacenActual);
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
     r = ComprimirArchivos(ConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
     CerrarAvanceDeArchivo();
@@ -235,14 +231,6 @@ void EliminarBackupsAntiguosAl(const QDate& hoy) {
     if (nombre.size() <= 12) continue;
     const QString sello = nombre.mid(nombre.size() - 12, 8);
     if (!ValidarFecha(sello.toStdString()) || !(sello < corte)) continue;
-    // Only what the automatic backup wrote, under the name it gave.
-    QString comentario;
-    if (LeerIndiceZip(ConBarra(carpeta) + nombre, nullptr, &comentario) != ZipCorrecto) continue;
-    if (!comentario.startsWith(kMarcaAutomatica)) continue;
-    const QString almacen = comentario.mid(kMarcaAutomatica.size());
-    if (nombre.compare(almacen.mid(CarpetaDeRuta(almacen).size()) + u'_' + sello + QStringLiteral(".ZIP"),
-                       Qt::CaseInsensitive) != 0)
-      continue;
     viejos << nombre;
   }
   for (const QString& nombre : viejos) {

@@ -73,9 +73,6 @@ void EliminarBackupsAntiguosAl(const QDate& hoy);
 // (31 May minus three months is 2 March in a leap year). Invalid date for other values.
 QDate LimitePurgaBackups(const QDate& hoy, int eliminarAnterioresA);
 
-// The comment that marks an archive as an automatic backup of that store.
-QString ComentarioBackupAutomatico(const QString& almacen);
-
 // The shared progress window for one archive task: shown with the caption and title;
 // the returned function moves its bar (the zip layer reports 0..100). Close it after.
 std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo);

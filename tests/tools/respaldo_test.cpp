@@ -227,11 +227,9 @@ TEST_F(BackupAutomatico, SoloCuandoElAlmacenCambio) {
   EXPECT_EQ(Respaldo().CambiosSinRespaldo, 0);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // never asks about the budget
   QStringList miembros;
-  QString comentario;
-  ASSERT_EQ(LeerIndiceZip(Archivo(), &miembros, &comentario), ZipCorrecto);
+  ASSERT_EQ(LeerIndiceZip(Archivo(), &miembros, nullptr), ZipCorrecto);
   EXPECT_FALSE(miembros.contains(QStringLiteral("PPTO.ZLT")));
   EXPECT_TRUE(miembros.contains(QStringLiteral("OBRA.ISU")));
-  EXPECT_EQ(comentario, ComentarioBackupAutomatico(base_));
   QString salida;
   EXPECT_EQ(EjecutarPrograma(QStringLiteral("unzip"), {QStringLiteral("-t"), Archivo()}, &salida), 0)
       << salida.toStdString();
@@ -298,38 +296,34 @@ TEST(LimitePurga, RestaAnosMesesYDiasYNormaliza) {
 
 class PurgaBackups : public CopiaSeguridad {
  protected:
-  // An archive as the automatic backup of `almacen` writes it, or a plain one.
-  void Archivo(const QString& nombre, const QString& almacen) {
-    OpcionesZip op;
-    if (!almacen.isEmpty()) op.comentario = ComentarioBackupAutomatico(almacen);
-    ASSERT_EQ(ComprimirArchivos(destino_ + nombre, {base_ + ".CAO"}, carpetaObra_, op), ZipCorrecto);
+  void Archivo(const QString& nombre) {
+    ASSERT_EQ(ComprimirArchivos(destino_ + nombre, {base_ + ".CAO"}, carpetaObra_, OpcionesZip{}), ZipCorrecto);
   }
 };
 
-TEST_F(PurgaBackups, BorraSoloCopiasAutomaticasVencidas) {
+// Any dated archive of the backup folder older than the cut-off goes, whoever made it.
+TEST_F(PurgaBackups, BorraLasCopiasFechadasVencidas) {
   CrearAlmacen();
   Config().GrabarBackupsAuto = -1;
   Config().CarpetaBackups = destino_;
   Config().EliminarAnterioresA = 4;  // three months; on 31 May 2004 the cut-off is 2 March 2004
-  Archivo(QStringLiteral("OBRA_20040301.ZIP"), base_);           // automatic, too old: deleted
-  Archivo(QStringLiteral("OBRA_20040302.ZIP"), base_);           // automatic, on the cut-off: stays
-  Archivo(QStringLiteral("OTRA_20030101.ZIP"), Datos() + "OTRA");  // another store's automatic: deleted
-  Archivo(QStringLiteral("OBRA_20040101.ZIP"), QString());       // a manual backup: stays
-  Archivo(QStringLiteral("COPIA_20040101.ZIP"), base_);          // renamed by the user: stays
-  Archivo(QStringLiteral("NOTAS.ZIP"), QString());
-  Archivo(QStringLiteral("COPIA_FINAL1.ZIP"), base_);
+  Archivo(QStringLiteral("OBRA_20040301.ZIP"));   // too old: deleted
+  Archivo(QStringLiteral("OBRA_20040302.ZIP"));   // on the cut-off: stays
+  Archivo(QStringLiteral("OTRA_20030101.ZIP"));   // another store's: deleted too
+  Archivo(QStringLiteral("COPIA_20040101.ZIP"));  // any dated name: deleted
+  Archivo(QStringLiteral("NOTAS.ZIP"));           // too short for a stamp: stays
+  Archivo(QStringLiteral("COPIA_FINAL1.ZIP"));    // its stamp is no date: stays
   ASSERT_TRUE(EscribirBytes(destino_ + "X_20000101.ZIP", "no es un zip"));
   ASSERT_TRUE(EscribirBytes(destino_ + "OBRA_20000101.TXT", "otro"));
 
   EliminarBackupsAntiguosAl(QDate(2004, 5, 31));
   QStringList quedan;
   for (const auto& [n, b] : FotoCarpeta(destino_)) quedan << n;
-  EXPECT_EQ(quedan, (QStringList{"COPIA_20040101.ZIP", "COPIA_FINAL1.ZIP", "NOTAS.ZIP", "OBRA_20000101.TXT",
-                                 "OBRA_20040101.ZIP", "OBRA_20040302.ZIP", "X_20000101.ZIP"}));
+  EXPECT_EQ(quedan, (QStringList{"COPIA_FINAL1.ZIP", "NOTAS.ZIP", "OBRA_20000101.TXT", "OBRA_20040302.ZIP"}));
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 
   // Off, or no age chosen: nothing is touched.
-  Archivo(QStringLiteral("OBRA_20040201.ZIP"), base_);
+  Archivo(QStringLiteral("OBRA_20040201.ZIP"));
   Config().EliminarAnterioresA = 0;
   EliminarBackupsAntiguosAl(QDate(2004, 5, 31));
   Config().EliminarAnterioresA = 4;
