@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <clocale>
 
 #include "platform/mensajes.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Numbers in files always use "." whatever the user's locale; Qt has just set it from the environment.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("velmara-pruebas"));
   velmara::GuionUsuario::Activar();
   ::testing::InitGoogleTest(&argc, argv);
