@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "kernel/archivos.h"
@@ -21,14 +23,30 @@
 
 namespace velmara {
 namespace {
+qint64 presupuestoPrueba = -1;
+}  // namespace
+
+namespace detalle_orden {
+void FijarMemoriaOrdenamiento(qint64 bytes) { presupuestoPrueba = bytes; }
+}  // namespace detalle_orden
+
+namespace {
 
 const QString kTituloError = QStringLiteral("SortFileGeneralConList");
 
-// A run held in memory is read with one read; larger runs (long records) are read
-// record by record when written out.
-constexpr qint64 kMaximoBloqueEnMemoria = qint64(64) << 20;
+// A file that fits this share of the machine's memory is kept in memory while it is
+// sorted (as sort(1) does); a bigger one is read again, record by record, when the
+// result is written.
+qint64 PresupuestoMemoria() {
+  static const qint64 presupuesto = [] {
+    const long paginas = ::sysconf(_SC_PHYS_PAGES), tamano = ::sysconf(_SC_PAGE_SIZE);
+    if (paginas <= 0 || tamano <= 0) return qint64(64) << 20;
+    return std::clamp<qint64>(qint64(paginas) * tamano / 8, qint64(64) << 20, qint64(1) << 30);
+  }();
+  return presupuestoPrueba >= 0 ? presupuestoPrueba : presupuesto;
+}
 constexpr size_t kBufferEscritura = size_t(4) << 20;
-constexpr size_t kBuffersMezcla = size_t(32) << 20;
+constexpr size_t kBuffersMezcla = size_t(16) << 20;
 
 // Failures carry their message up to the one place that shows it.
 struct FalloOrden {
@@ -82,45 +100,94 @@ bool LeerEn(int fd, char* destino, size_t n, off_t pos) {
   return true;
 }
 
-bool EscribirTodo(int fd, const char* origen, size_t n) {
-  while (n > 0) {
-    ssize_t r = ::write(fd, origen, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      if (r == 0) errno = EIO;
-      return false;
-    }
-    origen += r;
-    n -= size_t(r);
+// Anonymous memory for the records of a file being sorted. The merge reads records all
+// over it; huge pages keep the address translations for that from costing more than the
+// copying itself.
+class MemoriaRegistros {
+ public:
+  MemoriaRegistros() = default;
+  MemoriaRegistros(const MemoriaRegistros&) = delete;
+  MemoriaRegistros& operator=(const MemoriaRegistros&) = delete;
+  ~MemoriaRegistros() { Liberar(); }
+  bool Reservar(size_t bytes) {
+    Liberar();
+    if (bytes == 0) return true;
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    datos_ = static_cast<char*>(p);
+    bytes_ = bytes;
+    return true;
   }
-  return true;
-}
+  char* data() { return datos_; }
 
-// Sequential writer with a large buffer.
+ private:
+  void Liberar() {
+    if (datos_) ::munmap(datos_, bytes_);
+    datos_ = nullptr;
+    bytes_ = 0;
+  }
+  char* datos_ = nullptr;
+  size_t bytes_ = 0;
+};
+
+// Sequential writer. Agregar copies into its buffer; Referir writes straight from memory
+// that stays put until the next Vaciar (the records of a file kept in memory), which
+// spares the copy of every record.
 class Escritor {
  public:
-  Escritor(int fd, QString ruta) : fd_(fd), ruta_(std::move(ruta)) { buffer_.reserve(kBufferEscritura); }
+  Escritor(int fd, QString ruta) : fd_(fd), ruta_(std::move(ruta)), buffer_(kBufferEscritura) {}
   void Agregar(const char* datos, size_t n) {
-    if (buffer_.size() + n > kBufferEscritura) Vaciar();
-    if (n >= kBufferEscritura) {
-      Escribir(datos, n);
+    if (usado_ + n > buffer_.size()) Vaciar();
+    if (n > buffer_.size()) {
+      Referir(datos, n);
+      Vaciar();
       return;
     }
-    buffer_.insert(buffer_.end(), datos, datos + n);
+    std::memcpy(buffer_.data() + usado_, datos, n);
+    Referir(buffer_.data() + usado_, n);
+    usado_ += n;
+  }
+  void Referir(const char* datos, size_t n) {
+    if (!iov_.empty() && static_cast<const char*>(iov_.back().iov_base) + iov_.back().iov_len == datos) {
+      iov_.back().iov_len += n;
+    } else {
+      iov_.push_back({const_cast<char*>(datos), n});
+    }
+    pendiente_ += n;
+    if (iov_.size() >= kPiezas || pendiente_ >= kBufferEscritura) Vaciar();
   }
   void Vaciar() {
-    if (!buffer_.empty()) Escribir(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    size_t i = 0;
+    while (i < iov_.size()) {
+      ssize_t r = ::writev(fd_, iov_.data() + i, int(std::min(iov_.size() - i, kPiezas)));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        if (r == 0) errno = EIO;
+        throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
+      }
+      size_t hecho = size_t(r);
+      while (i < iov_.size() && hecho >= iov_[i].iov_len) hecho -= iov_[i++].iov_len;
+      if (hecho > 0) {
+        iov_[i].iov_base = static_cast<char*>(iov_[i].iov_base) + hecho;
+        iov_[i].iov_len -= hecho;
+      }
+    }
+    iov_.clear();
+    usado_ = 0;
+    pendiente_ = 0;
   }
 
  private:
-  void Escribir(const char* datos, size_t n) {
-    if (!EscribirTodo(fd_, datos, n))
-      throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
-  }
+  static constexpr size_t kPiezas = 1024;  // IOV_MAX on Linux
   int fd_;
   QString ruta_;
   std::vector<char> buffer_;
+  size_t usado_ = 0;
+  std::vector<iovec> iov_;
+  size_t pendiente_ = 0;
 };
 
 // --- Work files -------------------------------------------------------------------------
@@ -271,172 +338,223 @@ class Avance {
 };
 
 // --- The sort ---------------------------------------------------------------------------
+//
+// A run is read in record order; its marked and blank records are set aside, the others
+// are ordered by key (equal keys in record order). With one run the ordered records are
+// the result. With several, each ordered run is written to its run file as the record
+// numbers with their keys, and the merge takes the records in that order from memory or
+// from the file: run files stay small, and a big file needs little room beside it.
+
+// Entry of a run file: record number (8 bytes), key length (4 bytes), key.
+constexpr size_t kCabeceraEntrada = 12;
 
 struct Bloque {
   QString ruta;
-  qint64 registros = 0;
+  qint64 entradas = 0;
 };
 
 class Ordenamiento {
  public:
   Ordenamiento(const QString& ruta, int largo, const ConstructorClave& clave, int marca, bool ascendente,
-               Avance* avance)
+               Avance* avance, const QString& titulo)
       : ruta_(ruta), largo_(largo), clave_(clave), marca_(marca), ascendente_(ascendente), avance_(avance),
-        trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {}
+        titulo_(titulo), trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {}
 
   void Ejecutar() {
-    Descriptor origen(::open(QFile::encodeName(ruta_).constData(), O_RDONLY | O_CLOEXEC));
+    origen_ = Descriptor(::open(QFile::encodeName(ruta_).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!origen.Abierto() || ::fstat(origen.fd(), &st) != 0)
-      throw FalloOrden{QStringLiteral("No se pudo leer el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
+    if (!origen_.Abierto() || ::fstat(origen_.fd(), &st) != 0) throw ErrorLectura();
     modo_ = st.st_mode & 07777;
     const qint64 n = qint64(st.st_size) / largo_;
     if (n <= 0) return;
+    retener_ = n * largo_ <= PresupuestoMemoria() && datos_.Reservar(size_t(n * largo_));
 
     const qint64 runs = (n + kRegistrosPorBloque - 1) / kRegistrosPorBloque;
     for (qint64 r = 0; r < runs; ++r) {
       const qint64 primero = r * kRegistrosPorBloque;
-      bloques_.push_back(OrdenarBloque(origen.fd(), int(r + 1), primero, std::min<qint64>(kRegistrosPorBloque, n - primero)));
+      const qint64 cuantos = std::min<qint64>(kRegistrosPorBloque, n - primero);
+      Ordenar(primero, cuantos);
+      if (runs == 1) {
+        EscribirUnico(cuantos);
+      } else {
+        EscribirBloque(int(r + 1));
+      }
     }
-    origen.Cerrar();
     avance_->Cien();
-
-    if (runs == 1) {
-      Entregar(bloques_[0].ruta);
-      return;
-    }
-    Mezclar(n);
+    if (runs > 1) Mezclar(n);
   }
 
  private:
-  // Orders records primero+1 .. primero+cuantos and writes them to run file "numero".
-  Bloque OrdenarBloque(int fd, int numero, qint64 primero, qint64 cuantos) {
+  FalloOrden ErrorLectura() const {
+    return FalloOrden{QStringLiteral("No se pudo leer el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno ? errno : EIO))};
+  }
+
+  // Reads records primero+1 .. primero+cuantos, sets aside the marked and blank ones,
+  // and orders the others.
+  void Ordenar(qint64 primero, qint64 cuantos) {
     const size_t L = size_t(largo_);
-    const bool enMemoria = cuantos * largo_ <= kMaximoBloqueEnMemoria;
-    std::vector<char> datos;
-    // Keys one after the other; their starts in inicios (plus one past the last).
-    std::string claves;
-    std::vector<size_t> inicios;
-    inicios.reserve(size_t(cuantos) + 1);
-    if (clave_.Fijo()) claves.reserve(size_t(cuantos) * clave_.LargoFijo());
+    claves_.clear();
+    inicios_.clear();
+    registros_.clear();
+    if (clave_.Fijo()) claves_.reserve(size_t(cuantos) * clave_.LargoFijo());
 
-    auto leerError = [&] {
-      return FalloOrden{QStringLiteral("No se pudo leer el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno ? errno : EIO))};
-    };
-    if (enMemoria) {
-      datos.resize(size_t(cuantos) * L);
+    const qint64 porLectura = retener_ ? cuantos : std::max<qint64>(1, (qint64(4) << 20) / largo_);
+    std::vector<char> trozo;
+    for (qint64 hecho = 0; hecho < cuantos;) {
+      const qint64 pedir = std::min(porLectura, cuantos - hecho);
+      char* buffer;
+      if (retener_) {
+        buffer = datos_.data() + size_t(primero + hecho) * L;
+      } else {
+        trozo.resize(size_t(pedir) * L);
+        buffer = trozo.data();
+      }
       errno = 0;
-      if (!LeerEn(fd, datos.data(), datos.size(), off_t(primero * largo_))) throw leerError();
-      for (qint64 i = 0; i < cuantos; ++i) {
-        inicios.push_back(claves.size());
-        clave_.Construir(datos.data() + size_t(i) * L, &claves);
+      if (!LeerEn(origen_.fd(), buffer, size_t(pedir) * L, off_t((primero + hecho) * largo_))) throw ErrorLectura();
+      for (qint64 i = 0; i < pedir; ++i) {
+        const char* reg = buffer + size_t(i) * L;
+        if (marca_ >= 1 && marca_ <= largo_ && reg[marca_ - 1] == 'M') {
+          ++marcados_;
+          continue;
+        }
+        if (EsBlanco(reg, largo_)) continue;
+        registros_.push_back(primero + hecho + i);
+        inicios_.push_back(claves_.size());
+        clave_.Construir(reg, &claves_);
       }
-    } else {
-      std::vector<char> registro(L);
-      for (qint64 i = 0; i < cuantos; ++i) {
-        errno = 0;
-        if (!LeerEn(fd, registro.data(), L, off_t((primero + i) * largo_))) throw leerError();
-        inicios.push_back(claves.size());
-        clave_.Construir(registro.data(), &claves);
-      }
+      hecho += pedir;
     }
-    inicios.push_back(claves.size());
+    inicios_.push_back(claves_.size());
 
-    // Record positions by key; equal keys keep record order in either direction.
-    std::vector<std::uint32_t> orden(static_cast<size_t>(cuantos));
-    for (size_t i = 0; i < orden.size(); ++i) orden[i] = std::uint32_t(i);
-    auto claveDe = [&](std::uint32_t i) {
-      return std::string_view(claves.data() + inicios[i], inicios[i + 1] - inicios[i]);
-    };
+    orden_.resize(registros_.size());
+    for (size_t i = 0; i < orden_.size(); ++i) orden_[i] = std::uint32_t(i);
     const bool asc = ascendente_;
     if (clave_.Fijo()) {
       const size_t K = clave_.LargoFijo();
-      const char* base = claves.data();
-      std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const char* base = claves_.data();
+      std::sort(orden_.begin(), orden_.end(), [&](std::uint32_t a, std::uint32_t b) {
         int c = K ? std::memcmp(base + size_t(a) * K, base + size_t(b) * K, K) : 0;
         if (c != 0) return asc ? c < 0 : c > 0;
         return a < b;
       });
     } else {
-      std::sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = CompararClaves(claveDe(a), claveDe(b));
+      std::sort(orden_.begin(), orden_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        int c = CompararClaves(Clave(a), Clave(b));
         if (c != 0) return asc ? c < 0 : c > 0;
         return a < b;
       });
     }
+  }
 
+  // Record r (from 0) of the file, from memory or read again.
+  const char* Registro(qint64 r) {
+    if (retener_) return datos_.data() + size_t(r) * size_t(largo_);
+    registro_.resize(size_t(largo_));
+    errno = 0;
+    if (!LeerEn(origen_.fd(), registro_.data(), registro_.size(), off_t(r * largo_))) throw ErrorLectura();
+    return registro_.data();
+  }
+
+  void Escribir(Escritor* escritor, qint64 r) {
+    if (retener_) {
+      escritor->Referir(Registro(r), size_t(largo_));
+    } else {
+      escritor->Agregar(Registro(r), size_t(largo_));
+    }
+  }
+
+  std::string_view Clave(std::uint32_t i) const {
+    return std::string_view(claves_.data() + inicios_[i], inicios_[i + 1] - inicios_[i]);
+  }
+
+  // One run: its ordered records are the sorted file.
+  void EscribirUnico(qint64 cuantos) {
+    QString ruta;
+    Descriptor salida = trabajo_.Crear(1, &ruta);
+    Escritor escritor(salida.fd(), ruta);
+    qint64 hechos = 0;
+    for (std::uint32_t i : orden_) {
+      avance_->Porcentaje(hechos++, cuantos);
+      Escribir(&escritor, registros_[i]);
+    }
+    escritor.Vaciar();
+    Entregar(&salida, ruta);
+  }
+
+  // Several runs: the run file holds the ordered record numbers with their keys.
+  void EscribirBloque(int numero) {
     Bloque bloque;
     Descriptor salida = trabajo_.Crear(numero, &bloque.ruta);
     Escritor escritor(salida.fd(), bloque.ruta);
-    std::vector<char> registro(enMemoria ? 0 : L);
     qint64 hechos = 0;
-    for (std::uint32_t i : orden) {
-      avance_->Porcentaje(hechos++, cuantos);
-      const char* reg;
-      if (enMemoria) {
-        reg = datos.data() + size_t(i) * L;
-      } else {
-        errno = 0;
-        if (!LeerEn(fd, registro.data(), L, off_t((primero + i) * largo_))) throw leerError();
-        reg = registro.data();
-      }
-      if (marca_ >= 1 && marca_ <= largo_ && reg[marca_ - 1] == 'M') {
-        ++marcados_;
-        continue;
-      }
-      if (EsBlanco(reg, largo_)) continue;
-      escritor.Agregar(reg, L);
-      ++bloque.registros;
+    const qint64 total = qint64(orden_.size());
+    for (std::uint32_t i : orden_) {
+      avance_->Porcentaje(hechos++, total);
+      const std::string_view k = Clave(i);
+      char cabecera[kCabeceraEntrada];
+      const std::int64_t r = registros_[i];
+      const std::uint32_t largo = std::uint32_t(k.size());
+      std::memcpy(cabecera, &r, 8);
+      std::memcpy(cabecera + 8, &largo, 4);
+      escritor.Agregar(cabecera, kCabeceraEntrada);
+      escritor.Agregar(k.data(), k.size());
     }
     escritor.Vaciar();
     if (!salida.Cerrar())
       throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(bloque.ruta, TextoErrno(errno))};
-    return bloque;
+    bloque.entradas = total;
+    bloques_.push_back(bloque);
   }
 
-  // Merges the runs, oldest run first among equal keys, into the "XXX" work file.
+  // Merges the runs, the earlier run first among equal keys, into the "XXX" work file.
   void Mezclar(qint64 n) {
     avance_->Fase(QStringLiteral("Ordenamiento Final"), titulo_);
     struct Lector {
       Descriptor fd;
       QString ruta;
-      qint64 restantes = 0;  // records not yet taken from the file
+      qint64 restantes = 0;  // entries not yet taken
       std::vector<char> buffer;
-      size_t enBuffer = 0, posicion = 0;  // records in the buffer, current record
-      std::string clave;
+      size_t inicio = 0, fin = 0;  // unread bytes of the buffer
+      std::int64_t registro = 0;
+      std::string_view clave;
     };
-    const size_t L = size_t(largo_);
-    const size_t porBuffer = std::max<size_t>(1, std::min<size_t>(size_t(4) << 20, kBuffersMezcla / bloques_.size()) / L);
     std::vector<Lector> lectores(bloques_.size());
+    const size_t tamano = std::max<size_t>(size_t(64) << 10, kBuffersMezcla / bloques_.size());
 
-    auto fallo = [&](const Lector& l) {
-      return FalloOrden{QStringLiteral("Error crítico en el ordenamiento de ") + l.ruta};
-    };
-    // Loads the next buffer of a run; false when the run is exhausted.
-    auto recargar = [&](Lector& l) {
-      if (l.restantes <= 0) return false;
-      const size_t pedir = size_t(std::min<qint64>(qint64(porBuffer), l.restantes));
-      size_t total = 0;
-      while (total < pedir * L) {
-        ssize_t r = ::read(l.fd.fd(), l.buffer.data() + total, pedir * L - total);
+    auto fallo = [&](const Lector& l) { return FalloOrden{QStringLiteral("Error crítico en el ordenamiento de ") + l.ruta}; };
+    // Makes at least `bytes` unread bytes available, or fails: the run file is shorter
+    // than what was written to it.
+    auto asegurar = [&](Lector& l, size_t bytes) {
+      if (l.fin - l.inicio >= bytes) return;
+      std::memmove(l.buffer.data(), l.buffer.data() + l.inicio, l.fin - l.inicio);
+      l.fin -= l.inicio;
+      l.inicio = 0;
+      if (l.buffer.size() < bytes) l.buffer.resize(bytes);
+      while (l.fin < bytes) {
+        ssize_t r = ::read(l.fd.fd(), l.buffer.data() + l.fin, l.buffer.size() - l.fin);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw fallo(l);  // the run file is shorter than what was written
-        total += size_t(r);
+        if (r <= 0) throw fallo(l);
+        l.fin += size_t(r);
       }
-      l.restantes -= qint64(pedir);
-      l.enBuffer = pedir;
-      l.posicion = 0;
+    };
+    // Takes the next entry of the run; false when the run is exhausted.
+    auto siguiente = [&](Lector& l) {
+      if (l.restantes <= 0) return false;
+      asegurar(l, kCabeceraEntrada);
+      std::uint32_t largo = 0;
+      std::memcpy(&l.registro, l.buffer.data() + l.inicio, 8);
+      std::memcpy(&largo, l.buffer.data() + l.inicio + 8, 4);
+      if (l.registro < 0 || l.registro >= n || largo > 64 * 1024) throw fallo(l);
+      asegurar(l, kCabeceraEntrada + largo);
+      l.clave = std::string_view(l.buffer.data() + l.inicio + kCabeceraEntrada, largo);
+      l.inicio += kCabeceraEntrada + largo;
+      --l.restantes;
       return true;
     };
-    auto actual = [&](const Lector& l) { return l.buffer.data() + l.posicion * L; };
-    auto cargarClave = [&](Lector& l) {
-      l.clave.clear();
-      clave_.Construir(actual(l), &l.clave);
-    };
 
-    std::vector<size_t> monton;  // runs by their current key, best on top
+    std::vector<size_t> monton;  // runs by their current key, the next one on top
     const bool asc = ascendente_;
-    auto peor = [&](size_t a, size_t b) {  // a comes after b
+    auto despues = [&](size_t a, size_t b) {  // run a's record goes after run b's
       int c = CompararClaves(lectores[a].clave, lectores[b].clave);
       if (c != 0) return asc ? c > 0 : c < 0;
       return a > b;
@@ -444,29 +562,28 @@ class Ordenamiento {
     for (size_t i = 0; i < bloques_.size(); ++i) {
       Lector& l = lectores[i];
       l.ruta = bloques_[i].ruta;
-      l.restantes = bloques_[i].registros;
+      l.restantes = bloques_[i].entradas;
       if (l.restantes == 0) continue;  // a run without records adds nothing
       l.fd = Descriptor(::open(QFile::encodeName(l.ruta).constData(), O_RDONLY | O_CLOEXEC));
       if (!l.fd.Abierto()) throw fallo(l);
-      l.buffer.resize(porBuffer * L);
-      recargar(l);
-      cargarClave(l);
+      l.buffer.resize(tamano);
+      siguiente(l);
       monton.push_back(i);
     }
-    std::make_heap(monton.begin(), monton.end(), peor);
+    std::make_heap(monton.begin(), monton.end(), despues);
 
+    const size_t L = size_t(largo_);
     QString rutaSalida;
     Descriptor salida = trabajo_.Crear(0, &rutaSalida);
     Escritor escritor(salida.fd(), rutaSalida);
     qint64 escritos = 0;
     while (!monton.empty()) {
-      std::pop_heap(monton.begin(), monton.end(), peor);
+      std::pop_heap(monton.begin(), monton.end(), despues);
       Lector& l = lectores[monton.back()];
-      escritor.Agregar(actual(l), L);
+      Escribir(&escritor, l.registro);
       avance_->Porcentaje(++escritos, n);
-      if (++l.posicion < l.enBuffer || recargar(l)) {
-        cargarClave(l);
-        std::push_heap(monton.begin(), monton.end(), peor);
+      if (siguiente(l)) {
+        std::push_heap(monton.begin(), monton.end(), despues);
       } else {
         monton.pop_back();
         l.fd.Cerrar();
@@ -476,43 +593,42 @@ class Ordenamiento {
     const std::string blanco(L, ' ');
     for (qint64 i = 0; i < marcados_; ++i) escritor.Agregar(blanco.data(), L);
     escritor.Vaciar();
-    if (!AsegurarYCerrar(&salida))
-      throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(rutaSalida, TextoErrno(errno))};
     lectores.clear();
-    Entregar(rutaSalida);
+    Entregar(&salida, rutaSalida);
   }
 
-  // Flushes the finished result to disk with the sorted file's permissions.
-  bool AsegurarYCerrar(Descriptor* d) {
-    if (::fchmod(d->fd(), modo_) != 0) return false;
-    if (::fdatasync(d->fd()) != 0) return false;
-    return d->Cerrar();
-  }
-
-  // The complete result replaces the sorted file in one rename.
-  void Entregar(const QString& resultado) {
-    Descriptor d(::open(QFile::encodeName(resultado).constData(), O_WRONLY | O_CLOEXEC));
-    if (!d.Abierto() || !AsegurarYCerrar(&d))
+  // The complete result, with the sorted file's permissions, replaces it in one rename.
+  void Entregar(Descriptor* d, const QString& resultado) {
+    if (::fchmod(d->fd(), modo_) != 0 || !d->Cerrar())
       throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(resultado, TextoErrno(errno))};
+    origen_.Cerrar();
     if (!RenombrarArchivo(resultado, ruta_))
       throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     trabajo_.Entregado(resultado);
   }
 
- public:
-  QString titulo_;
-
- private:
   QString ruta_;
   int largo_;
   const ConstructorClave& clave_;
   int marca_;
   bool ascendente_;
   Avance* avance_;
+  QString titulo_;
   ArchivosTrabajo trabajo_;
+  Descriptor origen_;
+  mode_t modo_ = 0644;
   std::vector<Bloque> bloques_;
   qint64 marcados_ = 0;
-  mode_t modo_ = 0644;
+
+  bool retener_ = false;  // the whole file is kept in datos_
+  MemoriaRegistros datos_;
+  std::vector<char> registro_;
+
+  // The run being ordered.
+  std::vector<qint64> registros_;  // record numbers (from 0) of its records kept
+  std::string claves_;             // their keys one after the other
+  std::vector<size_t> inicios_;    // start of each key, plus one past the last
+  std::vector<std::uint32_t> orden_;
 };
 
 }  // namespace
@@ -544,8 +660,7 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
   Avance avance(mostrarAvance);
   avance.Fase(QStringLiteral("Ordenando Bloques"), tituloAvance);
   try {
-    Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance);
-    o.titulo_ = tituloAvance;
+    Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance, tituloAvance);
     o.Ejecutar();
   } catch (const FalloOrden& f) {
     MsgBox(f.texto, Msg::Critico, kTituloError);

@@ -17,6 +17,7 @@
 // complete. On any failure the file is left as it was and the work files are removed.
 #pragma once
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 namespace velmara {
@@ -42,5 +43,11 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
                             const std::vector<int>& largosClave, int posicionMarca, int orden,
                             int claveNumerica = 0, const QString& formatoNumero = QString(),
                             const QString& tituloAvance = QString(), bool mostrarAvance = false);
+
+namespace detalle_orden {
+// For tests: files above this many bytes are read again record by record instead of
+// being kept in memory while sorted; a negative value restores the machine's own limit.
+void FijarMemoriaOrdenamiento(qint64 bytes);
+}  // namespace detalle_orden
 
 }  // namespace velmara

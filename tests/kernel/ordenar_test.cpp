@@ -52,6 +52,7 @@ class Ordenar : public prueba::EntornoPrueba {
     ReiniciarAvance();
   }
   void TearDown() override {
+    detalle_orden::FijarMemoriaOrdenamiento(-1);
     ReiniciarAvance();
     prueba::EntornoPrueba::TearDown();
   }
@@ -144,8 +145,9 @@ TEST_F(Ordenar, ThreeRunsStableWithMarksKeptAsBlanks) {
   std::vector<std::string> v = Azar(70000, L, 3);
   // Keys on two fields: characters 2 to 3, then 1.
   for (int i = 0; i < 70000; i += 997) v[size_t(i)].back() = 'M';
-  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+  // Kept in memory while sorted, and read again from the file record by record.
   for (int orden : {1, 2}) {
+    detalle_orden::FijarMemoriaOrdenamiento(orden == 1 ? -1 : 0);
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
     ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {2, 1}, {2, 1}, L, orden, 0, {}, QStringLiteral("Prueba"), true));
     std::vector<std::string> vivos;
