@@ -17,7 +17,9 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
+#include "kernel/clases_recursos.h"
 #include "kernel/configuracion.h"
+#include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
@@ -392,7 +394,8 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
     QApplication::processEvents();
   }
 
-  CrearCarpetas(CarpetaPrograma() + QStringLiteral("Temp/"));
+  CrearCarpetaTemporal(CarpetaPrograma());
+  DefinirEstructurasRegistros();
   ServiciosPrograma().LeerConfiguracion();
   Config().RutaConfiguracion = CarpetaPrograma() + QStringLiteral("VELMARA.INI");
 
@@ -413,6 +416,9 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
   ventana->MostrarRecientes(ServiciosPrograma().LeerRecientes());
+  AsignarClasesRecursos();
+  CargarPistas();
+  LeerArchivoPrograma();
 
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   SembrarImagenesPrograma(esquema);

@@ -12,6 +12,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/bitacora.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -530,7 +531,7 @@ void Velmaraf::MostrarVersion() {
 
 void Velmaraf::MostrarLogUso() {
   Almacen().AlmacenElegido.clear();
-  if (ExisteArchivo(CarpetaSistema() + QStringLiteral("LOGVELMARA.DAT"))) {
+  if (ExisteArchivo(RutaLogUso())) {
     AvisarNoDisponible();
   } else {
     MsgBox(QStringLiteral("No se encontró el Log de uso"), Msg::Informacion, QStringLiteral("Log de Uso"));
