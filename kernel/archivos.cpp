@@ -19,6 +19,7 @@
 #include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/numeros.h"
+#include "kernel/ordenar.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -211,63 +212,6 @@ std::string Clave(std::string_view registro, const std::vector<int>& inicios, co
   return c;
 }
 
-bool EsBlanco(std::string_view registro) {
-  return std::all_of(registro.begin(), registro.end(), [](char c) { return c == ' '; });
-}
-
-// Sorts a record file in place by its key fields, ascending and without regard to case;
-// records of blanks leave the file. This is the one-run case of the program's external
-// sort, which is all that consolidation needs.
-bool OrdenarPorClave(const QString& ruta, int largo, const std::vector<int>& inicios, const std::vector<int>& largos,
-                     bool mostrarAvance, const QString& titulo) {
-  long largoClave = 0;
-  for (size_t k = 0; k < largos.size(); ++k) largoClave += std::max(0, largos[k]);
-  if (largoClave > 1024) {
-    MsgBox(QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"), Msg::Informacion,
-           QStringLiteral("Overflow"));
-    return false;
-  }
-  if (!ExisteArchivo(ruta)) return true;
-  ArchivoRegistros a;
-  if (!LeerRegistros(ruta, largo, &a)) return false;
-  if (a.registros.empty() && a.resto.empty()) return true;
-  // A cut last record is kept, filled with blanks to the record length.
-  if (!a.resto.empty()) {
-    a.registros.push_back(a.resto + std::string(size_t(largo) - a.resto.size(), ' '));
-    a.resto.clear();
-  }
-  PunteroEspera espera;
-  if (mostrarAvance) MostrarAvance(QStringLiteral("Ordenando Bloques"), titulo);
-  struct Entrada {
-    std::string clave;
-    size_t indice;
-  };
-  std::vector<Entrada> orden;
-  orden.reserve(a.registros.size());
-  for (size_t i = 0; i < a.registros.size(); ++i)
-    if (!EsBlanco(a.registros[i])) orden.push_back({MayusculasCp1252(Clave(a.registros[i], inicios, largos)), i});
-  std::stable_sort(orden.begin(), orden.end(), [](const Entrada& x, const Entrada& y) { return x.clave < y.clave; });
-  std::vector<std::string> ordenados;
-  ordenados.reserve(orden.size());
-  for (size_t i = 0; i < orden.size(); ++i) {
-    ordenados.push_back(std::move(a.registros[orden[i].indice]));
-    if (mostrarAvance && i % 256 == 0) {
-      VentanaAvance().Avance(std::floor(100.0 * double(i) / double(orden.size())));
-      AtenderPantalla();
-    }
-  }
-  if (mostrarAvance) {
-    VentanaAvance().Avance(100);
-    MostrarAvance(QStringLiteral("Ordenamiento Final"), titulo);
-  }
-  const bool ok = GrabarRegistros(ruta, ordenados, std::string());
-  if (mostrarAvance) {
-    VentanaAvance().Avance(100);
-    VentanaAvance().Cerrar();
-  }
-  return ok;
-}
-
 // The user's trash folder exists or can be made. Without one the trash service would
 // drop the file into the current folder, so it is only called when this holds.
 bool PapeleraDisponible() {
@@ -388,7 +332,9 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
                          bool mostrarAvance) {
   if (largo < 1) return false;
   PunteroEspera espera;
-  if (!OrdenarPorClave(origen, largo, iniciosClave, largosClave, true, QStringLiteral("Consolidando"))) return false;
+  if (!SortFileGeneralConList(origen, largo, iniciosClave, largosClave, 0, 1, 0, QString(), QStringLiteral("Consolidando"),
+                              true))
+    return false;
   if (!BorrarArchivo(destino)) {
     AvisarFalloGrabacion(destino);
     return false;
