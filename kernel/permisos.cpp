@@ -316,10 +316,14 @@ void LeerArchivoClaves() {
 bool GrabarArchivoClaves() {
   const EstadoPermisos& p = Permisos();
   const QString ruta = RutaClaves();
-  if (p.ClavesUsuarios[1].empty() && p.ClavesUsuarios[2].empty()) return EnviarAPapeleraPropio(ruta);
+  const bool ninguna = p.ClavesUsuarios[1].empty() && p.ClavesUsuarios[2].empty();
+  if (ninguna && !ExisteArchivo(ruta)) return true;
   CrearCarpetas(CarpetaDeRuta(ruta));
+  // Written even when both are empty: should the trash refuse the file, it must not
+  // keep the passwords the user has just removed.
   if (!GrabarLineasTexto(ruta, {p.ClavesUsuarios[1], p.ClavesUsuarios[2]})) return false;
   QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+  if (ninguna) return EnviarAPapeleraPropio(ruta);
   return true;
 }
 

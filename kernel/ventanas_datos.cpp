@@ -1,6 +1,7 @@
 #include "kernel/ventanas_datos.h"
 
 #include <QGuiApplication>
+#include <QUrl>
 
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
@@ -8,6 +9,7 @@
 #include "kernel/indice.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -160,6 +162,14 @@ void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
   VerificarAccesoProceso(VentanaInsumos, true, false);
   VentanasDatos().EditorDesdeInforme = false;
   EstadoVentanas()[VentanaInsumos] = guardada;
+}
+
+bool AbrirDireccionWeb(const QString& direccion) {
+  const QString d = direccion.trimmed();
+  if (d.isEmpty()) return false;
+  const QUrl url(QStringLiteral("http://") + d, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("http")) return false;
+  return AbrirConEscritorio(url.toString());
 }
 
 }  // namespace velmara

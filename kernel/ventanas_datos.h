@@ -70,4 +70,9 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
 // An operator with neither "Acceso general" nor "Crear nuevos" of Insumos is refused.
 void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo);
 
+// Opens "http://" followed by the address (the web page of the program's data) with the
+// desktop's browser. Only a valid http address with a host is opened; false otherwise
+// or when the desktop refused.
+bool AbrirDireccionWeb(const QString& direccion);
+
 }  // namespace velmara

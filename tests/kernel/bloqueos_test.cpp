@@ -10,6 +10,7 @@
 #include "kernel/almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -194,6 +195,16 @@ TEST_F(Bloqueos, TareasAnidadasCompartenElBloqueoTotal) {
     EXPECT_TRUE(ProcesoEsNuestro(ProcesoTotal));  // the inner task did not release it
   }
   EXPECT_FALSE(QFile::exists(Lock(0)));
+}
+
+TEST_F(Bloqueos, DireccionWebSoloComoEnlaceHttpConServidor) {
+  ReiniciarEntorno();
+  EXPECT_TRUE(AbrirDireccionWeb(QStringLiteral("www.velmara.example/soporte")));
+  EXPECT_FALSE(AbrirDireccionWeb(QString()));
+  EXPECT_FALSE(AbrirDireccionWeb(QStringLiteral("a b\" & calc")));
+  EXPECT_FALSE(AbrirDireccionWeb(QStringLiteral("/etc/passwd")));
+  EXPECT_EQ(PeticionesEscritorio(), QStringList{QStringLiteral("http://www.velmara.example/soporte")});
+  ReiniciarEntorno();
 }
 
 // Two real processes of two users race for one lock: exactly one gets it. Each

@@ -234,6 +234,8 @@ TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
   EXPECT_TRUE(GrabarArchivoClaves());
   EXPECT_FALSE(QFile::exists(RutaClaves()));
   EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Papelera")));
+  // In the trash, not deleted for good, and holding no password any more.
+  EXPECT_EQ(prueba::LeerBytes(Raiz() + QStringLiteral("xdg/Trash/files/VELALO.PWD")), "\r\n\r\n");
   qunsetenv("XDG_DATA_HOME");
 }
 
