@@ -85,7 +85,7 @@ class ProtocoloAvance {
   int AltoBarra() const;  // h of the layout
   int AnchoInterior() const;
 
-  virtual void DisponerBarra() = 0;          // form-specific part of the layout
+  virtual void DisponerBarra() = 0;          // this form's own part of the layout
   virtual void DibujarBarraAvance() = 0;     // redraw for the current Avance
   virtual bool MarcasActivas() const = 0;    // how this form reads Marcas
   virtual void CrearElementos() {}           // child widgets of the form

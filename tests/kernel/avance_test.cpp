@@ -71,8 +71,6 @@ TEST_F(Avance, LaBarraSeVePintada) {
   c.Avance(90);
   const QImage img = c.Ventana()->grab().toImage();
   // Inside the bar, left of the 90% mark: blue; right of it: the window's background.
-  const int y = 15 + c.Ventana()->findChild<QWidget*>()->height() / 2;
-  (void)y;
   const QWidget* area = nullptr;
   for (QWidget* w : c.Ventana()->findChildren<QWidget*>())
     if (!w->inherits("QLabel")) area = w;
