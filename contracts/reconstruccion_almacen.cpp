@@ -1,0 +1,220 @@
+#include "contracts/reconstruccion_almacen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <memory>
+
+#include "contracts/pagos.h"
+#include "documents/costeo.h"
+#include "documents/imputacion.h"
+#include "documents/reconstruccion.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+namespace {
+
+// ---- The linked budget's resource prices ----
+
+struct PreciosPresupuesto {
+  std::string recursos;  // the .REC file, 255-byte records
+  IndiceCodigos indice;
+};
+
+constexpr int kLargoRecurso = 255;
+
+// The store names a linked budget whose main file exists and carries the version line
+// the link reads.
+bool CargarPresupuesto(PreciosPresupuesto* pp) {
+  QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
+  base.replace(u'\\', u'/');
+  if (base.isEmpty()) return false;
+  const QString principal = ResolverNombre(QuitarExtension(base) + QStringLiteral(".ZLT"));
+  std::vector<std::string> lineas;
+  if (!QFileInfo(principal).isFile() || !LeerLineasTexto(principal, &lineas) || lineas.empty()) return false;
+  std::string primera = lineas.front();
+  while (!primera.empty() && (primera.back() == ' ' || primera.back() == '\r')) primera.pop_back();
+  if (primera != "OBRA 1.8.4") return false;
+  const QString rec = ResolverNombre(QuitarExtension(base) + QStringLiteral(".REC"));
+  if (QFileInfo(rec).isFile() && LeerArchivoCompleto(rec, &pp->recursos)) IndexarImagen(pp->recursos, kLargoRecurso, &pp->indice);
+  return true;
+}
+
+bool PrecioRecurso(void* datos, std::string_view vinculo, double* precio) {
+  auto* pp = static_cast<PreciosPresupuesto*>(datos);
+  if (vinculo.empty()) return false;
+  const NumeroRegistro n = IndiceBuscarCodigo(pp->indice, vinculo, -1);
+  if (n <= 0 || int64_t(n) * kLargoRecurso > int64_t(pp->recursos.size())) return false;
+  std::string_view r(pp->recursos.data() + size_t(n - 1) * kLargoRecurso, kLargoRecurso);
+  *precio = LeerNumeroCampo(r, {118, 12});
+  return true;
+}
+
+// ---- Progress ----
+
+struct Avance {
+  int ultimo = -1;
+  QString prefijo;
+  void Poner(int64_t hecho, int64_t total, bool conTitulo) {
+    const int v = total > 0 ? int(100 * hecho / total) : 100;
+    if (v == ultimo) return;
+    ultimo = v;
+    if (conTitulo)
+      VentanaAvance().Titulo(prefijo + QStringLiteral("... [%1/%2]").arg(hecho).arg(total));
+    VentanaAvance().Avance(v);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  }
+};
+
+void AvanceDocumentos(void* datos, int64_t hecho, int64_t total) {
+  static_cast<Avance*>(datos)->Poner(hecho, total, true);
+}
+
+void PurgarTrabajo(void* datos) { EliminarArchivosTrabajo(*static_cast<int*>(datos)); }
+
+void MostrarError() {
+  MsgBox(QStringLiteral("Ocurrió un error de lectura/escritura al tratar de acceder a los archivos del almacén.\n"
+                        "Verifique que el acceso a la unidad, carpeta y/o archivos del almacén no tengan restricciones."),
+         Msg::Critico, QStringLiteral("Error de lectura/escritura"));
+}
+
+void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, ContextoImputacion& ctx) {
+  if (!a.existe) return;
+  MostrarAvance(QString(), QStringLiteral("Ordenamiento de ") + nombre);
+  OrdenarPorFechaImagen(a.datos, RegPago::Largo);
+  VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
+  const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
+  const int anulado = InicioCamposPago(RegPago::Anulado);
+  Avance av;
+  av.prefijo = QStringLiteral("Imputando ") + nombre;
+  std::string reg;
+  for (int64_t n = 1; n <= total; ++n) {
+    reg.assign(a.datos, size_t(n - 1) * RegPago::Largo, RegPago::Largo);
+    // Every payment that is not annulled counts in the store's balances, whatever its date.
+    if (reg[size_t(anulado - 1)] != 'X') {
+      if (!AplicarPagoContrato(reg, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+      a.datos.replace(size_t(n - 1) * RegPago::Largo, RegPago::Largo, reg);
+    }
+    av.Poner(n, total, true);
+  }
+  VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("... [OK]"));
+  VentanaAvance().Avance(100);
+  VentanaAvance().Cerrar();
+}
+
+}  // namespace
+
+bool ReconstruirAlmacen(int modo, int aviso) {
+  const bool resumen = modo != 0;
+  const TablaRutasAlmacen& rutas = RutasAlmacen();
+  const QString base = QuitarExtension(rutas.RutaInsumos);
+  BloqueoAlmacenCompleto bloqueo;
+  if (!bloqueo.Tomar()) return false;
+  // A replacement cut short by a crash is finished before anything is read.
+  CompletarReconstruccionPendiente(base);
+
+  Costeo().ReconstruccionEnCurso = true;
+  Costeo().SalidasNoImputadas.clear();
+  auto presupuesto = std::make_unique<PreciosPresupuesto>();
+  const bool hayPresupuesto = CargarPresupuesto(presupuesto.get());
+
+  std::string desde = "00000000";
+  std::string hasta = CabeceraAlmacen().FechaCorteInventario.trimmed().toStdString();
+  if (hasta.empty()) hasta = "99999999";
+  if (resumen) {
+    desde = CabeceraAlmacen().DesdeInventario.trimmed().toStdString();
+    hasta = CabeceraAlmacen().HastaInventario.trimmed().toStdString();
+  }
+  const QString caption = resumen ? QStringLiteral(" Generar Resumen del Movimiento") : QStringLiteral(" Reconstruir Almacén");
+
+  bool ok = true;
+  QString error;
+  {
+    PunteroEspera espera;
+    try {
+      auto img = std::make_unique<ImagenAlmacen>();
+      if (!img->Cargar(rutas, resumen, &error)) throw ErrorArchivoImputacion{error};
+
+      MostrarAvance(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
+      ContextoImputacion ctx;
+      ctx.TomarConfiguracion();
+      ReiniciarSaldosImagen(*img, ctx.DecimalesDinero, hayPresupuesto ? &PrecioRecurso : nullptr, presupuesto.get());
+      VentanaAvance().Avance(100);
+      VentanaAvance().Cerrar();
+
+      IndicesImputacion indices;
+      IndexarImagen(img->Insumos.datos, RegInsumo::Largo, &indices.Insumos);
+      IndexarImagen(img->Centros.datos, RegCentro::Largo, &indices.Centros);
+      IndexarImagen(img->Proveedores.datos, RegProveedor::Largo, &indices.Proveedores);
+      IndexarImagen(img->Contratos.datos, RegContrato::Largo, &indices.Contratos);
+      ctx.Indices = &indices;
+      ctx.Insumos.UsarMemoria(&img->Insumos.datos, RegInsumo::Largo);
+      ctx.Centros.UsarMemoria(&img->Centros.datos, RegCentro::Largo);
+      ctx.Proveedores.UsarMemoria(&img->Proveedores.datos, RegProveedor::Largo);
+      ctx.Contratos.UsarMemoria(&img->Contratos.datos, RegContrato::Largo);
+      ctx.Imputaciones.UsarMemoria(&img->Imputaciones.datos, LargoRegistroImputacion);
+      ctx.ClavesCargadas = true;  // the detail starts empty
+
+      MostrarAvance(caption, QStringLiteral("Imputación de Documentos"));
+      Avance av;
+      av.prefijo = QStringLiteral("Imputando Documentos");
+      ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &AvanceDocumentos, &av);
+      VentanaAvance().Titulo(QStringLiteral("Imputando Documentos... [OK]"));
+      VentanaAvance().Avance(100);
+      VentanaAvance().Cerrar();
+
+      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), ctx);
+      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), ctx);
+
+      // Everything is computed: write it beside the store and swap it in.
+      std::vector<SalidaReconstruccion> salidas;
+      auto agregar = [&](const ArchivoImagen& a) {
+        if (a.existe) salidas.push_back({a.ruta, &a.datos});
+      };
+      agregar(img->Insumos);
+      agregar(img->Centros);
+      agregar(img->Contratos);
+      agregar(img->Proveedores);
+      for (const ArchivoImagen& d : img->Documentos) agregar(d);
+      agregar(img->PagosGenerales);
+      agregar(img->PagosManoObra);
+      agregar(img->Detalle);
+      // No exit and no directed requisition leaves no imputation detail at all.
+      salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});
+      int modoPurga = resumen ? 2 : 1;
+      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &error)) throw ErrorArchivoImputacion{error};
+    } catch (const ErrorArchivoImputacion& e) {
+      ok = false;
+      error = e.mensaje;
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+    VentanaAvance().Cerrar();
+  }
+  Costeo().ReconstruccionEnCurso = false;
+  if (!ok) {
+    MostrarError();
+    return false;
+  }
+  Almacen().AlmacenModificado = 0;
+  if (aviso != 0 && !Costeo().SalidasNoImputadas.empty()) {
+    MsgBox(QStringLiteral("Durante la reconstrucción se encontraton SALIDAS DE ALMACEN \n"
+                          "que no fue posible imputar debido a saldo insuficiente; esta\n"
+                          "situación implica que la información del Almacén no es precisa.\n"
+                          "\n"
+                          "Por favor utilice el comando HERRAMIENTAS -> VERIFICAR ALMACEN \n"
+                          "para identificar los documentos que causan esta situación y \n"
+                          "realice las modificaciones correspondientes."),
+           Msg::Critico, QStringLiteral("Inconsistencias en Salidas"));
+  }
+  return true;
+}
+
+}  // namespace velmara

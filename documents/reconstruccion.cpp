@@ -1,0 +1,472 @@
+#include "documents/reconstruccion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "documents/costeo.h"
+#include "documents/imputacion.h"
+#include "kernel/archivos.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+ControlReconstruccion& ControlPruebasReconstruccion() {
+  static ControlReconstruccion c;
+  return c;
+}
+
+void ReiniciarControlReconstruccion() { ControlPruebasReconstruccion() = ControlReconstruccion{}; }
+
+// ---- Loading ----
+
+namespace {
+
+bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, QString* error) {
+  a.ruta = ResolverNombre(ruta);
+  a.largo = largo;
+  a.datos.clear();
+  a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
+  if (!a.existe) return true;
+  if (!LeerArchivoCompleto(a.ruta, &a.datos)) {
+    *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(a.ruta);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, QString* error) {
+  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, error)) return false;
+  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, error)) return false;
+  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, error)) return false;
+  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, error)) return false;
+  if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, error)) return false;
+  if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, error)) return false;
+  const QString* docs[6] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
+                            &r.RutaEntradas,    &r.RutaSalidas, &r.RutaTraslados};
+  for (int k = 0; k < 6; ++k)
+    if (!CargarArchivo(Documentos[size_t(k)], *docs[k], RegDocumento::Largo, error)) return false;
+  // The detail and the imputation detail are made anew, not read.
+  Detalle = ArchivoImagen{};
+  Detalle.ruta = ResolverNombre(resumen ? r.RutaMovimiento : r.RutaInventario);
+  Detalle.largo = RegInsumo::Largo;
+  Imputaciones = ArchivoImagen{};
+  Imputaciones.ruta = ResolverNombre(r.RutaImputaciones);
+  Imputaciones.largo = LargoRegistroImputacion;
+  return true;
+}
+
+// ---- Reset ----
+
+namespace {
+
+void Blanquear(std::string& reg, int desde, int hasta) {
+  if (desde < 1) return;
+  for (int i = desde; i <= hasta && i <= int(reg.size()); ++i) reg[size_t(i - 1)] = ' ';
+}
+
+void Blanquear(std::string& reg, CampoRegistro c) { Blanquear(reg, c.inicio, c.inicio + c.largo - 1); }
+
+int64_t Registros(const std::string& datos, int largo) { return largo > 0 ? int64_t(datos.size()) / largo : 0; }
+
+std::string LeerReg(const std::string& datos, int largo, int64_t n) {
+  return datos.substr(size_t(n - 1) * size_t(largo), size_t(largo));
+}
+
+void GrabarReg(std::string& datos, int largo, int64_t n, const std::string& reg) {
+  datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+}
+
+}  // namespace
+
+void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice) {
+  *indice = IndiceCodigos{};
+  const int64_t total = Registros(datos, largo);
+  // Grow once, back to front, then fill in order.
+  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), std::string_view(datos.data() + size_t(total - 1) * size_t(largo), 9));
+  for (int64_t n = 1; n < total; ++n)
+    IndiceGrabarCodigo(indice, NumeroRegistro(n), std::string_view(datos.data() + size_t(n - 1) * size_t(largo), 9));
+}
+
+void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn precio, void* datosPrecio) {
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  {
+    ArchivoImagen& a = img.Insumos;
+    const int64_t total = Registros(a.datos, a.largo);
+    for (int64_t n = 1; n <= total; ++n) {
+      std::string r = LeerReg(a.datos, a.largo, n);
+      Blanquear(r, 128, 253);
+      Blanquear(r, di.Campo(RegInsumo::ValorSaldo));
+      Blanquear(r, 328, 349);
+      Blanquear(r, 350, 379);
+      double p = 0;
+      const double saldoInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoInicial));
+      if (saldoInicial > 0) {
+        FijarCampo(r, di.Campo(RegInsumo::Saldo), LeerCampo(r, di.Campo(RegInsumo::SaldoInicial)));
+        FijarCampo(r, di.Campo(RegInsumo::ValorSaldo), LeerCampo(r, di.Campo(RegInsumo::ValorInicial)));
+        p = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial)) / saldoInicial;
+      }
+      double presupuesto = 0;
+      if (p == 0 && precio && precio(datosPrecio, Recortar(LeerCampo(r, di.Campo(RegInsumo::Vinculo))), &presupuesto)) {
+        p = presupuesto;
+        EscribirNumeroCampo(r, di.Campo(RegInsumo::PrecioPresupuesto), p, dec);
+      } else {
+        Blanquear(r, di.Campo(RegInsumo::PrecioPresupuesto));
+      }
+      EscribirNumeroCampo(r, di.Campo(RegInsumo::PrecioBruto), p, dec);
+      EscribirNumeroCampo(r, di.Campo(RegInsumo::PrecioNeto), p, dec);
+      GrabarReg(a.datos, a.largo, n, r);
+    }
+    // The detail starts as a copy of the reset insumos.
+    img.Detalle.datos = a.datos;
+    img.Detalle.existe = a.existe;
+    img.Imputaciones.datos.clear();
+  }
+
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  {
+    ArchivoImagen& a = img.Centros;
+    const int64_t total = Registros(a.datos, a.largo);
+    for (int64_t n = 1; n <= total; ++n) {
+      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
+      for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)}) {
+        const CampoRegistro c = dc.Campo(f);
+        std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
+      }
+    }
+  }
+  IndiceCodigos indiceCentros;
+  IndexarImagen(img.Centros.datos, img.Centros.largo, &indiceCentros);
+
+  const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+  {
+    ArchivoImagen& a = img.Contratos;
+    const int64_t total = Registros(a.datos, a.largo);
+    std::string cen;
+    for (int64_t n = 1; n <= total; ++n) {
+      std::string k = LeerReg(a.datos, a.largo, n);
+      Blanquear(k, dk.Campo(RegContrato::ValorAmortizado));
+      Blanquear(k, dk.Campo(RegContrato::Retegarantias));
+      Blanquear(k, dk.Campo(RegContrato::ValorEjecutado));
+      Blanquear(k, dk.Campo(RegContrato::Cumplido));
+      for (int j = 1; j <= RegContrato::Renglones; ++j) {
+        const std::string_view centro = Recortar(LeerCampo(k, dk.CampoRenglon(j, 1)));
+        if (centro.empty()) continue;
+        Blanquear(k, dk.CampoRenglon(j, 5));
+        const NumeroRegistro nc = IndiceBuscarCodigo(indiceCentros, centro, -1);
+        if (nc <= 0 || nc > Registros(img.Centros.datos, img.Centros.largo)) continue;
+        const double cantidad = LeerNumeroCampo(k, dk.CampoRenglon(j, 3));
+        const double valor = RedondearImputacion(cantidad * LeerNumeroCampo(k, dk.CampoRenglon(j, 4)), dec);
+        cen = LeerReg(img.Centros.datos, img.Centros.largo, nc);
+        FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
+        const CampoRegistro c11 = dc.Campo(RegCentro::ValorContratado);
+        const CampoRegistro c12 = dc.Campo(RegCentro::CantidadContratada);
+        EscribirNumeroDerecha(cen, c11, LeerNumeroCampo(cen, c11) + valor, dec);
+        EscribirNumeroDerecha(cen, c12, LeerNumeroCampo(cen, c12) + cantidad, 6);
+        GrabarReg(img.Centros.datos, img.Centros.largo, nc, cen);
+      }
+      GrabarReg(a.datos, a.largo, n, k);
+    }
+  }
+
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Proveedor);
+  {
+    ArchivoImagen& a = img.Proveedores;
+    const int64_t total = Registros(a.datos, a.largo);
+    for (int64_t n = 1; n <= total; ++n) {
+      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
+      const CampoRegistro c = dp.Campo(RegProveedor::ValorAcumulado);
+      std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
+      p[RegProveedor::PosMarcaMovimiento - 1] = ' ';
+    }
+  }
+}
+
+// ---- Sorting and replay ----
+
+void OrdenarPorFechaImagen(std::string& datos, int largo) {
+  const int64_t total = Registros(datos, largo);
+  struct Clave {
+    std::array<unsigned char, 19> k;
+    int64_t n;
+  };
+  std::vector<Clave> claves;
+  claves.reserve(size_t(total));
+  for (int64_t n = 1; n <= total; ++n) {
+    const char* p = datos.data() + size_t(n - 1) * size_t(largo);
+    if (std::string_view(p, size_t(largo)).find_first_not_of(' ') == std::string_view::npos) continue;
+    Clave c;
+    for (int i = 0; i < 10; ++i) c.k[size_t(i)] = MayusculaCp1252((unsigned char)p[30 + i]);
+    for (int i = 0; i < 9; ++i) c.k[size_t(10 + i)] = MayusculaCp1252((unsigned char)p[i]);
+    c.n = n;
+    claves.push_back(c);
+  }
+  std::stable_sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) { return a.k < b.k; });
+  std::string nuevo;
+  nuevo.reserve(claves.size() * size_t(largo));
+  for (const Clave& c : claves) nuevo.append(datos, size_t(c.n - 1) * size_t(largo), size_t(largo));
+  datos.swap(nuevo);
+}
+
+namespace {
+
+void LimpiarCobertura(std::string& datos) {
+  const int largo = RegDocumento::Largo;
+  const int64_t total = Registros(datos, largo);
+  const int cumplido = InicioCamposDocumento(RegDocumento::Cumplido);
+  for (int64_t n = 1; n <= total; ++n) {
+    char* p = datos.data() + size_t(n - 1) * size_t(largo);
+    p[cumplido - 1] = ' ';
+    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1) + RegDocumento::OffsetCantidadCubierta;
+      std::memset(p + b - 1, ' ', RegDocumento::LargoCantidadCubierta);
+    }
+  }
+}
+
+void ListarCandidatos(const std::string& datos, std::unordered_map<std::string, std::vector<int32_t>>* mapa) {
+  const int largo = RegDocumento::Largo;
+  const int64_t total = Registros(datos, largo);
+  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
+  const CampoRegistro subtotal = Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal);
+  for (int64_t n = 1; n <= total; ++n) {
+    std::string_view d(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
+    if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
+    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+      const std::string_view codigo = Recortar(LeerCampo(d, {b, 9}));
+      if (codigo.empty()) continue;
+      auto& v = (*mapa)[std::string(codigo)];
+      if (v.empty() || v.back() != int32_t(n)) v.push_back(int32_t(n));
+    }
+  }
+}
+
+}  // namespace
+
+void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
+                                const std::string& desde, const std::string& hasta,
+                                void (*avance)(void*, int64_t, int64_t), void* datosAvance) {
+  const int largo = RegDocumento::Largo;
+  IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
+                                  &indices.Entradas,    nullptr,           nullptr};
+  for (int k = 0; k < 6; ++k) {
+    ArchivoImagen& a = img.Documentos[size_t(k)];
+    OrdenarPorFechaImagen(a.datos, largo);
+    if (indicesDoc[k]) IndexarImagen(a.datos, largo, indicesDoc[k]);
+    if (k == 0 || k == 1 || k == 3) LimpiarCobertura(a.datos);
+  }
+  CandidatosCosteo candidatos;
+  ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
+  ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
+  ctx.Candidatos = &candidatos;
+  ctx.Solicitudes.UsarMemoria(&img.Documentos[0].datos, largo);
+  ctx.Ordenes.UsarMemoria(&img.Documentos[1].datos, largo);
+  ctx.Ingresos.UsarMemoria(&img.Documentos[2].datos, largo);
+  ctx.Entradas.UsarMemoria(&img.Documentos[3].datos, largo);
+
+  TablaRegistros detalle;
+  detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
+
+  int64_t siguiente[6];
+  int64_t cuenta[6];
+  int64_t total = 0;
+  for (int k = 0; k < 6; ++k) {
+    siguiente[k] = 1;
+    cuenta[k] = Registros(img.Documentos[size_t(k)].datos, largo);
+    total += cuenta[k];
+  }
+  const int posFecha = InicioCamposDocumento(RegDocumento::Fecha);
+  const int largoFecha = LargoCamposDocumento(RegDocumento::Fecha);
+  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
+  auto fechaDe = [&](int k) -> std::string_view {
+    if (siguiente[k] > cuenta[k]) return "99999999";
+    const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
+    return Recortar(std::string_view(p + posFecha - 1, size_t(largoFecha)));
+  };
+  int64_t hechos = 0;
+  std::string reg;
+  while (hechos < total) {
+    int elegido = -1;
+    std::string_view menor;
+    for (int k = 0; k < 6; ++k) {
+      if (siguiente[k] > cuenta[k]) continue;
+      const std::string_view f = fechaDe(k);
+      if (elegido < 0 || f < menor) {
+        elegido = k;
+        menor = f;
+      }
+    }
+    if (elegido < 0) break;
+    std::string& datos = img.Documentos[size_t(elegido)].datos;
+    const int64_t n = siguiente[elegido];
+    reg.assign(datos, size_t(n - 1) * size_t(largo), size_t(largo));
+    if (LeerByte(reg, anulado) != 'X') {
+      const std::string fecha(menor);
+      ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
+      ImputarDocumento(reg, ModoAplicar, elegido + 1, ctx);
+      if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+      if (elegido + 1 == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+      datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+    }
+    ++siguiente[elegido];
+    ++hechos;
+    if (avance) avance(datosAvance, hechos, total);
+  }
+  ctx.Detalle = nullptr;
+  ctx.Candidatos = nullptr;
+}
+
+void RecalcularTotalesSalida(std::string& reg, int dec) {
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  double suma = 0;
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    if (Recortar(LeerCampo(reg, {b, 9})).empty()) continue;
+    suma += RedondearImputacion(LeerNumeroCampo(reg, {b + 10, 10}) * LeerNumeroCampo(reg, {b + 20, 12}), dec);
+  }
+  EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Subtotal), suma, dec);
+  EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), suma, dec);
+  FijarCampo(reg, dd.Campo(RegDocumento::Descuento), "");
+  FijarCampo(reg, dd.Campo(RegDocumento::Impuesto), "");
+}
+
+// ---- Replacing the store's files ----
+
+QString RutaDiarioReconstruccion(const QString& base) { return base + QStringLiteral(".~RCJ"); }
+
+namespace {
+
+// Writes the bytes to a new uniquely named file beside the target, flushed to disk.
+bool EscribirTemporal(const QString& destino, const std::string& datos, QString* temporal) {
+  ControlReconstruccion& control = ControlPruebasReconstruccion();
+  ++control.Escrituras;
+  QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd < 0) return false;
+  *temporal = QFile::decodeName(plantilla);
+  bool ok = control.FallarEnEscritura <= 0 || control.Escrituras != control.FallarEnEscritura;
+  size_t hecho = 0;
+  while (ok && hecho < datos.size()) {
+    const ssize_t w = ::write(fd, datos.data() + hecho, datos.size() - hecho);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    hecho += size_t(w);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  // The new file takes the permissions the store file had (mkstemp gives 0600).
+  struct stat st;
+  mode_t modo;
+  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) {
+    modo = st.st_mode & 07777;
+  } else {
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    modo = 0666 & ~mascara;
+  }
+  if (::fchmod(fd, modo) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(plantilla.constData());
+    temporal->clear();
+  }
+  return ok;
+}
+
+struct Paso {
+  QString temporal;  // empty: the target is removed
+  QString destino;
+};
+
+bool AplicarPasos(const std::vector<Paso>& pasos) {
+  bool ok = true;
+  for (const Paso& p : pasos) {
+    if (p.temporal.isEmpty()) {
+      if (QFileInfo::exists(p.destino)) ok = BorrarArchivo(p.destino) && ok;
+    } else if (QFileInfo::exists(p.temporal)) {
+      ok = ::rename(QFile::encodeName(p.temporal).constData(), QFile::encodeName(p.destino).constData()) == 0 && ok;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
+                               void (*antesDeReemplazar)(void*), void* datos, QString* error) {
+  std::vector<Paso> pasos;
+  auto deshacer = [&] {
+    for (const Paso& p : pasos)
+      if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
+  };
+  for (const SalidaReconstruccion& s : salidas) {
+    Paso p;
+    p.destino = s.destino;
+    if (s.datos) {
+      if (!EscribirTemporal(s.destino, *s.datos, &p.temporal)) {
+        deshacer();
+        if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(s.destino);
+        return false;
+      }
+    }
+    pasos.push_back(p);
+  }
+  // The journal names every new file; once it is on disk the rebuild is committed.
+  std::string diario;
+  for (const Paso& p : pasos) {
+    diario += QFile::encodeName(p.temporal).toStdString();
+    diario += '\t';
+    diario += QFile::encodeName(p.destino).toStdString();
+    diario += '\n';
+  }
+  ControlReconstruccion& control = ControlPruebasReconstruccion();
+  ++control.Escrituras;
+  const bool falla = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
+  if (falla || !GrabarArchivoCompleto(RutaDiarioReconstruccion(base), diario)) {
+    deshacer();
+    if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(RutaDiarioReconstruccion(base));
+    return false;
+  }
+  if (antesDeReemplazar) antesDeReemplazar(datos);
+  const bool ok = AplicarPasos(pasos);
+  if (ok) BorrarArchivo(RutaDiarioReconstruccion(base));
+  else if (error) *error = QStringLiteral("No fue posible reemplazar los archivos del almacén.");
+  return ok;
+}
+
+bool CompletarReconstruccionPendiente(const QString& base) {
+  const QString ruta = RutaDiarioReconstruccion(base);
+  if (!QFileInfo::exists(ruta)) return true;
+  std::string diario;
+  if (!LeerArchivoCompleto(ruta, &diario)) return false;
+  std::vector<Paso> pasos;
+  size_t i = 0;
+  while (i < diario.size()) {
+    size_t fin = diario.find('\n', i);
+    if (fin == std::string::npos) fin = diario.size();
+    const std::string linea = diario.substr(i, fin - i);
+    i = fin + 1;
+    const size_t tab = linea.find('\t');
+    if (tab == std::string::npos) continue;
+    Paso p;
+    p.temporal = QFile::decodeName(QByteArray::fromStdString(linea.substr(0, tab)));
+    p.destino = QFile::decodeName(QByteArray::fromStdString(linea.substr(tab + 1)));
+    if (!p.destino.isEmpty()) pasos.push_back(p);
+  }
+  // A removal already done, or a new file already renamed, is simply passed over.
+  if (!AplicarPasos(pasos)) return false;
+  return BorrarArchivo(ruta);
+}
+
+}  // namespace velmara

@@ -1,0 +1,92 @@
+// The document side of the store rebuild, on an in-memory image of the store.
+//
+// The rebuild (ReconstruirAlmacen, contracts/reconstruccion_almacen.h, which also
+// replays the payments) loads every file it rewrites into memory once, resets the
+// running fields, sorts the documents by date and number, replays them through the
+// posting engine, and only then writes its results: each into a new file beside the
+// store's own, and the store's files replaced by rename once every new file is
+// complete. A journal written just before the renames lets an interrupted replacement
+// be finished later (CompletarReconstruccionPendiente), so a failure or a kill leaves
+// the store either as it was or wholly rebuilt.
+#pragma once
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "documents/contexto_imputacion.h"
+
+namespace velmara {
+
+// One store file held in memory while the rebuild runs.
+struct ArchivoImagen {
+  QString ruta;        // the store file (as found on disk, or as it will be created)
+  std::string datos;   // its bytes
+  bool existe = false; // it was there when the rebuild read it (or will be written)
+  int largo = 0;       // record length
+};
+
+// The files the rebuild rewrites. Documentos[k - 1] is kind k (SOL ODC ING EDA SDA TRA).
+struct ImagenAlmacen {
+  ArchivoImagen Insumos, Centros, Contratos, Proveedores, PagosGenerales, PagosManoObra;
+  std::array<ArchivoImagen, 6> Documentos;
+  ArchivoImagen Detalle;       // .INV (rebuild) or .MOV (movement summary)
+  ArchivoImagen Imputaciones;  // .IPD, rebuilt from nothing
+  // Reads every file of the paths into memory. False, with *error, on a read failure.
+  bool Cargar(const TablaRutasAlmacen& rutas, bool resumen, QString* error);
+};
+
+// Process-wide state of the rebuild for tests: FallarEnEscritura n > 0 makes the n-th
+// file write of the replacement fail, as a full disk would.
+struct ControlReconstruccion {
+  int FallarEnEscritura = 0;
+  int Escrituras = 0;
+};
+ControlReconstruccion& ControlPruebasReconstruccion();
+void ReiniciarControlReconstruccion();
+
+// Price of a budget resource by the insumo's link code; false when not found.
+using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, double* precio);
+
+// Steps of the rebuild on the image. Each throws ErrorArchivoImputacion on failure.
+// Resets insumos (opening balances, prices from the budget through `precio` when
+// given), makes the detail a copy of them, empties the imputation detail, resets the
+// centres, the contracts' posted fields (adding their lines to the centres' contracted
+// value and quantity) and the suppliers.
+void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
+// Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
+// ignored, equal keys in file order; records of blanks and a partial tail leave it.
+void OrdenarPorFechaImagen(std::string& datos, int largo);
+// Fills the index with the codes (1 / 9) of the image, record n in slot n.
+void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice);
+// Sorts the six document files, clears the coverage and "Cumplido" of requisitions,
+// orders and goods entries, and replays every document that is not annulled in date
+// order (equal dates in kind order) through the context, whose document tables and
+// indexes it points at the image. The detail copy takes the documents dated from
+// `desde` to `hasta`. `avance` (may be null) is told (replayed, total) after each one.
+void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
+                                const std::string& desde, const std::string& hasta,
+                                void (*avance)(void*, int64_t, int64_t), void* datosAvance);
+
+// Re-totals a goods exit after the rebuild posted it: each coded line's value is
+// quantity x unit value rounded to money; Subtotal and Total their sum; Descuento and
+// Impuesto blank.
+void RecalcularTotalesSalida(std::string& registro, int decimales);
+
+// One output of the rebuild: the new bytes of a store file, or its removal (datos null).
+struct SalidaReconstruccion {
+  QString destino;
+  const std::string* datos = nullptr;
+};
+// Writes every output beside its target, then replaces the targets (see above). Before
+// the renames, antesDeReemplazar runs (the rebuild purges the report work files there).
+// False, with every target as it was and *error set, when a new file could not be written.
+bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
+                               void (*antesDeReemplazar)(void*), void* datos, QString* error);
+// Finishes a replacement that was interrupted after its journal was written (a crash or
+// a kill during the renames). True when nothing was pending or it was finished.
+bool CompletarReconstruccionPendiente(const QString& base);
+// The journal's path for a store base.
+QString RutaDiarioReconstruccion(const QString& base);
+
+}  // namespace velmara
