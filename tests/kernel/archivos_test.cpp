@@ -287,6 +287,7 @@ TEST_F(Archivos, UltimasPosicionesIdaYVuelta) {
   EXPECT_EQ(l[16], " 2");   // contracts: view 2 ...
   EXPECT_EQ(l[20], " 7");   // ... and their fifth value
   EXPECT_EQ(l[21], " 0");   // entry accounts begin right after it
+  EXPECT_EQ(l[37], " 2");   // the document windows open in view 2
   EXPECT_EQ(l[68], "-3");
 
   ReiniciarEstadoVentanas();
