@@ -1,6 +1,7 @@
 #include "kernel/indice.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -70,11 +71,23 @@ std::string NueveDigitos(std::int64_t v) {
 
 }  // namespace
 
+HuellaArchivo LeerHuellaArchivo(const QString& ruta) {
+  HuellaArchivo h;
+  h.ruta = ruta;
+  struct stat st {};
+  if (ruta.isEmpty() || ::stat(QFile::encodeName(ruta).constData(), &st) != 0) return h;
+  h.tamano = qint64(st.st_size);
+  h.modificado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  h.inodo = quint64(st.st_ino);
+  return h;
+}
+
 // ---------------------------------------------------------------------------------------
 // IndiceCodigos
 
 void IndiceCodigos::Vaciar() {
   bloques_.clear();
+  huella_ = HuellaArchivo{};
   exacto_.clear();
   mayusculas_.clear();
   hayExacto_ = hayMayusculas_ = false;
@@ -145,6 +158,8 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
   if (largoRegistro <= 0 || inicioClave < 1 || largoClave < 1 || inicioClave > largoRegistro) return 0;
   QFile f(ruta);
   if (ruta.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) return 0;
+  // Taken before reading: a save made meanwhile makes the next freshness test fail.
+  indice->huella_ = LeerHuellaArchivo(ruta);
   const qint64 total = f.size() / largoRegistro;
   if (total <= 0) return 0;
   const NumeroRegistro n = NumeroRegistro(std::min<qint64>(total, kMaximoRegistros - kRanurasPorBloque));

@@ -31,6 +31,18 @@ inline constexpr int kLargoBloque = kLargoRanura * kRanurasPorBloque;  // 450
 // One block: 50 slots of 9 characters, Windows-1252 bytes.
 using BloqueIndice = std::array<char, kLargoBloque>;
 
+// What a file looked like when an index was loaded from it: another user's save changes
+// its size or its modification time even when the record count and last code stay.
+struct HuellaArchivo {
+  QString ruta;            // empty: the index was not loaded from a file
+  qint64 tamano = -1;
+  qint64 modificado = 0;   // nanoseconds since the epoch
+  quint64 inodo = 0;       // a rewrite through a temporary file gives a new one
+  bool operator==(const HuellaArchivo&) const = default;
+};
+// The file's present state; tamano -1 when it does not exist.
+HuellaArchivo LeerHuellaArchivo(const QString& ruta);
+
 class IndiceCodigos {
  public:
   // Number of blocks; blocks are numbered from 1.
@@ -47,6 +59,11 @@ class IndiceCodigos {
             size_t(kLargoRanura)};
   }
   bool Vacio() const { return bloques_.empty(); }
+  // The file as IndiceCargar last found it (empty ruta when never loaded).
+  const HuellaArchivo& Huella() const { return huella_; }
+  // After this program wrote the file and kept the index in step with
+  // IndiceGrabarCodigo, the index describes the file as it is now.
+  void AnotarHuella(const QString& ruta) { huella_ = LeerHuellaArchivo(ruta); }
 
  private:
   friend NumeroRegistro IndiceCargar(bool, const QString&, int, int, int, IndiceCodigos*);
@@ -72,6 +89,7 @@ class IndiceCodigos {
   static void Poner(Mapa* mapa, std::string texto, NumeroRegistro n);
 
   std::vector<BloqueIndice> bloques_;
+  HuellaArchivo huella_;
   // Built on the first lookup of each kind, then kept in step by every write.
   mutable Mapa exacto_;
   mutable Mapa mayusculas_;
