@@ -1,0 +1,446 @@
+#include "shell/datos_generales.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <string>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+#include "kernel/rutas.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/menus_logica.h"
+#include "shell/tablas_programa.h"
+
+namespace velmara {
+
+namespace {
+
+void AvisarVersionIncompatible(const QString& version) {
+  MsgBox(QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
+             QStringLiteral("] no compatible con\nesta versión de VELMARA.\n\nPor favor conviértalo a la versión ") +
+             QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n"),
+         Msg::Exclamacion, QStringLiteral("Versión Zelto incompatible"));
+}
+
+// Trimmed, with every character below code 32 turned into a blank.
+QString Imprimible(const QString& t) {
+  return DeCp1252(ReemplazarCaracteresNoImprimibles(ACp1252(t.trimmed())));
+}
+
+QString TextoPorcentaje(double v) {
+  const QString t = QString::fromStdString(TextoDeNumero(v));
+  return v >= 0 ? u' ' + t : t;
+}
+
+void AsignarPresupuesto(const QString& base) {
+  if (ServiciosAlmacen().AsignarArchivosPresupuesto) ServiciosAlmacen().AsignarArchivosPresupuesto(base);
+}
+
+}  // namespace
+
+ServiciosGenerales& ServiciosDatosGenerales() {
+  static ServiciosGenerales s;
+  static bool iniciado = false;
+  if (!iniciado) {
+    iniciado = true;
+    ReiniciarServiciosDatosGenerales();
+  }
+  return s;
+}
+
+void ReiniciarServiciosDatosGenerales() {
+  ServiciosGenerales& s = ServiciosDatosGenerales();
+  s = ServiciosGenerales{};
+  s.CopiarDatosPresupuesto = [](const QString&, CamposGenerales*) {
+    AvisarNoDisponible();
+    return false;
+  };
+  s.ReimportarPresupuesto = [](const QString&) {
+    AvisarNoDisponible();
+    return false;
+  };
+}
+
+QString LeerVersionPresupuesto(const QString& rutaZlt) {
+  QFile f(ResolverNombre(rutaZlt));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray l = f.readLine(4096);
+  while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
+  return DeCp1252(std::string(l.constData(), size_t(l.size())));
+}
+
+QString FechaUltimaModificacion() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const QString* rutas[] = {&r.RutaPrincipal,     &r.RutaInsumos,     &r.RutaEmpleados,  &r.RutaProveedores,
+                            &r.RutaCentros,       &r.RutaCuentasEntrada, &r.RutaCuentasSalida, &r.RutaCotizaciones,
+                            &r.RutaSolicitudes,   &r.RutaOrdenes,     &r.RutaIngresos,   &r.RutaEntradas,
+                            &r.RutaSalidas,       &r.RutaTraslados,   &r.RutaPagosGenerales, &r.RutaPagosMO};
+  QString mayor = QStringLiteral("00000000");
+  for (const QString* p : rutas) {
+    const QString f = ObtenerFechaArchivo(ResolverNombre(*p)).left(8);
+    if (f.size() == 8 && f > mayor) mayor = f;
+  }
+  return mayor.left(4) + u'-' + mayor.mid(4, 2) + u'-' + mayor.mid(6, 2);
+}
+
+// ---- Logic ----------------------------------------------------------------------------------
+
+CamposGenerales LogicaGeneral::Cargar() {
+  CicloAlmacen().FechaModificacion = FechaUltimaModificacion();
+  const DatosCabecera& h = CabeceraAlmacen();
+  vinculoCargado_ = h.PresupuestoAsociado;
+  CamposGenerales c;
+  c.Obra = h.NombreObra;
+  c.Propietario = h.PropietarioObra;
+  c.Contratista = h.NombreContratista;
+  c.Fecha = CicloAlmacen().FechaModificacion;
+  c.Comentarios = h.Comentarios;
+  c.Presupuesto = h.PresupuestoAsociado;
+  c.Retegarantia = TextoPorcentaje(h.PorcentajeRetegarantia);
+  c.Moneda = h.SimboloMoneda;
+  c.Anticipo = h.AnticipoCostoTotal != 0 ? 1 : 0;
+  c.Amortizacion = h.AmortizacionCostoTotal != 0 ? 1 : 0;
+  c.Retegarantias = h.RetegarantiaCostoTotal != 0 ? 1 : 0;
+  CicloAlmacen().DialogoAceptado = 0;
+  return c;
+}
+
+bool LogicaGeneral::VersionCompatible(const QString& base) {
+  const QString v = LeerVersionPresupuesto(base + QStringLiteral(".ZLT"));
+  if (v == QLatin1String(VersionPresupuestoCompatible)) return true;
+  AvisarVersionIncompatible(v);
+  return false;
+}
+
+bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
+  DatosCabecera& h = CabeceraAlmacen();
+  QString elegido = h.PresupuestoAsociado;
+  if (!ElegirArchivo(11, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
+  h.PresupuestoAsociado = elegido;
+  campos->Presupuesto = elegido;
+  if (elegido == vinculoCargado_ || elegido.trimmed().isEmpty()) return true;
+  if (!VersionCompatible(elegido)) return true;
+  if (MsgBox(QStringLiteral("Desea copiar los Datos Generales del Presupuesto Asociado?"), Msg::SiNoCancelar,
+             QStringLiteral("Copiar Datos Generales ")) == RespSi) {
+    if (ServiciosDatosGenerales().CopiarDatosPresupuesto &&
+        ServiciosDatosGenerales().CopiarDatosPresupuesto(elegido, campos))
+      Almacen().AlmacenSinGrabar = -1;
+  }
+  return true;
+}
+
+bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
+  DatosCabecera& h = CabeceraAlmacen();
+  EstadoAlmacen& a = Almacen();
+  h.PresupuestoAsociado = campos.Presupuesto.trimmed();
+  const QString p = h.PresupuestoAsociado;
+  if (!p.isEmpty()) {
+    const QString zlt = p + QStringLiteral(".ZLT");
+    if (!ExisteArchivo(ResolverNombre(zlt))) {
+      MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
+      return false;
+    }
+    if (ProbarAccesoCarpeta(zlt, true) != 0) return false;
+    if (!VersionCompatible(p)) return false;
+  }
+  CicloAlmacen().DialogoAceptado = 0;
+  if (p != vinculoCargado_ && !p.isEmpty()) {
+    const int r = MsgBox(QStringLiteral("Desea importar el Presupuesto Asociado?\n\n"
+                                        "IMPORTANTE: Tenga presente que al importar el presupuesto\n"
+                                        "se reemplazarán todos los Insumos y Centros de Costos\n"
+                                        "existentes en el almacén, con Insumos y Centros de Costos\n"
+                                        "equivalentes a los Recursos Básicos e Items existentes en\n"
+                                        "el presupuesto asociado y esta operación no es reversible.\n\n"
+                                        "Si ha creado Insumos o Centros de Costos adicionales a los\n"
+                                        "del presupuesto, no se recomienda importar el presupuesto.\n\n"
+                                        "En su lugar utilice las opciones de importación del menú\n"
+                                        "Archivo.\n"),
+                         Msg::SiNoCancelar | Msg::Pregunta, QStringLiteral("Importar Presupuesto"));
+    if (r == RespCancelar) return false;
+    if (r == RespSi) CicloAlmacen().DialogoAceptado = -1;
+  }
+  // A changed link is a change of the header, like any other field.
+  if (p != vinculoCargado_) a.AlmacenSinGrabar = -1;
+  auto texto = [&](const QString& campo, QString& valor) {
+    if (campo.trimmed() != valor) {
+      valor = Imprimible(campo);
+      a.AlmacenSinGrabar = -1;
+    }
+  };
+  texto(campos.Obra, h.NombreObra);
+  texto(campos.Propietario, h.PropietarioObra);
+  texto(campos.Contratista, h.NombreContratista);
+  texto(campos.Comentarios, h.Comentarios);
+  texto(campos.Moneda, h.SimboloMoneda);
+  const float n = float(ConvertirEnNumero(campos.Retegarantia));
+  if (n != float(h.PorcentajeRetegarantia)) {
+    h.PorcentajeRetegarantia = double(n);
+    a.AlmacenSinGrabar = -1;
+  }
+  Config().SignoMonedaInformes = Config().UsarSignoInformes != 0 ? h.SimboloMoneda : QString();
+  auto bandera = [&](int opcion, int& valor) {
+    const int nuevo = opcion == 0 ? 0 : 1;
+    if (nuevo != (valor != 0 ? 1 : 0)) a.AlmacenSinGrabar = -1;
+    valor = nuevo;
+  };
+  bandera(campos.Anticipo, h.AnticipoCostoTotal);
+  bandera(campos.Amortizacion, h.AmortizacionCostoTotal);
+  bandera(campos.Retegarantias, h.RetegarantiaCostoTotal);
+  AsignarPresupuesto(p);
+  return true;
+}
+
+void LogicaGeneral::Cancelar() {
+  DatosCabecera& h = CabeceraAlmacen();
+  if (h.PresupuestoAsociado != vinculoCargado_) {
+    h.PresupuestoAsociado = vinculoCargado_;
+    AsignarPresupuesto(vinculoCargado_);
+    if (!vinculoCargado_.trimmed().isEmpty() && ServiciosAlmacen().CargarIndicesPresupuesto)
+      ServiciosAlmacen().CargarIndicesPresupuesto();
+    h.CarpetaPresupuesto = CarpetaDeRuta(vinculoCargado_);
+  }
+  CicloAlmacen().DialogoAceptado = 0;
+}
+
+void LogicaGeneral::Predeterminar(const CamposGenerales& campos) {
+  if (MsgBox(QStringLiteral("En realidad desea que estos Datos Generales\n"
+                            "sean usados por defecto en los nuevos almacenes?\n"),
+             Msg::SiNo, QStringLiteral("Predeterminar")) != RespSi)
+    return;
+  DatosCabecera& h = CabeceraAlmacen();
+  const QString o = h.NombreObra, p = h.PropietarioObra, c = h.NombreContratista;
+  h.NombreObra = campos.Obra.trimmed();
+  h.PropietarioObra = campos.Propietario.trimmed();
+  h.NombreContratista = campos.Contratista.trimmed();
+  GrabarDatosGenerales();
+  h.NombreObra = o;
+  h.PropietarioObra = p;
+  h.NombreContratista = c;
+}
+
+void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
+  const QString p = campos.Presupuesto.trimmed();
+  if (p.isEmpty()) {
+    MsgBox(QStringLiteral("Debe elegir un presupuesto asociado"), Msg::Exclamacion);
+    return;
+  }
+  if (!ExisteArchivo(ResolverNombre(p + QStringLiteral(".ZLT")))) {
+    MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
+    return;
+  }
+  if (!VersionCompatible(p)) return;
+  if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
+                            "el Presupuesto Asociado, y esta operación es\n"
+                            "irreversible.\n\n"
+                            "Está seguro de realizar la importación del presupuesto\n[") +
+                 p + QStringLiteral("] ?\n"),
+             Msg::AceptarCancelar, QStringLiteral("Importar Presupuesto Asociado")) != RespAceptar)
+    return;
+  CabeceraAlmacen().PresupuestoAsociado = p;
+  if (ServiciosDatosGenerales().ReimportarPresupuesto && ServiciosDatosGenerales().ReimportarPresupuesto(p))
+    MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+}
+
+// ---- Window ---------------------------------------------------------------------------------
+
+namespace {
+QPlainTextEdit* CampoMultilinea(QWidget* padre, const char* nombre, int alto) {
+  auto* t = new QPlainTextEdit(padre);
+  t->setObjectName(QString::fromLatin1(nombre));
+  t->setTabChangesFocus(true);
+  t->setFixedHeight(alto);
+  // The tooltip shows the whole text, as the mouse passes over it.
+  QObject::connect(t, &QPlainTextEdit::textChanged, t, [t] { t->setToolTip(t->toPlainText()); });
+  return t;
+}
+
+QGroupBox* GrupoCosto(QWidget* padre, const QString& titulo, const char* nombre, QRadioButton** botones) {
+  auto* g = new QGroupBox(titulo, padre);
+  auto* capas = new QHBoxLayout(g);
+  for (int i = 0; i < 2; ++i) {
+    botones[i] = new QRadioButton(i == 0 ? QStringLiteral("Costo directo ") : QStringLiteral("Costo total "), g);
+    botones[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i));
+    capas->addWidget(botones[i]);
+  }
+  return g;
+}
+}  // namespace
+
+VentanaGeneral::VentanaGeneral(QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("General"));
+  setWindowTitle(QStringLiteral("Datos Generales del Almacén"));
+  auto* capas = new QVBoxLayout(this);
+  auto* rejilla = new QGridLayout;
+  text1_ = CampoMultilinea(this, "Text1", 44);
+  text2_ = CampoMultilinea(this, "Text2", 44);
+  text3_ = CampoMultilinea(this, "Text3", 44);
+  text5_ = CampoMultilinea(this, "Text5", 60);
+  text4_ = new QLineEdit(this);
+  text4_->setObjectName(QStringLiteral("Text4"));
+  text4_->setReadOnly(true);
+  text4_->setStyleSheet(QStringLiteral("background-color: #FFFF80;"));
+  text4_->setMaximumWidth(110);
+  text6_ = new QLineEdit(this);
+  text6_->setObjectName(QStringLiteral("Text6"));
+  connect(text6_, &QLineEdit::textChanged, text6_, [this] { text6_->setToolTip(text6_->text()); });
+  text7_ = new QLineEdit(this);
+  text7_->setObjectName(QStringLiteral("Text7"));
+  text7_->setMaximumWidth(110);
+  text8_ = new QLineEdit(this);
+  text8_->setObjectName(QStringLiteral("Text8"));
+  text8_->setMaximumWidth(110);
+  auto* ventana = new QPushButton(QStringLiteral(">>"), this);
+  ventana->setObjectName(QStringLiteral("cmdVentana"));
+  ventana->setAutoDefault(false);
+  ventana->setFixedWidth(36);
+
+  int f = 0;
+  auto fila = [&](const QString& rotulo, QWidget* w) {
+    auto* l = new QLabel(rotulo, this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    rejilla->addWidget(l, f, 0);
+    rejilla->addWidget(w, f, 1, 1, 2);
+    ++f;
+  };
+  fila(QStringLiteral("Obra "), text1_);
+  fila(QStringLiteral("Propietario "), text2_);
+  fila(QStringLiteral("Contratista "), text3_);
+  fila(QStringLiteral("Fecha modificación"), text4_);
+  fila(QStringLiteral("Comentarios "), text5_);
+  {
+    auto* l = new QLabel(QStringLiteral("Presupuesto Asociado "), this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(l, f, 0);
+    rejilla->addWidget(text6_, f, 1);
+    rejilla->addWidget(ventana, f, 2);
+    ++f;
+  }
+  fila(QStringLiteral("% Retegarantías  "), text7_);
+  fila(QStringLiteral("Símbolo de Moneda"), text8_);
+  rejilla->setColumnStretch(1, 1);
+  capas->addLayout(rejilla);
+  capas->addWidget(GrupoCosto(this, QStringLiteral("Calcular Anticipo sobre "), "Option3", anticipo_));
+  capas->addWidget(GrupoCosto(this, QStringLiteral("Calcular Amortización sobre "), "Option1", amortizacion_));
+  capas->addWidget(GrupoCosto(this, QStringLiteral("Calcular Retegarantías sobre "), "Option2", retegarantia_));
+
+  auto* botones = new QHBoxLayout;
+  auto* predeterminar = new QPushButton(QStringLiteral("&Predeterminar"), this);
+  auto* actualizar = new QPushButton(QStringLiteral("&Refrescar"), this);
+  actualizar->setToolTip(QStringLiteral("Actualiza los Insumos y Centros de costos a partir del presupuesto asociado"));
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  predeterminar->setObjectName(QStringLiteral("cmdPredeterminar"));
+  actualizar->setObjectName(QStringLiteral("cmdActualizar"));
+  aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+  cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+  predeterminar->setAutoDefault(false);
+  actualizar->setAutoDefault(false);
+  cancelar->setAutoDefault(false);
+  aceptar->setDefault(true);
+  botones->addWidget(predeterminar);
+  botones->addWidget(actualizar);
+  botones->addStretch(1);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  capas->addLayout(botones);
+  setMinimumWidth(520);
+
+  connect(ventana, &QPushButton::clicked, this, &VentanaGeneral::ClickVentana);
+  connect(aceptar, &QPushButton::clicked, this, &VentanaGeneral::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &VentanaGeneral::ClickCancelar);
+  connect(predeterminar, &QPushButton::clicked, this, &VentanaGeneral::ClickPredeterminar);
+  connect(actualizar, &QPushButton::clicked, this, &VentanaGeneral::ClickActualizar);
+
+  Mostrar(logica_.Cargar());
+}
+
+CamposGenerales VentanaGeneral::Leer() const {
+  CamposGenerales c;
+  c.Obra = text1_->toPlainText();
+  c.Propietario = text2_->toPlainText();
+  c.Contratista = text3_->toPlainText();
+  c.Fecha = text4_->text();
+  c.Comentarios = text5_->toPlainText();
+  c.Presupuesto = text6_->text();
+  c.Retegarantia = text7_->text();
+  c.Moneda = text8_->text();
+  c.Anticipo = anticipo_[1]->isChecked() ? 1 : 0;
+  c.Amortizacion = amortizacion_[1]->isChecked() ? 1 : 0;
+  c.Retegarantias = retegarantia_[1]->isChecked() ? 1 : 0;
+  return c;
+}
+
+void VentanaGeneral::Mostrar(const CamposGenerales& c) {
+  text1_->setPlainText(c.Obra);
+  text2_->setPlainText(c.Propietario);
+  text3_->setPlainText(c.Contratista);
+  text4_->setText(c.Fecha);
+  text5_->setPlainText(c.Comentarios);
+  text6_->setText(c.Presupuesto);
+  text7_->setText(c.Retegarantia);
+  text8_->setText(c.Moneda);
+  anticipo_[c.Anticipo != 0 ? 1 : 0]->setChecked(true);
+  amortizacion_[c.Amortizacion != 0 ? 1 : 0]->setChecked(true);
+  retegarantia_[c.Retegarantias != 0 ? 1 : 0]->setChecked(true);
+}
+
+void VentanaGeneral::ClickVentana() {
+  CamposGenerales c = Leer();
+  if (logica_.ElegirPresupuesto(&c)) Mostrar(c);
+}
+
+void VentanaGeneral::ClickAceptar() {
+  if (logica_.Aceptar(Leer())) accept();
+}
+
+void VentanaGeneral::ClickCancelar() {
+  logica_.Cancelar();
+  QDialog::reject();
+}
+
+void VentanaGeneral::ClickPredeterminar() { logica_.Predeterminar(Leer()); }
+void VentanaGeneral::ClickActualizar() { logica_.Actualizar(Leer()); }
+
+void MostrarDatosGenerales() {
+  CicloAlmacen().DialogoAceptado = 0;
+  VentanaGeneral v;
+  if (GuionUsuario::Activo()) {
+    if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
+    return;
+  }
+  CentrarFormulario(&v);
+  v.exec();
+}
+
+void ClickGenerales() {
+  if (!PasaPruebaDerechos(1)) {
+    MsgBox(TextoRechazo(QStringLiteral("Datos Generales")), Msg::Critico);
+    return;
+  }
+  MostrarDatosGenerales();
+  if (CicloAlmacen().DialogoAceptado == -1) {
+    if (ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
+    HabilitarMenusPrincipal();
+  }
+  ActualizarTituloPrincipal();
+}
+
+}  // namespace velmara

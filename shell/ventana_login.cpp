@@ -1,0 +1,157 @@
+#include "shell/ventana_login.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "kernel/permisos.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/login.h"
+
+namespace velmara {
+
+// ---- New password ----------------------------------------------------------------------------
+
+VentanaClaveNueva::VentanaClaveNueva(const QString& rotulo, QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("frmClave"));
+  setWindowTitle(QStringLiteral("Clave de acceso"));
+  auto* capas = new QVBoxLayout(this);
+  auto* etiqueta = new QLabel(rotulo, this);
+  etiqueta->setObjectName(QStringLiteral("Label1"));
+  QFont fe = etiqueta->font();
+  fe.setBold(true);
+  etiqueta->setFont(fe);
+  texto_ = new QLineEdit(this);
+  texto_->setObjectName(QStringLiteral("Text1"));
+  texto_->setEchoMode(QLineEdit::Password);
+  texto_->setMaxLength(7);
+  QFont f = texto_->font();
+  f.setPointSize(12);
+  f.setBold(true);
+  texto_->setFont(f);
+  capas->addWidget(etiqueta);
+  capas->addWidget(texto_);
+  setMinimumWidth(260);
+  connect(texto_, &QLineEdit::returnPressed, this, &QDialog::accept);
+}
+
+QString VentanaClaveNueva::Texto() const { return texto_->text(); }
+
+bool PedirClaveNueva(const QString& rotulo, QString* texto) {
+  if (GuionUsuario::Activo()) {
+    bool aceptado = false;
+    QString t;
+    GuionUsuario::TomarRespuesta(QStringLiteral("Clave"), rotulo, nullptr, &t, &aceptado);
+    if (!aceptado) return false;
+    *texto = t.left(7);
+    return true;
+  }
+  VentanaClaveNueva v(rotulo);
+  CentrarFormulario(&v);
+  if (v.exec() != QDialog::Accepted) return false;
+  *texto = v.Texto();
+  return true;
+}
+
+// ---- Permissions ----------------------------------------------------------------------------
+
+VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : VentanaPrincipal()) {
+  setObjectName(QStringLiteral("Permisos"));
+  setWindowTitle(TituloPermisos(Login().AmbitoPermisos));
+  auto* capas = new QVBoxLayout(this);
+  auto* cuerpo = new QHBoxLayout;
+  auto* marcoAreas = new QGroupBox(QStringLiteral(" Áreas "), this);
+  auto* capasAreas = new QVBoxLayout(marcoAreas);
+  capasAreas->setSpacing(2);
+  for (int i = 0; i < 16; ++i) {
+    auto* o = new QRadioButton(TextoArea(i + 1), marcoAreas);
+    o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+    capasAreas->addWidget(o);
+    opciones_[size_t(i)] = o;
+    connect(o, &QRadioButton::clicked, this, [this, i] { MostrarArea(i + 1); });
+  }
+  capasAreas->addStretch(1);
+  auto* marcoDerechos = new QGroupBox(QStringLiteral(" Permisos "), this);
+  auto* capasDerechos = new QVBoxLayout(marcoDerechos);
+  capasDerechos->setSpacing(2);
+  for (int i = 0; i < 18; ++i) {
+    auto* c = new QCheckBox(marcoDerechos);
+    c->setObjectName(QStringLiteral("Check3(%1)").arg(i));
+    capasDerechos->addWidget(c);
+    casillas_[size_t(i)] = c;
+    connect(c, &QCheckBox::clicked, this, [this, i] { ClickCasilla(i); });
+  }
+  capasDerechos->addStretch(1);
+  marcoDerechos->setMinimumWidth(280);
+  cuerpo->addWidget(marcoAreas);
+  cuerpo->addWidget(marcoDerechos, 1);
+  capas->addLayout(cuerpo, 1);
+
+  auto* botones = new QHBoxLayout;
+  auto* grabar = new QPushButton(QStringLiteral("&Grabar"), this);
+  auto* restaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+  grabar->setAutoDefault(false);
+  restaurar->setAutoDefault(false);
+  cerrar->setAutoDefault(false);
+  botones->addStretch(1);
+  botones->addWidget(grabar);
+  botones->addWidget(restaurar);
+  botones->addWidget(cerrar);
+  capas->addLayout(botones);
+  connect(grabar, &QPushButton::clicked, this, &VentanaPermisos::Grabar);
+  connect(restaurar, &QPushButton::clicked, this, &VentanaPermisos::Restaurar);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  // Opens on area 1 with no option button selected.
+  MostrarArea(1);
+}
+
+void VentanaPermisos::MostrarArea(int area) {
+  if (area < 1 || area > NumeroAreas) return;
+  area_ = area;
+  cargandoOpciones_ = true;
+  const OpcionesArea o = ArmarOpciones(area, Permisos().MatrizPermisos);
+  for (int r = 1; r <= NumeroDerechos; ++r) {
+    QCheckBox* c = casillas_[size_t(r - 1)];
+    c->setText(o[size_t(r)].texto);
+    c->setChecked(o[size_t(r)].marcada);
+    c->setEnabled(o[size_t(r)].habilitada);
+    c->setVisible(o[size_t(r)].visible);
+  }
+  cargandoOpciones_ = false;
+}
+
+void VentanaPermisos::ClickCasilla(int i) {
+  if (cargandoOpciones_) return;
+  MatrizDerechos& m = Permisos().MatrizPermisos;
+  m[size_t(area_)][size_t(i + 1)] = casillas_[size_t(i)]->isChecked() ? -1 : 0;
+  if (i == 0) {
+    const bool acceso = m[size_t(area_)][DerechoAccesoGeneral] != 0;
+    for (int k = 1; k < NumeroDerechos; ++k) casillas_[size_t(k)]->setEnabled(acceso);
+  }
+}
+
+void VentanaPermisos::Grabar() { GrabarPermisosVentana(); }
+
+void VentanaPermisos::Restaurar() {
+  RestaurarPermisosVentana();
+  MostrarArea(area_);
+}
+
+void MostrarVentanaPermisos() {
+  if (GuionUsuario::Activo()) return;  // scripted runs drive the window's logic directly
+  VentanaPermisos v;
+  CentrarFormulario(&v);
+  v.exec();
+}
+
+}  // namespace velmara

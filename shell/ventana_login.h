@@ -1,0 +1,55 @@
+// Windows of the login part: the password box in its new-password mode and the
+// operators' permission editor. Their logic is in shell/login.h.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace velmara {
+
+// One showing of the password box with the label given ("CLAVE NUEVA"): true with the
+// typed text when accepted with Enter, false on Esc. Scripted runs take the answer from
+// GuionUsuario (class "Clave", the label as the question).
+bool PedirClaveNueva(const QString& rotulo, QString* texto);
+
+// "Clave de acceso" in its new-password mode: the text shows an "X" per character, 7 at most.
+class VentanaClaveNueva : public QDialog {
+ public:
+  explicit VentanaClaveNueva(const QString& rotulo, QWidget* padre = nullptr);
+  QString Texto() const;
+  QLineEdit* Campo() const { return texto_; }
+
+ private:
+  QLineEdit* texto_;
+};
+
+// "Configuración de Permisos ...": areas on the left, rights of the shown area on the right.
+class VentanaPermisos : public QDialog {
+ public:
+  explicit VentanaPermisos(QWidget* padre = nullptr);
+  // Shows area 1..16 (what a click on its option button does).
+  void MostrarArea(int area);
+  int AreaActual() const { return area_; }
+  QRadioButton* Option1(int i) const { return opciones_[size_t(i)]; }
+  QCheckBox* Check3(int i) const { return casillas_[size_t(i)]; }
+  void Grabar();
+  void Restaurar();
+
+ private:
+  void ClickCasilla(int i);
+
+  std::array<QRadioButton*, 16> opciones_{};
+  std::array<QCheckBox*, 18> casillas_{};
+  int area_ = 1;
+  bool cargandoOpciones_ = false;
+};
+
+// Shows the permission window modally for the scope already set in Login().
+void MostrarVentanaPermisos();
+
+}  // namespace velmara
