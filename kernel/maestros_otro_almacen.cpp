@@ -5,6 +5,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/disenos.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -220,6 +221,30 @@ int64_t BuscarRegistroEnArchivo(const QString& ruta, int largoRegistro, int inic
     if (int(campo.size()) == largoCampo && campo == valor) return n;
   }
   return 0;
+}
+
+void RecargarIndiceVentana(const QString& rutaVentana) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  TablaIndicesAlmacen& ind = IndicesAlmacen();
+  const struct {
+    const QString* ruta;
+    int largo;
+    IndiceCodigos* indice;
+  } filas[] = {
+      {&r.RutaInsumos, RegInsumo::Largo, &ind.IndiceInsumos},
+      {&r.RutaEmpleados, RegEmpleado::Largo, &ind.IndiceEmpleados},
+      {&r.RutaCentros, RegCentro::Largo, &ind.IndiceCentros},
+      {&r.RutaProveedores, RegProveedor::Largo, &ind.IndiceProveedores},
+      {&r.RutaCuentasEntrada, RegCuentaEntrada::Largo, &ind.IndiceCuentasEntrada},
+      {&r.RutaCuentasSalida, RegCuentaSalida::Largo, &ind.IndiceCuentasSalida},
+  };
+  if (rutaVentana.isEmpty()) return;
+  for (const auto& f : filas) {
+    if (*f.ruta == rutaVentana) {
+      IndiceCargar(false, *f.ruta, f.largo, 1, 9, f.indice);
+      return;
+    }
+  }
 }
 
 }  // namespace velmara

@@ -54,4 +54,10 @@ std::string ObtenerSiguienteCodigoPrefijo(std::string_view prefijo, const Indice
 int64_t BuscarRegistroEnArchivo(const QString& ruta, int largoRegistro, int inicioCampo, int largoCampo,
                                 std::string_view valor);
 
+// After a pick window was shown on rutaVentana (records may have been created in it):
+// when that file is the store's insumos, employees, cost centres, suppliers, entry or
+// exit accounts, its kept code index is built again from the file; any other file:
+// nothing.
+void RecargarIndiceVentana(const QString& rutaVentana);
+
 }  // namespace velmara

@@ -3,9 +3,7 @@
 #include <QString>
 #include <cstdlib>
 
-#include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
-#include "kernel/indice.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 
@@ -14,30 +12,23 @@ namespace {
 
 struct Destino {
   const QString* ruta = nullptr;
-  int largo = 0;
   int ventana = 0;  // window code whose remembered view is set
   const char* palabra = "";
   int tipoPago = 0;  // 7 or 8 for the payment window
 };
 
-// The record of a code in a store file, found the way the store's code index finds it
-// (exact comparison, first record wins). The index is built from the file itself, so a
-// record created or deleted by another window is always seen.
 NumeroRegistro BuscarCodigo(const Destino& d, std::string_view codigo) {
-  if (!d.ruta || d.ruta->isEmpty()) return 0;
-  IndiceCodigos indice;
-  IndiceCargar(false, *d.ruta, d.largo, 1, 9, &indice);
-  return IndiceBuscarCodigo(indice, codigo, -1);
+  return d.ruta ? BuscarCodigoAlmacen(*d.ruta, codigo) : 0;
 }
 
 Destino DestinoMaestro(char tipo) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   switch (tipo) {
-    case 'I': return {&r.RutaInsumos, RegInsumo::Largo, VentanaInsumos, "INSUMOS"};
-    case 'L': return {&r.RutaEmpleados, RegEmpleado::Largo, VentanaEmpleados, "EMPLEADOS"};
-    case 'P': return {&r.RutaProveedores, RegProveedor::Largo, VentanaProveedores, "PROVEEDORES"};
-    case 'C': return {&r.RutaCentros, RegCentro::Largo, VentanaCentros, "CENTROS"};
-    case 'K': return {&r.RutaContratos, RegContrato::Largo, VentanaContratos, "CONTRATOS"};
+    case 'I': return {&r.RutaInsumos, VentanaInsumos, "INSUMOS"};
+    case 'L': return {&r.RutaEmpleados, VentanaEmpleados, "EMPLEADOS"};
+    case 'P': return {&r.RutaProveedores, VentanaProveedores, "PROVEEDORES"};
+    case 'C': return {&r.RutaCentros, VentanaCentros, "CENTROS"};
+    case 'K': return {&r.RutaContratos, VentanaContratos, "CONTRATOS"};
     default: return {};
   }
 }
@@ -45,13 +36,13 @@ Destino DestinoMaestro(char tipo) {
 Destino DestinoDocumento(char tipo) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   switch (tipo) {
-    case 'O': return {&r.RutaSolicitudes, RegDocumento::Largo, VentanaSolicitudes, "DOCUMENTOS"};
-    case 'M': return {&r.RutaOrdenes, RegDocumento::Largo, VentanaOrdenes, "DOCUMENTOS"};
-    case 'E': return {&r.RutaEntradas, RegDocumento::Largo, VentanaEntradas, "DOCUMENTOS"};
-    case 'S': return {&r.RutaSalidas, RegDocumento::Largo, VentanaSalidas, "DOCUMENTOS"};
-    case 'A': return {&r.RutaPagosGenerales, RegPago::Largo, VentanaPagosGenerales, "PAGOS", 7};
-    case 'B': return {&r.RutaPagosMO, RegPago::Largo, VentanaPagosManoObra, "PAGOS", 8};
-    case 'K': return {&r.RutaContratos, RegContrato::Largo, VentanaContratos, "CONTRATOS"};
+    case 'O': return {&r.RutaSolicitudes, VentanaSolicitudes, "DOCUMENTOS"};
+    case 'M': return {&r.RutaOrdenes, VentanaOrdenes, "DOCUMENTOS"};
+    case 'E': return {&r.RutaEntradas, VentanaEntradas, "DOCUMENTOS"};
+    case 'S': return {&r.RutaSalidas, VentanaSalidas, "DOCUMENTOS"};
+    case 'A': return {&r.RutaPagosGenerales, VentanaPagosGenerales, "PAGOS", 7};
+    case 'B': return {&r.RutaPagosMO, VentanaPagosManoObra, "PAGOS", 8};
+    case 'K': return {&r.RutaContratos, VentanaContratos, "CONTRATOS"};
     default: return {};
   }
 }

@@ -6,7 +6,9 @@
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/archivos.h"
 #include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "platform/entorno.h"
@@ -86,15 +88,6 @@ class RelojArena {
   bool activo_;
 };
 
-// The record of a code, found as the store's code index finds it (exact, first wins).
-NumeroRegistro BuscarEnArchivo(const QString& ruta, int largo, std::string_view codigo) {
-  if (ruta.isEmpty()) return 0;
-  RelojArena reloj;
-  IndiceCodigos indice;
-  IndiceCargar(false, ruta, largo, 1, 9, &indice);
-  return IndiceBuscarCodigo(indice, codigo, -1);
-}
-
 }  // namespace
 
 void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra) {
@@ -102,22 +95,21 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
     const char* palabra;
     int area;
     const QString* ruta;
-    int largo;
     int ventana;
     int tipoDocumento;  // 0: none
     int tipoPago;       // 0: none
   };
   const TablaRutasAlmacen& r = RutasAlmacen();
   const Fila filas[] = {
-      {"SOLICITUD", AreaSolicitudes, &r.RutaSolicitudes, RegDocumento::Largo, VentanaSolicitudes, 1, 0},
-      {"ORDEN", AreaOrdenes, &r.RutaOrdenes, RegDocumento::Largo, VentanaOrdenes, 2, 0},
-      {"INGRESO", AreaIngresos, &r.RutaIngresos, RegDocumento::Largo, VentanaIngresos, 3, 0},
-      {"ENTRADA", AreaEntradas, &r.RutaEntradas, RegDocumento::Largo, VentanaEntradas, 4, 0},
-      {"SALIDA", AreaSalidas, &r.RutaSalidas, RegDocumento::Largo, VentanaSalidas, 5, 0},
-      {"TRASLADO", AreaTraslados, &r.RutaTraslados, RegDocumento::Largo, VentanaTraslados, 6, 0},
-      {"CONTRATO", AreaContratos, &r.RutaContratos, RegContrato::Largo, VentanaContratos, 0, 0},
-      {"PAGOSG", AreaPagosGenerales, &r.RutaPagosGenerales, RegPago::Largo, VentanaPagosGenerales, 0, 7},
-      {"PAGOSMO", AreaPagosManoObra, &r.RutaPagosMO, RegPago::Largo, VentanaPagosManoObra, 0, 8},
+      {"SOLICITUD", AreaSolicitudes, &r.RutaSolicitudes, VentanaSolicitudes, 1, 0},
+      {"ORDEN", AreaOrdenes, &r.RutaOrdenes, VentanaOrdenes, 2, 0},
+      {"INGRESO", AreaIngresos, &r.RutaIngresos, VentanaIngresos, 3, 0},
+      {"ENTRADA", AreaEntradas, &r.RutaEntradas, VentanaEntradas, 4, 0},
+      {"SALIDA", AreaSalidas, &r.RutaSalidas, VentanaSalidas, 5, 0},
+      {"TRASLADO", AreaTraslados, &r.RutaTraslados, VentanaTraslados, 6, 0},
+      {"CONTRATO", AreaContratos, &r.RutaContratos, VentanaContratos, 0, 0},
+      {"PAGOSG", AreaPagosGenerales, &r.RutaPagosGenerales, VentanaPagosGenerales, 0, 7},
+      {"PAGOSMO", AreaPagosManoObra, &r.RutaPagosMO, VentanaPagosManoObra, 0, 8},
   };
   const Fila* f = nullptr;
   for (const Fila& x : filas)
@@ -127,7 +119,11 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
     MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"), Msg::Critico);
     return;
   }
-  const NumeroRegistro registro = BuscarEnArchivo(*f->ruta, f->largo, numero);
+  NumeroRegistro registro = 0;
+  {
+    RelojArena reloj;
+    registro = BuscarCodigoAlmacen(*f->ruta, numero);
+  }
   if (registro == 0) return;
 
   const VistaVentana guardada = EstadoVentanas()[f->ventana];
@@ -151,7 +147,7 @@ void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
     return;
   }
   if (tipo != "INS") return;
-  const NumeroRegistro registro = BuscarEnArchivo(RutasAlmacen().RutaInsumos, RegInsumo::Largo, codigo);
+  const NumeroRegistro registro = BuscarCodigoAlmacen(RutasAlmacen().RutaInsumos, codigo);
   if (registro == 0) return;
   const VistaVentana guardada = EstadoVentanas()[VentanaInsumos];
   VistaVentana& v = EstadoVentanas()[VentanaInsumos];
@@ -170,6 +166,16 @@ bool AbrirDireccionWeb(const QString& direccion) {
   const QUrl url(QStringLiteral("http://") + d, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("http")) return false;
   return AbrirConEscritorio(url.toString());
+}
+
+NumeroRegistro BuscarCodigoAlmacen(const QString& ruta, std::string_view codigo) {
+  if (ruta.isEmpty() || !ExisteArchivo(ResolverNombre(ruta))) return 0;
+  int largo = 0;
+  IndiceCodigos* indice = IndiceDeArchivo(ruta, &largo);
+  if (!indice) return 0;
+  // Another user may have added or removed records since the index was loaded.
+  if (!VerificarIndiceVigente(ruta)) IndiceCargar(false, ruta, largo, 1, 9, indice);
+  return IndiceBuscarCodigo(*indice, codigo, -1);
 }
 
 }  // namespace velmara

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string_view>
 
+#include "kernel/indice.h"
+
 namespace velmara {
 
 inline constexpr int NumeroVentanasDatos = 17;
@@ -74,5 +76,10 @@ void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo);
 // desktop's browser. Only a valid http address with a host is opened; false otherwise
 // or when the desktop refused.
 bool AbrirDireccionWeb(const QString& direccion);
+
+// The record of a code in one of the store's indexed files, searched in the store's
+// kept code index (exactly, first record wins); an index that no longer describes its
+// file is loaded again first. 0 when absent or the file does not exist.
+NumeroRegistro BuscarCodigoAlmacen(const QString& ruta, std::string_view codigo);
 
 }  // namespace velmara

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "kernel/almacen.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
@@ -24,10 +25,12 @@ class MaestrosOtroAlmacen : public prueba::EntornoPrueba {
   void SetUp() override {
     prueba::EntornoPrueba::SetUp();
     ReiniciarRutasAlmacen();
+    ReiniciarIndicesAlmacen();
     Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
     AsignarRutasAlmacen(Almacen().AlmacenActual);
   }
   void TearDown() override {
+    ReiniciarIndicesAlmacen();
     ReiniciarRutasAlmacen();
     prueba::EntornoPrueba::TearDown();
   }
@@ -129,6 +132,19 @@ TEST_F(MaestrosOtroAlmacen, BuscarRegistroPorCampoExacto) {
   EXPECT_EQ(BuscarRegistroEnArchivo(ruta, 20, 1, 9, "A1"), 0);  // no trimming
   EXPECT_EQ(BuscarRegistroEnArchivo(ruta, 20, 11, 4, "tres"), 3);
   EXPECT_EQ(BuscarRegistroEnArchivo(ruta, 20, 11, 4, "TRES"), 0);
+}
+
+TEST_F(MaestrosOtroAlmacen, IndiceDelArchivoDeLaVentanaSeRecarga) {
+  Poner(RutasAlmacen().RutaEmpleados, {Reg(400, "E1", {})});
+  Poner(RutasAlmacen().RutaCotizaciones, {Reg(180, "Q1", {})});
+  RecargarIndiceVentana(RutasAlmacen().RutaEmpleados);
+  RecargarIndiceVentana(RutasAlmacen().RutaCotizaciones);  // not a file of the pick lists
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceEmpleados, "E1"), 1);
+  EXPECT_TRUE(IndicesAlmacen().IndiceCotizaciones.Vacio());
+  // A record created meanwhile in the pick window is found afterwards.
+  Poner(RutasAlmacen().RutaEmpleados, {Reg(400, "E1", {}), Reg(400, "E2", {})});
+  RecargarIndiceVentana(RutasAlmacen().RutaEmpleados);
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceEmpleados, "E2"), 2);
 }
 
 }  // namespace

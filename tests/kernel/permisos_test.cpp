@@ -5,6 +5,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
@@ -274,6 +275,7 @@ class AbrirDesdeInforme : public Permisos_ {
     Permisos_::SetUp();
     ReiniciarRutasAlmacen();
     ReiniciarEstadoVentanas();
+    ReiniciarIndicesAlmacen();
     ReiniciarVentanasDatos();
     QuitarRegistroVentanasDatos();
     Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
@@ -290,6 +292,7 @@ class AbrirDesdeInforme : public Permisos_ {
   void TearDown() override {
     QuitarRegistroVentanasDatos();
     ReiniciarEstadoVentanas();
+    ReiniciarIndicesAlmacen();
     ReiniciarRutasAlmacen();
     Permisos_::TearDown();
   }

@@ -2,6 +2,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
@@ -16,6 +17,7 @@ class PilaRetorno_ : public prueba::EntornoPrueba {
     prueba::EntornoPrueba::SetUp();
     ReiniciarRutasAlmacen();
     ReiniciarEstadoVentanas();
+    ReiniciarIndicesAlmacen();
     ReiniciarVentanasDatos();
     QuitarRegistroVentanasDatos();
     VaciarPilaRetorno();
@@ -32,6 +34,7 @@ class PilaRetorno_ : public prueba::EntornoPrueba {
     QuitarRegistroVentanasDatos();
     VaciarPilaRetorno();
     ReiniciarEstadoVentanas();
+    ReiniciarIndicesAlmacen();
     ReiniciarRutasAlmacen();
     prueba::EntornoPrueba::TearDown();
   }
