@@ -5,6 +5,7 @@
 
 #include "platform/carpetas.h"
 #include "shell/arranque.h"
+#include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
 
@@ -14,6 +15,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("VELMARA"));
   velmara::SembrarCarpetaPrograma();
 
+  // Store commands, passwords and general data plug into the main window's entries and
+  // into the start-up's save, open and untitled-store steps.
+  velmara::RegistrarOrdenesAlmacen();
   // The automatic backups belong to the tools, above the shell: wired in here.
   velmara::ServiciosPrograma().GrabarBackupAutomatico = [] { velmara::GrabarBackupAutomatico(); };
   velmara::ServiciosPrograma().EliminarBackupsAntiguos = [] { velmara::EliminarBackupsAntiguos(); };

@@ -132,7 +132,8 @@ void ReiniciarServiciosPrograma() {
   s.ReconstruirTablasPrograma = [] { PrepararTablasPrograma(); };
   s.LeerRecientes = [] {
     velmara::LeerRecientes();
-    return Config().ListaRecientes;
+    const Configuracion& c = Config();
+    return c.ListaRecientes.mid(0, std::clamp<qsizetype>(c.CantidadRecientes, 0, c.ListaRecientes.size()));
   };
   // Saving and opening stores come with the store commands; until then, say so.
   s.GrabarAlmacen = [] {
