@@ -124,7 +124,11 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
     const std::string_view codigo = Recortar(LeerCampo(reg, {b, 9}));
     double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
-    for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+    // A directed reversal empties the lines in the opposite order to the one in which
+    // the application filled them, so it gives back exactly what it took.
+    const bool alReves = dirigida && s < 0;
+    for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
+      const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
       const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
       if (Recortar(LeerCampo(base, {bb, 9})) != codigo) continue;
       const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};

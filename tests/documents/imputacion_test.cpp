@@ -1,0 +1,246 @@
+#include "documents/imputacion.h"
+
+#include "documents/costeo.h"
+#include "kernel/archivos.h"
+#include "tests/documents/almacen_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class Imputacion : public AlmacenPrueba {
+ protected:
+  const QString& Ruta(int tipo) const {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    static const QString vacio;
+    switch (tipo) {
+      case 1: return r.RutaSolicitudes;
+      case 2: return r.RutaOrdenes;
+      case 3: return r.RutaIngresos;
+      case 4: return r.RutaEntradas;
+      case 5: return r.RutaSalidas;
+      case 6: return r.RutaTraslados;
+      default: return vacio;
+    }
+  }
+  // Appends the document to its file and posts it as a save does.
+  std::string Grabar(int tipo, std::string doc, int modo = ModoAplicar) {
+    Agregar(Ruta(tipo), RegDocumento::Largo, doc);
+    return Postear(tipo, ContarRegistros(Ruta(tipo), RegDocumento::Largo), modo);
+  }
+  std::string Postear(int tipo, int64_t n, int modo) {
+    IndicesImputacion ind;
+    ind.Cargar(RutasAlmacen());
+    std::string doc = Registro(Ruta(tipo), RegDocumento::Largo, n);
+    QString error;
+    if (ImputarDocumento(doc, modo, tipo, ind, &error)) {
+      EXPECT_TRUE(GrabarRegistro(Ruta(tipo), RegDocumento::Largo, n, doc));
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return doc;
+  }
+  static std::string ValorLinea(const std::string& doc, int i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    return std::string(Recortar(LeerCampo(doc, {b + 20, 12})));
+  }
+  static std::string Cobertura(const std::string& doc, int i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    return std::string(Recortar(LeerCampo(doc, {b + 56, 10})));
+  }
+  std::vector<std::string> Imputaciones() const {
+    std::vector<std::string> v;
+    const std::string b = LeerBytes(RutasAlmacen().RutaImputaciones);
+    for (size_t i = 0; i + 100 <= b.size(); i += 100) v.push_back(b.substr(i, 100));
+    return v;
+  }
+  std::string TodosLosArchivos() const {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    std::string t;
+    for (const QString* p : {&r.RutaInsumos, &r.RutaCentros, &r.RutaProveedores, &r.RutaImputaciones, &r.RutaSolicitudes,
+                             &r.RutaOrdenes, &r.RutaIngresos, &r.RutaEntradas})
+      t += LeerBytes(*p) + "|";
+    return t;
+  }
+};
+
+// Opening balance 10 at 25, entries of 5 at 3 and 5 at 4; four exits walk first in,
+// first out across them, and the last empties the stock.
+TEST_F(Imputacion, SalidasCuestanPrimeroEnEntrarAtravesDeVariasEntradas) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "25"));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
+  Grabar(4, NuevoDocumento("E1", "20240102", {{"A1", "5", "3", "", ""}}));
+  Grabar(4, NuevoDocumento("E2", "20240103", {{"A1", "5", "4", "", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "20");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSaldo), "60");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "4");
+  EXPECT_EQ(Insumo(1, RegInsumo::FechaPrecio), "20240103");
+
+  std::string x1 = Grabar(5, NuevoDocumento("S1", "20240104", {{"A1", "4", "", "C1", ""}}));
+  EXPECT_EQ(ValorLinea(x1, 1), "2.5");
+  EXPECT_EQ(Campo(x1, TipoRegistro::Documento, RegDocumento::Total), "10");
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
+  std::string x2 = Grabar(5, NuevoDocumento("S2", "20240105", {{"A1", "4", "", "C1", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "8");
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "");
+  // 2 from the opening balance at 2.50 and 4 from the first entry at 3.
+  std::string x3 = Grabar(5, NuevoDocumento("S3", "20240106", {{"A1", "6", "", "C2", ""}}));
+  EXPECT_EQ(ValorLinea(x3, 1), "2.83");
+  EXPECT_EQ(Campo(x3, TipoRegistro::Documento, RegDocumento::Total), "17");
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "E1");
+  EXPECT_EQ(Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1)[RegInsumo::PosArchivoEntradaCosteo - 1], 'E');
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "6");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSaldo), "23");
+  // 1 left in the first entry at 3, 5 from the second at 4: the stock is exactly 0.
+  std::string x4 = Grabar(5, NuevoDocumento("S4", "20240107", {{"A1", "6", "", "C2", ""}}));
+  EXPECT_EQ(Campo(x4, TipoRegistro::Documento, RegDocumento::Total), "23");
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "0");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSaldo), "0");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSalidas), "60");
+  EXPECT_EQ(Insumo(1, RegInsumo::Salidas), "20");
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "E2");
+  // Cost centres and the imputation detail per (insumo, centre).
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "20");
+  EXPECT_EQ(Centro(2, RegCentro::ValorEjecutado), "40");
+  const auto ipd = Imputaciones();
+  ASSERT_EQ(ipd.size(), 2u);
+  EXPECT_EQ(ipd[0].substr(0, 18), "A1       C1       ");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(ipd[0], ImpCantidadSalidas))), "8");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(ipd[0], ImpValorSalidas))), "20");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(ipd[1], ImpValorSalidas))), "40");
+  EXPECT_EQ(ipd[1][99], '\n');
+
+  // Beyond the stock: the missing units carry no cost, the stock goes negative.
+  std::string x5 = Grabar(5, NuevoDocumento("S5", "20240108", {{"A1", "3", "", "C1", ""}}));
+  EXPECT_EQ(Campo(x5, TipoRegistro::Documento, RegDocumento::Total), "0");
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "-3");
+}
+
+// Exits whose entries run out continue in the incomes; a transfer is costed alike but
+// charges no centre and writes no detail.
+TEST_F(Imputacion, TrasladoEIngresosEnElCosteo) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("B1", "MAT", "", ""));
+  Grabar(4, NuevoDocumento("E1", "20240102", {{"B1", "2", "10", "", ""}}));
+  Grabar(3, NuevoDocumento("I1", "20240103", {{"B1", "4", "20", "10%", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorEntradas), "92");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioNeto), "18");
+  std::string t = Grabar(6, NuevoDocumento("T1", "20240104", {{"B1", "3", "", "", ""}}));
+  EXPECT_EQ(ValorLinea(t, 1), "12.67");  // 2 x 10 + 1 x 18 = 38
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "I1");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSalidas), "38");
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "3");
+  EXPECT_TRUE(Imputaciones().empty());
+  // The next transfer resumes at the income.
+  Grabar(6, NuevoDocumento("T2", "20240105", {{"B1", "3", "", "", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSaldo), "0");
+}
+
+// A requisition of 10 covered by orders of 8 and 2; taking the second back uncovers it.
+TEST_F(Imputacion, SolicitudCubiertaPorOrdenes) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "", ""));
+  Grabar(1, NuevoDocumento("S1", "20240101", {{"A1", "10", "", "", ""}, {"ZZ", "1", "", "", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::Solicitudes), "10");
+  Grabar(2, NuevoDocumento("O1", "20240102", {{"A1", "8", "5", "", ""}}, "S1"));
+  std::string s = Registro(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, 1);
+  EXPECT_EQ(Cobertura(s, 1), "8");
+  EXPECT_EQ(LeerByte(s, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
+  // The line of an insumo the store lacks is covered too.
+  Grabar(2, NuevoDocumento("O2", "20240103", {{"A1", "5", "5", "", ""}, {"ZZ", "1", "", "", ""}}, "S1"));
+  s = Registro(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, 1);
+  EXPECT_EQ(Cobertura(s, 1), "10");
+  EXPECT_EQ(Cobertura(s, 2), "1");
+  EXPECT_EQ(LeerByte(s, InicioCamposDocumento(RegDocumento::Cumplido)), 'X');
+  EXPECT_EQ(Insumo(1, RegInsumo::Ordenes), "13");
+  Postear(2, 2, ModoReversar);
+  s = Registro(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, 1);
+  EXPECT_EQ(Cobertura(s, 1), "5");
+  EXPECT_EQ(Cobertura(s, 2), "0");
+  EXPECT_EQ(LeerByte(s, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
+  EXPECT_EQ(Insumo(1, RegInsumo::Ordenes), "8");
+}
+
+// Requisition, order, income and entry: applying and then reversing leaves every file
+// with the bytes it had, coverage and supplier included.
+TEST_F(Imputacion, AplicarYReversarDevuelveLosMismosBytes) {
+  Config().DireccionarSolicitudes = 1;
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "EQU", "4", "10.5"));
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "", ""));
+  Agregar(RutasAlmacen().RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+  Grabar(1, NuevoDocumento("S1", "20240101", {{"A1", "3", "", "C1", ""}, {"A1", "4", "", "C2", ""}, {"A2", "2.5", "", "C1", ""}}));
+  Grabar(2, NuevoDocumento("O1", "20240102", {{"A1", "2", "7.25", "", ""}}, "S1"));
+  Grabar(4, NuevoDocumento("E1", "20240103", {{"A1", "1", "7.25", "", "19%"}}, "O1", "P1"));
+  const struct {
+    int tipo;
+    std::string doc;
+  } casos[] = {
+      {1, NuevoDocumento("S2", "20240104", {{"A1", "1.125", "", "C1", ""}, {"A2", "7", "", "C1", ""}})},
+      {2, NuevoDocumento("O2", "20240104", {{"A1", "4", "3.3", "2", "16%"}}, "S1")},
+      // Dated before the insumo's price: a reversal never puts a price back.
+      {3, NuevoDocumento("I2", "20240102", {{"A1", "3.333", "1.1", "", ""}})},
+      {4, NuevoDocumento("E2", "20240102", {{"A1", "1", "9.99", "5%", "1"}}, "O1", "P1")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    const std::string antes = TodosLosArchivos();
+    Agregar(Ruta(c.tipo), RegDocumento::Largo, c.doc);
+    const int64_t n = ContarRegistros(Ruta(c.tipo), RegDocumento::Largo);
+    const std::string conDoc = TodosLosArchivos();
+    Postear(c.tipo, n, ModoAplicar);
+    EXPECT_NE(TodosLosArchivos(), conDoc);
+    Postear(c.tipo, n, ModoReversar);
+    EXPECT_EQ(TodosLosArchivos(), conDoc);
+    // Leave the file as it was for the next case.
+    std::string b = LeerBytes(Ruta(c.tipo));
+    b.resize(b.size() - RegDocumento::Largo);
+    EscribirBytes(Ruta(c.tipo), b);
+    EXPECT_EQ(TodosLosArchivos(), antes);
+  }
+  // The directed requisition keeps its quantities per centre in the detail.
+  const auto ipd = Imputaciones();
+  ASSERT_GE(ipd.size(), 3u);
+  EXPECT_EQ(ipd[1].substr(0, 18), "A1       C2       ");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(ipd[1], ImpCantidadSolicitada))), "4");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(ipd[1], ImpValorSolicitado))), "0");
+  // The supplier holds the entry's total and is marked as moved.
+  const std::string p = Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1);
+  EXPECT_EQ(Campo(p, TipoRegistro::Proveedor, RegProveedor::ValorAcumulado), "7.25");
+  EXPECT_EQ(p[RegProveedor::PosMarcaMovimiento - 1], 'X');
+  // A later entry taken back keeps the price it set; its quantities and values go.
+  const std::string saldo = Insumo(2, RegInsumo::ValorSaldo);
+  Grabar(3, NuevoDocumento("I3", "20240201", {{"A2", "2", "4", "", ""}}));
+  Postear(3, 1, ModoReversar);
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "4");
+  EXPECT_EQ(Insumo(2, RegInsumo::FechaPrecio), "20240201");
+  EXPECT_EQ(Insumo(2, RegInsumo::ValorSaldo), saldo);
+}
+
+TEST_F(Imputacion, DocumentoAnuladoNoTocaNada) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "5", "5"));
+  const std::string antes = LeerBytes(RutasAlmacen().RutaInsumos);
+  std::string doc = NuevoDocumento("S1", "20240101", {{"A1", "2", "", "C1", ""}}, "", "", true);
+  IndicesImputacion ind;
+  ind.Cargar(RutasAlmacen());
+  EXPECT_FALSE(ImputarDocumento(doc, ModoAplicar, DocSalidas, ind));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), antes);
+  EXPECT_FALSE(ExisteArchivo(RutasAlmacen().RutaImputaciones));
+}
+
+// Prices move only forward in time; equipment follows its latest exit.
+TEST_F(Imputacion, PrecioPorFechaYUbicacionDeEquipos) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("Q1", "EQU", "1", "100"));
+  Grabar(4, NuevoDocumento("E1", "20240110", {{"Q1", "1", "50", "", ""}}));
+  Grabar(4, NuevoDocumento("E2", "20240110", {{"Q1", "1", "60", "", ""}}));
+  Grabar(4, NuevoDocumento("E3", "20240105", {{"Q1", "1", "70", "", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "50");
+  Grabar(5, NuevoDocumento("S1", "20240111", {{"Q1", "1", "", "C1", ""}}));
+  Grabar(5, NuevoDocumento("S2", "20240111", {{"Q1", "1", "", "C2", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::UltimaSalidaEquipo), "S1");
+  EXPECT_EQ(Insumo(1, RegInsumo::CentroSalidaEquipo), "C1");
+  Grabar(4, NuevoDocumento("E4", "20240112", {{"Q1", "1", "80", "", ""}}));
+  EXPECT_EQ(Insumo(1, RegInsumo::UltimaSalidaEquipo), "");
+  EXPECT_EQ(Insumo(1, RegInsumo::FechaSalidaEquipo), "");
+}
+
+}  // namespace
+}  // namespace velmara::prueba
