@@ -215,6 +215,9 @@ bool AbrirConEscritorio(const QString& rutaODireccion) {
     const QString ruta = esquema == QLatin1String("file") ? leida.toLocalFile() : t;
     const QFileInfo fi(ruta);
     if (!fi.isAbsolute() || !fi.exists()) return false;
+    // A program or a launcher would be run rather than opened: the desktop never gets one.
+    if (fi.isFile() && (fi.isExecutable() || fi.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0))
+      return false;
     url = QUrl::fromLocalFile(QDir::cleanPath(fi.absoluteFilePath()));
   }
   if (GuionUsuario::Activo()) {

@@ -78,7 +78,8 @@ void AbrirCalculadora();
 
 // Opens a local file or folder (absolute path), or an http, https or mailto address,
 // with the desktop's program for it. False when the target is not one of those, the
-// file is missing or the desktop refused. Scripted runs record the target instead.
+// file is missing, is a program or a launcher (never run, only opened), or the desktop
+// refused. Scripted runs record the target instead.
 bool AbrirConEscritorio(const QString& rutaODireccion);
 
 // Waits that many seconds without running the event loop (monotonic clock).

@@ -153,6 +153,14 @@ TEST_F(Entorno, AbrirConEscritorioSoloDocumentosYDirecciones) {
   EXPECT_FALSE(AbrirConEscritorio(QStringLiteral("javascript:alert(1)")));
   EXPECT_FALSE(AbrirConEscritorio(QStringLiteral("ftp://example.org/x")));
   EXPECT_FALSE(AbrirConEscritorio(QString()));
+  // Programs and launchers are never handed to the desktop.
+  const QString programa = Datos() + QStringLiteral("informe.sh");
+  ASSERT_TRUE(prueba::EscribirBytes(programa, "#!/bin/sh\n"));
+  QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_FALSE(AbrirConEscritorio(programa));
+  const QString lanzador = Datos() + QStringLiteral("informe.desktop");
+  ASSERT_TRUE(prueba::EscribirBytes(lanzador, "[Desktop Entry]\nExec=true\n"));
+  EXPECT_FALSE(AbrirConEscritorio(QUrl::fromLocalFile(lanzador).toString()));
   const QStringList esperado{QUrl::fromLocalFile(doc).toString(), QUrl::fromLocalFile(QDir::cleanPath(Datos())).toString(),
                              QStringLiteral("https://example.org/ayuda?a=1"), QStringLiteral("mailto:soporte@example.org")};
   EXPECT_EQ(PeticionesEscritorio(), esperado);
