@@ -36,23 +36,18 @@ std::string Rellenar(int64_t valor, int cifras) {
   return s;
 }
 
-// The store's value lists of units and classifications are kept elsewhere; until that
-// service is in the tree, a new value is appended to the list file here when the file
-// does not hold it yet (20-byte records, the value in its first characters).
-void AgregarALista(const QString& ruta, std::string_view valorDado, int ancho) {
+// Adds a unit or classification to one of the store's 20-byte value lists when its
+// index does not hold it yet (exact comparison): written after the last record, and its
+// slot in the list's index filled. The list module of the store does the same; until
+// it is in the tree, this is its one use here.
+void AgregarALista(const QString& ruta, IndiceCodigos* indice, std::string_view valorDado, int ancho) {
   const std::string valor = Recortar(valorDado);
   if (valor.empty() || ruta.isEmpty()) return;
-  const std::string buscado = AjustarLongitud(valor, kLargoCodigo);
-  ArchivoRegistros f;
-  if (f.Abrir(ruta, 20, ArchivoRegistros::Lectura)) {
-    std::string reg;
-    for (int64_t n = 1; n <= f.NumRegistros(); ++n)
-      if (f.Leer(n, &reg) && LeerCampo(reg, {1, kLargoCodigo}) == buscado) return;
-    f.Cerrar();
-  }
+  if (IndiceBuscarCodigo(*indice, valor, -1) != 0) return;
+  const int64_t n = ContarRegistros(ruta, 20);
   std::string reg = RegistroEnBlanco(20);
   FijarCampo(reg, {1, ancho}, valor);
-  AgregarRegistro(ruta, 20, reg);
+  if (GrabarRegistro(ruta, 20, n + 1, reg)) IndiceGrabarCodigo(indice, NumeroRegistro(n + 1), valor);
 }
 
 struct Familia {
@@ -116,13 +111,16 @@ std::string Traer(const Familia& fam, std::string_view codigoDado, const QString
 
   // 5. Units and classifications join the store's lists.
   const TablaRutasAlmacen& r = RutasAlmacen();
+  TablaIndicesAlmacen& ind = IndicesAlmacen();
   if (fam.listas == Familia::Insumo) {
-    AgregarALista(r.RutaUnidadesInsumos, LeerCampo(reg, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Unidad)), 6);
-    AgregarALista(r.RutaClasesInsumos, LeerCampo(reg, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Clasificacion)),
+    const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+    AgregarALista(r.RutaUnidadesInsumos, &ind.IndiceUnidadesInsumos, LeerCampo(reg, d.Campo(RegInsumo::Unidad)), 6);
+    AgregarALista(r.RutaClasesInsumos, &ind.IndiceClasesInsumos, LeerCampo(reg, d.Campo(RegInsumo::Clasificacion)),
                   8);
   } else if (fam.listas == Familia::Centro) {
-    AgregarALista(r.RutaUnidadesCentros, LeerCampo(reg, Diseno(TipoRegistro::Centro).Campo(RegCentro::Unidad)), 6);
-    AgregarALista(r.RutaClasesCentros, LeerCampo(reg, Diseno(TipoRegistro::Centro).Campo(RegCentro::Clasificacion)),
+    const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+    AgregarALista(r.RutaUnidadesCentros, &ind.IndiceUnidadesCentros, LeerCampo(reg, d.Campo(RegCentro::Unidad)), 6);
+    AgregarALista(r.RutaClasesCentros, &ind.IndiceClasesCentros, LeerCampo(reg, d.Campo(RegCentro::Clasificacion)),
                   8);
   }
   return nuevo;

@@ -77,9 +77,15 @@ TEST_F(MaestrosOtroAlmacen, InsumoConCodigoOcupadoTomaElSiguienteLibre) {
   EXPECT_EQ(IndiceBuscarCodigo(ind, "000000043"), 3);
   EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaUnidadesInsumos), Reg(20, "BULTO", {}));
   EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaClasesInsumos), Reg(20, "AGLOM", {}));
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceUnidadesInsumos, "BULTO"), 1);
   // Brought again: the same insumo is found (compared on description, unit and group).
   EXPECT_EQ(TraerInsumo("000000010", BaseDatos("ISU"), &ind), "000000043");
   EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaUnidadesInsumos), Reg(20, "BULTO", {}));
+  // Another insumo of the same unit leaves the list as it is; a new class joins it.
+  Poner(BaseDatos("ISU"), {fuente, Reg(400, "000000011", {{11, "CAL"}, {101, "BULTO"}, {110, "aglom"}})});
+  EXPECT_EQ(TraerInsumo("000000011", BaseDatos("ISU"), &ind), "000000011");
+  EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaUnidadesInsumos), Reg(20, "BULTO", {}));
+  EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaClasesInsumos), Reg(20, "AGLOM", {}) + Reg(20, "aglom", {}));
 }
 
 TEST_F(MaestrosOtroAlmacen, CentroYProveedorLlevanSoloSuParteCopiada) {
