@@ -3,6 +3,7 @@
 #include <QLockFile>
 
 #include "kernel/configuracion.h"
+#include "shell/ciclo_almacen.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -247,6 +248,52 @@ TEST_F(ArranquePrueba, SiConGrabacionCompletaYAlmacenConNombre) {
   GuionUsuario::Responder(RespNo);
   EXPECT_TRUE(ConsultarCierre());
   EXPECT_TRUE(QFile::exists(obra + QStringLiteral(".CAO")));
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// With the store commands plugged in as the program does: the save question's Yes saves
+// the untitled store under the name the user gives.
+class SalidaConAlmacenesPrueba : public prueba::EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    EntornoPrincipal::SetUp();
+    ReiniciarCicloAlmacen();
+    RegistrarOrdenesAlmacen();
+  }
+  void TearDown() override {
+    EntornoPrincipal::TearDown();
+    ReiniciarServiciosAlmacen();
+    ReiniciarCicloAlmacen();
+  }
+};
+
+TEST_F(SalidaConAlmacenesPrueba, SiGrabaConNombreYCancelarElNombreNoSale) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  v->show();
+  const QString temporal = Almacen().AlmacenTemporal;
+  ASSERT_TRUE(prueba::EscribirBytes(temporal + QStringLiteral(".ISU"), std::string(400, 'A')));
+  Almacen().AlmacenSinGrabar = -1;
+
+  // Yes, then the name dialog cancelled: the program stays and the work is kept.
+  GuionUsuario::Responder(RespSi);
+  GuionUsuario::ResponderTexto(QString(), false);
+  EXPECT_FALSE(v->close());
+  EXPECT_TRUE(QFile::exists(temporal + QStringLiteral(".ISU")));
+
+  // Yes and a name: the store is saved there and the untitled files go.
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("Puente.CAO"));
+  EXPECT_TRUE(v->close());
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("Puente.CAO")));
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("Puente.ISU")), std::string(400, 'A'));
+  EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".ISU")));
 }
 
 }  // namespace
