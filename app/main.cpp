@@ -8,6 +8,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
+#include "tools/restaurar.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
   // The automatic backups belong to the tools, above the shell: wired in here.
   velmara::ServiciosPrograma().GrabarBackupAutomatico = [] { velmara::GrabarBackupAutomatico(); };
   velmara::ServiciosPrograma().EliminarBackupsAntiguos = [] { velmara::EliminarBackupsAntiguos(); };
+  velmara::FijarGrabarAlmacen([] { return velmara::GrabarAlmacen(0); });
+  velmara::RegistrarOrdenMenu(QStringLiteral("mnuBackup"), [] { velmara::AbrirBackup(); });
+  velmara::RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { velmara::AbrirRestaurar(); });
 
   QStringList args = QApplication::arguments();
   args.removeFirst();
