@@ -226,8 +226,14 @@ TEST_F(Permisos_, ElArchivoDeClavesNoGuardaNingunaClaveRecuperable) {
 }
 
 TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
-  qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
-  QDir().mkpath(Raiz() + QStringLiteral("xdg"));
+  // The trash of this test lives in its own folder.
+  struct Papelera {
+    explicit Papelera(const QString& carpeta) {
+      QDir().mkpath(carpeta);
+      qputenv("XDG_DATA_HOME", carpeta.toUtf8());
+    }
+    ~Papelera() { qunsetenv("XDG_DATA_HOME"); }
+  } papelera(Raiz() + QStringLiteral("xdg"));
   FijarClave(RanuraOperador, QStringLiteral("x"));
   ASSERT_TRUE(GrabarArchivoClaves());
   ASSERT_TRUE(QFile::exists(RutaClaves()));
@@ -237,7 +243,6 @@ TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
   EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Papelera")));
   // In the trash, not deleted for good, and holding no password any more.
   EXPECT_EQ(prueba::LeerBytes(Raiz() + QStringLiteral("xdg/Trash/files/VELALO.PWD")), "\r\n\r\n");
-  qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {
