@@ -160,6 +160,8 @@ bool ProcesoEsNuestro(int proceso) {
   return LeerTitular(ObtenerArchivoBloqueo(proceso), &t) == Lectura::Ocupado && EsNuestro(t);
 }
 
+void ReiniciarBloqueos() { Estado() = EstadoBloqueos{}; }
+
 bool TomarProceso(int proceso) {
   if (AlmacenSinNombre()) return true;
   QString corto;

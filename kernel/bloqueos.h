@@ -47,6 +47,9 @@ bool VerificarProcesosLibres();
 // True when the lock file exists and names this computer and user.
 bool ProcesoEsNuestro(int proceso);
 
+// Forgets that this process holds the whole-store lock (tests; the files stay).
+void ReiniciarBloqueos();
+
 // A task that rewrites files of the whole store: it checks that every process is free,
 // then holds the whole-store lock until it ends. Nested tasks share the outer one's lock.
 //   BloqueoAlmacenCompleto b;

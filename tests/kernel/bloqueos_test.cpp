@@ -27,6 +27,7 @@ class Bloqueos : public prueba::EntornoPrueba {
   void SetUp() override {
     prueba::EntornoPrueba::SetUp();
     ReiniciarPermisos();
+    ReiniciarBloqueos();
     ReiniciarVentanasDatos();
     QuitarRegistroVentanasDatos();
     ComoUsuario("PC1", "LUIS");

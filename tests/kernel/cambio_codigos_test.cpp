@@ -67,6 +67,7 @@ class CambioCodigos : public prueba::EntornoPrueba {
   void SetUp() override {
     prueba::EntornoPrueba::SetUp();
     ReiniciarPermisos();
+    ReiniciarBloqueos();
     ReiniciarRutasAlmacen();
     Permisos().EquipoForzado = QStringLiteral("PC1");
     Permisos().UsuarioForzado = QStringLiteral("LUIS");
