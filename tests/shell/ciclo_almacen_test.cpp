@@ -1,0 +1,480 @@
+#include "shell/ciclo_almacen.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bitacora.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/permisos.h"
+#include "kernel/rutas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "shell/almacen_basado.h"
+#include "shell/datos_generales.h"
+#include "shell/firmas.h"
+#include "shell/login.h"
+#include "shell/prefijos.h"
+#include "shell/recientes.h"
+#include "shell/tablas_programa.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara {
+namespace {
+
+// Fresh folders, no store, the summary box counted instead of shown, trash kept inside
+// the test folder.
+class CicloAlmacenPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    antesXdg_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+    Reiniciar();
+    Config().DirectorioDatos = Datos();
+    ServiciosAlmacen().MostrarResumenAlmacen = [this](int) { ++resumenes; };
+  }
+  void TearDown() override {
+    Reiniciar();
+    if (antesXdg_.isEmpty())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", antesXdg_);
+    EntornoPrueba::TearDown();
+  }
+  static void Reiniciar() {
+    ReiniciarCicloAlmacen();
+    ReiniciarServiciosAlmacen();
+    ReiniciarServiciosDatosGenerales();
+    ServiciosAlmacenBasado() = ServiciosBasado{};
+    ReiniciarBasado();
+    ReiniciarLogin();
+    ReiniciarCabeceraAlmacen();
+    ReiniciarPermisos();
+    ReiniciarRutasAlmacen();
+    ReiniciarPrefijos();
+    ReiniciarFirmas();
+    ReiniciarTablasPrograma();
+    ReiniciarAlmacen();
+  }
+  // A file of one insumo record, to follow the store's data through the commands.
+  static std::string RegistroInsumo() { return std::string("INS001   CEMENTO GRIS") + std::string(379, ' '); }
+
+  // Prepares an untitled store with a work name and one insumo, saved under base.
+  void CrearAlmacen(const QString& base, const QString& obra) {
+    NuevoAlmacenVacio();
+    CabeceraAlmacen().NombreObra = obra;
+    Almacen().AlmacenSinGrabar = -1;
+    ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, RegistroInsumo()));
+    GuionUsuario::ResponderTexto(base);
+    ASSERT_TRUE(GrabarAlmacen(0));
+  }
+  static QStringList Recientes() { return Config().ListaRecientes.mid(0, Config().CantidadRecientes); }
+
+  int resumenes = 0;
+  QByteArray antesXdg_;
+};
+
+TEST_F(CicloAlmacenPrueba, UnUsuarioCreaGrabaCierraReabreGrabaComoRenombraYElimina) {
+  NuevoAlmacenVacio();
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_EQ(Almacen().AlmacenTemporal, Datos() + QStringLiteral("~~TMP0"));
+  const QString temporal = Almacen().AlmacenTemporal;
+
+  // "Nuevo": the general-data window takes the work's names.
+  ServiciosDatosGenerales().GuionVentana = [](VentanaGeneral& v) {
+    CamposGenerales c = v.Leer();
+    c.Obra = QStringLiteral("EDIFICIO ÁLAMO");
+    c.Propietario = QStringLiteral("INVERSIONES PEÑA");
+    c.Anticipo = 1;
+    v.Mostrar(c);
+    v.ClickAceptar();
+  };
+  ClickNuevo();
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("EDIFICIO ÁLAMO"));
+  EXPECT_EQ(CabeceraAlmacen().AnticipoCostoTotal, 1);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, RegistroInsumo()));
+
+  // "Grabar" on an untitled store asks for a name; the whole file set goes there.
+  const QString obra1 = Datos() + QStringLiteral("OBRA1");
+  GuionUsuario::ResponderTexto(obra1);
+  ClickGrabar();
+  EXPECT_EQ(Almacen().AlmacenActual, obra1);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  EXPECT_EQ(RutasAlmacen().RutaPrincipal, obra1 + QStringLiteral(".CAO"));
+  const std::string cabecera = prueba::LeerBytes(obra1 + QStringLiteral(".CAO"));
+  EXPECT_EQ(cabecera.rfind("VELMARA 1.83\r\nEDIFICIO \xC1LAMO\r\nINVERSIONES PE\xD1" "A\r\n", 0), 0u);
+  EXPECT_EQ(cabecera, prueba::LeerBytes(temporal + QStringLiteral(".CAO")));
+  EXPECT_EQ(prueba::LeerBytes(obra1 + QStringLiteral(".ISU")), RegistroInsumo());
+  EXPECT_EQ(prueba::LeerBytes(RutaRecientes()), ACp1252(obra1) + "\r\n");
+  EXPECT_NE(prueba::LeerBytes(RutaLogUso()).find(ACp1252(QStringLiteral("Grabar\t") + obra1)), std::string::npos);
+  EXPECT_EQ(CicloAlmacen().FechaModificacion, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+
+  // "Cerrar": a fresh untitled store; the old temporary files go.
+  ClickCerrar();
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".CAO")));
+  EXPECT_NE(CabeceraAlmacen().NombreObra, QStringLiteral("EDIFICIO ÁLAMO"));
+
+  // Reopened from the recent list.
+  ClickReciente(1);
+  EXPECT_EQ(Almacen().AlmacenActual, obra1);
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("EDIFICIO ÁLAMO"));
+  EXPECT_EQ(CabeceraAlmacen().AnticipoCostoTotal, 1);
+  EXPECT_EQ(resumenes, 1);
+  EXPECT_NE(prueba::LeerBytes(RutaLogUso()).find(ACp1252(QStringLiteral("Abrir\t") + obra1)), std::string::npos);
+
+  // "Grabar Como" another name: the old store stays, the new one is current and first.
+  const QString obra2 = Datos() + QStringLiteral("OBRA2");
+  GuionUsuario::ResponderTexto(obra2);
+  ClickGrabarComo();
+  EXPECT_EQ(Almacen().AlmacenActual, obra2);
+  EXPECT_TRUE(QFile::exists(obra1 + QStringLiteral(".CAO")));
+  EXPECT_EQ(prueba::LeerBytes(obra2 + QStringLiteral(".ISU")), RegistroInsumo());
+  EXPECT_EQ(Recientes(), (QStringList{obra2, obra1}));
+
+  // "Cambiar Nombre": the files move, the old ones go to the trash.
+  const QString obra3 = Datos() + QStringLiteral("OBRA3");
+  const std::string cabecera2 = prueba::LeerBytes(obra2 + QStringLiteral(".CAO"));
+  GuionUsuario::ResponderTexto(obra3);
+  ClickRenombrar();
+  EXPECT_EQ(Almacen().AlmacenActual, obra3);
+  EXPECT_EQ(RutasAlmacen().RutaInsumos, obra3 + QStringLiteral(".ISU"));
+  EXPECT_FALSE(QFile::exists(obra2 + QStringLiteral(".CAO")));
+  EXPECT_FALSE(QFile::exists(obra2 + QStringLiteral(".ISU")));
+  EXPECT_EQ(prueba::LeerBytes(obra3 + QStringLiteral(".CAO")), cabecera2);
+  EXPECT_EQ(prueba::LeerBytes(obra3 + QStringLiteral(".ISU")), RegistroInsumo());
+  EXPECT_EQ(Recientes(), (QStringList{obra3, obra1}));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se ha cambiado el nombre del almacén \n") + obra2 +
+                                     QStringLiteral("\npor \n") + obra3));
+
+  // "Eliminar": the open store is refused, another one goes to the trash and the list.
+  GuionUsuario::ResponderTexto(obra3);
+  ClickEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede eliminar el almacén que está abierto.")));
+  EXPECT_TRUE(QFile::exists(obra3 + QStringLiteral(".CAO")));
+
+  GuionUsuario::ResponderTexto(obra1);
+  GuionUsuario::Responder(RespSi);
+  ClickEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("En realidad desea eliminar el almacén \n") + obra1 +
+                                     QStringLiteral("?\n")));
+  EXPECT_FALSE(QFile::exists(obra1 + QStringLiteral(".CAO")));
+  EXPECT_FALSE(QFile::exists(obra1 + QStringLiteral(".ISU")));
+  EXPECT_EQ(Recientes(), QStringList{obra3});
+  EXPECT_EQ(prueba::LeerBytes(RutaRecientes()), ACp1252(obra3) + "\r\n");
+  EXPECT_TRUE(QDir(Raiz() + QStringLiteral("xdg/Trash/files")).exists());
+}
+
+TEST_F(CicloAlmacenPrueba, UnaEntradaRecientePreguntaAntesDeDejarUnAlmacenSinGrabar) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA UNO"));
+  ClickCerrar();
+  CabeceraAlmacen().NombreObra = QStringLiteral("TRABAJO SIN GRABAR");
+  Almacen().AlmacenSinGrabar = -1;
+  const QString temporal = Almacen().AlmacenTemporal;
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, RegistroInsumo()));
+
+  GuionUsuario::Responder(RespCancelar);
+  ClickReciente(1);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea grabar este almacén antes de abrir otro?")));
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("TRABAJO SIN GRABAR"));
+  EXPECT_TRUE(QFile::exists(temporal + QStringLiteral(".ISU")));
+
+  // Yes, and then the name dialog cancelled: nothing is opened and nothing is lost.
+  GuionUsuario::Responder(RespSi);
+  GuionUsuario::ResponderTexto(QString(), false);
+  ClickReciente(1);
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+  EXPECT_TRUE(QFile::exists(temporal + QStringLiteral(".ISU")));
+
+  GuionUsuario::Responder(RespNo);
+  ClickReciente(1);
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA UNO"));
+}
+
+TEST_F(CicloAlmacenPrueba, UnGrabadoCanceladoTrasResponderSiNoBorraElAlmacenSinTitulo) {
+  NuevoAlmacenVacio();
+  const QString temporal = Almacen().AlmacenTemporal;
+  Almacen().AlmacenSinGrabar = -1;
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, RegistroInsumo()));
+  for (auto orden : {ClickNuevo, ClickCerrar}) {
+    GuionUsuario::Responder(RespSi);
+    GuionUsuario::ResponderTexto(QString(), false);
+    orden();
+    EXPECT_EQ(Almacen().AlmacenTemporal, temporal);
+    EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+    EXPECT_EQ(prueba::LeerBytes(temporal + QStringLiteral(".ISU")), RegistroInsumo());
+  }
+  // Cancel keeps it too; No throws the untitled work away.
+  GuionUsuario::Responder(RespCancelar);
+  ClickCerrar();
+  EXPECT_EQ(Almacen().AlmacenTemporal, temporal);
+  GuionUsuario::Responder(RespNo);
+  ClickCerrar();
+  EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".ISU")));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+}
+
+TEST_F(CicloAlmacenPrueba, UnaCabeceraVaciaODanadaSeReparaConDatosPredeterminados) {
+  const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  struct Caso {
+    const char* nombre;
+    std::string bytes;
+  } casos[] = {{"VACIO", ""}, {"CORTA", "VELMARA 1.83\r\nOBRA CORTADA\r\nDUE\xD1O\r\n"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    GuionUsuario::Limpiar();
+    NuevoAlmacenVacio();
+    const QString base = Datos() + QString::fromLatin1(c.nombre);
+    ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".CAO"), c.bytes));
+    ASSERT_TRUE(AbrirAlmacen(base));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral(
+        "Ocurrió un ERROR al leer el archivo principal del almacén.\n\nEl sistema ha recuperado el almacén pero "
+        "debe revisarlo para\ncorregir posibles pérdidas de información en los Datos Generales.")));
+    EXPECT_EQ(CabeceraAlmacen().Comentarios, QStringLiteral("Almacén recuperado automáticamente por VELMARA el ") + hoy);
+    const std::string escrito = prueba::LeerBytes(base + QStringLiteral(".CAO"));
+    EXPECT_EQ(escrito.rfind("VELMARA 1.83\r\n", 0), 0u);
+    EXPECT_NE(escrito.find("Almac\xE9n recuperado autom\xE1ticamente por VELMARA el " + hoy.toStdString() + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Almacen().AlmacenActual, base);
+  }
+}
+
+TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
+  CrearAlmacen(Datos() + QStringLiteral("BUENO"), QStringLiteral("OBRA BUENA"));
+  const QString bueno = Almacen().AlmacenActual;
+  const std::string antigua = "VELMARA 1.50\r\nOBRA VIEJA\r\n";
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("VIEJA.CAO"), antigua));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("FUTURA.CAO"), "VELMARA 9.99\r\nX\r\n"));
+  // A "folder" that is a regular file.
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("ARCHIVO"), "no soy una carpeta"));
+
+  struct Caso {
+    QString base;
+    QString aviso;
+  } casos[] = {
+      {Datos() + QStringLiteral("VIEJA"), QStringLiteral("todavía no puede convertirlo a la versión VELMARA 1.83")},
+      {Datos() + QStringLiteral("FUTURA"),
+       QStringLiteral("No se puede abrir el archivo \n[") + Datos() +
+           QStringLiteral("FUTURA]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\n"
+                          "VELMARA más reciente que la que está utilizando")},
+      {Datos() + QStringLiteral("ARCHIVO/OBRA"), QStringLiteral("No se puede abrir el archivo ")},
+      {Datos() + QStringLiteral("NOEXISTE"), QStringLiteral("No se puede abrir el archivo ")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.base.toStdString());
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(AbrirAlmacen(c.base));
+    EXPECT_TRUE(GuionUsuario::SeMostro(c.aviso));
+    EXPECT_EQ(Almacen().AlmacenActual, bueno);
+    EXPECT_EQ(RutasAlmacen().RutaPrincipal, bueno + QStringLiteral(".CAO"));
+    EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA BUENA"));
+  }
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("VIEJA.CAO")), antigua);
+  EXPECT_EQ(Recientes(), QStringList{bueno});
+
+  // A store this user may not write, or in a folder he may not write, is refused by the
+  // access test. Root writes anywhere, so the test then runs as the user "nobody".
+  const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                       QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("cerrada")));
+  for (const QString& c : {Raiz(), Datos()}) ASSERT_TRUE(QFile::setPermissions(c, abierta));
+  const QString lectura = Datos() + QStringLiteral("LECTURA.CAO");
+  const QString cerrada = Datos() + QStringLiteral("cerrada/LIBRE.CAO");
+  ASSERT_TRUE(prueba::EscribirBytes(lectura, "VELMARA 1.83\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(cerrada, "VELMARA 1.83\r\n"));
+  ASSERT_TRUE(QFile::setPermissions(lectura, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                 QFile::WriteOther));
+  ASSERT_TRUE(QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta & ~QFile::WriteOwner));
+  const bool comoNadie = ::geteuid() == 0;
+  if (comoNadie) {
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  const struct {
+    QString base;
+    QString aviso;
+  } accesos[] = {{QuitarExtension(lectura), lectura}, {QuitarExtension(cerrada), cerrada}};
+  for (const auto& c : accesos) {
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(AbrirAlmacen(c.base));
+    ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+    EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El proyecto que intenta abrir:\n") + c.aviso));
+    EXPECT_EQ(Almacen().AlmacenActual, bueno);
+    EXPECT_EQ(RutasAlmacen().RutaPrincipal, bueno + QStringLiteral(".CAO"));
+  }
+  if (comoNadie) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta);
+}
+
+TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {
+  CrearAlmacen(Datos() + QStringLiteral("MIO"), QStringLiteral("MIA"));
+  Almacen().AlmacenSinGrabar = -1;
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("MIO"));
+  EXPECT_TRUE(GrabarAlmacen(-1));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("desea reemplazarlo")));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+
+  // An untitled store that declines to replace an existing store stays untitled.
+  NuevoAlmacenVacio();
+  const QString temporal = Almacen().AlmacenTemporal;
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, "X"));
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("MIO"));
+  GuionUsuario::Responder(RespNo);
+  EXPECT_FALSE(GrabarAlmacen(0));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo ya existe, desea reemplazarlo?")));
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  EXPECT_EQ(prueba::LeerBytes(temporal + QStringLiteral(".ISU")), "X");
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("MIO.ISU")), RegistroInsumo());
+
+  // The temporary name itself is refused.
+  GuionUsuario::ResponderTexto(temporal);
+  EXPECT_FALSE(GrabarAlmacen(0));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Debe escribir un nombre de archivo válido")));
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+
+  // The name the dialog proposes is NUEVO in the data folder.
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("NUEVO"));
+  EXPECT_TRUE(GrabarAlmacen(0));
+  EXPECT_TRUE(GuionUsuario::Mostrados().front().texto.endsWith(QStringLiteral("|NUEVO")) ||
+              GuionUsuario::Mostrados().front().texto.endsWith(Datos() + QStringLiteral("NUEVO")));
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("NUEVO.CAO")));
+}
+
+TEST_F(CicloAlmacenPrueba, ListaDeRecientesDeCuatroLaMasRecientePrimero) {
+  auto r = [](const char* n) { return QStringLiteral("/obras/") + QLatin1String(n); };
+  for (const char* n : {"D", "C", "B", "A"}) AgregarReciente(r(n));
+  EXPECT_EQ(Recientes(), (QStringList{r("A"), r("B"), r("C"), r("D")}));
+  AgregarReciente(r("E"));
+  EXPECT_EQ(Recientes(), (QStringList{r("E"), r("A"), r("B"), r("C")}));
+  AgregarReciente(r("B"));
+  EXPECT_EQ(Recientes(), (QStringList{r("B"), r("E"), r("A"), r("C")}));
+  AgregarReciente(r("b"));  // exact comparison: another entry
+  EXPECT_EQ(Recientes(), (QStringList{r("b"), r("B"), r("E"), r("A")}));
+  QuitarReciente(r("E"));
+  EXPECT_EQ(Recientes(), (QStringList{r("b"), r("B"), r("A")}));
+  for (const char* n : {"b", "B", "A"}) QuitarReciente(r(n));
+  EXPECT_EQ(Config().CantidadRecientes, 0);
+
+  // An entry whose store is gone says so and stays in the list.
+  AgregarReciente(Datos() + QStringLiteral("PERDIDA"));
+  ClickReciente(1);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró el almacén ") + Datos() +
+                                     QStringLiteral("PERDIDA")));
+  EXPECT_EQ(Config().CantidadRecientes, 1);
+}
+
+TEST_F(CicloAlmacenPrueba, ResetearAccesoBorraLosBloqueosDeTodosYLosDeOtroImpidenRenombrarYEliminar) {
+  CrearAlmacen(Datos() + QStringLiteral("AJENO"), QStringLiteral("AJENA"));
+  CrearAlmacen(Datos() + QStringLiteral("PROPIO"), QStringLiteral("PROPIA"));
+  const std::string otro = " 5\r\nOTRO-EQUIPO\r\notro\r\n";
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("AJENO.005"), otro));
+
+  // Deleting a store another user works in is refused.
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("AJENO"));
+  GuionUsuario::Responder(RespSi);
+  ClickEliminar();
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("AJENO.CAO")));
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("AJENO.ISU")));
+
+  // So is renaming the open store while another user holds one of its locks.
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PROPIO.013"), " 13\r\nOTRO-EQUIPO\r\notro\r\n"));
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OTRO_NOMBRE"));
+  ClickRenombrar();
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("PROPIO"));
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OTRO_NOMBRE.CAO")));
+
+  // The reset removes every lock file of the open store, whoever holds it.
+  for (int p = 0; p < NumeroProcesos; ++p)
+    ASSERT_TRUE(prueba::EscribirBytes(ObtenerArchivoBloqueo(p).isEmpty()
+                                          ? Datos() + QStringLiteral("PROPIO.%1").arg(p, 3, 10, QLatin1Char('0'))
+                                          : ObtenerArchivoBloqueo(p),
+                                      otro));
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  ClickResetearAcceso();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Usted se dispone a Resetear el Acceso del almacén:\n") + Datos() +
+                                     QStringLiteral("PROPIO.CAO\n")));
+  for (int p = 0; p < NumeroProcesos; ++p)
+    EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("PROPIO.%1").arg(p, 3, 10, QLatin1Char('0')))) << p;
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("AJENO.005")));
+
+  // Without a named store there is nothing to reset.
+  NuevoAlmacenVacio();
+  GuionUsuario::Limpiar();
+  ClickResetearAcceso();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No ha abierto ningún almacén"));
+}
+
+TEST_F(CicloAlmacenPrueba, PropiedadesDelAlmacenSinTituloYConNombre) {
+  NuevoAlmacenVacio();
+  MostrarPropiedadesAlmacen();
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("ARCHIVOS: \n\n Sin grabar!\n")));
+  CrearAlmacen(Datos() + QStringLiteral("PROP"), QStringLiteral("obra de prueba"));
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaCentros, std::string(1536, ' ')));
+  GuionUsuario::Limpiar();
+  MostrarPropiedadesAlmacen();
+  const MensajeMostrado& m = GuionUsuario::Mostrados().back();
+  EXPECT_EQ(m.titulo, QStringLiteral("Propiedades de PROP"));
+  EXPECT_TRUE(m.texto.startsWith(QStringLiteral("OBRA: Obra De Prueba\n")));
+  EXPECT_TRUE(m.texto.contains(QStringLiteral("TAMAÑO: 1.89 Kb\n")));
+  EXPECT_TRUE(m.texto.contains(QStringLiteral("    Prop.cen (1.50 Kb)\n")));
+}
+
+// The commands through the real main window, as the menus reach them.
+class CicloEnVentana : public prueba::EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    EntornoPrincipal::SetUp();
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+    ReiniciarCicloAlmacen();
+    ReiniciarServiciosAlmacen();
+    ServiciosAlmacen().MostrarResumenAlmacen = [](int) {};
+    RegistrarOrdenesAlmacen();
+  }
+  void TearDown() override {
+    EntornoPrincipal::TearDown();
+    ReiniciarServiciosAlmacen();
+    qunsetenv("XDG_DATA_HOME");
+  }
+};
+
+TEST_F(CicloEnVentana, GrabarDesdeElMenuQuitaSinGrabarYAgregaLaEntradaReciente) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioDatos = Datos();
+  Almacen().AlmacenSinGrabar = -1;
+  v->ActualizarTitulo();
+  EXPECT_TRUE(v->Panel3D1()->text().contains(QStringLiteral("[¡SIN GRABAR!]")));
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("NUEVO"));
+  v->EjecutarEntrada(QStringLiteral("mnuGrabar"));
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("NUEVO.CAO")));
+  EXPECT_FALSE(v->Panel3D1()->text().contains(QStringLiteral("[¡SIN GRABAR!]")));
+  EXPECT_TRUE(v->Entrada(QStringLiteral("mnuListArchivos(1)"))->isVisible());
+  EXPECT_EQ(v->Entrada(QStringLiteral("mnuListArchivos(1)"))->text(), QStringLiteral("&1 ") + Datos() +
+                                                                          QStringLiteral("NUEVO"));
+  v->EjecutarEntrada(QStringLiteral("mnuCerrar"));
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  v->EjecutarEntrada(QStringLiteral("mnuListArchivos(1)"));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("NUEVO"));
+}
+
+}  // namespace
+}  // namespace velmara
