@@ -53,7 +53,11 @@ Lectura LeerTitular(const QString& ruta, Titular* t) {
   return Lectura::Ocupado;
 }
 
-bool EsNuestro(const Titular& t) { return t.equipo == ObtenerNombreEquipo() && t.usuario == ObtenerNombreUsuario(); }
+// Compared as written to the file, so that a name outside Windows-1252 still knows its
+// own lock.
+bool EsNuestro(const Titular& t) {
+  return ACp1252(t.equipo) == ACp1252(ObtenerNombreEquipo()) && ACp1252(t.usuario) == ACp1252(ObtenerNombreUsuario());
+}
 
 std::vector<std::string> Contenido(int proceso) {
   return {" " + std::to_string(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario())};

@@ -102,6 +102,14 @@ TEST_F(Bloqueos, ProcesoDeOtroUsuarioSeRechazaYElSuyoLePertenece) {
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
+TEST_F(Bloqueos, NombresFueraDeWindows1252ReconocenSuBloqueo) {
+  ComoUsuario("equipo-\u674e", "\u674e");
+  ASSERT_TRUE(TomarProceso(ProcesoInsumos));
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoInsumos, false, true));
+  LiberarProceso(ProcesoInsumos);
+  EXPECT_FALSE(QFile::exists(Lock(1)));
+}
+
 TEST_F(Bloqueos, MismoUsuarioEnOtroEquipoTambienSeRechaza) {
   Ajeno(ProcesoInsumos, "PC2", "LUIS");
   EXPECT_FALSE(VerificarAccesoProceso(ProcesoInsumos, false, true));
