@@ -461,16 +461,15 @@ bool ConsultarCierre() {
                                         "Desea grabar este almacén antes de abandonar el programa?\n"),
                          Msg::SiNoCancelar | Msg::Pregunta, QStringLiteral("Grabar Almacén"));
     if (r == RespCancelar) return false;
-    if (r == RespSi) {
-      // A save that did not complete keeps the program open with the work intact.
-      if (!ServiciosPrograma().GrabarAlmacen()) return false;
-    } else if (a.AlmacenActual.isEmpty() || a.AlmacenActual == a.AlmacenTemporal) {
-      EliminarArchivosAlmacen(a.AlmacenTemporal, false);
-    }
-  } else {
+    // A save that did not complete keeps the program open with the work intact.
+    if (r == RespSi && !ServiciosPrograma().GrabarAlmacen()) return false;
+  }
+  // Only the untitled store's files go; the paths point at them first so that the open
+  // store's own work files are not purged with them.
+  if (!a.AlmacenTemporal.trimmed().isEmpty()) {
+    AsignarRutasAlmacen(a.AlmacenTemporal);
     EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   }
-  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
   return true;
 }
 
