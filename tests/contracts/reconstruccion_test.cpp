@@ -1,0 +1,280 @@
+#include "contracts/reconstruccion_almacen.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "contracts/pagos.h"
+#include "documents/costeo.h"
+#include "documents/imputacion.h"
+#include "documents/reconstruccion.h"
+#include "kernel/archivos.h"
+#include "platform/mensajes.h"
+#include "tests/documents/almacen_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+struct DocPrueba {
+  int tipo;
+  std::string registro;
+};
+
+class Reconstruccion : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "25"));
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "", ""));
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("Q1", "EQU", "1", "100"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P2"));
+    Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P2", {{"C1", "10", "100"}, {"C2", "5", "200"}}));
+    Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P2", {{"C1", "1", "50"}}));
+    // In replay order: by date, equal dates by kind.
+    docs_ = {
+        {1, NuevoDocumento("S1", "20240101", {{"A1", "10", "", "", ""}, {"A2", "5", "", "", ""}})},
+        {2, NuevoDocumento("O1", "20240102", {{"A1", "8", "3", "", ""}, {"A2", "5", "7", "", ""}}, "S1")},
+        {3, NuevoDocumento("I1", "20240103", {{"A2", "2", "8", "", ""}})},
+        {4, NuevoDocumento("E1", "20240103", {{"A1", "8", "3", "", ""}, {"A2", "5", "7", "", ""}}, "O1", "P1")},
+        {4, NuevoDocumento("E2", "20240104", {{"A1", "2", "4", "", "10%"}}, "", "P1")},
+        {5, NuevoDocumento("X1", "20240104", {{"A1", "12", "", "C1", ""}, {"A2", "3", "", "C2", ""}}, "E1")},
+        {6, NuevoDocumento("T1", "20240105", {{"A2", "4", "", "", ""}})},
+        {5, NuevoDocumento("X2", "20240106", {{"A1", "10", "", "C2", ""}, {"Q1", "1", "", "C1", ""}})},
+        {5, NuevoDocumento("X3", "20240107", {{"A1", "1", "", "C1", ""}}, "", "", true)},
+    };
+    generales_ = {
+        NuevoPago("G1", "20240201", "K1", {{"C1", "5", "100"}}, {{"IVA", "16%"}}, "10%", "5%"),
+        NuevoPago("G2", "20240301", "K1", {{"C2", "2", "200"}}, {}, "", ""),
+    };
+    manoObra_ = {
+        NuevoPago("M1", "20240215", "K2", {{"C1", "1", "50"}}, {}, "", ""),
+        NuevoPago("M2", "20240216", "K2", {{"C1", "1", "50"}}, {}, "", "", true),
+    };
+  }
+
+  const QString& Ruta(int tipo) const {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    const QString* rutas[] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
+                              &r.RutaEntradas,    &r.RutaSalidas, &r.RutaTraslados};
+    return *rutas[tipo - 1];
+  }
+  void EscribirDocumentos(bool alReves) {
+    std::vector<DocPrueba> v = docs_;
+    if (alReves) std::reverse(v.begin(), v.end());
+    for (const DocPrueba& d : v) Agregar(Ruta(d.tipo), RegDocumento::Largo, d.registro);
+  }
+  void EscribirPagos(bool alReves) {
+    auto escribir = [&](const QString& ruta, std::vector<std::string> v) {
+      if (alReves) std::reverse(v.begin(), v.end());
+      for (const std::string& p : v) Agregar(ruta, RegPago::Largo, p);
+    };
+    escribir(RutasAlmacen().RutaPagosGenerales, generales_);
+    escribir(RutasAlmacen().RutaPagosMO, manoObra_);
+  }
+  // The files whose balances a rebuild recomputes, side by side.
+  std::string Saldos() const {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    std::string t;
+    for (const QString* p : {&r.RutaInsumos, &r.RutaCentros, &r.RutaProveedores, &r.RutaContratos, &r.RutaImputaciones})
+      t += LeerBytes(*p) + "|";
+    return t;
+  }
+  std::string TodoElAlmacen() const {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    std::string t;
+    for (const QString* p : {&r.RutaInsumos, &r.RutaCentros, &r.RutaProveedores, &r.RutaContratos, &r.RutaImputaciones,
+                             &r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos, &r.RutaEntradas, &r.RutaSalidas,
+                             &r.RutaTraslados, &r.RutaPagosGenerales, &r.RutaPagosMO, &r.RutaInventario,
+                             &r.RutaMovimiento})
+      t += (ExisteArchivo(*p) ? LeerBytes(*p) : std::string("<no>")) + "|";
+    return t;
+  }
+  QStringList ArchivosDeLaCarpeta() const { return QDir(Datos()).entryList(QDir::Files | QDir::Hidden); }
+
+  std::vector<DocPrueba> docs_;
+  std::vector<std::string> generales_, manoObra_;
+};
+
+// Saving the documents and payments one by one, in date order, onto a freshly reset
+// store gives the balances the rebuild gives from files in any order.
+TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));  // the reset store, no documents yet
+  EscribirDocumentos(false);
+  std::vector<int64_t> numero(7, 0);
+  for (DocPrueba& d : docs_) {
+    const int64_t n = ++numero[size_t(d.tipo)];
+    IndicesImputacion ind;
+    ind.Cargar(RutasAlmacen());
+    std::string reg = Registro(Ruta(d.tipo), RegDocumento::Largo, n);
+    QString error;
+    if (ImputarDocumento(reg, ModoAplicar, d.tipo, ind, &error)) GrabarRegistro(Ruta(d.tipo), RegDocumento::Largo, n, reg);
+    ASSERT_TRUE(error.isEmpty());
+  }
+  IndicesImputacion ind;
+  ind.Cargar(RutasAlmacen());
+  for (std::string p : generales_) ASSERT_TRUE(AplicarPagoContrato(p, 0, TipoPagoGeneral, ind));
+  std::string m1 = manoObra_[0];
+  ASSERT_TRUE(AplicarPagoContrato(m1, 0, TipoPagoManoObra, ind));
+  const std::string unoAUno = Saldos();
+
+  // The same store with its files in reverse order, rebuilt.
+  for (int k = 1; k <= 6; ++k) BorrarArchivo(Ruta(k));
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_EQ(Saldos(), unoAUno);
+
+  // Hand-worked balances. A1: 10 at 2.50, 8 at 3, 2 at 4.40; exits of 12 and 10.
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "-2");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSalidas), "57.8");  // 25 + 24 + 8.8
+  EXPECT_EQ(Insumo(2, RegInsumo::Saldo), "0");
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "8");
+  EXPECT_EQ(Insumo(3, RegInsumo::CentroSalidaEquipo), "C1");
+  // C1: exit of A1 (25 + 6) and Q1 (100), payments 580 and 50.
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "761");
+  EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "1050");
+  EXPECT_EQ(Centro(1, RegCentro::CantidadContratada), "11");
+  // The requisition is covered by the order, the order by the entry, the entry by the exit.
+  const std::string s1 = Registro(Ruta(1), RegDocumento::Largo, 1);
+  EXPECT_EQ(LeerByte(s1, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
+  const std::string e1 = Registro(Ruta(4), RegDocumento::Largo, 1);
+  EXPECT_EQ(LeerByte(e1, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
+  EXPECT_EQ(std::string(Recortar(LeerCampo(e1, {800 + 56, 10}))), "8");
+  EXPECT_EQ(std::string(Recortar(LeerCampo(e1, {900 + 56, 10}))), "3");
+  // The sorted exit file carries its recomputed totals; the annulled one is untouched.
+  const std::string x1 = Registro(Ruta(5), RegDocumento::Largo, 1);
+  EXPECT_EQ(Campo(x1, TipoRegistro::Documento, RegDocumento::Subtotal), "51.96");
+  const std::string x3 = Registro(Ruta(5), RegDocumento::Largo, 3);
+  EXPECT_EQ(x3, docs_[8].registro);
+  // Payments are sorted too and carry their Total Neto; the annulled one is not posted.
+  const std::string g1 = Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, 1);
+  EXPECT_EQ(CampoPago(g1, RegPago::TotalNeto), "580");
+  EXPECT_EQ(Registro(RutasAlmacen().RutaPagosMO, RegPago::Largo, 2), manoObra_[1]);
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EXPECT_TRUE(AvanceRegistrado().Titulos.contains(QStringLiteral("Imputación de Documentos")));
+}
+
+// Running the rebuild twice gives the same files: the coverage of goods entries is not
+// counted twice.
+TEST_F(Reconstruccion, DosVecesDaLosMismosArchivos) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  const std::string primera = TodoElAlmacen();
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_EQ(TodoElAlmacen(), primera);
+}
+
+// A write failure at any step of the replacement leaves every store file as it was and
+// no work file behind.
+TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  const std::string antes = TodoElAlmacen();
+  const QStringList archivos = ArchivosDeLaCarpeta();
+  // Thirteen store files, the imputation detail, then the journal.
+  for (int paso = 1; paso <= 15; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlReconstruccion();
+    ControlPruebasReconstruccion().FallarEnEscritura = paso;
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(ReconstruirAlmacen(0, -1));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error de lectura/escritura")));
+    EXPECT_EQ(TodoElAlmacen(), antes);
+    QStringList ahora = ArchivosDeLaCarpeta();
+    ahora.removeAll(QStringLiteral("OBRA.LOG"));
+    QStringList esperados = archivos;
+    esperados.removeAll(QStringLiteral("OBRA.LOG"));
+    EXPECT_EQ(ahora, esperados);
+  }
+  // Without the failure the same store is rebuilt.
+  ReiniciarControlReconstruccion();
+  EXPECT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_NE(TodoElAlmacen(), antes);
+}
+
+// A replacement cut short after its journal was written is finished by the next run.
+TEST_F(Reconstruccion, DiarioPendienteSeCompleta) {
+  const QString destino = RutasAlmacen().RutaCentros;
+  const QString temporal = destino + QStringLiteral(".~rc123456");
+  const QString borrar = RutasAlmacen().RutaImputaciones;
+  EscribirBytes(temporal, "NUEVO");
+  EscribirBytes(borrar, "VIEJO");
+  EscribirBytes(RutaDiarioReconstruccion(base_),
+                QFile::encodeName(temporal).toStdString() + "\t" + QFile::encodeName(destino).toStdString() + "\n" +
+                    "\t" + QFile::encodeName(borrar).toStdString() + "\n");
+  EXPECT_TRUE(CompletarReconstruccionPendiente(base_));
+  EXPECT_EQ(LeerBytes(destino), "NUEVO");
+  EXPECT_FALSE(QFile::exists(temporal));
+  EXPECT_FALSE(QFile::exists(borrar));
+  EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
+  EXPECT_TRUE(CompletarReconstruccionPendiente(base_));  // nothing pending
+}
+
+// With a cut-off date the inventory copy stops there while the store's own balances,
+// payments included, take everything.
+TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
+  EscribirDocumentos(false);
+  EscribirPagos(false);
+  CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240105");
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  const std::string inv = Registro(RutasAlmacen().RutaInventario, RegInsumo::Largo, 1);
+  EXPECT_EQ(Campo(inv, TipoRegistro::Insumo, RegInsumo::Saldo), "8");  // before the exit of 10
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "-2");
+  // The payment dated after the cut-off is posted all the same.
+  const std::string k1 = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+  EXPECT_EQ(CampoContrato(k1, RegContrato::ValorEjecutado), "980");
+
+  CabeceraAlmacen().DesdeInventario = QStringLiteral("20240104");
+  CabeceraAlmacen().HastaInventario = QStringLiteral("20240105");
+  const std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
+  ASSERT_TRUE(ReconstruirAlmacen(1, 0));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
+  const std::string mov = Registro(RutasAlmacen().RutaMovimiento, RegInsumo::Largo, 1);
+  EXPECT_EQ(Campo(mov, TipoRegistro::Insumo, RegInsumo::Entradas), "2");   // E2 only
+  EXPECT_EQ(Campo(mov, TipoRegistro::Insumo, RegInsumo::Salidas), "12");   // X1 only
+  EXPECT_TRUE(AvanceRegistrado().Captions.contains(QStringLiteral(" Generar Resumen del Movimiento")));
+}
+
+// Exits that find no stock are listed and, when asked, the user is told.
+TEST_F(Reconstruccion, SalidasSinSaldo) {
+  EscribirDocumentos(false);
+  ASSERT_TRUE(ReconstruirAlmacen(0, -1));
+  ASSERT_EQ(Costeo().SalidasNoImputadas.size(), 1u);
+  EXPECT_EQ(Costeo().SalidasNoImputadas[0][0], "SDA");
+  EXPECT_EQ(Costeo().SalidasNoImputadas[0][1], "X2");
+  EXPECT_EQ(Costeo().SalidasNoImputadas[0][2], "A1");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
+}
+
+// An insumo without opening balance takes its price from the linked budget's resource.
+TEST_F(Reconstruccion, PrecioDelPresupuestoVinculado) {
+  std::string a2 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2);
+  FijarCampo(a2, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R7");
+  GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2, a2);
+  const QString presupuesto = Datos() + QStringLiteral("PRESU");
+  EscribirBytes(presupuesto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n");
+  std::string rec(255, ' ');
+  rec.replace(0, 2, "R7");
+  rec.replace(117, 5, "12.34");
+  EscribirBytes(presupuesto + QStringLiteral(".REC"), rec);
+  CabeceraAlmacen().PresupuestoAsociado = presupuesto;
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "12.34");
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioPresupuesto), "12.34");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "2.5");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioPresupuesto), "");
+  // Without a valid budget the price is 0.
+  EscribirBytes(presupuesto + QStringLiteral(".ZLT"), "OBRA 1.7\r\n");
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "0");
+}
+
+}  // namespace
+}  // namespace velmara::prueba
