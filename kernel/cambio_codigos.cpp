@@ -42,7 +42,9 @@ TablaCambiosCodigo Efectivos(const TablaCambiosCodigo& pares) {
   TablaCambiosCodigo r;
   for (const CambioCodigo& p : pares) {
     CambioCodigo c{Recortar(p.viejo), Recortar(p.nuevo)};
-    if (c.viejo != c.nuevo) r.push_back(std::move(c));
+    // A blank field refers to nothing: a pair without old code (a record that had no
+    // code yet) must not write its code into every empty line of the store.
+    if (!c.viejo.empty() && c.viejo != c.nuevo) r.push_back(std::move(c));
   }
   return r;
 }

@@ -12,7 +12,8 @@
 //   "EDA" goods entries  entry from which an insumo's exits are costed
 // Templates and the value lists are not touched. Records are rewritten in place, one by
 // one, and only when one of their fields changed; each field changes at most once per
-// call (the first pair whose old code equals it wins; pairs of equal codes are ignored).
+// call (the first pair whose old code equals it wins; pairs of equal codes, and pairs
+// without an old code, are ignored).
 // An empty new code deletes: for insumos the line's quantity and unit value are blanked
 // with it, so the line is left empty.
 #pragma once

@@ -191,7 +191,7 @@ TEST_F(CambioCodigos, SinCoincidenciasNadaSeReescribe) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   Poner(r.RutaSolicitudes, {Doc("SOL1", "E1", "", {{"A1", "1", "1", ""}})});
   const QDateTime antes = QFileInfo(r.RutaSolicitudes).lastModified();
-  ASSERT_TRUE(AplicarCambioCodigos({{"A2", "B2"}, {"A1", "A1"}}, "I"));
+  ASSERT_TRUE(AplicarCambioCodigos({{"A2", "B2"}, {"A1", "A1"}, {"  ", "B3"}}, "I"));
   EXPECT_EQ(Almacen().AlmacenModificado, 0);
   EXPECT_EQ(QFileInfo(r.RutaSolicitudes).lastModified(), antes);
   ASSERT_TRUE(AplicarCambioCodigos({{"A1", "B1"}}, "Z"));  // unknown kind: nothing
