@@ -247,23 +247,12 @@ bool EnviarAPapelera(const QString& ruta) {
   bool ok = true;
   for (const QString& archivo : archivos) {
     if (hayPapelera && QFile::moveToTrash(archivo)) continue;
-    const QString aviso = QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
-                          QStringLiteral(" a la Papelera de Reciclaje");
-    // Deleting for good is only offered where it can succeed, and only on Yes.
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(archivo).absolutePath());
-    if (::faccessat(AT_FDCWD, carpeta.constData(), W_OK, AT_EACCESS) != 0) {
-      MsgBox(aviso, Msg::Exclamacion);
-      ok = false;
-      continue;
-    }
-    const int r = MsgBox(aviso + QStringLiteral("\n\n¿Desea eliminarlo definitivamente?"),
-                         Msg::SiNo | Msg::Exclamacion | Msg::Boton2);
-    if (r != RespSi) {
-      ok = false;
-    } else if (!BorrarArchivo(archivo)) {
-      MsgBox(QStringLiteral("No fue posible eliminar el archivo ") + archivo, Msg::Exclamacion);
-      ok = false;
-    }
+    // Where the trash refuses a file the user is told and the file stays: it is never
+    // deleted for good behind the user's back.
+    MsgBox(QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
+               QStringLiteral(" a la Papelera de Reciclaje"),
+           Msg::Exclamacion);
+    ok = false;
   }
   return ok;
 }

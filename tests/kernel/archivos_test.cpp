@@ -391,20 +391,18 @@ TEST_F(Papelera, EnviaLosArchivosQueCoinciden) {
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
-TEST_F(Papelera, SinPapeleraPreguntaAntesDeBorrarDeFinitivo) {
+TEST_F(Papelera, SinPapeleraAvisaYDejaElArchivo) {
   // A trash that cannot be made: its place is taken by a plain file.
   ASSERT_TRUE(prueba::EscribirBytes(Raiz() + QStringLiteral("xdg/Trash"), "no es carpeta"));
   const QString r = Datos() + QStringLiteral("OBRA.D01");
   ASSERT_TRUE(prueba::EscribirBytes(r, "1"));
 
-  EXPECT_FALSE(EnviarAPapelera(r));  // unanswered: the default No keeps the file
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + r +
-                                     QStringLiteral(" a la Papelera de Reciclaje")));
+  GuionUsuario::Responder(RespSi);  // even a careless Yes deletes nothing: no question is asked
+  EXPECT_FALSE(EnviarAPapelera(r));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + r +
+                                                  QStringLiteral(" a la Papelera de Reciclaje"));
   EXPECT_TRUE(ExisteArchivo(r));
-
-  GuionUsuario::Responder(RespSi);
-  EXPECT_TRUE(EnviarAPapelera(r));
-  EXPECT_FALSE(ExisteArchivo(r));
 }
 
 TEST_F(Papelera, EnCarpetaSoloLecturaSoloAvisa) {
@@ -418,7 +416,7 @@ TEST_F(Papelera, EnCarpetaSoloLecturaSoloAvisa) {
     EXPECT_FALSE(EnviarAPapelera(r));
   }
   EXPECT_TRUE(ExisteArchivo(r));
-  // No permanent delete is offered where it cannot work: one warning, no question.
+  // One warning, no question.
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, int(Msg::Exclamacion));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral(" a la Papelera de Reciclaje")));
