@@ -147,9 +147,17 @@ void VentanaPermisos::Restaurar() {
   MostrarArea(area_);
 }
 
+std::function<void(VentanaPermisos&)>& GuionVentanaPermisos() {
+  static std::function<void(VentanaPermisos&)> g;
+  return g;
+}
+
 void MostrarVentanaPermisos() {
-  if (GuionUsuario::Activo()) return;  // scripted runs drive the window's logic directly
   VentanaPermisos v;
+  if (GuionUsuario::Activo()) {
+    if (GuionVentanaPermisos()) GuionVentanaPermisos()(v);
+    return;
+  }
   CentrarFormulario(&v);
   v.exec();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -51,5 +52,7 @@ class VentanaPermisos : public QDialog {
 
 // Shows the permission window modally for the scope already set in Login().
 void MostrarVentanaPermisos();
+// Tests only: called in place of the modal showing while answers are scripted.
+std::function<void(VentanaPermisos&)>& GuionVentanaPermisos();
 
 }  // namespace velmara

@@ -309,7 +309,10 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
   for (const auto& c : accesos) {
     GuionUsuario::Limpiar();
     EXPECT_FALSE(AbrirAlmacen(c.base));
-    ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+    if (GuionUsuario::Mostrados().empty()) {
+      ADD_FAILURE() << "no refusal shown";  // no ASSERT while posing as another user
+      continue;
+    }
     EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El proyecto que intenta abrir:\n") + c.aviso));
     EXPECT_EQ(Almacen().AlmacenActual, bueno);
