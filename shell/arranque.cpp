@@ -21,6 +21,8 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
@@ -445,6 +447,9 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   p.EdicionEspecial = (ExisteArchivo(alan) && PrimerNumero(alan) != 0) ? -1 : 0;
   ventana->OcultarEntradasFijas(p.EdicionEspecial != 0);
   p.EntradaEquivalenteActiva = -1;
+  // The chart of accounts of the program folder, kept with the store's indexes.
+  IndiceCargar(false, ResolverNombre(CarpetaPrograma() + QStringLiteral("PUC.DAT")), 120, 1, 9,
+               &IndicesAlmacen().IndicePuc);
   ventana->HabilitarMenus();
   ventana->ActualizarTitulo();
   return ventana;

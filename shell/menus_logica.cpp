@@ -8,6 +8,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
@@ -177,7 +178,11 @@ void ReiniciarServiciosMenus() {
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
   s.ActualizarPresupuestoVinculado = [] {};
-  s.ValidarPresupuestoAsociado = [] { return PresupuestoAsociadoValido(); };
+  // The budget link hands in its own test once it is part of the program.
+  s.ValidarPresupuestoAsociado = [] {
+    const auto& enlace = EnlacePresupuesto().ValidarPresupuestoAsociado;
+    return enlace ? enlace() : PresupuestoAsociadoValido();
+  };
 }
 
 bool PresupuestoAsociadoValido() {

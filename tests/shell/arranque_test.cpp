@@ -154,6 +154,12 @@ TEST_F(ArranquePrueba, ClavesIgualesYClaveMaestra) {
   ASSERT_NE(Arrancar(), nullptr);
   EXPECT_EQ(Permisos().NivelAcceso, 0);
   EXPECT_TRUE(Registro().endsWith(QStringLiteral("LOGIN CLAVE MAESTRA\r\n")));
+  // The code matches neither password: the logout record is the stamp alone, no line end.
+  ASSERT_TRUE(ConsultarCierre());
+  DescargarPrograma();
+  const QString r = Registro();
+  EXPECT_EQ(r.size(), 28 + 21 + 28);
+  EXPECT_TRUE(r.endsWith(QString(9, u' ')));
 }
 
 TEST(LineaDeComandos, NombreBaseDelAlmacen) {

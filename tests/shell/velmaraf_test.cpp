@@ -85,6 +85,17 @@ TEST_F(VentanaPrincipalPrueba, AdministradorSinPresupuestoVinculado) {
                         "mnuInformeGrafico(10)", "mnuInformeGrafico(11)", "mnuEspecial"})
     EXPECT_FALSE(Visible(v, n)) << n;
   EXPECT_TRUE(Visible(v, "mnuInformeGrafico(12)"));
+
+  // A linked budget of the version the link reads opens the budget reports.
+  const QString zlt = Datos() + QStringLiteral("Ppto");
+  ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\nresto\r\n"));
+  CabeceraAlmacen().PresupuestoAsociado = zlt;
+  v->HabilitarMenus();
+  EXPECT_TRUE(Habilitada(v, "mnuPresupuesto"));
+  EXPECT_TRUE(Habilitada(v, "mnuInformeGrafico(8)"));
+  ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "ZELTO 2.0.1\r\n"));
+  v->HabilitarMenus();
+  EXPECT_FALSE(Habilitada(v, "mnuPresupuesto"));
 }
 
 TEST_F(VentanaPrincipalPrueba, OperadorSegunSusDerechosYLuegoAdministrador) {
