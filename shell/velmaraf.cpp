@@ -521,7 +521,7 @@ void Velmaraf::MostrarVersion() {
   const QString fechaExe = exe.exists() ? exe.lastModified().toString(QStringLiteral("yyyy/MM/dd")) : QString();
   QString t = QStringLiteral("FHL: ") + ahora.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" - ") +
               ahora.toString(QStringLiteral("hh:mm:ss ap")) + u'\n';
-  t += QStringLiteral("Equipo: ") + QSysInfo::machineHostName() + u'\n';
+  t += QStringLiteral("Equipo: ") + NombreComputador() + u'\n';
   t += QStringLiteral("Usuario: ") + NombreUsuario() + u'\n';
   t += QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
   t += QSysInfo::kernelVersion() + u'\n';

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <stdexcept>
 
+#include "platform/entorno.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -324,6 +325,26 @@ TEST(TextoEstadoPrincipal, AlmacenConNombreCorteYReconstruccion) {
   d.AlmacenSinGrabar = -1;
   d.AlmacenModificado = 0;
   EXPECT_TRUE(TextoEstado(d).startsWith(QStringLiteral(" [/datos/Obra1] [¡SIN GRABAR!]      ADMIN")));
+}
+
+TEST_F(VentanaPrincipalPrueba, CtrlMayusVMuestraEquipoUsuarioYSistema) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(v, &tecla);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  const QStringList l = GuionUsuario::Mostrados()[0].texto.split(u'\n');
+  ASSERT_EQ(l.size(), 6);
+  EXPECT_TRUE(l[0].startsWith(QStringLiteral("FHL: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
+  EXPECT_EQ(l[1], QStringLiteral("Equipo: ") + NombreComputador());
+  EXPECT_EQ(l[2], QStringLiteral("Usuario: ") + NombreUsuario());
+  EXPECT_TRUE(l[3].startsWith(QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ")));
+  EXPECT_EQ(l[5], ObtenerNombreWindows());
+  // Only Ctrl and Shift together: with Alt as well nothing is shown.
+  GuionUsuario::Limpiar();
+  QKeyEvent sola(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  QApplication::sendEvent(v, &sola);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 TEST_F(VentanaPrincipalPrueba, LogDeUsoAusente) {
