@@ -1,0 +1,177 @@
+#include "shell/datos_generales.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRadioButton>
+
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/tablas_programa.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class DatosGeneralesPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ReiniciarCicloAlmacen();
+    ReiniciarServiciosAlmacen();
+    ReiniciarServiciosDatosGenerales();
+    ReiniciarCabeceraAlmacen();
+    ReiniciarTablasPrograma();
+    Config().DirectorioDatos = Datos();
+    NuevoAlmacenVacio();
+  }
+  void TearDown() override {
+    ReiniciarServiciosDatosGenerales();
+    ReiniciarServiciosAlmacen();
+    ReiniciarCabeceraAlmacen();
+    EntornoPrueba::TearDown();
+  }
+  QString Presupuesto(const char* nombre, const std::string& version) {
+    const QString base = Datos() + QString::fromLatin1(nombre);
+    EXPECT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), version + "\r\nMAS DATOS\r\n"));
+    return base;
+  }
+};
+
+TEST_F(DatosGeneralesPrueba, SinCambiosNadaQuedaPorGrabarYLaFechaEsLaDelArchivoMasNuevo) {
+  VentanaGeneral v;
+  EXPECT_EQ(v.Leer().Fecha, QStringLiteral("0000-00-00"));
+  v.ClickAceptar();
+  EXPECT_EQ(v.result(), int(QDialog::Accepted));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, "X"));
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaPagosMO, "X"));
+  QFile f(RutasAlmacen().RutaInsumos);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2031, 3, 5), QTime(10, 0)), QFileDevice::FileModificationTime));
+  f.close();
+  QFile g(RutasAlmacen().RutaPagosMO);
+  ASSERT_TRUE(g.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(g.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(10, 0)), QFileDevice::FileModificationTime));
+  g.close();
+  EXPECT_EQ(FechaUltimaModificacion(), QStringLiteral("2031-03-05"));
+}
+
+TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
+  {
+    VentanaGeneral v;
+    CamposGenerales c = v.Leer();
+    c.Obra = QStringLiteral("  TORRE\tNORTE  ");
+    c.Comentarios = QStringLiteral("LÍNEA UNO\nLÍNEA DOS");
+    c.Retegarantia = QStringLiteral("no es número");
+    c.Moneda = QStringLiteral("€");
+    c.Anticipo = 1;
+    v.Mostrar(c);
+    v.ClickAceptar();
+    EXPECT_EQ(v.result(), int(QDialog::Accepted));
+  }
+  const DatosCabecera& h = CabeceraAlmacen();
+  EXPECT_EQ(h.NombreObra, QStringLiteral("TORRE NORTE"));
+  EXPECT_EQ(h.Comentarios, QStringLiteral("LÍNEA UNO LÍNEA DOS"));
+  EXPECT_EQ(h.PorcentajeRetegarantia, 0.0);
+  EXPECT_EQ(h.SimboloMoneda, QStringLiteral("€"));
+  EXPECT_EQ(h.AnticipoCostoTotal, 1);
+  EXPECT_EQ(h.AmortizacionCostoTotal, 0);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+
+  Almacen().AlmacenSinGrabar = 0;
+  VentanaGeneral otra;
+  EXPECT_TRUE(otra.findChild<QRadioButton*>(QStringLiteral("Option3(1)"))->isChecked());
+  EXPECT_EQ(otra.Leer().Retegarantia, QStringLiteral(" 0"));
+  CamposGenerales c = otra.Leer();
+  c.Retegarantia = QStringLiteral("5");
+  otra.Mostrar(c);
+  otra.ClickAceptar();
+  EXPECT_EQ(CabeceraAlmacen().PorcentajeRetegarantia, 5.0);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+}
+
+TEST_F(DatosGeneralesPrueba, ElVinculoAlPresupuestoSeCompruebaYPreguntaSiImportar) {
+  const QString viejo = Presupuesto("VIEJO", "OBRA 1.6.1");
+  const QString bueno = Presupuesto("BUENO", "OBRA 1.8.4");
+  auto aceptarCon = [](const QString& enlace) {
+    VentanaGeneral v;
+    CamposGenerales c = v.Leer();
+    c.Presupuesto = enlace;
+    v.Mostrar(c);
+    v.ClickAceptar();
+    return v.result() == int(QDialog::Accepted);
+  };
+  EXPECT_FALSE(aceptarCon(Datos() + QStringLiteral("NO_HAY")));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El presupuesto asociado no existe!"));
+  EXPECT_FALSE(aceptarCon(viejo));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Versión Zelto incompatible"));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("versión de ZELTO [OBRA 1.6.1] no compatible con")));
+
+  // No: linked without importing. Cancel: the window stays. Yes: the caller imports.
+  GuionUsuario::Limpiar();
+  {
+    VentanaGeneral v;
+    CamposGenerales c = v.Leer();
+    c.Presupuesto = bueno;
+    v.Mostrar(c);
+    GuionUsuario::Responder(RespCancelar);
+    v.ClickAceptar();
+    EXPECT_NE(v.result(), int(QDialog::Accepted));
+    GuionUsuario::Responder(RespNo);
+    v.ClickAceptar();
+    EXPECT_EQ(v.result(), int(QDialog::Accepted));
+  }
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea importar el Presupuesto Asociado?")));
+  EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, bueno);
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+
+  CabeceraAlmacen().PresupuestoAsociado.clear();
+  GuionUsuario::Responder(RespSi);
+  EXPECT_TRUE(aceptarCon(bueno));
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+
+  // Clearing the link asks nothing.
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(aceptarCon(QString()));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
+}
+
+TEST_F(DatosGeneralesPrueba, CancelarDevuelveElVinculoCargadoYElegirAvisaLaVersion) {
+  const QString viejo = Presupuesto("VIEJO", "OBRA 1.6.1");
+  VentanaGeneral v;
+  GuionUsuario::ResponderTexto(viejo);
+  v.ClickVentana();
+  EXPECT_EQ(v.Leer().Presupuesto, viejo);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("[OBRA 1.6.1]")));
+  EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, viejo);
+  v.ClickCancelar();
+  EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+}
+
+TEST_F(DatosGeneralesPrueba, PredeterminarEscribeGeneralDatSinTocarElAlmacen) {
+  CabeceraAlmacen().NombreObra = QStringLiteral("PROPIA");
+  VentanaGeneral v;
+  CamposGenerales c = v.Leer();
+  c.Obra = QStringLiteral(" OBRA TÍPICA ");
+  c.Propietario = QStringLiteral("DUEÑO");
+  c.Contratista = QStringLiteral("CONSTRUCTORA");
+  v.Mostrar(c);
+  GuionUsuario::Responder(RespSi);
+  v.ClickPredeterminar();
+  EXPECT_EQ(prueba::LeerBytes(RutaDatosGenerales()).rfind("OBRA T\xCDPICA\r\nDUE\xD1O\r\nCONSTRUCTORA\r\n 36\r\n", 0), 0u);
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("PROPIA"));
+  v.ClickCancelar();
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("PROPIA"));
+}
+
+}  // namespace
+}  // namespace velmara
