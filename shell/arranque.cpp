@@ -254,6 +254,12 @@ class VentanaClave : public QDialog {
     setWindowTitle(QStringLiteral("Clave de acceso"));
     auto* capas = new QVBoxLayout(this);
     auto* rotulo = new QLabel(QStringLiteral("CLAVE DE ACCESO"), this);
+    QFont fr = rotulo->font();
+    fr.setBold(true);
+    rotulo->setFont(fr);
+    rotulo->setAlignment(Qt::AlignHCenter);
+    capas->setContentsMargins(24, 18, 24, 18);
+    setMinimumWidth(280);
     texto_ = new QLineEdit(this);
     texto_->setEchoMode(QLineEdit::Password);
     texto_->setMaxLength(7);
