@@ -1,5 +1,7 @@
 // Picture strips, the main toolbar and the side panel.
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QLabel>
 #include <QPainter>
 
@@ -163,6 +165,39 @@ TEST_F(BarraPrueba, InventarioDesdeElPanelConSuPruebaDeDerechos) {
   emit v->Panel()->OpcionElegida(4);
   EXPECT_EQ(inventarios, 1);
   EXPECT_TRUE(GuionUsuario::SeMostro(TextoRechazo(QStringLiteral("INVENTARIO"))));
+}
+
+TEST_F(BarraPrueba, ClicsYPasoDelRatonSobreElPanelYLaBarra) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  v->resize(1000, 760);
+  v->show();
+  std::vector<int> abiertas;
+  for (int c : {1, 13}) RegistrarVentanaDatos(c, [&abiertas, c](bool) { abiertas.push_back(c); });
+  PanelDescriptivo* p = v->Panel();
+  p->DibujarPanelDescriptivo();
+
+  // Entry 3 "Entradas al Almacén": its title, its description and its icon all open it.
+  QTest::mouseClick(p->lblBrowser(2), Qt::LeftButton);
+  v->setEnabled(true);
+  QTest::mouseClick(p->txtBrowser(2), Qt::LeftButton);
+  v->setEnabled(true);
+  QTest::mouseClick(p->imgBrowser(2), Qt::LeftButton);
+  v->setEnabled(true);
+  EXPECT_EQ(abiertas, (std::vector<int>{13, 13, 13}));
+
+  QEvent entrar(QEvent::Enter);
+  QApplication::sendEvent(p->lblBrowser(4), &entrar);
+  EXPECT_EQ(p->TituloResaltado(), 4);
+  QApplication::sendEvent(p->imgBrowser(1), &entrar);
+  EXPECT_EQ(p->IconoEnmarcado(), 1);
+  EXPECT_EQ(p->TituloResaltado(), -1);
+
+  // The toolbar shows its tooltip on passing and runs the command on a click.
+  QApplication::sendEvent(v->Barra()->imgTool(3), &entrar);
+  EXPECT_EQ(v->Barra()->imgTool(3)->toolTip(), QStringLiteral(" Insumos [Ctrl+I] "));
+  QTest::mouseClick(v->Barra()->imgTool(3), Qt::LeftButton);
+  EXPECT_EQ(abiertas.back(), 1);
 }
 
 }  // namespace
