@@ -300,7 +300,6 @@ TEST_F(VentanaPrincipalPrueba, TituloYEstadoDelAlmacenSinTitulo) {
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - Nombre de la Obra"));
-  const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   const QString meses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
                            "Octubre", "Noviembre", "Diciembre"};
   const QDate d = QDate::currentDate();
@@ -310,7 +309,6 @@ TEST_F(VentanaPrincipalPrueba, TituloYEstadoDelAlmacenSinTitulo) {
   Permisos().NivelAcceso = -1;
   v->ActualizarTitulo();
   EXPECT_TRUE(v->Panel3D1()->text().contains(QStringLiteral("      OPERADOR            ")));
-  (void)hoy;
 }
 
 TEST(TextoEstadoPrincipal, AlmacenConNombreCorteYReconstruccion) {
