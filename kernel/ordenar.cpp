@@ -101,9 +101,9 @@ bool LeerEn(int fd, char* destino, size_t n, off_t pos) {
   return true;
 }
 
-// Anonymous memory for the records of a file being sorted. The merge reads records all
-// over it; huge pages keep the address translations for that from costing more than the
-// copying itself.
+// Anonymous memory for the records of a file being sorted: mapped rather than
+// allocated, so that its pages are not cleared twice. (Huge pages were tried: the
+// compaction they trigger costs more than they save.)
 class MemoriaRegistros {
  public:
   MemoriaRegistros() = default;
@@ -115,9 +115,6 @@ class MemoriaRegistros {
     if (bytes == 0) return true;
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
     datos_ = static_cast<char*>(p);
     bytes_ = bytes;
     return true;
