@@ -93,6 +93,18 @@ void RestaurarAlmacen(const QString& viejo) {
   AsignarRutasAlmacen(viejo.isEmpty() ? Almacen().AlmacenTemporal : viejo);
 }
 
+// What a refused open gives back: the previous store's name, paths and header values.
+struct AlmacenPrevio {
+  QString base = Almacen().AlmacenActual;
+  DatosCabecera cabecera = CabeceraAlmacen();
+  int modificado = Almacen().AlmacenModificado;
+  void Restaurar() const {
+    RestaurarAlmacen(base);
+    CabeceraAlmacen() = cabecera;
+    Almacen().AlmacenModificado = modificado;
+  }
+};
+
 QString Limpia(const QString& ruta) { return ruta.isEmpty() ? ruta : QDir::cleanPath(ruta); }
 
 // The header's first line as text; empty when the file cannot be read. *vacio is set
@@ -297,7 +309,7 @@ void NuevoAlmacenVacio() {
 bool AbrirAlmacen(const QString& ruta) {
   EstadoAlmacen& a = Almacen();
   EstadoCicloAlmacen& c = CicloAlmacen();
-  const QString viejo = a.AlmacenActual;
+  const AlmacenPrevio previo;
   if (!ruta.trimmed().isEmpty()) {
     a.AlmacenActual = ruta;
   } else {
@@ -308,7 +320,7 @@ bool AbrirAlmacen(const QString& ruta) {
   AsignarRutasAlmacen(a.AlmacenActual);
 
   if (ProbarAccesoCarpeta(RutasAlmacen().RutaPrincipal, true) > 0) {
-    RestaurarAlmacen(viejo);
+    previo.Restaurar();
     return false;
   }
 
@@ -319,7 +331,7 @@ bool AbrirAlmacen(const QString& ruta) {
   if (vacio) {
     if (!RepararCabecera()) {
       AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     linea = QString::fromLatin1(VersionActualCabecera);
@@ -332,7 +344,7 @@ bool AbrirAlmacen(const QString& ruta) {
     const bool convertible = !v.paso.isEmpty() || linea == QLatin1String("ERROR");
     if (!convertible) {
       AvisarArchivoNoValido(a.AlmacenActual);
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     c.ConvertirAceptado = 0;
@@ -344,16 +356,16 @@ bool AbrirAlmacen(const QString& ruta) {
                  linea + QStringLiteral(".\n\nEsta versión de VELMARA todavía no puede convertirlo a la versión ") +
                  c.VersionActual + QStringLiteral(".\nEl almacén no se ha abierto ni modificado.\n"),
              Msg::Exclamacion, QStringLiteral("Convertir Proyecto "));
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     if (!ServiciosAlmacen().ConvertirAlmacen(linea)) {
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     if (LeerCabeceraAlmacen() != ResultadoCabecera::Leida || !GrabarCabeceraAlmacen()) {
       AvisarArchivoNoValido(a.AlmacenActual);
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     EliminarArchivosTrabajo(1);
@@ -366,7 +378,7 @@ bool AbrirAlmacen(const QString& ruta) {
     // A header cut short loads nothing: rebuild it rather than show the previous store's data.
     if (!RepararCabecera()) {
       AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
-      RestaurarAlmacen(viejo);
+      previo.Restaurar();
       return false;
     }
     AvisarCabeceraReparada();
@@ -374,7 +386,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   if (r != ResultadoCabecera::Leida) {
     AvisarArchivoNoValido(a.AlmacenActual);
-    RestaurarAlmacen(viejo);
+    previo.Restaurar();
     return false;
   }
   AsignarPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
@@ -591,7 +603,8 @@ void ClickEliminar() {
     return;
   if (!AlmacenLibreDeBloqueos(elegido)) return;
   RelojArena reloj;
-  EliminarArchivosAlmacen(elegido, true);
+  // A file the trash refused stays where it was (the user has been told): the store is not gone.
+  if (!EliminarArchivosAlmacen(elegido, true)) return;
   RegistrarActividad(RutaLogUso(), elegido, ActividadEliminar);
   QuitarReciente(elegido);
   GrabarRecientes();
