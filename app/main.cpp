@@ -1,6 +1,5 @@
 // VELMARA: administration and cost management of construction works.
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "platform/carpetas.h"
@@ -31,11 +30,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<velmara::Velmaraf> principal = velmara::IniciarPrograma(args.join(u' '));
   if (!principal) return 0;
   QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-  if (!principal->isVisible()) {
-    // Sized to the screen first: without a window manager "maximised" alone does nothing.
-    if (const QScreen* s = QGuiApplication::primaryScreen()) principal->setGeometry(s->availableGeometry());
-    principal->showMaximized();
-  }
+  if (!principal->isVisible()) principal->MostrarMaximizada();
   // The first activation closes the splash, also where no window manager activates windows.
   QTimer::singleShot(0, principal.get(), [p = principal.get()] {
     p->activateWindow();

@@ -442,7 +442,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
     if (QDir::isRelativePath(base)) base = CarpetaPrograma() + base;
     const QString cao = ResolverNombre(base + QStringLiteral(".CAO"));
     if (ExisteArchivo(cao)) {
-      ventana->showMaximized();
+      ventana->MostrarMaximizada();
       ServiciosPrograma().AbrirAlmacen(QuitarExtension(cao));
     }
   }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QVBoxLayout>
@@ -465,6 +466,11 @@ void Velmaraf::CambioDDE(const QString& palabra) {
   if (!d) return;
   if (!EjecutarProtegido([&] { AbrirDestino(*d, [this](bool si) { HabilitarPrincipal(si); }, true); }))
     HabilitarPrincipal(true);
+}
+
+void Velmaraf::MostrarMaximizada() {
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  showMaximized();
 }
 
 void Velmaraf::Activar() {

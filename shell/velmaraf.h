@@ -68,6 +68,10 @@ class Velmaraf : public QMainWindow {
   PanelDescriptivo* Panel() const { return panel_; }
   QLabel* Panel3D1() const { return estado_; }
 
+  // Shows the window maximised (sized to the screen first, for desktops without a
+  // window manager).
+  void MostrarMaximizada();
+
   // The first activation after the splash, also callable by tests.
   void Activar();
 
