@@ -3,6 +3,7 @@
 #include "kernel/avance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <csignal>
@@ -92,7 +93,10 @@ TEST_F(Ordenar, MarksBlanksNumbersAndCase) {
       {"mayusculas iguales", {"b2", "B1", "a", "b3"}, 0, 1, 0, {"a", "b2", "B1", "b3"}, 1},
       {"mayusculas iguales desc", {"b2", "B1", "a", "b3"}, 0, 2, 0, {"b2", "B1", "b3", "a"}, 1},
   };
+  // Kept in memory, and read again record by record.
+  for (qint64 memoria : {qint64(-1), qint64(0)})
   for (const auto& c : casos) {
+    detalle_orden::FijarMemoriaOrdenamiento(memoria);
     std::string b;
     for (const auto& e : c.entrada) {
       if (e.empty()) {
@@ -108,14 +112,14 @@ TEST_F(Ordenar, MarksBlanksNumbersAndCase) {
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
     ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1}, {c.largoClave}, c.marca, c.orden, c.numerica,
                                        QStringLiteral("000000000000")))
-        << c.nombre;
+        << c.nombre << memoria;
     std::vector<std::string> claves;
     for (const auto& r : Partir(prueba::LeerBytes(Ruta()), L)) {
       std::string k = r.substr(0, 9);
       k.erase(k.find_last_not_of(' ') + 1);
       claves.push_back(k);
     }
-    EXPECT_EQ(claves, c.salida) << c.nombre;
+    EXPECT_EQ(claves, c.salida) << c.nombre << memoria;
   }
   EXPECT_TRUE(Trabajo().isEmpty());
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
@@ -196,6 +200,16 @@ TEST_F(Ordenar, KeyTooLongLeavesTheFileUntouched) {
   // A missing or empty file: nothing to do.
   EXPECT_TRUE(SortFileGeneralConList(Datos() + QStringLiteral("NO.HSI"), 20, {1}, {9}, 0, 1));
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("NO.HSI")));
+}
+
+TEST_F(Ordenar, AProtectedFileIsNotReplaced) {
+  const std::string b = Registro("B", 1, 20) + Registro("A", 2, 20);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup);
+  if (QFileInfo(Ruta()).isWritable()) GTEST_SKIP() << "running as a user who ignores permissions";
+  EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1}, {9}, 0, 1));
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), b);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("protegido contra escritura")));
 }
 
 // A full disk while writing a run or the merged result: the file stays as it was and no
