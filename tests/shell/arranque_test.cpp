@@ -1,5 +1,6 @@
 // Start-up and shut-down on temporary program, system and data folders.
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
 
 #include "kernel/configuracion.h"
@@ -59,6 +60,14 @@ TEST_F(ArranquePrueba, SoloUnaInstanciaSalvoConM) {
   EXPECT_NE(Arrancar(QStringLiteral(" M ")), nullptr);
   // No splash with a command line.
   EXPECT_TRUE(Presentacion().Ventana.isNull());
+}
+
+TEST_F(ArranquePrueba, ElBloqueoDeUnaInstanciaTerminadaNoImpideArrancar) {
+  // A lock left by a program that ended abnormally (its process is gone).
+  QDir().mkpath(QFileInfo(RutaInstanciaUnica()).absolutePath());
+  ASSERT_TRUE(EscribirBytes(RutaInstanciaUnica(), "2147483000\nvelmara\n\n"));
+  EXPECT_NE(Arrancar(QStringLiteral("Obra")), nullptr);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 TEST_F(ArranquePrueba, PresentacionSinLineaDeComandos) {
