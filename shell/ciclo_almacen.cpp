@@ -363,13 +363,19 @@ bool AbrirAlmacen(const QString& ruta) {
       previo.Restaurar();
       return false;
     }
-    if (LeerCabeceraAlmacen() != ResultadoCabecera::Leida || !GrabarCabeceraAlmacen()) {
+    if (LeerCabeceraAlmacen() != ResultadoCabecera::Leida) {
       AvisarArchivoNoValido(a.AlmacenActual);
       previo.Restaurar();
       return false;
     }
-    EliminarArchivosTrabajo(1);
+    // The rebuild mark goes into the rewritten header, or the read below would lose it.
     a.AlmacenModificado = -1;
+    if (!GrabarCabeceraAlmacen()) {
+      AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
+      previo.Restaurar();
+      return false;
+    }
+    EliminarArchivosTrabajo(1);
   }
 
   RelojArena reloj;

@@ -324,6 +324,45 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
   QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta);
 }
 
+TEST_F(CicloAlmacenPrueba, UnAlmacenAntiguoPasaALaConversionYQuedaMarcadoParaReconstruir) {
+  EXPECT_EQ(BuscarVersionAlmacen(QStringLiteral("VELMARA 1.50")).sufijo, QStringLiteral("v150"));
+  EXPECT_EQ(BuscarVersionAlmacen(QStringLiteral("VELMARA 1.50")).paso, QStringLiteral("ConvertirA160"));
+  EXPECT_TRUE(BuscarVersionAlmacen(QStringLiteral("VELMARA 1.80")).sufijo.isEmpty());
+  EXPECT_TRUE(BuscarVersionAlmacen(QStringLiteral("VELMARA 1.83")).paso.isEmpty());
+
+  NuevoAlmacenVacio();
+  CabeceraAlmacen().NombreObra = QStringLiteral("OBRA VIEJA");
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  std::string bytes = prueba::LeerBytes(RutasAlmacen().RutaPrincipal);
+  bytes.replace(0, 12, "VELMARA 1.50");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("VIEJA.CAO"), bytes));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("ERRONEA.CAO"), "ERROR\r\n"));
+  NuevoAlmacenVacio();
+  Almacen().AlmacenModificado = 0;
+
+  // Without converters an older store is left as it is, also one marked "ERROR".
+  EXPECT_FALSE(AbrirAlmacen(Datos() + QStringLiteral("ERRONEA")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("fue grabado con la versión ERROR.")));
+
+  QStringList pedidas;
+  bool acepta = false;
+  ServiciosAlmacen().ConvertirAlmacen = [&](const QString& v) {
+    pedidas << v;
+    return acepta;
+  };
+  EXPECT_FALSE(AbrirAlmacen(Datos() + QStringLiteral("VIEJA")));
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("VIEJA.CAO")), bytes);
+  EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
+  acepta = true;
+  ASSERT_TRUE(AbrirAlmacen(Datos() + QStringLiteral("VIEJA")));
+  EXPECT_EQ(pedidas, (QStringList{QStringLiteral("VELMARA 1.50"), QStringLiteral("VELMARA 1.50")}));
+  EXPECT_EQ(CicloAlmacen().VersionAlmacen, QStringLiteral("VELMARA 1.50"));
+  EXPECT_EQ(CicloAlmacen().VersionActual, QStringLiteral("VELMARA 1.83"));
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("VIEJA.CAO")).rfind("VELMARA 1.83\r\nOBRA VIEJA\r\n", 0), 0u);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA VIEJA"));
+}
+
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {
   CrearAlmacen(Datos() + QStringLiteral("MIO"), QStringLiteral("MIA"));
   Almacen().AlmacenSinGrabar = -1;
