@@ -636,7 +636,6 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
                             const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance) {
   QFileInfo info(ruta);
   if (ruta.isEmpty() || !info.isFile() || info.size() == 0 || largoRegistro <= 0) return true;
-  if (info.size() < largoRegistro) return true;
 
   long suma = 0;
   const size_t campos = std::min(iniciosClave.size(), largosClave.size());
@@ -644,6 +643,15 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
   if (suma > kLargoMaximoClave) {
     MsgBox(QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"), Msg::Informacion,
            QStringLiteral("Overflow"));
+    return false;
+  }
+  // A partial record at the end means the file is not what the caller takes it for;
+  // rewriting it would lose those bytes.
+  if (info.size() % largoRegistro != 0) {
+    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
+               .arg(ruta)
+               .arg(largoRegistro),
+           Msg::Critico, kTituloError);
     return false;
   }
   // Replacing the file by rename would get past its protection: refuse like a write.

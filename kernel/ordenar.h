@@ -37,8 +37,9 @@ inline constexpr int kLargoMaximoClave = 1024;
 //    before it joins the key, so that numbers order by value.
 //  tituloAvance, mostrarAvance: heading and use of the shared progress window.
 // Returns true when the file is sorted, or missing, or empty. Returns false, with the
-// file untouched and the user told, when the key is too long, when the file cannot be
-// replaced (not writable) or on a read or write error (a full disk).
+// file untouched and the user told, when the key is too long, when the file ends in a
+// partial record, when it cannot be replaced (not writable) or on a read or write error
+// (a full disk).
 bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
                             const std::vector<int>& largosClave, int posicionMarca, int orden,
                             int claveNumerica = 0, const QString& formatoNumero = QString(),

@@ -188,7 +188,7 @@ TEST_F(Ordenar, OtherUsersWorkFilesAreLeftAlone) {
   EXPECT_EQ(Trabajo().size(), 2);
 }
 
-TEST_F(Ordenar, KeyTooLongLeavesTheFileUntouched) {
+TEST_F(Ordenar, RefusalsLeaveTheFileUntouched) {
   const std::string b = Registro("B", 1, 20) + Registro("A", 2, 20);
   ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
   EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1, 1}, {1000, 25}, 0, 1));
@@ -197,6 +197,12 @@ TEST_F(Ordenar, KeyTooLongLeavesTheFileUntouched) {
   EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Overflow"));
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
             QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"));
+  // A partial record at the end: refused, nothing lost.
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b + "RESTO"));
+  EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1}, {9}, 0, 1));
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), b + "RESTO");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("registros completos de 20 caracteres")));
   // A missing or empty file: nothing to do.
   EXPECT_TRUE(SortFileGeneralConList(Datos() + QStringLiteral("NO.HSI"), 20, {1}, {9}, 0, 1));
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("NO.HSI")));
