@@ -363,6 +363,43 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenAntiguoPasaALaConversionYQuedaMarcadoParaRec
   EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA VIEJA"));
 }
 
+TEST_F(CicloAlmacenPrueba, AlAbrirAvisaDelPresupuestoPerdidoYDeLosContratosPorVencer) {
+  NuevoAlmacenVacio();
+  CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("PPTO");
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("CON_PPTO"));
+  ASSERT_TRUE(GrabarAlmacen(0));
+  const QString base = Almacen().AlmacenActual;
+  const QString perdido = QStringLiteral("No se encontró el presupuesto asociado:\n\n") + Datos() +
+                          QStringLiteral("PPTO\n\nEs posible que el archivo no exista en esa ubicación,\n"
+                                         "que la carpeta no exista, o que no se tenga permitido el acceso.\n\n"
+                                         "El programa no aplicará el control presupuestal detallado.\n");
+  const QString sinCantidades = QStringLiteral("No se encontraron las cantidades de obra detalladas por Item");
+
+  // The missing budget is told only when the setting asks for it.
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_FALSE(GuionUsuario::SeMostro(perdido));
+  Config().ChequearPresupuestosAbrir = -1;
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_TRUE(GuionUsuario::SeMostro(perdido));
+
+  // A budget that is there but whose quantities the store lacks: told whatever the setting.
+  Config().ChequearPresupuestosAbrir = 0;
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.4\r\n"));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_TRUE(GuionUsuario::SeMostro(sinCantidades));
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".CDI"), "x"));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_FALSE(GuionUsuario::SeMostro(sinCantidades));
+
+  Config().ChequearContratosAbrir = -1;
+  ServiciosAlmacen().GenerarContratosPorVencer = [] { return 2; };
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Contratos por Vencer"));
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Se han detectado contratos vencidos")));
+}
+
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {
   CrearAlmacen(Datos() + QStringLiteral("MIO"), QStringLiteral("MIA"));
   Almacen().AlmacenSinGrabar = -1;
