@@ -185,7 +185,7 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       for (const ArchivoImagen& d : img->Documentos) agregar(d);
       agregar(img->PagosGenerales);
       agregar(img->PagosManoObra);
-      agregar(img->Detalle);
+      if (img->Detalle.existe) salidas.push_back({img->Detalle.ruta, &img->Detalle.datos, true});
       // No exit and no directed requisition leaves no imputation detail at all.
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});
       int modoPurga = resumen ? 2 : 1;

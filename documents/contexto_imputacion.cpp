@@ -140,10 +140,14 @@ double RedondearImputacion(double x, int decimales) {
   const double escala = Potencia10(decimales);
   double y = x * escala;
   if (std::fabs(y) >= 1e15) return x;  // beyond the digits a double carries
-  // Keep the 15 significant digits the value carries, so 2.675 rounds up as shown.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", y);
-  y = std::strtod(buf, nullptr);
+  // Only a value within the last digits of a half needs the slow look at its 15
+  // significant digits (2.675 is stored as 2.67499999..., yet rounds up as shown).
+  const double fraccion = std::fabs(y) - std::floor(std::fabs(y));
+  if (std::fabs(fraccion - 0.5) < 1e-6) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", y);
+    y = std::strtod(buf, nullptr);
+  }
   double r = std::round(y) / escala;
   return r == 0 ? 0 : r;
 }

@@ -28,13 +28,33 @@ void ReiniciarControlReconstruccion() { ControlPruebasReconstruccion() = Control
 
 namespace {
 
+// The whole file into *datos with one read per chunk and no intermediate copy.
+bool LeerImagen(const QString& ruta, std::string* datos) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok) {
+    datos->resize(size_t(st.st_size));
+    size_t hecho = 0;
+    while (ok && hecho < datos->size()) {
+      const ssize_t r = ::read(fd, datos->data() + hecho, datos->size() - hecho);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) ok = false;
+      else hecho += size_t(r);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, QString* error) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
   a.datos.clear();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
-  if (!LeerArchivoCompleto(a.ruta, &a.datos)) {
+  if (!LeerImagen(a.ruta, &a.datos)) {
     *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(a.ruta);
     return false;
   }
@@ -209,7 +229,13 @@ void OrdenarPorFechaImagen(std::string& datos, int largo) {
     c.n = n;
     claves.push_back(c);
   }
-  std::stable_sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) { return a.k < b.k; });
+  auto menor = [](const Clave& a, const Clave& b) { return a.k < b.k; };
+  // A file already in order and without blank records stays as it is, uncopied.
+  if (int64_t(claves.size()) == total && std::is_sorted(claves.begin(), claves.end(), menor)) {
+    datos.resize(size_t(total) * size_t(largo));
+    return;
+  }
+  std::stable_sort(claves.begin(), claves.end(), menor);
   std::string nuevo;
   nuevo.reserve(claves.size() * size_t(largo));
   for (const Clave& c : claves) nuevo.append(datos, size_t(c.n - 1) * size_t(largo), size_t(largo));
@@ -384,6 +410,24 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
   return ok;
 }
 
+// True when the file already holds exactly these bytes (then it is left alone).
+bool MismoContenido(const QString& ruta, const std::string& datos) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool igual = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == datos.size();
+  std::vector<char> buf(size_t(1) << 20);
+  size_t hecho = 0;
+  while (igual && hecho < datos.size()) {
+    const ssize_t r = ::read(fd, buf.data(), std::min(buf.size(), datos.size() - hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || std::memcmp(buf.data(), datos.data() + hecho, size_t(r)) != 0) igual = false;
+    else hecho += size_t(r);
+  }
+  ::close(fd);
+  return igual;
+}
+
 struct Paso {
   QString temporal;  // empty: the target is removed
   QString destino;
@@ -413,6 +457,8 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   for (const SalidaReconstruccion& s : salidas) {
     Paso p;
     p.destino = s.destino;
+    if (s.datos && !s.siempre && MismoContenido(s.destino, *s.datos)) continue;
+    if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     if (s.datos) {
       if (!EscribirTemporal(s.destino, *s.datos, &p.temporal)) {
         deshacer();

@@ -74,9 +74,12 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 void RecalcularTotalesSalida(std::string& registro, int decimales);
 
 // One output of the rebuild: the new bytes of a store file, or its removal (datos null).
+// A file whose bytes are already those is left alone, unless siempre (the purge of the
+// work files removes the inventory and movement copies, which must then be written).
 struct SalidaReconstruccion {
   QString destino;
   const std::string* datos = nullptr;
+  bool siempre = false;
 };
 // Writes every output beside its target, then replaces the targets (see above). Before
 // the renames, antesDeReemplazar runs (the rebuild purges the report work files there).
