@@ -1,6 +1,7 @@
 // VELMARA: administration and cost management of construction works.
 #include <QApplication>
 #include <QTimer>
+#include <clocale>
 
 #include "platform/carpetas.h"
 #include "shell/arranque.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("velmara"));
   QApplication::setApplicationDisplayName(QStringLiteral("VELMARA"));
+  // Qt has taken the user's locale from the environment; numbers in files and on
+  // screen always use "." and ",", so the C library keeps its C numeric rules. The
+  // start-up's regional check reads the user's separators from the environment.
+  std::setlocale(LC_NUMERIC, "C");
   velmara::SembrarCarpetaPrograma();
 
   // Store commands, passwords and general data plug into the main window's entries and

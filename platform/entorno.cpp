@@ -52,11 +52,11 @@ QString SinBarraFinal(QString ruta) {
   return ruta;
 }
 
-// One item of a category of the process locale, read without touching the process's
-// own locale (other threads may be formatting numbers).
-QString ItemLocale(int categoria, int mascara, nl_item item) {
-  const char* nombre = setlocale(categoria, nullptr);
-  locale_t loc = newlocale(mascara, nombre ? nombre : "C", locale_t(0));
+// One item of the user's locale as the environment names it (LC_ALL, LC_NUMERIC or
+// LC_MONETARY, LANG). The process itself keeps the C numeric locale so that numbers
+// written to files always carry ".", whatever the user's settings.
+QString ItemLocale(int mascara, nl_item item) {
+  locale_t loc = newlocale(mascara, "", locale_t(0));
   if (loc == locale_t(0)) loc = newlocale(mascara, "C", locale_t(0));
   if (loc == locale_t(0)) return {};
   const char* texto = nl_langinfo_l(item, loc);
@@ -157,9 +157,9 @@ void ObtenerCarpetasWindows(QString* carpetaWindows, QString* carpetaSistema) {
 
 QString LeerConfigRegional(int item) {
   switch (item) {
-    case ItemRegional::SeparadorDecimal: return ItemLocale(LC_NUMERIC, LC_NUMERIC_MASK, RADIXCHAR);
-    case ItemRegional::SeparadorMiles: return ItemLocale(LC_NUMERIC, LC_NUMERIC_MASK, THOUSEP);
-    case ItemRegional::SimboloMoneda: return ItemLocale(LC_MONETARY, LC_MONETARY_MASK, CURRENCY_SYMBOL);
+    case ItemRegional::SeparadorDecimal: return ItemLocale(LC_NUMERIC_MASK, RADIXCHAR);
+    case ItemRegional::SeparadorMiles: return ItemLocale(LC_NUMERIC_MASK, THOUSEP);
+    case ItemRegional::SimboloMoneda: return ItemLocale(LC_MONETARY_MASK, CURRENCY_SYMBOL);
     default: return {};
   }
 }

@@ -71,23 +71,28 @@ TEST(EntornoSistema, VersionYNombre) {
   EXPECT_EQ(ObtenerNombreWindows(), QStringLiteral("10/Server 2016"));
 }
 
+// The separators come from the locale the environment names, not from the process's
+// own numeric locale, which stays "C" for the files.
 TEST(EntornoSistema, ConfiguracionRegionalDelLocale) {
-  const std::string numerico = setlocale(LC_NUMERIC, nullptr);
-  const std::string monetario = setlocale(LC_MONETARY, nullptr);
-  ASSERT_NE(setlocale(LC_NUMERIC, "C"), nullptr);
-  ASSERT_NE(setlocale(LC_MONETARY, "C"), nullptr);
+  const QByteArray antes = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "C");
   EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorDecimal), QStringLiteral("."));
   EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorMiles), QString());
   EXPECT_EQ(LeerConfigRegional(ItemRegional::SimboloMoneda), QString());
   EXPECT_EQ(LeerConfigRegional(99), QString());
   // Where the machine has a Spanish locale, its separators come through.
-  if (setlocale(LC_NUMERIC, "es_ES.UTF-8") && setlocale(LC_MONETARY, "es_ES.UTF-8")) {
+  if (locale_t es = newlocale(LC_ALL_MASK, "es_ES.UTF-8", locale_t(0))) {
+    freelocale(es);
+    qputenv("LC_ALL", "es_ES.UTF-8");
     EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorDecimal), QStringLiteral(","));
     EXPECT_EQ(LeerConfigRegional(ItemRegional::SeparadorMiles), QStringLiteral("."));
     EXPECT_EQ(LeerConfigRegional(ItemRegional::SimboloMoneda), QStringLiteral("€"));
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
   }
-  setlocale(LC_NUMERIC, numerico.c_str());
-  setlocale(LC_MONETARY, monetario.c_str());
+  if (antes.isNull())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", antes);
 }
 
 TEST(EntornoSistema, EsperaMedida) {
