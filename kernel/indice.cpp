@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel/indice_avance.h"
+#include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 
@@ -25,42 +26,6 @@ std::string TextoRanura(std::string_view codigo) {
   std::string s(codigo.substr(0, kLargoRanura));
   s.resize(kLargoRanura, ' ');
   return s;
-}
-
-// The leading number of a text as the old number reader takes it: blanks anywhere are
-// skipped, an optional sign, digits, an optional point and decimals; 0 when the text
-// does not begin with a number.
-double NumeroInicial(std::string_view s) {
-  size_t i = 0;
-  auto saltar = [&] {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  };
-  saltar();
-  bool negativo = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negativo = s[i] == '-';
-    ++i;
-  }
-  double v = 0;
-  bool punto = false;
-  double escala = 1;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == ' ' || c == '\t') continue;
-    if (c >= '0' && c <= '9') {
-      if (punto) {
-        escala /= 10;
-        v += (c - '0') * escala;
-      } else {
-        v = v * 10 + (c - '0');
-      }
-    } else if (c == '.' && !punto) {
-      punto = true;
-    } else {
-      break;
-    }
-  }
-  return negativo ? -v : v;
 }
 
 std::string NueveDigitos(std::int64_t v) {
@@ -273,7 +238,7 @@ std::string IndiceSiguienteCodigo(const IndiceCodigos& indice) {
   double m = 0;
   for (NumeroRegistro n = 1; n <= indice.Capacidad(); ++n) {
     std::string_view s = indice.Ranura(n);
-    const double v = NumeroInicial(s);
+    const double v = ValorInicial(s);
     if (v > m && s.find_first_of("EeDd") == std::string_view::npos) m = v;
   }
   const auto c = static_cast<std::int64_t>(std::llround(m + 1));
