@@ -126,7 +126,9 @@ void Generar(std::mt19937& rng) {
     double subtotal = 0;
     for (int i = 1; i <= nl; ++i) {
       const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-      const int cant = dCant(rng), precio = dPrecio(rng);
+      // Goods come in by the tens and leave a few at a time, as on a site.
+      const int cant = (tipo == 5 || tipo == 6) ? 1 + dCant(rng) / 4 : (tipo >= 3 ? 10 + dCant(rng) : dCant(rng));
+      const int precio = dPrecio(rng);
       FijarCampo(reg, {b, 9}, Codigo("I", dInsumo(rng)));
       FijarCampo(reg, {b + 10, 10}, std::to_string(cant));
       if (tipo != 5 && tipo != 6) FijarCampo(reg, {b + 20, 12}, std::to_string(precio));
@@ -196,6 +198,17 @@ double Segundos(std::chrono::steady_clock::time_point a) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
 }
 
+// Drops the store's files from the page cache, so the next read comes from the disk.
+void VaciarCache(const QString& carpeta) {
+  for (const QString& n : QDir(carpeta).entryList(QDir::Files)) {
+    const int fd = ::open(QFile::encodeName(carpeta + n).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 // One sequential read of every file of the store folder.
 double LeerTodo(const QString& carpeta, long long* bytes) {
   std::vector<char> buf(1 << 20);
@@ -244,8 +257,9 @@ int main() {
   const double primera = Segundos(t0);
 
   long long bytes = 0;
-  LeerTodo(carpeta, &bytes);  // warm the page cache as the rebuild will find it
-  const double lectura = LeerTodo(carpeta, &bytes);
+  VaciarCache(carpeta);
+  const double lecturaDisco = LeerTodo(carpeta, &bytes);  // from the disk, for reference
+  const double lectura = LeerTodo(carpeta, &bytes);       // from the page cache, as the rebuild finds it
 
   // The store as a user keeps it: posted at every save, balances current. A rebuild
   // recomputes everything and rewrites only the files whose bytes differ.
@@ -257,10 +271,11 @@ int main() {
     return 1;
   }
   std::printf("store %.1f MB, uncovered exit lines %zu\n", double(bytes) / 1e6, Costeo().SalidasNoImputadas.size());
-  std::printf("sequential read %.3f s\n", lectura);
+  std::printf("sequential read %.3f s (from disk, cache dropped: %.3f s)\n", lectura, lecturaDisco);
   std::printf("first rebuild (unsorted, never posted) %.3f s\n", primera);
   std::printf("rebuild %.3f s\n", reconstruccion);
   std::printf("ratio first_rebuild_vs_read %.2f\n", primera / lectura);
+  std::printf("ratio rebuild_vs_disk_read %.2f\n", reconstruccion / lecturaDisco);
   std::printf("ratio rebuild_vs_read %.2f\n", reconstruccion / lectura);
   return 0;
 }

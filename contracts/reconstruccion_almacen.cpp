@@ -114,6 +114,7 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, Cont
 bool ReconstruirAlmacen(int modo, int aviso) {
   const bool resumen = modo != 0;
   const TablaRutasAlmacen& rutas = RutasAlmacen();
+  if (rutas.RutaInsumos.isEmpty()) return false;  // no store in use
   const QString base = QuitarExtension(rutas.RutaInsumos);
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;
