@@ -175,6 +175,32 @@ TEST_F(Ordenar, ThreeRunsStableWithMarksKeptAsBlanks) {
   EXPECT_TRUE(Trabajo().isEmpty());
 }
 
+// A numeric key field: the numbers join the key written with the pattern, longer ones
+// longer (so keys of several lengths go through the run files).
+TEST_F(Ordenar, NumericKeyAcrossRuns) {
+  const int L = 32;
+  QRandomGenerator azar(17);
+  std::vector<std::string> v;
+  for (int i = 0; i < 40000; ++i) {
+    const qint64 n = azar.bounded(4) == 0 ? qint64(azar.bounded(1, 20)) * 100000000000LL : qint64(azar.bounded(500));
+    std::string r = std::string(1, "ab"[azar.bounded(2)]) + " " + std::to_string(n);
+    r.resize(20, ' ');
+    r += std::to_string(i);
+    r.resize(L, ' ');
+    v.push_back(r);
+  }
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Unir(v)));
+  ASSERT_TRUE(SortFileGeneralConList(Ruta(), L, {1, 3}, {1, 15}, 0, 2, 2, QStringLiteral("000000000000")));
+  auto clave = [](const std::string& r) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%012lld", std::stoll(r.substr(2, 15)));
+    return MayusculasCp1252(r.substr(0, 1)) + b;
+  };
+  std::stable_sort(v.begin(), v.end(), [&](const std::string& a, const std::string& b) { return clave(a) > clave(b); });
+  EXPECT_TRUE(prueba::LeerBytes(Ruta()) == Unir(v));
+  EXPECT_TRUE(Trabajo().isEmpty());
+}
+
 TEST_F(Ordenar, OtherUsersWorkFilesAreLeftAlone) {
   const int L = 12;
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("SF_TMP.001"), "ajeno"));
