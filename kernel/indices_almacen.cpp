@@ -120,8 +120,12 @@ bool VerificarIndiceVigente(const QString& ruta) {
   if (!indice) return false;
 
   QFile f(ruta);
-  // A missing file is created empty, as the window that asks is about to open it.
-  if (!f.open(QIODevice::ReadWrite)) return !f.exists();
+  if (!f.exists()) {
+    // A missing file is created empty, as the window that asks is about to open it.
+    f.open(QIODevice::WriteOnly | QIODevice::Append);
+    return true;
+  }
+  if (!f.open(QIODevice::ReadOnly)) return false;
   const qint64 n = f.size() / L;
   if (n <= 0) return true;
 
