@@ -10,6 +10,7 @@ struct EstadoAlmacen {
   int AlmacenSinGrabar = 0;   // -1: unsaved changes
   int AlmacenModificado = 0;  // -1: a rebuild of balances is due
   QString AlmacenElegido;   // store chosen by the explorer or the usage log
+  int CambiosSinRespaldo = 0;  // -1: saved since its last automatic backup (every window that saves sets it)
 };
 
 EstadoAlmacen& Almacen();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "kernel/almacen.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/rutas.h"
@@ -119,7 +120,7 @@ void LlenarAlmacenBasado() {
   if (!fallidos.isEmpty())
     MsgBox(QStringLiteral("No se pudieron copiar estos archivos del almacén base:\n") + fallidos.join(u'\n') + u'\n',
            Msg::Exclamacion);
-  if (ServiciosAlmacen().CargarIndicesAlmacen) ServiciosAlmacen().CargarIndicesAlmacen(false);
+  CargarIndicesAlmacen(false);
   ActualizarTituloPrincipal();
   Almacen().AlmacenSinGrabar = 0;
   if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(1);

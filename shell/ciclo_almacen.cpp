@@ -10,6 +10,8 @@
 #include <string>
 
 #include "kernel/almacen.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/listas.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
@@ -66,12 +68,10 @@ Velmaraf* Principal() { return qobject_cast<Velmaraf*>(VentanaPrincipal()); }
 
 QString Hoy(const QString& formato) { return QDate::currentDate().toString(formato); }
 
-void FijarCambiosSinRespaldo(int v) {
-  if (ServiciosAlmacen().FijarCambiosSinRespaldo) ServiciosAlmacen().FijarCambiosSinRespaldo(v);
-}
+void FijarCambiosSinRespaldo(int v) { Almacen().CambiosSinRespaldo = v; }
 
 void CargarIndices(bool conAvance) {
-  if (ServiciosAlmacen().CargarIndicesAlmacen) ServiciosAlmacen().CargarIndicesAlmacen(conAvance);
+  velmara::CargarIndicesAlmacen(conAvance);
 }
 
 void AsignarPresupuesto(const QString& base) {
@@ -208,12 +208,9 @@ ServiciosCicloAlmacen& ServiciosAlmacen() {
 void ReiniciarServiciosAlmacen() {
   ServiciosCicloAlmacen& s = ServiciosAlmacen();
   s = ServiciosCicloAlmacen{};
-  s.CargarIndicesAlmacen = [](bool) {};
-  s.ReconstruirListasAuxiliares = [] {};
   s.AsignarArchivosPresupuesto = [](const QString&) {};
   s.CargarIndicesPresupuesto = [] { return true; };
   s.GenerarContratosPorVencer = [] { return 0; };
-  s.FijarCambiosSinRespaldo = [](int) {};
   s.NuevoAlmacen = [] { AvisarNoDisponible(); };
   s.MostrarExplorador = [] { AvisarNoDisponible(); };
   s.MostrarLogUso = [] { AvisarNoDisponible(); };
@@ -410,7 +407,7 @@ bool AbrirAlmacen(const QString& ruta) {
   c.UltimoCodigo.clear();
   VaciarPilaRetorno();
   CargarIndices(false);
-  if (ServiciosAlmacen().ReconstruirListasAuxiliares) ServiciosAlmacen().ReconstruirListasAuxiliares();
+  velmara::ReconstruirListasAuxiliares();
 
   VerificarPresupuestoAlAbrir();
 

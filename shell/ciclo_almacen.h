@@ -38,20 +38,12 @@ void ReiniciarCicloAlmacen();
 // elsewhere (indexes, value lists, the budget link, reports, tools). Each has a default
 // that keeps the store usable while its part is not wired in.
 struct ServiciosCicloAlmacen {
-  // Loads the code indexes of every store file (conAvance: with the progress window).
-  std::function<void(bool conAvance)> CargarIndicesAlmacen;
-  // Rebuilds the stale value lists: fronts, insumo classes and units, centre classes and
-  // units, indirect costs, in this order.
-  std::function<void()> ReconstruirListasAuxiliares;
   // Budget link: the budget's file paths for a base path (empty: no budget), and its
   // indexes (false when they could not be loaded).
   std::function<void(const QString& base)> AsignarArchivosPresupuesto;
   std::function<bool()> CargarIndicesPresupuesto;
   // Rebuilds the list of contracts expired or about to expire; how many it listed.
   std::function<int()> GenerarContratosPorVencer;
-  // The automatic-backup flag of the tools: set when the store was saved, cleared when a
-  // store is opened or prepared.
-  std::function<void(int valor)> FijarCambiosSinRespaldo;
   // Imports the linked budget into the current store (after the general-data window).
   std::function<void()> NuevoAlmacen;
   // The store explorer and the usage-log window: both put the chosen store into

@@ -46,7 +46,7 @@ void ReiniciarRespaldo() {
   GrabarAlmacenDelShell() = nullptr;
 }
 
-void MarcarCambiosSinRespaldo() { Respaldo().CambiosSinRespaldo = -1; }
+void MarcarCambiosSinRespaldo() { Almacen().CambiosSinRespaldo = -1; }
 
 void FijarGrabarAlmacen(std::function<bool()> grabar) { GrabarAlmacenDelShell() = std::move(grabar); }
 
@@ -165,11 +165,10 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
 
 void GrabarBackupAutomatico() {
   const Configuracion& c = Config();
-  const EstadoAlmacen& a = Almacen();
-  EstadoRespaldo& e = Respaldo();
+  EstadoAlmacen& a = Almacen();
   const QString carpeta = c.CarpetaBackups.trimmed();
   if (!c.GrabarBackupsAuto || a.AlmacenActual.isEmpty() || a.AlmacenActual == a.AlmacenTemporal ||
-      carpeta.isEmpty() || !ExisteCarpeta(carpeta) || !e.CambiosSinRespaldo)
+      carpeta.isEmpty() || !ExisteCarpeta(carpeta) || !a.CambiosSinRespaldo)
     return;
 
   QWidget* principal = VentanaPrincipal();
@@ -188,7 +187,7 @@ void GrabarBackupAutomatico() {
   }
   if (principal) principal->setEnabled(true);
   if (r == ZipCorrecto) {
-    e.CambiosSinRespaldo = 0;
+    a.CambiosSinRespaldo = 0;
     return;
   }
   MsgBox(QStringLiteral("Ocurrió un error al Grabar la Copia de Seguridad\n"

@@ -26,14 +26,12 @@ namespace velmara {
 struct EstadoRespaldo {
   QString AlmacenRespaldo;  // store (backup) or archive (restore) of the last choice, no extension
   QString CarpetaRespaldo;  // folder of the last choice
-  // -1 when the open store was saved since its last successful automatic backup. Every
-  // window that saves store data sets it (MarcarCambiosSinRespaldo).
-  int CambiosSinRespaldo = 0;
 };
 EstadoRespaldo& Respaldo();
 void ReiniciarRespaldo();
 
-// For the data windows: the store changed and wants an automatic backup.
+// For the data windows: the store changed and wants an automatic backup
+// (Almacen().CambiosSinRespaldo).
 void MarcarCambiosSinRespaldo();
 
 // The shell hands over how the open store is saved (its save command in save mode);

@@ -224,7 +224,7 @@ TEST_F(BackupAutomatico, SoloCuandoElAlmacenCambio) {
   MarcarCambiosSinRespaldo();
   GrabarBackupAutomatico();
   ASSERT_TRUE(QFile::exists(Archivo()));
-  EXPECT_EQ(Respaldo().CambiosSinRespaldo, 0);
+  EXPECT_EQ(Almacen().CambiosSinRespaldo, 0);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // never asks about the budget
   QStringList miembros;
   ASSERT_EQ(LeerIndiceZip(Archivo(), &miembros, nullptr), ZipCorrecto);
@@ -259,7 +259,7 @@ TEST_F(BackupAutomatico, CondicionesQueLoImpiden) {
     c.preparar();
     GrabarBackupAutomatico();
     EXPECT_TRUE(FotoCarpeta(destino_).empty());
-    EXPECT_EQ(Respaldo().CambiosSinRespaldo, -1);
+    EXPECT_EQ(Almacen().CambiosSinRespaldo, -1);
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   }
 }
@@ -268,7 +268,7 @@ TEST_F(BackupAutomatico, FalloAvisaYQuedaPendiente) {
   for (const QString& f : QDir(carpetaObra_).entryList(QDir::Files)) QFile::remove(carpetaObra_ + f);
   MarcarCambiosSinRespaldo();
   GrabarBackupAutomatico();
-  EXPECT_EQ(Respaldo().CambiosSinRespaldo, -1);
+  EXPECT_EQ(Almacen().CambiosSinRespaldo, -1);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
             QStringLiteral("Ocurrió un error al Grabar la Copia de Seguridad\nAutomática del almacén:\n") + base_ +
