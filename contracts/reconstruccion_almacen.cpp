@@ -132,6 +132,7 @@ bool ReconstruirAlmacen(int modo, int aviso) {
   if (resumen) {
     desde = CabeceraAlmacen().DesdeInventario.trimmed().toStdString();
     hasta = CabeceraAlmacen().HastaInventario.trimmed().toStdString();
+    if (hasta.empty()) hasta = "99999999";
   }
   const QString caption = resumen ? QStringLiteral(" Generar Resumen del Movimiento") : QStringLiteral(" Reconstruir Almacén");
 
@@ -163,7 +164,7 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       ctx.Imputaciones.UsarMemoria(&img->Imputaciones.datos, LargoRegistroImputacion);
       ctx.ClavesCargadas = true;  // the detail starts empty
 
-      MostrarAvance(caption, QStringLiteral("Imputación de Documentos"));
+      MostrarAvance(caption, QStringLiteral("Ordenamiento de Solicitudes"));
       Avance av;
       av.prefijo = QStringLiteral("Imputando Documentos");
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &AvanceDocumentos, &av);

@@ -13,6 +13,7 @@
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -284,8 +285,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   const int largo = RegDocumento::Largo;
   IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
                                   &indices.Entradas,    nullptr,           nullptr};
+  static const char* const nombres[6] = {"Solicitudes", "Ordenes", "Ingresos", "Entradas", "Salidas", "Traslados"};
   for (int k = 0; k < 6; ++k) {
     ArchivoImagen& a = img.Documentos[size_t(k)];
+    if (avance) VentanaAvance().Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos, largo, indicesDoc[k]);
     if (k == 0 || k == 1 || k == 3) LimpiarCobertura(a.datos);
@@ -302,6 +305,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
 
+  if (avance) VentanaAvance().Titulo(QStringLiteral("Imputación de Documentos"));
   int64_t siguiente[6];
   int64_t cuenta[6];
   int64_t total = 0;

@@ -154,7 +154,8 @@ TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
   EXPECT_EQ(CampoPago(g1, RegPago::TotalNeto), "580");
   EXPECT_EQ(Registro(RutasAlmacen().RutaPagosMO, RegPago::Largo, 2), manoObra_[1]);
   EXPECT_EQ(Almacen().AlmacenModificado, 0);
-  EXPECT_TRUE(AvanceRegistrado().Titulos.contains(QStringLiteral("Imputación de Documentos")));
+  EXPECT_TRUE(AvanceRegistrado().Titulos.contains(QStringLiteral("Reiniciando Insumos/Proveedores/Centros...")));
+  EXPECT_TRUE(AvanceRegistrado().Titulos.contains(QStringLiteral("Ordenamiento de Pagos Generales")));
 }
 
 // Running the rebuild twice gives the same files: the coverage of goods entries is not
