@@ -10,6 +10,7 @@
 // posting functions catch it, leave its text in ContextoImputacion::Error and stop.
 #pragma once
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,6 +72,18 @@ struct CandidatosCosteo {
   std::unordered_map<std::string, std::vector<int32_t>> Ingresos;
 };
 
+// Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the
+// numbers their texts would hold, and written into the texts once, at the end
+// (VolcarSaldos in imputacion.h). Entry n - 1 is record n.
+struct CacheSaldos {
+  struct Entrada {
+    std::array<double, 10> v{};  // 11..17 and 19..21, in that order
+    std::string fecha;           // 18 Fecha del Precio
+    char estado = 0;             // 0 not read yet, 1 read, 2 changed
+  };
+  std::vector<Entrada> registros;
+};
+
 struct ContextoImputacion {
   const IndicesImputacion* Indices = nullptr;
   TablaRegistros Insumos, Centros, Proveedores, Contratos, Imputaciones;
@@ -78,6 +91,9 @@ struct ContextoImputacion {
   // Copy of the insumo file that receives the same movement (.INV / .MOV), or nullptr.
   TablaRegistros* Detalle = nullptr;
   const CandidatosCosteo* Candidatos = nullptr;
+  // Memory mode only: balances of the insumos and of the detail copy (may be null).
+  CacheSaldos* SaldosInsumos = nullptr;
+  CacheSaldos* SaldosDetalle = nullptr;
 
   int DecimalesDinero = 0;
   int DireccionarSolicitudes = 0;

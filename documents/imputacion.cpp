@@ -1,6 +1,7 @@
 #include "documents/imputacion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "documents/costeo.h"
 #include "kernel/configuracion.h"
@@ -54,6 +55,65 @@ void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas), s.valorEntradas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas), s.valorSalidas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo), s.valorSaldo, dec);
+}
+
+// The value a field holds once x is written into it with those decimals: rounded, and
+// with the decimals (or, past that, the text) cut to the width as the writer cuts them.
+double ValorGuardado(double x, int dec, int ancho) {
+  const double v = RedondearImputacion(x, dec);
+  static const double limites[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const int enteros = ancho - 1 - (dec > 0 ? dec + 1 : 0);
+  if (enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros]) return v;
+  std::string r(size_t(ancho), ' ');
+  EscribirNumeroCampo(r, {1, ancho}, x, dec);
+  return LeerNumeroCampo(r, {1, ancho});
+}
+
+constexpr int kCamposSaldo[10] = {RegInsumo::Solicitudes, RegInsumo::Ordenes,       RegInsumo::Entradas,
+                                  RegInsumo::Salidas,     RegInsumo::Saldo,         RegInsumo::PrecioBruto,
+                                  RegInsumo::PrecioNeto,  RegInsumo::ValorEntradas, RegInsumo::ValorSalidas,
+                                  RegInsumo::ValorSaldo};
+
+Saldos DeCache(const CacheSaldos::Entrada& e) {
+  Saldos s;
+  s.solicitudes = e.v[0];
+  s.ordenes = e.v[1];
+  s.entradas = e.v[2];
+  s.salidas = e.v[3];
+  s.saldo = e.v[4];
+  s.precioBruto = e.v[5];
+  s.precioNeto = e.v[6];
+  s.valorEntradas = e.v[7];
+  s.valorSalidas = e.v[8];
+  s.valorSaldo = e.v[9];
+  s.fechaPrecio = e.fecha;
+  return s;
+}
+
+// The balances of record n, from the cache when it holds them.
+Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
+  if (!cache || n < 1) return LeerSaldos(texto);
+  if (cache->registros.size() < size_t(n)) cache->registros.resize(size_t(n));
+  CacheSaldos::Entrada& e = cache->registros[size_t(n - 1)];
+  if (e.estado == 0) {
+    const Saldos s = LeerSaldos(texto);
+    e.v = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
+           s.valorEntradas, s.valorSalidas, s.valorSaldo};
+    e.fecha = s.fechaPrecio;
+    e.estado = 1;
+  }
+  return DeCache(e);
+}
+
+// Keeps the balances of record n in the cache as their texts would hold them.
+void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
+  const double v[10] = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
+                        s.valorEntradas, s.valorSalidas, s.valorSaldo};
+  for (int i = 0; i < 10; ++i) e.v[size_t(i)] = ValorGuardado(v[i], i < 5 ? 3 : dec, d.LargoCampo(kCamposSaldo[i]));
+  e.fecha = s.fechaPrecio.substr(0, size_t(d.LargoCampo(RegInsumo::FechaPrecio)));
+  e.estado = 2;
 }
 
 struct Movimiento {
@@ -200,9 +260,10 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
       resultado = true;
     }
     const double valorInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial));
-    Saldos x = LeerSaldos(r);
+    Saldos x = SaldosDe(ctx.SaldosInsumos, nr, r);
     AplicarMovimiento(x, m, valorInicial);
-    EscribirSaldos(r, x, dec);
+    if (ctx.SaldosInsumos) GuardarSaldos(*ctx.SaldosInsumos, nr, x, dec);
+    else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
     if (Recortar(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
@@ -245,12 +306,18 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     }
 
     if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
-      std::string det;
-      ctx.Detalle->Leer(nr, &det);
-      Saldos y = LeerSaldos(det);
-      AplicarMovimiento(y, m, valorInicial);
-      EscribirSaldos(det, y, dec);
-      ctx.Detalle->Escribir(nr, det);
+      if (ctx.SaldosDetalle && ctx.Detalle->Datos(nr)) {
+        Saldos y = SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
+        AplicarMovimiento(y, m, valorInicial);
+        GuardarSaldos(*ctx.SaldosDetalle, nr, y, dec);
+      } else {
+        std::string det;
+        ctx.Detalle->Leer(nr, &det);
+        Saldos y = LeerSaldos(det);
+        AplicarMovimiento(y, m, valorInicial);
+        EscribirSaldos(det, y, dec);
+        ctx.Detalle->Escribir(nr, det);
+      }
     }
 
     if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * m.c, dec);
@@ -278,6 +345,19 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 }
 
 }  // namespace
+
+void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
+  std::string r;
+  const int64_t total = tabla.NumRegistros();
+  for (size_t i = 0; i < cache.registros.size() && int64_t(i) < total; ++i) {
+    CacheSaldos::Entrada& e = cache.registros[i];
+    if (e.estado != 2) continue;
+    tabla.Leer(int64_t(i) + 1, &r);
+    EscribirSaldos(r, DeCache(e), dec);
+    tabla.Escribir(int64_t(i) + 1, r);
+    e.estado = 1;
+  }
+}
 
 bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputacion& ctx) {
   try {

@@ -36,4 +36,7 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputac
 bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesImputacion& indices,
                       QString* error = nullptr);
 
+// Writes the balances a cache holds into the records of the table (memory mode).
+void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
+
 }  // namespace velmara

@@ -304,6 +304,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
+  // Balances stay numbers from one document to the next and become text once.
+  CacheSaldos saldosInsumos, saldosDetalle;
+  ctx.SaldosInsumos = &saldosInsumos;
+  ctx.SaldosDetalle = &saldosDetalle;
 
   if (avance) VentanaAvance().Titulo(QStringLiteral("Imputación de Documentos"));
   int64_t siguiente[6];
@@ -353,6 +357,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   }
   ctx.Detalle = nullptr;
   ctx.Candidatos = nullptr;
+  ctx.SaldosInsumos = nullptr;
+  ctx.SaldosDetalle = nullptr;
+  VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
+  VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
