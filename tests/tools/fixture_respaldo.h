@@ -1,9 +1,15 @@
 // A small store on disk for the backup and restore tests, and the tools they use to
 // look at archives from outside (Info-ZIP's own programs, run without a shell).
 #pragma once
+#include <zip.h>
+
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
@@ -24,6 +30,22 @@ inline int EjecutarPrograma(const QString& programa, const QStringList& argument
   if (!p.waitForFinished(60000)) return -1;
   if (salida) *salida = QString::fromLocal8Bit(p.readAll());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// An archive written with libzip directly, members given as (name, bytes).
+inline bool ArchivoArtesanal(const QString& ruta, const std::vector<std::pair<std::string, std::string>>& miembros) {
+  int ze = 0;
+  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze);
+  if (!za) return false;
+  for (const auto& [nombre, datos] : miembros) {
+    zip_source_t* zs = zip_source_buffer(za, datos.data(), datos.size(), 0);
+    if (!zs || zip_file_add(za, nombre.c_str(), zs, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(zs);
+      zip_discard(za);
+      return false;
+    }
+  }
+  return zip_close(za) == 0;
 }
 
 // Every file of a folder (hidden ones too) with its bytes.

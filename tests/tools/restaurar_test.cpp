@@ -2,8 +2,6 @@
 // that must leave the target folder exactly as it was.
 #include "tools/restaurar.h"
 
-#include <zip.h>
-
 #include "kernel/archivos.h"
 #include "kernel/permisos.h"
 #include "platform/cp1252.h"
@@ -14,25 +12,11 @@
 namespace velmara {
 namespace {
 
+using prueba::ArchivoArtesanal;
 using prueba::EjecutarPrograma;
 using prueba::EscribirBytes;
 using prueba::FotoCarpeta;
 using prueba::LeerBytes;
-
-bool ArchivoArtesanal(const QString& ruta, const std::vector<std::pair<std::string, std::string>>& miembros) {
-  int ze = 0;
-  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze);
-  if (!za) return false;
-  for (const auto& [nombre, datos] : miembros) {
-    zip_source_t* zs = zip_source_buffer(za, datos.data(), datos.size(), 0);
-    if (!zs || zip_file_add(za, nombre.c_str(), zs, ZIP_FL_ENC_UTF_8) < 0) {
-      zip_source_free(zs);
-      zip_discard(za);
-      return false;
-    }
-  }
-  return zip_close(za) == 0;
-}
 
 class Restaurar : public prueba::EntornoRespaldo {
  protected:

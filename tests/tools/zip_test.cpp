@@ -2,47 +2,17 @@
 // extracted (hostile names, truncated or corrupted data).
 #include "platform/zip.h"
 
-#include <zip.h>
-
 #include <QDir>
-#include <QProcess>
 
 #include "platform/mensajes.h"
-#include "tests/apoyo/apoyo.h"
+#include "tests/tools/fixture_respaldo.h"
 
 namespace velmara {
 namespace {
 
+using prueba::ArchivoArtesanal;
 using prueba::EscribirBytes;
 using prueba::LeerBytes;
-
-// Runs an external tool (no shell) and returns its exit code; its output in *salida.
-int Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida = nullptr,
-             const QString& carpeta = QString()) {
-  QProcess p;
-  if (!carpeta.isEmpty()) p.setWorkingDirectory(carpeta);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(programa, argumentos);
-  if (!p.waitForFinished(60000)) return -1;
-  if (salida) *salida = QString::fromLocal8Bit(p.readAll());
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-// An archive written with libzip directly, members given as (name, bytes).
-bool ArchivoArtesanal(const QString& ruta, const std::vector<std::pair<std::string, std::string>>& miembros) {
-  int ze = 0;
-  zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze);
-  if (!za) return false;
-  for (const auto& [nombre, datos] : miembros) {
-    zip_source_t* zs = zip_source_buffer(za, datos.data(), datos.size(), 0);
-    if (!zs || zip_file_add(za, nombre.c_str(), zs, ZIP_FL_ENC_UTF_8) < 0) {
-      zip_source_free(zs);
-      zip_discard(za);
-      return false;
-    }
-  }
-  return zip_close(za) == 0;
-}
 
 QStringList Contenido(const QString& carpeta) {
   return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -80,9 +50,9 @@ TEST_F(ArchivosZip, ComprimeNombresDesnudosQueUnzipAceptaYLosRestaura) {
   EXPECT_EQ(avances.back(), 100);
 
   QString salida;
-  EXPECT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), zipRuta}, &salida), 0) << salida.toStdString();
+  EXPECT_EQ(prueba::EjecutarPrograma(QStringLiteral("unzip"), {QStringLiteral("-t"), zipRuta}, &salida), 0) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("No errors detected"))) << salida.toStdString();
-  ASSERT_EQ(Ejecutar(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipRuta}, &salida), 0);
+  ASSERT_EQ(prueba::EjecutarPrograma(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipRuta}, &salida), 0);
   EXPECT_EQ(salida.split(u'\n', Qt::SkipEmptyParts),
             (QStringList{"OBRA.CAO", "OBRA.ISU", "OBRA.EMP", "PPTO.ZLT"}));
   // No temporary file is left beside the archive.
@@ -90,7 +60,7 @@ TEST_F(ArchivosZip, ComprimeNombresDesnudosQueUnzipAceptaYLosRestaura) {
 
   // Info-ZIP extracts the same bytes ...
   const QString porUnzip = Raiz() + QStringLiteral("unzip/");
-  ASSERT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
+  ASSERT_EQ(prueba::EjecutarPrograma(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
   EXPECT_EQ(LeerBytes(porUnzip + "OBRA.ISU"), grande);
   // ... and so do we, replacing a file of the same name without a question.
   ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "viejo"));
@@ -108,7 +78,7 @@ TEST_F(ArchivosZip, NombreConAcentosSeLeeIgualConUnzip) {
   const QString zipRuta = Raiz() + QStringLiteral("A.ZIP");
   ASSERT_EQ(ComprimirArchivos(zipRuta, {origen_ + "AÑO.CAO"}, origen_), ZipCorrecto);
   const QString porUnzip = Raiz() + QStringLiteral("unzip/");
-  ASSERT_EQ(Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
+  ASSERT_EQ(prueba::EjecutarPrograma(QStringLiteral("unzip"), {QStringLiteral("-q"), zipRuta, QStringLiteral("-d"), porUnzip}), 0);
   EXPECT_EQ(Contenido(porUnzip), QStringList{QStringLiteral("AÑO.CAO")});
 }
 
@@ -142,7 +112,7 @@ TEST_F(ArchivosZip, ArchivoHechoPorZipSinExtensionEnLaRuta) {
   ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.CAO", "cabecera"));
   ASSERT_TRUE(EscribirBytes(origen_ + "OBRA.PRO", std::string(5000, 'p')));
   // Info-ZIP's zip, run in the store's folder so the members are bare names.
-  ASSERT_EQ(Ejecutar(QStringLiteral("zip"), {QStringLiteral("-q"), Raiz() + "COPIA.ZIP", "OBRA.CAO", "OBRA.PRO"},
+  ASSERT_EQ(prueba::EjecutarPrograma(QStringLiteral("zip"), {QStringLiteral("-q"), Raiz() + "COPIA.ZIP", "OBRA.CAO", "OBRA.PRO"},
                      nullptr, origen_),
             0);
   ASSERT_EQ(DescomprimirArchivos(Raiz() + "COPIA", destino_), ZipCorrecto);
