@@ -114,31 +114,14 @@ QString TituloPermisos(int ambito) {
 QString TextoArea(int area) { return NombreArea(area); }
 
 OpcionesArea ArmarOpciones(int area, const MatrizDerechos& m) {
-  static const char* const kTextos[] = {"",
-                                        "Acceso general",
-                                        "Crear nuevos",
-                                        "Modificar existentes",
-                                        "Eliminar",
-                                        "Modificar códigos",
-                                        "Sobrepasar presupuesto",
-                                        "Sobrepasar requerimiento",
-                                        "Ver precios, impuestos, desctos.",
-                                        "Modificar precios, imptos, desctos.",
-                                        "Modificar fecha",
-                                        "Crear sin requerimiento ",
-                                        "Aprobar documento ",
-                                        "Crear sin Aprobar DOC previo ",
-                                        "Cerrar documento ",
-                                        "Modificar aprobados ",
-                                        "Desaprobar ",
-                                        "Impresión múltiple ",
-                                        "Imprimir sin aprobar "};
   OpcionesArea o;
   if (area < 1 || area > NumeroAreas) return o;
   const bool acceso = m[size_t(area)][DerechoAccesoGeneral] != 0;
   for (int r = 1; r <= NumeroDerechos; ++r) {
     CasillaDerecho& c = o[size_t(r)];
-    c.texto = QString::fromUtf8(kTextos[r]);
+    c.texto = NombreDerecho(r);
+    // The window's captions of the later rights end in a blank.
+    if (r >= 11) c.texto += u' ';
     c.marcada = m[size_t(area)][size_t(r)] != 0;
     c.habilitada = r == 1 || acceso;
   }
