@@ -6,6 +6,7 @@
 #include "kernel/archivos.h"
 #include "kernel/disenos.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/listas.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -34,20 +35,6 @@ std::string Rellenar(int64_t valor, int cifras) {
   std::string s = std::to_string(valor);
   if (int(s.size()) < cifras) s.insert(0, size_t(cifras - int(s.size())), '0');
   return s;
-}
-
-// Adds a unit or classification to one of the store's 20-byte value lists when its
-// index does not hold it yet (exact comparison): written after the last record, and its
-// slot in the list's index filled. The list module of the store does the same; until
-// it is in the tree, this is its one use here.
-void AgregarALista(const QString& ruta, IndiceCodigos* indice, std::string_view valorDado, int ancho) {
-  const std::string valor = Recortar(valorDado);
-  if (valor.empty() || ruta.isEmpty()) return;
-  if (IndiceBuscarCodigo(*indice, valor, -1) != 0) return;
-  const int64_t n = ContarRegistros(ruta, 20);
-  std::string reg = RegistroEnBlanco(20);
-  FijarCampo(reg, {1, ancho}, valor);
-  if (GrabarRegistro(ruta, 20, n + 1, reg)) IndiceGrabarCodigo(indice, NumeroRegistro(n + 1), valor);
 }
 
 struct Familia {
@@ -110,18 +97,14 @@ std::string Traer(const Familia& fam, std::string_view codigoDado, const QString
   IndiceGrabarCodigo(indice, NumeroRegistro(n), nuevo);
 
   // 5. Units and classifications join the store's lists.
-  const TablaRutasAlmacen& r = RutasAlmacen();
-  TablaIndicesAlmacen& ind = IndicesAlmacen();
   if (fam.listas == Familia::Insumo) {
     const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
-    AgregarALista(r.RutaUnidadesInsumos, &ind.IndiceUnidadesInsumos, LeerCampo(reg, d.Campo(RegInsumo::Unidad)), 6);
-    AgregarALista(r.RutaClasesInsumos, &ind.IndiceClasesInsumos, LeerCampo(reg, d.Campo(RegInsumo::Clasificacion)),
-                  8);
+    AgregarUnidadInsumo(LeerCampo(reg, d.Campo(RegInsumo::Unidad)));
+    AgregarClaseInsumo(LeerCampo(reg, d.Campo(RegInsumo::Clasificacion)));
   } else if (fam.listas == Familia::Centro) {
     const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
-    AgregarALista(r.RutaUnidadesCentros, &ind.IndiceUnidadesCentros, LeerCampo(reg, d.Campo(RegCentro::Unidad)), 6);
-    AgregarALista(r.RutaClasesCentros, &ind.IndiceClasesCentros, LeerCampo(reg, d.Campo(RegCentro::Clasificacion)),
-                  8);
+    AgregarUnidadCentro(LeerCampo(reg, d.Campo(RegCentro::Unidad)));
+    AgregarClaseCentro(LeerCampo(reg, d.Campo(RegCentro::Clasificacion)));
   }
   return nuevo;
 }
