@@ -30,18 +30,11 @@ class RelojArena {
   bool activo_;
 };
 
-std::string Recortar(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 // The pairs that change something, blanks trimmed.
 TablaCambiosCodigo Efectivos(const TablaCambiosCodigo& pares) {
   TablaCambiosCodigo r;
   for (const CambioCodigo& p : pares) {
-    CambioCodigo c{Recortar(p.viejo), Recortar(p.nuevo)};
+    CambioCodigo c{std::string(RecortarEspacios(p.viejo)), std::string(RecortarEspacios(p.nuevo))};
     // A blank field refers to nothing: a pair without old code (a record that had no
     // code yet) must not write its code into every empty line of the store.
     if (!c.viejo.empty() && c.viejo != c.nuevo) r.push_back(std::move(c));
@@ -52,7 +45,7 @@ TablaCambiosCodigo Efectivos(const TablaCambiosCodigo& pares) {
 // Tests the 9-character field at the 1-based position and replaces it by the new code
 // of the first pair whose old code equals it. Returns the pair applied, or nullptr.
 const CambioCodigo* CambiarCampo(std::string& reg, int inicio, const TablaCambiosCodigo& pares) {
-  const std::string actual = Recortar(LeerCampo(reg, {inicio, kLargoCodigo}));
+  const std::string actual(LeerCampoRecortado(reg, {inicio, kLargoCodigo}));
   for (const CambioCodigo& p : pares) {
     if (p.viejo == actual) {
       FijarCampo(reg, {inicio, kLargoCodigo}, AjustarLongitud(p.nuevo, kLargoCodigo));

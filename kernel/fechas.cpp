@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kernel/archivos.h"
+#include "kernel/textos.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -78,12 +79,6 @@ std::string NombreMes(long long m) { return m >= 1 && m <= 12 ? kMeses[m - 1] : 
 
 std::string Entero(long long v) { return std::to_string(v); }
 
-std::string_view Recortar(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
-
 std::string FechaDeSerie(long long serie) {
   long long y, m, d;
   CivilDeDias(serie, &y, &m, &d);
@@ -131,7 +126,7 @@ bool ValidarFecha(std::string_view texto) {
 }
 
 std::string FormatearFecha(std::string_view fecha, std::string_view separador) {
-  fecha = Recortar(fecha);
+  fecha = RecortarEspacios(fecha);
   if (fecha.size() != 8) return {};
   std::string s(separador);
   return std::string(fecha.substr(0, 4)) + s + std::string(fecha.substr(4, 2)) + s +
@@ -222,7 +217,7 @@ void CargarFestivos() {
     while (desde <= linea.size()) {
       size_t coma = linea.find(',', desde);
       if (coma == std::string::npos) coma = linea.size();
-      std::string_view item = Recortar(std::string_view(linea).substr(desde, coma - desde));
+      std::string_view item = RecortarEspacios(std::string_view(linea).substr(desde, coma - desde));
       if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
         item = item.substr(1, item.size() - 2);
       if (!item.empty()) t.Festivos.emplace_back(item);

@@ -12,6 +12,7 @@
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/textos.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -45,12 +46,6 @@ const DescripcionLista& Descripcion(ListaAuxiliar l) {
        &TablaRutasAlmacen::RutaCentros, TipoRegistro::Centro, 3, false},
   };
   return kListas[int(l)];
-}
-
-std::string_view SinBlancos(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
 }
 
 std::string RegistroLista(std::string_view valor, int ancho, int largo) {
@@ -93,7 +88,7 @@ void RecorrerArchivo(const QString& ruta, int largo, F&& f) {
 
 void Agregar(ListaAuxiliar l, std::string_view valor) {
   const DescripcionLista& d = Descripcion(l);
-  const std::string v(SinBlancos(valor).substr(0, size_t(d.ancho)));
+  const std::string v(RecortarEspacios(valor).substr(0, size_t(d.ancho)));
   if (v.empty()) return;
   IndiceCodigos& indice = IndicesAlmacen().*d.indice;
   if (IndiceBuscarCodigo(indice, v, -1) != 0) return;
@@ -153,14 +148,14 @@ void AgregarClaseCentro(std::string_view valor) { Agregar(ListaAuxiliar::ClasesC
 void AgregarUnidadCentro(std::string_view valor) { Agregar(ListaAuxiliar::UnidadesCentros, valor); }
 
 void AgregarIndirecto(std::string_view nombre) {
-  const std::string v = MayusculasCp1252(SinBlancos(nombre).substr(0, size_t(kAnchoIndirecto)));
-  const std::string_view buscado = SinBlancos(v);
+  const std::string v = MayusculasCp1252(RecortarEspacios(nombre).substr(0, size_t(kAnchoIndirecto)));
+  const std::string_view buscado = RecortarEspacios(v);
   if (buscado.empty()) return;
   const QString& ruta = RutasAlmacen().RutaListaIKP;
   if (ruta.isEmpty()) return;
   bool esta = false;
   RecorrerArchivo(ruta, kLargoIndirectos, [&](std::string_view reg) {
-    if (!esta && SinBlancos(MayusculasCp1252(reg.substr(0, size_t(kAnchoIndirecto)))) == buscado) esta = true;
+    if (!esta && RecortarEspacios(MayusculasCp1252(reg.substr(0, size_t(kAnchoIndirecto)))) == buscado) esta = true;
   });
   if (esta) return;
   ArchivoRegistros a;

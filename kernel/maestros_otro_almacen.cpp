@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kLargoCodigo = 9;
 
-std::string Recortar(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 void AvisarSinCodigos() {
   MsgBox(QStringLiteral("No quedan códigos libres: el siguiente código no cabe en 9 caracteres."),
          Msg::Exclamacion);
@@ -48,7 +41,7 @@ struct Familia {
 
 std::string Traer(const Familia& fam, std::string_view codigoDado, const QString& rutaOrigen,
                   IndiceCodigos* indice) {
-  const std::string codigo = Recortar(codigoDado);
+  const std::string codigo(RecortarEspacios(codigoDado));
   if (codigo.empty()) return {};
   // 1. The record in the source.
   std::string origen;
@@ -57,7 +50,7 @@ std::string Traer(const Familia& fam, std::string_view codigoDado, const QString
     if (!f.Abrir(rutaOrigen, fam.largo, ArchivoRegistros::Lectura)) return {};
     std::string reg;
     for (int64_t n = 1; n <= f.NumRegistros() && origen.empty(); ++n)
-      if (f.Leer(n, &reg) && Recortar(CodigoRegistro(reg)) == codigo) origen = reg;
+      if (f.Leer(n, &reg) && LeerCampoRecortado(reg, {1, kLargoCodigo}) == codigo) origen = reg;
   }
   if (origen.empty()) return {};
   const size_t desde = size_t(fam.comparadoDesde - 1);

@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "kernel/configuracion.h"
+#include "kernel/textos.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
 namespace {
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
-
-// Trim as the program's texts are trimmed: blanks only.
-std::string_view Recortar(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
@@ -87,7 +81,7 @@ bool LeerNumeroPlano(std::string_view s, double* valor) {
 
 // One operand without "/": "%" alone, a plain number, or a percentage.
 double ValorSimple(std::string_view v, bool recortar) {
-  if (recortar) v = Recortar(v);
+  if (recortar) v = RecortarEspacios(v);
   if (v == "%") return 0;
   double x = 0;
   if (LeerNumeroPlano(v, &x)) return x;
@@ -97,7 +91,7 @@ double ValorSimple(std::string_view v, bool recortar) {
 }
 
 double Evaluar(std::string_view v, bool recortar) {
-  if (recortar) v = Recortar(v);
+  if (recortar) v = RecortarEspacios(v);
   if (v.find('/') == std::string_view::npos) return ValorSimple(v, false);
   // a/b/c is a / (b / c): evaluated from the right, without recursion, so a long run of
   // slashes cannot exhaust the stack.
@@ -290,7 +284,7 @@ std::string LetrasEnteras(const std::string& s) {
     if (parada == 10) w += "Mil ";
     lugar = parada - 1;
   }
-  return std::string(Recortar(w));
+  return std::string(RecortarEspacios(w));
 }
 
 std::string MayusculaInicial(const std::string& w) {

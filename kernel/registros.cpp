@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "kernel/archivos.h"
+#include "kernel/textos.h"
 
 namespace velmara {
 namespace {
@@ -212,10 +213,7 @@ std::string_view LeerCampo(std::string_view reg, CampoRegistro campo) {
 }
 
 std::string_view LeerCampoRecortado(std::string_view reg, CampoRegistro campo) {
-  std::string_view v = LeerCampo(reg, campo);
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
+  return RecortarEspacios(LeerCampo(reg, campo));
 }
 
 void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor) {

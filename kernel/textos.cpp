@@ -8,12 +8,6 @@
 namespace velmara {
 namespace {
 
-std::string_view Recortar(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
-
 std::vector<std::string> Dividir(std::string_view texto, char separador) {
   std::vector<std::string> r;
   size_t desde = 0;
@@ -24,6 +18,12 @@ std::vector<std::string> Dividir(std::string_view texto, char separador) {
 }
 
 }  // namespace
+
+std::string_view RecortarEspacios(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  return texto;
+}
 
 std::string AjustarLongitud(std::string_view valor, int n) {
   if (n <= 0) return {};
@@ -57,18 +57,18 @@ std::string QuitarCaracteresNoImprimibles(std::string_view texto) {
 }
 
 std::string QuitarComillas(std::string_view texto) {
-  std::string t(Recortar(texto));
+  std::string t(RecortarEspacios(texto));
   while (!t.empty() && t.front() == '"' && t.back() == '"') {
     t.front() = ' ';
     t.back() = ' ';
-    t = std::string(Recortar(t));
+    t = std::string(RecortarEspacios(t));
   }
   return t;
 }
 
 std::string CompactarBlancos(std::string_view texto) {
   std::string r;
-  for (char c : Recortar(texto)) {
+  for (char c : RecortarEspacios(texto)) {
     if (c == ' ' && !r.empty() && r.back() == ' ') continue;
     r += c;
   }

@@ -11,6 +11,9 @@
 
 namespace velmara {
 
+// The text without leading and trailing spaces (other blanks, such as tabs, stay).
+std::string_view RecortarEspacios(std::string_view texto);
+
 // The value left-aligned in a field of n characters: cut to n, filled with blanks.
 // A number is first written plainly (TextoDeNumero).
 std::string AjustarLongitud(std::string_view valor, int n);
