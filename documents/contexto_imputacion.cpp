@@ -183,7 +183,7 @@ std::string TextoCifra(double x, int decimales) {
 }
 
 double LeerNumeroCampo(std::string_view reg, CampoRegistro campo) {
-  std::string_view v = Recortar(LeerCampo(reg, campo));
+  std::string_view v = RecortarCampo(LeerCampo(reg, campo));
   if (v.empty()) return 0;
   // Plain numbers, the common case, without the general reader.
   if (v.front() != '+') {

@@ -129,7 +129,7 @@ void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int de
 // The same right-aligned in the field.
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales);
 
-inline std::string_view Recortar(std::string_view v) {
+inline std::string_view RecortarCampo(std::string_view v) {
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
   while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
   return v;

@@ -38,7 +38,7 @@ Saldos LeerSaldos(std::string_view r) {
   s.valorEntradas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas));
   s.valorSalidas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas));
   s.valorSaldo = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo));
-  s.fechaPrecio = std::string(Recortar(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
+  s.fechaPrecio = std::string(RecortarCampo(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
   return s;
 }
 
@@ -164,7 +164,7 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 
 // Covers (or gives back) the lines of the document this one derives from.
 void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputacion& ctx) {
-  const std::string_view asociado = Recortar(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
+  const std::string_view asociado = RecortarCampo(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
   const IndiceCodigos* indice = nullptr;
   TablaRegistros* tabla = nullptr;
@@ -181,7 +181,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string_view codigo = Recortar(LeerCampo(reg, {b, 9}));
+    const std::string_view codigo = RecortarCampo(LeerCampo(reg, {b, 9}));
     double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
     // A directed reversal empties the lines in the opposite order to the one in which
@@ -190,7 +190,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
     for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
       const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
       const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-      if (Recortar(LeerCampo(base, {bb, 9})) != codigo) continue;
+      if (RecortarCampo(LeerCampo(base, {bb, 9})) != codigo) continue;
       const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};
       const double a = LeerNumeroCampo(base, {bb + 10, 10});
       double v = LeerNumeroCampo(base, cobertura);
@@ -206,7 +206,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   bool cumplido = true;
   for (int j = 1; j <= RegDocumento::Renglones && cumplido; ++j) {
     const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-    if (Recortar(LeerCampo(base, {bb, 9})).empty()) continue;
+    if (RecortarCampo(LeerCampo(base, {bb, 9})).empty()) continue;
     const double a = LeerNumeroCampo(base, {bb + 10, 10});
     const double v = LeerNumeroCampo(base, {bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta});
     if (RedondearImputacion(v, 3) < RedondearImputacion(a, 3)) cumplido = false;
@@ -223,8 +223,8 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
   const double s = modo == ModoAplicar ? 1.0 : -1.0;
   const int dec = ctx.DecimalesDinero;
-  const std::string codigoDoc(Recortar(LeerCampo(reg, dd.Campo(RegDocumento::Consecutivo))));
-  const std::string fecha(Recortar(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
+  const std::string codigoDoc(RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::Consecutivo))));
+  const std::string fecha(RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
   const std::string grupoDoc(LeerCampo(reg, kGrupoDocumento));
   static const IndiceCodigos kVacio;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->Insumos : kVacio;
@@ -234,14 +234,14 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   std::string r;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string codigo(Recortar(LeerCampo(reg, {b, 9})));
+    const std::string codigo(RecortarCampo(LeerCampo(reg, {b, 9})));
     const double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
     const NumeroRegistro nr = IndiceBuscarCodigo(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
     const double p = LeerNumeroCampo(reg, {b + 20, 12});
-    const std::string cuarto(Recortar(LeerCampo(reg, {b + 32, 12})));
-    const std::string quinto(Recortar(LeerCampo(reg, {b + 44, 12})));
+    const std::string cuarto(RecortarCampo(LeerCampo(reg, {b + 32, 12})));
+    const std::string quinto(RecortarCampo(LeerCampo(reg, {b + 44, 12})));
     Movimiento m;
     m.tipo = tipo;
     m.modo = modo;
@@ -266,12 +266,12 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
-    if (Recortar(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
-      const std::string_view ubicada = Recortar(LeerCampo(r, kEquipoSalida));
-      if (ubicada.empty() || std::string_view(fecha) > Recortar(LeerCampo(r, kEquipoFecha))) {
+    if (RecortarCampo(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
+      const std::string_view ubicada = RecortarCampo(LeerCampo(r, kEquipoSalida));
+      if (ubicada.empty() || std::string_view(fecha) > RecortarCampo(LeerCampo(r, kEquipoFecha))) {
         if (tipo == DocSalidas) {
           FijarCampo(r, kEquipoSalida, codigoDoc);
-          FijarCampo(r, kEquipoCentro, Recortar(LeerCampo(reg, {b + 32, 9})));
+          FijarCampo(r, kEquipoCentro, RecortarCampo(LeerCampo(reg, {b + 32, 9})));
           FijarCampo(r, kEquipoFecha, fecha);
         } else {
           FijarCampo(r, kEquipoSalida, "");
@@ -289,12 +289,12 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     ctx.Insumos.Escribir(nr, r);
 
     if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
-      const std::string centroDetalle(Recortar(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
+      const std::string centroDetalle(RecortarCampo(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
       ImputarDetalle(codigo, centroDetalle, tipo, s, q, m.c, ctx);
     }
 
     if (tipo == DocSalidas && ctx.Indices) {
-      const std::string_view centro = Recortar(LeerCampo(reg, {b + 32, 9}));
+      const std::string_view centro = RecortarCampo(LeerCampo(reg, {b + 32, 9}));
       const NumeroRegistro nc = IndiceBuscarCodigo(ctx.Indices->Centros, centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         std::string cen;
@@ -328,7 +328,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   CubrirAsociado(reg, tipo, s, ctx);
 
   if (tipo == DocEntradas && ctx.Indices) {
-    const std::string_view prov = Recortar(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
+    const std::string_view prov = RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
     const NumeroRegistro np = IndiceBuscarCodigo(ctx.Indices->Proveedores, prov, -1);
     if (np > 0 && np <= ctx.Proveedores.NumRegistros()) {
       std::string pr;

@@ -136,7 +136,7 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
         p = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial)) / saldoInicial;
       }
       double presupuesto = 0;
-      if (p == 0 && precio && precio(datosPrecio, Recortar(LeerCampo(r, di.Campo(RegInsumo::Vinculo))), &presupuesto)) {
+      if (p == 0 && precio && precio(datosPrecio, RecortarCampo(LeerCampo(r, di.Campo(RegInsumo::Vinculo))), &presupuesto)) {
         p = presupuesto;
         EscribirNumeroCampo(r, di.Campo(RegInsumo::PrecioPresupuesto), p, dec);
       } else {
@@ -179,7 +179,7 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       Blanquear(k, dk.Campo(RegContrato::ValorEjecutado));
       Blanquear(k, dk.Campo(RegContrato::Cumplido));
       for (int j = 1; j <= RegContrato::Renglones; ++j) {
-        const std::string_view centro = Recortar(LeerCampo(k, dk.CampoRenglon(j, 1)));
+        const std::string_view centro = RecortarCampo(LeerCampo(k, dk.CampoRenglon(j, 1)));
         if (centro.empty()) continue;
         Blanquear(k, dk.CampoRenglon(j, 5));
         const NumeroRegistro nc = IndiceBuscarCodigo(indiceCentros, centro, -1);
@@ -269,7 +269,7 @@ void ListarCandidatos(const std::string& datos, std::unordered_map<std::string, 
     if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
     for (int i = 1; i <= RegDocumento::Renglones; ++i) {
       const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-      const std::string_view codigo = Recortar(LeerCampo(d, {b, 9}));
+      const std::string_view codigo = RecortarCampo(LeerCampo(d, {b, 9}));
       if (codigo.empty()) continue;
       auto& v = (*mapa)[std::string(codigo)];
       if (v.empty() || v.back() != int32_t(n)) v.push_back(int32_t(n));
@@ -324,7 +324,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   auto fechaDe = [&](int k) -> std::string_view {
     if (siguiente[k] > cuenta[k]) return "99999999";
     const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
-    return Recortar(std::string_view(p + posFecha - 1, size_t(largoFecha)));
+    return RecortarCampo(std::string_view(p + posFecha - 1, size_t(largoFecha)));
   };
   int64_t hechos = 0;
   std::string reg;
@@ -368,7 +368,7 @@ void RecalcularTotalesSalida(std::string& reg, int dec) {
   double suma = 0;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    if (Recortar(LeerCampo(reg, {b, 9})).empty()) continue;
+    if (RecortarCampo(LeerCampo(reg, {b, 9})).empty()) continue;
     suma += RedondearImputacion(LeerNumeroCampo(reg, {b + 10, 10}) * LeerNumeroCampo(reg, {b + 20, 12}), dec);
   }
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Subtotal), suma, dec);
