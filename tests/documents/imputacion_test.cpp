@@ -242,5 +242,57 @@ TEST_F(Imputacion, PrecioPorFechaYUbicacionDeEquipos) {
   EXPECT_EQ(Insumo(1, RegInsumo::FechaSalidaEquipo), "");
 }
 
+// The walk passes over annulled entries and entries of subtotal 0, counts the cursor
+// across the lines of one entry, joins two lines of one centre in one detail record,
+// and, taking an exit back, moves on to the next units: the cost drifts until the next
+// rebuild, by design.
+TEST_F(Imputacion, RecorridoDelCosteoYReversoDeSalidas) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "", ""));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+  Grabar(4, NuevoDocumento("E0", "20240101", {{"A1", "9", "1", "", ""}}, "", "", true));
+  std::string sinValor = NuevoDocumento("E1", "20240101", {{"A1", "9", "1", "", ""}});
+  FijarCampo(sinValor, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal), "0");
+  Grabar(4, sinValor);
+  Grabar(4, NuevoDocumento("E2", "20240102", {{"A1", "3", "2", "", ""}, {"A1", "5", "3", "", ""}}));
+  Grabar(4, NuevoDocumento("E3", "20240103", {{"A1", "10", "5", "", ""}}));
+  std::string x1 = Grabar(5, NuevoDocumento("S1", "20240104", {{"A1", "2", "", "C1", ""}, {"A1", "2", "", "C1", ""}}));
+  // 2 units at 2, then 1 more at 2 and 1 from the entry's second line at 3.
+  EXPECT_EQ(Campo(x1, TipoRegistro::Documento, RegDocumento::Total), "9");
+  EXPECT_EQ(ValorLinea(x1, 2), "2.5");
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "E2");
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
+  auto ipd = Imputaciones();
+  ASSERT_EQ(ipd.size(), 1u);
+  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[0], ImpCantidadSalidas))), "4");
+  // Cursor at 4: the next 4 units all come from the second line (5 units at 3).
+  std::string x2 = Grabar(5, NuevoDocumento("S2", "20240105", {{"A1", "4", "", "C1", ""}}));
+  EXPECT_EQ(Campo(x2, TipoRegistro::Documento, RegDocumento::Total), "12");
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "8");
+  // Taking S2 back costs the next units (the third entry at 5) and moves the cursor on.
+  Postear(5, 2, ModoReversar);
+  EXPECT_EQ(Insumo(1, RegInsumo::EntradaCosteo), "E3");
+  EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
+  EXPECT_EQ(Insumo(1, RegInsumo::Salidas), "4");
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "1");  // 9 + 12 - 20
+}
+
+// A transfer and an exit based on a requisition cover nothing; a supplier whose
+// accumulated value returns to 0 loses its movement mark.
+TEST_F(Imputacion, BasesQueNoSeCubrenYProveedorSinMovimiento) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "10"));
+  Agregar(RutasAlmacen().RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+  Grabar(1, NuevoDocumento("R1", "20240101", {{"A1", "5", "", "", ""}}));
+  const std::string solicitud = LeerBytes(RutasAlmacen().RutaSolicitudes);
+  Grabar(5, NuevoDocumento("S1", "20240102", {{"A1", "2", "", "C1", ""}}, "R1"));
+  Grabar(6, NuevoDocumento("T1", "20240102", {{"A1", "2", "", "", ""}}, "R1"));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaSolicitudes), solicitud);
+  Grabar(4, NuevoDocumento("E1", "20240103", {{"A1", "1", "8", "", ""}}, "", "P1"));
+  EXPECT_EQ(Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1)[RegProveedor::PosMarcaMovimiento - 1], 'X');
+  Postear(4, 1, ModoReversar);
+  const std::string p = Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1);
+  EXPECT_EQ(Campo(p, TipoRegistro::Proveedor, RegProveedor::ValorAcumulado), "0");
+  EXPECT_EQ(p[RegProveedor::PosMarcaMovimiento - 1], ' ');
+}
+
 }  // namespace
 }  // namespace velmara::prueba
