@@ -1,0 +1,564 @@
+#include "shell/explorador.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <utility>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/bitacora.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "platform/zip.h"
+#include "shell/ciclo_almacen.h"
+
+namespace velmara {
+
+namespace {
+
+const QString U = QStringLiteral("Proyecto");
+const QString Extension = QStringLiteral(".CAO");
+
+QString SinBarraFinal(QString c) {
+  while (c.size() > 1 && c.endsWith(u'/')) c.chop(1);
+  return c;
+}
+
+QString ConBarra(const QString& c) { return c.endsWith(u'/') ? c : c + u'/'; }
+
+// Paths are compared upper-cased, as stores moved from other systems may differ in case.
+bool MismaRuta(const QString& a, const QString& b) {
+  return !a.isEmpty() && !b.isEmpty() && a.toUpper() == b.toUpper();
+}
+
+void OrdenarSinMayusculas(QStringList& l) {
+  std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+}
+
+void Pitar() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void ProcesarEventos() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Pseudo and system file systems that are no place for a user's stores.
+bool EsSistemaVirtual(const QStorageInfo& v) {
+  static const QStringList virtuales = {
+      QStringLiteral("proc"),      QStringLiteral("sysfs"),      QStringLiteral("tmpfs"),
+      QStringLiteral("devtmpfs"),  QStringLiteral("devpts"),     QStringLiteral("cgroup"),
+      QStringLiteral("cgroup2"),   QStringLiteral("securityfs"), QStringLiteral("pstore"),
+      QStringLiteral("debugfs"),   QStringLiteral("tracefs"),    QStringLiteral("configfs"),
+      QStringLiteral("fusectl"),   QStringLiteral("mqueue"),     QStringLiteral("hugetlbfs"),
+      QStringLiteral("binfmt_misc"), QStringLiteral("autofs"),   QStringLiteral("bpf"),
+      QStringLiteral("efivarfs"),  QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),
+      QStringLiteral("ramfs"),     QStringLiteral("squashfs"),   QStringLiteral("overlay"),
+  };
+  return virtuales.contains(QString::fromLatin1(v.fileSystemType()), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// ---- Services ----------------------------------------------------------------------------
+
+ServiciosDelExplorador& ServiciosExplorador() {
+  static ServiciosDelExplorador s = [] {
+    ServiciosDelExplorador x;
+    x.ComprimirRespaldo = [](const QString& a, const QStringList& l, const QString& c) {
+      return ComprimirArchivos(a, l, c);
+    };
+    return x;
+  }();
+  return s;
+}
+
+void ReiniciarServiciosExplorador() {
+  ServiciosExplorador() = ServiciosDelExplorador{};
+  ServiciosExplorador().ComprimirRespaldo = [](const QString& a, const QStringList& l, const QString& c) {
+    return ComprimirArchivos(a, l, c);
+  };
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+QString CarpetaInicioExplorador() {
+  const QString datos = Config().DirectorioDatos.trimmed();
+  if (!datos.isEmpty() && QFileInfo(datos).isDir()) return SinBarraFinal(datos);
+  return SinBarraFinal(CarpetaPrograma());
+}
+
+QStringList ObtenerDrives() {
+  QStringList raices{QStringLiteral("/")};
+  const QString home = SinBarraFinal(QDir::homePath());
+  QStringList otras;
+  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+    if (!v.isValid() || !v.isReady() || EsSistemaVirtual(v)) continue;
+    const QString r = SinBarraFinal(v.rootPath());
+    if (r == QLatin1String("/")) continue;
+    // The user's own mounts: removable media, mount points and what lies under home.
+    const bool delUsuario = r.startsWith(QStringLiteral("/media/")) || r.startsWith(QStringLiteral("/mnt/")) ||
+                            r.startsWith(QStringLiteral("/run/media/")) || r == home ||
+                            r.startsWith(home + u'/');
+    if (delUsuario && !otras.contains(r)) otras << r;
+  }
+  OrdenarSinMayusculas(otras);
+  return raices + otras;
+}
+
+std::vector<EntradaArbol> DatosDirTree() {
+  QString escritorio = SinBarraFinal(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  const QString home = SinBarraFinal(QDir::homePath());
+  if (escritorio.isEmpty() || !QFileInfo(escritorio).isDir()) escritorio = home;
+  QString documentos = SinBarraFinal(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  if (documentos.isEmpty() || !QFileInfo(documentos).isDir()) documentos = home;
+
+  std::vector<EntradaArbol> t;
+  t.push_back({escritorio, LugarEscritorio, 0, 0});
+  t.push_back({CarpetaInicioExplorador(), LugarCarpeta, 1, 1});
+  t.push_back({QStringLiteral("Mi_PC"), LugarMiPC, 1, 1});
+  for (const QString& d : ObtenerDrives()) t.push_back({d, LugarUnidad, 2, 3});
+  t.push_back({documentos, LugarCarpeta, 2, 3});
+  t.push_back({home, LugarCarpeta, 1, 1});
+  return t;
+}
+
+QString DisplayName(const EntradaArbol& e) {
+  if (e.tipo == LugarMiPC) return QStringLiteral("Mi PC");
+  if (e.ruta == QLatin1String("/")) return QStringLiteral("/");
+  const QString n = QFileInfo(e.ruta).fileName();
+  return n.isEmpty() ? e.ruta : n;
+}
+
+QString IlegalChar(const QString& nombre, int tipo) {
+  if (tipo != 0 && tipo != 1) return nombre.isEmpty() ? QString() : nombre.left(1);
+  const QString signos = tipo == 0 ? QStringLiteral(" !#$%&'()-.^_{}~@`") : QStringLiteral(" !#$%'()-^_{}@`");
+  const QString letras = QStringLiteral("ÜÄÖß");
+  for (qsizetype i = 0; i < nombre.size(); ++i) {
+    const QChar c = nombre.at(i).toUpper();
+    const char16_t u = c.unicode();
+    const bool ok = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || signos.contains(c) || letras.contains(c);
+    if (!ok) return QString(nombre.at(i));
+  }
+  // A name beginning with a point would make a hidden file here: the store would vanish
+  // from every list.
+  if (nombre.startsWith(u'.')) return QStringLiteral(".");
+  return {};
+}
+
+QStringList ProyectosDeCarpeta(const QString& carpeta) {
+  QDir d(carpeta);
+  QStringList l;
+  if (!d.exists()) return l;
+  for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot)) {
+    const QString n = fi.fileName();
+    if (n.size() <= Extension.size() || !n.endsWith(Extension, Qt::CaseInsensitive)) continue;
+    l << n.left(n.size() - Extension.size());
+  }
+  OrdenarSinMayusculas(l);
+  return l;
+}
+
+QStringList SubcarpetasDe(const QString& carpeta) {
+  QStringList l = QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  OrdenarSinMayusculas(l);
+  return l;
+}
+
+// ---- Copying a store ---------------------------------------------------------------------
+
+bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestino, const QString& titulo) {
+  struct Copia {
+    QString temporal;
+    QString destino;
+  };
+  std::vector<Copia> hechas;
+  auto deshacer = [&] {
+    for (const Copia& c : hechas) QFile::remove(c.temporal);
+  };
+  const QString carpeta = CarpetaDeRuta(baseDestino);
+  QString fallo;
+  for (std::string_view e : ExtensionesArchivos) {
+    const QString ext = QString::fromLatin1(e.data(), qsizetype(e.size()));
+    const QString origen = ResolverNombre(baseOrigen + u'.' + ext);
+    if (!QFileInfo(origen).isFile()) continue;
+    QFile in(origen);
+    QTemporaryFile out(carpeta + QStringLiteral(".velmara-copia-XXXXXX"));
+    out.setAutoRemove(false);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open();
+    if (out.isOpen()) hechas.push_back({out.fileName(), ResolverNombre(baseDestino + u'.' + ext)});
+    QByteArray bloque;
+    while (ok) {
+      bloque = in.read(1 << 20);
+      if (bloque.isEmpty()) {
+        ok = in.atEnd() && in.error() == QFileDevice::NoError;
+        break;
+      }
+      ok = out.write(bloque) == bloque.size();
+    }
+    ok = ok && out.flush();
+    if (out.isOpen()) out.close();
+    if (ok) QFile::setPermissions(hechas.back().temporal, QFile::permissions(origen));
+    if (!ok) {
+      fallo = origen;
+      break;
+    }
+  }
+  if (fallo.isEmpty()) {
+    // Every copy is complete: put them in place.
+    for (size_t i = 0; i < hechas.size(); ++i) {
+      if (RenombrarArchivo(hechas[i].temporal, hechas[i].destino)) continue;
+      fallo = hechas[i].destino;
+      // The copies already in place are ours: take them away again.
+      for (size_t j = 0; j < i; ++j) QFile::remove(hechas[j].destino);
+      break;
+    }
+  }
+  if (fallo.isEmpty()) return true;
+  deshacer();
+  MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +
+             QStringLiteral("\n\nRevise que haya espacio suficiente y permiso de escritura en la carpeta destino.\n"
+                            "No se hizo ningún cambio."),
+         Msg::Critico, titulo);
+  return false;
+}
+
+QString TextoInformacionProyecto(const QString& base) {
+  auto cantidad = [&](const char* ext, qint64 largo) -> QString {
+    const QFileInfo fi(ResolverNombre(base + u'.' + QLatin1String(ext)));
+    if (!fi.isFile()) return {};
+    const qint64 n = fi.size() / largo;
+    // A file that is not a whole number of records is shown as doubtful.
+    return QString::number(n) + (fi.size() % largo ? QStringLiteral("??") : QString());
+  };
+  std::vector<std::string> lineas;
+  LeerLineasTexto(ResolverNombre(base + Extension), &lineas);
+  auto linea = [&](size_t i) { return i < lineas.size() ? DeCp1252(lineas[i]) : QString(); };
+  QStringList t;
+  t << QStringLiteral("Obra:  ") + linea(1) << QStringLiteral("Contratista:  ") + linea(3)
+    << QStringLiteral("Propietario:  ") + linea(2) << QString()
+    << cantidad("ISU", 400) + QStringLiteral(" Insumos ")
+    << cantidad("CEN", 300) + QStringLiteral(" Centros de Costo ")
+    << cantidad("EMP", 400) + QStringLiteral(" Empleados ")
+    << cantidad("PRO", 500) + QStringLiteral(" Proveedores / Contratistas ")
+    << cantidad("CON", 14014) + QStringLiteral(" Contratos ") << QString()
+    << QStringLiteral(" Revisión: ") + linea(0);
+  return t.join(u'\n');
+}
+
+// ---- The explorer ------------------------------------------------------------------------
+
+Explorador::Explorador() = default;
+
+void Explorador::Cargar() {
+  Almacen().AlmacenElegido.clear();
+  marca_.clear();
+  cortado_ = false;
+  seleccion_.clear();
+  FijarCarpeta(CarpetaInicioExplorador());
+}
+
+bool Explorador::FijarCarpeta(const QString& carpeta) {
+  const QString c = SinBarraFinal(carpeta);
+  if (c.isEmpty() || !QFileInfo(c).isDir()) return false;
+  carpeta_ = c;
+  if (AlCambiarCarpetas) AlCambiarCarpetas();
+  ActualizarLista();
+  return true;
+}
+
+void Explorador::ActualizarLista() {
+  PunteroEspera reloj;
+  proyectos_ = ProyectosDeCarpeta(carpeta_);
+  if (!proyectos_.contains(seleccion_)) seleccion_.clear();
+  if (AlCambiarProyectos) AlCambiarProyectos();
+}
+
+QString Explorador::TextoEstado() const {
+  return QStringLiteral("[ ") + carpeta_ + QStringLiteral(" ] - ") + QString::number(proyectos_.size()) + u' ' +
+         U + u's';
+}
+
+QString Explorador::BaseEn(const QString& carpeta, const QString& nombre) const {
+  return ConBarra(carpeta) + nombre;
+}
+
+QString Explorador::BaseSeleccionada() const {
+  return seleccion_.isEmpty() ? QString() : BaseEn(carpeta_, seleccion_);
+}
+
+QString Explorador::TextoMarca() const {
+  if (marca_.isEmpty()) return {};
+  return (cortado_ ? QStringLiteral("CORTADO: ") : QStringLiteral("COPIADO: ")) + marca_;
+}
+
+void Explorador::CancelarCopiado() {
+  marca_.clear();
+  cortado_ = false;
+  if (AlCambiarMarca) AlCambiarMarca();
+}
+
+bool Explorador::SinSeleccion(const QString& titulo) {
+  if (!seleccion_.isEmpty()) return false;
+  MsgBox(QStringLiteral("No ha seleccionado un ") + U, Msg::Informacion, titulo);
+  CancelarCopiado();
+  return true;
+}
+
+// Whole-store work (rename, move, delete) leaves alone the store open in the main window
+// and any store that another computer or user is working in.
+bool Explorador::PuedeMoverOEliminar(const QString& base, const QString& titulo, const QString& verbo) {
+  const EstadoAlmacen& a = Almacen();
+  if (MismaRuta(base, a.AlmacenActual) || MismaRuta(base, a.AlmacenTemporal)) {
+    MsgBox(QStringLiteral("No puede ") + verbo + QStringLiteral(" el ") + U + QStringLiteral(" que está abierto.\n"),
+           Msg::Critico, titulo);
+    return false;
+  }
+  return AlmacenLibreDeBloqueos(base);
+}
+
+bool Explorador::ElegirProyecto() {
+  if (seleccion_.isEmpty()) return false;
+  const QString base = BaseSeleccionada();
+  if (ProbarAccesoCarpeta(ResolverNombre(base + Extension), true) > 0) return false;
+  Almacen().AlmacenElegido = base;
+  return true;
+}
+
+void Explorador::RenombrarProyecto() {
+  const QString titulo = QStringLiteral("Renombrar ") + U;
+  if (SinSeleccion(titulo)) return;
+  const QString nombre = seleccion_;
+  const QString viejo = BaseSeleccionada();
+  if (!PuedeMoverOEliminar(viejo, titulo, QStringLiteral("renombrar"))) return;
+  bool aceptado = false;
+  QString nuevo = InputBox(QStringLiteral("Escriba el nuevo nombre para el ") + U + QStringLiteral(" [") + nombre +
+                               u']',
+                           titulo, nombre, &aceptado)
+                      .trimmed();
+  if (!aceptado || nuevo.isEmpty()) return;
+  if (nuevo.toUpper().endsWith(Extension)) nuevo = nuevo.left(nuevo.size() - Extension.size()).trimmed();
+  if (nuevo.isEmpty()) return;
+  if (!IlegalChar(nuevo, 0).isEmpty()) {
+    MsgBox(QStringLiteral("El nuevo nombre indicado para el ") + U + QStringLiteral(" contiene caracteres no permitidos."),
+           Msg::AceptarCancelar, titulo);
+    return;
+  }
+  const QString base = BaseEn(carpeta_, nuevo);
+  if (QFileInfo(ResolverNombre(base + Extension)).exists()) {
+    MsgBox(QStringLiteral("Ya existe un ") + U + QStringLiteral(" con el nombre [") + nuevo +
+               QStringLiteral("] en esta carpeta"),
+           Msg::Informacion, titulo);
+    return;
+  }
+  {
+    PunteroEspera reloj;
+    if (!CopiarArchivosProyecto(viejo, base, titulo)) return;
+  }
+  RegistrarActividad(RutaLogUso(), base, ActividadGrabar);
+  ProcesarEventos();
+  {
+    PunteroEspera reloj;
+    if (EliminarArchivosAlmacen(viejo, true)) RegistrarActividad(RutaLogUso(), viejo, ActividadEliminar);
+  }
+  seleccion_ = nuevo;
+  ActualizarLista();
+}
+
+void Explorador::DuplicarProyecto() {
+  const QString titulo = QStringLiteral("Duplicar ") + U;
+  if (SinSeleccion(titulo)) return;
+  const QString nombre = seleccion_;
+  const QString origen = BaseSeleccionada();
+  bool aceptado = false;
+  QString nuevo = InputBox(QStringLiteral("Escriba el nombre para el ") + U + QStringLiteral(" duplicado de [") +
+                               nombre + u']',
+                           titulo, nombre + QStringLiteral(" (copia)"), &aceptado)
+                      .trimmed();
+  if (!aceptado || nuevo.isEmpty()) return;
+  if (nuevo.toUpper().endsWith(Extension)) nuevo = nuevo.left(nuevo.size() - Extension.size()).trimmed();
+  if (nuevo.isEmpty()) return;
+  if (!IlegalChar(nuevo, 0).isEmpty()) {
+    MsgBox(QStringLiteral("El nuevo nombre indicado para el ") + U + QStringLiteral(" contiene caracteres no permitidos."),
+           Msg::AceptarCancelar, titulo);
+    return;
+  }
+  const QString base = BaseEn(carpeta_, nuevo);
+  if (QFileInfo(ResolverNombre(base + Extension)).exists()) {
+    MsgBox(QStringLiteral("Ya existe un ") + U + QStringLiteral(" con el nombre [") + nuevo +
+               QStringLiteral("] en esta carpeta"),
+           Msg::Informacion, titulo);
+    return;
+  }
+  {
+    PunteroEspera reloj;
+    if (!CopiarArchivosProyecto(origen, base, titulo)) return;
+  }
+  ProcesarEventos();
+  ActualizarLista();
+}
+
+void Explorador::Marcar(bool cortar) {
+  const QString titulo = (cortar ? QStringLiteral("Cortar ") : QStringLiteral("Copiar ")) + U;
+  if (SinSeleccion(titulo)) return;
+  CancelarCopiado();
+  marca_ = BaseSeleccionada();
+  cortado_ = cortar;
+  if (AlCambiarMarca) AlCambiarMarca();
+}
+
+void Explorador::OperacionCortar() { Marcar(true); }
+void Explorador::OperacionCopiar() { Marcar(false); }
+
+void Explorador::OperacionPegar() {
+  if (marca_.isEmpty()) {
+    Pitar();
+    return;
+  }
+  const QString titulo = QStringLiteral("Pegar ") + U;
+  const QString origen = CarpetaDeRuta(marca_);
+  const QString destino = ConBarra(carpeta_);
+  const QString nombre = marca_.mid(origen.size());
+  if (MismaRuta(origen, destino)) {
+    MsgBox(QStringLiteral("No puede Pegar el ") + U + QStringLiteral(" en la misma carpeta"), Msg::Exclamacion, titulo);
+    return;
+  }
+  if (QFileInfo(ResolverNombre(destino + nombre + Extension)).exists()) {
+    MsgBox(QStringLiteral("Ya existe un ") + U + QStringLiteral(" con el nombre [") + nombre +
+               QStringLiteral("] en esta carpeta"),
+           Msg::Informacion, titulo);
+    return;
+  }
+  if (!QFileInfo(ResolverNombre(marca_ + Extension)).isFile()) {
+    MsgBox(QStringLiteral("No se encontró el ") + U + QStringLiteral(" [") + marca_ + u']', Msg::Informacion, titulo);
+    CancelarCopiado();
+    return;
+  }
+  // Moving a store is a whole-store task on its source.
+  if (cortado_ && !PuedeMoverOEliminar(marca_, titulo, QStringLiteral("mover"))) {
+    CancelarCopiado();
+    return;
+  }
+  const int r = MsgBox(QStringLiteral("Desea Pegar el ") + U + QStringLiteral(" [") + nombre +
+                           QStringLiteral("] en esta carpeta?"),
+                       Msg::SiNo | Msg::Pregunta, titulo);
+  if (r == RespSi) {
+    const QString base = destino + nombre;
+    bool copiado = false;
+    {
+      PunteroEspera reloj;
+      copiado = CopiarArchivosProyecto(marca_, base, titulo);
+    }
+    if (copiado) {
+      RegistrarActividad(RutaLogUso(), base, ActividadGrabar);
+      ProcesarEventos();
+      if (cortado_) {
+        PunteroEspera reloj;
+        if (EliminarArchivosAlmacen(marca_, true)) RegistrarActividad(RutaLogUso(), marca_, ActividadEliminar);
+      }
+      ActualizarLista();
+    }
+  }
+  CancelarCopiado();
+}
+
+void Explorador::OperacionEliminar() {
+  const QString titulo = QStringLiteral("Eliminar ") + U;
+  if (SinSeleccion(titulo)) return;
+  const QString base = BaseSeleccionada();
+  if (!PuedeMoverOEliminar(base, titulo, QStringLiteral("eliminar"))) return;
+  if (MsgBox(QStringLiteral("En realidad desea eliminar el ") + U + QStringLiteral(" [") + seleccion_ +
+                 QStringLiteral("] ?"),
+             Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
+    return;
+  {
+    PunteroEspera reloj;
+    // A file the trash refused stays where it is (the user has been told): not logged.
+    if (EliminarArchivosAlmacen(base, true)) RegistrarActividad(RutaLogUso(), base, ActividadEliminar);
+  }
+  ActualizarLista();
+}
+
+bool Explorador::OperacionCrearCarpeta() {
+  bool aceptado = false;
+  const QString nombre =
+      InputBox(QStringLiteral("Escriba el nombre de la carpeta que desea crear dentro de \n\n") + carpeta_,
+               QStringLiteral("Nueva Carpeta"), QString(), &aceptado)
+          .trimmed();
+  if (!aceptado || nombre.isEmpty()) return false;
+  if (!IlegalChar(nombre, 1).isEmpty()) {
+    MsgBox(QStringLiteral("El nuevo nombre indicado para el ") + U + QStringLiteral(" contiene caracteres no permitidos."),
+           Msg::Aceptar, QStringLiteral("Renombrar ") + U);
+    return false;
+  }
+  const QString ruta = ConBarra(carpeta_) + nombre;
+  if (QFileInfo(ruta).exists()) {
+    MsgBox(QStringLiteral("Ya existe un carpeta con el nombre: ") + nombre, Msg::Informacion,
+           QStringLiteral("Crear Carpeta"));
+    return false;
+  }
+  if (!CrearCarpetas(ruta)) {
+    MsgBox(QStringLiteral("No se pudo crear la carpeta: ") + ruta, Msg::Exclamacion, QStringLiteral("Crear Carpeta"));
+    return false;
+  }
+  if (AlCambiarCarpetas) AlCambiarCarpetas();
+  return true;
+}
+
+void Explorador::OperacionBackup() {
+  const QString titulo = QStringLiteral("Copia de Seguridad");
+  if (SinSeleccion(QStringLiteral("Backup de ") + U)) return;
+  const QString base = BaseSeleccionada();
+  const QString nombre = seleccion_;
+  const QString carpeta = ConBarra(carpeta_);
+  if (MsgBox(QStringLiteral("Está a punto de realizar una copia de seguridad del ") + U + QStringLiteral(" [") + nombre +
+                 QStringLiteral("]\n\nAsegúrese de que hay suficiente espacio en  [") + carpeta_ +
+                 QStringLiteral("]\n\nDesea crear la Copia de Seguridad?"),
+             Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
+    return;
+  int r = ZipErrorEscritura;
+  {
+    PunteroEspera reloj;
+    ListarArchivosRespaldo(base, true);
+    // The zip layer writes the new archive under a temporary name and replaces an older
+    // one of that name only once it is complete.
+    const QString archivo = carpeta + nombre + QStringLiteral(".ZIP");
+    if (ServiciosExplorador().ComprimirRespaldo)
+      r = ServiciosExplorador().ComprimirRespaldo(archivo, RutasAlmacen().ListaArchivosRespaldo, carpeta);
+  }
+  if (r != 0) {
+    MsgBox(QStringLiteral("Ocurrió un error al intentar crear la copia\nde seguridad.\n"), Msg::Informacion, titulo);
+    return;
+  }
+  if (MsgBox(QStringLiteral("Se creó la copia de seguridad: [") + nombre +
+                 QStringLiteral(".ZIP]\nDesea abrir la carpeta destino ?\n"),
+             Msg::SiNo | Msg::Pregunta, titulo) == RespSi)
+    AbrirConEscritorio(carpeta_);
+}
+
+void Explorador::OperacionInformacion() {
+  if (seleccion_.isEmpty()) {
+    MsgBox(QStringLiteral("No ha seleccionado un ") + U, Msg::Informacion);
+    return;
+  }
+  const QString base = BaseSeleccionada();
+  MsgBox(TextoInformacionProyecto(base), Msg::Informacion, base);
+}
+
+}  // namespace velmara
