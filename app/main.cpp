@@ -4,8 +4,11 @@
 #include <clocale>
 
 #include "platform/carpetas.h"
+#include "platform/zip.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/explorador.h"
+#include "shell/registro_explorador.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
@@ -23,6 +26,16 @@ int main(int argc, char* argv[]) {
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save, open and untitled-store steps.
   velmara::RegistrarOrdenesAlmacen();
+  velmara::RegistrarExplorador();
+  // The explorer's zip backup shows the tools' progress window while it writes.
+  velmara::ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,
+                                                        const QString& carpeta) {
+    velmara::OpcionesZip op;
+    op.avance = velmara::AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    const int r = velmara::ComprimirArchivos(archivo, lista, carpeta, op);
+    velmara::CerrarAvanceDeArchivo();
+    return r;
+  };
   // The automatic backups belong to the tools, above the shell: wired in here.
   velmara::ServiciosPrograma().GrabarBackupAutomatico = [] { velmara::GrabarBackupAutomatico(); };
   velmara::ServiciosPrograma().EliminarBackupsAntiguos = [] { velmara::EliminarBackupsAntiguos(); };
