@@ -384,7 +384,10 @@ QString RutaDiarioReconstruccion(const QString& base) { return base + QStringLit
 namespace {
 
 // Writes the bytes to a new uniquely named file beside the target, flushed to disk.
-bool EscribirTemporal(const QString& destino, const std::string& datos, QString* temporal) {
+// Writes the bytes to a new uniquely named file beside the target and leaves it open in
+// *fd, so that every new file is written before any is flushed (the disk then works on
+// the first while the next is written).
+bool EscribirTemporal(const QString& destino, const std::string& datos, QString* temporal, int* descriptor) {
   ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
@@ -402,7 +405,6 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
     }
     hecho += size_t(w);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
   // The new file takes the permissions the store file had (mkstemp gives 0600).
   struct stat st;
   mode_t modo;
@@ -413,13 +415,15 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
     ::umask(mascara);
     modo = 0666 & ~mascara;
   }
-  if (::fchmod(fd, modo) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  if (ok && ::fchmod(fd, modo) != 0) ok = false;
   if (!ok) {
+    ::close(fd);
     ::unlink(plantilla.constData());
     temporal->clear();
+    return false;
   }
-  return ok;
+  *descriptor = fd;
+  return true;
 }
 
 // True when the file already holds exactly these bytes (then it is left alone).
@@ -462,7 +466,15 @@ bool AplicarPasos(const std::vector<Paso>& pasos) {
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
                                void (*antesDeReemplazar)(void*), void* datos, QString* error) {
   std::vector<Paso> pasos;
+  std::vector<int> abiertos;
+  auto cerrar = [&] {
+    bool ok = true;
+    for (int fd : abiertos) ok = ::close(fd) == 0 && ok;
+    abiertos.clear();
+    return ok;
+  };
   auto deshacer = [&] {
+    cerrar();
     for (const Paso& p : pasos)
       if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
   };
@@ -472,13 +484,23 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     if (s.datos && !s.siempre && MismoContenido(s.destino, *s.datos)) continue;
     if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     if (s.datos) {
-      if (!EscribirTemporal(s.destino, *s.datos, &p.temporal)) {
+      int fd = -1;
+      if (!EscribirTemporal(s.destino, *s.datos, &p.temporal, &fd)) {
         deshacer();
         if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(s.destino);
         return false;
       }
+      abiertos.push_back(fd);
     }
     pasos.push_back(p);
+  }
+  // Every new file on disk before the journal says they are complete.
+  bool sincronizado = true;
+  for (int fd : abiertos) sincronizado = ::fdatasync(fd) == 0 && sincronizado;
+  if (!cerrar() || !sincronizado) {
+    deshacer();
+    if (error) *error = QStringLiteral("No fue posible grabar los archivos del almacén.");
+    return false;
   }
   // The journal names every new file; once it is on disk the rebuild is committed.
   std::string diario;
