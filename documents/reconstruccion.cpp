@@ -1,5 +1,6 @@
 #include "documents/reconstruccion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -525,9 +526,29 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   return ok;
 }
 
+namespace {
+
+// New files of a rebuild that was cut short before its journal: "<store>.<ext>.~rc" and
+// six characters. They were never part of the store.
+void BorrarHuerfanos(const QString& base) {
+  const QFileInfo fi(base);
+  const QDir carpeta = fi.dir();
+  // Only this store's own files: OBRA must not take those of OBRA.DOS.
+  QStringList filtros;
+  for (const char* e : {"ISU", "CEN", "CON", "PRO", "SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PGR", "PMO", "INV", "MOV", "IPD"})
+    filtros << fi.fileName() + u'.' + QLatin1String(e) + QStringLiteral(".~rc??????");
+  const QStringList nombres = carpeta.entryList(filtros, QDir::Files | QDir::Hidden);
+  for (const QString& n : nombres) ::unlink(QFile::encodeName(carpeta.filePath(n)).constData());
+}
+
+}  // namespace
+
 bool CompletarReconstruccionPendiente(const QString& base) {
   const QString ruta = RutaDiarioReconstruccion(base);
-  if (!QFileInfo::exists(ruta)) return true;
+  if (!QFileInfo::exists(ruta)) {
+    BorrarHuerfanos(base);
+    return true;
+  }
   std::string diario;
   if (!LeerArchivoCompleto(ruta, &diario)) return false;
   std::vector<Paso> pasos;
@@ -546,7 +567,9 @@ bool CompletarReconstruccionPendiente(const QString& base) {
   }
   // A removal already done, or a new file already renamed, is simply passed over.
   if (!AplicarPasos(pasos)) return false;
-  return BorrarArchivo(ruta);
+  if (!BorrarArchivo(ruta)) return false;
+  BorrarHuerfanos(base);
+  return true;
 }
 
 }  // namespace velmara

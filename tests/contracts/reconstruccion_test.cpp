@@ -214,6 +214,15 @@ TEST_F(Reconstruccion, DiarioPendienteSeCompleta) {
   EXPECT_FALSE(QFile::exists(borrar));
   EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
   EXPECT_TRUE(CompletarReconstruccionPendiente(base_));  // nothing pending
+  // New files of a run killed before its journal are removed; the store's are not.
+  const QString huerfano = RutasAlmacen().RutaInsumos + QStringLiteral(".~rcAbC123");
+  EscribirBytes(huerfano, "A MEDIAS");
+  const QString ajeno = Datos() + QStringLiteral("OBRA.DOS.ISU.~rcAbC123");
+  EscribirBytes(ajeno, "DE OTRO");
+  EXPECT_TRUE(CompletarReconstruccionPendiente(base_));
+  EXPECT_FALSE(QFile::exists(huerfano));
+  EXPECT_TRUE(QFile::exists(ajeno));
+  EXPECT_EQ(LeerBytes(destino), "NUEVO");
 }
 
 // With a cut-off date the inventory copy stops there while the store's own balances,
