@@ -173,4 +173,22 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const Ind
   return r;
 }
 
+bool PagoAnulado(std::string_view pago) { return LeerByte(pago, InicioCamposPago(RegPago::Anulado)) == 'X'; }
+
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
+                   QString* error) {
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  bool ok = true;
+  if (anterior && !PagoAnulado(*anterior)) {
+    std::string viejo = *anterior;
+    ok = AplicarPagoContrato(viejo, -1, tipoPago, ctx);
+  }
+  if (ok && !PagoAnulado(nuevo)) ok = AplicarPagoContrato(nuevo, 0, tipoPago, ctx);
+  if (error) *error = ctx.Error;
+  return ok;
+}
+
 }  // namespace velmara

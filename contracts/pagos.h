@@ -38,4 +38,14 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, ContextoI
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,
                          QString* error = nullptr);
 
+// The posting of a payment save: the stored version (null for a new payment) is taken
+// back and the new one applied, except that an annulled version is never posted: an
+// annulled stored version is not taken back (it was taken back when it was annulled)
+// and an annulled new version is not applied. Rewrites the new version's "Total Neto".
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
+                   QString* error = nullptr);
+
+// True when the payment's "Anulado" flag is set.
+bool PagoAnulado(std::string_view pago);
+
 }  // namespace velmara

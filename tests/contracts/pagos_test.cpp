@@ -123,6 +123,29 @@ TEST_F(Pagos, CantidadesEjecutadasSinDeriva) {
   EXPECT_EQ(Contrato(RegContrato::Cumplido), "");
 }
 
+// Annulling a payment takes it back once; saving it again while annulled posts nothing;
+// taking the annulment off applies it again.
+TEST_F(Pagos, PagoAnuladoNoQuedaImputado) {
+  IndicesImputacion ind;
+  ind.Cargar(RutasAlmacen());
+  const std::string vacio = Archivos();
+  std::string pago = NuevoPago("G1", "20240201", "K1", {{"C1", "5", "100"}}, {}, "", "");
+  ASSERT_TRUE(ReimputarPago(nullptr, pago, TipoPagoGeneral, ind));
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "500");
+  std::string anulado = pago;
+  FijarByte(anulado, InicioCamposPago(RegPago::Anulado), 'X');
+  ASSERT_TRUE(ReimputarPago(&pago, anulado, TipoPagoGeneral, ind));
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "0");
+  const std::string tomadoAtras = Archivos();
+  std::string otraVez = anulado;
+  ASSERT_TRUE(ReimputarPago(&anulado, otraVez, TipoPagoGeneral, ind));
+  EXPECT_EQ(Archivos(), tomadoAtras);
+  std::string vigente = pago;
+  ASSERT_TRUE(ReimputarPago(&otraVez, vigente, TipoPagoGeneral, ind));
+  EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "500");
+  EXPECT_NE(Archivos(), vacio);
+}
+
 TEST_F(Pagos, RegistrosDeContratoYPago) {
   const std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
   EXPECT_EQ(k.size(), 14014u);
