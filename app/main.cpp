@@ -7,6 +7,7 @@
 #include "platform/zip.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/registro_dialogos.h"
 #include "shell/explorador.h"
 #include "shell/registro_explorador.h"
 #include "shell/velmaraf.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save, open and untitled-store steps.
   velmara::RegistrarOrdenesAlmacen();
+  // Settings dialogs and help windows; the backup window hands its folder to the tools.
+  velmara::RegistrarDialogosConfiguracion([](const QString& c) { velmara::Respaldo().CarpetaRespaldo = c; });
   velmara::RegistrarExplorador();
   // The explorer's zip backup shows the tools' progress window while it writes.
   velmara::ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,

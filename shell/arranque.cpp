@@ -154,6 +154,7 @@ void ReiniciarServiciosPrograma() {
     return std::make_pair(LeerConfigRegional(ItemRegional::SeparadorDecimal),
                           LeerConfigRegional(ItemRegional::SeparadorMiles));
   };
+  s.CrearPresentacion = CrearPresentacion;
 }
 
 DatosPrograma& Programa() {
@@ -396,7 +397,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
 
   if (p.LineaComandos.isEmpty()) {
     Presentacion().PresentacionTerminada = 0;
-    Presentacion().Ventana = CrearPresentacion();
+    Presentacion().Ventana = ServiciosPrograma().CrearPresentacion();
     Presentacion().Inicio.start();
     Presentacion().Ventana->show();
     Presentacion().Ventana->repaint();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace velmara {
 
 class Velmaraf;
@@ -37,6 +39,9 @@ struct ServiciosArranque {
   std::function<void()> NuevoAlmacenVacio;
   // Separators of the locale's numbers: decimal, thousands.
   std::function<std::pair<QString, QString>()> LeerConfigRegional;
+  // The splash shown while the start-up runs (not modal, above other windows, deleted
+  // when closed). The help part plugs in the product window; the default is a plain one.
+  std::function<QWidget*()> CrearPresentacion;
 };
 ServiciosArranque& ServiciosPrograma();
 void ReiniciarServiciosPrograma();

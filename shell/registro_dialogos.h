@@ -1,0 +1,24 @@
+// Plugs the settings dialogs and the help windows into the main window's menu entries
+// and into the start-up (the splash and the quick-start assistant at the first
+// activation).
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace velmara {
+
+// `carpetaRespaldo` is told the folder chosen in the automatic-backup window, so that
+// the backup and restore tools (which sit above the shell) start there next time.
+void RegistrarDialogosConfiguracion(std::function<void(const QString&)> carpetaRespaldo = {});
+
+// The folder hand-off above, for the automatic-backup window.
+void AvisarCarpetaRespaldo(const QString& carpeta);
+
+// Shows a settings or help dialog modally, centred. While answers are scripted (tests)
+// the window is not shown: the hook below, when set, gets it instead.
+void MostrarDialogoModal(QDialog& ventana);
+std::function<void(QDialog&)>& GuionDialogos();
+
+}  // namespace velmara

@@ -1,0 +1,108 @@
+#include "shell/ventana_bdzelto.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/configuracion_ini.h"
+#include "shell/registro_dialogos.h"
+
+namespace velmara {
+
+std::function<void(int)>& CargarIndiceRecursosBDAlAceptar() {
+  static std::function<void(int)> f;
+  return f;
+}
+
+void LogicaBDZelto::Cargar() {
+  baseDatosZelto_ = Config().BaseDatosZelto;
+  Text1 = Config().BaseDatosZelto;
+  Check1 = Config().ActualizarRecursosZelto != 0;
+}
+
+bool LogicaBDZelto::ElegirBaseDatosZelto() {
+  QString valor = Config().BaseDatosZelto;
+  if (!ElegirArchivo(23, &valor, DirectorioDatosActual())) return false;
+  Config().BaseDatosZelto = valor;
+  Text1 = valor;
+  return true;
+}
+
+bool LogicaBDZelto::Aceptar() {
+  if (!Text1.trimmed().isEmpty() && !ExisteArchivo(ResolverNombre(Text1 + QStringLiteral(".ZLT")))) {
+    MsgBox(QStringLiteral("La Base de Datos elegida no existe!"), Msg::Exclamacion);
+    return false;
+  }
+  Config().ActualizarRecursosZelto = Check1 ? -1 : 0;
+  GrabarConfiguracion();
+  if (CargarIndiceRecursosBDAlAceptar()) CargarIndiceRecursosBDAlAceptar()(0);
+  return true;
+}
+
+void LogicaBDZelto::Cancelar() { Config().BaseDatosZelto = baseDatosZelto_; }
+
+VentanaBDZelto::VentanaBDZelto(QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("BDZelto"));
+  setWindowTitle(QStringLiteral("Base de Datos Zelto"));
+  logica_.Cargar();
+  auto* capas = new QVBoxLayout(this);
+  auto* fila = new QHBoxLayout;
+  text1_ = new QLineEdit(logica_.Text1, this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  // The database changes only through ">>".
+  text1_->setReadOnly(true);
+  text1_->setMinimumWidth(320);
+  auto* elegir = new QPushButton(QStringLiteral(">>"), this);
+  elegir->setObjectName(QStringLiteral("cmdVentana(0)"));
+  elegir->setFixedWidth(32);
+  elegir->setAutoDefault(false);
+  fila->addWidget(new QLabel(QStringLiteral("Base de datos Zelto"), this));
+  fila->addWidget(text1_, 1);
+  fila->addWidget(elegir);
+  capas->addLayout(fila);
+  check1_ = new QCheckBox(QStringLiteral("Actualizar Recursos Básicos"), this);
+  check1_->setObjectName(QStringLiteral("Check1"));
+  check1_->setChecked(logica_.Check1);
+  capas->addWidget(check1_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  aceptar->setDefault(true);
+  cancelar->setAutoDefault(false);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  capas->addLayout(botones);
+  connect(elegir, &QPushButton::clicked, this, [this] {
+    if (logica_.ElegirBaseDatosZelto()) text1_->setText(logica_.Text1);
+  });
+  connect(aceptar, &QPushButton::clicked, this, &VentanaBDZelto::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &VentanaBDZelto::reject);
+}
+
+void VentanaBDZelto::ClickAceptar() {
+  logica_.Text1 = text1_->text();
+  logica_.Check1 = check1_->isChecked();
+  if (logica_.Aceptar()) accept();
+}
+
+void VentanaBDZelto::reject() {
+  logica_.Cancelar();
+  QDialog::reject();
+}
+
+void MostrarBDZelto() {
+  VentanaBDZelto v;
+  MostrarDialogoModal(v);
+}
+
+}  // namespace velmara

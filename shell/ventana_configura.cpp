@@ -1,0 +1,400 @@
+#include "shell/ventana_configura.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/ayuda.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/configuracion_ini.h"
+#include "shell/registro_dialogos.h"
+
+namespace velmara {
+
+namespace {
+
+// Whole numbers are rounded as the settings file has always stored them: halves to even.
+int Entero(const QString& t) { return int(std::nearbyint(ConvertirEnNumero(t))); }
+
+QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
+
+int Bandera(bool si) { return si ? -1 : 0; }
+
+// Pointers to the flag settings of Check1..Check20 (Check13 is stored inverted).
+int* SettingCasilla(Configuracion& c, int i) {
+  switch (i) {
+    case 1: return &c.SeparadorMilesInformes;
+    case 2: return &c.SombrasInformes;
+    case 3: return &c.SeparadorMilesAnalisis;
+    case 4: return &c.UsarSignoInformes;
+    case 5: return &c.UsarFormatoDocumentos;
+    case 6: return &c.ResaltarReferenciaODC;
+    case 7: return &c.BusquedaDinamica;
+    case 8: return &c.CantidadesVentanaInsumos;
+    case 9: return &c.VerComandosCrearVarios;
+    case 10: return &c.ChequearPresupuestosAbrir;
+    case 11: return &c.BloquearAprobados;
+    case 12: return &c.NumerarCopiasDocumentos;
+    case 13: return &c.TipoFormatoManoObra;
+    case 14: return &c.ChequearContratosAbrir;
+    case 15: return &c.ModificarPreciosEDAAsociada;
+    case 16: return &c.AsociarSalidasEntradas;
+    case 17: return &c.ImprimirClasificacionODC;
+    case 18: return &c.DireccionarSolicitudes;
+    case 19: return &c.DividirInsumoDocumentos;
+    case 20: return &c.DividirCentroDocumentos;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool LogicaConfigura::CaracterPermitido(int caja, QChar c) {
+  if (caja == 0) return c.isDigit() && c.unicode() < 128;
+  if (caja == 1 || caja == 5 || caja == 6 || caja == 7) return (c.isDigit() && c.unicode() < 128) || c == u'.';
+  return true;
+}
+
+void LogicaConfigura::Cargar() {
+  const Configuracion& c = Config();
+  Text1[1] = QString::number(c.DecimalesDinero);
+  Text1[0] = TextoNumero(c.IVAVigente);
+  Text1[8] = c.SiglaIdentificacionFiscal;
+  Text1[9] = QString::number(c.VigenciaMinContratos);
+  Text1[2] = c.BaseDatos;
+  Text1[3] = c.DirectorioDatos;
+  Text1[4] = c.ArchivoLogotipo;
+  Text1[5] = TextoNumero(c.TamanoHorizontalLogotipo);
+  Text1[6] = TextoNumero(c.TamanoVerticalLogotipo);
+  Text1[7] = TextoNumero(c.MargenSuperiorDocumentos);
+  Option2 = std::clamp(c.UbicacionLogotipo, 0, 2);
+  Option1 = std::clamp(c.UbicacionCreditos, 0, 3);
+  Option3 = c.AccionEnter != 0 ? 1 : 0;
+  Option4 = c.AccionFlechas != 0 ? 1 : 0;
+  Configuracion& m = Config();
+  for (int i = 1; i <= 20; ++i) Check[size_t(i)] = *SettingCasilla(m, i) != 0;
+  Check[13] = c.TipoFormatoManoObra == 0;
+  baseDatos_ = c.BaseDatos;
+  directorioDatos_ = c.DirectorioDatos;
+  archivoLogotipo_ = c.ArchivoLogotipo;
+}
+
+bool LogicaConfigura::ElegirBaseDatos() {
+  QString valor = Config().BaseDatos;
+  if (!ElegirArchivo(4, &valor, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
+  Config().BaseDatos = valor;
+  Text1[2] = valor;
+  return true;
+}
+
+bool LogicaConfigura::ElegirCarpetaProyectos() {
+  const QString c = ElegirCarpeta(VentanaPrincipal(), QStringLiteral("Elija la carpeta para alojar sus almacenes"),
+                                  Text1[3]);
+  if (c.isEmpty()) return false;
+  Config().DirectorioDatos = c;
+  Text1[3] = c;
+  return true;
+}
+
+bool LogicaConfigura::ElegirLogotipo() {
+  QString valor = Config().ArchivoLogotipo;
+  if (!ElegirArchivo(12, &valor, DirectorioDatosActual())) return false;
+  Config().ArchivoLogotipo = valor;
+  Text1[4] = valor;
+  return true;
+}
+
+bool LogicaConfigura::EditarLogotipo() {
+  return AbrirDocumentoPermitido(Config().ArchivoLogotipo, ClaseDocumento::Imagen);
+}
+
+bool LogicaConfigura::Aceptar() {
+  if (Text1[8].trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Debe indicar un nombre para la Identificación Fiscal"), Msg::Exclamacion);
+    return false;
+  }
+  QString carpeta = Text1[3];
+  if (carpeta.size() > 1 && (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))) carpeta.chop(1);
+  Text1[3] = carpeta;
+  if (!carpeta.trimmed().isEmpty() && !ExisteCarpeta(carpeta)) {
+    MsgBox(QStringLiteral("La carpeta de proyectos elegida no existe!"), Msg::Exclamacion);
+    return false;
+  }
+  if (!Text1[2].trimmed().isEmpty() && !ExisteArchivo(ResolverNombre(Text1[2] + QStringLiteral(".CAO")))) {
+    MsgBox(QStringLiteral("La Base de Datos elegida no existe!"), Msg::Exclamacion);
+    return false;
+  }
+  if (!Text1[4].trimmed().isEmpty() && !QFileInfo(Text1[4]).isFile()) {
+    MsgBox(QStringLiteral("El Logotipo indicado no existe!"), Msg::Exclamacion);
+    return false;
+  }
+
+  Configuracion& c = Config();
+  c.DecimalesDinero = Entero(Text1[1]);
+  c.IVAVigente = ConvertirEnNumero(Text1[0]);
+  c.SiglaIdentificacionFiscal = Text1[8];
+  c.VigenciaMinContratos = std::max(0, Entero(Text1[9]));
+  // Blank paths are stored blank.
+  c.BaseDatos = Text1[2].trimmed().isEmpty() ? QString() : Text1[2];
+  c.DirectorioDatos = carpeta.trimmed().isEmpty() ? QString() : carpeta;
+  c.ArchivoLogotipo = Text1[4].trimmed().isEmpty() ? QString() : Text1[4];
+  c.TamanoHorizontalLogotipo = ConvertirEnNumero(Text1[5]);
+  c.TamanoVerticalLogotipo = ConvertirEnNumero(Text1[6]);
+  c.MargenSuperiorDocumentos = ConvertirEnNumero(Text1[7]);
+  c.UbicacionLogotipo = Option2;
+  c.UbicacionCreditos = Option1;
+  c.AccionEnter = Option3 == 0 ? 0 : -1;
+  c.AccionFlechas = Option4 == 0 ? 0 : -1;
+  for (int i = 1; i <= 20; ++i) *SettingCasilla(c, i) = Bandera(Check[size_t(i)]);
+  c.TipoFormatoManoObra = Check[13] ? 0 : -1;
+
+  GrabarConfiguracion();
+  LeerConfiguracion();
+
+  if (Config().BaseDatos != baseDatos_ || Config().DirectorioDatos != directorioDatos_)
+    MsgBox(QStringLiteral("Los cambios en la ubicación de la Base de Datos\n"
+                          "y la Carpeta de Almacenes sólo tendrán efecto\n"
+                          "la próxima vez que inicie VELMARA\n"),
+           Msg::Informacion);
+  Config().BusquedaDinamicaActiva = Config().BusquedaDinamica;
+  return true;
+}
+
+void LogicaConfigura::Cancelar() {
+  Config().BaseDatos = baseDatos_;
+  Config().DirectorioDatos = directorioDatos_;
+  Config().ArchivoLogotipo = archivoLogotipo_;
+}
+
+// ---- Window ----------------------------------------------------------------------------
+
+namespace {
+
+// A text box that filters typed keys and shows its text as tooltip (long paths).
+class CajaConfigura : public QLineEdit {
+ public:
+  CajaConfigura(int indice, QWidget* padre) : QLineEdit(padre), indice_(indice) {
+    if (indice == 0) setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    else if (indice == 1 || indice == 5 || indice == 6 || indice == 7)
+      setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) setToolTip(text());
+    return QLineEdit::event(e);
+  }
+
+ private:
+  int indice_;
+};
+
+}  // namespace
+
+VentanaConfigura::VentanaConfigura(QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("Configura"));
+  setWindowTitle(QStringLiteral("Configuracion General"));
+  for (int i = 0; i < 10; ++i) {
+    cajas_[size_t(i)] = new CajaConfigura(i, this);
+    cajas_[size_t(i)]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+  }
+  const char* const textosCasillas[21] = {"",
+                                          "Separador de miles en informes ",
+                                          "Sombras en informes ",
+                                          "Separador de miles al editar ",
+                                          "Signo $ en los informes",
+                                          "Documentos: sólo Texto",
+                                          "Resaltar [Referencia] en ODC",
+                                          "Búsqueda Dinámica en Ventanas",
+                                          "Ver cantidades en ventana Insumos",
+                                          "[Crear]  y [Varios] en Documentos",
+                                          "Chequear Presupuestos al Abrir",
+                                          "Imprimir Usuario en Documentos",
+                                          "Numerar Copias ",
+                                          "Formato M.O. Simplificado",
+                                          "Chequear Contratos al Abrir",
+                                          "Modificar precios en EDA asociadas ",
+                                          "Asociar Salidas con Entradas",
+                                          "Imprimir Clasificación en ODC",
+                                          "Solicitudes direccionadas ",
+                                          "Dividir Insumos en Documentos",
+                                          "Dividir Centros en Documentos"};
+  for (int i = 1; i <= 20; ++i) {
+    casillas_[size_t(i)] = new QCheckBox(QString::fromUtf8(textosCasillas[i]), this);
+    casillas_[size_t(i)]->setObjectName(QStringLiteral("Check%1").arg(i));
+  }
+  casillas_[18]->setVisible(false);
+
+  auto* capas = new QVBoxLayout(this);
+  auto* arriba = new QHBoxLayout;
+  capas->addLayout(arriba);
+
+  // Left: numbers, paths and logo.
+  auto* izquierda = new QGridLayout;
+  arriba->addLayout(izquierda, 3);
+  int fila = 0;
+  auto renglon = [&](const QString& rotulo, int caja, QPushButton* boton = nullptr, QPushButton* otro = nullptr) {
+    izquierda->addWidget(new QLabel(rotulo, this), fila, 0);
+    izquierda->addWidget(cajas_[size_t(caja)], fila, 1, 1, boton ? 1 : 3);
+    if (boton) izquierda->addWidget(boton, fila, 2);
+    if (otro) izquierda->addWidget(otro, fila, 3);
+    ++fila;
+  };
+  auto boton = [this](const QString& nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    if (texto == QLatin1String(">>")) b->setFixedWidth(32);
+    return b;
+  };
+  QPushButton* base = boton(QStringLiteral("cmdVentana(0)"), QStringLiteral(">>"));
+  QPushButton* carpeta = boton(QStringLiteral("cmdVentana(1)"), QStringLiteral(">>"));
+  QPushButton* logo = boton(QStringLiteral("cmdVentana(2)"), QStringLiteral(">>"));
+  QPushButton* editar = boton(QStringLiteral("cdmEditarLogo"), QStringLiteral("&Editar"));
+  renglon(QStringLiteral("Cifras decimales en dineros "), 1);
+  renglon(QStringLiteral("IVA por Defecto "), 0);
+  renglon(QStringLiteral("Nombre ID Fiscal (NIT, RFC) "), 8);
+  renglon(QStringLiteral("Vigencia Mínima Contratos (días) "), 9);
+  renglon(QStringLiteral("Base de datos central "), 2, base);
+  renglon(QStringLiteral("Carpeta de proyectos "), 3, carpeta);
+  renglon(QStringLiteral("Logotipo"), 4, logo, editar);
+  renglon(QStringLiteral("Ancho (cm) "), 5);
+  renglon(QStringLiteral("Alto (cm) "), 6);
+  renglon(QStringLiteral("Margen Superior (cm) "), 7);
+
+  auto* marcoLogo = new QGroupBox(QStringLiteral(" Alineación "), this);
+  auto* capasLogo = new QHBoxLayout(marcoLogo);
+  const QString textosLogo[3] = {QStringLiteral("Izquierda "), QStringLiteral("Centro"), QStringLiteral("Derecha ")};
+  for (int i = 0; i < 3; ++i) {
+    option2_[size_t(i)] = new QRadioButton(textosLogo[i], marcoLogo);
+    capasLogo->addWidget(option2_[size_t(i)]);
+  }
+  izquierda->addWidget(marcoLogo, fila++, 0, 1, 4);
+
+  auto* marcoCreditos = new QGroupBox(QStringLiteral(" Alineación de los Créditos "), this);
+  auto* capasCreditos = new QGridLayout(marcoCreditos);
+  const QString textosCreditos[4] = {QStringLiteral("Borde la hoja, a la izquierda"),
+                                     QStringLiteral("Borde de la hoja, a la derecha"),
+                                     QStringLiteral("Margen inferior, a la izquierda"),
+                                     QStringLiteral("Margen inferior, a la derecha")};
+  for (int i = 0; i < 4; ++i) {
+    option1_[size_t(i)] = new QRadioButton(textosCreditos[i], marcoCreditos);
+    capasCreditos->addWidget(option1_[size_t(i)], i / 2, i % 2);
+  }
+  izquierda->addWidget(marcoCreditos, fila++, 0, 1, 4);
+
+  auto parOpciones = [&](const QString& rotulo, std::array<QRadioButton*, 2>& opciones, const QString& a,
+                         const QString& b) {
+    auto* grupo = new QWidget(this);
+    auto* h = new QHBoxLayout(grupo);
+    h->setContentsMargins(0, 0, 0, 0);
+    opciones[0] = new QRadioButton(a, grupo);
+    opciones[1] = new QRadioButton(b, grupo);
+    h->addWidget(opciones[0]);
+    h->addWidget(opciones[1]);
+    h->addStretch();
+    izquierda->addWidget(new QLabel(rotulo, this), fila, 0);
+    izquierda->addWidget(grupo, fila++, 1, 1, 3);
+  };
+  parOpciones(QStringLiteral("Acción de ENTER en Edición "), option3_, QStringLiteral("Hacia abajo"),
+              QStringLiteral("A la derecha"));
+  parOpciones(QStringLiteral("Pasar página con ABAJO/ARRIBA en Edición  y Ventanas"), option4_, QStringLiteral("Si "),
+              QStringLiteral("No "));
+
+  // Right: the option boxes in two columns.
+  auto* derecha = new QGridLayout;
+  arriba->addSpacing(12);
+  arriba->addLayout(derecha, 2);
+  int n = 0;
+  for (int i = 1; i <= 20; ++i) {
+    if (i == 18) continue;
+    derecha->addWidget(casillas_[size_t(i)], n % 10, n / 10);
+    ++n;
+  }
+  derecha->setRowStretch(10, 1);
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  aceptar->setDefault(true);
+  cancelar->setAutoDefault(false);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  capas->addLayout(botones);
+
+  connect(aceptar, &QPushButton::clicked, this, &VentanaConfigura::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &VentanaConfigura::reject);
+  connect(base, &QPushButton::clicked, this, [this] {
+    Leer();
+    if (logica_.ElegirBaseDatos()) cajas_[2]->setText(logica_.Text1[2]);
+  });
+  connect(carpeta, &QPushButton::clicked, this, [this] {
+    Leer();
+    if (logica_.ElegirCarpetaProyectos()) cajas_[3]->setText(logica_.Text1[3]);
+  });
+  connect(logo, &QPushButton::clicked, this, [this] {
+    Leer();
+    if (logica_.ElegirLogotipo()) cajas_[4]->setText(logica_.Text1[4]);
+  });
+  connect(editar, &QPushButton::clicked, this, [this] { logica_.EditarLogotipo(); });
+
+  logica_.Cargar();
+  Mostrar();
+}
+
+void VentanaConfigura::Mostrar() {
+  for (int i = 0; i < 10; ++i) cajas_[size_t(i)]->setText(logica_.Text1[size_t(i)]);
+  for (int i = 1; i <= 20; ++i) casillas_[size_t(i)]->setChecked(logica_.Check[size_t(i)]);
+  option2_[size_t(logica_.Option2)]->setChecked(true);
+  option1_[size_t(logica_.Option1)]->setChecked(true);
+  option3_[size_t(logica_.Option3)]->setChecked(true);
+  option4_[size_t(logica_.Option4)]->setChecked(true);
+}
+
+void VentanaConfigura::Leer() {
+  for (int i = 0; i < 10; ++i) logica_.Text1[size_t(i)] = cajas_[size_t(i)]->text();
+  for (int i = 1; i <= 20; ++i) logica_.Check[size_t(i)] = casillas_[size_t(i)]->isChecked();
+  for (int i = 0; i < 3; ++i)
+    if (option2_[size_t(i)]->isChecked()) logica_.Option2 = i;
+  for (int i = 0; i < 4; ++i)
+    if (option1_[size_t(i)]->isChecked()) logica_.Option1 = i;
+  logica_.Option3 = option3_[1]->isChecked() ? 1 : 0;
+  logica_.Option4 = option4_[1]->isChecked() ? 1 : 0;
+}
+
+void VentanaConfigura::ClickAceptar() {
+  Leer();
+  if (logica_.Aceptar()) QDialog::accept();
+  else cajas_[3]->setText(logica_.Text1[3]);
+}
+
+void VentanaConfigura::reject() {
+  logica_.Cancelar();
+  QDialog::reject();
+}
+
+void MostrarConfigura() {
+  VentanaConfigura v;
+  MostrarDialogoModal(v);
+}
+
+}  // namespace velmara

@@ -1,0 +1,108 @@
+#include "shell/ventana_fuente_edicion.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kernel/configuracion.h"
+#include "kernel/numeros.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "shell/configuracion_ini.h"
+#include "shell/registro_dialogos.h"
+
+namespace velmara {
+
+namespace {
+double Numero(const QString& t) { return ValorInicial(ACp1252(t)); }
+}  // namespace
+
+void LogicaFuenteEdicion::Cargar() {
+  const Configuracion& c = Config();
+  Text1[0] = QString::number(c.FuenteTamanoEdicion, 'g', 15);
+  Text1[1] = QString::number(c.FuenteTamanoVentanas);
+  Text1[2] = QString::number(c.NumeroRenglonesVentanas);
+  Check1 = c.VerificarFuenteEdicion != 0 ? 1 : 0;
+}
+
+bool LogicaFuenteEdicion::Aceptar() {
+  const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
+  if (a < 6 || a > 14 || b < 6 || b > 14) {
+    MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"), Msg::Exclamacion);
+    return false;
+  }
+  if (r < 10) {
+    MsgBox(QStringLiteral("Debe indicar un número de renglones mayor o igual que 10"), Msg::Exclamacion);
+    return false;
+  }
+  Configuracion& c = Config();
+  c.FuenteTamanoEdicion = a;
+  c.VerificarFuenteEdicion = Check1;
+  c.FuenteTamanoVentanas = int(std::nearbyint(b));
+  c.NumeroRenglonesVentanas = int(std::nearbyint(std::min(r, 32767.0)));
+  GrabarConfiguracion();
+  return true;
+}
+
+VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("FuenteEdicion"));
+  setWindowTitle(QStringLiteral("Fuente de Edición"));
+  logica_.Cargar();
+  auto* capas = new QVBoxLayout(this);
+  auto* rejilla = new QGridLayout;
+  capas->addLayout(rejilla);
+  const QString rotulos[3] = {
+      QStringLiteral("Tamaño de fuente a utilizar en las pantallas de edición de datos (6-14)"),
+      QStringLiteral("Tamaño de fuente a utilizar en las ventanas auxiliares (6-14)"),
+      QStringLiteral("Número de renglones a visualizar en las ventanas auxiliares")};
+  auto* soloDigitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+  for (int i = 0; i < 3; ++i) {
+    cajas_[size_t(i)] = new QLineEdit(logica_.Text1[size_t(i)], this);
+    cajas_[size_t(i)]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+    cajas_[size_t(i)]->setValidator(soloDigitos);
+    cajas_[size_t(i)]->setFixedWidth(48);
+    cajas_[size_t(i)]->setAlignment(Qt::AlignRight);
+  }
+  check1_ = new QCheckBox(QStringLiteral("Verificar tamaño de fuente al iniciar el programa "), this);
+  check1_->setObjectName(QStringLiteral("Check1"));
+  check1_->setChecked(logica_.Check1 != 0);
+  rejilla->addWidget(new QLabel(rotulos[0], this), 0, 0);
+  rejilla->addWidget(cajas_[0], 0, 1);
+  rejilla->addWidget(check1_, 1, 0, 1, 2);
+  rejilla->addWidget(new QLabel(rotulos[1], this), 2, 0);
+  rejilla->addWidget(cajas_[1], 2, 1);
+  rejilla->addWidget(new QLabel(rotulos[2], this), 3, 0);
+  rejilla->addWidget(cajas_[2], 3, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  aceptar->setDefault(true);
+  cancelar->setAutoDefault(false);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  capas->addLayout(botones);
+  connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void VentanaFuenteEdicion::ClickAceptar() {
+  for (int i = 0; i < 3; ++i) logica_.Text1[size_t(i)] = cajas_[size_t(i)]->text();
+  logica_.Check1 = check1_->isChecked() ? 1 : 0;
+  if (logica_.Aceptar()) accept();
+}
+
+void MostrarFuenteEdicion() {
+  VentanaFuenteEdicion v;
+  MostrarDialogoModal(v);
+}
+
+}  // namespace velmara

@@ -1,0 +1,143 @@
+#include "shell/ventana_sombreados.h"
+
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kernel/configuracion.h"
+#include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/configuracion_ini.h"
+#include "shell/registro_dialogos.h"
+
+namespace velmara {
+
+QColor ColorDesdeValor(int valor) { return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF); }
+int ValorDesdeColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+int ElegirColorDisponible(QWidget* padre, int valor) {
+  if (GuionUsuario::Activo()) {
+    QString texto;
+    bool aceptado = false;
+    if (!GuionUsuario::TomarRespuesta(QStringLiteral("Color"), QStringLiteral("Colores Disponibles"), nullptr, &texto,
+                                      &aceptado) ||
+        !aceptado)
+      return valor;
+    bool ok = false;
+    const int v = texto.toInt(&ok);
+    return ok && v >= 0 && v <= 0xFFFFFF ? v : valor;
+  }
+  const QColor c = QColorDialog::getColor(ColorDesdeValor(valor), padre, QStringLiteral("Colores Disponibles"));
+  return c.isValid() ? ValorDesdeColor(c) : valor;
+}
+
+void LogicaSombreados::Cargar() {
+  CicloAlmacen().DialogoAceptado = 0;
+  const Configuracion& c = Config();
+  Muestras = {c.SegundoPlanoColumnas, c.SegundoPlanoTitulos, c.SegundoPlanoTotales};
+}
+
+void LogicaSombreados::ElegirColor(int i, QWidget* padre) {
+  if (i < 0 || i > 2) return;
+  Muestras[size_t(i)] = ElegirColorDisponible(padre, Muestras[size_t(i)]);
+}
+
+void LogicaSombreados::Restaurar() {
+  Muestras = {ValorDesdeColor(QColor(192, 192, 192)), ValorDesdeColor(QColor(225, 225, 225)),
+              ValorDesdeColor(QColor(255, 255, 205))};
+}
+
+void LogicaSombreados::Aceptar() {
+  Configuracion& c = Config();
+  c.SegundoPlanoColumnas = Muestras[0];
+  c.SegundoPlanoTitulos = Muestras[1];
+  c.SegundoPlanoTotales = Muestras[2];
+  GrabarConfiguracion();
+  CicloAlmacen().DialogoAceptado = -1;
+}
+
+void LogicaSombreados::Cancelar() { CicloAlmacen().DialogoAceptado = 0; }
+
+VentanaSombreados::VentanaSombreados(QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Sombreados"));
+  setWindowTitle(QStringLiteral("Colores de sombreado"));
+  logica_.Cargar();
+  auto* capas = new QVBoxLayout(this);
+  auto* rejilla = new QGridLayout;
+  capas->addLayout(rejilla);
+  const QString rotulos[3] = {QStringLiteral("Sombra Encabezado Columnas "), QStringLiteral("Sombra Títulos "),
+                              QStringLiteral("Sombra Totales ")};
+  for (int i = 0; i < 3; ++i) {
+    auto* m = new QLineEdit(this);
+    m->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+    m->setEnabled(false);
+    m->setFixedWidth(90);
+    muestras_[size_t(i)] = m;
+    auto* b = new QPushButton(QStringLiteral(">>"), this);
+    b->setObjectName(QStringLiteral("cmdColor(%1)").arg(i));
+    b->setFixedWidth(32);
+    b->setAutoDefault(false);
+    rejilla->addWidget(new QLabel(rotulos[i], this), i, 0);
+    rejilla->addWidget(m, i, 1);
+    rejilla->addWidget(b, i, 2);
+    connect(b, &QPushButton::clicked, this, [this, i] { ClickColor(i); });
+  }
+  auto* botones = new QHBoxLayout;
+  auto* restaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
+  restaurar->setToolTip(QStringLiteral("Restaura los colores por defecto"));
+  restaurar->setAutoDefault(false);
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  aceptar->setDefault(true);
+  cancelar->setAutoDefault(false);
+  botones->addWidget(restaurar);
+  botones->addStretch();
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  capas->addLayout(botones);
+  connect(restaurar, &QPushButton::clicked, this, &VentanaSombreados::ClickRestaurar);
+  connect(aceptar, &QPushButton::clicked, this, &VentanaSombreados::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &VentanaSombreados::reject);
+  Pintar();
+}
+
+void VentanaSombreados::Pintar() {
+  for (int i = 0; i < 3; ++i) {
+    // A disabled box keeps the colour it is given.
+    muestras_[size_t(i)]->setStyleSheet(
+        QStringLiteral("QLineEdit{background:%1;}").arg(ColorDesdeValor(logica_.Muestras[size_t(i)]).name()));
+  }
+}
+
+void VentanaSombreados::ClickColor(int i) {
+  logica_.ElegirColor(i, this);
+  Pintar();
+}
+
+void VentanaSombreados::ClickRestaurar() {
+  logica_.Restaurar();
+  Pintar();
+}
+
+void VentanaSombreados::ClickAceptar() {
+  logica_.Aceptar();
+  accept();
+}
+
+void VentanaSombreados::reject() {
+  logica_.Cancelar();
+  QDialog::reject();
+}
+
+void MostrarSombreados() {
+  VentanaSombreados v;
+  MostrarDialogoModal(v);
+}
+
+}  // namespace velmara
