@@ -199,7 +199,7 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
     const QString origen = ResolverNombre(baseOrigen + u'.' + ext);
     if (!QFileInfo(origen).isFile()) continue;
     QFile in(origen);
-    QTemporaryFile out(carpeta + QStringLiteral(".velmara-copia-XXXXXX"));
+    QTemporaryFile out(carpeta + QStringLiteral("velmara-copia-XXXXXX.tmp"));
     out.setAutoRemove(false);
     bool ok = in.open(QIODevice::ReadOnly) && out.open();
     if (out.isOpen()) hechas.push_back({out.fileName(), ResolverNombre(baseDestino + u'.' + ext)});

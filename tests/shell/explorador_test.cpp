@@ -1,0 +1,506 @@
+#include "shell/explorador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <map>
+
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bitacora.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "platform/zip.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/registro_explorador.h"
+#include "shell/ventana_explorador.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+// A data folder with stores written byte by byte, the trash kept inside the test folder.
+class ExploradorPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    antesXdg_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+    ReiniciarServiciosExplorador();
+    ReiniciarAlmacen();
+    ReiniciarRutasAlmacen();
+    Config().DirectorioDatos = Datos();
+    QDir().mkpath(Datos());
+  }
+  void TearDown() override {
+    ReiniciarServiciosExplorador();
+    ReiniciarServiciosAlmacen();
+    ReiniciarAlmacen();
+    if (antesXdg_.isEmpty())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", antesXdg_);
+    EntornoPrueba::TearDown();
+  }
+
+  // A store of a header, two insumos, one employee and a prefix file; returns its files'
+  // bytes by extension.
+  std::map<QString, std::string> CrearProyecto(const QString& carpeta, const QString& nombre, const QString& obra,
+                                               const QString& extCao = QStringLiteral("CAO")) {
+    std::map<QString, std::string> f;
+    f[QStringLiteral("CAO")] =
+        ACp1252(QStringLiteral("VELMARA 1.83\r\n") + obra + QStringLiteral("\r\nPROPIETARIO S.A.\r\nCONSTRUCTORA PEÑA\r\n"));
+    f[QStringLiteral("ISU")] = std::string("INS001   CEMENTO") + std::string(384, ' ') + "INS002   ARENA" +
+                               std::string(386, ' ');
+    f[QStringLiteral("EMP")] = std::string("EMP001   JUAN ") + std::string(386, 'x');
+    f[QStringLiteral("PFJ")] = "SOL\r\nODC\r\n";
+    QDir().mkpath(carpeta);
+    for (const auto& [ext, bytes] : f)
+      EXPECT_TRUE(prueba::EscribirBytes(carpeta + nombre + u'.' + (ext == QLatin1String("CAO") ? extCao : ext), bytes));
+    return f;
+  }
+  static void ComprobarProyecto(const QString& base, const std::map<QString, std::string>& f) {
+    for (const auto& [ext, bytes] : f) EXPECT_EQ(prueba::LeerBytes(base + u'.' + ext), bytes) << (base + u'.' + ext).toStdString();
+  }
+  static bool QuedaAlgo(const QString& base) {
+    for (std::string_view e : ExtensionesArchivos)
+      if (QFileInfo::exists(base + u'.' + QString::fromLatin1(e.data(), qsizetype(e.size())))) return true;
+    return false;
+  }
+  QStringList EnPapelera() const { return QDir(Raiz() + QStringLiteral("xdg/Trash/files")).entryList(QDir::Files); }
+  static QString LogUso() { return DeCp1252(prueba::LeerBytes(RutaLogUso())); }
+  static QStringList Temporales(const QString& carpeta) {
+    return QDir(carpeta).entryList({QStringLiteral("velmara-copia-*")}, QDir::Files | QDir::Hidden);
+  }
+  // An explorer in the data folder with the store selected.
+  Explorador& En(const QString& nombre) {
+    ex_.Cargar();
+    ex_.Seleccionar(nombre);
+    return ex_;
+  }
+
+  Explorador ex_;
+  QByteArray antesXdg_;
+};
+
+TEST_F(ExploradorPrueba, ListaLosProyectosDeUnaCarpetaSinDistinguirMayusculas) {
+  CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  CrearProyecto(Datos(), QStringLiteral("bodega"), QStringLiteral("DOS"), QStringLiteral("cao"));
+  CrearProyecto(Datos(), QStringLiteral("Casa Sur"), QStringLiteral("TRES"), QStringLiteral("Cao"));
+  prueba::EscribirBytes(Datos() + QStringLiteral("NOTAS.TXT"), "x");
+  prueba::EscribirBytes(Datos() + QStringLiteral("VIEJO.CAO.BAK"), "x");
+  QDir().mkpath(Datos() + QStringLiteral("CARPETA.CAO"));
+
+  ex_.Cargar();
+  EXPECT_EQ(ex_.Carpeta(), Datos().chopped(1));
+  EXPECT_EQ(ex_.Proyectos(), (QStringList{QStringLiteral("bodega"), QStringLiteral("Casa Sur"), QStringLiteral("OBRA1")}));
+  EXPECT_EQ(ex_.TextoEstado(), QStringLiteral("[ ") + Datos().chopped(1) + QStringLiteral(" ] - 3 Proyectos"));
+  EXPECT_TRUE(Almacen().AlmacenElegido.isEmpty());
+
+  // A data folder that no longer exists: the explorer starts in the program folder.
+  Config().DirectorioDatos = Raiz() + QStringLiteral("no-existe/");
+  ex_.Cargar();
+  EXPECT_EQ(ex_.Carpeta(), CarpetaPrograma().chopped(1));
+  EXPECT_EQ(DatosDirTree()[1].ruta, CarpetaPrograma().chopped(1));
+}
+
+TEST_F(ExploradorPrueba, ElArbolTieneEscritorioDatosMiPcUnidadesDocumentosYCarpetaPersonal) {
+  const std::vector<EntradaArbol> t = DatosDirTree();
+  const QStringList unidades = ObtenerDrives();
+  ASSERT_FALSE(unidades.isEmpty());
+  EXPECT_EQ(unidades.front(), QStringLiteral("/"));
+  ASSERT_EQ(t.size(), size_t(5 + unidades.size()));
+  EXPECT_EQ(t[0].tipo, LugarEscritorio);
+  EXPECT_EQ(t[1].ruta, Datos().chopped(1));
+  EXPECT_EQ(t[1].nivel, 1);
+  EXPECT_EQ(t[2].ruta, QStringLiteral("Mi_PC"));
+  EXPECT_EQ(DisplayName(t[2]), QStringLiteral("Mi PC"));
+  for (qsizetype i = 0; i < unidades.size(); ++i) {
+    EXPECT_EQ(t[size_t(3 + i)].tipo, LugarUnidad);
+    EXPECT_EQ(t[size_t(3 + i)].padre, 3);
+    EXPECT_EQ(t[size_t(3 + i)].nivel, 2);
+  }
+  EXPECT_EQ(t[size_t(3 + unidades.size())].padre, 3);
+  EXPECT_EQ(t.back().ruta, QDir::homePath());
+  EXPECT_EQ(t.back().nivel, 1);
+  // No pseudo file system is offered as a drive.
+  for (const QString& u : unidades) EXPECT_FALSE(u.startsWith(QStringLiteral("/proc"))) << u.toStdString();
+}
+
+TEST_F(ExploradorPrueba, CaracteresPermitidosEnNombres) {
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    const char* ilegal;
+  };
+  const Caso casos[] = {
+      {"obra 2", 0, ""},      {"Obra_(1)-b.v2", 0, ""},  {"MÜLLER ßtraße", 0, ""}, {"OBRAÑ", 0, "Ñ"},
+      {"edificación", 0, "ó"}, {"a/b", 0, "/"},          {"a&b~c.d", 0, ""},       {"a&b", 1, "&"},
+      {"a.b", 1, "."},         {"a~b", 1, "~"},           {"carpeta 2024", 1, ""},  {".oculto", 0, "."},
+      {"x", 2, "x"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(IlegalChar(QString::fromUtf8(c.nombre), c.tipo), QString::fromUtf8(c.ilegal)) << c.nombre;
+}
+
+TEST_F(ExploradorPrueba, RenombrarCopiaCadaArchivoRegistraYEnviaElViejoALaPapelera) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  CrearProyecto(Datos(), QStringLiteral("OTRA"), QStringLiteral("DOS"));
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+
+  // Ñ is refused before any file is touched; so is a name in use.
+  GuionUsuario::ResponderTexto(QStringLiteral("OBRAÑ"));
+  ex.RenombrarProyecto();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nuevo nombre indicado para el Proyecto contiene caracteres no permitidos.")));
+  GuionUsuario::ResponderTexto(QStringLiteral("otra.cao"));
+  ex.RenombrarProyecto();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ya existe un Proyecto con el nombre [otra] en esta carpeta")));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_TRUE(EnPapelera().isEmpty());
+
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(QStringLiteral("  obra 2.CAO "));
+  ex.RenombrarProyecto();
+  EXPECT_EQ(GuionUsuario::Mostrados().front().texto, QStringLiteral("Escriba el nuevo nombre para el Proyecto [OBRA1]"));
+  ComprobarProyecto(Datos() + QStringLiteral("obra 2"), f);
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("OBRA1")));
+  EXPECT_EQ(EnPapelera().size(), 4);
+  const QString log = LogUso();
+  EXPECT_TRUE(log.contains(Datos() + QStringLiteral("obra 2")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Grabar")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Eliminar")));
+  EXPECT_LT(log.indexOf(QStringLiteral("Grabar")), log.indexOf(QStringLiteral("Eliminar")));
+  EXPECT_EQ(ex.Proyectos(), (QStringList{QStringLiteral("obra 2"), QStringLiteral("OTRA")}));
+  EXPECT_TRUE(Temporales(Datos()).isEmpty());
+}
+
+TEST_F(ExploradorPrueba, DuplicarDejaElOrigenYNoRegistraNada) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  GuionUsuario::ResponderTexto(QStringLiteral("OBRA1 (copia)"));
+  ex.DuplicarProyecto();
+  EXPECT_EQ(GuionUsuario::Mostrados().front().texto,
+            QStringLiteral("Escriba el nombre para el Proyecto duplicado de [OBRA1]"));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1 (copia)"), f);
+  EXPECT_FALSE(QFileInfo::exists(RutaLogUso()));
+  EXPECT_EQ(ex.Proyectos().size(), 2);
+
+  // Cancelling the name changes nothing.
+  GuionUsuario::ResponderTexto(QString(), false);
+  ex.DuplicarProyecto();
+  EXPECT_EQ(ex.Proyectos().size(), 2);
+}
+
+TEST_F(ExploradorPrueba, UnaCopiaQueFallaAMitadNoDejaRastroYElOrigenQuedaIntacto) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  // A store file that cannot be read part-way through the copy (reading this file fails).
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), Datos() + QStringLiteral("OBRA1.CON")));
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  GuionUsuario::ResponderTexto(QStringLiteral("COPIA"));
+  ex.DuplicarProyecto();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo copiar el archivo:\n") + Datos() +
+                                     QStringLiteral("OBRA1.CON")));
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("COPIA")));
+  EXPECT_TRUE(Temporales(Datos()).isEmpty());
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+
+  // A rename that cannot copy keeps the old store where it was.
+  GuionUsuario::ResponderTexto(QStringLiteral("NUEVO"));
+  ex.RenombrarProyecto();
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("NUEVO")));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_TRUE(EnPapelera().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(RutaLogUso()));
+}
+
+TEST_F(ExploradorPrueba, CopiarYCortarParaPegarEnOtraCarpeta) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  const auto g = CrearProyecto(Datos(), QStringLiteral("OBRA2"), QStringLiteral("DOS"));
+  const QString destino = Datos() + QStringLiteral("ARCHIVO/");
+  QDir().mkpath(destino);
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+
+  // Paste with no mark does nothing; into the same folder it is refused and the mark stays.
+  ex.OperacionPegar();
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  ex.OperacionCopiar();
+  EXPECT_EQ(ex.TextoMarca(), QStringLiteral("COPIADO: ") + Datos() + QStringLiteral("OBRA1"));
+  ex.OperacionPegar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede Pegar el Proyecto en la misma carpeta")));
+  EXPECT_TRUE(ex.HayMarca());
+
+  // Copy: the source stays, the target is logged as saved.
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionPegar();
+  ComprobarProyecto(destino + QStringLiteral("OBRA1"), f);
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_FALSE(ex.HayMarca());
+  EXPECT_EQ(ex.Proyectos(), QStringList{QStringLiteral("OBRA1")});
+
+  // The name already there: refused, the mark stays.
+  ASSERT_TRUE(ex.FijarCarpeta(Datos()));
+  ex.Seleccionar(QStringLiteral("OBRA1"));
+  ex.OperacionCopiar();
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  GuionUsuario::Limpiar();
+  ex.OperacionPegar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ya existe un Proyecto con el nombre [OBRA1] en esta carpeta")));
+  EXPECT_TRUE(ex.HayMarca());
+
+  // Cut: the files move, the source goes to the trash, both are logged.
+  ASSERT_TRUE(ex.FijarCarpeta(Datos()));
+  ex.Seleccionar(QStringLiteral("OBRA2"));
+  ex.OperacionCortar();
+  EXPECT_EQ(ex.TextoMarca().left(9), QStringLiteral("CORTADO: "));
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionPegar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea Pegar el Proyecto [OBRA2] en esta carpeta?")));
+  ComprobarProyecto(destino + QStringLiteral("OBRA2"), g);
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("OBRA2")));
+  EXPECT_EQ(EnPapelera().size(), 4);
+  EXPECT_TRUE(LogUso().contains(destino + QStringLiteral("OBRA2")));
+  EXPECT_TRUE(LogUso().contains(Datos() + QStringLiteral("OBRA2")));
+
+  // Answering No clears the mark and copies nothing.
+  ASSERT_TRUE(ex.FijarCarpeta(Datos()));
+  ex.Seleccionar(QStringLiteral("OBRA1"));
+  ex.OperacionCortar();
+  ASSERT_TRUE(ex.FijarCarpeta(Raiz()));
+  GuionUsuario::Responder(RespNo);
+  ex.OperacionPegar();
+  EXPECT_FALSE(ex.HayMarca());
+  EXPECT_FALSE(QuedaAlgo(Raiz() + QStringLiteral("OBRA1")));
+}
+
+TEST_F(ExploradorPrueba, ElProyectoAbiertoOBloqueadoPorOtroNoSeRenombraMueveNiElimina) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  const auto g = CrearProyecto(Datos(), QStringLiteral("ABIERTA"), QStringLiteral("DOS"));
+  const QString destino = Datos() + QStringLiteral("OTRA/");
+  QDir().mkpath(destino);
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.005"), " 5\r\nOTRO-EQUIPO\r\notro\r\n"));
+  Almacen().AlmacenActual = Datos() + QStringLiteral("ABIERTA");
+
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  GuionUsuario::ResponderTexto(QStringLiteral("NUEVO"));
+  ex.RenombrarProyecto();
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionEliminar();
+  ex.OperacionCortar();
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionPegar();
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("NUEVO")));
+  EXPECT_FALSE(QuedaAlgo(destino + QStringLiteral("OBRA1")));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("OTRO-EQUIPO")));
+
+  // The store open in the main window: delete, rename and move are refused.
+  ASSERT_TRUE(ex.FijarCarpeta(Datos()));
+  ex.Seleccionar(QStringLiteral("ABIERTA"));
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede eliminar el Proyecto que está abierto.\n")));
+  ex.RenombrarProyecto();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede renombrar el Proyecto que está abierto.\n")));
+  ex.OperacionCortar();
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  ex.OperacionPegar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede mover el Proyecto que está abierto.\n")));
+  ComprobarProyecto(Datos() + QStringLiteral("ABIERTA"), g);
+  EXPECT_FALSE(QuedaAlgo(destino + QStringLiteral("ABIERTA")));
+  EXPECT_TRUE(EnPapelera().isEmpty());
+
+  // A copy of a store another user works in is allowed: it only reads.
+  ASSERT_TRUE(ex.FijarCarpeta(Datos()));
+  ex.Seleccionar(QStringLiteral("OBRA1"));
+  ex.OperacionCopiar();
+  ASSERT_TRUE(ex.FijarCarpeta(destino));
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionPegar();
+  ComprobarProyecto(destino + QStringLiteral("OBRA1"), f);
+}
+
+TEST_F(ExploradorPrueba, EliminarPreguntaYEnviaALaPapelera) {
+  CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  Explorador& ex = En(QString());
+  ex.OperacionEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No ha seleccionado un Proyecto")));
+  ex.Seleccionar(QStringLiteral("OBRA1"));
+  GuionUsuario::Responder(RespNo);
+  ex.OperacionEliminar();
+  EXPECT_TRUE(QuedaAlgo(Datos() + QStringLiteral("OBRA1")));
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("En realidad desea eliminar el Proyecto [OBRA1] ?")));
+  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("OBRA1")));
+  EXPECT_EQ(EnPapelera().size(), 4);
+  EXPECT_TRUE(LogUso().contains(QStringLiteral("Eliminar")));
+  EXPECT_TRUE(ex.Proyectos().isEmpty());
+  EXPECT_TRUE(ex.Seleccion().isEmpty());
+}
+
+TEST_F(ExploradorPrueba, ElegirDejaLaRutaBaseEnAlmacenElegido) {
+  CrearProyecto(Datos(), QStringLiteral("Obra1"), QStringLiteral("UNO"), QStringLiteral("cao"));
+  Explorador& ex = En(QString());
+  EXPECT_FALSE(ex.ElegirProyecto());
+  EXPECT_TRUE(Almacen().AlmacenElegido.isEmpty());
+  ex.Seleccionar(QStringLiteral("Obra1"));
+  EXPECT_TRUE(ex.ElegirProyecto());
+  EXPECT_EQ(Almacen().AlmacenElegido, Datos() + QStringLiteral("Obra1"));
+  // Loading again forgets the choice.
+  ex.Cargar();
+  EXPECT_TRUE(Almacen().AlmacenElegido.isEmpty());
+}
+
+TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
+  CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("EDIFICIO ÁLAMO"));
+  // A contract file of one whole record and a half: doubtful.
+  prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.CON"), std::string(14014 + 7000, ' '));
+  EXPECT_EQ(TextoInformacionProyecto(Datos() + QStringLiteral("OBRA1")),
+            QStringLiteral("Obra:  EDIFICIO ÁLAMO\nContratista:  CONSTRUCTORA PEÑA\nPropietario:  PROPIETARIO S.A.\n\n"
+                           "2 Insumos \n Centros de Costo \n1 Empleados \n Proveedores / Contratistas \n1?? Contratos \n\n"
+                           " Revisión: VELMARA 1.83"));
+  // A header of two lines: empty owner and contractor.
+  prueba::EscribirBytes(Datos() + QStringLiteral("CORTA.CAO"), "VELMARA 1.83\r\nCORTA\r\n");
+  Explorador& ex = En(QStringLiteral("CORTA"));
+  ex.OperacionInformacion();
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, Datos() + QStringLiteral("CORTA"));
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n Insumos ")));
+}
+
+TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.ZIP"), "viejo");
+  int llamadas = 0;
+  ServiciosExplorador().ComprimirRespaldo = [&](const QString& a, const QStringList& l, const QString& c) {
+    ++llamadas;
+    return ComprimirArchivos(a, l, c);
+  };
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  GuionUsuario::Responder(RespNo);  // declined: nothing
+  ex.OperacionBackup();
+  EXPECT_EQ(llamadas, 0);
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  GuionUsuario::Responder(RespSi);  // open the folder
+  ex.OperacionBackup();
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Asegúrese de que hay suficiente espacio en  [") + Datos().chopped(1) +
+                                     u']'));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se creó la copia de seguridad: [OBRA1.ZIP]")));
+  QStringList miembros;
+  QString comentario;
+  ASSERT_EQ(LeerIndiceZip(Datos() + QStringLiteral("OBRA1.ZIP"), &miembros, &comentario), ZipCorrecto);
+  miembros.sort();
+  EXPECT_EQ(miembros, (QStringList{QStringLiteral("OBRA1.CAO"), QStringLiteral("OBRA1.EMP"), QStringLiteral("OBRA1.ISU"),
+                                   QStringLiteral("OBRA1.PFJ")}));
+  EXPECT_EQ(PeticionesEscritorio().size(), 1);
+
+  // A failed archive says so.
+  ServiciosExplorador().ComprimirRespaldo = [](const QString&, const QStringList&, const QString&) { return 3; };
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionBackup();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al intentar crear la copia\nde seguridad.")));
+}
+
+TEST_F(ExploradorPrueba, NuevaCarpeta) {
+  ex_.Cargar();
+  int avisos = 0;
+  ex_.AlCambiarCarpetas = [&] { ++avisos; };
+  GuionUsuario::ResponderTexto(QStringLiteral("mal&nombre"));
+  EXPECT_FALSE(ex_.OperacionCrearCarpeta());
+  GuionUsuario::ResponderTexto(QStringLiteral(" Obras 2024 "));
+  EXPECT_TRUE(ex_.OperacionCrearCarpeta());
+  EXPECT_TRUE(QFileInfo(Datos() + QStringLiteral("Obras 2024")).isDir());
+  GuionUsuario::ResponderTexto(QStringLiteral("Obras 2024"));
+  EXPECT_FALSE(ex_.OperacionCrearCarpeta());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ya existe un carpeta con el nombre: Obras 2024")));
+  EXPECT_EQ(avisos, 1);
+}
+
+// ---- The window ---------------------------------------------------------------------------
+
+TEST_F(ExploradorPrueba, VentanaListaElijeConEnterYEscQuitaPrimeroLaMarca) {
+  CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  CrearProyecto(Datos(), QStringLiteral("OBRA2"), QStringLiteral("DOS"));
+  CrearProyecto(Datos(), QStringLiteral("OBRA3"), QStringLiteral("TRES"));
+  QDir().mkpath(Datos() + QStringLiteral("Archivo"));
+  VentanaExplorador v;
+  v.Cargar();
+  v.resize(1000, 640);
+  EXPECT_EQ(v.windowTitle(), QStringLiteral("Explorador de Proyectos"));
+  EXPECT_EQ(v.File1()->count(), 3);
+  EXPECT_EQ(v.Estado()->text(), QStringLiteral("[ ") + Datos().chopped(1) + QStringLiteral(" ] - 3 Proyectos"));
+  EXPECT_EQ(v.Arbol()->Actual(), 2);
+  EXPECT_EQ(v.Boton(0)->toolTip(), QStringLiteral(" Renombrar Proyecto [F2] "));
+  EXPECT_EQ(v.Boton(1)->x(), 30 + 79);
+  EXPECT_EQ(v.Boton(1)->y(), 8);
+  bool carpeta = false;
+  for (int i = 0; i < v.Dir1()->count(); ++i) carpeta |= v.Dir1()->item(i)->text().trimmed() == QLatin1String("Archivo");
+  EXPECT_TRUE(carpeta);
+
+  // Tree keys: Home the desktop, End the last place, Mi PC leaves the lists as they are.
+  QTest::keyClick(v.Arbol(), Qt::Key_Home);
+  EXPECT_EQ(v.Arbol()->Actual(), 1);
+  QTest::keyClick(v.Arbol(), Qt::Key_Up);
+  EXPECT_EQ(v.Arbol()->Actual(), 1);
+  QTest::keyClick(v.Arbol(), Qt::Key_End);
+  EXPECT_EQ(v.Arbol()->Actual(), int(v.Arbol()->Entradas().size()));
+  v.DirTreeChDir(3);
+  EXPECT_EQ(v.Estado()->text(), QStringLiteral("[ Mi PC ]"));
+  v.DirTreeChDir(2);
+
+  // A copy shows the mark; Esc clears it and only then closes.
+  v.File1()->setCurrentRow(1);
+  QTest::keyClick(v.File1(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(v.Label1()->isHidden());
+  EXPECT_EQ(v.Label1()->text(), QStringLiteral("COPIADO: ") + Datos() + QStringLiteral("OBRA2"));
+  v.show();
+  QTest::keyClick(&v, Qt::Key_Escape);
+  EXPECT_TRUE(v.Label1()->isHidden());
+  EXPECT_TRUE(v.isVisible());
+
+  QTest::keyClick(v.File1(), Qt::Key_Return);
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  EXPECT_EQ(Almacen().AlmacenElegido, Datos() + QStringLiteral("OBRA2"));
+
+  // Delete key in the list asks about the selected store.
+  v.show();
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespNo);
+  QTest::keyClick(v.File1(), Qt::Key_Delete);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("[OBRA2]")));
+  v.hide();
+
+  // A picture of the window for a look by eye, when asked for.
+  const QByteArray captura = qgetenv("VELMARA_CAPTURA_EXPLORADOR");
+  if (!captura.isEmpty()) {
+    v.Logica().Seleccionar(QStringLiteral("OBRA1"));
+    v.Logica().OperacionCortar();
+    v.Logica().ActualizarLista();
+    v.grab().save(QString::fromLocal8Bit(captura));
+  }
+}
+
+TEST_F(ExploradorPrueba, AdministradorDeProyectosLlegaAlExplorador) {
+  ReiniciarServiciosAlmacen();
+  RegistrarExplorador();
+  ASSERT_TRUE(bool(ServiciosAlmacen().MostrarExplorador));
+}
+
+}  // namespace
+}  // namespace velmara
