@@ -1,9 +1,8 @@
 #include "kernel/cambio_codigos.h"
 
-#include <QGuiApplication>
-
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
@@ -15,20 +14,6 @@ namespace velmara {
 namespace {
 
 constexpr int kLargoCodigo = 9;
-
-// Hourglass while whole files are rewritten (only when a GUI runs).
-class RelojArena {
- public:
-  RelojArena() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (activo_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~RelojArena() {
-    if (activo_) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool activo_;
-};
 
 // The pairs that change something, blanks trimmed.
 TablaCambiosCodigo Efectivos(const TablaCambiosCodigo& pares) {
@@ -158,7 +143,7 @@ bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::s
   } else {
     return true;
   }
-  RelojArena reloj;
+  PunteroEspera reloj;
   for (const Destino& d : destinos)
     if (!RecorrerArchivo(d, pares)) return false;
   return true;
@@ -182,7 +167,7 @@ bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& paresDados, std::
   } else {
     return true;
   }
-  RelojArena reloj;
+  PunteroEspera reloj;
   return RecorrerArchivo(d, pares);
 }
 

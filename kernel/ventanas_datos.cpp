@@ -1,12 +1,12 @@
 #include "kernel/ventanas_datos.h"
 
-#include <QGuiApplication>
 #include <QUrl>
 
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
@@ -73,23 +73,6 @@ void QuitarRegistroVentanasDatos() { Reg() = Registro{}; }
 
 // ---- Opening a data window on a record named in a report
 
-namespace {
-
-class RelojArena {
- public:
-  RelojArena() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (activo_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~RelojArena() {
-    if (activo_) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool activo_;
-};
-
-}  // namespace
-
 void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra) {
   struct Fila {
     const char* palabra;
@@ -121,7 +104,7 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
   }
   NumeroRegistro registro = 0;
   {
-    RelojArena reloj;
+    PunteroEspera reloj;
     registro = BuscarCodigoAlmacen(*f->ruta, numero);
   }
   if (registro == 0) return;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStringList>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/listas.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
@@ -44,25 +44,6 @@ namespace velmara {
 namespace {
 
 const QString kRecuperado = QStringLiteral("Almacén recuperado automáticamente por VELMARA el ");
-
-// Hourglass pointer for the life of a scope.
-class RelojArena {
- public:
-  RelojArena() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      activo_ = true;
-    }
-  }
-  ~RelojArena() {
-    if (activo_) QGuiApplication::restoreOverrideCursor();
-  }
-  RelojArena(const RelojArena&) = delete;
-  RelojArena& operator=(const RelojArena&) = delete;
-
- private:
-  bool activo_ = false;
-};
 
 Velmaraf* Principal() { return qobject_cast<Velmaraf*>(VentanaPrincipal()); }
 
@@ -375,7 +356,7 @@ bool AbrirAlmacen(const QString& ruta) {
     EliminarArchivosTrabajo(1);
   }
 
-  RelojArena reloj;
+  PunteroEspera reloj;
   ResultadoCabecera r = LeerCabeceraAlmacen();
   if (r == ResultadoCabecera::Danada && !reparado) {
     // A header cut short loads nothing: rebuild it rather than show the previous store's data.
@@ -467,7 +448,7 @@ bool GrabarAlmacen(int comoOtro) {
         a.AlmacenActual = viejo;
         return false;
       }
-      RelojArena reloj;
+      PunteroEspera reloj;
       if (!CopiarAlmacenComo(elegido)) {
         a.AlmacenActual = viejo;
         MsgBox(QStringLiteral("No se pudo grabar el almacén en:\n") + elegido +
@@ -605,7 +586,7 @@ void ClickEliminar() {
              Msg::SiNo | Msg::Critico, QStringLiteral("Eliminar Almacén")) != RespSi)
     return;
   if (!AlmacenLibreDeBloqueos(elegido)) return;
-  RelojArena reloj;
+  PunteroEspera reloj;
   // A file the trash refused stays where it was (the user has been told): the store is not gone.
   if (!EliminarArchivosAlmacen(elegido, true)) return;
   RegistrarActividad(RutaLogUso(), elegido, ActividadEliminar);
@@ -631,7 +612,7 @@ void ClickRenombrar() {
   // Both stores are rewritten whole: nobody else may be working in either.
   if (!AlmacenLibreDeBloqueos(viejo) || !AlmacenLibreDeBloqueos(nuevo)) return;
   {
-    RelojArena reloj;
+    PunteroEspera reloj;
     AsignarRutasAlmacen(viejo);
     if (!CopiarAlmacenComo(nuevo)) {
       MsgBox(QStringLiteral("No se pudo copiar el almacén a:\n") + nuevo +
