@@ -9,6 +9,7 @@
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/kernel/archivo_codigos.h"
 
 namespace velmara {
 namespace {
@@ -40,11 +41,6 @@ class IndicesAlmacenPrueba : public prueba::EntornoPrueba {
     r.resize(size_t(L), ' ');
     return r;
   }
-  static void Escribir(const QString& ruta, const std::vector<std::string>& codigos, int L) {
-    std::string b;
-    for (const auto& c : codigos) b += Registro(c, L);
-    ASSERT_TRUE(prueba::EscribirBytes(ruta, b));
-  }
   // Another user's save, written in place a little later.
   static void EscribirEnSitio(const QString& ruta, qint64 pos, const std::string& bytes) {
     QFile f(ruta);
@@ -58,11 +54,11 @@ class IndicesAlmacenPrueba : public prueba::EntornoPrueba {
 };
 
 TEST_F(IndicesAlmacenPrueba, LoadsEveryFileWithItsProgressText) {
-  Escribir(RutasAlmacen().RutaInsumos, {"CEM01", "ARE02", "GRA03"}, 400);
-  Escribir(RutasAlmacen().RutaCentros, {"C1"}, 300);
-  Escribir(RutasAlmacen().RutaContratos, {"K1", "K2"}, 14014);
-  Escribir(RutasAlmacen().RutaFrentes, {"F1", "F2"}, 20);
-  Escribir(RutasAlmacen().RutaCopiaRecursosItems, {"R1"}, 180);
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaInsumos, 400, {"CEM01", "ARE02", "GRA03"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaCentros, 300, {"C1"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaContratos, 14014, {"K1", "K2"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaFrentes, 20, {"F1", "F2"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaCopiaRecursosItems, 180, {"R1"});
   IndiceGrabarCodigo(&IndicesAlmacen().IndiceCopiaRecursosItems, 1, "PREVIO");
   IndiceGrabarCodigo(&IndicesAlmacen().IndiceSalidas, 1, "VIEJO");
 
@@ -88,7 +84,7 @@ TEST_F(IndicesAlmacenPrueba, LoadsEveryFileWithItsProgressText) {
 }
 
 TEST_F(IndicesAlmacenPrueba, LinkedBudgetLoadsItsIndexesAndTheResourceCopy) {
-  Escribir(RutasAlmacen().RutaCopiaRecursosItems, {"R1", "R2"}, 180);
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaCopiaRecursosItems, 180, {"R1", "R2"});
   CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("PPTO");
   int llamadas = 0;
   EnlacePresupuesto().ValidarPresupuestoAsociado = [] { return true; };
@@ -109,7 +105,7 @@ TEST_F(IndicesAlmacenPrueba, LinkedBudgetLoadsItsIndexesAndTheResourceCopy) {
 
 TEST_F(IndicesAlmacenPrueba, FreshnessCatchesWhatOthersChanged) {
   const QString isu = RutasAlmacen().RutaInsumos;
-  Escribir(isu, {"A1", "A2", "A3"}, 400);
+  prueba::EscribirArchivoCodigos(isu, 400, {"A1", "A2", "A3"});
   CargarIndicesAlmacen(false);
   EXPECT_TRUE(VerificarIndiceVigente(isu));
 
@@ -160,10 +156,10 @@ TEST_F(IndicesAlmacenPrueba, FreshnessEdgeCases) {
   // The file grew past the index's last block: false, and no message.
   std::vector<std::string> codigos;
   for (int i = 1; i <= 60; ++i) codigos.push_back("S" + std::to_string(i));
-  Escribir(sal, std::vector<std::string>(codigos.begin(), codigos.begin() + 50), 3900);
+  prueba::EscribirArchivoCodigos(sal, 3900, std::vector<std::string>(codigos.begin(), codigos.begin() + 50));
   CargarIndicesAlmacen(false);
   EXPECT_TRUE(VerificarIndiceVigente(sal));
-  Escribir(sal, codigos, 3900);
+  prueba::EscribirArchivoCodigos(sal, 3900, codigos);
   EXPECT_FALSE(VerificarIndiceVigente(sal));
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 
@@ -175,7 +171,7 @@ TEST_F(IndicesAlmacenPrueba, FreshnessEdgeCases) {
   int L = 0;
   EXPECT_EQ(IndiceDeArchivo(Programa() + QStringLiteral("PUC.DAT"), &L), &IndicesAlmacen().IndicePuc);
   EXPECT_EQ(L, 120);
-  Escribir(Programa() + QStringLiteral("PUC.DAT"), {"1105", "1110"}, 120);
+  prueba::EscribirArchivoCodigos(Programa() + QStringLiteral("PUC.DAT"), 120, {"1105", "1110"});
   EXPECT_FALSE(VerificarIndiceVigente(Programa() + QStringLiteral("PUC.DAT")));
   IndiceCargar(false, Programa() + QStringLiteral("PUC.DAT"), 120, 1, 9, &IndicesAlmacen().IndicePuc);
   EXPECT_TRUE(VerificarIndiceVigente(Programa() + QStringLiteral("PUC.DAT")));

@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/kernel/archivo_codigos.h"
 
 namespace velmara {
 namespace {
@@ -285,9 +286,9 @@ class AbrirDesdeInforme : public Permisos_ {
     QuitarRegistroVentanasDatos();
     Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
     AsignarRutasAlmacen(Almacen().AlmacenActual);
-    Archivo(RutasAlmacen().RutaSalidas, 3900, {"SDA000001", "SDA000002"});
-    Archivo(RutasAlmacen().RutaPagosMO, 14014, {"PMO000001"});
-    Archivo(RutasAlmacen().RutaInsumos, 400, {"000000001", "000000002", "000000003"});
+    prueba::EscribirArchivoCodigos(RutasAlmacen().RutaSalidas, 3900, {"SDA000001", "SDA000002"});
+    prueba::EscribirArchivoCodigos(RutasAlmacen().RutaPagosMO, 14014, {"PMO000001"});
+    prueba::EscribirArchivoCodigos(RutasAlmacen().RutaInsumos, 400, {"000000001", "000000002", "000000003"});
     for (int c = 1; c <= NumeroVentanasDatos; ++c)
       RegistrarVentanaDatos(c, [this, c](bool modal) {
         const VistaVentana& v = EstadoVentanas()[c];
@@ -300,15 +301,6 @@ class AbrirDesdeInforme : public Permisos_ {
     ReiniciarIndicesAlmacen();
     ReiniciarRutasAlmacen();
     Permisos_::TearDown();
-  }
-  static void Archivo(const QString& ruta, int largo, const std::vector<std::string>& codigos) {
-    std::string b;
-    for (const auto& c : codigos) {
-      std::string r = RegistroEnBlanco(largo);
-      FijarCampo(r, {1, 9}, c);
-      b += r;
-    }
-    ASSERT_TRUE(prueba::EscribirBytes(ruta, b));
   }
   struct Apertura {
     int codigo;

@@ -7,6 +7,7 @@
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/kernel/archivo_codigos.h"
 
 namespace velmara {
 namespace {
@@ -25,10 +26,10 @@ class PilaRetorno_ : public prueba::EntornoPrueba {
     AsignarRutasAlmacen(Almacen().AlmacenActual);
     RegistrarAperturaDiferida([this](const QString& p) { palabras.push_back(p); });
     const TablaRutasAlmacen& r = RutasAlmacen();
-    Archivo(r.RutaCentros, 300, {"000000001", "000000004"});
-    Archivo(r.RutaSalidas, 3900, {"SDA000030", "SDA000031"});
-    Archivo(r.RutaContratos, 14014, {"K0", "K1"});
-    Archivo(r.RutaPagosGenerales, 14014, {"PGR000001", "PGR000002", "PGR000003"});
+    prueba::EscribirArchivoCodigos(r.RutaCentros, 300, {"000000001", "000000004"});
+    prueba::EscribirArchivoCodigos(r.RutaSalidas, 3900, {"SDA000030", "SDA000031"});
+    prueba::EscribirArchivoCodigos(r.RutaContratos, 14014, {"K0", "K1"});
+    prueba::EscribirArchivoCodigos(r.RutaPagosGenerales, 14014, {"PGR000001", "PGR000002", "PGR000003"});
   }
   void TearDown() override {
     QuitarRegistroVentanasDatos();
@@ -37,15 +38,6 @@ class PilaRetorno_ : public prueba::EntornoPrueba {
     ReiniciarIndicesAlmacen();
     ReiniciarRutasAlmacen();
     prueba::EntornoPrueba::TearDown();
-  }
-  static void Archivo(const QString& ruta, int largo, const std::vector<std::string>& codigos) {
-    std::string b;
-    for (const auto& c : codigos) {
-      std::string r = RegistroEnBlanco(largo);
-      FijarCampo(r, {1, 9}, c);
-      b += r;
-    }
-    ASSERT_TRUE(prueba::EscribirBytes(ruta, b));
   }
   static void EsVista(int codigo, int registro, int linea) {
     const VistaVentana& v = EstadoVentanas()[codigo];
@@ -90,7 +82,7 @@ TEST_F(PilaRetorno_, CodigoAusenteOCierreCanceladoDejanElDocumentoAbierto) {
   EXPECT_TRUE(palabras.empty());
   EXPECT_EQ(EstadoVentanas()[VentanaCentros].RegistroActual, antes.RegistroActual);
   // The probe is not upper-cased.
-  Archivo(RutasAlmacen().RutaCentros, 300, {"c4"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaCentros, 300, {"c4"});
   EXPECT_FALSE(AbrirMaestroDesdeDocumento("SDA000031", 'S', "C4", 'C', 3, [] { return true; }));
 }
 
@@ -122,7 +114,7 @@ TEST_F(PilaRetorno_, DosSaltosAnidadosNecesitanDosRetornos) {
 
 TEST_F(PilaRetorno_, DocumentoBorradoMientrasTantoNoSeReabre) {
   ASSERT_TRUE(AbrirMaestroDesdeDocumento("SDA000031", 'S', "000000004", 'C', 7, [] { return true; }));
-  Archivo(RutasAlmacen().RutaSalidas, 3900, {"SDA000030"});
+  prueba::EscribirArchivoCodigos(RutasAlmacen().RutaSalidas, 3900, {"SDA000030"});
   EXPECT_FALSE(VolverDocumentoAnterior());
   EXPECT_EQ(Retorno().NivelesRetorno(), 0);
   EXPECT_EQ(palabras.size(), 1u);
