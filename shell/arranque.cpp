@@ -30,6 +30,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/fuentes.h"
 #include "shell/menus_logica.h"
@@ -149,7 +150,6 @@ void ReiniciarServiciosPrograma() {
   s.GrabarBackupAutomatico = [] {};
   s.EliminarBackupsAntiguos = [] {};
   s.NombreObra = [] { return CabeceraAlmacen().NombreObra; };
-  s.NuevoAlmacenVacio = PrepararAlmacenSinTitulo;
   s.LeerConfigRegional = [] {
     return std::make_pair(LeerConfigRegional(ItemRegional::SeparadorDecimal),
                           LeerConfigRegional(ItemRegional::SeparadorMiles));
@@ -344,25 +344,6 @@ QStringList PalabrasCierreSesion(const QString& clave) {
   return palabras;
 }
 
-// ---- Untitled store -------------------------------------------------------------------------
-
-void PrepararAlmacenSinTitulo() {
-  EstadoAlmacen& a = Almacen();
-  a.AlmacenActual.clear();
-  if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
-  QString carpeta = Config().DirectorioDatos.isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
-  if (!carpeta.endsWith(u'/')) carpeta += u'/';
-  CrearCarpetas(carpeta);
-  a.AlmacenTemporal = BuscarNombreTemporal(carpeta);
-  AsignarRutasAlmacen(a.AlmacenTemporal);
-  EliminarArchivosAlmacen(a.AlmacenTemporal, false);
-  CargarPermisos(0);
-  DatosGeneralesPredeterminados();
-  ReiniciarEstadoVentanas();
-  IniciarOpcionesInformes();
-  a.AlmacenSinGrabar = 0;
-}
-
 // ---- Start-up -------------------------------------------------------------------------------
 
 std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
@@ -434,7 +415,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   SembrarImagenesPrograma(esquema);
   ventana->CrearBarraHerramientas(CarpetaPrograma() + esquema + u'/');
   ServiciosPrograma().EliminarBackupsAntiguos();
-  ServiciosPrograma().NuevoAlmacenVacio();
+  NuevoAlmacenVacio();
   ventana->ConfigurarPanelDescriptivo(QFont().family());
 
   if (!p.LineaComandos.isEmpty()) {

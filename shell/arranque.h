@@ -35,8 +35,6 @@ struct ServiciosArranque {
   std::function<void()> GrabarBackupAutomatico;
   std::function<void()> EliminarBackupsAntiguos;
   std::function<QString()> NombreObra;
-  // Prepares the empty untitled store.
-  std::function<void()> NuevoAlmacenVacio;
   // Separators of the locale's numbers: decimal, thousands.
   std::function<std::pair<QString, QString>()> LeerConfigRegional;
   // The splash shown while the start-up runs (not modal, above other windows, deleted
@@ -88,9 +86,6 @@ QString BaseLineaComandos(const QString& linea);
 // own line; without words no line end, so the next record continues the line.
 void AnotarRegistroAccesos(const QStringList& palabras);
 QString RutaRegistroAccesos();
-// Prepares an empty untitled store "~~TMP" and a number in the data folder, with the
-// general data of a new store, fresh window views and report options.
-void PrepararAlmacenSinTitulo();
 // The work's name shown in the caption.
 QString NombreObraActual();
 // The password window: asks up to three times. True with the typed text in *clave when

@@ -791,7 +791,6 @@ void RegistrarOrdenesAlmacen() {
   ServiciosArranque& s = ServiciosPrograma();
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };
   s.AbrirAlmacen = [](const QString& base) { AbrirAlmacen(base); };
-  s.NuevoAlmacenVacio = NuevoAlmacenVacio;
 }
 
 }  // namespace velmara

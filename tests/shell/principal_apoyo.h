@@ -10,6 +10,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
+#include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
@@ -30,6 +31,7 @@ class EntornoPrincipal : public EntornoPrueba {
   }
   static void Reiniciar() {
     ReiniciarPrograma();
+    ReiniciarCicloAlmacen();
     ReiniciarPermisos();
     ReiniciarCabeceraAlmacen();
     ReiniciarEstadoVentanas();
