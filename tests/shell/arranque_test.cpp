@@ -4,6 +4,8 @@
 #include <QLockFile>
 
 #include "kernel/configuracion.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
 #include "shell/ciclo_almacen.h"
 #include "tests/shell/principal_apoyo.h"
 
@@ -201,6 +203,22 @@ TEST_F(ArranquePrueba, EdicionEspecialMuestraSuInforme) {
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->Entrada(QStringLiteral("mnuEspecial"))->isVisible());
   EXPECT_FALSE(v->Entrada(QStringLiteral("mnuExportarDDE"))->isChecked());
+}
+
+TEST_F(ArranquePrueba, PlanDeCuentasIndexadoAlArrancar) {
+  ReiniciarIndicesAlmacen();
+  std::string puc;
+  for (const std::string c : {"1105", "110505", "2205"}) puc += c + std::string(120 - c.size(), ' ');
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("PUC.DAT"), puc));
+  ASSERT_NE(Arrancar(), nullptr);
+  const IndiceCodigos& indice = IndicesAlmacen().IndicePuc;
+  EXPECT_EQ(IndiceContarCodigos(indice), 3);
+  EXPECT_EQ(IndiceBuscarCodigo(indice, "110505"), 2);
+  EXPECT_TRUE(VerificarIndiceVigente(Programa() + QStringLiteral("PUC.DAT")));
+  // A new untitled store reloads the store's indexes, not the chart of accounts.
+  NuevoAlmacenVacio();
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndicePuc, "2205"), 3);
+  ReiniciarIndicesAlmacen();
 }
 
 TEST_F(ArranquePrueba, PreguntaDeGrabarAlSalirYLoQueQuedaEnDisco) {
