@@ -295,8 +295,12 @@ VentanaExplorador::VentanaExplorador(QWidget* padre) : QDialog(padre) {
 
   arbol_ = new ArbolLugares(this);
   arbol_->setObjectName(QStringLiteral("Picture1"));
-  dir1_ = new QListWidget(this);
+  dir1_ = new QTreeWidget(this);
   dir1_->setObjectName(QStringLiteral("Dir1"));
+  dir1_->setHeaderHidden(true);
+  dir1_->setRootIsDecorated(false);
+  dir1_->setIndentation(10);
+  dir1_->setItemsExpandable(false);
   file1_ = new QListWidget(this);
   file1_->setObjectName(QStringLiteral("File1"));
   file1_->installEventFilter(this);
@@ -309,9 +313,11 @@ VentanaExplorador::VentanaExplorador(QWidget* padre) : QDialog(padre) {
   estado_->setContentsMargins(4, 0, 4, 0);
 
   connect(arbol_, &ArbolLugares::Elegida, this, &VentanaExplorador::DirTreeChDir);
-  connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
+  connect(dir1_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* it) {
     if (!it || llenando_) return;
-    logica_.FijarCarpeta(it->data(Qt::UserRole).toString());
+    // Moving rebuilds the list this item belongs to: do it once the signal is over.
+    const QString ruta = it->data(0, Qt::UserRole).toString();
+    QMetaObject::invokeMethod(this, [this, ruta] { logica_.FijarCarpeta(ruta); }, Qt::QueuedConnection);
   });
   connect(file1_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* it) {
     if (llenando_) return;
@@ -382,10 +388,14 @@ void VentanaExplorador::UbicarHerramientasExplorador() {
 
 void VentanaExplorador::MostrarMarca() {
   const QString t = logica_.TextoMarca();
-  label1_->setText(t);
-  label1_->adjustSize();
   QLabel* ultimo = imgTool_[9];
-  label1_->move(ultimo->x() + ultimo->width() + 16, ultimo->y() + (ultimo->height() - label1_->height()) / 2);
+  const int x = ultimo->x() + ultimo->width() + 16;
+  // A long path is shortened in its middle to fit the panel; the tooltip keeps it whole.
+  const int ancho = std::max(40, width() - x - 8);
+  label1_->setText(label1_->fontMetrics().elidedText(t, Qt::ElideMiddle, ancho));
+  label1_->setToolTip(t);
+  label1_->adjustSize();
+  label1_->move(x, ultimo->y() + (ultimo->height() - label1_->height()) / 2);
   label1_->setVisible(!t.isEmpty());
 }
 
@@ -404,6 +414,7 @@ void VentanaExplorador::Ubicar() {
 void VentanaExplorador::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   Ubicar();
+  MostrarMarca();
 }
 
 void VentanaExplorador::showEvent(QShowEvent* e) {
@@ -425,21 +436,22 @@ void VentanaExplorador::LlenarCarpetas() {
     cadena.prepend(d.absolutePath());
     if (d.isRoot() || !d.cdUp()) break;
   }
-  int nivel = 0;
-  QListWidgetItem* actualItem = nullptr;
+  QTreeWidgetItem* actualItem = nullptr;
   for (const QString& c : cadena) {
     const QString nombre = c == QLatin1String("/") ? QStringLiteral("/") : QFileInfo(c).fileName();
-    auto* it = new QListWidgetItem(s->standardIcon(QStyle::SP_DirOpenIcon),
-                                   QString(qMin(nivel, 12) * 2, u' ') + nombre, dir1_);
-    it->setData(Qt::UserRole, c);
+    auto* it = actualItem ? new QTreeWidgetItem(actualItem) : new QTreeWidgetItem(dir1_);
+    it->setText(0, nombre);
+    it->setIcon(0, s->standardIcon(QStyle::SP_DirOpenIcon));
+    it->setData(0, Qt::UserRole, c);
     actualItem = it;
-    ++nivel;
   }
   for (const QString& n : SubcarpetasDe(actual)) {
-    auto* it = new QListWidgetItem(s->standardIcon(QStyle::SP_DirClosedIcon),
-                                   QString(qMin(nivel, 12) * 2, u' ') + n, dir1_);
-    it->setData(Qt::UserRole, QDir(actual).filePath(n));
+    auto* it = actualItem ? new QTreeWidgetItem(actualItem) : new QTreeWidgetItem(dir1_);
+    it->setText(0, n);
+    it->setIcon(0, s->standardIcon(QStyle::SP_DirClosedIcon));
+    it->setData(0, Qt::UserRole, QDir(actual).filePath(n));
   }
+  dir1_->expandAll();
   if (actualItem) dir1_->setCurrentItem(actualItem);
   llenando_ = false;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <QDialog>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -56,7 +57,7 @@ class VentanaExplorador : public QDialog {
 
   Explorador& Logica() { return logica_; }
   ArbolLugares* Arbol() const { return arbol_; }
-  QListWidget* Dir1() const { return dir1_; }
+  QTreeWidget* Dir1() const { return dir1_; }
   QListWidget* File1() const { return file1_; }
   QLabel* Estado() const { return estado_; }
   QLabel* Label1() const { return label1_; }
@@ -92,7 +93,7 @@ class VentanaExplorador : public QDialog {
   picPick picPickOn_;
   QLabel* label1_ = nullptr;
   ArbolLugares* arbol_ = nullptr;
-  QListWidget* dir1_ = nullptr;
+  QTreeWidget* dir1_ = nullptr;
   QListWidget* file1_ = nullptr;
   QLabel* estado_ = nullptr;
   int anterior_ = 0;

@@ -439,6 +439,7 @@ TEST_F(ExploradorPrueba, VentanaListaElijeConEnterYEscQuitaPrimeroLaMarca) {
   CrearProyecto(Datos(), QStringLiteral("OBRA2"), QStringLiteral("DOS"));
   CrearProyecto(Datos(), QStringLiteral("OBRA3"), QStringLiteral("TRES"));
   QDir().mkpath(Datos() + QStringLiteral("Archivo"));
+  Config().FondoPanel = 14406611;
   VentanaExplorador v;
   v.Cargar();
   v.resize(1000, 640);
@@ -449,9 +450,16 @@ TEST_F(ExploradorPrueba, VentanaListaElijeConEnterYEscQuitaPrimeroLaMarca) {
   EXPECT_EQ(v.Boton(0)->toolTip(), QStringLiteral(" Renombrar Proyecto [F2] "));
   EXPECT_EQ(v.Boton(1)->x(), 30 + 79);
   EXPECT_EQ(v.Boton(1)->y(), 8);
-  bool carpeta = false;
-  for (int i = 0; i < v.Dir1()->count(); ++i) carpeta |= v.Dir1()->item(i)->text().trimmed() == QLatin1String("Archivo");
-  EXPECT_TRUE(carpeta);
+  const QList<QTreeWidgetItem*> hallados = v.Dir1()->findItems(QStringLiteral("Archivo"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(hallados.size(), 1);
+  EXPECT_EQ(v.Dir1()->currentItem()->text(0), QStringLiteral("datos"));
+  // Activating a folder moves there.
+  emit v.Dir1()->itemActivated(hallados.front(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.Logica().Carpeta(), Datos() + QStringLiteral("Archivo"));
+  EXPECT_EQ(v.File1()->count(), 0);
+  v.DirTreeChDir(2);
+  EXPECT_EQ(v.File1()->count(), 3);
 
   // Tree keys: Home the desktop, End the last place, Mi PC leaves the lists as they are.
   QTest::keyClick(v.Arbol(), Qt::Key_Home);
@@ -468,7 +476,8 @@ TEST_F(ExploradorPrueba, VentanaListaElijeConEnterYEscQuitaPrimeroLaMarca) {
   v.File1()->setCurrentRow(1);
   QTest::keyClick(v.File1(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(v.Label1()->isHidden());
-  EXPECT_EQ(v.Label1()->text(), QStringLiteral("COPIADO: ") + Datos() + QStringLiteral("OBRA2"));
+  EXPECT_EQ(v.Label1()->toolTip(), QStringLiteral("COPIADO: ") + Datos() + QStringLiteral("OBRA2"));
+  EXPECT_EQ(v.Logica().TextoMarca(), v.Label1()->toolTip());
   v.show();
   QTest::keyClick(&v, Qt::Key_Escape);
   EXPECT_TRUE(v.Label1()->isHidden());
