@@ -45,6 +45,11 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const Ind
 bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
                    QString* error = nullptr);
 
+// The same two with the open store's loaded indexes (kernel/indices_almacen.h): what the
+// payment window's save, paste and delete call.
+bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, QString* error = nullptr);
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, QString* error = nullptr);
+
 // True when the payment's "Anulado" flag is set.
 bool PagoAnulado(std::string_view pago);
 

@@ -14,6 +14,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
 
@@ -191,7 +192,18 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       // No exit and no directed requisition leaves no imputation detail at all.
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});
       int modoPurga = resumen ? 2 : 1;
-      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &error)) throw ErrorArchivoImputacion{error};
+      std::vector<size_t> reemplazados;
+      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &error, &reemplazados))
+        throw ErrorArchivoImputacion{error};
+      // The store's indexes of the files rewritten (sorted documents and payments above
+      // all) follow them, and know the files as they are now.
+      for (size_t i : reemplazados) {
+        int largo = 0;
+        IndiceCodigos* indice = IndiceDeArchivo(salidas[i].destino, &largo);
+        if (!indice || !salidas[i].datos) continue;
+        IndexarImagen(*salidas[i].datos, largo, indice);
+        indice->AnotarHuella(salidas[i].destino);
+      }
     } catch (const ErrorArchivoImputacion& e) {
       ok = false;
       error = e.mensaje;

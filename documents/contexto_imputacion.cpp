@@ -9,6 +9,7 @@
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
 
 namespace velmara {
@@ -91,6 +92,7 @@ const char* TablaRegistros::Datos(int64_t n) const {
 // ---- Indexes and context ----
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
+  Almacen = nullptr;
   IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, 1, 9, &Insumos);
   IndiceCargar(false, r.RutaCentros, RegCentro::Largo, 1, 9, &Centros);
   IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, 1, 9, &Proveedores);
@@ -100,6 +102,21 @@ void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
   IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, 1, 9, &Ingresos);
   IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, 1, 9, &Entradas);
 }
+
+void IndicesImputacion::UsarIndicesAlmacen() { Almacen = &IndicesAlmacen(); }
+
+const IndiceCodigos& IndicesImputacion::DeInsumos() const { return Almacen ? Almacen->IndiceInsumos : Insumos; }
+const IndiceCodigos& IndicesImputacion::DeCentros() const { return Almacen ? Almacen->IndiceCentros : Centros; }
+const IndiceCodigos& IndicesImputacion::DeProveedores() const {
+  return Almacen ? Almacen->IndiceProveedores : Proveedores;
+}
+const IndiceCodigos& IndicesImputacion::DeContratos() const { return Almacen ? Almacen->IndiceContratos : Contratos; }
+const IndiceCodigos& IndicesImputacion::DeSolicitudes() const {
+  return Almacen ? Almacen->IndiceSolicitudes : Solicitudes;
+}
+const IndiceCodigos& IndicesImputacion::DeOrdenes() const { return Almacen ? Almacen->IndiceOrdenes : Ordenes; }
+const IndiceCodigos& IndicesImputacion::DeIngresos() const { return Almacen ? Almacen->IndiceIngresos : Ingresos; }
+const IndiceCodigos& IndicesImputacion::DeEntradas() const { return Almacen ? Almacen->IndiceEntradas : Entradas; }
 
 void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   Insumos.Preparar(r.RutaInsumos, RegInsumo::Largo);

@@ -56,13 +56,30 @@ class TablaRegistros {
   bool intentado_ = false;
 };
 
-// The code indexes posting looks codes up in. Callers fill them from the store's loaded
-// indexes (IndiceCopiar) or load them from the files.
+struct TablaIndicesAlmacen;
+
+// The code indexes posting looks codes up in: the open store's loaded indexes
+// (UsarIndicesAlmacen, nothing copied), or indexes of its own, loaded from the files
+// (Cargar) or built by the rebuild from its images.
 struct IndicesImputacion {
   IndiceCodigos Insumos, Centros, Proveedores, Contratos;
   IndiceCodigos Solicitudes, Ordenes, Ingresos, Entradas;
-  // Loads every index from the store's files (code at 1 / 9).
+  const TablaIndicesAlmacen* Almacen = nullptr;  // when set, used instead of the own ones
+
+  // Loads its own indexes from the store's files (code at 1 / 9).
   void Cargar(const TablaRutasAlmacen& rutas);
+  // Looks codes up in the open store's indexes (kernel/indices_almacen.h).
+  void UsarIndicesAlmacen();
+
+  // The index in use for each file.
+  const IndiceCodigos& DeInsumos() const;
+  const IndiceCodigos& DeCentros() const;
+  const IndiceCodigos& DeProveedores() const;
+  const IndiceCodigos& DeContratos() const;
+  const IndiceCodigos& DeSolicitudes() const;
+  const IndiceCodigos& DeOrdenes() const;
+  const IndiceCodigos& DeIngresos() const;
+  const IndiceCodigos& DeEntradas() const;
 };
 
 // For the costing walk in memory: per insumo code, the numbers of the entry ("E") or

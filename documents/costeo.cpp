@@ -134,7 +134,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   const bool enIngresos = fuente == 'I';
   int64_t inicio = 1;
   if (!cursor.empty() && ind) {
-    const NumeroRegistro n = IndiceBuscarCodigo(enIngresos ? ind->Ingresos : ind->Entradas, cursor, -1);
+    const NumeroRegistro n = IndiceBuscarCodigo(enIngresos ? ind->DeIngresos() : ind->DeEntradas(), cursor, -1);
     if (n > 0) inicio = n;
   }
   const double skip = w.k;

@@ -169,9 +169,9 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   const IndiceCodigos* indice = nullptr;
   TablaRegistros* tabla = nullptr;
   switch (tipo) {
-    case DocOrdenes: indice = &ctx.Indices->Solicitudes; tabla = &ctx.Solicitudes; break;
-    case DocEntradas: indice = &ctx.Indices->Ordenes; tabla = &ctx.Ordenes; break;
-    case DocSalidas: indice = &ctx.Indices->Entradas; tabla = &ctx.Entradas; break;
+    case DocOrdenes: indice = &ctx.Indices->DeSolicitudes(); tabla = &ctx.Solicitudes; break;
+    case DocEntradas: indice = &ctx.Indices->DeOrdenes(); tabla = &ctx.Ordenes; break;
+    case DocSalidas: indice = &ctx.Indices->DeEntradas(); tabla = &ctx.Entradas; break;
     default: return;
   }
   const NumeroRegistro nb = IndiceBuscarCodigo(*indice, asociado, -1);
@@ -227,7 +227,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   const std::string fecha(RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
   const std::string grupoDoc(LeerCampo(reg, kGrupoDocumento));
   static const IndiceCodigos kVacio;
-  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->Insumos : kVacio;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
 
   bool resultado = false;
   double totalSalida = 0;
@@ -295,7 +295,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
     if (tipo == DocSalidas && ctx.Indices) {
       const std::string_view centro = RecortarCampo(LeerCampo(reg, {b + 32, 9}));
-      const NumeroRegistro nc = IndiceBuscarCodigo(ctx.Indices->Centros, centro, -1);
+      const NumeroRegistro nc = IndiceBuscarCodigo(ctx.Indices->DeCentros(), centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         std::string cen;
         ctx.Centros.Leer(nc, &cen);
@@ -329,7 +329,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
   if (tipo == DocEntradas && ctx.Indices) {
     const std::string_view prov = RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
-    const NumeroRegistro np = IndiceBuscarCodigo(ctx.Indices->Proveedores, prov, -1);
+    const NumeroRegistro np = IndiceBuscarCodigo(ctx.Indices->DeProveedores(), prov, -1);
     if (np > 0 && np <= ctx.Proveedores.NumRegistros()) {
       std::string pr;
       ctx.Proveedores.Leer(np, &pr);
@@ -376,6 +376,12 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesIm
   const bool r = ImputarDocumento(registro, modo, tipo, ctx);
   if (error) *error = ctx.Error;
   return r;
+}
+
+bool ImputarDocumento(std::string& registro, int modo, int tipo, QString* error) {
+  IndicesImputacion indices;
+  indices.UsarIndicesAlmacen();
+  return ImputarDocumento(registro, modo, tipo, indices, error);
 }
 
 }  // namespace velmara

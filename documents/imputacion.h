@@ -36,6 +36,10 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputac
 bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesImputacion& indices,
                       QString* error = nullptr);
 
+// The same with the open store's loaded indexes (kernel/indices_almacen.h): what a
+// document save calls.
+bool ImputarDocumento(std::string& registro, int modo, int tipo, QString* error = nullptr);
+
 // Writes the balances a cache holds into the records of the table (memory mode).
 void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
 

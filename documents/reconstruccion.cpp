@@ -465,7 +465,9 @@ bool AplicarPasos(const std::vector<Paso>& pasos) {
 }  // namespace
 
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
-                               void (*antesDeReemplazar)(void*), void* datos, QString* error) {
+                               void (*antesDeReemplazar)(void*), void* datos, QString* error,
+                               std::vector<size_t>* reemplazados) {
+  if (reemplazados) reemplazados->clear();
   std::vector<Paso> pasos;
   std::vector<int> abiertos;
   auto cerrar = [&] {
@@ -479,7 +481,8 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     for (const Paso& p : pasos)
       if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
   };
-  for (const SalidaReconstruccion& s : salidas) {
+  for (size_t i = 0; i < salidas.size(); ++i) {
+    const SalidaReconstruccion& s = salidas[i];
     Paso p;
     p.destino = s.destino;
     if (s.datos && !s.siempre && MismoContenido(s.destino, *s.datos)) continue;
@@ -494,6 +497,7 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
       abiertos.push_back(fd);
     }
     pasos.push_back(p);
+    if (reemplazados) reemplazados->push_back(i);
   }
   // Every new file on disk before the journal says they are complete.
   bool sincronizado = true;

@@ -84,8 +84,10 @@ struct SalidaReconstruccion {
 // Writes every output beside its target, then replaces the targets (see above). Before
 // the renames, antesDeReemplazar runs (the rebuild purges the report work files there).
 // False, with every target as it was and *error set, when a new file could not be written.
+// *reemplazados (may be null) receives the index in `salidas` of every file replaced.
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
-                               void (*antesDeReemplazar)(void*), void* datos, QString* error);
+                               void (*antesDeReemplazar)(void*), void* datos, QString* error,
+                               std::vector<size_t>* reemplazados = nullptr);
 // Finishes a replacement that was interrupted after its journal was written (a crash or
 // a kill during the renames). True when nothing was pending or it was finished.
 bool CompletarReconstruccionPendiente(const QString& base);

@@ -8,6 +8,7 @@
 #include "documents/imputacion.h"
 #include "documents/reconstruccion.h"
 #include "kernel/archivos.h"
+#include "kernel/indices_almacen.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
 
@@ -262,6 +263,24 @@ TEST_F(Reconstruccion, SalidasSinSaldo) {
   GuionUsuario::Limpiar();
   ASSERT_TRUE(ReconstruirAlmacen(0, 0));
   EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
+}
+
+// The open store's indexes follow the files the rebuild sorted, and stay fresh.
+TEST_F(Reconstruccion, IndicesDelAlmacenSiguenLosArchivosOrdenados) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  CargarIndicesAlmacen(false);
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceSalidas, "X1"), 3);
+  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceSalidas, "X1"), 1);
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndicePagosGenerales, "G1"), 1);
+  for (const QString* r : {&RutasAlmacen().RutaSalidas, &RutasAlmacen().RutaPagosGenerales, &RutasAlmacen().RutaInsumos,
+                           &RutasAlmacen().RutaContratos})
+    EXPECT_TRUE(VerificarIndiceVigente(*r)) << r->toStdString();
+  // A save then posts through the store's own indexes.
+  std::string s2 = NuevoDocumento("S2", "20240301", {{"A2", "4", "", "", ""}});
+  EXPECT_FALSE(ImputarDocumento(s2, ModoAplicar, DocSolicitudes));
+  EXPECT_EQ(Insumo(2, RegInsumo::Solicitudes), "9");
 }
 
 // An insumo without opening balance takes its price from the linked budget's resource.

@@ -13,6 +13,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
@@ -153,6 +154,7 @@ class AlmacenPrueba : public EntornoPrueba {
     ReiniciarControlReconstruccion();
     ReiniciarCabeceraAlmacen();
     ReiniciarAvance();
+    ReiniciarIndicesAlmacen();
     base_ = Datos() + QStringLiteral("OBRA");
     AsignarRutasAlmacen(base_);
     Almacen().AlmacenActual = base_;
@@ -164,6 +166,7 @@ class AlmacenPrueba : public EntornoPrueba {
     ReiniciarControlReconstruccion();
     ReiniciarCabeceraAlmacen();
     ReiniciarAvance();
+    ReiniciarIndicesAlmacen();
     EntornoPrueba::TearDown();
   }
 
