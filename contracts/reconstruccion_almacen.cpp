@@ -86,9 +86,10 @@ void MostrarError() {
          Msg::Critico, QStringLiteral("Error de lectura/escritura"));
 }
 
-void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, ContextoImputacion& ctx) {
+void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, const QString& caption,
+                     ContextoImputacion& ctx) {
   if (!a.existe) return;
-  MostrarAvance(QString(), QStringLiteral("Ordenamiento de ") + nombre);
+  MostrarAvance(caption, QStringLiteral("Ordenamiento de ") + nombre);
   OrdenarPorFechaImagen(a.datos, RegPago::Largo);
   VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
@@ -173,8 +174,8 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       VentanaAvance().Avance(100);
       VentanaAvance().Cerrar();
 
-      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), ctx);
-      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), ctx);
+      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), caption, ctx);
+      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), caption, ctx);
 
       // Everything is computed: write it beside the store and swap it in.
       std::vector<SalidaReconstruccion> salidas;
