@@ -1,0 +1,452 @@
+// The settings windows as the user drives them: open with the settings of VELMARA.INI,
+// change values, accept, and read the file back; cancel and wrong input change nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/configuracion_ini.h"
+#include "shell/menus_logica.h"
+#include "shell/registro_dialogos.h"
+#include "shell/velmaraf.h"
+#include "shell/ventana_backconfig.h"
+#include "shell/ventana_bdzelto.h"
+#include "shell/ventana_configura.h"
+#include "shell/ventana_fuente_edicion.h"
+#include "shell/ventana_skins.h"
+#include "shell/ventana_sombreados.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+QPushButton* Boton(QWidget& v, const char* nombre) {
+  auto* b = v.findChild<QPushButton*>(QString::fromLatin1(nombre));
+  EXPECT_TRUE(b) << nombre;
+  return b;
+}
+
+class DialogosConfiguracion : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ini_ = Programa() + QStringLiteral("VELMARA.INI");
+    Config().RutaConfiguracion = ini_;
+    ConfiguracionPredeterminada();
+    ReiniciarEntorno();
+    GuionDialogos() = nullptr;
+    GuionUsuario::Limpiar();
+    original_ = Bytes();
+  }
+  void TearDown() override {
+    GuionDialogos() = nullptr;
+    ReiniciarEntorno();
+    prueba::EntornoPrueba::TearDown();
+  }
+  std::string Bytes() const { return prueba::LeerBytes(ini_); }
+  // The value written after a key of the settings file (key given in UTF-8).
+  std::string Valor(const char* clave) const {
+    const std::string b = Bytes();
+    const std::string k = ACp1252(QString::fromUtf8(clave));
+    const size_t i = b.find("\r\n" + k);
+    if (i == std::string::npos) return "<no está>";
+    const size_t ini = i + 2 + k.size();
+    return b.substr(ini, b.find("\r\n", ini) - ini);
+  }
+  QString ini_;
+  std::string original_;
+};
+
+// ---- Configura ---------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, ConfiguraAceptadoEscribeCadaAjusteYAvisaDelReinicio) {
+  QDir().mkpath(Datos() + QStringLiteral("obras"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("central.CAO"), "x"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("logo.bmp"), "BM"));
+  LogicaConfigura l;
+  l.Cargar();
+  EXPECT_EQ(l.Text1[0], QStringLiteral("19"));
+  EXPECT_EQ(l.Text1[8], QStringLiteral("N.I.T."));
+  EXPECT_TRUE(l.Check[13]);  // "Formato M.O. Simplificado" is ticked for 0
+  EXPECT_EQ(l.Option3, 1);
+  l.Text1[1] = QStringLiteral("2");
+  l.Text1[0] = QStringLiteral("16");
+  l.Text1[8] = QStringLiteral("Cédula");
+  l.Text1[9] = QStringLiteral("-5");
+  l.Text1[2] = Datos() + QStringLiteral("central");
+  l.Text1[3] = Datos() + QStringLiteral("obras/");
+  l.Text1[4] = Datos() + QStringLiteral("logo.bmp");
+  l.Text1[5] = QStringLiteral("3.5");
+  l.Option2 = 2;
+  l.Option1 = 3;
+  l.Option3 = 0;
+  l.Option4 = 1;
+  l.Check[4] = true;
+  l.Check[7] = true;
+  l.Check[13] = false;
+  ASSERT_TRUE(l.Aceptar());
+
+  EXPECT_EQ(Valor("Decimales para dinero = "), "2");
+  EXPECT_EQ(Valor("IVA vigente = "), "16");
+  EXPECT_EQ(Valor("Sigla para Identificación Fiscal = "), "C\xE9" "dula");
+  EXPECT_EQ(Valor("Vigencia Min Contratos = "), "0");
+  EXPECT_EQ(Valor("Base Datos = "), ACp1252(Datos() + QStringLiteral("central")));
+  EXPECT_EQ(Valor("Directorio Datos = "), ACp1252(Datos() + QStringLiteral("obras")));
+  EXPECT_EQ(Valor("Archivo Logotipo = "), ACp1252(Datos() + QStringLiteral("logo.bmp")));
+  EXPECT_EQ(Valor("Tamaño Horizontal Logotipo = "), "3.5");
+  EXPECT_EQ(Valor("Ubicacion Logotipo = "), "2");
+  EXPECT_EQ(Valor("Ubicacion Creditos = "), "3");
+  EXPECT_EQ(Valor("Acción Enter = "), "0");
+  EXPECT_EQ(Valor("Acción Flechas = "), "-1");
+  EXPECT_EQ(Valor("Usar Signo $ en Informes = "), "-1");
+  EXPECT_EQ(Valor("Tipo Formato Mano de Obra = "), "-1");
+  EXPECT_EQ(Config().DecimalesDinero, 2);
+  EXPECT_EQ(Config().FormatoDinero, CalcularFormatoDinero(2));  // read back and derived again
+  EXPECT_EQ(Config().SignoMonedaInformes, LeerConfigRegional(ItemRegional::SimboloMoneda));
+  EXPECT_EQ(Config().BusquedaDinamicaActiva, -1);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Los cambios en la ubicación de la Base de Datos\n"
+                                                    "y la Carpeta de Almacenes sólo tendrán efecto\n"
+                                                    "la próxima vez que inicie VELMARA")));
+}
+
+TEST_F(DialogosConfiguracion, ConfiguraRutasEnBlancoPasanSinAvisoDeReinicioCuandoNoCambian) {
+  LogicaConfigura l;
+  l.Cargar();
+  l.Text1[2].clear();
+  l.Text1[4] = QStringLiteral("   ");
+  const QString carpeta = Config().DirectorioDatos;
+  ASSERT_TRUE(l.Aceptar());
+  EXPECT_EQ(Valor("Base Datos = "), "");
+  EXPECT_EQ(Valor("Archivo Logotipo = "), "");
+  EXPECT_EQ(Config().DirectorioDatos, carpeta);
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("próxima vez")));
+}
+
+TEST_F(DialogosConfiguracion, ConfiguraRechazaCadaDatoErroneoSinTocarElArchivo) {
+  struct Caso {
+    int caja;
+    QString texto;
+    QString aviso;
+  };
+  const std::vector<Caso> casos = {
+      {8, QStringLiteral("  "), QStringLiteral("Debe indicar un nombre para la Identificación Fiscal")},
+      {3, Datos() + QStringLiteral("no-existe/"), QStringLiteral("La carpeta de proyectos elegida no existe!")},
+      {2, Datos() + QStringLiteral("falta"), QStringLiteral("La Base de Datos elegida no existe!")},
+      {4, Datos() + QStringLiteral("falta.bmp"), QStringLiteral("El Logotipo indicado no existe!")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.aviso.toStdString());
+    GuionUsuario::Limpiar();
+    LogicaConfigura l;
+    l.Cargar();
+    l.Text1[1] = QStringLiteral("4");
+    l.Text1[size_t(c.caja)] = c.texto;
+    EXPECT_FALSE(l.Aceptar());
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, c.aviso);
+    EXPECT_EQ(Config().DecimalesDinero, 0);
+    EXPECT_EQ(Bytes(), original_);
+  }
+}
+
+TEST_F(DialogosConfiguracion, ConfiguraCancelarDevuelveLoQueCambiaronLosBotones) {
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("otra.CAO"), "x"));
+  const QString base = Config().BaseDatos, carpeta = Config().DirectorioDatos;
+  VentanaConfigura v;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("otra.CAO"));
+  GuionUsuario::ResponderTexto(Datos());
+  Boton(v, "cmdVentana(0)")->click();
+  Boton(v, "cmdVentana(1)")->click();
+  EXPECT_EQ(v.Caja(3)->text(), Datos().chopped(1));
+  EXPECT_EQ(Config().BaseDatos, Datos() + QStringLiteral("otra"));
+  v.Caja(1)->setText(QStringLiteral("7"));
+  v.reject();
+  EXPECT_EQ(Config().BaseDatos, base);
+  EXPECT_EQ(Config().DirectorioDatos, carpeta);
+  EXPECT_EQ(Config().DecimalesDinero, 0);
+  EXPECT_EQ(Bytes(), original_);
+}
+
+TEST_F(DialogosConfiguracion, ConfiguraVentanaFiltraTeclasYAceptaDesdeLosControles) {
+  VentanaConfigura v;
+  EXPECT_EQ(v.windowTitle(), QStringLiteral("Configuracion General"));
+  EXPECT_TRUE(LogicaConfigura::CaracterPermitido(1, u'.'));
+  EXPECT_FALSE(LogicaConfigura::CaracterPermitido(0, u'.'));  // whole VAT percentages only
+  EXPECT_FALSE(LogicaConfigura::CaracterPermitido(5, u'a'));
+  EXPECT_TRUE(LogicaConfigura::CaracterPermitido(8, u'a'));
+  QString iva = QStringLiteral("12.5");
+  int pos = 0;
+  EXPECT_EQ(v.Caja(0)->validator()->validate(iva, pos), QValidator::Invalid);
+  EXPECT_FALSE(v.Casilla(18)->isVisibleTo(&v));
+  v.Caja(1)->setText(QStringLiteral("3"));
+  v.Casilla(2)->setChecked(false);
+  v.ClickAceptar();
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  EXPECT_EQ(Valor("Decimales para dinero = "), "3");
+  EXPECT_EQ(Valor("Usar Sombras Informes = "), "0");
+}
+
+TEST_F(DialogosConfiguracion, EditarLogotipoAbreSoloImagenesExistentes) {
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("logo.bmp"), "BM"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("logo.sh"), "#!/bin/sh\n"));
+  LogicaConfigura l;
+  Config().ArchivoLogotipo = Datos() + QStringLiteral("logo.sh");
+  EXPECT_FALSE(l.EditarLogotipo());
+  Config().ArchivoLogotipo = Datos() + QStringLiteral("nada.bmp");
+  EXPECT_FALSE(l.EditarLogotipo());
+  EXPECT_TRUE(PeticionesEscritorio().isEmpty());
+  Config().ArchivoLogotipo = Datos() + QStringLiteral("logo.bmp");
+  EXPECT_TRUE(l.EditarLogotipo());
+  ASSERT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_TRUE(PeticionesEscritorio()[0].endsWith(QStringLiteral("logo.bmp")));
+}
+
+// ---- BackConfig ----------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, BackConfigGuardaCarpetaYAntiguedad) {
+  QString avisada;
+  RegistrarDialogosConfiguracion([&](const QString& c) { avisada = c; });
+  QDir().mkpath(Datos() + QStringLiteral("copias"));
+  VentanaBackConfig v;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("copias"));
+  ASSERT_TRUE(v.Logica().ElegirCarpetaBackups());
+  EXPECT_EQ(avisada, Datos() + QStringLiteral("copias/"));
+  v.Casilla()->setChecked(true);
+  v.Lista()->setCurrentIndex(6);
+  EXPECT_EQ(v.Lista()->currentText(), QStringLiteral("1 año"));
+  v.ClickAceptar();
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  EXPECT_EQ(Valor("Grabar Backups Auto = "), "-1");
+  EXPECT_EQ(Valor("Carpeta Backups = "), ACp1252(Datos() + QStringLiteral("copias/")));
+  EXPECT_EQ(Valor("Eliminar Anteriores A = "), "6");
+  QuitarOrdenesMenu();
+  RegistrarDialogosConfiguracion();
+}
+
+TEST_F(DialogosConfiguracion, BackConfigRechazaCarpetaVaciaOAusenteYCancelarNoGraba) {
+  QString avisada;
+  RegistrarDialogosConfiguracion([&](const QString& c) { avisada = c; });
+  {
+    LogicaBackConfig l;
+    l.Cargar();
+    l.Check1 = true;
+    l.Carpeta.clear();
+    EXPECT_FALSE(l.Aceptar());
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe indicar una carpeta para las copias de seguridad"));
+    l.Carpeta = Datos() + QStringLiteral("no-hay/");
+    EXPECT_FALSE(l.Aceptar());
+    EXPECT_EQ(GuionUsuario::UltimoTexto(),
+              QStringLiteral("La carpeta indicada no se pudo encontrar, por favor seleccione otra"));
+    EXPECT_EQ(Bytes(), original_);
+  }
+  // A folder chosen and then cancelled: the settings stay, the tools' folder moved.
+  const QString antes = Config().CarpetaBackups;
+  VentanaBackConfig v;
+  GuionUsuario::ResponderTexto(Datos());
+  ASSERT_TRUE(v.Logica().ElegirCarpetaBackups());
+  v.reject();
+  EXPECT_EQ(Config().CarpetaBackups, antes);
+  EXPECT_EQ(avisada, Datos());
+  EXPECT_EQ(Bytes(), original_);
+  RegistrarDialogosConfiguracion();
+}
+
+// ---- BDZelto -------------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, BDZeltoEligeBaseExistenteYRechazaLaQueFalta) {
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("RECURSOS.ZLT"), "x"));
+  int recargas = -1;
+  CargarIndiceRecursosBDAlAceptar() = [&](int modo) { recargas = modo; };
+  {
+    VentanaBDZelto v;
+    GuionUsuario::ResponderTexto(Datos() + QStringLiteral("NUEVA.ZLT"));  // a name that is not there
+    Boton(v, "cmdVentana(0)")->click();
+    EXPECT_EQ(Config().BaseDatosZelto, Datos() + QStringLiteral("NUEVA"));
+    v.ClickAceptar();
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("La Base de Datos elegida no existe!"));
+    EXPECT_NE(v.result(), QDialog::Accepted);
+    v.reject();
+    EXPECT_EQ(Config().BaseDatosZelto, QString());
+    EXPECT_EQ(Bytes(), original_);
+    EXPECT_EQ(recargas, -1);
+  }
+  VentanaBDZelto v;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("RECURSOS.ZLT"));
+  Boton(v, "cmdVentana(0)")->click();
+  EXPECT_EQ(v.Caja()->text(), Datos() + QStringLiteral("RECURSOS"));
+  v.Casilla()->setChecked(true);
+  v.ClickAceptar();
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  EXPECT_EQ(Valor("Base de datos Zelto = "), ACp1252(Datos() + QStringLiteral("RECURSOS")));
+  EXPECT_EQ(Valor("Actualizar Recursos Zelto = "), "-1");
+  EXPECT_EQ(recargas, 0);
+  CargarIndiceRecursosBDAlAceptar() = nullptr;
+}
+
+// ---- FuenteEdicion -------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
+  struct Caso {
+    QString a, b, r;
+    QString aviso;  // empty: accepted
+  };
+  const QString tam = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14");
+  const QString ren = QStringLiteral("Debe indicar un número de renglones mayor o igual que 10");
+  const std::vector<Caso> casos = {
+      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), tam},
+      {QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("20"), tam},
+      {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral(""), ren},
+      {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), ren},
+      {QStringLiteral("6"), QStringLiteral("14"), QStringLiteral("10"), QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE((c.a + u' ' + c.b + u' ' + c.r).toStdString());
+    GuionUsuario::Limpiar();
+    LogicaFuenteEdicion l;
+    l.Cargar();
+    l.Text1 = {c.a, c.b, c.r};
+    l.Check1 = 0;
+    EXPECT_EQ(l.Aceptar(), c.aviso.isEmpty());
+    if (!c.aviso.isEmpty()) {
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), c.aviso);
+      EXPECT_EQ(Bytes(), original_);
+    }
+  }
+  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "6");
+  EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "14");
+  EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "10");
+  EXPECT_EQ(Valor("Verificar Fuente Edicion = "), "0");
+}
+
+// ---- Sombreados ----------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, SombreadosColorElegidoRestaurarYCancelar) {
+  {
+    VentanaSombreados v;
+    v.ClickRestaurar();
+    v.reject();
+    EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+    EXPECT_EQ(Bytes(), original_);
+  }
+  VentanaSombreados v;
+  GuionUsuario::ResponderTexto(QString::number(255 + 65536 * 128));
+  GuionUsuario::ResponderTexto(QString(), false);  // cancelled: the swatch keeps its colour
+  v.ClickColor(0);
+  v.ClickColor(2);
+  EXPECT_EQ(v.Logica().Muestras[0], 255 + 65536 * 128);
+  EXPECT_EQ(v.Logica().Muestras[2], 13500415);
+  v.ClickAceptar();
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+  EXPECT_EQ(Valor("Segundo Plano Columnas = "), std::to_string(255 + 65536 * 128));
+  EXPECT_EQ(Valor("Segundo Plano Totales = "), "13500415");
+  v.ClickRestaurar();
+  EXPECT_EQ(v.Logica().Muestras, (std::array<int, 3>{12632256, 14803425, 13500415}));
+}
+
+// ---- frmSkins ------------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos) {
+  SembrarCarpetaPrograma();
+  QDir().mkpath(Programa() + QStringLiteral("skin03"));
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("skin03/colors.dat"),
+                                    "1,2,3\r\n4, 5 ,6\r\n"));
+  QDir().mkpath(Programa() + QStringLiteral("SKINROTO"));
+  EXPECT_EQ(ListarEsquemas(),
+            (QStringList{QStringLiteral("Skin01"), QStringLiteral("Skin02"), QStringLiteral("Skin03"),
+                         QStringLiteral("Skinroto")}));
+
+  LogicaSkins l;
+  l.Cargar();
+  EXPECT_EQ(l.Seleccion, 0);  // "Skin01" of the settings
+  EXPECT_TRUE(QPixmap(l.RutaVistaPrevia()).width() > 0);
+  l.Seleccion = 3;
+  EXPECT_FALSE(l.Aceptar());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("La información del esquema de color está incompleta"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, Msg::Aceptar);
+  l.Seleccion = -1;
+  EXPECT_FALSE(l.Aceptar());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe elegir un esquema"));
+  EXPECT_EQ(Bytes(), original_);
+
+  l.Seleccion = 2;
+  ASSERT_TRUE(l.Aceptar());
+  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+  EXPECT_EQ(Valor("Directorio Skin = "), "Skin03");
+  EXPECT_EQ(Valor("Fondo Formato = "), "1");
+  EXPECT_EQ(Valor("Oscuro Panel = "), "6");
+  EXPECT_EQ(CarpetaEsquema(QStringLiteral("Skin03")), Programa() + QStringLiteral("skin03/"));
+
+  // Next time the stored entry is the one selected.
+  VentanaSkins v;
+  EXPECT_EQ(v.Lista()->currentItem()->text(), QStringLiteral("Skin03"));
+  v.Seleccionar(1);
+  v.ClickAceptar();
+  EXPECT_EQ(Valor("Directorio Skin = "), "Skin02");
+  EXPECT_EQ(Valor("Fondo Info = "), "3308846");
+}
+
+// ---- Menu entries --------------------------------------------------------------------------
+
+TEST_F(DialogosConfiguracion, EntradasDelMenuMuestranSusVentanas) {
+  SembrarCarpetaPrograma();
+  Velmaraf principal;
+  FijarVentanaPrincipal(&principal);
+  RegistrarDialogosConfiguracion();
+  QStringList vistas;
+  GuionDialogos() = [&](QDialog& d) { vistas << d.objectName() + u'|' + d.windowTitle(); };
+  for (const char* n : {"mnuConfiguraGeneral", "mnuSkins", "mnuColoresImpresión", "mnuFuenteEdicion",
+                        "mnuConfiguraBackups", "mnuBDZelto"})
+    principal.EjecutarEntrada(QString::fromUtf8(n));
+  EXPECT_EQ(vistas, (QStringList{QStringLiteral("Configura|Configuracion General"),
+                                 QStringLiteral("frmSkins|Esquemas de color"),
+                                 QStringLiteral("Sombreados|Colores de sombreado"),
+                                 QStringLiteral("FuenteEdicion|Fuente de Edición"),
+                                 QStringLiteral("BackConfig|Configuración de Backups"),
+                                 QStringLiteral("BDZelto|Base de Datos Zelto")}));
+  EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
+
+  // An accepted scheme reloads the toolbar from its folder, seeding the strips there.
+  GuionDialogos() = [](QDialog& d) {
+    auto& v = static_cast<VentanaSkins&>(d);
+    v.Seleccionar(1);
+    v.ClickAceptar();
+  };
+  principal.EjecutarEntrada(QStringLiteral("mnuSkins"));
+  EXPECT_EQ(Config().DirectorioSkin, QStringLiteral("Skin02"));
+  EXPECT_TRUE(QFileInfo::exists(Programa() + QStringLiteral("Skin02/tools9f.bmp")));
+  QuitarOrdenesMenu();
+  FijarVentanaPrincipal(nullptr);
+}
+
+// Grabs each window offscreen so that its look can be checked by eye (files in /tmp).
+TEST_F(DialogosConfiguracion, VentanasSeDibujan) {
+  SembrarCarpetaPrograma();
+  VentanaConfigura c;
+  VentanaBackConfig b;
+  VentanaBDZelto z;
+  VentanaFuenteEdicion f;
+  VentanaSombreados s;
+  VentanaSkins k;
+  for (QDialog* d : std::initializer_list<QDialog*>{&c, &b, &z, &f, &s, &k}) {
+    d->adjustSize();
+    const QPixmap p = d->grab();
+    EXPECT_GT(p.width(), 100) << d->objectName().toStdString();
+    if (qEnvironmentVariableIsSet("VELMARA_CAPTURAS"))
+      p.save(QStringLiteral("/tmp/dialogo_%1.png").arg(d->objectName()));
+  }
+}
+
+}  // namespace
+}  // namespace velmara
