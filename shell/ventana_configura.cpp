@@ -250,10 +250,18 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   // Left: numbers, paths and logo.
   auto* izquierda = new QGridLayout;
   arriba->addLayout(izquierda, 3);
+  izquierda->setColumnStretch(1, 1);
   int fila = 0;
   auto renglon = [&](const QString& rotulo, int caja, QPushButton* boton = nullptr, QPushButton* otro = nullptr) {
     izquierda->addWidget(new QLabel(rotulo, this), fila, 0);
-    izquierda->addWidget(cajas_[size_t(caja)], fila, 1, 1, boton ? 1 : 3);
+    if (boton) {
+      cajas_[size_t(caja)]->setMinimumWidth(240);
+      izquierda->addWidget(cajas_[size_t(caja)], fila, 1);
+    } else {
+      // Numbers and the short tax-id name need little room.
+      cajas_[size_t(caja)]->setFixedWidth(caja == 8 ? 120 : 70);
+      izquierda->addWidget(cajas_[size_t(caja)], fila, 1, 1, 3, Qt::AlignLeft);
+    }
     if (boton) izquierda->addWidget(boton, fila, 2);
     if (otro) izquierda->addWidget(otro, fila, 3);
     ++fila;
@@ -311,8 +319,10 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
     h->addWidget(opciones[0]);
     h->addWidget(opciones[1]);
     h->addStretch();
-    izquierda->addWidget(new QLabel(rotulo, this), fila, 0);
-    izquierda->addWidget(grupo, fila++, 1, 1, 3);
+    auto* h2 = new QHBoxLayout;
+    h2->addWidget(new QLabel(rotulo, this));
+    h2->addWidget(grupo, 1);
+    izquierda->addLayout(h2, fila++, 0, 1, 4);
   };
   parOpciones(QStringLiteral("Acción de ENTER en Edición "), option3_, QStringLiteral("Hacia abajo"),
               QStringLiteral("A la derecha"));
