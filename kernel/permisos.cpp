@@ -74,15 +74,6 @@ void ConcederArea(MatrizDerechos& m, int area) {
   for (int r = 1; r <= NumeroDerechos; ++r) m[area][r] = -1;
 }
 
-// No trash service in the tree yet: the freedesktop trash through Qt. A trash that
-// refuses the file leaves it where it is and says so; nothing is deleted for good.
-bool EnviarAPapeleraPropio(const QString& ruta) {
-  if (!ExisteArchivo(ruta)) return true;
-  if (QFile::moveToTrash(ruta)) return true;
-  MsgBox(QStringLiteral("No se pudo enviar a la Papelera el archivo:\n") + ruta, Msg::Exclamacion);
-  return false;
-}
-
 std::string Mayusculas(const QString& texto) { return MayusculasCp1252(ACp1252(texto)); }
 
 }  // namespace
@@ -323,7 +314,7 @@ bool GrabarArchivoClaves() {
   // keep the passwords the user has just removed.
   if (!GrabarLineasTexto(ruta, {p.ClavesUsuarios[1], p.ClavesUsuarios[2]})) return false;
   QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-  if (ninguna) return EnviarAPapeleraPropio(ruta);
+  if (ninguna) return EnviarAPapelera(ruta);
   return true;
 }
 
