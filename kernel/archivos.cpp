@@ -266,10 +266,17 @@ bool AnexarArchivo(const QString& destino, const QString& origen) {
   return f.flush();
 }
 
+QString CarpetaConBarra(const QString& carpeta) {
+  return (carpeta.isEmpty() || carpeta.endsWith(u'/')) ? carpeta : carpeta + u'/';
+}
+
+QString CarpetaSinBarra(QString carpeta) {
+  while (carpeta.size() > 1 && carpeta.endsWith(u'/')) carpeta.chop(1);
+  return carpeta;
+}
+
 bool CrearCarpetaTemporal(const QString& carpeta) {
-  QString c = carpeta;
-  if (!c.isEmpty() && !c.endsWith(u'/')) c += u'/';
-  Estado().carpetaTemporal = c + QStringLiteral("Temp/");
+  Estado().carpetaTemporal = CarpetaConBarra(carpeta) + QStringLiteral("Temp/");
   return ExisteCarpeta(Estado().carpetaTemporal) || CrearCarpetas(Estado().carpetaTemporal);
 }
 

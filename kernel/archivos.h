@@ -28,6 +28,11 @@ QString CarpetaDeRuta(const QString& ruta);
 // Text before the last "." of the whole path; the whole path when it has none.
 QString QuitarExtension(const QString& ruta);
 
+// A folder path with its final "/" added when missing (an empty path stays empty), and
+// without any final "/" ("/" alone, the root, stays).
+QString CarpetaConBarra(const QString& carpeta);
+QString CarpetaSinBarra(QString carpeta);
+
 // True when the folder exists or the path is blank.
 bool ExisteCarpeta(const QString& ruta);
 // True when every level exists or was created.

@@ -106,10 +106,6 @@ const EntradaRuta kEntradas[NumeroRutasAlmacen] = {
     {".LMD", &T::RutaUltimasPosiciones, false},
 };
 
-QString ConBarra(const QString& carpeta) {
-  return (carpeta.isEmpty() || carpeta.endsWith(u'/')) ? carpeta : carpeta + u'/';
-}
-
 // Path of a store file of a base; an existing file with its name in another case wins.
 QString RutaDeExtension(const QString& base, const QString& extension) {
   return ResolverNombre(base + u'.' + extension);
@@ -206,7 +202,7 @@ void AsignarRutasAlmacen(const QString& base) {
 }
 
 QString BuscarNombreTemporal(const QString& carpeta) {
-  const QString c = ConBarra(carpeta);
+  const QString c = CarpetaConBarra(carpeta);
   // One listing of the folder instead of a thousand lookups.
   QSet<int> usados;
   QDir dir(c.isEmpty() ? QStringLiteral(".") : c);
@@ -227,7 +223,7 @@ QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta) {
   const QString origen = ResolverNombre(ruta);
   const QString nombre = QFileInfo(origen).fileName();
   if (nombre.isEmpty()) return {};
-  const QString destino = ResolverNombre(ConBarra(carpeta) + nombre);
+  const QString destino = ResolverNombre(CarpetaConBarra(carpeta) + nombre);
   if (!QFileInfo(origen).isFile()) return destino;
   if (MismoArchivo(origen, destino)) return destino;
   if (!CopiarSobre(origen, destino)) return {};

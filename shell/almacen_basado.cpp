@@ -328,7 +328,7 @@ VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : Venta
 void VentanaRecupera::ClickVentana() {
   QString c = ElegirCarpeta(this, QStringLiteral("Elija la carpeta"), Basado().CarpetaRecuperacion);
   if (c.isEmpty()) return;
-  if (!c.endsWith(u'/')) c += u'/';
+  c = CarpetaConBarra(c);
   Basado().CarpetaRecuperacion = c;
   etiqueta_->setText(c);
 }

@@ -219,9 +219,8 @@ PasoVersion BuscarVersionAlmacen(const QString& linea) {
 }
 
 QString DirectorioDatosActual() {
-  QString d = Config().DirectorioDatos.trimmed().isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
-  if (!d.endsWith(u'/')) d += u'/';
-  return d;
+  return CarpetaConBarra(Config().DirectorioDatos.trimmed().isEmpty() ? CarpetaDatosPredeterminada()
+                                                                    : Config().DirectorioDatos);
 }
 
 void ActualizarTituloPrincipal() {

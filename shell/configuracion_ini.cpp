@@ -144,14 +144,8 @@ bool FechaValida(const QString& t) { return ValidarFecha(ACp1252(t)); }
 // The currency symbol of the machine's regional settings.
 QString SimboloMonedaSistema() { return LeerConfigRegional(ItemRegional::SimboloMoneda); }
 
-// A folder path without its final separator; "/" alone (the root) stays.
-QString SinBarraFinal(QString r) {
-  while (r.size() > 1 && (r.endsWith(u'/') || r.endsWith(u'\\'))) r.chop(1);
-  return r;
-}
-
 // The data folder used when nothing else names one.
-QString DatosPorOmision() { return SinBarraFinal(CarpetaDatosPredeterminada()); }
+QString DatosPorOmision() { return CarpetaSinBarra(CarpetaDatosPredeterminada()); }
 
 // Value text of a setting line: after the first "=", blanks removed at both ends.
 std::string ValorDeLinea(const std::string& linea) {
@@ -325,13 +319,13 @@ void CompletarLogotipo() {
 // The data folder must exist; when it cannot be created the user's default one is used.
 void VerificarCarpetaDatos() {
   Configuracion& c = Config();
-  c.DirectorioDatos = SinBarraFinal(c.DirectorioDatos);
+  c.DirectorioDatos = CarpetaSinBarra(c.DirectorioDatos);
   if (ExisteCarpeta(c.DirectorioDatos) || CrearCarpetas(c.DirectorioDatos)) return;
   MsgBox(QStringLiteral("La Carpeta de Datos de la última sesión no se encontró"), Msg::Informacion,
          QStringLiteral("Imposible abrir la carpeta de Datos"));
   c.DirectorioDatos = DatosPorOmision();
   c.BaseDatos = c.DirectorioDatos + QStringLiteral("/BDatos");
-  c.DirectorioDatos = SinBarraFinal(c.DirectorioDatos);
+  c.DirectorioDatos = CarpetaSinBarra(c.DirectorioDatos);
   CrearCarpetas(c.DirectorioDatos);
   GrabarConfiguracion();
 }

@@ -13,9 +13,7 @@
 namespace velmara {
 
 QString RutaRecientes() {
-  QString carpeta = CarpetaPrograma();
-  if (!carpeta.endsWith(u'/')) carpeta += u'/';
-  return carpeta + QStringLiteral("RECIENTE.DAT");
+  return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("RECIENTE.DAT");
 }
 
 bool GrabarRecientes() {

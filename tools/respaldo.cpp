@@ -25,11 +25,6 @@ std::function<bool()>& GrabarAlmacenDelShell() {
   return f;
 }
 
-QString ConBarra(QString carpeta) {
-  if (!carpeta.isEmpty() && !carpeta.endsWith(u'/')) carpeta += u'/';
-  return carpeta;
-}
-
 QString Hoy(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 
@@ -135,7 +130,7 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
   int r = ZipErrorEscritura;
   const QString d = CarpetaDeRuta(s);
   const QString n = NombreCopiaSeguridad(s, QDate::currentDate());
-  f = ConBarra(f);
+  f = CarpetaConBarra(f);
   {
     PunteroEspera reloj;
     ListarArchivosRespaldo(s, true);
@@ -182,7 +177,7 @@ void GrabarBackupAutomatico() {
     const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
-    r = ComprimirArchivos(ConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
+    r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
     CerrarAvanceDeArchivo();
   }
   if (principal) principal->setEnabled(true);
@@ -233,7 +228,7 @@ void EliminarBackupsAntiguosAl(const QDate& hoy) {
     viejos << nombre;
   }
   for (const QString& nombre : viejos) {
-    if (!BorrarArchivo(ConBarra(carpeta) + nombre)) {
+    if (!BorrarArchivo(CarpetaConBarra(carpeta) + nombre)) {
       MsgBox(QStringLiteral("Ocurrión un error al tratar de eliminar los Backups Automáticos obsoletos"),
              Msg::Exclamacion);
       return;

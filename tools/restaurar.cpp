@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kExtensionesPresupuesto[] = {"ZLT", "REC", "APU", "ITM", "TAP", "TIT", "FRN", "ACT", "CRN"};
 
-QString SinBarraFinal(QString carpeta) {
-  while (carpeta.size() > 1 && carpeta.endsWith(u'/')) carpeta.chop(1);
-  return carpeta;
-}
-
 // Who holds a lock file of a store that is not the open one, when it is not this
 // computer and user. The lock service reads only the open store's files.
 bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario) {
@@ -144,7 +139,7 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
              Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Restaurar Información")) != RespAceptar)
     return false;
 
-  t = SinBarraFinal(t);
+  t = CarpetaSinBarra(t);
   const QString zip = ResolverNombre(z);
   if (!AlmacenesDestinoLibres(zip, t)) return false;
   BloqueoAlmacenCompleto bloqueo;
