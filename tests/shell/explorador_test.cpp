@@ -351,6 +351,20 @@ TEST_F(ExploradorPrueba, EliminarPreguntaYEnviaALaPapelera) {
   EXPECT_TRUE(ex.Seleccion().isEmpty());
 }
 
+TEST_F(ExploradorPrueba, SiLaPapeleraRechazaNadaSeBorraParaSiempre) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  // A trash that cannot be made: its place is taken by a file.
+  QDir().mkpath(Raiz() + QStringLiteral("xdg"));
+  ASSERT_TRUE(prueba::EscribirBytes(Raiz() + QStringLiteral("xdg/Trash"), "no"));
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  GuionUsuario::Responder(RespSi);
+  ex.OperacionEliminar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("a la Papelera de Reciclaje")));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_FALSE(LogUso().contains(QStringLiteral("Eliminar")));
+  EXPECT_EQ(ex.Proyectos(), QStringList{QStringLiteral("OBRA1")});
+}
+
 TEST_F(ExploradorPrueba, ElegirDejaLaRutaBaseEnAlmacenElegido) {
   CrearProyecto(Datos(), QStringLiteral("Obra1"), QStringLiteral("UNO"), QStringLiteral("cao"));
   Explorador& ex = En(QString());
