@@ -436,7 +436,7 @@ bool GrabarUltimasPosiciones() {
   if (ruta.isEmpty()) return false;
   std::vector<std::string> lineas;
   // A number alone on its line carries a blank in place of a plus sign.
-  for (int32_t v : EstadoVentanas().Valores()) lineas.push_back((v < 0 ? "" : " ") + std::to_string(v));
+  for (int32_t v : EstadoVentanas().Valores()) lineas.push_back(TextoNumeroLinea(v));
   return GrabarLineasTexto(ruta, lineas);
 }
 

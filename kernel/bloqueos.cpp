@@ -11,6 +11,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/numeros.h"
 #include "kernel/bitacora.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
@@ -60,7 +61,7 @@ bool EsNuestro(const Titular& t) {
 }
 
 std::vector<std::string> Contenido(int proceso) {
-  return {" " + std::to_string(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario())};
+  return {TextoNumeroLinea(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario())};
 }
 
 std::string Bytes(const std::vector<std::string>& lineas) {

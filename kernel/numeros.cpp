@@ -440,6 +440,8 @@ std::string FormatearPatron(double valor, std::string_view patron) {
   return r;
 }
 
+std::string TextoNumeroLinea(long long v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
+
 std::string TextoDeNumero(double valor) {
   if (valor == 0 || !std::isfinite(valor)) return "0";
   Digitos d = Descomponer(valor);

@@ -93,6 +93,10 @@ std::string FormatearPatron(double valor, std::string_view patron);
 // separators: 12.5 -> "12.5", -3 -> "-3", 0.25 -> "0.25", 1e20 -> "1E+20".
 std::string TextoDeNumero(double valor);
 
+// A whole number alone on its line of a text file: a blank in place of the plus sign
+// (" 0", "-1", " 12").
+std::string TextoNumeroLinea(long long v);
+
 // The amount in Spanish words, Windows-1252 ("Dos millones quinientos mil",
 // "Doce punto cero cinco"). The sign is not worded. Amounts from one million million up
 // give the empty text.

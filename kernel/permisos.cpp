@@ -6,6 +6,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/numeros.h"
 #include "platform/carpetas.h"
 #include "platform/clave.h"
 #include "platform/cp1252.h"
@@ -52,8 +53,6 @@ class LectorItems {
   std::vector<std::string> items_;
   size_t pos_ = 0;
 };
-
-std::string Numero(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
 
 std::string ClaveActual() { return ACp1252(ObtenerNombreEquipo() + u'@' + ObtenerNombreUsuario()); }
 
@@ -256,11 +255,11 @@ bool GrabarPermisos(int cual) {
   const std::string clave = ClaveActual();
   const MatrizDerechos& actual = Permisos().MatrizPermisos;
 
-  std::vector<std::string> salida = {"1.8.4", Numero(NumeroAreas), Numero(NumeroDerechos)};
+  std::vector<std::string> salida = {"1.8.4", TextoNumeroLinea(NumeroAreas), TextoNumeroLinea(NumeroDerechos)};
   auto agregarBloque = [&salida](const std::string& k, const MatrizDerechos& m) {
     salida.push_back(k);
     for (int a = 1; a <= NumeroAreas; ++a)
-      for (int r = 1; r <= NumeroDerechos; ++r) salida.push_back(Numero(m[a][r]));
+      for (int r = 1; r <= NumeroDerechos; ++r) salida.push_back(TextoNumeroLinea(m[a][r]));
   };
 
   bool hallada = false;

@@ -37,10 +37,6 @@ double NumeroInicial(std::string_view texto) { return ValorInicial(texto); }
 
 double RedondearPar(double v) { return std::nearbyint(v); }
 
-std::string TextoNumeroLinea(long long v) {
-  return v < 0 ? std::to_string(v) : " " + std::to_string(v);
-}
-
 std::string TextoNumeroCorto(double v) {
   if (v == 0 || !std::isfinite(v)) return "0";
   char b[400];

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/numeros.h"  // TextoNumeroLinea, shared with the kernel's files
+
 namespace velmara {
 
 // One delimited field of a line, as older files were read: leading and trailing blanks
@@ -18,9 +20,6 @@ double NumeroInicial(std::string_view texto);
 
 // Rounds to the nearest whole number, halves to even.
 double RedondearPar(double v);
-
-// A number alone on its line: a blank in place of the plus sign (" 0", "-1", " 12").
-std::string TextoNumeroLinea(long long v);
 
 // Shortest plain decimal form with "." as decimal point and no blanks (2, 1.5, 0.25).
 std::string TextoNumeroCorto(double v);
