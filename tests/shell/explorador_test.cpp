@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "kernel/almacen.h"
@@ -22,6 +23,7 @@
 #include "shell/registro_explorador.h"
 #include "shell/ventana_explorador.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
 namespace {
@@ -519,10 +521,46 @@ TEST_F(ExploradorPrueba, VentanaListaElijeConEnterYEscQuitaPrimeroLaMarca) {
   }
 }
 
-TEST_F(ExploradorPrueba, AdministradorDeProyectosLlegaAlExplorador) {
-  ReiniciarServiciosAlmacen();
-  RegistrarExplorador();
-  ASSERT_TRUE(bool(ServiciosAlmacen().MostrarExplorador));
+// The main window's "Administrador de Proyectos": the store chosen in the explorer opens.
+class ExploradorEnVentana : public prueba::EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    EntornoPrincipal::SetUp();
+    qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+    ReiniciarServiciosAlmacen();
+    ServiciosAlmacen().MostrarResumenAlmacen = [](int) {};
+    RegistrarOrdenesAlmacen();
+    RegistrarExplorador();
+  }
+  void TearDown() override {
+    EntornoPrincipal::TearDown();
+    ReiniciarServiciosAlmacen();
+    qunsetenv("XDG_DATA_HOME");
+  }
+};
+
+TEST_F(ExploradorEnVentana, ElProyectoElegidoSeAbreEnLaVentanaPrincipal) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioDatos = Datos();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OBRA"));
+  v->EjecutarEntrada(QStringLiteral("mnuGrabar"));
+  v->EjecutarEntrada(QStringLiteral("mnuCerrar"));
+  ASSERT_TRUE(Almacen().AlmacenActual.isEmpty());
+
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    VentanaExplorador* e = ObtenerVentanaExplorador();
+    visto = e->isVisible() && e->isModal();
+    const QList<QListWidgetItem*> l = e->File1()->findItems(QStringLiteral("OBRA.CAO"), Qt::MatchExactly);
+    if (l.size() == 1) e->File1()->setCurrentItem(l.front());
+    QTest::keyClick(e->File1(), Qt::Key_Return);
+    if (e->isVisible()) e->reject();
+  });
+  v->EjecutarEntrada(QStringLiteral("mnuExplorador"));
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
+  EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
 }
 
 }  // namespace
