@@ -1,0 +1,316 @@
+// The help menu as the user meets it: the tips window, the product window, the quick-start
+// assistant, the web, mail and help entries, and the direct-export option on disk.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/arranque.h"
+#include "shell/ayuda.h"
+#include "shell/configuracion_ini.h"
+#include "shell/registro_dialogos.h"
+#include "shell/velmaraf.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara {
+namespace {
+
+class Ayuda : public prueba::EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrincipal::SetUp();
+    ReiniciarArchivos();
+    Config().RutaConfiguracion = Programa() + QStringLiteral("VELMARA.INI");
+    ConfiguracionPredeterminada();
+    ReiniciarEntorno();
+    ReiniciarAyuda();
+    ReiniciarRutasAlmacen();
+    GuionDialogos() = nullptr;
+    GuionUsuario::Limpiar();
+  }
+  void TearDown() override {
+    GuionDialogos() = nullptr;
+    ReiniciarAyuda();
+    ReiniciarEntorno();
+    ReiniciarRutasAlmacen();
+    ReiniciarArchivos();
+    prueba::EntornoPrincipal::TearDown();
+  }
+  void Pistas(const std::string& bytes) {
+    ASSERT_TRUE(prueba::EscribirBytes(RutaPistas(), bytes));
+    CargarPistas();
+  }
+};
+
+// ---- Tips ----------------------------------------------------------------------------------
+
+TEST_F(Ayuda, PistasRecorreElArchivoSinRepetirLaAnterior) {
+  Pistas("Primera\r\nTexto uno|segunda l\xEDnea\r\nSegunda\r\nTexto dos\r\n");
+  ::velmara::Pistas v;
+  std::vector<int> vistas{v.PistaMostrada()};
+  for (int i = 0; i < 12; ++i) {
+    v.Siguiente()->click();
+    vistas.push_back(v.PistaMostrada());
+  }
+  for (size_t i = 1; i < vistas.size(); ++i) EXPECT_NE(vistas[i], vistas[i - 1]);  // strictly alternating
+  const int n = v.PistaMostrada();
+  EXPECT_EQ(v.Titulo(), n == 1 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
+  EXPECT_EQ(v.Texto(), n == 1 ? QStringLiteral("Texto uno\nsegunda línea") : QStringLiteral("Texto dos"));
+  EXPECT_EQ(v.windowTitle(), QStringLiteral("Pista del Día"));
+
+  Pistas("Sola\r\nUnica\r\n");
+  v.Siguiente()->click();
+  v.Siguiente()->click();
+  EXPECT_EQ(v.PistaMostrada(), 1);
+  EXPECT_EQ(v.Titulo(), QStringLiteral("Sola"));
+}
+
+TEST_F(Ayuda, PistasSinArchivoSeDisculpaYLaCasillaGrabaFueraDeLaCarga) {
+  Config().MostrarPistas = -1;
+  const std::string antes = prueba::LeerBytes(Config().RutaConfiguracion);
+  ::velmara::Pistas v;
+  EXPECT_TRUE(v.Casilla()->isChecked());
+  EXPECT_EQ(prueba::LeerBytes(Config().RutaConfiguracion), antes);  // ticking at load writes nothing
+  const QString disculpa = QStringLiteral(
+      "Lo sentimos mucho, pero no es posible mostrar las pistas porque no se encuentra el archivo "
+      "correspondiente. Para corregir esta situación, por favor reinstale el programa, y si el error "
+      "persiste póngase en contacto con su distribuidor.");
+  EXPECT_EQ(v.Titulo(), QStringLiteral("No hay archivo de Pistas"));
+  EXPECT_EQ(v.Texto(), disculpa);
+  v.Siguiente()->click();
+  EXPECT_EQ(v.Texto(), disculpa);
+  v.Casilla()->setChecked(false);
+  EXPECT_NE(prueba::LeerBytes(Config().RutaConfiguracion).find("Mostrar Pistas = 0\r\n"), std::string::npos);
+  EXPECT_EQ(Config().MostrarPistas, 0);
+}
+
+// ---- About ---------------------------------------------------------------------------------
+
+TEST_F(Ayuda, AcercaDeMuestraVersionFechaYCarpeta) {
+  const QStringList t = TextosAcercaDe();
+  ASSERT_EQ(t.size(), 2);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Win 10\\.00 \\[EXE: \\d{4}/\\d{2}/\\d{2}\\]$")).match(t[0]).hasMatch())
+      << t[0].toStdString();
+  EXPECT_EQ(t[1], CarpetaPrograma());
+
+  Presentacion().PresentacionTerminada = 0;
+  {
+    About splash(true);
+    EXPECT_FALSE(splash.Cerrar()->isVisibleTo(&splash));
+    splash.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&splash, &esc);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
+  }
+  About menu(false);
+  EXPECT_TRUE(menu.Cerrar()->isVisibleTo(&menu));
+  EXPECT_EQ(menu.size(), QSize(600, 290));
+  const QPixmap p = menu.grab();
+  EXPECT_FALSE(p.isNull());
+  if (qEnvironmentVariableIsSet("VELMARA_CAPTURAS")) p.save(QStringLiteral("/tmp/dialogo_About.png"));
+}
+
+TEST_F(Ayuda, ArranqueSinLineaDeComandosMuestraAboutComoPresentacion) {
+  RegistrarDialogosConfiguracion();
+  Velmaraf* v = Arrancar(QString());
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(Presentacion().Ventana);
+  EXPECT_TRUE(dynamic_cast<About*>(Presentacion().Ventana.data()));
+  EXPECT_EQ(Presentacion().PresentacionTerminada, 0);
+  v->Activar();
+  EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
+}
+
+// ---- Web, mail and help files ---------------------------------------------------------------
+
+TEST_F(Ayuda, WebSoloDireccionesHttpConServidor) {
+  struct Caso {
+    QString pagina;
+    QString abierta;  // empty: refused
+  };
+  const std::vector<Caso> casos = {
+      {QStringLiteral("www.obras.com.co"), QStringLiteral("http://www.obras.com.co")},
+      {QString(), QStringLiteral("http://") + kPaginaWebFabricante},
+      {QStringLiteral("javascript:alert(1)"), QString()},
+      {QStringLiteral("/etc/passwd"), QString()},
+      {QStringLiteral("obra com"), QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pagina.toStdString());
+    ReiniciarEntorno();
+    GuionUsuario::Limpiar();
+    RutasAlmacen().PaginaWeb = c.pagina;
+    EXPECT_EQ(ClickWeb(), !c.abierta.isEmpty());
+    if (c.abierta.isEmpty()) {
+      EXPECT_TRUE(PeticionesEscritorio().isEmpty());
+      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible abrir la página web")));
+    } else {
+      EXPECT_EQ(PeticionesEscritorio(), QStringList{c.abierta});
+    }
+  }
+}
+
+TEST_F(Ayuda, CorreoSoloUnaDireccionSimpleConPartesCodificadas) {
+  const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  RutasAlmacen().CorreoSoporte = QStringLiteral("ayuda@obras.com.co");
+  ASSERT_TRUE(ClickMail());
+  ASSERT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_EQ(PeticionesEscritorio()[0].toStdString(),
+            (QStringLiteral("mailto:ayuda@obras.com.co?subject=Usuario ") + programa +
+             QStringLiteral("&body=Texto del mensaje"))
+                .toStdString());
+  for (const QString& malo : {QStringLiteral("a@b.com?cc=otro@c.com"), QStringLiteral("a@b.com, c@d.com"),
+                              QStringLiteral("a@b.com&body=x"), QStringLiteral("sin-arroba")}) {
+    SCOPED_TRACE(malo.toStdString());
+    ReiniciarEntorno();
+    RutasAlmacen().CorreoSoporte = malo;
+    EXPECT_FALSE(ClickMail());
+    EXPECT_TRUE(PeticionesEscritorio().isEmpty());
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La dirección de correo de soporte no es válida")));
+  }
+  // A subject that carries a delimiter keeps it inside its own part.
+  const QUrl enlace = EnlaceCorreo(QStringLiteral("a@b.co"), QStringLiteral("obra&body=x"));
+  EXPECT_EQ(enlace.toString(QUrl::FullyEncoded),
+            QStringLiteral("mailto:a@b.co?subject=Usuario%20obra%26body%3Dx&body=Texto%20del%20mensaje"));
+  ReiniciarEntorno();
+  RutasAlmacen().CorreoSoporte.clear();
+  EXPECT_TRUE(ClickMail());
+  EXPECT_TRUE(PeticionesEscritorio()[0].startsWith(QStringLiteral("mailto:") + kCorreoFabricante));
+}
+
+TEST_F(Ayuda, AyudaTutorYGuiaSeAbrenSoloSiEstan) {
+  EXPECT_FALSE(ClickAyudaContenido());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró el archivo ") + CarpetaPrograma() +
+                                     QStringLiteral("VELMARA.HLP")));
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("tutor.pps"), "x"));
+  QDir().mkpath(Programa() + QStringLiteral("guia"));
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("guia/GUIAVELMARA.HTML"), "<html/>"));
+  EXPECT_TRUE(ClickTutor());
+  EXPECT_TRUE(ClickGuia());
+  ASSERT_EQ(PeticionesEscritorio().size(), 2);
+  EXPECT_TRUE(PeticionesEscritorio()[0].endsWith(QStringLiteral("/tutor.pps")));
+  EXPECT_TRUE(PeticionesEscritorio()[1].endsWith(QStringLiteral("/guia/GUIAVELMARA.HTML")));
+  // A help name that is a program is never handed over.
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("VELMARA.HLP"), "x"));
+  QFile::setPermissions(Programa() + QStringLiteral("VELMARA.HLP"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_FALSE(ClickAyudaContenido());
+  EXPECT_EQ(PeticionesEscritorio().size(), 2);
+}
+
+// ---- Direct export ------------------------------------------------------------------------
+
+TEST_F(Ayuda, ExportacionDirectaAlternaYGrabaElArchivo) {
+  RegistrarDialogosConfiguracion();
+  Velmaraf* v = Arrancar();
+  ASSERT_TRUE(v);
+  QAction* a = v->Entrada(QStringLiteral("mnuExportarDDE"));
+  EXPECT_TRUE(a->isChecked());
+  v->EjecutarEntrada(QStringLiteral("mnuExportarDDE"));
+  EXPECT_EQ(prueba::LeerBytes(RutaExportacionDirecta()), " 0\r\n");
+  EXPECT_FALSE(a->isChecked());
+  EXPECT_EQ(::velmara::Programa().ExportacionDirecta, 0);
+  v->EjecutarEntrada(QStringLiteral("mnuExportarDDE"));
+  EXPECT_EQ(prueba::LeerBytes(RutaExportacionDirecta()), "-1\r\n");
+  EXPECT_TRUE(a->isChecked());
+  EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
+}
+
+// ---- Quick start -------------------------------------------------------------------------
+
+TEST_F(Ayuda, AsistenteMuestraRecientesYOpciones) {
+  Config().ListaRecientes = {Datos() + QStringLiteral("OBRA1"), QString(), Datos() + QStringLiteral("OBRA3")};
+  Config().CantidadRecientes = 3;
+  IniciarQuikStart();
+  EXPECT_EQ(Asistente().TituloAsistente, QStringLiteral("VELMARA: Administración y Gerencia de Costos de Obra"));
+  SembrarCarpetaPrograma();
+  QuickStart q;
+  EXPECT_EQ(q.size(), QSize(760, 580));
+  ASSERT_EQ(q.CantidadEtiquetasRecientes(), 2);
+  EXPECT_TRUE(q.LblReciente(0)->text().startsWith(QStringLiteral("1. ")));
+  EXPECT_TRUE(q.LblReciente(1)->text().startsWith(QStringLiteral("3. ")));
+  EXPECT_EQ(q.LblReciente(1)->toolTip(), Datos() + QStringLiteral("OBRA3"));
+  EXPECT_EQ(q.LblReciente(1)->y() - q.LblReciente(0)->y(), 16);
+  EXPECT_EQ(q.LblOpcion(2)->text(), QStringLiteral("Crear un Almacén a Partir de Otro"));
+  EXPECT_EQ(q.ImgTool(1)->y() - q.ImgTool(0)->y(), 77);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // the pictures were found
+  if (qEnvironmentVariableIsSet("VELMARA_CAPTURAS")) q.grab().save(QStringLiteral("/tmp/dialogo_QuickStart.png"));
+
+  q.Resaltar(1, 3);
+  EXPECT_EQ(q.LblOpcion(3)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  q.Resaltar(1, 4);
+  EXPECT_EQ(q.LblOpcion(3)->palette().color(QPalette::WindowText), QColor(0, 97, 183));
+  q.Resaltar(-1, -1);
+  EXPECT_EQ(q.LblOpcion(4)->palette().color(QPalette::WindowText), QColor(0, 97, 183));
+
+  q.Tecla(Qt::Key_4, QStringLiteral("4"));  // beyond the recent list: nothing
+  EXPECT_EQ(Asistente().RecienteAsistente, 0);
+  q.Tecla(Qt::Key_2, QStringLiteral("2"));  // the blank entry still counts
+  EXPECT_EQ(Asistente().RecienteAsistente, 2);
+  EXPECT_EQ(Asistente().OpcionAsistente, 0);
+  q.ClickOpcion(2);
+  EXPECT_EQ(Asistente().OpcionAsistente, 3);
+  EXPECT_EQ(Asistente().RecienteAsistente, 0);
+  q.ClickReciente(1);
+  EXPECT_EQ(Asistente().RecienteAsistente, 3);
+  q.Tecla(Qt::Key_Escape, QString());
+  EXPECT_EQ(Asistente().OpcionAsistente, 0);
+  EXPECT_EQ(Asistente().RecienteAsistente, 0);
+}
+
+TEST_F(Ayuda, AsistenteEjecutaLoElegidoDesdeElMenuAunqueEsteApagado) {
+  SembrarCarpetaPrograma();
+  RegistrarDialogosConfiguracion();
+  Velmaraf* v = Arrancar();
+  ASSERT_TRUE(v);
+  Config().MostrarAsistenteInicio = 0;
+  QStringList corridas;
+  OrdenesDelAsistente().Nuevo = [&] { corridas << QStringLiteral("nuevo"); };
+  OrdenesDelAsistente().Tutor = [&] { corridas << QStringLiteral("tutor"); };
+  OrdenesDelAsistente().Reciente = [&](int i) { corridas << QStringLiteral("reciente %1").arg(i); };
+  int accion = 0;
+  GuionDialogos() = [&](QDialog& d) {
+    auto& q = static_cast<QuickStart&>(d);
+    EXPECT_FALSE(q.Check1()->isChecked());
+    if (accion == 0) q.ClickOpcion(4);
+    else if (accion == 1) q.Tecla(Qt::Key_Escape, QString());
+    else q.ClickOpcion(0);
+  };
+  Presentacion().PresentacionTerminada = 0;
+  v->EjecutarEntrada(QStringLiteral("mnuAyudaAsistente"));
+  EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
+  accion = 1;
+  v->EjecutarEntrada(QStringLiteral("mnuAyudaAsistente"));
+  accion = 2;
+  v->EjecutarEntrada(QStringLiteral("mnuAyudaAsistente"));
+  EXPECT_EQ(corridas, (QStringList{QStringLiteral("tutor"), QStringLiteral("nuevo")}));
+
+  // The recent store chosen by its digit is opened through its entry.
+  Config().ListaRecientes = {Datos() + QStringLiteral("A"), Datos() + QStringLiteral("B")};
+  Config().CantidadRecientes = 2;
+  GuionDialogos() = [](QDialog& d) { static_cast<QuickStart&>(d).Tecla(Qt::Key_2, QStringLiteral("2")); };
+  AsistenteInicio();
+  EXPECT_EQ(corridas.last(), QStringLiteral("reciente 2"));
+
+  // Its check box writes the setting at once.
+  GuionDialogos() = [](QDialog& d) { static_cast<QuickStart&>(d).Check1()->setChecked(true); };
+  AsistenteInicio();
+  EXPECT_NE(prueba::LeerBytes(Config().RutaConfiguracion).find("Mostrar Asistente de Inicio = -1\r\n"),
+            std::string::npos);
+  OrdenesDelAsistente() = OrdenesAsistente{};
+}
+
+}  // namespace
+}  // namespace velmara
