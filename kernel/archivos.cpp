@@ -20,6 +20,7 @@
 #include "kernel/estado_ventanas.h"
 #include "kernel/numeros.h"
 #include "kernel/ordenar.h"
+#include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -172,12 +173,12 @@ void AtenderPantalla() {
 }
 
 // A record file split into its records; bytes after the last whole record kept apart.
-struct ArchivoRegistros {
+struct RegistrosEnMemoria {
   std::vector<std::string> registros;
   std::string resto;
 };
 
-bool LeerRegistros(const QString& ruta, int largo, ArchivoRegistros* a) {
+bool LeerRegistros(const QString& ruta, int largo, RegistrosEnMemoria* a) {
   std::string b;
   if (!LeerArchivoCompleto(ruta, &b)) return false;
   const size_t n = b.size() / size_t(largo);
@@ -200,15 +201,9 @@ bool GrabarRegistros(const QString& ruta, const std::vector<std::string>& regist
   return false;
 }
 
-// Characters inicio (1-based) to inicio + largo - 1 of a record, cut at its end.
-std::string_view Campo(std::string_view registro, int inicio, int largo) {
-  if (inicio < 1 || largo < 1 || size_t(inicio) > registro.size()) return {};
-  return registro.substr(size_t(inicio - 1), size_t(largo));
-}
-
 std::string Clave(std::string_view registro, const std::vector<int>& inicios, const std::vector<int>& largos) {
   std::string c;
-  for (size_t k = 0; k < inicios.size() && k < largos.size(); ++k) c += Campo(registro, inicios[k], largos[k]);
+  for (size_t k = 0; k < inicios.size() && k < largos.size(); ++k) c += LeerCampo(registro, {inicios[k], largos[k]});
   return c;
 }
 
@@ -300,7 +295,7 @@ int NumeroPistas() { return int(Estado().pistas.size()); }
 
 bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posicionDestino, bool verificar) {
   if (largo < 1 || posicionMarca < 1 || posicionMarca > largo) return false;
-  ArchivoRegistros a;
+  RegistrosEnMemoria a;
   const bool leido = ExisteArchivo(ruta) && LeerRegistros(ruta, largo, &a);
   auto marcado = [&](const std::string& r) { return r[size_t(posicionMarca - 1)] != ' '; };
   if (verificar && std::none_of(a.registros.begin(), a.registros.end(), marcado)) {
@@ -337,7 +332,7 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
   }
   if (mostrarAvance) MostrarAvance(QStringLiteral(" Análisis Reales"), QStringLiteral("Consolidando Consumos... "));
 
-  ArchivoRegistros a;
+  RegistrosEnMemoria a;
   if (ExisteArchivo(origen) && !LeerRegistros(origen, largo, &a)) {
     if (mostrarAvance) VentanaAvance().Cerrar();
     return false;
@@ -367,13 +362,13 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
     const std::string& r = a.registros[i];
     std::string clave = Clave(r, iniciosClave, largosClave);
     if (i > 0 && clave == claveGrupo) {
-      for (size_t k = 0; k < sumas; ++k) total[k] += ValorNumerico(Campo(r, iniciosSuma[k], largosSuma[k]));
+      for (size_t k = 0; k < sumas; ++k) total[k] += ValorNumerico(LeerCampo(r, {iniciosSuma[k], largosSuma[k]}));
       continue;
     }
     if (i > 0) cerrarGrupo();
     claveGrupo = std::move(clave);
     registroGrupo = r;
-    for (size_t k = 0; k < sumas; ++k) total[k] = ValorNumerico(Campo(r, iniciosSuma[k], largosSuma[k]));
+    for (size_t k = 0; k < sumas; ++k) total[k] = ValorNumerico(LeerCampo(r, {iniciosSuma[k], largosSuma[k]}));
   }
   if (q > 0) cerrarGrupo();
   const bool ok = GrabarRegistros(destino, grupos, std::string());
@@ -386,7 +381,7 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
 
 bool InsertarCopiaRegistro(const QString& ruta, int largo, int posicion, int origen) {
   if (largo < 1) return false;
-  ArchivoRegistros a;
+  RegistrosEnMemoria a;
   if (ExisteArchivo(ruta) && !LeerRegistros(ruta, largo, &a)) return false;
   const size_t n = a.registros.size();
   const size_t p = size_t(std::clamp<long long>(posicion, 1, (long long)n + 1));
@@ -398,7 +393,7 @@ bool InsertarCopiaRegistro(const QString& ruta, int largo, int posicion, int ori
 
 bool DesplazarCodigos(const QString& ruta, int largo, long long umbral, long long incremento) {
   if (largo < 9) return false;
-  ArchivoRegistros a;
+  RegistrosEnMemoria a;
   if (!ExisteArchivo(ruta)) return true;
   if (!LeerRegistros(ruta, largo, &a)) return false;
   bool cambio = false;
