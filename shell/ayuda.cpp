@@ -336,7 +336,7 @@ void QuickStart::Dibujar() {
     const QRect banda(QPoint(x1, y1), QPoint(x2, y1 + 2 * m));
     p.fillRect(banda, colorCabecera);
     p.drawRect(banda);
-    p.setPen(Qt::black);
+    p.setPen(colorCabecera.lightness() < 128 ? Qt::white : Qt::black);
     QFont fb = font();
     fb.setBold(true);
     p.setFont(fb);
@@ -401,7 +401,7 @@ void QuickStart::Dibujar() {
     t->move(x + 97, yi + 20);
     p.setPen(Qt::black);
     p.setFont(font());
-    p.drawText(QRect(x + 97, yi + 40, der2 - x - 97 - 4, 20), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRect(x + 97, yi + 40, der2 - x - 97 - 4, 32), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                a.DescripcionesAsistente[size_t(i)]);
     yi += a.PasoIconosAsistente + a.SeparacionIconosAsistente;
   }
@@ -419,11 +419,9 @@ void QuickStart::Dibujar() {
   fondo_->setGeometry(0, 0, W, H);
   fondo_->setPixmap(lienzo);
   fondo_->lower();
-  check1_->setAutoFillBackground(true);
-  QPalette pc = check1_->palette();
-  pc.setColor(QPalette::Window, colorCabecera);
-  pc.setColor(QPalette::WindowText, colorCabecera.lightness() < 128 ? Qt::white : Qt::black);
-  check1_->setPalette(pc);
+  check1_->setStyleSheet(QStringLiteral("QCheckBox{background:%1;color:%2;}")
+                             .arg(colorCabecera.name(), colorCabecera.lightness() < 128 ? QStringLiteral("white")
+                                                                                      : QStringLiteral("black")));
   check1_->adjustSize();
   check1_->move(W - 4 - check1_->width(), H - 11 - check1_->height() / 2);
   check1_->raise();

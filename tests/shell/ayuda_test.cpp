@@ -69,6 +69,7 @@ TEST_F(Ayuda, PistasRecorreElArchivoSinRepetirLaAnterior) {
   EXPECT_EQ(v.Titulo(), n == 1 ? QStringLiteral("Primera") : QStringLiteral("Segunda"));
   EXPECT_EQ(v.Texto(), n == 1 ? QStringLiteral("Texto uno\nsegunda línea") : QStringLiteral("Texto dos"));
   EXPECT_EQ(v.windowTitle(), QStringLiteral("Pista del Día"));
+  if (qEnvironmentVariableIsSet("VELMARA_CAPTURAS")) v.grab().save(QStringLiteral("/tmp/dialogo_Pistas.png"));
 
   Pistas("Sola\r\nUnica\r\n");
   v.Siguiente()->click();
