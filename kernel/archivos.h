@@ -54,9 +54,9 @@ bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas);
 bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& lineas);
 
 // Sends every file that matches the path to the desktop's trash; nothing when none
-// matches. When the trash refuses one (a folder without a trash), the user is told and,
-// where the folder allows it, asked whether to delete it for good (No, the default,
-// leaves it where it is). True when no matching file is left.
+// matches. When the trash refuses one (a folder without a trash), the user is told and
+// the file stays where it is: nothing is ever deleted for good here. True when no
+// matching file is left.
 bool EnviarAPapelera(const QString& ruta);
 
 // Appends the source's bytes to the target (created when missing). False, with the
