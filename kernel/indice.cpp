@@ -8,6 +8,7 @@
 
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
+#include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 
@@ -22,11 +23,7 @@ bool Inbuscable(std::string_view s) {
          std::all_of(s.begin(), s.end(), [](char c) { return c == '*'; });
 }
 
-std::string TextoRanura(std::string_view codigo) {
-  std::string s(codigo.substr(0, kLargoRanura));
-  s.resize(kLargoRanura, ' ');
-  return s;
-}
+std::string TextoRanura(std::string_view codigo) { return AjustarLongitud(codigo, kLargoRanura); }
 
 std::string NueveDigitos(std::int64_t v) {
   std::string s = std::to_string(v);

@@ -49,8 +49,8 @@ const DescripcionLista& Descripcion(ListaAuxiliar l) {
 }
 
 std::string RegistroLista(std::string_view valor, int ancho, int largo) {
-  std::string r(size_t(largo), ' ');
-  r.replace(0, std::min(valor.size(), size_t(ancho)), valor.substr(0, size_t(ancho)));
+  std::string r = RegistroEnBlanco(largo);
+  FijarCampo(r, {1, ancho}, valor);
   return r;
 }
 
