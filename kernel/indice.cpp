@@ -231,14 +231,18 @@ void IndiceCopiar(const IndiceCodigos& origen, IndiceCodigos* destino) {
 // ---------------------------------------------------------------------------------------
 // Free codes
 
-std::string IndiceSiguienteCodigo(const IndiceCodigos& indice) {
+double IndiceMayorCodigoNumerico(const IndiceCodigos& indice) {
   double m = 0;
   for (NumeroRegistro n = 1; n <= indice.Capacidad(); ++n) {
     std::string_view s = indice.Ranura(n);
     const double v = ValorInicial(s);
     if (v > m && s.find_first_of("EeDd") == std::string_view::npos) m = v;
   }
-  const auto c = static_cast<std::int64_t>(std::llround(m + 1));
+  return m;
+}
+
+std::string IndiceSiguienteCodigo(const IndiceCodigos& indice) {
+  const auto c = static_cast<std::int64_t>(std::llround(IndiceMayorCodigoNumerico(indice) + 1));
   if (c <= 999999999) return NueveDigitos(c);
   return IndiceCodigoLibreDesde(indice, 1);
 }

@@ -127,6 +127,10 @@ NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice);
 
 void IndiceCopiar(const IndiceCodigos& origen, IndiceCodigos* destino);
 
+// The highest value among the slots read as numbers (their leading number); slots holding
+// "E" or "D" are skipped, they would read as exponents. 0 for an index without any.
+double IndiceMayorCodigoNumerico(const IndiceCodigos& indice);
+
 // A free 9-digit code: one more than the highest numeric slot (slots holding "E" or "D"
 // are skipped, they would read as exponents). When that would not fit in 9 digits, the
 // lowest free code from 000000001 on. Empty only when every 9-digit code is taken.

@@ -148,13 +148,7 @@ std::string TraerCentro(std::string_view codigo, const QString& rutaOrigen, Indi
 }
 
 std::string ObtenerSiguienteCodigo(const IndiceCodigos& indice) {
-  double maximo = 0;
-  for (NumeroRegistro n = 1; n <= indice.Capacidad(); ++n) {
-    const std::string_view s = indice.Ranura(n);
-    const double v = ValorInicial(s);
-    if (v > maximo && s.find_first_of("EeDd") == std::string_view::npos) maximo = v;
-  }
-  const int64_t siguiente = std::llround(maximo + 1);
+  const int64_t siguiente = std::llround(IndiceMayorCodigoNumerico(indice) + 1);
   if (siguiente > 999999999) {
     AvisarSinCodigos();
     return {};
