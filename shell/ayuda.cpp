@@ -56,8 +56,9 @@ bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase) {
   if (!r.isEmpty() && fi.isAbsolute()) {
     if (clase == ClaseDocumento::Carpeta) valido = fi.isDir();
     else
-      valido = fi.isFile() && !fi.isSymLink() &&
-               ExtensionesDocumento(clase).contains(fi.suffix().toLower());
+      // A link must lead to a document of the kind as well.
+      valido = fi.isFile() && ExtensionesDocumento(clase).contains(fi.suffix().toLower()) &&
+               ExtensionesDocumento(clase).contains(QFileInfo(fi.canonicalFilePath()).suffix().toLower());
   }
   if (!valido) {
     MsgBox((clase == ClaseDocumento::Carpeta ? QStringLiteral("No se encontró la carpeta ")

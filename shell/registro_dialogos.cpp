@@ -31,6 +31,14 @@ std::function<void(const QString&)>& CarpetaRespaldoHerramientas() {
   return f;
 }
 
+// While the help windows are plugged into the start-up (a reset of the start-up's hooks
+// unplugs them, and the watcher below then stays quiet).
+bool Registrado() {
+  using Creador = QWidget* (*)();
+  const Creador* f = ServiciosPrograma().CrearPresentacion.target<Creador>();
+  return f && *f == &CrearPresentacionAbout;
+}
+
 // The quick-start assistant is offered at the main window's first activation: the main
 // window closes the splash on activation, and this watcher then offers the assistant
 // while the start-up's presentation is not over yet.
@@ -40,7 +48,7 @@ class VigiaActivacion : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::ActivationChange || pendiente_) return false;
+    if (e->type() != QEvent::ActivationChange || pendiente_ || !Registrado()) return false;
     auto* v = qobject_cast<Velmaraf*>(o);
     if (!v || !v->isActiveWindow() || Presentacion().PresentacionTerminada == -1) return false;
     pendiente_ = true;
@@ -115,7 +123,7 @@ void RegistrarDialogosConfiguracion(std::function<void(const QString&)> carpetaR
   RegistrarOrdenMenu(QStringLiteral("mnuMail"), [] { ClickMail(); });
   RegistrarOrdenMenu(QStringLiteral("mnuAcerca"), [] { MostrarAcercaDe(); });
 
-  ServiciosPrograma().CrearPresentacion = [] { return CrearPresentacionAbout(); };
+  ServiciosPrograma().CrearPresentacion = &CrearPresentacionAbout;
   static QPointer<VigiaActivacion> vigia;
   if (qApp && !vigia) {
     vigia = new VigiaActivacion(qApp);

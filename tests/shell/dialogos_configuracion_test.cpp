@@ -206,6 +206,10 @@ TEST_F(DialogosConfiguracion, EditarLogotipoAbreSoloImagenesExistentes) {
   EXPECT_FALSE(l.EditarLogotipo());
   Config().ArchivoLogotipo = Datos() + QStringLiteral("nada.bmp");
   EXPECT_FALSE(l.EditarLogotipo());
+  ASSERT_TRUE(QFile::link(Datos() + QStringLiteral("logo.sh"), Datos() + QStringLiteral("enlace.bmp")));
+  Config().ArchivoLogotipo = Datos() + QStringLiteral("enlace.bmp");
+  EXPECT_FALSE(l.EditarLogotipo());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se puede abrir el archivo ")));
   EXPECT_TRUE(PeticionesEscritorio().isEmpty());
   Config().ArchivoLogotipo = Datos() + QStringLiteral("logo.bmp");
   EXPECT_TRUE(l.EditarLogotipo());
