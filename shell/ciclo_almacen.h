@@ -110,8 +110,9 @@ void ClickResetearAcceso();
 void ClickResumenAlmacen();
 
 // Plugs every command of this module (and of the login, general-data and based-on
-// modules) into the main window's entries by name (RegistrarOrdenMenu), and the save,
-// open and untitled-store hooks of the start-up and shut-down (ServiciosPrograma).
+// modules) into the main window's entries by name (RegistrarOrdenMenu), and the save
+// and open hooks of the start-up and shut-down (ServiciosPrograma). The start-up
+// prepares its untitled store with NuevoAlmacenVacio itself.
 void RegistrarOrdenesAlmacen();
 
 // True when no other computer or user holds a lock of the store with that base (the
