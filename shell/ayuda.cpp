@@ -18,6 +18,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/numeros.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/carpetas.h"
@@ -146,9 +147,7 @@ int AlternarExportacionDirecta() {
   p.ExportacionDirecta = p.ExportacionDirecta != 0 ? 0 : -1;
   if (auto* v = qobject_cast<Velmaraf*>(VentanaPrincipal()))
     if (QAction* a = v->Entrada(QStringLiteral("mnuExportarDDE"))) a->setChecked(p.ExportacionDirecta != 0);
-  // A number alone on its line carries a blank in place of its plus sign.
-  const std::string linea = p.ExportacionDirecta != 0 ? "-1" : " 0";
-  if (!GrabarLineasTexto(RutaExportacionDirecta(), {linea}))
+  if (!GrabarLineasTexto(RutaExportacionDirecta(), {TextoNumeroLinea(p.ExportacionDirecta)}))
     MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaExportacionDirecta(), Msg::Exclamacion);
   return p.ExportacionDirecta;
 }
