@@ -315,3 +315,29 @@ TEST_F(Ayuda, AsistenteEjecutaLoElegidoDesdeElMenuAunqueEsteApagado) {
 
 }  // namespace
 }  // namespace velmara
+
+namespace velmara {
+namespace {
+
+TEST_F(Ayuda, PrimeraActivacionOfreceElAsistenteUnaVez) {
+  SembrarCarpetaPrograma();
+  RegistrarDialogosConfiguracion();
+  Velmaraf* v = Arrancar();
+  ASSERT_TRUE(v);
+  Config().MostrarAsistenteInicio = -1;
+  int mostrado = 0;
+  GuionDialogos() = [&](QDialog& d) { mostrado += d.objectName() == QLatin1String("QuickStart"); };
+  v->show();
+  v->activateWindow();
+  for (int i = 0; i < 20 && mostrado == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!v->isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
+  EXPECT_EQ(mostrado, 1);
+  EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
+  QEvent cambio(QEvent::ActivationChange);
+  QApplication::sendEvent(v, &cambio);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(mostrado, 1);
+}
+
+}  // namespace
+}  // namespace velmara
