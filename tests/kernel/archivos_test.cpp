@@ -10,6 +10,7 @@
 #include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -308,6 +309,8 @@ TEST_F(Archivos, UltimasPosicionesIdaYVuelta) {
 }
 
 TEST_F(Archivos, PistasEnParesDeLineas) {
+  // The program folder comes seeded with the shipped tips: start from none.
+  QFile::remove(CarpetaPrograma() + QStringLiteral("PISTAS.DAT"));
   CargarPistas();
   EXPECT_EQ(NumeroPistas(), 0);
   ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("PISTAS.DAT"),
