@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <clocale>
 
+#include "documents/reconstruccion.h"
 #include "platform/carpetas.h"
 #include "platform/zip.h"
 #include "shell/arranque.h"
@@ -25,8 +26,10 @@ int main(int argc, char* argv[]) {
   velmara::SembrarCarpetaPrograma();
 
   // Store commands, passwords and general data plug into the main window's entries and
-  // into the start-up's save, open and untitled-store steps.
+  // into the start-up's save and open steps.
   velmara::RegistrarOrdenesAlmacen();
+  // A rebuild cut short during its renames is finished before the store is read again.
+  velmara::ServiciosAlmacen().CompletarReconstruccionPendiente = velmara::CompletarReconstruccionPendiente;
   // Settings dialogs and help windows; the backup window hands its folder to the tools.
   velmara::RegistrarDialogosConfiguracion([](const QString& c) { velmara::Respaldo().CarpetaRespaldo = c; });
   velmara::RegistrarExplorador();

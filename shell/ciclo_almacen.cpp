@@ -300,6 +300,14 @@ bool AbrirAlmacen(const QString& ruta) {
     previo.Restaurar();
     return false;
   }
+  if (ServiciosAlmacen().CompletarReconstruccionPendiente &&
+      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual)) {
+    MsgBox(QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") + a.AlmacenActual +
+               QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo."),
+           Msg::Critico);
+    previo.Restaurar();
+    return false;
+  }
 
   // The header's version line; an empty header file is rebuilt with default general data.
   bool vacio = false;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+#include "documents/reconstruccion.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
@@ -322,6 +323,33 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
     ASSERT_EQ(::seteuid(0), 0);
   }
   QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta);
+}
+
+// A rebuild killed during its renames leaves a journal; opening the store finishes it
+// before anything is read, and a store whose files cannot be put right is not opened.
+TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaReconstruccionInterrumpida) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString insumos = RutasAlmacen().RutaInsumos;
+  const std::string nuevo = std::string("INS001   CEMENTO BLANCO") + std::string(377, ' ');
+  const QString temporal = insumos + QStringLiteral(".~rc000001");
+  ASSERT_TRUE(prueba::EscribirBytes(temporal, nuevo));
+  ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base),
+                                    QFile::encodeName(temporal).toStdString() + "\t" +
+                                        QFile::encodeName(insumos).toStdString() + "\n"));
+  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
+
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(prueba::LeerBytes(insumos), nuevo);
+  EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base)));
+  EXPECT_FALSE(QFile::exists(temporal));
+
+  GuionUsuario::Limpiar();
+  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&) { return false; };
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  EXPECT_FALSE(AbrirAlmacen(base));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible completar la última reconstrucción del almacén")));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
 }
 
 TEST_F(CicloAlmacenPrueba, UnAlmacenAntiguoPasaALaConversionYQuedaMarcadoParaReconstruir) {
