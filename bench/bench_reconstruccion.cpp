@@ -3,10 +3,16 @@
 // 20,000 payments. Prints the rebuild time beside the time of one sequential read of
 // all the store's files, and "ratio rebuild_vs_read <value>". The store is generated in
 // a temporary folder under /tmp and removed at the end.
+//
+// VELMARA_BENCH_ESCALA=n divides every count by n (a small store for a quick run), and
+// VELMARA_BENCH_COPIA=<folder> copies the store's files after each rebuild into
+// <folder>/primera and <folder>/segunda, so that two builds can be compared byte by byte.
+// VELMARA_BENCH_REPETIR=n runs the second rebuild n times and reports the fastest.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -34,13 +40,27 @@ using namespace velmara;
 
 namespace {
 
-constexpr int kInsumos = 20000;
-constexpr int kCentros = 2000;
-constexpr int kProveedores = 300;
-constexpr int kDocumentos = 50000;
-constexpr int kLineas = 500000;
-constexpr int kContratos = 2000;
-constexpr int kPagos = 20000;
+int kInsumos = 20000;
+int kCentros = 2000;
+int kProveedores = 300;
+int kDocumentos = 50000;
+int kLineas = 500000;
+int kContratos = 2000;
+int kPagos = 20000;
+
+void Escalar(int divisor) {
+  if (divisor <= 1) return;
+  for (int* n : {&kInsumos, &kCentros, &kProveedores, &kDocumentos, &kLineas, &kContratos, &kPagos})
+    *n = std::max(1, *n / divisor);
+}
+
+// Copies every file of the store folder into destino (created, emptied first).
+void Copiar(const QString& carpeta, const QString& destino) {
+  QDir(destino).removeRecursively();
+  QDir().mkpath(destino);
+  for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden))
+    QFile::copy(carpeta + n, destino + QStringLiteral("/") + n);
+}
 
 std::string Codigo(const char* prefijo, int n) {
   char b[16];
@@ -243,6 +263,8 @@ int main() {
   Config().DecimalesDinero = 2;
   GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
 
+  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
+  const QString copia = qEnvironmentVariable("VELMARA_BENCH_COPIA");
   std::mt19937 rng(20240601);
   auto t0 = std::chrono::steady_clock::now();
   Generar(rng);
@@ -255,6 +277,7 @@ int main() {
     return 1;
   }
   const double primera = Segundos(t0);
+  if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/primera"));
 
   long long bytes = 0;
   VaciarCache(carpeta);
@@ -263,13 +286,20 @@ int main() {
 
   // The store as a user keeps it: posted at every save, balances current. A rebuild
   // recomputes everything and rewrites only the files whose bytes differ.
-  t0 = std::chrono::steady_clock::now();
-  const bool ok = ReconstruirAlmacen(0, 0);
-  const double reconstruccion = Segundos(t0);
-  if (!ok) {
-    std::printf("rebuild failed\n");
-    return 1;
+  double reconstruccion = 0;
+  const int repetir = std::max(1, qEnvironmentVariableIntValue("VELMARA_BENCH_REPETIR"));
+  for (int i = 0; i < repetir; ++i) {
+    t0 = std::chrono::steady_clock::now();
+    const bool ok = ReconstruirAlmacen(0, 0);
+    const double s = Segundos(t0);
+    if (!ok) {
+      std::printf("rebuild failed\n");
+      return 1;
+    }
+    if (repetir > 1) std::printf("rebuild %d: %.3f s\n", i + 1, s);
+    if (i == 0 || s < reconstruccion) reconstruccion = s;
   }
+  if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/segunda"));
   std::printf("store %.1f MB, uncovered exit lines %zu\n", double(bytes) / 1e6, Costeo().SalidasNoImputadas.size());
   std::printf("sequential read %.3f s (from disk, cache dropped: %.3f s)\n", lectura, lecturaDisco);
   std::printf("first rebuild (unsorted, never posted) %.3f s\n", primera);

@@ -92,7 +92,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   for (int k = 1; k <= RegPago::Renglones; ++k) {
     const std::string_view centro = RecortarCampo(LeerCampo(pago, dp.CampoRenglon(k, 1)));
     if (centro.empty()) continue;
-    const NumeroRegistro nc = IndiceBuscarCodigo(ind ? ind->DeCentros() : kVacio, centro, 0);
+    const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
     if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
     const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, 3)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, 4)));
     ctx.Centros.Leer(nc, &cen);
@@ -105,7 +105,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
 
   const std::string_view codigoContrato = RecortarCampo(LeerCampo(pago, dp.Campo(RegPago::Contrato)));
   if (codigoContrato.empty()) return;
-  const NumeroRegistro nk = IndiceBuscarCodigo(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
+  const NumeroRegistro nk = ctx.Buscar(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
   if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
   std::string kon;
   ctx.Contratos.Leer(nk, &kon);
@@ -139,7 +139,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   ctx.Contratos.Escribir(nk, kon);
 
   const std::string_view contratista = RecortarCampo(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
-  const NumeroRegistro np = IndiceBuscarCodigo(ind ? ind->DeProveedores() : kVacio, contratista, -1);
+  const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);
   if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return;
   std::string pr;
   ctx.Proveedores.Leer(np, &pr);

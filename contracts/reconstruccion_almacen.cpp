@@ -165,6 +165,8 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       ctx.Contratos.UsarMemoria(&img->Contratos.datos, RegContrato::Largo);
       ctx.Imputaciones.UsarMemoria(&img->Imputaciones.datos, LargoRegistroImputacion);
       ctx.ClavesCargadas = true;  // the detail starts empty
+      MemoriaCodigos memoriaCodigos;  // the indexes stay as they are until the end
+      ctx.Codigos = &memoriaCodigos;
 
       MostrarAvance(caption, QStringLiteral("Ordenamiento de Solicitudes"));
       Avance av;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
@@ -90,6 +91,30 @@ const char* TablaRegistros::Datos(int64_t n) const {
 }
 
 // ---- Indexes and context ----
+
+Codigo9::Codigo9(std::string_view codigo) {
+  b.fill(' ');
+  std::memcpy(b.data(), codigo.data(), std::min(codigo.size(), b.size()));
+}
+
+size_t HashCodigo9::operator()(const Codigo9& c) const noexcept {
+  uint64_t a;
+  std::memcpy(&a, c.b.data(), 8);
+  uint64_t h = (a ^ (uint64_t(uint8_t(c.b[8])) << 56)) * 0x9E3779B97F4A7C15ull;
+  return size_t(h ^ (h >> 29));
+}
+
+size_t MemoriaCodigos::HashClave::operator()(const Clave& c) const noexcept {
+  return HashCodigo9{}(c.codigo) ^ (reinterpret_cast<uintptr_t>(c.indice) >> 4) * 0xC2B2AE3D27D4EB4Full ^ size_t(c.exacto);
+}
+
+NumeroRegistro MemoriaCodigos::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
+  if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
+  const Clave clave{&indice, Codigo9(codigo), exacto == -1};
+  auto it = mapa_.find(clave);
+  if (it == mapa_.end()) it = mapa_.emplace(clave, IndiceBuscarCodigo(indice, codigo, exacto)).first;
+  return it->second;
+}
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
   Almacen = nullptr;

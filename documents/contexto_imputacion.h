@@ -82,6 +82,36 @@ struct IndicesImputacion {
   const IndiceCodigos& DeEntradas() const;
 };
 
+// A code as a fixed key of 9 bytes, blank-padded (longer texts cut): hash maps keyed by
+// it look codes up without building a string per lookup.
+struct Codigo9 {
+  std::array<char, 9> b;
+  explicit Codigo9(std::string_view codigo);
+  bool operator==(const Codigo9&) const = default;
+};
+struct HashCodigo9 {
+  size_t operator()(const Codigo9& c) const noexcept;
+};
+
+// Code lookups of the rebuild, whose indexes stay as they are from start to end: each
+// answer IndiceBuscarCodigo gave is remembered by index, kind of lookup and code.
+class MemoriaCodigos {
+ public:
+  NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto);
+
+ private:
+  struct Clave {
+    const IndiceCodigos* indice;
+    Codigo9 codigo;
+    bool exacto;
+    bool operator==(const Clave&) const = default;
+  };
+  struct HashClave {
+    size_t operator()(const Clave& c) const noexcept;
+  };
+  std::unordered_map<Clave, NumeroRegistro, HashClave> mapa_;
+};
+
 // For the costing walk in memory: per insumo code, the numbers of the entry ("E") or
 // income ("I") records that take part in the walk and hold that code, ascending.
 struct CandidatosCosteo {
@@ -108,6 +138,8 @@ struct ContextoImputacion {
   // Copy of the insumo file that receives the same movement (.INV / .MOV), or nullptr.
   TablaRegistros* Detalle = nullptr;
   const CandidatosCosteo* Candidatos = nullptr;
+  // Rebuild only: remembered code lookups (null: every lookup asks the index).
+  MemoriaCodigos* Codigos = nullptr;
   // Memory mode only: balances of the insumos and of the detail copy (may be null).
   CacheSaldos* SaldosInsumos = nullptr;
   CacheSaldos* SaldosDetalle = nullptr;
@@ -119,11 +151,25 @@ struct ContextoImputacion {
 
   // Imputation detail: key (insumo + centre, 18 characters) to record number; read from
   // the file on first use and kept in step with every record appended.
-  std::unordered_map<std::string, int64_t> ClavesImputacion;
+  struct ClaveImputacion {
+    Codigo9 insumo, centro;
+    bool operator==(const ClaveImputacion&) const = default;
+  };
+  struct HashClaveImputacion {
+    size_t operator()(const ClaveImputacion& c) const noexcept {
+      return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
+    }
+  };
+  std::unordered_map<ClaveImputacion, int64_t, HashClaveImputacion> ClavesImputacion;
   bool ClavesCargadas = false;
 
   // Text of the last file failure; empty while none.
   QString Error;
+
+  // IndiceBuscarCodigo, through the remembered answers when the rebuild keeps them.
+  NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto = -1) const {
+    return Codigos ? Codigos->Buscar(indice, codigo, exacto) : IndiceBuscarCodigo(indice, codigo, exacto);
+  }
 
   // File mode on the store's files of these paths; settings taken from Config() and the
   // store header.

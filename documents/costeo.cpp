@@ -134,7 +134,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   const bool enIngresos = fuente == 'I';
   int64_t inicio = 1;
   if (!cursor.empty() && ind) {
-    const NumeroRegistro n = IndiceBuscarCodigo(enIngresos ? ind->DeIngresos() : ind->DeEntradas(), cursor, -1);
+    const NumeroRegistro n = ctx.Buscar(enIngresos ? ind->DeIngresos() : ind->DeEntradas(), cursor, -1);
     if (n > 0) inicio = n;
   }
   const double skip = w.k;
@@ -158,14 +158,17 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
 void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, double s, double q, double c,
                     ContextoImputacion& ctx) {
   TablaRegistros& tabla = ctx.Imputaciones;
-  std::string clave = AjustarLongitud(insumo, 9) + AjustarLongitud(centro, 9);
+  const ContextoImputacion::ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
   if (!ctx.ClavesCargadas) {
     ctx.ClavesImputacion.clear();
     const int64_t total = tabla.NumRegistros();
     std::string reg;
     for (int64_t n = 1; n <= total; ++n) {
       tabla.Leer(n, &reg);
-      ctx.ClavesImputacion.emplace(reg.substr(0, 18), n);  // the first record of a key holds it
+      // The first record of a key holds it.
+      ctx.ClavesImputacion.emplace(ContextoImputacion::ClaveImputacion{Codigo9(std::string_view(reg).substr(0, 9)),
+                                                                       Codigo9(std::string_view(reg).substr(9, 9))},
+                                   n);
     }
     ctx.ClavesCargadas = true;
   }

@@ -59,11 +59,16 @@ void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
 
 // The value a field holds once x is written into it with those decimals: rounded, and
 // with the decimals (or, past that, the text) cut to the width as the writer cuts them.
-double ValorGuardado(double x, int dec, int ancho) {
-  const double v = RedondearImputacion(x, dec);
+// True when the rounded value v is written with all its decimals (then it reads back as v).
+bool CabeEntero(double v, int dec, int ancho) {
   static const double limites[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
   const int enteros = ancho - 1 - (dec > 0 ? dec + 1 : 0);
-  if (enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros]) return v;
+  return enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros];
+}
+
+double ValorGuardado(double x, int dec, int ancho) {
+  const double v = RedondearImputacion(x, dec);
+  if (CabeEntero(v, dec, ancho)) return v;
   std::string r(size_t(ancho), ' ');
   EscribirNumeroCampo(r, {1, ancho}, x, dec);
   return LeerNumeroCampo(r, {1, ancho});
@@ -111,7 +116,15 @@ void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
   CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
   const double v[10] = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
                         s.valorEntradas, s.valorSalidas, s.valorSaldo};
-  for (int i = 0; i < 10; ++i) e.v[size_t(i)] = ValorGuardado(v[i], i < 5 ? 3 : dec, d.LargoCampo(kCamposSaldo[i]));
+  // Once kept, a value holds at most its decimals and fits its field; one the movement
+  // left unchanged would come out of ValorGuardado as it went in, so it is not redone.
+  const bool guardados = e.estado == 2;
+  for (int i = 0; i < 10; ++i) {
+    const int decimales = i < 5 ? 3 : dec;
+    const int ancho = d.LargoCampo(kCamposSaldo[i]);
+    if (guardados && v[i] == e.v[size_t(i)] && CabeEntero(e.v[size_t(i)], decimales, ancho)) continue;
+    e.v[size_t(i)] = ValorGuardado(v[i], decimales, ancho);
+  }
   e.fecha = s.fechaPrecio.substr(0, size_t(d.LargoCampo(RegInsumo::FechaPrecio)));
   e.estado = 2;
 }
@@ -174,7 +187,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
     case DocSalidas: indice = &ctx.Indices->DeEntradas(); tabla = &ctx.Entradas; break;
     default: return;
   }
-  const NumeroRegistro nb = IndiceBuscarCodigo(*indice, asociado, -1);
+  const NumeroRegistro nb = ctx.Buscar(*indice, asociado, -1);
   if (nb <= 0 || nb > tabla->NumRegistros()) return;
   std::string base;
   tabla->Leer(nb, &base);
@@ -237,7 +250,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     const std::string codigo(RecortarCampo(LeerCampo(reg, {b, 9})));
     const double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
-    const NumeroRegistro nr = IndiceBuscarCodigo(indiceInsumos, codigo, 0);
+    const NumeroRegistro nr = ctx.Buscar(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
     const double p = LeerNumeroCampo(reg, {b + 20, 12});
     const std::string cuarto(RecortarCampo(LeerCampo(reg, {b + 32, 12})));
@@ -295,7 +308,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
     if (tipo == DocSalidas && ctx.Indices) {
       const std::string_view centro = RecortarCampo(LeerCampo(reg, {b + 32, 9}));
-      const NumeroRegistro nc = IndiceBuscarCodigo(ctx.Indices->DeCentros(), centro, -1);
+      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         std::string cen;
         ctx.Centros.Leer(nc, &cen);
@@ -329,7 +342,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
   if (tipo == DocEntradas && ctx.Indices) {
     const std::string_view prov = RecortarCampo(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
-    const NumeroRegistro np = IndiceBuscarCodigo(ctx.Indices->DeProveedores(), prov, -1);
+    const NumeroRegistro np = ctx.Buscar(ctx.Indices->DeProveedores(), prov, -1);
     if (np > 0 && np <= ctx.Proveedores.NumRegistros()) {
       std::string pr;
       ctx.Proveedores.Leer(np, &pr);
