@@ -224,9 +224,41 @@ std::string TextoCifra(double x, int decimales) {
   return std::string(buf, size_t(p - buf));
 }
 
+namespace {
+
+// Plain decimal text ("-12.5", "40") of at most 15 digits and 22 decimals: its digits as
+// an integer and that over a power of ten are both exact in a double, so the one
+// division gives the correctly rounded value, the same from_chars gives. False for any
+// other text.
+bool LeerDecimalCorto(std::string_view v, double* d) {
+  static const double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negativo = !v.empty() && v[0] == '-';
+  if (negativo) ++i;
+  uint64_t m = 0;
+  int digitos = 0, decimales = 0;
+  const size_t inicioEntero = i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') m = m * 10 + uint64_t(v[i++] - '0'), ++digitos;
+  if (i == inicioEntero) return false;
+  if (i < v.size() && v[i] == '.') {
+    ++i;
+    const size_t inicioFraccion = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') m = m * 10 + uint64_t(v[i++] - '0'), ++digitos, ++decimales;
+    if (i == inicioFraccion) return false;
+  }
+  if (i != v.size() || digitos > 15 || decimales > 22) return false;
+  const double x = double(m) / potencias[decimales];
+  *d = negativo ? -x : x;
+  return true;
+}
+
+}  // namespace
+
 double LeerNumeroCampo(std::string_view reg, CampoRegistro campo) {
   std::string_view v = RecortarCampo(LeerCampo(reg, campo));
   if (v.empty()) return 0;
+  if (double d; LeerDecimalCorto(v, &d)) return d;
   // Plain numbers, the common case, without the general reader.
   if (v.front() != '+') {
     double d = 0;

@@ -115,8 +115,8 @@ class MemoriaCodigos {
 // For the costing walk in memory: per insumo code, the numbers of the entry ("E") or
 // income ("I") records that take part in the walk and hold that code, ascending.
 struct CandidatosCosteo {
-  std::unordered_map<std::string, std::vector<int32_t>> Entradas;
-  std::unordered_map<std::string, std::vector<int32_t>> Ingresos;
+  std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9> Entradas;
+  std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9> Ingresos;
 };
 
 // Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the

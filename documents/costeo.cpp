@@ -142,7 +142,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
     static const std::vector<int32_t> vacio;
     if (!ctx.Candidatos) return nullptr;
     const auto& mapa = ingresos ? ctx.Candidatos->Ingresos : ctx.Candidatos->Entradas;
-    auto it = mapa.find(codigo);
+    auto it = mapa.find(Codigo9(codigo));
     return it == mapa.end() ? &vacio : &it->second;
   };
   if (!enIngresos) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "documents/costeo.h"
 #include "kernel/configuracion.h"
@@ -108,6 +109,11 @@ Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
     e.estado = 1;
   }
   return DeCache(e);
+}
+
+// The same numbers, bit for bit, and the same price date.
+bool MismosSaldos(const CacheSaldos::Entrada& a, const CacheSaldos::Entrada& b) {
+  return std::memcmp(a.v.data(), b.v.data(), sizeof(double) * a.v.size()) == 0 && a.fecha == b.fecha;
 }
 
 // Keeps the balances of record n in the cache as their texts would hold them.
@@ -274,6 +280,13 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     }
     const double valorInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial));
     Saldos x = SaldosDe(ctx.SaldosInsumos, nr, r);
+    // The detail copy takes the same movement: while its balances are those of the
+    // insumo, they come out the same, and are copied rather than worked out again.
+    bool detalleComoInsumo = false;
+    if (ctx.Detalle && ctx.SaldosDetalle && ctx.SaldosInsumos && ctx.Detalle->Datos(nr)) {
+      SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
+      detalleComoInsumo = MismosSaldos(ctx.SaldosInsumos->registros[size_t(nr - 1)], ctx.SaldosDetalle->registros[size_t(nr - 1)]);
+    }
     AplicarMovimiento(x, m, valorInicial);
     if (ctx.SaldosInsumos) GuardarSaldos(*ctx.SaldosInsumos, nr, x, dec);
     else EscribirSaldos(r, x, dec);
@@ -319,7 +332,9 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     }
 
     if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
-      if (ctx.SaldosDetalle && ctx.Detalle->Datos(nr)) {
+      if (detalleComoInsumo) {
+        ctx.SaldosDetalle->registros[size_t(nr - 1)] = ctx.SaldosInsumos->registros[size_t(nr - 1)];
+      } else if (ctx.SaldosDetalle && ctx.Detalle->Datos(nr)) {
         Saldos y = SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
         AplicarMovimiento(y, m, valorInicial);
         GuardarSaldos(*ctx.SaldosDetalle, nr, y, dec);

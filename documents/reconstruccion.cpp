@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,19 @@ void ReiniciarControlReconstruccion() { ControlPruebasReconstruccion() = Control
 
 namespace {
 
+// Room for a large image in huge pages where the system gives them on request: a
+// store's files fill hundreds of megabytes, and 4 KB pages make that many faults.
+void PedirPaginasGrandes(std::string* datos, size_t bytes) {
+  constexpr size_t kPagina = size_t(2) << 20;
+  if (bytes < 4 * kPagina) return;
+  datos->clear();
+  datos->shrink_to_fit();
+  datos->reserve(bytes);
+  const uintptr_t inicio = (reinterpret_cast<uintptr_t>(datos->data()) + kPagina - 1) & ~(kPagina - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(datos->data()) + bytes) & ~(kPagina - 1);
+  if (fin > inicio) ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
+}
+
 // The whole file into *datos with one read per chunk and no intermediate copy.
 bool LeerImagen(const QString& ruta, std::string* datos) {
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
@@ -37,6 +51,7 @@ bool LeerImagen(const QString& ruta, std::string* datos) {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
   if (ok) {
+    PedirPaginasGrandes(datos, size_t(st.st_size));
     datos->resize(size_t(st.st_size));
     size_t hecho = 0;
     while (ok && hecho < datos->size()) {
@@ -260,7 +275,7 @@ void LimpiarCobertura(std::string& datos) {
   }
 }
 
-void ListarCandidatos(const std::string& datos, std::unordered_map<std::string, std::vector<int32_t>>* mapa) {
+void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9>* mapa) {
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
   const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
@@ -272,7 +287,7 @@ void ListarCandidatos(const std::string& datos, std::unordered_map<std::string, 
       const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
       const std::string_view codigo = RecortarCampo(LeerCampo(d, {b, 9}));
       if (codigo.empty()) continue;
-      auto& v = (*mapa)[std::string(codigo)];
+      auto& v = (*mapa)[Codigo9(codigo)];
       if (v.empty() || v.back() != int32_t(n)) v.push_back(int32_t(n));
     }
   }
