@@ -1,6 +1,7 @@
 #include "documents/contexto_imputacion.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,22 +99,49 @@ Codigo9::Codigo9(std::string_view codigo) {
 }
 
 size_t HashCodigo9::operator()(const Codigo9& c) const noexcept {
-  uint64_t a;
-  std::memcpy(&a, c.b.data(), 8);
-  uint64_t h = (a ^ (uint64_t(uint8_t(c.b[8])) << 56)) * 0x9E3779B97F4A7C15ull;
-  return size_t(h ^ (h >> 29));
+  uint64_t h;
+  std::memcpy(&h, c.b.data(), 8);
+  h ^= uint64_t(uint8_t(c.b[8])) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return size_t(h);
 }
 
-size_t MemoriaCodigos::HashClave::operator()(const Clave& c) const noexcept {
-  return HashCodigo9{}(c.codigo) ^ (reinterpret_cast<uintptr_t>(c.indice) >> 4) * 0xC2B2AE3D27D4EB4Full ^ size_t(c.exacto);
+size_t MemoriaCodigos::Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto) {
+  return HashCodigo9{}(codigo) ^ ((reinterpret_cast<uintptr_t>(indice) >> 4) * 0x9E3779B97F4A7C15ull) ^ size_t(exacto);
+}
+
+void MemoriaCodigos::Crecer() {
+  std::vector<Ranura> viejas;
+  viejas.swap(ranuras_);
+  ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
+  const size_t mascara = ranuras_.size() - 1;
+  for (const Ranura& r : viejas) {
+    if (!r.indice) continue;
+    size_t i = Hash(r.indice, r.codigo, r.exacto) & mascara;
+    while (ranuras_[i].indice) i = (i + 1) & mascara;
+    ranuras_[i] = r;
+  }
 }
 
 NumeroRegistro MemoriaCodigos::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
   if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
-  const Clave clave{&indice, Codigo9(codigo), exacto == -1};
-  auto it = mapa_.find(clave);
-  if (it == mapa_.end()) it = mapa_.emplace(clave, IndiceBuscarCodigo(indice, codigo, exacto)).first;
-  return it->second;
+  const Codigo9 clave(codigo);
+  const bool exacta = exacto == -1;
+  if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+  const size_t mascara = ranuras_.size() - 1;
+  for (size_t i = Hash(&indice, clave, exacta) & mascara;; i = (i + 1) & mascara) {
+    Ranura& r = ranuras_[i];
+    if (!r.indice) {
+      r = Ranura{&indice, clave, exacta, IndiceBuscarCodigo(indice, codigo, exacto)};
+      ++usadas_;
+      return r.registro;
+    }
+    if (r.indice == &indice && r.exacto == exacta && r.codigo == clave) return r.registro;
+  }
 }
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {

@@ -86,6 +86,7 @@ struct IndicesImputacion {
 // it look codes up without building a string per lookup.
 struct Codigo9 {
   std::array<char, 9> b;
+  Codigo9() { b.fill(' '); }
   explicit Codigo9(std::string_view codigo);
   bool operator==(const Codigo9&) const = default;
 };
@@ -95,28 +96,34 @@ struct HashCodigo9 {
 
 // Code lookups of the rebuild, whose indexes stay as they are from start to end: each
 // answer IndiceBuscarCodigo gave is remembered by index, kind of lookup and code.
+// One flat table (open addressing): a lookup reads one slot, mostly.
 class MemoriaCodigos {
  public:
   NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto);
 
  private:
-  struct Clave {
-    const IndiceCodigos* indice;
+  struct Ranura {
+    const IndiceCodigos* indice = nullptr;  // null: free slot
     Codigo9 codigo;
-    bool exacto;
-    bool operator==(const Clave&) const = default;
+    bool exacto = false;
+    NumeroRegistro registro = 0;
   };
-  struct HashClave {
-    size_t operator()(const Clave& c) const noexcept;
-  };
-  std::unordered_map<Clave, NumeroRegistro, HashClave> mapa_;
+  static size_t Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto);
+  void Crecer();
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  size_t usadas_ = 0;
 };
 
-// For the costing walk in memory: per insumo code, the numbers of the entry ("E") or
-// income ("I") records that take part in the walk and hold that code, ascending.
+// For the costing walk in memory: per insumo code, the entry ("E") or income ("I")
+// records that take part in the walk and hold that code, ascending, each with the lines
+// that hold it (bit i - 1 for line i), so the walk reads only those.
+struct CandidatoCosteo {
+  int32_t registro;
+  uint32_t renglones;
+};
 struct CandidatosCosteo {
-  std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9> Entradas;
-  std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9> Ingresos;
+  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Entradas;
+  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Ingresos;
 };
 
 // Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the

@@ -36,11 +36,12 @@ struct Recorrido {
 // Walks one source from record `inicio` while something remains. skipInicial applies
 // to the first document read only. Returns true when the line is fully costed.
 bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros& tabla, char fuente,
-                    int64_t inicio, double skipInicial, const std::vector<int32_t>* candidatos, Recorrido& w) {
+                    int64_t inicio, double skipInicial, const std::vector<CandidatoCosteo>* candidatos, Recorrido& w) {
   const int64_t total = tabla.NumRegistros();
   std::string doc;
   bool primero = true;
-  auto tratar = [&](int64_t n, double skip) -> bool {
+  // renglones: the lines that may hold the code (bit i - 1 for line i).
+  auto tratar = [&](int64_t n, double skip, uint32_t renglones) -> bool {
     const char* datos = tabla.Datos(n);
     std::string_view d;
     if (datos) {
@@ -51,6 +52,7 @@ bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros
     }
     if (ParticipaEnCosteo(d)) {
       for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+        if (!((renglones >> (i - 1)) & 1)) continue;
         const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
         if (RecortarCampo(LeerCampo(d, {b, 9})) != codigo) continue;
         const double a = LeerNumeroCampo(d, {b + 10, 10});
@@ -85,18 +87,19 @@ bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros
   if (candidatos) {
     // Only the documents that hold the insumo can offer anything; the others would
     // only have reset the count.
-    auto it = std::lower_bound(candidatos->begin(), candidatos->end(), int32_t(inicio));
-    if (it == candidatos->end() || *it != inicio) w.k = 0;
+    auto it = std::lower_bound(candidatos->begin(), candidatos->end(), int32_t(inicio),
+                               [](const CandidatoCosteo& c, int32_t n) { return c.registro < n; });
+    if (it == candidatos->end() || it->registro != inicio) w.k = 0;
     for (; it != candidatos->end() && w.r > 0; ++it) {
-      const double skip = (*it == inicio) ? skipInicial : 0;
-      if (tratar(*it, skip)) return true;
+      const double skip = (it->registro == inicio) ? skipInicial : 0;
+      if (tratar(it->registro, skip, it->renglones)) return true;
     }
     return w.r <= 0;
   }
   for (int64_t n = std::max<int64_t>(inicio, 1); n <= total && w.r > 0; ++n) {
     const double skip = primero ? skipInicial : 0;
     primero = false;
-    if (tratar(n, skip)) return true;
+    if (tratar(n, skip, ~uint32_t(0))) return true;
   }
   return w.r <= 0;
 }
@@ -138,8 +141,8 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
     if (n > 0) inicio = n;
   }
   const double skip = w.k;
-  auto candidatos = [&](bool ingresos) -> const std::vector<int32_t>* {
-    static const std::vector<int32_t> vacio;
+  auto candidatos = [&](bool ingresos) -> const std::vector<CandidatoCosteo>* {
+    static const std::vector<CandidatoCosteo> vacio;
     if (!ctx.Candidatos) return nullptr;
     const auto& mapa = ingresos ? ctx.Candidatos->Ingresos : ctx.Candidatos->Entradas;
     auto it = mapa.find(Codigo9(codigo));

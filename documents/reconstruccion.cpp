@@ -275,7 +275,8 @@ void LimpiarCobertura(std::string& datos) {
   }
 }
 
-void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<int32_t>, HashCodigo9>* mapa) {
+void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
+  static_assert(RegDocumento::Renglones <= 32, "one bit per line");
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
   const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
@@ -288,7 +289,8 @@ void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std:
       const std::string_view codigo = RecortarCampo(LeerCampo(d, {b, 9}));
       if (codigo.empty()) continue;
       auto& v = (*mapa)[Codigo9(codigo)];
-      if (v.empty() || v.back() != int32_t(n)) v.push_back(int32_t(n));
+      if (v.empty() || v.back().registro != int32_t(n)) v.push_back({int32_t(n), 0});
+      v.back().renglones |= uint32_t(1) << (i - 1);
     }
   }
 }
