@@ -181,7 +181,7 @@ void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   Ordenes.Preparar(r.RutaOrdenes, RegDocumento::Largo);
   Ingresos.Preparar(r.RutaIngresos, RegDocumento::Largo);
   Entradas.Preparar(r.RutaEntradas, RegDocumento::Largo);
-  ClavesImputacion.clear();
+  ClavesImputacion.Vaciar();
   ClavesCargadas = false;
   Error.clear();
 }

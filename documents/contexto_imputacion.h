@@ -10,6 +10,7 @@
 // posting functions catch it, leave its text in ContextoImputacion::Error and stop.
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -94,6 +95,62 @@ struct HashCodigo9 {
   size_t operator()(const Codigo9& c) const noexcept;
 };
 
+// A hash table in one array (open addressing, linear probing) for the lookups posting
+// makes on every line: a lookup mostly reads one slot, an insertion allocates nothing.
+template <class Clave, class Valor, class Hash>
+class TablaPlana {
+ public:
+  // The value of the key; null when absent.
+  const Valor* Buscar(const Clave& clave) const {
+    if (ranuras_.empty()) return nullptr;
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      const Ranura& r = ranuras_[i];
+      if (!r.usada) return nullptr;
+      if (r.clave == clave) return &r.valor;
+    }
+  }
+  // Adds the key with the value, unless the key is there already (which keeps its own).
+  void Poner(const Clave& clave, const Valor& valor) {
+    if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      Ranura& r = ranuras_[i];
+      if (!r.usada) {
+        r = Ranura{clave, valor, true};
+        ++usadas_;
+        return;
+      }
+      if (r.clave == clave) return;
+    }
+  }
+  void Vaciar() {
+    ranuras_.clear();
+    usadas_ = 0;
+  }
+
+ private:
+  struct Ranura {
+    Clave clave{};
+    Valor valor{};
+    bool usada = false;
+  };
+  void Crecer() {
+    std::vector<Ranura> viejas;
+    viejas.swap(ranuras_);
+    ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
+    const size_t mascara = ranuras_.size() - 1;
+    for (const Ranura& r : viejas) {
+      if (!r.usada) continue;
+      size_t i = Hash{}(r.clave) & mascara;
+      while (ranuras_[i].usada) i = (i + 1) & mascara;
+      ranuras_[i] = r;
+    }
+  }
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  size_t usadas_ = 0;
+};
+
 // Code lookups of the rebuild, whose indexes stay as they are from start to end: each
 // answer IndiceBuscarCodigo gave is remembered by index, kind of lookup and code.
 // One flat table (open addressing): a lookup reads one slot, mostly.
@@ -167,7 +224,7 @@ struct ContextoImputacion {
       return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
     }
   };
-  std::unordered_map<ClaveImputacion, int64_t, HashClaveImputacion> ClavesImputacion;
+  TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> ClavesImputacion;
   bool ClavesCargadas = false;
 
   // Text of the last file failure; empty while none.

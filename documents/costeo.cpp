@@ -163,30 +163,29 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
   TablaRegistros& tabla = ctx.Imputaciones;
   const ContextoImputacion::ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
   if (!ctx.ClavesCargadas) {
-    ctx.ClavesImputacion.clear();
+    ctx.ClavesImputacion.Vaciar();
     const int64_t total = tabla.NumRegistros();
     std::string reg;
     for (int64_t n = 1; n <= total; ++n) {
       tabla.Leer(n, &reg);
       // The first record of a key holds it.
-      ctx.ClavesImputacion.emplace(ContextoImputacion::ClaveImputacion{Codigo9(std::string_view(reg).substr(0, 9)),
-                                                                       Codigo9(std::string_view(reg).substr(9, 9))},
-                                   n);
+      ctx.ClavesImputacion.Poner(ContextoImputacion::ClaveImputacion{Codigo9(std::string_view(reg).substr(0, 9)),
+                                                                     Codigo9(std::string_view(reg).substr(9, 9))},
+                                 n);
     }
     ctx.ClavesCargadas = true;
   }
   std::string reg;
   int64_t n;
-  auto it = ctx.ClavesImputacion.find(clave);
-  if (it != ctx.ClavesImputacion.end()) {
-    n = it->second;
+  if (const int64_t* hallado = ctx.ClavesImputacion.Buscar(clave)) {
+    n = *hallado;
     tabla.Leer(n, &reg);
   } else {
     reg = RegistroEnBlanco(LargoRegistroImputacion);
     FijarCampo(reg, {1, 9}, insumo);
     FijarCampo(reg, {10, 9}, centro);
     n = tabla.NumRegistros() + 1;
-    ctx.ClavesImputacion.emplace(clave, n);
+    ctx.ClavesImputacion.Poner(clave, n);
   }
   const int dec = ctx.DecimalesDinero;
   if (tipo == 1) {

@@ -1,6 +1,7 @@
 #include "documents/imputacion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -198,6 +199,10 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   std::string base;
   tabla->Leer(nb, &base);
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
+  // The base's line codes, trimmed once: below only its coverage is written.
+  std::array<std::string_view, RegDocumento::Renglones> codigosBase;
+  for (int j = 1; j <= RegDocumento::Renglones; ++j)
+    codigosBase[size_t(j - 1)] = RecortarCampo(CampoDe(base, {InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1), 9}));
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
     const std::string_view codigo = RecortarCampo(CampoDe(reg, {b, 9}));
@@ -209,7 +214,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
     for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
       const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
       const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-      if (RecortarCampo(CampoDe(base, {bb, 9})) != codigo) continue;
+      if (codigosBase[size_t(j - 1)] != codigo) continue;
       const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};
       const double a = LeerNumeroCampo(base, {bb + 10, 10});
       double v = LeerNumeroCampo(base, cobertura);
