@@ -11,6 +11,7 @@
 #include "shell/registro_dialogos.h"
 #include "shell/explorador.h"
 #include "shell/registro_explorador.h"
+#include "shell/registro_documentos_config.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
   // Settings dialogs and help windows; the backup window hands its folder to the tools.
   velmara::RegistrarDialogosConfiguracion([](const QString& c) { velmara::Respaldo().CarpetaRespaldo = c; });
   velmara::RegistrarExplorador();
+  velmara::RegistrarPrefijosFirmas();
   // The explorer's zip backup shows the tools' progress window while it writes.
   velmara::ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,
                                                         const QString& carpeta) {
