@@ -62,7 +62,8 @@ void LogicaFirmas::MarcarImagen(int k, bool marcada) {
 
 LogicaFirmas::Resultado LogicaFirmas::Aceptar() {
   for (const QString& nombre : Imagenes) {
-    if (nombre.trimmed().isEmpty() || ExisteArchivo(nombre + QStringLiteral(".BMP"))) continue;
+    // The extension is matched without regard to case, as picture files come from anywhere.
+    if (nombre.trimmed().isEmpty() || ExisteArchivo(ResolverNombre(nombre + QStringLiteral(".BMP")))) continue;
     MsgBox(QStringLiteral("La firma ") + nombre + QStringLiteral(" No se encontró"), Msg::Informacion);
     return Resultado::Rechazado;
   }
