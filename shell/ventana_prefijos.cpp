@@ -84,7 +84,8 @@ VentanaPrefijos::VentanaPrefijos(QWidget* padre) : QDialog(padre) {
     etiquetas_[size_t(i)] = e;
     textos_[size_t(i)] = t;
   }
-  const int anchoTotal = 2 * kIzquierda + 3 * 88 + 2 * 8;
+  constexpr int kAnchoBoton = 100;
+  const int anchoTotal = 2 * kIzquierda + 3 * kAnchoBoton + 2 * 8;
   const int yLinea = kArriba + 24 * (CantidadPrefijosVentana - 1) + 34;
   auto* linea = new QFrame(this);
   linea->setFrameShape(QFrame::HLine);
@@ -100,9 +101,9 @@ VentanaPrefijos::VentanaPrefijos(QWidget* padre) : QDialog(padre) {
   cerrar->setObjectName(QStringLiteral("Cerrar"));
   int x = kIzquierda;
   for (QPushButton* b : {predeterminar, grabar, cerrar}) {
-    b->setGeometry(x, yBotones, 88, 25);
+    b->setGeometry(x, yBotones, kAnchoBoton, 25);
     b->setAutoDefault(false);
-    x += 96;
+    x += kAnchoBoton + 8;
   }
   setFixedSize(anchoTotal, yBotones + 25 + 22);
 
