@@ -1,5 +1,6 @@
 #include "contracts/pagos.h"
 
+#include <array>
 #include <cmath>
 
 #include "contracts/registros_contrato.h"
@@ -107,36 +108,58 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   if (codigoContrato.empty()) return;
   const NumeroRegistro nk = ctx.Buscar(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
   if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
-  std::string kon;
-  ctx.Contratos.Leer(nk, &kon);
+  // In memory the contract is edited where it lies; from a file it is read and written back.
+  std::string copia;
+  char* escribible = ctx.Contratos.DatosEscribibles(nk);
+  const bool enArchivo = escribible == nullptr;
+  if (enArchivo) {
+    ctx.Contratos.Leer(nk, &copia);
+    escribible = copia.data();
+  }
+  const std::string_view kon(escribible, enArchivo ? copia.size() : size_t(ctx.Contratos.Largo()));
+
+  // The contract's lines that hold a code, in order, read once (their codes stay).
+  std::array<int, RegContrato::Renglones> lineas;
+  std::array<std::string_view, RegContrato::Renglones> codigos;
+  int nLineas = 0;
+  for (int j = 1; j <= RegContrato::Renglones; ++j) {
+    const std::string_view c = RecortarCampo(CampoDe(kon, dk.CampoRenglon(j, 1)));
+    if (c.empty()) continue;
+    lineas[size_t(nLineas)] = j;
+    codigos[size_t(nLineas)] = c;
+    ++nLineas;
+  }
 
   for (int k = 1; k <= RegPago::Renglones; ++k) {
     const std::string_view c = RecortarCampo(CampoDe(pago, dp.CampoRenglon(k, 1)));
     if (c.empty()) continue;
     const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, 3));
-    for (int j = 1; j <= RegContrato::Renglones; ++j) {
-      if (RecortarCampo(CampoDe(kon, dk.CampoRenglon(j, 1))) != c) continue;
+    for (int x = 0; x < nLineas; ++x) {
+      const int j = lineas[size_t(x)];
+      if (codigos[size_t(x)] != c) continue;
       const CampoRegistro ej = dk.CampoRenglon(j, 5);
-      EscribirNumeroCampo(kon, ej, RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
-                          kDecimalesEjecutado);
+      EscribirNumeroEn(escribible, kon.size(), ej,
+                       RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
+                       kDecimalesEjecutado);
     }
   }
   bool cumplido = true;
-  for (int j = 1; j <= RegContrato::Renglones && cumplido; ++j) {
-    if (RecortarCampo(CampoDe(kon, dk.CampoRenglon(j, 1))).empty()) continue;
+  for (int x = 0; x < nLineas && cumplido; ++x) {
+    const int j = lineas[size_t(x)];
     const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 5)), kDecimalesEjecutado);
     const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 3)), kDecimalesEjecutado);
     if (ejecutada < contratada) cumplido = false;
   }
-  FijarByte(kon, dk.Inicio(RegContrato::Cumplido), cumplido ? 'X' : ' ');
+  const int posCumplido = dk.Inicio(RegContrato::Cumplido);
+  if (posCumplido >= 1 && size_t(posCumplido) <= kon.size()) escribible[posCumplido - 1] = cumplido ? 'X' : ' ';
   auto sumar = [&](int campo, double v) {
     const CampoRegistro f = dk.Campo(campo);
-    EscribirNumeroCampo(kon, f, dinero(LeerNumeroCampo(kon, f) + s * v), dec);
+    EscribirNumeroEn(escribible, kon.size(), f, dinero(LeerNumeroCampo(kon, f) + s * v), dec);
   };
   sumar(RegContrato::ValorAmortizado, amortizado);
   sumar(RegContrato::Retegarantias, retenido);
   sumar(RegContrato::ValorEjecutado, t);
-  ctx.Contratos.Escribir(nk, kon);
+  if (enArchivo) ctx.Contratos.Escribir(nk, copia);
 
   const std::string_view contratista = RecortarCampo(CampoDe(kon, dk.Campo(RegContrato::Contratista)));
   const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);

@@ -311,6 +311,18 @@ void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int de
   FijarCampo(reg, campo, TextoQueCabe(x, decimales, campo.largo));
 }
 
+void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales) {
+  // As FijarCampo writes: cut to the field and the record, blank-padded.
+  if (campo.inicio < 1 || campo.largo <= 0) return;
+  const size_t desde = size_t(campo.inicio - 1);
+  if (desde >= largo) return;
+  const std::string t = TextoQueCabe(x, decimales, campo.largo);
+  const size_t ancho = std::min(size_t(campo.largo), largo - desde);
+  const size_t copia = std::min(ancho, t.size());
+  std::memcpy(reg + desde, t.data(), copia);
+  std::memset(reg + desde + copia, ' ', ancho - copia);
+}
+
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales) {
   std::string t = TextoQueCabe(x, decimales, campo.largo);
   if (int(t.size()) < campo.largo) t.insert(0, size_t(campo.largo) - t.size(), ' ');

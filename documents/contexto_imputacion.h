@@ -46,6 +46,8 @@ class TablaRegistros {
   void Escribir(int64_t n, std::string_view reg);
   // Memory mode: the bytes of record n (1..NumRegistros()); nullptr in file mode.
   const char* Datos(int64_t n) const;
+  // The same, to be edited where they lie.
+  char* DatosEscribibles(int64_t n) { return const_cast<char*>(Datos(n)); }
 
  private:
   bool AbrirSiExiste(bool crear);
@@ -253,6 +255,8 @@ double LeerNumeroCampo(std::string_view reg, CampoRegistro campo);
 // Writes x rounded to `decimales`, left-justified and blank-padded. A text too wide for
 // the field loses decimals, never digits of its whole part.
 void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales);
+// The same on a record edited where it lies (largo bytes from reg).
+void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales);
 // The same right-aligned in the field.
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales);
 
