@@ -324,6 +324,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
   // Balances stay numbers from one document to the next and become text once.
   CacheSaldos saldosInsumos, saldosDetalle;
+  saldosInsumos.registros.resize(size_t(ctx.Insumos.NumRegistros()));
+  saldosDetalle.registros.resize(size_t(detalle.NumRegistros()));
   ctx.SaldosInsumos = &saldosInsumos;
   ctx.SaldosDetalle = &saldosDetalle;
 
