@@ -175,29 +175,36 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
     }
     ctx.ClavesCargadas = true;
   }
-  std::string reg;
+  // A record already in memory is edited where it lies; otherwise it is read (or made)
+  // and written.
+  std::string copia;
+  char* enMemoria = nullptr;
   int64_t n;
   if (const int64_t* hallado = ctx.ClavesImputacion.Buscar(clave)) {
     n = *hallado;
-    tabla.Leer(n, &reg);
+    enMemoria = tabla.DatosEscribibles(n);
+    if (!enMemoria) tabla.Leer(n, &copia);
   } else {
-    reg = RegistroEnBlanco(LargoRegistroImputacion);
-    FijarCampo(reg, {1, 9}, insumo);
-    FijarCampo(reg, {10, 9}, centro);
+    copia = RegistroEnBlanco(LargoRegistroImputacion);
+    FijarCampo(copia, {1, 9}, insumo);
+    FijarCampo(copia, {10, 9}, centro);
     n = tabla.NumRegistros() + 1;
     ctx.ClavesImputacion.Poner(clave, n);
   }
+  char* p = enMemoria ? enMemoria : copia.data();
+  const size_t largo = enMemoria ? size_t(tabla.Largo()) : copia.size();
+  const std::string_view reg(p, largo);
   const int dec = ctx.DecimalesDinero;
   if (tipo == 1) {
-    EscribirNumeroCampo(reg, ImpCantidadSolicitada, LeerNumeroCampo(reg, ImpCantidadSolicitada) + s * q, 3);
-    EscribirNumeroCampo(reg, ImpValorSolicitado, LeerNumeroCampo(reg, ImpValorSolicitado), dec);
+    EscribirNumeroEn(p, largo, ImpCantidadSolicitada, LeerNumeroCampo(reg, ImpCantidadSolicitada) + s * q, 3);
+    EscribirNumeroEn(p, largo, ImpValorSolicitado, LeerNumeroCampo(reg, ImpValorSolicitado), dec);
   } else {
-    EscribirNumeroCampo(reg, ImpCantidadSalidas, LeerNumeroCampo(reg, ImpCantidadSalidas) + s * q, 3);
-    EscribirNumeroCampo(reg, ImpValorSalidas,
-                        LeerNumeroCampo(reg, ImpValorSalidas) + RedondearImputacion(s * c, dec), dec);
+    EscribirNumeroEn(p, largo, ImpCantidadSalidas, LeerNumeroCampo(reg, ImpCantidadSalidas) + s * q, 3);
+    EscribirNumeroEn(p, largo, ImpValorSalidas, LeerNumeroCampo(reg, ImpValorSalidas) + RedondearImputacion(s * c, dec),
+                     dec);
   }
-  FijarByte(reg, LargoRegistroImputacion, '\n');
-  tabla.Escribir(n, reg);
+  if (largo >= size_t(LargoRegistroImputacion)) p[LargoRegistroImputacion - 1] = '\n';
+  if (!enMemoria) tabla.Escribir(n, copia);
 }
 
 }  // namespace velmara

@@ -335,11 +335,16 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
       const std::string_view centro = RecortarCampo(CampoDe(reg, {b + 32, 9}));
       const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
+        // In memory the centre is edited where it lies; from a file, read and written.
         std::string cen;
-        ctx.Centros.Leer(nc, &cen);
+        char* enMemoria = ctx.Centros.DatosEscribibles(nc);
+        if (!enMemoria) ctx.Centros.Leer(nc, &cen);
+        char* pc = enMemoria ? enMemoria : cen.data();
+        const size_t largo = enMemoria ? size_t(ctx.Centros.Largo()) : cen.size();
         const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
-        EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + RedondearImputacion(s * m.c, dec), dec);
-        ctx.Centros.Escribir(nc, cen);
+        EscribirNumeroEn(pc, largo, ve, LeerNumeroCampo(std::string_view(pc, largo), ve) + RedondearImputacion(s * m.c, dec),
+                         dec);
+        if (!enMemoria) ctx.Centros.Escribir(nc, cen);
       }
     }
 
