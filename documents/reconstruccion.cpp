@@ -452,17 +452,8 @@ bool MismoContenido(const QString& ruta, const std::string& datos) {
   if (fd < 0) return false;
   struct stat st;
   bool igual = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == datos.size();
-  // Compared where the system keeps the file, without copying it out (the whole-store
-  // lock keeps other saves from cutting it short meanwhile).
-  if (igual && !datos.empty()) {
-    void* mapa = ::mmap(nullptr, datos.size(), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
-    if (mapa != MAP_FAILED) {
-      igual = std::memcmp(mapa, datos.data(), datos.size()) == 0;
-      ::munmap(mapa, datos.size());
-      ::close(fd);
-      return igual;
-    }
-  }
+  // Read in chunks rather than mapped: a file cut short by someone outside the program
+  // while it is mapped would end the process.
   std::vector<char> buf(size_t(1) << 20);
   size_t hecho = 0;
   while (igual && hecho < datos.size()) {
