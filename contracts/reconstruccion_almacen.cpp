@@ -17,6 +17,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
+#include "shell/configuracion_ini.h"
 
 namespace velmara {
 
@@ -221,6 +222,7 @@ bool ReconstruirAlmacen(int modo, int aviso) {
     return false;
   }
   Almacen().AlmacenModificado = 0;
+  GrabarConfiguracion();
   if (aviso != 0 && !Costeo().SalidasNoImputadas.empty()) {
     MsgBox(QStringLiteral("Durante la reconstrucción se encontraton SALIDAS DE ALMACEN \n"
                           "que no fue posible imputar debido a saldo insuficiente; esta\n"

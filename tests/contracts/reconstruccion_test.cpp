@@ -9,6 +9,7 @@
 #include "documents/reconstruccion.h"
 #include "kernel/archivos.h"
 #include "kernel/indices_almacen.h"
+#include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
 
@@ -168,6 +169,8 @@ TEST_F(Reconstruccion, DosVecesDaLosMismosArchivos) {
   const std::string primera = TodoElAlmacen();
   ASSERT_TRUE(ReconstruirAlmacen(0, 0));
   EXPECT_EQ(TodoElAlmacen(), primera);
+  // The settings are written at the end of every rebuild.
+  EXPECT_TRUE(ExisteArchivo(CarpetaPrograma() + QStringLiteral("VELMARA.INI")));
 }
 
 // A write failure at any step of the replacement leaves every store file as it was and
