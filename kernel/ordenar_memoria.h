@@ -1,0 +1,27 @@
+// Sort of a small record file held whole in memory.
+//
+// A lighter companion of SortFileGeneralConList for files of at most 32,767 records:
+// the records are ordered by their key fields compared byte for byte (case counts),
+// records with equal keys keep their order, records marked "M" leave the file and
+// records of blanks only go to its end, still blank. The sorted file replaces the
+// original by one rename, so a failure leaves the original whole.
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace velmara {
+
+// Most records OrdenarArchivoEnMemoria takes.
+inline constexpr int kMaximoRegistrosEnMemoria = 32767;
+
+// Sorts the file of records of largoRegistro bytes in place.
+//  iniciosClave, largosClave: the key fields (1-based start, length), in order of precedence.
+//  posicionMarca: 1-based position of the mark character, 0 for none.
+//  orden: 2 descending, any other value ascending.
+// True when the file is sorted, missing or empty. False, with the file untouched and the
+// user told, when it holds more than 32,767 records, ends in a partial record, or cannot
+// be written.
+bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
+                             const std::vector<int>& largosClave, int posicionMarca, int orden);
+
+}  // namespace velmara
