@@ -28,6 +28,14 @@ std::string Clave(std::string_view reg, const std::vector<int>& inicios, const s
   return k;
 }
 
+template <typename T>
+void OrdenarTramo(std::vector<T>& lista, long desde, long hasta) {
+  desde = std::max(desde, 0L);
+  hasta = std::min(hasta, long(lista.size()) - 1);
+  if (desde >= hasta) return;
+  std::sort(lista.begin() + desde, lista.begin() + hasta + 1);
+}
+
 bool SoloBlancos(std::string_view reg) {
   return std::all_of(reg.begin(), reg.end(), [](char c) { return c == ' '; });
 }
@@ -93,5 +101,8 @@ bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::
   }
   return true;
 }
+
+void OrdenarLista(std::vector<double>& lista, long desde, long hasta) { OrdenarTramo(lista, desde, hasta); }
+void OrdenarLista(std::vector<std::string>& lista, long desde, long hasta) { OrdenarTramo(lista, desde, hasta); }
 
 }  // namespace velmara

@@ -7,6 +7,7 @@
 // original by one rename, so a failure leaves the original whole.
 #pragma once
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace velmara {
@@ -23,5 +24,10 @@ inline constexpr int kMaximoRegistrosEnMemoria = 32767;
 // be written.
 bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
                              const std::vector<int>& largosClave, int posicionMarca, int orden);
+
+// Sorts the entries desde..hasta (0-based, both included) of a list in place, ascending:
+// numbers by value, texts by their byte codes. A range outside the list is cut to it.
+void OrdenarLista(std::vector<double>& lista, long desde, long hasta);
+void OrdenarLista(std::vector<std::string>& lista, long desde, long hasta);
 
 }  // namespace velmara

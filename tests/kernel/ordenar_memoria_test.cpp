@@ -74,3 +74,24 @@ TEST_F(OrdenarEnMemoria, ArchivoExcesivoOIncompletoQuedaIntacto) {
 
 }  // namespace
 }  // namespace velmara
+
+namespace velmara {
+namespace {
+
+TEST(OrdenarListaEnSitio, SoloElTramoPedidoPorValorOPorCodigo) {
+  std::vector<double> n = {5, 100, 9, 10, -1, 0};
+  OrdenarLista(n, 1, 4);
+  EXPECT_EQ(n, (std::vector<double>{5, -1, 9, 10, 100, 0}));
+  OrdenarLista(n, -3, 99);  // cut to the list
+  EXPECT_EQ(n, (std::vector<double>{-1, 0, 5, 9, 10, 100}));
+
+  std::vector<std::string> t = {"b", "100", "9", "B", "a"};
+  OrdenarLista(t, 0, 4);
+  EXPECT_EQ(t, (std::vector<std::string>{"100", "9", "B", "a", "b"}));
+  std::vector<std::string> vacia;
+  OrdenarLista(vacia, 0, 3);
+  EXPECT_TRUE(vacia.empty());
+}
+
+}  // namespace
+}  // namespace velmara
