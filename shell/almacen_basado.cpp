@@ -24,6 +24,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
 
@@ -135,7 +136,7 @@ void ClickNuevoBasado() {
     if (GuionUsuario::Activo()) {
       if (ServiciosAlmacenBasado().GuionBasar) ServiciosAlmacenBasado().GuionBasar(v);
     } else {
-      CentrarFormulario(&v);
+      CentrarDialogo(&v);
       v.exec();
     }
   }
@@ -280,7 +281,7 @@ void ClickRecuperarProyectos() {
     if (ServiciosAlmacenBasado().GuionRecupera) ServiciosAlmacenBasado().GuionRecupera(v);
     return;
   }
-  CentrarFormulario(&v);
+  CentrarDialogo(&v);
   v.exec();
 }
 

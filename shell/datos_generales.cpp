@@ -24,6 +24,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
@@ -426,7 +427,7 @@ void MostrarDatosGenerales() {
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
     return;
   }
-  CentrarFormulario(&v);
+  CentrarDialogo(&v);
   v.exec();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
+#include "shell/centrar_dialogo.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
 #include "shell/ventana_backconfig.h"
@@ -93,7 +94,7 @@ void MostrarDialogoModal(QDialog& ventana) {
     if (GuionDialogos()) GuionDialogos()(ventana);
     return;
   }
-  CentrarFormulario(&ventana);
+  CentrarDialogo(&ventana);
   ventana.exec();
 }
 

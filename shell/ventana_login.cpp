@@ -14,6 +14,7 @@
 #include "kernel/permisos.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "shell/centrar_dialogo.h"
 #include "shell/login.h"
 
 namespace velmara {
@@ -56,7 +57,7 @@ bool PedirClaveNueva(const QString& rotulo, QString* texto) {
     return true;
   }
   VentanaClaveNueva v(rotulo);
-  CentrarFormulario(&v);
+  CentrarDialogo(&v);
   if (v.exec() != QDialog::Accepted) return false;
   *texto = v.Texto();
   return true;
@@ -158,7 +159,7 @@ void MostrarVentanaPermisos() {
     if (GuionVentanaPermisos()) GuionVentanaPermisos()(v);
     return;
   }
-  CentrarFormulario(&v);
+  CentrarDialogo(&v);
   v.exec();
 }
 

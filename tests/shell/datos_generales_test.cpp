@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRadioButton>
+#include <cstdlib>
 
 #include "kernel/almacen.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
 #include "tests/apoyo/apoyo.h"
@@ -171,6 +174,18 @@ TEST_F(DatosGeneralesPrueba, PredeterminarEscribeGeneralDatSinTocarElAlmacen) {
   EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("PROPIA"));
   v.ClickCancelar();
   EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("PROPIA"));
+}
+
+// The window is centred at the size its layout needs, so that its buttons are on the screen.
+TEST_F(DatosGeneralesPrueba, LaVentanaSeCentraConSuTamanoCompleto) {
+  VentanaGeneral v;
+  CentrarDialogo(&v);
+  EXPECT_EQ(v.size(), v.sizeHint().expandedTo(v.minimumSize()));
+  const int alto = CalcularAlturaUtil() / 15;
+  ASSERT_LE(v.height(), alto);
+  EXPECT_GE(v.y(), 0);
+  EXPECT_LE(v.y() + v.height(), alto);
+  EXPECT_LE(std::abs((alto - v.height()) / 2 - v.y()), 1);
 }
 
 }  // namespace
