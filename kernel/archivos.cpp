@@ -94,7 +94,10 @@ bool ExisteCarpeta(const QString& ruta) {
 
 bool CrearCarpetas(const QString& ruta) {
   if (ruta.trimmed().isEmpty()) return true;
-  return QDir().mkpath(ruta);
+  if (QDir().mkpath(ruta)) return true;
+  MsgBox(QStringLiteral("Error al tratar de crear el Directorio ") + ruta + QStringLiteral(" en el disco de destino."),
+         Msg::Exclamacion, QStringLiteral("Instalación suite TAVIRO"));
+  return false;
 }
 
 QString ResolverNombre(const QString& ruta) {

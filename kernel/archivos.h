@@ -35,7 +35,7 @@ QString CarpetaSinBarra(QString carpeta);
 
 // True when the folder exists or the path is blank.
 bool ExisteCarpeta(const QString& ruta);
-// True when every level exists or was created.
+// True when every level exists or was created; a failure is reported to the user here.
 bool CrearCarpetas(const QString& ruta);
 
 // The existing name that differs from ruta only in the case of its file name, or ruta

@@ -513,10 +513,7 @@ bool Explorador::OperacionCrearCarpeta() {
            QStringLiteral("Crear Carpeta"));
     return false;
   }
-  if (!CrearCarpetas(ruta)) {
-    MsgBox(QStringLiteral("No se pudo crear la carpeta: ") + ruta, Msg::Exclamacion, QStringLiteral("Crear Carpeta"));
-    return false;
-  }
+  if (!CrearCarpetas(ruta)) return false;  // the failure has been reported
   if (AlCambiarCarpetas) AlCambiarCarpetas();
   return true;
 }

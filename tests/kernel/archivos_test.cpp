@@ -115,6 +115,26 @@ TEST_F(Archivos, FechasCarpetasYArchivosDeSoloLectura) {
   EXPECT_EQ(QuitarExtension(QStringLiteral("OBRA")), QStringLiteral("OBRA"));
 }
 
+TEST_F(Archivos, CrearCarpetasCreaCadaNivelOAvisaDelFallo) {
+  const QString honda = Datos() + QStringLiteral("uno/dos/tres");
+  EXPECT_TRUE(CrearCarpetas(honda));
+  EXPECT_TRUE(QFileInfo(honda).isDir());
+  EXPECT_TRUE(CrearCarpetas(honda));  // already there
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+
+  // A file stands where a folder level should go: no user can create it.
+  const QString archivo = Datos() + QStringLiteral("ocupado");
+  ASSERT_TRUE(prueba::EscribirBytes(archivo, "x"));
+  EXPECT_FALSE(CrearCarpetas(archivo + QStringLiteral("/sub")));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("Error al tratar de crear el Directorio ") + archivo +
+                QStringLiteral("/sub en el disco de destino."));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Instalación suite TAVIRO"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, Msg::Exclamacion);
+  EXPECT_EQ(prueba::LeerBytes(archivo), "x");
+}
+
 TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   const QString carpeta = Datos() + QStringLiteral("solo_lectura/");
   ASSERT_TRUE(CrearCarpetas(carpeta));

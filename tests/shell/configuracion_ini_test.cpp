@@ -364,9 +364,11 @@ TEST_F(ArchivoConfiguracion, CarpetaDeDatosImposibleVuelveALaDelUsuario) {
   auto l = LineasPredeterminadas(datos_);
   Poner(l, 48, QStringLiteral("Directorio Datos = ") + bloqueo + QStringLiteral("/sub"));
   LeerDesde(l);
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("La Carpeta de Datos de la última sesión no se encontró"));
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Imposible abrir la carpeta de Datos"));
+  // The folder service reports its own failure first, then the settings say what they do.
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Error al tratar de crear el Directorio ")));
+  EXPECT_EQ(GuionUsuario::Mostrados()[1].texto, QStringLiteral("La Carpeta de Datos de la última sesión no se encontró"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[1].titulo, QStringLiteral("Imposible abrir la carpeta de Datos"));
   QString d = Datos();
   d.chop(1);
   EXPECT_EQ(Config().DirectorioDatos, d);
