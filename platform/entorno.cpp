@@ -115,6 +115,9 @@ QPoint PosicionCentrada(const QSize& pantalla, int alturaUtilTwips, const QSize&
 
 void CentrarFormulario(QWidget* ventana) {
   if (!ventana) return;
+  // A window not shown yet still has Qt's provisional size: it takes the size its layout
+  // asks for first, so that it is centred whole and its buttons stay on the screen.
+  if (!ventana->isVisible()) ventana->adjustSize();
   const QScreen* s = PantallaPrincipal();
   const QRect pantalla = s ? s->geometry() : QRect(0, 0, 1024, 768);
   const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), ventana->frameGeometry().size());

@@ -24,7 +24,6 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
-#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
 
@@ -136,7 +135,7 @@ void ClickNuevoBasado() {
     if (GuionUsuario::Activo()) {
       if (ServiciosAlmacenBasado().GuionBasar) ServiciosAlmacenBasado().GuionBasar(v);
     } else {
-      CentrarDialogo(&v);
+      CentrarFormulario(&v);
       v.exec();
     }
   }
@@ -281,7 +280,7 @@ void ClickRecuperarProyectos() {
     if (ServiciosAlmacenBasado().GuionRecupera) ServiciosAlmacenBasado().GuionRecupera(v);
     return;
   }
-  CentrarDialogo(&v);
+  CentrarFormulario(&v);
   v.exec();
 }
 

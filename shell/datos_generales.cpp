@@ -24,7 +24,6 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
-#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
@@ -427,7 +426,7 @@ void MostrarDatosGenerales() {
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
     return;
   }
-  CentrarDialogo(&v);
+  CentrarFormulario(&v);
   v.exec();
 }
 

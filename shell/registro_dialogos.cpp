@@ -13,7 +13,6 @@
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
-#include "shell/centrar_dialogo.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
 #include "shell/ventana_backconfig.h"
@@ -94,7 +93,7 @@ void MostrarDialogoModal(QDialog& ventana) {
     if (GuionDialogos()) GuionDialogos()(ventana);
     return;
   }
-  CentrarDialogo(&ventana);
+  CentrarFormulario(&ventana);
   ventana.exec();
 }
 

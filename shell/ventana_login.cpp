@@ -14,7 +14,6 @@
 #include "kernel/permisos.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
-#include "shell/centrar_dialogo.h"
 #include "shell/login.h"
 
 namespace velmara {
@@ -57,7 +56,7 @@ bool PedirClaveNueva(const QString& rotulo, QString* texto) {
     return true;
   }
   VentanaClaveNueva v(rotulo);
-  CentrarDialogo(&v);
+  CentrarFormulario(&v);
   if (v.exec() != QDialog::Accepted) return false;
   *texto = v.Texto();
   return true;
@@ -159,7 +158,7 @@ void MostrarVentanaPermisos() {
     if (GuionVentanaPermisos()) GuionVentanaPermisos()(v);
     return;
   }
-  CentrarDialogo(&v);
+  CentrarFormulario(&v);
   v.exec();
 }
 

@@ -11,7 +11,6 @@
 #include "kernel/rutas.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
-#include "shell/centrar_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
 #include "tests/apoyo/apoyo.h"
@@ -179,7 +178,7 @@ TEST_F(DatosGeneralesPrueba, PredeterminarEscribeGeneralDatSinTocarElAlmacen) {
 // The window is centred at the size its layout needs, so that its buttons are on the screen.
 TEST_F(DatosGeneralesPrueba, LaVentanaSeCentraConSuTamanoCompleto) {
   VentanaGeneral v;
-  CentrarDialogo(&v);
+  CentrarFormulario(&v);
   EXPECT_EQ(v.size(), v.sizeHint().expandedTo(v.minimumSize()));
   const int alto = CalcularAlturaUtil() / 15;
   ASSERT_LE(v.height(), alto);
