@@ -1,6 +1,8 @@
 // VELMARA: administration and cost management of construction works.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <clocale>
 
 #include "documents/reconstruccion.h"
@@ -24,6 +26,10 @@ int main(int argc, char* argv[]) {
   // screen always use "." and ",", so the C library keeps its C numeric rules. The
   // start-up's regional check reads the user's separators from the environment.
   std::setlocale(LC_NUMERIC, "C");
+  // Qt's own dialogs (file chooser, colour and font pickers) speak Spanish like the rest.
+  QTranslator traductorQt;
+  if (traductorQt.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&traductorQt);
   velmara::SembrarCarpetaPrograma();
 
   // Store commands, passwords and general data plug into the main window's entries and

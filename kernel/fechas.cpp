@@ -83,7 +83,7 @@ std::string FechaDeSerie(long long serie) {
   long long y, m, d;
   CivilDeDias(serie, &y, &m, &d);
   if (y < 0 || y > 9999) return {};
-  char buf[16];
+  char buf[48];  // month and day are 1..12 and 1..31; the size only quiets the compiler
   std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld", y, m, d);
   return buf;
 }

@@ -111,7 +111,7 @@ void Reconstruir(ListaAuxiliar l) {
 
   std::unique_ptr<PunteroEspera> espera;
   if (l == ListaAuxiliar::Frentes) espera = std::make_unique<PunteroEspera>();
-  BorrarArchivo(ruta);
+  // The old list stays until the new one replaces it whole.
   IndiceCodigos& indice = IndicesAlmacen().*d.indice;
   indice = IndiceCodigos{};
 
@@ -187,7 +187,6 @@ void ReconstruirListaIndirectos() {
   if (!vieja) return;
 
   PunteroEspera espera;
-  BorrarArchivo(ruta);
   std::vector<std::string> nombres;
   for (const auto& f : fuentes) {
     const std::vector<CampoRegistro> campos = CamposConceptos(f.tipo);

@@ -440,7 +440,11 @@ std::string FormatearPatron(double valor, std::string_view patron) {
   return r;
 }
 
-std::string TextoNumeroLinea(long long v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
+std::string TextoNumeroLinea(long long v) {
+  std::string r = std::to_string(v);
+  if (v >= 0) r.insert(r.begin(), ' ');  // a blank stands in for the plus sign
+  return r;
+}
 
 std::string TextoDeNumero(double valor) {
   if (valor == 0 || !std::isfinite(valor)) return "0";
