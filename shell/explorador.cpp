@@ -341,32 +341,40 @@ bool Explorador::ElegirProyecto() {
   return true;
 }
 
-void Explorador::RenombrarProyecto() {
-  const QString titulo = QStringLiteral("Renombrar ") + U;
-  if (SinSeleccion(titulo)) return;
-  const QString nombre = seleccion_;
-  const QString viejo = BaseSeleccionada();
-  if (!PuedeMoverOEliminar(viejo, titulo, QStringLiteral("renombrar"))) return;
+QString Explorador::PedirNombreNuevo(const QString& pregunta, const QString& inicial, const QString& titulo,
+                                     QString* nombre) {
   bool aceptado = false;
-  QString nuevo = InputBox(QStringLiteral("Escriba el nuevo nombre para el ") + U + QStringLiteral(" [") + nombre +
-                               u']',
-                           titulo, nombre, &aceptado)
-                      .trimmed();
-  if (!aceptado || nuevo.isEmpty()) return;
+  QString nuevo = InputBox(pregunta, titulo, inicial, &aceptado).trimmed();
+  if (!aceptado || nuevo.isEmpty()) return {};
   if (nuevo.toUpper().endsWith(Extension)) nuevo = nuevo.left(nuevo.size() - Extension.size()).trimmed();
-  if (nuevo.isEmpty()) return;
+  if (nuevo.isEmpty()) return {};
   if (!IlegalChar(nuevo, 0).isEmpty()) {
     MsgBox(QStringLiteral("El nuevo nombre indicado para el ") + U + QStringLiteral(" contiene caracteres no permitidos."),
            Msg::AceptarCancelar, titulo);
-    return;
+    return {};
   }
   const QString base = BaseEn(carpeta_, nuevo);
   if (QFileInfo(ResolverNombre(base + Extension)).exists()) {
     MsgBox(QStringLiteral("Ya existe un ") + U + QStringLiteral(" con el nombre [") + nuevo +
                QStringLiteral("] en esta carpeta"),
            Msg::Informacion, titulo);
-    return;
+    return {};
   }
+  *nombre = nuevo;
+  return base;
+}
+
+void Explorador::RenombrarProyecto() {
+  const QString titulo = QStringLiteral("Renombrar ") + U;
+  if (SinSeleccion(titulo)) return;
+  const QString nombre = seleccion_;
+  const QString viejo = BaseSeleccionada();
+  if (!PuedeMoverOEliminar(viejo, titulo, QStringLiteral("renombrar"))) return;
+  QString nuevo;
+  const QString base = PedirNombreNuevo(QStringLiteral("Escriba el nuevo nombre para el ") + U + QStringLiteral(" [") +
+                                            nombre + u']',
+                                        nombre, titulo, &nuevo);
+  if (base.isEmpty()) return;
   {
     PunteroEspera reloj;
     if (!CopiarArchivosProyecto(viejo, base, titulo)) return;
@@ -386,26 +394,11 @@ void Explorador::DuplicarProyecto() {
   if (SinSeleccion(titulo)) return;
   const QString nombre = seleccion_;
   const QString origen = BaseSeleccionada();
-  bool aceptado = false;
-  QString nuevo = InputBox(QStringLiteral("Escriba el nombre para el ") + U + QStringLiteral(" duplicado de [") +
-                               nombre + u']',
-                           titulo, nombre + QStringLiteral(" (copia)"), &aceptado)
-                      .trimmed();
-  if (!aceptado || nuevo.isEmpty()) return;
-  if (nuevo.toUpper().endsWith(Extension)) nuevo = nuevo.left(nuevo.size() - Extension.size()).trimmed();
-  if (nuevo.isEmpty()) return;
-  if (!IlegalChar(nuevo, 0).isEmpty()) {
-    MsgBox(QStringLiteral("El nuevo nombre indicado para el ") + U + QStringLiteral(" contiene caracteres no permitidos."),
-           Msg::AceptarCancelar, titulo);
-    return;
-  }
-  const QString base = BaseEn(carpeta_, nuevo);
-  if (QFileInfo(ResolverNombre(base + Extension)).exists()) {
-    MsgBox(QStringLiteral("Ya existe un ") + U + QStringLiteral(" con el nombre [") + nuevo +
-               QStringLiteral("] en esta carpeta"),
-           Msg::Informacion, titulo);
-    return;
-  }
+  QString nuevo;
+  const QString base = PedirNombreNuevo(QStringLiteral("Escriba el nombre para el ") + U +
+                                            QStringLiteral(" duplicado de [") + nombre + u']',
+                                        nombre + QStringLiteral(" (copia)"), titulo, &nuevo);
+  if (base.isEmpty()) return;
   {
     PunteroEspera reloj;
     if (!CopiarArchivosProyecto(origen, base, titulo)) return;

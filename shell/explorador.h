@@ -122,6 +122,9 @@ class Explorador {
  private:
   QString BaseEn(const QString& carpeta, const QString& nombre) const;
   bool SinSeleccion(const QString& titulo);
+  // Asks the name of a new store in the current folder; its base path, or empty when the
+  // user gave none or one that cannot be used (he has been told why).
+  QString PedirNombreNuevo(const QString& pregunta, const QString& inicial, const QString& titulo, QString* nombre);
   void Marcar(bool cortar);
   bool PuedeMoverOEliminar(const QString& base, const QString& titulo, const QString& verbo);
 
