@@ -14,6 +14,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/ayuda.h"
+#include "shell/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -105,15 +106,9 @@ VentanaBackConfig::VentanaBackConfig(QWidget* padre)
   filaCombo->addWidget(combo1_);
   filaCombo->addStretch();
   capas->addLayout(filaCombo);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  capas->addLayout(botones);
+  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  QPushButton* aceptar = botones.aceptar;
+  QPushButton* cancelar = botones.cancelar;
 
   check1_->setChecked(logica_.Check1);
   carpeta_->setText(logica_.Carpeta);

@@ -11,6 +11,7 @@
 #include "kernel/configuracion.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "shell/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -73,15 +74,9 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   check1_->setObjectName(QStringLiteral("Check1"));
   check1_->setChecked(logica_.Check1);
   capas->addWidget(check1_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  capas->addLayout(botones);
+  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  QPushButton* aceptar = botones.aceptar;
+  QPushButton* cancelar = botones.cancelar;
   connect(elegir, &QPushButton::clicked, this, [this] {
     if (logica_.ElegirBaseDatosZelto()) text1_->setText(logica_.Text1);
   });

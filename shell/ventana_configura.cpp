@@ -22,6 +22,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/ayuda.h"
+#include "shell/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -341,15 +342,9 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   }
   derecha->setRowStretch(10, 1);
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  capas->addLayout(botones);
+  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  QPushButton* aceptar = botones.aceptar;
+  QPushButton* cancelar = botones.cancelar;
 
   connect(aceptar, &QPushButton::clicked, this, &VentanaConfigura::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &VentanaConfigura::reject);

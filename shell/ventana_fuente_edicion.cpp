@@ -14,6 +14,7 @@
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -81,15 +82,9 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   rejilla->addWidget(cajas_[1], 2, 1);
   rejilla->addWidget(new QLabel(rotulos[2], this), 3, 0);
   rejilla->addWidget(cajas_[2], 3, 1);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  capas->addLayout(botones);
+  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  QPushButton* aceptar = botones.aceptar;
+  QPushButton* cancelar = botones.cancelar;
   connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -13,6 +13,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -131,15 +132,9 @@ VentanaSkins::VentanaSkins(QWidget* padre)
   vista_->setFrameShape(QFrame::Box);
   vista_->setAlignment(Qt::AlignCenter);
   arriba->addWidget(vista_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  capas->addLayout(botones);
+  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  QPushButton* aceptar = botones.aceptar;
+  QPushButton* cancelar = botones.cancelar;
   if (logica_.Seleccion >= 0) lista_->setCurrentRow(logica_.Seleccion);
   MostrarVista();
   connect(lista_, &QListWidget::currentRowChanged, this, &VentanaSkins::Seleccionar);
