@@ -231,29 +231,11 @@ class ArchivosTrabajo {
 
 // --- Keys -------------------------------------------------------------------------------
 
-// VB-style number pattern: as many integer digits as "0"s before the point (leading
-// zeros), as many decimals as "0"/"#" after it, half away from zero.
-std::string FormatearConPatron(double v, const QString& patron) {
-  if (patron.isEmpty()) return TextoDeNumero(v);
-  const qsizetype punto = patron.indexOf(u'.');
-  const QString entera = punto < 0 ? patron : patron.left(punto);
-  const QString fraccion = punto < 0 ? QString() : patron.mid(punto + 1);
-  const int digitos = int(entera.count(u'0'));
-  const int decimales = int(fraccion.count(u'0') + fraccion.count(u'#'));
-  char buf[400];
-  const double escala = std::pow(10.0, decimales);
-  double r = std::round(std::fabs(v) * escala) / escala;  // std::round halves away from zero
-  std::snprintf(buf, sizeof buf, "%0*.*f", digitos + (decimales > 0 ? decimales + 1 : 0), decimales, r);
-  std::string s = buf;
-  if (v < 0 && r != 0) s.insert(0, 1, '-');
-  return s;
-}
-
 class ConstructorClave {
  public:
   ConstructorClave(int largoRegistro, const std::vector<int>& inicios, const std::vector<int>& largos,
                    int claveNumerica, const QString& patron)
-      : largo_(largoRegistro), numerica_(claveNumerica), patron_(patron) {
+      : largo_(largoRegistro), numerica_(claveNumerica), patron_(patron.toStdString()) {
     const size_t n = std::min(inicios.size(), largos.size());
     for (size_t i = 0; i < n; ++i) campos_.push_back({inicios[i], std::max(0, largos[i])});
     for (int c = 0; c < 256; ++c) mayusculas_[size_t(c)] = char(MayusculaCp1252((unsigned char)c));
@@ -272,7 +254,7 @@ class ConstructorClave {
       if (int(i) + 1 == numerica_) {
         std::string texto;
         for (int k = 0; k < largo; ++k) texto += Byte(registro, inicio + k);
-        const std::string numero = FormatearConPatron(ConvertirEnNumero(std::string_view(texto)), patron_);
+        const std::string numero = FormatearPatron(ConvertirEnNumero(std::string_view(texto)), patron_);
         for (char c : numero) salida->push_back(mayusculas_[(unsigned char)c]);
       } else {
         for (int k = 0; k < largo; ++k) salida->push_back(mayusculas_[(unsigned char)Byte(registro, inicio + k)]);
@@ -286,7 +268,7 @@ class ConstructorClave {
 
   int largo_;
   int numerica_;
-  QString patron_;
+  std::string patron_;
   std::vector<std::pair<int, int>> campos_;
   std::array<char, 256> mayusculas_{};
   bool fijo_ = true;
