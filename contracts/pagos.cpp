@@ -24,7 +24,7 @@ constexpr int kDecimalesEjecutado = 6;
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
                            int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
-  auto texto = [&](int k) { return std::string(RecortarCampo(CampoDe(pago, d.Campo(k)))); };
+  auto texto = [&](int k) { return std::string(RecortarEspacios(LeerCampo(pago, d.Campo(k)))); };
   auto importe = [&](const std::string& t, double base) {
     double v = ConvertirEnNumero(t);
     if (t.find('%') != std::string::npos) v *= base;
@@ -91,7 +91,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   std::string cen;
   const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
   for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view centro = RecortarCampo(CampoDe(pago, dp.CampoRenglon(k, 1)));
+    const std::string_view centro = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
     if (centro.empty()) continue;
     const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
     if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
@@ -104,7 +104,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   const double amortizado = dinero(-ConvertirEnNumero(valores[9]));
   const double retenido = dinero(-ConvertirEnNumero(valores[10]));
 
-  const std::string_view codigoContrato = RecortarCampo(CampoDe(pago, dp.Campo(RegPago::Contrato)));
+  const std::string_view codigoContrato = RecortarEspacios(LeerCampo(pago, dp.Campo(RegPago::Contrato)));
   if (codigoContrato.empty()) return;
   const NumeroRegistro nk = ctx.Buscar(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
   if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
@@ -123,7 +123,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   std::array<std::string_view, RegContrato::Renglones> codigos;
   int nLineas = 0;
   for (int j = 1; j <= RegContrato::Renglones; ++j) {
-    const std::string_view c = RecortarCampo(CampoDe(kon, dk.CampoRenglon(j, 1)));
+    const std::string_view c = RecortarEspacios(LeerCampo(kon, dk.CampoRenglon(j, 1)));
     if (c.empty()) continue;
     lineas[size_t(nLineas)] = j;
     codigos[size_t(nLineas)] = c;
@@ -131,7 +131,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   }
 
   for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view c = RecortarCampo(CampoDe(pago, dp.CampoRenglon(k, 1)));
+    const std::string_view c = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
     if (c.empty()) continue;
     const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, 3));
     for (int x = 0; x < nLineas; ++x) {
@@ -161,7 +161,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   sumar(RegContrato::ValorEjecutado, t);
   if (enArchivo) ctx.Contratos.Escribir(nk, copia);
 
-  const std::string_view contratista = RecortarCampo(CampoDe(kon, dk.Campo(RegContrato::Contratista)));
+  const std::string_view contratista = RecortarEspacios(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
   const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);
   if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return;
   std::string pr;
@@ -208,7 +208,7 @@ bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago
   return ReimputarPago(anterior, nuevo, tipoPago, indices, error);
 }
 
-bool PagoAnulado(std::string_view pago) { return ByteDe(pago, InicioCamposPago(RegPago::Anulado)) == 'X'; }
+bool PagoAnulado(std::string_view pago) { return LeerByte(pago, InicioCamposPago(RegPago::Anulado)) == 'X'; }
 
 bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
                    QString* error) {

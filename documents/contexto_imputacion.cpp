@@ -284,7 +284,7 @@ bool LeerDecimalCorto(std::string_view v, double* d) {
 }  // namespace
 
 double LeerNumeroCampo(std::string_view reg, CampoRegistro campo) {
-  std::string_view v = RecortarCampo(CampoDe(reg, campo));
+  std::string_view v = RecortarEspacios(LeerCampo(reg, campo));
   if (v.empty()) return 0;
   if (double d; LeerDecimalCorto(v, &d)) return d;
   // Plain numbers, the common case, without the general reader.

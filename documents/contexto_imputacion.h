@@ -22,6 +22,7 @@
 #include "kernel/indice.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/textos.h"
 
 namespace velmara {
 
@@ -259,24 +260,5 @@ void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int de
 void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales);
 // The same right-aligned in the field.
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales);
-
-// LeerCampo and LeerByte (kernel/registros.h) as they read, inline for the posting
-// loops, which call them for every line of every record.
-inline std::string_view CampoDe(std::string_view reg, CampoRegistro campo) {
-  if (campo.inicio < 1 || campo.largo <= 0) return {};
-  const size_t desde = size_t(campo.inicio - 1);
-  if (desde >= reg.size()) return {};
-  return reg.substr(desde, size_t(campo.largo));
-}
-inline char ByteDe(std::string_view reg, int posicion) {
-  if (posicion < 1 || size_t(posicion) > reg.size()) return ' ';
-  return reg[size_t(posicion - 1)];
-}
-
-inline std::string_view RecortarCampo(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v;
-}
 
 }  // namespace velmara

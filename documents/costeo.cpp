@@ -21,7 +21,7 @@ constexpr int kCursorFuente = 337;
 constexpr CampoRegistro kCursorTomado{338, 12};
 
 bool ParticipaEnCosteo(std::string_view doc) {
-  return ByteDe(doc, InicioCamposDocumento(RegDocumento::Anulado)) != 'X' &&
+  return LeerByte(doc, InicioCamposDocumento(RegDocumento::Anulado)) != 'X' &&
          LeerNumeroCampo(doc, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal)) > 0;
 }
 
@@ -54,12 +54,12 @@ bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros
       for (int i = 1; i <= RegDocumento::Renglones; ++i) {
         if (!((renglones >> (i - 1)) & 1)) continue;
         const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-        if (RecortarCampo(CampoDe(d, {b, 9})) != codigo) continue;
+        if (RecortarEspacios(LeerCampo(d, {b, 9})) != codigo) continue;
         const double a = LeerNumeroCampo(d, {b + 10, 10});
         double u = 0;
         if (a > 0) {
           const double v = LeerNumeroCampo(d, {b + 20, 12});
-          u = AplicarDescuentoImpuesto(a * v, RecortarCampo(CampoDe(d, {b + 32, 12})), RecortarCampo(CampoDe(d, {b + 44, 12}))) / a;
+          u = AplicarDescuentoImpuesto(a * v, RecortarEspacios(LeerCampo(d, {b + 32, 12})), RecortarEspacios(LeerCampo(d, {b + 44, 12}))) / a;
         }
         double h;
         if (skip >= a) {
@@ -74,7 +74,7 @@ bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros
           w.c += t * u;
           w.r = RedondearImputacion(w.q - w.t, 4);
           w.k += t;
-          FijarCampo(insumo, kCursorDocumento, RecortarCampo(CampoDe(d, {1, 9})));
+          FijarCampo(insumo, kCursorDocumento, RecortarEspacios(LeerCampo(d, {1, 9})));
           FijarByte(insumo, kCursorFuente, fuente);
           EscribirNumeroCampo(insumo, kCursorTomado, w.k, 4);
           if (w.r <= 0) return true;
@@ -110,11 +110,11 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   Recorrido w;
   w.q = q;
   w.r = q;
-  const std::string_view codigoCursor = RecortarCampo(CampoDe(insumo, kCursorDocumento));
+  const std::string_view codigoCursor = RecortarEspacios(LeerCampo(insumo, kCursorDocumento));
   const std::string cursor(codigoCursor);
-  const char fuente = ByteDe(insumo, kCursorFuente);
+  const char fuente = LeerByte(insumo, kCursorFuente);
   w.k = LeerNumeroCampo(insumo, kCursorTomado);
-  const std::string codigo(RecortarCampo(CampoDe(insumo, {1, 9})));
+  const std::string codigo(RecortarEspacios(LeerCampo(insumo, {1, 9})));
 
   if (cursor.empty()) {
     const double saldoInicial = LeerNumeroCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoInicial));

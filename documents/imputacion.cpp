@@ -40,7 +40,7 @@ Saldos LeerSaldos(std::string_view r) {
   s.valorEntradas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas));
   s.valorSalidas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas));
   s.valorSaldo = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo));
-  s.fechaPrecio = std::string(RecortarCampo(CampoDe(r, d.Campo(RegInsumo::FechaPrecio))));
+  s.fechaPrecio = std::string(RecortarEspacios(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
   return s;
 }
 
@@ -184,7 +184,7 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 
 // Covers (or gives back) the lines of the document this one derives from.
 void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputacion& ctx) {
-  const std::string_view asociado = RecortarCampo(CampoDe(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
+  const std::string_view asociado = RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
   const IndiceCodigos* indice = nullptr;
   TablaRegistros* tabla = nullptr;
@@ -202,10 +202,10 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   // The base's line codes, trimmed once: below only its coverage is written.
   std::array<std::string_view, RegDocumento::Renglones> codigosBase;
   for (int j = 1; j <= RegDocumento::Renglones; ++j)
-    codigosBase[size_t(j - 1)] = RecortarCampo(CampoDe(base, {InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1), 9}));
+    codigosBase[size_t(j - 1)] = RecortarEspacios(LeerCampo(base, {InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1), 9}));
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string_view codigo = RecortarCampo(CampoDe(reg, {b, 9}));
+    const std::string_view codigo = RecortarEspacios(LeerCampo(reg, {b, 9}));
     double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
     // A directed reversal empties the lines in the opposite order to the one in which
@@ -230,7 +230,7 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   bool cumplido = true;
   for (int j = 1; j <= RegDocumento::Renglones && cumplido; ++j) {
     const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-    if (RecortarCampo(CampoDe(base, {bb, 9})).empty()) continue;
+    if (RecortarEspacios(LeerCampo(base, {bb, 9})).empty()) continue;
     const double a = LeerNumeroCampo(base, {bb + 10, 10});
     const double v = LeerNumeroCampo(base, {bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta});
     if (RedondearImputacion(v, 3) < RedondearImputacion(a, 3)) cumplido = false;
@@ -243,13 +243,13 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   if (reg.size() != size_t(RegDocumento::Largo)) reg.resize(size_t(RegDocumento::Largo), ' ');
   const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
-  if (ByteDe(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
+  if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
   if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
   const double s = modo == ModoAplicar ? 1.0 : -1.0;
   const int dec = ctx.DecimalesDinero;
-  const std::string codigoDoc(RecortarCampo(CampoDe(reg, dd.Campo(RegDocumento::Consecutivo))));
-  const std::string fecha(RecortarCampo(CampoDe(reg, dd.Campo(RegDocumento::Fecha))));
-  const std::string grupoDoc(CampoDe(reg, kGrupoDocumento));
+  const std::string codigoDoc(RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::Consecutivo))));
+  const std::string fecha(RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
+  const std::string grupoDoc(LeerCampo(reg, kGrupoDocumento));
   static const IndiceCodigos kVacio;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
 
@@ -258,14 +258,14 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   std::string r;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string codigo(RecortarCampo(CampoDe(reg, {b, 9})));
+    const std::string codigo(RecortarEspacios(LeerCampo(reg, {b, 9})));
     const double q = LeerNumeroCampo(reg, {b + 10, 10});
     if (codigo.empty() || q <= 0) continue;
     const NumeroRegistro nr = ctx.Buscar(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
     const double p = LeerNumeroCampo(reg, {b + 20, 12});
-    const std::string cuarto(RecortarCampo(CampoDe(reg, {b + 32, 12})));
-    const std::string quinto(RecortarCampo(CampoDe(reg, {b + 44, 12})));
+    const std::string cuarto(RecortarEspacios(LeerCampo(reg, {b + 32, 12})));
+    const std::string quinto(RecortarEspacios(LeerCampo(reg, {b + 44, 12})));
     Movimiento m;
     m.tipo = tipo;
     m.modo = modo;
@@ -282,7 +282,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     const char* enImagen = ctx.SaldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
     bool copia = !enImagen || tipo == DocSalidas || tipo == DocTraslados;
     if (!copia && tipo == DocEntradas)
-      copia = RecortarCampo(CampoDe(std::string_view(enImagen, size_t(RegInsumo::Largo)), di.Campo(RegInsumo::Grupo))) == "EQU";
+      copia = RecortarEspacios(LeerCampo(std::string_view(enImagen, size_t(RegInsumo::Largo)), di.Campo(RegInsumo::Grupo))) == "EQU";
     if (copia) ctx.Insumos.Leer(nr, &r);
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
@@ -304,12 +304,12 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
-    if (RecortarCampo(CampoDe(rv, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
-      const std::string_view ubicada = RecortarCampo(CampoDe(r, kEquipoSalida));
-      if (ubicada.empty() || std::string_view(fecha) > RecortarCampo(CampoDe(r, kEquipoFecha))) {
+    if (RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
+      const std::string_view ubicada = RecortarEspacios(LeerCampo(r, kEquipoSalida));
+      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(r, kEquipoFecha))) {
         if (tipo == DocSalidas) {
           FijarCampo(r, kEquipoSalida, codigoDoc);
-          FijarCampo(r, kEquipoCentro, RecortarCampo(CampoDe(reg, {b + 32, 9})));
+          FijarCampo(r, kEquipoCentro, RecortarEspacios(LeerCampo(reg, {b + 32, 9})));
           FijarCampo(r, kEquipoFecha, fecha);
         } else {
           FijarCampo(r, kEquipoSalida, "");
@@ -327,12 +327,12 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     if (copia) ctx.Insumos.Escribir(nr, r);
 
     if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
-      const std::string centroDetalle(RecortarCampo(CampoDe(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
+      const std::string centroDetalle(RecortarEspacios(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
       ImputarDetalle(codigo, centroDetalle, tipo, s, q, m.c, ctx);
     }
 
     if (tipo == DocSalidas && ctx.Indices) {
-      const std::string_view centro = RecortarCampo(CampoDe(reg, {b + 32, 9}));
+      const std::string_view centro = RecortarEspacios(LeerCampo(reg, {b + 32, 9}));
       const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         // In memory the centre is edited where it lies; from a file, read and written.
@@ -373,7 +373,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   CubrirAsociado(reg, tipo, s, ctx);
 
   if (tipo == DocEntradas && ctx.Indices) {
-    const std::string_view prov = RecortarCampo(CampoDe(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
+    const std::string_view prov = RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
     const NumeroRegistro np = ctx.Buscar(ctx.Indices->DeProveedores(), prov, -1);
     if (np > 0 && np <= ctx.Proveedores.NumRegistros()) {
       std::string pr;

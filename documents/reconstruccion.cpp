@@ -147,12 +147,12 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       double p = 0;
       const double saldoInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoInicial));
       if (saldoInicial > 0) {
-        FijarCampo(r, di.Campo(RegInsumo::Saldo), CampoDe(r, di.Campo(RegInsumo::SaldoInicial)));
-        FijarCampo(r, di.Campo(RegInsumo::ValorSaldo), CampoDe(r, di.Campo(RegInsumo::ValorInicial)));
+        FijarCampo(r, di.Campo(RegInsumo::Saldo), LeerCampo(r, di.Campo(RegInsumo::SaldoInicial)));
+        FijarCampo(r, di.Campo(RegInsumo::ValorSaldo), LeerCampo(r, di.Campo(RegInsumo::ValorInicial)));
         p = LeerNumeroCampo(r, di.Campo(RegInsumo::ValorInicial)) / saldoInicial;
       }
       double presupuesto = 0;
-      if (p == 0 && precio && precio(datosPrecio, RecortarCampo(CampoDe(r, di.Campo(RegInsumo::Vinculo))), &presupuesto)) {
+      if (p == 0 && precio && precio(datosPrecio, RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Vinculo))), &presupuesto)) {
         p = presupuesto;
         EscribirNumeroCampo(r, di.Campo(RegInsumo::PrecioPresupuesto), p, dec);
       } else {
@@ -195,7 +195,7 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       Blanquear(k, dk.Campo(RegContrato::ValorEjecutado));
       Blanquear(k, dk.Campo(RegContrato::Cumplido));
       for (int j = 1; j <= RegContrato::Renglones; ++j) {
-        const std::string_view centro = RecortarCampo(CampoDe(k, dk.CampoRenglon(j, 1)));
+        const std::string_view centro = RecortarEspacios(LeerCampo(k, dk.CampoRenglon(j, 1)));
         if (centro.empty()) continue;
         Blanquear(k, dk.CampoRenglon(j, 5));
         const NumeroRegistro nc = IndiceBuscarCodigo(indiceCentros, centro, -1);
@@ -283,10 +283,10 @@ void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std:
   const CampoRegistro subtotal = Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal);
   for (int64_t n = 1; n <= total; ++n) {
     std::string_view d(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
-    if (ByteDe(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
+    if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
     for (int i = 1; i <= RegDocumento::Renglones; ++i) {
       const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-      const std::string_view codigo = RecortarCampo(CampoDe(d, {b, 9}));
+      const std::string_view codigo = RecortarEspacios(LeerCampo(d, {b, 9}));
       if (codigo.empty()) continue;
       auto& v = (*mapa)[Codigo9(codigo)];
       if (v.empty() || v.back().registro != int32_t(n)) v.push_back({int32_t(n), 0});
@@ -344,7 +344,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   auto fechaDe = [&](int k) -> std::string_view {
     if (siguiente[k] > cuenta[k]) return "99999999";
     const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
-    return RecortarCampo(std::string_view(p + posFecha - 1, size_t(largoFecha)));
+    return RecortarEspacios(std::string_view(p + posFecha - 1, size_t(largoFecha)));
   };
   int64_t hechos = 0;
   std::string reg;
@@ -363,7 +363,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     std::string& datos = img.Documentos[size_t(elegido)].datos;
     const int64_t n = siguiente[elegido];
     reg.assign(datos, size_t(n - 1) * size_t(largo), size_t(largo));
-    if (ByteDe(reg, anulado) != 'X') {
+    if (LeerByte(reg, anulado) != 'X') {
       const std::string fecha(menor);
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
       ImputarDocumento(reg, ModoAplicar, elegido + 1, ctx);
@@ -388,7 +388,7 @@ void RecalcularTotalesSalida(std::string& reg, int dec) {
   double suma = 0;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    if (RecortarCampo(CampoDe(reg, {b, 9})).empty()) continue;
+    if (RecortarEspacios(LeerCampo(reg, {b, 9})).empty()) continue;
     suma += RedondearImputacion(LeerNumeroCampo(reg, {b + 10, 10}) * LeerNumeroCampo(reg, {b + 20, 12}), dec);
   }
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Subtotal), suma, dec);

@@ -205,13 +205,6 @@ bool ArchivoRegistros::Sincronizar() {
 
 // ---- Fields ----
 
-std::string_view LeerCampo(std::string_view reg, CampoRegistro campo) {
-  if (campo.inicio < 1 || campo.largo <= 0) return {};
-  const size_t desde = size_t(campo.inicio - 1);
-  if (desde >= reg.size()) return {};
-  return reg.substr(desde, size_t(campo.largo));
-}
-
 std::string_view LeerCampoRecortado(std::string_view reg, CampoRegistro campo) {
   return RecortarEspacios(LeerCampo(reg, campo));
 }
@@ -224,11 +217,6 @@ void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor) {
   const size_t copia = std::min(ancho, valor.size());
   std::memcpy(reg.data() + desde, valor.data(), copia);
   std::memset(reg.data() + desde + copia, ' ', ancho - copia);
-}
-
-char LeerByte(std::string_view reg, int posicion) {
-  if (posicion < 1 || size_t(posicion) > reg.size()) return ' ';
-  return reg[size_t(posicion - 1)];
 }
 
 void FijarByte(std::string& reg, int posicion, char c) {

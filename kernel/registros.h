@@ -80,14 +80,23 @@ class ArchivoRegistros {
 
 // The bytes of the field that lie inside the record; shorter (or empty) when the field
 // reaches past the end of reg. Never reads outside reg.
-std::string_view LeerCampo(std::string_view reg, CampoRegistro campo);
+// Inline: the posting and rebuild loops call it for every field of every line.
+inline std::string_view LeerCampo(std::string_view reg, CampoRegistro campo) {
+  if (campo.inicio < 1 || campo.largo <= 0) return {};
+  const size_t desde = size_t(campo.inicio - 1);
+  if (desde >= reg.size()) return {};
+  return reg.substr(desde, size_t(campo.largo));
+}
 // The same without leading and trailing blanks.
 std::string_view LeerCampoRecortado(std::string_view reg, CampoRegistro campo);
 // Writes valor left-aligned, blank-padded or cut to the field's width. Positions outside
 // reg are not written.
 void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor);
 // Single byte at a 1-based position; ' ' outside reg.
-char LeerByte(std::string_view reg, int posicion);
+inline char LeerByte(std::string_view reg, int posicion) {
+  if (posicion < 1 || size_t(posicion) > reg.size()) return ' ';
+  return reg[size_t(posicion - 1)];
+}
 void FijarByte(std::string& reg, int posicion, char c);
 
 // A record of L blanks.

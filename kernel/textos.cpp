@@ -19,12 +19,6 @@ std::vector<std::string> Dividir(std::string_view texto, char separador) {
 
 }  // namespace
 
-std::string_view RecortarEspacios(std::string_view texto) {
-  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
-  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
-  return texto;
-}
-
 std::string AjustarLongitud(std::string_view valor, int n) {
   if (n <= 0) return {};
   std::string r(valor.substr(0, size_t(n)));

@@ -12,7 +12,11 @@
 namespace velmara {
 
 // The text without leading and trailing spaces (other blanks, such as tabs, stay).
-std::string_view RecortarEspacios(std::string_view texto);
+inline std::string_view RecortarEspacios(std::string_view texto) {
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  return texto;
+}
 
 // The value left-aligned in a field of n characters: cut to n, filled with blanks.
 // A number is first written plainly (TextoDeNumero).

@@ -144,8 +144,8 @@ TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
   EXPECT_EQ(LeerByte(s1, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
   const std::string e1 = Registro(Ruta(4), RegDocumento::Largo, 1);
   EXPECT_EQ(LeerByte(e1, InicioCamposDocumento(RegDocumento::Cumplido)), ' ');
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(e1, {800 + 56, 10}))), "8");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(e1, {900 + 56, 10}))), "3");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(e1, {800 + 56, 10}))), "8");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(e1, {900 + 56, 10}))), "3");
   // The sorted exit file carries its recomputed totals; the annulled one is untouched.
   const std::string x1 = Registro(Ruta(5), RegDocumento::Largo, 1);
   EXPECT_EQ(Campo(x1, TipoRegistro::Documento, RegDocumento::Subtotal), "51.96");

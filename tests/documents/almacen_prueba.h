@@ -179,7 +179,7 @@ class AlmacenPrueba : public EntornoPrueba {
     return r;
   }
   static std::string Campo(const std::string& reg, TipoRegistro t, int k) {
-    return std::string(RecortarCampo(LeerCampo(reg, Diseno(t).Campo(k))));
+    return std::string(RecortarEspacios(LeerCampo(reg, Diseno(t).Campo(k))));
   }
   std::string Insumo(int64_t n, int campo) const {
     return Campo(Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n), TipoRegistro::Insumo, campo);

@@ -40,11 +40,11 @@ class Imputacion : public AlmacenPrueba {
   }
   static std::string ValorLinea(const std::string& doc, int i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    return std::string(RecortarCampo(LeerCampo(doc, {b + 20, 12})));
+    return std::string(RecortarEspacios(LeerCampo(doc, {b + 20, 12})));
   }
   static std::string Cobertura(const std::string& doc, int i) {
     const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    return std::string(RecortarCampo(LeerCampo(doc, {b + 56, 10})));
+    return std::string(RecortarEspacios(LeerCampo(doc, {b + 56, 10})));
   }
   std::vector<std::string> Imputaciones() const {
     std::vector<std::string> v;
@@ -105,9 +105,9 @@ TEST_F(Imputacion, SalidasCuestanPrimeroEnEntrarAtravesDeVariasEntradas) {
   const auto ipd = Imputaciones();
   ASSERT_EQ(ipd.size(), 2u);
   EXPECT_EQ(ipd[0].substr(0, 18), "A1       C1       ");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[0], ImpCantidadSalidas))), "8");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[0], ImpValorSalidas))), "20");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[1], ImpValorSalidas))), "40");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[0], ImpCantidadSalidas))), "8");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[0], ImpValorSalidas))), "20");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[1], ImpValorSalidas))), "40");
   EXPECT_EQ(ipd[1][99], '\n');
 
   // Beyond the stock: the missing units carry no cost, the stock goes negative.
@@ -200,8 +200,8 @@ TEST_F(Imputacion, AplicarYReversarDevuelveLosMismosBytes) {
   const auto ipd = Imputaciones();
   ASSERT_GE(ipd.size(), 3u);
   EXPECT_EQ(ipd[1].substr(0, 18), "A1       C2       ");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[1], ImpCantidadSolicitada))), "4");
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[1], ImpValorSolicitado))), "0");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[1], ImpCantidadSolicitada))), "4");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[1], ImpValorSolicitado))), "0");
   // The supplier holds the entry's total and is marked as moved.
   const std::string p = Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1);
   EXPECT_EQ(Campo(p, TipoRegistro::Proveedor, RegProveedor::ValorAcumulado), "7.25");
@@ -263,7 +263,7 @@ TEST_F(Imputacion, RecorridoDelCosteoYReversoDeSalidas) {
   EXPECT_EQ(Insumo(1, RegInsumo::ConsumidoEntrada), "4");
   auto ipd = Imputaciones();
   ASSERT_EQ(ipd.size(), 1u);
-  EXPECT_EQ(std::string(RecortarCampo(LeerCampo(ipd[0], ImpCantidadSalidas))), "4");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(ipd[0], ImpCantidadSalidas))), "4");
   // Cursor at 4: the next 4 units all come from the second line (5 units at 3).
   std::string x2 = Grabar(5, NuevoDocumento("S2", "20240105", {{"A1", "4", "", "C1", ""}}));
   EXPECT_EQ(Campo(x2, TipoRegistro::Documento, RegDocumento::Total), "12");
