@@ -1,6 +1,6 @@
 # Shared by the scripts: project root, parallel jobs, set-up when something is missing.
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-TRABAJOS="$(nproc 2>/dev/null || echo 2)"
+TRABAJOS="${TRABAJOS:-$(nproc 2>/dev/null || echo 2)}"
 "$RAIZ/scripts/setup"
 configurar() {  # configurar <folder> <cmake args...>
   local carpeta="$1"; shift
