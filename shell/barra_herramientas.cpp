@@ -76,7 +76,8 @@ void BarraHerramientas::DisponerBarraHerramientas() {
     QLabel* l = imagenes_[size_t(i - 1)];
     off_.CopyCell(i, l);
     l->setVisible(true);
-    l->setEnabled(true);
+    const QAction* a = Accion(i - 1);
+    l->setEnabled(!a || a->isEnabled());
     x += ancho;
   }
   for (size_t i = 0; i < imagenes_.size() && i < botones_.size(); ++i)
@@ -93,14 +94,39 @@ void BarraHerramientas::RecargarImagenes(const QString& carpetaEsquema) {
   for (int i = 1; i <= NumeroBotones && size_t(i) <= imagenes_.size(); ++i) off_.CopyCell(i, imagenes_[size_t(i - 1)]);
 }
 
+void BarraHerramientas::AsignarAcciones(const std::vector<QAction*>& acciones) {
+  for (const QPointer<QAction>& a : acciones_)
+    if (a) disconnect(a, nullptr, this, nullptr);
+  acciones_.assign(acciones.begin(), acciones.end());
+  for (const QPointer<QAction>& a : acciones_)
+    if (a) connect(a, &QAction::changed, this, &BarraHerramientas::SeguirAcciones);
+  SeguirAcciones();
+}
+
+QAction* BarraHerramientas::Accion(int indice) const {
+  return indice >= 0 && size_t(indice) < acciones_.size() ? acciones_[size_t(indice)].data() : nullptr;
+}
+
+void BarraHerramientas::SeguirAcciones() {
+  for (size_t i = 0; i < imagenes_.size(); ++i)
+    if (const QAction* a = Accion(int(i))) imagenes_[i]->setEnabled(a->isEnabled());
+}
+
 void BarraHerramientas::PulsarBoton(int indice) {
   if (indice < 0 || size_t(indice) >= imagenes_.size()) return;
+  auto habilitado = [this, indice] {
+    const QAction* a = Accion(indice);
+    return !a || a->isEnabled();
+  };
+  if (!habilitado()) return;
   QLabel* l = imagenes_[size_t(indice)];
   on_.CopyCell(indice + 1, l);
   l->repaint();
   EsperarUnMomento(100);
   off_.CopyCell(indice + 1, l);
   emit Orden(indice);
+  // The action may have been disabled while the pressed face showed; trigger() checks again.
+  if (QAction* a = Accion(indice); a && habilitado()) a->trigger();
 }
 
 bool BarraHerramientas::eventFilter(QObject* objeto, QEvent* evento) {
@@ -144,6 +170,22 @@ ConfigPanelDescriptivo ConfiguracionPanelPrincipal(const QString& fuentePantalla
 PanelDescriptivo::PanelDescriptivo(QWidget* padre) : QWidget(padre) {
   setObjectName(QStringLiteral("picBrowser"));
   setMouseTracking(true);
+}
+
+void PanelDescriptivo::AsignarAcciones(const std::vector<QAction*>& acciones) {
+  acciones_.assign(acciones.begin(), acciones.end());
+}
+
+QAction* PanelDescriptivo::Accion(int k) const {
+  return k >= 0 && size_t(k) < acciones_.size() ? acciones_[size_t(k)].data() : nullptr;
+}
+
+void PanelDescriptivo::ElegirOpcion(int k) {
+  if (k < 0 || k >= config_.NumeroEntradas) return;
+  QAction* a = Accion(k);
+  if (a && !a->isEnabled()) return;
+  emit OpcionElegida(k);
+  if (a) a->trigger();
 }
 
 void PanelDescriptivo::Configurar(const ConfigPanelDescriptivo& c, const QString& archivoIconos) {
@@ -364,7 +406,7 @@ bool PanelDescriptivo::eventFilter(QObject* objeto, QEvent* evento) {
     auto* m = static_cast<QMouseEvent*>(evento);
     const int k = t >= 0 ? t : d >= 0 ? d : i;
     if (k >= 0 && m->button() == Qt::LeftButton) {
-      emit OpcionElegida(k);
+      ElegirOpcion(k);
       return true;
     }
   }

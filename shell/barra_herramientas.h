@@ -2,7 +2,9 @@
 // with the eight entries of the daily work.
 #pragma once
 #include <QLabel>
+#include <QAction>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -28,7 +30,13 @@ class BarraHerramientas : public QWidget {
   // After a change of colour scheme: new pictures, same positions.
   void RecargarImagenes(const QString& carpetaEsquema);
 
+  // The command of each button 0..9: the main window's actions. A button whose action is
+  // disabled is drawn disabled and a click on it does nothing.
+  void AsignarAcciones(const std::vector<QAction*>& acciones);
+  QAction* Accion(int indice) const;
+
   // Presses button 0..9 as a click does: pressed face, short wait, normal face, command.
+  // Nothing happens when its action is disabled.
   void PulsarBoton(int indice);
 
   const std::vector<BotonHerramienta>& BotonesBarra() const { return botones_; }
@@ -37,16 +45,19 @@ class BarraHerramientas : public QWidget {
   const picPick& picPickOn() const { return on_; }
 
  signals:
-  // Button 0..9 was clicked; its command runs in the window.
+  // Button 0..9 was clicked and is back at rest; its action runs next.
   void Orden(int indice);
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  void SeguirAcciones();
+
   picPick off_, on_;
   std::vector<BotonHerramienta> botones_;
   std::vector<QLabel*> imagenes_;
+  std::vector<QPointer<QAction>> acciones_;
 };
 
 // The look and contents of the side panel.
@@ -78,6 +89,12 @@ class PanelDescriptivo : public QWidget {
   explicit PanelDescriptivo(QWidget* padre = nullptr);
 
   void Configurar(const ConfigPanelDescriptivo& c, const QString& archivoIconos);
+  // The command of each entry 0..n-1 (the main window's actions). A click on an entry whose
+  // action is disabled does nothing.
+  void AsignarAcciones(const std::vector<QAction*>& acciones);
+  QAction* Accion(int k) const;
+  // A click on entry k (its title, description or icon).
+  void ElegirOpcion(int k);
   void DibujarPanelDescriptivo();
 
   void ResaltarTituloPanel(int k);
@@ -94,6 +111,7 @@ class PanelDescriptivo : public QWidget {
   const QPixmap& Dibujo() const { return dibujo_; }
 
  signals:
+  // Entry k was clicked; with an action assigned, that action runs next.
   void OpcionElegida(int k);
 
  protected:
@@ -106,6 +124,7 @@ class PanelDescriptivo : public QWidget {
   void ColoresTitulo(QLabel* l, bool resaltado);
 
   ConfigPanelDescriptivo config_;
+  std::vector<QPointer<QAction>> acciones_;
   picPick clip_;
   QPixmap dibujo_;
   std::vector<QLabel*> titulos_, descripciones_, rotulos_, iconos_;

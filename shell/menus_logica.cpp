@@ -70,7 +70,9 @@ std::map<QString, bool> CalcularHabilitacion(int nivel, const std::function<int(
     }
   }
   if (!presupuestoValido) {
+    // Whatever the level: the submenu and each of its six reports, so that nothing reaches them.
     m[QStringLiteral("mnuPresupuesto")] = false;
+    for (const char* n : kPresupuesto) m[QString::fromLatin1(n)] = false;
     for (int i = 8; i <= 12; ++i) m[Grafico(i)] = false;
   }
   return m;

@@ -27,13 +27,18 @@
 
 namespace velmara {
 
-void EtiquetaAviso::Escribir(const QString& texto) {
-  if (texto == text()) return;
-  setText(texto);
-  emit Cambio(texto);
-}
-
 namespace {
+
+// Qt names the Control key "Control" in Spanish; the program's tooltips and manuals say
+// "Ctrl", and the menus follow them. Every other key name keeps Qt's translation.
+class TraductorAtajos : public QTranslator {
+ public:
+  QString translate(const char* contexto, const char* texto, const char*, int) const override {
+    if (qstrcmp(contexto, "QShortcut") == 0 && qstrcmp(texto, "Ctrl") == 0) return QStringLiteral("Ctrl");
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
 
 std::map<QString, std::function<void()>>& Ordenes() {
   static std::map<QString, std::function<void()>> m;
@@ -242,17 +247,24 @@ const EntradaMenu kMenus[] = {
 const char* const kOrdenesBarra[] = {"mnuNuevo", "mnuAbrir", "mnuGrabar", "mnuInsumos", "mnuEmpleados",
                                      "mnuSe",    "mnuSS",    "mnuCE",     "mnuCS",      "mnuAyudaContenido"};
 
-// The entries that open the eight main options.
+// The entries that open the eight main options. The side panel's "Inventario" has no menu
+// entry of its own: the report menu's inventory skips the option's rights test.
 const std::map<QString, int>& OpcionesPrincipales() {
   static const std::map<QString, int> m = {
       {QStringLiteral("mnuSolicitudes"), 0},    {QStringLiteral("mnuOrdenes"), 1},
       {QStringLiteral("mnuEntradas"), 2},       {QStringLiteral("mnuSalidas"), 3},
-      {QStringLiteral("mnuContratos"), 5},      {QStringLiteral("mnuPagosGenerales"), 6},
-      {QStringLiteral("PagosMO"), 7}};
+      {QStringLiteral("opcInventario"), 4},     {QStringLiteral("mnuContratos"), 5},
+      {QStringLiteral("mnuPagosGenerales"), 6}, {QStringLiteral("PagosMO"), 7}};
   return m;
 }
 
+// The side panel's entries 1..8, in order.
+const char* const kOrdenesPanel[] = {"mnuSolicitudes", "mnuOrdenes",   "mnuEntradas",       "mnuSalidas",
+                                     "opcInventario",  "mnuContratos", "mnuPagosGenerales", "PagosMO"};
+
 }  // namespace
+
+std::unique_ptr<QTranslator> CrearTraductorAtajos() { return std::make_unique<TraductorAtajos>(); }
 
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden) { Ordenes()[nombre] = std::move(orden); }
 void QuitarOrdenesMenu() { Ordenes().clear(); }
@@ -287,24 +299,17 @@ Velmaraf::Velmaraf(QWidget* padre) : QMainWindow(padre) {
   statusBar()->addWidget(estado_, 1);
   statusBar()->setSizeGripEnabled(false);
 
-  dde_ = new EtiquetaAviso(this);
-  dde_->setObjectName(QStringLiteral("lbl_DDE"));
-  dde_->setVisible(false);
-  connect(dde_, &EtiquetaAviso::Cambio, this, &Velmaraf::CambioDDE);
-  connect(barra_, &BarraHerramientas::Orden, this, &Velmaraf::OrdenBarra);
-  connect(panel_, &PanelDescriptivo::OpcionElegida, this, &Velmaraf::AbrirOpcionMenu);
+  CrearAccionesPropias();
+  // The toolbar and the side panel run the menu's own actions, so that a disabled command
+  // is refused the same way from everywhere.
+  std::vector<QAction*> barra, panel;
+  for (const char* n : kOrdenesBarra) barra.push_back(Entrada(QString::fromLatin1(n)));
+  for (const char* n : kOrdenesPanel) panel.push_back(Entrada(QString::fromLatin1(n)));
+  barra_->AsignarAcciones(barra);
+  panel_->AsignarAcciones(panel);
 
-  // Other windows ask for a window to open after they close: the word goes through the
-  // hidden label once the event that asked has finished.
-  RegistrarAperturaDiferida([this](const QString& palabra) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, palabra] {
-          dde_->Escribir(QString());
-          dde_->Escribir(palabra);
-        },
-        Qt::QueuedConnection);
-  });
+  // Other windows ask for a window to open after they close.
+  RegistrarAperturaDiferida([this](const QString& palabra) { SolicitarApertura(palabra); });
 }
 
 Velmaraf::~Velmaraf() {
@@ -334,13 +339,15 @@ void Velmaraf::ConstruirMenus() {
         a = padre->addSeparator();
       } else {
         a = padre->addAction(texto);
-        if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo)));
+        if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo), QKeySequence::PortableText));
         connect(a, &QAction::triggered, this, [this, nombre] { EjecutarEntrada(nombre); });
       }
     }
     if (!nombre.isEmpty()) {
       a->setObjectName(nombre);
       entradas_[nombre] = a;
+      padres_[nombre] = QString::fromUtf8(e.padre);
+      ordenEntradas_.push_back(nombre);
     }
   }
   Entrada(QStringLiteral("mnuExportarDDE"))->setCheckable(true);
@@ -349,14 +356,71 @@ void Velmaraf::ConstruirMenus() {
   Entrada(QStringLiteral("mnuListArchivos(0)"))->setVisible(false);
 }
 
+void Velmaraf::CrearAccionesPropias() {
+  // The side panel's "Inventario": option 4 with its rights test and refusal message.
+  auto* inventario = new QAction(QStringLiteral("Inventario"), this);
+  inventario->setObjectName(QStringLiteral("opcInventario"));
+  connect(inventario, &QAction::triggered, this, [this] { EjecutarEntrada(QStringLiteral("opcInventario")); });
+  entradas_[inventario->objectName()] = inventario;
+
+  // F1 opens the help, as the toolbar's help button says; the menu entry itself carries no
+  // shortcut, so the key lives in an action of the window that runs that entry.
+  auto* f1 = new QAction(this);
+  f1->setObjectName(QStringLiteral("atajoAyuda"));
+  f1->setShortcut(QKeySequence(Qt::Key_F1));
+  f1->setShortcutContext(Qt::WindowShortcut);
+  connect(f1, &QAction::triggered, this, [this] { EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); });
+  addAction(f1);
+  entradas_[f1->objectName()] = f1;
+}
+
 QAction* Velmaraf::Entrada(const QString& nombre) const {
   auto it = entradas_.find(nombre);
   return it == entradas_.end() ? nullptr : it->second;
 }
 
+bool Velmaraf::EntradaDisponible(const QString& nombre) const {
+  for (QString n = nombre; !n.isEmpty();) {
+    const QAction* a = Entrada(n);
+    if (!a || !a->isEnabled() || !a->isVisible()) return false;
+    auto p = padres_.find(n);
+    n = p == padres_.end() ? QString() : p->second;
+  }
+  return Entrada(nombre) != nullptr;
+}
+
+void Velmaraf::FijarHabilitada(const QString& nombre, bool si) {
+  if (!Entrada(nombre)) return;
+  propias_[nombre] = si;
+  AplicarHabilitacion();
+}
+
+void Velmaraf::AplicarHabilitacion() {
+  // Menus come before their entries, so a menu's state is known when its entries are set.
+  // A disabled submenu does not stop its entries' shortcuts by itself: they are disabled too.
+  std::map<QString, bool> efectiva;
+  for (const QString& n : ordenEntradas_) {
+    auto p = propias_.find(n);
+    bool si = p == propias_.end() || p->second;
+    const QString& padre = padres_.at(n);
+    if (!padre.isEmpty()) {
+      auto e = efectiva.find(padre);
+      if (e != efectiva.end()) si = si && e->second;
+    }
+    efectiva[n] = si;
+    Entrada(n)->setEnabled(si);
+  }
+}
+
 void Velmaraf::HabilitarPrincipal(bool si) { setEnabled(si); }
 
-void Velmaraf::EjecutarEntrada(const QString& nombre) {
+bool Velmaraf::EjecutarEntrada(const QString& nombre) {
+  if (!EntradaDisponible(nombre)) return false;
+  EjecutarOrden(nombre);
+  return true;
+}
+
+void Velmaraf::EjecutarOrden(const QString& nombre) {
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);
@@ -399,7 +463,8 @@ void Velmaraf::HabilitarMenus() {
   };
   const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, valida ? valida() : false);
   for (const auto& [nombre, si] : m)
-    if (QAction* a = Entrada(nombre)) a->setEnabled(si);
+    if (Entrada(nombre)) propias_[nombre] = si;
+  AplicarHabilitacion();
   for (const char* n : {"mnuInformeGrafico(10)", "mnuInformeGrafico(11)"})
     Entrada(QString::fromLatin1(n))->setVisible(false);
 }
@@ -456,16 +521,19 @@ void Velmaraf::resizeEvent(QResizeEvent* e) {
   barra_->setVisible(true);
 }
 
-void Velmaraf::OrdenBarra(int indice) {
-  if (indice >= 0 && indice < 10) EjecutarEntrada(QString::fromLatin1(kOrdenesBarra[indice]));
-}
-
-void Velmaraf::CambioDDE(const QString& palabra) {
+void Velmaraf::SolicitarApertura(const QString& palabra) {
+  // The word is read now, with the kind of document or payment of the window that asks;
+  // the opening runs once the asking event is over, exactly once per request.
   if (palabra.trimmed().isEmpty()) return;
-  auto d = DestinoPalabra(palabra);
+  const std::optional<DestinoMenu> d = DestinoPalabra(palabra);
   if (!d) return;
-  if (!EjecutarProtegido([&] { AbrirDestino(*d, [this](bool si) { HabilitarPrincipal(si); }, true); }))
-    HabilitarPrincipal(true);
+  QMetaObject::invokeMethod(
+      this,
+      [this, destino = *d] {
+        if (!EjecutarProtegido([&] { AbrirDestino(destino, [this](bool si) { HabilitarPrincipal(si); }, true); }))
+          HabilitarPrincipal(true);
+      },
+      Qt::QueuedConnection);
 }
 
 void Velmaraf::MostrarMaximizada() {

@@ -5,24 +5,20 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTranslator>
 #include <functional>
+#include <memory>
 #include <map>
+#include <vector>
 
 namespace velmara {
 
 class BarraHerramientas;
 class PanelDescriptivo;
 
-// A hidden label that other windows write a word into ("" first, then the word) so that
-// the main window acts on it after they close. Writing the same text again does nothing.
-class EtiquetaAviso : public QLabel {
-  Q_OBJECT
- public:
-  using QLabel::QLabel;
-  void Escribir(const QString& texto);
- signals:
-  void Cambio(const QString& texto);
-};
+// Shortcut names in the menus as the tooltips write them ("Ctrl+N"), where Qt's own Spanish
+// translation would say "Control+N". Install it after Qt's translation.
+std::unique_ptr<QTranslator> CrearTraductorAtajos();
 
 // Commands that later parts of the program plug into menu entries by name.
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden);
@@ -42,10 +38,17 @@ class Velmaraf : public QMainWindow {
   explicit Velmaraf(QWidget* padre = nullptr);
   ~Velmaraf() override;
 
-  // Menu entry by its name ("mnuInsumos", "mnuInformeGrafico(8)", "mnuListArchivos(1)" ...).
+  // Each command is one action, shared by the menu, its shortcut, the toolbar and the side
+  // panel. Entry by its name ("mnuInsumos", "mnuInformeGrafico(8)", "mnuListArchivos(1)",
+  // "opcInventario" for the side panel's inventory ...).
   QAction* Entrada(const QString& nombre) const;
-  // Runs an entry's command as a click does (also for entries that are disabled: tests).
-  void EjecutarEntrada(const QString& nombre);
+  // True when the entry can be run: enabled and shown, and so is every menu above it.
+  bool EntradaDisponible(const QString& nombre) const;
+  // Runs an entry's command as its click does; an entry that is not available runs
+  // nothing and the answer is false.
+  bool EjecutarEntrada(const QString& nombre);
+  // An entry's own enabled state; a disabled menu disables every entry under it too.
+  void FijarHabilitada(const QString& nombre, bool si);
 
   // Enables and disables entries for the current level, rights and linked budget.
   void HabilitarMenus();
@@ -63,7 +66,11 @@ class Velmaraf : public QMainWindow {
 
   void AbrirOpcionMenu(int opcion);
 
-  EtiquetaAviso* lbl_DDE() const { return dde_; }
+  // Deferred opening: another window asks for a data window ("INSUMOS", "DOCUMENTOS" ...)
+  // that opens once the event that asked is over, after the rights test, without a word
+  // when refused. Each request opens at most once.
+  void SolicitarApertura(const QString& palabra);
+
   BarraHerramientas* Barra() const { return barra_; }
   PanelDescriptivo* Panel() const { return panel_; }
   QLabel* Panel3D1() const { return estado_; }
@@ -83,17 +90,20 @@ class Velmaraf : public QMainWindow {
 
  private:
   void ConstruirMenus();
+  void CrearAccionesPropias();
+  void AplicarHabilitacion();
+  void EjecutarOrden(const QString& nombre);
   void HabilitarPrincipal(bool si);
-  void CambioDDE(const QString& palabra);
-  void OrdenBarra(int indice);
   void MostrarVersion();
   void MostrarLogUso();
 
   std::map<QString, QAction*> entradas_;
+  std::map<QString, QString> padres_;      // entry -> the menu that holds it
+  std::map<QString, bool> propias_;        // own enabled state, before the menus above count
+  std::vector<QString> ordenEntradas_;     // every menu before the entries it holds
   BarraHerramientas* barra_ = nullptr;
   PanelDescriptivo* panel_ = nullptr;
   QLabel* estado_ = nullptr;
-  EtiquetaAviso* dde_ = nullptr;
   QString fuentePantalla_;
 };
 

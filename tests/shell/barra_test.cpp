@@ -159,10 +159,10 @@ TEST_F(BarraPrueba, InventarioDesdeElPanelConSuPruebaDeDerechos) {
   ASSERT_NE(v, nullptr);
   int inventarios = 0;
   Servicios().MostrarInventario = [&] { ++inventarios; };
-  emit v->Panel()->OpcionElegida(4);
+  v->Panel()->ElegirOpcion(4);
   EXPECT_EQ(inventarios, 1);
   Operador({});
-  emit v->Panel()->OpcionElegida(4);
+  v->Panel()->ElegirOpcion(4);
   EXPECT_EQ(inventarios, 1);
   EXPECT_TRUE(GuionUsuario::SeMostro(TextoRechazo(QStringLiteral("INVENTARIO"))));
 }

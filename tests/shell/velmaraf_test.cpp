@@ -79,6 +79,9 @@ TEST_F(VentanaPrincipalPrueba, AdministradorSinPresupuestoVinculado) {
     EXPECT_TRUE(Habilitada(v, n)) << n;
   // No linked budget: even the administrator has no budget reports and charts 8 to 12.
   EXPECT_FALSE(Habilitada(v, "mnuPresupuesto"));
+  for (const char* n : {"mnuComparativoRecursos", "mnuComparativoItems", "mnuDesglosado", "mnuComparativoApus",
+                        "mnuPlan", "mnuConsumoEquivalente"})
+    EXPECT_FALSE(Habilitada(v, n)) << n;
   for (const char* n : {"mnuInformeGrafico(8)", "mnuInformeGrafico(9)", "mnuInformeGrafico(12)"})
     EXPECT_FALSE(Habilitada(v, n)) << n;
   // Hidden for good.
@@ -102,6 +105,10 @@ TEST_F(VentanaPrincipalPrueba, AdministradorSinPresupuestoVinculado) {
 TEST_F(VentanaPrincipalPrueba, OperadorSegunSusDerechosYLuegoAdministrador) {
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);
+  // A valid linked budget, so that only the rights decide.
+  const QString zlt = Datos() + QStringLiteral("Ppto");
+  ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  CabeceraAlmacen().PresupuestoAsociado = zlt;
   Operador({{15, 1}});
   v->HabilitarMenus();
   for (const char* n : {"mnuConfiguraGeneral", "mnuClaveAdmin", "mnuEliminar", "mnuRenombrar", "mnuRestore",
@@ -153,6 +160,12 @@ TEST(HabilitacionMenus, ReglasDeLosInformesDelOperador) {
   h = CalcularHabilitacion(0, nullptr, false);
   EXPECT_TRUE(h["mnuGenerales"]);
   EXPECT_FALSE(h["mnuPresupuesto"]);
+  // Without a valid linked budget its six reports are off for every level, whatever the rights.
+  for (int nivel : {0, -1})
+    for (const char* n : {"mnuComparativoRecursos", "mnuComparativoItems", "mnuDesglosado", "mnuComparativoApus",
+                          "mnuPlan", "mnuConsumoEquivalente"})
+      EXPECT_FALSE(CalcularHabilitacion(nivel, [](int, int) { return -1; }, false).at(QString::fromLatin1(n)))
+          << nivel << ' ' << n;
   EXPECT_FALSE(h["mnuInformeGrafico(12)"]);
 }
 
@@ -222,37 +235,46 @@ TEST_F(VentanaPrincipalPrueba, DocumentosFijanElTipoYAbrenSuCodigo) {
   EXPECT_EQ(abiertas, (std::vector<int>{14, 15, 17}));
 }
 
-TEST_F(VentanaPrincipalPrueba, AperturaDiferidaPorLaEtiquetaOculta) {
+TEST_F(VentanaPrincipalPrueba, AperturaDiferidaEnColaYUnaVezPorPedido) {
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);
   std::vector<int> abiertas;
   for (int c = 1; c <= 17; ++c) RegistrarVentanaDatos(c, [&abiertas, c](bool) { abiertas.push_back(c); });
 
+  // The kind is the one of the window that asks, even if it changes before the opening runs.
   VentanasDatos().TipoDocumentoActual = 5;
-  v->lbl_DDE()->Escribir(QString());
-  v->lbl_DDE()->Escribir(QStringLiteral("DOCUMENTOS"));
+  SolicitarAperturaDiferida(QStringLiteral("DOCUMENTOS"));
+  VentanasDatos().TipoDocumentoActual = 1;
+  EXPECT_TRUE(abiertas.empty());  // not while the asking event runs
+  QApplication::processEvents();
   EXPECT_EQ(abiertas, std::vector<int>{14});
   v->setEnabled(true);
-  // The same word again without the blank in between opens nothing.
-  v->lbl_DDE()->Escribir(QStringLiteral("DOCUMENTOS"));
-  EXPECT_EQ(abiertas.size(), 1u);
-
-  // Through the kernel's request, once the asking event is over.
-  SolicitarAperturaDiferida(QStringLiteral("CENTROS"));
-  EXPECT_EQ(abiertas.size(), 1u);
   QApplication::processEvents();
-  EXPECT_EQ(abiertas.back(), 4);
+  EXPECT_EQ(abiertas.size(), 1u);  // once per request
+
+  // Two requests, two openings, in order.
+  SolicitarAperturaDiferida(QStringLiteral("CENTROS"));
+  SolicitarAperturaDiferida(QStringLiteral("INSUMOS"));
+  QApplication::processEvents();
+  EXPECT_EQ(abiertas, (std::vector<int>{14, 4, 1}));
   v->setEnabled(true);
 
-  // An operator without the right: nothing opens and nothing is said.
+  // PAGOS opens the payments window of the asking kind.
+  VentanasDatos().TipoPago = 8;
+  v->SolicitarApertura(QStringLiteral("PAGOS"));
+  QApplication::processEvents();
+  EXPECT_EQ(abiertas.back(), 17);
+  v->setEnabled(true);
+
+  // An operator without the right, a blank word and an unknown one: nothing opens and
+  // nothing is said.
   Operador({});
   GuionUsuario::Limpiar();
-  v->lbl_DDE()->Escribir(QString());
-  v->lbl_DDE()->Escribir(QStringLiteral("INSUMOS"));
-  v->lbl_DDE()->Escribir(QString());
-  v->lbl_DDE()->Escribir(QStringLiteral("OTRA"));
-  EXPECT_EQ(abiertas.size(), 2u);
+  for (const char* p : {"INSUMOS", "", "  ", "OTRA", "insumos"}) SolicitarAperturaDiferida(QString::fromLatin1(p));
+  QApplication::processEvents();
+  EXPECT_EQ(abiertas.size(), 4u);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_TRUE(v->isEnabled());
 }
 
 TEST_F(VentanaPrincipalPrueba, ContratosPreguntanPorElPresupuesto) {

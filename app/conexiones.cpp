@@ -1,0 +1,108 @@
+#include "app/conexiones.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+#include <memory>
+
+#include "documents/reconstruccion.h"
+#include "platform/zip.h"
+#include "shell/arranque.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/explorador.h"
+#include "shell/registro_dialogos.h"
+#include "shell/registro_documentos_config.h"
+#include "shell/registro_explorador.h"
+#include "shell/velmaraf.h"
+#include "tools/respaldo.h"
+#include "tools/restaurar.h"
+
+namespace velmara {
+
+namespace {
+struct Traducciones {
+  std::unique_ptr<QTranslator> qt;
+  std::unique_ptr<QTranslator> atajos;
+};
+Traducciones& Instaladas() {
+  static Traducciones t;
+  return t;
+}
+}  // namespace
+
+void InstalarTraducciones() {
+  Traducciones& t = Instaladas();
+  if (!t.qt) {
+    t.qt = std::make_unique<QTranslator>();
+    if (t.qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(t.qt.get());
+  }
+  // Looked up before Qt's own: the last one installed is asked first.
+  if (!t.atajos) {
+    t.atajos = CrearTraductorAtajos();
+    QCoreApplication::installTranslator(t.atajos.get());
+  }
+}
+
+void QuitarTraducciones() {
+  Traducciones& t = Instaladas();
+  for (auto* p : {&t.atajos, &t.qt})
+    if (*p) {
+      QCoreApplication::removeTranslator(p->get());
+      p->reset();
+    }
+}
+
+void ConectarPartesPrograma() {
+  // Store commands, passwords and general data plug into the main window's entries and
+  // into the start-up's save and open steps.
+  RegistrarOrdenesAlmacen();
+  // A rebuild cut short during its renames is finished before the store is read again.
+  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
+  // Settings dialogs and help windows; the backup window hands its folder to the tools.
+  RegistrarDialogosConfiguracion([](const QString& c) { Respaldo().CarpetaRespaldo = c; });
+  RegistrarExplorador();
+  RegistrarPrefijosFirmas();
+  // The explorer's zip backup shows the tools' progress window while it writes.
+  ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,
+                                              const QString& carpeta) {
+    OpcionesZip op;
+    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    const int r = ComprimirArchivos(archivo, lista, carpeta, op);
+    CerrarAvanceDeArchivo();
+    return r;
+  };
+  // The automatic backups belong to the tools, above the shell: wired in here.
+  ServiciosPrograma().GrabarBackupAutomatico = [] { GrabarBackupAutomatico(); };
+  ServiciosPrograma().EliminarBackupsAntiguos = [] { EliminarBackupsAntiguos(); };
+  FijarGrabarAlmacen([] { return GrabarAlmacen(0); });
+  RegistrarOrdenMenu(QStringLiteral("mnuBackup"), [] { AbrirBackup(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
+}
+
+void DesconectarPartesPrograma() {
+  RegistrarDialogosConfiguracion(nullptr);  // forgets the backup folder's receiver
+  QuitarOrdenesMenu();
+  ReiniciarServiciosAlmacen();
+  ReiniciarServiciosExplorador();
+  ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
+  ReiniciarRespaldo();
+}
+
+int EjecutarPrograma(const QString& lineaComandos) {
+  std::unique_ptr<Velmaraf> principal = IniciarPrograma(lineaComandos);
+  if (!principal) return 0;
+  QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
+  if (!principal->isVisible()) principal->MostrarMaximizada();
+  // The first activation closes the splash, also where no window manager activates windows.
+  QTimer::singleShot(0, principal.get(), [p = principal.get()] {
+    p->activateWindow();
+    p->Activar();
+  });
+  const int r = QApplication::exec();
+  principal.reset();
+  return r;
+}
+
+}  // namespace velmara
