@@ -382,7 +382,7 @@ QAction* Velmaraf::Entrada(const QString& nombre) const {
 bool Velmaraf::EntradaDisponible(const QString& nombre) const {
   for (QString n = nombre; !n.isEmpty();) {
     const QAction* a = Entrada(n);
-    if (!a || !a->isEnabled() || !a->isVisible()) return false;
+    if (!a || !a->isEnabled()) return false;
     auto p = padres_.find(n);
     n = p == padres_.end() ? QString() : p->second;
   }

@@ -42,7 +42,9 @@ class Velmaraf : public QMainWindow {
   // panel. Entry by its name ("mnuInsumos", "mnuInformeGrafico(8)", "mnuListArchivos(1)",
   // "opcInventario" for the side panel's inventory ...).
   QAction* Entrada(const QString& nombre) const;
-  // True when the entry can be run: enabled and shown, and so is every menu above it.
+  // True when the entry can be run: it is enabled, and so is every menu above it. (A hidden
+  // entry is out of the user's reach already; the program may still run it, as the
+  // quick-start assistant does with a blank recent store.)
   bool EntradaDisponible(const QString& nombre) const;
   // Runs an entry's command as its click does; an entry that is not available runs
   // nothing and the answer is false.

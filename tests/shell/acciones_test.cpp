@@ -240,6 +240,28 @@ TEST_F(Acciones, PresupuestoSoloConUnPresupuestoVinculadoValido) {
   CabeceraAlmacen().PresupuestoAsociado.clear();
   NuevoAlmacenVacio();
   EXPECT_EQ(estado(), ninguna);
+
+  // A saved store linked to the budget: opening it enables them, and opening it again once
+  // the budget's main file is gone disables them.
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  Almacen().AlmacenSinGrabar = -1;
+  const QString almacen = Datos() + QStringLiteral("OBRA1");
+  GuionUsuario::ResponderTexto(almacen);
+  ASSERT_TRUE(GrabarAlmacen(0));
+  NuevoAlmacenVacio();
+  EXPECT_EQ(estado(), ninguna);
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(almacen));
+  EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, base);
+  EXPECT_EQ(estado(), todas);
+  ASSERT_TRUE(QFile::remove(base + QStringLiteral(".ZLT")));
+  NuevoAlmacenVacio();
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(almacen));
+  EXPECT_EQ(estado(), ninguna);
+  // Opening shows the store's summary and nothing else.
+  for (const auto& m : GuionUsuario::Mostrados()) EXPECT_TRUE(m.texto.startsWith(QStringLiteral("Obra: "))) << m.texto.toStdString();
 }
 
 TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
