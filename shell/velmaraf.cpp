@@ -318,7 +318,7 @@ Velmaraf::~Velmaraf() {
 }
 
 void Velmaraf::ConstruirMenus() {
-  std::map<QString, QMenu*> menus;
+  std::map<QString, QMenu*>& menus = menus_;
   for (const EntradaMenu& e : kMenus) {
     const QString nombre = QString::fromUtf8(e.nombre);
     const QString texto = QString::fromUtf8(e.texto);
@@ -409,6 +409,10 @@ void Velmaraf::AplicarHabilitacion() {
     }
     efectiva[n] = si;
     Entrada(n)->setEnabled(si);
+    // A menu's entry follows its widget: when the main window is disabled and enabled
+    // again (a data window opened and closed), Qt enables the entry of every menu whose
+    // widget was not disabled itself. Disabling the widget keeps the menu off.
+    if (auto m = menus_.find(n); m != menus_.end()) m->second->setEnabled(si);
   }
 }
 

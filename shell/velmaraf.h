@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTranslator>
 #include <functional>
@@ -100,6 +101,7 @@ class Velmaraf : public QMainWindow {
   void MostrarLogUso();
 
   std::map<QString, QAction*> entradas_;
+  std::map<QString, QMenu*> menus_;        // menus and submenus by name
   std::map<QString, QString> padres_;      // entry -> the menu that holds it
   std::map<QString, bool> propias_;        // own enabled state, before the menus above count
   std::vector<QString> ordenEntradas_;     // every menu before the entries it holds

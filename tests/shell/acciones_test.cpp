@@ -119,6 +119,15 @@ TEST_F(Acciones, UnaOrdenDeshabilitadaNoCorreDesdeNingunLado) {
     EXPECT_TRUE(v->isEnabled());
     v->FijarHabilitada(entrada, true);
   }
+  // While a data window is open the main window is disabled: none of its commands runs.
+  abiertas.clear();
+  Tecla(v, "Ctrl+R");
+  ASSERT_EQ(abiertas, std::vector<int>{4});
+  ASSERT_FALSE(v->isEnabled());
+  for (const Via& via : Vias()) via.usar(v);
+  EXPECT_EQ(abiertas, std::vector<int>{4});
+  v->setEnabled(true);
+
   // A disabled toolbar button shows it, and shows it no more once enabled again.
   v->FijarHabilitada(QStringLiteral("mnuSS"), false);
   EXPECT_FALSE(v->Barra()->imgTool(6)->isEnabled());
@@ -156,6 +165,16 @@ TEST_F(Acciones, LaHabilitacionSigueLosDerechosDelUsuario) {
   EXPECT_TRUE(corridas.isEmpty());
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   for (const char* n : {"mnuInventario", "mnuHistorial(0)", "mnuComparativoRecursos", "mnuInformeGrafico(0)"})
+    EXPECT_FALSE(v->Entrada(QString::fromLatin1(n))->isEnabled()) << n;
+
+  // A data window opened and closed meanwhile (the main window disabled and enabled again)
+  // gives none of them back.
+  v->setEnabled(false);
+  v->setEnabled(true);
+  for (const char* t : {"Ctrl+V", "Ctrl+H", "Ctrl+F1"}) Tecla(v, t);
+  EXPECT_EQ(inventarios, 0);
+  EXPECT_TRUE(corridas.isEmpty());
+  for (const char* n : {"mnuInformes", "mnuGraficos", "mnuInformesGenerales", "mnuInventario"})
     EXPECT_FALSE(v->Entrada(QString::fromLatin1(n))->isEnabled()) << n;
 
   // With the store-report right the general reports come back; the budget ones stay off.
@@ -223,7 +242,9 @@ TEST_F(Acciones, PresupuestoSoloConUnPresupuestoVinculadoValido) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.contenido ? c.contenido : "(sin archivo)");
     QFile::remove(base + QStringLiteral(".ZLT"));
-    if (c.contenido) ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), c.contenido));
+    if (c.contenido) {
+      ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), c.contenido));
+    }
     v->HabilitarMenus();
     EXPECT_EQ(v->Entrada(QStringLiteral("mnuPresupuesto"))->isEnabled(), c.valido);
     EXPECT_EQ(estado(), c.valido ? todas : ninguna);
