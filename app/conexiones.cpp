@@ -23,7 +23,6 @@ namespace velmara {
 namespace {
 struct Traducciones {
   std::unique_ptr<QTranslator> qt;
-  std::unique_ptr<QTranslator> atajos;
 };
 Traducciones& Instaladas() {
   static Traducciones t;
@@ -38,20 +37,16 @@ void InstalarTraducciones() {
     if (t.qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       QCoreApplication::installTranslator(t.qt.get());
   }
-  // Looked up before Qt's own: the last one installed is asked first.
-  if (!t.atajos) {
-    t.atajos = CrearTraductorAtajos();
-    QCoreApplication::installTranslator(t.atajos.get());
-  }
+  InstalarNombresAtajos();
 }
 
 void QuitarTraducciones() {
+  QuitarNombresAtajos();
   Traducciones& t = Instaladas();
-  for (auto* p : {&t.atajos, &t.qt})
-    if (*p) {
-      QCoreApplication::removeTranslator(p->get());
-      p->reset();
-    }
+  if (t.qt) {
+    QCoreApplication::removeTranslator(t.qt.get());
+    t.qt.reset();
+  }
 }
 
 void ConectarPartesPrograma() {

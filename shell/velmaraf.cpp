@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "kernel/almacen.h"
@@ -31,6 +32,8 @@ namespace {
 
 // Qt names the Control key "Control" in Spanish; the program's tooltips and manuals say
 // "Ctrl", and the menus follow them. Every other key name keeps Qt's translation.
+// The translation installed last is asked first: when another one comes later (Qt's own,
+// installed by the first file dialog), this one moves back on top.
 class TraductorAtajos : public QTranslator {
  public:
   QString translate(const char* contexto, const char* texto, const char*, int) const override {
@@ -38,7 +41,27 @@ class TraductorAtajos : public QTranslator {
     return {};
   }
   bool isEmpty() const override { return false; }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::LanguageChange && objeto == QCoreApplication::instance() && !moviendo_ &&
+        QCoreApplication::translate("QShortcut", "Ctrl") != QLatin1String("Ctrl")) {
+      moviendo_ = true;
+      QCoreApplication::removeTranslator(this);
+      QCoreApplication::installTranslator(this);
+      moviendo_ = false;
+    }
+    return false;
+  }
+
+ private:
+  bool moviendo_ = false;
 };
+
+std::unique_ptr<TraductorAtajos>& Atajos() {
+  static std::unique_ptr<TraductorAtajos> t;
+  return t;
+}
 
 std::map<QString, std::function<void()>>& Ordenes() {
   static std::map<QString, std::function<void()>> m;
@@ -264,7 +287,18 @@ const char* const kOrdenesPanel[] = {"mnuSolicitudes", "mnuOrdenes",   "mnuEntra
 
 }  // namespace
 
-std::unique_ptr<QTranslator> CrearTraductorAtajos() { return std::make_unique<TraductorAtajos>(); }
+void InstalarNombresAtajos() {
+  if (Atajos() || !QCoreApplication::instance()) return;
+  Atajos() = std::make_unique<TraductorAtajos>();
+  QCoreApplication::installTranslator(Atajos().get());
+  QCoreApplication::instance()->installEventFilter(Atajos().get());
+}
+
+void QuitarNombresAtajos() {
+  if (!Atajos()) return;
+  QCoreApplication::removeTranslator(Atajos().get());
+  Atajos().reset();
+}
 
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden) { Ordenes()[nombre] = std::move(orden); }
 void QuitarOrdenesMenu() { Ordenes().clear(); }

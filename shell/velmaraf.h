@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <map>
@@ -18,8 +17,10 @@ class BarraHerramientas;
 class PanelDescriptivo;
 
 // Shortcut names in the menus as the tooltips write them ("Ctrl+N"), where Qt's own Spanish
-// translation would say "Control+N". Install it after Qt's translation.
-std::unique_ptr<QTranslator> CrearTraductorAtajos();
+// translation would say "Control+N"; it stays ahead of translations installed later.
+// Needs the application object; installing twice changes nothing.
+void InstalarNombresAtajos();
+void QuitarNombresAtajos();
 
 // Commands that later parts of the program plug into menu entries by name.
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden);

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -334,6 +336,14 @@ TEST_F(Acciones, LosMenusNombranLosAtajosComoLasAyudas) {
             QStringLiteral("Ctrl+N"));
   EXPECT_EQ(v->Entrada(QStringLiteral("mnuInformeGrafico(12)"))->shortcut().toString(QKeySequence::NativeText),
             QStringLiteral("Ctrl+F12"));
+  // Qt's translation installed again later (as a file dialog does when it finds none) does
+  // not bring "Control" back.
+  QTranslator otra;
+  ASSERT_TRUE(otra.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&otra);
+  EXPECT_EQ(v->Entrada(QStringLiteral("mnuNuevo"))->shortcut().toString(QKeySequence::NativeText),
+            QStringLiteral("Ctrl+N"));
+  QCoreApplication::removeTranslator(&otra);
   // Qt's own Spanish texts are still there for everything else.
   EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::Key_Delete).toString(QKeySequence::NativeText),
             QCoreApplication::translate("QShortcut", "Shift") + u'+' + QCoreApplication::translate("QShortcut", "Del"));
