@@ -229,13 +229,19 @@ bool Restaurar(const ArchivoDeshacer& a, QString* motivo) {
   return ok;
 }
 
-// A write lock on the whole journal; false when another process holds one.
+// A write lock on the whole journal; false when another save holds one. The lock
+// belongs to the open file, not to the process, so it also keeps apart two saves of one
+// process, and it goes with the process when that dies.
 bool Bloquear(int fd) {
   struct flock f{};
   f.l_type = F_WRLCK;
   f.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_SETLK, &f) == 0;
+  return ::fcntl(fd, F_OFD_SETLK, &f) == 0;
 }
+
+// A journal is written under this name, locked, and only renamed to its journal name
+// once complete: a journal seen under its name is whole.
+QString PrefijoDiarioEnCurso(const QString& base) { return base + QStringLiteral(".~tw"); }
 
 }  // namespace
 
@@ -251,7 +257,12 @@ void ReiniciarControlTransaccion() { EstadoControl() = ControlTransaccion{}; }
 
 QString PrefijoDiarioTransaccion(const QString& base) { return base + QStringLiteral(".~tx"); }
 
-TransaccionAlmacen::TransaccionAlmacen(const QString& base) : base_(base) {}
+TransaccionAlmacen::TransaccionAlmacen(const QString& base) : base_(base) {
+  // A save of this store that failed and could not put its files back left its journal:
+  // the files go back first, before this save reads them.
+  QString error;
+  if (!DeshacerTransaccionesPendientes(base_, &error)) Fallo(base_, error);
+}
 
 TransaccionAlmacen::~TransaccionAlmacen() { Descartar(); }
 
@@ -272,6 +283,7 @@ bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
 
 TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedida, bool* ok) {
   *ok = false;
+  if (!resultado_.Correcto) return nullptr;  // a failed save goes no further
   const QFileInfo fi(ResolverNombre(rutaPedida));
   const QString ruta = fi.absoluteFilePath();
   for (auto& a : archivos_)
@@ -466,13 +478,14 @@ bool TransaccionAlmacen::Confirmar() {
 
   // 1. The journal, on disk before any store file changes.
   const QString carpeta = QFileInfo(base_).absolutePath();
-  QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + "XXXXXX";
-  const int diario = ::mkstemp(plantilla.data());
+  QByteArray enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
+  const int diario = ::mkstemp(enCurso.data());
   if (diario < 0) {
     Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
     Descartar();
     return false;
   }
+  const QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + enCurso.right(6);
   const QString rutaDiario = QFile::decodeName(plantilla);
   const std::string bytesDiario = Serializar(deshacer);
   int e = 0;
@@ -485,8 +498,9 @@ bool TransaccionAlmacen::Confirmar() {
     return Fallo(rutaDiario, TextoErrno(e));
   }
   if (ok && ::fdatasync(diario) != 0) ok = false, e = errno;
+  if (ok && ::rename(enCurso.constData(), plantilla.constData()) != 0) ok = false, e = errno;
   if (!ok) {
-    ::unlink(plantilla.constData());
+    ::unlink(enCurso.constData());
     ::close(diario);
     Fallo(rutaDiario, TextoErrno(e));
     Descartar();
@@ -564,8 +578,18 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
   if (base.trimmed().isEmpty()) return true;
   const QFileInfo fb(base);
   const QDir carpeta = fb.dir();
-  const QString prefijo = fb.fileName() + QStringLiteral(".~tx");
+  const QString prefijo = QFileInfo(PrefijoDiarioTransaccion(base)).fileName();
+  const QString prefijoEnCurso = QFileInfo(PrefijoDiarioEnCurso(base)).fileName();
   const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // Journals a killed save never finished writing: no store file was touched.
+  for (const QString& n : nombres) {
+    if (!n.startsWith(prefijoEnCurso, Qt::CaseInsensitive) || n.size() != prefijoEnCurso.size() + 6) continue;
+    const QByteArray nativo = Nativo(carpeta.filePath(n));
+    const int fd = ::open(nativo.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (Bloquear(fd)) ::unlink(nativo.constData());
+    ::close(fd);
+  }
   bool todo = true;
   auto fallo = [&](const QString& texto) {
     todo = false;

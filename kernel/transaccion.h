@@ -22,9 +22,15 @@
 //     u8 length, file name bytes (no folder); u8 1 when the file existed (0: remove it on undo);
 //     i64 original size; u32 number of ranges, then per range: i64 offset, u64 length, bytes
 //   u64 FNV-1a hash of every byte above, "FIN\n"
-// A journal that does not end so was cut short before any store file was written, and is
-// simply removed. While its save runs, the journal carries a write lock (fcntl), so a
-// second process opening the store does not undo a save that is still going on.
+// The journal is written as "<base>.~tw" + six characters and renamed once complete
+// and flushed, so a journal under its own name is whole; a "~tw" file left by a kill was
+// never obeyed by anyone and is removed. While its save runs, the journal carries a write
+// lock (an open-file lock), so another process opening the store, or another save, does
+// not undo a save that is still going on. A journal that does not end as above is
+// damaged and removed.
+//
+// A save whose files could not be put back after a failure leaves its journal too: the
+// next transaction on the store (and the next opening) puts them back before it reads.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -48,7 +54,9 @@ struct ResultadoTransaccion {
 
 class TransaccionAlmacen {
  public:
-  // base: the store's folder and name without extension (AlmacenActual).
+  // base: the store's folder and name without extension (AlmacenActual). Undoes what a
+  // failed save left pending (DeshacerTransaccionesPendientes); when that fails, the
+  // transaction fails at once and writes nothing.
   explicit TransaccionAlmacen(const QString& base);
   ~TransaccionAlmacen();
   TransaccionAlmacen(const TransaccionAlmacen&) = delete;

@@ -1,5 +1,6 @@
 #include "kernel/transaccion.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -126,13 +127,47 @@ TEST_F(Transaccion, CorteSeDeshaceAlAbrir) {
     TransaccionAlmacen tx(base_);
     Preparar(tx);
     if (tx.Confirmar()) break;
-    EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~tx*")}, QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
     QString error;
     EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
     EXPECT_EQ(Carpeta(), antes);
     EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));  // nothing left to do
+    EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
     ASSERT_LT(paso, 20);
   }
+}
+
+// The journal of a save still running (its lock held) is left alone; once the lock is
+// gone it is obeyed, also by the next save of the store before it reads anything.
+TEST_F(Transaccion, DiarioEnUsoSeRespeta) {
+  const std::string antes = Carpeta();
+  ControlPruebasTransaccion().FallarEnEscritura = 3;
+  ControlPruebasTransaccion().Cortar = true;
+  {
+    TransaccionAlmacen tx(base_);
+    Preparar(tx);
+    ASSERT_FALSE(tx.Confirmar());
+  }
+  ReiniciarControlTransaccion();
+  const QStringList diarios = QDir(Datos()).entryList({QStringLiteral("OBRA.~tx*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(diarios.size(), 1);
+  const std::string cortada = Carpeta();
+  ASSERT_NE(cortada, antes);
+  {
+    QFile diario(Datos() + diarios[0]);
+    ASSERT_TRUE(diario.open(QIODevice::ReadWrite));
+    struct flock f{};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(diario.handle(), F_OFD_SETLK, &f), 0);
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+    EXPECT_EQ(Carpeta(), cortada);
+  }
+  TransaccionAlmacen tx(base_);
+  std::string d;
+  ASSERT_TRUE(tx.Leer(Ruta("ISU"), 0, 12, &d));
+  EXPECT_EQ(d, "AAAABBBBCCCC");
+  EXPECT_EQ(Carpeta(), antes);
 }
 
 // A journal that names a file of another store is not obeyed, nor removed.
