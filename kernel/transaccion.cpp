@@ -269,6 +269,7 @@ TransaccionAlmacen::~TransaccionAlmacen() { Descartar(); }
 void TransaccionAlmacen::Descartar() {
   for (auto& a : archivos_)
     if (a->fd >= 0) ::close(a->fd);
+  pedidas_.clear();
   archivos_.clear();
 }
 
@@ -284,10 +285,17 @@ bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
 TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedida, bool* ok) {
   *ok = false;
   if (!resultado_.Correcto) return nullptr;  // a failed save goes no further
+  // Posting asks for the same few files record after record: by the path as asked first.
+  for (const auto& [pedida, archivo] : pedidas_)
+    if (pedida == rutaPedida) {
+      *ok = true;
+      return archivo;
+    }
   const QFileInfo fi(ResolverNombre(rutaPedida));
   const QString ruta = fi.absoluteFilePath();
   for (auto& a : archivos_)
     if (a->ruta == ruta) {
+      pedidas_.emplace_back(rutaPedida, a.get());
       *ok = true;
       return a.get();
     }
@@ -319,6 +327,7 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
     a->largoOriginal = a->baseValida = a->largo = int64_t(st.st_size);
   }
   archivos_.push_back(std::move(a));
+  pedidas_.emplace_back(rutaPedida, archivos_.back().get());
   *ok = true;
   return archivos_.back().get();
 }

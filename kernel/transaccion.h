@@ -38,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmara {
@@ -94,6 +95,7 @@ class TransaccionAlmacen {
 
   QString base_;
   std::vector<std::unique_ptr<Archivo>> archivos_;  // in the order first touched
+  std::vector<std::pair<QString, Archivo*>> pedidas_;  // each path as asked, and its file
   ResultadoTransaccion resultado_;
 };
 
