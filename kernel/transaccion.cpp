@@ -522,9 +522,12 @@ bool TransaccionAlmacen::Confirmar() {
   QString fallido;
   for (Archivo* a : cambiados) {
     ++tocados;
-    const int fd = ::open(Nativo(a->ruta).constData(), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT), 0666);
+    // A file the save creates must still be missing: its undo removes it.
+    const int fd =
+        ::open(Nativo(a->ruta).constData(), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT | O_EXCL), 0666);
     if (fd < 0) {
       ok = false, e = errno;
+      if (e == EEXIST) --tocados;  // someone else's file: not ours to remove
     } else {
       const int64_t largoDisco = deshacer[tocados - 1].largo;
       if (a->baseValida < largoDisco) {
@@ -553,7 +556,7 @@ bool TransaccionAlmacen::Confirmar() {
     return Fallo(fallido, TextoErrno(e));
   }
   if (!ok) {
-    Fallo(fallido, TextoErrno(e));
+    Fallo(fallido, e == EEXIST ? QStringLiteral("Otro usuario creó el archivo durante la grabación.") : TextoErrno(e));
     // 3. Put back, from memory, every file the save reached.
     bool restaurado = true;
     QString motivo;
@@ -563,7 +566,7 @@ bool TransaccionAlmacen::Confirmar() {
       SincronizarCarpeta(carpeta);
     } else {
       resultado_.Motivo += QStringLiteral("\nNo fue posible dejar los archivos como estaban (%1); se restaurarán "
-                                          "la próxima vez que se abra el almacén.")
+                                          "antes de la próxima grabación.")
                                .arg(motivo);
     }
     ::close(diario);
