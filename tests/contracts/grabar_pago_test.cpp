@@ -81,16 +81,19 @@ TEST_F(GrabarPago, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
 }
 
 // Saving a payment again gives the files that saving the new version alone gives; an
-// annulled new version takes the stored one back and posts nothing.
+// annulled new version takes the stored one back and posts nothing, and an annulled
+// stored version is not taken back.
 TEST_F(GrabarPago, RegrabarIgualQueGrabarSoloLaNuevaVersion) {
   const Foto inicio = Tomar();
-  for (bool anular : {false, true}) {
+  // 0 plain, 1 the new version annulled, 2 the stored version annulled (re-activated).
+  for (int anular : {0, 1, 2}) {
     SCOPED_TRACE(anular);
-    std::string v2 = v2_;
-    if (anular) FijarByte(v2, InicioCamposPago(RegPago::Anulado), 'X');
+    std::string v1 = v1_, v2 = v2_;
+    if (anular == 1) FijarByte(v2, InicioCamposPago(RegPago::Anulado), 'X');
+    if (anular == 2) FijarByte(v1, InicioCamposPago(RegPago::Anulado), 'X');
     Reponer(inicio);
     const int64_t n = Siguiente(TipoPagoGeneral);
-    ASSERT_TRUE(Grabar(TipoPagoGeneral, n, v1_).Correcto());
+    ASSERT_TRUE(Grabar(TipoPagoGeneral, n, v1).Correcto());
     const ResultadoGrabacion r = Grabar(TipoPagoGeneral, n, v2);
     ASSERT_TRUE(r.Correcto());
     EXPECT_TRUE(r.AlmacenModificado);

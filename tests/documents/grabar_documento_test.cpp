@@ -161,19 +161,21 @@ TEST_F(GrabarDocumento, ReimputarConTransaccionIgualQueSinElla) {
 
 // Saving a document again (taking back the stored version, then posting the new one)
 // gives the files that saving the new version alone gives; also when the new version
-// is annulled. Exit costs follow a forward-only cursor and drift on a re-save, so exits
+// is annulled, or the stored one was (annulled versions are never posted). Exit costs follow a forward-only cursor and drift on a re-save, so exits
 // and transfers are compared on their quantities.
 TEST_F(GrabarDocumento, RegrabarIgualQueGrabarSoloLaNuevaVersion) {
   const Foto inicio = Tomar();
   const CampoRegistro anulado{InicioCamposDocumento(RegDocumento::Anulado), 1};
   for (const Caso& c : casos_) {
-    for (bool anular : {false, true}) {
+    // 0 plain, 1 the new version annulled, 2 the stored version annulled (re-activated).
+    for (int anular : {0, 1, 2}) {
       SCOPED_TRACE(c.tipo * 10 + anular);
-      std::string v2 = c.v2;
-      if (anular) FijarCampo(v2, anulado, "X");
+      std::string v1 = c.v1, v2 = c.v2;
+      if (anular == 1) FijarCampo(v2, anulado, "X");
+      if (anular == 2) FijarCampo(v1, anulado, "X");
       Reponer(inicio);
       const int64_t n = Siguiente(c.tipo);
-      ASSERT_TRUE(Grabar(c.tipo, n, c.v1).Correcto());
+      ASSERT_TRUE(Grabar(c.tipo, n, v1).Correcto());
       const ResultadoGrabacion r = Grabar(c.tipo, n, v2);
       ASSERT_TRUE(r.Correcto());
       EXPECT_TRUE(r.AlmacenModificado);
@@ -183,7 +185,7 @@ TEST_F(GrabarDocumento, RegrabarIgualQueGrabarSoloLaNuevaVersion) {
       ASSERT_TRUE(Grabar(c.tipo, n, v2).Correcto());
       const Foto solo = Tomar();
       if (c.tipo != DocSalidas && c.tipo != DocTraslados) {
-        const bool precios = anular && (c.tipo == DocIngresos || c.tipo == DocEntradas);
+        const bool precios = anular == 1 && (c.tipo == DocIngresos || c.tipo == DocEntradas);
         EXPECT_EQ(Diferencias(Normalizar(regrabado, precios), Normalizar(solo, precios)), "");
         continue;
       }
