@@ -77,9 +77,7 @@ void TablaRegistros::Leer(int64_t n, std::string* reg) {
     reg->assign(memoria_->data() + size_t(n - 1) * size_t(largo_), size_t(largo_));
     return;
   }
-  if (transaccion_) {
-    if (n < 1 || n > NumRegistros())
-      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo:\n%2").arg(n).arg(ruta_)};
+  if (transaccion_) {  // which checks the record lies inside the file, and names it when not
     if (!transaccion_->Leer(ruta_, (n - 1) * largo_, size_t(largo_), reg)) FalloTransaccion(*transaccion_);
     return;
   }
@@ -104,9 +102,8 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
     return;
   }
   if (transaccion_) {
-    // As a file: slots 1 .. count + 1, a partial tail giving way to the new record.
-    if (n < 1 || n > NumRegistros() + 1)
-      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo:\n%2").arg(n).arg(ruta_)};
+    // As a file: slots 1 .. count + 1 (the transaction refuses any other), a partial
+    // tail giving way to the new record.
     if (!transaccion_->Escribir(ruta_, (n - 1) * largo_, reg)) FalloTransaccion(*transaccion_);
     return;
   }

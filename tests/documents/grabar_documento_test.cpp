@@ -1,6 +1,7 @@
 #include "documents/grabar_documento.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <map>
 #include <optional>
 
@@ -252,13 +253,24 @@ TEST_F(GrabarDocumento, RegistroBitacoraYMarcas) {
   EXPECT_EQ(Insumo(1, RegInsumo::Solicitudes), "11");  // S1's 10, then 1 once
 }
 
-// A record number past the end of the file, or a kind that does not exist, writes
-// nothing and says so.
+// A record number past the end of the file, a kind that does not exist, or a record
+// the file does not hold: nothing is written, and the result says which file.
 TEST_F(GrabarDocumento, NumeroOTipoFueraDeRango) {
   const Foto antes = Tomar();
   EXPECT_FALSE(Grabar(DocSolicitudes, Siguiente(DocSolicitudes) + 1, casos_[0].v1).Correcto());
   EXPECT_FALSE(Grabar(7, 1, casos_[0].v1).Correcto());
   EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  // An index that still lists an insumo the file no longer holds: the insumo file is named.
+  IndicesImputacion ind;
+  ind.Cargar(RutasAlmacen());
+  const std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
+  EscribirBytes(RutasAlmacen().RutaInsumos, isu.substr(0, 2 * RegInsumo::Largo));
+  const Foto corto = Tomar();
+  std::string s = NuevoDocumento("S3", "20240301", {{"Q1", "1", "", "", ""}});
+  const ResultadoGrabacion r = GrabarDocumentoTransaccion(DocSolicitudes, Siguiente(DocSolicitudes), s, ind);
+  EXPECT_FALSE(r.Correcto());
+  EXPECT_EQ(QFileInfo(r.Transaccion.Archivo).fileName(), QStringLiteral("OBRA.ISU"));
+  EXPECT_EQ(Diferencias(Tomar(), corto), "");
 }
 
 }  // namespace
