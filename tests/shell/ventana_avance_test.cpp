@@ -1,6 +1,8 @@
-#include "kernel/avance.h"
+#include "shell/ventana_avance.h"
 
 #include <gtest/gtest.h>
+
+#include "kernel/avance.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,11 +14,14 @@ namespace {
 
 class Avance : public ::testing::Test {
  protected:
-  void SetUp() override { ReiniciarAvance(); }
-  void TearDown() override { ReiniciarAvance(); }
+  void SetUp() override { ReiniciarVentanaAvance(); }
+  void TearDown() override { ReiniciarVentanaAvance(); }
 };
 
 TEST_F(Avance, ProtocoloDeCeroACien) {
+  // A task speaks to the process's progress; the window is its view.
+  InstalarVentanaAvance();
+  ReiniciarAvance();
   MostrarAvance(QStringLiteral("Cargando"), QStringLiteral("Leyendo Insumos..."));
   ProtocoloAvance& v = VentanaAvance();
   ASSERT_TRUE(v.Cargada());
@@ -29,20 +34,22 @@ TEST_F(Avance, ProtocoloDeCeroACien) {
   EXPECT_EQ(v.Center(), -1);
   EXPECT_TRUE(v.Dispuesta());
 
-  for (int i = 0; i <= 100; ++i) v.Avance(i);
+  for (int i = 0; i <= 100; ++i) AvanceProceso().Paso(i);
+  EXPECT_EQ(v.Avance(), 100);
   const auto& h = AvanceRegistrado();
   ASSERT_EQ(h.Avances.size(), 102u);  // the set-up's 0, then 0 to 100
   for (int i = 0; i <= 100; ++i) EXPECT_EQ(h.Avances[size_t(i) + 1], i);
   EXPECT_EQ(h.Captions, QStringList{QStringLiteral("Cargando")});
 
-  v.Cerrar();
+  AvanceProceso().Cerrar();
   EXPECT_FALSE(v.Cargada());
   EXPECT_EQ(v.Ventana(), nullptr);
   EXPECT_EQ(AvanceRegistrado().Cierres, 1);
+  RegistrarVistaAvance(nullptr);
 }
 
 TEST_F(Avance, LaBarraCentralSigueAlValorDentroDeLaEscala) {
-  MostrarAvance(QStringLiteral("Prueba"), QStringLiteral("Barra"));
+  MostrarVentanaAvance(QStringLiteral("Prueba"), QStringLiteral("Barra"));
   frmAvanceC& c = FormularioAvanceC();
   ASSERT_EQ(&VentanaAvance(), &c);
   EXPECT_EQ(c.AnchoLibre(), 300 - 38 - 2 * frmAvanceC::AnchoExtremo - 10);
@@ -66,7 +73,7 @@ TEST_F(Avance, LaBarraCentralSigueAlValorDentroDeLaEscala) {
 }
 
 TEST_F(Avance, LaBarraSeVePintada) {
-  MostrarAvance(QStringLiteral("Prueba"), QStringLiteral("Barra"));
+  MostrarVentanaAvance(QStringLiteral("Prueba"), QStringLiteral("Barra"));
   frmAvanceC& c = FormularioAvanceC();
   c.Avance(90);
   const QImage img = c.Ventana()->grab().toImage();
@@ -85,7 +92,7 @@ TEST_F(Avance, LaBarraSeVePintada) {
 
 TEST_F(Avance, MarcasDeLaEscala) {
   ProtocoloAvance& v = VentanaAvance();
-  MostrarAvance(QStringLiteral("Prueba"), QString());
+  MostrarVentanaAvance(QStringLiteral("Prueba"), QString());
   EXPECT_TRUE(v.MarcasDibujadas().empty());
   v.Marcas(-1);
   v.Inicio(0);
@@ -115,7 +122,7 @@ TEST_F(Avance, MarcasDeLaEscala) {
 
 TEST_F(Avance, SinCentrarSeQuedaDondeLaPusieron) {
   ProtocoloAvance& v = VentanaAvance();
-  MostrarAvance(QStringLiteral("Prueba"), QString());
+  MostrarVentanaAvance(QStringLiteral("Prueba"), QString());
   const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(v.Posicion().x(), pantalla.x() + (pantalla.width() - v.Ventana()->frameGeometry().width()) / 2);
   v.Center(0);
@@ -142,7 +149,7 @@ TEST_F(Avance, AlCerrarVuelveConLosValoresIniciales) {
 TEST_F(Avance, FormaDeBloques) {
   frmAvanceW& w = FormularioAvanceW();
   AsignarVentanaAvance(w);
-  MostrarAvance(QStringLiteral("Bloques"), QStringLiteral("Copiando"));
+  MostrarVentanaAvance(QStringLiteral("Bloques"), QStringLiteral("Copiando"));
   ASSERT_EQ(w.BloquesQueCaben(), (300 - 40) / 13);  // 20
   w.Avance(50);
   EXPECT_EQ(w.BloquesDibujados(), 10);
@@ -155,13 +162,13 @@ TEST_F(Avance, FormaDeBloques) {
   w.Cerrar();
   w.Avance(0);
   EXPECT_EQ(w.BloquesDibujados(), 0);
-  ReiniciarAvance();
+  ReiniciarVentanaAvance();
   EXPECT_EQ(&VentanaAvance(), &FormularioAvanceC());
 }
 
 TEST_F(Avance, UnTituloDeVariasLineasNoAplastaLaBarra) {
   ProtocoloAvance& v = VentanaAvance();
-  MostrarAvance(QStringLiteral("Prueba"), QStringLiteral("uno\ndos\ntres\ncuatro\ncinco"));
+  MostrarVentanaAvance(QStringLiteral("Prueba"), QStringLiteral("uno\ndos\ntres\ncuatro\ncinco"));
   frmAvanceC& c = FormularioAvanceC();
   c.Avance(50);
   EXPECT_GT(c.AnchoCentral(), 0);
