@@ -58,8 +58,9 @@ struct MensajeMostrado {
   QString clase;  // "MsgBox", "InputBox", or the dialog kind a service records
 };
 
-// Scripted mode for tests: no window is shown; each question takes the next queued
-// answer, or the default button (empty text) when the queue is empty.
+// Scripted mode for tests (the test support activates it for every test): no window is
+// shown, whatever service is registered; each question takes the next queued answer,
+// or the default button (empty text) when the queue is empty.
 class GuionUsuario {
  public:
   static void Activar();
