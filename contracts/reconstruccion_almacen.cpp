@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "contracts/pagos.h"
@@ -15,7 +14,9 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 
 namespace velmara {
 
@@ -111,6 +112,13 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
   }
   // A replacement cut short by a crash is finished before anything is read.
   CompletarReconstruccionPendiente(base);
+  // So is a save whose files were not put back: its journal would undo the rebuild later.
+  QString pendiente;
+  if (!DeshacerTransaccionesPendientes(base, &pendiente)) {
+    resultado.estado = ResultadoReconstruccion::Fallida;
+    resultado.motivo = pendiente;
+    return resultado;
+  }
 
   Costeo().ReconstruccionEnCurso = true;
   Costeo().SalidasNoImputadas.clear();
@@ -206,7 +214,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       resultado.motivo = e.mensaje;
     } catch (const std::bad_alloc&) {
       resultado.estado = ResultadoReconstruccion::Fallida;
-      resultado.motivo = QString::fromLocal8Bit(std::strerror(ENOMEM));
+      resultado.motivo = TextoErrno(ENOMEM);
     } catch (const Cancelacion&) {
       resultado.estado = ResultadoReconstruccion::Cancelada;
     }

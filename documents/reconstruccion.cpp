@@ -16,6 +16,7 @@
 #include "documents/imputacion.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/registros.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -31,7 +32,7 @@ namespace {
 
 // The file and the system's reason for the last failed call (errno).
 FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
-  return {archivo, codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString()};
+  return {archivo, codigo ? TextoErrno(codigo) : QString()};
 }
 
 }  // namespace
