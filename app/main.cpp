@@ -4,6 +4,8 @@
 
 #include "app/conexiones.h"
 #include "platform/carpetas.h"
+#include "platform/ventanas.h"
+#include "shell/ventana_avance.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -14,6 +16,10 @@ int main(int argc, char* argv[]) {
   // start-up's regional check reads the user's separators from the environment.
   std::setlocale(LC_NUMERIC, "C");
   velmara::InstalarTraducciones();
+  // The engine asks and reports through services; these windows show them (the tests
+  // put the scripted user there instead).
+  velmara::InstalarServiciosVentanas();
+  velmara::InstalarVentanaAvance();
   velmara::SembrarCarpetaPrograma();
   velmara::ConectarPartesPrograma();
 
