@@ -87,6 +87,12 @@ QString QuitarExtension(const QString& ruta) {
   return i < 0 ? ruta : ruta.left(i);
 }
 
+QString QuitarExtensionNombre(const QString& ruta) {
+  const qsizetype punto = ruta.lastIndexOf(u'.');
+  const qsizetype barra = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+  return punto <= barra ? ruta : ruta.left(punto);
+}
+
 bool ExisteCarpeta(const QString& ruta) {
   if (ruta.trimmed().isEmpty()) return true;
   return QFileInfo(ruta).isDir();

@@ -25,8 +25,13 @@ QString ObtenerFechaArchivo(const QString& ruta);
 
 // Folder part including the last "/", empty when none.
 QString CarpetaDeRuta(const QString& ruta);
-// Text before the last "." of the whole path; the whole path when it has none.
+// Text before the last "." of the whole path; the whole path when it has none. A "." in
+// a folder name counts when the file name has none: for a path that may lack an
+// extension use QuitarExtensionNombre.
 QString QuitarExtension(const QString& ruta);
+// The path without the extension of its file name; the whole path when the file name
+// has no "." (a "." in a folder name, as in /home/j.perez/OBRA, is no extension).
+QString QuitarExtensionNombre(const QString& ruta);
 
 // A folder path with its final "/" added when missing (an empty path stays empty), and
 // without any final "/" ("/" alone, the root, stays).
