@@ -300,11 +300,14 @@ bool AbrirAlmacen(const QString& ruta) {
     previo.Restaurar();
     return false;
   }
+  QString errorDiario;
   if (ServiciosAlmacen().CompletarReconstruccionPendiente &&
-      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual)) {
-    MsgBox(QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") + a.AlmacenActual +
-               QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo."),
-           Msg::Critico);
+      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual, &errorDiario)) {
+    if (errorDiario.isEmpty())
+      errorDiario = QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") +
+                    a.AlmacenActual +
+                    QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+    MsgBox(errorDiario, Msg::Critico);
     previo.Restaurar();
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/reconstruccion.h"
@@ -21,6 +22,7 @@
 #include "shell/datos_generales.h"
 #include "shell/firmas.h"
 #include "shell/login.h"
+#include "shell/menus_logica.h"
 #include "shell/prefijos.h"
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
@@ -345,10 +347,49 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaReconstruccionInterrumpida) {
   EXPECT_FALSE(QFile::exists(temporal));
 
   GuionUsuario::Limpiar();
-  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&) { return false; };
+  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&, QString*) { return false; };
   CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
   EXPECT_FALSE(AbrirAlmacen(base));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible completar la última reconstrucción del almacén")));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
+}
+
+// A FIFO in place of a record file does not hold the opening for ever: the file is
+// refused, the user is told which one, and the store opens with the rest.
+TEST_F(CicloAlmacenPrueba, UnArchivoQueNoEsRegularNoDetieneLaApertura) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString insumos = RutasAlmacen().RutaInsumos;
+  const QString salidas = RutasAlmacen().RutaSalidas;
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  for (const QString& r : {insumos, salidas}) {
+    QFile::remove(r);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0644), 0);
+  }
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(AbrirAlmacen(base));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + insumos));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + salidas));
+}
+
+// A journal that names a file outside the store is refused: the store is not opened,
+// the user is told which file is wrong, and nothing (the journal included) is touched.
+TEST_F(CicloAlmacenPrueba, AlAbrirUnDiarioAjenoSeRechazaYNoTocaNada) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString victima = Raiz() + QStringLiteral("importante.txt");
+  ASSERT_TRUE(prueba::EscribirBytes(victima, "no se borra"));
+  const std::string diario = "\t" + QFile::encodeName(victima).toStdString() + "\n";
+  ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base), diario));
+  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(AbrirAlmacen(base));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("no pertenece a este almacén:\n") + victima))
+      << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(prueba::LeerBytes(victima), "no se borra");
+  EXPECT_EQ(prueba::LeerBytes(RutaDiarioReconstruccion(base)), diario);
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
 }
 
@@ -426,6 +467,24 @@ TEST_F(CicloAlmacenPrueba, AlAbrirAvisaDelPresupuestoPerdidoYDeLosContratosPorVe
   ASSERT_TRUE(AbrirAlmacen(base));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Contratos por Vencer"));
   EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Se han detectado contratos vencidos")));
+}
+
+// The linked budget is a base path without extension: a point in a folder name (a home
+// folder like /home/j.perez) is part of it, for the budget menus as for the store opening.
+TEST_F(CicloAlmacenPrueba, PresupuestoEnCarpetaConPuntoEsValido) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("j.perez/obras.2024")));
+  const QString base = Datos() + QStringLiteral("j.perez/obras.2024/PRES");
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  // A file where the point of the folder would cut the path must not be taken instead.
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.2\r\n"));
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  EXPECT_TRUE(PresupuestoAsociadoValido());
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.2\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.4\r\n"));
+  EXPECT_FALSE(PresupuestoAsociadoValido());
+  CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("j.perez/NINGUNO");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.ZLT"), "OBRA 1.8.4\r\n"));
+  EXPECT_FALSE(PresupuestoAsociadoValido());
 }
 
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {
