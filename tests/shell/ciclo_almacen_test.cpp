@@ -370,6 +370,18 @@ TEST_F(CicloAlmacenPrueba, UnArchivoQueNoEsRegularNoDetieneLaApertura) {
   EXPECT_TRUE(AbrirAlmacen(base));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + insumos));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + salidas));
+  // Any file of the store, the text ones too: the opening comes back (opened or refused).
+  for (std::string_view e : ExtensionesArchivos) {
+    const QString r = base + u'.' + QString::fromLatin1(e.data(), qsizetype(e.size()));
+    SCOPED_TRACE(r.toStdString());
+    const QString copia = r + QStringLiteral(".copia");
+    const bool habia = QFile::rename(r, copia);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0644), 0);
+    GuionUsuario::Limpiar();
+    AbrirAlmacen(base);
+    QFile::remove(r);
+    if (habia) ASSERT_TRUE(QFile::rename(copia, r));
+  }
 }
 
 // A journal that names a file outside the store is refused: the store is not opened,
