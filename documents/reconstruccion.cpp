@@ -570,16 +570,22 @@ void BorrarHuerfanos(const QString& base) {
   for (const QString& n : nombres) ::unlink(QFile::encodeName(carpeta.filePath(n)).constData());
 }
 
-QString CarpetaLimpia(const QString& ruta) {
+// The folder of a path as the file system resolves it (links and "..", so that the store
+// opened through another spelling of its folder still knows its own journal); empty when
+// the folder does not exist.
+QString CarpetaReal(const QString& ruta) {
   const qsizetype barra = ruta.lastIndexOf(u'/');
-  return QDir::cleanPath(barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : ruta.left(barra));
+  return QFileInfo(barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : ruta.left(barra))
+      .canonicalFilePath();
 }
 
 // True when the path is one of the files a rebuild of this store replaces: in the store's
 // folder, named like the store (without regard to case, as store files are found) with
 // one of those extensions.
 bool EsArchivoReconstruido(const QString& base, const QString& ruta) {
-  if (ruta.isEmpty() || ruta.endsWith(u'/') || CarpetaLimpia(ruta) != CarpetaLimpia(base)) return false;
+  if (ruta.isEmpty() || ruta.endsWith(u'/')) return false;
+  const QString carpeta = CarpetaReal(base);
+  if (carpeta.isEmpty() || CarpetaReal(ruta) != carpeta) return false;
   const QString nombre = ruta.mid(ruta.lastIndexOf(u'/') + 1);
   const QString propio = base.mid(base.lastIndexOf(u'/') + 1);
   for (const char* e : kArchivosReconstruidos)

@@ -392,6 +392,15 @@ TEST_F(Reconstruccion, DiarioAjenoODanadoNoSeObedece) {
   EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
   EXPECT_EQ(LeerBytes(ajeno), "DE OTRA CARPETA");
   EXPECT_EQ(LeerBytes(otroAlmacen), "DE OTRO ALMACEN");
+  // The store opened through another spelling of its folder (a link) knows its journal.
+  const QString enlazada = Raiz() + QStringLiteral("enlazada");
+  ASSERT_TRUE(QFile::link(QDir::cleanPath(Datos()), enlazada));
+  const QString baseEnlazada = enlazada + QStringLiteral("/OBRA");
+  EscribirBytes(temporal, "OTRA VEZ");
+  EscribirBytes(RutaDiarioReconstruccion(baseEnlazada), bytes(temporal) + "\t" + bytes(cen) + "\n");
+  EXPECT_TRUE(CompletarReconstruccionPendiente(baseEnlazada, &error)) << error.toStdString();
+  EXPECT_EQ(LeerBytes(cen), "OTRA VEZ");
+  EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
 }
 
 // The same from a budget in a folder whose name holds a point (/home/j.perez/...).
