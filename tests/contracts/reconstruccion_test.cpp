@@ -379,7 +379,7 @@ TEST_F(Reconstruccion, DiarioAjenoODanadoNoSeObedece) {
   };
   const auto antes = sinBitacora();
   EXPECT_FALSE(ReconstruirAlmacen(0, 0));
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no pertenece a este almacén")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La línea 2 del registro no se puede leer:\nbasura sin tabulador")));
   EXPECT_EQ(sinBitacora(), antes);
   // Its own journal is still obeyed, new files in either case of the store's name.
   ::unlink(QFile::encodeName(enlace).constData());
