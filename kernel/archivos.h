@@ -38,6 +38,11 @@ QString QuitarExtensionNombre(const QString& ruta);
 QString CarpetaConBarra(const QString& carpeta);
 QString CarpetaSinBarra(QString carpeta);
 
+// True when the file name of the path (with an extension of up to three letters added
+// when sumarExtension) or the whole path is longer than the file system takes: a copy or
+// a save under that name can only fail, whatever the space or the permissions.
+bool NombreDemasiadoLargo(const QString& ruta, bool sumarExtension);
+
 // True when the folder exists or the path is blank.
 bool ExisteCarpeta(const QString& ruta);
 // True when every level exists or was created; a failure is reported to the user here.

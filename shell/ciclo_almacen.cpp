@@ -462,7 +462,10 @@ bool GrabarAlmacen(int comoOtro) {
       if (!CopiarAlmacenComo(elegido)) {
         a.AlmacenActual = viejo;
         MsgBox(QStringLiteral("No se pudo grabar el almacén en:\n") + elegido +
-                   QStringLiteral("\n\nRevise que la carpeta exista y que tenga permiso de escritura.\n"),
+                   (NombreDemasiadoLargo(elegido, true)
+                        ? QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.\n"
+                                         "Escriba un nombre más corto.\n")
+                        : QStringLiteral("\n\nRevise que la carpeta exista y que tenga permiso de escritura.\n")),
                Msg::Critico, QStringLiteral("Grabar Almacén"));
         return false;
       }
@@ -626,6 +629,9 @@ void ClickRenombrar() {
     AsignarRutasAlmacen(viejo);
     if (!CopiarAlmacenComo(nuevo)) {
       MsgBox(QStringLiteral("No se pudo copiar el almacén a:\n") + nuevo +
+                 (NombreDemasiadoLargo(nuevo, true)
+                      ? QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.")
+                      : QString()) +
                  QStringLiteral("\n\nEl almacén conserva su nombre anterior.\n"),
              Msg::Critico, titulo);
       return;

@@ -10,8 +10,6 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <climits>
-#include <unistd.h>
 #include <utility>
 
 #include "kernel/almacen.h"
@@ -235,12 +233,7 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
   if (fallo.isEmpty()) return true;
   deshacer();
   // A name the file system cannot hold is no matter of space or permissions.
-  const QString nombreDestino = baseDestino.mid(carpeta.size());
-  long maximo = ::pathconf(QFile::encodeName(carpeta.isEmpty() ? QStringLiteral(".") : carpeta).constData(), _PC_NAME_MAX);
-  if (maximo <= 0) maximo = 255;
-  const bool largo = QFile::encodeName(nombreDestino).size() + 4 > maximo ||
-                     QFile::encodeName(baseDestino).size() + 4 >= PATH_MAX;
-  if (largo) {
+  if (NombreDemasiadoLargo(baseDestino, true)) {
     MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +
                QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.\n"
                               "Escriba un nombre más corto. No se hizo ningún cambio."),

@@ -386,6 +386,31 @@ TEST_F(CicloAlmacenPrueba, UnArchivoQueNoEsRegularNoDetieneLaApertura) {
 
 // A journal that names a file outside the store is refused: the store is not opened,
 // the user is told which file is wrong, and nothing (the journal included) is touched.
+// A new name longer than the file system takes is refused for that reason, by "Cambiar
+// Nombre" as by "Grabar Como"; the store keeps its name and files.
+TEST_F(CicloAlmacenPrueba, NombreDemasiadoLargoSeRechazaPorSuLargo) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const std::string cabecera = prueba::LeerBytes(base + QStringLiteral(".CAO"));
+  const QString largo = Datos() + QString(300, u'N');
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(largo);
+  ClickRenombrar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nombre indicado es demasiado largo para un nombre de archivo.")));
+  EXPECT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_EQ(prueba::LeerBytes(base + QStringLiteral(".CAO")), cabecera);
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(largo);
+  ClickGrabarComo();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nombre indicado es demasiado largo para un nombre de archivo.")));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("permiso de escritura")));
+  EXPECT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_TRUE(NombreDemasiadoLargo(largo, true));
+  EXPECT_FALSE(NombreDemasiadoLargo(base, true));
+  EXPECT_TRUE(NombreDemasiadoLargo(Datos() + QString(252, u'N'), true));
+  EXPECT_FALSE(NombreDemasiadoLargo(Datos() + QString(251, u'N'), true));
+}
+
 TEST_F(CicloAlmacenPrueba, AlAbrirUnDiarioAjenoSeRechazaYNoTocaNada) {
   CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
   const QString base = Almacen().AlmacenActual;
