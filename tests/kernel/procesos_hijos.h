@@ -25,6 +25,9 @@ class ProcesosHijos {
     for (const auto& variables : entornos) {
       auto p = std::make_unique<QProcess>();
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      // A child must not write over the parent's test report.
+      env.remove(QStringLiteral("GTEST_OUTPUT"));
+      env.remove(QStringLiteral("XML_OUTPUT_FILE"));
       for (const auto& [k, v] : variables) env.insert(k, v);
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
