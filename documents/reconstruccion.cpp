@@ -658,15 +658,15 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
   // belongs to another store, must not rename or delete anything.
   auto rechazarPor = [&](const QString& motivo) {
     if (error)
-      *error = QStringLiteral("La última reconstrucción del almacén dejó un registro de cambios pendientes\n"
-                              "que no se puede aplicar:\n%1\n\n%2\n\n"
+      *error = QStringLiteral("No se puede completar la última reconstrucción del almacén.\n\n"
+                              "El registro de cambios pendientes\n%1\n%2\n\n"
                               "No se modificó ningún archivo. Revise o retire el registro\n"
                               "antes de volver a abrir el almacén.")
                      .arg(ruta, motivo);
     return false;
   };
   auto rechazar = [&](const QString& archivo) {
-    return rechazarPor(QStringLiteral("El registro nombra un archivo que no pertenece a este almacén:\n") + archivo);
+    return rechazarPor(QStringLiteral("nombra un archivo que no pertenece a este almacén:\n") + archivo);
   };
   std::vector<Paso> pasos;
   size_t i = 0;
@@ -679,7 +679,8 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
     ++numero;
     const size_t tab = linea.find('\t');
     if (tab == std::string::npos || linea.find('\t', tab + 1) != std::string::npos)
-      return rechazarPor(QStringLiteral("La línea %1 del registro no se puede leer:\n").arg(numero) + DeCp1252(linea));
+      return rechazarPor(QStringLiteral("tiene una línea que no se puede leer (línea %1):\n").arg(numero) +
+                         DeCp1252(linea));
     Paso p;
     p.temporal = QFile::decodeName(QByteArray::fromStdString(linea.substr(0, tab)));
     p.destino = QFile::decodeName(QByteArray::fromStdString(linea.substr(tab + 1)));

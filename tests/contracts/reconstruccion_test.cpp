@@ -415,7 +415,7 @@ TEST_F(Reconstruccion, DiarioAjenoODanadoNoSeObedece) {
   const auto antes = sinBitacora();
   const ResultadoReconstruccion r = Reconstruir(0);
   EXPECT_EQ(r.estado, ResultadoReconstruccion::Rechazada);
-  EXPECT_TRUE(r.texto.contains(QStringLiteral("La línea 2 del registro no se puede leer:\nbasura sin tabulador")))
+  EXPECT_TRUE(r.texto.contains(QStringLiteral("tiene una línea que no se puede leer (línea 2):\nbasura sin tabulador")))
       << r.texto.toStdString();
   EXPECT_EQ(sinBitacora(), antes);
   // Its own journal is still obeyed, new files in either case of the store's name.
