@@ -174,6 +174,13 @@ class CandadoPermisos {
       do {
         r = ::fcntl(fd, F_OFD_SETLKW, &f);
       } while (r != 0 && errno == EINTR);
+      if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
+        do {
+          r = ::fcntl(fd, F_SETLKW, &f);
+        } while (r != 0 && errno == EINTR);
+      }
+      // A share that keeps no locks at all: saved as before, unguarded, rather than never.
+      if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) r = 0;
       struct stat abierto {}, actual {};
       if (r == 0 && ::fstat(fd, &abierto) == 0 && ::stat(ruta_.constData(), &actual) == 0 &&
           abierto.st_dev == actual.st_dev && abierto.st_ino == actual.st_ino) {
