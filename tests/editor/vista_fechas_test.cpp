@@ -1,0 +1,76 @@
+// Each date window drawn whole, for a look at it: with VELMARA_CAPTURAS naming a folder
+// the pictures are written there as PNG files.
+#include <QDir>
+#include <QPixmap>
+#include <QPrinter>
+
+#include "editor/dibujo_calendario.h"
+#include "editor/dialogo_fecha.h"
+#include "editor/dialogo_periodo.h"
+#include "editor/fechas_cronograma.h"
+#include "editor/ventana_calendario.h"
+#include "kernel/fechas.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class VistaFechas : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ReiniciarFestivos();
+    ReiniciarServiciosFechas();
+  }
+  void Capturar(QWidget& w, const QString& nombre) {
+    w.show();
+    const QPixmap p = w.grab();
+    EXPECT_FALSE(p.isNull()) << nombre.toStdString();
+    EXPECT_GT(p.width(), 50);
+    const QString carpeta = qEnvironmentVariable("VELMARA_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+      QDir().mkpath(carpeta);
+      EXPECT_TRUE(p.save(carpeta + u'/' + nombre + QStringLiteral(".png")));
+    }
+  }
+};
+
+TEST_F(VistaFechas, VentanasDeFechas) {
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("FIESTAS.DAT"), "20260817\r\n"));
+  PeticionFechaReg p;
+  p.Fecha = QStringLiteral("20260819");
+  VentanaCalendario normal(p);
+  Capturar(normal, QStringLiteral("calendario"));
+  p.Compacto = -1;
+  p.Fuente = ServiciosFechas().FuenteSerif;
+  p.Tamano = 7;
+  p.Fecha = QStringLiteral("20260817");
+  VentanaCalendario compacto(p);
+  Capturar(compacto, QStringLiteral("calendario_compacto"));
+  PeticionFechaReg g;
+  g.Fecha = QStringLiteral("20260819");
+  g.Tamano = 14;
+  g.Negrita = true;
+  VentanaCalendario grande(g);
+  Capturar(grande, QStringLiteral("calendario_grande"));
+
+  DialogoFecha f(QStringLiteral("20260315"));
+  Capturar(f, QStringLiteral("fecha_proceso"));
+  DialogoPeriodo per(QStringLiteral("20260101-20260131"), true);
+  Capturar(per, QStringLiteral("periodo"));
+  DialogoFechasCronograma c({QStringLiteral("20250101"), QStringLiteral("20251231")}, QStringLiteral("20250630"));
+  Capturar(c, QStringLiteral("cronograma"));
+  DialogoFechasCronograma sin({QStringLiteral("20250101"), QString()}, QString());
+  Capturar(sin, QStringLiteral("cronograma_sin_corte"));
+
+  const QString carpeta = qEnvironmentVariable("VELMARA_CAPTURAS");
+  if (!carpeta.isEmpty()) {
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(carpeta + QStringLiteral("/calendario.pdf"));
+    EXPECT_TRUE(DibujarCalendario(2026, 8, &impresora));
+  }
+}
+
+}  // namespace
+}  // namespace velmara
