@@ -92,15 +92,12 @@ void ResaltarDia(QPixmap* imagen, const MesCalendario& m, int fila, int columna,
   TextoDia(p, m, fila, columna, c.width(), c.height());
 }
 
-bool DibujarCalendario(int anio, int mes, QPrinter* impresora, PaginaCalendario* pagina) {
+PaginaCalendario DibujarPaginaCalendario(QPainter& p, int anio, int mes) {
   const MesCalendario m = ArmarMes(anio, mes, false);
-  impresora->setFullPage(true);
-  impresora->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  QPainter p;
-  if (!p.begin(impresora)) return false;
-  const double ppcX = impresora->logicalDpiX() / 2.54;  // device units per centimetre
-  const double ppcY = impresora->logicalDpiY() / 2.54;
-  const double ancho = impresora->width(), alto = impresora->height();
+  QPaintDevice* hoja = p.device();
+  const double ppcX = hoja->logicalDpiX() / 2.54;  // device units per centimetre
+  const double ppcY = hoja->logicalDpiY() / 2.54;
+  const double ancho = hoja->width(), alto = hoja->height();
   const double izquierda = 1.5 * ppcX, arriba = 1.5 * ppcY;
   const double anchoUtil = ancho - 2 * 1.5 * ppcX;
   const double altoUtil = alto - arriba - 4 * ppcY;
@@ -108,7 +105,7 @@ bool DibujarCalendario(int anio, int mes, QPrinter* impresora, PaginaCalendario*
   QFont titulo(QString::fromLatin1(FuenteCalendarioImpreso), 24, QFont::Bold);
   QFont semana(QString::fromLatin1(FuenteCalendarioImpreso), 14);
   QFont numeros(QString::fromLatin1(FuenteCalendarioImpreso), 20, QFont::Bold);
-  const double altoDigito = QFontMetricsF(titulo, impresora).height();
+  const double altoDigito = QFontMetricsF(titulo, hoja).height();
   const double anchoColumna = anchoUtil / 7;
   const int semanas = std::max(m.SemanasUsadas, 1);
   const double altoFila = (altoUtil - 2 * altoDigito) / semanas;
@@ -136,18 +133,24 @@ bool DibujarCalendario(int anio, int mes, QPrinter* impresora, PaginaCalendario*
     }
 
   QPen linea(Qt::black);
-  linea.setWidthF(impresora->logicalDpiX() * 3.0 / 600.0);
+  linea.setWidthF(hoja->logicalDpiX() * 3.0 / 600.0);
   p.setPen(linea);
   for (int f = 0; f <= semanas; ++f)
     p.drawLine(QPointF(izquierda, arribaSemanas + f * altoFila), QPointF(izquierda + anchoUtil, arribaSemanas + f * altoFila));
   for (int j = 0; j <= 7; ++j)
     p.drawLine(QPointF(izquierda + j * anchoColumna, arribaSemanas),
                QPointF(izquierda + j * anchoColumna, arribaSemanas + semanas * altoFila));
-  const bool bien = p.end();
+  return {izquierda, arriba, anchoUtil, altoUtil, anchoColumna, altoFila, altoDigito, semanas};
+}
 
-  if (pagina) {
-    *pagina = {izquierda, arriba, anchoUtil, altoUtil, anchoColumna, altoFila, altoDigito, semanas};
-  }
+bool DibujarCalendario(int anio, int mes, QPrinter* impresora, PaginaCalendario* pagina) {
+  impresora->setFullPage(true);
+  impresora->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPainter p;
+  if (!p.begin(impresora)) return false;
+  const PaginaCalendario pg = DibujarPaginaCalendario(p, anio, mes);
+  const bool bien = p.end();
+  if (pagina) *pagina = pg;
   return bien;
 }
 

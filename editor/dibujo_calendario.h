@@ -6,6 +6,7 @@
 
 #include "editor/calendario.h"
 
+class QPainter;
 class QPrinter;
 
 namespace velmara {
@@ -33,6 +34,8 @@ struct PaginaCalendario {
 // device could not be drawn on (a PDF file that cannot be written, a missing printer).
 // The full six-row layout is used on paper.
 bool DibujarCalendario(int anio, int mes, QPrinter* superficie, PaginaCalendario* pagina = nullptr);
+// The page itself on any painter whose device is the whole sheet.
+PaginaCalendario DibujarPaginaCalendario(QPainter& p, int anio, int mes);
 
 // The font of the printed month: a wide sans face that every Debian desktop has.
 inline constexpr const char* FuenteCalendarioImpreso = "DejaVu Sans";

@@ -1,6 +1,8 @@
 // Each date window drawn whole, for a look at it: with VELMARA_CAPTURAS naming a folder
 // the pictures are written there as PNG files.
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 
@@ -69,6 +71,15 @@ TEST_F(VistaFechas, VentanasDeFechas) {
     impresora.setOutputFormat(QPrinter::PdfFormat);
     impresora.setOutputFileName(carpeta + QStringLiteral("/calendario.pdf"));
     EXPECT_TRUE(DibujarCalendario(2026, 8, &impresora));
+    // The same page as a picture: A4 at 60 dots per inch.
+    QImage hoja(496, 702, QImage::Format_RGB32);
+    hoja.setDotsPerMeterX(2362);
+    hoja.setDotsPerMeterY(2362);
+    hoja.fill(Qt::white);
+    QPainter p(&hoja);
+    DibujarPaginaCalendario(p, 2026, 8);
+    p.end();
+    EXPECT_TRUE(hoja.save(carpeta + QStringLiteral("/calendario_impreso.png")));
   }
 }
 
