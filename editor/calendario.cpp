@@ -61,6 +61,17 @@ MesCalendario ArmarMes(int anio, int mes, bool compacto) {
   return m;
 }
 
+void AlternarFestivo(const QString& fecha) {
+  if (!EstadoFestivos().FestivosCargados) CargarFestivos();
+  auto& l = EstadoFestivos().Festivos;
+  const std::string f = fecha.toStdString();
+  auto i = std::lower_bound(l.begin(), l.end(), f);
+  if (i != l.end() && *i == f)
+    l.erase(i);
+  else
+    l.insert(i, f);
+}
+
 QString DiaCalendario::Texto() const {
   return QStringLiteral("%1%2%3")
       .arg(Anio, 4, 10, QLatin1Char('0'))

@@ -22,6 +22,7 @@ struct PeticionFechaReg {
   int Izquierda = 0;    // wanted screen position of the window, in twips
   int Arriba = 0;
   int Compacto = 0;     // -1: seven text rows (title, weekday row, five week rows)
+  bool EditarFestivos = false;  // a double click adds or takes out the day in the holidays table
 };
 
 // What the calendar and the date dialogs take from the program around them. The main
@@ -58,6 +59,10 @@ struct MesCalendario {
 // compact layout a sixth week continues in the first row's empty cells. Holidays come
 // from the program folder's table (EsDiaNoHabil).
 MesCalendario ArmarMes(int anio, int mes, bool compacto);
+
+// Adds the date to the holidays table in memory (kept ascending), or takes it out when it
+// is there. The caller writes the table (GrabarFestivos).
+void AlternarFestivo(const QString& fecha);
 
 // The shown date of the calendar.
 struct DiaCalendario {

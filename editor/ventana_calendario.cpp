@@ -152,6 +152,12 @@ void VentanaCalendario::mouseDoubleClickEvent(QMouseEvent* e) {
                                             imagen_.width(), mes_);
   if (t.tipo != ToqueCalendario::Dia) return;
   dia_.Dia = mes_.Dia[t.fila][t.columna];
+  if (peticion_.EditarFestivos) {
+    AlternarFestivo(dia_.Texto());
+    mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);
+    Redibujar();
+    return;
+  }
   aceptado_ = true;
   accept();
 }

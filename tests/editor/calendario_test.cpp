@@ -233,6 +233,26 @@ TEST_F(Calendario, UnClicEligeElDiaYElDobleClicAcepta) {
   EXPECT_EQ(v.FechaElegida(), QStringLiteral("20260801"));
 }
 
+TEST_F(Calendario, ElDobleClicEditaLasFiestasCuandoSePide) {
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("FIESTAS.DAT"), "20260101\r\n20261225\r\n"));
+  PeticionFechaReg p = Peticion("20260801");
+  p.EditarFestivos = true;
+  VentanaCalendario v(p);
+  v.show();
+  const QSize c = v.Caracter();
+  const QPoint martes4(2 * 3 * c.width() + 2 * c.width(), 3 * c.height() + c.height() / 2);
+  QTest::mouseDClick(&v, Qt::LeftButton, {}, martes4);
+  EXPECT_TRUE(v.isVisible());
+  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260804"));
+  EXPECT_EQ(EstadoFestivos().Festivos, (std::vector<std::string>{"20260101", "20260804", "20261225"}));
+  EXPECT_TRUE(v.Mes().NoHabil[1][2]);
+  QTest::mouseDClick(&v, Qt::LeftButton, {}, martes4);
+  EXPECT_EQ(EstadoFestivos().Festivos, (std::vector<std::string>{"20260101", "20261225"}));
+  EXPECT_FALSE(v.Mes().NoHabil[1][2]);
+  // The file is the caller's to write.
+  EXPECT_EQ(prueba::LeerBytes(Programa() + QStringLiteral("FIESTAS.DAT")), "20260101\r\n20261225\r\n");
+}
+
 TEST_F(Calendario, InicioHomeYFechaInvalida) {
   VentanaCalendario v(Peticion("20261331"));
   EXPECT_EQ(v.Mostrado().Texto(), Hoy());
