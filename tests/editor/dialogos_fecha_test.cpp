@@ -420,6 +420,22 @@ TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
   }
 }
 
+TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
+  Almacen().AlmacenSinGrabar = 0;
+  FijarGuionDialogos([](QDialog& q) {
+    auto& d = dynamic_cast<DialogoFechasCronograma&>(q);
+    d.show();
+    d.Texto(0)->setText(QStringLiteral("20240231"));
+    d.ClickAceptar();
+    d.close();  // the window's close button after the refusal
+  });
+  const ResultadoCronograma r = PedirFechasCronograma({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+  EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("La Fecha de Inicio indicada no es válida")});
+  EXPECT_EQ(r.DialogoAceptado, 0);
+  EXPECT_EQ(r.Fechas.FechaInicioComparacion, QStringLiteral("20250101"));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+}
+
 TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
   const FechasCronogramaReg dadas{QStringLiteral("20250101"), QStringLiteral("20251231")};
   for (const char* corte : {"", "2026", "20260231", " 20260101"}) {
