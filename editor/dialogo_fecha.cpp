@@ -105,7 +105,7 @@ PeticionFechaReg PeticionJuntoBoton(QDialog* dialogo, QWidget* boton, const QStr
   return p;
 }
 
-DialogoFecha::DialogoFecha(const QString& FechaElegida, const QString& titulo, QWidget* padre)
+fechaDlg::fechaDlg(const QString& FechaElegida, const QString& titulo, QWidget* padre)
     : QDialog(padre), abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
   setWindowTitle(titulo.isEmpty() ? QStringLiteral("Fecha de Proceso") : titulo);
   auto* marco = new QGroupBox(QStringLiteral(" Indique la Fecha "), this);
@@ -138,10 +138,10 @@ DialogoFecha::DialogoFecha(const QString& FechaElegida, const QString& titulo, Q
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(calendario_, &QPushButton::clicked, this, &DialogoFecha::ClickCalendario);
-  connect(hoy, &QPushButton::clicked, this, &DialogoFecha::ClickHoy);
-  connect(aceptar, &QPushButton::clicked, this, &DialogoFecha::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &DialogoFecha::ClickCancelar);
+  connect(calendario_, &QPushButton::clicked, this, &fechaDlg::ClickCalendario);
+  connect(hoy, &QPushButton::clicked, this, &fechaDlg::ClickHoy);
+  connect(aceptar, &QPushButton::clicked, this, &fechaDlg::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &fechaDlg::ClickCancelar);
 
   fechaElegida_ = FechaONormal(FechaElegida, Hoy());
   listas_.Mostrar(fechaElegida_);
@@ -149,18 +149,18 @@ DialogoFecha::DialogoFecha(const QString& FechaElegida, const QString& titulo, Q
   CentrarFormulario(this);
 }
 
-void DialogoFecha::ClickCalendario() {
+void fechaDlg::ClickCalendario() {
   PeticionFechaReg p = PeticionJuntoBoton(this, calendario_, listas_.Fecha());
   const QString elegida = abrir_(p);
   if (!elegida.isEmpty()) listas_.Mostrar(elegida);
 }
 
-void DialogoFecha::ClickHoy() {
+void fechaDlg::ClickHoy() {
   fechaElegida_ = Hoy();
   accept();
 }
 
-void DialogoFecha::ClickAceptar() {
+void fechaDlg::ClickAceptar() {
   listas_.AjustarSeleccion();
   const ComprobacionFechas c = ComprobarFechaProceso(listas_.Leer());
   if (!c.Aceptada()) {
@@ -171,12 +171,12 @@ void DialogoFecha::ClickAceptar() {
   accept();
 }
 
-void DialogoFecha::ClickCancelar() {
+void fechaDlg::ClickCancelar() {
   fechaElegida_.clear();
   reject();
 }
 
-void DialogoFecha::keyPressEvent(QKeyEvent* e) {
+void fechaDlg::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     ClickCancelar();
     return;
@@ -189,7 +189,7 @@ void DialogoFecha::keyPressEvent(QKeyEvent* e) {
 }
 
 QString PedirFechaProceso(const QString& FechaElegida, const QString& titulo, QWidget* padre) {
-  DialogoFecha d(FechaElegida, titulo, padre);
+  fechaDlg d(FechaElegida, titulo, padre);
   if (EjecutarDialogoFecha(d) != QDialog::Accepted) return QString();
   return d.FechaElegida();
 }

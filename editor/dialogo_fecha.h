@@ -39,9 +39,9 @@ using AbridorCalendario = std::function<QString(PeticionFechaReg&)>;
 int EjecutarDialogoFecha(QDialog& d);
 void FijarGuionDialogos(std::function<void(QDialog&)> guion);
 
-class DialogoFecha : public QDialog {
+class fechaDlg : public QDialog {
  public:
-  explicit DialogoFecha(const QString& FechaElegida, const QString& titulo = QString(), QWidget* padre = nullptr);
+  explicit fechaDlg(const QString& FechaElegida, const QString& titulo = QString(), QWidget* padre = nullptr);
 
   // The answer: the date, "" when cancelled.
   const QString& FechaElegida() const { return fechaElegida_; }

@@ -16,7 +16,7 @@
 
 namespace velmara {
 
-DialogoPeriodo::DialogoPeriodo(const QString& PeriodoElegido, bool conTodo, QWidget* padre)
+PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* padre)
     : QDialog(padre), abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
   setWindowTitle(QStringLiteral("Período de proceso"));
   auto* marco = new QGroupBox(QStringLiteral(" Indique el período "), this);
@@ -54,9 +54,9 @@ DialogoPeriodo::DialogoPeriodo(const QString& PeriodoElegido, bool conTodo, QWid
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(todo_, &QPushButton::clicked, this, &DialogoPeriodo::ClickTodo);
-  connect(aceptar, &QPushButton::clicked, this, &DialogoPeriodo::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &DialogoPeriodo::ClickCancelar);
+  connect(todo_, &QPushButton::clicked, this, &PeriodoDlg::ClickTodo);
+  connect(aceptar, &QPushButton::clicked, this, &PeriodoDlg::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &PeriodoDlg::ClickCancelar);
 
   resultado_.DialogoAceptado = 0;
   resultado_.PeriodoElegido = NormalizarPeriodo(PeriodoElegido, QString::fromStdString(FechaHoy()));
@@ -66,7 +66,7 @@ DialogoPeriodo::DialogoPeriodo(const QString& PeriodoElegido, bool conTodo, QWid
   CentrarFormulario(this);
 }
 
-void DialogoPeriodo::ClickCalendario(int fila) {
+void PeriodoDlg::ClickCalendario(int fila) {
   const QString fechas[2] = {filas_[0].Fecha(), filas_[1].Fecha()};
   PeticionFechaReg p = PeticionJuntoBoton(this, calendario_[fila], fechas[fila]);
   const QString elegida = abrir_(p);
@@ -74,7 +74,7 @@ void DialogoPeriodo::ClickCalendario(int fila) {
   for (int i = 0; i < 2; ++i) filas_[i].Mostrar(i == fila ? elegida : fechas[i]);
 }
 
-void DialogoPeriodo::ClickAceptar() {
+void PeriodoDlg::ClickAceptar() {
   filas_[0].AjustarSeleccion();
   filas_[1].AjustarSeleccion();
   const ComprobacionFechas c = ComprobarPeriodo(filas_[0].Leer(), filas_[1].Leer());
@@ -91,18 +91,18 @@ void DialogoPeriodo::ClickAceptar() {
   accept();
 }
 
-void DialogoPeriodo::ClickTodo() {
+void PeriodoDlg::ClickTodo() {
   resultado_.PeriodoElegido = QStringLiteral("TODO");
   resultado_.DialogoAceptado = -1;
   accept();
 }
 
-void DialogoPeriodo::ClickCancelar() {
+void PeriodoDlg::ClickCancelar() {
   resultado_.DialogoAceptado = 0;
   reject();
 }
 
-void DialogoPeriodo::keyPressEvent(QKeyEvent* e) {
+void PeriodoDlg::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     ClickCancelar();
     return;
@@ -111,7 +111,7 @@ void DialogoPeriodo::keyPressEvent(QKeyEvent* e) {
 }
 
 ResultadoPeriodo PedirPeriodo(const QString& PeriodoElegido, bool conTodo, QWidget* padre) {
-  DialogoPeriodo d(PeriodoElegido, conTodo, padre);
+  PeriodoDlg d(PeriodoElegido, conTodo, padre);
   EjecutarDialogoFecha(d);
   ResultadoPeriodo r = d.Resultado();
   if (d.result() != QDialog::Accepted) r.DialogoAceptado = 0;

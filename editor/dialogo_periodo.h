@@ -16,9 +16,9 @@ struct ResultadoPeriodo {
   QString PeriodoElegido;   // "YYYYMMDD-YYYYMMDD" or "TODO"; on cancel the period as loaded
 };
 
-class DialogoPeriodo : public QDialog {
+class PeriodoDlg : public QDialog {
  public:
-  DialogoPeriodo(const QString& PeriodoElegido, bool conTodo, QWidget* padre = nullptr);
+  PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* padre = nullptr);
 
   const ResultadoPeriodo& Resultado() const { return resultado_; }
   ListasFecha& Listas(int fila) { return filas_[fila]; }

@@ -20,7 +20,7 @@ namespace {
 constexpr int TemaAyudaCronograma = 22;
 }
 
-DialogoFechasCronograma::DialogoFechasCronograma(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
+FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
                                                  const QString& titulo, const QString& rotuloFin, QWidget* padre)
     : QDialog(padre, Qt::Tool), cargadas_(fechas), corte_(FechaCorteAvance),
       abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
@@ -58,9 +58,9 @@ DialogoFechasCronograma::DialogoFechasCronograma(const FechasCronogramaReg& fech
   todo->addLayout(rejilla);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(aplicar_, &QPushButton::clicked, this, &DialogoFechasCronograma::ClickAplicar);
-  connect(aceptar, &QPushButton::clicked, this, &DialogoFechasCronograma::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &DialogoFechasCronograma::ClickCancelar);
+  connect(aplicar_, &QPushButton::clicked, this, &FechasCrono::ClickAplicar);
+  connect(aceptar, &QPushButton::clicked, this, &FechasCrono::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &FechasCrono::ClickCancelar);
 
   resultado_.DialogoAceptado = 0;
   resultado_.Fechas = fechas;
@@ -76,9 +76,9 @@ DialogoFechasCronograma::DialogoFechasCronograma(const FechasCronogramaReg& fech
   CentrarFormulario(this);
 }
 
-void DialogoFechasCronograma::ClickAplicar() { texto_[1]->setText(corte_); }
+void FechasCrono::ClickAplicar() { texto_[1]->setText(corte_); }
 
-void DialogoFechasCronograma::ClickCalendario(int i) {
+void FechasCrono::ClickCalendario(int i) {
   // The calendar opens on the date the dialog was given, not on what has been typed.
   const QString guardada = i == 0 ? cargadas_.FechaInicioComparacion : cargadas_.FechaFinComparacion;
   PeticionFechaReg p = PeticionJuntoBoton(this, calendario_[i], guardada);
@@ -86,7 +86,7 @@ void DialogoFechasCronograma::ClickCalendario(int i) {
   if (!elegida.isEmpty()) texto_[i]->setText(elegida);
 }
 
-void DialogoFechasCronograma::ClickAceptar() {
+void FechasCrono::ClickAceptar() {
   const ComprobacionFechas c = ComprobarFechasCronograma(texto_[0]->text(), texto_[1]->text());
   if (!c.Aceptada()) {
     MsgBox(c.Mensaje, Msg::Informacion);
@@ -101,12 +101,12 @@ void DialogoFechasCronograma::ClickAceptar() {
   accept();
 }
 
-void DialogoFechasCronograma::ClickCancelar() {
+void FechasCrono::ClickCancelar() {
   resultado_.DialogoAceptado = 0;
   reject();
 }
 
-void DialogoFechasCronograma::keyPressEvent(QKeyEvent* e) {
+void FechasCrono::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     ClickCancelar();
     return;
@@ -120,7 +120,7 @@ void DialogoFechasCronograma::keyPressEvent(QKeyEvent* e) {
 
 ResultadoCronograma PedirFechasCronograma(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
                                           const QString& titulo, const QString& rotuloFin, QWidget* padre) {
-  DialogoFechasCronograma d(fechas, FechaCorteAvance, titulo, rotuloFin, padre);
+  FechasCrono d(fechas, FechaCorteAvance, titulo, rotuloFin, padre);
   EjecutarDialogoFecha(d);
   ResultadoCronograma r = d.Resultado();
   if (d.result() != QDialog::Accepted) {

@@ -25,10 +25,10 @@ struct ResultadoCronograma {
   bool Cambiadas = false;   // accepted with a date other than the one given
 };
 
-class DialogoFechasCronograma : public QDialog {
+class FechasCrono : public QDialog {
  public:
   // titulo and rotuloFin replace "Fechas del Cronograma" and "Fecha Proyección" when given.
-  DialogoFechasCronograma(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
+  FechasCrono(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
                           const QString& titulo = QString(), const QString& rotuloFin = QString(),
                           QWidget* padre = nullptr);
 

@@ -22,7 +22,7 @@ constexpr int TemaAyudaCalendario = 34;
 
 }  // namespace
 
-VentanaCalendario::VentanaCalendario(const PeticionFechaReg& PeticionFecha, QWidget* padre)
+frmFecha::frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint), peticion_(PeticionFecha) {
   setModal(true);
   setAutoFillBackground(true);
@@ -48,13 +48,13 @@ VentanaCalendario::VentanaCalendario(const PeticionFechaReg& PeticionFecha, QWid
   if (pantalla) Ubicar(pantalla->availableGeometry());
 }
 
-QString VentanaCalendario::FechaElegida() const { return aceptado_ ? dia_.Texto() : QString(); }
+QString frmFecha::FechaElegida() const { return aceptado_ ? dia_.Texto() : QString(); }
 
-void VentanaCalendario::Ubicar(const QRect& pantalla) {
+void frmFecha::Ubicar(const QRect& pantalla) {
   move(UbicarCalendario(peticion_.Izquierda, peticion_.Arriba, size(), pantalla));
 }
 
-void VentanaCalendario::Redibujar(bool rojoPorColumna) {
+void frmFecha::Redibujar(bool rojoPorColumna) {
   if (mes_.Anio != dia_.Anio || mes_.Mes != dia_.Mes) mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);
   imagen_ = DibujarCalendario(mes_, fuente_);
   int fila = 0, columna = 0;
@@ -66,27 +66,27 @@ void VentanaCalendario::Redibujar(bool rojoPorColumna) {
   update();
 }
 
-void VentanaCalendario::Paso(PasoCalendario paso) {
+void frmFecha::Paso(PasoCalendario paso) {
   dia_ = DarPaso(dia_, paso, mes_, Hoy());
   Redibujar();
 }
 
-void VentanaCalendario::paintEvent(QPaintEvent*) {
+void frmFecha::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, imagen_);
 }
 
-void VentanaCalendario::showEvent(QShowEvent* e) {
+void frmFecha::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Redibujar();
 }
 
-void VentanaCalendario::closeEvent(QCloseEvent* e) {
+void frmFecha::closeEvent(QCloseEvent* e) {
   if (!aceptado_) setResult(QDialog::Rejected);
   QDialog::closeEvent(e);
 }
 
-void VentanaCalendario::keyPressEvent(QKeyEvent* e) {
+void frmFecha::keyPressEvent(QKeyEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const bool alt = e->modifiers() & Qt::AltModifier;
   switch (e->key()) {
@@ -119,7 +119,7 @@ void VentanaCalendario::keyPressEvent(QKeyEvent* e) {
   }
 }
 
-void VentanaCalendario::mousePressEvent(QMouseEvent* e) {
+void frmFecha::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const ToqueCalendario t = TocarCalendario(e->position().toPoint(), caracter_.width(), caracter_.height(),
                                             imagen_.width(), mes_);
@@ -140,13 +140,13 @@ void VentanaCalendario::mousePressEvent(QMouseEvent* e) {
   }
 }
 
-void VentanaCalendario::mouseMoveEvent(QMouseEvent* e) {
+void frmFecha::mouseMoveEvent(QMouseEvent* e) {
   if (arrastrando_) move(e->globalPosition().toPoint() - origenArrastre_);
 }
 
-void VentanaCalendario::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
+void frmFecha::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
 
-void VentanaCalendario::mouseDoubleClickEvent(QMouseEvent* e) {
+void frmFecha::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const ToqueCalendario t = TocarCalendario(e->position().toPoint(), caracter_.width(), caracter_.height(),
                                             imagen_.width(), mes_);
@@ -170,7 +170,7 @@ QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre) {
     PeticionFecha.Fecha = aceptado ? respuesta : QString();
     return PeticionFecha.Fecha;
   }
-  VentanaCalendario v(PeticionFecha, padre);
+  frmFecha v(PeticionFecha, padre);
   v.exec();
   PeticionFecha.Fecha = v.FechaElegida();
   return PeticionFecha.Fecha;

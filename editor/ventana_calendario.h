@@ -12,9 +12,9 @@ class QPrinter;
 
 namespace velmara {
 
-class VentanaCalendario : public QDialog {
+class frmFecha : public QDialog {
  public:
-  explicit VentanaCalendario(const PeticionFechaReg& PeticionFecha, QWidget* padre = nullptr);
+  explicit frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre = nullptr);
 
   const DiaCalendario& Mostrado() const { return dia_; }
   const MesCalendario& Mes() const { return mes_; }

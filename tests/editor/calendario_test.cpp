@@ -182,7 +182,7 @@ PeticionFechaReg Peticion(const char* fecha, int compacto = 0) {
 }
 
 TEST_F(Calendario, LaVentanaSigueLasTeclasYDevuelveLaFecha) {
-  VentanaCalendario v(Peticion("20260331"));
+  frmFecha v(Peticion("20260331"));
   v.show();
   QTest::keyClick(&v, Qt::Key_PageDown);
   EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260430"));
@@ -204,7 +204,7 @@ TEST_F(Calendario, LaVentanaSigueLasTeclasYDevuelveLaFecha) {
 
 TEST_F(Calendario, EscapeAltF4YLaXCancelan) {
   for (int forma = 0; forma < 3; ++forma) {
-    VentanaCalendario v(Peticion("20260315"));
+    frmFecha v(Peticion("20260315"));
     v.show();
     QTest::keyClick(&v, Qt::Key_Left);
     if (forma == 0) QTest::keyClick(&v, Qt::Key_Escape);
@@ -216,7 +216,7 @@ TEST_F(Calendario, EscapeAltF4YLaXCancelan) {
 }
 
 TEST_F(Calendario, UnClicEligeElDiaYElDobleClicAcepta) {
-  VentanaCalendario v(Peticion("20260815"));
+  frmFecha v(Peticion("20260815"));
   v.show();
   const QSize c = v.Caracter();
   // Row 6 (the sixth week: 30 and 31), Monday column.
@@ -237,7 +237,7 @@ TEST_F(Calendario, ElDobleClicEditaLasFiestasCuandoSePide) {
   ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("FIESTAS.DAT"), "20260101\r\n20261225\r\n"));
   PeticionFechaReg p = Peticion("20260801");
   p.EditarFestivos = true;
-  VentanaCalendario v(p);
+  frmFecha v(p);
   v.show();
   const QSize c = v.Caracter();
   const QPoint martes4(2 * 3 * c.width() + 2 * c.width(), 3 * c.height() + c.height() / 2);
@@ -254,7 +254,7 @@ TEST_F(Calendario, ElDobleClicEditaLasFiestasCuandoSePide) {
 }
 
 TEST_F(Calendario, InicioHomeYFechaInvalida) {
-  VentanaCalendario v(Peticion("20261331"));
+  frmFecha v(Peticion("20261331"));
   EXPECT_EQ(v.Mostrado().Texto(), Hoy());
   v.show();
   QTest::keyClick(&v, Qt::Key_PageDown);
@@ -268,7 +268,7 @@ TEST_F(Calendario, ElTamanoSaleDelDigitoYLaVentanaNoSaleDeLaPantalla) {
     p.Tamano = 7;
     p.Izquierda = 1270 * TwipsPorPixel;
     p.Arriba = 790 * TwipsPorPixel;
-    VentanaCalendario v(p);
+    frmFecha v(p);
     const QSize c = MedirCaracter(QFont(QStringLiteral("DejaVu Sans"), 7));
     EXPECT_EQ(v.Caracter(), c);
     EXPECT_EQ(v.size(), TamanoCalendario(c.width(), c.height(), compacto != 0));
@@ -280,12 +280,12 @@ TEST_F(Calendario, ElTamanoSaleDelDigitoYLaVentanaNoSaleDeLaPantalla) {
 
 TEST_F(Calendario, ElDiaResaltadoSeVeEnLaImagen) {
   // Sunday 2 August 2026 is non-working: its box is red; Monday 3 is blue.
-  VentanaCalendario v(Peticion("20260802"));
+  frmFecha v(Peticion("20260802"));
   const QSize c = v.Caracter();
   const QImage a = v.Imagen().toImage();
   const QPoint dentro(3 * c.width() - 2 * c.width() - 1, 3 * c.height() + 1);  // left edge of the box, row 2
   EXPECT_EQ(a.pixelColor(dentro), QColor(255, 0, 0));
-  VentanaCalendario w(Peticion("20260803"));
+  frmFecha w(Peticion("20260803"));
   const QImage b = w.Imagen().toImage();
   EXPECT_EQ(b.pixelColor(dentro + QPoint(3 * c.width(), 0)), QColor(0, 0, 128));
   // The title band is light blue.

@@ -116,16 +116,16 @@ TEST_F(DialogosFecha, FechaDeProcesoAbreEnLaFechaOHoy) {
       {"20770101", V("1", "Enero", "2077")},
   };
   for (const Caso& c : casos) {
-    DialogoFecha d(QString::fromLatin1(c.dada));
+    fechaDlg d(QString::fromLatin1(c.dada));
     EXPECT_EQ(Mostrada(d.Listas()), c.listas) << c.dada;
     EXPECT_GE(d.Listas().Anio->currentIndex(), 0) << c.dada;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Fecha de Proceso"));
   }
-  DialogoFecha fuera(QStringLiteral("19500610"));
+  fechaDlg fuera(QStringLiteral("19500610"));
   fuera.ClickAceptar();
   EXPECT_EQ(fuera.FechaElegida(), QStringLiteral("19500610"));
   EXPECT_TRUE(Textos().empty());
-  DialogoFecha otro(QString(), QStringLiteral("Fecha de Corte"));
+  fechaDlg otro(QString(), QStringLiteral("Fecha de Corte"));
   EXPECT_EQ(otro.windowTitle(), QStringLiteral("Fecha de Corte"));
 }
 
@@ -145,14 +145,14 @@ TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
   };
   for (const Caso& c : casos) {
     GuionUsuario::Limpiar();
-    DialogoFecha d(QStringLiteral("20260315"));
+    fechaDlg d(QStringLiteral("20260315"));
     Poner(d.Listas(), QString::fromUtf8(c.dia), QString::fromUtf8(c.mes), QString::fromUtf8(c.anio));
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)}) << c.dia << c.mes << c.anio;
     EXPECT_NE(d.result(), QDialog::Accepted);
   }
   // Typed texts identical to items select them.
-  DialogoFecha d(QStringLiteral("20260315"));
+  fechaDlg d(QStringLiteral("20260315"));
   Poner(d.Listas(), QStringLiteral("29"), QStringLiteral("Febrero"), QStringLiteral("2024"));
   GuionUsuario::Limpiar();
   d.ClickAceptar();
@@ -162,18 +162,18 @@ TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
 }
 
 TEST_F(DialogosFecha, FechaDeProcesoHoyYCancelar) {
-  DialogoFecha a(QStringLiteral("20200101"));
+  fechaDlg a(QStringLiteral("20200101"));
   a.ClickHoy();
   EXPECT_EQ(a.result(), QDialog::Accepted);
   EXPECT_EQ(a.FechaElegida(), Hoy());
-  DialogoFecha b(QStringLiteral("20200101"));
+  fechaDlg b(QStringLiteral("20200101"));
   b.ClickCancelar();
   EXPECT_EQ(b.FechaElegida(), QString());
 }
 
 TEST_F(DialogosFecha, FechaDeProcesoAbreElCalendarioJuntoAlBoton) {
   ServiciosFechas().FuenteSerif = QStringLiteral("DejaVu Serif");
-  DialogoFecha d(QStringLiteral("20260315"));
+  fechaDlg d(QStringLiteral("20260315"));
   d.show();
   std::vector<PeticionFechaReg> pedidas;
   QString respuesta = QStringLiteral("20261225");
@@ -201,7 +201,7 @@ TEST_F(DialogosFecha, FechaDeProcesoAbreElCalendarioJuntoAlBoton) {
 
 TEST_F(DialogosFecha, PedirFechaProcesoGuionado) {
   FijarGuionDialogos([](QDialog& q) {
-    auto& d = dynamic_cast<DialogoFecha&>(q);
+    auto& d = dynamic_cast<fechaDlg&>(q);
     Poner(d.Listas(), QStringLiteral("7"), QStringLiteral("Agosto"), QStringLiteral("2026"));
     d.ClickAceptar();
   });
@@ -216,7 +216,7 @@ TEST_F(DialogosFecha, PedirFechaProcesoGuionado) {
 // --- Período de proceso ----------------------------------------------------------------
 
 TEST_F(DialogosFecha, PeriodoAbreNormalizadoYCancelarLoDevuelve) {
-  DialogoPeriodo d(QStringLiteral("20260510-20260101"), false);
+  PeriodoDlg d(QStringLiteral("20260510-20260101"), false);
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Período de proceso"));
   EXPECT_EQ(Mostrada(d.Listas(0)), V("1", "Enero", "2026"));
   EXPECT_EQ(Mostrada(d.Listas(1)), V("10", "Mayo", "2026"));
@@ -227,7 +227,7 @@ TEST_F(DialogosFecha, PeriodoAbreNormalizadoYCancelarLoDevuelve) {
   EXPECT_FALSE(QFile::exists(RutaPeriodo()));
 
   const QString h = Hoy();
-  DialogoPeriodo t(QStringLiteral("TODO"), true);
+  PeriodoDlg t(QStringLiteral("TODO"), true);
   EXPECT_FALSE(t.BotonTodo()->isHidden());
   EXPECT_EQ(t.Resultado().PeriodoElegido, h + u'-' + h);
 }
@@ -236,7 +236,7 @@ TEST_F(DialogosFecha, PeriodoAceptadoSeIntercambiaYSeGraba) {
   QStringList esperados = Archivos();
   esperados << QStringLiteral("PERIODO.DAT");
   esperados.sort();
-  DialogoPeriodo d(QStringLiteral("20260101-20260131"), false);
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   Poner(d.Listas(0), QStringLiteral("10"), QStringLiteral("Mayo"), QStringLiteral("2026"));
   Poner(d.Listas(1), QStringLiteral("2"), QStringLiteral("Febrero"), QStringLiteral("2025"));
   d.ClickAceptar();
@@ -264,7 +264,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
   for (const Caso& c : casos) {
     GuionUsuario::Limpiar();
-    DialogoPeriodo d(QStringLiteral("20260101-20260131"), false);
+    PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
     d.ClickAceptar();
@@ -277,7 +277,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
 
 TEST_F(DialogosFecha, TodoNoTocaElArchivo) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
-  DialogoPeriodo d(QStringLiteral("20260101-20260131"), true);
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), true);
   d.ClickTodo();
   EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
   EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("TODO"));
@@ -285,7 +285,7 @@ TEST_F(DialogosFecha, TodoNoTocaElArchivo) {
 }
 
 TEST_F(DialogosFecha, PeriodoFueraDeLasListasSeConserva) {
-  DialogoPeriodo d(QStringLiteral("19700101-20501231"), false);
+  PeriodoDlg d(QStringLiteral("19700101-20501231"), false);
   EXPECT_EQ(Mostrada(d.Listas(0)), V("1", "Enero", "1970"));
   EXPECT_EQ(Mostrada(d.Listas(1)), V("31", "Diciembre", "2050"));
   d.ClickAceptar();
@@ -313,7 +313,7 @@ class SinEscritura {
 TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
   const QStringList antes = Archivos();
-  DialogoPeriodo d(QStringLiteral("20260101-20260131"), false);
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   {
     SinEscritura s(Programa());
     ASSERT_TRUE(s.Listo());
@@ -329,7 +329,7 @@ TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
 }
 
 TEST_F(DialogosFecha, PeriodoCalendarioDeCadaFila) {
-  DialogoPeriodo d(QStringLiteral("20260101-20260131"), false);
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   d.show();
   std::vector<PeticionFechaReg> pedidas;
   d.FijarAbridorCalendario([&](PeticionFechaReg& p) {
@@ -348,7 +348,7 @@ TEST_F(DialogosFecha, PeriodoCalendarioDeCadaFila) {
 }
 
 TEST_F(DialogosFecha, PedirPeriodoGuionado) {
-  FijarGuionDialogos([](QDialog& q) { dynamic_cast<DialogoPeriodo&>(q).ClickTodo(); });
+  FijarGuionDialogos([](QDialog& q) { dynamic_cast<PeriodoDlg&>(q).ClickTodo(); });
   const ResultadoPeriodo r = PedirPeriodo(QStringLiteral("20260101-20260131"), true);
   EXPECT_EQ(r.DialogoAceptado, -1);
   EXPECT_EQ(r.PeriodoElegido, QStringLiteral("TODO"));
@@ -375,7 +375,7 @@ TEST_F(DialogosFecha, CronogramaCompruebaEnOrden) {
   for (const Caso& c : casos) {
     GuionUsuario::Limpiar();
     Almacen().AlmacenSinGrabar = 0;
-    DialogoFechasCronograma d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+    FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
     d.Texto(0)->setText(QString::fromLatin1(c.inicio));
     d.Texto(1)->setText(QString::fromLatin1(c.fin));
     d.ClickAceptar();
@@ -391,7 +391,7 @@ TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
   const FechasCronogramaReg dadas{QStringLiteral("20250101"), QStringLiteral("20251231")};
   {
     Almacen().AlmacenSinGrabar = 0;
-    DialogoFechasCronograma d(dadas, QString());
+    FechasCrono d(dadas, QString());
     d.Texto(0)->setText(QStringLiteral(" 20250101 "));  // trimmed: the same date
     d.ClickAceptar();
     EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
@@ -399,7 +399,7 @@ TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
     EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
   }
   {
-    DialogoFechasCronograma d(dadas, QString());
+    FechasCrono d(dadas, QString());
     d.Texto(1)->setText(QStringLiteral("20260630 "));
     d.ClickAceptar();
     EXPECT_EQ(d.Resultado().Fechas.FechaInicioComparacion, QStringLiteral("20250101"));
@@ -409,7 +409,7 @@ TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
   {
     Almacen().AlmacenSinGrabar = 0;
     FijarGuionDialogos([](QDialog& q) {
-      auto& d = dynamic_cast<DialogoFechasCronograma&>(q);
+      auto& d = dynamic_cast<FechasCrono&>(q);
       d.Texto(0)->setText(QStringLiteral("20240101"));
       d.ClickCancelar();
     });
@@ -423,7 +423,7 @@ TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
 TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
   Almacen().AlmacenSinGrabar = 0;
   FijarGuionDialogos([](QDialog& q) {
-    auto& d = dynamic_cast<DialogoFechasCronograma&>(q);
+    auto& d = dynamic_cast<FechasCrono&>(q);
     d.show();
     d.Texto(0)->setText(QStringLiteral("20240231"));
     d.ClickAceptar();
@@ -439,12 +439,12 @@ TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
 TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
   const FechasCronogramaReg dadas{QStringLiteral("20250101"), QStringLiteral("20251231")};
   for (const char* corte : {"", "2026", "20260231", " 20260101"}) {
-    DialogoFechasCronograma d(dadas, QString::fromLatin1(corte));
+    FechasCrono d(dadas, QString::fromLatin1(corte));
     EXPECT_FALSE(d.BotonAplicar()->isEnabled()) << corte;
     EXPECT_FALSE(d.RotuloAplicar()->isEnabled()) << corte;
     EXPECT_EQ(d.RotuloAplicar()->text(), QStringLiteral("Fecha Actualización Zelto: "));
   }
-  DialogoFechasCronograma d(dadas, QStringLiteral("20260315"), QStringLiteral("Plan de Suministros"),
+  FechasCrono d(dadas, QStringLiteral("20260315"), QStringLiteral("Plan de Suministros"),
                             QStringLiteral("Fecha de Proyección"));
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Plan de Suministros"));
   EXPECT_TRUE(d.BotonAplicar()->isEnabled());
@@ -458,7 +458,7 @@ TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
 }
 
 TEST_F(DialogosFecha, CronogramaCalendarioSobreLaFechaDada) {
-  DialogoFechasCronograma d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+  FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
   d.show();
   std::vector<QString> pedidas;
   d.FijarAbridorCalendario([&](PeticionFechaReg& p) {

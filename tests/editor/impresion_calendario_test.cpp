@@ -78,7 +78,7 @@ PeticionFechaReg Peticion(const char* fecha) {
 
 TEST_F(ImpresionCalendario, ControlPPreguntaYImprimeElMesMostrado) {
   const QString ruta = Datos() + QStringLiteral("calendario.pdf");
-  VentanaCalendario v(Peticion("20260815"));
+  frmFecha v(Peticion("20260815"));
   v.show();
   GuionUsuario::Responder(RespAceptar);
   GuionUsuario::ResponderTexto(ruta);

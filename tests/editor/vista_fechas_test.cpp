@@ -41,28 +41,28 @@ TEST_F(VistaFechas, VentanasDeFechas) {
   ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("FIESTAS.DAT"), "20260817\r\n"));
   PeticionFechaReg p;
   p.Fecha = QStringLiteral("20260819");
-  VentanaCalendario normal(p);
+  frmFecha normal(p);
   Capturar(normal, QStringLiteral("calendario"));
   p.Compacto = -1;
   p.Fuente = ServiciosFechas().FuenteSerif;
   p.Tamano = 7;
   p.Fecha = QStringLiteral("20260817");
-  VentanaCalendario compacto(p);
+  frmFecha compacto(p);
   Capturar(compacto, QStringLiteral("calendario_compacto"));
   PeticionFechaReg g;
   g.Fecha = QStringLiteral("20260819");
   g.Tamano = 14;
   g.Negrita = true;
-  VentanaCalendario grande(g);
+  frmFecha grande(g);
   Capturar(grande, QStringLiteral("calendario_grande"));
 
-  DialogoFecha f(QStringLiteral("20260315"));
+  fechaDlg f(QStringLiteral("20260315"));
   Capturar(f, QStringLiteral("fecha_proceso"));
-  DialogoPeriodo per(QStringLiteral("20260101-20260131"), true);
+  PeriodoDlg per(QStringLiteral("20260101-20260131"), true);
   Capturar(per, QStringLiteral("periodo"));
-  DialogoFechasCronograma c({QStringLiteral("20250101"), QStringLiteral("20251231")}, QStringLiteral("20250630"));
+  FechasCrono c({QStringLiteral("20250101"), QStringLiteral("20251231")}, QStringLiteral("20250630"));
   Capturar(c, QStringLiteral("cronograma"));
-  DialogoFechasCronograma sin({QStringLiteral("20250101"), QString()}, QString());
+  FechasCrono sin({QStringLiteral("20250101"), QString()}, QString());
   Capturar(sin, QStringLiteral("cronograma_sin_corte"));
 
   const QString carpeta = qEnvironmentVariable("VELMARA_CAPTURAS");
