@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <unistd.h>
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
 #include "editor/fechas_dialogos.h"
+#include "editor/ventana_calendario.h"
 #include "kernel/almacen.h"
 #include "kernel/fechas.h"
 #include "platform/mensajes.h"
@@ -455,6 +457,20 @@ TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
   bool rotulo = false;
   for (QLabel* l : d.findChildren<QLabel*>()) rotulo |= l->text() == QStringLiteral("Fecha de Proyección");
   EXPECT_TRUE(rotulo);
+}
+
+TEST_F(DialogosFecha, F1MuestraElTemaDeAyudaDeCadaVentana) {
+  std::vector<int> temas;
+  ServiciosFechas().MostrarAyuda = [&](int t) { temas.push_back(t); };
+  frmFecha calendario(PeticionFechaReg{});
+  fechaDlg fecha{QString()};
+  FechasCrono cronograma({}, QString());
+  for (QWidget* w : std::initializer_list<QWidget*>{&calendario, &fecha, &cronograma}) {
+    w->show();
+    QTest::keyClick(w, Qt::Key_F1);
+  }
+  EXPECT_EQ(temas, (std::vector<int>{34, 8, 22}));
+  EXPECT_TRUE(calendario.isVisible());
 }
 
 TEST_F(DialogosFecha, CronogramaCalendarioSobreLaFechaDada) {

@@ -1,9 +1,13 @@
 // Each date window drawn whole, for a look at it: with VELMARA_CAPTURAS naming a folder
 // the pictures are written there as PNG files.
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QPrinter>
 
 #include "editor/dibujo_calendario.h"
@@ -80,6 +84,24 @@ TEST_F(VistaFechas, VentanasDeFechas) {
     DibujarPaginaCalendario(p, 2026, 8);
     p.end();
     EXPECT_TRUE(hoja.save(carpeta + QStringLiteral("/calendario_impreso.png")));
+
+    // The calendar beside the ">>" of the process-date dialog, and one asked near the
+    // screen's corner, as the screen shows them (run with "-platform xcb" under Xvfb).
+    fechaDlg junto(QStringLiteral("20260315"));
+    junto.show();
+    QCoreApplication::processEvents();
+    PeticionFechaReg pj = PeticionJuntoBoton(&junto, junto.BotonCalendario(), QStringLiteral("20260315"));
+    frmFecha emergente(pj);
+    emergente.show();
+    PeticionFechaReg pe;
+    pe.Fecha = QStringLiteral("20261231");
+    pe.Izquierda = 5000 * TwipsPorPixel;
+    pe.Arriba = 5000 * TwipsPorPixel;
+    frmFecha esquina(pe);
+    esquina.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
+      pantalla->grabWindow(0).save(carpeta + QStringLiteral("/pantalla.png"));
   }
 }
 
