@@ -149,6 +149,7 @@ TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
     GuionUsuario::Limpiar();
     fechaDlg d(QStringLiteral("20260315"));
     Poner(d.Listas(), QString::fromUtf8(c.dia), QString::fromUtf8(c.mes), QString::fromUtf8(c.anio));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)}) << c.dia << c.mes << c.anio;
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -210,6 +211,7 @@ TEST_F(DialogosFecha, PedirFechaProcesoGuionado) {
   EXPECT_EQ(PedirFechaProceso(QStringLiteral("20260101")), QStringLiteral("20260807"));
   FijarGuionDialogos(nullptr);
   GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(QString(), false);
   EXPECT_EQ(PedirFechaProceso(QStringLiteral("20260101")), QString());
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].clase, QStringLiteral("Dialogo"));
@@ -269,6 +271,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
     PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)});
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -319,6 +322,7 @@ TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
   {
     SinEscritura s(Programa());
     ASSERT_TRUE(s.Listo());
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
     d.ClickAceptar();
   }
   EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
@@ -380,6 +384,7 @@ TEST_F(DialogosFecha, CronogramaCompruebaEnOrden) {
     FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
     d.Texto(0)->setText(QString::fromLatin1(c.inicio));
     d.Texto(1)->setText(QString::fromLatin1(c.fin));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
     d.ClickAceptar();
     ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << c.inicio << "|" << c.fin;
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QString::fromUtf8(c.mensaje));
@@ -428,6 +433,7 @@ TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
     auto& d = dynamic_cast<FechasCrono&>(q);
     d.show();
     d.Texto(0)->setText(QStringLiteral("20240231"));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
     d.ClickAceptar();
     d.close();  // the window's close button after the refusal
   });
