@@ -17,6 +17,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -596,5 +597,11 @@ bool CompletarReconstruccionPendiente(const QString& base) {
   BorrarHuerfanos(base);
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "reconstruccion", &ReiniciarControlReconstruccion);
+}  // namespace
 
 }  // namespace velmara

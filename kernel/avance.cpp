@@ -1,4 +1,5 @@
 #include "kernel/avance.h"
+#include "kernel/estado_proceso.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -449,5 +450,11 @@ PunteroEspera::PunteroEspera() {
 PunteroEspera::~PunteroEspera() {
   if (activo_ && HayAplicacionGrafica()) QApplication::restoreOverrideCursor();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "avance", &ReiniciarAvance);
+}  // namespace
 
 }  // namespace velmara

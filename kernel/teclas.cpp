@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -118,5 +119,11 @@ void FiltrarTeclaTipoCampo(const QString& textoCaja, int& codigo, const QString&
 void FiltrarTeclaTipoCampo(const QLineEdit* caja, int& codigo, const QString& tipo) {
   FiltrarTeclaTipoCampo(caja->text(), codigo, tipo);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "teclado", &ReiniciarTeclado);
+}  // namespace
 
 }  // namespace velmara

@@ -38,6 +38,8 @@
 #include "shell/tablas_programa.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 
@@ -379,7 +381,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   if (p.LineaComandos.isEmpty()) {
     Presentacion().PresentacionTerminada = 0;
     Presentacion().Ventana = ServiciosPrograma().CrearPresentacion();
-    Presentacion().Inicio.start();
+    Presentacion().Inicio = RelojMilisegundos();
     Presentacion().Ventana->show();
     Presentacion().Ventana->repaint();
     QApplication::processEvents();
@@ -487,5 +489,11 @@ void ReiniciarPrograma() {
   ReiniciarVentanasDatos();
   IniciarOpcionesInformes();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "programa", &ReiniciarPrograma);
+}  // namespace
 
 }  // namespace velmara

@@ -29,6 +29,7 @@
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -192,17 +193,21 @@ void EntradaPrincipal(const QString& nombre) {
 }
 }  // namespace
 
+namespace {
+OrdenesAsistente OrdenesIniciales() {
+  OrdenesAsistente r;
+  r.Nuevo = [] { EntradaPrincipal(QStringLiteral("mnuNuevo")); };
+  r.Abrir = [] { EntradaPrincipal(QStringLiteral("mnuAbrir")); };
+  r.NuevoBasado = [] { EntradaPrincipal(QStringLiteral("mnuNuevoBasado")); };
+  r.Guia = [] { EntradaPrincipal(QStringLiteral("mnuGuia")); };
+  r.Tutor = [] { EntradaPrincipal(QStringLiteral("mnuTutor")); };
+  r.Reciente = [](int i) { EntradaPrincipal(QStringLiteral("mnuListArchivos(%1)").arg(i)); };
+  return r;
+}
+}  // namespace
+
 OrdenesAsistente& OrdenesDelAsistente() {
-  static OrdenesAsistente o = [] {
-    OrdenesAsistente r;
-    r.Nuevo = [] { EntradaPrincipal(QStringLiteral("mnuNuevo")); };
-    r.Abrir = [] { EntradaPrincipal(QStringLiteral("mnuAbrir")); };
-    r.NuevoBasado = [] { EntradaPrincipal(QStringLiteral("mnuNuevoBasado")); };
-    r.Guia = [] { EntradaPrincipal(QStringLiteral("mnuGuia")); };
-    r.Tutor = [] { EntradaPrincipal(QStringLiteral("mnuTutor")); };
-    r.Reciente = [](int i) { EntradaPrincipal(QStringLiteral("mnuListArchivos(%1)").arg(i)); };
-    return r;
-  }();
+  static OrdenesAsistente o = OrdenesIniciales();
   return o;
 }
 
@@ -736,5 +741,14 @@ void ReiniciarAyuda() {
   Asistente() = ValoresAsistente{};
   UltimaPista() = 0;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ayuda", [] {
+  ReiniciarAyuda();
+  OrdenesDelAsistente() = OrdenesIniciales();
+});
+}  // namespace
 
 }  // namespace velmara

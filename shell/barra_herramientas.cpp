@@ -1,25 +1,23 @@
 #include "shell/barra_herramientas.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 
 #include "platform/carpetas.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 
 namespace {
 // Keeps the screen painted for the pressed face while the short wait runs.
 void EsperarUnMomento(int milisegundos) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < milisegundos) {
+  const qint64 inicio = RelojMilisegundos();
+  while (RelojMilisegundos() - inicio < milisegundos) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(5);
+    PausarNanosegundos(5000000);
   }
 }
 

@@ -38,6 +38,7 @@
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -799,5 +800,14 @@ void RegistrarOrdenesAlmacen() {
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };
   s.AbrirAlmacen = [](const QString& base) { AbrirAlmacen(base); };
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ciclo_almacen", [] {
+  ReiniciarCicloAlmacen();
+  ReiniciarServiciosAlmacen();
+});
+}  // namespace
 
 }  // namespace velmara

@@ -24,6 +24,7 @@
 #include "platform/mensajes.h"
 #include "platform/zip.h"
 #include "shell/ciclo_almacen.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -550,5 +551,11 @@ void Explorador::OperacionInformacion() {
   const QString base = BaseSeleccionada();
   MsgBox(TextoInformacionProyecto(base), Msg::Informacion, base);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "explorador", &ReiniciarServiciosExplorador);
+}  // namespace
 
 }  // namespace velmara

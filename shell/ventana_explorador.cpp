@@ -19,6 +19,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -586,8 +587,15 @@ void VentanaExplorador::keyPressEvent(QKeyEvent* e) {
 
 // ---- Showing it ---------------------------------------------------------------------------
 
-VentanaExplorador* ObtenerVentanaExplorador() {
+namespace {
+QPointer<VentanaExplorador>& InstanciaExplorador() {
   static QPointer<VentanaExplorador> v;
+  return v;
+}
+}  // namespace
+
+VentanaExplorador* ObtenerVentanaExplorador() {
+  QPointer<VentanaExplorador>& v = InstanciaExplorador();
   if (!v) v = new VentanaExplorador(VentanaPrincipal());
   return v;
 }
@@ -601,5 +609,11 @@ void MostrarVentanaExplorador() {
   // Unloading clears the mark.
   v->Logica().CancelarCopiado();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventana_explorador", [] { delete InstanciaExplorador().data(); });
+}  // namespace
 
 }  // namespace velmara

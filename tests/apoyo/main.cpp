@@ -1,11 +1,35 @@
-// Every test executable starts here: a QApplication on the offscreen platform and
-// scripted answers, so that no test ever waits for a person.
+// Every test executable starts here: a QApplication on the offscreen platform, and each
+// test from the process's start state with strict scripted answers, so that no test
+// waits for a person, depends on another, or lets an unexpected question pass.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 
 #include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace {
+
+void FalloGuion(const QString& descripcion) { ADD_FAILURE() << descripcion.toStdString(); }
+
+class EstadoPorPrueba : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { velmara::prueba::EstadoInicial(); }
+  // Still inside the test: a failure here is the test's.
+  void OnTestEnd(const ::testing::TestInfo& prueba) override {
+    velmara::GuionUsuario::ComprobarRespuestasUsadas();
+    // A failed test shows what the program said and asked, in order, with the answers.
+    if (prueba.result()->Failed())
+      for (const auto& m : velmara::GuionUsuario::Mostrados())
+        std::printf("  [%s %d -> %d] %s\n", qUtf8Printable(m.clase), m.estilo, m.respuesta,
+                    qUtf8Printable(QString(m.texto).replace(u'\n', QStringLiteral(" | "))));
+    velmara::GuionUsuario::Limpiar();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,7 +37,8 @@ int main(int argc, char** argv) {
   // Numbers in files always use "." whatever the user's locale; Qt has just set it from the environment.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("velmara-pruebas"));
-  velmara::GuionUsuario::Activar();
+  velmara::GuionUsuario::FijarAvisoFallo(&FalloGuion);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EstadoPorPrueba);
   return RUN_ALL_TESTS();
 }

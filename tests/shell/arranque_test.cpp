@@ -7,6 +7,7 @@
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "shell/ciclo_almacen.h"
+#include "platform/reloj.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -78,7 +79,8 @@ TEST_F(ArranquePrueba, PresentacionSinLineaDeComandos) {
   ASSERT_FALSE(Presentacion().Ventana.isNull());
   EXPECT_EQ(Presentacion().PresentacionTerminada, 0);
   v->Activar();
-  EXPECT_GT(Presentacion().Inicio.elapsed(), 1000);
+  // Held a second on the program's clock (simulated here: nothing waits for real).
+  EXPECT_GT(RelojMilisegundos() - Presentacion().Inicio, 1000);
   EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
   EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - Nombre de la Obra"));
   QApplication::processEvents();

@@ -330,7 +330,7 @@ TEST_F(Ayuda, PrimeraActivacionOfreceElAsistenteUnaVez) {
   v->show();
   v->activateWindow();
   for (int i = 0; i < 20 && mostrado == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  if (!v->isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
+  ASSERT_TRUE(v->isActiveWindow()) << "the window was never activated";
   EXPECT_EQ(mostrado, 1);
   EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
   QEvent cambio(QEvent::ActivationChange);

@@ -299,10 +299,8 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
   ASSERT_TRUE(QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                                  QFile::WriteOther));
   ASSERT_TRUE(QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta & ~QFile::WriteOwner));
-  const bool comoNadie = ::geteuid() == 0;
-  if (comoNadie) {
-    ASSERT_EQ(::seteuid(65534), 0);
-  }
+  std::optional<prueba::SinPrivilegios> usuario(std::in_place, Raiz(), QStringList{Datos()});
+  ASSERT_TRUE(usuario->Vale());
   const struct {
     QString base;
     QString aviso;
@@ -319,9 +317,7 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
     EXPECT_EQ(Almacen().AlmacenActual, bueno);
     EXPECT_EQ(RutasAlmacen().RutaPrincipal, bueno + QStringLiteral(".CAO"));
   }
-  if (comoNadie) {
-    ASSERT_EQ(::seteuid(0), 0);
-  }
+  usuario.reset();
   QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta);
 }
 

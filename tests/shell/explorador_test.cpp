@@ -159,6 +159,7 @@ TEST_F(ExploradorPrueba, RenombrarCopiaCadaArchivoRegistraYEnviaElViejoALaPapele
 
   // Ñ is refused before any file is touched; so is a name in use.
   GuionUsuario::ResponderTexto(QStringLiteral("OBRAÑ"));
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("contiene caracteres no permitidos"));
   ex.RenombrarProyecto();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nuevo nombre indicado para el Proyecto contiene caracteres no permitidos.")));
   GuionUsuario::ResponderTexto(QStringLiteral("otra.cao"));
@@ -311,8 +312,7 @@ TEST_F(ExploradorPrueba, ElProyectoAbiertoOBloqueadoPorOtroNoSeRenombraMueveNiEl
   ASSERT_TRUE(ex.FijarCarpeta(Datos()));
   ex.Seleccionar(QStringLiteral("ABIERTA"));
   GuionUsuario::Limpiar();
-  GuionUsuario::Responder(RespSi);
-  ex.OperacionEliminar();
+  ex.OperacionEliminar();  // refused before any question
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede eliminar el Proyecto que está abierto.\n")));
   ex.RenombrarProyecto();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede renombrar el Proyecto que está abierto.\n")));
