@@ -14,7 +14,6 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/botones_dialogo.h"
-#include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -74,7 +73,6 @@ void LogicaSkins::Cargar() {
   Lista = ListarEsquemas();
   Seleccion = int(Lista.indexOf(Config().DirectorioSkin));
   if (Seleccion < 0 && !Lista.isEmpty()) Seleccion = 0;
-  CicloAlmacen().DialogoAceptado = 0;
 }
 
 QString LogicaSkins::RutaVistaPrevia() const {
@@ -104,7 +102,6 @@ bool LogicaSkins::Aceptar() {
   c.OscuroPanel = (*colores)[5];
   c.DirectorioSkin = Lista[Seleccion];
   GrabarConfiguracion();
-  CicloAlmacen().DialogoAceptado = -1;
   return true;
 }
 
@@ -168,7 +165,7 @@ void VentanaSkins::ClickAceptar() {
 bool MostrarSkins() {
   VentanaSkins v;
   MostrarDialogoModal(v);
-  return CicloAlmacen().DialogoAceptado == -1;
+  return v.result() == QDialog::Accepted;
 }
 
 }  // namespace velmara

@@ -341,7 +341,7 @@ TEST_F(DialogosConfiguracion, SombreadosColorElegidoRestaurarYCancelar) {
     VentanaSombreados v;
     v.ClickRestaurar();
     v.reject();
-    EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+    EXPECT_EQ(v.result(), QDialog::Rejected);
     EXPECT_EQ(Bytes(), original_);
   }
   VentanaSombreados v;
@@ -352,7 +352,7 @@ TEST_F(DialogosConfiguracion, SombreadosColorElegidoRestaurarYCancelar) {
   EXPECT_EQ(v.Logica().Muestras[0], 255 + 65536 * 128);
   EXPECT_EQ(v.Logica().Muestras[2], 13500415);
   v.ClickAceptar();
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+  EXPECT_EQ(v.result(), QDialog::Accepted);
   EXPECT_EQ(Valor("Segundo Plano Columnas = "), std::to_string(255 + 65536 * 128));
   EXPECT_EQ(Valor("Segundo Plano Totales = "), "13500415");
   v.ClickRestaurar();
@@ -386,7 +386,6 @@ TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos)
 
   l.Seleccion = 2;
   ASSERT_TRUE(l.Aceptar());
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
   EXPECT_EQ(Valor("Directorio Skin = "), "Skin03");
   EXPECT_EQ(Valor("Fondo Formato = "), "1");
   EXPECT_EQ(Valor("Oscuro Panel = "), "6");
@@ -399,6 +398,17 @@ TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos)
   v.ClickAceptar();
   EXPECT_EQ(Valor("Directorio Skin = "), "Skin02");
   EXPECT_EQ(Valor("Fondo Info = "), "3308846");
+}
+
+// The window hands back whether a scheme was chosen as its result, nothing process-wide.
+TEST_F(DialogosConfiguracion, EsquemasDevuelveSiSeEligio) {
+  SembrarCarpetaPrograma();
+  GuionDialogos() = [](QDialog& d) { static_cast<VentanaSkins&>(d).ClickAceptar(); };
+  EXPECT_TRUE(MostrarSkins());
+  GuionDialogos() = [](QDialog& d) { d.reject(); };
+  EXPECT_FALSE(MostrarSkins());
+  GuionDialogos() = nullptr;  // not shown at all
+  EXPECT_FALSE(MostrarSkins());
 }
 
 // ---- Menu entries --------------------------------------------------------------------------
