@@ -15,6 +15,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -99,5 +100,11 @@ void MostrarBDZelto() {
   VentanaBDZelto v;
   MostrarDialogoModal(v);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "bdzelto", [] { CargarIndiceRecursosBDAlAceptar() = nullptr; });
+}  // namespace
 
 }  // namespace velmara

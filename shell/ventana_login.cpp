@@ -15,6 +15,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/login.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -161,5 +162,11 @@ void MostrarVentanaPermisos() {
   CentrarFormulario(&v);
   v.exec();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventana_login", [] { GuionVentanaPermisos() = nullptr; });
+}  // namespace
 
 }  // namespace velmara
