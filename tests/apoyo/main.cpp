@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
 #include <clocale>
 #include <cstdio>
 
@@ -26,6 +29,15 @@ class EstadoPorPrueba : public ::testing::EmptyTestEventListener {
         std::printf("  [%s %d -> %d] %s\n", qUtf8Printable(m.clase), m.estilo, m.respuesta,
                     qUtf8Printable(QString(m.texto).replace(u'\n', QStringLiteral(" | "))));
     velmara::GuionUsuario::Limpiar();
+    // A window the test left behind would be the next test's: each test closes its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<QWidget>> quedan;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      ADD_FAILURE() << "window left open: " << w->metaObject()->className() << " \""
+                    << w->windowTitle().toStdString() << "\"";
+      if (!w->parentWidget()) quedan.emplace_back(w);  // its own windows go with it
+    }
+    for (const auto& w : quedan) delete w.data();
   }
 };
 
