@@ -81,6 +81,11 @@ SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesible
   }
   cambiado_ = true;
   vale_ = true;
+  for (const QString& a : accesibles)
+    if (::access(QFile::encodeName(a).constData(), R_OK | X_OK) != 0) {
+      ADD_FAILURE() << "the user nobody cannot reach " << a.toStdString() << " (a folder above it is closed)";
+      vale_ = false;
+    }
 }
 
 SinPrivilegios::~SinPrivilegios() {
