@@ -165,7 +165,10 @@ NumeroRegistro BuscarCodigoAlmacen(const QString& ruta, std::string_view codigo)
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Nucleo, "ventanas_datos", &ReiniciarVentanasDatos);
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "ventanas_datos", [] {
+  ReiniciarVentanasDatos();
+  QuitarRegistroVentanasDatos();  // nothing registers before start-up wires the program
+});
 }  // namespace
 
 }  // namespace velmara
