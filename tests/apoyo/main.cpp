@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
