@@ -136,7 +136,7 @@ void GuionUsuario::Activar() { Guion().activo = true; }
 void GuionUsuario::Desactivar() { Guion().activo = false; }
 bool GuionUsuario::Activo() { return Guion().activo; }
 void GuionUsuario::Limpiar() {
-  Guion().cola.clear();
+  ComprobarRespuestasUsadas();  // answers dropped unused would hide a question never asked
   Guion().mostrados.clear();
 }
 void GuionUsuario::Estricto(bool estricto) { Guion().estricto = estricto; }

@@ -73,7 +73,7 @@ class GuionUsuario {
   static void Activar();
   static void Desactivar();
   static bool Activo();
-  static void Limpiar();  // queue and record
+  static void Limpiar();  // queue and record (strict: answers still queued are reported first)
 
   static void Estricto(bool estricto);
   static bool EsEstricto();

@@ -150,7 +150,7 @@ TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
     GuionUsuario::Limpiar();
     fechaDlg d(QStringLiteral("20260315"));
     Poner(d.Listas(), QString::fromUtf8(c.dia), QString::fromUtf8(c.mes), QString::fromUtf8(c.anio));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)}) << c.dia << c.mes << c.anio;
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -272,7 +272,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
     PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)});
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -385,7 +385,7 @@ TEST_F(DialogosFecha, CronogramaCompruebaEnOrden) {
     FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
     d.Texto(0)->setText(QString::fromLatin1(c.inicio));
     d.Texto(1)->setText(QString::fromLatin1(c.fin));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << c.inicio << "|" << c.fin;
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QString::fromUtf8(c.mensaje));
@@ -434,7 +434,7 @@ TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
     auto& d = dynamic_cast<FechasCrono&>(q);
     d.show();
     d.Texto(0)->setText(QStringLiteral("20240231"));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     d.close();  // the window's close button after the refusal
   });

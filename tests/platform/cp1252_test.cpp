@@ -80,6 +80,8 @@ TEST_F(Carpetas, GuionEstrictoNoDejaPasarPreguntasImprevistas) {
   GuionUsuario::Responder(RespSi, QStringLiteral("¿Salir"));
   EXPECT_NONFATAL_FAILURE(GuionUsuario::ComprobarRespuestasUsadas(), "never asked: 6 for \"¿Salir\"");
   GuionUsuario::ComprobarRespuestasUsadas();  // dropped: nothing left to report
+  GuionUsuario::Responder(RespNo);
+  EXPECT_NONFATAL_FAILURE(GuionUsuario::Limpiar(), "never asked: 7");  // clearing does not hide it
 }
 
 }  // namespace

@@ -310,14 +310,12 @@ TEST_F(ExploradorPrueba, ElProyectoAbiertoOBloqueadoPorOtroNoSeRenombraMueveNiEl
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.005"), " 5\r\nOTRO-EQUIPO\r\notro\r\n"));
   Almacen().AlmacenActual = Datos() + QStringLiteral("ABIERTA");
 
+  // Refused before anything is asked (strict answers fail the test on any question).
   Explorador& ex = En(QStringLiteral("OBRA1"));
-  GuionUsuario::ResponderTexto(QStringLiteral("NUEVO"));
   ex.RenombrarProyecto();
-  GuionUsuario::Responder(RespSi);
   ex.OperacionEliminar();
   ex.OperacionCortar();
   ASSERT_TRUE(ex.FijarCarpeta(destino));
-  GuionUsuario::Responder(RespSi);
   ex.OperacionPegar();
   EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("NUEVO")));
   EXPECT_FALSE(QuedaAlgo(destino + QStringLiteral("OBRA1")));

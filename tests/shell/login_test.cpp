@@ -32,10 +32,11 @@ class LoginPrueba : public prueba::EntornoPrueba {
     EntornoPrueba::TearDown();
   }
   // Types the new password twice and confirms.
+  // `confirmacion` 0: the confirmation is not asked (the two passwords differ).
   static void NuevaClave(const QString& primera, const QString& segunda, int confirmacion = RespAceptar) {
     GuionUsuario::ResponderTexto(primera);
     GuionUsuario::ResponderTexto(segunda);
-    GuionUsuario::Responder(confirmacion);
+    if (confirmacion) GuionUsuario::Responder(confirmacion);
   }
   // A fresh start of the program: nothing in memory, the login asks.
   static bool Entrar(const QString& clave, int* nivel) {
@@ -90,7 +91,7 @@ TEST_F(LoginPrueba, UnaClaveQueNoSeConfirmaNoCambiaNada) {
     QString primera, segunda;
     int confirmacion;
   } casos[] = {
-      {"distintas", QStringLiteral("UNA"), QStringLiteral("OTRA"), RespAceptar},
+      {"distintas", QStringLiteral("UNA"), QStringLiteral("OTRA"), 0},
       {"cancelada", QStringLiteral("UNA"), QStringLiteral("UNA"), RespCancelar},
   };
   for (const Caso& c : casos) {
@@ -103,7 +104,7 @@ TEST_F(LoginPrueba, UnaClaveQueNoSeConfirmaNoCambiaNada) {
   }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("En realidad desea cambiar la clave?")));
   GuionUsuario::Limpiar();
-  NuevaClave(QStringLiteral("UNA"), QStringLiteral("OTRA"));
+  NuevaClave(QStringLiteral("UNA"), QStringLiteral("OTRA"), 0);
   ClickClaveAdmin();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Las dos claves digitadas no coinciden.")));
   // Esc on the first box: nothing asked after it.
