@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/carpetas.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -145,8 +145,7 @@ QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString
     GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &elegida, &aceptado);
     if (!aceptado) return {};
   } else {
-    elegida = QFileDialog::getExistingDirectory(propietario, titulo, inicial,
-                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    elegida = MostrarDialogoCarpeta(propietario, titulo, inicial);
   }
   return SinBarraFinal(elegida);
 }
