@@ -22,6 +22,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
 #include "shell/ciclo_almacen.h"
 
@@ -169,6 +170,8 @@ QStringList ProyectosDeCarpeta(const QString& carpeta) {
   for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot)) {
     const QString n = fi.fileName();
     if (n.size() <= Extension.size() || !n.endsWith(Extension, Qt::CaseInsensitive)) continue;
+    // The untitled store of a running program is no project of the user's.
+    if (EsArchivoDeTrabajo(n)) continue;
     l << n.left(n.size() - Extension.size());
   }
   OrdenarSinMayusculas(l);

@@ -99,6 +99,8 @@ TEST_F(ExploradorPrueba, ListaLosProyectosDeUnaCarpetaSinDistinguirMayusculas) {
   prueba::EscribirBytes(Datos() + QStringLiteral("NOTAS.TXT"), "x");
   prueba::EscribirBytes(Datos() + QStringLiteral("VIEJO.CAO.BAK"), "x");
   QDir().mkpath(Datos() + QStringLiteral("CARPETA.CAO"));
+  // The untitled store of a running program is no project.
+  prueba::EscribirBytes(Datos() + QStringLiteral("~~TMP0.CAO"), "VELMARA 1.83\r\n");
 
   ex_.Cargar();
   EXPECT_EQ(ex_.Carpeta(), Datos().chopped(1));
