@@ -1,5 +1,8 @@
 #include "platform/dialogo_archivo.h"
 
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -10,8 +13,10 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTranslator>
 #include <QTreeView>
+#include <algorithm>
 
 #include "platform/mensajes.h"
 
@@ -45,10 +50,20 @@ QString FiltroQt(const QString& filtro) {
   return descripcion.section(u'(', 0, 0) + u'(' + patrones.join(u' ') + u')';
 }
 
-// Leaves the program's work files out of the lists.
+// Leaves the program's work files out of the lists, and dates the files in figures: Qt
+// writes them in the words of the process locale, English under the C locale.
 class FiltroArchivosTrabajo : public QSortFilterProxyModel {
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  QVariant data(const QModelIndex& indice, int rol) const override {
+    const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (m && rol == Qt::DisplayRole && indice.column() == 3) {
+      const QModelIndex origen = mapToSource(indice);
+      return m->lastModified(origen).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    return QSortFilterProxyModel::data(indice, rol);
+  }
 
  protected:
   bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
@@ -91,7 +106,7 @@ void PrepararComun(QFileDialog* d, const QString& titulo, const QString& carpeta
 
   // Wide enough for a long name beside whole size, type and date columns.
   const QFontMetrics fm = d->fontMetrics();
-  QSize deseado(fm.averageCharWidth() * 120, fm.height() * 30);
+  QSize deseado(fm.averageCharWidth() * 140, fm.height() * 32);
   const QScreen* s = d->parentWidget() ? d->parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (s) deseado = deseado.boundedTo(s->availableSize() * 9 / 10);
   d->resize(deseado.expandedTo(QSize(640, 420)));
@@ -101,6 +116,17 @@ void PrepararComun(QFileDialog* d, const QString& titulo, const QString& carpeta
     h->setSectionResizeMode(QHeaderView::ResizeToContents);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
   }
+  // The places at the left show their names whole.
+  if (auto* division = d->findChild<QSplitter*>(QStringLiteral("splitter"))) {
+    const int lugares = fm.horizontalAdvance(QStringLiteral("Carpeta personal")) + 48;
+    division->setSizes({lugares, std::max(1, d->width() - lugares)});
+  }
+}
+// Qt puts an open-folder picture on the accept button, whatever the command.
+void QuitarIconoAceptar(QFileDialog* d) {
+  for (QDialogButtonBox* caja : d->findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* b : caja->buttons())
+      if (caja->buttonRole(b) == QDialogButtonBox::AcceptRole) b->setIcon(QIcon());
 }
 }  // namespace
 
@@ -153,6 +179,7 @@ void PrepararDialogoArchivo(QFileDialog* d, int tipo, const QString& carpeta, co
   d->setOption(QFileDialog::DontConfirmOverwrite, true);
   d->setDefaultSuffix(t.extension);
   d->setLabelText(QFileDialog::Accept, TextoBotonAceptar(tipo));
+  QuitarIconoAceptar(d);
   if (!nombreInicial.isEmpty()) d->selectFile(QFileInfo(nombreInicial).fileName());
 }
 
@@ -162,6 +189,7 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
   d->setOption(QFileDialog::ShowDirsOnly, true);
   d->setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
   d->setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+  QuitarIconoAceptar(d);
 }
 
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {

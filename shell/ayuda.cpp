@@ -328,14 +328,18 @@ void QuickStart::Dibujar() {
   const int T = cabecera.height() - 1;
 
   const QColor gris(192, 192, 192);
+  // An outline whose lines lie on the rectangle's own first and last rows and columns
+  // (Qt strokes one pixel outside the bottom-right corner), so that what is placed just
+  // below a band does not cover its line.
+  auto marco = [&](const QRect& r) { p.drawRect(r.adjusted(0, 0, -1, -1)); };
   auto caja = [&](int x1, int x2, const QString& titulo) {
     const int y1 = T + m, y2 = H - 2 * m - 6;
     p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), Qt::white);
     p.setPen(gris);
-    p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+    marco(QRect(QPoint(x1, y1), QPoint(x2, y2)));
     const QRect banda(QPoint(x1, y1), QPoint(x2, y1 + 2 * m));
     p.fillRect(banda, colorCabecera);
-    p.drawRect(banda);
+    marco(banda);
     p.setPen(colorCabecera.lightness() < 128 ? Qt::white : Qt::black);
     QFont fb = font();
     fb.setBold(true);

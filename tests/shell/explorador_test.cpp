@@ -134,6 +134,13 @@ TEST_F(ExploradorPrueba, ElArbolTieneEscritorioDatosMiPcUnidadesDocumentosYCarpe
   EXPECT_EQ(t[size_t(3 + unidades.size())].padre, 3);
   EXPECT_EQ(t.back().ruta, QDir::homePath());
   EXPECT_EQ(t.back().nivel, 1);
+  // Each place by its own name, the special folders as the desktop names them, even where
+  // they are all the home folder.
+  EXPECT_EQ(DisplayName(t[0]), QStringLiteral("Escritorio"));
+  EXPECT_EQ(DisplayName(t[1]), QStringLiteral("datos"));
+  EXPECT_EQ(DisplayName(t[size_t(3 + unidades.size())]), QStringLiteral("Documentos"));
+  EXPECT_EQ(DisplayName(t.back()), QStringLiteral("Carpeta personal"));
+  EXPECT_EQ(DisplayName(t[3]), QStringLiteral("/"));
   // No pseudo file system is offered as a drive.
   for (const QString& u : unidades) EXPECT_FALSE(u.startsWith(QStringLiteral("/proc"))) << u.toStdString();
 }
@@ -397,6 +404,11 @@ TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, Datos() + QStringLiteral("CORTA"));
   EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n Insumos ")));
+  // A foreign header of megabytes without a line end gives a box of a few short lines.
+  prueba::EscribirBytes(Datos() + QStringLiteral("AJENO.CAO"), std::string(3'000'000, '\0'));
+  const QString t = TextoInformacionProyecto(Datos() + QStringLiteral("AJENO"));
+  EXPECT_LT(t.size(), 1000);
+  EXPECT_FALSE(t.contains(QChar(0)));
 }
 
 TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {
