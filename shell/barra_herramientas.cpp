@@ -235,8 +235,10 @@ void PanelDescriptivo::DibujarPanelDescriptivo() {
     d->setFont(fDescripcion);
     d->setStyleSheet(QStringLiteral("QLabel{background:white;color:black;}"));
     d->setText(c.DescripcionesEntradas.value(k).trimmed() + u' ');
-    const int anchoD = 3 * c.AnchoEntrada;
-    d->setGeometry(x1 + 40, y + c.AltoEntrada + 10, anchoD, d->heightForWidth(anchoD));
+    // Inside the white area however narrow the window, and above the next entry.
+    const int anchoD = std::max(1, std::min(3 * c.AnchoEntrada, Wd - B - 4 - (x1 + 40)));
+    const int altoD = std::min(d->heightForWidth(anchoD), std::max(1, c.PasoEntradas - c.AltoEntrada - 14));
+    d->setGeometry(x1 + 40, y + c.AltoEntrada + 10, anchoD, altoD);
     t->setVisible(y <= L);
     d->setVisible(y <= L);
     y += c.PasoEntradas;

@@ -248,6 +248,8 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
 QString TextoInformacionProyecto(const QString& base) {
   auto cantidad = [&](const char* ext, qint64 largo) -> QString {
     const QFileInfo fi(ResolverNombre(base + u'.' + QLatin1String(ext)));
+    // A store keeps no file of a kind until its first record: none is no record.
+    if (!fi.exists()) return QStringLiteral("0");
     if (!fi.isFile()) return {};
     const qint64 n = fi.size() / largo;
     // A file that is not a whole number of records is shown as doubtful.

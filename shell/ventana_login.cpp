@@ -165,6 +165,14 @@ VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : Venta
   connect(grabar, &QPushButton::clicked, this, &VentanaPermisos::Grabar);
   connect(restaurar, &QPushButton::clicked, this, &VentanaPermisos::Restaurar);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  // One size for every area: the rights frame is as big as the fullest area needs, so the
+  // window does not change height (nor width) from one area to the next.
+  QSize mayor;
+  for (int a = 1; a <= NumeroAreas; ++a) {
+    MostrarArea(a);
+    mayor = mayor.expandedTo(marcoDerechos->sizeHint());
+  }
+  marcoDerechos->setMinimumSize(mayor);
   // Opens on area 1 with no option button selected.
   MostrarArea(1);
 }

@@ -150,10 +150,21 @@ TEST_F(BarraPrueba, PanelDescriptivoSegunElAltoDeLaVentana) {
   p->RestaurarPanel();
   EXPECT_EQ(p->IconoEnmarcado(), -1);
 
+  // A narrow window: every description stays inside the white area and above the next entry.
+  p->resize(420, 700);
+  p->DibujarPanelDescriptivo();
+  for (int k = 0; k < 8; ++k) {
+    const QRect d = p->txtBrowser(k)->geometry();
+    EXPECT_LE(d.right(), p->width() - 6) << k;
+    if (k < 7) {
+      EXPECT_LT(d.bottom(), p->lblBrowser(k + 1)->y()) << k;
+    }
+  }
+
   // Too small to leave room: no panel is drawn.
   p->resize(0, 0);
   p->DibujarPanelDescriptivo();
-  EXPECT_EQ(p->Dibujo().size(), QSize(900, 300));
+  EXPECT_EQ(p->Dibujo().size(), QSize(420, 700));
 }
 
 TEST_F(BarraPrueba, InventarioDesdeElPanelConSuPruebaDeDerechos) {

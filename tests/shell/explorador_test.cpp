@@ -395,7 +395,7 @@ TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.CON"), std::string(14014 + 7000, ' '));
   EXPECT_EQ(TextoInformacionProyecto(Datos() + QStringLiteral("OBRA1")),
             QStringLiteral("Obra:  EDIFICIO ÁLAMO\nContratista:  CONSTRUCTORA PEÑA\nPropietario:  PROPIETARIO S.A.\n\n"
-                           "2 Insumos \n Centros de Costo \n1 Empleados \n Proveedores / Contratistas \n1?? Contratos \n\n"
+                           "2 Insumos \n0 Centros de Costo \n1 Empleados \n0 Proveedores / Contratistas \n1?? Contratos \n\n"
                            " Revisión: VELMARA 1.83"));
   // A header of two lines: empty owner and contractor.
   prueba::EscribirBytes(Datos() + QStringLiteral("CORTA.CAO"), "VELMARA 1.83\r\nCORTA\r\n");
@@ -403,7 +403,9 @@ TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   ex.OperacionInformacion();
   ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, Datos() + QStringLiteral("CORTA"));
-  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n Insumos ")));
+  // A store with no record yet, as this program saves a new one: its figures are noughts.
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(
+      QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n0 Insumos \n0 Centros de Costo \n0 Empleados ")));
   // A foreign header of megabytes without a line end gives a box of a few short lines.
   prueba::EscribirBytes(Datos() + QStringLiteral("AJENO.CAO"), std::string(3'000'000, '\0'));
   const QString t = TextoInformacionProyecto(Datos() + QStringLiteral("AJENO"));

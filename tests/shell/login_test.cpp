@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -169,6 +170,20 @@ TEST_F(LoginPrueba, OpcionesDeCadaAreaEnLaVentanaDePermisos) {
   int visibles = 0;
   for (int r = 1; r <= NumeroDerechos; ++r) visibles += ArmarOpciones(3, m)[size_t(r)].visible ? 1 : 0;
   EXPECT_EQ(visibles, 18);
+}
+
+// Going from area to area, the window keeps its size: area 1 shows one right, area 3 all.
+TEST_F(LoginPrueba, LaVentanaDePermisosConservaSuTamanoEntreAreas) {
+  VentanaPermisos v;
+  v.show();
+  v.layout()->activate();
+  const QSize inicial = v.size();
+  for (int area : {3, 1, 16, 8, 12, 2}) {
+    v.Option1(area - 1)->click();
+    v.layout()->activate();
+    EXPECT_EQ(v.size(), inicial) << "area " << area;
+  }
+  v.close();
 }
 
 TEST_F(LoginPrueba, LaVentanaDePermisosEditaGrabaYRestauraSoloAlGrabar) {
