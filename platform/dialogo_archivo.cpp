@@ -192,6 +192,22 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
   QuitarIconoAceptar(d);
 }
 
+QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                            const QString& carpetaInicial) {
+  QFileDialog d(propietario);
+  PrepararComun(&d, titulo, carpetaInicial);
+  d.setNameFilter(filtroQt);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  QString boton = QStringLiteral("Abrir");
+  for (int k = 1; k <= 24; ++k)
+    if (DescribirDialogoArchivo(k).titulo == titulo) boton = TextoBotonAceptar(k);
+  d.setLabelText(QFileDialog::Accept, boton);
+  QuitarIconoAceptar(&d);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {
   QFileDialog d(propietario);
   PrepararDialogoCarpeta(&d, titulo, carpetaInicial);

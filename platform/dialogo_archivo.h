@@ -58,6 +58,12 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
 // they already are. True when it installed them now.
 bool InstalarTraduccionQt();
 
+// Shows the chooser of an existing file for a window that keeps its own value: the title
+// (one of the kinds' titles names the accept button after its command), a Qt name filter
+// ("Desc (*.A *.a)") and the first folder. The chosen path, empty when cancelled.
+QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                            const QString& carpetaInicial);
+
 // Shows the folder chooser; the chosen folder, empty when cancelled.
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial);
 
