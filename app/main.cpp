@@ -5,6 +5,7 @@
 
 #include "documents/reconstruccion.h"
 #include "platform/carpetas.h"
+#include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -13,6 +14,7 @@
 #include "shell/registro_explorador.h"
 #include "shell/registro_documentos_config.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char* argv[]) {
   // screen always use "." and ",", so the C library keeps its C numeric rules. The
   // start-up's regional check reads the user's separators from the environment.
   std::setlocale(LC_NUMERIC, "C");
+  // The engine asks and reports through services; these windows show them.
+  velmara::InstalarServiciosVentanas();
+  velmara::InstalarVentanaAvance();
   velmara::SembrarCarpetaPrograma();
 
   // Store commands, passwords and general data plug into the main window's entries and

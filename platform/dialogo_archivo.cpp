@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 

@@ -27,10 +27,12 @@
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/fuentes.h"
@@ -39,6 +41,7 @@
 #include "shell/tablas_programa.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 #include "shell/ventana_login.h"
 
 namespace velmara {
@@ -323,6 +326,9 @@ void PrepararAplicacion() {
 }
 
 std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
+  // The boxes and the progress window that the engine's questions and tasks use.
+  InstalarServiciosVentanas();
+  InstalarVentanaAvance();
   DatosPrograma& p = Programa();
   p.LineaComandos = lineaComandos.trimmed();
 

@@ -13,6 +13,7 @@
 #include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
 

@@ -12,6 +12,7 @@
 #include "kernel/permisos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/ventana_login.h"
