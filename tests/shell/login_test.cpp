@@ -261,7 +261,6 @@ TEST_F(LoginPrueba, LaVentanaDeClaveNoSeMueveNiDejaPasarTeclasTrasUnaClaveErrone
   const QPoint donde = v.pos();
   EXPECT_EQ(QApplication::activeModalWidget(), &v);
 
-  GuionUsuario::Responder(RespAceptar);  // the "Clave errónea" box
   QTest::keyClicks(v.Campo(), QStringLiteral("mala"));
   QTest::keyClick(v.Campo(), Qt::Key_Return);
   ASSERT_EQ(durante.size(), 1u);
@@ -290,8 +289,6 @@ TEST_F(LoginPrueba, LaVentanaDeClaveNoSeMueveNiDejaPasarTeclasTrasUnaClaveErrone
 TEST_F(LoginPrueba, LaTerceraClaveErroneaCierraLaVentanaRechazada) {
   VentanaClaveAcceso v([](const QString&) { return false; });
   v.show();
-  GuionUsuario::Responder(RespAceptar);
-  GuionUsuario::Responder(RespAceptar);
   for (int i = 0; i < 3; ++i) {
     QTest::keyClicks(v.Campo(), QStringLiteral("x"));
     QTest::keyClick(v.Campo(), Qt::Key_Return);
