@@ -751,8 +751,8 @@ void MostrarResumenAlmacenBasico(int completo) {
         cuenta(r.RutaCentros, RegCentro::Largo) + QStringLiteral("\nCuentas de Salida: ") +
         cuenta(r.RutaCuentasSalida, RegCuentaSalida::Largo) + u'\n';
   }
-  const QString titulo = Almacen().AlmacenActual.isEmpty() ? Almacen().AlmacenTemporal : Almacen().AlmacenActual;
-  MsgBox(t, Msg::Informacion, titulo);
+  // The untitled store has no name to show: its work files' base is the program's business.
+  MsgBox(t, Msg::Informacion, Almacen().AlmacenActual);
 }
 
 void ClickResumenAlmacen() { ResumenAlmacen(1); }

@@ -87,6 +87,22 @@ TEST_F(ArranquePrueba, PresentacionSinLineaDeComandos) {
   EXPECT_TRUE(Presentacion().Ventana.isNull());
 }
 
+// The window system adds the application's display name to every caption unless none is
+// set; the captions are exactly the program's own texts.
+TEST_F(ArranquePrueba, LaAplicacionNoAnadeSuNombreALosTitulos) {
+  const QString nombre = QCoreApplication::applicationName();
+  PrepararAplicacion();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+      << "a display name of its own ends every caption in \" \u2014 \" and that name";
+  // Qt's own dialogs and buttons speak Spanish.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Abrir"));
+  QCoreApplication::setApplicationName(nombre);
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  v->ActualizarTitulo();
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - ") + CabeceraAlmacen().NombreObra);
+}
+
 TEST(ConfiguracionRegional, SoloComaDecimalOPuntoDeMilesSeRechazan) {
   struct Caso {
     const char* decimal;

@@ -288,6 +288,10 @@ TEST_F(DialogosConfiguracion, BDZeltoEligeBaseExistenteYRechazaLaQueFalta) {
     EXPECT_EQ(recargas, -1);
   }
   VentanaBDZelto v;
+  // The path is shown, not typed: read-only and greyed like a box that takes no keys.
+  EXPECT_TRUE(v.Caja()->isReadOnly());
+  EXPECT_EQ(v.Caja()->palette().color(QPalette::Base), v.palette().color(QPalette::Window));
+  EXPECT_NE(v.Caja()->palette().color(QPalette::Base), QLineEdit().palette().color(QPalette::Base));
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("RECURSOS.ZLT"));
   Boton(v, "cmdVentana(0)")->click();
   EXPECT_EQ(v.Caja()->text(), Datos() + QStringLiteral("RECURSOS"));
