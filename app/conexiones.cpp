@@ -1,12 +1,11 @@
 #include "app/conexiones.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <memory>
 
 #include "documents/reconstruccion.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -20,34 +19,13 @@
 
 namespace velmara {
 
-namespace {
-struct Traducciones {
-  std::unique_ptr<QTranslator> qt;
-};
-Traducciones& Instaladas() {
-  static Traducciones t;
-  return t;
-}
-}  // namespace
-
 void InstalarTraducciones() {
-  Traducciones& t = Instaladas();
-  if (!t.qt) {
-    t.qt = std::make_unique<QTranslator>();
-    if (t.qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-      QCoreApplication::installTranslator(t.qt.get());
-  }
+  InstalarTraduccionQt();
+  // Asked before Qt's own, also when that one comes later.
   InstalarNombresAtajos();
 }
 
-void QuitarTraducciones() {
-  QuitarNombresAtajos();
-  Traducciones& t = Instaladas();
-  if (t.qt) {
-    QCoreApplication::removeTranslator(t.qt.get());
-    t.qt.reset();
-  }
-}
+void QuitarTraducciones() { QuitarNombresAtajos(); }
 
 void ConectarPartesPrograma() {
   // Store commands, passwords and general data plug into the main window's entries and

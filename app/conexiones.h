@@ -7,6 +7,7 @@ namespace velmara {
 
 // Qt's own dialogs speak Spanish like the rest, and shortcut names read "Ctrl+N" in the
 // menus as in the tooltips. Needs the application object; installing twice changes nothing.
+// Quitting takes back the shortcut names (Qt's Spanish texts stay, as file dialogs want).
 void InstalarTraducciones();
 void QuitarTraducciones();
 

@@ -5,12 +5,12 @@
 #include "app/conexiones.h"
 #include "platform/carpetas.h"
 #include "platform/ventanas.h"
+#include "shell/arranque.h"
 #include "shell/ventana_avance.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("velmara"));
-  QApplication::setApplicationDisplayName(QStringLiteral("VELMARA"));
+  velmara::PrepararAplicacion();
   // Qt has taken the user's locale from the environment; numbers in files and on
   // screen always use "." and ",", so the C library keeps its C numeric rules. The
   // start-up's regional check reads the user's separators from the environment.
