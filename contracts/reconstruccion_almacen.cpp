@@ -7,6 +7,7 @@
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
+#include "documents/memoria_imputacion.h"
 #include "documents/reconstruccion.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -30,7 +31,7 @@ struct PreciosPresupuesto {
   IndiceCodigos indice;
 };
 
-constexpr int kLargoRecurso = 255;
+constexpr int kLargoRecurso = RegRecursoPresupuesto::Largo;
 
 // The store names a linked budget whose main file exists and carries the version line
 // the link reads.
@@ -55,7 +56,7 @@ bool PrecioRecurso(void* datos, std::string_view vinculo, double* precio) {
   const NumeroRegistro n = IndiceBuscarCodigo(pp->indice, vinculo, -1);
   if (n <= 0 || int64_t(n) * kLargoRecurso > int64_t(pp->recursos.size())) return false;
   std::string_view r(pp->recursos.data() + size_t(n - 1) * kLargoRecurso, kLargoRecurso);
-  *precio = LeerNumeroCampo(r, {118, 12});
+  *precio = LeerNumeroCampo(r, RegRecursoPresupuesto::Precio);
   return true;
 }
 
@@ -94,7 +95,7 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, cons
   OrdenarPorFechaImagen(a.datos, RegPago::Largo);
   VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
-  const int anulado = InicioCamposPago(RegPago::Anulado);
+  const int anulado = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
   Avance av;
   av.prefijo = QStringLiteral("Imputando ") + nombre;
   std::string reg;
@@ -166,8 +167,8 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       ctx.Contratos.UsarMemoria(&img->Contratos.datos, RegContrato::Largo);
       ctx.Imputaciones.UsarMemoria(&img->Imputaciones.datos, LargoRegistroImputacion);
       ctx.ClavesCargadas = true;  // the detail starts empty
-      MemoriaCodigos memoriaCodigos;  // the indexes stay as they are until the end
-      ctx.Codigos = &memoriaCodigos;
+      MemoriaReconstruccion memoria;  // the indexes stay as they are until the end
+      ctx.Memoria = &memoria;
 
       MostrarAvance(caption, QStringLiteral("Ordenamiento de Solicitudes"));
       Avance av;

@@ -1,5 +1,7 @@
 #include "documents/contexto_imputacion.h"
 
+#include "documents/memoria_imputacion.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
@@ -146,14 +148,18 @@ NumeroRegistro MemoriaCodigos::Buscar(const IndiceCodigos& indice, std::string_v
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
   Almacen = nullptr;
-  IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, 1, 9, &Insumos);
-  IndiceCargar(false, r.RutaCentros, RegCentro::Largo, 1, 9, &Centros);
-  IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, 1, 9, &Proveedores);
-  IndiceCargar(false, r.RutaContratos, RegContrato::Largo, 1, 9, &Contratos);
-  IndiceCargar(false, r.RutaSolicitudes, RegDocumento::Largo, 1, 9, &Solicitudes);
-  IndiceCargar(false, r.RutaOrdenes, RegDocumento::Largo, 1, 9, &Ordenes);
-  IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, 1, 9, &Ingresos);
-  IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, 1, 9, &Entradas);
+  // Every record is keyed on its code, field 1 (1 / 9).
+  constexpr CampoRegistro k = CampoDe<TipoRegistro::Insumo>(RegInsumo::Codigo);
+  static_assert(k.inicio == CampoDe<TipoRegistro::Documento>(RegDocumento::Consecutivo).inicio &&
+                k.largo == CampoDe<TipoRegistro::Documento>(RegDocumento::Consecutivo).largo);
+  IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, k.inicio, k.largo, &Insumos);
+  IndiceCargar(false, r.RutaCentros, RegCentro::Largo, k.inicio, k.largo, &Centros);
+  IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, k.inicio, k.largo, &Proveedores);
+  IndiceCargar(false, r.RutaContratos, RegContrato::Largo, k.inicio, k.largo, &Contratos);
+  IndiceCargar(false, r.RutaSolicitudes, RegDocumento::Largo, k.inicio, k.largo, &Solicitudes);
+  IndiceCargar(false, r.RutaOrdenes, RegDocumento::Largo, k.inicio, k.largo, &Ordenes);
+  IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, k.inicio, k.largo, &Ingresos);
+  IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, k.inicio, k.largo, &Entradas);
 }
 
 void IndicesImputacion::UsarIndicesAlmacen() { Almacen = &IndicesAlmacen(); }
@@ -171,17 +177,24 @@ const IndiceCodigos& IndicesImputacion::DeOrdenes() const { return Almacen ? Alm
 const IndiceCodigos& IndicesImputacion::DeIngresos() const { return Almacen ? Almacen->IndiceIngresos : Ingresos; }
 const IndiceCodigos& IndicesImputacion::DeEntradas() const { return Almacen ? Almacen->IndiceEntradas : Entradas; }
 
+ContextoImputacion::ContextoImputacion() : Claves(std::make_unique<ClavesImputacion>()) {}
+ContextoImputacion::~ContextoImputacion() = default;
+
+NumeroRegistro ContextoImputacion::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) const {
+  return Memoria ? Memoria->Codigos.Buscar(indice, codigo, exacto) : IndiceBuscarCodigo(indice, codigo, exacto);
+}
+
 void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   Insumos.Preparar(r.RutaInsumos, RegInsumo::Largo);
   Centros.Preparar(r.RutaCentros, RegCentro::Largo);
   Proveedores.Preparar(r.RutaProveedores, RegProveedor::Largo);
   Contratos.Preparar(r.RutaContratos, RegContrato::Largo);
-  Imputaciones.Preparar(r.RutaImputaciones, 100);
+  Imputaciones.Preparar(r.RutaImputaciones, RegImputacion::Largo);
   Solicitudes.Preparar(r.RutaSolicitudes, RegDocumento::Largo);
   Ordenes.Preparar(r.RutaOrdenes, RegDocumento::Largo);
   Ingresos.Preparar(r.RutaIngresos, RegDocumento::Largo);
   Entradas.Preparar(r.RutaEntradas, RegDocumento::Largo);
-  ClavesImputacion.Vaciar();
+  Claves->tabla.Vaciar();
   ClavesCargadas = false;
   Error.clear();
 }

@@ -32,7 +32,7 @@ struct EstadoCosteo {
 EstadoCosteo& Costeo();
 void ReiniciarCosteo();
 
-inline constexpr int LargoRegistroImputacion = 100;
+inline constexpr int LargoRegistroImputacion = RegImputacion::Largo;
 
 // Costs one exit or transfer line of quantity q > 0 for the insumo record `insumo`
 // (whose cursor it moves) and returns the cost C. Units that find no stock cost 0.
@@ -43,10 +43,10 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
 void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, double s, double q, double c,
                     ContextoImputacion& ctx);
 
-// Field positions of the imputation detail record (1-based start, width).
-inline constexpr CampoRegistro ImpCantidadSolicitada{21, 12};
-inline constexpr CampoRegistro ImpValorSolicitado{33, 14};
-inline constexpr CampoRegistro ImpCantidadSalidas{47, 12};
-inline constexpr CampoRegistro ImpValorSalidas{59, 14};
+// Fields of the imputation detail record (its layout: Diseno(TipoRegistro::Imputacion)).
+inline constexpr CampoRegistro ImpCantidadSolicitada = CampoDe<TipoRegistro::Imputacion>(RegImputacion::CantidadSolicitada);
+inline constexpr CampoRegistro ImpValorSolicitado = CampoDe<TipoRegistro::Imputacion>(RegImputacion::ValorSolicitado);
+inline constexpr CampoRegistro ImpCantidadSalidas = CampoDe<TipoRegistro::Imputacion>(RegImputacion::CantidadSalidas);
+inline constexpr CampoRegistro ImpValorSalidas = CampoDe<TipoRegistro::Imputacion>(RegImputacion::ValorSalidas);
 
 }  // namespace velmara

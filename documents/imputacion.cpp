@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "documents/costeo.h"
+#include "documents/memoria_imputacion.h"
+#include "documents/registros_documento.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/rutas.h"
@@ -14,10 +16,12 @@ namespace velmara {
 
 namespace {
 
-constexpr CampoRegistro kEquipoSalida{350, 9};
-constexpr CampoRegistro kEquipoCentro{360, 9};
-constexpr CampoRegistro kEquipoFecha{370, 10};
-constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, 3};
+constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+constexpr CampoRegistro kEquipoSalida = kIns.Campo(RegInsumo::UltimaSalidaEquipo);
+constexpr CampoRegistro kEquipoCentro = kIns.Campo(RegInsumo::CentroSalidaEquipo);
+constexpr CampoRegistro kEquipoFecha = kIns.Campo(RegInsumo::FechaSalidaEquipo);
+constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, kIns.LargoCampo(RegInsumo::Grupo)};
 
 // Balances of one insumo record that a line changes (the record itself or its copy in
 // the inventory or movement file).
@@ -28,7 +32,7 @@ struct Saldos {
 };
 
 Saldos LeerSaldos(std::string_view r) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   Saldos s;
   s.solicitudes = LeerNumeroCampo(r, d.Campo(RegInsumo::Solicitudes));
   s.ordenes = LeerNumeroCampo(r, d.Campo(RegInsumo::Ordenes));
@@ -45,7 +49,7 @@ Saldos LeerSaldos(std::string_view r) {
 }
 
 void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Solicitudes), s.solicitudes, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Ordenes), s.ordenes, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Entradas), s.entradas, 3);
@@ -119,7 +123,7 @@ bool MismosSaldos(const CacheSaldos::Entrada& a, const CacheSaldos::Entrada& b) 
 
 // Keeps the balances of record n in the cache as their texts would hold them.
 void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
   const double v[10] = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
                         s.valorEntradas, s.valorSalidas, s.valorSaldo};
@@ -183,8 +187,9 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 }
 
 // Covers (or gives back) the lines of the document this one derives from.
-void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputacion& ctx) {
-  const std::string_view asociado = RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
+void CubrirAsociado(const std::string& reg, const RenglonesImputables& renglones, int nRenglones, int tipo, double s,
+                    ContextoImputacion& ctx) {
+  const std::string_view asociado = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
   const IndiceCodigos* indice = nullptr;
   TablaRegistros* tabla = nullptr;
@@ -199,50 +204,60 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   std::string base;
   tabla->Leer(nb, &base);
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
-  // The base's line codes, trimmed once: below only its coverage is written.
-  std::array<std::string_view, RegDocumento::Renglones> codigosBase;
-  for (int j = 1; j <= RegDocumento::Renglones; ++j)
-    codigosBase[size_t(j - 1)] = RecortarEspacios(LeerCampo(base, {InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1), 9}));
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string_view codigo = RecortarEspacios(LeerCampo(reg, {b, 9}));
-    double q = LeerNumeroCampo(reg, {b + 10, 10});
-    if (codigo.empty() || q <= 0) continue;
+  // The base's lines read once: their quantities and what is covered of them, kept as
+  // numbers and written back once, at the end.
+  struct LineaBase {
+    std::string_view codigo;
+    double cantidad = 0, cubierta = 0;
+    bool cambiada = false;
+  };
+  std::array<LineaBase, RegDocumento::Renglones> lineas;
+  for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+    LineaBase& l = lineas[size_t(j - 1)];
+    l.codigo = RecortarEspacios(LeerCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonInsumo)));
+    if (l.codigo.empty()) continue;
+    l.cantidad = LeerNumeroCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonCantidad));
+    l.cubierta = LeerNumeroCampo(base, RegDocumento::CampoCubierta(j));
+  }
+  // A written coverage reads back as its text holds it (3 decimals, cut to the width).
+  std::string texto(size_t(RegDocumento::LargoCantidadCubierta), ' ');
+  const CampoRegistro enTexto{1, RegDocumento::LargoCantidadCubierta};
+  for (int x = 0; x < nRenglones; ++x) {
+    const RenglonImputable& r = renglones[size_t(x)];
+    double q = r.cantidad;
+    if (q <= 0) continue;
     // A directed reversal empties the lines in the opposite order to the one in which
     // the application filled them, so it gives back exactly what it took.
     const bool alReves = dirigida && s < 0;
     for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
       const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
-      const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-      if (codigosBase[size_t(j - 1)] != codigo) continue;
-      const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};
-      const double a = LeerNumeroCampo(base, {bb + 10, 10});
-      double v = LeerNumeroCampo(base, cobertura);
+      LineaBase& l = lineas[size_t(j - 1)];
+      if (l.codigo.empty() || l.codigo != r.codigo) continue;
       // Applying covers what the line still lacks; reversing gives back what it holds.
-      double t = s > 0 ? std::min(q, a - v) : std::min(q, v);
+      double t = s > 0 ? std::min(q, l.cantidad - l.cubierta) : std::min(q, l.cubierta);
       if (t < 0) t = 0;
-      v += s * t;
-      EscribirNumeroCampo(base, cobertura, v, 3);
+      EscribirNumeroCampo(texto, enTexto, l.cubierta + s * t, 3);
+      l.cubierta = LeerNumeroCampo(texto, enTexto);
+      l.cambiada = true;
       if (!dirigida) break;
       q -= t;  // a directed requisition holds the insumo once per cost centre
     }
   }
   bool cumplido = true;
-  for (int j = 1; j <= RegDocumento::Renglones && cumplido; ++j) {
-    const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-    if (RecortarEspacios(LeerCampo(base, {bb, 9})).empty()) continue;
-    const double a = LeerNumeroCampo(base, {bb + 10, 10});
-    const double v = LeerNumeroCampo(base, {bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta});
-    if (RedondearImputacion(v, 3) < RedondearImputacion(a, 3)) cumplido = false;
+  for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+    const LineaBase& l = lineas[size_t(j - 1)];
+    if (l.codigo.empty()) continue;
+    if (l.cambiada) EscribirNumeroCampo(base, RegDocumento::CampoCubierta(j), l.cubierta, 3);
+    if (RedondearImputacion(l.cubierta, 3) < RedondearImputacion(l.cantidad, 3)) cumplido = false;
   }
-  FijarByte(base, InicioCamposDocumento(RegDocumento::Cumplido), cumplido ? 'X' : ' ');
+  FijarByte(base, kDoc.Inicio(RegDocumento::Cumplido), cumplido ? 'X' : ' ');
   tabla->Escribir(nb, base);
 }
 
 bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ctx) {
   if (reg.size() != size_t(RegDocumento::Largo)) reg.resize(size_t(RegDocumento::Largo), ' ');
-  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& dd = kDoc;
+  constexpr const DisenoRegistro& di = kIns;
   if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
   if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
   const double s = modo == ModoAplicar ? 1.0 : -1.0;
@@ -253,19 +268,26 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   static const IndiceCodigos kVacio;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
 
+  // The lines parsed once; the views stay valid, as writes keep the record's size.
+  RenglonesImputables renglones;
+  const int nRenglones = LeerRenglonesImputables(reg, renglones);
+  CacheSaldos* const saldosInsumos = SaldosInsumosDe(ctx);
+  CacheSaldos* const saldosDetalle = SaldosDetalleDe(ctx);
+
   bool resultado = false;
   double totalSalida = 0;
   std::string r;
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string codigo(RecortarEspacios(LeerCampo(reg, {b, 9})));
-    const double q = LeerNumeroCampo(reg, {b + 10, 10});
-    if (codigo.empty() || q <= 0) continue;
+  for (int linea = 0; linea < nRenglones; ++linea) {
+    const RenglonImputable& renglon = renglones[size_t(linea)];
+    const int i = renglon.renglon;
+    const std::string_view codigo = renglon.codigo;
+    const double q = renglon.cantidad;
+    if (q <= 0) continue;
     const NumeroRegistro nr = ctx.Buscar(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
-    const double p = LeerNumeroCampo(reg, {b + 20, 12});
-    const std::string cuarto(RecortarEspacios(LeerCampo(reg, {b + 32, 12})));
-    const std::string quinto(RecortarEspacios(LeerCampo(reg, {b + 44, 12})));
+    const double p = renglon.valorUnitario;
+    const std::string_view cuarto = renglon.cuarto;
+    const std::string_view quinto = renglon.quinto;
     Movimiento m;
     m.tipo = tipo;
     m.modo = modo;
@@ -279,7 +301,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     }
     // With the balances cached in memory, only costing and equipment write to the
     // insumo record: any other line reads it where it is, uncopied.
-    const char* enImagen = ctx.SaldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
+    const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
     bool copia = !enImagen || tipo == DocSalidas || tipo == DocTraslados;
     if (!copia && tipo == DocEntradas)
       copia = RecortarEspacios(LeerCampo(std::string_view(enImagen, size_t(RegInsumo::Largo)), di.Campo(RegInsumo::Grupo))) == "EQU";
@@ -287,20 +309,20 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
       m.c = CostearLineaSalida(r, q, ctx);
-      EscribirNumeroCampo(reg, {b + 20, 12}, RedondearImputacion(m.c / q, 2), 2);
+      EscribirNumeroCampo(reg, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
       resultado = true;
     }
     const double valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
-    Saldos x = SaldosDe(ctx.SaldosInsumos, nr, rv);
+    Saldos x = SaldosDe(saldosInsumos, nr, rv);
     // The detail copy takes the same movement: while its balances are those of the
     // insumo, they come out the same, and are copied rather than worked out again.
     bool detalleComoInsumo = false;
-    if (ctx.Detalle && ctx.SaldosDetalle && ctx.SaldosInsumos && ctx.Detalle->Datos(nr)) {
-      SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
-      detalleComoInsumo = MismosSaldos(ctx.SaldosInsumos->registros[size_t(nr - 1)], ctx.SaldosDetalle->registros[size_t(nr - 1)]);
+    if (ctx.Detalle && saldosDetalle && saldosInsumos && ctx.Detalle->Datos(nr)) {
+      SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
+      detalleComoInsumo = MismosSaldos(saldosInsumos->registros[size_t(nr - 1)], saldosDetalle->registros[size_t(nr - 1)]);
     }
     AplicarMovimiento(x, m, valorInicial);
-    if (ctx.SaldosInsumos) GuardarSaldos(*ctx.SaldosInsumos, nr, x, dec);
+    if (saldosInsumos) GuardarSaldos(*saldosInsumos, nr, x, dec);
     else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
@@ -309,7 +331,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
       if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(r, kEquipoFecha))) {
         if (tipo == DocSalidas) {
           FijarCampo(r, kEquipoSalida, codigoDoc);
-          FijarCampo(r, kEquipoCentro, RecortarEspacios(LeerCampo(reg, {b + 32, 9})));
+          FijarCampo(r, kEquipoCentro, renglon.centro);
           FijarCampo(r, kEquipoFecha, fecha);
         } else {
           FijarCampo(r, kEquipoSalida, "");
@@ -322,18 +344,17 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     // Exits that left the stock below zero during a rebuild are listed for the user.
     if ((tipo == DocSalidas || tipo == DocTraslados) && Costeo().ReconstruccionEnCurso &&
         RedondearImputacion(x.saldo, 3) < 0 && grupoDoc != "EQU")
-      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, codigo});
+      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, std::string(codigo)});
 
     if (copia) ctx.Insumos.Escribir(nr, r);
 
     if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
-      const std::string centroDetalle(RecortarEspacios(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
-      ImputarDetalle(codigo, centroDetalle, tipo, s, q, m.c, ctx);
+      // Exits name the centre by its code; directed requisitions by the whole field.
+      ImputarDetalle(codigo, tipo == DocSalidas ? renglon.centro : renglon.cuarto, tipo, s, q, m.c, ctx);
     }
 
     if (tipo == DocSalidas && ctx.Indices) {
-      const std::string_view centro = RecortarEspacios(LeerCampo(reg, {b + 32, 9}));
-      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), centro, -1);
+      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         // In memory the centre is edited where it lies; from a file, read and written.
         std::string cen;
@@ -350,11 +371,11 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
     if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
       if (detalleComoInsumo) {
-        ctx.SaldosDetalle->registros[size_t(nr - 1)] = ctx.SaldosInsumos->registros[size_t(nr - 1)];
-      } else if (ctx.SaldosDetalle && ctx.Detalle->Datos(nr)) {
-        Saldos y = SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
+        saldosDetalle->registros[size_t(nr - 1)] = saldosInsumos->registros[size_t(nr - 1)];
+      } else if (saldosDetalle && ctx.Detalle->Datos(nr)) {
+        Saldos y = SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
         AplicarMovimiento(y, m, valorInicial);
-        GuardarSaldos(*ctx.SaldosDetalle, nr, y, dec);
+        GuardarSaldos(*saldosDetalle, nr, y, dec);
       } else {
         std::string det;
         ctx.Detalle->Leer(nr, &det);
@@ -370,7 +391,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
   if (tipo == DocSalidas) EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), totalSalida, dec);
 
-  CubrirAsociado(reg, tipo, s, ctx);
+  CubrirAsociado(reg, renglones, nRenglones, tipo, s, ctx);
 
   if (tipo == DocEntradas && ctx.Indices) {
     const std::string_view prov = RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));

@@ -14,8 +14,11 @@
 
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
+#include "documents/memoria_imputacion.h"
+#include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/numeros.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -105,6 +108,11 @@ bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, QString* er
 
 namespace {
 
+constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+// Every record file is keyed on its first field, the code.
+constexpr CampoRegistro kCodigo = kIns.Campo(RegInsumo::Codigo);
+
 void Blanquear(std::string& reg, int desde, int hasta) {
   if (desde < 1) return;
   for (int i = desde; i <= hasta && i <= int(reg.size()); ++i) reg[size_t(i - 1)] = ' ';
@@ -128,22 +136,24 @@ void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice) {
   *indice = IndiceCodigos{};
   const int64_t total = Registros(datos, largo);
   // Grow once, back to front, then fill in order.
-  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), std::string_view(datos.data() + size_t(total - 1) * size_t(largo), 9));
-  for (int64_t n = 1; n < total; ++n)
-    IndiceGrabarCodigo(indice, NumeroRegistro(n), std::string_view(datos.data() + size_t(n - 1) * size_t(largo), 9));
+  auto codigo = [&](int64_t n) {
+    return LeerCampo(std::string_view(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kCodigo);
+  };
+  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), codigo(total));
+  for (int64_t n = 1; n < total; ++n) IndiceGrabarCodigo(indice, NumeroRegistro(n), codigo(n));
 }
 
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn precio, void* datosPrecio) {
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& di = kIns;
   {
     ArchivoImagen& a = img.Insumos;
     const int64_t total = Registros(a.datos, a.largo);
     for (int64_t n = 1; n <= total; ++n) {
       std::string r = LeerReg(a.datos, a.largo, n);
-      Blanquear(r, 128, 253);
+      Blanquear(r, RegInsumo::BloqueMovimiento);
       Blanquear(r, di.Campo(RegInsumo::ValorSaldo));
-      Blanquear(r, 328, 349);
-      Blanquear(r, 350, 379);
+      Blanquear(r, RegInsumo::BloqueCosteo);
+      Blanquear(r, RegInsumo::BloqueEquipo);
       double p = 0;
       const double saldoInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoInicial));
       if (saldoInicial > 0) {
@@ -230,9 +240,13 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
 // ---- Sorting and replay ----
 
 void OrdenarPorFechaImagen(std::string& datos, int largo) {
+  // Documents and payments keep their date in the same place.
+  constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
+  static_assert(kFecha.inicio == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).inicio &&
+                kFecha.largo == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).largo);
   const int64_t total = Registros(datos, largo);
   struct Clave {
-    std::array<unsigned char, 19> k;
+    std::array<unsigned char, size_t(kFecha.largo + kCodigo.largo)> k;
     int64_t n;
   };
   std::vector<Clave> claves;
@@ -241,8 +255,9 @@ void OrdenarPorFechaImagen(std::string& datos, int largo) {
     const char* p = datos.data() + size_t(n - 1) * size_t(largo);
     if (std::string_view(p, size_t(largo)).find_first_not_of(' ') == std::string_view::npos) continue;
     Clave c;
-    for (int i = 0; i < 10; ++i) c.k[size_t(i)] = MayusculaCp1252((unsigned char)p[30 + i]);
-    for (int i = 0; i < 9; ++i) c.k[size_t(10 + i)] = MayusculaCp1252((unsigned char)p[i]);
+    for (int i = 0; i < kFecha.largo; ++i) c.k[size_t(i)] = MayusculaCp1252((unsigned char)p[kFecha.inicio - 1 + i]);
+    for (int i = 0; i < kCodigo.largo; ++i)
+      c.k[size_t(kFecha.largo + i)] = MayusculaCp1252((unsigned char)p[kCodigo.inicio - 1 + i]);
     c.n = n;
     claves.push_back(c);
   }
@@ -264,33 +279,32 @@ namespace {
 void LimpiarCobertura(std::string& datos) {
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
-  const int cumplido = InicioCamposDocumento(RegDocumento::Cumplido);
+  const int cumplido = kDoc.Inicio(RegDocumento::Cumplido);
   for (int64_t n = 1; n <= total; ++n) {
     char* p = datos.data() + size_t(n - 1) * size_t(largo);
     p[cumplido - 1] = ' ';
     for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1) + RegDocumento::OffsetCantidadCubierta;
-      std::memset(p + b - 1, ' ', RegDocumento::LargoCantidadCubierta);
+      const CampoRegistro c = RegDocumento::CampoCubierta(i);
+      std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
     }
   }
 }
 
 void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
-  static_assert(RegDocumento::Renglones <= 32, "one bit per line");
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
-  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
-  const CampoRegistro subtotal = Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal);
+  const int anulado = kDoc.Inicio(RegDocumento::Anulado);
+  const CampoRegistro subtotal = kDoc.Campo(RegDocumento::Subtotal);
+  RenglonesImputables renglones;
   for (int64_t n = 1; n <= total; ++n) {
     std::string_view d(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
     if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
-    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-      const std::string_view codigo = RecortarEspacios(LeerCampo(d, {b, 9}));
-      if (codigo.empty()) continue;
-      auto& v = (*mapa)[Codigo9(codigo)];
-      if (v.empty() || v.back().registro != int32_t(n)) v.push_back({int32_t(n), 0});
-      v.back().renglones |= uint32_t(1) << (i - 1);
+    const int cuantos = LeerRenglonesImputables(d, renglones);
+    for (int x = 0; x < cuantos; ++x) {
+      const RenglonImputable& r = renglones[size_t(x)];
+      const double a = r.cantidad;
+      const double u = a > 0 ? AplicarDescuentoImpuesto(a * r.valorUnitario, r.cuarto, r.quinto) / a : 0;
+      (*mapa)[Codigo9(r.codigo)].push_back({int32_t(n), int32_t(r.renglon), a, u});
     }
   }
 }
@@ -314,7 +328,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   CandidatosCosteo candidatos;
   ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
   ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
-  ctx.Candidatos = &candidatos;
+  MemoriaReconstruccion propia;
+  MemoriaReconstruccion& memoria = ctx.Memoria ? *ctx.Memoria : propia;
+  ctx.Memoria = &memoria;
+  memoria.Candidatos = &candidatos;
   ctx.Solicitudes.UsarMemoria(&img.Documentos[0].datos, largo);
   ctx.Ordenes.UsarMemoria(&img.Documentos[1].datos, largo);
   ctx.Ingresos.UsarMemoria(&img.Documentos[2].datos, largo);
@@ -326,8 +343,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   CacheSaldos saldosInsumos, saldosDetalle;
   saldosInsumos.registros.resize(size_t(ctx.Insumos.NumRegistros()));
   saldosDetalle.registros.resize(size_t(detalle.NumRegistros()));
-  ctx.SaldosInsumos = &saldosInsumos;
-  ctx.SaldosDetalle = &saldosDetalle;
+  memoria.SaldosInsumos = &saldosInsumos;
+  memoria.SaldosDetalle = &saldosDetalle;
 
   if (avance) VentanaAvance().Titulo(QStringLiteral("Imputación de Documentos"));
   int64_t siguiente[6];
@@ -338,9 +355,9 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     cuenta[k] = Registros(img.Documentos[size_t(k)].datos, largo);
     total += cuenta[k];
   }
-  const int posFecha = InicioCamposDocumento(RegDocumento::Fecha);
-  const int largoFecha = LargoCamposDocumento(RegDocumento::Fecha);
-  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
+  const int posFecha = kDoc.Inicio(RegDocumento::Fecha);
+  const int largoFecha = kDoc.LargoCampo(RegDocumento::Fecha);
+  const int anulado = kDoc.Inicio(RegDocumento::Anulado);
   auto fechaDe = [&](int k) -> std::string_view {
     if (siguiente[k] > cuenta[k]) return "99999999";
     const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
@@ -376,21 +393,21 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (avance) avance(datosAvance, hechos, total);
   }
   ctx.Detalle = nullptr;
-  ctx.Candidatos = nullptr;
-  ctx.SaldosInsumos = nullptr;
-  ctx.SaldosDetalle = nullptr;
+  memoria.Candidatos = nullptr;
+  memoria.SaldosInsumos = nullptr;
+  memoria.SaldosDetalle = nullptr;
+  if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
   VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
   VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
-  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  constexpr const DisenoRegistro& dd = kDoc;
   double suma = 0;
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    if (RecortarEspacios(LeerCampo(reg, {b, 9})).empty()) continue;
-    suma += RedondearImputacion(LeerNumeroCampo(reg, {b + 10, 10}) * LeerNumeroCampo(reg, {b + 20, 12}), dec);
-  }
+  RenglonesImputables renglones;
+  const int cuantos = LeerRenglonesImputables(reg, renglones);
+  for (int x = 0; x < cuantos; ++x)
+    suma += RedondearImputacion(renglones[size_t(x)].cantidad * renglones[size_t(x)].valorUnitario, dec);
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Subtotal), suma, dec);
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), suma, dec);
   FijarCampo(reg, dd.Campo(RegDocumento::Descuento), "");

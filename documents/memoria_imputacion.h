@@ -1,0 +1,169 @@
+// Internal to the posting engine (documents/ and contracts/ sources only): the lookup
+// tables and caches a posting run keeps beside its record tables. A save on the files
+// uses none but the imputation detail's keys; the rebuild, which posts every document
+// and payment of the store in memory, keeps all of them (MemoriaReconstruccion).
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "documents/contexto_imputacion.h"
+
+namespace velmara {
+
+// A code as a fixed key of 9 bytes, blank-padded (longer texts cut): hash maps keyed by
+// it look codes up without building a string per lookup.
+struct Codigo9 {
+  std::array<char, 9> b;
+  Codigo9() { b.fill(' '); }
+  explicit Codigo9(std::string_view codigo);
+  bool operator==(const Codigo9&) const = default;
+};
+struct HashCodigo9 {
+  size_t operator()(const Codigo9& c) const noexcept;
+};
+
+// A hash table in one array (open addressing, linear probing) for the lookups posting
+// makes on every line: a lookup mostly reads one slot, an insertion allocates nothing.
+template <class Clave, class Valor, class Hash>
+class TablaPlana {
+ public:
+  // The value of the key; null when absent.
+  const Valor* Buscar(const Clave& clave) const {
+    if (ranuras_.empty()) return nullptr;
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      const Ranura& r = ranuras_[i];
+      if (!r.usada) return nullptr;
+      if (r.clave == clave) return &r.valor;
+    }
+  }
+  // Adds the key with the value, unless the key is there already (which keeps its own).
+  void Poner(const Clave& clave, const Valor& valor) {
+    if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      Ranura& r = ranuras_[i];
+      if (!r.usada) {
+        r = Ranura{clave, valor, true};
+        ++usadas_;
+        return;
+      }
+      if (r.clave == clave) return;
+    }
+  }
+  void Vaciar() {
+    ranuras_.clear();
+    usadas_ = 0;
+  }
+
+ private:
+  struct Ranura {
+    Clave clave{};
+    Valor valor{};
+    bool usada = false;
+  };
+  void Crecer() {
+    std::vector<Ranura> viejas;
+    viejas.swap(ranuras_);
+    ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
+    const size_t mascara = ranuras_.size() - 1;
+    for (const Ranura& r : viejas) {
+      if (!r.usada) continue;
+      size_t i = Hash{}(r.clave) & mascara;
+      while (ranuras_[i].usada) i = (i + 1) & mascara;
+      ranuras_[i] = r;
+    }
+  }
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  size_t usadas_ = 0;
+};
+
+// Code lookups of the rebuild, whose indexes stay as they are from start to end: each
+// answer IndiceBuscarCodigo gave is remembered by index, kind of lookup and code.
+// One flat table (open addressing): a lookup reads one slot, mostly.
+class MemoriaCodigos {
+ public:
+  NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto);
+
+ private:
+  struct Ranura {
+    const IndiceCodigos* indice = nullptr;  // null: free slot
+    Codigo9 codigo;
+    bool exacto = false;
+    NumeroRegistro registro = 0;
+  };
+  static size_t Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto);
+  void Crecer();
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  size_t usadas_ = 0;
+};
+
+// For the costing walk in memory: per insumo code, the lines of the entry ("E") or
+// income ("I") records that take part in the walk and hold that code, in file order,
+// each with its quantity and unit cost worked out once (they do not change while the
+// rebuild replays the documents).
+struct CandidatoCosteo {
+  int32_t registro;
+  int32_t renglon;
+  double cantidad;  // a
+  double unitario;  // u: the line's value after discount and tax, over a (0 when a <= 0)
+};
+struct CandidatosCosteo {
+  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Entradas;
+  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Ingresos;
+};
+
+// Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the
+// numbers their texts would hold, and written into the texts once, at the end
+// (VolcarSaldos in imputacion.h). Entry n - 1 is record n.
+struct CacheSaldos {
+  struct Entrada {
+    std::array<double, 10> v{};  // 11..17 and 19..21, in that order
+    std::string fecha;           // 18 Fecha del Precio
+    char estado = 0;             // 0 not read yet, 1 read, 2 changed
+  };
+  std::vector<Entrada> registros;
+};
+
+// Imputation detail: key (insumo + centre) to record number.
+struct ClaveImputacion {
+  Codigo9 insumo, centro;
+  bool operator==(const ClaveImputacion&) const = default;
+};
+struct HashClaveImputacion {
+  size_t operator()(const ClaveImputacion& c) const noexcept {
+    return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
+  }
+};
+struct ClavesImputacion {
+  TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> tabla;
+};
+
+// What the rebuild keeps for the whole run. Candidatos and the balance caches are set
+// while the documents are replayed, null otherwise.
+struct MemoriaReconstruccion {
+  MemoriaCodigos Codigos;  // the indexes stay as they are until the end
+  const CandidatosCosteo* Candidatos = nullptr;
+  CacheSaldos* SaldosInsumos = nullptr;
+  CacheSaldos* SaldosDetalle = nullptr;
+};
+
+inline const CandidatosCosteo* CandidatosDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->Candidatos : nullptr;
+}
+inline CacheSaldos* SaldosInsumosDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->SaldosInsumos : nullptr;
+}
+inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->SaldosDetalle : nullptr;
+}
+
+// Writes the balances a cache holds into the records of the table (memory mode).
+void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
+
+}  // namespace velmara

@@ -1,0 +1,63 @@
+#include "documents/registros_documento.h"
+
+#include "documents/contexto_imputacion.h"
+#include "kernel/registros.h"
+
+namespace velmara {
+
+namespace {
+
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+
+std::string Recortado(std::string_view reg, CampoRegistro c) { return std::string(RecortarEspacios(LeerCampo(reg, c))); }
+
+}  // namespace
+
+std::string CampoDocumento(std::string_view reg, int k) {
+  if (k < 1 || k > kDoc.CamposEncabezado) return {};
+  return Recortado(reg, kDoc.Campo(k));
+}
+
+void FijarCampoDocumento(std::string& reg, int k, std::string_view valor) {
+  if (k < 1 || k > kDoc.CamposEncabezado) return;
+  FijarCampo(reg, kDoc.Campo(k), valor);
+}
+
+RenglonDocumento LeerRenglonDocumento(std::string_view reg, int i) {
+  RenglonDocumento r;
+  if (i < 1 || i > kDoc.Renglones) return r;
+  r.Insumo = Recortado(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonInsumo));
+  r.Cantidad = Recortado(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonCantidad));
+  r.ValorUnitario = Recortado(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonValorUnitario));
+  r.Cuarto = Recortado(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonDescuento));
+  r.Impuesto = Recortado(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto));
+  return r;
+}
+
+void FijarRenglonDocumento(std::string& reg, int i, const RenglonDocumento& r) {
+  if (i < 1 || i > kDoc.Renglones) return;
+  FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonInsumo), r.Insumo);
+  FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonCantidad), r.Cantidad);
+  FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonValorUnitario), r.ValorUnitario);
+  FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonDescuento), r.Cuarto);
+  FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto), r.Impuesto);
+}
+
+int LeerRenglonesImputables(std::string_view reg, RenglonesImputables& renglones) {
+  int n = 0;
+  for (int i = 1; i <= kDoc.Renglones; ++i) {
+    const std::string_view codigo = RecortarEspacios(LeerCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonInsumo)));
+    if (codigo.empty()) continue;
+    RenglonImputable& r = renglones[size_t(n++)];
+    r.renglon = i;
+    r.codigo = codigo;
+    r.cantidad = LeerNumeroCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonCantidad));
+    r.valorUnitario = LeerNumeroCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonValorUnitario));
+    r.cuarto = RecortarEspacios(LeerCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonDescuento)));
+    r.centro = RecortarEspacios(LeerCampo(reg, RegDocumento::CampoCentro(i)));
+    r.quinto = RecortarEspacios(LeerCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto)));
+  }
+  return n;
+}
+
+}  // namespace velmara
