@@ -68,10 +68,11 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
 
 namespace {
 
-void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
-  if (pago.size() != size_t(RegPago::Largo)) pago.resize(size_t(RegPago::Largo), ' ');
-  const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
-  const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+constexpr const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
+constexpr const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+
+// Posts the payment and returns its net total (what "Total Neto" receives).
+double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ctx) {
   const double s = reverso != 0 ? -1.0 : 1.0;
   const int dec = ctx.DecimalesDinero;
   auto dinero = [dec](double x) { return RedondearImputacion(x, dec); };
@@ -83,7 +84,6 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   for (int i = 1; i <= 8; ++i) indirectos += ConvertirEnNumero(valores[size_t(i)]);
   const double t = n + indirectos;
   const double factor = n > 0 ? 1 + indirectos / n : 1;
-  EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), dinero(t), dec);
 
   // Cost centres: each line's share of the total.
   static const IndiceCodigos kVacio;
@@ -91,11 +91,11 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   std::string cen;
   const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
   for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view centro = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
+    const std::string_view centro = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCentro)));
     if (centro.empty()) continue;
     const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
     if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
-    const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, 3)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, 4)));
+    const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonValorUnitario)));
     ctx.Centros.Leer(nc, &cen);
     EscribirNumeroCampo(cen, ve, dinero(LeerNumeroCampo(cen, ve) + s * a), dec);
     ctx.Centros.Escribir(nc, cen);
@@ -105,9 +105,9 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   const double retenido = dinero(-ConvertirEnNumero(valores[10]));
 
   const std::string_view codigoContrato = RecortarEspacios(LeerCampo(pago, dp.Campo(RegPago::Contrato)));
-  if (codigoContrato.empty()) return;
+  if (codigoContrato.empty()) return t;
   const NumeroRegistro nk = ctx.Buscar(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
-  if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
+  if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return t;
   // In memory the contract is edited where it lies; from a file it is read and written back.
   std::string copia;
   char* escribible = ctx.Contratos.DatosEscribibles(nk);
@@ -123,7 +123,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   std::array<std::string_view, RegContrato::Renglones> codigos;
   int nLineas = 0;
   for (int j = 1; j <= RegContrato::Renglones; ++j) {
-    const std::string_view c = RecortarEspacios(LeerCampo(kon, dk.CampoRenglon(j, 1)));
+    const std::string_view c = RecortarEspacios(LeerCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCentro)));
     if (c.empty()) continue;
     lineas[size_t(nLineas)] = j;
     codigos[size_t(nLineas)] = c;
@@ -131,13 +131,13 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   }
 
   for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view c = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
+    const std::string_view c = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCentro)));
     if (c.empty()) continue;
-    const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, 3));
+    const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad));
     for (int x = 0; x < nLineas; ++x) {
       const int j = lineas[size_t(x)];
       if (codigos[size_t(x)] != c) continue;
-      const CampoRegistro ej = dk.CampoRenglon(j, 5);
+      const CampoRegistro ej = dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada);
       EscribirNumeroEn(escribible, kon.size(), ej,
                        RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
                        kDecimalesEjecutado);
@@ -146,8 +146,8 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   bool cumplido = true;
   for (int x = 0; x < nLineas && cumplido; ++x) {
     const int j = lineas[size_t(x)];
-    const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 5)), kDecimalesEjecutado);
-    const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 3)), kDecimalesEjecutado);
+    const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada)), kDecimalesEjecutado);
+    const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidad)), kDecimalesEjecutado);
     if (ejecutada < contratada) cumplido = false;
   }
   const int posCumplido = dk.Inicio(RegContrato::Cumplido);
@@ -163,7 +163,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
 
   const std::string_view contratista = RecortarEspacios(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
   const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);
-  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return;
+  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return t;
   std::string pr;
   ctx.Proveedores.Leer(np, &pr);
   const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
@@ -171,13 +171,29 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   EscribirNumeroCampo(pr, va, dinero(nuevo), dec);
   FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
   ctx.Proveedores.Escribir(np, pr);
+  return t;
 }
 
 }  // namespace
 
 bool AplicarPagoContrato(std::string& pago, int reverso, int /*tipoPago*/, ContextoImputacion& ctx) {
   try {
-    AplicarInterno(pago, reverso, ctx);
+    if (pago.size() != size_t(RegPago::Largo)) pago.resize(size_t(RegPago::Largo), ' ');
+    const double t = AplicarInterno(pago, reverso, ctx);
+    EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
+    return true;
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputacion& ctx, std::string* totalNeto) {
+  try {
+    const double t = AplicarInterno(pago, 0, ctx);
+    const CampoRegistro campo = dp.Campo(RegPago::TotalNeto);
+    totalNeto->assign(size_t(campo.largo), ' ');
+    EscribirNumeroCampo(*totalNeto, {1, campo.largo}, RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;

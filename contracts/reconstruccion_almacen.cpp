@@ -96,15 +96,18 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, cons
   VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
   const int anulado = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
+  const CampoRegistro totalNeto = Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNeto);
   Avance av;
   av.prefijo = QStringLiteral("Imputando ") + nombre;
-  std::string reg;
+  std::string campo;
   for (int64_t n = 1; n <= total; ++n) {
-    reg.assign(a.datos, size_t(n - 1) * RegPago::Largo, RegPago::Largo);
+    // Each payment is read where it lies; only its "Total Neto" is written back.
+    const size_t desde = size_t(n - 1) * RegPago::Largo;
+    const std::string_view reg(a.datos.data() + desde, RegPago::Largo);
     // Every payment that is not annulled counts in the store's balances, whatever its date.
     if (reg[size_t(anulado - 1)] != 'X') {
-      if (!AplicarPagoContrato(reg, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
-      a.datos.replace(size_t(n - 1) * RegPago::Largo, RegPago::Largo, reg);
+      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo)) throw ErrorArchivoImputacion{ctx.Error};
+      a.datos.Reemplazar(desde + size_t(totalNeto.inicio - 1), campo);
     }
     av.Poner(n, total, true);
   }
@@ -156,10 +159,10 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       VentanaAvance().Cerrar();
 
       IndicesImputacion indices;
-      IndexarImagen(img->Insumos.datos, RegInsumo::Largo, &indices.Insumos);
-      IndexarImagen(img->Centros.datos, RegCentro::Largo, &indices.Centros);
-      IndexarImagen(img->Proveedores.datos, RegProveedor::Largo, &indices.Proveedores);
-      IndexarImagen(img->Contratos.datos, RegContrato::Largo, &indices.Contratos);
+      IndexarImagen(img->Insumos.datos.Vista(), RegInsumo::Largo, &indices.Insumos);
+      IndexarImagen(img->Centros.datos.Vista(), RegCentro::Largo, &indices.Centros);
+      IndexarImagen(img->Proveedores.datos.Vista(), RegProveedor::Largo, &indices.Proveedores);
+      IndexarImagen(img->Contratos.datos.Vista(), RegContrato::Largo, &indices.Contratos);
       ctx.Indices = &indices;
       ctx.Insumos.UsarMemoria(&img->Insumos.datos, RegInsumo::Largo);
       ctx.Centros.UsarMemoria(&img->Centros.datos, RegCentro::Largo);
@@ -206,7 +209,7 @@ bool ReconstruirAlmacen(int modo, int aviso) {
         int largo = 0;
         IndiceCodigos* indice = IndiceDeArchivo(salidas[i].destino, &largo);
         if (!indice || !salidas[i].datos) continue;
-        IndexarImagen(*salidas[i].datos, largo, indice);
+        IndexarImagen(salidas[i].datos->Vista(), largo, indice);
         indice->AnotarHuella(salidas[i].destino);
       }
     } catch (const ErrorArchivoImputacion& e) {

@@ -26,7 +26,7 @@ void TablaRegistros::Preparar(const QString& ruta, int largo) {
   largo_ = largo;
 }
 
-void TablaRegistros::UsarMemoria(std::string* datos, int largo) {
+void TablaRegistros::UsarMemoria(BytesArchivo* datos, int largo) {
   Cerrar();
   memoria_ = datos;
   largo_ = largo;
@@ -77,10 +77,10 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
     if (n < 1 || n > total + 1)
       throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
     if (n == total + 1) {
-      memoria_->resize(size_t(total) * size_t(largo_));  // a partial tail gives way
-      memoria_->append(reg);
+      memoria_->Recortar(size_t(total) * size_t(largo_));  // a partial tail gives way
+      memoria_->Agregar(reg);
     } else {
-      memoria_->replace(size_t(n - 1) * size_t(largo_), size_t(largo_), reg);
+      memoria_->Reemplazar(size_t(n - 1) * size_t(largo_), reg);
     }
     return;
   }
@@ -91,6 +91,11 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
 const char* TablaRegistros::Datos(int64_t n) const {
   if (!memoria_ || n < 1 || largo_ <= 0 || n > int64_t(memoria_->size()) / largo_) return nullptr;
   return memoria_->data() + size_t(n - 1) * size_t(largo_);
+}
+
+char* TablaRegistros::DatosEscribibles(int64_t n) {
+  if (!Datos(n)) return nullptr;
+  return memoria_->Escribible() + size_t(n - 1) * size_t(largo_);
 }
 
 // ---- Indexes and context ----

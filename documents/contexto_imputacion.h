@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "documents/bytes_archivo.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/registros.h"
@@ -33,7 +34,7 @@ struct ErrorArchivoImputacion {
 class TablaRegistros {
  public:
   void Preparar(const QString& ruta, int largo);
-  void UsarMemoria(std::string* datos, int largo);
+  void UsarMemoria(BytesArchivo* datos, int largo);
   void Cerrar();
 
   bool EnMemoria() const { return memoria_ != nullptr; }
@@ -45,13 +46,13 @@ class TablaRegistros {
   // Memory mode: the bytes of record n (1..NumRegistros()); nullptr in file mode.
   const char* Datos(int64_t n) const;
   // The same, to be edited where they lie.
-  char* DatosEscribibles(int64_t n) { return const_cast<char*>(Datos(n)); }
+  char* DatosEscribibles(int64_t n);
 
  private:
   bool AbrirSiExiste(bool crear);
 
   ArchivoRegistros archivo_;
-  std::string* memoria_ = nullptr;
+  BytesArchivo* memoria_ = nullptr;
   QString ruta_;
   int largo_ = 0;
   bool intentado_ = false;

@@ -203,6 +203,7 @@ void CubrirAsociado(const std::string& reg, const RenglonesImputables& renglones
   if (nb <= 0 || nb > tabla->NumRegistros()) return;
   std::string base;
   tabla->Leer(nb, &base);
+  if (ctx.Memoria) ctx.Memoria->AntesDeCubrir(tabla, nb, base);
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
   // The base's lines read once: their quantities and what is covered of them, kept as
   // numbers and written back once, at the end.

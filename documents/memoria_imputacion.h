@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/contexto_imputacion.h"
+#include "documents/registros_documento.h"
 
 namespace velmara {
 
@@ -151,6 +152,23 @@ struct MemoriaReconstruccion {
   const CandidatosCosteo* Candidatos = nullptr;
   CacheSaldos* SaldosInsumos = nullptr;
   CacheSaldos* SaldosDetalle = nullptr;
+
+  // Requisitions, orders and goods entries start the replay with no coverage and no
+  // "Cumplido". Rather than clearing every record first (and then writing most of them
+  // back as they were), a record is cleared when a derived document first covers it
+  // (AntesDeCubrir), and the records never covered are cleared at the end.
+  struct CoberturaPendiente {
+    const TablaRegistros* tabla = nullptr;
+    std::vector<char> pendiente;  // entry n - 1: record n not cleared yet
+  };
+  std::array<CoberturaPendiente, 3> Coberturas;
+  void AntesDeCubrir(const TablaRegistros* tabla, int64_t n, std::string& base) {
+    for (CoberturaPendiente& c : Coberturas) {
+      if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;
+      BlanquearCobertura(base);
+      c.pendiente[size_t(n - 1)] = 0;
+    }
+  }
 };
 
 inline const CandidatosCosteo* CandidatosDe(const ContextoImputacion& ctx) {

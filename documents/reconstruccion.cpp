@@ -34,47 +34,13 @@ void ReiniciarControlReconstruccion() { ControlPruebasReconstruccion() = Control
 
 namespace {
 
-// Room for a large image in huge pages where the system gives them on request: a
-// store's files fill hundreds of megabytes, and 4 KB pages make that many faults.
-void PedirPaginasGrandes(std::string* datos, size_t bytes) {
-  constexpr size_t kPagina = size_t(2) << 20;
-  if (bytes < 4 * kPagina) return;
-  datos->clear();
-  datos->shrink_to_fit();
-  datos->reserve(bytes);
-  const uintptr_t inicio = (reinterpret_cast<uintptr_t>(datos->data()) + kPagina - 1) & ~(kPagina - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(datos->data()) + bytes) & ~(kPagina - 1);
-  if (fin > inicio) ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
-}
-
-// The whole file into *datos with one read per chunk and no intermediate copy.
-bool LeerImagen(const QString& ruta, std::string* datos) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok) {
-    PedirPaginasGrandes(datos, size_t(st.st_size));
-    datos->resize(size_t(st.st_size));
-    size_t hecho = 0;
-    while (ok && hecho < datos->size()) {
-      const ssize_t r = ::read(fd, datos->data() + hecho, datos->size() - hecho);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) ok = false;
-      else hecho += size_t(r);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
 bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, QString* error) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
-  a.datos.clear();
+  a.datos.Vaciar();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
-  if (!LeerImagen(a.ruta, &a.datos)) {
+  if (!a.datos.Cargar(a.ruta)) {
     *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(a.ruta);
     return false;
   }
@@ -120,19 +86,26 @@ void Blanquear(std::string& reg, int desde, int hasta) {
 
 void Blanquear(std::string& reg, CampoRegistro c) { Blanquear(reg, c.inicio, c.inicio + c.largo - 1); }
 
-int64_t Registros(const std::string& datos, int largo) { return largo > 0 ? int64_t(datos.size()) / largo : 0; }
+int64_t Registros(std::string_view datos, int largo) { return largo > 0 ? int64_t(datos.size()) / largo : 0; }
+int64_t Registros(const BytesArchivo& datos, int largo) { return Registros(datos.Vista(), largo); }
 
-std::string LeerReg(const std::string& datos, int largo, int64_t n) {
-  return datos.substr(size_t(n - 1) * size_t(largo), size_t(largo));
+std::string LeerReg(const BytesArchivo& datos, int largo, int64_t n) {
+  return std::string(datos.Vista().substr(size_t(n - 1) * size_t(largo), size_t(largo)));
 }
 
-void GrabarReg(std::string& datos, int largo, int64_t n, const std::string& reg) {
-  datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+// Writes a record back: only the bytes that differ are written.
+void GrabarReg(BytesArchivo& datos, int largo, int64_t n, const std::string& reg) {
+  datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+}
+
+// Blanks a field of record n where it is not blank already.
+void BlanquearCampo(BytesArchivo& datos, int largo, int64_t n, CampoRegistro c) {
+  datos.Blanquear(size_t(n - 1) * size_t(largo) + size_t(c.inicio - 1), size_t(c.largo));
 }
 
 }  // namespace
 
-void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice) {
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice) {
   *indice = IndiceCodigos{};
   const int64_t total = Registros(datos, largo);
   // Grow once, back to front, then fill in order.
@@ -173,25 +146,21 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       GrabarReg(a.datos, a.largo, n, r);
     }
     // The detail starts as a copy of the reset insumos.
-    img.Detalle.datos = a.datos;
+    img.Detalle.datos.CopiarDe(a.datos);
     img.Detalle.existe = a.existe;
-    img.Imputaciones.datos.clear();
+    img.Imputaciones.datos.Vaciar();
   }
 
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   {
     ArchivoImagen& a = img.Centros;
     const int64_t total = Registros(a.datos, a.largo);
-    for (int64_t n = 1; n <= total; ++n) {
-      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
-      for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)}) {
-        const CampoRegistro c = dc.Campo(f);
-        std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
-      }
-    }
+    for (int64_t n = 1; n <= total; ++n)
+      for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)})
+        BlanquearCampo(a.datos, a.largo, n, dc.Campo(f));
   }
   IndiceCodigos indiceCentros;
-  IndexarImagen(img.Centros.datos, img.Centros.largo, &indiceCentros);
+  IndexarImagen(img.Centros.datos.Vista(), img.Centros.largo, &indiceCentros);
 
   const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
   {
@@ -205,13 +174,13 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       Blanquear(k, dk.Campo(RegContrato::ValorEjecutado));
       Blanquear(k, dk.Campo(RegContrato::Cumplido));
       for (int j = 1; j <= RegContrato::Renglones; ++j) {
-        const std::string_view centro = RecortarEspacios(LeerCampo(k, dk.CampoRenglon(j, 1)));
+        const std::string_view centro = RecortarEspacios(LeerCampo(k, dk.CampoRenglon(j, RegContrato::RenglonCentro)));
         if (centro.empty()) continue;
-        Blanquear(k, dk.CampoRenglon(j, 5));
+        Blanquear(k, dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada));
         const NumeroRegistro nc = IndiceBuscarCodigo(indiceCentros, centro, -1);
         if (nc <= 0 || nc > Registros(img.Centros.datos, img.Centros.largo)) continue;
-        const double cantidad = LeerNumeroCampo(k, dk.CampoRenglon(j, 3));
-        const double valor = RedondearImputacion(cantidad * LeerNumeroCampo(k, dk.CampoRenglon(j, 4)), dec);
+        const double cantidad = LeerNumeroCampo(k, dk.CampoRenglon(j, RegContrato::RenglonCantidad));
+        const double valor = RedondearImputacion(cantidad * LeerNumeroCampo(k, dk.CampoRenglon(j, RegContrato::RenglonValorUnitario)), dec);
         cen = LeerReg(img.Centros.datos, img.Centros.largo, nc);
         FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
         const CampoRegistro c11 = dc.Campo(RegCentro::ValorContratado);
@@ -229,17 +198,15 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
     ArchivoImagen& a = img.Proveedores;
     const int64_t total = Registros(a.datos, a.largo);
     for (int64_t n = 1; n <= total; ++n) {
-      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
-      const CampoRegistro c = dp.Campo(RegProveedor::ValorAcumulado);
-      std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
-      p[RegProveedor::PosMarcaMovimiento - 1] = ' ';
+      BlanquearCampo(a.datos, a.largo, n, dp.Campo(RegProveedor::ValorAcumulado));
+      BlanquearCampo(a.datos, a.largo, n, {RegProveedor::PosMarcaMovimiento, 1});
     }
   }
 }
 
 // ---- Sorting and replay ----
 
-void OrdenarPorFechaImagen(std::string& datos, int largo) {
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo) {
   // Documents and payments keep their date in the same place.
   constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
   static_assert(kFecha.inicio == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).inicio &&
@@ -264,33 +231,30 @@ void OrdenarPorFechaImagen(std::string& datos, int largo) {
   auto menor = [](const Clave& a, const Clave& b) { return a.k < b.k; };
   // A file already in order and without blank records stays as it is, uncopied.
   if (int64_t(claves.size()) == total && std::is_sorted(claves.begin(), claves.end(), menor)) {
-    datos.resize(size_t(total) * size_t(largo));
+    datos.Recortar(size_t(total) * size_t(largo));
     return;
   }
   std::stable_sort(claves.begin(), claves.end(), menor);
   std::string nuevo;
   nuevo.reserve(claves.size() * size_t(largo));
-  for (const Clave& c : claves) nuevo.append(datos, size_t(c.n - 1) * size_t(largo), size_t(largo));
-  datos.swap(nuevo);
+  for (const Clave& c : claves) nuevo.append(datos.data() + size_t(c.n - 1) * size_t(largo), size_t(largo));
+  datos.Asignar(std::move(nuevo));
 }
 
 namespace {
 
-void LimpiarCobertura(std::string& datos) {
+// Clears the coverage and "Cumplido" of the records no derived document covered.
+void LimpiarCoberturaPendiente(BytesArchivo& datos, const std::vector<char>& pendiente) {
   const int largo = RegDocumento::Largo;
-  const int64_t total = Registros(datos, largo);
-  const int cumplido = kDoc.Inicio(RegDocumento::Cumplido);
-  for (int64_t n = 1; n <= total; ++n) {
-    char* p = datos.data() + size_t(n - 1) * size_t(largo);
-    p[cumplido - 1] = ' ';
-    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-      const CampoRegistro c = RegDocumento::CampoCubierta(i);
-      std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
-    }
+  for (size_t i = 0; i < pendiente.size(); ++i) {
+    if (!pendiente[i]) continue;
+    const int64_t n = int64_t(i) + 1;
+    BlanquearCampo(datos, largo, n, {kDoc.Inicio(RegDocumento::Cumplido), 1});
+    for (int r = 1; r <= RegDocumento::Renglones; ++r) BlanquearCampo(datos, largo, n, RegDocumento::CampoCubierta(r));
   }
 }
 
-void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
+void ListarCandidatos(const BytesArchivo& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
   const int anulado = kDoc.Inicio(RegDocumento::Anulado);
@@ -322,8 +286,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     ArchivoImagen& a = img.Documentos[size_t(k)];
     if (avance) VentanaAvance().Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
     OrdenarPorFechaImagen(a.datos, largo);
-    if (indicesDoc[k]) IndexarImagen(a.datos, largo, indicesDoc[k]);
-    if (k == 0 || k == 1 || k == 3) LimpiarCobertura(a.datos);
+    if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
   }
   CandidatosCosteo candidatos;
   ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
@@ -336,6 +299,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   ctx.Ordenes.UsarMemoria(&img.Documentos[1].datos, largo);
   ctx.Ingresos.UsarMemoria(&img.Documentos[2].datos, largo);
   ctx.Entradas.UsarMemoria(&img.Documentos[3].datos, largo);
+  // Coverage of requisitions, orders and goods entries is rebuilt from nothing.
+  const int conCobertura[3] = {0, 1, 3};
+  const TablaRegistros* tablasCobertura[3] = {&ctx.Solicitudes, &ctx.Ordenes, &ctx.Entradas};
+  for (int c = 0; c < 3; ++c) {
+    memoria.Coberturas[size_t(c)].tabla = tablasCobertura[c];
+    memoria.Coberturas[size_t(c)].pendiente.assign(size_t(Registros(img.Documentos[size_t(conCobertura[c])].datos, largo)), 1);
+  }
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
@@ -377,20 +347,24 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       }
     }
     if (elegido < 0) break;
-    std::string& datos = img.Documentos[size_t(elegido)].datos;
+    BytesArchivo& datos = img.Documentos[size_t(elegido)].datos;
     const int64_t n = siguiente[elegido];
-    reg.assign(datos, size_t(n - 1) * size_t(largo), size_t(largo));
+    reg.assign(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
     if (LeerByte(reg, anulado) != 'X') {
       const std::string fecha(menor);
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
       ImputarDocumento(reg, ModoAplicar, elegido + 1, ctx);
       if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
       if (elegido + 1 == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
-      datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+      datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
     }
     ++siguiente[elegido];
     ++hechos;
     if (avance) avance(datosAvance, hechos, total);
+  }
+  for (int c = 0; c < 3; ++c) {
+    LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[c])].datos, memoria.Coberturas[size_t(c)].pendiente);
+    memoria.Coberturas[size_t(c)] = {};
   }
   ctx.Detalle = nullptr;
   memoria.Candidatos = nullptr;
@@ -424,7 +398,7 @@ namespace {
 // Writes the bytes to a new uniquely named file beside the target and leaves it open in
 // *fd, so that every new file is written before any is flushed (the disk then works on
 // the first while the next is written).
-bool EscribirTemporal(const QString& destino, const std::string& datos, QString* temporal, int* descriptor) {
+bool EscribirTemporal(const QString& destino, std::string_view datos, QString* temporal, int* descriptor) {
   ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
@@ -464,7 +438,7 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
 }
 
 // True when the file already holds exactly these bytes (then it is left alone).
-bool MismoContenido(const QString& ruta, const std::string& datos) {
+bool MismoContenido(const QString& ruta, std::string_view datos) {
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -523,11 +497,12 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     const SalidaReconstruccion& s = salidas[i];
     Paso p;
     p.destino = s.destino;
-    if (s.datos && !s.siempre && MismoContenido(s.destino, *s.datos)) continue;
+    // A file the rebuild loaded and left byte for byte as it was needs no comparison.
+    if (s.datos && !s.siempre && (s.datos->SinCambios() || MismoContenido(s.destino, s.datos->Vista()))) continue;
     if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     if (s.datos) {
       int fd = -1;
-      if (!EscribirTemporal(s.destino, *s.datos, &p.temporal, &fd)) {
+      if (!EscribirTemporal(s.destino, s.datos->Vista(), &p.temporal, &fd)) {
         deshacer();
         if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(s.destino);
         return false;

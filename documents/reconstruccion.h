@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/bytes_archivo.h"
 #include "documents/contexto_imputacion.h"
 
 namespace velmara {
@@ -21,7 +22,7 @@ namespace velmara {
 // One store file held in memory while the rebuild runs.
 struct ArchivoImagen {
   QString ruta;        // the store file (as found on disk, or as it will be created)
-  std::string datos;   // its bytes
+  BytesArchivo datos;  // its bytes
   bool existe = false; // it was there when the rebuild read it (or will be written)
   int largo = 0;       // record length
 };
@@ -56,9 +57,9 @@ using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, doub
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
 // Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
 // ignored, equal keys in file order; records of blanks and a partial tail leave it.
-void OrdenarPorFechaImagen(std::string& datos, int largo);
-// Fills the index with the codes (1 / 9) of the image, record n in slot n.
-void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice);
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);
+// Fills the index with the codes (field 1) of the image, record n in slot n.
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice);
 // Sorts the six document files, clears the coverage and "Cumplido" of requisitions,
 // orders and goods entries, and replays every document that is not annulled in date
 // order (equal dates in kind order) through the context, whose document tables and
@@ -78,7 +79,7 @@ void RecalcularTotalesSalida(std::string& registro, int decimales);
 // work files removes the inventory and movement copies, which must then be written).
 struct SalidaReconstruccion {
   QString destino;
-  const std::string* datos = nullptr;
+  const BytesArchivo* datos = nullptr;
   bool siempre = false;
 };
 // Writes every output beside its target, then replaces the targets (see above). Before

@@ -43,6 +43,11 @@ void FijarRenglonDocumento(std::string& reg, int i, const RenglonDocumento& r) {
   FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto), r.Impuesto);
 }
 
+void BlanquearCobertura(std::string& reg) {
+  FijarByte(reg, kDoc.Inicio(RegDocumento::Cumplido), ' ');
+  for (int i = 1; i <= kDoc.Renglones; ++i) FijarCampo(reg, RegDocumento::CampoCubierta(i), "");
+}
+
 int LeerRenglonesImputables(std::string_view reg, RenglonesImputables& renglones) {
   int n = 0;
   for (int i = 1; i <= kDoc.Renglones; ++i) {

@@ -31,6 +31,9 @@ void FijarCampoDocumento(std::string& reg, int k, std::string_view valor);
 RenglonDocumento LeerRenglonDocumento(std::string_view reg, int i);
 void FijarRenglonDocumento(std::string& reg, int i, const RenglonDocumento& renglon);
 
+// Clears what derived documents covered: every line's covered quantity and "Cumplido".
+void BlanquearCobertura(std::string& reg);
+
 // Field f (1..5) of line i.
 constexpr CampoRegistro CampoRenglonDocumento(int i, int f) { return Diseno(TipoRegistro::Documento).CampoRenglon(i, f); }
 
