@@ -187,7 +187,7 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 }
 
 // Covers (or gives back) the lines of the document this one derives from.
-void CubrirAsociado(const std::string& reg, const RenglonesImputables& renglones, int nRenglones, int tipo, double s,
+void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, int nRenglones, int tipo, double s,
                     ContextoImputacion& ctx) {
   const std::string_view asociado = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
@@ -255,8 +255,10 @@ void CubrirAsociado(const std::string& reg, const RenglonesImputables& renglones
   tabla->Escribir(nb, base);
 }
 
-bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ctx) {
-  if (reg.size() != size_t(RegDocumento::Largo)) reg.resize(size_t(RegDocumento::Largo), ' ');
+// Posts the document `reg` (a whole record). What posting writes into the document (the
+// exits' unit costs and total) goes to *salida, a copy of reg that may be null for the
+// kinds that write nothing back (requisitions, orders, incomes, goods entries).
+bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx) {
   constexpr const DisenoRegistro& dd = kDoc;
   constexpr const DisenoRegistro& di = kIns;
   if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
@@ -310,7 +312,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
       m.c = CostearLineaSalida(r, q, ctx);
-      EscribirNumeroCampo(reg, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
+      EscribirNumeroCampo(*salida, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
       resultado = true;
     }
     const double valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
@@ -390,7 +392,7 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * m.c, dec);
   }
 
-  if (tipo == DocSalidas) EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), totalSalida, dec);
+  if (tipo == DocSalidas) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
 
   CubrirAsociado(reg, renglones, nRenglones, tipo, s, ctx);
 
@@ -428,7 +430,20 @@ void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
 
 bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputacion& ctx) {
   try {
-    return ImputarInterno(registro, modo, tipo, ctx);
+    if (registro.size() != size_t(RegDocumento::Largo)) registro.resize(size_t(RegDocumento::Largo), ' ');
+    // The lines are read from a copy, as the exits' costs are written into the record.
+    const std::string leido = (tipo == DocSalidas || tipo == DocTraslados) ? registro : std::string();
+    return ImputarInterno(leido.empty() ? std::string_view(registro) : std::string_view(leido), &registro, modo, tipo, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx) {
+  if (tipo == DocSalidas || tipo == DocTraslados || registro.size() != size_t(RegDocumento::Largo)) return false;
+  try {
+    return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx);
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;

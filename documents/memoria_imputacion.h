@@ -181,6 +181,10 @@ inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
   return ctx.Memoria ? ctx.Memoria->SaldosDetalle : nullptr;
 }
 
+// Applies a requisition, order, income or goods entry read where it lies (the rebuild's
+// image): those kinds write nothing into the document itself. False for other kinds.
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx);
+
 // Writes the balances a cache holds into the records of the table (memory mode).
 void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
 

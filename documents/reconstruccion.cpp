@@ -349,14 +349,22 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (elegido < 0) break;
     BytesArchivo& datos = img.Documentos[size_t(elegido)].datos;
     const int64_t n = siguiente[elegido];
-    reg.assign(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
-    if (LeerByte(reg, anulado) != 'X') {
+    const std::string_view enImagen(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
+    if (LeerByte(enImagen, anulado) != 'X') {
       const std::string fecha(menor);
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      ImputarDocumento(reg, ModoAplicar, elegido + 1, ctx);
-      if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
-      if (elegido + 1 == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
-      datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+      const int tipo = elegido + 1;
+      if (tipo == DocSalidas || tipo == DocTraslados) {
+        // Exits and transfers receive their costs: posted on a copy, written back once.
+        reg.assign(enImagen);
+        ImputarDocumento(reg, ModoAplicar, tipo, ctx);
+        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+        if (tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+        datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+      } else {
+        ImputarDocumentoEnImagen(enImagen, tipo, ctx);
+        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+      }
     }
     ++siguiente[elegido];
     ++hechos;
