@@ -117,38 +117,27 @@ size_t HashCodigo9::operator()(const Codigo9& c) const noexcept {
   return size_t(h);
 }
 
-size_t MemoriaCodigos::Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto) {
-  return HashCodigo9{}(codigo) ^ ((reinterpret_cast<uintptr_t>(indice) >> 4) * 0x9E3779B97F4A7C15ull) ^ size_t(exacto);
-}
-
-void MemoriaCodigos::Crecer() {
-  std::vector<Ranura> viejas;
-  viejas.swap(ranuras_);
-  ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
-  const size_t mascara = ranuras_.size() - 1;
-  for (const Ranura& r : viejas) {
-    if (!r.indice) continue;
-    size_t i = Hash(r.indice, r.codigo, r.exacto) & mascara;
-    while (ranuras_[i].indice) i = (i + 1) & mascara;
-    ranuras_[i] = r;
-  }
-}
-
 NumeroRegistro MemoriaCodigos::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
   if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
-  const Codigo9 clave(codigo);
   const bool exacta = exacto == -1;
-  if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
-  const size_t mascara = ranuras_.size() - 1;
-  for (size_t i = Hash(&indice, clave, exacta) & mascara;; i = (i + 1) & mascara) {
-    Ranura& r = ranuras_[i];
-    if (!r.indice) {
-      r = Ranura{&indice, clave, exacta, IndiceBuscarCodigo(indice, codigo, exacto)};
-      ++usadas_;
-      return r.registro;
+  Tabla* t = ultima_;
+  if (!t || t->indice != &indice || t->exacta != exacta) {
+    t = nullptr;
+    for (Tabla& x : tablas_)
+      if (x.indice == &indice && x.exacta == exacta) t = &x;
+    if (!t) {
+      tablas_.reserve(16);
+      if (tablas_.size() == tablas_.capacity()) return IndiceBuscarCodigo(indice, codigo, exacto);
+      tablas_.push_back(Tabla{&indice, exacta, {}});
+      t = &tablas_.back();
     }
-    if (r.indice == &indice && r.exacto == exacta && r.codigo == clave) return r.registro;
+    ultima_ = t;
   }
+  const Codigo9 clave(codigo);
+  if (const NumeroRegistro* r = t->respuestas.Buscar(clave)) return *r;
+  const NumeroRegistro r = IndiceBuscarCodigo(indice, codigo, exacto);
+  t->respuestas.Poner(clave, r);
+  return r;
 }
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {

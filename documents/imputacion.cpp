@@ -28,7 +28,7 @@ constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, kIns.LargoCampo(
 struct Saldos {
   double solicitudes, ordenes, entradas, salidas, saldo, precioBruto, precioNeto, valorEntradas, valorSalidas,
       valorSaldo;
-  std::string fechaPrecio;
+  FechaCorta fechaPrecio;
 };
 
 Saldos LeerSaldos(std::string_view r) {
@@ -44,7 +44,7 @@ Saldos LeerSaldos(std::string_view r) {
   s.valorEntradas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas));
   s.valorSalidas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas));
   s.valorSaldo = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo));
-  s.fechaPrecio = std::string(RecortarEspacios(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
+  s.fechaPrecio.Asignar(RecortarEspacios(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
   return s;
 }
 
@@ -57,7 +57,7 @@ void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Saldo), s.saldo, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioBruto), s.precioBruto, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioNeto), s.precioNeto, dec);
-  FijarCampo(r, d.Campo(RegInsumo::FechaPrecio), s.fechaPrecio);
+  FijarCampo(r, d.Campo(RegInsumo::FechaPrecio), s.fechaPrecio.Vista());
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas), s.valorEntradas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas), s.valorSalidas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo), s.valorSaldo, dec);
@@ -136,7 +136,8 @@ void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
     if (guardados && v[i] == e.v[size_t(i)] && CabeEntero(e.v[size_t(i)], decimales, ancho)) continue;
     e.v[size_t(i)] = ValorGuardado(v[i], decimales, ancho);
   }
-  e.fecha = s.fechaPrecio.substr(0, size_t(d.LargoCampo(RegInsumo::FechaPrecio)));
+  static_assert(d.LargoCampo(RegInsumo::FechaPrecio) == sizeof(FechaCorta::b));
+  e.fecha = s.fechaPrecio;
   e.estado = 2;
 }
 
@@ -163,10 +164,10 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
       x.valorEntradas += m.s * m.l;
       x.valorSaldo += m.s * m.l;
       // A later document sets the last price; an equal date or a reversal never does.
-      if (m.modo == ModoAplicar && std::string_view(m.fecha) > std::string_view(x.fechaPrecio)) {
+      if (m.modo == ModoAplicar && m.fecha > x.fechaPrecio.Vista()) {
         x.precioBruto = m.p;
         x.precioNeto = m.n;
-        x.fechaPrecio = std::string(m.fecha);
+        x.fechaPrecio.Asignar(m.fecha);
       }
       break;
     case DocSalidas:

@@ -92,16 +92,15 @@ class MemoriaCodigos {
   NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto);
 
  private:
-  struct Ranura {
-    const IndiceCodigos* indice = nullptr;  // null: free slot
-    Codigo9 codigo;
-    bool exacto = false;
-    NumeroRegistro registro = 0;
+  // One table per index and kind of lookup (exact or not): few of them, each small
+  // enough to stay in the cache while the documents are replayed.
+  struct Tabla {
+    const IndiceCodigos* indice = nullptr;
+    bool exacta = false;
+    TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> respuestas;
   };
-  static size_t Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto);
-  void Crecer();
-  std::vector<Ranura> ranuras_;  // a power of two, at most half used
-  size_t usadas_ = 0;
+  std::vector<Tabla> tablas_;
+  Tabla* ultima_ = nullptr;
 };
 
 // For the costing walk in memory: per insumo code, the lines of the entry ("E") or
@@ -119,13 +118,27 @@ struct CandidatosCosteo {
   std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Ingresos;
 };
 
+// A date text of at most 10 bytes kept in place (no allocation, plain copies).
+struct FechaCorta {
+  std::array<char, 10> b{};
+  uint8_t n = 0;
+  FechaCorta() = default;
+  explicit FechaCorta(std::string_view t) { Asignar(t); }
+  void Asignar(std::string_view t) {
+    n = uint8_t(std::min(t.size(), b.size()));
+    std::copy_n(t.data(), n, b.data());
+  }
+  std::string_view Vista() const { return {b.data(), n}; }
+  bool operator==(const FechaCorta& o) const { return Vista() == o.Vista(); }
+};
+
 // Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the
 // numbers their texts would hold, and written into the texts once, at the end
-// (VolcarSaldos in imputacion.h). Entry n - 1 is record n.
+// (VolcarSaldos). Entry n - 1 is record n.
 struct CacheSaldos {
   struct Entrada {
     std::array<double, 10> v{};  // 11..17 and 19..21, in that order
-    std::string fecha;           // 18 Fecha del Precio
+    FechaCorta fecha;            // 18 Fecha del Precio
     char estado = 0;             // 0 not read yet, 1 read, 2 changed
   };
   std::vector<Entrada> registros;
