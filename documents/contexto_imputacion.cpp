@@ -330,6 +330,33 @@ void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, in
   std::memset(reg + desde + copia, ' ', ancho - copia);
 }
 
+double ValorEscrito(double x, int decimales, int ancho) {
+  // Mostly the rounded value fits with all its decimals, and reads back as it is.
+  static const double limites[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double v = RedondearImputacion(x, decimales);
+  const int enteros = ancho - 1 - (decimales > 0 ? decimales + 1 : 0);
+  if (enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros]) return v;
+  std::string r(size_t(std::max(ancho, 0)), ' ');
+  EscribirNumeroCampo(r, {1, ancho}, x, decimales);
+  return LeerNumeroCampo(r, {1, ancho});
+}
+
+void ImportesEnMemoria::Volcar() {
+  if (!tabla_) return;
+  const int64_t total = tabla_->NumRegistros();
+  std::string reg;
+  for (size_t i = 0; i < importes_.size() && int64_t(i) < total; ++i) {
+    const Importes& x = importes_[i];
+    if (!x.escritos) continue;
+    tabla_->Leer(int64_t(i) + 1, &reg);
+    for (int k = 0; k < 4; ++k)
+      if (x.escritos & (1u << k)) EscribirNumeroCampo(reg, campos_[size_t(k)], x.v[size_t(k)], decimales_[size_t(k)]);
+    tabla_->Escribir(int64_t(i) + 1, reg);
+  }
+  tabla_ = nullptr;
+  importes_.clear();
+}
+
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales) {
   std::string t = TextoQueCabe(x, decimales, campo.largo);
   if (int(t.size()) < campo.largo) t.insert(0, size_t(campo.largo) - t.size(), ' ');

@@ -139,6 +139,9 @@ double LeerNumeroCampo(std::string_view reg, CampoRegistro campo);
 // Writes x rounded to `decimales`, left-justified and blank-padded. A text too wide for
 // the field loses decimals, never digits of its whole part.
 void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales);
+// The value a field of that width holds once x is written into it with those decimals
+// (rounded, and cut as the writer cuts a text too wide), i.e. what reading it gives back.
+double ValorEscrito(double x, int decimales, int ancho);
 // The same on a record edited where it lies (largo bytes from reg).
 void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales);
 // The same right-aligned in the field.

@@ -215,6 +215,36 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
     }
     ctx.ClavesCargadas = true;
   }
+  const int dec = ctx.DecimalesDinero;
+  if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Imputados.Activos() : nullptr; e && tabla.EnMemoria()) {
+    // The rebuild keeps the amounts as numbers and writes them once, at the end.
+    int64_t n;
+    if (const int64_t* hallado = claves.Buscar(clave)) {
+      n = *hallado;
+    } else {
+      std::string nuevo = RegistroEnBlanco(RegImputacion::Largo);
+      FijarCampo(nuevo, cInsumo, insumo);
+      FijarCampo(nuevo, cCentro, centro);
+      nuevo[RegImputacion::PosFinLinea - 1] = '\n';
+      n = tabla.NumRegistros() + 1;
+      tabla.Escribir(n, nuevo);
+      claves.Poner(clave, n);
+      e->Agregado(n);
+    }
+    auto sumar = [&](int k, int campo, double v, int decimales) {
+      const CampoRegistro f = kImp.Campo(campo);
+      double& x = e->Valor(tabla, n, k, f);
+      x = ValorEscrito(x + v, decimales, f.largo);
+    };
+    if (tipo == 1) {
+      sumar(0, RegImputacion::CantidadSolicitada, s * q, 3);
+      sumar(1, RegImputacion::ValorSolicitado, 0, dec);
+    } else {
+      sumar(2, RegImputacion::CantidadSalidas, s * q, 3);
+      sumar(3, RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
+    }
+    return;
+  }
   // A record already in memory is edited where it lies; otherwise it is read (or made)
   // and written.
   std::string copia;
@@ -234,7 +264,6 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
   char* p = enMemoria ? enMemoria : copia.data();
   const size_t largo = enMemoria ? size_t(tabla.Largo()) : copia.size();
   const std::string_view reg(p, largo);
-  const int dec = ctx.DecimalesDinero;
   auto sumar = [&](int campo, double v, int decimales) {
     const CampoRegistro f = kImp.Campo(campo);
     EscribirNumeroEn(p, largo, f, LeerNumeroCampo(reg, f) + v, decimales);

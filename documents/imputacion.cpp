@@ -18,6 +18,7 @@ namespace {
 
 constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
 constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+constexpr const DisenoRegistro& kCentro = Diseno(TipoRegistro::Centro);
 constexpr CampoRegistro kEquipoSalida = kIns.Campo(RegInsumo::UltimaSalidaEquipo);
 constexpr CampoRegistro kEquipoCentro = kIns.Campo(RegInsumo::CentroSalidaEquipo);
 constexpr CampoRegistro kEquipoFecha = kIns.Campo(RegInsumo::FechaSalidaEquipo);
@@ -72,13 +73,7 @@ bool CabeEntero(double v, int dec, int ancho) {
   return enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros];
 }
 
-double ValorGuardado(double x, int dec, int ancho) {
-  const double v = RedondearImputacion(x, dec);
-  if (CabeEntero(v, dec, ancho)) return v;
-  std::string r(size_t(ancho), ' ');
-  EscribirNumeroCampo(r, {1, ancho}, x, dec);
-  return LeerNumeroCampo(r, {1, ancho});
-}
+double ValorGuardado(double x, int dec, int ancho) { return ValorEscrito(x, dec, ancho); }
 
 constexpr int kCamposSaldo[10] = {RegInsumo::Solicitudes, RegInsumo::Ordenes,       RegInsumo::Entradas,
                                   RegInsumo::Salidas,     RegInsumo::Saldo,         RegInsumo::PrecioBruto,
@@ -360,16 +355,18 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     if (tipo == DocSalidas && ctx.Indices) {
       const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
-        // In memory the centre is edited where it lies; from a file, read and written.
-        std::string cen;
-        char* enMemoria = ctx.Centros.DatosEscribibles(nc);
-        if (!enMemoria) ctx.Centros.Leer(nc, &cen);
-        char* pc = enMemoria ? enMemoria : cen.data();
-        const size_t largo = enMemoria ? size_t(ctx.Centros.Largo()) : cen.size();
-        const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
-        EscribirNumeroEn(pc, largo, ve, LeerNumeroCampo(std::string_view(pc, largo), ve) + RedondearImputacion(s * m.c, dec),
-                         dec);
-        if (!enMemoria) ctx.Centros.Escribir(nc, cen);
+        const CampoRegistro ve = kCentro.Campo(RegCentro::ValorEjecutado);
+        const double importe = RedondearImputacion(s * m.c, dec);
+        if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr) {
+          // The rebuild keeps the executed values as numbers and writes them once.
+          double& v = e->Valor(ctx.Centros, nc, 0, ve);
+          v = ValorGuardado(v + importe, dec, ve.largo);
+        } else {
+          std::string cen;
+          ctx.Centros.Leer(nc, &cen);
+          EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + importe, dec);
+          ctx.Centros.Escribir(nc, cen);
+        }
       }
     }
 

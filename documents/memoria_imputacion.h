@@ -158,6 +158,49 @@ struct ClavesImputacion {
   TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> tabla;
 };
 
+// Amounts of a record file kept as numbers while the documents are replayed (up to four
+// fields a record), each as its text would hold it, and written into the records once
+// (Volcar). Entry n - 1 is record n.
+class ImportesEnMemoria {
+ public:
+  void Activar(TablaRegistros* tabla, std::array<CampoRegistro, 4> campos, std::array<int, 4> decimales) {
+    tabla_ = tabla;
+    campos_ = campos;
+    decimales_ = decimales;
+    importes_.clear();
+  }
+  ImportesEnMemoria* Activos() { return tabla_ ? this : nullptr; }
+  // Field k of record n (read from the record on first use; blank reads 0).
+  double& Valor(TablaRegistros& tabla, int64_t n, int k, CampoRegistro campo) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+    Importes& x = importes_[size_t(n - 1)];
+    if (!(x.leidos & (1u << k))) {
+      const char* p = tabla.Datos(n);
+      x.v[size_t(k)] = p ? LeerNumeroCampo(std::string_view(p, size_t(tabla.Largo())), campo) : 0;
+      x.leidos |= uint8_t(1u << k);
+    }
+    x.escritos |= uint8_t(1u << k);
+    return x.v[size_t(k)];
+  }
+  // Writes every amount changed into its record and stops keeping them.
+  void Volcar();
+  // A record appended to the table (its amounts blank).
+  void Agregado(int64_t n) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+    importes_[size_t(n - 1)].leidos = 0x0F;
+  }
+
+ private:
+  struct Importes {
+    std::array<double, 4> v{};
+    uint8_t leidos = 0, escritos = 0;  // bit k: field k
+  };
+  TablaRegistros* tabla_ = nullptr;
+  std::array<CampoRegistro, 4> campos_{};
+  std::array<int, 4> decimales_{};
+  std::vector<Importes> importes_;
+};
+
 // What the rebuild keeps for the whole run. Candidatos and the balance caches are set
 // while the documents are replayed, null otherwise.
 struct MemoriaReconstruccion {
@@ -175,6 +218,8 @@ struct MemoriaReconstruccion {
     std::vector<char> pendiente;  // entry n - 1: record n not cleared yet
   };
   std::array<CoberturaPendiente, 3> Coberturas;
+  // Executed value of the cost centres and the imputation detail's amounts.
+  ImportesEnMemoria Ejecutados, Imputados;
   void AntesDeCubrir(const TablaRegistros* tabla, int64_t n, std::string& base) {
     for (CoberturaPendiente& c : Coberturas) {
       if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;

@@ -309,6 +309,17 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
+  // The centres' executed value and the imputation detail's amounts stay numbers until
+  // every document is replayed.
+  {
+    const DisenoRegistro& dimp = Diseno(TipoRegistro::Imputacion);
+    const int dec = ctx.DecimalesDinero;
+    memoria.Ejecutados.Activar(&ctx.Centros, {Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado)}, {dec});
+    memoria.Imputados.Activar(&ctx.Imputaciones,
+                              {dimp.Campo(RegImputacion::CantidadSolicitada), dimp.Campo(RegImputacion::ValorSolicitado),
+                               dimp.Campo(RegImputacion::CantidadSalidas), dimp.Campo(RegImputacion::ValorSalidas)},
+                              {3, dec, 3, dec});
+  }
   // Balances stay numbers from one document to the next and become text once.
   CacheSaldos saldosInsumos, saldosDetalle;
   saldosInsumos.registros.resize(size_t(ctx.Insumos.NumRegistros()));
@@ -379,6 +390,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   memoria.SaldosInsumos = nullptr;
   memoria.SaldosDetalle = nullptr;
   if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
+  memoria.Ejecutados.Volcar();
+  memoria.Imputados.Volcar();
   VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
   VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
 }
