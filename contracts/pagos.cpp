@@ -90,9 +90,12 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   const IndicesImputacion* ind = ctx.Indices;
   std::string cen;
   const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
-  for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view centro = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCentro)));
-    if (centro.empty()) continue;
+  // The payment's lines that hold a centre, read once.
+  CodigosRenglones renglones;
+  const int nRenglones = LeerCodigosRenglones(pago, renglones);
+  for (int x = 0; x < nRenglones; ++x) {
+    const int k = renglones[size_t(x)].renglon;
+    const std::string_view centro = renglones[size_t(x)].codigo;
     const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
     if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
     const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonValorUnitario)));
@@ -119,24 +122,16 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   const std::string_view kon(escribible, enArchivo ? copia.size() : size_t(ctx.Contratos.Largo()));
 
   // The contract's lines that hold a code, in order, read once (their codes stay).
-  std::array<int, RegContrato::Renglones> lineas;
-  std::array<std::string_view, RegContrato::Renglones> codigos;
-  int nLineas = 0;
-  for (int j = 1; j <= RegContrato::Renglones; ++j) {
-    const std::string_view c = RecortarEspacios(LeerCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCentro)));
-    if (c.empty()) continue;
-    lineas[size_t(nLineas)] = j;
-    codigos[size_t(nLineas)] = c;
-    ++nLineas;
-  }
+  CodigosRenglones delContrato;
+  const int nLineas = LeerCodigosRenglones(kon, delContrato);
 
-  for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view c = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCentro)));
-    if (c.empty()) continue;
+  for (int y = 0; y < nRenglones; ++y) {
+    const int k = renglones[size_t(y)].renglon;
+    const std::string_view c = renglones[size_t(y)].codigo;
     const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad));
     for (int x = 0; x < nLineas; ++x) {
-      const int j = lineas[size_t(x)];
-      if (codigos[size_t(x)] != c) continue;
+      const int j = delContrato[size_t(x)].renglon;
+      if (delContrato[size_t(x)].codigo != c) continue;
       const CampoRegistro ej = dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada);
       EscribirNumeroEn(escribible, kon.size(), ej,
                        RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
@@ -145,7 +140,7 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   }
   bool cumplido = true;
   for (int x = 0; x < nLineas && cumplido; ++x) {
-    const int j = lineas[size_t(x)];
+    const int j = delContrato[size_t(x)].renglon;
     const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada)), kDecimalesEjecutado);
     const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidad)), kDecimalesEjecutado);
     if (ejecutada < contratada) cumplido = false;
