@@ -45,13 +45,15 @@ struct Recorrido {
   // The cursor as the walk leaves it, written into the insumo once, at the end.
   int64_t cursorRegistro = 0;
   TablaRegistros* cursorTabla = nullptr;
+  const Codigo9* cursorCodigo = nullptr;  // the document's code when the walk knows it
   char cursorFuente = 0;
   bool tomadoCambiado = false;
 };
 
 // Takes what line (a, u) of document n offers after skipping `skip` units of it.
 // True when the line is fully costed.
-bool TomarDeRenglon(double a, double u, double& skip, int64_t n, TablaRegistros& tabla, char fuente, Recorrido& w) {
+bool TomarDeRenglon(double a, double u, double& skip, int64_t n, TablaRegistros& tabla, char fuente, Recorrido& w,
+                    const Codigo9* codigo = nullptr) {
   if (skip >= a) {
     skip -= a;
     return false;
@@ -66,6 +68,7 @@ bool TomarDeRenglon(double a, double u, double& skip, int64_t n, TablaRegistros&
     w.k += t;
     w.cursorRegistro = n;
     w.cursorTabla = &tabla;
+    w.cursorCodigo = codigo;
     w.cursorFuente = fuente;
     w.tomado = w.k;
     w.tomadoCambiado = true;
@@ -88,7 +91,7 @@ bool RecorrerFuente(std::string_view codigo, TablaRegistros& tabla, char fuente,
       const int32_t n = it->registro;
       double skip = (n == inicio) ? skipInicial : 0;
       for (; it != candidatos->end() && it->registro == n; ++it)
-        if (TomarDeRenglon(it->cantidad, it->unitario, skip, n, tabla, fuente, w)) return true;
+        if (TomarDeRenglon(it->cantidad, it->unitario, skip, n, tabla, fuente, w, &it->documento)) return true;
       w.k = 0;  // the count belongs to the cursor document only
     }
     return w.r <= 0;
@@ -126,6 +129,12 @@ bool RecorrerFuente(std::string_view codigo, TablaRegistros& tabla, char fuente,
 // Writes the cursor the walk left into the insumo record.
 void GrabarCursor(std::string& insumo, const Recorrido& w) {
   if (!w.cursorTabla) return;
+  if (w.cursorCodigo) {
+    FijarCampo(insumo, kCursorDocumento, std::string_view(w.cursorCodigo->b.data(), w.cursorCodigo->b.size()));
+    FijarByte(insumo, kCursorFuente, w.cursorFuente);
+    EscribirNumeroCampo(insumo, kCursorTomado, w.tomado, 4);
+    return;
+  }
   std::string doc;
   const char* datos = w.cursorTabla->Datos(w.cursorRegistro);
   std::string_view d;
@@ -178,12 +187,12 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   }
   const double skip = w.k;
   const CandidatosCosteo* todos = CandidatosDe(ctx);
+  const Codigo9 clave(codigo);
   auto candidatos = [&](bool ingresos) -> const std::vector<CandidatoCosteo>* {
     static const std::vector<CandidatoCosteo> vacio;
     if (!todos) return nullptr;
-    const auto& mapa = ingresos ? todos->Ingresos : todos->Entradas;
-    auto it = mapa.find(Codigo9(codigo));
-    return it == mapa.end() ? &vacio : &it->second;
+    const std::vector<CandidatoCosteo>* v = (ingresos ? todos->Ingresos : todos->Entradas).De(clave);
+    return v ? v : &vacio;
   };
   if (!enIngresos) {
     if (!RecorrerFuente(codigo, ctx.Entradas, 'E', inicio, skip, candidatos(false), w)) {

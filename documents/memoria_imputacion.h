@@ -112,10 +112,33 @@ struct CandidatoCosteo {
   int32_t renglon;
   double cantidad;  // a
   double unitario;  // u: the line's value after discount and tax, over a (0 when a <= 0)
+  Codigo9 documento;  // the document's code, as the cursor names it
+};
+// The candidates of one source file, by insumo code.
+class CandidatosFuente {
+ public:
+  // The candidates of the code, in file order; null when none.
+  const std::vector<CandidatoCosteo>* De(const Codigo9& codigo) const {
+    const int32_t* i = indice_.Buscar(codigo);
+    return i ? &listas_[size_t(*i)] : nullptr;
+  }
+  void Agregar(const Codigo9& codigo, const CandidatoCosteo& c) {
+    const int32_t* i = indice_.Buscar(codigo);
+    if (!i) {
+      indice_.Poner(codigo, int32_t(listas_.size()));
+      listas_.emplace_back();
+      listas_.back().push_back(c);
+    } else {
+      listas_[size_t(*i)].push_back(c);
+    }
+  }
+
+ private:
+  TablaPlana<Codigo9, int32_t, HashCodigo9> indice_;
+  std::vector<std::vector<CandidatoCosteo>> listas_;
 };
 struct CandidatosCosteo {
-  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Entradas;
-  std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9> Ingresos;
+  CandidatosFuente Entradas, Ingresos;
 };
 
 // A date text of at most 10 bytes kept in place (no allocation, plain copies).

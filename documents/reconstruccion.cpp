@@ -254,7 +254,7 @@ void LimpiarCoberturaPendiente(BytesArchivo& datos, const std::vector<char>& pen
   }
 }
 
-void ListarCandidatos(const BytesArchivo& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
+void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
   const int anulado = kDoc.Inicio(RegDocumento::Anulado);
@@ -263,12 +263,13 @@ void ListarCandidatos(const BytesArchivo& datos, std::unordered_map<Codigo9, std
   for (int64_t n = 1; n <= total; ++n) {
     std::string_view d(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
     if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
+    const Codigo9 documento(RecortarEspacios(LeerCampo(d, kDoc.Campo(RegDocumento::Consecutivo))));
     const int cuantos = LeerRenglonesImputables(d, renglones);
     for (int x = 0; x < cuantos; ++x) {
       const RenglonImputable& r = renglones[size_t(x)];
       const double a = r.cantidad;
       const double u = a > 0 ? AplicarDescuentoImpuesto(a * r.valorUnitario, r.cuarto, r.quinto) / a : 0;
-      (*mapa)[Codigo9(r.codigo)].push_back({int32_t(n), int32_t(r.renglon), a, u});
+      candidatos->Agregar(Codigo9(r.codigo), {int32_t(n), int32_t(r.renglon), a, u, documento});
     }
   }
 }
