@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "contracts/registros_contrato.h"
+#include "documents/memoria_imputacion.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
@@ -122,8 +123,16 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   const std::string_view kon(escribible, enArchivo ? copia.size() : size_t(ctx.Contratos.Largo()));
 
   // The contract's lines that hold a code, in order, read once (their codes stay).
-  CodigosRenglones delContrato;
-  const int nLineas = LeerCodigosRenglones(kon, delContrato);
+  CodigosRenglones leidos;
+  const CodigoRenglon* delContrato = leidos.data();
+  int nLineas;
+  if (ctx.Memoria && !enArchivo) {
+    const std::vector<CodigoRenglon>& c = ctx.Memoria->CodigosDeContrato(nk, kon);
+    delContrato = c.data();
+    nLineas = int(c.size());
+  } else {
+    nLineas = LeerCodigosRenglones(kon, leidos);
+  }
 
   for (int y = 0; y < nRenglones; ++y) {
     const int k = renglones[size_t(y)].renglon;

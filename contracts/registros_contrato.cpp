@@ -57,21 +57,10 @@ void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& l) {
 
 int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos) {
   // Contracts and payments place their lines alike.
-  constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
-  static_assert(d.CampoRenglon(7, RegContrato::RenglonCentro).inicio ==
+  static_assert(Diseno(TipoRegistro::Contrato).CampoRenglon(7, RegContrato::RenglonCentro).inicio ==
                     Diseno(TipoRegistro::Pago).CampoRenglon(7, RegPago::RenglonCentro).inicio &&
-                d.AnchosRenglon[0] == Diseno(TipoRegistro::Pago).AnchosRenglon[0]);
-  constexpr std::string_view kBlanco = "         ";
-  static_assert(kBlanco.size() == size_t(d.AnchosRenglon[0]));
-  int n = 0;
-  for (int j = 1; j <= d.Renglones; ++j) {
-    const std::string_view campo = LeerCampo(reg, d.CampoRenglon(j, RegContrato::RenglonCentro));
-    if (campo == kBlanco) continue;
-    const std::string_view c = Recortado(campo);
-    if (c.empty()) continue;
-    codigos[size_t(n++)] = {j, c};
-  }
-  return n;
+                Diseno(TipoRegistro::Contrato).Renglones == Diseno(TipoRegistro::Pago).Renglones);
+  return LeerCodigosRenglones(reg, Diseno(TipoRegistro::Contrato), codigos.data());
 }
 
 int64_t ContarRegistrosContrato(const QString& ruta) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "documents/registros_documento.h"
 #include "kernel/disenos.h"
 
 namespace velmara {
@@ -43,10 +44,6 @@ void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& linea);
 // The lines of a contract or payment that hold a code, in order: line number and the
 // trimmed code (a view into reg). Returns how many. Blank lines, most of the 96, are
 // passed over with one comparison each.
-struct CodigoRenglon {
-  int renglon = 0;
-  std::string_view codigo;
-};
 using CodigosRenglones = std::array<CodigoRenglon, RegContrato::Renglones>;
 int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos);
 

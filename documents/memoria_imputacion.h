@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -243,6 +244,25 @@ struct MemoriaReconstruccion {
   std::array<CoberturaPendiente, 3> Coberturas;
   // Executed value of the cost centres and the imputation detail's amounts.
   ImportesEnMemoria Ejecutados, Imputados;
+
+  // The coded lines of each contract (record nk at entry nk - 1), read once for all the
+  // payments that post onto it: a contract's codes do not change while payments replay.
+  // The views point into the contract's record in the rebuild's image.
+  const std::vector<CodigoRenglon>& CodigosDeContrato(int64_t nk, std::string_view contrato) {
+    if (codigosContratos_.size() < size_t(nk)) codigosContratos_.resize(size_t(nk));
+    auto& c = codigosContratos_[size_t(nk - 1)];
+    if (!c) {
+      constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+      std::array<CodigoRenglon, size_t(d.Renglones)> leidos;
+      const int n = LeerCodigosRenglones(contrato, d, leidos.data());
+      c = std::make_unique<std::vector<CodigoRenglon>>(leidos.begin(), leidos.begin() + n);
+    }
+    return *c;
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::vector<CodigoRenglon>>> codigosContratos_;
+ public:
   void AntesDeCubrir(const TablaRegistros* tabla, int64_t n, std::string& base) {
     for (CoberturaPendiente& c : Coberturas) {
       if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;

@@ -43,6 +43,20 @@ void FijarRenglonDocumento(std::string& reg, int i, const RenglonDocumento& r) {
   FijarCampo(reg, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto), r.Impuesto);
 }
 
+int LeerCodigosRenglones(std::string_view reg, const DisenoRegistro& d, CodigoRenglon* salida) {
+  if (d.Renglones <= 0) return 0;
+  const int ancho = d.AnchosRenglon[0];
+  int n = 0;
+  for (int j = 1; j <= d.Renglones; ++j) {
+    const std::string_view campo = LeerCampo(reg, d.CampoRenglon(j, 1));
+    if (int(campo.size()) == ancho && campo.find_first_not_of(' ') == std::string_view::npos) continue;
+    const std::string_view c = RecortarEspacios(campo);
+    if (c.empty()) continue;
+    salida[n++] = {j, c};
+  }
+  return n;
+}
+
 void BlanquearCobertura(std::string& reg) {
   FijarByte(reg, kDoc.Inicio(RegDocumento::Cumplido), ' ');
   for (int i = 1; i <= kDoc.Renglones; ++i) FijarCampo(reg, RegDocumento::CampoCubierta(i), "");

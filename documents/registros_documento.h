@@ -31,6 +31,16 @@ void FijarCampoDocumento(std::string& reg, int k, std::string_view valor);
 RenglonDocumento LeerRenglonDocumento(std::string_view reg, int i);
 void FijarRenglonDocumento(std::string& reg, int i, const RenglonDocumento& renglon);
 
+// The lines of a record of any line-bearing layout (documents, contracts, payments)
+// whose first line field, the code, is not blank: line number and trimmed code (a view
+// into reg), in order. `salida` has room for d.Renglones entries; returns how many.
+// Blank lines, mostly the greater part, are passed over with one comparison each.
+struct CodigoRenglon {
+  int renglon = 0;
+  std::string_view codigo;
+};
+int LeerCodigosRenglones(std::string_view reg, const DisenoRegistro& d, CodigoRenglon* salida);
+
 // Clears what derived documents covered: every line's covered quantity and "Cumplido".
 void BlanquearCobertura(std::string& reg);
 
