@@ -128,6 +128,11 @@ void BytesArchivo::Vaciar() {
   cambiado_ = habia;
 }
 
+void BytesArchivo::Reservar(size_t bytes) {
+  if (mapa_ || bytes <= propio_.capacity()) return;
+  propio_.reserve(bytes);
+}
+
 char* BytesArchivo::Escribible() {
   escrito_ = true;
   return mapa_ ? mapa_ : propio_.data();

@@ -62,6 +62,18 @@ class TablaPlana {
     ranuras_.clear();
     usadas_ = 0;
   }
+  // Room for n keys without growing.
+  void Reservar(size_t n) {
+    size_t t = 1024;
+    while (t < 2 * n + 2) t *= 2;
+    if (t <= ranuras_.size()) return;
+    std::vector<Ranura> viejas;
+    viejas.swap(ranuras_);
+    ranuras_.resize(t);
+    usadas_ = 0;
+    for (const Ranura& r : viejas)
+      if (r.usada) Poner(r.clave, r.valor);
+  }
 
  private:
   struct Ranura {

@@ -310,6 +310,19 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
+  // The imputation detail gets at most one record per exit line or directed
+  // requisition line: room for them all at once.
+  {
+    size_t lineas = 0;
+    for (int k : {0, 4}) {
+      const BytesArchivo& d = img.Documentos[size_t(k)].datos;
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      for (int64_t n = 1; n <= Registros(d, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+    }
+    ctx.Claves->tabla.Reservar(lineas);
+    img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
+  }
   // The centres' executed value and the imputation detail's amounts stay numbers until
   // every document is replayed.
   {
