@@ -96,19 +96,26 @@ Saldos DeCache(const CacheSaldos::Entrada& e) {
   return s;
 }
 
-// The balances of record n, from the cache when it holds them.
-Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
-  if (!cache || n < 1) return LeerSaldos(texto);
-  if (cache->registros.size() < size_t(n)) cache->registros.resize(size_t(n));
-  CacheSaldos::Entrada& e = cache->registros[size_t(n - 1)];
+// The cache entry of record n, read from its text the first time.
+CacheSaldos::Entrada& EntradaDe(CacheSaldos& cache, int64_t n, std::string_view texto) {
+  if (cache.registros.size() < size_t(n)) cache.registros.resize(size_t(n));
+  CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
   if (e.estado == 0) {
     const Saldos s = LeerSaldos(texto);
     e.v = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
            s.valorEntradas, s.valorSalidas, s.valorSaldo};
     e.fecha = s.fechaPrecio;
+    e.equipo = RecortarEspacios(LeerCampo(texto, kIns.Campo(RegInsumo::Grupo))) == "EQU";
+    e.valorInicial = LeerNumeroCampo(texto, kIns.Campo(RegInsumo::ValorInicial));
     e.estado = 1;
   }
-  return DeCache(e);
+  return e;
+}
+
+// The balances of record n, from the cache when it holds them.
+Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
+  if (!cache || n < 1) return LeerSaldos(texto);
+  return DeCache(EntradaDe(*cache, n, texto));
 }
 
 // The same numbers, bit for bit, and the same price date.
@@ -300,10 +307,17 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     }
     // With the balances cached in memory, only costing and equipment write to the
     // insumo record: any other line reads it where it is, uncopied.
+    // In memory, the insumo's group and opening value come with its cached balances.
     const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
+    bool equipo = false;
+    double valorInicial = 0;
+    if (enImagen) {
+      const CacheSaldos::Entrada& e = EntradaDe(*saldosInsumos, nr, std::string_view(enImagen, size_t(RegInsumo::Largo)));
+      equipo = e.equipo;
+      valorInicial = e.valorInicial;
+    }
     bool copia = !enImagen || tipo == DocSalidas || tipo == DocTraslados;
-    if (!copia && tipo == DocEntradas)
-      copia = RecortarEspacios(LeerCampo(std::string_view(enImagen, size_t(RegInsumo::Largo)), di.Campo(RegInsumo::Grupo))) == "EQU";
+    if (!copia && tipo == DocEntradas) copia = equipo;
     if (copia) ctx.Insumos.Leer(nr, &r);
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
@@ -311,7 +325,10 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
       EscribirNumeroCampo(*salida, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
       resultado = true;
     }
-    const double valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
+    if (!enImagen) {
+      valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
+      equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
+    }
     Saldos x = SaldosDe(saldosInsumos, nr, rv);
     // The detail copy takes the same movement: while its balances are those of the
     // insumo, they come out the same, and are copied rather than worked out again.
@@ -325,7 +342,7 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
-    if (RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
+    if (equipo && (tipo == DocSalidas || tipo == DocEntradas)) {
       const std::string_view ubicada = RecortarEspacios(LeerCampo(r, kEquipoSalida));
       if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(r, kEquipoFecha))) {
         if (tipo == DocSalidas) {

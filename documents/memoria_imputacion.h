@@ -176,6 +176,8 @@ struct CacheSaldos {
     std::array<double, 10> v{};  // 11..17 and 19..21, in that order
     FechaCorta fecha;            // 18 Fecha del Precio
     char estado = 0;             // 0 not read yet, 1 read, 2 changed
+    bool equipo = false;         // Grupo "EQU" (read with the balances; it does not change)
+    double valorInicial = 0;     // 10 Valor Inicial (likewise)
   };
   std::vector<Entrada> registros;
 };
