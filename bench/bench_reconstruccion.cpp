@@ -8,6 +8,8 @@
 // VELMARA_BENCH_COPIA=<folder> copies the store's files after each rebuild into
 // <folder>/primera and <folder>/segunda, so that two builds can be compared byte by byte.
 // VELMARA_BENCH_REPETIR=n runs the second rebuild n times and reports the fastest.
+// VELMARA_BENCH_CORTE=YYYYMMDD sets the inventory cut-off date (documents after it move
+// the store's balances but not the inventory copy).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -265,6 +267,7 @@ int main() {
   Config().DecimalesDinero = 2;
   GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
 
+  CabeceraAlmacen().FechaCorteInventario = qEnvironmentVariable("VELMARA_BENCH_CORTE");
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   const QString copia = qEnvironmentVariable("VELMARA_BENCH_COPIA");
   std::mt19937 rng(20240601);

@@ -118,10 +118,6 @@ Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
   return DeCache(EntradaDe(*cache, n, texto));
 }
 
-// The same numbers, bit for bit, and the same price date.
-bool MismosSaldos(const CacheSaldos::Entrada& a, const CacheSaldos::Entrada& b) {
-  return std::memcmp(a.v.data(), b.v.data(), sizeof(double) * a.v.size()) == 0 && a.fecha == b.fecha;
-}
 
 // Keeps the balances of record n in the cache as their texts would hold them.
 void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
@@ -330,12 +326,20 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
       equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
     }
     Saldos x = SaldosDe(saldosInsumos, nr, rv);
-    // The detail copy takes the same movement: while its balances are those of the
-    // insumo, they come out the same, and are copied rather than worked out again.
+    // The detail copy takes the same movement as the insumo while its document lies in
+    // the detail's period. Their balances start equal and stay equal until a document
+    // outside the period moves the insumo alone: only then does the detail get balances
+    // of its own, taken from the insumo's as they were before that movement.
+    TablaRegistros* const detalleCompleto = ctx.Memoria ? ctx.Memoria->DetalleCompleto : nullptr;
+    const bool detalleEnCache = saldosInsumos && saldosDetalle && detalleCompleto && detalleCompleto->Datos(nr);
     bool detalleComoInsumo = false;
-    if (ctx.Detalle && saldosDetalle && saldosInsumos && ctx.Detalle->Datos(nr)) {
-      SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
-      detalleComoInsumo = MismosSaldos(saldosInsumos->registros[size_t(nr - 1)], saldosDetalle->registros[size_t(nr - 1)]);
+    if (detalleEnCache) {
+      CacheSaldos::Entrada& ei = saldosInsumos->registros[size_t(nr - 1)];
+      if (ei.detalleIgual && !ctx.Detalle) {
+        saldosDetalle->registros[size_t(nr - 1)] = ei;
+        ei.detalleIgual = false;
+      }
+      detalleComoInsumo = ei.detalleIgual;
     }
     AplicarMovimiento(x, m, valorInicial);
     if (saldosInsumos) GuardarSaldos(*saldosInsumos, nr, x, dec);
@@ -389,7 +393,7 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
 
     if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
       if (detalleComoInsumo) {
-        saldosDetalle->registros[size_t(nr - 1)] = saldosInsumos->registros[size_t(nr - 1)];
+        // Nothing to do: the detail's balances are the insumo's (written at the end).
       } else if (saldosDetalle && ctx.Detalle->Datos(nr)) {
         Saldos y = SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
         AplicarMovimiento(y, m, valorInicial);
@@ -429,6 +433,13 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
 }
 
 }  // namespace
+
+void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle) {
+  for (size_t i = 0; i < insumos.registros.size() && i < detalle.registros.size(); ++i) {
+    const CacheSaldos::Entrada& e = insumos.registros[i];
+    if (e.estado == 2 && e.detalleIgual) detalle.registros[i] = e;
+  }
+}
 
 void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
   std::string r;

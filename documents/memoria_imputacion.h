@@ -178,6 +178,9 @@ struct CacheSaldos {
     char estado = 0;             // 0 not read yet, 1 read, 2 changed
     bool equipo = false;         // Grupo "EQU" (read with the balances; it does not change)
     double valorInicial = 0;     // 10 Valor Inicial (likewise)
+    // Insumo cache only: the detail copy's balances are still these very ones (it has
+    // taken every movement the insumo took), so its own entry is not kept up.
+    bool detalleIgual = true;
   };
   std::vector<Entrada> registros;
 };
@@ -246,6 +249,8 @@ struct MemoriaReconstruccion {
   const CandidatosCosteo* Candidatos = nullptr;
   CacheSaldos* SaldosInsumos = nullptr;
   CacheSaldos* SaldosDetalle = nullptr;
+  // The detail copy's table, also while a document outside its period is replayed.
+  TablaRegistros* DetalleCompleto = nullptr;
 
   // Requisitions, orders and goods entries start the replay with no coverage and no
   // "Cumplido". Rather than clearing every record first (and then writing most of them
@@ -299,6 +304,9 @@ inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
 // Applies a requisition, order, income or goods entry read where it lies (the rebuild's
 // image): those kinds write nothing into the document itself. False for other kinds.
 bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx);
+
+// Gives the detail's cache the balances of the insumos whose detail stayed equal to them.
+void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle);
 
 // Writes the balances a cache holds into the records of the table (memory mode).
 void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);

@@ -340,6 +340,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   saldosDetalle.registros.resize(size_t(detalle.NumRegistros()));
   memoria.SaldosInsumos = &saldosInsumos;
   memoria.SaldosDetalle = &saldosDetalle;
+  memoria.DetalleCompleto = &detalle;
 
   if (avance) VentanaAvance().Titulo(QStringLiteral("Imputación de Documentos"));
   int64_t siguiente[6];
@@ -403,9 +404,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   memoria.Candidatos = nullptr;
   memoria.SaldosInsumos = nullptr;
   memoria.SaldosDetalle = nullptr;
+  memoria.DetalleCompleto = nullptr;
   if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
   memoria.Ejecutados.Volcar();
   memoria.Imputados.Volcar();
+  IgualarDetalle(saldosInsumos, saldosDetalle);
   VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
   VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
 }
