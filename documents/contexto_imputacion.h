@@ -2,9 +2,10 @@
 // indexes it looks codes up in, and the settings it rounds with.
 //
 // A document save posts onto the files themselves, record by record (TablaRegistros in
-// file mode). The store rebuild loads every file into memory once, posts all documents
+// file mode). The store rebuild maps every file into memory once, posts all documents
 // and payments onto those images (memory mode) and writes the results out at the end,
-// so the same posting code serves both.
+// so the same posting code serves both. Fields are found through the layout tables
+// (kernel/disenos.h); document lines through documents/registros_documento.h.
 //
 // A read or write failure inside posting throws ErrorArchivoImputacion; the public
 // posting functions catch it, leave its text in ContextoImputacion::Error and stop.

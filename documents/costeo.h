@@ -3,15 +3,16 @@
 //
 // Each exit or transfer line is costed first against what is left of the insumo's
 // opening balance, then against the lines of the goods entries, then against those of
-// the incomes, each in file order. A cursor in the insumo record (document code at
-// 328 / 9, source "E" or "I" at 337, quantity already taken at 338 / 12) remembers where
-// the last walk stopped, so the next one resumes there. The cursor only moves forward,
+// the incomes, each in file order. A cursor in the insumo record (the document's code in
+// Entrada en Costeo, its source "E" or "I" in the byte after it, the quantity already
+// taken in Consumido de la Entrada) remembers where the last walk stopped, so the next
+// one resumes there. The cursor only moves forward,
 // also when an exit is taken back: re-saving an exit makes its cost drift until the
 // next store rebuild puts every cursor back in step with the documents.
 //
 // The imputation detail keeps, per insumo and cost centre, the quantity and value
 // issued to that centre and the quantity requested for it by directed requisitions:
-// 100-byte records, key = insumo code and centre code left-justified in 9 each.
+// records of the Imputacion layout, key = insumo code and centre code.
 #pragma once
 #include <QString>
 #include <array>
