@@ -5,10 +5,9 @@
 // resets the running fields, sorts the documents by date and number, replays them
 // through the posting engine (the balances, the centres' executed values and the
 // imputation detail kept as numbers and written into the records once, at the end),
-// and only then writes its results: each file whose
-// bytes changed into a new file beside the
-// store's own, and the store's files replaced by rename once every new file is
-// complete. A journal written just before the renames lets an interrupted replacement
+// and only then writes its results: each file whose bytes changed into a new file
+// beside the store's own, and the store's files replaced by rename once every new file
+// is complete. A journal written just before the renames lets an interrupted replacement
 // be finished later (CompletarReconstruccionPendiente), so a failure or a kill leaves
 // the store either as it was or wholly rebuilt.
 #pragma once
