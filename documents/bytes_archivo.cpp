@@ -43,7 +43,11 @@ bool BytesArchivo::Cargar(const QString& ruta) {
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = false;
+    errno = EINVAL;
+  }
   if (ok && st.st_size > 0) {
     void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     if (p != MAP_FAILED) {
@@ -61,9 +65,12 @@ bool BytesArchivo::Cargar(const QString& ruta) {
       }
     }
   }
+  // The caller reports the system's reason: keep it across the clean-up.
+  const int motivo = ok ? 0 : (errno ? errno : EIO);
   ::close(fd);
   if (!ok) {
     Liberar();
+    errno = motivo;
     return false;
   }
   cargado_ = true;

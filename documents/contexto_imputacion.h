@@ -25,6 +25,8 @@
 
 namespace velmara {
 
+class TransaccionAlmacen;
+
 struct ErrorArchivoImputacion {
   QString mensaje;
 };
@@ -36,6 +38,9 @@ class TablaRegistros {
  public:
   void Preparar(const QString& ruta, int largo);
   void UsarMemoria(BytesArchivo* datos, int largo);
+  // File mode through a save's transaction (kernel/transaccion.h): reads see its
+  // buffered writes, and nothing reaches the file before it is confirmed. Null: direct.
+  void UsarTransaccion(TransaccionAlmacen* transaccion) { transaccion_ = transaccion; }
   void Cerrar();
 
   bool EnMemoria() const { return memoria_ != nullptr; }
@@ -54,6 +59,7 @@ class TablaRegistros {
 
   ArchivoRegistros archivo_;
   BytesArchivo* memoria_ = nullptr;
+  TransaccionAlmacen* transaccion_ = nullptr;
   QString ruta_;
   int largo_ = 0;
   bool intentado_ = false;
@@ -125,6 +131,8 @@ struct ContextoImputacion {
   // File mode on the store's files of these paths; settings taken from Config() and the
   // store header.
   void PrepararArchivos(const TablaRutasAlmacen& rutas);
+  // Every table of the context (and the detail copy) through the transaction.
+  void UsarTransaccion(TransaccionAlmacen* transaccion);
   void TomarConfiguracion();
 };
 
