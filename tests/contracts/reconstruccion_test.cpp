@@ -189,7 +189,7 @@ TEST_F(Reconstruccion, DosVecesDaLosMismosArchivos) {
 TEST_F(Reconstruccion, AlmacenAlDiaNoReescribeDocumentosNiPagos) {
   EscribirDocumentos(true);
   EscribirPagos(true);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   const TablaRutasAlmacen& r = RutasAlmacen();
   const QString* rutas[] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos, &r.RutaEntradas, &r.RutaSalidas,
                             &r.RutaTraslados, &r.RutaPagosGenerales, &r.RutaPagosMO, &r.RutaInsumos, &r.RutaContratos};
@@ -201,7 +201,7 @@ TEST_F(Reconstruccion, AlmacenAlDiaNoReescribeDocumentosNiPagos) {
   std::vector<ino_t> antes;
   for (const QString* p : rutas) antes.push_back(nodo(*p));
   const std::string todo = TodoElAlmacen();
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(TodoElAlmacen(), todo);
   for (size_t i = 0; i < std::size(rutas); ++i) EXPECT_EQ(nodo(*rutas[i]), antes[i]) << rutas[i]->toStdString();
 }
@@ -211,7 +211,7 @@ TEST_F(Reconstruccion, AlmacenAlDiaNoReescribeDocumentosNiPagos) {
 TEST_F(Reconstruccion, CoberturaErradaSeRehace) {
   EscribirDocumentos(false);
   EscribirPagos(false);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   const std::string bien = TodoElAlmacen();
   for (int tipo : {1, 2, 4}) {
     const int64_t total = ContarRegistros(Ruta(tipo), RegDocumento::Largo);
@@ -223,7 +223,7 @@ TEST_F(Reconstruccion, CoberturaErradaSeRehace) {
     }
   }
   ASSERT_NE(TodoElAlmacen(), bien);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(TodoElAlmacen(), bien);
 }
 
