@@ -33,6 +33,11 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
   };
   int k = RegPago::ConceptoDescuento1;
   double suma = 0;
+  struct {
+    bool listo = false;
+    std::string texto[2];  // the amount of a blank concept, and negated
+    double valor[2] = {0, 0};
+  } blanco;
   for (int i = 1; i <= 10; ++i) {
     std::string valor;
     if (i <= 8) {
@@ -45,10 +50,24 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
       nombres[10] = "RETEGARANTIAS";
       valor = retegarantiaCostoTotal == 1 ? "0" : texto(k);
     }
-    double a = importe(valor, n);
-    if (i >= 9) a = -a;
-    valores[size_t(i)] = FormatearCifra(a, dec);
-    suma += DineroDeTexto(valores[size_t(i)]);
+    if (valor.empty()) {
+      // Most concepts are blank: the amount of a blank is worked out once a payment.
+      if (!blanco.listo) {
+        const double c = importe(valor, n);
+        blanco.texto[0] = FormatearCifra(c, dec);
+        blanco.texto[1] = FormatearCifra(-c, dec);
+        blanco.valor[0] = DineroDeTexto(blanco.texto[0]);
+        blanco.valor[1] = DineroDeTexto(blanco.texto[1]);
+        blanco.listo = true;
+      }
+      valores[size_t(i)] = blanco.texto[i >= 9 ? 1 : 0];
+      suma += blanco.valor[i >= 9 ? 1 : 0];
+    } else {
+      double a = importe(valor, n);
+      if (i >= 9) a = -a;
+      valores[size_t(i)] = FormatearCifra(a, dec);
+      suma += DineroDeTexto(valores[size_t(i)]);
+    }
     k += (i == 9) ? 1 : 2;
   }
   const double base = n + suma;
@@ -82,7 +101,16 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   ConceptosPago nombres, valores;
   CalcularConceptosPago(nombres, valores, n, pago, ctx.AmortizacionCostoTotal, ctx.RetegarantiaCostoTotal, dec);
   double indirectos = 0;
-  for (int i = 1; i <= 8; ++i) indirectos += ConvertirEnNumero(valores[size_t(i)]);
+  // The same text (mostly that of a blank concept) is read once.
+  const std::string* ultimo = nullptr;
+  double valorUltimo = 0;
+  for (int i = 1; i <= 8; ++i) {
+    if (!ultimo || valores[size_t(i)] != *ultimo) {
+      ultimo = &valores[size_t(i)];
+      valorUltimo = ConvertirEnNumero(*ultimo);
+    }
+    indirectos += valorUltimo;
+  }
   const double t = n + indirectos;
   const double factor = n > 0 ? 1 + indirectos / n : 1;
 

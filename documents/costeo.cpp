@@ -32,7 +32,7 @@ bool ParticipaEnCosteo(std::string_view doc) {
 
 // Unit cost of a source line: its value after discount and tax, over its quantity.
 double UnitarioFuente(double a, double v, std::string_view descuento, std::string_view impuesto) {
-  return a > 0 ? AplicarDescuentoImpuesto(a * v, descuento, impuesto) / a : 0;
+  return a > 0 ? ImporteConDescuentoImpuesto(a * v, descuento, impuesto) / a : 0;
 }
 
 struct Recorrido {

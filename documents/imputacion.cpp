@@ -298,7 +298,7 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     m.p = p;
     m.fecha = fecha;
     if (tipo == DocIngresos || tipo == DocEntradas) {
-      m.l = AplicarDescuentoImpuesto(q * p, cuarto, quinto);
+      m.l = ImporteConDescuentoImpuesto(q * p, cuarto, quinto);
       m.n = m.l / q;
     }
     // With the balances cached in memory, only costing and equipment write to the

@@ -280,7 +280,7 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
     for (int x = 0; x < cuantos; ++x) {
       const RenglonImputable& r = renglones[size_t(x)];
       const double a = r.cantidad;
-      const double u = a > 0 ? AplicarDescuentoImpuesto(a * r.valorUnitario, r.cuarto, r.quinto) / a : 0;
+      const double u = a > 0 ? ImporteConDescuentoImpuesto(a * r.valorUnitario, r.cuarto, r.quinto) / a : 0;
       candidatos->Agregar(Codigo9(r.codigo), {int32_t(n), int32_t(r.renglon), a, u, documento});
     }
   }

@@ -1,6 +1,7 @@
 #include "documents/registros_documento.h"
 
 #include "documents/contexto_imputacion.h"
+#include "kernel/numeros.h"
 #include "kernel/registros.h"
 
 namespace velmara {
@@ -55,6 +56,13 @@ int LeerCodigosRenglones(std::string_view reg, const DisenoRegistro& d, CodigoRe
     salida[n++] = {j, c};
   }
   return n;
+}
+
+double ImporteConDescuentoImpuesto(double importe, std::string_view descuento, std::string_view impuesto) {
+  if (!descuento.empty() || !impuesto.empty()) return AplicarDescuentoImpuesto(importe, descuento, impuesto);
+  // The same operations on the value a blank reads as.
+  static const double kBlanco = ConvertirEnNumero(std::string_view());
+  return (importe - kBlanco) + kBlanco;
 }
 
 void BlanquearCobertura(std::string& reg) {

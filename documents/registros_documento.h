@@ -41,6 +41,10 @@ struct CodigoRenglon {
 };
 int LeerCodigosRenglones(std::string_view reg, const DisenoRegistro& d, CodigoRenglon* salida);
 
+// A line's amount after its discount and its own tax (AplicarDescuentoImpuesto), with
+// blank discount and tax, by far the most frequent, worked out without reading them.
+double ImporteConDescuentoImpuesto(double importe, std::string_view descuento, std::string_view impuesto);
+
 // Clears what derived documents covered: every line's covered quantity and "Cumplido".
 void BlanquearCobertura(std::string& reg);
 
