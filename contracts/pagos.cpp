@@ -155,7 +155,7 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   const CodigoRenglon* delContrato = leidos.data();
   int nLineas;
   if (ctx.Memoria && !enArchivo) {
-    const std::vector<CodigoRenglon>& c = ctx.Memoria->CodigosDeContrato(nk, kon);
+    const std::vector<CodigoRenglon>& c = ctx.Memoria->Contratos.De(nk, kon);
     delContrato = c.data();
     nLineas = int(c.size());
   } else {

@@ -242,7 +242,7 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
     }
     auto sumar = [&](int k, int campo, double v, int decimales) {
       const CampoRegistro f = kImp.Campo(campo);
-      double& x = e->Valor(tabla, n, k, f);
+      double& x = e->Valor(n, k);
       x = ValorEscrito(x + v, decimales, f.largo);
     };
     if (tipo == 1) {

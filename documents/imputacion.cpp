@@ -380,7 +380,7 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
         const double importe = RedondearImputacion(s * m.c, dec);
         if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr) {
           // The rebuild keeps the executed values as numbers and writes them once.
-          double& v = e->Valor(ctx.Centros, nc, 0, ve);
+          double& v = e->Valor(nc, 0);
           v = ValorGuardado(v + importe, dec, ve.largo);
         } else {
           std::string cen;

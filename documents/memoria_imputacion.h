@@ -211,13 +211,14 @@ class ImportesEnMemoria {
     importes_.clear();
   }
   ImportesEnMemoria* Activos() { return tabla_ ? this : nullptr; }
-  // Field k of record n (read from the record on first use; blank reads 0).
-  double& Valor(TablaRegistros& tabla, int64_t n, int k, CampoRegistro campo) {
+  // Field k (of those given to Activar) of record n, read from the record on first use
+  // (blank reads 0); the caller changes it, and it is written at Volcar.
+  double& Valor(int64_t n, int k) {
     if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
     Importes& x = importes_[size_t(n - 1)];
     if (!(x.leidos & (1u << k))) {
-      const char* p = tabla.Datos(n);
-      x.v[size_t(k)] = p ? LeerNumeroCampo(std::string_view(p, size_t(tabla.Largo())), campo) : 0;
+      const char* p = tabla_->Datos(n);
+      x.v[size_t(k)] = p ? LeerNumeroCampo(std::string_view(p, size_t(tabla_->Largo())), campos_[size_t(k)]) : 0;
       x.leidos |= uint8_t(1u << k);
     }
     x.escritos |= uint8_t(1u << k);
@@ -244,6 +245,27 @@ class ImportesEnMemoria {
 
 // What the rebuild keeps for the whole run. Candidatos and the balance caches are set
 // while the documents are replayed, null otherwise.
+// The coded lines of each contract (record nk at entry nk - 1), read once for all the
+// payments that post onto it: a contract's codes do not change while payments replay.
+// The views point into the contract's record in the rebuild's image.
+class CodigosContratos {
+ public:
+  const std::vector<CodigoRenglon>& De(int64_t nk, std::string_view contrato) {
+    if (leidos_.size() < size_t(nk)) leidos_.resize(size_t(nk));
+    std::unique_ptr<std::vector<CodigoRenglon>>& c = leidos_[size_t(nk - 1)];
+    if (!c) {
+      constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+      std::array<CodigoRenglon, size_t(d.Renglones)> lineas;
+      const int n = LeerCodigosRenglones(contrato, d, lineas.data());
+      c = std::make_unique<std::vector<CodigoRenglon>>(lineas.begin(), lineas.begin() + n);
+    }
+    return *c;
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::vector<CodigoRenglon>>> leidos_;
+};
+
 struct MemoriaReconstruccion {
   MemoriaCodigos Codigos;  // the indexes stay as they are until the end
   const CandidatosCosteo* Candidatos = nullptr;
@@ -261,27 +283,6 @@ struct MemoriaReconstruccion {
     std::vector<char> pendiente;  // entry n - 1: record n not cleared yet
   };
   std::array<CoberturaPendiente, 3> Coberturas;
-  // Executed value of the cost centres and the imputation detail's amounts.
-  ImportesEnMemoria Ejecutados, Imputados;
-
-  // The coded lines of each contract (record nk at entry nk - 1), read once for all the
-  // payments that post onto it: a contract's codes do not change while payments replay.
-  // The views point into the contract's record in the rebuild's image.
-  const std::vector<CodigoRenglon>& CodigosDeContrato(int64_t nk, std::string_view contrato) {
-    if (codigosContratos_.size() < size_t(nk)) codigosContratos_.resize(size_t(nk));
-    auto& c = codigosContratos_[size_t(nk - 1)];
-    if (!c) {
-      constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
-      std::array<CodigoRenglon, size_t(d.Renglones)> leidos;
-      const int n = LeerCodigosRenglones(contrato, d, leidos.data());
-      c = std::make_unique<std::vector<CodigoRenglon>>(leidos.begin(), leidos.begin() + n);
-    }
-    return *c;
-  }
-
- private:
-  std::vector<std::unique_ptr<std::vector<CodigoRenglon>>> codigosContratos_;
- public:
   void AntesDeCubrir(const TablaRegistros* tabla, int64_t n, std::string& base) {
     for (CoberturaPendiente& c : Coberturas) {
       if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;
@@ -289,6 +290,10 @@ struct MemoriaReconstruccion {
       c.pendiente[size_t(n - 1)] = 0;
     }
   }
+
+  // Executed value of the cost centres and the imputation detail's amounts.
+  ImportesEnMemoria Ejecutados, Imputados;
+  CodigosContratos Contratos;
 };
 
 inline const CandidatosCosteo* CandidatosDe(const ContextoImputacion& ctx) {
