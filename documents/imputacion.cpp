@@ -118,7 +118,6 @@ Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
   return DeCache(EntradaDe(*cache, n, texto));
 }
 
-
 // Keeps the balances of record n in the cache as their texts would hold them.
 void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
   constexpr const DisenoRegistro& d = kIns;
