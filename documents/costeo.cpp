@@ -127,12 +127,12 @@ bool RecorrerFuente(std::string_view codigo, TablaRegistros& tabla, char fuente,
 }
 
 // Writes the cursor the walk left into the insumo record.
-void GrabarCursor(std::string& insumo, const Recorrido& w) {
+void GrabarCursor(RegistroEditable insumo, const Recorrido& w) {
   if (!w.cursorTabla) return;
   if (w.cursorCodigo) {
-    FijarCampo(insumo, kCursorDocumento, std::string_view(w.cursorCodigo->b.data(), w.cursorCodigo->b.size()));
-    FijarByte(insumo, kCursorFuente, w.cursorFuente);
-    EscribirNumeroCampo(insumo, kCursorTomado, w.tomado, 4);
+    insumo.Fijar(kCursorDocumento, std::string_view(w.cursorCodigo->b.data(), w.cursorCodigo->b.size()));
+    insumo.Byte(kCursorFuente, w.cursorFuente);
+    insumo.Numero(kCursorTomado, w.tomado, 4);
     return;
   }
   std::string doc;
@@ -144,14 +144,19 @@ void GrabarCursor(std::string& insumo, const Recorrido& w) {
     w.cursorTabla->Leer(w.cursorRegistro, &doc);
     d = doc;
   }
-  FijarCampo(insumo, kCursorDocumento, RecortarEspacios(LeerCampo(d, kDoc.Campo(RegDocumento::Consecutivo))));
-  FijarByte(insumo, kCursorFuente, w.cursorFuente);
-  EscribirNumeroCampo(insumo, kCursorTomado, w.tomado, 4);
+  insumo.Fijar(kCursorDocumento, RecortarEspacios(LeerCampo(d, kDoc.Campo(RegDocumento::Consecutivo))));
+  insumo.Byte(kCursorFuente, w.cursorFuente);
+  insumo.Numero(kCursorTomado, w.tomado, 4);
 }
 
 }  // namespace
 
 double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx) {
+  return CostearLineaSalidaEn({insumo.data(), insumo.size()}, q, ctx);
+}
+
+double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputacion& ctx) {
+  const std::string_view insumo = editable.Vista();
   Recorrido w;
   w.q = q;
   w.r = q;
@@ -170,7 +175,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
       const double unitario = saldoInicial != 0 ? RedondearImputacion(valorInicial / saldoInicial, 2) : 0;
       w.c += t * unitario;
       w.k += t;
-      EscribirNumeroCampo(insumo, kCursorTomado, w.k, 4);
+      editable.Numero(kCursorTomado, w.k, 4);
       w.t = t;
       w.r = RedondearImputacion(w.r - t, 4);
       if (w.r <= 0) return w.c;
@@ -202,7 +207,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   } else {
     RecorrerFuente(codigo, ctx.Ingresos, 'I', inicio, skip, candidatos(true), w);
   }
-  GrabarCursor(insumo, w);
+  GrabarCursor(editable, w);
   return w.c;
 }
 

@@ -301,8 +301,8 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
       m.n = m.l / q;
     }
     // With the balances cached in memory, only costing and equipment write to the
-    // insumo record: any other line reads it where it is, uncopied.
-    // In memory, the insumo's group and opening value come with its cached balances.
+    // insumo record, and they write it where it lies; no line copies it. The insumo's
+    // group and opening value come with its cached balances.
     const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
     bool equipo = false;
     double valorInicial = 0;
@@ -311,12 +311,15 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
       equipo = e.equipo;
       valorInicial = e.valorInicial;
     }
-    bool copia = !enImagen || tipo == DocSalidas || tipo == DocTraslados;
-    if (!copia && tipo == DocEntradas) copia = equipo;
+    const bool copia = !enImagen;
+    const bool escribe = tipo == DocSalidas || tipo == DocTraslados || (tipo == DocEntradas && equipo);
     if (copia) ctx.Insumos.Leer(nr, &r);
+    RegistroEditable ed;
+    if (copia) ed = {r.data(), r.size()};
+    else if (escribe) ed = {ctx.Insumos.DatosEscribibles(nr), size_t(RegInsumo::Largo)};
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
-      m.c = CostearLineaSalida(r, q, ctx);
+      m.c = CostearLineaSalidaEn(ed, q, ctx);
       EscribirNumeroCampo(*salida, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
       resultado = true;
     }
@@ -346,16 +349,16 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
 
     // Equipment follows its latest exit; an entry brings it back.
     if (equipo && (tipo == DocSalidas || tipo == DocEntradas)) {
-      const std::string_view ubicada = RecortarEspacios(LeerCampo(r, kEquipoSalida));
-      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(r, kEquipoFecha))) {
+      const std::string_view ubicada = RecortarEspacios(LeerCampo(ed.Vista(), kEquipoSalida));
+      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(ed.Vista(), kEquipoFecha))) {
         if (tipo == DocSalidas) {
-          FijarCampo(r, kEquipoSalida, codigoDoc);
-          FijarCampo(r, kEquipoCentro, renglon.centro);
-          FijarCampo(r, kEquipoFecha, fecha);
+          ed.Fijar(kEquipoSalida, codigoDoc);
+          ed.Fijar(kEquipoCentro, renglon.centro);
+          ed.Fijar(kEquipoFecha, fecha);
         } else {
-          FijarCampo(r, kEquipoSalida, "");
-          FijarCampo(r, kEquipoCentro, "");
-          FijarCampo(r, kEquipoFecha, "");
+          ed.Fijar(kEquipoSalida, "");
+          ed.Fijar(kEquipoCentro, "");
+          ed.Fijar(kEquipoFecha, "");
         }
       }
     }

@@ -310,6 +310,30 @@ inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
 // image): those kinds write nothing into the document itself. False for other kinds.
 bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx);
 
+// A record edited where it lies: a std::string's bytes, or a record of the rebuild's
+// image (which is then not copied out and back). Writes as FijarCampo, FijarByte and
+// EscribirNumeroCampo write.
+struct RegistroEditable {
+  char* p = nullptr;
+  size_t n = 0;
+  std::string_view Vista() const { return {p, n}; }
+  void Fijar(CampoRegistro c, std::string_view valor) {
+    if (c.inicio < 1 || c.largo <= 0 || size_t(c.inicio - 1) >= n) return;
+    const size_t desde = size_t(c.inicio - 1);
+    const size_t ancho = std::min(size_t(c.largo), n - desde);
+    const size_t copia = std::min(ancho, valor.size());
+    std::copy_n(valor.data(), copia, p + desde);
+    std::fill_n(p + desde + copia, ancho - copia, ' ');
+  }
+  void Byte(int posicion, char c) {
+    if (posicion >= 1 && size_t(posicion) <= n) p[posicion - 1] = c;
+  }
+  void Numero(CampoRegistro c, double x, int decimales) { EscribirNumeroEn(p, n, c, x, decimales); }
+};
+
+// CostearLineaSalida on a record edited where it lies.
+double CostearLineaSalidaEn(RegistroEditable insumo, double q, ContextoImputacion& ctx);
+
 // Gives the detail's cache the balances of the insumos whose detail stayed equal to them.
 void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle);
 
