@@ -113,6 +113,22 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
   if (!archivo_.Escribir(n, reg)) throw ErrorArchivoImputacion{archivo_.UltimoError()};
 }
 
+void TablaRegistros::EscribirCampo(int64_t n, CampoRegistro campo, std::string_view valor) {
+  if (campo.inicio < 1 || campo.largo <= 0 || campo.inicio > largo_) return;
+  if (memoria_) {
+    if (n < 1 || n > NumRegistros())
+      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
+    std::string bytes(valor.substr(0, size_t(campo.largo)));
+    bytes.resize(size_t(std::min(campo.largo, largo_ - campo.inicio + 1)), ' ');
+    memoria_->Reemplazar(size_t(n - 1) * size_t(largo_) + size_t(campo.inicio - 1), bytes);
+    return;
+  }
+  std::string reg;
+  Leer(n, &reg);
+  FijarCampo(reg, campo, valor);
+  Escribir(n, reg);
+}
+
 const char* TablaRegistros::Datos(int64_t n) const {
   if (!memoria_ || n < 1 || largo_ <= 0 || n > int64_t(memoria_->size()) / largo_) return nullptr;
   return memoria_->data() + size_t(n - 1) * size_t(largo_);

@@ -49,6 +49,9 @@ class TablaRegistros {
   // Throw ErrorArchivoImputacion on failure.
   void Leer(int64_t n, std::string* reg);
   void Escribir(int64_t n, std::string_view reg);
+  // Writes one field of record n (1..NumRegistros()), cut or blank-padded to its width:
+  // in memory only the bytes that differ are written.
+  void EscribirCampo(int64_t n, CampoRegistro campo, std::string_view valor);
   // Memory mode: the bytes of record n (1..NumRegistros()); nullptr in file mode.
   const char* Datos(int64_t n) const;
   // The same, to be edited where they lie.

@@ -199,9 +199,15 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
   }
   const NumeroRegistro nb = ctx.Buscar(*indice, asociado, -1);
   if (nb <= 0 || nb > tabla->NumRegistros()) return;
-  std::string base;
-  tabla->Leer(nb, &base);
-  if (ctx.Memoria) ctx.Memoria->AntesDeCubrir(tabla, nb, base);
+  // In memory the base is read where it lies and only the bytes that change are
+  // written; from a file it is read and written whole.
+  std::string copia;
+  const char* enMemoria = tabla->Datos(nb);
+  if (!enMemoria) tabla->Leer(nb, &copia);
+  const std::string_view base = enMemoria ? std::string_view(enMemoria, size_t(tabla->Largo())) : std::string_view(copia);
+  // The rebuild clears a base's coverage when it is first covered: until then it counts
+  // as blank.
+  const bool sinCobertura = enMemoria && ctx.Memoria && ctx.Memoria->TomarCoberturaPendiente(tabla, nb);
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
   // The base's lines read once: their quantities and what is covered of them, kept as
   // numbers and written back once, at the end.
@@ -216,7 +222,7 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
     l.codigo = RecortarEspacios(LeerCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonInsumo)));
     if (l.codigo.empty()) continue;
     l.cantidad = LeerNumeroCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonCantidad));
-    l.cubierta = LeerNumeroCampo(base, RegDocumento::CampoCubierta(j));
+    l.cubierta = sinCobertura ? 0 : LeerNumeroCampo(base, RegDocumento::CampoCubierta(j));
   }
   // A written coverage reads back as its text holds it (3 decimals, cut to the width).
   std::string texto(size_t(RegDocumento::LargoCantidadCubierta), ' ');
@@ -243,14 +249,26 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
     }
   }
   bool cumplido = true;
+  const CampoRegistro cCumplido{kDoc.Inicio(RegDocumento::Cumplido), 1};
   for (int j = 1; j <= RegDocumento::Renglones; ++j) {
     const LineaBase& l = lineas[size_t(j - 1)];
+    const CampoRegistro c = RegDocumento::CampoCubierta(j);
+    if (l.cambiada) {
+      EscribirNumeroCampo(texto, enTexto, l.cubierta, 3);
+      if (enMemoria) tabla->EscribirCampo(nb, c, texto);
+      else FijarCampo(copia, c, RecortarEspacios(texto));
+    } else if (sinCobertura) {
+      tabla->EscribirCampo(nb, c, std::string(size_t(c.largo), ' '));
+    }
     if (l.codigo.empty()) continue;
-    if (l.cambiada) EscribirNumeroCampo(base, RegDocumento::CampoCubierta(j), l.cubierta, 3);
     if (RedondearImputacion(l.cubierta, 3) < RedondearImputacion(l.cantidad, 3)) cumplido = false;
   }
-  FijarByte(base, kDoc.Inicio(RegDocumento::Cumplido), cumplido ? 'X' : ' ');
-  tabla->Escribir(nb, base);
+  if (enMemoria) {
+    tabla->EscribirCampo(nb, cCumplido, cumplido ? "X" : " ");
+  } else {
+    FijarByte(copia, cCumplido.inicio, cumplido ? 'X' : ' ');
+    tabla->Escribir(nb, copia);
+  }
 }
 
 // Posts the document `reg` (a whole record). What posting writes into the document (the

@@ -277,18 +277,20 @@ struct MemoriaReconstruccion {
   // Requisitions, orders and goods entries start the replay with no coverage and no
   // "Cumplido". Rather than clearing every record first (and then writing most of them
   // back as they were), a record is cleared when a derived document first covers it
-  // (AntesDeCubrir), and the records never covered are cleared at the end.
+  // (TomarCoberturaPendiente), and the records never covered are cleared at the end.
   struct CoberturaPendiente {
     const TablaRegistros* tabla = nullptr;
     std::vector<char> pendiente;  // entry n - 1: record n not cleared yet
   };
   std::array<CoberturaPendiente, 3> Coberturas;
-  void AntesDeCubrir(const TablaRegistros* tabla, int64_t n, std::string& base) {
+  // True, once, when record n of the table still awaits its clearing.
+  bool TomarCoberturaPendiente(const TablaRegistros* tabla, int64_t n) {
     for (CoberturaPendiente& c : Coberturas) {
       if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;
-      BlanquearCobertura(base);
       c.pendiente[size_t(n - 1)] = 0;
+      return true;
     }
+    return false;
   }
 
   // Executed value of the cost centres and the imputation detail's amounts.
