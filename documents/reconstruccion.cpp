@@ -21,6 +21,7 @@
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -731,5 +732,11 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
   BorrarHuerfanos(base);
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "reconstruccion", &ReiniciarControlReconstruccion);
+}  // namespace
 
 }  // namespace velmara
