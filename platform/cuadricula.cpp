@@ -86,9 +86,20 @@ void Cuadricula::Compactar() {
   textosMuertos_ = 0;
 }
 
+void Cuadricula::Reservar(int filas, size_t bytesTextos) {
+  if (filas > 0 && columnas_ > 0 && int64_t(filas) * columnas_ <= capacidadCeldas) ranuras_.reserve(size_t(filas) * size_t(columnas_));
+  if (bytesTextos < std::numeric_limits<uint32_t>::max()) textos_.reserve(bytesTextos);
+}
+
 void Cuadricula::Rows(int n) {
   if (n == filas_) return;
   VerificarCapacidad(n, columnas_);
+  if (n > filas_ && altos_.empty() && lote_ > 0) {
+    // Rows appended while a report fills the grid: nothing else moves.
+    ranuras_.resize(size_t(n) * size_t(columnas_));
+    filas_ = n;
+    return;
+  }
   AvisarAntes();
   Redimensionar(n, columnas_);
   AvisarEstructura();

@@ -137,6 +137,10 @@ class Cuadricula {
   void IniciarLote();
   void TerminarLote();
 
+  // Room for this many rows (of the current columns) and bytes of text, so that a
+  // report of known size fills the grid without moving it.
+  void Reservar(int filas, size_t bytesTextos);
+
   // Bytes held by the texts' buffer (for measures).
   size_t BytesTextos() const { return textos_.size(); }
 

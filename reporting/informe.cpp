@@ -1,6 +1,7 @@
 #include "reporting/informe.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -33,6 +34,86 @@ void ReiniciarConfigInforme() {
   EstilosCeldasInforme().clear();
 }
 
+
+namespace detalle_informe {
+
+// Plain decimal texts ("-1234.5", "007", ".25") of at most 15 significant digits are
+// written straight from their digits: a double holds such a number exactly enough that
+// the general formatter would find the same digits, so the result is the same, only
+// without the trip through binary. Anything else returns false.
+bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::string& salida) {
+  size_t i = 0;
+  bool negativo = false;
+  if (i < t.size() && t[i] == '-') negativo = true, ++i;
+  const size_t iniEntero = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  size_t finEntero = i, iniFrac = i, finFrac = i;
+  if (i < t.size() && t[i] == '.') {
+    iniFrac = ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    finFrac = i;
+  }
+  if (i != t.size() || (finEntero == iniEntero && finFrac == iniFrac)) return false;
+  size_t a = iniEntero;
+  while (a < finEntero && t[a] == '0') ++a;  // leading zeros
+  size_t b = finFrac;
+  while (b > iniFrac && t[b - 1] == '0') --b;  // trailing zeros
+  // Significant digits: from the first non-zero digit to the last.
+  size_t primero = a < finEntero ? a : iniFrac;
+  if (a == finEntero) {
+    while (primero < b && t[primero] == '0') ++primero;
+    if (primero == b) {  // zero
+      salida = "---";
+      return true;
+    }
+  }
+  const size_t significativos = (a < finEntero ? (finEntero - a) + (b - iniFrac) : b - primero);
+  if (significativos > 15 || decimales > 30) return false;
+  // Digits of the whole part and the decimals in one buffer, rounded half away from zero.
+  char buf[64];
+  size_t nEnt = finEntero - a;
+  size_t n = 0;
+  buf[n++] = '0';  // room for a carry
+  for (size_t k = a; k < finEntero; ++k) buf[n++] = t[k];
+  const bool variable = decimales < 0;
+  const size_t dec = size_t(variable ? 3 : decimales);
+  const size_t frac = b - iniFrac;
+  for (size_t k = 0; k < dec; ++k) buf[n++] = k < frac ? t[iniFrac + k] : '0';
+  if (frac > dec && t[iniFrac + dec] >= '5') {
+    size_t p = n;
+    while (p > 0) {
+      --p;
+      if (buf[p] == '9') buf[p] = '0';
+      else { ++buf[p]; break; }
+    }
+  }
+  // Whole part without leading zeros (but one).
+  size_t ini = 0;
+  const size_t finE = 1 + nEnt;
+  while (ini + 1 < finE && buf[ini] == '0') ++ini;
+  size_t decimalesSalida = dec;
+  if (variable)
+    while (decimalesSalida > 0 && buf[finE + decimalesSalida - 1] == '0') --decimalesSalida;
+  bool cero = true;
+  for (size_t k = ini; k < finE + decimalesSalida; ++k) if (buf[k] != '0') cero = false;
+  if (cero && variable) return false;  // rounds away entirely: leave it to the general path
+  char out[96];
+  size_t m = 0;
+  if (negativo && !cero) out[m++] = '-';
+  for (size_t k = ini; k < finE; ++k) {
+    if (miles && k > ini && (finE - k) % 3 == 0) out[m++] = ',';
+    out[m++] = buf[k];
+  }
+  if (decimalesSalida > 0) {
+    out[m++] = '.';
+    for (size_t k = 0; k < decimalesSalida; ++k) out[m++] = buf[finE + k];
+  }
+  salida.assign(out, m);
+  return true;
+}
+
+}  // namespace detalle_informe
+
 namespace {
 
 template <typename T>
@@ -57,9 +138,12 @@ Tipo TipoDe(std::string_view t) {
 std::string SignoMoneda() { return ACp1252(Config().SignoMonedaInformes); }
 
 std::string Formatear(std::string_view texto, Tipo tipo, std::string_view patron, const std::string& signo) {
+  std::string r;
   switch (tipo) {
     case Tipo::Texto: return std::string(texto);
-    case Tipo::Cantidad: return FormatearNumeroVariable(ValorNumerico(texto));
+    case Tipo::Cantidad:
+      if (detalle_informe::FormatearCifraTexto(texto, -1, Config().SeparadorMilesInformes != 0, r)) return r;
+      return FormatearNumeroVariable(ValorNumerico(texto));
     case Tipo::Porcentaje: {
       const double v = ValorNumerico(texto);
       std::string r = FormatearNumeroVariable(v);
@@ -67,7 +151,8 @@ std::string Formatear(std::string_view texto, Tipo tipo, std::string_view patron
       return r;
     }
     case Tipo::Dinero: {
-      std::string r = FormatearCifra(ValorNumerico(texto), Config().DecimalesDinero);
+      if (!detalle_informe::FormatearCifraTexto(texto, Config().DecimalesDinero, Config().SeparadorMilesInformes != 0, r))
+        r = FormatearCifra(ValorNumerico(texto), Config().DecimalesDinero);
       if (r == "---" || r.empty()) return r;
       if (r[0] == '-') return "-" + signo + r.substr(1);
       return signo + r;
@@ -142,9 +227,10 @@ void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& g) {
   for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
     double ancho = 0;
     for (int f = 0; f < g.Rows(); ++f) {
-      t.assign(" ");
-      t += g.TextoCelda(f, c);
-      t += ' ';
+      const std::string_view v = g.TextoCelda(f, c);
+      t.resize(v.size() + 2);
+      t.front() = t.back() = ' ';
+      std::copy(v.begin(), v.end(), t.begin() + 1);
       ancho = std::max(ancho, medidor->AnchoTextoCp1252(t));
     }
     g.ColWidth(c, int(std::lround(ancho * 1.2)));
@@ -351,6 +437,13 @@ ResultadoInforme Listado::Ejecutar() {
     int64_t total = 0;
     const int L = ci_.LargoRegistroActual;
     if (L > 0 && archivo.Abrir(ci_.RutaArchivoActual, L)) total = archivo.NumRegistros();
+    {
+      // Room for every record, a heading and a subtotal per few records, and the texts.
+      const int64_t filas = g_.Rows() + total + total / 8 + 4;
+      int64_t ancho = 0;
+      for (int c = 1; c <= n_; ++c) ancho += std::min(cols_[size_t(c)].largo + 4, 24);
+      if (filas < int64_t(INT32_MAX)) g_.Reservar(int(filas), size_t(std::min<int64_t>(total * ancho, 1ll << 31)));
+    }
     if (avance_) {
       avance_->Mostrar(ci_.ListadoTitulo, QStringLiteral("Generando Informe..."));
       avanceAbierto = true;

@@ -110,4 +110,10 @@ void PintarCeldaSombreada(Cuadricula& grilla, uint32_t colorTexto, uint32_t colo
 void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& grilla);
 void AutoajustarColumnas(int primera, int ultima);
 
+namespace detalle_informe {
+// The fast way of FormatearCifra (decimales >= 0) and FormatearNumeroVariable (-1) for
+// plain decimal texts; false when the text needs the general way. For tests.
+bool FormatearCifraTexto(std::string_view texto, int decimales, bool miles, std::string& salida);
+}  // namespace detalle_informe
+
 }  // namespace velmara

@@ -1,6 +1,9 @@
 #include "reporting/informe.h"
 
 #include <QFile>
+#include <random>
+
+#include "kernel/numeros.h"
 
 #include "kernel/configuracion.h"
 #include "platform/cp1252.h"
@@ -266,6 +269,43 @@ TEST_F(InformeTest, AnchoDeColumnaEsElTextoMasAnchoPorUnoPuntoDos) {
   AutoajustarColumnasGrilla(0, 0, g);
   const auto m = CrearMedidorPantalla({QStringLiteral("Arial"), 10, false, false});
   EXPECT_NEAR(g.ColWidth(0), m->AnchoTexto(QStringLiteral(" abcdef ")) * 1.2, 1.0);
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// The fast way of the engine's number cells gives what the general formatter gives.
+TEST(FormatoRapidoTest, IgualAlFormatoGeneral) {
+  ReiniciarConfiguracion();
+  std::mt19937 azar(7);
+  std::vector<std::string> textos = {"0", "-0", "0.0", ".5", "-.5", "007", "0.0004", "0.0005", "-0.0005", "999.9995",
+                                     "1234567.125", "-1234.5", "99.995", "0.001", "123456789012345", "1e5", "",
+                                     "12,5", "1.5-", "3/4", "15%", "  12"};
+  for (int i = 0; i < 4000; ++i) {
+    std::string t = (azar() % 4 == 0) ? "-" : "";
+    const int enteros = int(azar() % 9), decimales = int(azar() % 7);
+    for (int k = 0; k < enteros; ++k) t += char('0' + azar() % 10);
+    if (decimales > 0 || enteros == 0) {
+      t += '.';
+      for (int k = 0; k < std::max(1, decimales); ++k) t += char('0' + azar() % 10);
+    }
+    textos.push_back(t);
+  }
+  for (int miles : {0, -1}) {
+    Config().SeparadorMilesInformes = miles;
+    for (const std::string& t : textos) {
+      for (int d : {-1, 0, 2, 3}) {
+        std::string rapido;
+        if (!detalle_informe::FormatearCifraTexto(t, d, miles != 0, rapido)) continue;
+        const std::string general = d < 0 ? FormatearNumeroVariable(ValorNumerico(t)) : FormatearCifra(ValorNumerico(t), d);
+        EXPECT_EQ(rapido, general) << "'" << t << "' con " << d << " decimales";
+      }
+    }
+  }
+  ReiniciarConfiguracion();
 }
 
 }  // namespace
