@@ -33,7 +33,9 @@ bool Grabar(const QString& ruta, const std::string& bytes) {
 
 void Poner(std::string& r, CampoRegistro c, const std::string& v) { r.replace(size_t(c.inicio - 1), std::min(v.size(), size_t(c.largo)), v.substr(0, size_t(c.largo))); }
 
-std::string Archivo() {
+// The records in random group order (as the stock left them), or grouped (as a report
+// builder writes them, or as the last listing sorted them).
+std::string Archivo(bool agrupado) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
   std::mt19937 azar(2024);
   const char* grupos[] = {"MAT", "M.O", "EQU", "OTR", "SUB", "TRA", "HER", "ADM"};
@@ -46,7 +48,7 @@ std::string Archivo() {
     Poner(r, d.Campo(RegInsumo::Codigo), t);
     Poner(r, d.Campo(RegInsumo::Descripcion), "INSUMO DE PRUEBA NUMERO " + std::to_string(i));
     Poner(r, d.Campo(RegInsumo::Unidad), "M3");
-    Poner(r, d.Campo(RegInsumo::Grupo), grupos[azar() % 8]);
+    Poner(r, d.Campo(RegInsumo::Grupo), grupos[agrupado ? (i * 8 / kRegistros) : int(azar() % 8)]);
     std::snprintf(t, sizeof t, "%.2f", double(azar() % 100000) / 100);
     Poner(r, d.Campo(RegInsumo::Entradas), t);
     std::snprintf(t, sizeof t, "%.3f", double(azar() % 100000) / 1000);
@@ -120,8 +122,9 @@ int main(int argc, char** argv) {
   Config().SeparadorMilesInformes = -1;
   Config().SignoMonedaInformes = QStringLiteral("$");
   const QString ruta = dir.path() + QStringLiteral("/OBRA.INV");
-  const std::string bytes = Archivo();
-  if (!Grabar(ruta, bytes)) return 1;
+  const std::string agrupado = Archivo(true);
+  const std::string mezclado = Archivo(false);
+  if (!Grabar(ruta, agrupado)) return 1;
 
   long long suma = 0;
   auto nada = [] {};
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
   }
   const double plano = Mejor(5, nada, listar(false, true));
   const double informe = Mejor(5, nada, listar(false, false));
-  auto desordenar = [&] { if (!Grabar(ruta, bytes)) std::abort(); };
+  const int64_t filasInforme = filas;
+  auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
   const double ordenado = Mejor(3, desordenar, listar(true, false));
   // The sort alone: the listing of a file already in key order costs as the plain one.
   const double soloOrden = Mejor(3, desordenar, [&] {
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
   std::printf("rate report_100k_inventory %.0f records/s\n", kRegistros / informe);
   std::printf("phase read %.1f ms\n", lectura * 1e3);
   std::printf("phase report_plain_text_cells %.1f ms\n", plano * 1e3);
-  std::printf("phase report_formatted %.1f ms (grid rows %lld)\n", informe * 1e3, (long long)filas);
+  std::printf("phase report_formatted %.1f ms (grid rows %lld)\n", informe * 1e3, (long long)filasInforme);
   std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
   std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);
