@@ -184,3 +184,53 @@ TEST(DigitosTest, SoloLosDigitos) {
 
 }  // namespace
 }  // namespace velmara
+
+#include "kernel/disenos.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+
+namespace velmara {
+namespace {
+
+class ManoObraTest : public prueba::EntornoPrueba {
+ protected:
+  void TearDown() override {
+    ReiniciarIndicesAlmacen();
+    ReiniciarRutasAlmacen();
+    EntornoPrueba::TearDown();
+  }
+};
+
+TEST_F(ManoObraTest, SumaLosRecursosDeManoDeObraDelItemDelCentro) {
+  AsignarRutasAlmacen(Datos() + QStringLiteral("OBRA"));
+  std::string centro = RegistroEnBlanco(RegCentro::Largo);
+  FijarCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Codigo), "C1");
+  FijarCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT7");
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaCentros, centro));
+  IndiceCargar(false, RutasAlmacen().RutaCentros, RegCentro::Largo, 1, 9, &IndicesAlmacen().IndiceCentros);
+  auto recurso = [](const char* codigo, const char* grupo, const char* cantidad, const char* item) {
+    std::string r(180, ' ');
+    FijarCampo(r, {1, 9}, codigo);
+    FijarCampo(r, {107, 3}, grupo);
+    FijarCampo(r, {142, 12}, cantidad);
+    FijarCampo(r, {165, 9}, item);
+    return r;
+  };
+  const QString rit = Datos() + QStringLiteral("PRES.RIT");
+  ASSERT_TRUE(prueba::EscribirBytes(rit, recurso("OF1", "M.O", "2.5", "IT7") + recurso("MAT1", "MAT", "9", "IT7") +
+                                             recurso("OF1", "M.O", "1", "IT7") + recurso("AY1", "M.O", "4", "IT8") +
+                                             recurso("AY2", "M.O", "3/4", "IT7")));
+  std::vector<std::string> codigos{"AY2"};
+  std::vector<double> cantidades{1};
+  AcumularManoObraItemCentro("C1", rit, codigos, cantidades);
+  EXPECT_EQ(codigos, (std::vector<std::string>{"AY2", "OF1"}));
+  EXPECT_EQ(cantidades, (std::vector<double>{1.75, 3.5}));
+  // A centre that is not in the store adds nothing.
+  AcumularManoObraItemCentro("C9", rit, codigos, cantidades);
+  EXPECT_EQ(codigos.size(), 2u);
+}
+
+}  // namespace
+}  // namespace velmara
