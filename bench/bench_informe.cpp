@@ -5,7 +5,7 @@
 //  ratio report_sorted_vs_read  the same with the sort by group and code first
 // Also prints the phases (read, listing with plain text cells, full listing, sort) so
 // that one sees where the time goes. Each figure is the best of several runs.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +18,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
+#include "platform/cuadricula_vista.h"
 #include "reporting/informe.h"
 
 using namespace velmara;
@@ -115,7 +116,8 @@ double Mejor(int veces, const std::function<void()>& preparar, const std::functi
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  InstalarMedidorPantalla();
   QTemporaryDir dir;
   if (!dir.isValid()) return 1;
   Config().DecimalesDinero = 2;
@@ -170,6 +172,12 @@ int main(int argc, char** argv) {
     ListarInforme(nullptr);
   });
 
+  // Column widths fitted to the listing, measured in the screen font.
+  Cuadricula ajustada;
+  Configurar(ruta, ajustada, false, false);
+  ListarInforme(nullptr);
+  const double ajuste = Mejor(3, nada, [&] { AutoajustarColumnasGrilla(0, ajustada.Cols() - 1, ajustada); });
+
   std::printf("rate read_100k_x_400 %.0f records/s\n", kRegistros / lectura);
   std::printf("rate report_100k_inventory %.0f records/s\n", kRegistros / informe);
   std::printf("phase read %.1f ms\n", lectura * 1e3);
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
   std::printf("phase report_formatted %.1f ms (grid rows %lld)\n", informe * 1e3, (long long)filasInforme);
   std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
   std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
+  std::printf("phase autofit_columns %.1f ms\n", ajuste * 1e3);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);
   std::printf("ratio report_sorted_vs_read %.2f\n", ordenado / lectura);
   return suma == 42 ? 2 : 0;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "platform/medida_texto.h"
@@ -37,6 +38,7 @@ class MedidorFuente : public MedidorTexto {
   explicit MedidorFuente(const FuenteTexto& f) : m_(([&] {
       QFont q = FuenteDe(f.nombre, f.tamano, f.negrita);
       q.setItalic(f.cursiva);
+      q.setKerning(false);  // widths add up character by character
       return q;
     })()) {}
   double AnchoTexto(const QString& texto) const override { return m_.horizontalAdvance(texto) * kTwipsPorPixel; }
@@ -185,6 +187,8 @@ VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   setWordWrap(false);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   connect(modelo_, &ModeloCuadricula::VistaGrillaCambiada, this, &VistaCuadricula::Sincronizar);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int nuevo) {
     if (sincronizando_) return;
@@ -192,6 +196,18 @@ VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
     Grilla().ColWidth(modelo_->ColGrilla(s), nuevo * kTwipsPorPixel);
     sincronizando_ = false;
   });
+  // The user's scrolling moves the grid's first visible row and column.
+  auto desplazado = [this] {
+    if (sincronizando_) return;
+    sincronizando_ = true;
+    Cuadricula& g = Grilla();
+    const int fila = rowAt(0), col = columnAt(0);
+    if (fila >= 0) g.TopRow(modelo_->FilaGrilla(fila));
+    if (col >= 0) g.LeftCol(modelo_->ColGrilla(col));
+    sincronizando_ = false;
+  };
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, desplazado);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, desplazado);
   Sincronizar();
 }
 
@@ -215,7 +231,10 @@ void VistaCuadricula::Sincronizar() {
     if (a.isValid() && b.isValid()) selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
   }
   const QModelIndex arriba = modelo_->index(g.TopRow() - g.FixedRows(), std::max(0, g.LeftCol() - g.FixedCols()));
-  if (arriba.isValid()) scrollTo(arriba, QAbstractItemView::PositionAtTop);
+  if (arriba.isValid() && (rowAt(0) != arriba.row() || columnAt(0) != arriba.column())) {
+    verticalScrollBar()->setValue(arriba.row());
+    horizontalScrollBar()->setValue(arriba.column());
+  }
   g.AnchoVisible(viewport()->width() * kTwipsPorPixel + anchoFijas);
   sincronizando_ = false;
 }

@@ -31,6 +31,17 @@ class MedidorTexto {
   virtual double AnchoTextoCp1252(std::string_view texto) const;
   // Height of one line of text, in twips.
   virtual double AltoTexto() const = 0;
+
+  // Width of the widest single Windows-1252 character (a bound for any text: n
+  // characters are never wider than n times this), and whether the ten digits are all
+  // equally wide (then numbers of one shape measure alike). Worked out once.
+  double AnchoMaximoCaracter() const;
+  bool DigitosDeIgualAncho() const;
+
+ private:
+  void Caracteres() const;
+  mutable double anchoMaximo_ = -1;
+  mutable bool digitosIguales_ = false;
 };
 
 // Widths proportional to the character count: 0.55 of the size per character, the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <unordered_map>
 
 #include "kernel/configuracion.h"
 #include "kernel/fechas.h"
@@ -222,16 +223,37 @@ void AplicarEstilosCeldas(Cuadricula& g) {
 
 void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& g) {
   const auto medidor = CrearMedidorPantalla({g.FontName(), g.FontSize(), g.FontBold(), false});
+  // Measuring every cell of a long report costs seconds. Two shortcuts keep the result
+  // exact: a text whose length times the widest character cannot beat the widest found
+  // is not measured, and when digits are equally wide, numbers of one shape (digits
+  // taken as "0") are measured once.
+  const double cota = medidor->AnchoMaximoCaracter() * 1.05 + 1;
+  const bool formas = medidor->DigitosDeIgualAncho();
+  std::unordered_map<std::string, double> medidos;
   std::string t;
+  auto medir = [&](std::string_view v) {
+    t.resize(v.size() + 2);
+    t.front() = t.back() = ' ';
+    std::copy(v.begin(), v.end(), t.begin() + 1);
+    if (formas)
+      for (char& ch : t)
+        if (ch >= '1' && ch <= '9') ch = '0';
+    auto it = medidos.find(t);
+    if (it != medidos.end()) return it->second;
+    const double w = medidor->AnchoTextoCp1252(t);
+    medidos.emplace(t, w);
+    return w;
+  };
   g.IniciarLote();
   for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
-    double ancho = 0;
+    int larga = 0;
+    for (int f = 1; f < g.Rows(); ++f)
+      if (g.TextoCelda(f, c).size() > g.TextoCelda(larga, c).size()) larga = f;
+    double ancho = g.Rows() > 0 ? medir(g.TextoCelda(larga, c)) : 0;
     for (int f = 0; f < g.Rows(); ++f) {
       const std::string_view v = g.TextoCelda(f, c);
-      t.resize(v.size() + 2);
-      t.front() = t.back() = ' ';
-      std::copy(v.begin(), v.end(), t.begin() + 1);
-      ancho = std::max(ancho, medidor->AnchoTextoCp1252(t));
+      if (double(v.size() + 2) * cota <= ancho) continue;
+      ancho = std::max(ancho, medir(v));
     }
     g.ColWidth(c, int(std::lround(ancho * 1.2)));
   }

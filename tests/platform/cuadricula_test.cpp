@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 
 #include "platform/cuadricula_vista.h"
 #include "tests/apoyo/apoyo.h"
@@ -93,6 +94,15 @@ TEST(CuadriculaTest, ModeloMuestraLasFilasFijasComoCabeceras) {
   vista.setCurrentIndex(m.index(5, 0));
   EXPECT_EQ(g.Row(), 6);
   EXPECT_EQ(g.Col(), 1);
+  // First visible row both ways: set on the grid, scrolled by the user.
+  vista.resize(300, 200);
+  vista.show();
+  g.TopRow(40);
+  EXPECT_EQ(vista.rowAt(0), 39);
+  vista.verticalScrollBar()->setValue(10);
+  EXPECT_EQ(g.TopRow(), 11);
+  g.Row(12);  // a move of the current cell keeps the user's scrolling
+  EXPECT_EQ(vista.rowAt(0), 10);
 }
 
 }  // namespace

@@ -310,3 +310,38 @@ TEST(FormatoRapidoTest, IgualAlFormatoGeneral) {
 
 }  // namespace
 }  // namespace velmara
+
+#include "platform/cuadricula_vista.h"
+
+namespace velmara {
+namespace {
+
+// The shortcuts of the column fitting give the width a measure of every cell gives.
+TEST(AutoajusteTest, IgualQueMedirCadaCelda) {
+  InstalarMedidorPantalla();
+  std::mt19937 azar(3);
+  Cuadricula g;
+  g.Rows(400);
+  g.Cols(3);
+  g.FontName(QStringLiteral("Arial"));
+  g.FontSize(9);
+  const std::string letras = "iIlWMm@ 0123456789,.$-ÑÁ%";
+  for (int f = 0; f < g.Rows(); ++f)
+    for (int c = 0; c < g.Cols(); ++c) {
+      std::string t;
+      const int n = int(azar() % (c == 0 ? 12 : 30));
+      for (int k = 0; k < n; ++k) t += c == 1 ? char('0' + azar() % 10) : letras[azar() % letras.size()];
+      g.TextMatrix(f, c, QString::fromUtf8(t.c_str()));
+    }
+  AutoajustarColumnasGrilla(0, 2, g);
+  const auto m = CrearMedidorPantalla({QStringLiteral("Arial"), 9, false, false});
+  for (int c = 0; c < 3; ++c) {
+    double ancho = 0;
+    for (int f = 0; f < g.Rows(); ++f) ancho = std::max(ancho, m->AnchoTexto(u' ' + g.TextMatrix(f, c) + u' '));
+    EXPECT_EQ(g.ColWidth(c), int(std::lround(ancho * 1.2))) << c;
+  }
+  InstalarFabricaMedidorPantalla({});
+}
+
+}  // namespace
+}  // namespace velmara
