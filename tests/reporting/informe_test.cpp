@@ -345,3 +345,26 @@ TEST(AutoajusteTest, IgualQueMedirCadaCelda) {
 
 }  // namespace
 }  // namespace velmara
+
+#include "kernel/avance.h"
+
+namespace velmara {
+namespace {
+
+TEST_F(InformeTest, ConAvanceUsaLaVentanaCompartidaYLaCierra) {
+  ReiniciarAvance();
+  Archivo({{"A"}, {"B"}, {"C"}, {"D"}});
+  ConfiguracionInforme().ListadoTitulo = QStringLiteral("Inventario");
+  GenerarInforme(true);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  const HistorialAvance& h = AvanceRegistrado();
+  ASSERT_FALSE(h.Avances.empty());
+  EXPECT_EQ(h.Avances.back(), 100);
+  EXPECT_GE(h.Cierres, 1);
+  EXPECT_FALSE(VentanaAvance().Cargada());
+  EXPECT_EQ(grilla.Rows(), 6);
+  ReiniciarAvance();
+}
+
+}  // namespace
+}  // namespace velmara
