@@ -210,18 +210,23 @@ bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago
 
 bool PagoAnulado(std::string_view pago) { return LeerByte(pago, InicioCamposPago(RegPago::Anulado)) == 'X'; }
 
-bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
-                   QString* error) {
-  ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, ContextoImputacion& ctx) {
   bool ok = true;
   if (anterior && !PagoAnulado(*anterior)) {
     std::string viejo = *anterior;
     ok = AplicarPagoContrato(viejo, -1, tipoPago, ctx);
   }
   if (ok && !PagoAnulado(nuevo)) ok = AplicarPagoContrato(nuevo, 0, tipoPago, ctx);
+  return ok;
+}
+
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
+                   QString* error) {
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  const bool ok = ReimputarPago(anterior, nuevo, tipoPago, ctx);
   if (error) *error = ctx.Error;
   return ok;
 }

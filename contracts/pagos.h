@@ -44,6 +44,8 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const Ind
 // and an annulled new version is not applied. Rewrites the new version's "Total Neto".
 bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
                    QString* error = nullptr);
+// The same through the context (a save's transaction): false on a file failure (ctx.Error).
+bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, ContextoImputacion& ctx);
 
 // The same two with the open store's loaded indexes (kernel/indices_almacen.h): what the
 // payment window's save, paste and delete call.

@@ -16,6 +16,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "shell/configuracion_ini.h"
 
@@ -123,6 +124,8 @@ bool ReconstruirAlmacen(int modo, int aviso) {
   if (!bloqueo.Tomar()) return false;
   // A replacement cut short by a crash is finished before anything is read.
   CompletarReconstruccionPendiente(base);
+  // So is a save whose files were not put back: its journal would undo the rebuild later.
+  if (!DeshacerTransaccionesPendientes(base)) return false;
 
   Costeo().ReconstruccionEnCurso = true;
   Costeo().SalidasNoImputadas.clear();

@@ -13,6 +13,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/transaccion.h"
 
 namespace velmara {
 
@@ -49,8 +50,22 @@ bool TablaRegistros::AbrirSiExiste(bool crear) {
   return true;
 }
 
+namespace {
+
+[[noreturn]] void FalloTransaccion(const TransaccionAlmacen& t) {
+  throw ErrorArchivoImputacion{t.Resultado().Mensaje()};
+}
+
+}  // namespace
+
 int64_t TablaRegistros::NumRegistros() {
   if (memoria_) return largo_ > 0 ? int64_t(memoria_->size()) / largo_ : 0;
+  if (transaccion_) {
+    if (ruta_.isEmpty() || largo_ <= 0) return 0;
+    const int64_t bytes = transaccion_->Largo(ruta_);
+    if (bytes < 0) FalloTransaccion(*transaccion_);
+    return bytes / largo_;
+  }
   if (!AbrirSiExiste(false)) return 0;
   return archivo_.NumRegistros();
 }
@@ -60,6 +75,10 @@ void TablaRegistros::Leer(int64_t n, std::string* reg) {
     if (n < 1 || n > NumRegistros())
       throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
     reg->assign(memoria_->data() + size_t(n - 1) * size_t(largo_), size_t(largo_));
+    return;
+  }
+  if (transaccion_) {  // which checks the record lies inside the file, and names it when not
+    if (!transaccion_->Leer(ruta_, (n - 1) * largo_, size_t(largo_), reg)) FalloTransaccion(*transaccion_);
     return;
   }
   if (!AbrirSiExiste(false) || !archivo_.Leer(n, reg))
@@ -80,6 +99,12 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
     } else {
       memoria_->replace(size_t(n - 1) * size_t(largo_), size_t(largo_), reg);
     }
+    return;
+  }
+  if (transaccion_) {
+    // As a file: slots 1 .. count + 1 (the transaction refuses any other), a partial
+    // tail giving way to the new record.
+    if (!transaccion_->Escribir(ruta_, (n - 1) * largo_, reg)) FalloTransaccion(*transaccion_);
     return;
   }
   AbrirSiExiste(true);
@@ -184,6 +209,13 @@ void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   ClavesImputacion.Vaciar();
   ClavesCargadas = false;
   Error.clear();
+}
+
+void ContextoImputacion::UsarTransaccion(TransaccionAlmacen* t) {
+  for (TablaRegistros* tabla : {&Insumos, &Centros, &Proveedores, &Contratos, &Imputaciones, &Solicitudes, &Ordenes,
+                                &Ingresos, &Entradas})
+    tabla->UsarTransaccion(t);
+  if (Detalle) Detalle->UsarTransaccion(t);
 }
 
 void ContextoImputacion::TomarConfiguracion() {

@@ -26,6 +26,8 @@
 
 namespace velmara {
 
+class TransaccionAlmacen;
+
 struct ErrorArchivoImputacion {
   QString mensaje;
 };
@@ -37,6 +39,9 @@ class TablaRegistros {
  public:
   void Preparar(const QString& ruta, int largo);
   void UsarMemoria(std::string* datos, int largo);
+  // File mode through a save's transaction (kernel/transaccion.h): reads see its
+  // buffered writes, and nothing reaches the file before it is confirmed. Null: direct.
+  void UsarTransaccion(TransaccionAlmacen* transaccion) { transaccion_ = transaccion; }
   void Cerrar();
 
   bool EnMemoria() const { return memoria_ != nullptr; }
@@ -55,6 +60,7 @@ class TablaRegistros {
 
   ArchivoRegistros archivo_;
   std::string* memoria_ = nullptr;
+  TransaccionAlmacen* transaccion_ = nullptr;
   QString ruta_;
   int largo_ = 0;
   bool intentado_ = false;
@@ -241,6 +247,8 @@ struct ContextoImputacion {
   // File mode on the store's files of these paths; settings taken from Config() and the
   // store header.
   void PrepararArchivos(const TablaRutasAlmacen& rutas);
+  // Every table of the context (and the detail copy) through the transaction.
+  void UsarTransaccion(TransaccionAlmacen* transaccion);
   void TomarConfiguracion();
 };
 

@@ -69,6 +69,12 @@ bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida) {
 bool RegistrarDocumento(int accion, std::string_view numero, int tipo) {
   const QString ruta = RutaBitacoraAlmacen();
   if (ruta.isEmpty()) return true;
+  std::string linea = LineaDocumentoBitacora(accion, numero, tipo);
+  linea.resize(linea.size() - 2);  // AgregarLinea ends it
+  return AgregarLinea(ruta, linea);
+}
+
+std::string LineaDocumentoBitacora(int accion, std::string_view numero, int tipo) {
   std::string linea = accion == 1 ? "[ELIMINAR]" : "[GRABAR]";
   linea += '\t';
   linea += ACp1252(SelloBitacora());
@@ -80,7 +86,8 @@ bool RegistrarDocumento(int accion, std::string_view numero, int tipo) {
   linea += ACp1252(ObtenerNombreEquipo());
   linea += '\t';
   linea += ACp1252(ObtenerNombreUsuario());
-  return AgregarLinea(ruta, linea);
+  linea += "\r\n";
+  return linea;
 }
 
 bool RegistrarActividad(const QString& rutaLog, const QString& objeto, int accion) {

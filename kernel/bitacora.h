@@ -10,6 +10,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace velmara {
@@ -29,6 +30,8 @@ bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida);
 // accion 0 "[GRABAR]", 1 "[ELIMINAR]"; tipo 1..9: SOL ODC ING EDA SDA TRA PGR PMO KON.
 // numero is the document number as stored (Windows-1252).
 bool RegistrarDocumento(int accion, std::string_view numero, int tipo);
+// The same line with its CR LF, for a save that appends it inside its transaction.
+std::string LineaDocumentoBitacora(int accion, std::string_view numero, int tipo);
 
 inline constexpr int ActividadGrabar = 2;
 inline constexpr int ActividadAbrir = 3;

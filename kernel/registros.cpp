@@ -12,7 +12,6 @@
 #include "kernel/textos.h"
 
 namespace velmara {
-namespace {
 
 // The user reads these in a message box: the common causes in Spanish.
 QString TextoErrno(int e) {
@@ -28,8 +27,6 @@ QString TextoErrno(int e) {
     default: return QString::fromLocal8Bit(std::strerror(e));
   }
 }
-
-}  // namespace
 
 ArchivoRegistros::~ArchivoRegistros() { Cerrar(); }
 

@@ -106,6 +106,9 @@ inline std::string_view CodigoRegistro(std::string_view reg) { return LeerCampo(
 // Mark of a record: its last character.
 inline char MarcaRegistro(std::string_view reg) { return reg.empty() ? ' ' : reg.back(); }
 
+// The reason of a system error number in Spanish, for a message box.
+QString TextoErrno(int e);
+
 // ---- One-shot helpers (open, act, close) ----
 int64_t ContarRegistros(const QString& ruta, int largoRegistro);  // 0 when missing
 bool LeerRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string* reg, QString* error = nullptr);

@@ -24,6 +24,7 @@
 #include "kernel/pila_retorno.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
@@ -297,6 +298,14 @@ bool AbrirAlmacen(const QString& ruta) {
   AsignarRutasAlmacen(a.AlmacenActual);
 
   if (ProbarAccesoCarpeta(RutasAlmacen().RutaPrincipal, true) > 0) {
+    previo.Restaurar();
+    return false;
+  }
+  // A save cut short by a crash is undone before anything of the store is read.
+  if (QString error; !DeshacerTransaccionesPendientes(a.AlmacenActual, &error)) {
+    MsgBox(QStringLiteral("No fue posible deshacer la última grabación incompleta del almacén:\n") + a.AlmacenActual +
+               u'\n' + error + QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo."),
+           Msg::Critico);
     previo.Restaurar();
     return false;
   }

@@ -15,6 +15,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/almacen_basado.h"
@@ -350,6 +351,28 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaReconstruccionInterrumpida) {
   EXPECT_FALSE(AbrirAlmacen(base));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible completar la última reconstrucción del almacén")));
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
+}
+
+// A save killed half-way leaves its undo journal; opening the store puts the files back
+// before anything is read.
+TEST_F(CicloAlmacenPrueba, AlAbrirSeDeshaceUnaGrabacionInterrumpida) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const std::string antes = prueba::LeerBytes(RutasAlmacen().RutaInsumos);
+  ControlPruebasTransaccion().FallarEnEscritura = 3;
+  ControlPruebasTransaccion().Cortar = true;
+  {
+    TransaccionAlmacen tx(base);
+    ASSERT_TRUE(tx.Escribir(RutasAlmacen().RutaInsumos, 0, "INS999   "));
+    ASSERT_TRUE(tx.Anexar(RutasAlmacen().RutaCentros, std::string(300, 'C')));
+    ASSERT_FALSE(tx.Confirmar());
+  }
+  ReiniciarControlTransaccion();
+  ASSERT_NE(prueba::LeerBytes(RutasAlmacen().RutaInsumos), antes);
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaInsumos), antes);
+  EXPECT_FALSE(QFile::exists(RutasAlmacen().RutaCentros));
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~tx*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CicloAlmacenPrueba, UnAlmacenAntiguoPasaALaConversionYQuedaMarcadoParaReconstruir) {

@@ -1,0 +1,169 @@
+#include "documents/grabar_documento.h"
+
+#include "documents/imputacion.h"
+#include "kernel/archivos.h"
+#include "kernel/bitacora.h"
+#include "kernel/listas.h"
+#include "kernel/rutas.h"
+
+namespace velmara {
+
+bool DocumentoAnulado(std::string_view registro) {
+  return LeerByte(registro, InicioCamposDocumento(RegDocumento::Anulado)) == 'X';
+}
+
+bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, ContextoImputacion& ctx,
+                        bool* cambiado) {
+  if (cambiado) *cambiado = false;
+  ctx.Error.clear();
+  if (anterior && !DocumentoAnulado(*anterior)) {
+    std::string viejo = *anterior;  // the costs the reversal writes into it are not kept
+    ImputarDocumento(viejo, ModoReversar, tipo, ctx);
+    if (!ctx.Error.isEmpty()) return false;
+  }
+  if (!DocumentoAnulado(nuevo)) {
+    const bool escrito = ImputarDocumento(nuevo, ModoAplicar, tipo, ctx);
+    if (!ctx.Error.isEmpty()) return false;
+    if (cambiado) *cambiado = escrito;
+  }
+  return true;
+}
+
+bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, const IndicesImputacion& indices,
+                        QString* error, bool* cambiado) {
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  const bool ok = ReimputarDocumento(anterior, nuevo, tipo, ctx, cambiado);
+  if (error) *error = ctx.Error;
+  return ok;
+}
+
+QString RutaDocumentosTipo(int tipo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  switch (tipo) {
+    case DocSolicitudes: return r.RutaSolicitudes;
+    case DocOrdenes: return r.RutaOrdenes;
+    case DocIngresos: return r.RutaIngresos;
+    case DocEntradas: return r.RutaEntradas;
+    case DocSalidas: return r.RutaSalidas;
+    case DocTraslados: return r.RutaTraslados;
+    default: return {};
+  }
+}
+
+QString BaseAlmacenActual() { return QuitarExtension(RutasAlmacen().RutaPrincipal); }
+
+namespace {
+
+// The insumos of the lines are marked as touched by a save; a new document sets their
+// last unit value. Goods exits list the insumos that fall below their critical balance;
+// an entry of equipment the stock does not cover calls for a rebuild.
+void MarcarInsumos(const std::string& imagen, int tipo, bool nuevo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
+  if (!ctx.Indices) return;
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  std::string r;
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
+    const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, {b, 9}));
+    if (codigo.empty()) continue;
+    const NumeroRegistro n = ctx.Buscar(ctx.Indices->DeInsumos(), codigo, -1);
+    if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
+    ctx.Insumos.Leer(n, &r);
+    FijarByte(r, RegInsumo::PosMarcaEnUso, 'M');
+    const std::string_view valor = RecortarEspacios(LeerCampo(imagen, {b + 20, 12}));
+    if (nuevo && !valor.empty()) FijarCampo(r, di.Campo(RegInsumo::PrecioBruto), valor);
+    ctx.Insumos.Escribir(n, r);
+    const double q = LeerNumeroCampo(imagen, {b + 10, 10});
+    const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
+    const double x = LeerNumeroCampo(r, di.Campo(RegInsumo::Salidas));
+    const double c = LeerNumeroCampo(r, di.Campo(RegInsumo::CantidadObra));
+    const double k = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoCritico));
+    if (tipo == DocSalidas && k > 0 && s - q < k && c - (x + q) > s - q) {
+      res.InsumosCriticos += std::string(LeerCampo(r, di.Campo(RegInsumo::Descripcion)));
+      res.InsumosCriticos += '\r';
+    }
+    if (tipo == DocEntradas && RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && s - q < 0)
+      res.AlmacenModificado = true;
+  }
+}
+
+// A failure inside the save: the transaction's own when it had one (it names the file),
+// else the engine's text against the file being saved.
+void AnotarFallo(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo, const QString& texto) {
+  if (!tx.Resultado().Correcto) {
+    res.Transaccion = tx.Resultado();
+  } else {
+    res.Transaccion.Correcto = false;
+    res.Transaccion.Archivo = archivo;
+    res.Transaccion.Motivo = texto;
+  }
+}
+
+}  // namespace
+
+ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen,
+                                              const IndicesImputacion& indices) {
+  ResultadoGrabacion res;
+  const QString ruta = RutaDocumentosTipo(tipo);
+  TransaccionAlmacen tx(BaseAlmacenActual());
+  ContextoImputacion ctx;
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  ctx.UsarTransaccion(&tx);
+  TablaRegistros documentos;
+  documentos.Preparar(ruta, RegDocumento::Largo);
+  documentos.UsarTransaccion(&tx);
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  std::string anterior;
+  try {
+    if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de documento no válido.")};
+    imagen.resize(size_t(RegDocumento::Largo), ' ');
+    const int64_t total = documentos.NumRegistros();
+    if (numero < 1 || numero > total + 1)
+      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(numero)};
+    const bool nuevo = numero > total;
+    if (nuevo) anterior = RegistroEnBlanco(RegDocumento::Largo);
+    else documentos.Leer(numero, &anterior);
+
+    documentos.Escribir(numero, imagen);
+    const QString bitacora = RutaBitacoraAlmacen();
+    if (!bitacora.isEmpty()) {
+      const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, dd.Campo(RegDocumento::Consecutivo)));
+      if (!tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) throw ErrorArchivoImputacion{};
+    }
+    MarcarInsumos(imagen, tipo, nuevo, ctx, res);
+
+    bool cambiado = false;
+    if (!ReimputarDocumento(nuevo ? nullptr : &anterior, imagen, tipo, ctx, &cambiado))
+      throw ErrorArchivoImputacion{ctx.Error};
+    if (!nuevo) res.AlmacenModificado = true;
+    if (cambiado) documentos.Escribir(numero, imagen);
+    res.RegistroCambiado = cambiado;
+  } catch (const ErrorArchivoImputacion& e) {
+    AnotarFallo(res, tx, ruta, e.mensaje);
+    tx.Descartar();
+    return res;
+  }
+  if (!tx.Confirmar()) {
+    res.Transaccion = tx.Resultado();
+    return res;
+  }
+  // The fronts list follows the exits file (it is rebuilt from it when stale), so it is
+  // brought up to date after the save rather than inside it.
+  if (tipo == DocSalidas) {
+    const std::string_view frente = RecortarEspacios(LeerCampo(imagen, dd.Campo(RegDocumento::Frente)));
+    if (frente != RecortarEspacios(LeerCampo(anterior, dd.Campo(RegDocumento::Frente)))) AgregarFrente(frente);
+  }
+  return res;
+}
+
+ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen) {
+  IndicesImputacion indices;
+  indices.UsarIndicesAlmacen();
+  return GrabarDocumentoTransaccion(tipo, numero, imagen, indices);
+}
+
+}  // namespace velmara

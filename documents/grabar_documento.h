@@ -1,0 +1,59 @@
+// Writing a document with its posting, all or nothing.
+//
+// GrabarDocumentoTransaccion is what the document window's save does once its checks
+// have passed, for one record: it writes the record, logs the save, marks the insumos of
+// its lines as touched, takes back the stored version's posting and posts the new one
+// (ReimputarDocumento), inside one store transaction (kernel/transaccion.h). Either every
+// file it touched is written (document, insumos, centres, suppliers, the covered
+// requisition, order or entry, the imputation detail, the log) or none is, and the caller
+// learns which file failed and why. It shows nothing; the window shows the result.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "documents/contexto_imputacion.h"
+#include "kernel/transaccion.h"
+
+namespace velmara {
+
+// What a save did, for the window that shows it.
+struct ResultadoGrabacion {
+  ResultadoTransaccion Transaccion;  // Correcto, or the file that failed and why
+  bool RegistroCambiado = false;     // posting rewrote the record (exit costs, Total Neto)
+  bool AlmacenModificado = false;    // a rebuild is due: a stored version was posted again
+  std::string InsumosCriticos;       // goods exits: descriptions below their critical balance, each ended by CR
+
+  bool Correcto() const { return Transaccion.Correcto; }
+  QString Mensaje() const { return Transaccion.Mensaje(); }
+};
+
+// True when the document's "Anulado" flag is set.
+bool DocumentoAnulado(std::string_view registro);
+
+// The posting of a document save: the stored version (null for a new document) is taken
+// back and the new one applied; an annulled version is neither taken back nor applied.
+// *cambiado: the posting wrote exit unit costs and the total into `nuevo` (it must then
+// be stored again). False on a file failure (ctx.Error).
+bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, ContextoImputacion& ctx,
+                        bool* cambiado = nullptr);
+// The same on the current store's files (RutasAlmacen), without a transaction.
+bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, const IndicesImputacion& indices,
+                        QString* error = nullptr, bool* cambiado = nullptr);
+
+// The document file of kind 1..6 in the current store; empty outside.
+QString RutaDocumentosTipo(int tipo);
+
+// Writes the 3900-byte image of kind 1..6 as record `numero` (1 .. count + 1; above the
+// count it is a new document) of the current store, in one transaction. `imagen`
+// receives what posting wrote into it. A kind 5 whose front changed adds it to the
+// store's list of fronts after the save.
+ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen,
+                                              const IndicesImputacion& indices);
+// The same with the open store's loaded indexes.
+ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen);
+
+// The store base the current paths were built from.
+QString BaseAlmacenActual();
+
+}  // namespace velmara

@@ -1,0 +1,662 @@
+#include "kernel/transaccion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/archivos.h"
+#include "kernel/registros.h"
+
+namespace velmara {
+
+struct TransaccionAlmacen::Archivo {
+  QString ruta;       // as found on disk (or as it will be created)
+  QString nombre;     // its file name: "<base>.<extension>"
+  bool existia = false;
+  int64_t largoOriginal = 0;
+  int64_t baseValida = 0;  // bytes of the disk file below this are still the file's
+  int64_t largo = 0;       // length with the buffered writes
+  std::map<int64_t, std::string> tramos;  // buffered writes by offset, never overlapping
+  int fd = -1;                            // read-only, while the file exists
+
+  bool Cambiado() const { return !tramos.empty() || largo != largoOriginal || baseValida < largoOriginal; }
+};
+
+namespace {
+
+ControlTransaccion& EstadoControl() {
+  static ControlTransaccion c;
+  return c;
+}
+
+QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
+
+bool LeerEn(int fd, int64_t desde, char* destino, size_t cuantos, int* error) {
+  size_t hecho = 0;
+  while (hecho < cuantos) {
+    const ssize_t r = ::pread(fd, destino + hecho, cuantos - hecho, off_t(desde) + off_t(hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      *error = r < 0 ? errno : 0;
+      return false;
+    }
+    hecho += size_t(r);
+  }
+  return true;
+}
+
+bool EscribirEn(int fd, int64_t desde, const char* datos, size_t cuantos, int* error) {
+  size_t hecho = 0;
+  while (hecho < cuantos) {
+    const ssize_t r = ::pwrite(fd, datos + hecho, cuantos - hecho, off_t(desde) + off_t(hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      *error = r < 0 ? errno : ENOSPC;
+      return false;
+    }
+    hecho += size_t(r);
+  }
+  return true;
+}
+
+// Makes a new or removed name in the folder durable.
+void SincronizarCarpeta(const QString& carpeta) {
+  const int fd = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// A file name of the store itself: its base name (letter case aside, as store names
+// are looked up), a point and an extension of letters and digits only.
+bool NombrePropio(const QString& nombre, const QString& nombreBase) {
+  const QString prefijo = nombreBase + u'.';
+  if (nombreBase.isEmpty() || !nombre.startsWith(prefijo, Qt::CaseInsensitive)) return false;
+  const QString e = nombre.mid(prefijo.size());
+  if (e.isEmpty() || e.size() > 8) return false;
+  for (QChar c : e)
+    if (c.unicode() > 127 || !c.isLetterOrNumber()) return false;
+  return true;
+}
+
+// ---- Journal bytes ----
+
+uint64_t Fnv(std::string_view d) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : d) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+void PonerEntero(std::string& d, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) d += char((v >> (8 * i)) & 0xFF);
+}
+
+constexpr std::string_view kMagia = "VLMTXJ1\n";
+constexpr std::string_view kFin = "FIN\n";
+
+struct RangoDeshacer {
+  int64_t desde = 0;
+  std::string datos;
+};
+struct ArchivoDeshacer {
+  QString nombre;
+  QString ruta;
+  bool existia = false;
+  int64_t largo = 0;
+  std::vector<RangoDeshacer> rangos;
+};
+
+std::string Serializar(const std::vector<ArchivoDeshacer>& archivos) {
+  std::string d(kMagia);
+  PonerEntero(d, archivos.size(), 4);
+  for (const ArchivoDeshacer& a : archivos) {
+    const QByteArray e = Nativo(a.nombre);
+    PonerEntero(d, uint64_t(e.size()), 1);
+    d.append(e.constData(), size_t(e.size()));
+    PonerEntero(d, a.existia ? 1 : 0, 1);
+    PonerEntero(d, uint64_t(a.largo), 8);
+    PonerEntero(d, a.rangos.size(), 4);
+    for (const RangoDeshacer& r : a.rangos) {
+      PonerEntero(d, uint64_t(r.desde), 8);
+      PonerEntero(d, r.datos.size(), 8);
+      d += r.datos;
+    }
+  }
+  PonerEntero(d, Fnv(d), 8);
+  d += kFin;
+  return d;
+}
+
+class Lector {
+ public:
+  explicit Lector(std::string_view d) : d_(d) {}
+  bool Entero(int bytes, uint64_t* v) {
+    if (d_.size() - p_ < size_t(bytes)) return false;
+    *v = 0;
+    for (int i = 0; i < bytes; ++i) *v |= uint64_t(uint8_t(d_[p_ + size_t(i)])) << (8 * i);
+    p_ += size_t(bytes);
+    return true;
+  }
+  bool Bytes(uint64_t n, std::string* s) {
+    if (d_.size() - p_ < n) return false;
+    s->assign(d_.substr(p_, size_t(n)));
+    p_ += size_t(n);
+    return true;
+  }
+  size_t Posicion() const { return p_; }
+
+ private:
+  std::string_view d_;
+  size_t p_ = 0;
+};
+
+// What a journal holds: not whole (cut short before any store file was touched), the
+// undo data, or a file that is not the store's own (then nothing of it is obeyed).
+enum class Diario { Incompleto, Valido, Ajeno };
+
+Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nombreBase,
+                 std::vector<ArchivoDeshacer>* archivos) {
+  const size_t cola = 8 + kFin.size();
+  if (d.size() < kMagia.size() + 4 + cola || d.compare(0, kMagia.size(), kMagia) != 0 ||
+      d.compare(d.size() - kFin.size(), kFin.size(), kFin) != 0)
+    return Diario::Incompleto;
+  const std::string_view cuerpo(d.data(), d.size() - cola);
+  Lector hash(std::string_view(d).substr(cuerpo.size()));
+  uint64_t h = 0;
+  if (!hash.Entero(8, &h) || h != Fnv(cuerpo)) return Diario::Incompleto;
+  Lector l(cuerpo.substr(kMagia.size()));
+  uint64_t n = 0;
+  if (!l.Entero(4, &n)) return Diario::Incompleto;
+  for (uint64_t i = 0; i < n; ++i) {
+    ArchivoDeshacer a;
+    uint64_t largoExt = 0, existia = 0, largo = 0, rangos = 0;
+    std::string ext;
+    if (!l.Entero(1, &largoExt) || !l.Bytes(largoExt, &ext) || !l.Entero(1, &existia) || !l.Entero(8, &largo) ||
+        !l.Entero(4, &rangos))
+      return Diario::Incompleto;
+    a.nombre = QFile::decodeName(QByteArray(ext.data(), qsizetype(ext.size())));
+    // Only the store's own files, whatever the journal says.
+    if (!NombrePropio(a.nombre, nombreBase)) return Diario::Ajeno;
+    if (int64_t(largo) < 0) return Diario::Incompleto;
+    a.ruta = carpeta.filePath(a.nombre);
+    a.existia = existia != 0;
+    a.largo = int64_t(largo);
+    for (uint64_t k = 0; k < rangos; ++k) {
+      RangoDeshacer r;
+      uint64_t desde = 0, cuantos = 0;
+      if (!l.Entero(8, &desde) || !l.Entero(8, &cuantos) || !l.Bytes(cuantos, &r.datos)) return Diario::Incompleto;
+      r.desde = int64_t(desde);
+      if (r.desde < 0) return Diario::Incompleto;
+      a.rangos.push_back(std::move(r));
+    }
+    archivos->push_back(std::move(a));
+  }
+  return l.Posicion() == cuerpo.size() - kMagia.size() ? Diario::Valido : Diario::Incompleto;
+}
+
+// Puts one file back as the journal describes it. Used on a failed save and at recovery.
+bool Restaurar(const ArchivoDeshacer& a, QString* motivo) {
+  const QByteArray nombre = Nativo(a.ruta);
+  if (!a.existia) {
+    if (::unlink(nombre.constData()) == 0 || errno == ENOENT) return true;
+    *motivo = TextoErrno(errno);
+    return false;
+  }
+  const int fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    *motivo = errno == ENOENT ? QStringLiteral("El archivo ya no existe.") : TextoErrno(errno);
+    return false;
+  }
+  int e = 0;
+  bool ok = true;
+  for (const RangoDeshacer& r : a.rangos)
+    if (ok && !EscribirEn(fd, r.desde, r.datos.data(), r.datos.size(), &e)) ok = false;
+  if (ok && ::ftruncate(fd, off_t(a.largo)) != 0) ok = false, e = errno;
+  if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
+  ::close(fd);
+  if (!ok) *motivo = TextoErrno(e);
+  return ok;
+}
+
+// A write lock on the whole journal; false when another save holds one. The lock
+// belongs to the open file, not to the process, so it also keeps apart two saves of one
+// process, and it goes with the process when that dies.
+bool Bloquear(int fd) {
+  struct flock f{};
+  f.l_type = F_WRLCK;
+  f.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+}
+
+// A journal is written under this name, locked, and only renamed to its journal name
+// once complete: a journal seen under its name is whole.
+QString PrefijoDiarioEnCurso(const QString& base) { return base + QStringLiteral(".~tw"); }
+
+}  // namespace
+
+QString ResultadoTransaccion::Mensaje() const {
+  if (Correcto) return {};
+  QString t = QStringLiteral("No fue posible grabar el archivo:\n") + Archivo;
+  if (!Motivo.isEmpty()) t += u'\n' + Motivo;
+  return t;
+}
+
+ControlTransaccion& ControlPruebasTransaccion() { return EstadoControl(); }
+void ReiniciarControlTransaccion() { EstadoControl() = ControlTransaccion{}; }
+
+QString PrefijoDiarioTransaccion(const QString& base) { return base + QStringLiteral(".~tx"); }
+
+TransaccionAlmacen::TransaccionAlmacen(const QString& base) : base_(base) {
+  // A save of this store that failed and could not put its files back left its journal:
+  // the files go back first, before this save reads them.
+  QString error;
+  if (!DeshacerTransaccionesPendientes(base_, &error)) Fallo(base_, error);
+}
+
+TransaccionAlmacen::~TransaccionAlmacen() { Descartar(); }
+
+void TransaccionAlmacen::Descartar() {
+  for (auto& a : archivos_)
+    if (a->fd >= 0) ::close(a->fd);
+  pedidas_.clear();
+  archivos_.clear();
+}
+
+bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
+  if (resultado_.Correcto) {
+    resultado_.Correcto = false;
+    resultado_.Archivo = archivo;
+    resultado_.Motivo = motivo;
+  }
+  return false;
+}
+
+TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedida, bool* ok) {
+  *ok = false;
+  if (!resultado_.Correcto) return nullptr;  // a failed save goes no further
+  // Posting asks for the same few files record after record: by the path as asked first.
+  for (const auto& [pedida, archivo] : pedidas_)
+    if (pedida == rutaPedida) {
+      *ok = true;
+      return archivo;
+    }
+  const QFileInfo fi(ResolverNombre(rutaPedida));
+  const QString ruta = fi.absoluteFilePath();
+  for (auto& a : archivos_)
+    if (a->ruta == ruta) {
+      pedidas_.emplace_back(rutaPedida, a.get());
+      *ok = true;
+      return a.get();
+    }
+  // Only this store's own files: "<base>.<extension>" in its folder.
+  const QFileInfo fb(base_);
+  if (base_.trimmed().isEmpty() || QDir::cleanPath(fi.absolutePath()) != QDir::cleanPath(fb.absolutePath()) ||
+      !NombrePropio(fi.fileName(), fb.fileName())) {
+    Fallo(rutaPedida, QStringLiteral("El archivo no pertenece al almacén."));
+    return nullptr;
+  }
+  auto a = std::make_unique<Archivo>();
+  a->ruta = ruta;
+  a->nombre = fi.fileName();
+  const int fd = ::open(Nativo(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      Fallo(ruta, TextoErrno(errno));
+      return nullptr;
+    }
+  } else {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      Fallo(ruta, QStringLiteral("No es un archivo de datos."));
+      return nullptr;
+    }
+    a->fd = fd;
+    a->existia = true;
+    a->largoOriginal = a->baseValida = a->largo = int64_t(st.st_size);
+  }
+  archivos_.push_back(std::move(a));
+  pedidas_.emplace_back(rutaPedida, archivos_.back().get());
+  *ok = true;
+  return archivos_.back().get();
+}
+
+int64_t TransaccionAlmacen::Largo(const QString& ruta) {
+  bool ok;
+  Archivo* a = Buscar(ruta, &ok);
+  return ok ? a->largo : -1;
+}
+
+bool TransaccionAlmacen::Leer(const QString& ruta, int64_t desde, size_t cuantos, std::string* datos) {
+  bool ok;
+  Archivo* a = Buscar(ruta, &ok);
+  if (!ok) return false;
+  const int64_t hasta = desde + int64_t(cuantos);
+  if (desde < 0 || hasta > a->largo)
+    return Fallo(a->ruta, QStringLiteral("Lectura fuera del archivo (byte %1 de %2).").arg(hasta).arg(a->largo));
+  datos->assign(cuantos, ' ');
+  const int64_t finDisco = std::min(hasta, a->baseValida);
+  if (desde < finDisco) {
+    int e = 0;
+    if (!LeerEn(a->fd, desde, datos->data(), size_t(finDisco - desde), &e))
+      return Fallo(a->ruta, e ? TextoErrno(e) : QStringLiteral("El archivo se acortó durante la lectura."));
+  }
+  auto it = a->tramos.upper_bound(desde);
+  if (it != a->tramos.begin()) --it;
+  for (; it != a->tramos.end() && it->first < hasta; ++it) {
+    const int64_t ini = std::max(desde, it->first);
+    const int64_t fin = std::min(hasta, it->first + int64_t(it->second.size()));
+    if (ini < fin) std::memcpy(datos->data() + (ini - desde), it->second.data() + (ini - it->first), size_t(fin - ini));
+  }
+  return true;
+}
+
+bool TransaccionAlmacen::Escribir(const QString& ruta, int64_t desde, std::string_view datos) {
+  bool ok;
+  Archivo* a = Buscar(ruta, &ok);
+  if (!ok) return false;
+  if (desde < 0 || desde > a->largo)
+    return Fallo(a->ruta, QStringLiteral("Escritura fuera del archivo (byte %1 de %2).").arg(desde).arg(a->largo));
+  if (datos.empty()) return true;
+  const int64_t hasta = desde + int64_t(datos.size());
+  // The common case: a record written again where it was written before.
+  if (auto igual = a->tramos.find(desde); igual != a->tramos.end() && igual->second.size() == datos.size()) {
+    igual->second.assign(datos);
+    return true;
+  }
+  // Writes it overlaps become one with it.
+  auto it = a->tramos.upper_bound(desde);
+  if (it != a->tramos.begin() && std::prev(it)->first + int64_t(std::prev(it)->second.size()) > desde) --it;
+  int64_t ini = desde, fin = hasta;
+  auto primero = it;
+  for (; it != a->tramos.end() && it->first < hasta; ++it) {
+    ini = std::min(ini, it->first);
+    fin = std::max(fin, it->first + int64_t(it->second.size()));
+  }
+  std::string junto;
+  if (ini < desde || fin > hasta) {
+    if (!Leer(a->ruta, ini, size_t(std::min(fin, a->largo) - ini), &junto)) return false;
+    junto.resize(size_t(fin - ini), ' ');
+    junto.replace(size_t(desde - ini), datos.size(), datos);
+  } else {
+    junto.assign(datos);
+  }
+  a->tramos.erase(primero, it);
+  a->tramos.emplace(ini, std::move(junto));
+  a->largo = std::max(a->largo, hasta);
+  return true;
+}
+
+bool TransaccionAlmacen::Anexar(const QString& ruta, std::string_view datos) {
+  const int64_t largo = Largo(ruta);
+  return largo >= 0 && Escribir(ruta, largo, datos);
+}
+
+bool TransaccionAlmacen::Truncar(const QString& ruta, int64_t largo) {
+  bool ok;
+  Archivo* a = Buscar(ruta, &ok);
+  if (!ok) return false;
+  if (largo < 0 || largo > a->largo) return Fallo(a->ruta, QStringLiteral("Largo no válido: %1.").arg(largo));
+  a->largo = largo;
+  a->baseValida = std::min(a->baseValida, largo);
+  auto it = a->tramos.lower_bound(largo);
+  a->tramos.erase(it, a->tramos.end());
+  if (!a->tramos.empty()) {
+    auto& [desde, datos] = *a->tramos.rbegin();
+    if (desde + int64_t(datos.size()) > largo) datos.resize(size_t(largo - desde));
+  }
+  return true;
+}
+
+bool TransaccionAlmacen::Confirmar() {
+  if (!resultado_.Correcto) {
+    Descartar();
+    return false;
+  }
+  ControlTransaccion& control = EstadoControl();
+  std::vector<Archivo*> cambiados;
+  for (auto& a : archivos_)
+    if (a->Cambiado()) cambiados.push_back(a.get());
+  if (cambiados.empty()) {
+    Descartar();
+    return true;
+  }
+
+  // The undo data: what each file holds now where the save will write or cut it.
+  std::vector<ArchivoDeshacer> deshacer;
+  for (Archivo* a : cambiados) {
+    ArchivoDeshacer d;
+    d.nombre = a->nombre;
+    d.ruta = a->ruta;
+    d.existia = a->existia;
+    if (a->existia) {
+      struct stat st;
+      if (::fstat(a->fd, &st) != 0) {
+        Fallo(a->ruta, TextoErrno(errno));
+        Descartar();
+        return false;
+      }
+      d.largo = int64_t(st.st_size);
+      auto guardar = [&](int64_t ini, int64_t fin) {
+        fin = std::min(fin, d.largo);
+        if (ini >= fin) return true;
+        RangoDeshacer r;
+        r.desde = ini;
+        r.datos.resize(size_t(fin - ini));
+        int e = 0;
+        if (LeerEn(a->fd, ini, r.datos.data(), r.datos.size(), &e)) {
+          d.rangos.push_back(std::move(r));
+          return true;
+        }
+        return Fallo(a->ruta, e ? TextoErrno(e) : QStringLiteral("El archivo se acortó durante la lectura."));
+      };
+      bool ok = true;
+      for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
+      ok = ok && guardar(a->baseValida, d.largo);
+      if (!ok) {
+        Descartar();
+        return false;
+      }
+    }
+    deshacer.push_back(std::move(d));
+  }
+
+  // Every write counts for the tests' failure injection; a failing one writes half.
+  bool cortado = false;
+  auto escribir = [&](int fd, int64_t desde, const std::string& datos, int* e) {
+    ++control.Escrituras;
+    if (control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura) {
+      (void)EscribirEn(fd, desde, datos.data(), datos.size() / 2, e);
+      *e = ENOSPC;
+      cortado = control.Cortar;
+      return false;
+    }
+    return EscribirEn(fd, desde, datos.data(), datos.size(), e);
+  };
+
+  // 1. The journal, on disk before any store file changes.
+  const QString carpeta = QFileInfo(base_).absolutePath();
+  QByteArray enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
+  const int diario = ::mkstemp(enCurso.data());
+  if (diario < 0) {
+    Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
+    Descartar();
+    return false;
+  }
+  const QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + enCurso.right(6);
+  const QString rutaDiario = QFile::decodeName(plantilla);
+  const std::string bytesDiario = Serializar(deshacer);
+  int e = 0;
+  bool ok = Bloquear(diario);
+  if (!ok) e = errno;
+  ok = ok && escribir(diario, 0, bytesDiario, &e);
+  if (cortado) {
+    ::close(diario);
+    Descartar();
+    return Fallo(rutaDiario, TextoErrno(e));
+  }
+  if (ok && ::fdatasync(diario) != 0) ok = false, e = errno;
+  if (ok && ::rename(enCurso.constData(), plantilla.constData()) != 0) ok = false, e = errno;
+  if (!ok) {
+    ::unlink(enCurso.constData());
+    ::close(diario);
+    Fallo(rutaDiario, TextoErrno(e));
+    Descartar();
+    return false;
+  }
+  SincronizarCarpeta(carpeta);
+
+  // 2. The writes. Every file is flushed before the journal goes.
+  size_t tocados = 0;
+  QString fallido;
+  for (Archivo* a : cambiados) {
+    ++tocados;
+    // A file the save creates must still be missing: its undo removes it.
+    const int fd =
+        ::open(Nativo(a->ruta).constData(), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT | O_EXCL), 0666);
+    if (fd < 0) {
+      ok = false, e = errno;
+      if (e == EEXIST) --tocados;  // someone else's file: not ours to remove
+    } else {
+      const int64_t largoDisco = deshacer[tocados - 1].largo;
+      if (a->baseValida < largoDisco) {
+        ++control.Escrituras;
+        if (control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura) {
+          ok = false, e = EIO, cortado = control.Cortar;
+        } else if (::ftruncate(fd, off_t(a->baseValida)) != 0) {
+          ok = false, e = errno;
+        }
+      }
+      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it)
+        ok = escribir(fd, it->first, it->second, &e);
+      if (ok && std::max(largoDisco, a->largo) != a->largo && ::ftruncate(fd, off_t(a->largo)) != 0)
+        ok = false, e = errno;
+      if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
+      ::close(fd);
+    }
+    if (!ok) {
+      fallido = a->ruta;
+      break;
+    }
+  }
+  if (cortado) {  // the tests' kill: nothing put back, the journal stays
+    ::close(diario);
+    Descartar();
+    return Fallo(fallido, TextoErrno(e));
+  }
+  if (!ok) {
+    Fallo(fallido, e == EEXIST ? QStringLiteral("Otro usuario creó el archivo durante la grabación.") : TextoErrno(e));
+    // 3. Put back, from memory, every file the save reached.
+    bool restaurado = true;
+    QString motivo;
+    for (size_t i = tocados; i-- > 0;) restaurado = Restaurar(deshacer[i], &motivo) && restaurado;
+    if (restaurado) {
+      ::unlink(plantilla.constData());
+      SincronizarCarpeta(carpeta);
+    } else {
+      resultado_.Motivo += QStringLiteral("\nNo fue posible dejar los archivos como estaban (%1); se restaurarán "
+                                          "antes de la próxima grabación.")
+                               .arg(motivo);
+    }
+    ::close(diario);
+    Descartar();
+    return false;
+  }
+  // 4. Done: without its journal the save stands.
+  if (::unlink(plantilla.constData()) != 0) {
+    // A journal left behind would undo a finished save: empty it, which makes it void.
+    (void)::ftruncate(diario, 0);
+    (void)::fdatasync(diario);
+  }
+  SincronizarCarpeta(carpeta);
+  ::close(diario);
+  Descartar();
+  return true;
+}
+
+bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
+  if (error) error->clear();
+  if (base.trimmed().isEmpty()) return true;
+  const QFileInfo fb(base);
+  const QDir carpeta = fb.dir();
+  const QString prefijo = QFileInfo(PrefijoDiarioTransaccion(base)).fileName();
+  const QString prefijoEnCurso = QFileInfo(PrefijoDiarioEnCurso(base)).fileName();
+  const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // Journals a killed save never finished writing: no store file was touched.
+  for (const QString& n : nombres) {
+    if (!n.startsWith(prefijoEnCurso, Qt::CaseInsensitive) || n.size() != prefijoEnCurso.size() + 6) continue;
+    const QByteArray nativo = Nativo(carpeta.filePath(n));
+    const int fd = ::open(nativo.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (Bloquear(fd)) ::unlink(nativo.constData());
+    ::close(fd);
+  }
+  bool todo = true;
+  auto fallo = [&](const QString& texto) {
+    todo = false;
+    if (error && error->isEmpty()) *error = texto;
+  };
+  for (const QString& n : nombres) {
+    if (!n.startsWith(prefijo, Qt::CaseInsensitive) || n.size() != prefijo.size() + 6) continue;
+    const QString ruta = carpeta.filePath(n);
+    const QByteArray nativo = Nativo(ruta);
+    const int fd = ::open(nativo.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+      fallo(QStringLiteral("No fue posible abrir el archivo:\n%1\n%2").arg(ruta, TextoErrno(errno)));
+      continue;
+    }
+    if (!Bloquear(fd)) {  // a save still running in another process
+      ::close(fd);
+      continue;
+    }
+    struct stat st;
+    std::string bytes;
+    bool leido = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int e = 0;
+    if (leido) {
+      bytes.resize(size_t(st.st_size));
+      leido = LeerEn(fd, 0, bytes.data(), bytes.size(), &e);
+    }
+    if (!leido) {
+      ::close(fd);
+      fallo(QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta));
+      continue;
+    }
+    std::vector<ArchivoDeshacer> archivos;
+    bool restaurado = true;
+    QString motivo, cual;
+    const Diario diario = Interpretar(bytes, carpeta, fb.fileName(), &archivos);
+    if (diario == Diario::Ajeno) {
+      ::close(fd);
+      fallo(QStringLiteral("El archivo:\n%1\nnombra archivos que no son del almacén; no se ha aplicado.").arg(ruta));
+      continue;
+    }
+    if (diario == Diario::Valido) {
+      // Last file first, as a failed save puts them back.
+      for (size_t i = archivos.size(); i-- > 0;)
+        if (!Restaurar(archivos[i], &motivo)) restaurado = false, cual = archivos[i].ruta;
+    }
+    // A journal that is not whole was cut short before the save wrote anything.
+    if (restaurado) {
+      ::unlink(nativo.constData());
+      SincronizarCarpeta(carpeta.absolutePath());
+    } else {
+      fallo(QStringLiteral("No fue posible restaurar el archivo:\n%1\n%2").arg(cual, motivo));
+    }
+    ::close(fd);
+  }
+  return todo;
+}
+
+}  // namespace velmara

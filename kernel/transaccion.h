@@ -1,0 +1,123 @@
+// A save that touches several files of a store writes all of them or none.
+//
+//   TransaccionAlmacen tx(Almacen().AlmacenActual);
+//   tx.Escribir(RutasAlmacen().RutaInsumos, offset, bytes);   // buffered
+//   ... reads through tx see the buffered writes ...
+//   if (!tx.Confirmar()) MsgBox(tx.Resultado().Mensaje());
+//
+// Until Confirmar nothing reaches the disk. Confirmar first writes an undo journal
+// beside the store (the original bytes of every range it will overwrite and the original
+// size of every file it touches, flushed to disk), then writes the buffered records,
+// then removes the journal. When a write fails it puts the originals back at once and
+// says which file failed and why; when the process dies half-way, the next opening of
+// the store puts them back from the journal (DeshacerTransaccionesPendientes).
+//
+// Only the store's own files take part: "<base>.<extension>" in the store's folder.
+// The journal names them by file name only, and a journal naming any other file is not
+// obeyed, so it can never reach files outside the store.
+//
+// Journal "<base>.~tx" + six characters (binary, integers little-endian):
+//   "VLMTXJ1\n"
+//   u32 number of files, then per file:
+//     u8 length, file name bytes (no folder); u8 1 when the file existed (0: remove it on undo);
+//     i64 original size; u32 number of ranges, then per range: i64 offset, u64 length, bytes
+//   u64 FNV-1a hash of every byte above, "FIN\n"
+// The journal is written as "<base>.~tw" + six characters and renamed once complete
+// and flushed, so a journal under its own name is whole; a "~tw" file left by a kill was
+// never obeyed by anyone and is removed. While its save runs, the journal carries a write
+// lock (an open-file lock), so another process opening the store, or another save, does
+// not undo a save that is still going on. A journal that does not end as above is
+// damaged and removed.
+//
+// A save whose files could not be put back after a failure leaves its journal too: the
+// next transaction on the store (and the next opening) puts them back before it reads.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmara {
+
+// What a save tells its caller: nothing failed, or the file that failed and the
+// system's reason.
+struct ResultadoTransaccion {
+  bool Correcto = true;
+  QString Archivo;  // the file that failed
+  QString Motivo;   // why, in Spanish
+  // The text for the user: "No fue posible grabar el archivo:" + file + reason.
+  QString Mensaje() const;
+};
+
+class TransaccionAlmacen {
+ public:
+  // base: the store's folder and name without extension (AlmacenActual). Undoes what a
+  // failed save left pending (DeshacerTransaccionesPendientes); when that fails, the
+  // transaction fails at once and writes nothing.
+  explicit TransaccionAlmacen(const QString& base);
+  ~TransaccionAlmacen();
+  TransaccionAlmacen(const TransaccionAlmacen&) = delete;
+  TransaccionAlmacen& operator=(const TransaccionAlmacen&) = delete;
+
+  const QString& Base() const { return base_; }
+
+  // The file's length in bytes as it stands with the buffered writes; 0 when missing.
+  // -1 on failure (Resultado() says why).
+  int64_t Largo(const QString& ruta);
+  // Reads cuantos bytes from the offset (all inside Largo). False on failure.
+  bool Leer(const QString& ruta, int64_t desde, size_t cuantos, std::string* datos);
+  // Buffers a write at the offset (at most Largo: files never get holes). A missing file
+  // is created by Confirmar.
+  bool Escribir(const QString& ruta, int64_t desde, std::string_view datos);
+  // Appends at the end as it stands.
+  bool Anexar(const QString& ruta, std::string_view datos);
+  // Cuts the file to the length (not above Largo).
+  bool Truncar(const QString& ruta, int64_t largo);
+
+  // Writes every buffered change, or none (see above). A transaction is confirmed once;
+  // afterwards it holds nothing. True when there was nothing to write.
+  bool Confirmar();
+  // Drops the buffered changes; nothing is written.
+  void Descartar();
+
+  // The first failure, or Correcto.
+  const ResultadoTransaccion& Resultado() const { return resultado_; }
+
+  struct Archivo;
+
+ private:
+  Archivo* Buscar(const QString& ruta, bool* ok);
+  bool Fallo(const QString& archivo, const QString& motivo);
+
+  QString base_;
+  std::vector<std::unique_ptr<Archivo>> archivos_;  // in the order first touched
+  std::vector<std::pair<QString, Archivo*>> pedidas_;  // each path as asked, and its file
+  ResultadoTransaccion resultado_;
+};
+
+// The journal's path pattern: "<base>.~tx" followed by six characters.
+QString PrefijoDiarioTransaccion(const QString& base);
+
+// Puts back what every save cut short left in its journal beside the store, and removes
+// those journals; journals of saves still running in another process are left alone.
+// Call it before the store's files are read (the store opening does). True when nothing
+// was pending or everything was put back; otherwise *error says what could not be.
+bool DeshacerTransaccionesPendientes(const QString& base, QString* error = nullptr);
+
+// For tests: FallarEnEscritura n > 0 makes the n-th write of a Confirmar fail (the
+// journal is write 1; a failing record write writes half its bytes first, as a full
+// disk would). With Cortar, the failure stops Confirmar dead, as a killed process
+// would: nothing is put back and the journal stays.
+struct ControlTransaccion {
+  int FallarEnEscritura = 0;
+  bool Cortar = false;
+  int Escrituras = 0;
+};
+ControlTransaccion& ControlPruebasTransaccion();
+void ReiniciarControlTransaccion();
+
+}  // namespace velmara

@@ -1,0 +1,201 @@
+#include "kernel/transaccion.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara::prueba {
+namespace {
+
+class Transaccion : public EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ReiniciarControlTransaccion();
+    QDir().mkpath(Datos());
+    base_ = Datos() + QStringLiteral("OBRA");
+    EscribirBytes(Ruta("ISU"), "AAAABBBBCCCC");
+    EscribirBytes(Ruta("CEN"), "1111222");  // a partial tail
+    EscribirBytes(Ruta("LOG"), "linea 1\r\n");
+  }
+  void TearDown() override {
+    ReiniciarControlTransaccion();
+    EntornoPrueba::TearDown();
+  }
+  QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
+  // Every file of the folder with its bytes.
+  std::string Carpeta() const {
+    std::string t;
+    const QStringList nombres = QDir(Datos()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& n : nombres) t += n.toStdString() + "=" + LeerBytes(Datos() + n) + "|";
+    return t;
+  }
+  // One save that overwrites, appends, merges overlapping writes, cuts a file and
+  // creates another.
+  void Preparar(TransaccionAlmacen& tx) {
+    ASSERT_TRUE(tx.Escribir(Ruta("ISU"), 4, "bbbb"));
+    ASSERT_TRUE(tx.Anexar(Ruta("ISU"), "DDDD"));
+    ASSERT_TRUE(tx.Escribir(Ruta("ISU"), 2, "xxxx"));  // across two earlier writes
+    ASSERT_TRUE(tx.Truncar(Ruta("CEN"), 4));
+    ASSERT_TRUE(tx.Anexar(Ruta("CEN"), "3333"));
+    ASSERT_TRUE(tx.Anexar(Ruta("IPD"), "nuevo"));
+    ASSERT_TRUE(tx.Anexar(Ruta("LOG"), "linea 2\r\n"));
+  }
+  static constexpr const char* kDespues =
+      "OBRA.CEN=11113333|OBRA.IPD=nuevo|OBRA.ISU=AAxxxxbbCCCCDDDD|OBRA.LOG=linea 1\r\nlinea 2\r\n|";
+
+  QString base_;
+};
+
+// Reads see the buffered writes; nothing reaches the disk before Confirmar, and then
+// everything does, with no journal left.
+TEST_F(Transaccion, LecturasVenLoEscritoYConfirmarLoGraba) {
+  const std::string antes = Carpeta();
+  TransaccionAlmacen tx(base_);
+  Preparar(tx);
+  std::string d;
+  ASSERT_TRUE(tx.Leer(Ruta("ISU"), 0, 16, &d));
+  EXPECT_EQ(d, "AAxxxxbbCCCCDDDD");
+  EXPECT_EQ(tx.Largo(Ruta("CEN")), 8);
+  EXPECT_EQ(tx.Largo(Ruta("IPD")), 5);
+  EXPECT_EQ(Carpeta(), antes);
+  ASSERT_TRUE(tx.Confirmar()) << tx.Resultado().Mensaje().toStdString();
+  EXPECT_EQ(Carpeta(), kDespues);
+}
+
+// Any failure inside a save voids it: Confirmar then writes nothing.
+TEST_F(Transaccion, UnFalloAnulaLaGrabacion) {
+  const std::string antes = Carpeta();
+  TransaccionAlmacen tx(base_);
+  Preparar(tx);
+  std::string d;
+  EXPECT_FALSE(tx.Leer(Ruta("ISU"), 14, 4, &d));  // past the end
+  EXPECT_EQ(tx.Resultado().Archivo, QFileInfo(Ruta("ISU")).absoluteFilePath());
+  EXPECT_FALSE(tx.Confirmar());
+  EXPECT_EQ(Carpeta(), antes);
+}
+
+// Files outside the store are refused, and the result names them.
+TEST_F(Transaccion, SoloArchivosDelAlmacen) {
+  for (const QString& ajeno : {Datos() + QStringLiteral("OTRA.ISU"), Raiz() + QStringLiteral("OBRA.ISU"),
+                               Datos() + QStringLiteral("OBRA.ISU.~tx"), Datos() + QStringLiteral("OBRA")}) {
+    TransaccionAlmacen tx(base_);
+    EXPECT_FALSE(tx.Escribir(ajeno, 0, "x")) << ajeno.toStdString();
+    EXPECT_EQ(tx.Resultado().Archivo, ajeno);
+    EXPECT_FALSE(tx.Confirmar());
+  }
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OTRA.ISU")));
+}
+
+// A failure at any write of the save leaves every file as it was, says which file
+// failed, and leaves no journal.
+TEST_F(Transaccion, FalloEnCadaEscrituraDejaTodoComoEstaba) {
+  const std::string antes = Carpeta();
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    TransaccionAlmacen tx(base_);
+    Preparar(tx);
+    if (tx.Confirmar()) break;
+    EXPECT_EQ(Carpeta(), antes);
+    EXPECT_FALSE(tx.Resultado().Archivo.isEmpty());
+    EXPECT_TRUE(tx.Resultado().Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
+    EXPECT_TRUE(tx.Resultado().Mensaje().contains(QStringLiteral("No queda espacio en el disco.")) ||
+                tx.Resultado().Mensaje().contains(QStringLiteral("Error de lectura o escritura en el disco.")));
+    ASSERT_LT(paso, 20);
+  }
+  EXPECT_GE(paso, 6);  // the journal, the cut and the writes of four files
+  EXPECT_EQ(Carpeta(), kDespues);
+}
+
+// A process killed at any write leaves its journal; the next opening of the store puts
+// every file back and removes it.
+TEST_F(Transaccion, CorteSeDeshaceAlAbrir) {
+  const std::string antes = Carpeta();
+  for (int paso = 1;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    ControlPruebasTransaccion().Cortar = true;
+    TransaccionAlmacen tx(base_);
+    Preparar(tx);
+    if (tx.Confirmar()) break;
+    EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
+    QString error;
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+    EXPECT_EQ(Carpeta(), antes);
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));  // nothing left to do
+    EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_LT(paso, 20);
+  }
+}
+
+// The journal of a save still running (its lock held) is left alone; once the lock is
+// gone it is obeyed, also by the next save of the store before it reads anything.
+TEST_F(Transaccion, DiarioEnUsoSeRespeta) {
+  const std::string antes = Carpeta();
+  ControlPruebasTransaccion().FallarEnEscritura = 3;
+  ControlPruebasTransaccion().Cortar = true;
+  {
+    TransaccionAlmacen tx(base_);
+    Preparar(tx);
+    ASSERT_FALSE(tx.Confirmar());
+  }
+  ReiniciarControlTransaccion();
+  const QStringList diarios = QDir(Datos()).entryList({QStringLiteral("OBRA.~tx*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(diarios.size(), 1);
+  const std::string cortada = Carpeta();
+  ASSERT_NE(cortada, antes);
+  {
+    QFile diario(Datos() + diarios[0]);
+    ASSERT_TRUE(diario.open(QIODevice::ReadWrite));
+    struct flock f{};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(diario.handle(), F_OFD_SETLK, &f), 0);
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+    EXPECT_EQ(Carpeta(), cortada);
+  }
+  TransaccionAlmacen tx(base_);
+  std::string d;
+  ASSERT_TRUE(tx.Leer(Ruta("ISU"), 0, 12, &d));
+  EXPECT_EQ(d, "AAAABBBBCCCC");
+  EXPECT_EQ(Carpeta(), antes);
+}
+
+// A journal that names a file of another store is not obeyed, nor removed.
+TEST_F(Transaccion, DiarioAjenoNoSeObedece) {
+  const QString otra = Datos() + QStringLiteral("OTRA");
+  EscribirBytes(otra + QStringLiteral(".ISU"), "original");
+  ControlPruebasTransaccion().FallarEnEscritura = 2;
+  ControlPruebasTransaccion().Cortar = true;
+  {
+    TransaccionAlmacen tx(otra);
+    ASSERT_TRUE(tx.Escribir(otra + QStringLiteral(".ISU"), 0, "cambiado"));
+    ASSERT_FALSE(tx.Confirmar());
+  }
+  const QStringList diarios = QDir(Datos()).entryList({QStringLiteral("OTRA.~tx*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(diarios.size(), 1);
+  const QString puesto = base_ + QStringLiteral(".~tx") + diarios[0].right(6);
+  ASSERT_TRUE(QFile::rename(Datos() + diarios[0], puesto));
+  const std::string cortada = LeerBytes(otra + QStringLiteral(".ISU"));
+  QString error;
+  EXPECT_FALSE(DeshacerTransaccionesPendientes(base_, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFile::exists(puesto));
+  EXPECT_EQ(LeerBytes(otra + QStringLiteral(".ISU")), cortada);
+  // A journal cut short before it was whole is simply removed.
+  EscribirBytes(puesto, "VLMTXJ1\n\x01");
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+  EXPECT_FALSE(QFile::exists(puesto));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
