@@ -368,3 +368,39 @@ TEST_F(InformeTest, ConAvanceUsaLaVentanaCompartidaYLaCierra) {
 
 }  // namespace
 }  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// Cuts the work file while the listing runs, so that its next read fails.
+class AvanceQueCorta : public AvanceInforme {
+ public:
+  explicit AvanceQueCorta(QString ruta) : ruta_(std::move(ruta)) {}
+  void Mostrar(const QString&, const QString&) override {}
+  void Avance(int p) override {
+    if (p == 50) QFile::resize(ruta_, 10);
+  }
+  void Cerrar() override { ++cerrado; }
+  int cerrado = 0;
+
+ private:
+  QString ruta_;
+};
+
+TEST_F(InformeTest, UnaLecturaFallidaDejaLasFilasEscritas) {
+  std::vector<Reg> regs;
+  for (int i = 0; i < 1000; ++i) regs.push_back({std::to_string(i)});
+  Archivo(regs);
+  Columnas({1});
+  AvanceQueCorta avance(ruta);
+  const ResultadoInforme r = ListarInforme(&avance);
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("Error 57: "))) << r.Mensaje.toStdString();
+  EXPECT_EQ(avance.cerrado, 1);
+  // The first block of records stays listed.
+  EXPECT_EQ(r.RegistrosListados, 512);
+  EXPECT_EQ(grilla.TextoCelda(512, 0), "511");
+}
+
+}  // namespace
+}  // namespace velmara
