@@ -285,6 +285,7 @@ struct Columna {
   Tipo tipo = Tipo::Texto;
   std::string patron;
   bool total = false;
+  bool enClave = false;  // shown text is part of the group key
 };
 
 class Listado {
@@ -307,7 +308,7 @@ class Listado {
   std::vector<Columna> cols_;                 // 0..n
   std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
   int campoGrupo_ = 0;
-  std::vector<double> S_, T_, valores_;
+  std::vector<double> S_, T_;
   std::vector<std::string> celdas_;
   std::string clave_, claveAnterior_;
   bool grupoAbierto_ = false;
@@ -339,11 +340,11 @@ void Listado::Preparar() {
     std::vector<int> cs;
     for (int c = 0; c <= n_; ++c)
       if (gf > 0 && cols_[size_t(c)].campo == gf) cs.push_back(c);
+    for (int c : cs) cols_[size_t(c)].enClave = true;
     gruposCols_.push_back(std::move(cs));
   }
   S_.assign(size_t(n_) + 1, 0.0);
   T_.assign(size_t(n_) + 1, 0.0);
-  valores_.assign(size_t(n_) + 1, 0.0);
   celdas_.assign(size_t(n_) + 1, std::string());
   signo_ = ACp1252(Config().SignoMonedaInformes);
 }
@@ -392,37 +393,41 @@ void Listado::FilaEncabezado(std::string_view valor) {
 }
 
 void Listado::FilaDatos(std::string_view reg) {
-  std::string_view valorGrupo;
-  for (int c = 0; c <= n_; ++c) {
-    const Columna& k = cols_[size_t(c)];
-    if (k.campo <= 0) {
-      celdas_[size_t(c)].clear();
-      continue;
-    }
-    const std::string_view campo = RecortarEspacios(LeerCampo(reg, {k.inicio, k.largo}));
-    if (k.tipo == Tipo::Texto) celdas_[size_t(c)].assign(campo);
-    else celdas_[size_t(c)] = Formatear(campo, k.tipo, k.patron, signo_);
-    // Summed from the field's value, not from its shown text (which may carry a sign).
-    if (k.total) valores_[size_t(c)] = ValorNumerico(campo);
-  }
-  if (campoGrupo_ > 0)
-    valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),
-                                                  Elemento(ci_.LargoCamposActual, campoGrupo_)}));
+  auto campo = [&](const Columna& k) { return RecortarEspacios(LeerCampo(reg, {k.inicio, k.largo})); };
+  // The cells of the group key first: a heading (and a subtotal) may come before the row.
   clave_.clear();
   for (const std::vector<int>& cs : gruposCols_)
-    for (int c : cs) clave_ += celdas_[size_t(c)];
+    for (int c : cs) {
+      const Columna& k = cols_[size_t(c)];
+      std::string& t = celdas_[size_t(c)];
+      if (k.tipo == Tipo::Texto) t.assign(campo(k));
+      else t = Formatear(campo(k), k.tipo, k.patron, signo_);
+      clave_ += t;
+    }
   if (clave_ != claveAnterior_) {
+    std::string_view valorGrupo;
+    if (campoGrupo_ > 0)
+      valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),
+                                                    Elemento(ci_.LargoCamposActual, campoGrupo_)}));
     if (ci_.MostrarSubtotales && grupoAbierto_) FilaSubtotal();
     FilaEncabezado(valorGrupo);
     grupoAbierto_ = true;
     claveAnterior_ = clave_;
   }
+  // The data row, written straight into the grid's last row.
   const int fila = g_.Rows() - 1;
   for (int c = 1; c <= n_; ++c) {
-    g_.FijarTextoCelda(fila, c - 1, celdas_[size_t(c)]);
-    if (cols_[size_t(c)].total) {
-      S_[size_t(c)] += valores_[size_t(c)];
-      T_[size_t(c)] += valores_[size_t(c)];
+    const Columna& k = cols_[size_t(c)];
+    if (k.campo <= 0) continue;
+    const std::string_view v = campo(k);
+    if (k.enClave) g_.FijarTextoCelda(fila, c - 1, celdas_[size_t(c)]);
+    else if (k.tipo == Tipo::Texto) g_.FijarTextoCelda(fila, c - 1, v);
+    else g_.FijarTextoCelda(fila, c - 1, Formatear(v, k.tipo, k.patron, signo_));
+    // Summed from the field's value, not from its shown text (which may carry a sign).
+    if (k.total) {
+      const double x = ValorNumerico(v);
+      S_[size_t(c)] += x;
+      T_[size_t(c)] += x;
     }
   }
   NuevaFila();
