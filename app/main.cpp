@@ -7,6 +7,7 @@
 
 #include "documents/reconstruccion.h"
 #include "platform/carpetas.h"
+#include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -15,6 +16,7 @@
 #include "shell/registro_explorador.h"
 #include "shell/registro_documentos_config.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
 
@@ -30,6 +32,9 @@ int main(int argc, char* argv[]) {
   QTranslator traductorQt;
   if (traductorQt.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&traductorQt);
+  // The engine asks and reports through services; these windows show them.
+  velmara::InstalarServiciosVentanas();
+  velmara::InstalarVentanaAvance();
   velmara::SembrarCarpetaPrograma();
 
   // Store commands, passwords and general data plug into the main window's entries and

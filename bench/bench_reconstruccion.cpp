@@ -28,6 +28,7 @@
 #include "documents/costeo.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
@@ -272,7 +273,7 @@ int main() {
 
   // First rebuild: files in the order they were typed, balances never posted.
   t0 = std::chrono::steady_clock::now();
-  if (!ReconstruirAlmacen(0, 0)) {
+  if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) {
     std::printf("rebuild failed\n");
     return 1;
   }
@@ -290,7 +291,7 @@ int main() {
   const int repetir = std::max(1, qEnvironmentVariableIntValue("VELMARA_BENCH_REPETIR"));
   for (int i = 0; i < repetir; ++i) {
     t0 = std::chrono::steady_clock::now();
-    const bool ok = ReconstruirAlmacen(0, 0);
+    const bool ok = ReconstruirAlmacen(0, AvanceProceso()).Correcta();
     const double s = Segundos(t0);
     if (!ok) {
       std::printf("rebuild failed\n");

@@ -1,7 +1,7 @@
 #include "contracts/reconstruccion_almacen.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <memory>
 
 #include "contracts/pagos.h"
@@ -13,12 +13,10 @@
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
-#include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
-#include "platform/mensajes.h"
-#include "shell/configuracion_ini.h"
 
 namespace velmara {
 
@@ -60,44 +58,17 @@ bool PrecioRecurso(void* datos, std::string_view vinculo, double* precio) {
   return true;
 }
 
-// ---- Progress ----
-
-struct Avance {
-  int ultimo = -1;
-  QString prefijo;
-  void Poner(int64_t hecho, int64_t total, bool conTitulo) {
-    const int v = total > 0 ? int(100 * hecho / total) : 100;
-    if (v == ultimo) return;
-    ultimo = v;
-    if (conTitulo)
-      VentanaAvance().Titulo(prefijo + QStringLiteral("... [%1/%2]").arg(hecho).arg(total));
-    VentanaAvance().Avance(v);
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-  }
-};
-
-void AvanceDocumentos(void* datos, int64_t hecho, int64_t total) {
-  static_cast<Avance*>(datos)->Poner(hecho, total, true);
-}
-
 void PurgarTrabajo(void* datos) { EliminarArchivosTrabajo(*static_cast<int*>(datos)); }
 
-void MostrarError() {
-  MsgBox(QStringLiteral("Ocurrió un error de lectura/escritura al tratar de acceder a los archivos del almacén.\n"
-                        "Verifique que el acceso a la unidad, carpeta y/o archivos del almacén no tengan restricciones."),
-         Msg::Critico, QStringLiteral("Error de lectura/escritura"));
-}
-
 void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, const QString& caption,
-                     ContextoImputacion& ctx) {
+                     ContextoImputacion& ctx, Progreso& avance) {
   if (!a.existe) return;
-  MostrarAvance(caption, QStringLiteral("Ordenamiento de ") + nombre);
+  avance.Mostrar(caption, QStringLiteral("Ordenamiento de ") + nombre);
   OrdenarPorFechaImagen(a.datos, RegPago::Largo);
-  VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
+  avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
   const int anulado = InicioCamposPago(RegPago::Anulado);
-  Avance av;
-  av.prefijo = QStringLiteral("Imputando ") + nombre;
+  AvancePorcentaje av(&avance, QStringLiteral("Imputando ") + nombre);
   std::string reg;
   for (int64_t n = 1; n <= total; ++n) {
     reg.assign(a.datos, size_t(n - 1) * RegPago::Largo, RegPago::Largo);
@@ -106,26 +77,48 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, cons
       if (!AplicarPagoContrato(reg, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
       a.datos.replace(size_t(n - 1) * RegPago::Largo, RegPago::Largo, reg);
     }
-    av.Poner(n, total, true);
+    av.Poner(n, total);
   }
-  VentanaAvance().Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("... [OK]"));
-  VentanaAvance().Avance(100);
-  VentanaAvance().Cerrar();
+  avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("... [OK]"));
+  avance.Paso(100);
+  avance.Cerrar();
+}
+
+// The user stopped the run: nothing has been written yet.
+struct Cancelacion {};
+
+void VerCancelacion(Progreso& avance) {
+  if (avance.Cancelado()) throw Cancelacion{};
 }
 
 }  // namespace
 
-bool ReconstruirAlmacen(int modo, int aviso) {
+QString TextoSinAlmacen() { return QStringLiteral("No hay un almacén abierto."); }
+
+ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
+  ResultadoReconstruccion resultado;
   const bool resumen = modo != 0;
   const TablaRutasAlmacen& rutas = RutasAlmacen();
-  if (rutas.RutaInsumos.isEmpty()) return false;  // no store in use
+  if (rutas.RutaInsumos.isEmpty()) {
+    resultado.estado = ResultadoReconstruccion::Rechazada;
+    resultado.texto = TextoSinAlmacen();
+    return resultado;
+  }
   const QString base = QuitarExtension(rutas.RutaInsumos);
   BloqueoAlmacenCompleto bloqueo;
-  if (!bloqueo.Tomar()) return false;
+  if (!bloqueo.Tomar()) {
+    resultado.estado = ResultadoReconstruccion::Rechazada;  // the lock has told the user
+    return resultado;
+  }
   // A replacement cut short by a crash is finished before anything is read.
   CompletarReconstruccionPendiente(base);
   // So is a save whose files were not put back: its journal would undo the rebuild later.
-  if (!DeshacerTransaccionesPendientes(base)) return false;
+  QString pendiente;
+  if (!DeshacerTransaccionesPendientes(base, &pendiente)) {
+    resultado.estado = ResultadoReconstruccion::Fallida;
+    resultado.motivo = pendiente;
+    return resultado;
+  }
 
   Costeo().ReconstruccionEnCurso = true;
   Costeo().SalidasNoImputadas.clear();
@@ -142,20 +135,20 @@ bool ReconstruirAlmacen(int modo, int aviso) {
   }
   const QString caption = resumen ? QStringLiteral(" Generar Resumen del Movimiento") : QStringLiteral(" Reconstruir Almacén");
 
-  bool ok = true;
-  QString error;
   {
     PunteroEspera espera;
     try {
       auto img = std::make_unique<ImagenAlmacen>();
-      if (!img->Cargar(rutas, resumen, &error)) throw ErrorArchivoImputacion{error};
+      FalloArchivo fallo;
+      if (!img->Cargar(rutas, resumen, &fallo)) throw fallo;
 
-      MostrarAvance(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
+      avance.Mostrar(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
       ContextoImputacion ctx;
       ctx.TomarConfiguracion();
       ReiniciarSaldosImagen(*img, ctx.DecimalesDinero, hayPresupuesto ? &PrecioRecurso : nullptr, presupuesto.get());
-      VentanaAvance().Avance(100);
-      VentanaAvance().Cerrar();
+      avance.Paso(100);
+      avance.Cerrar();
+      VerCancelacion(avance);
 
       IndicesImputacion indices;
       IndexarImagen(img->Insumos.datos, RegInsumo::Largo, &indices.Insumos);
@@ -172,16 +165,17 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       MemoriaCodigos memoriaCodigos;  // the indexes stay as they are until the end
       ctx.Codigos = &memoriaCodigos;
 
-      MostrarAvance(caption, QStringLiteral("Ordenamiento de Solicitudes"));
-      Avance av;
-      av.prefijo = QStringLiteral("Imputando Documentos");
-      ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &AvanceDocumentos, &av);
-      VentanaAvance().Titulo(QStringLiteral("Imputando Documentos... [OK]"));
-      VentanaAvance().Avance(100);
-      VentanaAvance().Cerrar();
+      avance.Mostrar(caption, QStringLiteral("Ordenamiento de Solicitudes"));
+      ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance);
+      avance.Titulo(QStringLiteral("Imputando Documentos... [OK]"));
+      avance.Paso(100);
+      avance.Cerrar();
+      VerCancelacion(avance);
 
-      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), caption, ctx);
-      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), caption, ctx);
+      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), caption, ctx, avance);
+      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
+                      avance);
+      VerCancelacion(avance);
 
       // Everything is computed: write it beside the store and swap it in.
       std::vector<SalidaReconstruccion> salidas;
@@ -200,8 +194,8 @@ bool ReconstruirAlmacen(int modo, int aviso) {
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});
       int modoPurga = resumen ? 2 : 1;
       std::vector<size_t> reemplazados;
-      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &error, &reemplazados))
-        throw ErrorArchivoImputacion{error};
+      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
+        throw fallo;
       // The store's indexes of the files rewritten (sorted documents and payments above
       // all) follow them, and know the files as they are now.
       for (size_t i : reemplazados) {
@@ -211,32 +205,26 @@ bool ReconstruirAlmacen(int modo, int aviso) {
         IndexarImagen(*salidas[i].datos, largo, indice);
         indice->AnotarHuella(salidas[i].destino);
       }
+    } catch (const FalloArchivo& f) {
+      resultado.estado = ResultadoReconstruccion::Fallida;
+      resultado.archivo = f.archivo;
+      resultado.motivo = f.motivo;
     } catch (const ErrorArchivoImputacion& e) {
-      ok = false;
-      error = e.mensaje;
+      resultado.estado = ResultadoReconstruccion::Fallida;
+      resultado.motivo = e.mensaje;
     } catch (const std::bad_alloc&) {
-      ok = false;
+      resultado.estado = ResultadoReconstruccion::Fallida;
+      resultado.motivo = TextoErrno(ENOMEM);
+    } catch (const Cancelacion&) {
+      resultado.estado = ResultadoReconstruccion::Cancelada;
     }
-    VentanaAvance().Cerrar();
+    avance.Cerrar();
   }
   Costeo().ReconstruccionEnCurso = false;
-  if (!ok) {
-    MostrarError();
-    return false;
-  }
+  if (resultado.estado != ResultadoReconstruccion::Hecha) return resultado;
   Almacen().AlmacenModificado = 0;
-  GrabarConfiguracion();
-  if (aviso != 0 && !Costeo().SalidasNoImputadas.empty()) {
-    MsgBox(QStringLiteral("Durante la reconstrucción se encontraton SALIDAS DE ALMACEN \n"
-                          "que no fue posible imputar debido a saldo insuficiente; esta\n"
-                          "situación implica que la información del Almacén no es precisa.\n"
-                          "\n"
-                          "Por favor utilice el comando HERRAMIENTAS -> VERIFICAR ALMACEN \n"
-                          "para identificar los documentos que causan esta situación y \n"
-                          "realice las modificaciones correspondientes."),
-           Msg::Critico, QStringLiteral("Inconsistencias en Salidas"));
-  }
-  return true;
+  resultado.salidasNoImputadas = int(Costeo().SalidasNoImputadas.size());
+  return resultado;
 }
 
 }  // namespace velmara

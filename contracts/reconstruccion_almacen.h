@@ -14,17 +14,41 @@
 // store's files are replaced only once every new file is complete (see
 // documents/reconstruccion.h). The whole-store lock is held for the run.
 //
+// It shows nothing and writes no settings: it reports to the progress it is given and
+// returns what happened; the command that runs it (shell/reconstruir.h) shows the
+// progress window and the messages and saves the settings.
+//
 // It lives with the contracts because it needs both the documents' and the payments'
 // posting.
 #pragma once
+#include <QString>
 
 namespace velmara {
 
+class Progreso;
+
+struct ResultadoReconstruccion {
+  enum Estado {
+    Hecha,      // the store was rebuilt
+    Rechazada,  // nothing was done: texto says why (empty when the lock has told the user)
+    Cancelada,  // the user stopped it before anything was written
+    Fallida,    // a file failed: archivo and motivo; the store is as it was
+  };
+  Estado estado = Hecha;
+  QString texto;
+  QString archivo;
+  QString motivo;
+  // Exits that found no stock to cover them (the rebuild went on without them).
+  int salidasNoImputadas = 0;
+  bool Correcta() const { return estado == Hecha; }
+};
+
 // modo 0 rebuild (range "00000000" to the header's FechaCorteInventario, none = all),
-// any other value movement summary (DesdeInventario to HastaInventario). aviso non-zero:
-// tell the user when exits found no stock ("Inconsistencias en Salidas"). Returns true
-// when the store was rebuilt; false when the lock was refused or a file failed (the user
-// has been told, and the store is as it was).
-bool ReconstruirAlmacen(int modo, int aviso);
+// any other value movement summary (DesdeInventario to HastaInventario). Takes the
+// whole-store lock for the run; the lock's refusal is told by the lock itself.
+ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance);
+
+// The refusal when no store is in use.
+QString TextoSinAlmacen();
 
 }  // namespace velmara

@@ -16,6 +16,7 @@
 #include "documents/imputacion.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/registros.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -26,6 +27,15 @@ ControlReconstruccion& ControlPruebasReconstruccion() {
 }
 
 void ReiniciarControlReconstruccion() { ControlPruebasReconstruccion() = ControlReconstruccion{}; }
+
+namespace {
+
+// The file and the system's reason for the last failed call (errno).
+FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
+  return {archivo, codigo ? TextoErrno(codigo) : QString()};
+}
+
+}  // namespace
 
 // ---- Loading ----
 
@@ -65,14 +75,16 @@ bool LeerImagen(const QString& ruta, std::string* datos) {
   return ok;
 }
 
-bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, QString* error) {
+bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
   a.datos.clear();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
+  errno = 0;
   if (!LeerImagen(a.ruta, &a.datos)) {
-    *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(a.ruta);
+    // A read that came short (the file shrank under us) leaves errno 0: say so.
+    if (fallo) *fallo = FalloDeSistema(a.ruta, errno ? errno : EIO);
     return false;
   }
   return true;
@@ -80,17 +92,17 @@ bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, QString* er
 
 }  // namespace
 
-bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, QString* error) {
-  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, error)) return false;
-  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, error)) return false;
-  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, error)) return false;
-  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, error)) return false;
-  if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, error)) return false;
-  if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, error)) return false;
+bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, FalloArchivo* fallo) {
+  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo)) return false;
+  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo)) return false;
+  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo)) return false;
+  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo)) return false;
+  if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, fallo)) return false;
+  if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, fallo)) return false;
   const QString* docs[6] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
                             &r.RutaEntradas,    &r.RutaSalidas, &r.RutaTraslados};
   for (int k = 0; k < 6; ++k)
-    if (!CargarArchivo(Documentos[size_t(k)], *docs[k], RegDocumento::Largo, error)) return false;
+    if (!CargarArchivo(Documentos[size_t(k)], *docs[k], RegDocumento::Largo, fallo)) return false;
   // The detail and the imputation detail are made anew, not read.
   Detalle = ArchivoImagen{};
   Detalle.ruta = ResolverNombre(resumen ? r.RutaMovimiento : r.RutaInventario);
@@ -298,15 +310,14 @@ void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std:
 }  // namespace
 
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
-                                const std::string& desde, const std::string& hasta,
-                                void (*avance)(void*, int64_t, int64_t), void* datosAvance) {
+                                const std::string& desde, const std::string& hasta, Progreso* avance) {
   const int largo = RegDocumento::Largo;
   IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
                                   &indices.Entradas,    nullptr,           nullptr};
   static const char* const nombres[6] = {"Solicitudes", "Ordenes", "Ingresos", "Entradas", "Salidas", "Traslados"};
   for (int k = 0; k < 6; ++k) {
     ArchivoImagen& a = img.Documentos[size_t(k)];
-    if (avance) VentanaAvance().Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
+    if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos, largo, indicesDoc[k]);
     if (k == 0 || k == 1 || k == 3) LimpiarCobertura(a.datos);
@@ -329,7 +340,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   ctx.SaldosInsumos = &saldosInsumos;
   ctx.SaldosDetalle = &saldosDetalle;
 
-  if (avance) VentanaAvance().Titulo(QStringLiteral("Imputación de Documentos"));
+  if (avance) avance->Titulo(QStringLiteral("Imputación de Documentos"));
+  AvancePorcentaje porcentaje(avance, QStringLiteral("Imputando Documentos"));
   int64_t siguiente[6];
   int64_t cuenta[6];
   int64_t total = 0;
@@ -373,7 +385,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     }
     ++siguiente[elegido];
     ++hechos;
-    if (avance) avance(datosAvance, hechos, total);
+    porcentaje.Poner(hechos, total);
   }
   ctx.Detalle = nullptr;
   ctx.Candidatos = nullptr;
@@ -411,6 +423,7 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
   ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
+  errno = 0;
   const int fd = ::mkstemp(plantilla.data());
   if (fd < 0) return false;
   *temporal = QFile::decodeName(plantilla);
@@ -437,9 +450,11 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
   }
   if (ok && ::fchmod(fd, modo) != 0) ok = false;
   if (!ok) {
+    const int codigo = errno ? errno : ENOSPC;  // a failure the tests inject acts as a full disk
     ::close(fd);
     ::unlink(plantilla.constData());
     temporal->clear();
+    errno = codigo;
     return false;
   }
   *descriptor = fd;
@@ -486,15 +501,26 @@ bool AplicarPasos(const std::vector<Paso>& pasos) {
 }  // namespace
 
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
-                               void (*antesDeReemplazar)(void*), void* datos, QString* error,
+                               void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                                std::vector<size_t>* reemplazados) {
   if (reemplazados) reemplazados->clear();
   std::vector<Paso> pasos;
   std::vector<int> abiertos;
+  std::vector<QString> nombresAbiertos;  // the target of each open new file
+  bool fallado = false;  // the first failure is the one told; undoing may fail again
+  auto fallar = [&](const QString& archivo, int codigo) {
+    if (fallo && !fallado) *fallo = FalloDeSistema(archivo, codigo);
+    fallado = true;
+  };
   auto cerrar = [&] {
     bool ok = true;
-    for (int fd : abiertos) ok = ::close(fd) == 0 && ok;
+    for (size_t i = 0; i < abiertos.size(); ++i)
+      if (::close(abiertos[i]) != 0 && ok) {
+        ok = false;
+        fallar(nombresAbiertos[i], errno);
+      }
     abiertos.clear();
+    nombresAbiertos.clear();
     return ok;
   };
   auto deshacer = [&] {
@@ -511,21 +537,25 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     if (s.datos) {
       int fd = -1;
       if (!EscribirTemporal(s.destino, *s.datos, &p.temporal, &fd)) {
+        fallar(s.destino, errno);
         deshacer();
-        if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(s.destino);
         return false;
       }
       abiertos.push_back(fd);
+      nombresAbiertos.push_back(s.destino);
     }
     pasos.push_back(p);
     if (reemplazados) reemplazados->push_back(i);
   }
   // Every new file on disk before the journal says they are complete.
   bool sincronizado = true;
-  for (int fd : abiertos) sincronizado = ::fdatasync(fd) == 0 && sincronizado;
+  for (size_t i = 0; i < abiertos.size(); ++i)
+    if (::fdatasync(abiertos[i]) != 0 && sincronizado) {
+      sincronizado = false;
+      fallar(nombresAbiertos[i], errno);
+    }
   if (!cerrar() || !sincronizado) {
     deshacer();
-    if (error) *error = QStringLiteral("No fue posible grabar los archivos del almacén.");
     return false;
   }
   // The journal names every new file; once it is on disk the rebuild is committed.
@@ -539,15 +569,17 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   const bool falla = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
+  errno = 0;
   if (falla || !GrabarArchivoCompleto(RutaDiarioReconstruccion(base), diario)) {
+    fallar(RutaDiarioReconstruccion(base), errno ? errno : ENOSPC);
     deshacer();
-    if (error) *error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(RutaDiarioReconstruccion(base));
     return false;
   }
   if (antesDeReemplazar) antesDeReemplazar(datos);
+  errno = 0;
   const bool ok = AplicarPasos(pasos);
   if (ok) BorrarArchivo(RutaDiarioReconstruccion(base));
-  else if (error) *error = QStringLiteral("No fue posible reemplazar los archivos del almacén.");
+  else fallar(QFileInfo(base).absolutePath(), errno ? errno : EIO);
   return ok;
 }
 

@@ -18,6 +18,14 @@
 
 namespace velmara {
 
+class Progreso;
+
+// A store file that could not be read or written, and the system's reason.
+struct FalloArchivo {
+  QString archivo;
+  QString motivo;
+};
+
 // One store file held in memory while the rebuild runs.
 struct ArchivoImagen {
   QString ruta;        // the store file (as found on disk, or as it will be created)
@@ -32,8 +40,8 @@ struct ImagenAlmacen {
   std::array<ArchivoImagen, 6> Documentos;
   ArchivoImagen Detalle;       // .INV (rebuild) or .MOV (movement summary)
   ArchivoImagen Imputaciones;  // .IPD, rebuilt from nothing
-  // Reads every file of the paths into memory. False, with *error, on a read failure.
-  bool Cargar(const TablaRutasAlmacen& rutas, bool resumen, QString* error);
+  // Reads every file of the paths into memory. False, with *fallo, on a read failure.
+  bool Cargar(const TablaRutasAlmacen& rutas, bool resumen, FalloArchivo* fallo);
 };
 
 // Process-wide state of the rebuild for tests: FallarEnEscritura n > 0 makes the n-th
@@ -63,10 +71,10 @@ void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice);
 // orders and goods entries, and replays every document that is not annulled in date
 // order (equal dates in kind order) through the context, whose document tables and
 // indexes it points at the image. The detail copy takes the documents dated from
-// `desde` to `hasta`. `avance` (may be null) is told (replayed, total) after each one.
+// `desde` to `hasta`. `avance` (may be null) is told each sort, then the share replayed
+// ("Imputando Documentos... [replayed/total]").
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
-                                const std::string& desde, const std::string& hasta,
-                                void (*avance)(void*, int64_t, int64_t), void* datosAvance);
+                                const std::string& desde, const std::string& hasta, Progreso* avance);
 
 // Re-totals a goods exit after the rebuild posted it: each coded line's value is
 // quantity x unit value rounded to money; Subtotal and Total their sum; Descuento and
@@ -83,10 +91,12 @@ struct SalidaReconstruccion {
 };
 // Writes every output beside its target, then replaces the targets (see above). Before
 // the renames, antesDeReemplazar runs (the rebuild purges the report work files there).
-// False, with every target as it was and *error set, when a new file could not be written.
+// False, with every target as it was and *fallo set (may be null), when a new file could
+// not be written; also when a rename failed after the journal was written (the journal
+// then finishes the replacement at the next open).
 // *reemplazados (may be null) receives the index in `salidas` of every file replaced.
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
-                               void (*antesDeReemplazar)(void*), void* datos, QString* error,
+                               void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                                std::vector<size_t>* reemplazados = nullptr);
 // Finishes a replacement that was interrupted after its journal was written (a crash or
 // a kill during the renames). True when nothing was pending or it was finished.

@@ -337,7 +337,7 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
 
   RegistrosEnMemoria a;
   if (ExisteArchivo(origen) && !LeerRegistros(origen, largo, &a)) {
-    if (mostrarAvance) VentanaAvance().Cerrar();
+    if (mostrarAvance) AvanceProceso().Cerrar();
     return false;
   }
   const size_t sumas = std::min(iniciosSuma.size(), largosSuma.size());
@@ -358,7 +358,7 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
   for (size_t i = 0; i < q; ++i) {
     if (mostrarAvance) {
       const int porcentaje = int(100 * (i + 1) / q);
-      VentanaAvance().Avance(porcentaje);
+      AvanceProceso().Paso(porcentaje);
       if (porcentaje != ultimoPorcentaje) AtenderPantalla();
       ultimoPorcentaje = porcentaje;
     }
@@ -376,8 +376,8 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
   if (q > 0) cerrarGrupo();
   const bool ok = GrabarRegistros(destino, grupos, std::string());
   if (mostrarAvance) {
-    VentanaAvance().Avance(100);
-    VentanaAvance().Cerrar();
+    AvanceProceso().Paso(100);
+    AvanceProceso().Cerrar();
   }
   return ok;
 }

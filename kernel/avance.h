@@ -1,177 +1,62 @@
-// The shared progress window. Long tasks reach it through VentanaAvance() and drive it
-// through its slots: set it up (MostrarAvance, or slot by slot), write Avance while
-// they work (a percentage, or a record number with Final set to the record count),
-// then close it. Writing any slot loads the window when it is not loaded; Cerrar
-// unloads it, so the next task finds the defaults again.
-//
-// Single-threaded: writing Avance repaints the bar at once; a long task also calls
-// QCoreApplication::processEvents now and then so the rest of the screen stays alive.
-//
-// Two forms implement the slots: frmAvanceC (a bar of a left cap, a stretched middle
-// piece and a right cap; the one in use) and frmAvanceW (a row of blue blocks).
-// Without a QApplication (command-line runs) the forms keep their slots and geometry
-// but show nothing.
+// What a long task (loading indexes, sorting, consolidating, rebuilding, backing up)
+// tells the user of its advance, and what it asks back. Tasks speak to a Progreso: set
+// it up (Mostrar, or Preparar for a count of records), write Paso while they work (a
+// percentage, or a record number after Preparar), then close it. Whether anything is
+// drawn is the windows' business: they register the progress window as the view of
+// AvanceProceso() at start-up (shell/ventana_avance.h); without one nothing is shown.
 #pragma once
-#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
-
-class QWidget;
-class QPainter;
-class QLabel;
 
 namespace velmara {
 
-class ProtocoloAvance {
+class Progreso {
  public:
-  virtual ~ProtocoloAvance();
-
-  // Slots. Truth values are -1 and 0.
-  void Caption(const QString& texto);  // title bar
-  QString Caption() const { return caption_; }
-  void Titulo(const QString& texto);  // heading above the bar
-  QString Titulo() const { return titulo_; }
-  void Center(int valor);  // -1: centre on the screen when it lays itself out
-  int Center() const { return center_; }
-  void Marcas(int valor);  // tick marks with values under the bar
-  int Marcas() const { return marcas_; }
-  void Inicio(double valor);
-  double Inicio() const { return inicio_; }
-  void Final(double valor);
-  double Final() const { return final_; }
-  void Salto(double valor);
-  double Salto() const { return salto_; }
-  void Texto3D(int valor);  // tick labels with a white copy over a black shadow
-  int Texto3D() const { return texto3D_; }
-  // Current value; every change redraws the bar.
-  void Avance(double valor);
-  double Avance() const { return avance_; }
-
-  // Inner width of the window in pixels.
-  void Ancho(int pixeles);
-  int Ancho() const;
-  int Alto() const;
-
-  void Mostrar();  // modeless, painted at once
-  void Ocultar();
-  void Cerrar();   // unloads it
-  void Mover(int x, int y);
-  QPoint Posicion() const;
-
-  bool Cargada() const { return cargada_; }
-  bool Visible() const;
-  bool Dispuesta() const { return dispuesta_; }  // laid out since it was loaded
-  QWidget* Ventana() const { return ventana_; }
-
-  // What the last layout drew under the bar: each tick's label and its x.
-  struct MarcaEscala {
-    QString texto;
-    int x = 0;
-  };
-  const std::vector<MarcaEscala>& MarcasDibujadas() const { return marcasDibujadas_; }
-
-  // Painting hooks of the Qt window (not for tasks).
-  virtual void PintarFormulario(QPainter& p);
-  virtual void PintarAreaBarra(QPainter&) {}
-
- protected:
-  ProtocoloAvance() = default;
-
-  void Cargar();        // load on the first slot write
-  void Disponer();      // layout: position, title, bar area, ticks
-  int AltoTitulo() const;
-  int AltoTexto() const;  // height of "W" in the window's font
-  int AltoBarra() const;  // h of the layout
-  int AnchoInterior() const;
-
-  virtual void DisponerBarra() = 0;          // this form's own part of the layout
-  virtual void DibujarBarraAvance() = 0;     // redraw for the current Avance
-  virtual bool MarcasActivas() const = 0;    // how this form reads Marcas
-  virtual void CrearElementos() {}           // child widgets of the form
-  virtual void OlvidarElementos() {}         // the window is gone
-
-  void Repintar();
-
-  QWidget* ventana_ = nullptr;
-  QLabel* etiquetaTitulo_ = nullptr;
-  bool cargada_ = false;
-  bool dispuesta_ = false;
-
- private:
-  friend class VentanaAvanceQt;
-  void RestablecerRanuras();
-  void AntesDeEscribir();
-
-  QString caption_;
-  QString titulo_;
-  int center_ = 0;
-  int marcas_ = 0;
-  double inicio_ = 0;
-  double final_ = 100;
-  double salto_ = 1;
-  int texto3D_ = 0;
-  double avance_ = 0;
-  int ancho_ = 300;
-  int alto_ = 0;
-  QPoint posicion_;
-  std::vector<MarcaEscala> marcasDibujadas_;
-  int yMarcas_ = 0;
+  virtual ~Progreso();
+  // The standard set-up: caption, heading, scale 0 to 100, bar at 0, shown.
+  virtual void Mostrar(const QString& caption, const QString& titulo);
+  // Keeps caption and heading: scale 0 to final, bar at 0, shown.
+  virtual void Preparar(double final);
+  // A new heading over the bar.
+  virtual void Titulo(const QString& titulo);
+  // A step: the bar's new value.
+  virtual void Paso(double avance);
+  // Hidden; it keeps its state for the next step.
+  virtual void Ocultar();
+  // Closed: the next set-up starts from the defaults.
+  virtual void Cerrar();
+  // Whether the user asked to stop. A task that can stop checks it between its steps.
+  virtual bool Cancelado();
 };
 
-// The bar of three pictures: left cap, middle piece stretched to any width, right cap.
-class frmAvanceC : public ProtocoloAvance {
- public:
-  static constexpr int AnchoExtremo = 6;  // width of each cap
+// The progress of this process: it records what tasks did (AvanceRegistrado) and passes
+// everything on to the registered view.
+Progreso& AvanceProceso();
+// The view (the progress window); nullptr: none.
+void RegistrarVistaAvance(Progreso* vista);
+Progreso* VistaAvanceRegistrada();
 
-  int AnchoLibre() const;    // room the middle piece may take
-  int AnchoCentral() const { return anchoCentral_; }
-  int FinEscala() const { return finEscala_; }
-  void PintarAreaBarra(QPainter& p) override;
-
- protected:
-  void DisponerBarra() override;
-  void DibujarBarraAvance() override;
-  bool MarcasActivas() const override { return Marcas() != 0; }
-  void CrearElementos() override;
-  void OlvidarElementos() override;
-
- private:
-  int anchoCentral_ = 0;
-  int finEscala_ = 0;
-  QWidget* areaBarra_ = nullptr;
-};
-
-// The bar of blue blocks, 10 pixels wide every 13 pixels.
-class frmAvanceW : public ProtocoloAvance {
- public:
-  int BloquesQueCaben() const;
-  int BloquesDibujados() const { return bloquesPintados_; }
-  void PintarFormulario(QPainter& p) override;
-
- protected:
-  void DisponerBarra() override;
-  void DibujarBarraAvance() override;
-  bool MarcasActivas() const override { return Marcas() == -1; }
-  void OlvidarElementos() override;
-
- private:
-  int ultimoK_ = 0;
-  int bloquesPintados_ = 0;
-};
-
-// The progress window of this process (frmAvanceC unless another form was assigned).
-ProtocoloAvance& VentanaAvance();
-void AsignarVentanaAvance(ProtocoloAvance& forma);
-frmAvanceC& FormularioAvanceC();
-frmAvanceW& FormularioAvanceW();
-
-// The standard set-up: centred, no tick marks, 300 pixels wide, the caption, a scale
-// of 0 to 100 in steps of 1, Avance 0 and the title; shown modeless and painted at once.
+// AvanceProceso().Mostrar(caption, titulo).
 void MostrarAvance(const QString& caption, const QString& titulo);
 
-// What tasks did with the progress window since the last reset, for tests: every value
-// written to Avance (whichever form), and the captions and titles of MostrarAvance.
+// Writes done/total as a whole percentage, only when it moves; with a prefix, the heading
+// becomes "<prefix>... [done/total]" at each move.
+class AvancePorcentaje {
+ public:
+  explicit AvancePorcentaje(Progreso* progreso, QString prefijo = QString())
+      : progreso_(progreso), prefijo_(std::move(prefijo)) {}
+  void Poner(int64_t hecho, int64_t total);
+
+ private:
+  Progreso* progreso_;
+  QString prefijo_;
+  int ultimo_ = -1;
+};
+
+// What tasks did with AvanceProceso() since the last reset, for tests: every step, the
+// captions and headings of each Mostrar, and the number of closes.
 struct HistorialAvance {
   std::vector<double> Avances;
   QStringList Captions;
@@ -179,11 +64,14 @@ struct HistorialAvance {
   int Cierres = 0;
 };
 const HistorialAvance& AvanceRegistrado();
+// Set up (or stepped) and not closed since.
+bool AvanceAbierto();
 
-// Closes both forms, clears the history and assigns frmAvanceC again.
+// Closes the view, clears the history.
 void ReiniciarAvance();
 
-// The hourglass pointer for the life of the object (nothing without a QApplication).
+// The hourglass pointer for the life of the object (what the windows registered; nothing
+// without them).
 class PunteroEspera {
  public:
   PunteroEspera();
@@ -194,5 +82,6 @@ class PunteroEspera {
  private:
   bool activo_ = false;
 };
+void RegistrarPunteroEspera(void (*poner)(), void (*quitar)());
 
 }  // namespace velmara

@@ -1,6 +1,6 @@
 // The one place where the code index, the store's index loading, the value lists and the
-// external sort drive the shared progress window. Kept apart so that those modules call
-// the window the same way and nothing else of theirs knows how it is reached.
+// external sort report their progress (the process's, kernel/avance.h). Kept apart so
+// that those modules report it the same way.
 #pragma once
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "kernel/teclas.h"
 
-#include <QLineEdit>
 
 #include "platform/cp1252.h"
 
@@ -27,10 +26,6 @@ int MayusculaTecla(int codigo) {
   const std::string b = ACp1252(QString(QChar(char16_t(codigo))));
   if (b.size() != 1 || (b[0] == '?' && codigo != '?')) return codigo;
   return DeCp1252(std::string(1, char(MayusculaCp1252(static_cast<unsigned char>(b[0]))))).at(0).unicode();
-}
-
-int Cursor(const QLineEdit* caja) {
-  return caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
 }
 
 void FiltrarNumero(const QString& texto, int cursor, int& codigo, const QString& mascara) {
@@ -96,10 +91,6 @@ void FiltrarTecla(const QString& textoCaja, int cursor, int& codigo, const QStri
   }
 }
 
-void FiltrarTecla(const QLineEdit* caja, int& codigo, const QString& mascara) {
-  FiltrarTecla(caja->text(), Cursor(caja), codigo, mascara);
-}
-
 void FiltrarTeclaTipoCampo(const QString& textoCaja, int& codigo, const QString& tipo) {
   const int separador = Teclado().CodigoSeparadorDecimal;
   if (tipo == QLatin1String("D") || tipo == QLatin1String("P")) {
@@ -113,10 +104,6 @@ void FiltrarTeclaTipoCampo(const QString& textoCaja, int& codigo, const QString&
     codigo = MayusculaTecla(codigo);
   }
   if (codigo == kEnter || codigo == kTab) codigo = 0;
-}
-
-void FiltrarTeclaTipoCampo(const QLineEdit* caja, int& codigo, const QString& tipo) {
-  FiltrarTeclaTipoCampo(caja->text(), codigo, tipo);
 }
 
 }  // namespace velmara

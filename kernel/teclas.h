@@ -4,8 +4,6 @@
 #pragma once
 #include <QString>
 
-class QLineEdit;
-
 namespace velmara {
 
 struct ValoresTeclado {
@@ -20,14 +18,13 @@ void ReiniciarTeclado();
 // (eight digits); any other text a number pattern ("#########", "######0.00", a
 // leading "-" allows a sign, a "%" allows a percentage). An empty mask lets every key
 // through. Backspace, Tab, Enter and Esc always pass a mask.
-// textoCaja is the box's current text and cursor the number of characters before the caret.
+// textoCaja is the box's current text and cursor the number of characters before the caret
+// (an edit box's own overloads: shell/teclas_caja.h).
 void FiltrarTecla(const QString& textoCaja, int cursor, int& codigo, const QString& mascara);
-void FiltrarTecla(const QLineEdit* caja, int& codigo, const QString& mascara);
 
 // By a one-letter field kind: "D", "P" numbers with one decimal point, "E" whole
 // numbers, "S" a sign ("+" or "-"), "M" upper case, any other no change; Enter and Tab
 // are swallowed for every kind.
 void FiltrarTeclaTipoCampo(const QString& textoCaja, int& codigo, const QString& tipo);
-void FiltrarTeclaTipoCampo(const QLineEdit* caja, int& codigo, const QString& tipo);
 
 }  // namespace velmara

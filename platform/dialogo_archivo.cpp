@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 

@@ -1,16 +1,11 @@
 #include "platform/entorno.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
-#include <QWidget>
 #include <algorithm>
 
 #include <langinfo.h>
@@ -26,7 +21,6 @@ namespace velmara {
 namespace {
 
 struct EstadoEntorno {
-  QString carpetaInicialDialogo;  // initial folder of the last folder dialog
   qint64 pidCalculadora = 0;
   QStringList peticiones;
 };
@@ -36,20 +30,9 @@ EstadoEntorno& Estado() {
   return e;
 }
 
-QScreen* PantallaPrincipal() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
-  return QGuiApplication::primaryScreen();
-}
-
-// Room the panels keep at the top and bottom of the screen, in pixels.
-int AltoPaneles(const QScreen* s) {
-  if (!s) return 0;
-  return std::max(0, s->geometry().height() - s->availableGeometry().height());
-}
-
-QString SinBarraFinal(QString ruta) {
-  while (ruta.size() > 1 && ruta.endsWith(u'/')) ruta.chop(1);
-  return ruta;
+std::function<bool(const QUrl&)>& Abridor() {
+  static std::function<bool(const QUrl&)> a;
+  return a;
 }
 
 // One item of the user's locale as the environment names it (LC_ALL, LC_NUMERIC or
@@ -81,30 +64,10 @@ bool ProcesoVivo(qint64 pid) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- screen
-
-int LeerBarraTareas(bool* siempreArriba, bool* autoOcultar, int* alto) {
-  const int room = AltoPaneles(PantallaPrincipal());
-  // Panels that keep their room behave as a bar always on top; no room at all is what
-  // an auto-hiding bar gives.
-  const int estado = room > 0 ? 2 : 1;
-  if (siempreArriba) *siempreArriba = (estado & 2) != 0;
-  if (autoOcultar) *autoOcultar = (estado & 1) != 0;
-  if (alto) *alto = room;
-  return estado;
-}
+// ---------------------------------------------------------------- screen arithmetic
 
 int AlturaUtilTwips(int altoPantalla, int altoBarra, bool autoOcultar) {
   return autoOcultar ? altoPantalla * TwipsPorPixel : (altoPantalla - altoBarra) * TwipsPorPixel;
-}
-
-int CalcularAlturaUtil() {
-  const QScreen* s = PantallaPrincipal();
-  const int altoPantalla = s ? s->geometry().height() : 768;
-  bool autoOcultar = false;
-  int alto = 0;
-  LeerBarraTareas(nullptr, &autoOcultar, &alto);
-  return AlturaUtilTwips(altoPantalla, alto, autoOcultar);
 }
 
 QPoint PosicionCentrada(const QSize& pantalla, int alturaUtilTwips, const QSize& ventana) {
@@ -113,43 +76,7 @@ QPoint PosicionCentrada(const QSize& pantalla, int alturaUtilTwips, const QSize&
   return QPoint(std::max(0, x), std::max(0, yTwips / TwipsPorPixel));
 }
 
-void CentrarFormulario(QWidget* ventana) {
-  if (!ventana) return;
-  // A window not shown yet still has Qt's provisional size: it takes the size its layout
-  // asks for first, so that it is centred whole and its buttons stay on the screen.
-  if (!ventana->isVisible()) ventana->adjustSize();
-  const QScreen* s = PantallaPrincipal();
-  const QRect pantalla = s ? s->geometry() : QRect(0, 0, 1024, 768);
-  const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), ventana->frameGeometry().size());
-  ventana->move(pantalla.topLeft() + p);
-}
-
-void MostrarMedidasBarraTareas() {
-  int alto = 0;
-  LeerBarraTareas(nullptr, nullptr, &alto);
-  const QScreen* s = PantallaPrincipal();
-  const int ancho = (alto > 0 && s) ? s->geometry().width() : 0;
-  MsgBox(QStringLiteral("Width:") + QString::number(ancho));
-  MsgBox(QStringLiteral(" Height:") + QString::number(alto));
-}
-
 // ---------------------------------------------------------------- folders
-
-QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial, int banderas) {
-  Q_UNUSED(banderas);  // only file-system folders exist here
-  if (!carpetaInicial.isEmpty()) Estado().carpetaInicialDialogo = SinBarraFinal(carpetaInicial);
-  const QString inicial = carpetaInicial.isEmpty() ? QString() : Estado().carpetaInicialDialogo;
-  QString elegida;
-  if (GuionUsuario::Activo()) {
-    bool aceptado = false;
-    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &elegida, &aceptado);
-    if (!aceptado) return {};
-  } else {
-    elegida = QFileDialog::getExistingDirectory(propietario, titulo, inicial,
-                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-  }
-  return SinBarraFinal(elegida);
-}
 
 void ObtenerCarpetasWindows(QString* carpetaWindows, QString* carpetaSistema) {
   if (carpetaWindows) *carpetaWindows = CarpetaSistema();
@@ -227,8 +154,10 @@ bool AbrirConEscritorio(const QString& rutaODireccion) {
     Estado().peticiones << url.toString();
     return true;
   }
-  return QDesktopServices::openUrl(url);
+  return Abridor() && Abridor()(url);
 }
+
+void FijarAbridorEscritorio(std::function<bool(const QUrl&)> abridor) { Abridor() = std::move(abridor); }
 
 void EsperarSegundos(float segundos) {
   if (!(segundos > 0)) return;

@@ -1,10 +1,7 @@
 #include "platform/mensajes.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
+#include <QtGlobal>
+#include <algorithm>
 #include <deque>
 
 namespace velmara {
@@ -27,15 +24,16 @@ EstadoGuion& Guion() {
   return g;
 }
 
-QPointer<QWidget>& Principal() {
-  static QPointer<QWidget> w;
-  return w;
+ServicioMensajes*& Servicio() {
+  static ServicioMensajes* s = nullptr;
+  return s;
 }
 
 QString Titulo(const QString& t) { return t.isEmpty() ? QStringLiteral("VELMARA") : t; }
 
-// Buttons of a style word, in display order.
-std::vector<int> Botones(int estilo) {
+}  // namespace
+
+std::vector<int> BotonesEstilo(int estilo) {
   switch (estilo & 7) {
     case Msg::AceptarCancelar: return {RespAceptar, RespCancelar};
     case Msg::AbortarReintentarIgnorar: return {RespAbortar, RespReintentar, RespIgnorar};
@@ -46,45 +44,19 @@ std::vector<int> Botones(int estilo) {
   }
 }
 
-int BotonPorDefecto(int estilo) {
-  auto b = Botones(estilo);
+int BotonPorDefectoEstilo(int estilo) {
+  auto b = BotonesEstilo(estilo);
   size_t i = (estilo & Msg::Boton3) ? 2 : (estilo & Msg::Boton2) ? 1 : 0;
   return b[std::min(i, b.size() - 1)];
 }
 
-QMessageBox::StandardButton BotonQt(int r) {
-  switch (r) {
-    case RespCancelar: return QMessageBox::Cancel;
-    case RespAbortar: return QMessageBox::Abort;
-    case RespReintentar: return QMessageBox::Retry;
-    case RespIgnorar: return QMessageBox::Ignore;
-    case RespSi: return QMessageBox::Yes;
-    case RespNo: return QMessageBox::No;
-    default: return QMessageBox::Ok;
-  }
-}
-
-QString TextoBoton(int r) {
-  switch (r) {
-    case RespCancelar: return QStringLiteral("Cancelar");
-    case RespAbortar: return QStringLiteral("Anular");
-    case RespReintentar: return QStringLiteral("Reintentar");
-    case RespIgnorar: return QStringLiteral("Omitir");
-    case RespSi: return QStringLiteral("Sí");
-    case RespNo: return QStringLiteral("No");
-    default: return QStringLiteral("Aceptar");
-  }
-}
-
-}  // namespace
-
-void FijarVentanaPrincipal(QWidget* w) { Principal() = w; }
-QWidget* VentanaPrincipal() { return Principal().data(); }
+void RegistrarServicioMensajes(ServicioMensajes* servicio) { Servicio() = servicio; }
+ServicioMensajes* ServicioMensajesRegistrado() { return Servicio(); }
 
 int MsgBox(const QString& texto, int estilo, const QString& titulo) {
   auto& g = Guion();
   if (g.activo) {
-    int r = BotonPorDefecto(estilo);
+    int r = BotonPorDefectoEstilo(estilo);
     if (!g.cola.empty()) {
       r = g.cola.front().codigo;
       g.cola.pop_front();
@@ -92,33 +64,10 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo) {
     g.mostrados.push_back({texto, Titulo(titulo), estilo, r, QStringLiteral("MsgBox")});
     return r;
   }
-  QMessageBox caja(Principal().data());
-  caja.setWindowTitle(Titulo(titulo));
-  caja.setText(texto);
-  switch (estilo & 0x70) {
-    case Msg::Critico: caja.setIcon(QMessageBox::Critical); break;
-    case Msg::Pregunta: caja.setIcon(QMessageBox::Question); break;
-    case Msg::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
-    case Msg::Informacion: caja.setIcon(QMessageBox::Information); break;
-    default: break;
-  }
-  auto botones = Botones(estilo);
-  int porDefecto = BotonPorDefecto(estilo);
-  QAbstractButton* escape = nullptr;
-  std::vector<std::pair<QAbstractButton*, int>> mapa;
-  for (int b : botones) {
-    QPushButton* boton = caja.addButton(BotonQt(b));
-    boton->setText(TextoBoton(b));
-    mapa.push_back({boton, b});
-    if (b == porDefecto) caja.setDefaultButton(boton);
-    if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;
-  }
-  if (!escape && botones.size() == 1) escape = mapa.front().first;
-  if (escape) caja.setEscapeButton(escape);
-  caja.exec();
-  for (auto& [boton, r] : mapa)
-    if (caja.clickedButton() == boton) return r;
-  return botones.size() == 1 ? botones.front() : RespCancelar;
+  if (ServicioMensajes* s = Servicio()) return s->Caja(texto, estilo, Titulo(titulo));
+  // No window to show it in (a run without windows): the text is not lost.
+  qWarning("%s: %s", qUtf8Printable(Titulo(titulo)), qUtf8Printable(texto));
+  return BotonPorDefectoEstilo(estilo);
 }
 
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
@@ -134,10 +83,14 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
     if (aceptado) *aceptado = r.aceptado;
     return r.aceptado ? r.texto : QString();
   }
-  bool ok = false;
-  QString t = QInputDialog::getText(Principal().data(), Titulo(titulo), pregunta, QLineEdit::Normal, inicial, &ok);
-  if (aceptado) *aceptado = ok;
-  return ok ? t : QString();
+  if (ServicioMensajes* s = Servicio()) {
+    bool ok = false;
+    const QString t = s->Entrada(pregunta, Titulo(titulo), inicial, &ok);
+    if (aceptado) *aceptado = ok;
+    return ok ? t : QString();
+  }
+  if (aceptado) *aceptado = false;
+  return {};
 }
 
 void GuionUsuario::Activar() { Guion().activo = true; }

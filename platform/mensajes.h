@@ -1,10 +1,10 @@
 // Message boxes, input boxes and every other question put to the user go through here,
-// so that tests can script the answers and read what was shown.
+// so that tests can script the answers and read what was shown. This is the service in
+// Qt Core terms: the windows register the boxes that show it (platform/ventanas.h) at
+// start-up, the tests the scripted user (GuionUsuario), and the engine only asks.
 #pragma once
 #include <QString>
 #include <vector>
-
-class QWidget;
 
 namespace velmara {
 
@@ -32,9 +32,22 @@ int MsgBox(const QString& texto, int estilo = Msg::Aceptar, const QString& titul
 QString InputBox(const QString& pregunta, const QString& titulo = QString(),
                  const QString& inicial = QString(), bool* aceptado = nullptr);
 
-// Window to which modal boxes are parented (the main window once it exists).
-void FijarVentanaPrincipal(QWidget* w);
-QWidget* VentanaPrincipal();
+// Who shows the boxes of MsgBox and InputBox when no script answers them. The title
+// given is already filled in ("VELMARA" for an empty one).
+class ServicioMensajes {
+ public:
+  virtual ~ServicioMensajes() = default;
+  virtual int Caja(const QString& texto, int estilo, const QString& titulo) = 0;
+  virtual QString Entrada(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) = 0;
+};
+// The service in use (nullptr: none). Without one, and without a script, a box is
+// written to the error output and answers its default button; an input box is cancelled.
+void RegistrarServicioMensajes(ServicioMensajes* servicio);
+ServicioMensajes* ServicioMensajesRegistrado();
+
+// The buttons of a style word in display order, and its default button.
+std::vector<int> BotonesEstilo(int estilo);
+int BotonPorDefectoEstilo(int estilo);
 
 // What a scripted run recorded of each question.
 struct MensajeMostrado {
@@ -45,8 +58,9 @@ struct MensajeMostrado {
   QString clase;  // "MsgBox", "InputBox", or the dialog kind a service records
 };
 
-// Scripted mode for tests: no window is shown; each question takes the next queued
-// answer, or the default button (empty text) when the queue is empty.
+// Scripted mode for tests (the test support activates it for every test): no window is
+// shown, whatever service is registered; each question takes the next queued answer,
+// or the default button (empty text) when the queue is empty.
 class GuionUsuario {
  public:
   static void Activar();

@@ -23,7 +23,9 @@
 #include "kernel/rutas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
 

@@ -30,6 +30,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/fuentes.h"
@@ -38,6 +39,7 @@
 #include "shell/tablas_programa.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 
 namespace velmara {
 
@@ -347,6 +349,9 @@ QStringList PalabrasCierreSesion(const QString& clave) {
 // ---- Start-up -------------------------------------------------------------------------------
 
 std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
+  // The boxes and the progress window that the engine's questions and tasks use.
+  InstalarServiciosVentanas();
+  InstalarVentanaAvance();
   DatosPrograma& p = Programa();
   p.LineaComandos = lineaComandos.trimmed();
 

@@ -29,6 +29,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/almacen_basado.h"
 #include "shell/arranque.h"
 #include "shell/datos_generales.h"

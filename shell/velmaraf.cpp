@@ -21,6 +21,7 @@
 #include "platform/entorno.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "shell/barra_herramientas.h"
 #include "shell/menus_logica.h"

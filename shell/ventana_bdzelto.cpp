@@ -11,6 +11,7 @@
 #include "kernel/configuracion.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"

@@ -18,6 +18,7 @@
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/velmaraf.h"
 
 namespace velmara {

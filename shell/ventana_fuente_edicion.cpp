@@ -14,6 +14,7 @@
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"

@@ -13,7 +13,9 @@
 
 #include "kernel/permisos.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/login.h"
 
 namespace velmara {

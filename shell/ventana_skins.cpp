@@ -13,6 +13,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"

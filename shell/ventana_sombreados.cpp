@@ -10,6 +10,7 @@
 
 #include "kernel/configuracion.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"

@@ -14,6 +14,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "tools/ventana_respaldo.h"
 
@@ -76,12 +77,12 @@ QString NombreCopiaSeguridad(const QString& almacen, const QDate& dia) {
 std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo) {
   MostrarAvance(caption, titulo);
   return [](int p) {
-    VentanaAvance().Avance(p);
+    AvanceProceso().Paso(p);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 }
 
-void CerrarAvanceDeArchivo() { VentanaAvance().Cerrar(); }
+void CerrarAvanceDeArchivo() { AvanceProceso().Cerrar(); }
 
 void AbrirBackup() {
   EstadoAlmacen& a = Almacen();

@@ -13,6 +13,7 @@
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
 

@@ -1,1 +1,1 @@
-// Holds the precompiled header for every target.
+// Holds the precompiled header of the windows.

@@ -1,15 +1,5 @@
-// Precompiled headers shared by every target: the Qt classes nearly every file uses.
+// Precompiled header of the windows (shell and every subsystem with windows, the widget
+// part of platform, the program, tests): the engine's and the widget base class.
 #pragma once
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
-#include <QtCore/QDateTime>
+#include "motor.h"
 #include <QtWidgets/QWidget>
-#include <string>
-#include <string_view>
-#include <vector>
-#include <memory>
-#include <functional>

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   // Numbers in files always use "." whatever the user's locale; Qt has just set it from the environment.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("velmara-pruebas"));
+  // The scripted user is the message service of every test: it answers before any box the
+  // program's start-up may register, and records what was asked.
   velmara::GuionUsuario::Activar();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

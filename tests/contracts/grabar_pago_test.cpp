@@ -25,7 +25,7 @@ class GrabarPago : public AlmacenPrueba {
     Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P2", {{"C1", "10", "100"}, {"C2", "5", "200"}}));
     // A payment already posted, so that the files hold running values.
     Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G0", "20240110", "K1", {{"C2", "1", "200"}}, {}, "", ""));
-    ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
     v1_ = NuevoPago("G1", "20240201", "K1", {{"C1", "5", "100"}}, {{"IVA", "16%"}}, "10%", "5%");
     v2_ = NuevoPago("G1", "20240201", "K1", {{"C1", "10", "100"}, {"C2", "2", "200"}}, {{"IVA", "16%"}}, "10%", "5%");
     FijarCampoPago(v2_, RegPago::Frente, "F2");

@@ -8,6 +8,7 @@
 #include "documents/imputacion.h"
 #include "documents/reconstruccion.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/indices_almacen.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
@@ -95,6 +96,14 @@ class Reconstruccion : public AlmacenPrueba {
     return t;
   }
   QStringList ArchivosDeLaCarpeta() const { return QDir(Datos()).entryList(QDir::Files | QDir::Hidden); }
+  // The engine's rebuild, reporting to the process's progress; it never asks or tells
+  // the user anything itself.
+  ResultadoReconstruccion Reconstruir(int modo) {
+    const size_t mostrados = GuionUsuario::Mostrados().size();
+    ResultadoReconstruccion r = ReconstruirAlmacen(modo, AvanceProceso());
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados) << GuionUsuario::UltimoTexto().toStdString();
+    return r;
+  }
 
   std::vector<DocPrueba> docs_;
   std::vector<std::string> generales_, manoObra_;
@@ -103,7 +112,7 @@ class Reconstruccion : public AlmacenPrueba {
 // Saving the documents and payments one by one, in date order, onto a freshly reset
 // store gives the balances the rebuild gives from files in any order.
 TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));  // the reset store, no documents yet
+  ASSERT_TRUE(Reconstruir(0).Correcta());  // the reset store, no documents yet
   EscribirDocumentos(false);
   std::vector<int64_t> numero(7, 0);
   for (DocPrueba& d : docs_) {
@@ -126,7 +135,7 @@ TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
   for (int k = 1; k <= 6; ++k) BorrarArchivo(Ruta(k));
   EscribirDocumentos(true);
   EscribirPagos(true);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(Saldos(), unoAUno);
 
   // Hand-worked balances. A1: 10 at 2.50, 8 at 3, 2 at 4.40; exits of 12 and 10.
@@ -165,12 +174,12 @@ TEST_F(Reconstruccion, IgualQueGrabarUnoAUno) {
 TEST_F(Reconstruccion, DosVecesDaLosMismosArchivos) {
   EscribirDocumentos(true);
   EscribirPagos(true);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   const std::string primera = TodoElAlmacen();
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(TodoElAlmacen(), primera);
-  // The settings are written at the end of every rebuild.
-  EXPECT_TRUE(ExisteArchivo(CarpetaPrograma() + QStringLiteral("VELMARA.INI")));
+  // The engine writes no settings: the command that runs it does (shell/reconstruir).
+  EXPECT_FALSE(ExisteArchivo(CarpetaPrograma() + QStringLiteral("VELMARA.INI")));
 }
 
 // A write failure at any step of the replacement leaves every store file as it was and
@@ -187,8 +196,13 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
     ReiniciarControlReconstruccion();
     ControlPruebasReconstruccion().FallarEnEscritura = paso;
     GuionUsuario::Limpiar();
-    if (ReconstruirAlmacen(0, -1)) break;
-    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error de lectura/escritura")));
+    const ResultadoReconstruccion r = Reconstruir(0);
+    if (r.Correcta()) break;
+    // The result names the file that failed (a store file's new copy or the journal)
+    // and the system's reason.
+    EXPECT_EQ(r.estado, ResultadoReconstruccion::Fallida);
+    EXPECT_TRUE(r.archivo.startsWith(Datos())) << r.archivo.toStdString();
+    EXPECT_FALSE(r.motivo.isEmpty());
     EXPECT_EQ(TodoElAlmacen(), antes);
     QStringList ahora = ArchivosDeLaCarpeta();
     ahora.removeAll(QStringLiteral("OBRA.LOG"));
@@ -235,7 +249,7 @@ TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
   EscribirDocumentos(false);
   EscribirPagos(false);
   CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240105");
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   const std::string inv = Registro(RutasAlmacen().RutaInventario, RegInsumo::Largo, 1);
   EXPECT_EQ(Campo(inv, TipoRegistro::Insumo, RegInsumo::Saldo), "8");  // before the exit of 10
   EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "-2");
@@ -246,7 +260,7 @@ TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
   CabeceraAlmacen().DesdeInventario = QStringLiteral("20240104");
   CabeceraAlmacen().HastaInventario = QStringLiteral("20240105");
   const std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
-  ASSERT_TRUE(ReconstruirAlmacen(1, 0));
+  ASSERT_TRUE(Reconstruir(1).Correcta());
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
   const std::string mov = Registro(RutasAlmacen().RutaMovimiento, RegInsumo::Largo, 1);
   EXPECT_EQ(Campo(mov, TipoRegistro::Insumo, RegInsumo::Entradas), "2");   // E2 only
@@ -254,18 +268,39 @@ TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
   EXPECT_TRUE(AvanceRegistrado().Captions.contains(QStringLiteral(" Generar Resumen del Movimiento")));
 }
 
-// Exits that find no stock are listed and, when asked, the user is told.
+// Exits that find no stock are listed and counted in the result (the command that runs
+// the rebuild tells the user).
 TEST_F(Reconstruccion, SalidasSinSaldo) {
   EscribirDocumentos(false);
-  ASSERT_TRUE(ReconstruirAlmacen(0, -1));
+  const ResultadoReconstruccion r = Reconstruir(0);
+  ASSERT_TRUE(r.Correcta());
+  EXPECT_EQ(r.salidasNoImputadas, 1);
   ASSERT_EQ(Costeo().SalidasNoImputadas.size(), 1u);
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][0], "SDA");
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][1], "X2");
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][2], "A1");
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
-  GuionUsuario::Limpiar();
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
-  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
+}
+
+// Refusals and a stop asked by the user return before anything is written.
+TEST_F(Reconstruccion, SinAlmacenOCanceladaNoTocaNada) {
+  EscribirDocumentos(true);
+  const std::string antes = TodoElAlmacen();
+  struct Parar : Progreso {
+    bool Cancelado() override { return true; }
+  } parar;
+  const size_t mostrados = GuionUsuario::Mostrados().size();
+  EXPECT_EQ(ReconstruirAlmacen(0, parar).estado, ResultadoReconstruccion::Cancelada);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados);
+  EXPECT_EQ(TodoElAlmacen(), antes);
+  EXPECT_FALSE(Costeo().ReconstruccionEnCurso);
+
+  const TablaRutasAlmacen guardadas = RutasAlmacen();
+  RutasAlmacen() = TablaRutasAlmacen{};
+  const ResultadoReconstruccion r = Reconstruir(0);
+  RutasAlmacen() = guardadas;
+  EXPECT_EQ(r.estado, ResultadoReconstruccion::Rechazada);
+  EXPECT_EQ(r.texto, TextoSinAlmacen());
+  EXPECT_EQ(TodoElAlmacen(), antes);
 }
 
 // The open store's indexes follow the files the rebuild sorted, and stay fresh.
@@ -274,7 +309,7 @@ TEST_F(Reconstruccion, IndicesDelAlmacenSiguenLosArchivosOrdenados) {
   EscribirPagos(true);
   CargarIndicesAlmacen(false);
   EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceSalidas, "X1"), 3);
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceSalidas, "X1"), 1);
   EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndicePagosGenerales, "G1"), 1);
   for (const QString* r : {&RutasAlmacen().RutaSalidas, &RutasAlmacen().RutaPagosGenerales, &RutasAlmacen().RutaInsumos,
@@ -298,14 +333,14 @@ TEST_F(Reconstruccion, PrecioDelPresupuestoVinculado) {
   rec.replace(117, 5, "12.34");
   EscribirBytes(presupuesto + QStringLiteral(".REC"), rec);
   CabeceraAlmacen().PresupuestoAsociado = presupuesto;
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "12.34");
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioPresupuesto), "12.34");
   EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "2.5");
   EXPECT_EQ(Insumo(1, RegInsumo::PrecioPresupuesto), "");
   // Without a valid budget the price is 0.
   EscribirBytes(presupuesto + QStringLiteral(".ZLT"), "OBRA 1.7\r\n");
-  ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+  ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "0");
 }
 

@@ -40,7 +40,7 @@ class GrabarDocumento : public AlmacenPrueba {
     Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O1", "20240102", {{"A1", "8", "3", "", ""}}, "S1"));
     Agregar(r.RutaEntradas, RegDocumento::Largo,
             NuevoDocumento("E1", "20240103", {{"A1", "5", "3", "", ""}}, "O1", "P1"));
-    ASSERT_TRUE(ReconstruirAlmacen(0, 0));
+    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
     Almacen().AlmacenModificado = 0;
     casos_ = {
         {DocSolicitudes, NuevoDocumento("S2", "20240201", {{"A1", "5", "", "", ""}, {"A2", "3", "", "", ""}}),

@@ -219,7 +219,7 @@ TEST_F(Archivos, ConsolidarSumaPorClaveYDejaElOrigenOrdenado) {
   EXPECT_TRUE(h.Captions.contains(QStringLiteral(" Análisis Reales")));
   EXPECT_TRUE(h.Titulos.contains(QStringLiteral("Consolidando Consumos... ")));
   EXPECT_EQ(h.Avances.back(), 100);
-  EXPECT_FALSE(VentanaAvance().Cargada());
+  EXPECT_FALSE(AvanceAbierto());
 }
 
 TEST_F(Archivos, ConsolidarUnOrigenVacioOAusenteDaUnDestinoVacio) {

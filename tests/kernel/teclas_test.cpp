@@ -1,4 +1,5 @@
 #include "kernel/teclas.h"
+#include "shell/teclas_caja.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"

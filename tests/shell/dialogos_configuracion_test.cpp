@@ -16,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"

@@ -1,0 +1,3 @@
+// Found first on the include path of the engine libraries (kernel, documents, contracts,
+// the Qt Core part of platform and every report builder): they take no Qt GUI class.
+#error "Qt GUI is not available below the windows: return a result and let the window show it"

@@ -1,0 +1,36 @@
+// What the windows ask of the desktop: the usable screen height, centring a window, and
+// a folder chosen by the user.
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include "platform/entorno.h"
+
+class QWidget;
+
+namespace velmara {
+
+// Space the desktop's panels take off the top or bottom of the primary screen.
+// Result: state bits (1 the panels take no room, as an auto-hiding bar; 2 they keep
+// their room, as a bar always on top); *alto the room in pixels.
+int LeerBarraTareas(bool* siempreArriba, bool* autoOcultar, int* alto);
+
+// Usable height of the primary screen in twips (16-bit): the screen height less the
+// panels' room, or the whole height when they take none (AlturaUtilTwips).
+int CalcularAlturaUtil();
+
+// Moves the window to the middle of the screen's width and of the usable height
+// (never above or left of the screen's corner; PosicionCentrada).
+void CentrarFormulario(QWidget* ventana);
+
+// Two boxes: "Width:" and " Height:" followed by the panels' room in pixels.
+void MostrarMedidasBarraTareas();
+
+// Lets the user choose a folder; "" when cancelled. No "/" is added at the end ("/"
+// itself stays "/"). Scripted runs take the answer from GuionUsuario (class
+// "ElegirCarpeta", the title as the question).
+QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial = QString(),
+                      int banderas = 1);
+
+}  // namespace velmara

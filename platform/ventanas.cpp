@@ -1,0 +1,96 @@
+#include "platform/ventanas.h"
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+namespace {
+
+QPointer<QWidget>& Principal() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+QMessageBox::StandardButton BotonQt(int r) {
+  switch (r) {
+    case RespCancelar: return QMessageBox::Cancel;
+    case RespAbortar: return QMessageBox::Abort;
+    case RespReintentar: return QMessageBox::Retry;
+    case RespIgnorar: return QMessageBox::Ignore;
+    case RespSi: return QMessageBox::Yes;
+    case RespNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+QString TextoBoton(int r) {
+  switch (r) {
+    case RespCancelar: return QStringLiteral("Cancelar");
+    case RespAbortar: return QStringLiteral("Anular");
+    case RespReintentar: return QStringLiteral("Reintentar");
+    case RespIgnorar: return QStringLiteral("Omitir");
+    case RespSi: return QStringLiteral("Sí");
+    case RespNo: return QStringLiteral("No");
+    default: return QStringLiteral("Aceptar");
+  }
+}
+
+class CajasQt final : public ServicioMensajes {
+ public:
+  int Caja(const QString& texto, int estilo, const QString& titulo) override {
+    QMessageBox caja(Principal().data());
+    caja.setWindowTitle(titulo);
+    caja.setText(texto);
+    switch (estilo & 0x70) {
+      case Msg::Critico: caja.setIcon(QMessageBox::Critical); break;
+      case Msg::Pregunta: caja.setIcon(QMessageBox::Question); break;
+      case Msg::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
+      case Msg::Informacion: caja.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    const auto botones = BotonesEstilo(estilo);
+    const int porDefecto = BotonPorDefectoEstilo(estilo);
+    QAbstractButton* escape = nullptr;
+    std::vector<std::pair<QAbstractButton*, int>> mapa;
+    for (int b : botones) {
+      QPushButton* boton = caja.addButton(BotonQt(b));
+      boton->setText(TextoBoton(b));
+      mapa.push_back({boton, b});
+      if (b == porDefecto) caja.setDefaultButton(boton);
+      if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;
+    }
+    if (!escape && botones.size() == 1) escape = mapa.front().first;
+    if (escape) caja.setEscapeButton(escape);
+    caja.exec();
+    for (auto& [boton, r] : mapa)
+      if (caja.clickedButton() == boton) return r;
+    return botones.size() == 1 ? botones.front() : RespCancelar;
+  }
+
+  QString Entrada(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) override {
+    bool ok = false;
+    const QString t = QInputDialog::getText(Principal().data(), titulo, pregunta, QLineEdit::Normal, inicial, &ok);
+    if (aceptado) *aceptado = ok;
+    return ok ? t : QString();
+  }
+};
+
+}  // namespace
+
+void FijarVentanaPrincipal(QWidget* w) { Principal() = w; }
+QWidget* VentanaPrincipal() { return Principal().data(); }
+
+void InstalarServiciosVentanas() {
+  static CajasQt cajas;
+  RegistrarServicioMensajes(&cajas);
+  FijarAbridorEscritorio([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}
+
+}  // namespace velmara

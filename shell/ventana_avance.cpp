@@ -1,0 +1,535 @@
+#include "shell/ventana_avance.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/avance.h"
+
+namespace velmara {
+
+// The Qt window behind a form: it only paints what the form keeps.
+class VentanaAvanceQt : public QWidget {
+ public:
+  explicit VentanaAvanceQt(ProtocoloAvance* forma)
+      : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+        forma_(forma) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    forma_->PintarFormulario(p);
+  }
+
+ private:
+  ProtocoloAvance* forma_;
+};
+
+namespace {
+
+// The borderless drawing area of frmAvanceC.
+class AreaBarraQt : public QWidget {
+ public:
+  AreaBarraQt(frmAvanceC* forma, QWidget* padre) : QWidget(padre), forma_(forma) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    forma_->PintarAreaBarra(p);
+  }
+
+ private:
+  frmAvanceC* forma_;
+};
+
+constexpr int kAltoLineaSinVentana = 13;  // line height used when there is no screen
+constexpr int kAltoBarraMinimo = 16;
+
+bool HayAplicacionGrafica() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+ProtocoloAvance*& FormaAsignada() {
+  static ProtocoloAvance* f = nullptr;
+  return f;
+}
+
+QFont FuenteAvance() {
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSize(8);
+  f.setBold(false);
+  return f;
+}
+
+// A number as the scale prints it: no exponent for ordinary values, no trailing zeros.
+QString TextoSimple(double v) {
+  if (v == 0) v = 0;  // no "-0"
+  return QString::number(v, 'g', 15);
+}
+
+// Both forms live as long as the QApplication: they are unloaded before it goes.
+void LiberarFormularios() {
+  FormularioAvanceC().Cerrar();
+  FormularioAvanceW().Cerrar();
+}
+
+void RegistrarLiberacion() {
+  static bool hecho = false;
+  if (!hecho) {
+    qAddPostRoutine(LiberarFormularios);
+    hecho = true;
+  }
+}
+
+// Frame line pair: the whole rectangle in one colour, then its right and bottom edges in another.
+void Marco(QPainter& p, const QRect& r, const QColor& todo, const QColor& abajoDerecha) {
+  p.setPen(todo);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  p.setPen(abajoDerecha);
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ProtocoloAvance
+
+ProtocoloAvance::~ProtocoloAvance() = default;
+
+void ProtocoloAvance::RestablecerRanuras() {
+  caption_.clear();
+  titulo_.clear();
+  center_ = 0;
+  marcas_ = 0;
+  inicio_ = 0;
+  final_ = 100;
+  salto_ = 1;
+  texto3D_ = 0;
+  avance_ = 0;
+  ancho_ = 300;
+  marcasDibujadas_.clear();
+}
+
+void ProtocoloAvance::AntesDeEscribir() {
+  if (!cargada_) Cargar();
+}
+
+void ProtocoloAvance::Cargar() {
+  cargada_ = true;
+  dispuesta_ = false;
+  if (HayAplicacionGrafica()) {
+    RegistrarLiberacion();
+    ventana_ = new VentanaAvanceQt(this);
+    ventana_->setFont(FuenteAvance());
+    ventana_->setCursor(Qt::WaitCursor);
+    ventana_->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (EntradaBloqueadaPorAvance()) ventana_->setWindowModality(Qt::ApplicationModal);
+    etiquetaTitulo_ = new QLabel(ventana_);
+    etiquetaTitulo_->move(20, 15);
+    etiquetaTitulo_->setText(titulo_);
+    etiquetaTitulo_->adjustSize();
+    CrearElementos();
+  }
+  alto_ = 95 + AltoTitulo();
+  if (ventana_) {
+    ventana_->setFixedSize(ancho_, alto_);
+    ventana_->move(posicion_);
+  }
+}
+
+void ProtocoloAvance::Caption(const QString& texto) {
+  AntesDeEscribir();
+  caption_ = texto;
+  if (ventana_) ventana_->setWindowTitle(texto);
+}
+
+void ProtocoloAvance::Titulo(const QString& texto) {
+  AntesDeEscribir();
+  titulo_ = texto;
+  if (etiquetaTitulo_) {
+    etiquetaTitulo_->setText(texto);
+    etiquetaTitulo_->adjustSize();
+  }
+}
+
+void ProtocoloAvance::Center(int valor) {
+  AntesDeEscribir();
+  center_ = valor;
+}
+
+void ProtocoloAvance::Marcas(int valor) {
+  AntesDeEscribir();
+  marcas_ = valor;
+}
+
+void ProtocoloAvance::Inicio(double valor) {
+  AntesDeEscribir();
+  inicio_ = valor;
+}
+
+void ProtocoloAvance::Final(double valor) {
+  AntesDeEscribir();
+  final_ = valor;
+}
+
+void ProtocoloAvance::Salto(double valor) {
+  AntesDeEscribir();
+  salto_ = valor;
+}
+
+void ProtocoloAvance::Texto3D(int valor) {
+  AntesDeEscribir();
+  texto3D_ = valor;
+}
+
+void ProtocoloAvance::Avance(double valor) {
+  AntesDeEscribir();
+  if (valor == avance_ && dispuesta_) return;  // the same text again is no change
+  avance_ = valor;
+  if (!dispuesta_)
+    Disponer();
+  else
+    DibujarBarraAvance();
+}
+
+void ProtocoloAvance::Ancho(int pixeles) {
+  AntesDeEscribir();
+  ancho_ = std::max(pixeles, 60);
+  if (ventana_) ventana_->setFixedWidth(ancho_);
+}
+
+int ProtocoloAvance::Ancho() const { return ancho_; }
+int ProtocoloAvance::Alto() const { return alto_; }
+
+bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible(); }
+
+void ProtocoloAvance::Mostrar() {
+  AntesDeEscribir();
+  if (ventana_) ventana_->show();
+  // Shown means activated: the window lays itself out (and centres itself) now.
+  Disponer();
+  Repintar();
+}
+
+void ProtocoloAvance::Ocultar() {
+  if (ventana_) ventana_->hide();
+}
+
+void ProtocoloAvance::Cerrar() {
+  if (!cargada_) return;
+  OlvidarElementos();
+  delete ventana_;  // deletes the title label and the bar area with it
+  ventana_ = nullptr;
+  etiquetaTitulo_ = nullptr;
+  cargada_ = false;
+  dispuesta_ = false;
+  RestablecerRanuras();
+}
+
+void ProtocoloAvance::Mover(int x, int y) {
+  AntesDeEscribir();
+  posicion_ = QPoint(x, y);
+  if (ventana_) ventana_->move(posicion_);
+}
+
+QPoint ProtocoloAvance::Posicion() const { return posicion_; }
+
+int ProtocoloAvance::AltoTitulo() const {
+  const int lineas = int(titulo_.count(u'\n')) + 1;
+  if (!etiquetaTitulo_) return lineas * kAltoLineaSinVentana;
+  // An empty label still takes one line, as the heading of a loaded window does.
+  return std::max(etiquetaTitulo_->sizeHint().height(), QFontMetrics(ventana_->font()).height());
+}
+
+int ProtocoloAvance::AltoTexto() const {
+  if (!ventana_) return kAltoLineaSinVentana;
+  return QFontMetrics(ventana_->font()).height();
+}
+
+int ProtocoloAvance::AnchoInterior() const { return ancho_; }
+
+int ProtocoloAvance::AltoBarra() const { return alto_ - AltoTitulo() - 30 - AltoTexto() - 8; }
+
+void ProtocoloAvance::Repintar() {
+  if (ventana_ && ventana_->isVisible()) ventana_->repaint();
+}
+
+void ProtocoloAvance::Disponer() {
+  AntesDeEscribir();
+  // A heading of several lines must not squeeze the bar away: the window grows.
+  if (AltoBarra() < kAltoBarraMinimo) {
+    alto_ += kAltoBarraMinimo - AltoBarra();
+    if (ventana_) ventana_->setFixedHeight(alto_);
+  }
+  if (center_ == -1) {
+    QRect pantalla(0, 0, 1024, 768);
+    if (HayAplicacionGrafica() && QGuiApplication::primaryScreen())
+      pantalla = QGuiApplication::primaryScreen()->geometry();
+    QSize exterior = ventana_ ? ventana_->frameGeometry().size() : QSize(ancho_, alto_);
+    posicion_ = QPoint(pantalla.x() + (pantalla.width() - exterior.width()) / 2,
+                       pantalla.y() + (pantalla.height() - exterior.height()) / 2);
+    if (ventana_) ventana_->move(posicion_);
+  }
+  if (etiquetaTitulo_) etiquetaTitulo_->move(20, 15);
+  DisponerBarra();
+
+  marcasDibujadas_.clear();
+  const int h = AltoBarra();
+  yMarcas_ = 15 + AltoTitulo() + h + 8 + 3;
+  if (MarcasActivas() && salto_ > 0 && final_ > inicio_) {
+    const double divisiones = (final_ - inicio_) / salto_;
+    const double paso = (AnchoInterior() - 40) / divisiones;
+    // More ticks than pixels would draw nothing more.
+    if (divisiones <= AnchoInterior()) {
+      double x = 20;
+      for (double v = inicio_; v <= final_ + salto_ * 1e-9; v += salto_, x += paso)
+        marcasDibujadas_.push_back({TextoSimple(v), int(std::lround(x))});
+    }
+  }
+  dispuesta_ = true;
+  DibujarBarraAvance();
+  Repintar();
+}
+
+void ProtocoloAvance::PintarFormulario(QPainter& p) {
+  if (marcasDibujadas_.empty()) return;
+  const QFontMetrics fm(p.font());
+  auto pasada = [&](const QColor& color, int desplazamiento) {
+    p.setPen(color);
+    for (const MarcaEscala& m : marcasDibujadas_) {
+      const int x = m.x + desplazamiento;
+      const int y = yMarcas_ + desplazamiento;
+      const int ancho = fm.horizontalAdvance(m.texto);
+      p.drawText(QRect(x - ancho / 2, y, ancho + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, m.texto);
+      p.drawLine(x, y, x, y - 8);
+    }
+  };
+  pasada(Qt::black, 1);
+  if (texto3D_ != 0) pasada(Qt::white, 0);
+}
+
+// ---------------------------------------------------------------- frmAvanceC
+
+void frmAvanceC::CrearElementos() {
+  areaBarra_ = new AreaBarraQt(this, ventana_);
+  areaBarra_->show();
+}
+
+void frmAvanceC::OlvidarElementos() {
+  areaBarra_ = nullptr;
+  anchoCentral_ = 0;
+  finEscala_ = 0;
+}
+
+int frmAvanceC::AnchoLibre() const { return (AnchoInterior() - 38) - 2 * AnchoExtremo - 10; }
+
+void frmAvanceC::DisponerBarra() {
+  if (areaBarra_) areaBarra_->setGeometry(20, 15 + AltoTitulo(), AnchoInterior() - 38, AltoBarra());
+  finEscala_ = int(std::floor(Final()));
+}
+
+void frmAvanceC::DibujarBarraAvance() {
+  const double v = Avance();
+  // Out of the scale: the bar keeps its last drawing.
+  if (v < 0 || v >= finEscala_) return;
+  anchoCentral_ = std::max(0, int(AnchoLibre() * v / finEscala_));
+  if (areaBarra_ && areaBarra_->isVisible()) areaBarra_->repaint();
+}
+
+void frmAvanceC::PintarAreaBarra(QPainter& p) {
+  const QRect area(0, 0, AnchoInterior() - 38, AltoBarra());
+  // Raised outer frame, sunken inner frame.
+  Marco(p, area, Qt::white, Qt::darkGray);
+  Marco(p, area.adjusted(5, 6, -5, -6), Qt::darkGray, Qt::white);
+  const int alto = std::max(1, area.height() - 14);
+  QLinearGradient brillo(0, 7, 0, 7 + alto);
+  brillo.setColorAt(0, QColor(150, 190, 255));
+  brillo.setColorAt(0.5, QColor(30, 90, 200));
+  brillo.setColorAt(1, QColor(10, 40, 120));
+  const int xCentral = 6 + AnchoExtremo;
+  // The caps are rounded ends of the same colours as the middle piece.
+  p.setPen(Qt::NoPen);
+  p.setBrush(brillo);
+  p.drawRoundedRect(QRect(6, 7, AnchoExtremo * 2, alto), 3, 3);
+  p.drawRoundedRect(QRect(xCentral + anchoCentral_ - AnchoExtremo, 7, AnchoExtremo * 2, alto), 3, 3);
+  p.drawRect(QRect(xCentral, 7, anchoCentral_, alto));
+}
+
+// ---------------------------------------------------------------- frmAvanceW
+
+int frmAvanceW::BloquesQueCaben() const { return (AnchoInterior() - 40) / 13; }
+
+void frmAvanceW::DisponerBarra() {}
+
+void frmAvanceW::OlvidarElementos() {
+  ultimoK_ = 0;
+  bloquesPintados_ = 0;
+}
+
+void frmAvanceW::DibujarBarraAvance() {
+  const double rango = Final() - Inicio();
+  if (rango == 0) return;
+  const int k = int(std::nearbyint(Avance() * BloquesQueCaben() / rango));  // halves to even
+  if (k == ultimoK_) return;
+  ultimoK_ = k;
+  // Blocks drawn earlier stay when the value falls back.
+  bloquesPintados_ = std::max(bloquesPintados_, std::min(k, BloquesQueCaben()));
+  Repintar();
+}
+
+void frmAvanceW::PintarFormulario(QPainter& p) {
+  ProtocoloAvance::PintarFormulario(p);
+  const int y = 15 + AltoTitulo();
+  const int h = AltoBarra();
+  Marco(p, QRect(QPoint(20, y), QPoint(AnchoInterior() - 20, y + h)), Qt::darkGray, Qt::white);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::blue);
+  for (int i = 0; i < bloquesPintados_; ++i) p.drawRect(22 + 13 * i, 17 + AltoTitulo(), 10, h - 4);
+}
+
+// ---------------------------------------------------------------- the process's window
+
+frmAvanceC& FormularioAvanceC() {
+  static frmAvanceC f;
+  return f;
+}
+
+frmAvanceW& FormularioAvanceW() {
+  static frmAvanceW f;
+  return f;
+}
+
+ProtocoloAvance& VentanaAvance() {
+  ProtocoloAvance* f = FormaAsignada();
+  return f ? *f : FormularioAvanceC();
+}
+
+void AsignarVentanaAvance(ProtocoloAvance& forma) { FormaAsignada() = &forma; }
+
+void MostrarVentanaAvance(const QString& caption, const QString& titulo) {
+  ProtocoloAvance& v = VentanaAvance();
+  v.Center(-1);
+  v.Marcas(0);
+  v.Ancho(300);
+  v.Caption(caption);
+  v.Inicio(0);
+  v.Final(100);
+  v.Salto(1);
+  v.Avance(0);
+  v.Titulo(titulo);
+  v.Mostrar();
+}
+
+void ReiniciarVentanaAvance() {
+  FormularioAvanceC().Cerrar();
+  FormularioAvanceW().Cerrar();
+  FormaAsignada() = nullptr;
+}
+
+namespace {
+
+// The window as the view of the process's progress.
+class VistaVentanaAvance final : public Progreso {
+ public:
+  void Mostrar(const QString& caption, const QString& titulo) override { MostrarVentanaAvance(caption, titulo); }
+  void Preparar(double final) override {
+    ProtocoloAvance& v = VentanaAvance();
+    v.Center(-1);
+    v.Final(final);
+    v.Avance(0);
+    v.Mostrar();
+  }
+  void Titulo(const QString& titulo) override { VentanaAvance().Titulo(titulo); }
+  void Paso(double avance) override {
+    VentanaAvance().Avance(avance);
+    // The bar has repainted; let the rest of the screen keep up, but take no input while
+    // the task is half done.
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  void Ocultar() override { VentanaAvance().Ocultar(); }
+  void Cerrar() override { VentanaAvance().Cerrar(); }
+};
+
+void PonerEspera() {
+  if (HayAplicacionGrafica()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void QuitarEspera() {
+  if (HayAplicacionGrafica()) QApplication::restoreOverrideCursor();
+}
+
+// Swallows the user's input (and the window manager's requests to close a window) for
+// the whole application while a task blocks it.
+class FiltroEntrada final : public QObject {
+ public:
+  bool eventFilter(QObject* objeto, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+        ++tragados;
+        return true;
+      case QEvent::Close:
+        if (e->spontaneous()) {
+          e->ignore();
+          ++tragados;
+          return true;
+        }
+        return false;
+      default: return QObject::eventFilter(objeto, e);
+    }
+  }
+  int tragados = 0;
+};
+
+int& Bloqueos() {
+  static int n = 0;
+  return n;
+}
+
+FiltroEntrada*& Filtro() {
+  static FiltroEntrada* f = nullptr;
+  return f;
+}
+
+}  // namespace
+
+void InstalarVentanaAvance() {
+  static VistaVentanaAvance vista;
+  RegistrarVistaAvance(&vista);
+  RegistrarPunteroEspera(&PonerEspera, &QuitarEspera);
+}
+
+BloqueoEntradaAvance::BloqueoEntradaAvance() {
+  if (Bloqueos()++ > 0 || !QCoreApplication::instance()) return;
+  Filtro() = new FiltroEntrada;
+  QCoreApplication::instance()->installEventFilter(Filtro());
+}
+
+BloqueoEntradaAvance::~BloqueoEntradaAvance() {
+  if (--Bloqueos() > 0 || !Filtro()) return;
+  // Input queued while the task ran is taken now, while the filter still swallows it.
+  QCoreApplication::processEvents();
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(Filtro());
+  delete Filtro();
+  Filtro() = nullptr;
+}
+
+bool EntradaBloqueadaPorAvance() { return Bloqueos() > 0; }
+
+}  // namespace velmara

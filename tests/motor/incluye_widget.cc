@@ -1,0 +1,2 @@
+// Compiled as an engine file would be: it must not compile.
+#include <QtWidgets/QWidget>

@@ -1,0 +1,112 @@
+#include "shell/reconstruir.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "shell/ventana_avance.h"
+#include "tests/documents/almacen_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class ComandoReconstruir : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "25"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+    // An exit of more than the stock: the rebuild cannot cover it.
+    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X1", "20240104", {{"A1", "12", "", "C1", ""}}));
+  }
+  void TearDown() override {
+    RegistrarVistaAvance(nullptr);
+    AlmacenPrueba::TearDown();
+  }
+  QString Ini() const { return CarpetaPrograma() + QStringLiteral("VELMARA.INI"); }
+};
+
+// The command saves the settings after a good run and tells the user of uncovered exits
+// only when asked to.
+TEST_F(ComandoReconstruir, HechaGrabaLaConfiguracionYAvisaSiSeLePide) {
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_TRUE(ExisteArchivo(Ini()));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_FALSE(AvanceAbierto());
+
+  ASSERT_TRUE(EjecutarReconstruccion(0, -1));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("SALIDAS DE ALMACEN")));
+  EXPECT_EQ(GuionUsuario::Mostrados().front().titulo, QStringLiteral("Inconsistencias en Salidas"));
+}
+
+// A failed write is told with the file and the system's reason; nothing is saved.
+TEST_F(ComandoReconstruir, FallidaMuestraArchivoYMotivo) {
+  ControlPruebasReconstruccion().FallarEnEscritura = 1;
+  EXPECT_FALSE(EjecutarReconstruccion(0, -1));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  const MensajeMostrado& m = GuionUsuario::Mostrados().front();
+  EXPECT_EQ(m.titulo, QStringLiteral("Error de lectura/escritura"));
+  EXPECT_EQ(m.estilo & 0x70, int(Msg::Critico));
+  EXPECT_TRUE(m.texto.startsWith(QStringLiteral(
+      "Ocurrió un error de lectura/escritura al tratar de acceder a los archivos del almacén.\n"
+      "Verifique que el acceso a la unidad, carpeta y/o archivos del almacén no tengan restricciones.")));
+  EXPECT_TRUE(m.texto.contains(Datos() + QStringLiteral("OBRA."))) << m.texto.toStdString();
+  EXPECT_FALSE(ExisteArchivo(Ini()));
+  EXPECT_FALSE(AvanceAbierto());
+}
+
+TEST_F(ComandoReconstruir, SinAlmacenLoDice) {
+  RutasAlmacen() = TablaRutasAlmacen{};
+  EXPECT_FALSE(EjecutarReconstruccion(0, 0));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoSinAlmacen());
+  EXPECT_FALSE(ExisteArchivo(Ini()));
+}
+
+// Clicks made while the rebuild runs reach no window, neither then nor after it.
+TEST_F(ComandoReconstruir, LaEntradaDelUsuarioQuedaBloqueada) {
+  QPushButton boton;
+  int clics = 0;
+  QObject::connect(&boton, &QPushButton::clicked, [&] { ++clics; });
+  boton.resize(80, 30);
+  boton.show();
+  auto clic = [&] {
+    const QPointF p(10, 10);
+    QCoreApplication::postEvent(&boton, new QMouseEvent(QEvent::MouseButtonPress, p, boton.mapToGlobal(p),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&boton, new QMouseEvent(QEvent::MouseButtonRelease, p, boton.mapToGlobal(p),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  };
+  // The user clicks at every step; the view lets the screen keep up as the window does.
+  struct Vista : Progreso {
+    std::function<void()> alPaso;
+    int pasos = 0;
+    int bloqueados = 0;
+    void Paso(double) override {
+      ++pasos;
+      if (EntradaBloqueadaPorAvance()) ++bloqueados;
+      alPaso();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+  } vista;
+  vista.alPaso = clic;
+  RegistrarVistaAvance(&vista);
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_GT(vista.pasos, 0);
+  EXPECT_EQ(vista.bloqueados, vista.pasos);
+  EXPECT_FALSE(EntradaBloqueadaPorAvance());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clics, 0);
+  // Once it is over, a click is a click again.
+  clic();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clics, 1);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
