@@ -290,7 +290,7 @@ struct Columna {
 
 class Listado {
  public:
-  Listado(ConfigInforme& ci, Cuadricula& g, AvanceInforme* avance) : ci_(ci), g_(g), avance_(avance) {}
+  Listado(ConfigInforme& ci, Cuadricula& g, Progreso* avance) : ci_(ci), g_(g), avance_(avance) {}
   ResultadoInforme Ejecutar();
 
  private:
@@ -303,7 +303,7 @@ class Listado {
 
   ConfigInforme& ci_;
   Cuadricula& g_;
-  AvanceInforme* avance_;
+  Progreso* avance_;
   int n_ = 0;
   std::vector<Columna> cols_;                 // 0..n
   std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
@@ -494,7 +494,7 @@ ResultadoInforme Listado::Ejecutar() {
         const std::string_view reg(bloque.data() + size_t(i) * size_t(L), size_t(L));
         ++m;
         const int a = int(100 * m / total);
-        if (avance_ && a != ultimoAvance) avance_->Avance(ultimoAvance = a);
+        if (avance_ && a != ultimoAvance) avance_->Paso(ultimoAvance = a);
         if (ci_.ListadoFiltroActivo) {
           const int p = ci_.ListadoFiltroPosicion;
           if (p < 1 || p > L || reg[size_t(p - 1)] == ' ') continue;
@@ -503,7 +503,7 @@ ResultadoInforme Listado::Ejecutar() {
       }
     }
     if (avanceAbierto) {
-      avance_->Avance(100);
+      avance_->Paso(100);
       avance_->Cerrar();
       avanceAbierto = false;
     }
@@ -538,7 +538,7 @@ ResultadoInforme Listado::Ejecutar() {
 
 }  // namespace
 
-ResultadoInforme ListarInforme(AvanceInforme* avance) {
+ResultadoInforme ListarInforme(Progreso* avance) {
   ConfigInforme& ci = ConfiguracionInforme();
   if (!ci.ListadoGrilla) {
     ResultadoInforme r;
@@ -552,7 +552,7 @@ ResultadoInforme ListarInforme(AvanceInforme* avance) {
 }
 
 void GenerarInforme(bool mostrarAvance) {
-  const ResultadoInforme r = ListarInforme(mostrarAvance ? &AvanceVentanaCompartida() : nullptr);
+  const ResultadoInforme r = ListarInforme(mostrarAvance ? &AvanceProceso() : nullptr);
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
 }
 

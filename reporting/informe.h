@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/avance.h"
 #include "platform/cuadricula.h"
 
 namespace velmara {
@@ -64,17 +65,6 @@ struct EstiloCeldaInforme {
 };
 std::vector<EstiloCeldaInforme>& EstilosCeldasInforme();
 
-// Progress of a listing; the window layer passes the shared progress window.
-class AvanceInforme {
- public:
-  virtual ~AvanceInforme() = default;
-  virtual void Mostrar(const QString& caption, const QString& titulo) = 0;
-  virtual void Avance(int porcentaje) = 0;
-  virtual void Cerrar() = 0;
-};
-// The shared progress window (VentanaAvance).
-AvanceInforme& AvanceVentanaCompartida();
-
 struct ResultadoInforme {
   bool Correcto = true;
   bool Capacidad = false;     // the grid could not hold the report
@@ -85,9 +75,9 @@ struct ResultadoInforme {
 
 // Lists RutaArchivoActual into ListadoGrilla. On failure the rows written so far stay in
 // the grid and the result tells what happened (the message box is the caller's).
-ResultadoInforme ListarInforme(AvanceInforme* avance);
+ResultadoInforme ListarInforme(Progreso* avance);
 
-// As the report windows call it: with the progress window when mostrarAvance, and any
+// As the report windows call it: with the process's progress when mostrarAvance, and any
 // failure shown in a box titled "Error en el informe".
 void GenerarInforme(bool mostrarAvance);
 

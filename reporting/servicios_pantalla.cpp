@@ -11,6 +11,7 @@
 
 #include "kernel/servicios_cuadricula.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 

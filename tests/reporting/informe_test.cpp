@@ -34,10 +34,10 @@ std::string Texto(const Reg& r) {
   return s;
 }
 
-class AvanceFalso : public AvanceInforme {
+class AvanceFalso : public Progreso {
  public:
   void Mostrar(const QString& c, const QString& t) override { caption = c, titulo = t, ++mostrado; }
-  void Avance(int p) override { avances.push_back(p); }
+  void Paso(double p) override { avances.push_back(int(p)); }
   void Cerrar() override { ++cerrado; }
   QString caption, titulo;
   std::vector<int> avances;
@@ -351,7 +351,7 @@ TEST(AutoajusteTest, IgualQueMedirCadaCelda) {
 namespace velmara {
 namespace {
 
-TEST_F(InformeTest, ConAvanceUsaLaVentanaCompartidaYLaCierra) {
+TEST_F(InformeTest, ConAvanceUsaElAvanceDelProcesoYLoCierra) {
   ReiniciarAvance();
   Archivo({{"A"}, {"B"}, {"C"}, {"D"}});
   ConfiguracionInforme().ListadoTitulo = QStringLiteral("Inventario");
@@ -361,7 +361,9 @@ TEST_F(InformeTest, ConAvanceUsaLaVentanaCompartidaYLaCierra) {
   ASSERT_FALSE(h.Avances.empty());
   EXPECT_EQ(h.Avances.back(), 100);
   EXPECT_GE(h.Cierres, 1);
-  EXPECT_FALSE(VentanaAvance().Cargada());
+  EXPECT_FALSE(AvanceAbierto());
+  EXPECT_EQ(h.Titulos, QStringList{QStringLiteral("Generando Informe...")});
+  EXPECT_EQ(h.Captions, QStringList{QStringLiteral("Inventario")});
   EXPECT_EQ(grilla.Rows(), 6);
   ReiniciarAvance();
 }
@@ -373,11 +375,11 @@ namespace velmara {
 namespace {
 
 // Cuts the work file while the listing runs, so that its next read fails.
-class AvanceQueCorta : public AvanceInforme {
+class AvanceQueCorta : public Progreso {
  public:
   explicit AvanceQueCorta(QString ruta) : ruta_(std::move(ruta)) {}
   void Mostrar(const QString&, const QString&) override {}
-  void Avance(int p) override {
+  void Paso(double p) override {
     if (p == 50) QFile::resize(ruta_, 10);
   }
   void Cerrar() override { ++cerrado; }
