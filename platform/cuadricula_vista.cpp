@@ -1,6 +1,8 @@
 #include "platform/cuadricula_vista.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QStyleOptionHeader>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -144,6 +146,11 @@ QVariant ModeloCuadricula::headerData(int s, Qt::Orientation o, int rol) const {
     return partes.join(u' ');
   }
   if (rol == Qt::TextAlignmentRole) return int(Alineacion(grilla_.FixedCols() > 0 ? grilla_.FixedAlignment(0) : 0));
+  if (grilla_.FixedCols() > 0) {
+    const EstiloCelda* e = grilla_.Estilo(f, 0);
+    if (e && rol == Qt::BackgroundRole) return Color(e->ColorFondo);
+    if (e && rol == Qt::ForegroundRole) return Color(e->ColorTexto);
+  }
   return {};
 }
 
@@ -208,7 +215,33 @@ VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
   };
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, desplazado);
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, desplazado);
+  // The corner above the fixed columns shows their heading cells.
+  if (auto* esquina = findChild<QAbstractButton*>()) esquina->installEventFilter(this);
   Sincronizar();
+}
+
+bool VistaCuadricula::eventFilter(QObject* objeto, QEvent* e) {
+  auto* esquina = qobject_cast<QAbstractButton*>(objeto);
+  if (!esquina || e->type() != QEvent::Paint) return QTableView::eventFilter(objeto, e);
+  const Cuadricula& g = Grilla();
+  QPainter p(esquina);
+  QStyleOptionHeader op;
+  op.initFrom(esquina);
+  op.rect = esquina->rect();
+  op.position = QStyleOptionHeader::OnlyOneSection;
+  const EstiloCelda* estilo = g.FixedRows() > 0 && g.FixedCols() > 0 ? g.Estilo(0, 0) : nullptr;
+  if (estilo) op.palette.setBrush(QPalette::Button, Color(estilo->ColorFondo));
+  esquina->style()->drawControl(QStyle::CE_HeaderSection, &op, &p, esquina);
+  QStringList lineas;
+  for (int f = 0; f < g.FixedRows(); ++f) {
+    QStringList partes;
+    for (int c = 0; c < g.FixedCols(); ++c) partes << g.TextMatrix(f, c);
+    lineas << partes.join(u' ');
+  }
+  p.setPen(estilo ? Color(estilo->ColorTexto) : esquina->palette().buttonText().color());
+  p.setFont(horizontalHeader()->font());
+  p.drawText(esquina->rect(), Qt::AlignCenter, lineas.join(u'\n'));
+  return true;
 }
 
 void VistaCuadricula::Sincronizar() {

@@ -55,6 +55,7 @@ class VistaCuadricula : public QTableView {
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
   void selectionChanged(const QItemSelection& elegidos, const QItemSelection& quitados) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objeto, QEvent* e) override;
 
  private:
   ModeloCuadricula* modelo_;
