@@ -113,6 +113,38 @@ bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::str
   return true;
 }
 
+double ValorCampo(std::string_view t) {
+  // Plain decimals whose digits fit a double exactly: the quotient of two exact doubles
+  // is rounded once, as the general reader rounds.
+  size_t i = 0;
+  const bool negativo = !t.empty() && t[0] == '-';
+  if (negativo) ++i;
+  uint64_t mantisa = 0;
+  int digitos = 0, decimales = 0;
+  bool punto = false, alguno = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && !punto) {
+      punto = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return ValorNumerico(t);
+    alguno = true;
+    if (mantisa == 0 && c == '0') {
+      if (punto) ++decimales;
+      continue;
+    }
+    if (++digitos > 15) return ValorNumerico(t);
+    mantisa = mantisa * 10 + uint64_t(c - '0');
+    if (punto) ++decimales;
+  }
+  if (!alguno || decimales > 22) return ValorNumerico(t);
+  static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double v = double(mantisa) / kPotencias[decimales];
+  return negativo ? -v : v;
+}
+
 }  // namespace detalle_informe
 
 namespace {
@@ -425,7 +457,7 @@ void Listado::FilaDatos(std::string_view reg) {
     else g_.FijarTextoCelda(fila, c - 1, Formatear(v, k.tipo, k.patron, signo_));
     // Summed from the field's value, not from its shown text (which may carry a sign).
     if (k.total) {
-      const double x = ValorNumerico(v);
+      const double x = detalle_informe::ValorCampo(v);
       S_[size_t(c)] += x;
       T_[size_t(c)] += x;
     }

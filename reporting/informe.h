@@ -104,6 +104,8 @@ namespace detalle_informe {
 // The fast way of FormatearCifra (decimales >= 0) and FormatearNumeroVariable (-1) for
 // plain decimal texts; false when the text needs the general way. For tests.
 bool FormatearCifraTexto(std::string_view texto, int decimales, bool miles, std::string& salida);
+// ValorNumerico of a field, faster for plain decimals.
+double ValorCampo(std::string_view texto);
 }  // namespace detalle_informe
 
 }  // namespace velmara

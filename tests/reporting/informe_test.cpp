@@ -1,6 +1,7 @@
 #include "reporting/informe.h"
 
 #include <QFile>
+#include <cmath>
 #include <random>
 
 #include "kernel/numeros.h"
@@ -282,7 +283,7 @@ TEST(FormatoRapidoTest, IgualAlFormatoGeneral) {
   ReiniciarConfiguracion();
   std::mt19937 azar(7);
   std::vector<std::string> textos = {"0", "-0", "0.0", ".5", "-.5", "007", "0.0004", "0.0005", "-0.0005", "999.9995",
-                                     "1234567.125", "-1234.5", "99.995", "0.001", "123456789012345", "1e5", "",
+                                     "1234567.125", "-1234.5", "99.995", "0.1", "0.3", "2.675", "1.005", "123456789012345.6", "-.", ".", "0.001", "123456789012345", "1e5", "",
                                      "12,5", "1.5-", "3/4", "15%", "  12"};
   for (int i = 0; i < 4000; ++i) {
     std::string t = (azar() % 4 == 0) ? "-" : "";
@@ -293,6 +294,10 @@ TEST(FormatoRapidoTest, IgualAlFormatoGeneral) {
       for (int k = 0; k < std::max(1, decimales); ++k) t += char('0' + azar() % 10);
     }
     textos.push_back(t);
+  }
+  for (const std::string& t : textos) {
+    const double a = detalle_informe::ValorCampo(t), b = ValorNumerico(t);
+    EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << "'" << t << "'";
   }
   for (int miles : {0, -1}) {
     Config().SeparadorMilesInformes = miles;
