@@ -37,13 +37,14 @@ bool CargarPresupuesto(PreciosPresupuesto* pp) {
   QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
   base.replace(u'\\', u'/');
   if (base.isEmpty()) return false;
-  const QString principal = ResolverNombre(QuitarExtension(base) + QStringLiteral(".ZLT"));
+  // A base path without extension: a "." in a folder name is part of it.
+  const QString principal = ResolverNombre(base + QStringLiteral(".ZLT"));
   std::vector<std::string> lineas;
   if (!QFileInfo(principal).isFile() || !LeerLineasTexto(principal, &lineas) || lineas.empty()) return false;
   std::string primera = lineas.front();
   while (!primera.empty() && (primera.back() == ' ' || primera.back() == '\r')) primera.pop_back();
   if (primera != "OBRA 1.8.4") return false;
-  const QString rec = ResolverNombre(QuitarExtension(base) + QStringLiteral(".REC"));
+  const QString rec = ResolverNombre(base + QStringLiteral(".REC"));
   if (QFileInfo(rec).isFile() && LeerArchivoCompleto(rec, &pp->recursos)) IndexarImagen(pp->recursos, kLargoRecurso, &pp->indice);
   return true;
 }
@@ -110,8 +111,14 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
     resultado.estado = ResultadoReconstruccion::Rechazada;  // the lock has told the user
     return resultado;
   }
-  // A replacement cut short by a crash is finished before anything is read.
-  CompletarReconstruccionPendiente(base);
+  // A replacement cut short by a crash is finished before anything is read; a journal
+  // that cannot be obeyed stops the rebuild, which would otherwise write over it.
+  QString errorDiario;
+  if (!CompletarReconstruccionPendiente(base, &errorDiario)) {
+    resultado.estado = ResultadoReconstruccion::Rechazada;
+    resultado.texto = errorDiario;
+    return resultado;
+  }
   // So is a save whose files were not put back: its journal would undo the rebuild later.
   QString pendiente;
   if (!DeshacerTransaccionesPendientes(base, &pendiente)) {

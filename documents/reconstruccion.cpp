@@ -585,6 +585,10 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
 
 namespace {
 
+// The store files a rebuild replaces, the only ones its journal may name.
+constexpr const char* kArchivosReconstruidos[] = {"ISU", "CEN", "CON", "PRO", "SOL", "ODC", "ING", "EDA",
+                                                  "SDA", "TRA", "PGR", "PMO", "INV", "MOV", "IPD"};
+
 // New files of a rebuild that was cut short before its journal: "<store>.<ext>.~rc" and
 // six characters. They were never part of the store.
 void BorrarHuerfanos(const QString& base) {
@@ -592,39 +596,108 @@ void BorrarHuerfanos(const QString& base) {
   const QDir carpeta = fi.dir();
   // Only this store's own files: OBRA must not take those of OBRA.DOS.
   QStringList filtros;
-  for (const char* e : {"ISU", "CEN", "CON", "PRO", "SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PGR", "PMO", "INV", "MOV", "IPD"})
+  for (const char* e : kArchivosReconstruidos)
     filtros << fi.fileName() + u'.' + QLatin1String(e) + QStringLiteral(".~rc??????");
   const QStringList nombres = carpeta.entryList(filtros, QDir::Files | QDir::Hidden);
   for (const QString& n : nombres) ::unlink(QFile::encodeName(carpeta.filePath(n)).constData());
 }
 
+// The folder of a path as the file system resolves it (links and "..", so that the store
+// opened through another spelling of its folder still knows its own journal); empty when
+// the folder does not exist.
+QString CarpetaReal(const QString& ruta) {
+  const qsizetype barra = ruta.lastIndexOf(u'/');
+  return QFileInfo(barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : ruta.left(barra))
+      .canonicalFilePath();
+}
+
+// True when the path is one of the files a rebuild of this store replaces: in the store's
+// folder, named like the store (without regard to case, as store files are found) with
+// one of those extensions.
+bool EsArchivoReconstruido(const QString& base, const QString& ruta) {
+  if (ruta.isEmpty() || ruta.endsWith(u'/')) return false;
+  const QString carpeta = CarpetaReal(base);
+  if (carpeta.isEmpty() || CarpetaReal(ruta) != carpeta) return false;
+  const QString nombre = ruta.mid(ruta.lastIndexOf(u'/') + 1);
+  const QString propio = base.mid(base.lastIndexOf(u'/') + 1);
+  for (const char* e : kArchivosReconstruidos)
+    if (nombre.compare(propio + u'.' + QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// True when the path is a new file the rebuild wrote for that target: the target's name,
+// ".~rc" and the six letters or digits of a unique name; and, while it is still there, a
+// plain file (a link could bring anything into the store).
+bool EsTemporalDe(const QString& destino, const QString& temporal) {
+  const QString prefijo = destino + QStringLiteral(".~rc");
+  if (!temporal.startsWith(prefijo) || temporal.size() != prefijo.size() + 6) return false;
+  for (qsizetype i = prefijo.size(); i < temporal.size(); ++i) {
+    const char16_t c = temporal[i].unicode();
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+  }
+  struct stat st;
+  if (::lstat(QFile::encodeName(temporal).constData(), &st) != 0) return errno == ENOENT;  // already renamed
+  return S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
-bool CompletarReconstruccionPendiente(const QString& base) {
+bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
+  if (error) error->clear();
   const QString ruta = RutaDiarioReconstruccion(base);
   if (!QFileInfo::exists(ruta)) {
     BorrarHuerfanos(base);
     return true;
   }
   std::string diario;
-  if (!LeerArchivoCompleto(ruta, &diario)) return false;
+  if (!LeerArchivoCompleto(ruta, &diario)) {
+    if (error) *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta);
+    return false;
+  }
+  // Every line is checked before anything is done: a journal that is damaged, or that
+  // belongs to another store, must not rename or delete anything.
+  auto rechazarPor = [&](const QString& motivo) {
+    if (error)
+      *error = QStringLiteral("No se puede completar la última reconstrucción del almacén.\n\n"
+                              "El registro de cambios pendientes\n%1\n%2\n\n"
+                              "No se modificó ningún archivo. Revise o retire el registro\n"
+                              "antes de volver a abrir el almacén.")
+                     .arg(ruta, motivo);
+    return false;
+  };
+  auto rechazar = [&](const QString& archivo) {
+    return rechazarPor(QStringLiteral("nombra un archivo que no pertenece a este almacén:\n") + archivo);
+  };
   std::vector<Paso> pasos;
   size_t i = 0;
+  int numero = 0;
   while (i < diario.size()) {
     size_t fin = diario.find('\n', i);
     if (fin == std::string::npos) fin = diario.size();
     const std::string linea = diario.substr(i, fin - i);
     i = fin + 1;
+    ++numero;
     const size_t tab = linea.find('\t');
-    if (tab == std::string::npos) continue;
+    if (tab == std::string::npos || linea.find('\t', tab + 1) != std::string::npos)
+      return rechazarPor(QStringLiteral("tiene una línea que no se puede leer (línea %1):\n").arg(numero) +
+                         DeCp1252(linea));
     Paso p;
     p.temporal = QFile::decodeName(QByteArray::fromStdString(linea.substr(0, tab)));
     p.destino = QFile::decodeName(QByteArray::fromStdString(linea.substr(tab + 1)));
-    if (!p.destino.isEmpty()) pasos.push_back(p);
+    if (!EsArchivoReconstruido(base, p.destino)) return rechazar(p.destino);
+    // The only file a rebuild removes is the imputation detail it found empty.
+    if (p.temporal.isEmpty() && !p.destino.endsWith(QLatin1String(".IPD"), Qt::CaseInsensitive))
+      return rechazar(p.destino);
+    if (!p.temporal.isEmpty() && !EsTemporalDe(p.destino, p.temporal)) return rechazar(p.temporal);
+    pasos.push_back(p);
   }
   // A removal already done, or a new file already renamed, is simply passed over.
-  if (!AplicarPasos(pasos)) return false;
-  if (!BorrarArchivo(ruta)) return false;
+  if (!AplicarPasos(pasos) || !BorrarArchivo(ruta)) {
+    if (error)
+      *error = QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") + base +
+               QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+    return false;
+  }
   BorrarHuerfanos(base);
   return true;
 }

@@ -99,8 +99,12 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
                                void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                                std::vector<size_t>* reemplazados = nullptr);
 // Finishes a replacement that was interrupted after its journal was written (a crash or
-// a kill during the renames). True when nothing was pending or it was finished.
-bool CompletarReconstruccionPendiente(const QString& base);
+// a kill during the renames). True when nothing was pending or it was finished. The
+// journal is obeyed only when each of its lines renames a new file the rebuild wrote
+// beside one of this store's rebuilt files over that file, or removes such a file;
+// otherwise nothing is touched, the journal stays for inspection, and *error (may be
+// null) names the file that is wrong. *error also tells a failed rename.
+bool CompletarReconstruccionPendiente(const QString& base, QString* error = nullptr);
 // The journal's path for a store base.
 QString RutaDiarioReconstruccion(const QString& base);
 

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <fcntl.h>
@@ -85,6 +86,22 @@ QString CarpetaDeRuta(const QString& ruta) {
 QString QuitarExtension(const QString& ruta) {
   qsizetype i = ruta.lastIndexOf(u'.');
   return i < 0 ? ruta : ruta.left(i);
+}
+
+QString QuitarExtensionNombre(const QString& ruta) {
+  const qsizetype punto = ruta.lastIndexOf(u'.');
+  const qsizetype barra = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+  return punto <= barra ? ruta : ruta.left(punto);
+}
+
+bool NombreDemasiadoLargo(const QString& ruta, bool sumarExtension) {
+  const qsizetype barra = ruta.lastIndexOf(u'/');
+  const QString carpeta = barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : ruta.left(barra);
+  const qsizetype extra = sumarExtension ? 4 : 0;
+  long maximo = ::pathconf(QFile::encodeName(carpeta).constData(), _PC_NAME_MAX);
+  if (maximo <= 0) maximo = 255;
+  return QFile::encodeName(ruta.mid(barra + 1)).size() + extra > maximo ||
+         QFile::encodeName(ruta).size() + extra >= PATH_MAX;
 }
 
 bool ExisteCarpeta(const QString& ruta) {

@@ -25,13 +25,23 @@ QString ObtenerFechaArchivo(const QString& ruta);
 
 // Folder part including the last "/", empty when none.
 QString CarpetaDeRuta(const QString& ruta);
-// Text before the last "." of the whole path; the whole path when it has none.
+// Text before the last "." of the whole path; the whole path when it has none. A "." in
+// a folder name counts when the file name has none: for a path that may lack an
+// extension use QuitarExtensionNombre.
 QString QuitarExtension(const QString& ruta);
+// The path without the extension of its file name; the whole path when the file name
+// has no "." (a "." in a folder name, as in /home/j.perez/OBRA, is no extension).
+QString QuitarExtensionNombre(const QString& ruta);
 
 // A folder path with its final "/" added when missing (an empty path stays empty), and
 // without any final "/" ("/" alone, the root, stays).
 QString CarpetaConBarra(const QString& carpeta);
 QString CarpetaSinBarra(QString carpeta);
+
+// True when the file name of the path (with an extension of up to three letters added
+// when sumarExtension) or the whole path is longer than the file system takes: a copy or
+// a save under that name can only fail, whatever the space or the permissions.
+bool NombreDemasiadoLargo(const QString& ruta, bool sumarExtension);
 
 // True when the folder exists or the path is blank.
 bool ExisteCarpeta(const QString& ruta);

@@ -174,11 +174,12 @@ bool TomarProceso(int proceso) {
   if (ruta.isEmpty()) return false;
   const std::vector<std::string> lineas = Contenido(proceso);
   bool tomado = false;
+  bool creado = false;
   // A lock released between our two looks is simply tried again.
   for (int intento = 0; intento < 3 && !tomado; ++intento) {
     const Creacion c = CrearExclusivo(ruta, Bytes(lineas));
     if (c == Creacion::Creado) {
-      tomado = true;
+      tomado = creado = true;
       break;
     }
     if (c == Creacion::Error) break;
@@ -200,6 +201,21 @@ bool TomarProceso(int proceso) {
   if (!tomado) {
     MsgBox(QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + ruta, Msg::Exclamacion);
     return false;
+  }
+  // The whole-store lock and a process lock exclude each other. Each side first takes
+  // its own lock and only then looks at the other side's, so of two users who try at
+  // once at least one sees the other (and gives his lock back).
+  if (proceso != ProcesoTotal) {
+    Titular total;
+    const Lectura l = LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total);
+    if (l == Lectura::Error || (l == Lectura::Ocupado && !EsNuestro(total))) {
+      if (creado) BorrarArchivo(ruta);
+      if (l == Lectura::Error)
+        AvisarErrorConcurrencia();
+      else
+        AvisarAlmacenBloqueado(total);
+      return false;
+    }
   }
   if (proceso == ProcesoTotal) Estado().totalRetenido = true;
   RegistrarAccesoProceso(corto, false);
@@ -263,7 +279,13 @@ bool BloqueoAlmacenCompleto::Tomar() {
     propio_ = false;
     return true;
   }
-  if (!VerificarProcesosLibres() || !TomarProceso(ProcesoTotal)) return false;
+  // Taken first, then every process checked: a window opened meanwhile either sees this
+  // lock or is seen here (see TomarProceso).
+  if (!TomarProceso(ProcesoTotal)) return false;
+  if (!VerificarProcesosLibres()) {
+    LiberarProceso(ProcesoTotal);
+    return false;
+  }
   tomado_ = true;
   propio_ = true;
   return true;

@@ -29,7 +29,10 @@ enum ProcesoAlmacen : int {
 QString ObtenerArchivoBloqueo(int proceso, QString* nombreCorto = nullptr);
 
 // Takes the lock. False (after telling the user) when another computer or user holds
-// it or the lock file cannot be written.
+// it or the lock file cannot be written. A process lock (1..17) is also refused, and
+// given back, while another computer or user holds the whole-store lock: it is taken
+// first and the whole-store lock looked at afterwards, as the whole-store task takes its
+// lock first and looks at the process locks afterwards.
 bool TomarProceso(int proceso);
 
 // Releases the lock when it is ours and logs the exit.

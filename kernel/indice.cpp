@@ -1,7 +1,9 @@
 #include "kernel/indice.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -118,8 +120,27 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
                             int largoClave, IndiceCodigos* indice) {
   indice->Vaciar();
   if (largoRegistro <= 0 || inicioClave < 1 || largoClave < 1 || inicioClave > largoRegistro) return 0;
-  QFile f(ruta);
-  if (ruta.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) return 0;
+  if (ruta.isEmpty()) return 0;
+  // Opened without waiting and looked at before anything is read: a FIFO or a device in
+  // place of a store file would otherwise hold the store's opening for ever.
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    MsgBox(QStringLiteral("No es un archivo de datos:\n%1").arg(ruta), Msg::Exclamacion);
+    return 0;
+  }
+  const int estado = ::fcntl(fd, F_GETFL);
+  if (estado < 0 || ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return 0;
+  }
   // Taken before reading: a save made meanwhile makes the next freshness test fail.
   indice->huella_ = LeerHuellaArchivo(ruta);
   const qint64 total = f.size() / largoRegistro;

@@ -125,6 +125,8 @@ bool VerificarIndiceVigente(const QString& ruta) {
     f.open(QIODevice::WriteOnly | QIODevice::Append);
     return true;
   }
+  // A FIFO or a device in place of the file would hold this open for ever.
+  if (!QFileInfo(ruta).isFile()) return false;
   if (!f.open(QIODevice::ReadOnly)) return false;
   const qint64 n = f.size() / L;
   if (n <= 0) return true;

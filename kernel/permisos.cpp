@@ -1,6 +1,11 @@
 #include "kernel/permisos.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <vector>
 
@@ -28,9 +33,7 @@ bool EsVersion(const std::string& s) {
 // older writers are dropped.
 class LectorItems {
  public:
-  explicit LectorItems(const QString& ruta) {
-    std::vector<std::string> lineas;
-    if (!LeerLineasTexto(ruta, &lineas)) return;
+  explicit LectorItems(std::vector<std::string> lineas) {
     for (std::string& l : lineas) {
       size_t a = l.find_first_not_of(" \t");
       size_t b = l.find_last_not_of(" \t");
@@ -74,6 +77,133 @@ void ConcederArea(MatrizDerechos& m, int area) {
 }
 
 std::string Mayusculas(const QString& texto) { return MayusculasCp1252(ACp1252(texto)); }
+
+// A whole number as the writers put it: an optional "-" and digits.
+bool EsEntero(const std::string& s) {
+  const size_t desde = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.size() <= desde || s.size() > desde + 6) return false;
+  for (size_t i = desde; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// A permission file read whole. Danado: it exists but is not a permission file of any
+// known form to its end (a damaged version line, a block cut short, a stray text); such
+// a file is neither applied nor converted nor rewritten, so no user's rights are lost.
+struct ContenidoPermisos {
+  enum Forma { Ausente, Vacio, Actual, Antiguo, Danado } forma = Ausente;
+  int areas = 0;
+  int derechos = 0;
+  std::vector<std::pair<std::string, MatrizDerechos>> bloques;  // Actual: key and entries
+  std::vector<int> entradas;                                     // Antiguo: the one matrix
+};
+
+ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
+  ContenidoPermisos c;
+  if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return c;
+  c.forma = ContenidoPermisos::Danado;
+  if (!QFileInfo(ruta).isFile()) return c;  // a folder or a FIFO is no permission file
+  std::vector<std::string> lineas;
+  if (!LeerLineasTexto(ruta, &lineas)) return c;
+  LectorItems lector(lineas);
+  if (lector.Vacio()) {
+    c.forma = ContenidoPermisos::Vacio;
+    return c;
+  }
+  const std::string primero = lector.Texto();
+  const bool versionada = EsVersion(primero);
+  if (!versionada && !EsEntero(primero)) return c;
+  const std::string a = versionada ? lector.Texto() : primero;
+  const std::string r = lector.Texto();
+  if (!EsEntero(a) || !EsEntero(r)) return c;
+  c.areas = std::atoi(a.c_str());
+  c.derechos = std::atoi(r.c_str());
+  if (c.areas < 1 || c.areas > NumeroAreas || c.derechos < 1 || c.derechos > NumeroDerechos) return c;
+  const size_t entradas = size_t(c.areas) * size_t(c.derechos);
+  if (!versionada) {
+    while (!lector.Fin()) {
+      const std::string v = lector.Texto();
+      if (!EsEntero(v)) return c;
+      c.entradas.push_back(std::atoi(v.c_str()));
+    }
+    if (c.entradas.size() != entradas) return c;
+    c.forma = ContenidoPermisos::Antiguo;
+    return c;
+  }
+  while (!lector.Fin()) {
+    std::pair<std::string, MatrizDerechos> bloque;
+    bloque.first = lector.Texto();
+    if (bloque.first.find('@') == std::string::npos) return c;
+    bloque.second = MatrizDerechos{};  // entries of a smaller layout come denied
+    for (int ar = 1; ar <= c.areas; ++ar)
+      for (int de = 1; de <= c.derechos; ++de) {
+        if (lector.Fin()) return c;
+        const std::string v = lector.Texto();
+        if (!EsEntero(v)) return c;
+        bloque.second[size_t(ar)][size_t(de)] = short(std::atoi(v.c_str()));
+      }
+    c.bloques.push_back(std::move(bloque));
+  }
+  c.forma = ContenidoPermisos::Actual;
+  return c;
+}
+
+void AvisarPermisosDanados(const QString& ruta, bool alGrabar) {
+  MsgBox(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta +
+             (alGrabar ? QStringLiteral("\n\nNo se grabaron los permisos, para no perder los de otros usuarios.\n"
+                                        "Revise el archivo o restáurelo desde una copia de seguridad.")
+                       : QStringLiteral("\n\nNo se aplicaron sus permisos y el archivo no se modificó.\n"
+                                        "Revise el archivo o restáurelo desde una copia de seguridad.")),
+         Msg::Exclamacion);
+}
+
+// Held around a read-change-rewrite of a permission file, so that two users saving at
+// once never write over each other's blocks. The lock is a file beside it that is locked
+// (released by the system should the process die) and removed on release; a contender
+// that locked a lock file already removed tries again on the new one.
+class CandadoPermisos {
+ public:
+  explicit CandadoPermisos(const QString& ruta) : ruta_(QFile::encodeName(ruta + QStringLiteral(".~LK"))) {
+    for (int intento = 0; intento < 1000 && fd_ < 0; ++intento) {
+      const int fd = ::open(ruta_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+      if (fd < 0) return;
+      struct flock f {};
+      f.l_type = F_WRLCK;
+      f.l_whence = SEEK_SET;
+      int r;
+      do {
+        r = ::fcntl(fd, F_OFD_SETLKW, &f);
+      } while (r != 0 && errno == EINTR);
+      if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
+        do {
+          r = ::fcntl(fd, F_SETLKW, &f);
+        } while (r != 0 && errno == EINTR);
+      }
+      // A share that keeps no locks at all: saved as before, unguarded, rather than never.
+      if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) r = 0;
+      struct stat abierto {}, actual {};
+      if (r == 0 && ::fstat(fd, &abierto) == 0 && ::stat(ruta_.constData(), &actual) == 0 &&
+          abierto.st_dev == actual.st_dev && abierto.st_ino == actual.st_ino) {
+        fd_ = fd;
+        return;
+      }
+      ::close(fd);
+      if (r != 0) return;
+    }
+  }
+  ~CandadoPermisos() {
+    if (fd_ < 0) return;
+    ::unlink(ruta_.constData());
+    ::close(fd_);
+  }
+  CandadoPermisos(const CandadoPermisos&) = delete;
+  CandadoPermisos& operator=(const CandadoPermisos&) = delete;
+  bool Tomado() const { return fd_ >= 0; }
+
+ private:
+  QByteArray ruta_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -148,8 +278,8 @@ QString RutaClaveMaestra() { return CarpetaSistema() + QStringLiteral("VELALO.MA
 
 void CargarPermisos(int cual) {
   const QString ruta = RutaPermisos(cual);
-  if (cual != 0 && (ruta.isEmpty() || !ExisteArchivo(ruta))) return;
-  if (!ExisteArchivo(ruta)) {
+  if (cual != 0 && (ruta.isEmpty() || !QFileInfo::exists(ruta))) return;
+  if (!QFileInfo::exists(ruta)) {
     // First run: everything open but the receipts of transferred goods.
     MatrizDerechos& m = Permisos().MatrizPermisos;
     for (int a = 1; a <= NumeroAreas; ++a)
@@ -157,34 +287,27 @@ void CargarPermisos(int cual) {
     for (int r = 2; r <= NumeroDerechos; ++r) m[AreaIngresos][r] = 0;
     return;
   }
-  LectorItems lector(ruta);
-  if (lector.Vacio()) return;  // an empty file grants and denies nothing
-  if (EsVersion(lector.Texto())) {
-    LeerMatrizPermisos(cual);
-  } else {
-    ConvertirPermisosAntiguos(cual);
+  switch (LeerContenidoPermisos(ruta).forma) {
+    case ContenidoPermisos::Actual: LeerMatrizPermisos(cual); break;
+    case ContenidoPermisos::Antiguo: ConvertirPermisosAntiguos(cual); break;
+    case ContenidoPermisos::Danado: AvisarPermisosDanados(ruta, false); break;
+    default: break;  // an empty file grants and denies nothing
   }
 }
 
 void LeerMatrizPermisos(int cual) {
   const QString ruta = RutaPermisos(cual);
   if (ruta.isEmpty()) return;
-  LectorItems lector(ruta);
+  const ContenidoPermisos c = LeerContenidoPermisos(ruta);
+  if (c.forma != ContenidoPermisos::Actual) return;
   const std::string clave = ClaveActual();
-  lector.Texto();  // version
-  const int areas = lector.Numero();
-  const int derechos = lector.Numero();
-  if (areas <= 0 || derechos <= 0) return;
   MatrizDerechos& m = Permisos().MatrizPermisos;
-  while (!lector.Fin()) {
-    const bool nuestro = lector.Texto() == clave;
-    for (int a = 1; a <= areas && !lector.Fin(); ++a)
-      for (int r = 1; r <= derechos && !lector.Fin(); ++r) {
-        const int v = lector.Numero();
-        if (nuestro) Fijar(m, a, r, v);
-      }
+  for (const auto& [k, bloque] : c.bloques) {
+    if (k != clave) continue;
+    for (int a = 1; a <= c.areas; ++a)
+      for (int r = 1; r <= c.derechos; ++r) m[a][r] = bloque[a][r];
   }
-  if (areas == 15 && derechos == 14) {
+  if (c.areas == 15 && c.derechos == 14) {
     // The first 1.8 layout lacked rights 15 to 18: they come granted.
     for (int a = 1; a <= 15; ++a)
       for (int r = 15; r <= 18; ++r) m[a][r] = -1;
@@ -195,13 +318,14 @@ void LeerMatrizPermisos(int cual) {
 void ConvertirPermisosAntiguos(int cual) {
   const QString ruta = RutaPermisos(cual);
   if (ruta.isEmpty()) return;
-  LectorItems lector(ruta);
-  const int areas = lector.Numero();
-  const int derechos = lector.Numero();
-  if (areas <= 0 || derechos <= 0) return;  // not a permission file at all
+  const ContenidoPermisos c = LeerContenidoPermisos(ruta);
+  if (c.forma != ContenidoPermisos::Antiguo) return;  // not a file of the oldest form, read whole
+  const int areas = c.areas;
+  const int derechos = c.derechos;
   MatrizDerechos& m = Permisos().MatrizPermisos;
+  size_t n = 0;
   for (int a = 1; a <= areas; ++a)
-    for (int r = 1; r <= derechos; ++r) Fijar(m, a, r, lector.Numero());
+    for (int r = 1; r <= derechos; ++r) Fijar(m, a, r, c.entradas[n++]);
 
   if (areas == 10) {
     MoverArea(m, 14, 10);
@@ -252,6 +376,16 @@ void ConvertirPermisosAntiguos(int cual) {
 bool GrabarPermisos(int cual) {
   QString ruta = RutaPermisos(cual);
   if (ruta.isEmpty()) return false;
+  if (cual == 0 && !QFileInfo::exists(ruta)) CrearCarpetas(CarpetaDeRuta(ruta));
+  // Read, change and rewrite under the lock: another user's save in between would
+  // otherwise be lost.
+  CandadoPermisos candado(ruta);
+  if (!candado.Tomado()) return false;
+  const ContenidoPermisos c = LeerContenidoPermisos(ruta);
+  if (c.forma == ContenidoPermisos::Danado) {
+    AvisarPermisosDanados(ruta, true);
+    return false;
+  }
   const std::string clave = ClaveActual();
   const MatrizDerechos& actual = Permisos().MatrizPermisos;
 
@@ -261,28 +395,16 @@ bool GrabarPermisos(int cual) {
     for (int a = 1; a <= NumeroAreas; ++a)
       for (int r = 1; r <= NumeroDerechos; ++r) salida.push_back(TextoNumeroLinea(m[a][r]));
   };
-
   bool hallada = false;
-  if (ExisteArchivo(ruta)) {
-    LectorItems lector(ruta);
-    if (EsVersion(lector.Texto())) {
-      const int areas = lector.Numero();
-      const int derechos = lector.Numero();
-      while (areas > 0 && derechos > 0 && !lector.Fin()) {
-        const std::string k = lector.Texto();
-        MatrizDerechos bloque{};  // entries of a smaller layout come denied
-        for (int a = 1; a <= areas && !lector.Fin(); ++a)
-          for (int r = 1; r <= derechos && !lector.Fin(); ++r) Fijar(bloque, a, r, lector.Numero());
-        if (k == clave) {
-          hallada = true;
-          agregarBloque(k, actual);
-        } else {
-          agregarBloque(k, bloque);
-        }
-      }
+  // Only a file of the current form keeps blocks; one of the oldest form has a single
+  // matrix with no key, which the conversion has just taken over for this user.
+  for (const auto& [k, bloque] : c.bloques) {
+    if (k == clave) {
+      hallada = true;
+      agregarBloque(k, actual);
+    } else {
+      agregarBloque(k, bloque);
     }
-  } else if (cual == 0) {
-    CrearCarpetas(CarpetaDeRuta(ruta));
   }
   if (!hallada) agregarBloque(clave, actual);
   return GrabarLineasTexto(ruta, salida);

@@ -7,8 +7,12 @@
 // number of areas, the number of rights, then one block per computer and user: the key
 // "computer@user" and one line per entry, area by area, right by right, -1 or 0.
 // Numbers not negative carry one blank in place of the sign. A file whose first line is
-// no version is of the oldest form: areas, rights and one single matrix with no key; it
-// is converted and rewritten on reading.
+// a number is of the oldest form: areas, rights and one single matrix with no key; it
+// is converted and rewritten on reading. A file that is neither, or that cannot be read
+// whole in its form (a damaged version line, a block cut short), is reported and is
+// never applied, converted or rewritten, so that no user's rights are lost. A rewrite
+// holds a lock on the file from its read to its replacement, so two users saving at
+// once keep each other's blocks.
 //
 // Passwords are kept only as salted slow hashes of the upper-cased text: nothing in
 // memory or on disk lets anyone read a password back.
@@ -86,7 +90,8 @@ void CargarPermisos(int cual);
 void LeerMatrizPermisos(int cual);
 void ConvertirPermisosAntiguos(int cual);
 // Rewrites the file keeping the other users' blocks; false when it could not be written
-// (then the old file is left whole).
+// or the old file could not be read whole (then the old file is left whole; a damaged
+// file has been reported).
 bool GrabarPermisos(int cual);
 
 // Password file: one line per slot holding the hash, or empty when not set.

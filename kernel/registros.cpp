@@ -57,7 +57,9 @@ bool ArchivoRegistros::Abrir(const QString& ruta, int largoRegistro, Modo modo) 
   ruta_ = ResolverNombre(ruta);
   if (largoRegistro <= 0) return Fallo(QStringLiteral("Largo de registro no válido para el archivo:\n%1").arg(ruta));
   if (ruta.trimmed().isEmpty()) return Fallo(QStringLiteral("No se ha indicado el archivo."));
-  int flags = O_CLOEXEC;
+  // O_NONBLOCK: opening a FIFO (or a device) put in place of a store file must not wait
+  // for a writer for ever; such a file is refused below, before anything is read.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   escritura_ = modo != Lectura;
   flags |= escritura_ ? O_RDWR : O_RDONLY;
   if (modo == Crear) flags |= O_CREAT;
@@ -75,6 +77,12 @@ bool ArchivoRegistros::Abrir(const QString& ruta, int largoRegistro, Modo modo) 
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return Fallo(QStringLiteral("No es un archivo de datos:\n%1").arg(ruta_));
+  }
+  const int estado = ::fcntl(fd, F_GETFL);
+  if (estado < 0 || ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return Fallo(QStringLiteral("No se puede abrir el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
   }
   fd_ = fd;
   return true;

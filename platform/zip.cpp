@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
@@ -45,9 +47,19 @@ QString NombreTemporalAl(const QString& destino) {
                                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
 }
 
+// The cause of a libzip error in the program's terms. libzip reports ZIP_ER_NOENT also
+// for an entry or an extra field that is not there (a size of 0xFFFFFFFF without its
+// ZIP64 field): only a missing archive file is "not found", which the callers test
+// themselves, so here it means a damaged archive.
 int ResultadoDeErrorLibzip(int ze) {
   switch (ze) {
-    case ZIP_ER_NOENT: return ZipNoEncontrado;
+    case ZIP_ER_NOENT:
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF: return ZipDanado;
+    case ZIP_ER_COMPNOTSUPP: return ZipMetodoDesconocido;
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
@@ -83,7 +95,10 @@ void AvanceLibzip(zip_t*, double fraccion, void* ud) {
 zip_t* AbrirParaLeer(const QString& ruta, int* resultado) {
   int ze = 0;
   zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &ze);
-  if (!za) *resultado = ze == ZIP_ER_NOENT ? ZipNoEncontrado : ResultadoDeErrorLibzip(ze);
+  if (!za) {
+    const QFileInfo fi(ruta);
+    *resultado = !fi.exists() ? ZipNoEncontrado : !fi.isFile() ? ZipDanado : ResultadoDeErrorLibzip(ze);
+  }
   return za;
 }
 
@@ -111,6 +126,12 @@ QString DescripcionErrorZip(int codigo) {
     case ZipCifrado: return QStringLiteral("El archivo comprimido está protegido con contraseña.");
     case ZipMovidoEnParte:
       return QStringLiteral("No se pudieron colocar todos los archivos extraídos en la carpeta de destino.");
+    case ZipMiembroEnlace:
+      return QStringLiteral("El archivo comprimido contiene un enlace simbólico, que no se extrae.");
+    case ZipSinEspacio:
+      return QStringLiteral("No hay espacio suficiente en el disco de destino para extraer el archivo comprimido.");
+    case ZipMetodoDesconocido:
+      return QStringLiteral("El archivo comprimido usa un método de compresión que este programa no puede leer.");
     default: return QStringLiteral("Error desconocido (%1).").arg(codigo);
   }
 }
@@ -259,18 +280,31 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
     if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
       return fallar(ZipDanado, ruta);
     const QString nombre = QString::fromUtf8(st.name);
-    if (!NombreMiembroSeguro(nombre) || EsEnlaceSimbolico(za, zip_uint64_t(i)))
-      return fallar(ZipMiembroInseguro, nombre);
+    if (!NombreMiembroSeguro(nombre)) return fallar(ZipMiembroInseguro, nombre);
+    if (EsEnlaceSimbolico(za, zip_uint64_t(i))) return fallar(ZipMiembroEnlace, nombre);
     if (opciones.aceptarMiembro && !opciones.aceptarMiembro(nombre)) return fallar(ZipMiembroRechazado, nombre);
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
       return fallar(ZipCifrado, nombre);
     const zip_uint64_t tamano = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     miembros.push_back({zip_uint64_t(i), nombre, tamano});
+    // A sum that wraps round is no real archive either.
+    if (total + tamano < total) return fallar(ZipDanado, nombre);
     total += tamano;
   }
 
   QString destino = carpeta;
   if (destino.endsWith(u'/') && destino.size() > 1) destino.chop(1);
+  // The room the members declare, against the free space of the disk they go to (the
+  // nearest folder that exists), before anything is written there.
+  {
+    QString existente = QDir::cleanPath(QDir(destino).absolutePath());
+    while (!QFileInfo(existente).isDir() && existente != QDir::rootPath())
+      existente = QFileInfo(existente).absolutePath();
+    QStorageInfo disco(existente);
+    disco.refresh();
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && total > zip_uint64_t(disco.bytesAvailable()))
+      return fallar(ZipSinEspacio, destino);
+  }
   if (!QDir().mkpath(destino)) return fallar(ZipErrorEscritura, destino);
   // Staging inside the target, so the final moves are renames on one file system.
   QTemporaryDir preparacion(destino + QStringLiteral("/.velmara-extraer-XXXXXX"));
@@ -291,13 +325,22 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
     bool bien = true;
     int error = ZipDanado;
     for (;;) {
-      const zip_int64_t k = zip_fread(zf, bufer.data(), bufer.size());
+      // Never more than the declared size: one byte past it is asked for only to tell a
+      // member that inflates beyond what it declares, and that byte is not written.
+      const zip_uint64_t resta = m.tamano - leido;
+      const zip_uint64_t pedir = std::min<zip_uint64_t>(bufer.size(), resta + 1);
+      const zip_int64_t k = zip_fread(zf, bufer.data(), pedir);
       if (k < 0) {  // damaged data or a CRC mismatch at the end of the member
         error = ResultadoDeErrorLibzip(zip_error_code_zip(zip_file_get_error(zf)));
         bien = false;
         break;
       }
       if (k == 0) break;
+      if (zip_uint64_t(k) > resta) {
+        error = ZipDanado;
+        bien = false;
+        break;
+      }
       if (salida.write(bufer.data(), k) != k) {
         error = ZipErrorEscritura;
         bien = false;

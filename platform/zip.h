@@ -8,7 +8,9 @@
 //                        store extensions). The archive is written under a temporary name
 //                        beside the target and replaces it only when complete.
 //   DescomprimirArchivos extracts every member into a folder. Every member name is checked
-//                        before anything is written; the members are extracted into a
+//                        before anything is written, and so is the room the members
+//                        declare against the target's free space; a member is read no
+//                        further than its declared size. The members are extracted into a
 //                        private staging folder inside the target and moved into place only
 //                        when the whole archive was read without error, so a damaged or
 //                        hostile archive leaves the folder as it was.
@@ -31,6 +33,9 @@ enum ResultadoZip : int {
   ZipMiembroRechazado = 7,  // a member refused by the caller's filter
   ZipCifrado = 8,           // a member needs a password
   ZipMovidoEnParte = 9,     // the archive was read whole, but not every member could be put in place
+  ZipMiembroEnlace = 10,    // a member is a symbolic link
+  ZipSinEspacio = 11,       // the members declare more bytes than the target's disk has free
+  ZipMetodoDesconocido = 12,  // a member is compressed by a method this program cannot read
 };
 
 // The Spanish description of a result code, for messages.

@@ -310,11 +310,14 @@ bool AbrirAlmacen(const QString& ruta) {
     previo.Restaurar();
     return false;
   }
+  QString errorDiario;
   if (ServiciosAlmacen().CompletarReconstruccionPendiente &&
-      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual)) {
-    MsgBox(QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") + a.AlmacenActual +
-               QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo."),
-           Msg::Critico);
+      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual, &errorDiario)) {
+    if (errorDiario.isEmpty())
+      errorDiario = QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") +
+                    a.AlmacenActual +
+                    QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+    MsgBox(errorDiario, Msg::Critico);
     previo.Restaurar();
     return false;
   }
@@ -469,7 +472,10 @@ bool GrabarAlmacen(int comoOtro) {
       if (!CopiarAlmacenComo(elegido)) {
         a.AlmacenActual = viejo;
         MsgBox(QStringLiteral("No se pudo grabar el almacén en:\n") + elegido +
-                   QStringLiteral("\n\nRevise que la carpeta exista y que tenga permiso de escritura.\n"),
+                   (NombreDemasiadoLargo(elegido, true)
+                        ? QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.\n"
+                                         "Escriba un nombre más corto.\n")
+                        : QStringLiteral("\n\nRevise que la carpeta exista y que tenga permiso de escritura.\n")),
                Msg::Critico, QStringLiteral("Grabar Almacén"));
         return false;
       }
@@ -633,6 +639,9 @@ void ClickRenombrar() {
     AsignarRutasAlmacen(viejo);
     if (!CopiarAlmacenComo(nuevo)) {
       MsgBox(QStringLiteral("No se pudo copiar el almacén a:\n") + nuevo +
+                 (NombreDemasiadoLargo(nuevo, true)
+                      ? QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.")
+                      : QString()) +
                  QStringLiteral("\n\nEl almacén conserva su nombre anterior.\n"),
              Msg::Critico, titulo);
       return;

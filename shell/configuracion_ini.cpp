@@ -310,10 +310,11 @@ void DarPreajustes() {
   c.DividirCentroDocumentos = 0;
 }
 
-// A logo named without any point gets the picture extension it always had.
+// A logo file named without any point gets the picture extension it always had (a point
+// in a folder name, as in /home/j.perez/, does not count).
 void CompletarLogotipo() {
   QString& logo = Config().ArchivoLogotipo;
-  if (!logo.isEmpty() && QuitarExtension(logo) == logo) logo += QStringLiteral(".BMP");
+  if (!logo.isEmpty() && QuitarExtensionNombre(logo) == logo) logo += QStringLiteral(".BMP");
 }
 
 // The data folder must exist; when it cannot be created the user's default one is used.

@@ -232,6 +232,14 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
   }
   if (fallo.isEmpty()) return true;
   deshacer();
+  // A name the file system cannot hold is no matter of space or permissions.
+  if (NombreDemasiadoLargo(baseDestino, true)) {
+    MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +
+               QStringLiteral("\n\nEl nombre indicado es demasiado largo para un nombre de archivo.\n"
+                              "Escriba un nombre más corto. No se hizo ningún cambio."),
+           Msg::Critico, titulo);
+    return false;
+  }
   MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +
              QStringLiteral("\n\nRevise que haya espacio suficiente y permiso de escritura en la carpeta destino.\n"
                             "No se hizo ningún cambio."),

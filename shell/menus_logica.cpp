@@ -188,7 +188,8 @@ void ReiniciarServiciosMenus() {
 bool PresupuestoAsociadoValido() {
   const QString base = CabeceraAlmacen().PresupuestoAsociado;
   if (base.trimmed().isEmpty()) return false;
-  const QString zlt = ResolverNombre(QuitarExtension(base) + QStringLiteral(".ZLT"));
+  // The link is a base path without extension: a "." in a folder name is part of it.
+  const QString zlt = ResolverNombre(base + QStringLiteral(".ZLT"));
   std::vector<std::string> lineas;
   if (!ExisteArchivo(zlt) || !LeerLineasTexto(zlt, &lineas) || lineas.empty()) return false;
   return lineas.front() == "OBRA 1.8.4";

@@ -151,7 +151,7 @@ void VentanaRespaldo::ElegirOrigen() {
              : PedirArchivo(this, QStringLiteral("Restaurar Copia de Seguridad"),
                             QStringLiteral("Copia de Seguridad (*.ZIP *.zip)"), CarpetaDeRuta(TextoOrigen()));
   if (elegido.isEmpty()) return;
-  Respaldo().AlmacenRespaldo = QuitarExtension(elegido);
+  Respaldo().AlmacenRespaldo = QuitarExtensionNombre(elegido);
   etiqueta_[0]->setText(Respaldo().AlmacenRespaldo);
 }
 

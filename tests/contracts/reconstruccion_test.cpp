@@ -1,6 +1,9 @@
 #include "contracts/reconstruccion_almacen.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <map>
 #include <algorithm>
 
 #include "contracts/pagos.h"
@@ -342,6 +345,117 @@ TEST_F(Reconstruccion, PrecioDelPresupuestoVinculado) {
   EscribirBytes(presupuesto + QStringLiteral(".ZLT"), "OBRA 1.7\r\n");
   ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "0");
+}
+
+// A journal that names anything but this store's own rebuilt files and their new files
+// is refused whole: nothing is renamed or removed, the journal stays, and the error names
+// the wrong file. The rebuild then stops before it writes.
+TEST_F(Reconstruccion, DiarioAjenoODanadoNoSeObedece) {
+  auto bytes = [](const QString& r) { return QFile::encodeName(r).toStdString(); };
+  const QString isu = RutasAlmacen().RutaInsumos;
+  const QString cen = RutasAlmacen().RutaCentros;
+  const QString temporal = cen + QStringLiteral(".~rc123456");
+  EscribirBytes(temporal, "NUEVO");
+  EscribirBytes(RutasAlmacen().RutaImputaciones, "DETALLE");
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("otra")));
+  const QString ajeno = Datos() + QStringLiteral("otra/OBRA.ISU");
+  EscribirBytes(ajeno, "DE OTRA CARPETA");
+  const QString otroAlmacen = Datos() + QStringLiteral("OBRA.DOS.ISU");
+  EscribirBytes(otroAlmacen, "DE OTRO ALMACEN");
+  const QString suTemporal = otroAlmacen + QStringLiteral(".~rc123456");
+  EscribirBytes(suTemporal, "X");
+  const QString enlace = isu + QStringLiteral(".~rcABCDEF");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), enlace));
+  const QString fuera = QStringLiteral("/etc/hostname");
+  struct Caso {
+    std::string diario;
+    QString nombrado;
+  };
+  const std::vector<Caso> casos = {
+      {bytes(temporal) + "\t" + bytes(ajeno) + "\n", ajeno},                       // another folder
+      {bytes(suTemporal) + "\t" + bytes(otroAlmacen) + "\n", otroAlmacen},         // OBRA.DOS is not OBRA
+      {"\t" + bytes(fuera) + "\n", fuera},                                          // a removal outside
+      {"\t" + bytes(isu) + "\n", isu},                                              // only the .IPD is removed
+      {bytes(temporal) + "\t" + bytes(isu) + "\n", temporal},                      // the new file of another target
+      {bytes(ajeno) + "\t" + bytes(isu) + "\n", ajeno},                            // a file from elsewhere
+      {bytes(enlace) + "\t" + bytes(isu) + "\n", enlace},                          // a link, not a new file
+      {bytes(Datos() + QStringLiteral("otra/../OBRA.CEN.~rc123456")) + "\t" + bytes(cen) + "\n",
+       Datos() + QStringLiteral("otra/../OBRA.CEN.~rc123456")},
+      {bytes(temporal) + "\t" + bytes(Datos() + QStringLiteral("OBRA.CAO")) + "\n",
+       Datos() + QStringLiteral("OBRA.CAO")},                                        // not a rebuilt file
+      {bytes(temporal) + "\t" + bytes(cen) + "\n" + "basura sin tabulador\n", QStringLiteral("basura sin tabulador")},
+  };
+  const auto carpeta = [&] {
+    std::map<QString, std::string> r;
+    QDirIterator it(Datos(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString n = it.next();
+      if (!it.fileInfo().isSymLink()) r[n] = LeerBytes(n);
+    }
+    return r;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.diario);
+    EscribirBytes(RutaDiarioReconstruccion(base_), c.diario);
+    const auto antes = carpeta();
+    QString error;
+    EXPECT_FALSE(CompletarReconstruccionPendiente(base_, &error));
+    EXPECT_TRUE(error.contains(c.nombrado)) << error.toStdString();
+    EXPECT_TRUE(error.contains(RutaDiarioReconstruccion(base_))) << error.toStdString();
+    EXPECT_EQ(carpeta(), antes);
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+  }
+  // The rebuild does not start over a journal it cannot obey.
+  GuionUsuario::Limpiar();
+  auto sinBitacora = [&] {  // the store log records the whole-store lock taken and given back
+    auto r = carpeta();
+    r.erase(base_ + QStringLiteral(".LOG"));
+    return r;
+  };
+  const auto antes = sinBitacora();
+  const ResultadoReconstruccion r = Reconstruir(0);
+  EXPECT_EQ(r.estado, ResultadoReconstruccion::Rechazada);
+  EXPECT_TRUE(r.texto.contains(QStringLiteral("tiene una línea que no se puede leer (línea 2):\nbasura sin tabulador")))
+      << r.texto.toStdString();
+  EXPECT_EQ(sinBitacora(), antes);
+  // Its own journal is still obeyed, new files in either case of the store's name.
+  ::unlink(QFile::encodeName(enlace).constData());
+  EscribirBytes(RutaDiarioReconstruccion(base_), bytes(temporal) + "\t" + bytes(cen) + "\n" + "\t" +
+                                                     bytes(RutasAlmacen().RutaImputaciones) + "\n");
+  QString error;
+  EXPECT_TRUE(CompletarReconstruccionPendiente(base_, &error)) << error.toStdString();
+  EXPECT_EQ(LeerBytes(cen), "NUEVO");
+  EXPECT_FALSE(QFile::exists(RutasAlmacen().RutaImputaciones));
+  EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
+  EXPECT_EQ(LeerBytes(ajeno), "DE OTRA CARPETA");
+  EXPECT_EQ(LeerBytes(otroAlmacen), "DE OTRO ALMACEN");
+  // The store opened through another spelling of its folder (a link) knows its journal.
+  const QString enlazada = Raiz() + QStringLiteral("enlazada");
+  ASSERT_TRUE(QFile::link(QDir::cleanPath(Datos()), enlazada));
+  const QString baseEnlazada = enlazada + QStringLiteral("/OBRA");
+  EscribirBytes(temporal, "OTRA VEZ");
+  EscribirBytes(RutaDiarioReconstruccion(baseEnlazada), bytes(temporal) + "\t" + bytes(cen) + "\n");
+  EXPECT_TRUE(CompletarReconstruccionPendiente(baseEnlazada, &error)) << error.toStdString();
+  EXPECT_EQ(LeerBytes(cen), "OTRA VEZ");
+  EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base_)));
+}
+
+// The same from a budget in a folder whose name holds a point (/home/j.perez/...).
+TEST_F(Reconstruccion, PrecioDelPresupuestoEnCarpetaConPunto) {
+  std::string a2 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2);
+  FijarCampo(a2, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R7");
+  GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2, a2);
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("j.perez/obras.2024")));
+  const QString presupuesto = Datos() + QStringLiteral("j.perez/obras.2024/PRES");
+  EscribirBytes(presupuesto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n");
+  std::string rec(255, ' ');
+  rec.replace(0, 2, "R7");
+  rec.replace(117, 5, "12.34");
+  EscribirBytes(presupuesto + QStringLiteral(".REC"), rec);
+  CabeceraAlmacen().PresupuestoAsociado = presupuesto;
+  ASSERT_TRUE(Reconstruir(0).Correcta());
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "12.34");
+  EXPECT_EQ(Insumo(2, RegInsumo::PrecioPresupuesto), "12.34");
 }
 
 }  // namespace

@@ -115,6 +115,26 @@ TEST_F(Archivos, FechasCarpetasYArchivosDeSoloLectura) {
   EXPECT_EQ(QuitarExtension(QStringLiteral("OBRA")), QStringLiteral("OBRA"));
 }
 
+// Paths that may have no extension (a linked budget's base, a logo, a chosen file) keep a
+// point of a folder name.
+TEST_F(Archivos, QuitarExtensionNombreSoloMiraElNombreDelArchivo) {
+  const struct {
+    const char* ruta;
+    const char* esperada;
+  } casos[] = {
+      {"/home/j.perez/PRES", "/home/j.perez/PRES"},
+      {"/home/j.perez/PRES.ZLT", "/home/j.perez/PRES"},
+      {"/obras.2024/PRES.v2.ZLT", "/obras.2024/PRES.v2"},
+      {"C:\\DAT.V2\\OBRA", "C:\\DAT.V2\\OBRA"},
+      {"OBRA.ISU", "OBRA"},
+      {"OBRA", "OBRA"},
+      {"/a.b/", "/a.b/"},
+      {"", ""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(QuitarExtensionNombre(QString::fromUtf8(c.ruta)), QString::fromUtf8(c.esperada)) << c.ruta;
+}
+
 TEST_F(Archivos, CrearCarpetasCreaCadaNivelOAvisaDelFallo) {
   const QString honda = Datos() + QStringLiteral("uno/dos/tres");
   EXPECT_TRUE(CrearCarpetas(honda));

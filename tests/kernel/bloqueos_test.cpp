@@ -13,6 +13,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/kernel/procesos_hijos.h"
 
 namespace velmara {
 namespace {
@@ -255,6 +256,63 @@ TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
     const std::string ganador = ana == "1" ? "ANA" : "LUIS";
     EXPECT_EQ(prueba::LeerBytes(Lock(5)), " 5\r\nPC1\r\n" + ganador + "\r\n");
     ASSERT_TRUE(QFile::remove(Lock(5)));
+  }
+}
+
+// The whole-store lock and a process lock of two users on two real processes: in every
+// round both try at once, and each holds what it got until both have answered. Never may
+// both hold at the same time.
+TEST_F(Bloqueos, BloqueoTotalYDeProcesoSeExcluyenEntreProcesos) {
+  prueba::ProcesosHijos hijos;
+  ASSERT_TRUE(hijos.Iniciar(QStringLiteral("BloqueoEntreProcesos.DISABLED_TotalOProceso"),
+                            {{{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()},
+                              {QStringLiteral("VELMARA_PRUEBA_USUARIO"), QStringLiteral("ANA")},
+                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("0")}},
+                             {{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()},
+                              {QStringLiteral("VELMARA_PRUEBA_USUARIO"), QStringLiteral("LUIS")},
+                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("5")}}}));
+  int ambos = 0, alguno = 0;
+  for (int ronda = 0; ronda < 300; ++ronda) {
+    const auto r = hijos.Ordenar("TOMAR");
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_TRUE((r[0] == "1" || r[0] == "0") && (r[1] == "1" || r[1] == "0")) << r[0] << "/" << r[1];
+    if (r[0] == "1" && r[1] == "1") ++ambos;
+    if (r[0] == "1" || r[1] == "1") ++alguno;
+    ASSERT_EQ(hijos.Ordenar("SOLTAR"), (std::vector<std::string>{"ok", "ok"}));
+    ASSERT_FALSE(QFile::exists(Lock(0)));
+    ASSERT_FALSE(QFile::exists(Lock(5)));
+  }
+  EXPECT_EQ(ambos, 0);
+  EXPECT_GT(alguno, 0);
+  EXPECT_TRUE(hijos.Terminar());
+}
+
+// Run only by the test above, in a separate process: takes the whole-store lock (0) or
+// the process lock it is given on each "TOMAR", answers 1 or 0, and gives it back on
+// "SOLTAR".
+TEST(BloqueoEntreProcesos, DISABLED_TotalOProceso) {
+  const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
+  ASSERT_FALSE(almacen.isEmpty());
+  const int proceso = qEnvironmentVariableIntValue("VELMARA_PRUEBA_PROCESO");
+  ReiniciarPermisos();
+  ReiniciarBloqueos();
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = qEnvironmentVariable("VELMARA_PRUEBA_USUARIO");
+  Almacen().AlmacenActual = almacen;
+  GuionUsuario::Activar();
+  BloqueoAlmacenCompleto total;
+  bool tomado = false;
+  for (std::string orden = prueba::ProcesosHijos::LeerOrden(); orden != "FIN"; orden = prueba::ProcesosHijos::LeerOrden()) {
+    GuionUsuario::Limpiar();
+    if (orden == "TOMAR") {
+      tomado = proceso == ProcesoTotal ? total.Tomar() : TomarProceso(proceso);
+      prueba::ProcesosHijos::Responder(tomado ? "1" : "0");
+    } else if (orden == "SOLTAR") {
+      if (tomado && proceso == ProcesoTotal) total.Soltar();
+      if (tomado && proceso != ProcesoTotal) LiberarProceso(proceso);
+      tomado = false;
+      prueba::ProcesosHijos::Responder("ok");
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #include "kernel/indice.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -71,6 +74,22 @@ TEST_F(Indice, CargaYBusquedaSobreUnArchivo) {
   EXPECT_EQ(IndiceCargar(false, Archivo({}, QStringLiteral("V.FRC")), 20, 1, 9, &ind), 0);
   EXPECT_EQ(IndiceContarCodigos(ind), 0);
   EXPECT_EQ(IndiceBuscarCodigo(ind, "A1"), 0);
+}
+
+// A FIFO in place of a store file must not hold the store's opening: it is refused
+// before anything is read, and the user is told which file it is.
+TEST_F(Indice, ArchivoQueNoEsRegularSeRechazaSinEsperar) {
+  const QString fifo = Datos() + QStringLiteral("OBRA.ISU");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  IndiceCodigos ind;
+  IndiceGrabarCodigo(&ind, 1, "VIEJO");
+  EXPECT_EQ(IndiceCargar(false, fifo, 20, 1, 9, &ind), 0);
+  EXPECT_TRUE(ind.Vacio());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No es un archivo de datos:\n") + fifo);
+  const QString carpeta = Datos() + QStringLiteral("OBRA.CEN");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  EXPECT_EQ(IndiceCargar(false, carpeta, 20, 1, 9, &ind), 0);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No es un archivo de datos:\n") + carpeta);
 }
 
 TEST_F(Indice, TrailingPartialRecordIsNotLoaded) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -144,6 +145,13 @@ TEST_F(IndicesAlmacenPrueba, FreshnessCatchesWhatOthersChanged) {
   IndiceGrabarCodigo(&IndicesAlmacen().IndiceInsumos, 4, "A5");
   IndicesAlmacen().IndiceInsumos.AnotarHuella(isu);
   EXPECT_TRUE(VerificarIndiceVigente(isu));
+}
+
+// A FIFO in place of a store file: the freshness test does not wait on it for ever.
+TEST_F(IndicesAlmacenPrueba, FreshnessOfAFifoComesBack) {
+  const QString isu = RutasAlmacen().RutaInsumos;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(isu).constData(), 0644), 0);
+  EXPECT_FALSE(VerificarIndiceVigente(isu));
 }
 
 TEST_F(IndicesAlmacenPrueba, FreshnessEdgeCases) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "kernel/almacen.h"
 #include "kernel/estado_ventanas.h"
@@ -13,6 +14,7 @@
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/kernel/archivo_codigos.h"
+#include "tests/kernel/procesos_hijos.h"
 
 namespace velmara {
 namespace {
@@ -196,6 +198,103 @@ TEST_F(Permisos_, ArchivoVacioOAjenoNoCambiaNada) {
   CargarPermisos(0);
   EXPECT_EQ(M(), MatrizDerechos{});
   EXPECT_EQ(prueba::LeerBytes(General()), "hola\r\nmundo\r\n");
+}
+
+// A file that cannot be read whole (a damaged version line, a block cut short, a stray
+// text) is told to the user and never applied, converted or rewritten: every user's
+// rights stay in it as they were.
+TEST_F(Permisos_, ArchivoDanadoSeAvisaYNuncaSeReescribe) {
+  const auto todo = [](int, int) { return -1; };
+  const std::string ana = Bloque("PC2@ana", 16, 18, todo);
+  const std::string luis = Bloque("PC1@luis", 16, 18, todo);
+  const std::vector<std::string> danados = {
+      Encabezado("1.8.5", 16, 18) + ana + luis,                       // an unknown version
+      Encabezado("1.8.4x", 16, 18) + ana + luis,                      // a version with a stray letter
+      Encabezado("1.8.4", 16, 18) + ana + luis.substr(0, 60),          // the last block cut short
+      Encabezado("1.8.4", 16, 18) + ana + "basura\r\n",              // a stray line where a key goes
+      Encabezado("1.8.4", 16, 18) + ana.substr(0, ana.size() - 4) + "x\r\n" + luis,  // a word for an entry
+      Encabezado("1.8.4", 40, 18) + ana,                              // more areas than there are
+      N(14) + N(9) + N(-1),                                           // an old matrix cut short
+      N(14) + N(9) + "uno\r\n",                                    // an old matrix with a word
+  };
+  for (const std::string& bytes : danados) {
+    SCOPED_TRACE(bytes.substr(0, 40));
+    ASSERT_TRUE(prueba::EscribirBytes(General(), bytes));
+    GuionUsuario::Limpiar();
+    Permisos().MatrizPermisos = MatrizDerechos{};
+    CargarPermisos(0);
+    EXPECT_EQ(M(), MatrizDerechos{});
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") +
+                                       General()));
+    EXPECT_EQ(prueba::LeerBytes(General()), bytes);
+    // Saving the matrix does not rewrite it either.
+    GuionUsuario::Limpiar();
+    Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
+    EXPECT_FALSE(GrabarPermisos(0));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se grabaron los permisos")));
+    EXPECT_EQ(prueba::LeerBytes(General()), bytes);
+  }
+  EXPECT_FALSE(QFileInfo::exists(General() + QStringLiteral(".~LK")));
+  // The same store file, whole, is read and saved as ever.
+  ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.4", 16, 18) + ana + luis));
+  GuionUsuario::Limpiar();
+  CargarPermisos(0);
+  EXPECT_EQ(M()[AreaSalidas][DerechoAprobar], -1);
+  Permisos().MatrizPermisos[AreaSalidas][DerechoAprobar] = 0;
+  EXPECT_TRUE(GrabarPermisos(0));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(prueba::LeerBytes(General()),
+            Encabezado("1.8.4", 16, 18) + ana +
+                Bloque("PC1@luis", 16, 18, [](int a, int r) { return a == AreaSalidas && r == DerechoAprobar ? 0 : -1; }));
+}
+
+// The matrix each user saves in round n of the test below: its bits name the user and
+// the round, so a block lost or left from an earlier round shows.
+MatrizDerechos MatrizDeRonda(int usuario, int ronda) {
+  MatrizDerechos m{};
+  for (int r = 1; r <= 12; ++r) m[1][r] = (ronda >> (r - 1)) & 1 ? -1 : 0;
+  for (int r = 1; r <= 4; ++r) m[2][r] = (usuario >> (r - 1)) & 1 ? -1 : 0;
+  return m;
+}
+
+// Four users on four real processes save their permissions at the same moment, round
+// after round: every round ends with each user's own block, as that user saved it.
+TEST_F(Permisos_, UsuariosQueGrabanALaVezConservanCadaUnoSuBloque) {
+  constexpr int kUsuarios = 4;
+  std::vector<std::map<QString, QString>> entornos;
+  for (int u = 1; u <= kUsuarios; ++u)
+    entornos.push_back({{QStringLiteral("VELMARA_SISTEMA"), Sistema()},
+                        {QStringLiteral("VELMARA_PRUEBA_USUARIO"), QString::number(u)}});
+  prueba::ProcesosHijos hijos;
+  ASSERT_TRUE(hijos.Iniciar(QStringLiteral("PermisosEntreProcesos.DISABLED_Grabar"), entornos));
+  for (int ronda = 1; ronda <= 40; ++ronda) {
+    const auto r = hijos.Ordenar("GRABAR " + std::to_string(ronda));
+    ASSERT_EQ(r, std::vector<std::string>(kUsuarios, "ok")) << "ronda " << ronda;
+    for (int u = 1; u <= kUsuarios; ++u) {
+      Permisos().UsuarioForzado = QStringLiteral("usuario%1").arg(u);
+      Permisos().MatrizPermisos = MatrizDerechos{};
+      LeerMatrizPermisos(0);
+      ASSERT_EQ(M(), MatrizDeRonda(u, ronda)) << "ronda " << ronda << " usuario " << u;
+    }
+  }
+  EXPECT_TRUE(hijos.Terminar());
+  EXPECT_FALSE(QFileInfo::exists(General() + QStringLiteral(".~LK")));
+}
+
+// Run only by the test above, in a separate process: saves its user's matrix of round n
+// on each "GRABAR n".
+TEST(PermisosEntreProcesos, DISABLED_Grabar) {
+  const int usuario = qEnvironmentVariableIntValue("VELMARA_PRUEBA_USUARIO");
+  ASSERT_GT(usuario, 0);
+  ReiniciarPermisos();
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = QStringLiteral("usuario%1").arg(usuario);
+  GuionUsuario::Activar();
+  for (std::string orden = prueba::ProcesosHijos::LeerOrden(); orden != "FIN"; orden = prueba::ProcesosHijos::LeerOrden()) {
+    if (orden.rfind("GRABAR ", 0) != 0) continue;
+    Permisos().MatrizPermisos = MatrizDeRonda(usuario, std::stoi(orden.substr(7)));
+    prueba::ProcesosHijos::Responder(GrabarPermisos(0) ? "ok" : "error");
+  }
 }
 
 TEST_F(Permisos_, ElArchivoDeClavesNoGuardaNingunaClaveRecuperable) {

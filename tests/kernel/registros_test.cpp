@@ -1,8 +1,10 @@
 // Record layouts and the record reader/writer on real files.
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
@@ -222,6 +224,34 @@ TEST_F(ArchivoRegistrosPrueba, DocumentoConRenglonesEnSuLugar) {
 
 // A truncated file (a partial record at its end) and a foreign file never read past
 // their end, fail with a clear message and are left as they were.
+// A FIFO in place of a store file is refused in every mode without waiting for a writer
+// (opening it for reading alone would wait for ever); a folder is refused too.
+TEST_F(ArchivoRegistrosPrueba, ArchivoQueNoEsRegularSeRechazaSinEsperar) {
+  const QString fifo = Datos() + QStringLiteral("OBRA.ISU");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const QString carpeta = Datos() + QStringLiteral("OBRA.CEN");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  for (const QString& ruta : {fifo, carpeta}) {
+    for (auto modo : {ArchivoRegistros::Lectura, ArchivoRegistros::LecturaEscritura, ArchivoRegistros::Crear}) {
+      ArchivoRegistros f;
+      EXPECT_FALSE(f.Abrir(ruta, RegInsumo::Largo, modo)) << ruta.toStdString() << " " << int(modo);
+      // A folder opened for writing is refused by the system itself ("Es una carpeta").
+      EXPECT_TRUE(f.UltimoError().startsWith(QStringLiteral("No es un archivo de datos")) ||
+                  (ruta == carpeta && f.UltimoError().contains(QStringLiteral("Es una carpeta"))))
+          << f.UltimoError().toStdString();
+    }
+  }
+  EXPECT_EQ(ContarRegistros(fifo, RegInsumo::Largo), 0);
+  // A regular file opened the same way reads and writes as ever (no non-blocking mode left).
+  const QString bueno = Datos() + QStringLiteral("BUENO.ISU");
+  const std::string todo = ArmarInsumos(bueno, 2);
+  ArchivoRegistros f;
+  ASSERT_TRUE(f.Abrir(bueno, RegInsumo::Largo));
+  std::string reg;
+  ASSERT_TRUE(f.Leer(2, &reg));
+  EXPECT_EQ(reg, todo.substr(RegInsumo::Largo));
+}
+
 TEST_F(ArchivoRegistrosPrueba, ArchivoTruncadoOAjenoDaErrorYNoCambia) {
   const QString ruta = Datos() + QStringLiteral("OBRA.ISU");
   const std::string todo = ArmarInsumos(ruta, 3);

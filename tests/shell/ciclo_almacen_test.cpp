@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/reconstruccion.h"
@@ -22,6 +23,7 @@
 #include "shell/datos_generales.h"
 #include "shell/firmas.h"
 #include "shell/login.h"
+#include "shell/menus_logica.h"
 #include "shell/prefijos.h"
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
@@ -346,10 +348,86 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaReconstruccionInterrumpida) {
   EXPECT_FALSE(QFile::exists(temporal));
 
   GuionUsuario::Limpiar();
-  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&) { return false; };
+  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&, QString*) { return false; };
   CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
   EXPECT_FALSE(AbrirAlmacen(base));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible completar la última reconstrucción del almacén")));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
+}
+
+// A FIFO in place of a record file does not hold the opening for ever: the file is
+// refused, the user is told which one, and the store opens with the rest.
+TEST_F(CicloAlmacenPrueba, UnArchivoQueNoEsRegularNoDetieneLaApertura) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString insumos = RutasAlmacen().RutaInsumos;
+  const QString salidas = RutasAlmacen().RutaSalidas;
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  for (const QString& r : {insumos, salidas}) {
+    QFile::remove(r);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0644), 0);
+  }
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(AbrirAlmacen(base));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + insumos));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es un archivo de datos:\n") + salidas));
+  // Any file of the store, the text ones too: the opening comes back (opened or refused).
+  for (std::string_view e : ExtensionesArchivos) {
+    const QString r = base + u'.' + QString::fromLatin1(e.data(), qsizetype(e.size()));
+    SCOPED_TRACE(r.toStdString());
+    const QString copia = r + QStringLiteral(".copia");
+    const bool habia = QFile::rename(r, copia);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0644), 0);
+    GuionUsuario::Limpiar();
+    AbrirAlmacen(base);
+    QFile::remove(r);
+    if (habia) ASSERT_TRUE(QFile::rename(copia, r));
+  }
+}
+
+// A journal that names a file outside the store is refused: the store is not opened,
+// the user is told which file is wrong, and nothing (the journal included) is touched.
+// A new name longer than the file system takes is refused for that reason, by "Cambiar
+// Nombre" as by "Grabar Como"; the store keeps its name and files.
+TEST_F(CicloAlmacenPrueba, NombreDemasiadoLargoSeRechazaPorSuLargo) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const std::string cabecera = prueba::LeerBytes(base + QStringLiteral(".CAO"));
+  const QString largo = Datos() + QString(300, u'N');
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(largo);
+  ClickRenombrar();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nombre indicado es demasiado largo para un nombre de archivo.")));
+  EXPECT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_EQ(prueba::LeerBytes(base + QStringLiteral(".CAO")), cabecera);
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(largo);
+  ClickGrabarComo();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nombre indicado es demasiado largo para un nombre de archivo.")));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("permiso de escritura")));
+  EXPECT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_TRUE(NombreDemasiadoLargo(largo, true));
+  EXPECT_FALSE(NombreDemasiadoLargo(base, true));
+  EXPECT_TRUE(NombreDemasiadoLargo(Datos() + QString(252, u'N'), true));
+  EXPECT_FALSE(NombreDemasiadoLargo(Datos() + QString(251, u'N'), true));
+}
+
+TEST_F(CicloAlmacenPrueba, AlAbrirUnDiarioAjenoSeRechazaYNoTocaNada) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString victima = Raiz() + QStringLiteral("importante.txt");
+  ASSERT_TRUE(prueba::EscribirBytes(victima, "no se borra"));
+  const std::string diario = "\t" + QFile::encodeName(victima).toStdString() + "\n";
+  ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base), diario));
+  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(AbrirAlmacen(base));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("no pertenece a este almacén:\n") + victima))
+      << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(prueba::LeerBytes(victima), "no se borra");
+  EXPECT_EQ(prueba::LeerBytes(RutaDiarioReconstruccion(base)), diario);
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
 }
 
@@ -449,6 +527,24 @@ TEST_F(CicloAlmacenPrueba, AlAbrirAvisaDelPresupuestoPerdidoYDeLosContratosPorVe
   ASSERT_TRUE(AbrirAlmacen(base));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Contratos por Vencer"));
   EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Se han detectado contratos vencidos")));
+}
+
+// The linked budget is a base path without extension: a point in a folder name (a home
+// folder like /home/j.perez) is part of it, for the budget menus as for the store opening.
+TEST_F(CicloAlmacenPrueba, PresupuestoEnCarpetaConPuntoEsValido) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("j.perez/obras.2024")));
+  const QString base = Datos() + QStringLiteral("j.perez/obras.2024/PRES");
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  // A file where the point of the folder would cut the path must not be taken instead.
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.2\r\n"));
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  EXPECT_TRUE(PresupuestoAsociadoValido());
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.2\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.4\r\n"));
+  EXPECT_FALSE(PresupuestoAsociadoValido());
+  CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("j.perez/NINGUNO");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.ZLT"), "OBRA 1.8.4\r\n"));
+  EXPECT_FALSE(PresupuestoAsociadoValido());
 }
 
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {

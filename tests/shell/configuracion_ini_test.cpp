@@ -317,11 +317,12 @@ TEST_F(ArchivoConfiguracion, UserpathConRutaDeOtroSistema) {
 
 TEST_F(ArchivoConfiguracion, Version15ConLogotipoConPuntoEnLaCarpeta) {
   auto l = Antiguo(QStringLiteral("[VELMARA15]"), 97, datos_);
-  Poner(l, 70, QStringLiteral("Archivo Logotipo = /img.v2/logo"));
+  Poner(l, 70, QStringLiteral("Archivo Logotipo = /home/j.perez/logo"));
   Poner(l, 90, QStringLiteral("Carpeta Backups = 0"));
   Poner(l, 93, QStringLiteral("Bloquear Aprobados = 4"));
   LeerDesde(l);
-  EXPECT_EQ(Config().ArchivoLogotipo, QStringLiteral("/img.v2/logo"));
+  // The point of the folder is no extension of the file: the picture extension is added.
+  EXPECT_EQ(Config().ArchivoLogotipo, QStringLiteral("/home/j.perez/logo.BMP"));
   EXPECT_EQ(Config().CarpetaBackups, datos_);
   EXPECT_EQ(Config().BloquearAprobados, 0);
   EXPECT_EQ(Config().CantidadRecientes, 0);

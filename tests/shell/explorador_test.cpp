@@ -223,6 +223,22 @@ TEST_F(ExploradorPrueba, UnaCopiaQueFallaAMitadNoDejaRastroYElOrigenQuedaIntacto
   EXPECT_FALSE(QFileInfo::exists(RutaLogUso()));
 }
 
+// A name too long for the file system is refused with that cause, not with one about
+// disk space or permissions; nothing changes.
+TEST_F(ExploradorPrueba, NombreDemasiadoLargoSeRechazaPorSuLargo) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  Explorador& ex = En(QStringLiteral("OBRA1"));
+  const QString largo = QString(300, u'N');
+  GuionUsuario::ResponderTexto(largo);
+  ex.RenombrarProyecto();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nombre indicado es demasiado largo para un nombre de archivo.")));
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("espacio suficiente")));
+  ComprobarProyecto(Datos() + QStringLiteral("OBRA1"), f);
+  EXPECT_TRUE(EnPapelera().isEmpty());
+  EXPECT_TRUE(Temporales(Datos()).isEmpty());
+  EXPECT_EQ(ex.Proyectos(), QStringList{QStringLiteral("OBRA1")});
+}
+
 TEST_F(ExploradorPrueba, CopiarYCortarParaPegarEnOtraCarpeta) {
   const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
   const auto g = CrearProyecto(Datos(), QStringLiteral("OBRA2"), QStringLiteral("DOS"));

@@ -132,6 +132,40 @@ TEST_F(Restaurar, ArchivoTruncadoNoRestauraNadaYLoDice) {
                 .arg(copias_, destino_.chopped(1)));
 }
 
+// Archives refused for what they hold say exactly why, name the member, and leave the
+// folder as it was: a symbolic link, a size field without its ZIP64 data, and members
+// declaring more than the disk has free.
+TEST_F(Restaurar, CadaRechazoDiceSuCausa) {
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.PRO", "lo que había"));
+  const auto antes = FotoCarpeta(destino_);
+  ASSERT_TRUE(prueba::ArchivoConEnlace(copias_ + "ENLACE.ZIP", {{"OBRA.CAO", "del archivo"}}, "OBRA.ISU",
+                                       "/etc/passwd"));
+  ASSERT_TRUE(EscribirBytes(copias_ + "ROTO.ZIP", prueba::ZipCrudo("OBRA.ISU", "hola", 0xFFFFFFFFu, false)));
+  ASSERT_TRUE(EscribirBytes(copias_ + "ENORME.ZIP", prueba::ZipCrudo("OBRA.ISU", "hola", uint64_t(1) << 50, true)));
+  const QString t = destino_.chopped(1);
+  const struct {
+    const char* copia;
+    QString texto;
+  } casos[] = {
+      {"ENLACE", QStringLiteral("El archivo comprimido contiene un enlace simbólico, que no se extrae.\n"
+                                "Archivo: OBRA.ISU\n")},
+      {"ROTO", QStringLiteral("El archivo comprimido está dañado o incompleto.\n"
+                              "Archivo: %1ROTO.ZIP\n").arg(copias_)},
+      {"ENORME", QStringLiteral("No hay espacio suficiente en el disco de destino para extraer el archivo "
+                                "comprimido.\n")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.copia);
+    GuionUsuario::Limpiar();
+    const QString v = copias_ + QString::fromLatin1(c.copia);
+    EXPECT_FALSE(Restaurar_(v, destino_));
+    EXPECT_EQ(FotoCarpeta(destino_), antes);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(),
+              QStringLiteral("No se pudo restaurar la copia de seguridad [%1.ZIP].\n").arg(v) + c.texto +
+                  QStringLiteral("\nNo se modificó ningún archivo de la carpeta [%1].").arg(t));
+  }
+}
+
 TEST_F(Restaurar, NegativasAntesDeTocarNada) {
   CrearAlmacen();
   const QString v = Respaldar();

@@ -3,6 +3,8 @@
 #include "platform/zip.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <algorithm>
 
 #include "platform/mensajes.h"
 #include "tests/tools/fixture_respaldo.h"
@@ -183,6 +185,89 @@ TEST_F(ArchivosZip, ArchivoTruncadoOCorruptoNoEscribeNada) {
   const QString ajeno = Raiz() + QStringLiteral("AJENO.ZIP");
   ASSERT_TRUE(EscribirBytes(ajeno, "esto no es un zip"));
   EXPECT_EQ(DescomprimirArchivos(ajeno, destino_), ZipDanado);
+}
+
+// A symbolic link among the members refuses the whole archive, and says so.
+TEST_F(ArchivosZip, EnlaceSimbolicoRechazaTodoElArchivoYSeLlamaPorSuNombre) {
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "original"));
+  const QString zipRuta = Raiz() + QStringLiteral("ENLACE.ZIP");
+  ASSERT_TRUE(prueba::ArchivoConEnlace(zipRuta, {{"OBRA.CAO", "del archivo"}}, "OBRA.ISU", "/etc/passwd"));
+  QString detalle;
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_, {}, &detalle), ZipMiembroEnlace);
+  EXPECT_EQ(detalle, QStringLiteral("OBRA.ISU"));
+  EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+  EXPECT_TRUE(DescripcionErrorZip(ZipMiembroEnlace).contains(QStringLiteral("enlace simbólico")));
+  EXPECT_FALSE(DescripcionErrorZip(ZipMiembroEnlace).contains(QStringLiteral("carpetas")));
+}
+
+// A member that inflates past the size it declares is cut off at that size: not one byte
+// more reaches the disk, even in the staging folder, and the archive is refused.
+TEST_F(ArchivosZip, MiembroQueExcedeSuTamanoDeclaradoSeDetieneAhi) {
+  const std::string ceros(8 << 20, '\0');
+  const QString zipRuta = Raiz() + QStringLiteral("BOMBA.ZIP");
+  ASSERT_TRUE(ArchivoArtesanal(zipRuta, {{"OBRA.ISU", ceros}}));
+  std::string bytes = LeerBytes(zipRuta);
+  ASSERT_LT(bytes.size(), size_t(1) << 20);
+  // The uncompressed size, in the local header (offset 22) and the central one (24).
+  auto poner = [&](size_t en, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[en + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+  };
+  ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+  poner(22, 400);
+  const size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  poner(central + 24, 400);
+  ASSERT_TRUE(EscribirBytes(zipRuta, bytes));
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "original"));
+
+  // The staging folder is looked at every time the extraction reports its progress.
+  qint64 mayor = 0;
+  OpcionesZip op;
+  op.avance = [&](int) {
+    QDirIterator it(destino_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      if (it.fileInfo().fileName() != QLatin1String("OBRA.CAO")) mayor = std::max(mayor, it.fileInfo().size());
+    }
+  };
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_, op), ZipDanado);
+  EXPECT_LE(mayor, 400);
+  EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), "original");
+}
+
+// An archive whose members declare more than the target's disk has free is refused
+// before anything is written, not even a staging folder.
+TEST_F(ArchivosZip, SinEspacioParaLoDeclaradoNoEscribeNada) {
+  const QString zipRuta = Raiz() + QStringLiteral("ENORME.ZIP");
+  ASSERT_TRUE(EscribirBytes(zipRuta, prueba::ZipCrudo("OBRA.ISU", "hola", uint64_t(1) << 50, true)));
+  ASSERT_TRUE(EscribirBytes(destino_ + "OBRA.CAO", "original"));
+  QString detalle;
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_, {}, &detalle), ZipSinEspacio);
+  EXPECT_EQ(Contenido(destino_), QStringList{"OBRA.CAO"});
+  // Nor is a folder that does not exist yet created.
+  const QString nueva = Raiz() + QStringLiteral("nueva/sub/");
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, nueva), ZipSinEspacio);
+  EXPECT_FALSE(QFileInfo::exists(Raiz() + QStringLiteral("nueva")));
+  // The same member declaring what it holds comes out whole.
+  ASSERT_TRUE(EscribirBytes(zipRuta, prueba::ZipCrudo("OBRA.ISU", "hola", 4, true)));
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_), ZipCorrecto);
+  EXPECT_EQ(LeerBytes(destino_ + "OBRA.ISU"), "hola");
+}
+
+// libzip's "not found" of a size field without its ZIP64 data is a damaged archive, not
+// a missing one.
+TEST_F(ArchivosZip, TamanoSinSuCampoZip64EsArchivoDanado) {
+  const QString zipRuta = Raiz() + QStringLiteral("ROTO.ZIP");
+  ASSERT_TRUE(EscribirBytes(zipRuta, prueba::ZipCrudo("OBRA.ISU", "hola", 0xFFFFFFFFu, false)));
+  EXPECT_EQ(DescomprimirArchivos(zipRuta, destino_), ZipDanado);
+  EXPECT_EQ(LeerIndiceZip(zipRuta, nullptr, nullptr), ZipDanado);
+  EXPECT_EQ(LeerIndiceZip(Raiz() + QStringLiteral("NO_ESTA.ZIP"), nullptr, nullptr), ZipNoEncontrado);
+  EXPECT_TRUE(Contenido(destino_).isEmpty());
+  // A folder in place of the archive is no archive either.
+  ASSERT_TRUE(QDir().mkpath(Raiz() + QStringLiteral("CARPETA.ZIP")));
+  EXPECT_EQ(LeerIndiceZip(Raiz() + QStringLiteral("CARPETA.ZIP"), nullptr, nullptr), ZipDanado);
 }
 
 }  // namespace

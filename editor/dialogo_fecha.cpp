@@ -1,0 +1,197 @@
+#include "editor/dialogo_fecha.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/ventana_calendario.h"
+#include "kernel/fechas.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+namespace {
+
+std::function<void(QDialog&)>& Guion() {
+  static std::function<void(QDialog&)> g;
+  return g;
+}
+
+QString Hoy() { return QString::fromStdString(FechaHoy()); }
+
+constexpr int TemaAyudaFecha = 8;
+
+QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
+  auto* c = new QComboBox(padre);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->addItems(items);
+  c->setMaxVisibleItems(12);
+  c->setMinimumWidth(ancho);
+  return c;
+}
+
+}  // namespace
+
+void FijarGuionDialogos(std::function<void(QDialog&)> guion) { Guion() = std::move(guion); }
+
+int EjecutarDialogoFecha(QDialog& d) {
+  if (!GuionUsuario::Activo()) return d.exec();
+  if (Guion()) {
+    Guion()(d);
+    return d.result();
+  }
+  GuionUsuario::TomarRespuesta(QStringLiteral("Dialogo"), d.windowTitle(), nullptr, nullptr, nullptr);
+  d.reject();
+  return d.result();
+}
+
+void ListasFecha::Crear(QWidget* padre) {
+  const int ancho = padre->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 40;
+  Dia = Lista(padre, ListaDias(), padre->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 40);
+  Mes = Lista(padre, ListaMeses(), ancho);
+  Anio = Lista(padre, ListaAnios(), padre->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 40);
+}
+
+void ListasFecha::Mostrar(const QString& fecha) {
+  const FilaFecha f = FilaDeFecha(fecha);
+  Anio->clear();
+  Anio->addItems(f.Anios);
+  Anio->setCurrentIndex(ElegidoEnLista(f.Anios, f.Anio));
+  Mes->setCurrentIndex(ElegidoEnLista(ListaMeses(), f.Mes));
+  Dia->setCurrentIndex(ElegidoEnLista(ListaDias(), f.Dia));
+}
+
+FilaFecha ListasFecha::Leer() const {
+  FilaFecha f;
+  f.Dia = Dia->currentText();
+  f.Mes = Mes->currentText();
+  f.Anio = Anio->currentText();
+  for (int i = 0; i < Anio->count(); ++i) f.Anios << Anio->itemText(i);
+  return f;
+}
+
+void ListasFecha::AjustarSeleccion() {
+  for (QComboBox* c : {Dia, Mes, Anio}) {
+    const QString texto = c->currentText();
+    const int i = c->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    c->setCurrentIndex(i);
+    if (i < 0) c->setEditText(texto);
+  }
+}
+
+QString ListasFecha::Fecha() const {
+  const int a = Anio->currentIndex() >= 0 ? Anio->currentText().toInt() : 0;
+  return DiaCalendario{a, Mes->currentIndex() + 1, Dia->currentIndex() + 1}.Texto();
+}
+
+PeticionFechaReg PeticionJuntoBoton(QDialog* dialogo, QWidget* boton, const QString& fecha) {
+  PeticionFechaReg p;
+  p.Fecha = fecha;
+  p.Compacto = -1;
+  p.Fuente = ServiciosFechas().FuenteSerif;
+  p.Tamano = 7;
+  const QRect enCliente(boton->mapTo(dialogo, QPoint(0, 0)), boton->size());
+  const QPoint donde = UbicacionJuntoBoton(dialogo->frameGeometry(), dialogo->geometry(), enCliente);
+  p.Izquierda = donde.x();
+  p.Arriba = donde.y();
+  return p;
+}
+
+fechaDlg::fechaDlg(const QString& FechaElegida, const QString& titulo, QWidget* padre)
+    : QDialog(padre), abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
+  setWindowTitle(titulo.isEmpty() ? QStringLiteral("Fecha de Proceso") : titulo);
+  auto* marco = new QGroupBox(QStringLiteral(" Indique la Fecha "), this);
+  listas_.Crear(marco);
+  calendario_ = new QPushButton(QStringLiteral(">>"), marco);
+  calendario_->setAutoDefault(false);
+  calendario_->setFixedWidth(calendario_->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);
+  auto* rejilla = new QGridLayout(marco);
+  rejilla->addWidget(new QLabel(QStringLiteral("Dia"), marco), 0, 0);
+  rejilla->addWidget(new QLabel(QStringLiteral("Mes"), marco), 0, 1);
+  rejilla->addWidget(new QLabel(QStringLiteral("Año"), marco), 0, 2);
+  rejilla->addWidget(listas_.Dia, 1, 0);
+  rejilla->addWidget(listas_.Mes, 1, 1);
+  rejilla->addWidget(listas_.Anio, 1, 2);
+  rejilla->addWidget(calendario_, 1, 3);
+
+  auto* hoy = new QPushButton(QStringLiteral("&Hoy"), this);
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  hoy->setAutoDefault(false);
+  cancelar->setAutoDefault(false);
+  aceptar->setDefault(true);
+  auto* botones = new QHBoxLayout;
+  botones->addWidget(hoy);
+  botones->addStretch();
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  auto* todo = new QVBoxLayout(this);
+  todo->addWidget(marco);
+  todo->addLayout(botones);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(calendario_, &QPushButton::clicked, this, &fechaDlg::ClickCalendario);
+  connect(hoy, &QPushButton::clicked, this, &fechaDlg::ClickHoy);
+  connect(aceptar, &QPushButton::clicked, this, &fechaDlg::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &fechaDlg::ClickCancelar);
+
+  fechaElegida_ = FechaONormal(FechaElegida, Hoy());
+  listas_.Mostrar(fechaElegida_);
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void fechaDlg::ClickCalendario() {
+  PeticionFechaReg p = PeticionJuntoBoton(this, calendario_, listas_.Fecha());
+  const QString elegida = abrir_(p);
+  if (!elegida.isEmpty()) listas_.Mostrar(elegida);
+}
+
+void fechaDlg::ClickHoy() {
+  fechaElegida_ = Hoy();
+  accept();
+}
+
+void fechaDlg::ClickAceptar() {
+  listas_.AjustarSeleccion();
+  const ComprobacionFechas c = ComprobarFechaProceso(listas_.Leer());
+  if (!c.Aceptada()) {
+    MsgBox(c.Mensaje);
+    return;
+  }
+  fechaElegida_ = c.Valor;
+  accept();
+}
+
+void fechaDlg::ClickCancelar() {
+  fechaElegida_.clear();
+  reject();
+}
+
+void fechaDlg::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    ClickCancelar();
+    return;
+  }
+  if (e->key() == Qt::Key_F1 && ServiciosFechas().MostrarAyuda) {
+    ServiciosFechas().MostrarAyuda(TemaAyudaFecha);
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+QString PedirFechaProceso(const QString& FechaElegida, const QString& titulo, QWidget* padre) {
+  fechaDlg d(FechaElegida, titulo, padre);
+  if (EjecutarDialogoFecha(d) != QDialog::Accepted) return QString();
+  return d.FechaElegida();
+}
+
+}  // namespace velmara

@@ -1,0 +1,134 @@
+#include "editor/fechas_cronograma.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/ventana_calendario.h"
+#include "kernel/almacen.h"
+#include "kernel/fechas.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+namespace {
+constexpr int TemaAyudaCronograma = 22;
+}
+
+FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
+                                                 const QString& titulo, const QString& rotuloFin, QWidget* padre)
+    : QDialog(padre, Qt::Tool), cargadas_(fechas), corte_(FechaCorteAvance),
+      abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
+  setWindowTitle(titulo.isEmpty() ? QStringLiteral("Fechas del Cronograma") : titulo);
+  auto* rejilla = new QGridLayout;
+  const QString rotulos[2] = {QStringLiteral("Fecha Inicio "),
+                              rotuloFin.isEmpty() ? QStringLiteral("Fecha Proyección") : rotuloFin};
+  for (int i = 0; i < 2; ++i) {
+    texto_[i] = new QLineEdit(this);
+    texto_[i]->setAlignment(Qt::AlignRight);
+    texto_[i]->setFixedWidth(texto_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    calendario_[i] = new QPushButton(QStringLiteral(">>"), this);
+    calendario_[i]->setAutoDefault(false);
+    calendario_[i]->setFixedWidth(calendario_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);
+    rejilla->addWidget(new QLabel(rotulos[i], this), i, 0);
+    rejilla->addWidget(texto_[i], i, 1);
+    rejilla->addWidget(calendario_[i], i, 2);
+    connect(calendario_[i], &QPushButton::clicked, this, [this, i] { ClickCalendario(i); });
+  }
+  rotuloAplicar_ = new QLabel(QStringLiteral("Fecha Actualización Zelto: "), this);
+  aplicar_ = new QPushButton(QStringLiteral("A&plicar"), this);
+  aplicar_->setAutoDefault(false);
+  rejilla->addWidget(rotuloAplicar_, 2, 0, 1, 2);
+  rejilla->addWidget(aplicar_, 2, 2);
+
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  aceptar->setDefault(true);
+  cancelar->setAutoDefault(false);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(rejilla);
+  todo->addLayout(botones);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(aplicar_, &QPushButton::clicked, this, &FechasCrono::ClickAplicar);
+  connect(aceptar, &QPushButton::clicked, this, &FechasCrono::ClickAceptar);
+  connect(cancelar, &QPushButton::clicked, this, &FechasCrono::ClickCancelar);
+
+  resultado_.DialogoAceptado = 0;
+  resultado_.Fechas = fechas;
+  texto_[0]->setText(fechas.FechaInicioComparacion);
+  texto_[1]->setText(fechas.FechaFinComparacion);
+  if (corte_.size() != 8 || !ValidarFecha(corte_.toStdString())) {
+    aplicar_->setEnabled(false);
+    rotuloAplicar_->setEnabled(false);
+  } else {
+    rotuloAplicar_->setText(QStringLiteral("Fecha de actualización Zelto: ") + corte_);
+  }
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void FechasCrono::ClickAplicar() { texto_[1]->setText(corte_); }
+
+void FechasCrono::ClickCalendario(int i) {
+  // The calendar opens on the date the dialog was given, not on what has been typed.
+  const QString guardada = i == 0 ? cargadas_.FechaInicioComparacion : cargadas_.FechaFinComparacion;
+  PeticionFechaReg p = PeticionJuntoBoton(this, calendario_[i], guardada);
+  const QString elegida = abrir_(p);
+  if (!elegida.isEmpty()) texto_[i]->setText(elegida);
+}
+
+void FechasCrono::ClickAceptar() {
+  const ComprobacionFechas c = ComprobarFechasCronograma(texto_[0]->text(), texto_[1]->text());
+  if (!c.Aceptada()) {
+    MsgBox(c.Mensaje, Msg::Informacion);
+    return;
+  }
+  resultado_.Fechas.FechaInicioComparacion = c.Valor.left(8);
+  resultado_.Fechas.FechaFinComparacion = c.Valor.right(8);
+  resultado_.Cambiadas = resultado_.Fechas.FechaInicioComparacion != cargadas_.FechaInicioComparacion ||
+                         resultado_.Fechas.FechaFinComparacion != cargadas_.FechaFinComparacion;
+  resultado_.DialogoAceptado = -1;
+  if (resultado_.Cambiadas) Almacen().AlmacenSinGrabar = -1;
+  accept();
+}
+
+void FechasCrono::ClickCancelar() {
+  resultado_.DialogoAceptado = 0;
+  reject();
+}
+
+void FechasCrono::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    ClickCancelar();
+    return;
+  }
+  if (e->key() == Qt::Key_F1 && ServiciosFechas().MostrarAyuda) {
+    ServiciosFechas().MostrarAyuda(TemaAyudaCronograma);
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+ResultadoCronograma PedirFechasCronograma(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
+                                          const QString& titulo, const QString& rotuloFin, QWidget* padre) {
+  FechasCrono d(fechas, FechaCorteAvance, titulo, rotuloFin, padre);
+  EjecutarDialogoFecha(d);
+  ResultadoCronograma r = d.Resultado();
+  if (d.result() != QDialog::Accepted) {
+    r.DialogoAceptado = 0;
+    r.Fechas = fechas;
+    r.Cambiadas = false;
+  }
+  return r;
+}
+
+}  // namespace velmara

@@ -1,0 +1,211 @@
+#include "editor/ventana_calendario.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+
+#include "editor/dibujo_calendario.h"
+#include "kernel/fechas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+namespace {
+
+QString Hoy() { return QString::fromStdString(FechaHoy()); }
+
+constexpr int TemaAyudaCalendario = 34;
+
+}  // namespace
+
+frmFecha::frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint), peticion_(PeticionFecha) {
+  setModal(true);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  QString nombre = peticion_.Fuente.trimmed();
+  if (nombre.isEmpty()) nombre = ServiciosFechas().FuentePantalla;
+  fuente_ = nombre.isEmpty() ? QApplication::font() : QFont(nombre);
+  fuente_.setPointSize(peticion_.Tamano > 0 ? peticion_.Tamano : 8);
+  fuente_.setBold(peticion_.Negrita);
+  caracter_ = MedirCaracter(fuente_);
+
+  dia_ = DiaInicialCalendario(peticion_.Fecha, Hoy());
+  mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);
+  setFixedSize(TamanoCalendario(caracter_.width(), caracter_.height(), peticion_.Compacto != 0));
+  Redibujar();
+
+  const QPoint pedido(peticion_.Izquierda / TwipsPorPixel, peticion_.Arriba / TwipsPorPixel);
+  QScreen* pantalla = QGuiApplication::screenAt(pedido);
+  if (!pantalla) pantalla = QGuiApplication::primaryScreen();
+  if (pantalla) Ubicar(pantalla->availableGeometry());
+}
+
+QString frmFecha::FechaElegida() const { return aceptado_ ? dia_.Texto() : QString(); }
+
+void frmFecha::Ubicar(const QRect& pantalla) {
+  move(UbicarCalendario(peticion_.Izquierda, peticion_.Arriba, size(), pantalla));
+}
+
+void frmFecha::Redibujar(bool rojoPorColumna) {
+  if (mes_.Anio != dia_.Anio || mes_.Mes != dia_.Mes) mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);
+  imagen_ = DibujarCalendario(mes_, fuente_);
+  int fila = 0, columna = 0;
+  if (mes_.Celda(dia_.Dia, &fila, &columna)) {
+    // A mouse pick marks the Sunday column in red; the keys follow the day's own flag.
+    const bool rojo = rojoPorColumna ? columna == 0 : mes_.NoHabil[fila][columna];
+    ResaltarDia(&imagen_, mes_, fila, columna, rojo, fuente_);
+  }
+  update();
+}
+
+void frmFecha::Paso(PasoCalendario paso) {
+  dia_ = DarPaso(dia_, paso, mes_, Hoy());
+  Redibujar();
+}
+
+void frmFecha::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, imagen_);
+}
+
+void frmFecha::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Redibujar();
+}
+
+void frmFecha::closeEvent(QCloseEvent* e) {
+  if (!aceptado_) setResult(QDialog::Rejected);
+  QDialog::closeEvent(e);
+}
+
+void frmFecha::keyPressEvent(QKeyEvent* e) {
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  const bool alt = e->modifiers() & Qt::AltModifier;
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      aceptado_ = true;
+      accept();
+      return;
+    case Qt::Key_Escape:
+      reject();
+      return;
+    case Qt::Key_F4:
+      if (alt) reject();
+      return;
+    case Qt::Key_Left: Paso(PasoCalendario::DiaAnterior); return;
+    case Qt::Key_Right: Paso(PasoCalendario::DiaSiguiente); return;
+    case Qt::Key_Up: Paso(ctrl ? PasoCalendario::AnioAnterior : PasoCalendario::SemanaAnterior); return;
+    case Qt::Key_Down: Paso(ctrl ? PasoCalendario::AnioSiguiente : PasoCalendario::SemanaSiguiente); return;
+    case Qt::Key_PageUp: Paso(PasoCalendario::MesAnterior); return;
+    case Qt::Key_PageDown: Paso(PasoCalendario::MesSiguiente); return;
+    case Qt::Key_Home: Paso(PasoCalendario::Hoy); return;
+    case Qt::Key_P:
+      if (ctrl) ImprimirCalendario(dia_.Anio, dia_.Mes, this);
+      return;
+    case Qt::Key_F1:
+      if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(TemaAyudaCalendario);
+      return;
+    default:
+      e->ignore();
+  }
+}
+
+void frmFecha::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const ToqueCalendario t = TocarCalendario(e->position().toPoint(), caracter_.width(), caracter_.height(),
+                                            imagen_.width(), mes_);
+  switch (t.tipo) {
+    case ToqueCalendario::Cerrar:
+      reject();
+      return;
+    case ToqueCalendario::Arrastrar:
+      arrastrando_ = true;
+      origenArrastre_ = e->globalPosition().toPoint() - pos();
+      return;
+    case ToqueCalendario::Dia:
+      dia_.Dia = mes_.Dia[t.fila][t.columna];
+      Redibujar(true);
+      return;
+    case ToqueCalendario::Nada:
+      return;
+  }
+}
+
+void frmFecha::mouseMoveEvent(QMouseEvent* e) {
+  if (arrastrando_) move(e->globalPosition().toPoint() - origenArrastre_);
+}
+
+void frmFecha::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
+
+void frmFecha::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const ToqueCalendario t = TocarCalendario(e->position().toPoint(), caracter_.width(), caracter_.height(),
+                                            imagen_.width(), mes_);
+  if (t.tipo != ToqueCalendario::Dia) return;
+  dia_.Dia = mes_.Dia[t.fila][t.columna];
+  if (peticion_.EditarFestivos) {
+    AlternarFestivo(dia_.Texto());
+    mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);
+    Redibujar();
+    return;
+  }
+  aceptado_ = true;
+  accept();
+}
+
+QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre) {
+  if (GuionUsuario::Activo()) {
+    QString respuesta;
+    bool aceptado = false;
+    GuionUsuario::TomarRespuesta(QStringLiteral("Calendario"), PeticionFecha.Fecha, nullptr, &respuesta, &aceptado);
+    PeticionFecha.Fecha = aceptado ? respuesta : QString();
+    return PeticionFecha.Fecha;
+  }
+  frmFecha v(PeticionFecha, padre);
+  v.exec();
+  PeticionFecha.Fecha = v.FechaElegida();
+  return PeticionFecha.Fecha;
+}
+
+bool ElegirImpresora(QPrinter* impresora, const QString& titulo, QWidget* padre) {
+  if (GuionUsuario::Activo()) {
+    QString respuesta;
+    bool aceptado = false;
+    GuionUsuario::TomarRespuesta(QStringLiteral("Impresora"), titulo, nullptr, &respuesta, &aceptado);
+    if (!aceptado || respuesta.isEmpty()) return false;
+    if (respuesta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+      impresora->setOutputFormat(QPrinter::PdfFormat);
+      impresora->setOutputFileName(respuesta);
+    } else {
+      impresora->setPrinterName(respuesta);
+    }
+    return true;
+  }
+  QPrintDialog d(impresora, padre);
+  d.setWindowTitle(titulo);
+  d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  d.setOption(QAbstractPrintDialog::PrintSelection, false);
+  return d.exec() == QDialog::Accepted;
+}
+
+void ImprimirCalendario(int anio, int mes, QWidget* padre) {
+  const QString titulo = QStringLiteral("Imprimir Calendario");
+  if (MsgBox(QStringLiteral("Desea imprimir el Calendario?"), Msg::AceptarCancelar | Msg::Pregunta, titulo) !=
+      RespAceptar)
+    return;
+  QPrinter impresora(QPrinter::HighResolution);
+  if (!ElegirImpresora(&impresora, titulo, padre)) return;
+  if (!DibujarCalendario(anio, mes, &impresora))
+    MsgBox(QStringLiteral("No fue posible imprimir el Calendario"), Msg::Exclamacion, titulo);
+}
+
+}  // namespace velmara

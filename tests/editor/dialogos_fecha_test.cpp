@@ -1,0 +1,499 @@
+// The process-date, period and schedule-dates dialogs: what they open on, their checks in
+// order with the messages shown, the answers, the calendar buttons and the period file.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <unistd.h>
+
+#include "editor/dialogo_fecha.h"
+#include "editor/dialogo_periodo.h"
+#include "editor/fechas_cronograma.h"
+#include "editor/fechas_dialogos.h"
+#include "editor/ventana_calendario.h"
+#include "kernel/almacen.h"
+#include "kernel/fechas.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class DialogosFecha : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ReiniciarFestivos();
+    ReiniciarServiciosFechas();
+    FijarGuionDialogos(nullptr);
+  }
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    EntornoPrueba::TearDown();
+  }
+  static QString Hoy() { return QString::fromStdString(FechaHoy()); }
+  // The files of the program folder (seeded on first use).
+  QStringList Archivos() const {
+    (void)RutaPeriodo();
+    QStringList l = QDir(Programa()).entryList(QDir::Files);
+    l.sort();
+    return l;
+  }
+  // Every text shown to the user so far, in order.
+  static std::vector<QString> Textos() {
+    std::vector<QString> t;
+    for (const auto& m : GuionUsuario::Mostrados()) t.push_back(m.texto);
+    return t;
+  }
+};
+
+void Poner(ListasFecha& l, const QString& dia, const QString& mes, const QString& anio) {
+  l.Dia->setEditText(dia);
+  l.Mes->setEditText(mes);
+  l.Anio->setEditText(anio);
+}
+
+std::vector<QString> Mostrada(ListasFecha& l) { return {l.Dia->currentText(), l.Mes->currentText(), l.Anio->currentText()}; }
+std::vector<QString> V(const char* d, const char* m, const char* a) {
+  return {QString::fromUtf8(d), QString::fromUtf8(m), QString::fromUtf8(a)};
+}
+
+TEST_F(DialogosFecha, Listas) {
+  EXPECT_EQ(ListaDias().size(), 31);
+  EXPECT_EQ(ListaMeses().front(), QStringLiteral("Enero"));
+  EXPECT_EQ(ListaMeses().back(), QStringLiteral("Diciembre"));
+  const QStringList a = ListaAnios();
+  EXPECT_EQ(a.size(), 61);
+  EXPECT_EQ(a.front(), QStringLiteral("1980"));
+  EXPECT_EQ(a.back(), QStringLiteral("2040"));
+  EXPECT_EQ(ListaAnios(1950).front(), QStringLiteral("1950"));
+  EXPECT_EQ(ListaAnios(2077).back(), QStringLiteral("2077"));
+  EXPECT_EQ(ListaAnios(2000).size(), 61);
+}
+
+TEST_F(DialogosFecha, NormalizacionDelPeriodo) {
+  const QString h = QStringLiteral("20261212");
+  struct Caso {
+    const char* dado;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"", "20261212-20261212"},
+      {"TODO", "20261212-20261212"},
+      {"20260101-20260131 ", "20261212-20261212"},  // 18 characters
+      {"20260101-20260131", "20260101-20260131"},
+      {"20260510-20260101", "20260101-20260510"},  // swapped
+      {"20260230-20260101", "20260101-20261212"},  // invalid start becomes today
+      {"20260101*2026XX01", "20260101-20261212"},
+      {"19500610-20770101", "19500610-20770101"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(NormalizarPeriodo(QString::fromLatin1(c.dado), h), QString::fromLatin1(c.esperado)) << c.dado;
+}
+
+TEST_F(DialogosFecha, UbicacionJuntoAlBotonConMarcoDeVentana) {
+  // Outer 420x330 at (100, 50), client 412x296 at (104, 80): 4-pixel borders, 30-pixel title.
+  const QPoint p = UbicacionJuntoBoton(QRect(100, 50, 420, 330), QRect(104, 80, 412, 296), QRect(300, 40, 30, 24));
+  EXPECT_EQ(p, QPoint((104 + 330 + 2) * TwipsPorPixel, (80 + 40) * TwipsPorPixel));
+}
+
+// --- Fecha de Proceso ------------------------------------------------------------------
+
+TEST_F(DialogosFecha, FechaDeProcesoAbreEnLaFechaOHoy) {
+  const QString h = Hoy();
+  struct Caso {
+    const char* dada;
+    std::vector<QString> listas;
+  };
+  const std::vector<QString> hoy = {QString::number(h.mid(6, 2).toInt()), NombreMes(h.mid(4, 2).toInt()), h.left(4)};
+  const Caso casos[] = {
+      {"", hoy},
+      {"2026031", hoy},
+      {"20260230", hoy},
+      {"20260315", V("15", "Marzo", "2026")},
+      {"19500610", V("10", "Junio", "1950")},  // outside the year list: added to it
+      {"20770101", V("1", "Enero", "2077")},
+  };
+  for (const Caso& c : casos) {
+    fechaDlg d(QString::fromLatin1(c.dada));
+    EXPECT_EQ(Mostrada(d.Listas()), c.listas) << c.dada;
+    EXPECT_GE(d.Listas().Anio->currentIndex(), 0) << c.dada;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Fecha de Proceso"));
+  }
+  fechaDlg fuera(QStringLiteral("19500610"));
+  fuera.ClickAceptar();
+  EXPECT_EQ(fuera.FechaElegida(), QStringLiteral("19500610"));
+  EXPECT_TRUE(Textos().empty());
+  fechaDlg otro(QString(), QStringLiteral("Fecha de Corte"));
+  EXPECT_EQ(otro.windowTitle(), QStringLiteral("Fecha de Corte"));
+}
+
+TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
+  struct Caso {
+    const char *dia, *mes, *anio;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"", "", "", "Debe elegir un Año"},
+      {"40", "Marz", "1979", "Debe elegir un Año"},
+      {"40", "Marz", "2026", "Debe elegir un Mes"},
+      {"40", "marzo", "2026", "Debe elegir un Mes"},  // the item must be identical
+      {"40", "Marzo", "2026", "Debe elegir un Día"},
+      {"31", "Abril", "2026", "La fecha indicada [20260431] no es válida"},
+      {"29", "Febrero", "2025", "La fecha indicada [20250229] no es válida"},
+  };
+  for (const Caso& c : casos) {
+    GuionUsuario::Limpiar();
+    fechaDlg d(QStringLiteral("20260315"));
+    Poner(d.Listas(), QString::fromUtf8(c.dia), QString::fromUtf8(c.mes), QString::fromUtf8(c.anio));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    d.ClickAceptar();
+    EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)}) << c.dia << c.mes << c.anio;
+    EXPECT_NE(d.result(), QDialog::Accepted);
+  }
+  // Typed texts identical to items select them.
+  fechaDlg d(QStringLiteral("20260315"));
+  Poner(d.Listas(), QStringLiteral("29"), QStringLiteral("Febrero"), QStringLiteral("2024"));
+  GuionUsuario::Limpiar();
+  d.ClickAceptar();
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.FechaElegida(), QStringLiteral("20240229"));
+}
+
+TEST_F(DialogosFecha, FechaDeProcesoHoyYCancelar) {
+  fechaDlg a(QStringLiteral("20200101"));
+  a.ClickHoy();
+  EXPECT_EQ(a.result(), QDialog::Accepted);
+  EXPECT_EQ(a.FechaElegida(), Hoy());
+  fechaDlg b(QStringLiteral("20200101"));
+  b.ClickCancelar();
+  EXPECT_EQ(b.FechaElegida(), QString());
+}
+
+TEST_F(DialogosFecha, FechaDeProcesoAbreElCalendarioJuntoAlBoton) {
+  ServiciosFechas().FuenteSerif = QStringLiteral("DejaVu Serif");
+  fechaDlg d(QStringLiteral("20260315"));
+  d.show();
+  std::vector<PeticionFechaReg> pedidas;
+  QString respuesta = QStringLiteral("20261225");
+  d.FijarAbridorCalendario([&](PeticionFechaReg& p) {
+    pedidas.push_back(p);
+    return respuesta;
+  });
+  Poner(d.Listas(), QStringLiteral("20"), QStringLiteral("Abril"), QStringLiteral("2026"));
+  d.Listas().AjustarSeleccion();
+  d.ClickCalendario();
+  ASSERT_EQ(pedidas.size(), 1u);
+  const PeticionFechaReg& p = pedidas[0];
+  EXPECT_EQ(p.Fecha, QStringLiteral("20260420"));
+  EXPECT_EQ(p.Compacto, -1);
+  EXPECT_EQ(p.Tamano, 7);
+  EXPECT_EQ(p.Fuente, QStringLiteral("DejaVu Serif"));
+  QPushButton* b = d.BotonCalendario();
+  const QPoint junto = b->mapToGlobal(QPoint(b->width() + 2, 0));
+  EXPECT_EQ(QPoint(p.Izquierda, p.Arriba), junto * TwipsPorPixel);
+  EXPECT_EQ(Mostrada(d.Listas()), V("25", "Diciembre", "2026"));
+  respuesta.clear();  // cancelled calendar: nothing changes
+  d.ClickCalendario();
+  EXPECT_EQ(Mostrada(d.Listas()), V("25", "Diciembre", "2026"));
+}
+
+TEST_F(DialogosFecha, PedirFechaProcesoGuionado) {
+  FijarGuionDialogos([](QDialog& q) {
+    auto& d = dynamic_cast<fechaDlg&>(q);
+    Poner(d.Listas(), QStringLiteral("7"), QStringLiteral("Agosto"), QStringLiteral("2026"));
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(PedirFechaProceso(QStringLiteral("20260101")), QStringLiteral("20260807"));
+  FijarGuionDialogos(nullptr);
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(QString(), false);
+  EXPECT_EQ(PedirFechaProceso(QStringLiteral("20260101")), QString());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].clase, QStringLiteral("Dialogo"));
+}
+
+// --- Período de proceso ----------------------------------------------------------------
+
+TEST_F(DialogosFecha, PeriodoAbreNormalizadoYCancelarLoDevuelve) {
+  PeriodoDlg d(QStringLiteral("20260510-20260101"), false);
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Período de proceso"));
+  EXPECT_EQ(Mostrada(d.Listas(0)), V("1", "Enero", "2026"));
+  EXPECT_EQ(Mostrada(d.Listas(1)), V("10", "Mayo", "2026"));
+  EXPECT_TRUE(d.BotonTodo()->isHidden());
+  d.ClickCancelar();
+  EXPECT_EQ(d.Resultado().DialogoAceptado, 0);
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20260101-20260510"));
+  EXPECT_FALSE(QFile::exists(RutaPeriodo()));
+
+  const QString h = Hoy();
+  PeriodoDlg t(QStringLiteral("TODO"), true);
+  EXPECT_FALSE(t.BotonTodo()->isHidden());
+  EXPECT_EQ(t.Resultado().PeriodoElegido, h + u'-' + h);
+}
+
+TEST_F(DialogosFecha, PeriodoAceptadoSeIntercambiaYSeGraba) {
+  QStringList esperados = Archivos();
+  esperados << QStringLiteral("PERIODO.DAT");
+  esperados.sort();
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+  Poner(d.Listas(0), QStringLiteral("10"), QStringLiteral("Mayo"), QStringLiteral("2026"));
+  Poner(d.Listas(1), QStringLiteral("2"), QStringLiteral("Febrero"), QStringLiteral("2025"));
+  d.ClickAceptar();
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20250202-20260510"));
+  EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20250202-20260510\r\n");
+  EXPECT_EQ(Archivos(), esperados);
+}
+
+TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
+  struct Caso {
+    const char *d0, *m0, *a0, *d1, *m1, *a1;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"1", "", "2026", "1", "Enero", "", "Debe elegir un Año"},  // a year before any month
+      {"", "Enero", "2026", "1", "", "2026", "Debe elegir un Mes"},
+      {"", "Enero", "2026", "1", "Enero", "2026", "Debe elegir un Día"},
+      {"31", "Febrero", "2026", "1", "Enero", "2026", "La fecha inicial indicada [20260231] no es válida"},
+      {"31", "Febrero", "2026", "31", "Abril", "2026", "La fecha inicial indicada [20260231] no es válida"},
+      {"1", "Enero", "2026", "31", "Abril", "2026", "La fecha final indicada [20260431] no es válida"},
+  };
+  ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
+  for (const Caso& c : casos) {
+    GuionUsuario::Limpiar();
+    PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+    Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
+    Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    d.ClickAceptar();
+    EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)});
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Resultado().DialogoAceptado, 0);
+  }
+  EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
+}
+
+TEST_F(DialogosFecha, TodoNoTocaElArchivo) {
+  ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), true);
+  d.ClickTodo();
+  EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("TODO"));
+  EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
+}
+
+TEST_F(DialogosFecha, PeriodoFueraDeLasListasSeConserva) {
+  PeriodoDlg d(QStringLiteral("19700101-20501231"), false);
+  EXPECT_EQ(Mostrada(d.Listas(0)), V("1", "Enero", "1970"));
+  EXPECT_EQ(Mostrada(d.Listas(1)), V("31", "Diciembre", "2050"));
+  d.ClickAceptar();
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("19700101-20501231"));
+}
+
+// A folder the program cannot write into: as root the write runs as "nobody".
+class SinEscritura {
+ public:
+  explicit SinEscritura(const QString& carpeta) : carpeta_(carpeta) {
+    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() == 0) cambiado_ = ::seteuid(65534) == 0;
+  }
+  ~SinEscritura() {
+    if (cambiado_) (void)::seteuid(0);
+    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  bool Listo() const { return ::geteuid() != 0; }
+
+ private:
+  QString carpeta_;
+  bool cambiado_ = false;
+};
+
+TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
+  ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
+  const QStringList antes = Archivos();
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+  {
+    SinEscritura s(Programa());
+    ASSERT_TRUE(s.Listo());
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    d.ClickAceptar();
+  }
+  EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
+  EXPECT_EQ(Archivos(), antes);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("No fue posible grabar el archivo ")));
+  // The period still goes back to the caller.
+  EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20260101-20260131"));
+}
+
+TEST_F(DialogosFecha, PeriodoCalendarioDeCadaFila) {
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+  d.show();
+  std::vector<PeticionFechaReg> pedidas;
+  d.FijarAbridorCalendario([&](PeticionFechaReg& p) {
+    pedidas.push_back(p);
+    return QStringLiteral("20260320");
+  });
+  d.ClickCalendario(1);
+  ASSERT_EQ(pedidas.size(), 1u);
+  EXPECT_EQ(pedidas[0].Fecha, QStringLiteral("20260131"));
+  EXPECT_EQ(pedidas[0].Compacto, -1);
+  EXPECT_EQ(pedidas[0].Tamano, 7);
+  QPushButton* b = d.BotonCalendario(1);
+  EXPECT_EQ(QPoint(pedidas[0].Izquierda, pedidas[0].Arriba), b->mapToGlobal(QPoint(b->width() + 2, 0)) * TwipsPorPixel);
+  EXPECT_EQ(Mostrada(d.Listas(0)), V("1", "Enero", "2026"));
+  EXPECT_EQ(Mostrada(d.Listas(1)), V("20", "Marzo", "2026"));
+}
+
+TEST_F(DialogosFecha, PedirPeriodoGuionado) {
+  FijarGuionDialogos([](QDialog& q) { dynamic_cast<PeriodoDlg&>(q).ClickTodo(); });
+  const ResultadoPeriodo r = PedirPeriodo(QStringLiteral("20260101-20260131"), true);
+  EXPECT_EQ(r.DialogoAceptado, -1);
+  EXPECT_EQ(r.PeriodoElegido, QStringLiteral("TODO"));
+  FijarGuionDialogos([](QDialog& q) { q.close(); });  // the window's close button
+  const ResultadoPeriodo c = PedirPeriodo(QStringLiteral("20260131-20260101"));
+  EXPECT_EQ(c.DialogoAceptado, 0);
+  EXPECT_EQ(c.PeriodoElegido, QStringLiteral("20260101-20260131"));
+}
+
+// --- Fechas del Cronograma -------------------------------------------------------------
+
+TEST_F(DialogosFecha, CronogramaCompruebaEnOrden) {
+  struct Caso {
+    const char *inicio, *fin, *mensaje;
+  };
+  const Caso casos[] = {
+      {"", "", "Debe indicar una Fecha de Inicio"},
+      {"   ", "20260101", "Debe indicar una Fecha de Inicio"},
+      {"2026", "", "La Fecha de Inicio indicada no es válida"},
+      {"20260230", "x", "La Fecha de Inicio indicada no es válida"},
+      {"20260101", " ", "Debe indicar una Fecha de Actualización del Cronograma"},
+      {"20260101", "20260431", "La Fecha de Actualización indicada no es válida"},
+  };
+  for (const Caso& c : casos) {
+    GuionUsuario::Limpiar();
+    Almacen().AlmacenSinGrabar = 0;
+    FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+    d.Texto(0)->setText(QString::fromLatin1(c.inicio));
+    d.Texto(1)->setText(QString::fromLatin1(c.fin));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    d.ClickAceptar();
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << c.inicio << "|" << c.fin;
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo & Msg::Informacion, Msg::Informacion);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  }
+}
+
+TEST_F(DialogosFecha, CronogramaMarcaElAlmacenSoloSiCambio) {
+  const FechasCronogramaReg dadas{QStringLiteral("20250101"), QStringLiteral("20251231")};
+  {
+    Almacen().AlmacenSinGrabar = 0;
+    FechasCrono d(dadas, QString());
+    d.Texto(0)->setText(QStringLiteral(" 20250101 "));  // trimmed: the same date
+    d.ClickAceptar();
+    EXPECT_EQ(d.Resultado().DialogoAceptado, -1);
+    EXPECT_FALSE(d.Resultado().Cambiadas);
+    EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  }
+  {
+    FechasCrono d(dadas, QString());
+    d.Texto(1)->setText(QStringLiteral("20260630 "));
+    d.ClickAceptar();
+    EXPECT_EQ(d.Resultado().Fechas.FechaInicioComparacion, QStringLiteral("20250101"));
+    EXPECT_EQ(d.Resultado().Fechas.FechaFinComparacion, QStringLiteral("20260630"));
+    EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+  }
+  {
+    Almacen().AlmacenSinGrabar = 0;
+    FijarGuionDialogos([](QDialog& q) {
+      auto& d = dynamic_cast<FechasCrono&>(q);
+      d.Texto(0)->setText(QStringLiteral("20240101"));
+      d.ClickCancelar();
+    });
+    const ResultadoCronograma r = PedirFechasCronograma(dadas, QString());
+    EXPECT_EQ(r.DialogoAceptado, 0);
+    EXPECT_EQ(r.Fechas.FechaInicioComparacion, QStringLiteral("20250101"));
+    EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+  }
+}
+
+TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
+  Almacen().AlmacenSinGrabar = 0;
+  FijarGuionDialogos([](QDialog& q) {
+    auto& d = dynamic_cast<FechasCrono&>(q);
+    d.show();
+    d.Texto(0)->setText(QStringLiteral("20240231"));
+    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    d.ClickAceptar();
+    d.close();  // the window's close button after the refusal
+  });
+  const ResultadoCronograma r = PedirFechasCronograma({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+  EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("La Fecha de Inicio indicada no es válida")});
+  EXPECT_EQ(r.DialogoAceptado, 0);
+  EXPECT_EQ(r.Fechas.FechaInicioComparacion, QStringLiteral("20250101"));
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+}
+
+TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
+  const FechasCronogramaReg dadas{QStringLiteral("20250101"), QStringLiteral("20251231")};
+  for (const char* corte : {"", "2026", "20260231", " 20260101"}) {
+    FechasCrono d(dadas, QString::fromLatin1(corte));
+    EXPECT_FALSE(d.BotonAplicar()->isEnabled()) << corte;
+    EXPECT_FALSE(d.RotuloAplicar()->isEnabled()) << corte;
+    EXPECT_EQ(d.RotuloAplicar()->text(), QStringLiteral("Fecha Actualización Zelto: "));
+  }
+  FechasCrono d(dadas, QStringLiteral("20260315"), QStringLiteral("Plan de Suministros"),
+                            QStringLiteral("Fecha de Proyección"));
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Plan de Suministros"));
+  EXPECT_TRUE(d.BotonAplicar()->isEnabled());
+  EXPECT_EQ(d.RotuloAplicar()->text(), QStringLiteral("Fecha de actualización Zelto: 20260315"));
+  EXPECT_EQ(d.Texto(0)->alignment() & Qt::AlignRight, Qt::AlignRight);
+  d.ClickAplicar();
+  EXPECT_EQ(d.Texto(1)->text(), QStringLiteral("20260315"));
+  bool rotulo = false;
+  for (QLabel* l : d.findChildren<QLabel*>()) rotulo |= l->text() == QStringLiteral("Fecha de Proyección");
+  EXPECT_TRUE(rotulo);
+}
+
+TEST_F(DialogosFecha, F1MuestraElTemaDeAyudaDeCadaVentana) {
+  std::vector<int> temas;
+  ServiciosFechas().MostrarAyuda = [&](int t) { temas.push_back(t); };
+  frmFecha calendario(PeticionFechaReg{});
+  fechaDlg fecha{QString()};
+  FechasCrono cronograma({}, QString());
+  for (QWidget* w : std::initializer_list<QWidget*>{&calendario, &fecha, &cronograma}) {
+    w->show();
+    QTest::keyClick(w, Qt::Key_F1);
+  }
+  EXPECT_EQ(temas, (std::vector<int>{34, 8, 22}));
+  EXPECT_TRUE(calendario.isVisible());
+}
+
+TEST_F(DialogosFecha, CronogramaCalendarioSobreLaFechaDada) {
+  FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
+  d.show();
+  std::vector<QString> pedidas;
+  d.FijarAbridorCalendario([&](PeticionFechaReg& p) {
+    pedidas.push_back(p.Fecha);
+    return QStringLiteral("20250505");
+  });
+  d.Texto(0)->setText(QStringLiteral("20240303"));
+  d.ClickCalendario(0);
+  d.ClickCalendario(1);
+  EXPECT_EQ(pedidas, (std::vector<QString>{QStringLiteral("20250101"), QStringLiteral("20251231")}));
+  EXPECT_EQ(d.Texto(0)->text(), QStringLiteral("20250505"));
+  EXPECT_EQ(d.Texto(1)->text(), QStringLiteral("20250505"));
+}
+
+}  // namespace
+}  // namespace velmara
