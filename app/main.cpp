@@ -1,8 +1,6 @@
 // VELMARA: administration and cost management of construction works.
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <clocale>
 
 #include "documents/reconstruccion.h"
@@ -22,16 +20,11 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("velmara"));
-  QApplication::setApplicationDisplayName(QStringLiteral("VELMARA"));
+  velmara::PrepararAplicacion();
   // Qt has taken the user's locale from the environment; numbers in files and on
   // screen always use "." and ",", so the C library keeps its C numeric rules. The
   // start-up's regional check reads the user's separators from the environment.
   std::setlocale(LC_NUMERIC, "C");
-  // Qt's own dialogs (file chooser, colour and font pickers) speak Spanish like the rest.
-  QTranslator traductorQt;
-  if (traductorQt.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&traductorQt);
   // The engine asks and reports through services; these windows show them.
   velmara::InstalarServiciosVentanas();
   velmara::InstalarVentanaAvance();

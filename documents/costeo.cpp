@@ -4,6 +4,7 @@
 
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -206,5 +207,11 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
   if (largo >= size_t(LargoRegistroImputacion)) p[LargoRegistroImputacion - 1] = '\n';
   if (!enMemoria) tabla.Escribir(n, copia);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "costeo", &ReiniciarCosteo);
+}  // namespace
 
 }  // namespace velmara

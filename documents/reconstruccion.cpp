@@ -18,6 +18,7 @@
 #include "kernel/avance.h"
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -701,5 +702,11 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
   BorrarHuerfanos(base);
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "reconstruccion", &ReiniciarControlReconstruccion);
+}  // namespace
 
 }  // namespace velmara

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/fechas.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -187,5 +188,11 @@ ToqueCalendario TocarCalendario(QPoint p, int anchoCaracter, int altoCaracter, i
   t.columna = columna;
   return t;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_fechas", &ReiniciarServiciosFechas);
+}  // namespace
 
 }  // namespace velmara

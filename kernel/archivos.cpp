@@ -3,12 +3,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,6 +25,8 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 namespace {
@@ -60,9 +60,8 @@ bool BorrarArchivo(const QString& ruta) {
   }
   if (!QFile::remove(ruta)) return false;
   // A network folder may show the name for a moment after the deletion; wait a little.
-  QElapsedTimer t;
-  t.start();
-  while (QFileInfo::exists(ruta) && t.elapsed() < 2000) QThread::msleep(10);
+  const qint64 inicio = RelojMilisegundos();
+  while (QFileInfo::exists(ruta) && RelojMilisegundos() - inicio < 2000) PausarNanosegundos(10000000);
   return !QFileInfo::exists(ruta);
 }
 
@@ -467,5 +466,11 @@ bool LeerUltimasPosiciones() {
 }
 
 void ReiniciarArchivos() { Estado() = EstadoArchivos{}; }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "archivos", &ReiniciarArchivos);
+}  // namespace
 
 }  // namespace velmara

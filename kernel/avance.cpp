@@ -1,4 +1,5 @@
 #include "kernel/avance.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -110,5 +111,16 @@ void RegistrarPunteroEspera(void (*poner)(), void (*quitar)()) {
   Estado().ponerEspera = poner;
   Estado().quitarEspera = quitar;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "avance", [] {
+  ReiniciarAvance();
+  // Nothing is plugged in before the program's start-up does it.
+  RegistrarVistaAvance(nullptr);
+  RegistrarPunteroEspera(nullptr, nullptr);
+});
+}  // namespace
 
 }  // namespace velmara

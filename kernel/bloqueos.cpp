@@ -17,6 +17,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -295,5 +296,11 @@ void BloqueoAlmacenCompleto::Soltar() {
   if (tomado_ && propio_) LiberarProceso(ProcesoTotal);
   tomado_ = propio_ = false;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "bloqueos", &ReiniciarBloqueos);
+}  // namespace
 
 }  // namespace velmara

@@ -9,6 +9,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -166,5 +167,11 @@ QString TextoResultadoCabecera(ResultadoCabecera r, const QString& ruta) {
   }
   return {};
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "cabecera", &ReiniciarCabeceraAlmacen);
+}  // namespace
 
 }  // namespace velmara

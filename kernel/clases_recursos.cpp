@@ -1,4 +1,5 @@
 #include "kernel/clases_recursos.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -36,5 +37,11 @@ std::string ClaseProyectoEquivalente(std::string_view codigo) {
   }
   return {};
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "clases_recursos", &ReiniciarClasesRecursos);
+}  // namespace
 
 }  // namespace velmara

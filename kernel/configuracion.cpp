@@ -1,4 +1,5 @@
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -8,5 +9,11 @@ Configuracion& Config() {
 }
 
 void ReiniciarConfiguracion() { Config() = Configuracion{}; }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "configuracion", &ReiniciarConfiguracion);
+}  // namespace
 
 }  // namespace velmara

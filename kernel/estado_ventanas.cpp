@@ -1,4 +1,5 @@
 #include "kernel/estado_ventanas.h"
+#include "kernel/estado_proceso.h"
 
 #include <cassert>
 
@@ -59,5 +60,11 @@ TablaEstadoVentanas& EstadoVentanas() {
 }
 
 void ReiniciarEstadoVentanas() { EstadoVentanas() = Predeterminada(); }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "estado_ventanas", &ReiniciarEstadoVentanas);
+}  // namespace
 
 }  // namespace velmara

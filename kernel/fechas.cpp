@@ -7,6 +7,7 @@
 #include "kernel/archivos.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -264,5 +265,11 @@ int BuscarFestivo(const std::vector<std::string>& lista, int bajo, int alto, std
   }
   return 0;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "festivos", &ReiniciarFestivos);
+}  // namespace
 
 }  // namespace velmara

@@ -9,6 +9,7 @@
 #include "kernel/indice_avance.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -147,5 +148,14 @@ bool VerificarIndiceVigente(const QString& ruta) {
   if (cargada.ruta.isEmpty()) return true;  // built in memory, not loaded from the file
   return cargada.ruta == ruta && cargada == LeerHuellaArchivo(ruta);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "indices_almacen", [] {
+  ReiniciarIndicesAlmacen();
+  EnlacePresupuesto() = EnlacePresupuestoIndices{};
+});
+}  // namespace
 
 }  // namespace velmara

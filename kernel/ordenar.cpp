@@ -21,6 +21,7 @@
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -657,5 +658,11 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
   avance.Cien();
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "ordenar", [] { detalle_orden::FijarMemoriaOrdenamiento(-1); });
+}  // namespace
 
 }  // namespace velmara

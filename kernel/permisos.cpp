@@ -17,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -478,5 +479,11 @@ bool FijarClaveMaestra(const QString& nueva) {
   Permisos().ClaveMaestra = h;
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "permisos", &ReiniciarPermisos);
+}  // namespace
 
 }  // namespace velmara

@@ -6,6 +6,7 @@
 #include "kernel/estado_ventanas.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -103,5 +104,11 @@ bool VolverDocumentoAnterior() {
   SolicitarAperturaDiferida(QString::fromLatin1(d.palabra));
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "pila_retorno", &VaciarPilaRetorno);
+}  // namespace
 
 }  // namespace velmara

@@ -16,6 +16,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -423,5 +424,11 @@ void AgregarAListaRecientes(QStringList& lista, int maximo, const QString& texto
   lista.move(i, 0);
   if (maximo >= 0 && lista.size() > maximo) lista.resize(maximo);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "rutas_almacen", &ReiniciarRutasAlmacen);
+}  // namespace
 
 }  // namespace velmara

@@ -1,7 +1,7 @@
 #include "kernel/teclas.h"
 
-
 #include "platform/cp1252.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -105,5 +105,11 @@ void FiltrarTeclaTipoCampo(const QString& textoCaja, int& codigo, const QString&
   }
   if (codigo == kEnter || codigo == kTab) codigo = 0;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "teclado", &ReiniciarTeclado);
+}  // namespace
 
 }  // namespace velmara

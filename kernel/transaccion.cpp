@@ -14,6 +14,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/registros.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -658,5 +659,11 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
   }
   return todo;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "transaccion", &ReiniciarControlTransaccion);
+}  // namespace
 
 }  // namespace velmara

@@ -13,6 +13,7 @@
 #include "kernel/rutas.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -160,5 +161,14 @@ NumeroRegistro BuscarCodigoAlmacen(const QString& ruta, std::string_view codigo)
   if (!VerificarIndiceVigente(ruta)) IndiceCargar(false, ruta, largo, 1, 9, indice);
   return IndiceBuscarCodigo(*indice, codigo, -1);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "ventanas_datos", [] {
+  ReiniciarVentanasDatos();
+  QuitarRegistroVentanasDatos();  // nothing registers before start-up wires the program
+});
+}  // namespace
 
 }  // namespace velmara

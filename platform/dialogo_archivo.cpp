@@ -1,8 +1,22 @@
 #include "platform/dialogo_archivo.h"
 
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTranslator>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -36,7 +50,171 @@ QString FiltroQt(const QString& filtro) {
   }
   return descripcion.section(u'(', 0, 0) + u'(' + patrones.join(u' ') + u')';
 }
+
+// Leaves the program's work files out of the lists, and dates the files in figures: Qt
+// writes them in the words of the process locale, English under the C locale.
+class FiltroArchivosTrabajo : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  QVariant data(const QModelIndex& indice, int rol) const override {
+    const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (m && rol == Qt::DisplayRole && indice.column() == 3) {
+      const QModelIndex origen = mapToSource(indice);
+      return m->lastModified(origen).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    return QSortFilterProxyModel::data(indice, rol);
+  }
+
+ protected:
+  bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
+    const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!m) return true;
+    return !EsArchivoDeTrabajo(m->fileName(m->index(fila, 0, padre)));
+  }
+};
+
+// Qt's own type texts are partly untranslated ("Folder", "CAO File").
+class IconosEnEspanol : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override { return TipoArchivoMostrado(info.filePath()); }
+};
+
+IconosEnEspanol* Iconos() {
+  // Lives as long as the program: the dialogs' file models may ask it from their threads.
+  static IconosEnEspanol* const iconos = new IconosEnEspanol;
+  return iconos;
+}
+
+// Words, size and columns shared by the file and folder choosers.
+void PrepararComun(QFileDialog* d, const QString& titulo, const QString& carpeta) {
+  if (InstalarTraduccionQt()) {
+    // This dialog was made before the translation: its texts follow now.
+    QEvent cambio(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(d, &cambio);
+  }
+  d->setOption(QFileDialog::DontUseNativeDialog, true);
+  d->setOption(QFileDialog::DontResolveSymlinks, true);
+  d->setWindowTitle(titulo);
+  d->setIconProvider(Iconos());
+  d->setProxyModel(new FiltroArchivosTrabajo(d));
+  if (!carpeta.isEmpty()) d->setDirectory(carpeta);
+  d->setViewMode(QFileDialog::Detail);
+  d->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+  d->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+  d->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+  d->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+
+  // Wide enough for a long name beside whole size, type and date columns.
+  const QFontMetrics fm = d->fontMetrics();
+  QSize deseado(fm.averageCharWidth() * 140, fm.height() * 32);
+  const QScreen* s = d->parentWidget() ? d->parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (s) deseado = deseado.boundedTo(s->availableSize() * 9 / 10);
+  d->resize(deseado.expandedTo(QSize(640, 420)));
+  if (auto* arbol = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* h = arbol->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  // The places at the left show their names whole.
+  if (auto* division = d->findChild<QSplitter*>(QStringLiteral("splitter"))) {
+    const int lugares = fm.horizontalAdvance(QStringLiteral("Carpeta personal")) + 48;
+    division->setSizes({lugares, std::max(1, d->width() - lugares)});
+  }
+}
+// Qt puts an open-folder picture on the accept button, whatever the command.
+void QuitarIconoAceptar(QFileDialog* d) {
+  for (QDialogButtonBox* caja : d->findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* b : caja->buttons())
+      if (caja->buttonRole(b) == QDialogButtonBox::AcceptRole) b->setIcon(QIcon());
+}
 }  // namespace
+
+bool InstalarTraduccionQt() {
+  if (!QCoreApplication::instance()) return false;
+  if (QCoreApplication::translate("QFileDialog", "&Open") != QLatin1String("&Open")) return false;
+  static QTranslator* traductor = nullptr;
+  if (traductor) return false;
+  traductor = new QTranslator(QCoreApplication::instance());
+  return traductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+         QCoreApplication::installTranslator(traductor);
+}
+
+bool EsArchivoDeTrabajo(const QString& nombre) { return nombre.startsWith(QLatin1String("~~")); }
+
+QString TipoArchivoMostrado(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  if (fi.isRoot()) return QStringLiteral("Unidad");
+  if (fi.isDir()) return QStringLiteral("Carpeta");
+  const QString ext = fi.suffix().toUpper();
+  return ext.isEmpty() ? QStringLiteral("Archivo") : QStringLiteral("Archivo ") + ext;
+}
+
+QString TextoBotonAceptar(int tipo) {
+  switch (tipo) {
+    case 1: return QStringLiteral("Abrir");
+    case 2: return QStringLiteral("Grabar");
+    case 3: case 24: return QStringLiteral("Exportar");
+    case 5: return QStringLiteral("Eliminar");
+    case 7: return QStringLiteral("Cambiar Nombre");
+    case 8: case 9: case 10: case 13: case 21: return QStringLiteral("Importar");
+    case 11: return QStringLiteral("Asociar");
+    case 14: return QStringLiteral("Crear Backup");
+    case 15: return QStringLiteral("Restaurar");
+    case 16: return QStringLiteral("Sincronizar");
+    case 18: return QStringLiteral("Combinar");
+    case 20: return QStringLiteral("Procesar");
+    case 22: return QStringLiteral("Generar");
+    default: return QStringLiteral("Elegir");  // 4, 6, 12, 17, 19, 23: a file for a setting or a command
+  }
+}
+
+void PrepararDialogoArchivo(QFileDialog* d, int tipo, const QString& carpeta, const QString& nombreInicial) {
+  const TipoDialogoArchivo t = DescribirDialogoArchivo(tipo);
+  PrepararComun(d, t.titulo, carpeta);
+  d->setNameFilter(FiltroQt(t.filtro));
+  d->setAcceptMode(t.grabar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d->setFileMode(t.grabar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The commands ask "ya existe, desea reemplazarlo?" themselves, after their own checks.
+  d->setOption(QFileDialog::DontConfirmOverwrite, true);
+  d->setDefaultSuffix(t.extension);
+  d->setLabelText(QFileDialog::Accept, TextoBotonAceptar(tipo));
+  QuitarIconoAceptar(d);
+  if (!nombreInicial.isEmpty()) d->selectFile(QFileInfo(nombreInicial).fileName());
+}
+
+void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString& carpetaInicial) {
+  PrepararComun(d, titulo, carpetaInicial);
+  d->setFileMode(QFileDialog::Directory);
+  d->setOption(QFileDialog::ShowDirsOnly, true);
+  d->setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+  d->setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+  QuitarIconoAceptar(d);
+}
+
+QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                            const QString& carpetaInicial) {
+  QFileDialog d(propietario);
+  PrepararComun(&d, titulo, carpetaInicial);
+  d.setNameFilter(filtroQt);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  QString boton = QStringLiteral("Abrir");
+  for (int k = 1; k <= 24; ++k)
+    if (DescribirDialogoArchivo(k).titulo == titulo) boton = TextoBotonAceptar(k);
+  d.setLabelText(QFileDialog::Accept, boton);
+  QuitarIconoAceptar(&d);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
+QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {
+  QFileDialog d(propietario);
+  PrepararDialogoCarpeta(&d, titulo, carpetaInicial);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
 
 TipoDialogoArchivo DescribirDialogoArchivo(int tipo) {
   // numero, titulo, filtro, ext, grabar, vacio, datos, conserva, almacen
@@ -97,11 +275,8 @@ bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos, con
                                  t.titulo + u'|' + carpeta + u'|' + nombreInicial, nullptr, &respuesta, &aceptado);
     if (aceptado) elegido = respuesta;
   } else {
-    QFileDialog d(VentanaPrincipal(), t.titulo, carpeta, FiltroQt(t.filtro));
-    d.setAcceptMode(t.grabar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(t.grabar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setDefaultSuffix(t.extension);
-    if (!nombreInicial.isEmpty()) d.selectFile(QFileInfo(nombreInicial).fileName());
+    QFileDialog d(VentanaPrincipal());
+    PrepararDialogoArchivo(&d, tipo, carpeta, nombreInicial);
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) elegido = d.selectedFiles().first();
   }
   if (elegido.isEmpty()) return false;

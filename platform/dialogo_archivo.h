@@ -1,7 +1,14 @@
 // The file chooser of every place where the user picks a file. The kind (1..24) fixes the
 // title, the filter, the default extension, open or save, and how the chosen path is kept.
+//
+// The chooser is the program's own (never the desktop's), so that it speaks Spanish in
+// every word, names its accept button after the command, hides the program's work files
+// and asks no question of its own: replacing an existing file is asked by the command.
 #pragma once
 #include <QString>
+
+class QFileDialog;
+class QWidget;
 
 namespace velmara {
 
@@ -28,5 +35,36 @@ TipoDialogoArchivo DescribirDialogoArchivo(int tipo);
 // A folder that does not exist shows "La carpeta indicada no existe".
 bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos,
                    const QString& almacenActual = QString());
+
+// Caption of the kind's accept button: the command it serves ("Eliminar" for kind 5).
+QString TextoBotonAceptar(int tipo);
+
+// True for a name the program gives its own work files (the untitled store's "~~TMP0.CAO"
+// and its kin): no file or folder list shows them.
+bool EsArchivoDeTrabajo(const QString& nombre);
+
+// The text of the type column for a file or folder ("Carpeta", "Archivo CAO").
+QString TipoArchivoMostrado(const QString& ruta);
+
+// Sets up a chooser for the kind: Spanish labels, the accept button, filter, first folder
+// and name, no question of its own on replacing, work files hidden, sized to show whole
+// columns. ElegirArchivo shows it; tests look at it without showing it.
+void PrepararDialogoArchivo(QFileDialog* d, int tipo, const QString& carpeta, const QString& nombreInicial);
+
+// The same chooser for a folder, accept button "Elegir". Tests look at it.
+void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString& carpetaInicial);
+
+// Installs Qt's Spanish texts (buttons, tooltips, column titles of its own dialogs) unless
+// they already are. True when it installed them now.
+bool InstalarTraduccionQt();
+
+// Shows the chooser of an existing file for a window that keeps its own value: the title
+// (one of the kinds' titles names the accept button after its command), a Qt name filter
+// ("Desc (*.A *.a)") and the first folder. The chosen path, empty when cancelled.
+QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                            const QString& carpetaInicial);
+
+// Shows the folder chooser; the chosen folder, empty when cancelled.
+QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial);
 
 }  // namespace velmara

@@ -16,6 +16,7 @@
 
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 namespace {
@@ -162,12 +163,9 @@ void FijarAbridorEscritorio(std::function<bool(const QUrl&)> abridor) { Abridor(
 void EsperarSegundos(float segundos) {
   if (!(segundos > 0)) return;
   const qint64 limite = qint64(double(segundos) * 1e9);
-  QElapsedTimer reloj;  // monotonic: midnight and clock changes do not matter
-  reloj.start();
-  for (qint64 pasado = reloj.nsecsElapsed(); pasado <= limite; pasado = reloj.nsecsElapsed()) {
-    const qint64 resta = limite - pasado;
-    QThread::usleep(quint64(std::clamp<qint64>(resta / 1000, 1, 2000)));
-  }
+  const qint64 inicio = RelojNanosegundos();  // monotonic: midnight and clock changes do not matter
+  for (qint64 pasado = 0; pasado <= limite; pasado = RelojNanosegundos() - inicio)
+    PausarNanosegundos(std::clamp<qint64>(limite - pasado, 1000, 2000000));
 }
 
 // ---------------------------------------------------------------- identity

@@ -1,11 +1,11 @@
 #include "platform/entorno_ventanas.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -78,8 +78,7 @@ QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString
     GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &elegida, &aceptado);
     if (!aceptado) return {};
   } else {
-    elegida = QFileDialog::getExistingDirectory(propietario, titulo, inicial,
-                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    elegida = MostrarDialogoCarpeta(propietario, titulo, inicial);
   }
   return SinBarraFinal(elegida);
 }

@@ -1,5 +1,6 @@
 #include "platform/mensajes.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <deque>
@@ -11,10 +12,13 @@ struct RespuestaGuion {
   int codigo = 0;
   QString texto;
   bool aceptado = true;
+  QString esperado;  // fragment of the question it is meant for; empty: any
 };
 
 struct EstadoGuion {
   bool activo = false;
+  bool estricto = false;
+  GuionUsuario::AvisoFallo aviso = nullptr;
   std::deque<RespuestaGuion> cola;
   std::vector<MensajeMostrado> mostrados;
 };
@@ -22,6 +26,42 @@ struct EstadoGuion {
 EstadoGuion& Guion() {
   static EstadoGuion g;
   return g;
+}
+
+void FalloGuion(const QString& descripcion) {
+  if (Guion().aviso)
+    Guion().aviso(descripcion);
+  else
+    qWarning("%s", qUtf8Printable(descripcion));
+}
+
+// The queued answer for a question. Strict mode reports a question nobody expected and
+// an answer that was meant for another one (its expected text, or a button the question
+// does not have); the question then gets its default answer (false).
+bool TomarDeLaCola(const QString& clase, const QString& texto, const std::vector<int>& validas,
+                   RespuestaGuion* r) {
+  auto& g = Guion();
+  if (g.cola.empty()) {
+    if (g.estricto) FalloGuion(QStringLiteral("Unexpected question (%1): %2").arg(clase, texto));
+    return false;
+  }
+  RespuestaGuion x = g.cola.front();
+  g.cola.pop_front();
+  if (g.estricto) {
+    if (!x.esperado.isEmpty() && !texto.contains(x.esperado)) {
+      FalloGuion(QStringLiteral("The answer queued for \"%1\" met another question (%2): %3")
+                     .arg(x.esperado, clase, texto));
+      return false;
+    }
+    if (!validas.empty() && std::find(validas.begin(), validas.end(), x.codigo) == validas.end()) {
+      FalloGuion(QStringLiteral("Answer %1 is not a button of the question (%2): %3")
+                     .arg(x.codigo)
+                     .arg(clase, texto));
+      return false;
+    }
+  }
+  *r = x;
+  return true;
 }
 
 ServicioMensajes*& Servicio() {
@@ -57,10 +97,11 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo) {
   auto& g = Guion();
   if (g.activo) {
     int r = BotonPorDefectoEstilo(estilo);
-    if (!g.cola.empty()) {
-      r = g.cola.front().codigo;
-      g.cola.pop_front();
-    }
+    const std::vector<int> botones = BotonesEstilo(estilo);
+    // In strict mode a one-button box is a notice: it takes no queued answer.
+    RespuestaGuion x;
+    if ((botones.size() > 1 || !g.estricto) && TomarDeLaCola(QStringLiteral("MsgBox"), texto, botones, &x))
+      r = x.codigo;
     g.mostrados.push_back({texto, Titulo(titulo), estilo, r, QStringLiteral("MsgBox")});
     return r;
   }
@@ -73,11 +114,9 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo) {
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
   auto& g = Guion();
   if (g.activo) {
-    RespuestaGuion r{0, QString(), false};
-    if (!g.cola.empty()) {
-      r = g.cola.front();
-      g.cola.pop_front();
-    }
+    RespuestaGuion r{0, QString(), false, QString()};
+    RespuestaGuion x;
+    if (TomarDeLaCola(QStringLiteral("InputBox"), pregunta, {RespAceptar, RespCancelar}, &x)) r = x;
     g.mostrados.push_back({pregunta, Titulo(titulo), 0, r.aceptado ? RespAceptar : RespCancelar,
                            QStringLiteral("InputBox")});
     if (aceptado) *aceptado = r.aceptado;
@@ -97,12 +136,27 @@ void GuionUsuario::Activar() { Guion().activo = true; }
 void GuionUsuario::Desactivar() { Guion().activo = false; }
 bool GuionUsuario::Activo() { return Guion().activo; }
 void GuionUsuario::Limpiar() {
-  Guion().cola.clear();
+  ComprobarRespuestasUsadas();  // answers dropped unused would hide a question never asked
   Guion().mostrados.clear();
 }
-void GuionUsuario::Responder(int respuesta) { Guion().cola.push_back({respuesta, QString(), true}); }
-void GuionUsuario::ResponderTexto(const QString& texto, bool aceptado) {
-  Guion().cola.push_back({aceptado ? RespAceptar : RespCancelar, texto, aceptado});
+void GuionUsuario::Estricto(bool estricto) { Guion().estricto = estricto; }
+bool GuionUsuario::EsEstricto() { return Guion().estricto; }
+void GuionUsuario::FijarAvisoFallo(AvisoFallo aviso) { Guion().aviso = aviso; }
+void GuionUsuario::ComprobarRespuestasUsadas() {
+  auto& g = Guion();
+  if (g.estricto && !g.cola.empty()) {
+    QStringList l;
+    for (const auto& r : g.cola)
+      l << (r.esperado.isEmpty() ? QString::number(r.codigo) : QStringLiteral("%1 for \"%2\"").arg(r.codigo).arg(r.esperado));
+    FalloGuion(QStringLiteral("Answers queued for questions never asked: ") + l.join(QStringLiteral(", ")));
+  }
+  g.cola.clear();
+}
+void GuionUsuario::Responder(int respuesta, const QString& esperado) {
+  Guion().cola.push_back({respuesta, QString(), true, esperado});
+}
+void GuionUsuario::ResponderTexto(const QString& texto, bool aceptado, const QString& esperado) {
+  Guion().cola.push_back({aceptado ? RespAceptar : RespCancelar, texto, aceptado, esperado});
 }
 const std::vector<MensajeMostrado>& GuionUsuario::Mostrados() { return Guion().mostrados; }
 QString GuionUsuario::UltimoTexto() {
@@ -117,12 +171,10 @@ bool GuionUsuario::SeMostro(const QString& fragmento) {
 bool GuionUsuario::TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
                                   bool* aceptado) {
   auto& g = Guion();
-  RespuestaGuion r{RespCancelar, QString(), false};
-  bool hubo = !g.cola.empty();
-  if (hubo) {
-    r = g.cola.front();
-    g.cola.pop_front();
-  }
+  RespuestaGuion r{RespCancelar, QString(), false, QString()};
+  RespuestaGuion x;
+  const bool hubo = TomarDeLaCola(clase, texto, {}, &x);
+  if (hubo) r = x;
   g.mostrados.push_back({texto, QString(), 0, r.codigo, clase});
   if (codigo) *codigo = r.codigo;
   if (textoRespuesta) *textoRespuesta = r.texto;

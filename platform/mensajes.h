@@ -61,15 +61,30 @@ struct MensajeMostrado {
 // Scripted mode for tests (the test support activates it for every test): no window is
 // shown, whatever service is registered; each question takes the next queued answer,
 // or the default button (empty text) when the queue is empty.
+//
+// Strict mode (every test runs in it): a box with one button is a notice, recorded and
+// never given a queued answer; every other box, input box or chooser is a question. A
+// question with no queued answer, an answer queued for another question (its expected
+// text not in the question, or a button the box does not have) and answers left unused
+// at the end are failures, told with the question's text to the failure hook (the test
+// support turns them into test failures). The question then gets the default answer.
 class GuionUsuario {
  public:
   static void Activar();
   static void Desactivar();
   static bool Activo();
-  static void Limpiar();  // queue and record
+  static void Limpiar();  // queue and record (strict: answers still queued are reported first)
 
-  static void Responder(int respuesta);
-  static void ResponderTexto(const QString& texto, bool aceptado = true);
+  static void Estricto(bool estricto);
+  static bool EsEstricto();
+  using AvisoFallo = void (*)(const QString& descripcion);
+  static void FijarAvisoFallo(AvisoFallo aviso);
+  // Reports the answers still queued as failures (strict mode) and drops them.
+  static void ComprobarRespuestasUsadas();
+
+  // `esperado`, when given, is a fragment of the question the answer is meant for.
+  static void Responder(int respuesta, const QString& esperado = QString());
+  static void ResponderTexto(const QString& texto, bool aceptado = true, const QString& esperado = QString());
 
   static const std::vector<MensajeMostrado>& Mostrados();
   static QString UltimoTexto();

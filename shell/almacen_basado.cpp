@@ -28,6 +28,7 @@
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -360,5 +361,14 @@ void VentanaRecupera::ClickRecuperar() {
   delete lista_->takeItem(lista_->row(item));
   MsgBox(QStringLiteral("Se recuperó el almacén ") + nombre + QStringLiteral(".\n\n"), Msg::Informacion);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "almacen_basado", [] {
+  ReiniciarBasado();
+  ServiciosAlmacenBasado() = ServiciosBasado{};
+});
+}  // namespace
 
 }  // namespace velmara

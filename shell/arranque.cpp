@@ -27,8 +27,10 @@
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
@@ -40,6 +42,9 @@
 #include "shell/tiras_imagenes.h"
 #include "shell/velmaraf.h"
 #include "shell/ventana_avance.h"
+#include "kernel/estado_proceso.h"
+#include "platform/reloj.h"
+#include "shell/ventana_login.h"
 
 namespace velmara {
 
@@ -249,56 +254,25 @@ QString BaseLineaComandos(const QString& linea) {
 // ---- Login ----------------------------------------------------------------------------------
 
 namespace {
-// "Clave de acceso": the text box shows an "X" for each character, at most 7.
-class VentanaClave : public QDialog {
- public:
-  VentanaClave() : QDialog(VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("frmClave"));
-    setWindowTitle(QStringLiteral("Clave de acceso"));
-    auto* capas = new QVBoxLayout(this);
-    auto* rotulo = new QLabel(QStringLiteral("CLAVE DE ACCESO"), this);
-    QFont fr = rotulo->font();
-    fr.setBold(true);
-    rotulo->setFont(fr);
-    rotulo->setAlignment(Qt::AlignHCenter);
-    capas->setContentsMargins(24, 18, 24, 18);
-    setMinimumWidth(280);
-    texto_ = new QLineEdit(this);
-    texto_->setEchoMode(QLineEdit::Password);
-    texto_->setMaxLength(7);
-    QFont f = texto_->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    texto_->setFont(f);
-    capas->addWidget(rotulo);
-    capas->addWidget(texto_);
-    connect(texto_, &QLineEdit::returnPressed, this, &QDialog::accept);
-  }
-  QString Texto() const { return texto_->text(); }
-  void Vaciar() { texto_->clear(); }
-
- private:
-  QLineEdit* texto_;
-};
-
 bool ClaveValida(const QString& t) {
   return CoincideClave(RanuraAdministrador, t) || CoincideClave(RanuraOperador, t) || EsClaveMaestra(t);
 }
 }  // namespace
 
 bool PedirClaveAcceso(QString* clave) {
-  std::unique_ptr<VentanaClave> v;
+  if (!GuionUsuario::Activo()) {
+    // The window checks each try itself and stays in place until the password is right,
+    // the third try fails or the user gives up.
+    VentanaClaveAcceso v(ClaveValida);
+    CentrarFormulario(&v);
+    if (v.exec() != QDialog::Accepted) return false;
+    *clave = v.Clave();
+    return true;
+  }
   for (int intento = 1; intento <= 3; ++intento) {
     QString t;
     bool aceptado = false;
-    if (GuionUsuario::Activo()) {
-      GuionUsuario::TomarRespuesta(QStringLiteral("Clave"), QStringLiteral("CLAVE DE ACCESO"), nullptr, &t, &aceptado);
-    } else {
-      if (!v) v = std::make_unique<VentanaClave>();
-      v->Vaciar();
-      aceptado = v->exec() == QDialog::Accepted;
-      t = v->Texto();
-    }
+    GuionUsuario::TomarRespuesta(QStringLiteral("Clave"), QStringLiteral("CLAVE DE ACCESO"), nullptr, &t, &aceptado);
     if (!aceptado) return false;
     if (ClaveValida(t.left(7))) {
       *clave = t.left(7);
@@ -348,6 +322,11 @@ QStringList PalabrasCierreSesion(const QString& clave) {
 
 // ---- Start-up -------------------------------------------------------------------------------
 
+void PrepararAplicacion() {
+  QCoreApplication::setApplicationName(QStringLiteral("velmara"));
+  InstalarTraduccionQt();
+}
+
 std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   // The boxes and the progress window that the engine's questions and tasks use.
   InstalarServiciosVentanas();
@@ -384,7 +363,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   if (p.LineaComandos.isEmpty()) {
     Presentacion().PresentacionTerminada = 0;
     Presentacion().Ventana = ServiciosPrograma().CrearPresentacion();
-    Presentacion().Inicio.start();
+    Presentacion().Inicio = RelojMilisegundos();
     Presentacion().Ventana->show();
     Presentacion().Ventana->repaint();
     QApplication::processEvents();
@@ -492,5 +471,11 @@ void ReiniciarPrograma() {
   ReiniciarVentanasDatos();
   IniciarOpcionesInformes();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "programa", &ReiniciarPrograma);
+}  // namespace
 
 }  // namespace velmara

@@ -59,6 +59,10 @@ struct DatosPrograma {
 };
 DatosPrograma& Programa();
 
+// Names the application and gives Qt's own texts in Spanish. No display name is set: the
+// window system would add it to every caption.
+void PrepararAplicacion();
+
 // Runs the start-up. Returns the main window, not yet shown unless a store named on
 // the command line was opened; nullptr when the program must end (second instance,
 // regional settings, login refused).

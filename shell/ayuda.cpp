@@ -31,6 +31,7 @@
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -194,17 +195,21 @@ void EntradaPrincipal(const QString& nombre) {
 }
 }  // namespace
 
+namespace {
+OrdenesAsistente OrdenesIniciales() {
+  OrdenesAsistente r;
+  r.Nuevo = [] { EntradaPrincipal(QStringLiteral("mnuNuevo")); };
+  r.Abrir = [] { EntradaPrincipal(QStringLiteral("mnuAbrir")); };
+  r.NuevoBasado = [] { EntradaPrincipal(QStringLiteral("mnuNuevoBasado")); };
+  r.Guia = [] { EntradaPrincipal(QStringLiteral("mnuGuia")); };
+  r.Tutor = [] { EntradaPrincipal(QStringLiteral("mnuTutor")); };
+  r.Reciente = [](int i) { EntradaPrincipal(QStringLiteral("mnuListArchivos(%1)").arg(i)); };
+  return r;
+}
+}  // namespace
+
 OrdenesAsistente& OrdenesDelAsistente() {
-  static OrdenesAsistente o = [] {
-    OrdenesAsistente r;
-    r.Nuevo = [] { EntradaPrincipal(QStringLiteral("mnuNuevo")); };
-    r.Abrir = [] { EntradaPrincipal(QStringLiteral("mnuAbrir")); };
-    r.NuevoBasado = [] { EntradaPrincipal(QStringLiteral("mnuNuevoBasado")); };
-    r.Guia = [] { EntradaPrincipal(QStringLiteral("mnuGuia")); };
-    r.Tutor = [] { EntradaPrincipal(QStringLiteral("mnuTutor")); };
-    r.Reciente = [](int i) { EntradaPrincipal(QStringLiteral("mnuListArchivos(%1)").arg(i)); };
-    return r;
-  }();
+  static OrdenesAsistente o = OrdenesIniciales();
   return o;
 }
 
@@ -330,14 +335,18 @@ void QuickStart::Dibujar() {
   const int T = cabecera.height() - 1;
 
   const QColor gris(192, 192, 192);
+  // An outline whose lines lie on the rectangle's own first and last rows and columns
+  // (Qt strokes one pixel outside the bottom-right corner), so that what is placed just
+  // below a band does not cover its line.
+  auto marco = [&](const QRect& r) { p.drawRect(r.adjusted(0, 0, -1, -1)); };
   auto caja = [&](int x1, int x2, const QString& titulo) {
     const int y1 = T + m, y2 = H - 2 * m - 6;
     p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), Qt::white);
     p.setPen(gris);
-    p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+    marco(QRect(QPoint(x1, y1), QPoint(x2, y2)));
     const QRect banda(QPoint(x1, y1), QPoint(x2, y1 + 2 * m));
     p.fillRect(banda, colorCabecera);
-    p.drawRect(banda);
+    marco(banda);
     p.setPen(colorCabecera.lightness() < 128 ? Qt::white : Qt::black);
     QFont fb = font();
     fb.setBold(true);
@@ -476,6 +485,7 @@ void QuickStart::Resaltar(int clase, int indice) {
   }
   if (resaltado_[clase] == indice) return;
   quitar(clase);
+  if (indice < 0) return;
   if (clase == 0) picPickOn_.CopyCell(indice + 1, iconos_[size_t(indice)]);
   else if (clase == 1) PintarColor(opciones_[size_t(indice)], kColorEncima);
   else if (QLabel* l = LblReciente(indice)) PintarColor(l, kColorEncima);
@@ -488,30 +498,36 @@ void QuickStart::mouseMoveEvent(QMouseEvent* e) {
 }
 
 bool QuickStart::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease) return QDialog::eventFilter(o, e);
-  const bool clic = e->type() == QEvent::MouseButtonRelease &&
-                    static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+  const QEvent::Type tipo = e->type();
+  if (tipo != QEvent::MouseMove && tipo != QEvent::MouseButtonRelease && tipo != QEvent::Leave)
+    return QDialog::eventFilter(o, e);
+  const bool clic = tipo == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
   if (o == fondo_) {
-    if (!clic) Resaltar(-1, -1);
+    if (tipo == QEvent::MouseMove) Resaltar(-1, -1);
     return false;
   }
-  for (int i = 0; i < 5; ++i) {
-    if (o == iconos_[size_t(i)]) {
-      clic ? ClickOpcion(i) : Resaltar(0, i);
-      return clic;
-    }
-    if (o == opciones_[size_t(i)]) {
-      clic ? ClickOpcion(i) : Resaltar(1, i);
-      return clic;
-    }
+  // The element under the mouse: its kind (0 icon, 1 caption, 2 recent store) and index.
+  int clase = -1, indice = -1;
+  for (int i = 0; i < 5 && clase < 0; ++i) {
+    if (o == iconos_[size_t(i)]) clase = 0, indice = i;
+    else if (o == opciones_[size_t(i)]) clase = 1, indice = i;
   }
-  for (int i = 0; i < int(recientes_.size()); ++i) {
-    if (o == recientes_[size_t(i)]) {
-      clic ? ClickReciente(i) : Resaltar(2, i);
-      return clic;
-    }
+  for (int i = 0; i < int(recientes_.size()) && clase < 0; ++i)
+    if (o == recientes_[size_t(i)]) clase = 2, indice = i;
+  if (clase < 0) return QDialog::eventFilter(o, e);
+  if (tipo == QEvent::Leave) {
+    // Leaving it, or a window coming over it, takes its highlight away.
+    if (resaltado_[clase] == indice) Resaltar(clase, -1);
+    return false;
   }
-  return QDialog::eventFilter(o, e);
+  if (clic) {
+    clase == 2 ? ClickReciente(indice) : ClickOpcion(indice);
+    return true;
+  }
+  if (tipo == QEvent::MouseButtonRelease) return false;
+  Resaltar(clase, indice);
+  // Not passed on: the window's own move would give the normal look back at once.
+  return true;
 }
 
 // ---- About ---------------------------------------------------------------------------------
@@ -738,5 +754,14 @@ void ReiniciarAyuda() {
   Asistente() = ValoresAsistente{};
   UltimaPista() = 0;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ayuda", [] {
+  ReiniciarAyuda();
+  OrdenesDelAsistente() = OrdenesIniciales();
+});
+}  // namespace
 
 }  // namespace velmara

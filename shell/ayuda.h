@@ -99,8 +99,11 @@ class QuickStart : public QDialog {
   int CantidadEtiquetasRecientes() const { return int(recientes_.size()); }
   QLabel* LblOpcion(int i) const { return opciones_[size_t(i)]; }
   QLabel* ImgTool(int i) const { return iconos_[size_t(i)]; }
-  // Highlight of the element under the mouse: kind 0 icon, 1 caption, 2 recent, -1 none.
+  // Highlight of the element under the mouse: kind 0 icon, 1 caption, 2 recent, -1 none
+  // (every kind back to normal); index -1 takes the kind's highlight away.
   void Resaltar(int clase, int indice);
+  // The highlighted element of a kind, -1 for none.
+  int Resaltado(int clase) const { return resaltado_[clase]; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

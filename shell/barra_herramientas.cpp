@@ -1,25 +1,23 @@
 #include "shell/barra_herramientas.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 
 #include "platform/carpetas.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 
 namespace {
 // Keeps the screen painted for the pressed face while the short wait runs.
 void EsperarUnMomento(int milisegundos) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < milisegundos) {
+  const qint64 inicio = RelojMilisegundos();
+  while (RelojMilisegundos() - inicio < milisegundos) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(5);
+    PausarNanosegundos(5000000);
   }
 }
 
@@ -235,8 +233,10 @@ void PanelDescriptivo::DibujarPanelDescriptivo() {
     d->setFont(fDescripcion);
     d->setStyleSheet(QStringLiteral("QLabel{background:white;color:black;}"));
     d->setText(c.DescripcionesEntradas.value(k).trimmed() + u' ');
-    const int anchoD = 3 * c.AnchoEntrada;
-    d->setGeometry(x1 + 40, y + c.AltoEntrada + 10, anchoD, d->heightForWidth(anchoD));
+    // Inside the white area however narrow the window, and above the next entry.
+    const int anchoD = std::max(1, std::min(3 * c.AnchoEntrada, Wd - B - 4 - (x1 + 40)));
+    const int altoD = std::min(d->heightForWidth(anchoD), std::max(1, c.PasoEntradas - c.AltoEntrada - 14));
+    d->setGeometry(x1 + 40, y + c.AltoEntrada + 10, anchoD, altoD);
     t->setVisible(y <= L);
     d->setVisible(y <= L);
     y += c.PasoEntradas;
@@ -302,6 +302,7 @@ void PanelDescriptivo::ResaltarTituloPanel(int k) {
     iconoEnmarcado_ = -1;
     update();
   }
+  VigilarVentanas();
 }
 
 void PanelDescriptivo::RestaurarPanel() {
@@ -313,6 +314,7 @@ void PanelDescriptivo::RestaurarPanel() {
     iconoEnmarcado_ = -1;
     update();
   }
+  VigilarVentanas();
 }
 
 void PanelDescriptivo::ResaltarIconoPanel(int k) {
@@ -324,6 +326,18 @@ void PanelDescriptivo::ResaltarIconoPanel(int k) {
     ColoresTitulo(titulos_[size_t(tituloResaltado_)], false);
     tituloResaltado_ = -1;
   }
+  VigilarVentanas();
+}
+
+// A menu or a window that comes up over a highlighted entry sends the entry no move and,
+// depending on the window system, no leave: while something is highlighted the panel
+// watches for any other window being shown.
+void PanelDescriptivo::VigilarVentanas() {
+  const bool vigilar = tituloResaltado_ >= 0 || iconoEnmarcado_ >= 0;
+  if (vigilar == vigilando_ || !QCoreApplication::instance()) return;
+  vigilando_ = vigilar;
+  if (vigilar) QCoreApplication::instance()->installEventFilter(this);
+  else QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void PanelDescriptivo::paintEvent(QPaintEvent*) {
@@ -349,7 +363,20 @@ void PanelDescriptivo::resizeEvent(QResizeEvent*) {
 
 void PanelDescriptivo::mouseMoveEvent(QMouseEvent*) { RestaurarPanel(); }
 
+void PanelDescriptivo::leaveEvent(QEvent*) { RestaurarPanel(); }
+
+void PanelDescriptivo::changeEvent(QEvent* e) {
+  // The main window is disabled while a window opened from it is up.
+  if (e->type() == QEvent::EnabledChange && !isEnabled()) RestaurarPanel();
+  QWidget::changeEvent(e);
+}
+
 bool PanelDescriptivo::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::Show && objeto->isWidgetType() && objeto != window() &&
+      static_cast<QWidget*>(objeto)->isWindow()) {
+    RestaurarPanel();
+    return false;
+  }
   auto indice = [&](const std::vector<QLabel*>& v) -> int {
     for (size_t i = 0; i < v.size(); ++i)
       if (v[i] == objeto) return int(i);
@@ -357,9 +384,16 @@ bool PanelDescriptivo::eventFilter(QObject* objeto, QEvent* evento) {
   };
   const int t = indice(titulos_), d = indice(descripciones_), i = indice(iconos_);
   const bool mover = evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter;
-  if (mover) {
+  if (mover && (t >= 0 || i >= 0)) {
     if (t >= 0) ResaltarTituloPanel(t);
-    else if (i >= 0) ResaltarIconoPanel(i);
+    else ResaltarIconoPanel(i);
+    // A label passes the moves it does not use to the panel, whose own move restores the
+    // normal look: the highlight would vanish at once.
+    return evento->type() == QEvent::MouseMove;
+  }
+  if (evento->type() == QEvent::Leave && (t >= 0 || i >= 0)) {
+    // Also when a menu or a dialog comes over the entry.
+    RestaurarPanel();
   } else if (evento->type() == QEvent::MouseButtonRelease) {
     auto* m = static_cast<QMouseEvent*>(evento);
     const int k = t >= 0 ? t : d >= 0 ? d : i;

@@ -100,10 +100,13 @@ class PanelDescriptivo : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
+  void leaveEvent(QEvent*) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void ColoresTitulo(QLabel* l, bool resaltado);
+  void VigilarVentanas();
 
   ConfigPanelDescriptivo config_;
   picPick clip_;
@@ -111,6 +114,7 @@ class PanelDescriptivo : public QWidget {
   std::vector<QLabel*> titulos_, descripciones_, rotulos_, iconos_;
   int tituloResaltado_ = -1, iconoEnmarcado_ = -1;
   bool cargado_ = false;
+  bool vigilando_ = false;
 };
 
 }  // namespace velmara

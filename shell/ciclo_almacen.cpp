@@ -40,6 +40,7 @@
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -750,8 +751,8 @@ void MostrarResumenAlmacenBasico(int completo) {
         cuenta(r.RutaCentros, RegCentro::Largo) + QStringLiteral("\nCuentas de Salida: ") +
         cuenta(r.RutaCuentasSalida, RegCuentaSalida::Largo) + u'\n';
   }
-  const QString titulo = Almacen().AlmacenActual.isEmpty() ? Almacen().AlmacenTemporal : Almacen().AlmacenActual;
-  MsgBox(t, Msg::Informacion, titulo);
+  // The untitled store has no name to show: its work files' base is the program's business.
+  MsgBox(t, Msg::Informacion, Almacen().AlmacenActual);
 }
 
 void ClickResumenAlmacen() { ResumenAlmacen(1); }
@@ -818,5 +819,14 @@ void RegistrarOrdenesAlmacen() {
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };
   s.AbrirAlmacen = [](const QString& base) { AbrirAlmacen(base); };
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ciclo_almacen", [] {
+  ReiniciarCicloAlmacen();
+  ReiniciarServiciosAlmacen();
+});
+}  // namespace
 
 }  // namespace velmara

@@ -29,6 +29,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -444,5 +445,11 @@ void ClickGenerales() {
   }
   ActualizarTituloPrincipal();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "datos_generales", &ReiniciarServiciosDatosGenerales);
+}  // namespace
 
 }  // namespace velmara

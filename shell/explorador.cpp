@@ -22,8 +22,10 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
 #include "shell/ciclo_almacen.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -129,17 +131,20 @@ std::vector<EntradaArbol> DatosDirTree() {
   QString documentos = SinBarraFinal(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   if (documentos.isEmpty() || !QFileInfo(documentos).isDir()) documentos = home;
 
+  // The special folders go by the names a Spanish desktop gives them, whatever their
+  // folders are called (and where a missing one falls back to the home folder).
   std::vector<EntradaArbol> t;
-  t.push_back({escritorio, LugarEscritorio, 0, 0});
-  t.push_back({CarpetaInicioExplorador(), LugarCarpeta, 1, 1});
-  t.push_back({QStringLiteral("Mi_PC"), LugarMiPC, 1, 1});
-  for (const QString& d : ObtenerDrives()) t.push_back({d, LugarUnidad, 2, 3});
-  t.push_back({documentos, LugarCarpeta, 2, 3});
-  t.push_back({home, LugarCarpeta, 1, 1});
+  t.push_back({escritorio, LugarEscritorio, 0, 0, QStringLiteral("Escritorio")});
+  t.push_back({CarpetaInicioExplorador(), LugarCarpeta, 1, 1, {}});
+  t.push_back({QStringLiteral("Mi_PC"), LugarMiPC, 1, 1, QStringLiteral("Mi PC")});
+  for (const QString& d : ObtenerDrives()) t.push_back({d, LugarUnidad, 2, 3, {}});
+  t.push_back({documentos, LugarCarpeta, 2, 3, QStringLiteral("Documentos")});
+  t.push_back({home, LugarCarpeta, 1, 1, QStringLiteral("Carpeta personal")});
   return t;
 }
 
 QString DisplayName(const EntradaArbol& e) {
+  if (!e.nombre.isEmpty()) return e.nombre;
   if (e.tipo == LugarMiPC) return QStringLiteral("Mi PC");
   if (e.ruta == QLatin1String("/")) return QStringLiteral("/");
   const QString n = QFileInfo(e.ruta).fileName();
@@ -169,6 +174,8 @@ QStringList ProyectosDeCarpeta(const QString& carpeta) {
   for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot)) {
     const QString n = fi.fileName();
     if (n.size() <= Extension.size() || !n.endsWith(Extension, Qt::CaseInsensitive)) continue;
+    // The untitled store of a running program is no project of the user's.
+    if (EsArchivoDeTrabajo(n)) continue;
     l << n.left(n.size() - Extension.size());
   }
   OrdenarSinMayusculas(l);
@@ -250,14 +257,28 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
 QString TextoInformacionProyecto(const QString& base) {
   auto cantidad = [&](const char* ext, qint64 largo) -> QString {
     const QFileInfo fi(ResolverNombre(base + u'.' + QLatin1String(ext)));
+    // A store keeps no file of a kind until its first record: none is no record.
+    if (!fi.exists()) return QStringLiteral("0");
     if (!fi.isFile()) return {};
     const qint64 n = fi.size() / largo;
     // A file that is not a whole number of records is shown as doubtful.
     return QString::number(n) + (fi.size() % largo ? QStringLiteral("??") : QString());
   };
-  std::vector<std::string> lineas;
-  LeerLineasTexto(ResolverNombre(base + Extension), &lineas);
-  auto linea = [&](size_t i) { return i < lineas.size() ? DeCp1252(lineas[i]) : QString(); };
+  // Only the first lines are wanted: a damaged or foreign header file of megabytes without a
+  // line end must not become a box the window system cannot lay out.
+  std::vector<QString> lineas;
+  QFile cabecera(ResolverNombre(base + Extension));
+  if (cabecera.open(QIODevice::ReadOnly)) {
+    const QByteArray inicio = cabecera.read(4096);
+    for (QByteArray l : inicio.split('\n')) {
+      if (lineas.size() == 4) break;
+      if (l.endsWith('\r')) l.chop(1);
+      std::string t(l.constData(), size_t(std::min<qsizetype>(l.size(), 255)));
+      std::replace_if(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, ' ');
+      lineas.push_back(DeCp1252(t));
+    }
+  }
+  auto linea = [&](size_t i) { return i < lineas.size() ? lineas[i] : QString(); };
   QStringList t;
   t << QStringLiteral("Obra:  ") + linea(1) << QStringLiteral("Contratista:  ") + linea(3)
     << QStringLiteral("Propietario:  ") + linea(2) << QString()
@@ -558,5 +579,11 @@ void Explorador::OperacionInformacion() {
   const QString base = BaseSeleccionada();
   MsgBox(TextoInformacionProyecto(base), Msg::Informacion, base);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "explorador", &ReiniciarServiciosExplorador);
+}  // namespace
 
 }  // namespace velmara

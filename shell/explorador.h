@@ -36,12 +36,13 @@ void ReiniciarServiciosExplorador();
 enum TipoLugar : int { LugarEscritorio = 0, LugarCarpeta = 1, LugarMiPC = 2, LugarUnidad = 3, LugarRed = 4 };
 
 // One entry of the tree: its path ("Mi_PC" for the computer), kind, level and parent
-// entry (1-based; 0 for the root).
+// entry (1-based; 0 for the root), and the name it shows when that is not the folder's own.
 struct EntradaArbol {
   QString ruta;
   int tipo = 0;
   int nivel = 0;
   int padre = 0;
+  QString nombre;
 };
 
 // The folder the explorer starts in: the data folder, or the program folder when the
@@ -55,7 +56,9 @@ QStringList ObtenerDrives();
 // folder (under "Mi PC"), the home folder.
 std::vector<EntradaArbol> DatosDirTree();
 
-// The text a tree entry shows.
+// The text a tree entry shows: the special folders by the names the desktop gives them
+// ("Escritorio", "Documentos", "Carpeta personal"), "Mi PC", any other folder by its own
+// name.
 QString DisplayName(const EntradaArbol& entrada);
 
 // The first character of nombre that, upper-cased, is outside the allowed set (tipo 0:

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/campos_texto.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -126,5 +127,11 @@ void LeerFirmas() {
     LeerFirmas18();
   GrabarFirmas();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "firmas", &ReiniciarFirmas);
+}  // namespace
 
 }  // namespace velmara

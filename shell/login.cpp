@@ -10,6 +10,7 @@
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/ventana_login.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -196,5 +197,11 @@ bool RestaurarPermisosVentana() {
     for (int r = 1; r <= NumeroDerechos; ++r) m[size_t(a)][size_t(r)] = -1;
   return true;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "login", &ReiniciarLogin);
+}  // namespace
 
 }  // namespace velmara

@@ -13,6 +13,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -275,5 +276,14 @@ void IniciarOpcionesInformes() {
   o = OpcionesInformes{};
   o.PrecioPresupuestoInventario = precio;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "menus", [] {
+  ReiniciarServiciosMenus();
+  OpcionesVentanasInforme() = OpcionesInformes{};
+});
+}  // namespace
 
 }  // namespace velmara

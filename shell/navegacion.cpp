@@ -13,6 +13,7 @@
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -285,5 +286,14 @@ void ActivarRuedaRaton(QWidget* ventana, QWidget* elemento) {
   (void)ventana;
   (void)elemento;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "navegacion", [] {
+  ReiniciarNavegacion();
+  ReiniciarDesplazador();
+});
+}  // namespace
 
 }  // namespace velmara

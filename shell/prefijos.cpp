@@ -7,6 +7,7 @@
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "shell/campos_texto.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -57,5 +58,11 @@ void LeerPrefijos() {
   }
   if (predeterminado) GrabarPrefijos();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "prefijos", &ReiniciarPrefijos);
+}  // namespace
 
 }  // namespace velmara

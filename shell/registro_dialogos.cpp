@@ -23,6 +23,7 @@
 #include "shell/ventana_fuente_edicion.h"
 #include "shell/ventana_skins.h"
 #include "shell/ventana_sombreados.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -132,5 +133,14 @@ void RegistrarDialogosConfiguracion(std::function<void(const QString&)> carpetaR
     qApp->installEventFilter(vigia);
   }
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "dialogos", [] {
+  GuionDialogos() = nullptr;
+  CarpetaRespaldoHerramientas() = nullptr;
+});
+}  // namespace
 
 }  // namespace velmara

@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/campos_texto.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -212,5 +213,11 @@ bool GrabarDatosGenerales() {
          Msg::Exclamacion);
   return false;
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "tablas_programa", &ReiniciarTablasPrograma);
+}  // namespace
 
 }  // namespace velmara

@@ -25,6 +25,7 @@
 #include "shell/arranque.h"
 #include "shell/barra_herramientas.h"
 #include "shell/menus_logica.h"
+#include "platform/reloj.h"
 
 namespace velmara {
 
@@ -481,8 +482,11 @@ void Velmaraf::Activar() {
     return;
   }
   // A monotonic clock: the wait ends also when the day changes meanwhile.
-  if (p.Inicio.isValid())
-    while (p.Inicio.elapsed() <= 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (p.Inicio >= 0)
+    while (RelojMilisegundos() - p.Inicio <= 1000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+      PausarNanosegundos(10000000);
+    }
   ActualizarTitulo();
   if (p.Ventana) {
     p.Ventana->close();

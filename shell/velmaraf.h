@@ -1,7 +1,6 @@
 // The main window: menu bar, toolbar, side panel and status line. The start-up builds
 // it once; closing it runs the shut-down.
 #pragma once
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -31,7 +30,7 @@ void QuitarOrdenesMenu();
 // The splash shown while the program starts, and whether it is done.
 struct EstadoPresentacion {
   QPointer<QWidget> Ventana;
-  QElapsedTimer Inicio;
+  qint64 Inicio = -1;  // when it appeared, on the program's monotonic clock (ms); -1 none
   int PresentacionTerminada = 0;
 };
 EstadoPresentacion& Presentacion();

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "kernel/avance.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -531,5 +532,11 @@ BloqueoEntradaAvance::~BloqueoEntradaAvance() {
 }
 
 bool EntradaBloqueadaPorAvance() { return Bloqueos() > 0; }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventana_avance", &ReiniciarVentanaAvance);
+}  // namespace
 
 }  // namespace velmara

@@ -16,6 +16,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -60,8 +61,13 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   auto* fila = new QHBoxLayout;
   text1_ = new QLineEdit(logica_.Text1, this);
   text1_->setObjectName(QStringLiteral("Text1"));
-  // The database changes only through ">>".
+  // The database changes only through ">>": the box looks as read-only as it is.
   text1_->setReadOnly(true);
+  QPalette gris = text1_->palette();
+  gris.setColor(QPalette::Base, gris.color(QPalette::Window));
+  gris.setColor(QPalette::Text, gris.color(QPalette::Disabled, QPalette::Text));
+  text1_->setPalette(gris);
+  text1_->setFocusPolicy(Qt::ClickFocus);
   text1_->setMinimumWidth(320);
   auto* elegir = new QPushButton(QStringLiteral(">>"), this);
   elegir->setObjectName(QStringLiteral("cmdVentana(0)"));
@@ -100,5 +106,11 @@ void MostrarBDZelto() {
   VentanaBDZelto v;
   MostrarDialogoModal(v);
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "bdzelto", [] { CargarIndiceRecursosBDAlAceptar() = nullptr; });
+}  // namespace
 
 }  // namespace velmara

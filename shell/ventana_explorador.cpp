@@ -20,6 +20,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/velmaraf.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 
@@ -587,8 +588,15 @@ void VentanaExplorador::keyPressEvent(QKeyEvent* e) {
 
 // ---- Showing it ---------------------------------------------------------------------------
 
-VentanaExplorador* ObtenerVentanaExplorador() {
+namespace {
+QPointer<VentanaExplorador>& InstanciaExplorador() {
   static QPointer<VentanaExplorador> v;
+  return v;
+}
+}  // namespace
+
+VentanaExplorador* ObtenerVentanaExplorador() {
+  QPointer<VentanaExplorador>& v = InstanciaExplorador();
   if (!v) v = new VentanaExplorador(VentanaPrincipal());
   return v;
 }
@@ -602,5 +610,11 @@ void MostrarVentanaExplorador() {
   // Unloading clears the mark.
   v->Logica().CancelarCopiado();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventana_explorador", [] { delete InstanciaExplorador().data(); });
+}  // namespace
 
 }  // namespace velmara

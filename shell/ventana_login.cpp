@@ -1,5 +1,6 @@
 #include "shell/ventana_login.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +18,62 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/login.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
+
+// ---- Password ----------------------------------------------------------------------------
+
+VentanaClaveAcceso::VentanaClaveAcceso(std::function<bool(const QString&)> valida, QWidget* padre)
+    : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      valida_(std::move(valida)) {
+  setObjectName(QStringLiteral("frmClave"));
+  setWindowTitle(QStringLiteral("Clave de acceso"));
+  setWindowModality(Qt::ApplicationModal);
+  auto* capas = new QVBoxLayout(this);
+  auto* rotulo = new QLabel(QStringLiteral("CLAVE DE ACCESO"), this);
+  rotulo->setObjectName(QStringLiteral("Label1"));
+  QFont fr = rotulo->font();
+  fr.setBold(true);
+  rotulo->setFont(fr);
+  rotulo->setAlignment(Qt::AlignHCenter);
+  capas->setContentsMargins(24, 18, 24, 18);
+  setMinimumWidth(280);
+  texto_ = new QLineEdit(this);
+  texto_->setObjectName(QStringLiteral("Text1"));
+  texto_->setEchoMode(QLineEdit::Password);
+  texto_->setMaxLength(7);
+  QFont f = texto_->font();
+  f.setPointSize(12);
+  f.setBold(true);
+  texto_->setFont(f);
+  capas->addWidget(rotulo);
+  capas->addWidget(texto_);
+  connect(texto_, &QLineEdit::returnPressed, this, &VentanaClaveAcceso::Comprobar);
+}
+
+void VentanaClaveAcceso::Comprobar() {
+  const QString t = texto_->text().left(7);
+  // The check takes a moment (a slow hash on purpose); the window stays shown and modal
+  // meanwhile, so keys typed now reach it or nothing.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = valida_ && valida_(t);
+  QApplication::restoreOverrideCursor();
+  if (ok) {
+    clave_ = t;
+    accept();
+    return;
+  }
+  ++intentos_;
+  texto_->clear();
+  if (intentos_ >= 3) {
+    reject();
+    return;
+  }
+  MsgBox(QStringLiteral("Clave errónea; le queda(n) ") + QString::number(3 - intentos_) +
+         QStringLiteral(" intento(s)"));
+  texto_->setFocus();
+}
 
 // ---- New password ----------------------------------------------------------------------------
 
@@ -113,6 +168,14 @@ VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : Venta
   connect(grabar, &QPushButton::clicked, this, &VentanaPermisos::Grabar);
   connect(restaurar, &QPushButton::clicked, this, &VentanaPermisos::Restaurar);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  // One size for every area: the rights frame is as big as the fullest area needs, so the
+  // window does not change height (nor width) from one area to the next.
+  QSize mayor;
+  for (int a = 1; a <= NumeroAreas; ++a) {
+    MostrarArea(a);
+    mayor = mayor.expandedTo(marcoDerechos->sizeHint());
+  }
+  marcoDerechos->setMinimumSize(mayor);
   // Opens on area 1 with no option button selected.
   MostrarArea(1);
 }
@@ -163,5 +226,11 @@ void MostrarVentanaPermisos() {
   CentrarFormulario(&v);
   v.exec();
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventana_login", [] { GuionVentanaPermisos() = nullptr; });
+}  // namespace
 
 }  // namespace velmara

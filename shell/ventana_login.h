@@ -18,6 +18,28 @@ namespace velmara {
 // GuionUsuario (class "Clave", the label as the question).
 bool PedirClaveNueva(const QString& rotulo, QString* texto);
 
+// "Clave de acceso" asking the password of the login or of a change of user. Enter checks
+// the text with `valida` while the window stays where it is, over the rest of the program
+// (application-modal), so that nothing behind it takes the keys typed meanwhile. A wrong
+// password empties the box and says how many tries are left; the third closes the window
+// refused. Esc closes it refused.
+class VentanaClaveAcceso : public QDialog {
+ public:
+  explicit VentanaClaveAcceso(std::function<bool(const QString&)> valida, QWidget* padre = nullptr);
+  // The accepted password (at most 7 characters); empty until accepted.
+  QString Clave() const { return clave_; }
+  int Intentos() const { return intentos_; }
+  QLineEdit* Campo() const { return texto_; }
+  // What Enter does.
+  void Comprobar();
+
+ private:
+  std::function<bool(const QString&)> valida_;
+  QLineEdit* texto_;
+  QString clave_;
+  int intentos_ = 0;
+};
+
 // "Clave de acceso" in its new-password mode: the text shows an "X" per character, 7 at most.
 class VentanaClaveNueva : public QDialog {
  public:

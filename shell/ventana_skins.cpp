@@ -15,7 +15,6 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/botones_dialogo.h"
-#include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -75,7 +74,6 @@ void LogicaSkins::Cargar() {
   Lista = ListarEsquemas();
   Seleccion = int(Lista.indexOf(Config().DirectorioSkin));
   if (Seleccion < 0 && !Lista.isEmpty()) Seleccion = 0;
-  CicloAlmacen().DialogoAceptado = 0;
 }
 
 QString LogicaSkins::RutaVistaPrevia() const {
@@ -105,7 +103,6 @@ bool LogicaSkins::Aceptar() {
   c.OscuroPanel = (*colores)[5];
   c.DirectorioSkin = Lista[Seleccion];
   GrabarConfiguracion();
-  CicloAlmacen().DialogoAceptado = -1;
   return true;
 }
 
@@ -169,7 +166,7 @@ void VentanaSkins::ClickAceptar() {
 bool MostrarSkins() {
   VentanaSkins v;
   MostrarDialogoModal(v);
-  return CicloAlmacen().DialogoAceptado == -1;
+  return v.result() == QDialog::Accepted;
 }
 
 }  // namespace velmara

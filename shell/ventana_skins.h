@@ -50,7 +50,7 @@ class VentanaSkins : public QDialog {
   QLabel* vista_ = nullptr;
 };
 
-// Shows the window; true when a scheme was chosen (DialogoAceptado -1).
+// Shows the window; true when a scheme was chosen (the window's result).
 bool MostrarSkins();
 
 }  // namespace velmara

@@ -11,7 +11,6 @@
 #include "kernel/configuracion.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
-#include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -37,7 +36,6 @@ int ElegirColorDisponible(QWidget* padre, int valor) {
 }
 
 void LogicaSombreados::Cargar() {
-  CicloAlmacen().DialogoAceptado = 0;
   const Configuracion& c = Config();
   Muestras = {c.SegundoPlanoColumnas, c.SegundoPlanoTitulos, c.SegundoPlanoTotales};
 }
@@ -58,10 +56,10 @@ void LogicaSombreados::Aceptar() {
   c.SegundoPlanoTitulos = Muestras[1];
   c.SegundoPlanoTotales = Muestras[2];
   GrabarConfiguracion();
-  CicloAlmacen().DialogoAceptado = -1;
 }
 
-void LogicaSombreados::Cancelar() { CicloAlmacen().DialogoAceptado = 0; }
+// Nothing to undo: the settings change only on Aceptar. The window's result tells which.
+void LogicaSombreados::Cancelar() {}
 
 VentanaSombreados::VentanaSombreados(QWidget* padre)
     : QDialog(padre ? padre : VentanaPrincipal(),

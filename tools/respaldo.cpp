@@ -17,6 +17,7 @@
 #include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "tools/ventana_respaldo.h"
+#include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
@@ -236,5 +237,11 @@ void EliminarBackupsAntiguosAl(const QDate& hoy) {
     }
   }
 }
+
+// Back to the start state with the rest of the process (tests run each case from there).
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Herramientas, "respaldo", &ReiniciarRespaldo);
+}  // namespace
 
 }  // namespace velmara

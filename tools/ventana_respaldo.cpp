@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "tools/respaldo.h"
@@ -29,7 +29,7 @@ QString PedirArchivo(QWidget* padre, const QString& titulo, const QString& filtr
     GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo, nullptr, &texto, &aceptado);
     return aceptado ? texto : QString();
   }
-  return QFileDialog::getOpenFileName(padre, titulo, inicial, filtro);
+  return MostrarDialogoAbrir(padre, titulo, filtro, inicial);
 }
 
 QString PedirCarpeta(QWidget* padre, const QString& titulo) {
@@ -39,7 +39,7 @@ QString PedirCarpeta(QWidget* padre, const QString& titulo) {
     GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &texto, &aceptado);
     return aceptado ? texto : QString();
   }
-  return QFileDialog::getExistingDirectory(padre, titulo);
+  return MostrarDialogoCarpeta(padre, titulo, QString());
 }
 
 }  // namespace

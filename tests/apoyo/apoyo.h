@@ -1,12 +1,16 @@
 // Test support: every test that touches files or asks the user something derives from
 // EntornoPrueba, which gives it fresh program, system and data folders in a temporary
-// folder, scripted answers, and settings and folder caches back at their start state.
+// folder. Every test, fixture or not, starts from the process's start state (see main.cpp):
+// each value group reset, the simulated clock at 0, strict scripted answers.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace velmara::prueba {
 
@@ -27,5 +31,36 @@ class EntornoPrueba : public ::testing::Test {
 // Whole-file helpers for assertions on bytes.
 std::string LeerBytes(const QString& ruta);
 bool EscribirBytes(const QString& ruta, const std::string& bytes);
+
+// Puts every process-wide value back to its start state and the scripted user in
+// strict mode: what each test starts from (the shared main runs it before each test).
+void EstadoInicial();
+
+// For the rest of its scope the test works as the ordinary user "nobody" when it runs as
+// root (root ignores permission bits, and CI runs as root): the effective user, group and
+// supplementary groups are switched, and given back when the guard goes. `accesibles`
+// are folders (with every folder above them up to `raiz`) that user must be able to go
+// through and read. Not as root, the guard changes nothing: permissions already hold.
+// A guard that cannot switch fails the test; Vale() then tells the test to stop.
+class SinPrivilegios {
+ public:
+  SinPrivilegios(const QString& raiz, const QStringList& accesibles);
+  ~SinPrivilegios();
+  SinPrivilegios(const SinPrivilegios&) = delete;
+  SinPrivilegios& operator=(const SinPrivilegios&) = delete;
+
+  bool Vale() const { return vale_; }
+
+ private:
+  void Volver();
+
+  bool cambiado_ = false;
+  uid_t antes_[3] = {0, 0, 0};   // real, effective, saved
+  gid_t gantes_[3] = {0, 0, 0};
+  bool vale_ = false;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+  std::vector<gid_t> grupos_;
+};
 
 }  // namespace velmara::prueba

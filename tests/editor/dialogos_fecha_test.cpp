@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <unistd.h>
 
 #include "editor/dialogo_fecha.h"
@@ -149,7 +150,7 @@ TEST_F(DialogosFecha, FechaDeProcesoCompruebaEnOrden) {
     GuionUsuario::Limpiar();
     fechaDlg d(QStringLiteral("20260315"));
     Poner(d.Listas(), QString::fromUtf8(c.dia), QString::fromUtf8(c.mes), QString::fromUtf8(c.anio));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)}) << c.dia << c.mes << c.anio;
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -271,7 +272,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
     PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)});
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -297,22 +298,23 @@ TEST_F(DialogosFecha, PeriodoFueraDeLasListasSeConserva) {
   EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("19700101-20501231"));
 }
 
-// A folder the program cannot write into: as root the write runs as "nobody".
+// A folder the program cannot write into, for a user who is stopped by that (as root, the
+// shared guard works as "nobody").
 class SinEscritura {
  public:
-  explicit SinEscritura(const QString& carpeta) : carpeta_(carpeta) {
-    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner);
-    if (::geteuid() == 0) cambiado_ = ::seteuid(65534) == 0;
+  SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
+    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    usuario_.emplace(raiz, QStringList{carpeta});
   }
   ~SinEscritura() {
-    if (cambiado_) (void)::seteuid(0);
+    usuario_.reset();  // root again, to give the folder back
     QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  bool Listo() const { return ::geteuid() != 0; }
+  bool Listo() const { return usuario_->Vale(); }
 
  private:
   QString carpeta_;
-  bool cambiado_ = false;
+  std::optional<prueba::SinPrivilegios> usuario_;
 };
 
 TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
@@ -320,10 +322,9 @@ TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
   const QStringList antes = Archivos();
   PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   {
-    SinEscritura s(Programa());
+    SinEscritura s(Raiz(), Programa());
     ASSERT_TRUE(s.Listo());
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
-    d.ClickAceptar();
+    d.ClickAceptar();  // the refusal is a notice: no answer to give
   }
   EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
   EXPECT_EQ(Archivos(), antes);
@@ -384,7 +385,7 @@ TEST_F(DialogosFecha, CronogramaCompruebaEnOrden) {
     FechasCrono d({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString());
     d.Texto(0)->setText(QString::fromLatin1(c.inicio));
     d.Texto(1)->setText(QString::fromLatin1(c.fin));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << c.inicio << "|" << c.fin;
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QString::fromUtf8(c.mensaje));
@@ -433,7 +434,7 @@ TEST_F(DialogosFecha, CronogramaCerradoTrasUnRechazoNoQuedaAceptado) {
     auto& d = dynamic_cast<FechasCrono&>(q);
     d.show();
     d.Texto(0)->setText(QStringLiteral("20240231"));
-    GuionUsuario::Responder(RespAceptar);  // the refusal's message
+    // The refusal is a notice: no answer to queue (a question would fail the test).
     d.ClickAceptar();
     d.close();  // the window's close button after the refusal
   });

@@ -108,8 +108,7 @@ TEST_F(ImpresionCalendario, SinConfirmarOSinImpresoraNoSeImprime) {
 TEST_F(ImpresionCalendario, UnFalloAlImprimirSeAvisa) {
   GuionUsuario::Responder(RespAceptar);
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/mes.pdf"));
-  GuionUsuario::Responder(RespAceptar);
-  ImprimirCalendario(2026, 8);
+  ImprimirCalendario(2026, 8);  // the failure is told in a notice, which takes no answer
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 3u);
   EXPECT_EQ(GuionUsuario::Mostrados()[2].texto, QStringLiteral("No fue posible imprimir el Calendario"));
 }

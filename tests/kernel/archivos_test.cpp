@@ -1,8 +1,8 @@
 #include "kernel/archivos.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <optional>
 
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "platform/reloj.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -32,32 +33,27 @@ class Archivos : public prueba::EntornoPrueba {
     prueba::EntornoPrueba::TearDown();
   }
 
-  // Makes the folder read-only for the rest of the test. Root ignores permissions, so
-  // a test running as root works as the user "nobody" until the guard goes.
+  // Makes the folder read-only for the rest of the scope, for a user who is stopped by
+  // that (as root, the shared guard works as "nobody").
   class SinEscritura {
    public:
     SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
-      const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-      const QString tope = QDir::cleanPath(raiz);
-      for (QString c = QDir::cleanPath(carpeta); c.startsWith(tope); c = QFileInfo(c).path())
-        QFile::setPermissions(c, abierta);
       QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                          QFile::ReadOther | QFile::ExeOther);
-      if (::geteuid() == 0) cambiado_ = ::seteuid(65534) == 0;
+      usuario_.emplace(raiz, QStringList{carpeta});
       QFile f(carpeta + QStringLiteral("escritura.tmp"));
-      vale_ = !f.open(QIODevice::WriteOnly);
-      if (!vale_) f.remove();
+      vale_ = usuario_->Vale() && !f.open(QIODevice::WriteOnly);
+      if (f.isOpen()) f.remove();
     }
     ~SinEscritura() {
-      if (cambiado_) (void)::seteuid(0);
+      usuario_.reset();  // root again, to give the folder back
       QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     bool Vale() const { return vale_; }
 
    private:
     QString carpeta_;
-    bool cambiado_ = false;
+    std::optional<prueba::SinPrivilegios> usuario_;
     bool vale_ = false;
   };
 };
@@ -162,7 +158,7 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   ASSERT_TRUE(GrabarArchivoCompleto(r, "viejo"));
   {
     SinEscritura guardia(Raiz(), carpeta);
-    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(GrabarArchivoCompleto(r, "nuevo"));
   }
   EXPECT_EQ(prueba::LeerBytes(r), "viejo");
@@ -208,7 +204,7 @@ TEST_F(Archivos, MoverMarcadosEnCarpetaSoloLecturaDejaElArchivoEntero) {
   ASSERT_TRUE(prueba::EscribirBytes(r, original));
   {
     SinEscritura guardia(Raiz(), carpeta);
-    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
   }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ")));
@@ -392,11 +388,9 @@ TEST_F(Archivos, BorrarEnCarpetaSoloLecturaFallaSinEsperarSinFin) {
   ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
   {
     SinEscritura guardia(Raiz(), carpeta);
-    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
-    QElapsedTimer t;
-    t.start();
+    ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(BorrarArchivo(r));
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(NanosegundosPausados(), 0);  // refused at once: no wait for the name to go
   }
   EXPECT_TRUE(ExisteArchivo(r));
 }
@@ -440,9 +434,11 @@ TEST_F(Papelera, SinPapeleraAvisaYDejaElArchivo) {
   const QString r = Datos() + QStringLiteral("OBRA.D01");
   ASSERT_TRUE(prueba::EscribirBytes(r, "1"));
 
-  GuionUsuario::Responder(RespSi);  // even a careless Yes deletes nothing: no question is asked
+  // No question is asked (strict answers would fail the test), so not even a careless Yes
+  // could delete the file: one notice only.
   EXPECT_FALSE(EnviarAPapelera(r));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo & 7, int(Msg::Aceptar));
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + r +
                                                   QStringLiteral(" a la Papelera de Reciclaje"));
   EXPECT_TRUE(ExisteArchivo(r));
@@ -455,7 +451,7 @@ TEST_F(Papelera, EnCarpetaSoloLecturaSoloAvisa) {
   ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
   {
     SinEscritura guardia(Raiz(), carpeta);
-    if (!guardia.Vale()) GTEST_SKIP() << "no user here is stopped by permissions";
+    ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(EnviarAPapelera(r));
   }
   EXPECT_TRUE(ExisteArchivo(r));

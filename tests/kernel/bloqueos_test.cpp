@@ -1,11 +1,12 @@
 #include "kernel/bloqueos.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "kernel/almacen.h"
 #include "kernel/permisos.h"
@@ -188,8 +189,12 @@ TEST_F(Bloqueos, AlmacenSinNombreNoBloqueaNiRegistra) {
 TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
   Ajeno(ProcesoCentros);
   QFile::setPermissions(Lock(4), QFileDevice::Permissions());
-  if (QFile(Lock(4)).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running as a user who ignores permissions";
-  EXPECT_FALSE(VerificarAccesoProceso(ProcesoCentros, false, true));
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    ASSERT_FALSE(QFile(Lock(4)).open(QIODevice::ReadOnly));
+    EXPECT_FALSE(VerificarAccesoProceso(ProcesoCentros, false, true));
+  }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al chequear la concurrencia")));
   QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -218,19 +223,18 @@ TEST_F(Bloqueos, DireccionWebSoloComoEnlaceHttpConServidor) {
 }
 
 // Two real processes of two users race for one lock: exactly one gets it. Each
-// contender is this test program run again on the disabled test below.
+// contender is this test program run again on the disabled test below; each says on its
+// output when it is ready, and both are let go together by a line on their input.
 TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
   const QString programa = QCoreApplication::applicationFilePath();
   for (int ronda = 0; ronda < 4; ++ronda) {
     const QString salida = Raiz() + QStringLiteral("ronda%1_").arg(ronda);
-    const QString senal = Raiz() + QStringLiteral("salida%1").arg(ronda);
     std::vector<std::unique_ptr<QProcess>> hijos;
     for (const char* usuario : {"ANA", "LUIS"}) {
       auto p = std::make_unique<QProcess>();
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert(QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base());
       env.insert(QStringLiteral("VELMARA_PRUEBA_USUARIO"), QString::fromLatin1(usuario));
-      env.insert(QStringLiteral("VELMARA_PRUEBA_SENAL"), senal);
       env.insert(QStringLiteral("VELMARA_PRUEBA_RESULTADO"), salida + QString::fromLatin1(usuario));
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -239,15 +243,16 @@ TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
       ASSERT_TRUE(p->waitForStarted(20000));
       hijos.push_back(std::move(p));
     }
-    // Both wait for the signal file; create it once both are ready.
-    QElapsedTimer t;
-    t.start();
-    while ((!QFile::exists(salida + QStringLiteral("ANA.listo")) || !QFile::exists(salida + QStringLiteral("LUIS.listo"))) &&
-           t.elapsed() < 60000)
-      QThread::msleep(5);
-    ASSERT_TRUE(prueba::EscribirBytes(senal, "ya"));
     for (auto& p : hijos) {
-      ASSERT_TRUE(p->waitForFinished(60000));
+      QByteArray leido;
+      while (!leido.contains("VELMARA_LISTO\n") && p->state() == QProcess::Running)
+        if (p->waitForReadyRead(-1)) leido += p->readAllStandardOutput();
+      ASSERT_TRUE(leido.contains("VELMARA_LISTO\n")) << leido.toStdString();
+    }
+    for (auto& p : hijos) p->write("ya\n");
+    for (auto& p : hijos) p->waitForBytesWritten(-1);
+    for (auto& p : hijos) {
+      ASSERT_TRUE(p->waitForFinished(-1));
       EXPECT_EQ(p->exitCode(), 0);
     }
     const std::string ana = prueba::LeerBytes(salida + QStringLiteral("ANA"));
@@ -320,17 +325,16 @@ TEST(BloqueoEntreProcesos, DISABLED_TotalOProceso) {
 TEST(BloqueoEntreProcesos, DISABLED_Contendiente) {
   const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
   const QString resultado = qEnvironmentVariable("VELMARA_PRUEBA_RESULTADO");
-  const QString senal = qEnvironmentVariable("VELMARA_PRUEBA_SENAL");
   ASSERT_FALSE(almacen.isEmpty());
   ReiniciarPermisos();
   Permisos().EquipoForzado = QStringLiteral("PC1");
   Permisos().UsuarioForzado = qEnvironmentVariable("VELMARA_PRUEBA_USUARIO");
   Almacen().AlmacenActual = almacen;
   GuionUsuario::Activar();
-  ASSERT_TRUE(prueba::EscribirBytes(resultado + QStringLiteral(".listo"), "1"));
-  QElapsedTimer t;
-  t.start();
-  while (!QFile::exists(senal) && t.elapsed() < 60000) QThread::yieldCurrentThread();
+  std::printf("VELMARA_LISTO\n");
+  std::fflush(stdout);
+  std::string linea;
+  std::getline(std::cin, linea);  // the go
   const bool gano = TomarProceso(ProcesoContratos);
   ASSERT_TRUE(prueba::EscribirBytes(resultado, gano ? "1" : "0"));
 }

@@ -178,11 +178,14 @@ TEST_F(Fechas, FiestasGrabadasYLeidasDanLaMismaTabla) {
 TEST_F(Fechas, UnaGrabacionFallidaDejaLasFiestasAnteriores) {
   EscribirFiestas("20240101\r\n");
   const QString carpeta = Programa();
-  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
+  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
   EstadoFestivos().Festivos = {"20250101"};
-  bool grabo = GrabarFestivos();
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {carpeta});
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_FALSE(GrabarFestivos());
+  }
   QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (grabo) GTEST_SKIP() << "running as a user who ignores permissions";
   EXPECT_EQ(prueba::LeerBytes(RutaFestivos()), "20240101\r\n");
 }
 

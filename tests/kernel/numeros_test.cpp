@@ -1,5 +1,8 @@
 #include "kernel/numeros.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <clocale>
 #include <string>
 
@@ -162,8 +165,18 @@ TEST_F(Numeros, PatronesDeNumero) {
 TEST_F(Numeros, LaConfiguracionRegionalNoCambiaLosNumeros) {
   const char* anterior = std::setlocale(LC_NUMERIC, nullptr);
   std::string guardado = anterior ? anterior : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "es_ES.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) {
+    // None installed: build one for this test from the system's locale sources.
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("es_ES"), QStringLiteral("-f"),
+                                                    QStringLiteral("ISO-8859-1"), carpeta.filePath(QStringLiteral("es_ES"))});
+    qputenv("LOCPATH", QFile::encodeName(carpeta.path()));
+    const bool hecho = std::setlocale(LC_NUMERIC, "es_ES") != nullptr;
+    qunsetenv("LOCPATH");
+    ASSERT_TRUE(hecho) << "no locale with a decimal comma here, and localedef could not build one";
+  }
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   Config().SeparadorMilesInformes = -1;
   EXPECT_EQ(FormatearCifra(1234.5, 2), "1,234.50");
   EXPECT_DOUBLE_EQ(ConvertirEnNumero("1,234.5"), 1234.5);

@@ -237,8 +237,10 @@ TEST_F(Ordenar, RefusalsLeaveTheFileUntouched) {
 TEST_F(Ordenar, AProtectedFileIsNotReplaced) {
   const std::string b = Registro("B", 1, 20) + Registro("A", 2, 20);
   ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
-  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup);
-  if (QFileInfo(Ruta()).isWritable()) GTEST_SKIP() << "running as a user who ignores permissions";
+  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  prueba::SinPrivilegios usuario(Raiz(), {QFileInfo(Ruta()).path()});
+  ASSERT_TRUE(usuario.Vale());
+  ASSERT_FALSE(QFileInfo(Ruta()).isWritable());
   EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1}, {9}, 0, 1));
   EXPECT_EQ(prueba::LeerBytes(Ruta()), b);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("protegido contra escritura")));

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -295,53 +294,35 @@ TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Es un proyecto oculto del sistema y no se\nha permitido el acceso.")));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
 
-  if (::geteuid() == 0) {
-    // Root may write anywhere: the refusals are checked as an ordinary user in a child.
-    const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(Raiz(), abierta));
-    ASSERT_TRUE(QFile::setPermissions(Datos(), abierta));
-    const QString ajena = Datos() + QStringLiteral("AJENA.CAO");     // root's, read-only for others
-    const QString escribible = Datos() + QStringLiteral("LIBRE.CAO");  // writable, in a closed folder
-    ASSERT_TRUE(EscribirBytes(ajena, "VELMARA 1.83\r\n"));
-    ASSERT_TRUE(EscribirBytes(escribible, "VELMARA 1.83\r\n"));
-    ASSERT_TRUE(QFile::setPermissions(ajena, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    ASSERT_TRUE(QFile::setPermissions(escribible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
-                                                      QFile::WriteOther));
-    std::fflush(nullptr);
-    const pid_t hijo = ::fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-      int r = 0;
-      if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-        if (ProbarAccesoCarpeta(ajena, false) == AccesoSoloLectura) r |= 1;
-        if (ProbarAccesoCarpeta(escribible, false) == AccesoCarpetaDenegada) r |= 2;
-      }
-      ::_exit(r);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 3);
-    EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral(".OCULTA.CAO"), QStringLiteral("AJENA.CAO"),
-                                              QStringLiteral("LIBRE.CAO"), QStringLiteral("OBRA.CAO")}));
-    return;
-  }
+  // Refusals need a user who is stopped by permissions (as root, the guard works as "nobody").
   GuionUsuario::Limpiar();
-  QFile::setPermissions(cao, QFile::ReadOwner);
-  EXPECT_EQ(ProbarAccesoCarpeta(cao, false), AccesoSoloLectura);
-  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoSoloLectura);
+  const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                       QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(Datos(), abierta));
+  ASSERT_TRUE(QFile::setPermissions(cao, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_EQ(ProbarAccesoCarpeta(cao, false), AccesoSoloLectura);
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoSoloLectura);
+  }
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
             QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n"
                            "Contacte a su Administrador para mayor información.")
                 .arg(cao));
-  QFile::setPermissions(cao, QFile::ReadOwner | QFile::WriteOwner);
 
-  // A folder where this user may not create files.
-  QFile::setPermissions(Datos(), QFile::ReadOwner | QFile::ExeOwner);
-  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoCarpetaDenegada);
+  // A store anyone may write, in a folder where this user may not create files.
+  ASSERT_TRUE(QFile::setPermissions(cao, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                             QFile::ReadOther | QFile::WriteOther));
+  ASSERT_TRUE(QFile::setPermissions(Datos(), abierta & ~QFile::WriteOwner));
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoCarpetaDenegada);
+  }
   QFile::setPermissions(Datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(cao, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Está ubicado en una carpeta de red a la cual\nusted no tiene permitido el acceso.")));
   EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral(".OCULTA.CAO"), QStringLiteral("OBRA.CAO")}));
 }

@@ -1,6 +1,12 @@
 // The file chooser: each kind's question, what a choice leaves in the value, cancelling
 // and a folder that does not exist.
+#include <QAbstractButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeView>
 
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
@@ -81,6 +87,75 @@ TEST_F(DialogoArchivoPrueba, CarpetaInexistenteYTiposFueraDeRango) {
     EXPECT_TRUE(t.filtro.contains(u'|'));
   }
   EXPECT_EQ(DescribirDialogoArchivo(15).filtro, QStringLiteral("Copia de Seguridad (*.ZIP)|*.ZIP"));
+}
+
+// Every word the chooser shows, as the user reads it: captions, tooltips, column titles.
+QStringList TextosVisibles(const QFileDialog& d) {
+  QStringList t{d.windowTitle()};
+  for (const QLabel* l : d.findChildren<QLabel*>()) t << l->text();
+  for (const QAbstractButton* b : d.findChildren<QAbstractButton*>()) t << b->text() << b->toolTip();
+  if (const auto* arbol = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+    for (int c = 0; c < arbol->model()->columnCount(); ++c)
+      t << arbol->model()->headerData(c, Qt::Horizontal).toString();
+  t.removeAll(QString());
+  return t;
+}
+
+TEST_F(DialogoArchivoPrueba, ElSelectorHablaEspanolYSuBotonNombraLaOrden) {
+  const struct {
+    int tipo;
+    const char* boton;
+  } casos[] = {{1, "Abrir"},   {2, "Grabar"},      {3, "Exportar"},  {5, "Eliminar"},
+               {7, "Cambiar Nombre"}, {8, "Importar"}, {14, "Crear Backup"}, {15, "Restaurar"},
+               {18, "Combinar"}, {23, "Elegir"}, {24, "Exportar"}};
+  const QRegularExpression ingles(QStringLiteral(
+      "\\b(Open|Save|Cancel|Look in|File name|Files of type|Folder|File|Back|Forward|Parent Directory|"
+      "Create New Folder|List View|Detail View|Name|Size|Type|Date Modified|Choose|Directory)\\b"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    QFileDialog d;
+    PrepararDialogoArchivo(&d, c.tipo, Datos(), QString());
+    const TipoDialogoArchivo t = DescribirDialogoArchivo(c.tipo);
+    EXPECT_EQ(d.windowTitle(), t.titulo);
+    EXPECT_EQ(d.labelText(QFileDialog::Accept), QString::fromUtf8(c.boton));
+    EXPECT_EQ(d.labelText(QFileDialog::Reject), QStringLiteral("Cancelar"));
+    EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+    // Replacing an existing file is asked by the command alone, never by the chooser too.
+    EXPECT_TRUE(d.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(d.acceptMode(), t.grabar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    for (const QString& texto : TextosVisibles(d))
+      EXPECT_FALSE(texto.contains(ingles)) << texto.toStdString();
+    // Wide enough for whole size, type and date columns beside the name.
+    EXPECT_GE(d.width(), 640);
+    const auto* arbol = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(arbol, nullptr);
+    for (int col = 1; col < 4; ++col) EXPECT_EQ(arbol->header()->sectionResizeMode(col), QHeaderView::ResizeToContents);
+  }
+  QFileDialog carpeta;
+  PrepararDialogoCarpeta(&carpeta, QStringLiteral("Elija la carpeta"), Datos());
+  EXPECT_EQ(carpeta.labelText(QFileDialog::Accept), QStringLiteral("Elegir"));
+  EXPECT_EQ(carpeta.fileMode(), QFileDialog::Directory);
+  for (const QString& texto : TextosVisibles(carpeta)) EXPECT_FALSE(texto.contains(ingles)) << texto.toStdString();
+}
+
+TEST_F(DialogoArchivoPrueba, TiposEnEspanolYArchivosDeTrabajoOcultos) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("OBRAS")));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.CAO"), "VELMARA 1.83\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("leeme"), ""));
+  EXPECT_EQ(TipoArchivoMostrado(Datos() + QStringLiteral("OBRAS")), QStringLiteral("Carpeta"));
+  EXPECT_EQ(TipoArchivoMostrado(Datos() + QStringLiteral("OBRA.CAO")), QStringLiteral("Archivo CAO"));
+  EXPECT_EQ(TipoArchivoMostrado(Datos() + QStringLiteral("leeme")), QStringLiteral("Archivo"));
+  EXPECT_EQ(TipoArchivoMostrado(QStringLiteral("/")), QStringLiteral("Unidad"));
+
+  const struct {
+    const char* nombre;
+    bool trabajo;
+  } nombres[] = {{"~~TMP0.CAO", true}, {"~~TMP12.ISU", true}, {"~~tmp3.cao", true},
+                 {"OBRA.CAO", false},  {"OBRA~~.CAO", false}, {"~OBRA.CAO", false}};
+  for (const auto& n : nombres) EXPECT_EQ(EsArchivoDeTrabajo(QString::fromUtf8(n.nombre)), n.trabajo) << n.nombre;
+  QFileDialog d;
+  PrepararDialogoArchivo(&d, 2, Datos(), QString());
+  EXPECT_NE(d.proxyModel(), nullptr) << "the lists go through the filter that hides work files";
 }
 
 }  // namespace

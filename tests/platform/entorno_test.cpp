@@ -2,20 +2,24 @@
 #include "platform/entorno_ventanas.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "platform/reloj.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -96,16 +100,18 @@ TEST(EntornoSistema, ConfiguracionRegionalDelLocale) {
     qputenv("LC_ALL", antes);
 }
 
+// On the simulated clock: the wait is exactly as long as asked, in short pauses.
 TEST(EntornoSistema, EsperaMedida) {
-  QElapsedTimer t;
-  t.start();
+  ASSERT_TRUE(RelojSimulado());
   EsperarSegundos(0.1f);
-  EXPECT_GE(t.elapsed(), 100);
-  EXPECT_LT(t.elapsed(), 1000);
-  t.restart();
+  EXPECT_GE(NanosegundosPausados(), 100000000);
+  EXPECT_LE(NanosegundosPausados(), 100000000 + 2000000);
+  EXPECT_EQ(RelojNanosegundos(), NanosegundosPausados());
+  UsarRelojSimulado(true);
   EsperarSegundos(-1);
   EsperarSegundos(0);
-  EXPECT_LT(t.elapsed(), 50);
+  EsperarSegundos(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(NanosegundosPausados(), 0);
 }
 
 TEST(EntornoSistema, ComputadorYUsuario) {
@@ -125,6 +131,7 @@ TEST_F(Entorno, ElegirCarpetaGuionado) {
   EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta para alojar sus almacenes")), QStringLiteral("/"));
   GuionUsuario::ResponderTexto(QString(), false);
   EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta")), QString());
+  GuionUsuario::Estricto(false);  // what a question with no answer gets
   EXPECT_EQ(ElegirCarpeta(nullptr, QStringLiteral("Elija la carpeta")), QString()) << "no answer is a cancel";
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 4u);
   EXPECT_EQ(GuionUsuario::Mostrados()[1].clase, QStringLiteral("ElegirCarpeta"));
@@ -172,7 +179,10 @@ TEST_F(Entorno, AbrirConEscritorioSoloDocumentosYDirecciones) {
   EXPECT_EQ(PeticionesEscritorio(), esperado);
 }
 
-// A stand-in calculator on a private PATH: a script that leaves a mark when it starts.
+// A stand-in calculator on a private PATH: a script that stops itself once started, so
+// that it stays open until the test ends it. This process adopts the detached programs
+// it starts (child subreaper), so the test sees each of them as a child at once and
+// waits for their end without timing anything.
 class Calculadora : public Entorno {
  protected:
   void SetUp() override {
@@ -181,11 +191,42 @@ class Calculadora : public Entorno {
     bin_ = Raiz() + QStringLiteral("bin/");
     QDir().mkpath(bin_);
     qputenv("PATH", QFile::encodeName(bin_));
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   }
   void TearDown() override {
+    for (pid_t p : Hijos()) Terminar(p);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     qputenv("PATH", path_);
-    GuionUsuario::Activar();
     Entorno::TearDown();
+  }
+  // Live children of this process (zombies included: not reaped yet).
+  static std::vector<pid_t> Hijos() {
+    std::vector<pid_t> r;
+    for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+      bool ok = false;
+      const pid_t p = pid_t(n.toInt(&ok));
+      if (!ok) continue;
+      const std::string stat = prueba::LeerBytes(QStringLiteral("/proc/%1/stat").arg(p));
+      const size_t fin = stat.rfind(')');
+      if (fin == std::string::npos) continue;
+      int padre = 0;
+      char c = 0;
+      if (std::sscanf(stat.c_str() + fin + 1, " %c %d", &c, &padre) == 2 && padre == ::getpid()) r.push_back(p);
+    }
+    return r;
+  }
+  // Its arguments after the script's path.
+  static QStringList Argumentos(pid_t p) {
+    const QList<QByteArray> partes =
+        QByteArray::fromStdString(prueba::LeerBytes(QStringLiteral("/proc/%1/cmdline").arg(p))).split('\0');
+    QStringList r;
+    for (qsizetype i = 2; i + 1 < partes.size(); ++i) r << QString::fromLocal8Bit(partes[i]);
+    return r;
+  }
+  static void Terminar(pid_t p) {
+    ::kill(p, SIGKILL);
+    int estado = 0;
+    ::waitpid(p, &estado, 0);
   }
   QByteArray path_;
   QString bin_;
@@ -200,24 +241,24 @@ TEST_F(Calculadora, SeAbreCuandoHayUnaYNadaCuandoNo) {
   GuionUsuario::Desactivar();
   AbrirCalculadora();  // none installed on this PATH: nothing, no error
 
-  const QString marca = Raiz() + QStringLiteral("marca");
+  EXPECT_TRUE(Hijos().empty());
+
   const QString guion = bin_ + QStringLiteral("kcalc");
-  ASSERT_TRUE(prueba::EscribirBytes(guion, "#!/bin/sh\necho \"$#\" >> '" + marca.toStdString() + "'\n/bin/sleep 1\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(guion, "#!/bin/sh\nkill -STOP $$\n"));
   QFile::setPermissions(guion, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  auto esperarLineas = [&](size_t n) {
-    QElapsedTimer t;
-    t.start();
-    while (prueba::LeerBytes(marca).size() < 2 * n && t.elapsed() < 5000) QThread::msleep(20);
-    return prueba::LeerBytes(marca);
-  };
   AbrirCalculadora();
-  EXPECT_EQ(esperarLineas(1), "0\n");  // started, with no arguments
+  // Started once its launch returns (the launcher has gone, so this process adopted it).
+  const std::vector<pid_t> primera = Hijos();
+  ASSERT_EQ(primera.size(), 1u);
+  EXPECT_EQ(Argumentos(primera[0]), QStringList());  // with no arguments
   AbrirCalculadora();  // still open: not started twice
-  QThread::msleep(200);
-  EXPECT_EQ(prueba::LeerBytes(marca), "0\n");
-  QThread::msleep(1500);  // closed by now
+  EXPECT_EQ(Hijos(), primera);
+  Terminar(primera[0]);  // the user closes it
+  EXPECT_TRUE(Hijos().empty());
   AbrirCalculadora();
-  EXPECT_EQ(esperarLineas(2), "0\n0\n");
+  const std::vector<pid_t> segunda = Hijos();
+  ASSERT_EQ(segunda.size(), 1u);
+  EXPECT_NE(segunda[0], primera[0]);
 }
 
 }  // namespace

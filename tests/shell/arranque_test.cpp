@@ -7,6 +7,7 @@
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "shell/ciclo_almacen.h"
+#include "platform/reloj.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -78,11 +79,28 @@ TEST_F(ArranquePrueba, PresentacionSinLineaDeComandos) {
   ASSERT_FALSE(Presentacion().Ventana.isNull());
   EXPECT_EQ(Presentacion().PresentacionTerminada, 0);
   v->Activar();
-  EXPECT_GT(Presentacion().Inicio.elapsed(), 1000);
+  // Held a second on the program's clock (simulated here: nothing waits for real).
+  EXPECT_GT(RelojMilisegundos() - Presentacion().Inicio, 1000);
   EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
   EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - Nombre de la Obra"));
   QApplication::processEvents();
   EXPECT_TRUE(Presentacion().Ventana.isNull());
+}
+
+// The window system adds the application's display name to every caption unless none is
+// set; the captions are exactly the program's own texts.
+TEST_F(ArranquePrueba, LaAplicacionNoAnadeSuNombreALosTitulos) {
+  const QString nombre = QCoreApplication::applicationName();
+  PrepararAplicacion();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+      << "a display name of its own ends every caption in \" \u2014 \" and that name";
+  // Qt's own dialogs and buttons speak Spanish.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Abrir"));
+  QCoreApplication::setApplicationName(nombre);
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  v->ActualizarTitulo();
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("VELMARA - ") + CabeceraAlmacen().NombreObra);
 }
 
 TEST(ConfiguracionRegional, SoloComaDecimalOPuntoDeMilesSeRechazan) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -271,6 +272,46 @@ TEST_F(Ayuda, AsistenteMuestraRecientesYOpciones) {
   EXPECT_EQ(Asistente().RecienteAsistente, 0);
 }
 
+// The mouse over the assistant as the window system delivers it: an icon, a caption or a
+// recent store stays highlighted while the mouse moves over it, and loses it when the
+// mouse leaves it for the background.
+TEST_F(Ayuda, ElAsistenteResaltaLoQueEstaBajoElRaton) {
+  Config().ListaRecientes = {Datos() + QStringLiteral("OBRA1")};
+  Config().CantidadRecientes = 1;
+  IniciarQuikStart();
+  SembrarCarpetaPrograma();
+  QuickStart q;
+  q.show();
+  QWindow* w = q.windowHandle();
+  ASSERT_NE(w, nullptr);
+  auto sobre = [&](QWidget* x, QPoint en) { QTest::mouseMove(w, x->mapTo(&q, en)); };
+  const QColor rojo(255, 0, 0);
+  const struct {
+    int clase;
+    QLabel* etiqueta;
+  } casos[] = {{0, q.ImgTool(2)}, {1, q.LblOpcion(3)}, {2, q.LblReciente(0)}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.clase);
+    sobre(c.etiqueta, QPoint(3, 3));
+    sobre(c.etiqueta, QPoint(5, 4));
+    EXPECT_GE(q.Resaltado(c.clase), 0) << "moving over it keeps it highlighted";
+    if (c.clase > 0) {
+      EXPECT_EQ(c.etiqueta->palette().color(QPalette::WindowText), rojo);
+    }
+    QTest::mouseMove(w, QPoint(q.width() / 2, q.height() - 40));  // the background
+    EXPECT_EQ(q.Resaltado(c.clase), -1);
+    if (c.clase > 0) {
+      EXPECT_NE(c.etiqueta->palette().color(QPalette::WindowText), rojo);
+    }
+  }
+  // Leaving a caption for the icon beside it.
+  sobre(q.LblOpcion(1), QPoint(3, 3));
+  sobre(q.ImgTool(1), QPoint(5, 5));
+  EXPECT_EQ(q.Resaltado(1), -1);
+  EXPECT_EQ(q.Resaltado(0), 1);
+  q.close();
+}
+
 TEST_F(Ayuda, AsistenteEjecutaLoElegidoDesdeElMenuAunqueEsteApagado) {
   SembrarCarpetaPrograma();
   RegistrarDialogosConfiguracion();
@@ -330,7 +371,7 @@ TEST_F(Ayuda, PrimeraActivacionOfreceElAsistenteUnaVez) {
   v->show();
   v->activateWindow();
   for (int i = 0; i < 20 && mostrado == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  if (!v->isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
+  ASSERT_TRUE(v->isActiveWindow()) << "the window was never activated";
   EXPECT_EQ(mostrado, 1);
   EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
   QEvent cambio(QEvent::ActivationChange);

@@ -1,5 +1,7 @@
 // Picture strips, the main toolbar and the side panel.
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QImage>
 #include <QTest>
 #include <QLabel>
@@ -148,10 +150,21 @@ TEST_F(BarraPrueba, PanelDescriptivoSegunElAltoDeLaVentana) {
   p->RestaurarPanel();
   EXPECT_EQ(p->IconoEnmarcado(), -1);
 
+  // A narrow window: every description stays inside the white area and above the next entry.
+  p->resize(420, 700);
+  p->DibujarPanelDescriptivo();
+  for (int k = 0; k < 8; ++k) {
+    const QRect d = p->txtBrowser(k)->geometry();
+    EXPECT_LE(d.right(), p->width() - 6) << k;
+    if (k < 7) {
+      EXPECT_LT(d.bottom(), p->lblBrowser(k + 1)->y()) << k;
+    }
+  }
+
   // Too small to leave room: no panel is drawn.
   p->resize(0, 0);
   p->DibujarPanelDescriptivo();
-  EXPECT_EQ(p->Dibujo().size(), QSize(900, 300));
+  EXPECT_EQ(p->Dibujo().size(), QSize(420, 700));
 }
 
 TEST_F(BarraPrueba, InventarioDesdeElPanelConSuPruebaDeDerechos) {
@@ -198,6 +211,61 @@ TEST_F(BarraPrueba, ClicsYPasoDelRatonSobreElPanelYLaBarra) {
   EXPECT_EQ(v->Barra()->imgTool(3)->toolTip(), QStringLiteral(" Insumos [Ctrl+I] "));
   QTest::mouseClick(v->Barra()->imgTool(3), Qt::LeftButton);
   EXPECT_EQ(abiertas.back(), 1);
+}
+
+// The mouse over the panel, as the window system delivers it: the highlight stays while
+// the mouse rests on a title or an icon, and goes when it leaves it, when a dialog or a
+// menu comes over it, and when the panel is disabled.
+TEST_F(BarraPrueba, ElResaltadoDelPanelSigueAlRatonYSeVaBajoUnaVentana) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  v->resize(1000, 760);
+  v->show();
+  PanelDescriptivo* p = v->Panel();
+  p->DibujarPanelDescriptivo();
+  QWindow* w = v->windowHandle();
+  ASSERT_NE(w, nullptr);
+  auto sobre = [&](QWidget* x, QPoint en = QPoint(6, 6)) { QTest::mouseMove(w, x->mapTo(v, en)); };
+  const QPoint fondo = p->mapTo(v, QPoint(3, p->height() - 3));
+
+  sobre(p->lblBrowser(0));
+  sobre(p->lblBrowser(0), QPoint(9, 7));
+  EXPECT_EQ(p->TituloResaltado(), 0) << "moving over a title keeps it highlighted";
+  EXPECT_TRUE(p->lblBrowser(0)->styleSheet().contains(QStringLiteral("0,68,204")));
+  sobre(p->imgBrowser(2));
+  sobre(p->imgBrowser(2), QPoint(10, 12));
+  EXPECT_EQ(p->IconoEnmarcado(), 2);
+  EXPECT_EQ(p->TituloResaltado(), -1);
+  QTest::mouseMove(w, fondo);
+  EXPECT_EQ(p->IconoEnmarcado(), -1);
+
+  // A dialog over the highlighted title.
+  sobre(p->lblBrowser(0));
+  ASSERT_EQ(p->TituloResaltado(), 0);
+  {
+    QDialog d(v);
+    d.setWindowModality(Qt::ApplicationModal);
+    d.show();
+    EXPECT_EQ(p->TituloResaltado(), -1) << "a dialog came over it";
+    EXPECT_TRUE(p->lblBrowser(0)->styleSheet().contains(QStringLiteral("252,191,10")));
+  }
+  // A menu over the framed icon.
+  sobre(p->imgBrowser(1));
+  ASSERT_EQ(p->IconoEnmarcado(), 1);
+  {
+    QMenu m(v);
+    m.addAction(QStringLiteral("Solicitudes"));
+    m.popup(p->imgBrowser(1)->mapToGlobal(QPoint(0, 0)));
+    QTest::mouseMove(m.windowHandle(), QPoint(5, 5));
+    EXPECT_EQ(p->IconoEnmarcado(), -1) << "a menu came over it";
+    m.close();
+  }
+  // The main window disabled while a data window is up.
+  sobre(p->lblBrowser(3));
+  ASSERT_EQ(p->TituloResaltado(), 3);
+  v->setEnabled(false);
+  EXPECT_EQ(p->TituloResaltado(), -1);
+  v->setEnabled(true);
 }
 
 }  // namespace

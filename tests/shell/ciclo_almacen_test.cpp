@@ -19,6 +19,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/dialogo_archivo.h"
 #include "shell/almacen_basado.h"
 #include "shell/datos_generales.h"
 #include "shell/firmas.h"
@@ -302,10 +303,8 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
   ASSERT_TRUE(QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                                  QFile::WriteOther));
   ASSERT_TRUE(QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta & ~QFile::WriteOwner));
-  const bool comoNadie = ::geteuid() == 0;
-  if (comoNadie) {
-    ASSERT_EQ(::seteuid(65534), 0);
-  }
+  std::optional<prueba::SinPrivilegios> usuario(std::in_place, Raiz(), QStringList{Datos()});
+  ASSERT_TRUE(usuario->Vale());
   const struct {
     QString base;
     QString aviso;
@@ -322,9 +321,7 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
     EXPECT_EQ(Almacen().AlmacenActual, bueno);
     EXPECT_EQ(RutasAlmacen().RutaPrincipal, bueno + QStringLiteral(".CAO"));
   }
-  if (comoNadie) {
-    ASSERT_EQ(::seteuid(0), 0);
-  }
+  usuario.reset();
   QFile::setPermissions(Datos() + QStringLiteral("cerrada"), abierta);
 }
 
@@ -647,6 +644,31 @@ TEST_F(CicloAlmacenPrueba, ResetearAccesoBorraLosBloqueosDeTodosYLosDeOtroImpide
   GuionUsuario::Limpiar();
   ClickResetearAcceso();
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No ha abierto ningún almacén"));
+}
+
+// The untitled store is named nowhere by its work files' base: not in the status line, not
+// in the save dialog's list, not in the title of its summary.
+TEST_F(CicloAlmacenPrueba, ElAlmacenSinTituloNoMuestraSuNombreDeTrabajo) {
+  NuevoAlmacenVacio();
+  ASSERT_TRUE(Almacen().AlmacenTemporal.contains(QStringLiteral("~~TMP")));
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n"));
+  MostrarResumenAlmacenBasico(1);
+  MostrarResumenAlmacenBasico(0);
+  for (const MensajeMostrado& m : GuionUsuario::Mostrados()) {
+    EXPECT_FALSE(m.titulo.contains(QStringLiteral("~~"))) << m.titulo.toStdString();
+    EXPECT_EQ(m.titulo, QStringLiteral("VELMARA"));
+  }
+  DatosEstado d;
+  d.AlmacenActual = Almacen().AlmacenActual;
+  d.AlmacenTemporal = Almacen().AlmacenTemporal;
+  EXPECT_TRUE(TextoEstado(d).startsWith(QStringLiteral(" [] [¡SIN GRABAR!]")));
+  EXPECT_TRUE(EsArchivoDeTrabajo(QFileInfo(RutasAlmacen().RutaPrincipal).fileName()))
+      << "the file dialogs hide it";
+
+  CrearAlmacen(Datos() + QStringLiteral("OBRA1"), QStringLiteral("obra"));
+  GuionUsuario::Limpiar();
+  MostrarResumenAlmacenBasico(1);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, Datos() + QStringLiteral("OBRA1"));
 }
 
 TEST_F(CicloAlmacenPrueba, PropiedadesDelAlmacenSinTituloYConNombre) {

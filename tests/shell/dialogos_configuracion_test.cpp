@@ -288,6 +288,10 @@ TEST_F(DialogosConfiguracion, BDZeltoEligeBaseExistenteYRechazaLaQueFalta) {
     EXPECT_EQ(recargas, -1);
   }
   VentanaBDZelto v;
+  // The path is shown, not typed: read-only and greyed like a box that takes no keys.
+  EXPECT_TRUE(v.Caja()->isReadOnly());
+  EXPECT_EQ(v.Caja()->palette().color(QPalette::Base), v.palette().color(QPalette::Window));
+  EXPECT_NE(v.Caja()->palette().color(QPalette::Base), QLineEdit().palette().color(QPalette::Base));
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("RECURSOS.ZLT"));
   Boton(v, "cmdVentana(0)")->click();
   EXPECT_EQ(v.Caja()->text(), Datos() + QStringLiteral("RECURSOS"));
@@ -342,7 +346,7 @@ TEST_F(DialogosConfiguracion, SombreadosColorElegidoRestaurarYCancelar) {
     VentanaSombreados v;
     v.ClickRestaurar();
     v.reject();
-    EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+    EXPECT_EQ(v.result(), QDialog::Rejected);
     EXPECT_EQ(Bytes(), original_);
   }
   VentanaSombreados v;
@@ -353,7 +357,7 @@ TEST_F(DialogosConfiguracion, SombreadosColorElegidoRestaurarYCancelar) {
   EXPECT_EQ(v.Logica().Muestras[0], 255 + 65536 * 128);
   EXPECT_EQ(v.Logica().Muestras[2], 13500415);
   v.ClickAceptar();
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+  EXPECT_EQ(v.result(), QDialog::Accepted);
   EXPECT_EQ(Valor("Segundo Plano Columnas = "), std::to_string(255 + 65536 * 128));
   EXPECT_EQ(Valor("Segundo Plano Totales = "), "13500415");
   v.ClickRestaurar();
@@ -387,7 +391,6 @@ TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos)
 
   l.Seleccion = 2;
   ASSERT_TRUE(l.Aceptar());
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
   EXPECT_EQ(Valor("Directorio Skin = "), "Skin03");
   EXPECT_EQ(Valor("Fondo Formato = "), "1");
   EXPECT_EQ(Valor("Oscuro Panel = "), "6");
@@ -400,6 +403,17 @@ TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos)
   v.ClickAceptar();
   EXPECT_EQ(Valor("Directorio Skin = "), "Skin02");
   EXPECT_EQ(Valor("Fondo Info = "), "3308846");
+}
+
+// The window hands back whether a scheme was chosen as its result, nothing process-wide.
+TEST_F(DialogosConfiguracion, EsquemasDevuelveSiSeEligio) {
+  SembrarCarpetaPrograma();
+  GuionDialogos() = [](QDialog& d) { static_cast<VentanaSkins&>(d).ClickAceptar(); };
+  EXPECT_TRUE(MostrarSkins());
+  GuionDialogos() = [](QDialog& d) { d.reject(); };
+  EXPECT_FALSE(MostrarSkins());
+  GuionDialogos() = nullptr;  // not shown at all
+  EXPECT_FALSE(MostrarSkins());
 }
 
 // ---- Menu entries --------------------------------------------------------------------------

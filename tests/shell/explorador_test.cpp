@@ -99,6 +99,8 @@ TEST_F(ExploradorPrueba, ListaLosProyectosDeUnaCarpetaSinDistinguirMayusculas) {
   prueba::EscribirBytes(Datos() + QStringLiteral("NOTAS.TXT"), "x");
   prueba::EscribirBytes(Datos() + QStringLiteral("VIEJO.CAO.BAK"), "x");
   QDir().mkpath(Datos() + QStringLiteral("CARPETA.CAO"));
+  // The untitled store of a running program is no project.
+  prueba::EscribirBytes(Datos() + QStringLiteral("~~TMP0.CAO"), "VELMARA 1.83\r\n");
 
   ex_.Cargar();
   EXPECT_EQ(ex_.Carpeta(), Datos().chopped(1));
@@ -132,6 +134,13 @@ TEST_F(ExploradorPrueba, ElArbolTieneEscritorioDatosMiPcUnidadesDocumentosYCarpe
   EXPECT_EQ(t[size_t(3 + unidades.size())].padre, 3);
   EXPECT_EQ(t.back().ruta, QDir::homePath());
   EXPECT_EQ(t.back().nivel, 1);
+  // Each place by its own name, the special folders as the desktop names them, even where
+  // they are all the home folder.
+  EXPECT_EQ(DisplayName(t[0]), QStringLiteral("Escritorio"));
+  EXPECT_EQ(DisplayName(t[1]), QStringLiteral("datos"));
+  EXPECT_EQ(DisplayName(t[size_t(3 + unidades.size())]), QStringLiteral("Documentos"));
+  EXPECT_EQ(DisplayName(t.back()), QStringLiteral("Carpeta personal"));
+  EXPECT_EQ(DisplayName(t[3]), QStringLiteral("/"));
   // No pseudo file system is offered as a drive.
   for (const QString& u : unidades) EXPECT_FALSE(u.startsWith(QStringLiteral("/proc"))) << u.toStdString();
 }
@@ -159,6 +168,7 @@ TEST_F(ExploradorPrueba, RenombrarCopiaCadaArchivoRegistraYEnviaElViejoALaPapele
 
   // Ñ is refused before any file is touched; so is a name in use.
   GuionUsuario::ResponderTexto(QStringLiteral("OBRAÑ"));
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("contiene caracteres no permitidos"));
   ex.RenombrarProyecto();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El nuevo nombre indicado para el Proyecto contiene caracteres no permitidos.")));
   GuionUsuario::ResponderTexto(QStringLiteral("otra.cao"));
@@ -309,14 +319,12 @@ TEST_F(ExploradorPrueba, ElProyectoAbiertoOBloqueadoPorOtroNoSeRenombraMueveNiEl
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.005"), " 5\r\nOTRO-EQUIPO\r\notro\r\n"));
   Almacen().AlmacenActual = Datos() + QStringLiteral("ABIERTA");
 
+  // Refused before anything is asked (strict answers fail the test on any question).
   Explorador& ex = En(QStringLiteral("OBRA1"));
-  GuionUsuario::ResponderTexto(QStringLiteral("NUEVO"));
   ex.RenombrarProyecto();
-  GuionUsuario::Responder(RespSi);
   ex.OperacionEliminar();
   ex.OperacionCortar();
   ASSERT_TRUE(ex.FijarCarpeta(destino));
-  GuionUsuario::Responder(RespSi);
   ex.OperacionPegar();
   EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("NUEVO")));
   EXPECT_FALSE(QuedaAlgo(destino + QStringLiteral("OBRA1")));
@@ -327,8 +335,7 @@ TEST_F(ExploradorPrueba, ElProyectoAbiertoOBloqueadoPorOtroNoSeRenombraMueveNiEl
   ASSERT_TRUE(ex.FijarCarpeta(Datos()));
   ex.Seleccionar(QStringLiteral("ABIERTA"));
   GuionUsuario::Limpiar();
-  GuionUsuario::Responder(RespSi);
-  ex.OperacionEliminar();
+  ex.OperacionEliminar();  // refused before any question
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede eliminar el Proyecto que está abierto.\n")));
   ex.RenombrarProyecto();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No puede renombrar el Proyecto que está abierto.\n")));
@@ -402,7 +409,7 @@ TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.CON"), std::string(14014 + 7000, ' '));
   EXPECT_EQ(TextoInformacionProyecto(Datos() + QStringLiteral("OBRA1")),
             QStringLiteral("Obra:  EDIFICIO ÁLAMO\nContratista:  CONSTRUCTORA PEÑA\nPropietario:  PROPIETARIO S.A.\n\n"
-                           "2 Insumos \n Centros de Costo \n1 Empleados \n Proveedores / Contratistas \n1?? Contratos \n\n"
+                           "2 Insumos \n0 Centros de Costo \n1 Empleados \n0 Proveedores / Contratistas \n1?? Contratos \n\n"
                            " Revisión: VELMARA 1.83"));
   // A header of two lines: empty owner and contractor.
   prueba::EscribirBytes(Datos() + QStringLiteral("CORTA.CAO"), "VELMARA 1.83\r\nCORTA\r\n");
@@ -410,7 +417,14 @@ TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   ex.OperacionInformacion();
   ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, Datos() + QStringLiteral("CORTA"));
-  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n Insumos ")));
+  // A store with no record yet, as this program saves a new one: its figures are noughts.
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(
+      QStringLiteral("Obra:  CORTA\nContratista:  \nPropietario:  \n\n0 Insumos \n0 Centros de Costo \n0 Empleados ")));
+  // A foreign header of megabytes without a line end gives a box of a few short lines.
+  prueba::EscribirBytes(Datos() + QStringLiteral("AJENO.CAO"), std::string(3'000'000, '\0'));
+  const QString t = TextoInformacionProyecto(Datos() + QStringLiteral("AJENO"));
+  EXPECT_LT(t.size(), 1000);
+  EXPECT_FALSE(t.contains(QChar(0)));
 }
 
 TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {

@@ -2,12 +2,17 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "kernel/almacen.h"
 #include "kernel/permisos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/ventana_login.h"
@@ -32,10 +37,11 @@ class LoginPrueba : public prueba::EntornoPrueba {
     EntornoPrueba::TearDown();
   }
   // Types the new password twice and confirms.
+  // `confirmacion` 0: the confirmation is not asked (the two passwords differ).
   static void NuevaClave(const QString& primera, const QString& segunda, int confirmacion = RespAceptar) {
     GuionUsuario::ResponderTexto(primera);
     GuionUsuario::ResponderTexto(segunda);
-    GuionUsuario::Responder(confirmacion);
+    if (confirmacion) GuionUsuario::Responder(confirmacion);
   }
   // A fresh start of the program: nothing in memory, the login asks.
   static bool Entrar(const QString& clave, int* nivel) {
@@ -90,7 +96,7 @@ TEST_F(LoginPrueba, UnaClaveQueNoSeConfirmaNoCambiaNada) {
     QString primera, segunda;
     int confirmacion;
   } casos[] = {
-      {"distintas", QStringLiteral("UNA"), QStringLiteral("OTRA"), RespAceptar},
+      {"distintas", QStringLiteral("UNA"), QStringLiteral("OTRA"), 0},
       {"cancelada", QStringLiteral("UNA"), QStringLiteral("UNA"), RespCancelar},
   };
   for (const Caso& c : casos) {
@@ -103,7 +109,7 @@ TEST_F(LoginPrueba, UnaClaveQueNoSeConfirmaNoCambiaNada) {
   }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("En realidad desea cambiar la clave?")));
   GuionUsuario::Limpiar();
-  NuevaClave(QStringLiteral("UNA"), QStringLiteral("OTRA"));
+  NuevaClave(QStringLiteral("UNA"), QStringLiteral("OTRA"), 0);
   ClickClaveAdmin();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Las dos claves digitadas no coinciden.")));
   // Esc on the first box: nothing asked after it.
@@ -168,6 +174,20 @@ TEST_F(LoginPrueba, OpcionesDeCadaAreaEnLaVentanaDePermisos) {
   EXPECT_EQ(visibles, 18);
 }
 
+// Going from area to area, the window keeps its size: area 1 shows one right, area 3 all.
+TEST_F(LoginPrueba, LaVentanaDePermisosConservaSuTamanoEntreAreas) {
+  VentanaPermisos v;
+  v.show();
+  v.layout()->activate();
+  const QSize inicial = v.size();
+  for (int area : {3, 1, 16, 8, 12, 2}) {
+    v.Option1(area - 1)->click();
+    v.layout()->activate();
+    EXPECT_EQ(v.size(), inicial) << "area " << area;
+  }
+  v.close();
+}
+
 TEST_F(LoginPrueba, LaVentanaDePermisosEditaGrabaYRestauraSoloAlGrabar) {
   // An operator is refused.
   Permisos().NivelAcceso = -1;
@@ -216,6 +236,69 @@ TEST_F(LoginPrueba, LaVentanaDePermisosEditaGrabaYRestauraSoloAlGrabar) {
   };
   ClickPermisos(1);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Debe grabar el almacén antes de establecer sus permisos")));
+}
+
+// A wrong password is answered inside the password window: it stays shown in its place
+// and over everything else while the hash is checked and while the message is up, and
+// keys meant for the main window behind it go nowhere.
+TEST_F(LoginPrueba, LaVentanaDeClaveNoSeMueveNiDejaPasarTeclasTrasUnaClaveErronea) {
+  QLineEdit principal;  // stands for the main window
+  principal.setObjectName(QStringLiteral("principal"));
+  principal.show();
+  FijarVentanaPrincipal(&principal);
+  struct Visto {
+    bool visible = false;
+    bool encima = false;
+  };
+  std::vector<Visto> durante;
+  VentanaClaveAcceso* ventana = nullptr;
+  VentanaClaveAcceso v([&](const QString& t) {
+    durante.push_back({ventana->isVisible(), QApplication::activeModalWidget() == ventana});
+    return t == QStringLiteral("bien");
+  });
+  ventana = &v;
+  v.move(200, 150);
+  v.show();
+  const QPoint donde = v.pos();
+  EXPECT_EQ(QApplication::activeModalWidget(), &v);
+
+  QTest::keyClicks(v.Campo(), QStringLiteral("mala"));
+  QTest::keyClick(v.Campo(), Qt::Key_Return);
+  ASSERT_EQ(durante.size(), 1u);
+  EXPECT_TRUE(durante[0].visible && durante[0].encima) << "the window must stay up during the check";
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Clave errónea; le queda(n) 2 intento(s)")));
+  EXPECT_TRUE(v.isVisible());
+  EXPECT_EQ(v.pos(), donde);
+  EXPECT_EQ(v.result(), 0);
+  EXPECT_TRUE(v.Campo()->text().isEmpty());
+
+  // Keys typed at the main window while the password window is up do not reach it.
+  QTest::keyClick(principal.windowHandle(), Qt::Key_N);
+  EXPECT_TRUE(principal.text().isEmpty());
+
+  QTest::keyClicks(v.Campo(), QStringLiteral("bien"));
+  QTest::keyClick(v.Campo(), Qt::Key_Return);
+  EXPECT_EQ(v.result(), int(QDialog::Accepted));
+  EXPECT_EQ(v.Clave(), QStringLiteral("bien"));
+  EXPECT_EQ(v.Intentos(), 1);
+  // Once it is gone the main window takes keys again.
+  QTest::keyClick(principal.windowHandle(), Qt::Key_N);
+  EXPECT_EQ(principal.text(), QStringLiteral("n"));
+  FijarVentanaPrincipal(nullptr);
+}
+
+TEST_F(LoginPrueba, LaTerceraClaveErroneaCierraLaVentanaRechazada) {
+  VentanaClaveAcceso v([](const QString&) { return false; });
+  v.show();
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClicks(v.Campo(), QStringLiteral("x"));
+    QTest::keyClick(v.Campo(), Qt::Key_Return);
+  }
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(v.result(), int(QDialog::Rejected));
+  EXPECT_TRUE(v.Clave().isEmpty());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("le queda(n) 1 intento(s)")));
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u) << "no box after the third try";
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST_F(CopiaSeguridad, MenuPreguntaPorCambiosSinGrabarYAbreElDialogo) {
 
   GuionUsuario::Limpiar();
   GuionUsuario::Responder(RespSi);
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Backup (Copia de Seguridad)"));  // the user closes it
   AbrirBackup();
   EXPECT_EQ(grabaciones, 1);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);

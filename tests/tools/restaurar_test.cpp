@@ -253,6 +253,7 @@ TEST_F(Restaurar, DialogoConLaCopiaRecordada) {
 
 TEST_F(Restaurar, MenuAbreElDialogoConLosValoresPorDefecto) {
   Config().DirectorioDatos = Datos();
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Restaurar copia de seguridad"));  // the user closes it
   AbrirRestaurar();
   EXPECT_TRUE(Respaldo().AlmacenRespaldo.isEmpty());
   EXPECT_EQ(Respaldo().CarpetaRespaldo, Datos());
