@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kernel/disenos.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
@@ -279,5 +280,16 @@ void AcumularManoObraItemCentro(std::string_view codigoCentro, const QString& ru
     cantidades[k] += ConvertirEnNumero(LeerCampoRecortado(reg, {142, 12}));
   }
 }
+
+// Back to the start state with the rest of the process: the find options and dialog, and
+// the grid's capacity and screen measures that belong with it.
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado = EstadoProceso::Registrar(CapaEstado::Nucleo, "servicios_cuadricula", [] {
+  ReiniciarOpcionesBuscar();
+  FijarDialogoBuscar(nullptr);
+  Cuadricula::FijarCapacidadCeldas(0);
+  InstalarFabricaMedidorPantalla({});
+});
+}  // namespace
 
 }  // namespace velmara

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "kernel/archivos.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
@@ -81,5 +82,10 @@ bool GrabarConfigListado(int numeroListado) {
   for (int i = 1; i <= 4; ++i) lineas.push_back(TextoDeNumero(v.MargenesListado[size_t(i)]));
   return GrabarLineasTexto(ResolverNombre(RutaConfigListado(numeroListado)), lineas);
 }
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "impresion", &ReiniciarImpresion);
+}  // namespace
 
 }  // namespace velmara

@@ -2,6 +2,7 @@
 
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "platform/carpetas.h"
 #include "reporting/config_impresion.h"
 
@@ -98,5 +99,10 @@ void ExportarListadoTexto(int tipo, Cuadricula& grilla, const std::function<void
   if (EnganchesListado().GrabarConfiguracion) EnganchesListado().GrabarConfiguracion();
   GrabarConfigListado(numeroListado);
 }
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "exportar_listado", [] { EnganchesListado() = {}; });
+}  // namespace
 
 }  // namespace velmara

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/ordenar.h"
@@ -587,5 +588,10 @@ void GenerarInforme(bool mostrarAvance) {
   const ResultadoInforme r = ListarInforme(mostrarAvance ? &AvanceProceso() : nullptr);
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
 }
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "informe", &ReiniciarConfigInforme);
+}  // namespace
 
 }  // namespace velmara

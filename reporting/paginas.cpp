@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "kernel/estado_proceso.h"
 #include "kernel/servicios_cuadricula.h"
 #include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
@@ -194,5 +195,12 @@ bool CalcularRangosPaginas() {
   if (!r.Correcto && !r.Mensaje.isEmpty()) MsgBox(r.Mensaje, Msg::Aceptar);
   return r.Correcto;
 }
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado = EstadoProceso::Registrar(CapaEstado::Motor, "paginas", [] {
+  ReiniciarPaginas();
+  FijarDispositivoPagina(nullptr);
+});
+}  // namespace
 
 }  // namespace velmara

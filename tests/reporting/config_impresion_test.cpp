@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 
 #include "reporting/exportar_listado.h"
 #include "kernel/cabecera.h"
@@ -83,13 +82,14 @@ TEST_F(ConfigListadoTest, GrabarNoDejaArchivosDeTrabajo) {
 TEST_F(ConfigListadoTest, GrabarEnCarpetaSinPermisoConservaElArchivo) {
   ASSERT_TRUE(GrabarConfigListado(2));
   const std::string antes = prueba::LeerBytes(RutaConfigListado(2));
-  // The folder read-only; root ignores permissions, so it works as "nobody" meanwhile.
-  QFile::setPermissions(Raiz(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
   QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-  const bool cambiado = ::geteuid() == 0 && ::seteuid(65534) == 0;
-  Impresion().TamanoFuenteListado = 14;
-  const bool grabo = GrabarConfigListado(2);
-  if (cambiado) (void)::seteuid(0);
+  bool grabo = true;
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Programa()});
+    ASSERT_TRUE(usuario.Vale());
+    Impresion().TamanoFuenteListado = 14;
+    grabo = GrabarConfigListado(2);
+  }
   QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_FALSE(grabo);
   EXPECT_EQ(prueba::LeerBytes(RutaConfigListado(2)), antes);
