@@ -378,7 +378,9 @@ TEST_F(CicloAlmacenPrueba, UnArchivoQueNoEsRegularNoDetieneLaApertura) {
     GuionUsuario::Limpiar();
     AbrirAlmacen(base);
     QFile::remove(r);
-    if (habia) ASSERT_TRUE(QFile::rename(copia, r));
+    if (habia) {
+      ASSERT_TRUE(QFile::rename(copia, r));
+    }
   }
 }
 
