@@ -8,6 +8,8 @@
 // VELMARA_BENCH_COPIA=<folder> copies the store's files after each rebuild into
 // <folder>/primera and <folder>/segunda, so that two builds can be compared byte by byte.
 // VELMARA_BENCH_REPETIR=n runs the second rebuild n times and reports the fastest.
+// VELMARA_BENCH_CORTE=YYYYMMDD sets the inventory cut-off date (documents after it move
+// the store's balances but not the inventory copy).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include "contracts/registros_contrato.h"
 #include "documents/contexto_imputacion.h"
 #include "documents/costeo.h"
+#include "documents/registros_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -146,15 +149,16 @@ void Generar(std::mt19937& rng) {
     if (n % 97 == 0) FijarByte(reg, dd.Inicio(RegDocumento::Anulado), 'X');
     double subtotal = 0;
     for (int i = 1; i <= nl; ++i) {
-      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
       // Goods come in by the tens and leave a few at a time, as on a site.
       const int cant = (tipo == 5 || tipo == 6) ? 1 + dCant(rng) / 4 : (tipo >= 3 ? 10 + dCant(rng) : dCant(rng));
       const int precio = dPrecio(rng);
-      FijarCampo(reg, {b, 9}, Codigo("I", dInsumo(rng)));
-      FijarCampo(reg, {b + 10, 10}, std::to_string(cant));
-      if (tipo != 5 && tipo != 6) FijarCampo(reg, {b + 20, 12}, std::to_string(precio));
-      if (tipo == 5) FijarCampo(reg, {b + 32, 12}, Codigo("C", dCentro(rng)));
-      if ((tipo == 3 || tipo == 4) && i % 4 == 0) FijarCampo(reg, {b + 44, 12}, "19%");
+      RenglonDocumento l;
+      l.Insumo = Codigo("I", dInsumo(rng));
+      l.Cantidad = std::to_string(cant);
+      if (tipo != 5 && tipo != 6) l.ValorUnitario = std::to_string(precio);
+      if (tipo == 5) l.Cuarto = Codigo("C", dCentro(rng));
+      if ((tipo == 3 || tipo == 4) && i % 4 == 0) l.Impuesto = "19%";
+      FijarRenglonDocumento(reg, i, l);
       subtotal += double(cant) * precio;
     }
     FijarCampo(reg, dd.Campo(RegDocumento::Subtotal), Num(subtotal));
@@ -264,6 +268,7 @@ int main() {
   Config().DecimalesDinero = 2;
   GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
 
+  CabeceraAlmacen().FechaCorteInventario = qEnvironmentVariable("VELMARA_BENCH_CORTE");
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   const QString copia = qEnvironmentVariable("VELMARA_BENCH_COPIA");
   std::mt19937 rng(20240601);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "contracts/registros_contrato.h"
+#include "documents/memoria_imputacion.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
@@ -32,6 +33,11 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
   };
   int k = RegPago::ConceptoDescuento1;
   double suma = 0;
+  struct {
+    bool listo = false;
+    std::string texto[2];  // the amount of a blank concept, and negated
+    double valor[2] = {0, 0};
+  } blanco;
   for (int i = 1; i <= 10; ++i) {
     std::string valor;
     if (i <= 8) {
@@ -44,10 +50,24 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
       nombres[10] = "RETEGARANTIAS";
       valor = retegarantiaCostoTotal == 1 ? "0" : texto(k);
     }
-    double a = importe(valor, n);
-    if (i >= 9) a = -a;
-    valores[size_t(i)] = FormatearCifra(a, dec);
-    suma += DineroDeTexto(valores[size_t(i)]);
+    if (valor.empty()) {
+      // Most concepts are blank: the amount of a blank is worked out once a payment.
+      if (!blanco.listo) {
+        const double c = importe(valor, n);
+        blanco.texto[0] = FormatearCifra(c, dec);
+        blanco.texto[1] = FormatearCifra(-c, dec);
+        blanco.valor[0] = DineroDeTexto(blanco.texto[0]);
+        blanco.valor[1] = DineroDeTexto(blanco.texto[1]);
+        blanco.listo = true;
+      }
+      valores[size_t(i)] = blanco.texto[i >= 9 ? 1 : 0];
+      suma += blanco.valor[i >= 9 ? 1 : 0];
+    } else {
+      double a = importe(valor, n);
+      if (i >= 9) a = -a;
+      valores[size_t(i)] = FormatearCifra(a, dec);
+      suma += DineroDeTexto(valores[size_t(i)]);
+    }
     k += (i == 9) ? 1 : 2;
   }
   const double base = n + suma;
@@ -68,10 +88,11 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
 
 namespace {
 
-void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
-  if (pago.size() != size_t(RegPago::Largo)) pago.resize(size_t(RegPago::Largo), ' ');
-  const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
-  const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+constexpr const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
+constexpr const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
+
+// Posts the payment and returns its net total (what "Total Neto" receives).
+double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ctx) {
   const double s = reverso != 0 ? -1.0 : 1.0;
   const int dec = ctx.DecimalesDinero;
   auto dinero = [dec](double x) { return RedondearImputacion(x, dec); };
@@ -80,22 +101,33 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   ConceptosPago nombres, valores;
   CalcularConceptosPago(nombres, valores, n, pago, ctx.AmortizacionCostoTotal, ctx.RetegarantiaCostoTotal, dec);
   double indirectos = 0;
-  for (int i = 1; i <= 8; ++i) indirectos += ConvertirEnNumero(valores[size_t(i)]);
+  // The same text (mostly that of a blank concept) is read once.
+  const std::string* ultimo = nullptr;
+  double valorUltimo = 0;
+  for (int i = 1; i <= 8; ++i) {
+    if (!ultimo || valores[size_t(i)] != *ultimo) {
+      ultimo = &valores[size_t(i)];
+      valorUltimo = ConvertirEnNumero(*ultimo);
+    }
+    indirectos += valorUltimo;
+  }
   const double t = n + indirectos;
   const double factor = n > 0 ? 1 + indirectos / n : 1;
-  EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), dinero(t), dec);
 
   // Cost centres: each line's share of the total.
   static const IndiceCodigos kVacio;
   const IndicesImputacion* ind = ctx.Indices;
   std::string cen;
   const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
-  for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view centro = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
-    if (centro.empty()) continue;
+  // The payment's lines that hold a centre, read once.
+  CodigosRenglones renglones;
+  const int nRenglones = LeerCodigosRenglones(pago, renglones);
+  for (int x = 0; x < nRenglones; ++x) {
+    const int k = renglones[size_t(x)].renglon;
+    const std::string_view centro = renglones[size_t(x)].codigo;
     const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
     if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
-    const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, 3)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, 4)));
+    const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonValorUnitario)));
     ctx.Centros.Leer(nc, &cen);
     EscribirNumeroCampo(cen, ve, dinero(LeerNumeroCampo(cen, ve) + s * a), dec);
     ctx.Centros.Escribir(nc, cen);
@@ -105,9 +137,9 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   const double retenido = dinero(-ConvertirEnNumero(valores[10]));
 
   const std::string_view codigoContrato = RecortarEspacios(LeerCampo(pago, dp.Campo(RegPago::Contrato)));
-  if (codigoContrato.empty()) return;
+  if (codigoContrato.empty()) return t;
   const NumeroRegistro nk = ctx.Buscar(ind ? ind->DeContratos() : kVacio, codigoContrato, -1);
-  if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return;
+  if (nk <= 0 || nk > ctx.Contratos.NumRegistros()) return t;
   // In memory the contract is edited where it lies; from a file it is read and written back.
   std::string copia;
   char* escribible = ctx.Contratos.DatosEscribibles(nk);
@@ -119,25 +151,25 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   const std::string_view kon(escribible, enArchivo ? copia.size() : size_t(ctx.Contratos.Largo()));
 
   // The contract's lines that hold a code, in order, read once (their codes stay).
-  std::array<int, RegContrato::Renglones> lineas;
-  std::array<std::string_view, RegContrato::Renglones> codigos;
-  int nLineas = 0;
-  for (int j = 1; j <= RegContrato::Renglones; ++j) {
-    const std::string_view c = RecortarEspacios(LeerCampo(kon, dk.CampoRenglon(j, 1)));
-    if (c.empty()) continue;
-    lineas[size_t(nLineas)] = j;
-    codigos[size_t(nLineas)] = c;
-    ++nLineas;
+  CodigosRenglones leidos;
+  const CodigoRenglon* delContrato = leidos.data();
+  int nLineas;
+  if (ctx.Memoria && !enArchivo) {
+    const std::vector<CodigoRenglon>& c = ctx.Memoria->Contratos.De(nk, kon);
+    delContrato = c.data();
+    nLineas = int(c.size());
+  } else {
+    nLineas = LeerCodigosRenglones(kon, leidos);
   }
 
-  for (int k = 1; k <= RegPago::Renglones; ++k) {
-    const std::string_view c = RecortarEspacios(LeerCampo(pago, dp.CampoRenglon(k, 1)));
-    if (c.empty()) continue;
-    const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, 3));
+  for (int y = 0; y < nRenglones; ++y) {
+    const int k = renglones[size_t(y)].renglon;
+    const std::string_view c = renglones[size_t(y)].codigo;
+    const double cantidad = LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad));
     for (int x = 0; x < nLineas; ++x) {
-      const int j = lineas[size_t(x)];
-      if (codigos[size_t(x)] != c) continue;
-      const CampoRegistro ej = dk.CampoRenglon(j, 5);
+      const int j = delContrato[size_t(x)].renglon;
+      if (delContrato[size_t(x)].codigo != c) continue;
+      const CampoRegistro ej = dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada);
       EscribirNumeroEn(escribible, kon.size(), ej,
                        RedondearImputacion(LeerNumeroCampo(kon, ej) + s * cantidad, kDecimalesEjecutado),
                        kDecimalesEjecutado);
@@ -145,9 +177,9 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   }
   bool cumplido = true;
   for (int x = 0; x < nLineas && cumplido; ++x) {
-    const int j = lineas[size_t(x)];
-    const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 5)), kDecimalesEjecutado);
-    const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, 3)), kDecimalesEjecutado);
+    const int j = delContrato[size_t(x)].renglon;
+    const double ejecutada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada)), kDecimalesEjecutado);
+    const double contratada = RedondearImputacion(LeerNumeroCampo(kon, dk.CampoRenglon(j, RegContrato::RenglonCantidad)), kDecimalesEjecutado);
     if (ejecutada < contratada) cumplido = false;
   }
   const int posCumplido = dk.Inicio(RegContrato::Cumplido);
@@ -163,7 +195,7 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
 
   const std::string_view contratista = RecortarEspacios(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
   const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);
-  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return;
+  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return t;
   std::string pr;
   ctx.Proveedores.Leer(np, &pr);
   const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
@@ -171,13 +203,29 @@ void AplicarInterno(std::string& pago, int reverso, ContextoImputacion& ctx) {
   EscribirNumeroCampo(pr, va, dinero(nuevo), dec);
   FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
   ctx.Proveedores.Escribir(np, pr);
+  return t;
 }
 
 }  // namespace
 
 bool AplicarPagoContrato(std::string& pago, int reverso, int /*tipoPago*/, ContextoImputacion& ctx) {
   try {
-    AplicarInterno(pago, reverso, ctx);
+    if (pago.size() != size_t(RegPago::Largo)) pago.resize(size_t(RegPago::Largo), ' ');
+    const double t = AplicarInterno(pago, reverso, ctx);
+    EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
+    return true;
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputacion& ctx, std::string* totalNeto) {
+  try {
+    const double t = AplicarInterno(pago, 0, ctx);
+    const CampoRegistro campo = dp.Campo(RegPago::TotalNeto);
+    totalNeto->assign(size_t(campo.largo), ' ');
+    EscribirNumeroCampo(*totalNeto, {1, campo.largo}, RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;

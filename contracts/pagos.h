@@ -34,6 +34,10 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
 // payment's "Total Neto" in the caller's copy. False on a file failure (ctx.Error).
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, ContextoImputacion& ctx);
 
+// The rebuild's form: applies a payment read where it lies in the store's image, and
+// leaves in *totalNeto the text its "Total Neto" field takes (the field's full width).
+bool AplicarPagoEnImagen(std::string_view pago, int tipoPago, ContextoImputacion& ctx, std::string* totalNeto);
+
 // The same on the current store's files (RutasAlmacen), with the settings in force.
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,
                          QString* error = nullptr);

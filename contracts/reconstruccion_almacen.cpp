@@ -7,6 +7,7 @@
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
+#include "documents/memoria_imputacion.h"
 #include "documents/reconstruccion.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -29,7 +30,7 @@ struct PreciosPresupuesto {
   IndiceCodigos indice;
 };
 
-constexpr int kLargoRecurso = 255;
+constexpr int kLargoRecurso = RegRecursoPresupuesto::Largo;
 
 // The store names a linked budget whose main file exists and carries the version line
 // the link reads.
@@ -55,7 +56,7 @@ bool PrecioRecurso(void* datos, std::string_view vinculo, double* precio) {
   const NumeroRegistro n = IndiceBuscarCodigo(pp->indice, vinculo, -1);
   if (n <= 0 || int64_t(n) * kLargoRecurso > int64_t(pp->recursos.size())) return false;
   std::string_view r(pp->recursos.data() + size_t(n - 1) * kLargoRecurso, kLargoRecurso);
-  *precio = LeerNumeroCampo(r, {118, 12});
+  *precio = LeerNumeroCampo(r, RegRecursoPresupuesto::Precio);
   return true;
 }
 
@@ -68,15 +69,18 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, cons
   OrdenarPorFechaImagen(a.datos, RegPago::Largo);
   avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
-  const int anulado = InicioCamposPago(RegPago::Anulado);
+  const int anulado = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
+  const CampoRegistro totalNeto = Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNeto);
   AvancePorcentaje av(&avance, QStringLiteral("Imputando ") + nombre);
-  std::string reg;
+  std::string campo;
   for (int64_t n = 1; n <= total; ++n) {
-    reg.assign(a.datos, size_t(n - 1) * RegPago::Largo, RegPago::Largo);
+    // Each payment is read where it lies; only its "Total Neto" is written back.
+    const size_t desde = size_t(n - 1) * RegPago::Largo;
+    const std::string_view reg(a.datos.data() + desde, RegPago::Largo);
     // Every payment that is not annulled counts in the store's balances, whatever its date.
     if (reg[size_t(anulado - 1)] != 'X') {
-      if (!AplicarPagoContrato(reg, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
-      a.datos.replace(size_t(n - 1) * RegPago::Largo, RegPago::Largo, reg);
+      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo)) throw ErrorArchivoImputacion{ctx.Error};
+      a.datos.Reemplazar(desde + size_t(totalNeto.inicio - 1), campo);
     }
     av.Poner(n, total);
   }
@@ -158,10 +162,10 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       VerCancelacion(avance);
 
       IndicesImputacion indices;
-      IndexarImagen(img->Insumos.datos, RegInsumo::Largo, &indices.Insumos);
-      IndexarImagen(img->Centros.datos, RegCentro::Largo, &indices.Centros);
-      IndexarImagen(img->Proveedores.datos, RegProveedor::Largo, &indices.Proveedores);
-      IndexarImagen(img->Contratos.datos, RegContrato::Largo, &indices.Contratos);
+      IndexarImagen(img->Insumos.datos.Vista(), RegInsumo::Largo, &indices.Insumos);
+      IndexarImagen(img->Centros.datos.Vista(), RegCentro::Largo, &indices.Centros);
+      IndexarImagen(img->Proveedores.datos.Vista(), RegProveedor::Largo, &indices.Proveedores);
+      IndexarImagen(img->Contratos.datos.Vista(), RegContrato::Largo, &indices.Contratos);
       ctx.Indices = &indices;
       ctx.Insumos.UsarMemoria(&img->Insumos.datos, RegInsumo::Largo);
       ctx.Centros.UsarMemoria(&img->Centros.datos, RegCentro::Largo);
@@ -169,8 +173,8 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       ctx.Contratos.UsarMemoria(&img->Contratos.datos, RegContrato::Largo);
       ctx.Imputaciones.UsarMemoria(&img->Imputaciones.datos, LargoRegistroImputacion);
       ctx.ClavesCargadas = true;  // the detail starts empty
-      MemoriaCodigos memoriaCodigos;  // the indexes stay as they are until the end
-      ctx.Codigos = &memoriaCodigos;
+      MemoriaReconstruccion memoria;  // the indexes stay as they are until the end
+      ctx.Memoria = &memoria;
 
       avance.Mostrar(caption, QStringLiteral("Ordenamiento de Solicitudes"));
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance);
@@ -209,7 +213,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
         int largo = 0;
         IndiceCodigos* indice = IndiceDeArchivo(salidas[i].destino, &largo);
         if (!indice || !salidas[i].datos) continue;
-        IndexarImagen(*salidas[i].datos, largo, indice);
+        IndexarImagen(salidas[i].datos->Vista(), largo, indice);
         indice->AnotarHuella(salidas[i].destino);
       }
     } catch (const FalloArchivo& f) {

@@ -9,20 +9,20 @@ namespace velmara {
 
 namespace {
 
-std::string Recortado(std::string_view v) {
+std::string_view Recortado(std::string_view v) {
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
   while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return std::string(v);
+  return v;
 }
 
 }  // namespace
 
 std::string CampoContrato(std::string_view reg, int k) {
-  return Recortado(LeerCampo(reg, Diseno(TipoRegistro::Contrato).Campo(k)));
+  return std::string(Recortado(LeerCampo(reg, Diseno(TipoRegistro::Contrato).Campo(k))));
 }
 
 std::string CampoPago(std::string_view reg, int k) {
-  return Recortado(LeerCampo(reg, Diseno(TipoRegistro::Pago).Campo(k)));
+  return std::string(Recortado(LeerCampo(reg, Diseno(TipoRegistro::Pago).Campo(k))));
 }
 
 void FijarCampoContrato(std::string& reg, int k, std::string_view valor) {
@@ -37,11 +37,11 @@ LineaDocumentoPago LeerLineaPago(std::string_view reg, int i) {
   LineaDocumentoPago l;
   if (i < 1 || i > RegContrato::Renglones) return l;
   const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
-  l.Codigo = Recortado(LeerCampo(reg, d.CampoRenglon(i, 1)));
-  l.Descripcion = Recortado(LeerCampo(reg, d.CampoRenglon(i, 2)));
-  l.Cantidad = Recortado(LeerCampo(reg, d.CampoRenglon(i, 3)));
-  l.ValorUnitario = Recortado(LeerCampo(reg, d.CampoRenglon(i, 4)));
-  l.Quinto = Recortado(LeerCampo(reg, d.CampoRenglon(i, 5)));
+  l.Codigo = std::string(Recortado(LeerCampo(reg, d.CampoRenglon(i, 1))));
+  l.Descripcion = std::string(Recortado(LeerCampo(reg, d.CampoRenglon(i, 2))));
+  l.Cantidad = std::string(Recortado(LeerCampo(reg, d.CampoRenglon(i, 3))));
+  l.ValorUnitario = std::string(Recortado(LeerCampo(reg, d.CampoRenglon(i, 4))));
+  l.Quinto = std::string(Recortado(LeerCampo(reg, d.CampoRenglon(i, 5))));
   return l;
 }
 
@@ -53,6 +53,14 @@ void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& l) {
   FijarCampo(reg, d.CampoRenglon(i, 3), l.Cantidad);
   FijarCampo(reg, d.CampoRenglon(i, 4), l.ValorUnitario);
   FijarCampo(reg, d.CampoRenglon(i, 5), l.Quinto);
+}
+
+int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos) {
+  // Contracts and payments place their lines alike.
+  static_assert(Diseno(TipoRegistro::Contrato).CampoRenglon(7, RegContrato::RenglonCentro).inicio ==
+                    Diseno(TipoRegistro::Pago).CampoRenglon(7, RegPago::RenglonCentro).inicio &&
+                Diseno(TipoRegistro::Contrato).Renglones == Diseno(TipoRegistro::Pago).Renglones);
+  return LeerCodigosRenglones(reg, Diseno(TipoRegistro::Contrato), codigos.data());
 }
 
 int64_t ContarRegistrosContrato(const QString& ruta) {

@@ -8,10 +8,12 @@
 // number; reading never goes past the last whole record.
 #pragma once
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "documents/registros_documento.h"
 #include "kernel/disenos.h"
 
 namespace velmara {
@@ -38,6 +40,12 @@ void FijarCampoPago(std::string& reg, int k, std::string_view valor);
 // Line i (1..96); an empty line outside.
 LineaDocumentoPago LeerLineaPago(std::string_view reg, int i);
 void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& linea);
+
+// The lines of a contract or payment that hold a code, in order: line number and the
+// trimmed code (a view into reg). Returns how many. Blank lines, most of the 96, are
+// passed over with one comparison each.
+using CodigosRenglones = std::array<CodigoRenglon, RegContrato::Renglones>;
+int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos);
 
 // Start (1-based) of line i within the record.
 inline int InicioLineaPago(int i) { return RegContrato::InicioRenglones + RegContrato::LargoRenglon * (i - 1); }

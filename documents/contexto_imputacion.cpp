@@ -1,5 +1,7 @@
 #include "documents/contexto_imputacion.h"
 
+#include "documents/memoria_imputacion.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
@@ -25,7 +27,7 @@ void TablaRegistros::Preparar(const QString& ruta, int largo) {
   largo_ = largo;
 }
 
-void TablaRegistros::UsarMemoria(std::string* datos, int largo) {
+void TablaRegistros::UsarMemoria(BytesArchivo* datos, int largo) {
   Cerrar();
   memoria_ = datos;
   largo_ = largo;
@@ -94,10 +96,10 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
     if (n < 1 || n > total + 1)
       throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
     if (n == total + 1) {
-      memoria_->resize(size_t(total) * size_t(largo_));  // a partial tail gives way
-      memoria_->append(reg);
+      memoria_->Recortar(size_t(total) * size_t(largo_));  // a partial tail gives way
+      memoria_->Agregar(reg);
     } else {
-      memoria_->replace(size_t(n - 1) * size_t(largo_), size_t(largo_), reg);
+      memoria_->Reemplazar(size_t(n - 1) * size_t(largo_), reg);
     }
     return;
   }
@@ -111,9 +113,30 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
   if (!archivo_.Escribir(n, reg)) throw ErrorArchivoImputacion{archivo_.UltimoError()};
 }
 
+void TablaRegistros::EscribirCampo(int64_t n, CampoRegistro campo, std::string_view valor) {
+  if (campo.inicio < 1 || campo.largo <= 0 || campo.inicio > largo_) return;
+  if (memoria_) {
+    if (n < 1 || n > NumRegistros())
+      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(n)};
+    std::string bytes(valor.substr(0, size_t(campo.largo)));
+    bytes.resize(size_t(std::min(campo.largo, largo_ - campo.inicio + 1)), ' ');
+    memoria_->Reemplazar(size_t(n - 1) * size_t(largo_) + size_t(campo.inicio - 1), bytes);
+    return;
+  }
+  std::string reg;
+  Leer(n, &reg);
+  FijarCampo(reg, campo, valor);
+  Escribir(n, reg);
+}
+
 const char* TablaRegistros::Datos(int64_t n) const {
   if (!memoria_ || n < 1 || largo_ <= 0 || n > int64_t(memoria_->size()) / largo_) return nullptr;
   return memoria_->data() + size_t(n - 1) * size_t(largo_);
+}
+
+char* TablaRegistros::DatosEscribibles(int64_t n) {
+  if (!Datos(n)) return nullptr;
+  return memoria_->Escribible() + size_t(n - 1) * size_t(largo_);
 }
 
 // ---- Indexes and context ----
@@ -135,50 +158,43 @@ size_t HashCodigo9::operator()(const Codigo9& c) const noexcept {
   return size_t(h);
 }
 
-size_t MemoriaCodigos::Hash(const IndiceCodigos* indice, const Codigo9& codigo, bool exacto) {
-  return HashCodigo9{}(codigo) ^ ((reinterpret_cast<uintptr_t>(indice) >> 4) * 0x9E3779B97F4A7C15ull) ^ size_t(exacto);
-}
-
-void MemoriaCodigos::Crecer() {
-  std::vector<Ranura> viejas;
-  viejas.swap(ranuras_);
-  ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
-  const size_t mascara = ranuras_.size() - 1;
-  for (const Ranura& r : viejas) {
-    if (!r.indice) continue;
-    size_t i = Hash(r.indice, r.codigo, r.exacto) & mascara;
-    while (ranuras_[i].indice) i = (i + 1) & mascara;
-    ranuras_[i] = r;
-  }
-}
-
 NumeroRegistro MemoriaCodigos::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
   if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
-  const Codigo9 clave(codigo);
   const bool exacta = exacto == -1;
-  if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
-  const size_t mascara = ranuras_.size() - 1;
-  for (size_t i = Hash(&indice, clave, exacta) & mascara;; i = (i + 1) & mascara) {
-    Ranura& r = ranuras_[i];
-    if (!r.indice) {
-      r = Ranura{&indice, clave, exacta, IndiceBuscarCodigo(indice, codigo, exacto)};
-      ++usadas_;
-      return r.registro;
+  Tabla* t = ultima_;
+  if (!t || t->indice != &indice || t->exacta != exacta) {
+    t = nullptr;
+    for (Tabla& x : tablas_)
+      if (x.indice == &indice && x.exacta == exacta) t = &x;
+    if (!t) {
+      tablas_.reserve(16);
+      if (tablas_.size() == tablas_.capacity()) return IndiceBuscarCodigo(indice, codigo, exacto);
+      tablas_.push_back(Tabla{&indice, exacta, {}});
+      t = &tablas_.back();
     }
-    if (r.indice == &indice && r.exacto == exacta && r.codigo == clave) return r.registro;
+    ultima_ = t;
   }
+  const Codigo9 clave(codigo);
+  if (const NumeroRegistro* r = t->respuestas.Buscar(clave)) return *r;
+  const NumeroRegistro r = IndiceBuscarCodigo(indice, codigo, exacto);
+  t->respuestas.Poner(clave, r);
+  return r;
 }
 
 void IndicesImputacion::Cargar(const TablaRutasAlmacen& r) {
   Almacen = nullptr;
-  IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, 1, 9, &Insumos);
-  IndiceCargar(false, r.RutaCentros, RegCentro::Largo, 1, 9, &Centros);
-  IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, 1, 9, &Proveedores);
-  IndiceCargar(false, r.RutaContratos, RegContrato::Largo, 1, 9, &Contratos);
-  IndiceCargar(false, r.RutaSolicitudes, RegDocumento::Largo, 1, 9, &Solicitudes);
-  IndiceCargar(false, r.RutaOrdenes, RegDocumento::Largo, 1, 9, &Ordenes);
-  IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, 1, 9, &Ingresos);
-  IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, 1, 9, &Entradas);
+  // Every record is keyed on its code, field 1 (1 / 9).
+  constexpr CampoRegistro k = CampoDe<TipoRegistro::Insumo>(RegInsumo::Codigo);
+  static_assert(k.inicio == CampoDe<TipoRegistro::Documento>(RegDocumento::Consecutivo).inicio &&
+                k.largo == CampoDe<TipoRegistro::Documento>(RegDocumento::Consecutivo).largo);
+  IndiceCargar(false, r.RutaInsumos, RegInsumo::Largo, k.inicio, k.largo, &Insumos);
+  IndiceCargar(false, r.RutaCentros, RegCentro::Largo, k.inicio, k.largo, &Centros);
+  IndiceCargar(false, r.RutaProveedores, RegProveedor::Largo, k.inicio, k.largo, &Proveedores);
+  IndiceCargar(false, r.RutaContratos, RegContrato::Largo, k.inicio, k.largo, &Contratos);
+  IndiceCargar(false, r.RutaSolicitudes, RegDocumento::Largo, k.inicio, k.largo, &Solicitudes);
+  IndiceCargar(false, r.RutaOrdenes, RegDocumento::Largo, k.inicio, k.largo, &Ordenes);
+  IndiceCargar(false, r.RutaIngresos, RegDocumento::Largo, k.inicio, k.largo, &Ingresos);
+  IndiceCargar(false, r.RutaEntradas, RegDocumento::Largo, k.inicio, k.largo, &Entradas);
 }
 
 void IndicesImputacion::UsarIndicesAlmacen() { Almacen = &IndicesAlmacen(); }
@@ -196,17 +212,24 @@ const IndiceCodigos& IndicesImputacion::DeOrdenes() const { return Almacen ? Alm
 const IndiceCodigos& IndicesImputacion::DeIngresos() const { return Almacen ? Almacen->IndiceIngresos : Ingresos; }
 const IndiceCodigos& IndicesImputacion::DeEntradas() const { return Almacen ? Almacen->IndiceEntradas : Entradas; }
 
+ContextoImputacion::ContextoImputacion() : Claves(std::make_unique<ClavesImputacion>()) {}
+ContextoImputacion::~ContextoImputacion() = default;
+
+NumeroRegistro ContextoImputacion::Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto) const {
+  return Memoria ? Memoria->Codigos.Buscar(indice, codigo, exacto) : IndiceBuscarCodigo(indice, codigo, exacto);
+}
+
 void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   Insumos.Preparar(r.RutaInsumos, RegInsumo::Largo);
   Centros.Preparar(r.RutaCentros, RegCentro::Largo);
   Proveedores.Preparar(r.RutaProveedores, RegProveedor::Largo);
   Contratos.Preparar(r.RutaContratos, RegContrato::Largo);
-  Imputaciones.Preparar(r.RutaImputaciones, 100);
+  Imputaciones.Preparar(r.RutaImputaciones, RegImputacion::Largo);
   Solicitudes.Preparar(r.RutaSolicitudes, RegDocumento::Largo);
   Ordenes.Preparar(r.RutaOrdenes, RegDocumento::Largo);
   Ingresos.Preparar(r.RutaIngresos, RegDocumento::Largo);
   Entradas.Preparar(r.RutaEntradas, RegDocumento::Largo);
-  ClavesImputacion.Vaciar();
+  Claves->tabla.Vaciar();
   ClavesCargadas = false;
   Error.clear();
 }
@@ -353,6 +376,33 @@ void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, in
   const size_t copia = std::min(ancho, t.size());
   std::memcpy(reg + desde, t.data(), copia);
   std::memset(reg + desde + copia, ' ', ancho - copia);
+}
+
+double ValorEscrito(double x, int decimales, int ancho) {
+  // Mostly the rounded value fits with all its decimals, and reads back as it is.
+  static const double limites[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double v = RedondearImputacion(x, decimales);
+  const int enteros = ancho - 1 - (decimales > 0 ? decimales + 1 : 0);
+  if (enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros]) return v;
+  std::string r(size_t(std::max(ancho, 0)), ' ');
+  EscribirNumeroCampo(r, {1, ancho}, x, decimales);
+  return LeerNumeroCampo(r, {1, ancho});
+}
+
+void ImportesEnMemoria::Volcar() {
+  if (!tabla_) return;
+  const int64_t total = tabla_->NumRegistros();
+  std::string reg;
+  for (size_t i = 0; i < importes_.size() && int64_t(i) < total; ++i) {
+    const Importes& x = importes_[i];
+    if (!x.escritos) continue;
+    tabla_->Leer(int64_t(i) + 1, &reg);
+    for (int k = 0; k < 4; ++k)
+      if (x.escritos & (1u << k)) EscribirNumeroCampo(reg, campos_[size_t(k)], x.v[size_t(k)], decimales_[size_t(k)]);
+    tabla_->Escribir(int64_t(i) + 1, reg);
+  }
+  tabla_ = nullptr;
+  importes_.clear();
 }
 
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales) {

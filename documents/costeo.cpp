@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "documents/memoria_imputacion.h"
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
 #include "kernel/estado_proceso.h"
@@ -17,13 +18,22 @@ void ReiniciarCosteo() { Costeo() = EstadoCosteo{}; }
 
 namespace {
 
-constexpr CampoRegistro kCursorDocumento{328, 9};
-constexpr int kCursorFuente = 337;
-constexpr CampoRegistro kCursorTomado{338, 12};
+constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+constexpr const DisenoRegistro& kImp = Diseno(TipoRegistro::Imputacion);
+// The costing cursor kept in the insumo record.
+constexpr CampoRegistro kCursorDocumento = kIns.Campo(RegInsumo::EntradaCosteo);
+constexpr int kCursorFuente = RegInsumo::PosArchivoEntradaCosteo;
+constexpr CampoRegistro kCursorTomado = kIns.Campo(RegInsumo::ConsumidoEntrada);
 
 bool ParticipaEnCosteo(std::string_view doc) {
-  return LeerByte(doc, InicioCamposDocumento(RegDocumento::Anulado)) != 'X' &&
-         LeerNumeroCampo(doc, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal)) > 0;
+  return LeerByte(doc, kDoc.Inicio(RegDocumento::Anulado)) != 'X' &&
+         LeerNumeroCampo(doc, kDoc.Campo(RegDocumento::Subtotal)) > 0;
+}
+
+// Unit cost of a source line: its value after discount and tax, over its quantity.
+double UnitarioFuente(double a, double v, std::string_view descuento, std::string_view impuesto) {
+  return a > 0 ? ImporteConDescuentoImpuesto(a * v, descuento, impuesto) / a : 0;
 }
 
 struct Recorrido {
@@ -32,17 +42,67 @@ struct Recorrido {
   double t = 0;   // taken
   double c = 0;   // cost
   double k = 0;   // taken from the cursor document
+  double tomado = 0;  // k when the walk last took something
+  // The cursor as the walk leaves it, written into the insumo once, at the end.
+  int64_t cursorRegistro = 0;
+  TablaRegistros* cursorTabla = nullptr;
+  const Codigo9* cursorCodigo = nullptr;  // the document's code when the walk knows it
+  char cursorFuente = 0;
+  bool tomadoCambiado = false;
 };
+
+// Takes what line (a, u) of document n offers after skipping `skip` units of it.
+// True when the line is fully costed.
+bool TomarDeRenglon(double a, double u, double& skip, int64_t n, TablaRegistros& tabla, char fuente, Recorrido& w,
+                    const Codigo9* codigo = nullptr) {
+  if (skip >= a) {
+    skip -= a;
+    return false;
+  }
+  const double h = a - skip;
+  skip = 0;
+  if (h > 0) {
+    const double t = std::min(h, w.r);
+    w.t = RedondearImputacion(w.t + t, 4);
+    w.c += t * u;
+    w.r = RedondearImputacion(w.q - w.t, 4);
+    w.k += t;
+    w.cursorRegistro = n;
+    w.cursorTabla = &tabla;
+    w.cursorCodigo = codigo;
+    w.cursorFuente = fuente;
+    w.tomado = w.k;
+    w.tomadoCambiado = true;
+    if (w.r <= 0) return true;
+  }
+  return false;
+}
 
 // Walks one source from record `inicio` while something remains. skipInicial applies
 // to the first document read only. Returns true when the line is fully costed.
-bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros& tabla, char fuente,
-                    int64_t inicio, double skipInicial, const std::vector<CandidatoCosteo>* candidatos, Recorrido& w) {
+bool RecorrerFuente(std::string_view codigo, TablaRegistros& tabla, char fuente, int64_t inicio, double skipInicial,
+                    const std::vector<CandidatoCosteo>* candidatos, Recorrido& w) {
+  if (candidatos) {
+    // Only the documents that hold the insumo can offer anything; the others would
+    // only have reset the count. Their lines come parsed.
+    auto it = std::lower_bound(candidatos->begin(), candidatos->end(), int32_t(inicio),
+                               [](const CandidatoCosteo& c, int32_t n) { return c.registro < n; });
+    if (it == candidatos->end() || it->registro != inicio) w.k = 0;
+    while (it != candidatos->end() && w.r > 0) {
+      const int32_t n = it->registro;
+      double skip = (n == inicio) ? skipInicial : 0;
+      for (; it != candidatos->end() && it->registro == n; ++it)
+        if (TomarDeRenglon(it->cantidad, it->unitario, skip, n, tabla, fuente, w, &it->documento)) return true;
+      w.k = 0;  // the count belongs to the cursor document only
+    }
+    return w.r <= 0;
+  }
   const int64_t total = tabla.NumRegistros();
   std::string doc;
   bool primero = true;
-  // renglones: the lines that may hold the code (bit i - 1 for line i).
-  auto tratar = [&](int64_t n, double skip, uint32_t renglones) -> bool {
+  for (int64_t n = std::max<int64_t>(inicio, 1); n <= total && w.r > 0; ++n) {
+    double skip = primero ? skipInicial : 0;
+    primero = false;
     const char* datos = tabla.Datos(n);
     std::string_view d;
     if (datos) {
@@ -53,61 +113,51 @@ bool RecorrerFuente(std::string& insumo, std::string_view codigo, TablaRegistros
     }
     if (ParticipaEnCosteo(d)) {
       for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-        if (!((renglones >> (i - 1)) & 1)) continue;
-        const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-        if (RecortarEspacios(LeerCampo(d, {b, 9})) != codigo) continue;
-        const double a = LeerNumeroCampo(d, {b + 10, 10});
-        double u = 0;
-        if (a > 0) {
-          const double v = LeerNumeroCampo(d, {b + 20, 12});
-          u = AplicarDescuentoImpuesto(a * v, RecortarEspacios(LeerCampo(d, {b + 32, 12})), RecortarEspacios(LeerCampo(d, {b + 44, 12}))) / a;
-        }
-        double h;
-        if (skip >= a) {
-          skip -= a;
-          continue;
-        }
-        h = a - skip;
-        skip = 0;
-        if (h > 0) {
-          const double t = std::min(h, w.r);
-          w.t = RedondearImputacion(w.t + t, 4);
-          w.c += t * u;
-          w.r = RedondearImputacion(w.q - w.t, 4);
-          w.k += t;
-          FijarCampo(insumo, kCursorDocumento, RecortarEspacios(LeerCampo(d, {1, 9})));
-          FijarByte(insumo, kCursorFuente, fuente);
-          EscribirNumeroCampo(insumo, kCursorTomado, w.k, 4);
-          if (w.r <= 0) return true;
-        }
+        if (RecortarEspacios(LeerCampo(d, kDoc.CampoRenglon(i, RegDocumento::RenglonInsumo))) != codigo) continue;
+        const double a = LeerNumeroCampo(d, kDoc.CampoRenglon(i, RegDocumento::RenglonCantidad));
+        const double u = a > 0 ? UnitarioFuente(a, LeerNumeroCampo(d, kDoc.CampoRenglon(i, RegDocumento::RenglonValorUnitario)),
+                                                RecortarEspacios(LeerCampo(d, kDoc.CampoRenglon(i, RegDocumento::RenglonDescuento))),
+                                                RecortarEspacios(LeerCampo(d, kDoc.CampoRenglon(i, RegDocumento::RenglonImpuesto))))
+                               : 0;
+        if (TomarDeRenglon(a, u, skip, n, tabla, fuente, w)) return true;
       }
     }
     w.k = 0;  // the count belongs to the cursor document only
-    return false;
-  };
-  if (candidatos) {
-    // Only the documents that hold the insumo can offer anything; the others would
-    // only have reset the count.
-    auto it = std::lower_bound(candidatos->begin(), candidatos->end(), int32_t(inicio),
-                               [](const CandidatoCosteo& c, int32_t n) { return c.registro < n; });
-    if (it == candidatos->end() || it->registro != inicio) w.k = 0;
-    for (; it != candidatos->end() && w.r > 0; ++it) {
-      const double skip = (it->registro == inicio) ? skipInicial : 0;
-      if (tratar(it->registro, skip, it->renglones)) return true;
-    }
-    return w.r <= 0;
-  }
-  for (int64_t n = std::max<int64_t>(inicio, 1); n <= total && w.r > 0; ++n) {
-    const double skip = primero ? skipInicial : 0;
-    primero = false;
-    if (tratar(n, skip, ~uint32_t(0))) return true;
   }
   return w.r <= 0;
+}
+
+// Writes the cursor the walk left into the insumo record.
+void GrabarCursor(RegistroEditable insumo, const Recorrido& w) {
+  if (!w.cursorTabla) return;
+  if (w.cursorCodigo) {
+    insumo.Fijar(kCursorDocumento, std::string_view(w.cursorCodigo->b.data(), w.cursorCodigo->b.size()));
+    insumo.Byte(kCursorFuente, w.cursorFuente);
+    insumo.Numero(kCursorTomado, w.tomado, 4);
+    return;
+  }
+  std::string doc;
+  const char* datos = w.cursorTabla->Datos(w.cursorRegistro);
+  std::string_view d;
+  if (datos) {
+    d = std::string_view(datos, size_t(w.cursorTabla->Largo()));
+  } else {
+    w.cursorTabla->Leer(w.cursorRegistro, &doc);
+    d = doc;
+  }
+  insumo.Fijar(kCursorDocumento, RecortarEspacios(LeerCampo(d, kDoc.Campo(RegDocumento::Consecutivo))));
+  insumo.Byte(kCursorFuente, w.cursorFuente);
+  insumo.Numero(kCursorTomado, w.tomado, 4);
 }
 
 }  // namespace
 
 double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx) {
+  return CostearLineaSalidaEn({insumo.data(), insumo.size()}, q, ctx);
+}
+
+double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputacion& ctx) {
+  const std::string_view insumo = editable.Vista();
   Recorrido w;
   w.q = q;
   w.r = q;
@@ -115,18 +165,18 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   const std::string cursor(codigoCursor);
   const char fuente = LeerByte(insumo, kCursorFuente);
   w.k = LeerNumeroCampo(insumo, kCursorTomado);
-  const std::string codigo(RecortarEspacios(LeerCampo(insumo, {1, 9})));
+  const std::string codigo(RecortarEspacios(LeerCampo(insumo, kIns.Campo(RegInsumo::Codigo))));
 
   if (cursor.empty()) {
-    const double saldoInicial = LeerNumeroCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoInicial));
-    const double valorInicial = LeerNumeroCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::ValorInicial));
+    const double saldoInicial = LeerNumeroCampo(insumo, kIns.Campo(RegInsumo::SaldoInicial));
+    const double valorInicial = LeerNumeroCampo(insumo, kIns.Campo(RegInsumo::ValorInicial));
     const double disponible = saldoInicial - w.k;
     if (disponible > 0) {
       const double t = std::min(disponible, w.r);
       const double unitario = saldoInicial != 0 ? RedondearImputacion(valorInicial / saldoInicial, 2) : 0;
       w.c += t * unitario;
       w.k += t;
-      EscribirNumeroCampo(insumo, kCursorTomado, w.k, 4);
+      editable.Numero(kCursorTomado, w.k, 4);
       w.t = t;
       w.r = RedondearImputacion(w.r - t, 4);
       if (w.r <= 0) return w.c;
@@ -142,69 +192,105 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
     if (n > 0) inicio = n;
   }
   const double skip = w.k;
+  const CandidatosCosteo* todos = CandidatosDe(ctx);
+  const Codigo9 clave(codigo);
   auto candidatos = [&](bool ingresos) -> const std::vector<CandidatoCosteo>* {
     static const std::vector<CandidatoCosteo> vacio;
-    if (!ctx.Candidatos) return nullptr;
-    const auto& mapa = ingresos ? ctx.Candidatos->Ingresos : ctx.Candidatos->Entradas;
-    auto it = mapa.find(Codigo9(codigo));
-    return it == mapa.end() ? &vacio : &it->second;
+    if (!todos) return nullptr;
+    const std::vector<CandidatoCosteo>* v = (ingresos ? todos->Ingresos : todos->Entradas).De(clave);
+    return v ? v : &vacio;
   };
   if (!enIngresos) {
-    if (RecorrerFuente(insumo, codigo, ctx.Entradas, 'E', inicio, skip, candidatos(false), w)) return w.c;
-    w.k = 0;
-    RecorrerFuente(insumo, codigo, ctx.Ingresos, 'I', 1, 0, candidatos(true), w);
+    if (!RecorrerFuente(codigo, ctx.Entradas, 'E', inicio, skip, candidatos(false), w)) {
+      w.k = 0;
+      RecorrerFuente(codigo, ctx.Ingresos, 'I', 1, 0, candidatos(true), w);
+    }
   } else {
-    RecorrerFuente(insumo, codigo, ctx.Ingresos, 'I', inicio, skip, candidatos(true), w);
+    RecorrerFuente(codigo, ctx.Ingresos, 'I', inicio, skip, candidatos(true), w);
   }
+  GrabarCursor(editable, w);
   return w.c;
 }
 
 void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, double s, double q, double c,
                     ContextoImputacion& ctx) {
+  constexpr CampoRegistro cInsumo = kImp.Campo(RegImputacion::Insumo);
+  constexpr CampoRegistro cCentro = kImp.Campo(RegImputacion::Centro);
   TablaRegistros& tabla = ctx.Imputaciones;
-  const ContextoImputacion::ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
+  auto& claves = ctx.Claves->tabla;
+  const ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
   if (!ctx.ClavesCargadas) {
-    ctx.ClavesImputacion.Vaciar();
+    claves.Vaciar();
     const int64_t total = tabla.NumRegistros();
     std::string reg;
     for (int64_t n = 1; n <= total; ++n) {
       tabla.Leer(n, &reg);
       // The first record of a key holds it.
-      ctx.ClavesImputacion.Poner(ContextoImputacion::ClaveImputacion{Codigo9(std::string_view(reg).substr(0, 9)),
-                                                                     Codigo9(std::string_view(reg).substr(9, 9))},
-                                 n);
+      claves.Poner(ClaveImputacion{Codigo9(LeerCampo(reg, cInsumo)), Codigo9(LeerCampo(reg, cCentro))}, n);
     }
     ctx.ClavesCargadas = true;
+  }
+  const int dec = ctx.DecimalesDinero;
+  if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Imputados.Activos() : nullptr; e && tabla.EnMemoria()) {
+    // The rebuild keeps the amounts as numbers and writes them once, at the end.
+    int64_t n;
+    if (const int64_t* hallado = claves.Buscar(clave)) {
+      n = *hallado;
+    } else {
+      std::string nuevo = RegistroEnBlanco(RegImputacion::Largo);
+      FijarCampo(nuevo, cInsumo, insumo);
+      FijarCampo(nuevo, cCentro, centro);
+      nuevo[RegImputacion::PosFinLinea - 1] = '\n';
+      n = tabla.NumRegistros() + 1;
+      tabla.Escribir(n, nuevo);
+      claves.Poner(clave, n);
+      e->Agregado(n);
+    }
+    auto sumar = [&](int k, int campo, double v, int decimales) {
+      const CampoRegistro f = kImp.Campo(campo);
+      double& x = e->Valor(n, k);
+      x = ValorEscrito(x + v, decimales, f.largo);
+    };
+    if (tipo == 1) {
+      sumar(0, RegImputacion::CantidadSolicitada, s * q, 3);
+      sumar(1, RegImputacion::ValorSolicitado, 0, dec);
+    } else {
+      sumar(2, RegImputacion::CantidadSalidas, s * q, 3);
+      sumar(3, RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
+    }
+    return;
   }
   // A record already in memory is edited where it lies; otherwise it is read (or made)
   // and written.
   std::string copia;
   char* enMemoria = nullptr;
   int64_t n;
-  if (const int64_t* hallado = ctx.ClavesImputacion.Buscar(clave)) {
+  if (const int64_t* hallado = claves.Buscar(clave)) {
     n = *hallado;
     enMemoria = tabla.DatosEscribibles(n);
     if (!enMemoria) tabla.Leer(n, &copia);
   } else {
-    copia = RegistroEnBlanco(LargoRegistroImputacion);
-    FijarCampo(copia, {1, 9}, insumo);
-    FijarCampo(copia, {10, 9}, centro);
+    copia = RegistroEnBlanco(RegImputacion::Largo);
+    FijarCampo(copia, cInsumo, insumo);
+    FijarCampo(copia, cCentro, centro);
     n = tabla.NumRegistros() + 1;
-    ctx.ClavesImputacion.Poner(clave, n);
+    claves.Poner(clave, n);
   }
   char* p = enMemoria ? enMemoria : copia.data();
   const size_t largo = enMemoria ? size_t(tabla.Largo()) : copia.size();
   const std::string_view reg(p, largo);
-  const int dec = ctx.DecimalesDinero;
+  auto sumar = [&](int campo, double v, int decimales) {
+    const CampoRegistro f = kImp.Campo(campo);
+    EscribirNumeroEn(p, largo, f, LeerNumeroCampo(reg, f) + v, decimales);
+  };
   if (tipo == 1) {
-    EscribirNumeroEn(p, largo, ImpCantidadSolicitada, LeerNumeroCampo(reg, ImpCantidadSolicitada) + s * q, 3);
-    EscribirNumeroEn(p, largo, ImpValorSolicitado, LeerNumeroCampo(reg, ImpValorSolicitado), dec);
+    sumar(RegImputacion::CantidadSolicitada, s * q, 3);
+    sumar(RegImputacion::ValorSolicitado, 0, dec);
   } else {
-    EscribirNumeroEn(p, largo, ImpCantidadSalidas, LeerNumeroCampo(reg, ImpCantidadSalidas) + s * q, 3);
-    EscribirNumeroEn(p, largo, ImpValorSalidas, LeerNumeroCampo(reg, ImpValorSalidas) + RedondearImputacion(s * c, dec),
-                     dec);
+    sumar(RegImputacion::CantidadSalidas, s * q, 3);
+    sumar(RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
   }
-  if (largo >= size_t(LargoRegistroImputacion)) p[LargoRegistroImputacion - 1] = '\n';
+  if (largo >= size_t(RegImputacion::Largo)) p[RegImputacion::PosFinLinea - 1] = '\n';
   if (!enMemoria) tabla.Escribir(n, copia);
 }
 

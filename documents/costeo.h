@@ -3,15 +3,16 @@
 //
 // Each exit or transfer line is costed first against what is left of the insumo's
 // opening balance, then against the lines of the goods entries, then against those of
-// the incomes, each in file order. A cursor in the insumo record (document code at
-// 328 / 9, source "E" or "I" at 337, quantity already taken at 338 / 12) remembers where
-// the last walk stopped, so the next one resumes there. The cursor only moves forward,
+// the incomes, each in file order. A cursor in the insumo record (the document's code in
+// Entrada en Costeo, its source "E" or "I" in the byte after it, the quantity already
+// taken in Consumido de la Entrada) remembers where the last walk stopped, so the next
+// one resumes there. The cursor only moves forward,
 // also when an exit is taken back: re-saving an exit makes its cost drift until the
 // next store rebuild puts every cursor back in step with the documents.
 //
 // The imputation detail keeps, per insumo and cost centre, the quantity and value
 // issued to that centre and the quantity requested for it by directed requisitions:
-// 100-byte records, key = insumo code and centre code left-justified in 9 each.
+// records of the Imputacion layout, key = insumo code and centre code.
 #pragma once
 #include <QString>
 #include <array>
@@ -32,7 +33,7 @@ struct EstadoCosteo {
 EstadoCosteo& Costeo();
 void ReiniciarCosteo();
 
-inline constexpr int LargoRegistroImputacion = 100;
+inline constexpr int LargoRegistroImputacion = RegImputacion::Largo;
 
 // Costs one exit or transfer line of quantity q > 0 for the insumo record `insumo`
 // (whose cursor it moves) and returns the cost C. Units that find no stock cost 0.
@@ -43,10 +44,10 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
 void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, double s, double q, double c,
                     ContextoImputacion& ctx);
 
-// Field positions of the imputation detail record (1-based start, width).
-inline constexpr CampoRegistro ImpCantidadSolicitada{21, 12};
-inline constexpr CampoRegistro ImpValorSolicitado{33, 14};
-inline constexpr CampoRegistro ImpCantidadSalidas{47, 12};
-inline constexpr CampoRegistro ImpValorSalidas{59, 14};
+// Fields of the imputation detail record (its layout: Diseno(TipoRegistro::Imputacion)).
+inline constexpr CampoRegistro ImpCantidadSolicitada = CampoDe<TipoRegistro::Imputacion>(RegImputacion::CantidadSolicitada);
+inline constexpr CampoRegistro ImpValorSolicitado = CampoDe<TipoRegistro::Imputacion>(RegImputacion::ValorSolicitado);
+inline constexpr CampoRegistro ImpCantidadSalidas = CampoDe<TipoRegistro::Imputacion>(RegImputacion::CantidadSalidas);
+inline constexpr CampoRegistro ImpValorSalidas = CampoDe<TipoRegistro::Imputacion>(RegImputacion::ValorSalidas);
 
 }  // namespace velmara

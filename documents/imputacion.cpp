@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "documents/costeo.h"
+#include "documents/memoria_imputacion.h"
+#include "documents/registros_documento.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/rutas.h"
@@ -14,21 +16,24 @@ namespace velmara {
 
 namespace {
 
-constexpr CampoRegistro kEquipoSalida{350, 9};
-constexpr CampoRegistro kEquipoCentro{360, 9};
-constexpr CampoRegistro kEquipoFecha{370, 10};
-constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, 3};
+constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+constexpr const DisenoRegistro& kCentro = Diseno(TipoRegistro::Centro);
+constexpr CampoRegistro kEquipoSalida = kIns.Campo(RegInsumo::UltimaSalidaEquipo);
+constexpr CampoRegistro kEquipoCentro = kIns.Campo(RegInsumo::CentroSalidaEquipo);
+constexpr CampoRegistro kEquipoFecha = kIns.Campo(RegInsumo::FechaSalidaEquipo);
+constexpr CampoRegistro kGrupoDocumento{RegDocumento::PosGrupo, kIns.LargoCampo(RegInsumo::Grupo)};
 
 // Balances of one insumo record that a line changes (the record itself or its copy in
 // the inventory or movement file).
 struct Saldos {
   double solicitudes, ordenes, entradas, salidas, saldo, precioBruto, precioNeto, valorEntradas, valorSalidas,
       valorSaldo;
-  std::string fechaPrecio;
+  FechaCorta fechaPrecio;
 };
 
 Saldos LeerSaldos(std::string_view r) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   Saldos s;
   s.solicitudes = LeerNumeroCampo(r, d.Campo(RegInsumo::Solicitudes));
   s.ordenes = LeerNumeroCampo(r, d.Campo(RegInsumo::Ordenes));
@@ -40,12 +45,12 @@ Saldos LeerSaldos(std::string_view r) {
   s.valorEntradas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas));
   s.valorSalidas = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas));
   s.valorSaldo = LeerNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo));
-  s.fechaPrecio = std::string(RecortarEspacios(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
+  s.fechaPrecio.Asignar(RecortarEspacios(LeerCampo(r, d.Campo(RegInsumo::FechaPrecio))));
   return s;
 }
 
 void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Solicitudes), s.solicitudes, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Ordenes), s.ordenes, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Entradas), s.entradas, 3);
@@ -53,7 +58,7 @@ void EscribirSaldos(std::string& r, const Saldos& s, int dec) {
   EscribirNumeroCampo(r, d.Campo(RegInsumo::Saldo), s.saldo, 3);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioBruto), s.precioBruto, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::PrecioNeto), s.precioNeto, dec);
-  FijarCampo(r, d.Campo(RegInsumo::FechaPrecio), s.fechaPrecio);
+  FijarCampo(r, d.Campo(RegInsumo::FechaPrecio), s.fechaPrecio.Vista());
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorEntradas), s.valorEntradas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSalidas), s.valorSalidas, dec);
   EscribirNumeroCampo(r, d.Campo(RegInsumo::ValorSaldo), s.valorSaldo, dec);
@@ -68,13 +73,7 @@ bool CabeEntero(double v, int dec, int ancho) {
   return enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros];
 }
 
-double ValorGuardado(double x, int dec, int ancho) {
-  const double v = RedondearImputacion(x, dec);
-  if (CabeEntero(v, dec, ancho)) return v;
-  std::string r(size_t(ancho), ' ');
-  EscribirNumeroCampo(r, {1, ancho}, x, dec);
-  return LeerNumeroCampo(r, {1, ancho});
-}
+double ValorGuardado(double x, int dec, int ancho) { return ValorEscrito(x, dec, ancho); }
 
 constexpr int kCamposSaldo[10] = {RegInsumo::Solicitudes, RegInsumo::Ordenes,       RegInsumo::Entradas,
                                   RegInsumo::Salidas,     RegInsumo::Saldo,         RegInsumo::PrecioBruto,
@@ -97,29 +96,31 @@ Saldos DeCache(const CacheSaldos::Entrada& e) {
   return s;
 }
 
-// The balances of record n, from the cache when it holds them.
-Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
-  if (!cache || n < 1) return LeerSaldos(texto);
-  if (cache->registros.size() < size_t(n)) cache->registros.resize(size_t(n));
-  CacheSaldos::Entrada& e = cache->registros[size_t(n - 1)];
+// The cache entry of record n, read from its text the first time.
+CacheSaldos::Entrada& EntradaDe(CacheSaldos& cache, int64_t n, std::string_view texto) {
+  if (cache.registros.size() < size_t(n)) cache.registros.resize(size_t(n));
+  CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
   if (e.estado == 0) {
     const Saldos s = LeerSaldos(texto);
     e.v = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
            s.valorEntradas, s.valorSalidas, s.valorSaldo};
     e.fecha = s.fechaPrecio;
+    e.equipo = RecortarEspacios(LeerCampo(texto, kIns.Campo(RegInsumo::Grupo))) == "EQU";
+    e.valorInicial = LeerNumeroCampo(texto, kIns.Campo(RegInsumo::ValorInicial));
     e.estado = 1;
   }
-  return DeCache(e);
+  return e;
 }
 
-// The same numbers, bit for bit, and the same price date.
-bool MismosSaldos(const CacheSaldos::Entrada& a, const CacheSaldos::Entrada& b) {
-  return std::memcmp(a.v.data(), b.v.data(), sizeof(double) * a.v.size()) == 0 && a.fecha == b.fecha;
+// The balances of record n, from the cache when it holds them.
+Saldos SaldosDe(CacheSaldos* cache, int64_t n, std::string_view texto) {
+  if (!cache || n < 1) return LeerSaldos(texto);
+  return DeCache(EntradaDe(*cache, n, texto));
 }
 
 // Keeps the balances of record n in the cache as their texts would hold them.
 void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& d = kIns;
   CacheSaldos::Entrada& e = cache.registros[size_t(n - 1)];
   const double v[10] = {s.solicitudes, s.ordenes, s.entradas, s.salidas, s.saldo, s.precioBruto, s.precioNeto,
                         s.valorEntradas, s.valorSalidas, s.valorSaldo};
@@ -132,7 +133,8 @@ void GuardarSaldos(CacheSaldos& cache, int64_t n, const Saldos& s, int dec) {
     if (guardados && v[i] == e.v[size_t(i)] && CabeEntero(e.v[size_t(i)], decimales, ancho)) continue;
     e.v[size_t(i)] = ValorGuardado(v[i], decimales, ancho);
   }
-  e.fecha = s.fechaPrecio.substr(0, size_t(d.LargoCampo(RegInsumo::FechaPrecio)));
+  static_assert(d.LargoCampo(RegInsumo::FechaPrecio) == sizeof(FechaCorta::b));
+  e.fecha = s.fechaPrecio;
   e.estado = 2;
 }
 
@@ -159,10 +161,10 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
       x.valorEntradas += m.s * m.l;
       x.valorSaldo += m.s * m.l;
       // A later document sets the last price; an equal date or a reversal never does.
-      if (m.modo == ModoAplicar && std::string_view(m.fecha) > std::string_view(x.fechaPrecio)) {
+      if (m.modo == ModoAplicar && m.fecha > x.fechaPrecio.Vista()) {
         x.precioBruto = m.p;
         x.precioNeto = m.n;
-        x.fechaPrecio = std::string(m.fecha);
+        x.fechaPrecio.Asignar(m.fecha);
       }
       break;
     case DocSalidas:
@@ -183,8 +185,9 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 }
 
 // Covers (or gives back) the lines of the document this one derives from.
-void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputacion& ctx) {
-  const std::string_view asociado = RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado)));
+void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, int nRenglones, int tipo, double s,
+                    ContextoImputacion& ctx) {
+  const std::string_view asociado = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
   const IndiceCodigos* indice = nullptr;
   TablaRegistros* tabla = nullptr;
@@ -196,53 +199,84 @@ void CubrirAsociado(const std::string& reg, int tipo, double s, ContextoImputaci
   }
   const NumeroRegistro nb = ctx.Buscar(*indice, asociado, -1);
   if (nb <= 0 || nb > tabla->NumRegistros()) return;
-  std::string base;
-  tabla->Leer(nb, &base);
+  // In memory the base is read where it lies and only the bytes that change are
+  // written; from a file it is read and written whole.
+  std::string copia;
+  const char* enMemoria = tabla->Datos(nb);
+  if (!enMemoria) tabla->Leer(nb, &copia);
+  const std::string_view base = enMemoria ? std::string_view(enMemoria, size_t(tabla->Largo())) : std::string_view(copia);
+  // The rebuild clears a base's coverage when it is first covered: until then it counts
+  // as blank.
+  const bool sinCobertura = enMemoria && ctx.Memoria && ctx.Memoria->TomarCoberturaPendiente(tabla, nb);
   const bool dirigida = tipo == DocOrdenes && ctx.DireccionarSolicitudes != 0;
-  // The base's line codes, trimmed once: below only its coverage is written.
-  std::array<std::string_view, RegDocumento::Renglones> codigosBase;
-  for (int j = 1; j <= RegDocumento::Renglones; ++j)
-    codigosBase[size_t(j - 1)] = RecortarEspacios(LeerCampo(base, {InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1), 9}));
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string_view codigo = RecortarEspacios(LeerCampo(reg, {b, 9}));
-    double q = LeerNumeroCampo(reg, {b + 10, 10});
-    if (codigo.empty() || q <= 0) continue;
+  // The base's lines read once: their quantities and what is covered of them, kept as
+  // numbers and written back once, at the end.
+  struct LineaBase {
+    std::string_view codigo;
+    double cantidad = 0, cubierta = 0;
+    bool cambiada = false;
+  };
+  std::array<LineaBase, RegDocumento::Renglones> lineas;
+  for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+    LineaBase& l = lineas[size_t(j - 1)];
+    l.codigo = RecortarEspacios(LeerCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonInsumo)));
+    if (l.codigo.empty()) continue;
+    l.cantidad = LeerNumeroCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonCantidad));
+    l.cubierta = sinCobertura ? 0 : LeerNumeroCampo(base, RegDocumento::CampoCubierta(j));
+  }
+  // A written coverage reads back as its text holds it (3 decimals, cut to the width).
+  std::string texto(size_t(RegDocumento::LargoCantidadCubierta), ' ');
+  const CampoRegistro enTexto{1, RegDocumento::LargoCantidadCubierta};
+  for (int x = 0; x < nRenglones; ++x) {
+    const RenglonImputable& r = renglones[size_t(x)];
+    double q = r.cantidad;
+    if (q <= 0) continue;
     // A directed reversal empties the lines in the opposite order to the one in which
     // the application filled them, so it gives back exactly what it took.
     const bool alReves = dirigida && s < 0;
     for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
       const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
-      const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-      if (codigosBase[size_t(j - 1)] != codigo) continue;
-      const CampoRegistro cobertura{bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta};
-      const double a = LeerNumeroCampo(base, {bb + 10, 10});
-      double v = LeerNumeroCampo(base, cobertura);
+      LineaBase& l = lineas[size_t(j - 1)];
+      if (l.codigo.empty() || l.codigo != r.codigo) continue;
       // Applying covers what the line still lacks; reversing gives back what it holds.
-      double t = s > 0 ? std::min(q, a - v) : std::min(q, v);
+      double t = s > 0 ? std::min(q, l.cantidad - l.cubierta) : std::min(q, l.cubierta);
       if (t < 0) t = 0;
-      v += s * t;
-      EscribirNumeroCampo(base, cobertura, v, 3);
+      EscribirNumeroCampo(texto, enTexto, l.cubierta + s * t, 3);
+      l.cubierta = LeerNumeroCampo(texto, enTexto);
+      l.cambiada = true;
       if (!dirigida) break;
       q -= t;  // a directed requisition holds the insumo once per cost centre
     }
   }
   bool cumplido = true;
-  for (int j = 1; j <= RegDocumento::Renglones && cumplido; ++j) {
-    const int bb = InicioRenglonesDocumento + LargoRenglonDocumento * (j - 1);
-    if (RecortarEspacios(LeerCampo(base, {bb, 9})).empty()) continue;
-    const double a = LeerNumeroCampo(base, {bb + 10, 10});
-    const double v = LeerNumeroCampo(base, {bb + RegDocumento::OffsetCantidadCubierta, RegDocumento::LargoCantidadCubierta});
-    if (RedondearImputacion(v, 3) < RedondearImputacion(a, 3)) cumplido = false;
+  const CampoRegistro cCumplido{kDoc.Inicio(RegDocumento::Cumplido), 1};
+  for (int j = 1; j <= RegDocumento::Renglones; ++j) {
+    const LineaBase& l = lineas[size_t(j - 1)];
+    const CampoRegistro c = RegDocumento::CampoCubierta(j);
+    if (l.cambiada) {
+      EscribirNumeroCampo(texto, enTexto, l.cubierta, 3);
+      if (enMemoria) tabla->EscribirCampo(nb, c, texto);
+      else FijarCampo(copia, c, RecortarEspacios(texto));
+    } else if (sinCobertura) {
+      tabla->EscribirCampo(nb, c, std::string(size_t(c.largo), ' '));
+    }
+    if (l.codigo.empty()) continue;
+    if (RedondearImputacion(l.cubierta, 3) < RedondearImputacion(l.cantidad, 3)) cumplido = false;
   }
-  FijarByte(base, InicioCamposDocumento(RegDocumento::Cumplido), cumplido ? 'X' : ' ');
-  tabla->Escribir(nb, base);
+  if (enMemoria) {
+    tabla->EscribirCampo(nb, cCumplido, cumplido ? "X" : " ");
+  } else {
+    FijarByte(copia, cCumplido.inicio, cumplido ? 'X' : ' ');
+    tabla->Escribir(nb, copia);
+  }
 }
 
-bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ctx) {
-  if (reg.size() != size_t(RegDocumento::Largo)) reg.resize(size_t(RegDocumento::Largo), ' ');
-  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+// Posts the document `reg` (a whole record). What posting writes into the document (the
+// exits' unit costs and total) goes to *salida, a copy of reg that may be null for the
+// kinds that write nothing back (requisitions, orders, incomes, goods entries).
+bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx) {
+  constexpr const DisenoRegistro& dd = kDoc;
+  constexpr const DisenoRegistro& di = kIns;
   if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
   if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
   const double s = modo == ModoAplicar ? 1.0 : -1.0;
@@ -253,19 +287,26 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
   static const IndiceCodigos kVacio;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
 
+  // The lines parsed once; the views stay valid, as writes keep the record's size.
+  RenglonesImputables renglones;
+  const int nRenglones = LeerRenglonesImputables(reg, renglones);
+  CacheSaldos* const saldosInsumos = SaldosInsumosDe(ctx);
+  CacheSaldos* const saldosDetalle = SaldosDetalleDe(ctx);
+
   bool resultado = false;
   double totalSalida = 0;
   std::string r;
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string codigo(RecortarEspacios(LeerCampo(reg, {b, 9})));
-    const double q = LeerNumeroCampo(reg, {b + 10, 10});
-    if (codigo.empty() || q <= 0) continue;
+  for (int linea = 0; linea < nRenglones; ++linea) {
+    const RenglonImputable& renglon = renglones[size_t(linea)];
+    const int i = renglon.renglon;
+    const std::string_view codigo = renglon.codigo;
+    const double q = renglon.cantidad;
+    if (q <= 0) continue;
     const NumeroRegistro nr = ctx.Buscar(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
-    const double p = LeerNumeroCampo(reg, {b + 20, 12});
-    const std::string cuarto(RecortarEspacios(LeerCampo(reg, {b + 32, 12})));
-    const std::string quinto(RecortarEspacios(LeerCampo(reg, {b + 44, 12})));
+    const double p = renglon.valorUnitario;
+    const std::string_view cuarto = renglon.cuarto;
+    const std::string_view quinto = renglon.quinto;
     Movimiento m;
     m.tipo = tipo;
     m.modo = modo;
@@ -274,47 +315,68 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     m.p = p;
     m.fecha = fecha;
     if (tipo == DocIngresos || tipo == DocEntradas) {
-      m.l = AplicarDescuentoImpuesto(q * p, cuarto, quinto);
+      m.l = ImporteConDescuentoImpuesto(q * p, cuarto, quinto);
       m.n = m.l / q;
     }
     // With the balances cached in memory, only costing and equipment write to the
-    // insumo record: any other line reads it where it is, uncopied.
-    const char* enImagen = ctx.SaldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
-    bool copia = !enImagen || tipo == DocSalidas || tipo == DocTraslados;
-    if (!copia && tipo == DocEntradas)
-      copia = RecortarEspacios(LeerCampo(std::string_view(enImagen, size_t(RegInsumo::Largo)), di.Campo(RegInsumo::Grupo))) == "EQU";
+    // insumo record, and they write it where it lies; no line copies it. The insumo's
+    // group and opening value come with its cached balances.
+    const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
+    bool equipo = false;
+    double valorInicial = 0;
+    if (enImagen) {
+      const CacheSaldos::Entrada& e = EntradaDe(*saldosInsumos, nr, std::string_view(enImagen, size_t(RegInsumo::Largo)));
+      equipo = e.equipo;
+      valorInicial = e.valorInicial;
+    }
+    const bool copia = !enImagen;
+    const bool escribe = tipo == DocSalidas || tipo == DocTraslados || (tipo == DocEntradas && equipo);
     if (copia) ctx.Insumos.Leer(nr, &r);
+    RegistroEditable ed;
+    if (copia) ed = {r.data(), r.size()};
+    else if (escribe) ed = {ctx.Insumos.DatosEscribibles(nr), size_t(RegInsumo::Largo)};
     const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
     if (tipo == DocSalidas || tipo == DocTraslados) {
-      m.c = CostearLineaSalida(r, q, ctx);
-      EscribirNumeroCampo(reg, {b + 20, 12}, RedondearImputacion(m.c / q, 2), 2);
+      m.c = CostearLineaSalidaEn(ed, q, ctx);
+      EscribirNumeroCampo(*salida, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
       resultado = true;
     }
-    const double valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
-    Saldos x = SaldosDe(ctx.SaldosInsumos, nr, rv);
-    // The detail copy takes the same movement: while its balances are those of the
-    // insumo, they come out the same, and are copied rather than worked out again.
+    if (!enImagen) {
+      valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
+      equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
+    }
+    Saldos x = SaldosDe(saldosInsumos, nr, rv);
+    // The detail copy takes the same movement as the insumo while its document lies in
+    // the detail's period. Their balances start equal and stay equal until a document
+    // outside the period moves the insumo alone: only then does the detail get balances
+    // of its own, taken from the insumo's as they were before that movement.
+    TablaRegistros* const detalleCompleto = ctx.Memoria ? ctx.Memoria->DetalleCompleto : nullptr;
+    const bool detalleEnCache = saldosInsumos && saldosDetalle && detalleCompleto && detalleCompleto->Datos(nr);
     bool detalleComoInsumo = false;
-    if (ctx.Detalle && ctx.SaldosDetalle && ctx.SaldosInsumos && ctx.Detalle->Datos(nr)) {
-      SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
-      detalleComoInsumo = MismosSaldos(ctx.SaldosInsumos->registros[size_t(nr - 1)], ctx.SaldosDetalle->registros[size_t(nr - 1)]);
+    if (detalleEnCache) {
+      CacheSaldos::Entrada& ei = saldosInsumos->registros[size_t(nr - 1)];
+      if (ei.detalleIgual && !ctx.Detalle) {
+        saldosDetalle->registros[size_t(nr - 1)] = ei;
+        ei.detalleIgual = false;
+      }
+      detalleComoInsumo = ei.detalleIgual;
     }
     AplicarMovimiento(x, m, valorInicial);
-    if (ctx.SaldosInsumos) GuardarSaldos(*ctx.SaldosInsumos, nr, x, dec);
+    if (saldosInsumos) GuardarSaldos(*saldosInsumos, nr, x, dec);
     else EscribirSaldos(r, x, dec);
 
     // Equipment follows its latest exit; an entry brings it back.
-    if (RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU" && (tipo == DocSalidas || tipo == DocEntradas)) {
-      const std::string_view ubicada = RecortarEspacios(LeerCampo(r, kEquipoSalida));
-      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(r, kEquipoFecha))) {
+    if (equipo && (tipo == DocSalidas || tipo == DocEntradas)) {
+      const std::string_view ubicada = RecortarEspacios(LeerCampo(ed.Vista(), kEquipoSalida));
+      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(ed.Vista(), kEquipoFecha))) {
         if (tipo == DocSalidas) {
-          FijarCampo(r, kEquipoSalida, codigoDoc);
-          FijarCampo(r, kEquipoCentro, RecortarEspacios(LeerCampo(reg, {b + 32, 9})));
-          FijarCampo(r, kEquipoFecha, fecha);
+          ed.Fijar(kEquipoSalida, codigoDoc);
+          ed.Fijar(kEquipoCentro, renglon.centro);
+          ed.Fijar(kEquipoFecha, fecha);
         } else {
-          FijarCampo(r, kEquipoSalida, "");
-          FijarCampo(r, kEquipoCentro, "");
-          FijarCampo(r, kEquipoFecha, "");
+          ed.Fijar(kEquipoSalida, "");
+          ed.Fijar(kEquipoCentro, "");
+          ed.Fijar(kEquipoFecha, "");
         }
       }
     }
@@ -322,39 +384,40 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     // Exits that left the stock below zero during a rebuild are listed for the user.
     if ((tipo == DocSalidas || tipo == DocTraslados) && Costeo().ReconstruccionEnCurso &&
         RedondearImputacion(x.saldo, 3) < 0 && grupoDoc != "EQU")
-      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, codigo});
+      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, std::string(codigo)});
 
     if (copia) ctx.Insumos.Escribir(nr, r);
 
     if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
-      const std::string centroDetalle(RecortarEspacios(LeerCampo(reg, {b + 32, tipo == DocSalidas ? 9 : 12})));
-      ImputarDetalle(codigo, centroDetalle, tipo, s, q, m.c, ctx);
+      // Exits name the centre by its code; directed requisitions by the whole field.
+      ImputarDetalle(codigo, tipo == DocSalidas ? renglon.centro : renglon.cuarto, tipo, s, q, m.c, ctx);
     }
 
     if (tipo == DocSalidas && ctx.Indices) {
-      const std::string_view centro = RecortarEspacios(LeerCampo(reg, {b + 32, 9}));
-      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), centro, -1);
+      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
-        // In memory the centre is edited where it lies; from a file, read and written.
-        std::string cen;
-        char* enMemoria = ctx.Centros.DatosEscribibles(nc);
-        if (!enMemoria) ctx.Centros.Leer(nc, &cen);
-        char* pc = enMemoria ? enMemoria : cen.data();
-        const size_t largo = enMemoria ? size_t(ctx.Centros.Largo()) : cen.size();
-        const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
-        EscribirNumeroEn(pc, largo, ve, LeerNumeroCampo(std::string_view(pc, largo), ve) + RedondearImputacion(s * m.c, dec),
-                         dec);
-        if (!enMemoria) ctx.Centros.Escribir(nc, cen);
+        const CampoRegistro ve = kCentro.Campo(RegCentro::ValorEjecutado);
+        const double importe = RedondearImputacion(s * m.c, dec);
+        if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr) {
+          // The rebuild keeps the executed values as numbers and writes them once.
+          double& v = e->Valor(nc, 0);
+          v = ValorGuardado(v + importe, dec, ve.largo);
+        } else {
+          std::string cen;
+          ctx.Centros.Leer(nc, &cen);
+          EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + importe, dec);
+          ctx.Centros.Escribir(nc, cen);
+        }
       }
     }
 
     if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
       if (detalleComoInsumo) {
-        ctx.SaldosDetalle->registros[size_t(nr - 1)] = ctx.SaldosInsumos->registros[size_t(nr - 1)];
-      } else if (ctx.SaldosDetalle && ctx.Detalle->Datos(nr)) {
-        Saldos y = SaldosDe(ctx.SaldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
+        // Nothing to do: the detail's balances are the insumo's (written at the end).
+      } else if (saldosDetalle && ctx.Detalle->Datos(nr)) {
+        Saldos y = SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
         AplicarMovimiento(y, m, valorInicial);
-        GuardarSaldos(*ctx.SaldosDetalle, nr, y, dec);
+        GuardarSaldos(*saldosDetalle, nr, y, dec);
       } else {
         std::string det;
         ctx.Detalle->Leer(nr, &det);
@@ -368,9 +431,9 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
     if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * m.c, dec);
   }
 
-  if (tipo == DocSalidas) EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), totalSalida, dec);
+  if (tipo == DocSalidas) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
 
-  CubrirAsociado(reg, tipo, s, ctx);
+  CubrirAsociado(reg, renglones, nRenglones, tipo, s, ctx);
 
   if (tipo == DocEntradas && ctx.Indices) {
     const std::string_view prov = RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::ProveedorEmpleado)));
@@ -391,6 +454,13 @@ bool ImputarInterno(std::string& reg, int modo, int tipo, ContextoImputacion& ct
 
 }  // namespace
 
+void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle) {
+  for (size_t i = 0; i < insumos.registros.size() && i < detalle.registros.size(); ++i) {
+    const CacheSaldos::Entrada& e = insumos.registros[i];
+    if (e.estado == 2 && e.detalleIgual) detalle.registros[i] = e;
+  }
+}
+
 void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
   std::string r;
   const int64_t total = tabla.NumRegistros();
@@ -406,7 +476,20 @@ void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
 
 bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputacion& ctx) {
   try {
-    return ImputarInterno(registro, modo, tipo, ctx);
+    if (registro.size() != size_t(RegDocumento::Largo)) registro.resize(size_t(RegDocumento::Largo), ' ');
+    // The lines are read from a copy, as the exits' costs are written into the record.
+    const std::string leido = (tipo == DocSalidas || tipo == DocTraslados) ? registro : std::string();
+    return ImputarInterno(leido.empty() ? std::string_view(registro) : std::string_view(leido), &registro, modo, tipo, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx) {
+  if (tipo == DocSalidas || tipo == DocTraslados || registro.size() != size_t(RegDocumento::Largo)) return false;
+  try {
+    return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx);
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;

@@ -40,7 +40,4 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesIm
 // document save calls.
 bool ImputarDocumento(std::string& registro, int modo, int tipo, QString* error = nullptr);
 
-// Writes the balances a cache holds into the records of the table (memory mode).
-void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
-
 }  // namespace velmara

@@ -14,8 +14,11 @@
 
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
+#include "documents/memoria_imputacion.h"
+#include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
 #include "kernel/estado_proceso.h"
@@ -42,48 +45,14 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
 
 namespace {
 
-// Room for a large image in huge pages where the system gives them on request: a
-// store's files fill hundreds of megabytes, and 4 KB pages make that many faults.
-void PedirPaginasGrandes(std::string* datos, size_t bytes) {
-  constexpr size_t kPagina = size_t(2) << 20;
-  if (bytes < 4 * kPagina) return;
-  datos->clear();
-  datos->shrink_to_fit();
-  datos->reserve(bytes);
-  const uintptr_t inicio = (reinterpret_cast<uintptr_t>(datos->data()) + kPagina - 1) & ~(kPagina - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(datos->data()) + bytes) & ~(kPagina - 1);
-  if (fin > inicio) ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
-}
-
-// The whole file into *datos with one read per chunk and no intermediate copy.
-bool LeerImagen(const QString& ruta, std::string* datos) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok) {
-    PedirPaginasGrandes(datos, size_t(st.st_size));
-    datos->resize(size_t(st.st_size));
-    size_t hecho = 0;
-    while (ok && hecho < datos->size()) {
-      const ssize_t r = ::read(fd, datos->data() + hecho, datos->size() - hecho);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) ok = false;
-      else hecho += size_t(r);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
 bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
-  a.datos.clear();
+  a.datos.Vaciar();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
   errno = 0;
-  if (!LeerImagen(a.ruta, &a.datos)) {
+  if (!a.datos.Cargar(a.ruta)) {
     // A read that came short (the file shrank under us) leaves errno 0: say so.
     if (fallo) *fallo = FalloDeSistema(a.ruta, errno ? errno : EIO);
     return false;
@@ -118,6 +87,11 @@ bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, FalloArchiv
 
 namespace {
 
+constexpr const DisenoRegistro& kIns = Diseno(TipoRegistro::Insumo);
+constexpr const DisenoRegistro& kDoc = Diseno(TipoRegistro::Documento);
+// Every record file is keyed on its first field, the code.
+constexpr CampoRegistro kCodigo = kIns.Campo(RegInsumo::Codigo);
+
 void Blanquear(std::string& reg, int desde, int hasta) {
   if (desde < 1) return;
   for (int i = desde; i <= hasta && i <= int(reg.size()); ++i) reg[size_t(i - 1)] = ' ';
@@ -125,38 +99,47 @@ void Blanquear(std::string& reg, int desde, int hasta) {
 
 void Blanquear(std::string& reg, CampoRegistro c) { Blanquear(reg, c.inicio, c.inicio + c.largo - 1); }
 
-int64_t Registros(const std::string& datos, int largo) { return largo > 0 ? int64_t(datos.size()) / largo : 0; }
+int64_t Registros(std::string_view datos, int largo) { return largo > 0 ? int64_t(datos.size()) / largo : 0; }
+int64_t Registros(const BytesArchivo& datos, int largo) { return Registros(datos.Vista(), largo); }
 
-std::string LeerReg(const std::string& datos, int largo, int64_t n) {
-  return datos.substr(size_t(n - 1) * size_t(largo), size_t(largo));
+std::string LeerReg(const BytesArchivo& datos, int largo, int64_t n) {
+  return std::string(datos.Vista().substr(size_t(n - 1) * size_t(largo), size_t(largo)));
 }
 
-void GrabarReg(std::string& datos, int largo, int64_t n, const std::string& reg) {
-  datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+// Writes a record back: only the bytes that differ are written.
+void GrabarReg(BytesArchivo& datos, int largo, int64_t n, const std::string& reg) {
+  datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+}
+
+// Blanks a field of record n where it is not blank already.
+void BlanquearCampo(BytesArchivo& datos, int largo, int64_t n, CampoRegistro c) {
+  datos.Blanquear(size_t(n - 1) * size_t(largo) + size_t(c.inicio - 1), size_t(c.largo));
 }
 
 }  // namespace
 
-void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice) {
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice) {
   *indice = IndiceCodigos{};
   const int64_t total = Registros(datos, largo);
   // Grow once, back to front, then fill in order.
-  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), std::string_view(datos.data() + size_t(total - 1) * size_t(largo), 9));
-  for (int64_t n = 1; n < total; ++n)
-    IndiceGrabarCodigo(indice, NumeroRegistro(n), std::string_view(datos.data() + size_t(n - 1) * size_t(largo), 9));
+  auto codigo = [&](int64_t n) {
+    return LeerCampo(std::string_view(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kCodigo);
+  };
+  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), codigo(total));
+  for (int64_t n = 1; n < total; ++n) IndiceGrabarCodigo(indice, NumeroRegistro(n), codigo(n));
 }
 
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn precio, void* datosPrecio) {
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  constexpr const DisenoRegistro& di = kIns;
   {
     ArchivoImagen& a = img.Insumos;
     const int64_t total = Registros(a.datos, a.largo);
     for (int64_t n = 1; n <= total; ++n) {
       std::string r = LeerReg(a.datos, a.largo, n);
-      Blanquear(r, 128, 253);
+      Blanquear(r, RegInsumo::BloqueMovimiento);
       Blanquear(r, di.Campo(RegInsumo::ValorSaldo));
-      Blanquear(r, 328, 349);
-      Blanquear(r, 350, 379);
+      Blanquear(r, RegInsumo::BloqueCosteo);
+      Blanquear(r, RegInsumo::BloqueEquipo);
       double p = 0;
       const double saldoInicial = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoInicial));
       if (saldoInicial > 0) {
@@ -176,25 +159,21 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       GrabarReg(a.datos, a.largo, n, r);
     }
     // The detail starts as a copy of the reset insumos.
-    img.Detalle.datos = a.datos;
+    img.Detalle.datos.CopiarDe(a.datos);
     img.Detalle.existe = a.existe;
-    img.Imputaciones.datos.clear();
+    img.Imputaciones.datos.Vaciar();
   }
 
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   {
     ArchivoImagen& a = img.Centros;
     const int64_t total = Registros(a.datos, a.largo);
-    for (int64_t n = 1; n <= total; ++n) {
-      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
-      for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)}) {
-        const CampoRegistro c = dc.Campo(f);
-        std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
-      }
-    }
+    for (int64_t n = 1; n <= total; ++n)
+      for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)})
+        BlanquearCampo(a.datos, a.largo, n, dc.Campo(f));
   }
   IndiceCodigos indiceCentros;
-  IndexarImagen(img.Centros.datos, img.Centros.largo, &indiceCentros);
+  IndexarImagen(img.Centros.datos.Vista(), img.Centros.largo, &indiceCentros);
 
   const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
   {
@@ -208,13 +187,13 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
       Blanquear(k, dk.Campo(RegContrato::ValorEjecutado));
       Blanquear(k, dk.Campo(RegContrato::Cumplido));
       for (int j = 1; j <= RegContrato::Renglones; ++j) {
-        const std::string_view centro = RecortarEspacios(LeerCampo(k, dk.CampoRenglon(j, 1)));
+        const std::string_view centro = RecortarEspacios(LeerCampo(k, dk.CampoRenglon(j, RegContrato::RenglonCentro)));
         if (centro.empty()) continue;
-        Blanquear(k, dk.CampoRenglon(j, 5));
+        Blanquear(k, dk.CampoRenglon(j, RegContrato::RenglonCantidadEjecutada));
         const NumeroRegistro nc = IndiceBuscarCodigo(indiceCentros, centro, -1);
         if (nc <= 0 || nc > Registros(img.Centros.datos, img.Centros.largo)) continue;
-        const double cantidad = LeerNumeroCampo(k, dk.CampoRenglon(j, 3));
-        const double valor = RedondearImputacion(cantidad * LeerNumeroCampo(k, dk.CampoRenglon(j, 4)), dec);
+        const double cantidad = LeerNumeroCampo(k, dk.CampoRenglon(j, RegContrato::RenglonCantidad));
+        const double valor = RedondearImputacion(cantidad * LeerNumeroCampo(k, dk.CampoRenglon(j, RegContrato::RenglonValorUnitario)), dec);
         cen = LeerReg(img.Centros.datos, img.Centros.largo, nc);
         FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
         const CampoRegistro c11 = dc.Campo(RegCentro::ValorContratado);
@@ -232,20 +211,22 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
     ArchivoImagen& a = img.Proveedores;
     const int64_t total = Registros(a.datos, a.largo);
     for (int64_t n = 1; n <= total; ++n) {
-      char* p = a.datos.data() + size_t(n - 1) * size_t(a.largo);
-      const CampoRegistro c = dp.Campo(RegProveedor::ValorAcumulado);
-      std::memset(p + c.inicio - 1, ' ', size_t(c.largo));
-      p[RegProveedor::PosMarcaMovimiento - 1] = ' ';
+      BlanquearCampo(a.datos, a.largo, n, dp.Campo(RegProveedor::ValorAcumulado));
+      BlanquearCampo(a.datos, a.largo, n, {RegProveedor::PosMarcaMovimiento, 1});
     }
   }
 }
 
 // ---- Sorting and replay ----
 
-void OrdenarPorFechaImagen(std::string& datos, int largo) {
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo) {
+  // Documents and payments keep their date in the same place.
+  constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
+  static_assert(kFecha.inicio == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).inicio &&
+                kFecha.largo == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).largo);
   const int64_t total = Registros(datos, largo);
   struct Clave {
-    std::array<unsigned char, 19> k;
+    std::array<unsigned char, size_t(kFecha.largo + kCodigo.largo)> k;
     int64_t n;
   };
   std::vector<Clave> claves;
@@ -254,56 +235,54 @@ void OrdenarPorFechaImagen(std::string& datos, int largo) {
     const char* p = datos.data() + size_t(n - 1) * size_t(largo);
     if (std::string_view(p, size_t(largo)).find_first_not_of(' ') == std::string_view::npos) continue;
     Clave c;
-    for (int i = 0; i < 10; ++i) c.k[size_t(i)] = MayusculaCp1252((unsigned char)p[30 + i]);
-    for (int i = 0; i < 9; ++i) c.k[size_t(10 + i)] = MayusculaCp1252((unsigned char)p[i]);
+    for (int i = 0; i < kFecha.largo; ++i) c.k[size_t(i)] = MayusculaCp1252((unsigned char)p[kFecha.inicio - 1 + i]);
+    for (int i = 0; i < kCodigo.largo; ++i)
+      c.k[size_t(kFecha.largo + i)] = MayusculaCp1252((unsigned char)p[kCodigo.inicio - 1 + i]);
     c.n = n;
     claves.push_back(c);
   }
   auto menor = [](const Clave& a, const Clave& b) { return a.k < b.k; };
   // A file already in order and without blank records stays as it is, uncopied.
   if (int64_t(claves.size()) == total && std::is_sorted(claves.begin(), claves.end(), menor)) {
-    datos.resize(size_t(total) * size_t(largo));
+    datos.Recortar(size_t(total) * size_t(largo));
     return;
   }
   std::stable_sort(claves.begin(), claves.end(), menor);
   std::string nuevo;
   nuevo.reserve(claves.size() * size_t(largo));
-  for (const Clave& c : claves) nuevo.append(datos, size_t(c.n - 1) * size_t(largo), size_t(largo));
-  datos.swap(nuevo);
+  for (const Clave& c : claves) nuevo.append(datos.data() + size_t(c.n - 1) * size_t(largo), size_t(largo));
+  datos.Asignar(std::move(nuevo));
 }
 
 namespace {
 
-void LimpiarCobertura(std::string& datos) {
+// Clears the coverage and "Cumplido" of the records no derived document covered.
+void LimpiarCoberturaPendiente(BytesArchivo& datos, const std::vector<char>& pendiente) {
   const int largo = RegDocumento::Largo;
-  const int64_t total = Registros(datos, largo);
-  const int cumplido = InicioCamposDocumento(RegDocumento::Cumplido);
-  for (int64_t n = 1; n <= total; ++n) {
-    char* p = datos.data() + size_t(n - 1) * size_t(largo);
-    p[cumplido - 1] = ' ';
-    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1) + RegDocumento::OffsetCantidadCubierta;
-      std::memset(p + b - 1, ' ', RegDocumento::LargoCantidadCubierta);
-    }
+  for (size_t i = 0; i < pendiente.size(); ++i) {
+    if (!pendiente[i]) continue;
+    const int64_t n = int64_t(i) + 1;
+    BlanquearCampo(datos, largo, n, {kDoc.Inicio(RegDocumento::Cumplido), 1});
+    for (int r = 1; r <= RegDocumento::Renglones; ++r) BlanquearCampo(datos, largo, n, RegDocumento::CampoCubierta(r));
   }
 }
 
-void ListarCandidatos(const std::string& datos, std::unordered_map<Codigo9, std::vector<CandidatoCosteo>, HashCodigo9>* mapa) {
-  static_assert(RegDocumento::Renglones <= 32, "one bit per line");
+void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
   const int largo = RegDocumento::Largo;
   const int64_t total = Registros(datos, largo);
-  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
-  const CampoRegistro subtotal = Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal);
+  const int anulado = kDoc.Inicio(RegDocumento::Anulado);
+  const CampoRegistro subtotal = kDoc.Campo(RegDocumento::Subtotal);
+  RenglonesImputables renglones;
   for (int64_t n = 1; n <= total; ++n) {
     std::string_view d(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
     if (LeerByte(d, anulado) == 'X' || LeerNumeroCampo(d, subtotal) <= 0) continue;
-    for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-      const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-      const std::string_view codigo = RecortarEspacios(LeerCampo(d, {b, 9}));
-      if (codigo.empty()) continue;
-      auto& v = (*mapa)[Codigo9(codigo)];
-      if (v.empty() || v.back().registro != int32_t(n)) v.push_back({int32_t(n), 0});
-      v.back().renglones |= uint32_t(1) << (i - 1);
+    const Codigo9 documento(RecortarEspacios(LeerCampo(d, kDoc.Campo(RegDocumento::Consecutivo))));
+    const int cuantos = LeerRenglonesImputables(d, renglones);
+    for (int x = 0; x < cuantos; ++x) {
+      const RenglonImputable& r = renglones[size_t(x)];
+      const double a = r.cantidad;
+      const double u = a > 0 ? ImporteConDescuentoImpuesto(a * r.valorUnitario, r.cuarto, r.quinto) / a : 0;
+      candidatos->Agregar(Codigo9(r.codigo), {int32_t(n), int32_t(r.renglon), a, u, documento});
     }
   }
 }
@@ -320,26 +299,60 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     ArchivoImagen& a = img.Documentos[size_t(k)];
     if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
     OrdenarPorFechaImagen(a.datos, largo);
-    if (indicesDoc[k]) IndexarImagen(a.datos, largo, indicesDoc[k]);
-    if (k == 0 || k == 1 || k == 3) LimpiarCobertura(a.datos);
+    if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
   }
   CandidatosCosteo candidatos;
   ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
   ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
-  ctx.Candidatos = &candidatos;
+  MemoriaReconstruccion propia;
+  MemoriaReconstruccion& memoria = ctx.Memoria ? *ctx.Memoria : propia;
+  ctx.Memoria = &memoria;
+  memoria.Candidatos = &candidatos;
   ctx.Solicitudes.UsarMemoria(&img.Documentos[0].datos, largo);
   ctx.Ordenes.UsarMemoria(&img.Documentos[1].datos, largo);
   ctx.Ingresos.UsarMemoria(&img.Documentos[2].datos, largo);
   ctx.Entradas.UsarMemoria(&img.Documentos[3].datos, largo);
+  // Coverage of requisitions, orders and goods entries is rebuilt from nothing.
+  const int conCobertura[3] = {0, 1, 3};
+  const TablaRegistros* tablasCobertura[3] = {&ctx.Solicitudes, &ctx.Ordenes, &ctx.Entradas};
+  for (int c = 0; c < 3; ++c) {
+    memoria.Coberturas[size_t(c)].tabla = tablasCobertura[c];
+    memoria.Coberturas[size_t(c)].pendiente.assign(size_t(Registros(img.Documentos[size_t(conCobertura[c])].datos, largo)), 1);
+  }
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
+  // The imputation detail gets at most one record per exit line or directed
+  // requisition line: room for them all at once.
+  {
+    size_t lineas = 0;
+    for (int k : {0, 4}) {
+      const BytesArchivo& d = img.Documentos[size_t(k)].datos;
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      for (int64_t n = 1; n <= Registros(d, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+    }
+    ctx.Claves->tabla.Reservar(lineas);
+    img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
+  }
+  // The centres' executed value and the imputation detail's amounts stay numbers until
+  // every document is replayed.
+  {
+    const DisenoRegistro& dimp = Diseno(TipoRegistro::Imputacion);
+    const int dec = ctx.DecimalesDinero;
+    memoria.Ejecutados.Activar(&ctx.Centros, {Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado)}, {dec});
+    memoria.Imputados.Activar(&ctx.Imputaciones,
+                              {dimp.Campo(RegImputacion::CantidadSolicitada), dimp.Campo(RegImputacion::ValorSolicitado),
+                               dimp.Campo(RegImputacion::CantidadSalidas), dimp.Campo(RegImputacion::ValorSalidas)},
+                              {3, dec, 3, dec});
+  }
   // Balances stay numbers from one document to the next and become text once.
   CacheSaldos saldosInsumos, saldosDetalle;
   saldosInsumos.registros.resize(size_t(ctx.Insumos.NumRegistros()));
   saldosDetalle.registros.resize(size_t(detalle.NumRegistros()));
-  ctx.SaldosInsumos = &saldosInsumos;
-  ctx.SaldosDetalle = &saldosDetalle;
+  memoria.SaldosInsumos = &saldosInsumos;
+  memoria.SaldosDetalle = &saldosDetalle;
+  memoria.DetalleCompleto = &detalle;
 
   if (avance) avance->Titulo(QStringLiteral("Imputación de Documentos"));
   AvancePorcentaje porcentaje(avance, QStringLiteral("Imputando Documentos"));
@@ -351,9 +364,9 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     cuenta[k] = Registros(img.Documentos[size_t(k)].datos, largo);
     total += cuenta[k];
   }
-  const int posFecha = InicioCamposDocumento(RegDocumento::Fecha);
-  const int largoFecha = LargoCamposDocumento(RegDocumento::Fecha);
-  const int anulado = InicioCamposDocumento(RegDocumento::Anulado);
+  const int posFecha = kDoc.Inicio(RegDocumento::Fecha);
+  const int largoFecha = kDoc.LargoCampo(RegDocumento::Fecha);
+  const int anulado = kDoc.Inicio(RegDocumento::Anulado);
   auto fechaDe = [&](int k) -> std::string_view {
     if (siguiente[k] > cuenta[k]) return "99999999";
     const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
@@ -373,37 +386,53 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       }
     }
     if (elegido < 0) break;
-    std::string& datos = img.Documentos[size_t(elegido)].datos;
+    BytesArchivo& datos = img.Documentos[size_t(elegido)].datos;
     const int64_t n = siguiente[elegido];
-    reg.assign(datos, size_t(n - 1) * size_t(largo), size_t(largo));
-    if (LeerByte(reg, anulado) != 'X') {
+    const std::string_view enImagen(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
+    if (LeerByte(enImagen, anulado) != 'X') {
       const std::string fecha(menor);
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      ImputarDocumento(reg, ModoAplicar, elegido + 1, ctx);
-      if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
-      if (elegido + 1 == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
-      datos.replace(size_t(n - 1) * size_t(largo), size_t(largo), reg);
+      const int tipo = elegido + 1;
+      if (tipo == DocSalidas || tipo == DocTraslados) {
+        // Exits and transfers receive their costs: posted on a copy, written back once.
+        reg.assign(enImagen);
+        ImputarDocumento(reg, ModoAplicar, tipo, ctx);
+        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+        if (tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+        datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+      } else {
+        ImputarDocumentoEnImagen(enImagen, tipo, ctx);
+        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+      }
     }
     ++siguiente[elegido];
     ++hechos;
     porcentaje.Poner(hechos, total);
   }
+  for (int c = 0; c < 3; ++c) {
+    LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[c])].datos, memoria.Coberturas[size_t(c)].pendiente);
+    memoria.Coberturas[size_t(c)] = {};
+  }
   ctx.Detalle = nullptr;
-  ctx.Candidatos = nullptr;
-  ctx.SaldosInsumos = nullptr;
-  ctx.SaldosDetalle = nullptr;
+  memoria.Candidatos = nullptr;
+  memoria.SaldosInsumos = nullptr;
+  memoria.SaldosDetalle = nullptr;
+  memoria.DetalleCompleto = nullptr;
+  if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
+  memoria.Ejecutados.Volcar();
+  memoria.Imputados.Volcar();
+  IgualarDetalle(saldosInsumos, saldosDetalle);
   VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
   VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
-  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  constexpr const DisenoRegistro& dd = kDoc;
   double suma = 0;
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    if (RecortarEspacios(LeerCampo(reg, {b, 9})).empty()) continue;
-    suma += RedondearImputacion(LeerNumeroCampo(reg, {b + 10, 10}) * LeerNumeroCampo(reg, {b + 20, 12}), dec);
-  }
+  RenglonesImputables renglones;
+  const int cuantos = LeerRenglonesImputables(reg, renglones);
+  for (int x = 0; x < cuantos; ++x)
+    suma += RedondearImputacion(renglones[size_t(x)].cantidad * renglones[size_t(x)].valorUnitario, dec);
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Subtotal), suma, dec);
   EscribirNumeroCampo(reg, dd.Campo(RegDocumento::Total), suma, dec);
   FijarCampo(reg, dd.Campo(RegDocumento::Descuento), "");
@@ -420,7 +449,7 @@ namespace {
 // Writes the bytes to a new uniquely named file beside the target and leaves it open in
 // *fd, so that every new file is written before any is flushed (the disk then works on
 // the first while the next is written).
-bool EscribirTemporal(const QString& destino, const std::string& datos, QString* temporal, int* descriptor) {
+bool EscribirTemporal(const QString& destino, std::string_view datos, QString* temporal, int* descriptor) {
   ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
@@ -463,7 +492,7 @@ bool EscribirTemporal(const QString& destino, const std::string& datos, QString*
 }
 
 // True when the file already holds exactly these bytes (then it is left alone).
-bool MismoContenido(const QString& ruta, const std::string& datos) {
+bool MismoContenido(const QString& ruta, std::string_view datos) {
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -533,11 +562,12 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     const SalidaReconstruccion& s = salidas[i];
     Paso p;
     p.destino = s.destino;
-    if (s.datos && !s.siempre && MismoContenido(s.destino, *s.datos)) continue;
+    // A file the rebuild loaded and left byte for byte as it was needs no comparison.
+    if (s.datos && !s.siempre && (s.datos->SinCambios() || MismoContenido(s.destino, s.datos->Vista()))) continue;
     if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     if (s.datos) {
       int fd = -1;
-      if (!EscribirTemporal(s.destino, *s.datos, &p.temporal, &fd)) {
+      if (!EscribirTemporal(s.destino, s.datos->Vista(), &p.temporal, &fd)) {
         fallar(s.destino, errno);
         deshacer();
         return false;

@@ -1,11 +1,13 @@
 // The document side of the store rebuild, on an in-memory image of the store.
 //
 // The rebuild (ReconstruirAlmacen, contracts/reconstruccion_almacen.h, which also
-// replays the payments) loads every file it rewrites into memory once, resets the
-// running fields, sorts the documents by date and number, replays them through the
-// posting engine, and only then writes its results: each into a new file beside the
-// store's own, and the store's files replaced by rename once every new file is
-// complete. A journal written just before the renames lets an interrupted replacement
+// replays the payments) maps every file it rewrites into memory once (BytesArchivo),
+// resets the running fields, sorts the documents by date and number, replays them
+// through the posting engine (the balances, the centres' executed values and the
+// imputation detail kept as numbers and written into the records once, at the end),
+// and only then writes its results: each file whose bytes changed into a new file
+// beside the store's own, and the store's files replaced by rename once every new file
+// is complete. A journal written just before the renames lets an interrupted replacement
 // be finished later (CompletarReconstruccionPendiente), so a failure or a kill leaves
 // the store either as it was or wholly rebuilt.
 #pragma once
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/bytes_archivo.h"
 #include "documents/contexto_imputacion.h"
 
 namespace velmara {
@@ -29,7 +32,7 @@ struct FalloArchivo {
 // One store file held in memory while the rebuild runs.
 struct ArchivoImagen {
   QString ruta;        // the store file (as found on disk, or as it will be created)
-  std::string datos;   // its bytes
+  BytesArchivo datos;  // its bytes
   bool existe = false; // it was there when the rebuild read it (or will be written)
   int largo = 0;       // record length
 };
@@ -64,9 +67,9 @@ using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, doub
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
 // Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
 // ignored, equal keys in file order; records of blanks and a partial tail leave it.
-void OrdenarPorFechaImagen(std::string& datos, int largo);
-// Fills the index with the codes (1 / 9) of the image, record n in slot n.
-void IndexarImagen(const std::string& datos, int largo, IndiceCodigos* indice);
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);
+// Fills the index with the codes (field 1) of the image, record n in slot n.
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice);
 // Sorts the six document files, clears the coverage and "Cumplido" of requisitions,
 // orders and goods entries, and replays every document that is not annulled in date
 // order (equal dates in kind order) through the context, whose document tables and
@@ -86,7 +89,7 @@ void RecalcularTotalesSalida(std::string& registro, int decimales);
 // work files removes the inventory and movement copies, which must then be written).
 struct SalidaReconstruccion {
   QString destino;
-  const std::string* datos = nullptr;
+  const BytesArchivo* datos = nullptr;
   bool siempre = false;
 };
 // Writes every output beside its target, then replaces the targets (see above). Before

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <map>
+#include <sys/stat.h>
 #include <algorithm>
 
 #include "contracts/pagos.h"
@@ -183,6 +184,49 @@ TEST_F(Reconstruccion, DosVecesDaLosMismosArchivos) {
   EXPECT_EQ(TodoElAlmacen(), primera);
   // The engine writes no settings: the command that runs it does (shell/reconstruir).
   EXPECT_FALSE(ExisteArchivo(CarpetaPrograma() + QStringLiteral("VELMARA.INI")));
+}
+
+// A rebuild that finds the store in step replaces none of the files it left as it found
+// them: no document or payment file is written again.
+TEST_F(Reconstruccion, AlmacenAlDiaNoReescribeDocumentosNiPagos) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  ASSERT_TRUE(Reconstruir(0).Correcta());
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const QString* rutas[] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos, &r.RutaEntradas, &r.RutaSalidas,
+                            &r.RutaTraslados, &r.RutaPagosGenerales, &r.RutaPagosMO, &r.RutaInsumos, &r.RutaContratos};
+  auto nodo = [](const QString& ruta) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(ResolverNombre(ruta)).constData(), &st), 0) << ruta.toStdString();
+    return st.st_ino;
+  };
+  std::vector<ino_t> antes;
+  for (const QString* p : rutas) antes.push_back(nodo(*p));
+  const std::string todo = TodoElAlmacen();
+  ASSERT_TRUE(Reconstruir(0).Correcta());
+  EXPECT_EQ(TodoElAlmacen(), todo);
+  for (size_t i = 0; i < std::size(rutas); ++i) EXPECT_EQ(nodo(*rutas[i]), antes[i]) << rutas[i]->toStdString();
+}
+
+// What derived documents covered is rebuilt from nothing: coverage and "Cumplido" left
+// wrong in requisitions, orders and goods entries (covered or not) come out right.
+TEST_F(Reconstruccion, CoberturaErradaSeRehace) {
+  EscribirDocumentos(false);
+  EscribirPagos(false);
+  ASSERT_TRUE(Reconstruir(0).Correcta());
+  const std::string bien = TodoElAlmacen();
+  for (int tipo : {1, 2, 4}) {
+    const int64_t total = ContarRegistros(Ruta(tipo), RegDocumento::Largo);
+    for (int64_t n = 1; n <= total; ++n) {
+      std::string d = Registro(Ruta(tipo), RegDocumento::Largo, n);
+      for (int i = 1; i <= RegDocumento::Renglones; ++i) FijarCampo(d, RegDocumento::CampoCubierta(i), "999");
+      FijarByte(d, Diseno(TipoRegistro::Documento).Inicio(RegDocumento::Cumplido), n % 2 ? 'X' : ' ');
+      ASSERT_TRUE(GrabarRegistro(Ruta(tipo), RegDocumento::Largo, n, d));
+    }
+  }
+  ASSERT_NE(TodoElAlmacen(), bien);
+  ASSERT_TRUE(Reconstruir(0).Correcta());
+  EXPECT_EQ(TodoElAlmacen(), bien);
 }
 
 // A write failure at any step of the replacement leaves every store file as it was and

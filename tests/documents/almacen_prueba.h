@@ -8,6 +8,7 @@
 #include "documents/contexto_imputacion.h"
 #include "documents/costeo.h"
 #include "documents/reconstruccion.h"
+#include "documents/registros_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
@@ -71,13 +72,10 @@ inline std::string NuevoDocumento(const std::string& codigo, const std::string& 
   if (anulado) FijarByte(r, d.Inicio(RegDocumento::Anulado), 'X');
   double subtotal = 0;
   for (size_t i = 0; i < lineas.size(); ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * int(i);
-    FijarCampo(r, {b, 9}, lineas[i].codigo);
-    FijarCampo(r, {b + 10, 10}, lineas[i].cantidad);
-    FijarCampo(r, {b + 20, 12}, lineas[i].valor);
-    FijarCampo(r, {b + 32, 12}, lineas[i].cuarto);
-    FijarCampo(r, {b + 44, 12}, lineas[i].quinto);
-    subtotal += LeerNumeroCampo(r, {b + 10, 10}) * LeerNumeroCampo(r, {b + 20, 12});
+    const int n = int(i) + 1;
+    FijarRenglonDocumento(r, n, {lineas[i].codigo, lineas[i].cantidad, lineas[i].valor, lineas[i].cuarto, lineas[i].quinto});
+    subtotal += LeerNumeroCampo(r, CampoRenglonDocumento(n, RegDocumento::RenglonCantidad)) *
+                LeerNumeroCampo(r, CampoRenglonDocumento(n, RegDocumento::RenglonValorUnitario));
   }
   FijarCampo(r, d.Campo(RegDocumento::Subtotal), TextoCifra(subtotal, 2));
   FijarCampo(r, d.Campo(RegDocumento::Total), TextoCifra(subtotal, 2));

@@ -1,6 +1,7 @@
 #include "documents/imputacion.h"
 
 #include "documents/costeo.h"
+#include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "tests/documents/almacen_prueba.h"
 
@@ -38,18 +39,14 @@ class Imputacion : public AlmacenPrueba {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return doc;
   }
-  static std::string ValorLinea(const std::string& doc, int i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    return std::string(RecortarEspacios(LeerCampo(doc, {b + 20, 12})));
-  }
+  static std::string ValorLinea(const std::string& doc, int i) { return LeerRenglonDocumento(doc, i).ValorUnitario; }
   static std::string Cobertura(const std::string& doc, int i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    return std::string(RecortarEspacios(LeerCampo(doc, {b + 56, 10})));
+    return std::string(RecortarEspacios(LeerCampo(doc, RegDocumento::CampoCubierta(i))));
   }
   std::vector<std::string> Imputaciones() const {
     std::vector<std::string> v;
     const std::string b = LeerBytes(RutasAlmacen().RutaImputaciones);
-    for (size_t i = 0; i + 100 <= b.size(); i += 100) v.push_back(b.substr(i, 100));
+    for (size_t i = 0; i + RegImputacion::Largo <= b.size(); i += RegImputacion::Largo) v.push_back(b.substr(i, RegImputacion::Largo));
     return v;
   }
   std::string TodosLosArchivos() const {

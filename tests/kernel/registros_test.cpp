@@ -84,6 +84,7 @@ TEST(DisenosRegistros, NingunCampoSeSolapaNiPisaMarcas) {
       {TipoRegistro::Documento, 3900, {762, 763, 764, 766, 3898, 3899, 3900}},
       {TipoRegistro::Contrato, 14014, {13915, 14011, 14012, 14013, 14014}},
       {TipoRegistro::Pago, 14014, {1014, 14014}},
+      {TipoRegistro::Imputacion, 100, {100}},
   };
   for (const Caso& c : casos) {
     const DisenoRegistro& d = Diseno(c.tipo);

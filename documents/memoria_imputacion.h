@@ -1,0 +1,345 @@
+// Internal to the posting engine (documents/ and contracts/ sources only): the lookup
+// tables and caches a posting run keeps beside its record tables. A save on the files
+// uses none but the imputation detail's keys; the rebuild, which posts every document
+// and payment of the store in memory, keeps all of them (MemoriaReconstruccion).
+#pragma once
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "documents/contexto_imputacion.h"
+#include "documents/registros_documento.h"
+
+namespace velmara {
+
+// A code as a fixed key of 9 bytes, blank-padded (longer texts cut): hash maps keyed by
+// it look codes up without building a string per lookup.
+struct Codigo9 {
+  std::array<char, 9> b;
+  Codigo9() { b.fill(' '); }
+  explicit Codigo9(std::string_view codigo);
+  bool operator==(const Codigo9&) const = default;
+};
+struct HashCodigo9 {
+  size_t operator()(const Codigo9& c) const noexcept;
+};
+
+// A hash table in one array (open addressing, linear probing) for the lookups posting
+// makes on every line: a lookup mostly reads one slot, an insertion allocates nothing.
+template <class Clave, class Valor, class Hash>
+class TablaPlana {
+ public:
+  // The value of the key; null when absent.
+  const Valor* Buscar(const Clave& clave) const {
+    if (ranuras_.empty()) return nullptr;
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      const Ranura& r = ranuras_[i];
+      if (!r.usada) return nullptr;
+      if (r.clave == clave) return &r.valor;
+    }
+  }
+  // Adds the key with the value, unless the key is there already (which keeps its own).
+  void Poner(const Clave& clave, const Valor& valor) {
+    if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = Hash{}(clave) & mascara;; i = (i + 1) & mascara) {
+      Ranura& r = ranuras_[i];
+      if (!r.usada) {
+        r = Ranura{clave, valor, true};
+        ++usadas_;
+        return;
+      }
+      if (r.clave == clave) return;
+    }
+  }
+  void Vaciar() {
+    ranuras_.clear();
+    usadas_ = 0;
+  }
+  // Room for n keys without growing.
+  void Reservar(size_t n) {
+    size_t t = 1024;
+    while (t < 2 * n + 2) t *= 2;
+    if (t <= ranuras_.size()) return;
+    std::vector<Ranura> viejas;
+    viejas.swap(ranuras_);
+    ranuras_.resize(t);
+    usadas_ = 0;
+    for (const Ranura& r : viejas)
+      if (r.usada) Poner(r.clave, r.valor);
+  }
+
+ private:
+  struct Ranura {
+    Clave clave{};
+    Valor valor{};
+    bool usada = false;
+  };
+  void Crecer() {
+    std::vector<Ranura> viejas;
+    viejas.swap(ranuras_);
+    ranuras_.resize(std::max<size_t>(1024, viejas.size() * 2));
+    const size_t mascara = ranuras_.size() - 1;
+    for (const Ranura& r : viejas) {
+      if (!r.usada) continue;
+      size_t i = Hash{}(r.clave) & mascara;
+      while (ranuras_[i].usada) i = (i + 1) & mascara;
+      ranuras_[i] = r;
+    }
+  }
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  size_t usadas_ = 0;
+};
+
+// Code lookups of the rebuild, whose indexes stay as they are from start to end: each
+// answer IndiceBuscarCodigo gave is remembered by index, kind of lookup and code.
+// One flat table (open addressing): a lookup reads one slot, mostly.
+class MemoriaCodigos {
+ public:
+  NumeroRegistro Buscar(const IndiceCodigos& indice, std::string_view codigo, int exacto);
+
+ private:
+  // One table per index and kind of lookup (exact or not): few of them, each small
+  // enough to stay in the cache while the documents are replayed.
+  struct Tabla {
+    const IndiceCodigos* indice = nullptr;
+    bool exacta = false;
+    TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> respuestas;
+  };
+  std::vector<Tabla> tablas_;
+  Tabla* ultima_ = nullptr;
+};
+
+// For the costing walk in memory: per insumo code, the lines of the entry ("E") or
+// income ("I") records that take part in the walk and hold that code, in file order,
+// each with its quantity and unit cost worked out once (they do not change while the
+// rebuild replays the documents).
+struct CandidatoCosteo {
+  int32_t registro;
+  int32_t renglon;
+  double cantidad;  // a
+  double unitario;  // u: the line's value after discount and tax, over a (0 when a <= 0)
+  Codigo9 documento;  // the document's code, as the cursor names it
+};
+// The candidates of one source file, by insumo code.
+class CandidatosFuente {
+ public:
+  // The candidates of the code, in file order; null when none.
+  const std::vector<CandidatoCosteo>* De(const Codigo9& codigo) const {
+    const int32_t* i = indice_.Buscar(codigo);
+    return i ? &listas_[size_t(*i)] : nullptr;
+  }
+  void Agregar(const Codigo9& codigo, const CandidatoCosteo& c) {
+    const int32_t* i = indice_.Buscar(codigo);
+    if (!i) {
+      indice_.Poner(codigo, int32_t(listas_.size()));
+      listas_.emplace_back();
+      listas_.back().push_back(c);
+    } else {
+      listas_[size_t(*i)].push_back(c);
+    }
+  }
+
+ private:
+  TablaPlana<Codigo9, int32_t, HashCodigo9> indice_;
+  std::vector<std::vector<CandidatoCosteo>> listas_;
+};
+struct CandidatosCosteo {
+  CandidatosFuente Entradas, Ingresos;
+};
+
+// A date text of at most 10 bytes kept in place (no allocation, plain copies).
+struct FechaCorta {
+  std::array<char, 10> b{};
+  uint8_t n = 0;
+  FechaCorta() = default;
+  explicit FechaCorta(std::string_view t) { Asignar(t); }
+  void Asignar(std::string_view t) {
+    n = uint8_t(std::min(t.size(), b.size()));
+    std::copy_n(t.data(), n, b.data());
+  }
+  std::string_view Vista() const { return {b.data(), n}; }
+  bool operator==(const FechaCorta& o) const { return Vista() == o.Vista(); }
+};
+
+// Memory mode: the running balances of the insumo records (fields 11 to 21) kept as the
+// numbers their texts would hold, and written into the texts once, at the end
+// (VolcarSaldos). Entry n - 1 is record n.
+struct CacheSaldos {
+  struct Entrada {
+    std::array<double, 10> v{};  // 11..17 and 19..21, in that order
+    FechaCorta fecha;            // 18 Fecha del Precio
+    char estado = 0;             // 0 not read yet, 1 read, 2 changed
+    bool equipo = false;         // Grupo "EQU" (read with the balances; it does not change)
+    double valorInicial = 0;     // 10 Valor Inicial (likewise)
+    // Insumo cache only: the detail copy's balances are still these very ones (it has
+    // taken every movement the insumo took), so its own entry is not kept up.
+    bool detalleIgual = true;
+  };
+  std::vector<Entrada> registros;
+};
+
+// Imputation detail: key (insumo + centre) to record number.
+struct ClaveImputacion {
+  Codigo9 insumo, centro;
+  bool operator==(const ClaveImputacion&) const = default;
+};
+struct HashClaveImputacion {
+  size_t operator()(const ClaveImputacion& c) const noexcept {
+    return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
+  }
+};
+struct ClavesImputacion {
+  TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> tabla;
+};
+
+// Amounts of a record file kept as numbers while the documents are replayed (up to four
+// fields a record), each as its text would hold it, and written into the records once
+// (Volcar). Entry n - 1 is record n.
+class ImportesEnMemoria {
+ public:
+  void Activar(TablaRegistros* tabla, std::array<CampoRegistro, 4> campos, std::array<int, 4> decimales) {
+    tabla_ = tabla;
+    campos_ = campos;
+    decimales_ = decimales;
+    importes_.clear();
+  }
+  ImportesEnMemoria* Activos() { return tabla_ ? this : nullptr; }
+  // Field k (of those given to Activar) of record n, read from the record on first use
+  // (blank reads 0); the caller changes it, and it is written at Volcar.
+  double& Valor(int64_t n, int k) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+    Importes& x = importes_[size_t(n - 1)];
+    if (!(x.leidos & (1u << k))) {
+      const char* p = tabla_->Datos(n);
+      x.v[size_t(k)] = p ? LeerNumeroCampo(std::string_view(p, size_t(tabla_->Largo())), campos_[size_t(k)]) : 0;
+      x.leidos |= uint8_t(1u << k);
+    }
+    x.escritos |= uint8_t(1u << k);
+    return x.v[size_t(k)];
+  }
+  // Writes every amount changed into its record and stops keeping them.
+  void Volcar();
+  // A record appended to the table (its amounts blank).
+  void Agregado(int64_t n) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+    importes_[size_t(n - 1)].leidos = 0x0F;
+  }
+
+ private:
+  struct Importes {
+    std::array<double, 4> v{};
+    uint8_t leidos = 0, escritos = 0;  // bit k: field k
+  };
+  TablaRegistros* tabla_ = nullptr;
+  std::array<CampoRegistro, 4> campos_{};
+  std::array<int, 4> decimales_{};
+  std::vector<Importes> importes_;
+};
+
+// What the rebuild keeps for the whole run. Candidatos and the balance caches are set
+// while the documents are replayed, null otherwise.
+// The coded lines of each contract (record nk at entry nk - 1), read once for all the
+// payments that post onto it: a contract's codes do not change while payments replay.
+// The views point into the contract's record in the rebuild's image.
+class CodigosContratos {
+ public:
+  const std::vector<CodigoRenglon>& De(int64_t nk, std::string_view contrato) {
+    if (leidos_.size() < size_t(nk)) leidos_.resize(size_t(nk));
+    std::unique_ptr<std::vector<CodigoRenglon>>& c = leidos_[size_t(nk - 1)];
+    if (!c) {
+      constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+      std::array<CodigoRenglon, size_t(d.Renglones)> lineas;
+      const int n = LeerCodigosRenglones(contrato, d, lineas.data());
+      c = std::make_unique<std::vector<CodigoRenglon>>(lineas.begin(), lineas.begin() + n);
+    }
+    return *c;
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::vector<CodigoRenglon>>> leidos_;
+};
+
+struct MemoriaReconstruccion {
+  MemoriaCodigos Codigos;  // the indexes stay as they are until the end
+  const CandidatosCosteo* Candidatos = nullptr;
+  CacheSaldos* SaldosInsumos = nullptr;
+  CacheSaldos* SaldosDetalle = nullptr;
+  // The detail copy's table, also while a document outside its period is replayed.
+  TablaRegistros* DetalleCompleto = nullptr;
+
+  // Requisitions, orders and goods entries start the replay with no coverage and no
+  // "Cumplido". Rather than clearing every record first (and then writing most of them
+  // back as they were), a record is cleared when a derived document first covers it
+  // (TomarCoberturaPendiente), and the records never covered are cleared at the end.
+  struct CoberturaPendiente {
+    const TablaRegistros* tabla = nullptr;
+    std::vector<char> pendiente;  // entry n - 1: record n not cleared yet
+  };
+  std::array<CoberturaPendiente, 3> Coberturas;
+  // True, once, when record n of the table still awaits its clearing.
+  bool TomarCoberturaPendiente(const TablaRegistros* tabla, int64_t n) {
+    for (CoberturaPendiente& c : Coberturas) {
+      if (c.tabla != tabla || n < 1 || size_t(n) > c.pendiente.size() || !c.pendiente[size_t(n - 1)]) continue;
+      c.pendiente[size_t(n - 1)] = 0;
+      return true;
+    }
+    return false;
+  }
+
+  // Executed value of the cost centres and the imputation detail's amounts.
+  ImportesEnMemoria Ejecutados, Imputados;
+  CodigosContratos Contratos;
+};
+
+inline const CandidatosCosteo* CandidatosDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->Candidatos : nullptr;
+}
+inline CacheSaldos* SaldosInsumosDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->SaldosInsumos : nullptr;
+}
+inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
+  return ctx.Memoria ? ctx.Memoria->SaldosDetalle : nullptr;
+}
+
+// Applies a requisition, order, income or goods entry read where it lies (the rebuild's
+// image): those kinds write nothing into the document itself. False for other kinds.
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx);
+
+// A record edited where it lies: a std::string's bytes, or a record of the rebuild's
+// image (which is then not copied out and back). Writes as FijarCampo, FijarByte and
+// EscribirNumeroCampo write.
+struct RegistroEditable {
+  char* p = nullptr;
+  size_t n = 0;
+  std::string_view Vista() const { return {p, n}; }
+  void Fijar(CampoRegistro c, std::string_view valor) {
+    if (c.inicio < 1 || c.largo <= 0 || size_t(c.inicio - 1) >= n) return;
+    const size_t desde = size_t(c.inicio - 1);
+    const size_t ancho = std::min(size_t(c.largo), n - desde);
+    const size_t copia = std::min(ancho, valor.size());
+    std::copy_n(valor.data(), copia, p + desde);
+    std::fill_n(p + desde + copia, ancho - copia, ' ');
+  }
+  void Byte(int posicion, char c) {
+    if (posicion >= 1 && size_t(posicion) <= n) p[posicion - 1] = c;
+  }
+  void Numero(CampoRegistro c, double x, int decimales) { EscribirNumeroEn(p, n, c, x, decimales); }
+};
+
+// CostearLineaSalida on a record edited where it lies.
+double CostearLineaSalidaEn(RegistroEditable insumo, double q, ContextoImputacion& ctx);
+
+// Gives the detail's cache the balances of the insumos whose detail stayed equal to them.
+void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle);
+
+// Writes the balances a cache holds into the records of the table (memory mode).
+void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int decimales);
+
+}  // namespace velmara
