@@ -10,7 +10,7 @@
 
 namespace velmara {
 
-QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, www.velmara.com.co"); }
+QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, www.velmara.example"); }
 
 ValoresImpresion& Impresion() {
   static ValoresImpresion v;
