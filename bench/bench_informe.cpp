@@ -1,0 +1,192 @@
+// The report engine on a store-sized work file: 100,000 records of the inventory layout
+// (400 bytes) listed into the grid with a group break on the insumo group, subtotals
+// and a grand total, against one sequential read of the same file in the same run.
+//  ratio report_vs_read         listing of the file in its order / the read
+//  ratio report_sorted_vs_read  the same with the sort by group and code first
+// Also prints the phases (read, listing with plain text cells, full listing, sort) so
+// that one sees where the time goes. Each figure is the best of several runs.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/registros.h"
+#include "platform/cuadricula_vista.h"
+#include "reporting/informe.h"
+
+using namespace velmara;
+
+namespace {
+
+constexpr int kRegistros = 100000;
+
+bool Grabar(const QString& ruta, const std::string& bytes) {
+  QFile f(ruta);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+void Poner(std::string& r, CampoRegistro c, const std::string& v) { r.replace(size_t(c.inicio - 1), std::min(v.size(), size_t(c.largo)), v.substr(0, size_t(c.largo))); }
+
+// The records in random group order (as the stock left them), or grouped (as a report
+// builder writes them, or as the last listing sorted them).
+std::string Archivo(bool agrupado) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  std::mt19937 azar(2024);
+  const char* grupos[] = {"MAT", "M.O", "EQU", "OTR", "SUB", "TRA", "HER", "ADM"};
+  std::string b;
+  b.reserve(size_t(kRegistros) * 400);
+  char t[64];
+  for (int i = 0; i < kRegistros; ++i) {
+    std::string r(400, ' ');
+    std::snprintf(t, sizeof t, "%09u", unsigned(azar() % 900000000u + 1));
+    Poner(r, d.Campo(RegInsumo::Codigo), t);
+    Poner(r, d.Campo(RegInsumo::Descripcion), "INSUMO DE PRUEBA NUMERO " + std::to_string(i));
+    Poner(r, d.Campo(RegInsumo::Unidad), "M3");
+    Poner(r, d.Campo(RegInsumo::Grupo), grupos[agrupado ? (i * 8 / kRegistros) : int(azar() % 8)]);
+    std::snprintf(t, sizeof t, "%.2f", double(azar() % 100000) / 100);
+    Poner(r, d.Campo(RegInsumo::Entradas), t);
+    std::snprintf(t, sizeof t, "%.3f", double(azar() % 100000) / 1000);
+    Poner(r, d.Campo(RegInsumo::Salidas), t);
+    std::snprintf(t, sizeof t, "%.2f", double(azar() % 1000000) / 100);
+    Poner(r, d.Campo(RegInsumo::Saldo), t);
+    std::snprintf(t, sizeof t, "%.2f", double(azar() % 10000000) / 10);
+    Poner(r, d.Campo(RegInsumo::PrecioNeto), t);
+    std::snprintf(t, sizeof t, "%.2f", double(azar() % 100000000) / 10);
+    Poner(r, d.Campo(RegInsumo::ValorSaldo), t);
+    b += r;
+  }
+  return b;
+}
+
+// An inventory listing: code, description, unit, entries, exits, balance, price, value;
+// groups by the insumo group, subtotals and total of the value.
+void Configurar(const QString& ruta, Cuadricula& grilla, bool ordenar, bool textoPlano) {
+  ReiniciarConfigInforme();
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  ConfigInforme& c = ConfiguracionInforme();
+  c.RutaArchivoActual = ruta;
+  c.LargoRegistroActual = RegInsumo::Largo;
+  const int F = RegInsumo::NumeroCampos;
+  c.InicioCamposActual.assign(F + 1, 0);
+  c.LargoCamposActual.assign(F + 1, 0);
+  c.ListadoTipoCampo.assign(F + 1, "");
+  c.AlineacionColumnas.assign(F + 1, 0);
+  c.ListadoTitulos.assign(F + 1, {QString(), QStringLiteral("Título")});
+  for (int f = 1; f <= F; ++f) {
+    c.InicioCamposActual[size_t(f)] = d.Inicio(f);
+    c.LargoCamposActual[size_t(f)] = d.LargoCampo(f);
+  }
+  if (!textoPlano) {
+    for (int f : {RegInsumo::Entradas, RegInsumo::Salidas, RegInsumo::Saldo}) c.ListadoTipoCampo[size_t(f)].assign(1, 'C');
+    for (int f : {RegInsumo::PrecioNeto, RegInsumo::ValorSaldo}) c.ListadoTipoCampo[size_t(f)].assign(1, 'V');
+  }
+  c.FilasTitulo = 1;
+  c.ColumnasFijas = 1;
+  c.ListadoColumnasVisibles = {0, RegInsumo::Codigo, RegInsumo::Descripcion, RegInsumo::Unidad, RegInsumo::Entradas,
+                               RegInsumo::Salidas, RegInsumo::Saldo, RegInsumo::PrecioNeto, RegInsumo::ValorSaldo};
+  c.NumeroColumnasVisibles = 8;
+  c.ColumnasConTotal = {0, 0, 0, 0, 0, 0, 0, 0, 1};
+  c.CamposCorteGrupo = {0, RegInsumo::Grupo};
+  if (ordenar) c.CamposOrdenInforme = {0, RegInsumo::Grupo, RegInsumo::Codigo};
+  c.MostrarSubtotales = c.MostrarTotalGeneral = true;
+  c.ColumnasEtiquetaSubtotal = 2;
+  c.ListadoTitulo = QStringLiteral("Inventario");
+  c.ListadoGrilla = &grilla;
+}
+
+double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir) {
+  double mejor = 1e30;
+  for (int i = 0; i < veces; ++i) {
+    preparar();
+    QElapsedTimer t;
+    t.start();
+    medir();
+    mejor = std::min(mejor, double(t.nsecsElapsed()) / 1e9);
+  }
+  return mejor;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstalarMedidorPantalla();
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  Config().DecimalesDinero = 2;
+  Config().SeparadorMilesInformes = -1;
+  Config().SignoMonedaInformes = QStringLiteral("$");
+  const QString ruta = dir.path() + QStringLiteral("/OBRA.INV");
+  const std::string agrupado = Archivo(true);
+  const std::string mezclado = Archivo(false);
+  if (!Grabar(ruta, agrupado)) return 1;
+
+  long long suma = 0;
+  auto nada = [] {};
+  const double lectura = Mejor(7, nada, [&] {
+    ArchivoRegistros f;
+    if (!f.Abrir(ruta, RegInsumo::Largo)) std::abort();
+    std::string bloque;
+    const int64_t n = f.NumRegistros();
+    for (int64_t i = 1; i <= n; i += 512) {
+      const int64_t k = std::min<int64_t>(512, n - i + 1);
+      f.LeerVarios(i, k, &bloque);
+      for (int64_t j = 0; j < k; ++j) suma += bloque[size_t(j * RegInsumo::Largo)];
+    }
+  });
+
+  int64_t filas = 0;
+  auto listar = [&](bool ordenar, bool plano) {
+    return [&, ordenar, plano] {
+      Cuadricula grilla;
+      Configurar(ruta, grilla, ordenar, plano);
+      const ResultadoInforme r = ListarInforme(nullptr);
+      if (!r.Correcto) std::abort();
+      filas = grilla.Rows();
+    };
+  };
+  if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: the listing alone
+    Mejor(20, nada, listar(false, argc > 2));
+    return 0;
+  }
+  const double plano = Mejor(5, nada, listar(false, true));
+  const double informe = Mejor(5, nada, listar(false, false));
+  const int64_t filasInforme = filas;
+  auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
+  const double ordenado = Mejor(3, desordenar, listar(true, false));
+  // The sort alone: the listing of a file already in key order costs as the plain one.
+  const double soloOrden = Mejor(3, desordenar, [&] {
+    ReiniciarConfigInforme();
+    Cuadricula grilla;
+    Configurar(ruta, grilla, true, false);
+    ConfiguracionInforme().NumeroColumnasVisibles = 0;
+    ConfiguracionInforme().ListadoFiltroActivo = true;
+    ConfiguracionInforme().ListadoFiltroPosicion = 400 + 1;
+    ListarInforme(nullptr);
+  });
+
+  // Column widths fitted to the listing, measured in the screen font.
+  Cuadricula ajustada;
+  Configurar(ruta, ajustada, false, false);
+  ListarInforme(nullptr);
+  const double ajuste = Mejor(3, nada, [&] { AutoajustarColumnasGrilla(0, ajustada.Cols() - 1, ajustada); });
+
+  std::printf("rate read_100k_x_400 %.0f records/s\n", kRegistros / lectura);
+  std::printf("rate report_100k_inventory %.0f records/s\n", kRegistros / informe);
+  std::printf("phase read %.1f ms\n", lectura * 1e3);
+  std::printf("phase report_plain_text_cells %.1f ms\n", plano * 1e3);
+  std::printf("phase report_formatted %.1f ms (grid rows %lld)\n", informe * 1e3, (long long)filasInforme);
+  std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
+  std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
+  std::printf("phase autofit_columns %.1f ms\n", ajuste * 1e3);
+  std::printf("ratio report_vs_read %.2f\n", informe / lectura);
+  std::printf("ratio report_sorted_vs_read %.2f\n", ordenado / lectura);
+  return suma == 42 ? 2 : 0;
+}

@@ -1,0 +1,288 @@
+#include "platform/cuadricula.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+namespace {
+constexpr int64_t kCapacidadEstandar = 50'000'000;
+int64_t capacidadCeldas = kCapacidadEstandar;
+constexpr int kAnchoColumna = 960;
+}  // namespace
+
+int64_t Cuadricula::CapacidadCeldas() { return capacidadCeldas; }
+void Cuadricula::FijarCapacidadCeldas(int64_t celdas) { capacidadCeldas = celdas > 0 ? celdas : kCapacidadEstandar; }
+
+Cuadricula::Cuadricula() { Redimensionar(2, 2); filasFijas_ = 1; columnasFijas_ = 1; fila_ = selFila1_ = selFila2_ = 1; col_ = selCol1_ = selCol2_ = 1; filaSuperior_ = colIzquierda_ = 1; }
+
+void Cuadricula::Redimensionar(int filas, int columnas) {
+  VerificarCapacidad(filas, columnas);
+  if (columnas == columnas_) {
+    ranuras_.resize(size_t(filas) * size_t(columnas));
+  } else {
+    std::vector<Ranura> nuevas(size_t(filas) * size_t(columnas));
+    const int fc = std::min(filas, filas_), cc = std::min(columnas, columnas_);
+    for (int f = 0; f < fc; ++f)
+      for (int c = 0; c < cc; ++c) nuevas[size_t(f) * size_t(columnas) + size_t(c)] = ranuras_[size_t(f) * size_t(columnas_) + size_t(c)];
+    ranuras_.swap(nuevas);
+    anchos_.resize(size_t(columnas), kAnchoColumna);
+    alineaciones_.resize(size_t(columnas), 0);
+    alineacionesFijas_.resize(size_t(columnas), 0);
+  }
+  if (!altos_.empty()) altos_.resize(size_t(filas), altoFila_);
+  if (filas < filas_ || columnas < columnas_) {
+    for (auto it = estilos_.begin(); it != estilos_.end();) {
+      const int f = int(it->first >> 32), c = int(uint32_t(it->first));
+      if (f >= filas || c >= columnas) it = estilos_.erase(it);
+      else ++it;
+    }
+  }
+  const bool menos = filas < filas_ || columnas < columnas_;
+  filas_ = filas;
+  columnas_ = columnas;
+  Acotar();
+  if (menos) {
+    // Texts of dropped cells are garbage now; reclaim when most of the buffer is.
+    size_t vivos = 0;
+    for (const Ranura& r : ranuras_) vivos += r.largo;
+    textosMuertos_ = textos_.size() - std::min(vivos, textos_.size());
+    if (vivos == 0) textos_.clear(), textosMuertos_ = 0;
+    else if (textosMuertos_ > (1u << 20) && textosMuertos_ * 2 > textos_.size()) Compactar();
+  }
+}
+
+void Cuadricula::VerificarCapacidad(int filas, int columnas) const {
+  if (filas < 0 || columnas < 0 || int64_t(filas) * int64_t(columnas) > capacidadCeldas)
+    throw ExcepcionCapacidadCuadricula();
+}
+
+void Cuadricula::Acotar() {
+  filasFijas_ = std::clamp(filasFijas_, 0, std::max(0, filas_ - 1));
+  columnasFijas_ = std::clamp(columnasFijas_, 0, std::max(0, columnas_ - 1));
+  auto dentro = [](int v, int n) { return std::clamp(v, 0, std::max(0, n - 1)); };
+  fila_ = dentro(fila_, filas_);
+  col_ = dentro(col_, columnas_);
+  selFila1_ = dentro(selFila1_, filas_);
+  selFila2_ = dentro(selFila2_, filas_);
+  selCol1_ = dentro(selCol1_, columnas_);
+  selCol2_ = dentro(selCol2_, columnas_);
+  filaSuperior_ = std::clamp(filaSuperior_, filasFijas_, std::max(filasFijas_, filas_ - 1));
+  colIzquierda_ = std::clamp(colIzquierda_, columnasFijas_, std::max(columnasFijas_, columnas_ - 1));
+}
+
+void Cuadricula::Compactar() {
+  std::string nuevo;
+  nuevo.reserve(textos_.size() - textosMuertos_);
+  for (Ranura& r : ranuras_) {
+    if (r.largo == 0) { r.inicio = 0; continue; }
+    const uint32_t inicio = uint32_t(nuevo.size());
+    nuevo.append(textos_, r.inicio, r.largo);
+    r.inicio = inicio;
+  }
+  textos_.swap(nuevo);
+  textosMuertos_ = 0;
+}
+
+void Cuadricula::Reservar(int filas, size_t bytesTextos) {
+  if (filas > 0 && columnas_ > 0 && int64_t(filas) * columnas_ <= capacidadCeldas) ranuras_.reserve(size_t(filas) * size_t(columnas_));
+  if (bytesTextos < std::numeric_limits<uint32_t>::max()) textos_.reserve(bytesTextos);
+}
+
+void Cuadricula::Rows(int n) {
+  if (n == filas_) return;
+  VerificarCapacidad(n, columnas_);
+  if (n > filas_ && altos_.empty() && lote_ > 0) {
+    // Rows appended while a report fills the grid: nothing else moves.
+    ranuras_.resize(size_t(n) * size_t(columnas_));
+    filas_ = n;
+    return;
+  }
+  AvisarAntes();
+  Redimensionar(n, columnas_);
+  AvisarEstructura();
+}
+
+void Cuadricula::Cols(int n) {
+  if (n == columnas_) return;
+  VerificarCapacidad(filas_, n);
+  AvisarAntes();
+  Redimensionar(filas_, n);
+  AvisarEstructura();
+}
+
+void Cuadricula::FixedRows(int n) {
+  AvisarAntes();
+  filasFijas_ = std::max(0, n);
+  Acotar();
+  AvisarEstructura();
+}
+
+void Cuadricula::FixedCols(int n) {
+  AvisarAntes();
+  columnasFijas_ = std::max(0, n);
+  Acotar();
+  AvisarEstructura();
+}
+
+void Cuadricula::Row(int r) {
+  fila_ = std::clamp(r, 0, std::max(0, filas_ - 1));
+  selFila1_ = selFila2_ = fila_;
+  AvisarVista();
+}
+
+void Cuadricula::Col(int c) {
+  col_ = std::clamp(c, 0, std::max(0, columnas_ - 1));
+  selCol1_ = selCol2_ = col_;
+  AvisarVista();
+}
+
+void Cuadricula::Seleccionar(int fila1, int col1, int fila2, int col2) {
+  selFila1_ = std::min(fila1, fila2);
+  selFila2_ = std::max(fila1, fila2);
+  selCol1_ = std::min(col1, col2);
+  selCol2_ = std::max(col1, col2);
+  Acotar();
+  AvisarVista();
+}
+
+void Cuadricula::TopRow(int r) {
+  filaSuperior_ = r;
+  Acotar();
+  AvisarVista();
+}
+
+void Cuadricula::LeftCol(int c) {
+  colIzquierda_ = c;
+  Acotar();
+  AvisarVista();
+}
+
+QString Cuadricula::TextMatrix(int fila, int col) const { return DeCp1252(TextoCelda(fila, col)); }
+
+void Cuadricula::TextMatrix(int fila, int col, const QString& texto) { FijarTextoCelda(fila, col, ACp1252(texto)); }
+
+std::string_view Cuadricula::TextoCelda(int fila, int col) const {
+  if (!Dentro(fila, col)) return {};
+  const Ranura& r = ranuras_[size_t(fila) * size_t(columnas_) + size_t(col)];
+  return std::string_view(textos_.data() + r.inicio, r.largo);
+}
+
+void Cuadricula::FijarTextoCelda(int fila, int col, std::string_view texto) {
+  if (!Dentro(fila, col)) return;
+  Ranura& r = ranuras_[size_t(fila) * size_t(columnas_) + size_t(col)];
+  if (texto.size() <= r.largo) {
+    // Rewritten in place: the old text's room is enough.
+    std::copy(texto.begin(), texto.end(), textos_.begin() + r.inicio);
+    textosMuertos_ += r.largo - texto.size();
+    r.largo = uint32_t(texto.size());
+  } else {
+    if (textos_.size() + texto.size() > std::numeric_limits<uint32_t>::max()) {
+      Compactar();
+      if (textos_.size() + texto.size() > std::numeric_limits<uint32_t>::max()) throw ExcepcionCapacidadCuadricula();
+    }
+    textosMuertos_ += r.largo;
+    r.inicio = uint32_t(textos_.size());
+    r.largo = uint32_t(texto.size());
+    textos_.append(texto);
+  }
+  AvisarCeldas(fila, col, fila, col);
+}
+
+int Cuadricula::ColWidth(int col) const { return (col >= 0 && col < columnas_) ? anchos_[size_t(col)] : 0; }
+void Cuadricula::ColWidth(int col, int twips) {
+  if (col < 0 || col >= columnas_) return;
+  anchos_[size_t(col)] = std::max(0, twips);
+  AvisarVista();
+}
+
+int Cuadricula::RowHeight(int fila) const {
+  if (fila < 0 || fila >= filas_) return 0;
+  return altos_.empty() ? altoFila_ : altos_[size_t(fila)];
+}
+void Cuadricula::RowHeight(int fila, int twips) {
+  twips = std::max(0, twips);
+  if (fila < 0) {
+    altoFila_ = twips;
+    altos_.clear();
+  } else if (fila < filas_) {
+    if (altos_.empty()) {
+      if (twips == altoFila_) return;
+      altos_.assign(size_t(filas_), altoFila_);
+    }
+    altos_[size_t(fila)] = twips;
+  }
+  AvisarVista();
+}
+
+int Cuadricula::ColAlignment(int col) const { return (col >= 0 && col < columnas_) ? alineaciones_[size_t(col)] : 0; }
+void Cuadricula::ColAlignment(int col, int a) {
+  if (col < 0 || col >= columnas_) return;
+  alineaciones_[size_t(col)] = a;
+  AvisarCeldas(0, col, filas_ - 1, col);
+}
+int Cuadricula::FixedAlignment(int col) const { return (col >= 0 && col < columnas_) ? alineacionesFijas_[size_t(col)] : 0; }
+void Cuadricula::FixedAlignment(int col, int a) {
+  if (col < 0 || col >= columnas_) return;
+  alineacionesFijas_[size_t(col)] = a;
+  AvisarCeldas(0, col, filas_ - 1, col);
+}
+
+void Cuadricula::FontName(const QString& nombre) { fuente_ = nombre; AvisarVista(); }
+void Cuadricula::FontSize(double puntos) { tamano_ = puntos; AvisarVista(); }
+void Cuadricula::FontBold(bool b) { negrita_ = b; AvisarVista(); }
+void Cuadricula::BackColor(uint32_t color) { fondo_ = color; AvisarVista(); }
+void Cuadricula::ForeColor(uint32_t color) { texto_ = color; AvisarVista(); }
+
+const EstiloCelda* Cuadricula::Estilo(int fila, int col) const {
+  if (estilos_.empty()) return nullptr;
+  auto it = estilos_.find(Clave(fila, col));
+  return it == estilos_.end() ? nullptr : &paleta_[it->second];
+}
+
+void Cuadricula::FijarEstilo(int fila, int col, const EstiloCelda& estilo) {
+  if (!Dentro(fila, col)) return;
+  auto p = std::find(paleta_.begin(), paleta_.end(), estilo);
+  if (p == paleta_.end()) {
+    paleta_.push_back(estilo);
+    p = paleta_.end() - 1;
+  }
+  estilos_[Clave(fila, col)] = uint32_t(p - paleta_.begin());
+  AvisarCeldas(fila, col, fila, col);
+}
+
+void Cuadricula::QuitarEstilo(int fila, int col) {
+  if (estilos_.erase(Clave(fila, col))) AvisarCeldas(fila, col, fila, col);
+}
+
+void Cuadricula::QuitarEstilos() {
+  if (estilos_.empty()) return;
+  estilos_.clear();
+  paleta_.clear();
+  if (filas_ > 0 && columnas_ > 0) AvisarCeldas(0, 0, filas_ - 1, columnas_ - 1);
+}
+
+void Cuadricula::IniciarLote() {
+  if (lote_++ == 0 && observador_) observador_->AntesDeCambiarEstructura();
+}
+
+void Cuadricula::TerminarLote() {
+  if (lote_ > 0 && --lote_ == 0 && observador_) observador_->EstructuraCambiada();
+}
+
+void Cuadricula::AvisarAntes() {
+  if (observador_ && lote_ == 0) observador_->AntesDeCambiarEstructura();
+}
+void Cuadricula::AvisarEstructura() {
+  if (observador_ && lote_ == 0) observador_->EstructuraCambiada();
+}
+void Cuadricula::AvisarCeldas(int f1, int c1, int f2, int c2) {
+  if (observador_ && lote_ == 0) observador_->CeldasCambiadas(f1, c1, f2, c2);
+}
+void Cuadricula::AvisarVista() {
+  if (observador_ && lote_ == 0) observador_->VistaCambiada();
+}
+
+}  // namespace velmara

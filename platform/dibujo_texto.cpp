@@ -1,0 +1,92 @@
+#include "platform/dibujo_texto.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+#include <QWidget>
+
+namespace velmara {
+
+double MedidorPintor::AnchoTexto(const QString& texto) const { return QFontMetricsF(p_.font(), p_.device()).horizontalAdvance(texto); }
+double MedidorPintor::AltoTexto() const { return QFontMetricsF(p_.font(), p_.device()).height(); }
+
+namespace {
+// drawText places the baseline; the old surfaces placed the top of the text.
+void Imprimir(QPainter& p, const QString& texto, QPointF arriba) {
+  const QFontMetricsF m(p.font(), p.device());
+  p.drawText(QPointF(arriba.x(), arriba.y() + m.ascent()), texto);
+}
+}  // namespace
+
+void ImprimirTextoAlineado(QPainter& p, const QString& texto, double x, double y, int anclaje, QPointF* actual) {
+  const QFontMetricsF m(p.font(), p.device());
+  const QTransform t = p.worldTransform();
+  const double w = m.horizontalAdvance(texto) * (t.m11() < 0 ? -1 : 1);
+  const double h = m.height() * (t.m22() < 0 ? -1 : 1);
+  double px = 0, py = 0;
+  switch (anclaje) {
+    case 0: px = x - w; py = y - h / 2; break;
+    case 1: px = x; py = y - h / 2; break;
+    case 2: px = x - w / 2; py = y - h / 2; break;
+    case 3: px = x; py = y; break;
+    case 4: px = x - w; py = y; break;
+    case 5: px = x - w / 2; py = y; break;
+    case 6: px = x; py = y - h; break;
+    case 7: px = x - w; py = y - h; break;
+    case 8: px = x - w / 2; py = y - h; break;
+    default:
+      px = actual ? actual->x() : 0;
+      py = actual ? actual->y() : 0;
+      break;
+  }
+  p.save();
+  p.setBackgroundMode(Qt::TransparentMode);
+  Imprimir(p, texto, QPointF(px, py));
+  p.restore();
+  if (actual) *actual = QPointF(px + w, py + h);
+}
+
+void ImprimirTextoAnclado(QPainter& p, const QString& texto, double x, double y, int anclaje, QPointF* actual) {
+  ImprimirTextoAlineado(p, texto, x, y, anclaje, actual);
+}
+
+void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y, double sangria, double ancho,
+                           double altoLinea) {
+  if (texto.isEmpty()) return;
+  const QFontMetricsF m(p.font(), p.device());
+  const QStringList palabras = texto.split(u' ');
+  QStringList lineas(QString{});
+  bool primera = true;
+  for (const QString& palabra : palabras) {
+    const double limite = primera ? ancho - sangria : ancho;
+    if (primera) {
+      const QString prueba = lineas.back() + u' ' + palabra;
+      if (m.horizontalAdvance(prueba) < limite) {
+        lineas.back() = prueba;
+        continue;
+      }
+      primera = false;
+      lineas << palabra;
+      continue;
+    }
+    const QString prueba = lineas.back() + u' ' + palabra;
+    if (m.horizontalAdvance(prueba) < limite) lineas.back() = prueba;
+    else lineas << palabra;
+  }
+  for (qsizetype i = 0; i < lineas.size(); ++i)
+    Imprimir(p, lineas[i], QPointF(i == 0 ? x + sangria : x, y + altoLinea * double(i)));
+}
+
+void DibujarMarcoHundido(QPainter& p, const QWidget& e) {
+  const QRect r = e.geometry();
+  p.save();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Qt::darkGray);
+  p.drawRect(QRect(QPoint(r.left() - 1, r.top() - 1), QPoint(r.left() + r.width(), r.top() + r.height())));
+  p.setPen(Qt::white);
+  p.drawLine(QPoint(r.left() - 1, r.top() + r.height()), QPoint(r.left() + r.width(), r.top() + r.height()));
+  p.drawLine(QPoint(r.left() + r.width(), r.top() - 1), QPoint(r.left() + r.width(), r.top() + r.height()));
+  p.restore();
+}
+
+}  // namespace velmara

@@ -1,0 +1,44 @@
+// Text on a drawing surface (the printer, a picture, a window) through a QPainter:
+// measures in the painter's font and logical units, texts placed by an anchor point or
+// wrapped into a width, and a sunken frame around an element of a window.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/medida_texto.h"
+
+class QPainter;
+class QWidget;
+
+namespace velmara {
+
+// Measures in the painter's current font and units.
+class MedidorPintor : public MedidorTexto {
+ public:
+  explicit MedidorPintor(const QPainter& p) : p_(p) {}
+  double AnchoTexto(const QString& texto) const override;
+  double AltoTexto() const override;
+
+ private:
+  const QPainter& p_;
+};
+
+// Prints the text with (x, y) as its anchor: 0 right end, 1 left end, 2 centre, all
+// centred on y; 3 to 5 the same hanging from y (3 left, 4 right, 5 centre); 6 to 8
+// standing on y (6 left, 7 right, 8 centre). Widths and heights take the sign of the
+// surface's scale. Any other anchor prints at the current position (*actual).
+void ImprimirTextoAlineado(QPainter& p, const QString& texto, double x, double y, int anclaje,
+                           QPointF* actual = nullptr);
+// The same anchors (the older form that only the printer used).
+void ImprimirTextoAnclado(QPainter& p, const QString& texto, double x, double y, int anclaje,
+                          QPointF* actual = nullptr);
+
+// Prints the text in lines: the first line starts after the indent and takes words while
+// they stay narrower than width - indent, the others start at x and take the full width.
+void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y, double sangria, double ancho,
+                           double altoLinea);
+
+// A dark grey rectangle one pixel around the element, its bottom and right edges white.
+void DibujarMarcoHundido(QPainter& p, const QWidget& elemento);
+
+}  // namespace velmara

@@ -1,0 +1,48 @@
+#include "reporting/ajuste_ventana.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include "kernel/avance.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/medida_texto.h"
+
+namespace velmara {
+
+int AjustarVentanaInforme(QWidget& ventana, QWidget* franja, VistaCuadricula& vista, int minimo) {
+  PunteroEspera espera;
+  Cuadricula& g = vista.Grilla();
+  int ancho = 2;
+  for (int c = 0; c < g.Cols(); ++c) ancho += g.ColWidth(c) / kTwipsPorPixel + 1;
+  const QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+  const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1280, 800);
+  const QRect completa = pantalla ? pantalla->geometry() : util;
+  const int marcoAlto = ventana.frameGeometry().height() - ventana.height();
+  const int marcoAncho = ventana.frameGeometry().width() - ventana.width();
+  const int altoFranja = franja ? franja->height() : 0;
+  int disponible = util.height() - marcoAlto - altoFranja;
+  if (disponible < 0) disponible = completa.height();
+  const int altoFila = QFontMetrics(vista.font()).height() + 3;
+  const int caben = std::max(0, (disponible - 2) / altoFila);
+  const int alto = 2 + caben * altoFila;
+  int mostradas = g.Rows();
+  if (g.Rows() > caben) {
+    ancho += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    mostradas = caben;
+  }
+  vista.setGeometry(0, std::max(0, altoFranja - 1), ancho, alto);
+  if (g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols()) {
+    g.Row(g.FixedRows());
+    g.Col(g.FixedCols());
+    g.Seleccionar(g.FixedRows(), g.FixedCols(), g.FixedRows(), g.FixedCols());
+  }
+  const int anchoVentana = std::max(minimo, std::min(completa.width(), marcoAncho + ancho));
+  ventana.resize(anchoVentana - marcoAncho, alto + altoFranja);
+  if (vista.width() > ventana.width()) vista.resize(ventana.width(), vista.height());
+  return mostradas;
+}
+
+}  // namespace velmara

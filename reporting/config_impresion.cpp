@@ -1,0 +1,91 @@
+#include "reporting/config_impresion.h"
+
+#include <QFile>
+
+#include "kernel/archivos.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/numeros.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, www.velmara.example"); }
+
+ValoresImpresion& Impresion() {
+  static ValoresImpresion v;
+  return v;
+}
+
+void ReiniciarImpresion() { Impresion() = ValoresImpresion(); }
+
+void LimpiarTitulosImpresion() {
+  for (int i = 1; i <= 5; ++i) ConfigImpresionActual().Titulos[size_t(i)].clear();
+}
+
+QString RutaConfigListado(int numeroListado) {
+  return CarpetaPrograma() + QStringLiteral("LST%1.CFG").arg(numeroListado, 3, 10, QLatin1Char('0'));
+}
+
+namespace {
+void ValoresPredeterminados(ValoresImpresion& v) {
+  v.FuenteListado = QStringLiteral("Arial");
+  v.TamanoFuenteListado = 8;
+  for (int i = 1; i <= 4; ++i) v.MargenesListado[size_t(i)] = 2;
+}
+}  // namespace
+
+bool LeerConfigListado(int numeroListado) {
+  ValoresImpresion& v = Impresion();
+  const QString ruta = ResolverNombre(RutaConfigListado(numeroListado));
+  std::string bytes;
+  if (!ExisteArchivo(ruta)) {
+    ValoresPredeterminados(v);
+    return false;
+  }
+  if (!LeerArchivoCompleto(ruta, &bytes)) return false;
+  // Values end at a line end or a comma.
+  std::vector<std::string> valores;
+  std::string actual;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n' || c == ',') {
+      valores.push_back(actual);
+      actual.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    actual += c;
+  }
+  if (!actual.empty()) valores.push_back(actual);
+  ValoresImpresion leidos = v;
+  ValoresPredeterminados(leidos);
+  const size_t n = std::min<size_t>(valores.size(), 6);
+  if (n >= 1) leidos.FuenteListado = DeCp1252(valores[0]).trimmed();
+  if (n >= 2) leidos.TamanoFuenteListado = int(ConvertirEnNumero(valores[1]));
+  for (size_t i = 2; i < n; ++i) leidos.MargenesListado[i - 1] = ConvertirEnNumero(valores[i]);
+  v.FuenteListado = leidos.FuenteListado;
+  v.TamanoFuenteListado = leidos.TamanoFuenteListado;
+  v.MargenesListado = leidos.MargenesListado;
+  if (valores.size() < 6) {
+    BorrarArchivo(ruta);
+    return false;
+  }
+  return true;
+}
+
+bool GrabarConfigListado(int numeroListado) {
+  const ValoresImpresion& v = Impresion();
+  std::vector<std::string> lineas;
+  lineas.push_back(ACp1252(v.FuenteListado));
+  lineas.push_back(std::to_string(v.TamanoFuenteListado));
+  for (int i = 1; i <= 4; ++i) lineas.push_back(TextoDeNumero(v.MargenesListado[size_t(i)]));
+  return GrabarLineasTexto(ResolverNombre(RutaConfigListado(numeroListado)), lineas);
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "impresion", &ReiniciarImpresion);
+}  // namespace
+
+}  // namespace velmara

@@ -1,0 +1,91 @@
+// The print settings of grid printing (one record for the whole process) and the
+// font and margins of each listing, kept in LST<nnn>.CFG in the program folder.
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "platform/cuadricula.h"
+
+namespace velmara {
+
+struct ConfigImpresion {
+  QString FuenteCabeceras;
+  int TamanoCabeceras = 0;
+  QString FuenteCuerpo;
+  int TamanoCuerpo = 0;
+  std::array<QString, 6> Titulos{};         // 1..5
+  bool RepetirTitulos = false;
+  std::array<QString, 6> FuenteTitulos{};
+  std::array<int, 6> TamanoTitulos{};
+  std::array<bool, 6> NegritaTitulos{};
+  std::array<bool, 6> CursivaTitulos{};
+  std::array<int, 6> AlineacionTitulos{};   // 0 left, 1 right, 2 centre
+  std::array<int, 6> LineasTrasTitulo{};
+  double Interlineado = 0;
+  QString FuenteNumeracion;
+  int TamanoNumeracion = 0;
+  bool NegritaNumeracion = false;
+  bool CursivaNumeracion = false;
+  int AlineacionNumeracion = 0;
+  QString PiePagina;                        // never set: no footer is printed
+  QString FuentePie;
+  int TamanoPie = 0;
+  bool NegritaPie = false;
+  bool CursivaPie = false;
+  int AlineacionPie = 0;
+  int LineasTrasPie = 0;
+  int FilaInicial = 0;
+  int FilaFinal = 0;
+  int ColumnaInicial = 0;
+  int ColumnaFinal = 0;
+  double MargenIzquierdo = 0;               // cm
+  double MargenSuperior = 0;
+  double MargenDerecho = 0;
+  double MargenInferior = 0;
+  double AmpliacionHorizontal = 0;          // 1 = 100 %
+  double AmpliacionVertical = 0;
+  bool Sombreado = false;
+  bool Lineas = false;
+  bool RepetirCabeceras = false;
+  bool FechaImpresion = false;
+  bool NumerarPaginas = false;
+  int Modalidad = 0;                        // 0 whole table, 1 page by page, 2 bands
+  QString ArchivoExportar;
+  QString Creditos;
+  int PosicionCreditos = 0;
+  QString ArchivoLogo;                      // blank: no logo
+  int PosicionLogo = 0;                     // 0 left, 1 centre, 2 right
+  double AnchoLogo = 0;                     // cm
+  double AltoLogo = 0;
+  std::array<int, 6> ColumnasTexto{};
+};
+
+// The credit line printed on every page.
+QString CreditosVelmara();
+
+// The process's print settings and the values of the listing being printed.
+struct ValoresImpresion {
+  ConfigImpresion Config;
+  Cuadricula* GrillaImpresion = nullptr;
+  std::array<double, 5> MargenesListado{0, 2, 2, 2, 2};  // 1 left, 2 right, 3 top, 4 bottom (cm)
+  QString FuenteListado = QStringLiteral("Arial");
+  int TamanoFuenteListado = 8;
+};
+ValoresImpresion& Impresion();
+inline ConfigImpresion& ConfigImpresionActual() { return Impresion().Config; }
+void ReiniciarImpresion();
+
+// Titulos(1 to 5) = "".
+void LimpiarTitulosImpresion();
+
+// LST<nnn>.CFG of the program folder (listing 7: LST007.CFG).
+QString RutaConfigListado(int numeroListado);
+// Reads the listing's font, size and margins. Without the file: "Arial", 8, margins 2,
+// and false. A file that ends before its six values is deleted; the values it lacks
+// take their defaults and the result is false.
+bool LeerConfigListado(int numeroListado);
+// Writes the three values, replacing the file whole. False when it cannot be written.
+bool GrabarConfigListado(int numeroListado);
+
+}  // namespace velmara

@@ -1,0 +1,108 @@
+#include "reporting/exportar_listado.h"
+
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
+#include "platform/carpetas.h"
+#include "reporting/config_impresion.h"
+
+namespace velmara {
+
+ListaExportable ListaDeTipo(int tipo) {
+  static const char* const kListas[][2] = {
+      {"INSUMOS", "INSUMOS.TXT"},        {"EMPLEADOS", "EMPLEADO.TXT"},
+      {"PROVEEDORES", "PROVEEDO.TXT"},   {"CENTROS DE COSTOS", "CENTROS.TXT"},
+      {"CUENTAS DE ENTRADA", "CUENTASE.TXT"}, {"CUENTAS DE SALIDA", "CUENTASS.TXT"},
+      {"SOLICITUDES", "SOLICITU.TXT"},   {"ORDENES", "ORDENES.TXT"},
+      {"ENTRADAS", "ENTRADAS.TXT"},      {"SALIDAS", "SALIDAS.TXT"},
+      {"COTIZACIONES", "COTIZACI.TXT"},  {"PAGOS GENERALES", "PAGOSGEN.TXT"},
+      {"PAGOS MANO DE OBRA", "PAGOSMO.TXT"}, {"PUC", "PUC.TXT"},
+      {"CONTRATOS", "CONTRATOS.TXT"},
+  };
+  if (tipo < 1 || tipo > 15) return {};
+  return {QString::fromLatin1(kListas[tipo - 1][0]), QString::fromLatin1(kListas[tipo - 1][1])};
+}
+
+EnganchesImpresionListado& EnganchesListado() {
+  static EnganchesImpresionListado e;
+  return e;
+}
+
+void ExportarListadoTexto(int tipo, Cuadricula& grilla, const std::function<void(Cuadricula&)>& copiarTabla,
+                          const QString& fuente, int tamano, int numeroListado) {
+  ValoresImpresion& v = Impresion();
+  ConfigImpresion& ci = v.Config;
+  Configuracion& cfg = Config();
+  v.GrillaImpresion = &grilla;
+  if (copiarTabla) copiarTabla(grilla);
+
+  ci.FuenteCuerpo = ci.FuenteCabeceras = fuente;
+  ci.TamanoCuerpo = ci.TamanoCabeceras = tamano;
+  for (size_t i = 1; i <= 5; ++i) {
+    ci.FuenteTitulos[i] = fuente;
+    ci.TamanoTitulos[i] = tamano;
+    ci.NegritaTitulos[i] = true;
+    ci.CursivaTitulos[i] = false;
+  }
+  ci.AmpliacionHorizontal = ci.AmpliacionVertical = 1;
+  if (ci.Interlineado == 0) ci.Interlineado = 1;
+  ci.FuenteNumeracion = cfg.NumeracionFuente;
+  ci.TamanoNumeracion = cfg.NumeracionFuenteTamano;
+  ci.NegritaNumeracion = cfg.NumeracionFuenteNegrita != 0;
+  ci.CursivaNumeracion = cfg.NumeracionFuenteCursiva != 0;
+  ci.AlineacionNumeracion = cfg.NumeracionFuenteAlineacion;
+  ci.FilaInicial = 0;
+  ci.FilaFinal = grilla.Rows() - 1;
+  ci.ColumnaInicial = 0;
+  ci.ColumnaFinal = grilla.Cols() - 1;
+  ci.NumerarPaginas = cfg.PaginarInformes != 0;
+  ci.FechaImpresion = cfg.FecharInformes != 0;
+  const bool conFila = tipo >= 1 && tipo <= 11;
+  if (conFila) {
+    const auto& m = cfg.MargenesBasesDatos[size_t(tipo - 1)];
+    ci.MargenIzquierdo = m[0];
+    ci.MargenDerecho = m[1];
+    ci.MargenSuperior = m[2];
+    ci.MargenInferior = m[3];
+  } else {
+    ci.MargenIzquierdo = ci.MargenDerecho = ci.MargenSuperior = ci.MargenInferior = 2;
+  }
+
+  LimpiarTitulosImpresion();
+  const DatosCabecera& cab = CabeceraAlmacen();
+  ci.Titulos[2] = cab.NombreContratista;
+  ci.Titulos[3] = cab.NombreObra;
+  ci.Titulos[4] = cab.PropietarioObra;
+  const ListaExportable lista = ListaDeTipo(tipo);
+  ci.Titulos[5] = lista.Titulo;
+  if (ci.ArchivoExportar.isEmpty() && !lista.ArchivoTexto.isEmpty())
+    ci.ArchivoExportar = CarpetaPrograma() + lista.ArchivoTexto;
+
+  ci.Creditos = CreditosVelmara();
+  ci.PosicionCreditos = cfg.UbicacionCreditos;
+  ci.ArchivoLogo = cfg.ArchivoLogotipo;
+  ci.PosicionLogo = cfg.UbicacionLogotipo;
+  ci.AnchoLogo = cfg.TamanoHorizontalLogotipo;
+  ci.AltoLogo = cfg.TamanoVerticalLogotipo;
+
+  const int fila = grilla.Row(), col = grilla.Col();
+  grilla.Seleccionar(grilla.SelEndRow(), grilla.SelStartCol(), grilla.SelEndRow(), grilla.SelEndCol());
+  if (EnganchesListado().MostrarDialogoImpresion) EnganchesListado().MostrarDialogoImpresion();
+  grilla.Row(fila);
+  grilla.Col(col);
+
+  if (conFila) {
+    auto& m = cfg.MargenesBasesDatos[size_t(tipo - 1)];
+    m = {ci.MargenIzquierdo, ci.MargenDerecho, ci.MargenSuperior, ci.MargenInferior};
+    v.MargenesListado = {0, ci.MargenIzquierdo, ci.MargenDerecho, ci.MargenSuperior, ci.MargenInferior};
+  }
+  if (EnganchesListado().GrabarConfiguracion) EnganchesListado().GrabarConfiguracion();
+  GrabarConfigListado(numeroListado);
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "exportar_listado", [] { EnganchesListado() = {}; });
+}  // namespace
+
+}  // namespace velmara

@@ -1,0 +1,597 @@
+#include "reporting/informe.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <unordered_map>
+
+#include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/fechas.h"
+#include "kernel/numeros.h"
+#include "kernel/ordenar.h"
+#include "kernel/registros.h"
+#include "kernel/servicios_cuadricula.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+#include "platform/medida_texto.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+ConfigInforme& ConfiguracionInforme() {
+  static ConfigInforme c;
+  return c;
+}
+
+std::vector<EstiloCeldaInforme>& EstilosCeldasInforme() {
+  static std::vector<EstiloCeldaInforme> e;
+  return e;
+}
+
+void ReiniciarConfigInforme() {
+  ConfiguracionInforme() = ConfigInforme();
+  EstilosCeldasInforme().clear();
+}
+
+
+namespace detalle_informe {
+
+// Plain decimal texts ("-1234.5", "007", ".25") of at most 15 significant digits are
+// written straight from their digits: a double holds such a number exactly enough that
+// the general formatter would find the same digits, so the result is the same, only
+// without the trip through binary. Anything else returns false.
+bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::string& salida) {
+  size_t i = 0;
+  bool negativo = false;
+  if (i < t.size() && t[i] == '-') negativo = true, ++i;
+  const size_t iniEntero = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  size_t finEntero = i, iniFrac = i, finFrac = i;
+  if (i < t.size() && t[i] == '.') {
+    iniFrac = ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    finFrac = i;
+  }
+  if (i != t.size() || (finEntero == iniEntero && finFrac == iniFrac)) return false;
+  size_t a = iniEntero;
+  while (a < finEntero && t[a] == '0') ++a;  // leading zeros
+  size_t b = finFrac;
+  while (b > iniFrac && t[b - 1] == '0') --b;  // trailing zeros
+  // Significant digits: from the first non-zero digit to the last.
+  size_t primero = a < finEntero ? a : iniFrac;
+  if (a == finEntero) {
+    while (primero < b && t[primero] == '0') ++primero;
+    if (primero == b) {  // zero
+      salida = "---";
+      return true;
+    }
+  }
+  const size_t significativos = (a < finEntero ? (finEntero - a) + (b - iniFrac) : b - primero);
+  if (significativos > 15 || decimales > 30) return false;
+  // Digits of the whole part and the decimals in one buffer, rounded half away from zero.
+  char buf[64];
+  size_t nEnt = finEntero - a;
+  size_t n = 0;
+  buf[n++] = '0';  // room for a carry
+  for (size_t k = a; k < finEntero; ++k) buf[n++] = t[k];
+  const bool variable = decimales < 0;
+  const size_t dec = size_t(variable ? 3 : decimales);
+  const size_t frac = b - iniFrac;
+  for (size_t k = 0; k < dec; ++k) buf[n++] = k < frac ? t[iniFrac + k] : '0';
+  if (frac > dec && t[iniFrac + dec] >= '5') {
+    size_t p = n;
+    while (p > 0) {
+      --p;
+      if (buf[p] == '9') buf[p] = '0';
+      else { ++buf[p]; break; }
+    }
+  }
+  // Whole part without leading zeros (but one).
+  size_t ini = 0;
+  const size_t finE = 1 + nEnt;
+  while (ini + 1 < finE && buf[ini] == '0') ++ini;
+  size_t decimalesSalida = dec;
+  if (variable)
+    while (decimalesSalida > 0 && buf[finE + decimalesSalida - 1] == '0') --decimalesSalida;
+  bool cero = true;
+  for (size_t k = ini; k < finE + decimalesSalida; ++k) if (buf[k] != '0') cero = false;
+  if (cero && variable) return false;  // rounds away entirely: leave it to the general path
+  char out[96];
+  size_t m = 0;
+  if (negativo && !cero) out[m++] = '-';
+  for (size_t k = ini; k < finE; ++k) {
+    if (miles && k > ini && (finE - k) % 3 == 0) out[m++] = ',';
+    out[m++] = buf[k];
+  }
+  if (decimalesSalida > 0) {
+    out[m++] = '.';
+    for (size_t k = 0; k < decimalesSalida; ++k) out[m++] = buf[finE + k];
+  }
+  salida.assign(out, m);
+  return true;
+}
+
+double ValorCampo(std::string_view t) {
+  // Plain decimals whose digits fit a double exactly: the quotient of two exact doubles
+  // is rounded once, as the general reader rounds.
+  size_t i = 0;
+  const bool negativo = !t.empty() && t[0] == '-';
+  if (negativo) ++i;
+  uint64_t mantisa = 0;
+  int digitos = 0, decimales = 0;
+  bool punto = false, alguno = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && !punto) {
+      punto = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return ValorNumerico(t);
+    alguno = true;
+    if (mantisa == 0 && c == '0') {
+      if (punto) ++decimales;
+      continue;
+    }
+    if (++digitos > 15) return ValorNumerico(t);
+    mantisa = mantisa * 10 + uint64_t(c - '0');
+    if (punto) ++decimales;
+  }
+  if (!alguno || decimales > 22) return ValorNumerico(t);
+  static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double v = double(mantisa) / kPotencias[decimales];
+  return negativo ? -v : v;
+}
+
+}  // namespace detalle_informe
+
+namespace {
+
+template <typename T>
+T Elemento(const std::vector<T>& v, int i) {
+  return (i >= 0 && size_t(i) < v.size()) ? v[size_t(i)] : T();
+}
+
+enum class Tipo { Texto, Cantidad, Dinero, Fecha, Hora, Oculto, Porcentaje, Patron };
+
+Tipo TipoDe(std::string_view t) {
+  if (t.empty()) return Tipo::Texto;
+  if (t == "C") return Tipo::Cantidad;
+  if (t == "V") return Tipo::Dinero;
+  if (t == "F") return Tipo::Fecha;
+  if (t == "H") return Tipo::Hora;
+  if (t == "-") return Tipo::Oculto;
+  if (t == "%") return Tipo::Porcentaje;
+  return Tipo::Patron;
+}
+
+// The currency sign of reports in Windows-1252, read once per listing.
+std::string SignoMoneda() { return ACp1252(Config().SignoMonedaInformes); }
+
+std::string Formatear(std::string_view texto, Tipo tipo, std::string_view patron, const std::string& signo) {
+  std::string r;
+  switch (tipo) {
+    case Tipo::Texto: return std::string(texto);
+    case Tipo::Cantidad:
+      if (detalle_informe::FormatearCifraTexto(texto, -1, Config().SeparadorMilesInformes != 0, r)) return r;
+      return FormatearNumeroVariable(ValorNumerico(texto));
+    case Tipo::Porcentaje: {
+      const double v = ValorNumerico(texto);
+      std::string r = FormatearNumeroVariable(v);
+      if (v != 0) r += '%';
+      return r;
+    }
+    case Tipo::Dinero: {
+      if (!detalle_informe::FormatearCifraTexto(texto, Config().DecimalesDinero, Config().SeparadorMilesInformes != 0, r))
+        r = FormatearCifra(ValorNumerico(texto), Config().DecimalesDinero);
+      if (r == "---" || r.empty()) return r;
+      if (r[0] == '-') return "-" + signo + r.substr(1);
+      return signo + r;
+    }
+    case Tipo::Fecha: return FormatearFecha(texto, "/");
+    case Tipo::Hora: return FormatearHora(texto);
+    case Tipo::Oculto: return {};
+    case Tipo::Patron: {
+      std::string r = FormatearPatron(ValorNumerico(texto), patron);
+      if (!r.empty() && r.back() == '.') r.pop_back();
+      return r;
+    }
+  }
+  return std::string(texto);
+}
+
+}  // namespace
+
+std::string FormatearHora(std::string_view texto) {
+  texto = RecortarEspacios(texto);
+  if (texto.empty()) return {};
+  const double v = std::trunc(ConvertirEnNumero(texto));
+  const long long n = std::llabs((long long)v);
+  if (n > 9999) return {};
+  char b[32];
+  std::snprintf(b, sizeof b, "%s%lld:%02lld", v < 0 ? "-" : "", n / 100, n % 100);
+  return b;
+}
+
+std::string FormatearCeldaInforme(std::string_view texto, int campo) {
+  const std::string tipo = Elemento(ConfiguracionInforme().ListadoTipoCampo, campo);
+  return Formatear(texto, TipoDe(tipo), tipo, SignoMoneda());
+}
+
+void RegistrarEstiloCelda(int fila, int columna, uint32_t colorTexto, uint32_t colorFondo, bool negrita,
+                          int alineacion) {
+  EstilosCeldasInforme().push_back({fila, columna, colorTexto, colorFondo, negrita, alineacion});
+}
+
+void PintarCeldaSombreada(Cuadricula& g, uint32_t colorTexto, uint32_t colorFondo, bool negrita, int alineacion) {
+  EstiloCelda e;
+  e.ColorTexto = colorTexto;
+  e.ColorFondo = colorFondo;
+  e.Negrita = negrita;
+  e.Alineacion = int8_t(alineacion);
+  g.FijarEstilo(g.Row(), g.Col(), e);
+}
+
+void AplicarEstilosCeldas(Cuadricula& g) {
+  const int fila = g.Row(), col = g.Col();
+  const int f1 = g.SelStartRow(), f2 = g.SelEndRow(), c1 = g.SelStartCol(), c2 = g.SelEndCol();
+  g.IniciarLote();
+  for (const EstiloCeldaInforme& e : EstilosCeldasInforme()) {
+    if (e.Fila < 0 || e.Fila >= g.Rows() || e.Columna < 0 || e.Columna >= g.Cols()) continue;
+    EstiloCelda s;
+    s.ColorTexto = e.ColorTexto;
+    s.ColorFondo = e.ColorFondo;
+    s.Negrita = e.Negrita;
+    s.Alineacion = int8_t(e.Alineacion);
+    g.FijarEstilo(e.Fila, e.Columna, s);
+  }
+  g.Row(fila);
+  g.Col(col);
+  g.Seleccionar(f1, c1, f2, c2);
+  g.TerminarLote();
+}
+
+void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& g) {
+  const auto medidor = CrearMedidorPantalla({g.FontName(), g.FontSize(), g.FontBold(), false});
+  // Measuring every cell of a long report costs seconds. Two shortcuts keep the result
+  // exact: a text whose length times the widest character cannot beat the widest found
+  // is not measured, and when digits are equally wide, numbers of one shape (digits
+  // taken as "0") are measured once.
+  const double cota = medidor->AnchoMaximoCaracter() * 1.05 + 1;
+  const bool formas = medidor->DigitosDeIgualAncho();
+  std::unordered_map<std::string, double> medidos;
+  std::string t;
+  auto medir = [&](std::string_view v) {
+    t.resize(v.size() + 2);
+    t.front() = t.back() = ' ';
+    std::copy(v.begin(), v.end(), t.begin() + 1);
+    if (formas)
+      for (char& ch : t)
+        if (ch >= '1' && ch <= '9') ch = '0';
+    auto it = medidos.find(t);
+    if (it != medidos.end()) return it->second;
+    const double w = medidor->AnchoTextoCp1252(t);
+    medidos.emplace(t, w);
+    return w;
+  };
+  g.IniciarLote();
+  for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
+    int larga = 0;
+    for (int f = 1; f < g.Rows(); ++f)
+      if (g.TextoCelda(f, c).size() > g.TextoCelda(larga, c).size()) larga = f;
+    double ancho = g.Rows() > 0 ? medir(g.TextoCelda(larga, c)) : 0;
+    for (int f = 0; f < g.Rows(); ++f) {
+      const std::string_view v = g.TextoCelda(f, c);
+      if (double(v.size() + 2) * cota <= ancho) continue;
+      ancho = std::max(ancho, medir(v));
+    }
+    g.ColWidth(c, int(std::lround(ancho * 1.2)));
+  }
+  g.TerminarLote();
+}
+
+void AutoajustarColumnas(int primera, int ultima) {
+  ConfigInforme& ci = ConfiguracionInforme();
+  if (!ci.ListadoGrilla) return;
+  AutoajustarColumnasGrilla(primera, ultima, *ci.ListadoGrilla);
+  if (ci.ListadoSombreado) AplicarEstilosCeldas(*ci.ListadoGrilla);
+}
+
+// --- The listing -------------------------------------------------------------------------
+
+namespace {
+
+QString MensajeCapacidad() {
+  return QStringLiteral(
+      "El volumen del informe excede la capacidad de\n"
+      "del sistema y el informe no se puede visualizar\n"
+      "completo. Por favor elija menos elementos o un \n"
+      "período más corto.\n");
+}
+
+struct Columna {
+  int campo = 0;
+  int inicio = 0, largo = 0;
+  Tipo tipo = Tipo::Texto;
+  std::string patron;
+  bool total = false;
+  bool enClave = false;  // shown text is part of the group key
+};
+
+class Listado {
+ public:
+  Listado(ConfigInforme& ci, Cuadricula& g, Progreso* avance) : ci_(ci), g_(g), avance_(avance) {}
+  ResultadoInforme Ejecutar();
+
+ private:
+  void Preparar();
+  void Titulos();
+  void NuevaFila() { g_.Rows(g_.Rows() + 1); }
+  void FilaSubtotal();
+  void FilaEncabezado(std::string_view valor);
+  void FilaDatos(std::string_view reg);
+
+  ConfigInforme& ci_;
+  Cuadricula& g_;
+  Progreso* avance_;
+  int n_ = 0;
+  std::vector<Columna> cols_;                 // 0..n
+  std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
+  int campoGrupo_ = 0;
+  std::vector<double> S_, T_;
+  std::vector<std::string> celdas_;
+  std::string clave_, claveAnterior_;
+  bool grupoAbierto_ = false;
+  std::string signo_;
+  int64_t listados_ = 0;
+};
+
+void Listado::Preparar() {
+  n_ = std::max(0, ci_.NumeroColumnasVisibles);
+  if (int(ci_.ListadoColumnasVisibles.size()) < n_ + 1) ci_.ListadoColumnasVisibles.resize(size_t(n_) + 1, 0);
+  // The group field G; element 0 of the visible columns carries it.
+  campoGrupo_ = ci_.CamposCorteGrupo.size() > 1 ? ci_.CamposCorteGrupo[1] : 0;
+  ci_.ListadoColumnasVisibles[0] = campoGrupo_;
+  cols_.assign(size_t(n_) + 1, Columna());
+  for (int c = 0; c <= n_; ++c) {
+    Columna& k = cols_[size_t(c)];
+    k.campo = ci_.ListadoColumnasVisibles[size_t(c)];
+    if (k.campo <= 0) continue;
+    k.inicio = Elemento(ci_.InicioCamposActual, k.campo);
+    k.largo = Elemento(ci_.LargoCamposActual, k.campo);
+    k.patron = Elemento(ci_.ListadoTipoCampo, k.campo);
+    k.tipo = TipoDe(k.patron);
+    k.total = c >= 1 && Elemento(ci_.ColumnasConTotal, c) != 0;
+  }
+  gruposCols_.clear();
+  for (size_t i = 1; i < ci_.CamposCorteGrupo.size(); ++i) {
+    const int gf = ci_.CamposCorteGrupo[i];
+    if (i == 1 && gf == 0) break;
+    std::vector<int> cs;
+    for (int c = 0; c <= n_; ++c)
+      if (gf > 0 && cols_[size_t(c)].campo == gf) cs.push_back(c);
+    for (int c : cs) cols_[size_t(c)].enClave = true;
+    gruposCols_.push_back(std::move(cs));
+  }
+  S_.assign(size_t(n_) + 1, 0.0);
+  T_.assign(size_t(n_) + 1, 0.0);
+  celdas_.assign(size_t(n_) + 1, std::string());
+  signo_ = ACp1252(Config().SignoMonedaInformes);
+}
+
+void Listado::Titulos() {
+  LimpiarCuadricula(g_);
+  const int ft = std::max(0, ci_.FilasTitulo);
+  g_.Rows(ft + 1);
+  g_.FixedRows(ft);
+  g_.Cols(std::max(1, n_));
+  g_.FixedCols(ci_.ColumnasFijas);
+  for (int c = 1; c <= n_; ++c) {
+    const int f = cols_[size_t(c)].campo;
+    for (int r = 1; r <= ft; ++r) {
+      const std::vector<QString> titulos = Elemento(ci_.ListadoTitulos, f);
+      g_.FijarTextoCelda(r - 1, c - 1, ACp1252(Elemento(titulos, r)));
+    }
+    const int a = Elemento(ci_.AlineacionColumnas, f);
+    g_.ColAlignment(c - 1, a);
+    if (c - 1 < ci_.ColumnasFijas) g_.FixedAlignment(c - 1, a);
+  }
+  EstilosCeldasInforme().clear();
+  for (int r = 0; r < ft; ++r)
+    for (int c = 0; c < n_; ++c) RegistrarEstiloCelda(r, c, ci_.ColorTituloTexto, ci_.ColorTituloFondo, false, 2);
+}
+
+void Listado::FilaSubtotal() {
+  const int fila = g_.Rows() - 1;
+  for (int c = 1; c <= n_; ++c) {
+    const Columna& k = cols_[size_t(c)];
+    if (!k.total) continue;
+    g_.FijarTextoCelda(fila, c - 1, Formatear(TextoDeNumero(S_[size_t(c)]), k.tipo, k.patron, signo_));
+    RegistrarEstiloCelda(fila, c - 1, ci_.ColorSubtotalTexto, ci_.ColorSubtotalFondo, false, 1);
+    S_[size_t(c)] = 0;
+  }
+  NuevaFila();
+}
+
+void Listado::FilaEncabezado(std::string_view valor) {
+  const int fila = g_.Rows() - 1;
+  g_.FijarTextoCelda(fila, 0, valor);
+  for (int c = 1; c <= std::min(n_, ci_.ColumnasEtiquetaSubtotal); ++c)
+    RegistrarEstiloCelda(fila, c - 1, ci_.ColorSubtotalTexto, ci_.ColorSubtotalFondo, false,
+                         Elemento(ci_.AlineacionColumnas, cols_[size_t(c)].campo));
+  NuevaFila();
+}
+
+void Listado::FilaDatos(std::string_view reg) {
+  auto campo = [&](const Columna& k) { return RecortarEspacios(LeerCampo(reg, {k.inicio, k.largo})); };
+  // The cells of the group key first: a heading (and a subtotal) may come before the row.
+  clave_.clear();
+  for (const std::vector<int>& cs : gruposCols_)
+    for (int c : cs) {
+      const Columna& k = cols_[size_t(c)];
+      std::string& t = celdas_[size_t(c)];
+      if (k.tipo == Tipo::Texto) t.assign(campo(k));
+      else t = Formatear(campo(k), k.tipo, k.patron, signo_);
+      clave_ += t;
+    }
+  if (clave_ != claveAnterior_) {
+    std::string_view valorGrupo;
+    if (campoGrupo_ > 0)
+      valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),
+                                                    Elemento(ci_.LargoCamposActual, campoGrupo_)}));
+    if (ci_.MostrarSubtotales && grupoAbierto_) FilaSubtotal();
+    FilaEncabezado(valorGrupo);
+    grupoAbierto_ = true;
+    claveAnterior_ = clave_;
+  }
+  // The data row, written straight into the grid's last row.
+  const int fila = g_.Rows() - 1;
+  for (int c = 1; c <= n_; ++c) {
+    const Columna& k = cols_[size_t(c)];
+    if (k.campo <= 0) continue;
+    const std::string_view v = campo(k);
+    if (k.enClave) g_.FijarTextoCelda(fila, c - 1, celdas_[size_t(c)]);
+    else if (k.tipo == Tipo::Texto) g_.FijarTextoCelda(fila, c - 1, v);
+    else g_.FijarTextoCelda(fila, c - 1, Formatear(v, k.tipo, k.patron, signo_));
+    // Summed from the field's value, not from its shown text (which may carry a sign).
+    if (k.total) {
+      const double x = detalle_informe::ValorCampo(v);
+      S_[size_t(c)] += x;
+      T_[size_t(c)] += x;
+    }
+  }
+  NuevaFila();
+  ++listados_;
+}
+
+ResultadoInforme Listado::Ejecutar() {
+  ResultadoInforme res;
+  bool avanceAbierto = false;
+  try {
+    Preparar();
+    // Sort on disk by the key fields.
+    const int k = int(ci_.CamposOrdenInforme.size()) - 1;
+    if (k > 0) {
+      std::vector<int> inicios, largos;
+      std::string patron;
+      for (int i = 1; i <= k; ++i) {
+        const int f = ci_.CamposOrdenInforme[size_t(i)];
+        inicios.push_back(Elemento(ci_.InicioCamposActual, f));
+        largos.push_back(Elemento(ci_.LargoCamposActual, f));
+        if (i == ci_.ListadoClaveNumerica) patron.assign(size_t(std::max(0, largos.back())), '0');
+      }
+      SortFileGeneralConList(ci_.RutaArchivoActual, ci_.LargoRegistroActual, inicios, largos, 0, 1,
+                             ci_.ListadoClaveNumerica, QString::fromLatin1(patron),
+                             QStringLiteral("Ordenamiento..."), avance_ != nullptr);
+    }
+    g_.IniciarLote();
+    g_.FontName(ci_.ListadoFuente);
+    g_.FontSize(ci_.ListadoTamanoFuente);
+    g_.FontBold(ci_.ListadoNegrita);
+    Titulos();
+
+    ArchivoRegistros archivo;
+    int64_t total = 0;
+    const int L = ci_.LargoRegistroActual;
+    if (L > 0 && archivo.Abrir(ci_.RutaArchivoActual, L)) total = archivo.NumRegistros();
+    {
+      // Room for every record, a heading and a subtotal per few records, and the texts.
+      const int64_t filas = g_.Rows() + total + total / 8 + 4;
+      int64_t ancho = 0;
+      for (int c = 1; c <= n_; ++c) ancho += std::min(cols_[size_t(c)].largo + 4, 24);
+      if (filas < int64_t(INT32_MAX)) g_.Reservar(int(filas), size_t(std::min<int64_t>(total * ancho, 1ll << 31)));
+    }
+    if (avance_) {
+      avance_->Mostrar(ci_.ListadoTitulo, QStringLiteral("Generando Informe..."));
+      avanceAbierto = true;
+    }
+    const bool inverso = ci_.ListadoOrdenInverso == 1;
+    const int64_t kBloque = 512;
+    std::string bloque;
+    int ultimoAvance = -1;
+    int64_t m = 0;
+    for (int64_t b = 0; b * kBloque < total; ++b) {
+      const int64_t desde = inverso ? std::max<int64_t>(1, total - (b + 1) * kBloque + 1) : b * kBloque + 1;
+      const int64_t cuantos = inverso ? (total - b * kBloque) - desde + 1 : std::min(kBloque, total - desde + 1);
+      if (!archivo.LeerVarios(desde, cuantos, &bloque)) {
+        res.Correcto = false;
+        res.NumeroError = 57;
+        res.Mensaje = QStringLiteral("Error 57: ") + archivo.UltimoError();
+        break;
+      }
+      for (int64_t j = 0; j < cuantos; ++j) {
+        const int64_t i = inverso ? cuantos - 1 - j : j;
+        const std::string_view reg(bloque.data() + size_t(i) * size_t(L), size_t(L));
+        ++m;
+        const int a = int(100 * m / total);
+        if (avance_ && a != ultimoAvance) avance_->Paso(ultimoAvance = a);
+        if (ci_.ListadoFiltroActivo) {
+          const int p = ci_.ListadoFiltroPosicion;
+          if (p < 1 || p > L || reg[size_t(p - 1)] == ' ') continue;
+        }
+        FilaDatos(reg);
+      }
+    }
+    if (avanceAbierto) {
+      avance_->Paso(100);
+      avance_->Cerrar();
+      avanceAbierto = false;
+    }
+    if (res.Correcto) {
+      if (ci_.MostrarSubtotales) FilaSubtotal();
+      if (ci_.MostrarTotalGeneral) {
+        const int fila = g_.Rows() - 1;
+        for (int c = 1; c <= n_; ++c) {
+          const Columna& k = cols_[size_t(c)];
+          if (!k.total) continue;
+          g_.FijarTextoCelda(fila, c - 1, Formatear(TextoDeNumero(T_[size_t(c)]), k.tipo, k.patron, signo_));
+          RegistrarEstiloCelda(fila, c - 1, ci_.ColorTotalTexto, ci_.ColorTotalFondo, false, 1);
+        }
+      }
+    }
+  } catch (const ExcepcionCapacidadCuadricula&) {
+    res.Correcto = false;
+    res.Capacidad = true;
+    res.NumeroError = kErrorCapacidadCuadricula;
+    res.Mensaje = MensajeCapacidad();
+  } catch (const std::bad_alloc&) {
+    res.Correcto = false;
+    res.NumeroError = 7;
+    res.Mensaje = QStringLiteral("Error 7: Memoria insuficiente");
+  }
+  if (avanceAbierto) avance_->Cerrar();
+  // Ends the batch whatever happened, so the view shows the rows written so far.
+  g_.TerminarLote();
+  res.RegistrosListados = listados_;
+  return res;
+}
+
+}  // namespace
+
+ResultadoInforme ListarInforme(Progreso* avance) {
+  ConfigInforme& ci = ConfiguracionInforme();
+  if (!ci.ListadoGrilla) {
+    ResultadoInforme r;
+    r.Correcto = false;
+    r.NumeroError = 91;
+    r.Mensaje = QStringLiteral("Error 91: el informe no tiene una grilla donde listarse");
+    return r;
+  }
+  Listado l(ci, *ci.ListadoGrilla, avance);
+  return l.Ejecutar();
+}
+
+void GenerarInforme(bool mostrarAvance) {
+  const ResultadoInforme r = ListarInforme(mostrarAvance ? &AvanceProceso() : nullptr);
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "informe", &ReiniciarConfigInforme);
+}  // namespace
+
+}  // namespace velmara

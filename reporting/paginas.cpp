@@ -1,0 +1,206 @@
+#include "reporting/paginas.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "kernel/estado_proceso.h"
+#include "kernel/servicios_cuadricula.h"
+#include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
+
+namespace velmara {
+
+namespace {
+PaginaSinImpresora sinImpresora;
+DispositivoPagina* dispositivo = nullptr;
+}  // namespace
+
+void FijarDispositivoPagina(DispositivoPagina* d) { dispositivo = d; }
+DispositivoPagina& DispositivoPaginaActual() { return dispositivo ? *dispositivo : sinImpresora; }
+
+EstadoPaginas& Paginas() {
+  static EstadoPaginas e;
+  return e;
+}
+void ReiniciarPaginas() { Paginas() = EstadoPaginas(); }
+
+void ObtenerMargenFisico(double& x, double& y) { DispositivoPaginaActual().MargenFisico(x, y); }
+
+namespace {
+// Margins from the print settings, net of the physical offset on the left and top.
+void Margenes(MetricasPagina& m) {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const DispositivoPagina& d = DispositivoPaginaActual();
+  m.DesplazamientoX = m.DesplazamientoY = 0;
+  if (d.HayImpresora()) ObtenerMargenFisico(m.DesplazamientoX, m.DesplazamientoY);
+  m.AnchoPagina = std::round(d.AnchoImprimible());
+  m.AltoPagina = std::round(d.AltoImprimible());
+  m.MargenIzquierdo = std::max(0.0, std::round(ci.MargenIzquierdo * kTwipsPorCm - m.DesplazamientoX));
+  m.MargenSuperior = std::max(0.0, std::round(ci.MargenSuperior * kTwipsPorCm - m.DesplazamientoY));
+  m.MargenDerecho = std::round(ci.MargenDerecho * kTwipsPorCm);
+  m.MargenInferior = std::round(ci.MargenInferior * kTwipsPorCm);
+}
+}  // namespace
+
+void LeerMedidasPagina() {
+  ValoresImpresion& v = Impresion();
+  v.Config.MargenIzquierdo = v.MargenesListado[1];
+  v.Config.MargenDerecho = v.MargenesListado[2];
+  v.Config.MargenSuperior = v.MargenesListado[3];
+  v.Config.MargenInferior = v.MargenesListado[4];
+  Margenes(Paginas().Metricas);
+}
+
+void UbicarLogo() {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  MetricasPagina& m = Paginas().Metricas;
+  m.HayLogo = !ci.ArchivoLogo.trimmed().isEmpty() && QFileInfo(ci.ArchivoLogo).isFile();
+  if (!m.HayLogo) {
+    m.AnchoLogo = m.AltoLogo = m.IzquierdaLogo = m.ArribaLogo = 0;
+    return;
+  }
+  m.AnchoLogo = ci.AnchoLogo * kTwipsPorCm;
+  m.AltoLogo = ci.AltoLogo * kTwipsPorCm;
+  m.ArribaLogo = m.MargenSuperior;
+  switch (ci.PosicionLogo) {
+    case 1: m.IzquierdaLogo = (m.AnchoPagina - m.AnchoLogo) / 2; break;
+    case 2: m.IzquierdaLogo = m.AnchoPagina - m.MargenDerecho - m.AnchoLogo; break;
+    default: m.IzquierdaLogo = m.MargenIzquierdo; break;
+  }
+}
+
+void CalcularMetricasPagina() {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const DispositivoPagina& d = DispositivoPaginaActual();
+  MetricasPagina& m = Paginas().Metricas;
+  m.FilaInicial = ci.FilaInicial;
+  m.FilaFinal = ci.FilaFinal;
+  m.ColumnaInicial = ci.ColumnaInicial;
+  m.ColumnaFinal = ci.ColumnaFinal;
+  m.AmpliacionHorizontal = ci.AmpliacionHorizontal;
+  m.AmpliacionVertical = ci.AmpliacionVertical;
+  Margenes(m);
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  m.AltoFila = g ? std::round(g->RowHeight(0) * ci.AmpliacionVertical) : 0;
+  UbicarLogo();
+  m.AnchoTitulo = m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho;
+  if (m.HayLogo) {
+    if (ci.PosicionLogo != 1) m.AnchoTitulo -= m.AnchoLogo;
+    m.AnchoTitulo -= 170.1;
+  }
+  double T = 0;
+  for (size_t i = 1; i <= 5; ++i) {
+    const QString titulo = ci.Titulos[i].trimmed();
+    if (titulo.isEmpty()) continue;
+    const auto med = d.Medidor({ci.FuenteTitulos[i], double(ci.TamanoTitulos[i]), ci.NegritaTitulos[i], ci.CursivaTitulos[i]});
+    const std::vector<QString> lineas = AjustarTextoAncho(titulo, m.AnchoTitulo, *med);
+    T += double(lineas.size()) * med->AltoTexto() * ci.Interlineado;
+    T += med->AltoTexto() * ci.LineasTrasTitulo[i];
+  }
+  if (m.HayLogo) {
+    if (ci.PosicionLogo == 1) T += m.AltoLogo + 226.8;
+    else T = std::max(T, m.AltoLogo + 226.8);
+  }
+  m.AltoCabeceraPrimera = T;
+  m.AltoCabeceraSiguientes = ci.RepetirTitulos ? T : 0;
+  if (ci.NumerarPaginas || ci.FechaImpresion) {
+    const auto med = d.Medidor({ci.FuenteNumeracion, double(ci.TamanoNumeracion), ci.NegritaNumeracion, ci.CursivaNumeracion});
+    const double h = med->AltoTexto();
+    m.AltoCabeceraPrimera = std::max(m.AltoCabeceraPrimera, h);
+    m.AltoCabeceraSiguientes = std::max(m.AltoCabeceraSiguientes, h);
+  }
+  m.AltoPie = 0;
+}
+
+namespace {
+QString TamanoHoja(const MetricasPagina& m) {
+  return QStringLiteral("Intente con un tamaño de hoja mayor que el actual (%1 X %2 cms)")
+      .arg(m.AnchoPagina / kTwipsPorCm, 0, 'f', 2)
+      .arg(m.AltoPagina / kTwipsPorCm, 0, 'f', 2);
+}
+}  // namespace
+
+ResultadoPaginas ConstruirTablaPaginas() {
+  EstadoPaginas& e = Paginas();
+  const MetricasPagina& m = e.Metricas;
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  e.TablaPaginas.clear();
+  e.TotalPaginas = 0;
+  e.FranjasColumnas = 0;
+  e.BandasFilas = 0;
+  ResultadoPaginas res;
+  if (!g) {
+    res.Correcto = false;
+    return res;
+  }
+  const double altoUtil = m.AltoPagina - m.MargenSuperior - m.MargenInferior;
+  const double anchoUtil = m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho;
+  const int fijas = g->FixedRows();
+  auto filasQueCaben = [&](bool primera) {
+    double h = altoUtil - (primera ? m.AltoCabeceraPrimera : m.AltoCabeceraSiguientes);
+    if (primera || ci.RepetirCabeceras) h -= fijas * m.AltoFila;
+    return m.AltoFila > 0 ? int(std::floor(h / m.AltoFila)) : 0;
+  };
+  // A page that holds no row would give pages without rows up to the limit: refused now.
+  const int cabenPrimera = filasQueCaben(true);
+  const bool otrasBandas = ci.FilaFinal - ci.FilaInicial + 1 > cabenPrimera;
+  if (cabenPrimera < 1 || (otrasBandas && filasQueCaben(false) < 1)) {
+    res.Correcto = false;
+    res.Mensaje = QStringLiteral("En la hoja no cabe ni una fila de la tabla con sus títulos y cabeceras;\n") + TamanoHoja(m);
+    return res;
+  }
+  auto anchoColumna = [&](int c) { return (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal; };
+  int filaBanda = ci.FilaInicial, colFranja = ci.ColumnaInicial, franja = 1;
+  e.BandasFilas = 1;
+  while (true) {
+    const int caben = filasQueCaben(filaBanda == ci.FilaInicial);
+    const int ultimaFila = std::min(filaBanda + caben - 1, ci.FilaFinal);
+    // A column as wide as the page gets a strip of its own (and is clipped).
+    int ultimaCol = colFranja;
+    double suma = anchoColumna(colFranja);
+    if (suma < anchoUtil) {
+      for (int c = colFranja + 1; c <= ci.ColumnaFinal; ++c) {
+        const double w = anchoColumna(c);
+        if (w >= anchoUtil || !(suma + w < anchoUtil)) break;
+        suma += w;
+        ultimaCol = c;
+      }
+    }
+    if (e.TotalPaginas >= kMaximoPaginas) {
+      res.Correcto = false;
+      res.Mensaje = QStringLiteral("La Memoria es insuficiente para alojar el total de páginas;\n") + TamanoHoja(m);
+      break;
+    }
+    e.TablaPaginas.push_back({filaBanda, colFranja, ultimaFila, ultimaCol, 0});
+    ++e.TotalPaginas;
+    e.FranjasColumnas = std::max(e.FranjasColumnas, franja);
+    if (ultimaCol < ci.ColumnaFinal) {
+      colFranja = ultimaCol + 1;
+      ++franja;
+    } else if (ultimaFila >= ci.FilaFinal) {
+      break;
+    } else {
+      filaBanda = ultimaFila + 1;
+      colFranja = ci.ColumnaInicial;
+      franja = 1;
+      ++e.BandasFilas;
+    }
+  }
+  return res;
+}
+
+bool CalcularRangosPaginas() {
+  const ResultadoPaginas r = ConstruirTablaPaginas();
+  if (!r.Correcto && !r.Mensaje.isEmpty()) MsgBox(r.Mensaje, Msg::Aceptar);
+  return r.Correcto;
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado = EstadoProceso::Registrar(CapaEstado::Motor, "paginas", [] {
+  ReiniciarPaginas();
+  FijarDispositivoPagina(nullptr);
+});
+}  // namespace
+
+}  // namespace velmara
