@@ -19,13 +19,8 @@ ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::stri
   const QString ruta = RutaPagosTipo(tipoPago);
   TransaccionAlmacen tx(BaseAlmacenActual());
   ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  ctx.UsarTransaccion(&tx);
   TablaRegistros pagos;
-  pagos.Preparar(ruta, RegPago::Largo);
-  pagos.UsarTransaccion(&tx);
+  PrepararGrabacion(ctx, tx, indices, pagos, ruta, RegPago::Largo);
   std::string anterior;
   try {
     if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de pago no válido.")};

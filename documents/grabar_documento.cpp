@@ -103,19 +103,24 @@ void AnotarFallo(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QS
 
 }  // namespace
 
+void PrepararGrabacion(ContextoImputacion& ctx, TransaccionAlmacen& tx, const IndicesImputacion& indices,
+                       TablaRegistros& tabla, const QString& ruta, int largo) {
+  ctx.Indices = &indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  ctx.UsarTransaccion(&tx);
+  tabla.Preparar(ruta, largo);
+  tabla.UsarTransaccion(&tx);
+}
+
 ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen,
                                               const IndicesImputacion& indices) {
   ResultadoGrabacion res;
   const QString ruta = RutaDocumentosTipo(tipo);
   TransaccionAlmacen tx(BaseAlmacenActual());
   ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  ctx.UsarTransaccion(&tx);
   TablaRegistros documentos;
-  documentos.Preparar(ruta, RegDocumento::Largo);
-  documentos.UsarTransaccion(&tx);
+  PrepararGrabacion(ctx, tx, indices, documentos, ruta, RegDocumento::Largo);
   const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
   std::string anterior;
   try {

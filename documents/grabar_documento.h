@@ -56,4 +56,9 @@ ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::str
 // The store base the current paths were built from.
 QString BaseAlmacenActual();
 
+// Posting on the current store's files with the store's settings, every write going
+// through `tx`; `tabla` (the saved record's own file, of `largo` bytes) too.
+void PrepararGrabacion(ContextoImputacion& ctx, TransaccionAlmacen& tx, const IndicesImputacion& indices,
+                       TablaRegistros& tabla, const QString& ruta, int largo);
+
 }  // namespace velmara
