@@ -18,20 +18,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "platform/cuadricula.h"
+#include "reporting/hoja_grilla.h"  // BordeExportacion
 
 namespace velmara {
-
-// A cell with looks of its own in the direct export (documents fill these).
-struct BordeExportacion {
-  int32_t Fila = 0;          // grid row, from 0
-  int32_t Columna = 0;       // grid column, from 0
-  int32_t ColorIndice = -1;  // interior colour index of the spreadsheet's palette; -1 none
-  int32_t Borde = 0;         // non-zero: a border around the cell
-};
 
 // The export's process-wide values.
 struct ValoresExportacion {
