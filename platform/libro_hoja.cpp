@@ -251,6 +251,11 @@ void HojaLibro::AjustarColumna(int columna) {
   if (largo > 0) anchos_[columna] = std::min(255.0, largo * 1.1 + 1.5);
 }
 
+void HojaLibro::FijarEstilo(int fila, int columna, const EstiloHoja& estilo) {
+  if (fila < 1 || columna < 1) return;
+  Tomar(fila, columna).estilo = Internar(estilo);
+}
+
 void HojaLibro::AnchoColumna(int columna, double caracteres) {
   if (columna >= 1) anchos_[columna] = std::clamp(caracteres, 0.0, 255.0);
 }
@@ -525,6 +530,8 @@ struct EstiloLeido {
   QString formato;
   int64_t fondo = -1;
   uint8_t bordes = 0;
+  int alineacion = -1;
+  bool negrita = false;
 };
 
 QString FormatoIncorporado(int id) {
@@ -536,8 +543,11 @@ QString FormatoIncorporado(int id) {
     case 4: return QStringLiteral("#,##0.00");
     case 9: return QStringLiteral("0%");
     case 10: return QStringLiteral("0.00%");
+    case 11: return QStringLiteral("0.00E+00");
+    case 14: return QStringLiteral("mm-dd-yy");
+    case 22: return QStringLiteral("m/d/yy h:mm");
     case 49: return QStringLiteral("@");
-    default: return QStringLiteral("#%1").arg(id);
+    default: return QString();  // other built-in looks: shown as general
   }
 }
 
@@ -570,8 +580,18 @@ std::vector<EstiloLeido> LeerEstilos(ZipLectura& zip, const QString& ruta) {
     lado("bottom", BordeInferior);
     bordes.push_back(bits);
   }
+  std::vector<bool> negritas;
+  for (pugi::xml_node f : raiz.child("fonts").children("font"))
+    negritas.push_back(f.child("b") && std::string(f.child("b").attribute("val").as_string("1")) != "0" &&
+                       std::string(f.child("b").attribute("val").as_string("1")) != "false");
   for (pugi::xml_node xf : raiz.child("cellXfs").children("xf")) {
     EstiloLeido e;
+    const std::string horizontal = xf.child("alignment").attribute("horizontal").value();
+    if (horizontal == "left") e.alineacion = 0;
+    else if (horizontal == "right") e.alineacion = 1;
+    else if (horizontal == "center") e.alineacion = 2;
+    const size_t fuente = size_t(xf.attribute("fontId").as_int());
+    if (fuente < negritas.size()) e.negrita = negritas[fuente];
     const int idFormato = xf.attribute("numFmtId").as_int();
     const auto i = formatos.find(idFormato);
     e.formato = i != formatos.end() ? i->second : FormatoIncorporado(idFormato);
@@ -655,6 +675,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
           celda.formato = estilos[s].formato;
           celda.fondo = estilos[s].fondo;
           celda.bordes = estilos[s].bordes;
+          celda.alineacion = estilos[s].alineacion;
+          celda.negrita = estilos[s].negrita;
         }
         const std::string tipo = c.attribute("t").value();
         const pugi::xml_node v = c.child("v");
@@ -678,11 +700,43 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
         h.celdas[{f, col}] = celda;
       }
     }
+    for (pugi::xml_node col : ws.child("cols").children("col")) {
+      const int desde = col.attribute("min").as_int(), hasta = std::min(col.attribute("max").as_int(), 16384);
+      if (!col.attribute("width") || desde < 1) continue;
+      // The file's width carries the cell padding (5 pixels of 7-pixel digits); the
+      // width kept is in characters, as AnchoColumna takes it.
+      const double pixeles = std::round(col.attribute("width").as_double() * 7);
+      const double caracteres = pixeles > 12 ? (pixeles - 5) / 7 : pixeles / 12;
+      for (int c = desde; c <= hasta; ++c) h.anchos[c] = caracteres;
+    }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
       RangoHoja r;
       if (LeerRangoHoja(QString::fromUtf8(m.attribute("ref").value()), &r)) h.combinadas.push_back(r);
     }
     hojas->push_back(std::move(h));
+  }
+  return true;
+}
+
+bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
+  std::vector<HojaLeida> hojas;
+  if (!LeerLibroHoja(ruta, &hojas, error)) return false;
+  for (const HojaLeida& l : hojas) {
+    HojaLibro& h = libro->AgregarHoja(l.nombre);
+    for (const auto& [pos, c] : l.celdas) {
+      const auto [fila, columna] = pos;
+      if (c.esNumero) h.Numero(fila, columna, c.numero);
+      else h.Texto(fila, columna, c.texto);
+      EstiloHoja e;
+      e.Formato = c.formato;
+      e.Alineacion = c.alineacion;
+      e.Fondo = c.fondo;
+      e.Bordes = c.bordes;
+      e.Negrita = c.negrita;
+      h.FijarEstilo(fila, columna, e);
+    }
+    for (const RangoHoja& r : l.combinadas) h.Combinar(r);
+    for (const auto& [columna, ancho] : l.anchos) h.AnchoColumna(columna, ancho);
   }
   return true;
 }

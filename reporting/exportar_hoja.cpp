@@ -147,14 +147,4 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
     MsgBox(QStringLiteral("Se terminó de generar el archivo ") + texto, Msg::Informacion);
 }
 
-QString ExtraerCarpetaRuta(const QString& ruta) {
-  const int i = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
-  return i < 0 ? QString() : ruta.left(i + 1);
-}
-
-QString SuprimirComillas(const QString& texto) {
-  QString t = texto;
-  return t.remove(u'"');
-}
-
 }  // namespace velmara

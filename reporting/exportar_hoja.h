@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/cuadricula.h"
-#include "reporting/hoja_grilla.h"  // BordeExportacion
+#include "reporting/hoja_grilla.h"  // BordeExportacion, ExtraerCarpetaRuta, SuprimirComillas
 
 namespace velmara {
 
@@ -57,9 +57,6 @@ QString ExportarTablaPlantilla(const QString& destino);
 // announces the file written.
 void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado);
 
-// The text up to and including the last "/" (or "\") of the path; "" when none.
-QString ExtraerCarpetaRuta(const QString& ruta);
-// The text without its double-quote characters.
-QString SuprimirComillas(const QString& texto);
+// ExtraerCarpetaRuta and SuprimirComillas: reporting/hoja_grilla.h.
 
 }  // namespace velmara

@@ -222,6 +222,59 @@ TEST_F(Libro, LeeLibrosDeOtrosProgramas) {
   EXPECT_TRUE(hojas.empty());
 }
 
+// A workbook read back, changed in one cell and written again keeps everything else.
+TEST_F(Libro, SeCargaSeCambiaYSeGrabaDeNuevo) {
+  const QString ruta = Datos() + QStringLiteral("planilla.xlsx");
+  {
+    LibroHoja libro;
+    HojaLibro& h = libro.AgregarHoja(QStringLiteral("Registro"));
+    h.FormatoNumero({2, 1, 2, 1}, QStringLiteral("@"));
+    h.Valor(1, 1, QStringLiteral("Empleado"));
+    h.Valor(2, 1, QStringLiteral("000789"));
+    h.Valor(2, 2, QStringLiteral("1,500.25"));
+    h.Negrita({1, 1, 1, 1}, true);
+    h.Alinear({1, 1, 1, 2}, 2);
+    h.Rellenar({1, 1, 1, 2}, ColorIndiceHoja(36));
+    h.BordeAlrededor({1, 1, 2, 2});
+    h.Combinar({3, 1, 3, 2});
+    h.Valor(3, 1, QStringLiteral("Firma"));
+    h.AnchoColumna(2, 18);
+    libro.AgregarHoja(QStringLiteral("Otra")).Valor(1, 1, QStringLiteral("7"));
+    QString error;
+    ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  }
+  LibroHoja libro;
+  QString error;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  ASSERT_EQ(libro.Hojas(), 2);
+  libro.Hoja(0).Valor(2, 3, QStringLiteral("8.5"));
+  ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+
+  std::vector<HojaLeida> hojas;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error));
+  ASSERT_EQ(hojas.size(), 2u);
+  const HojaLeida& h = hojas[0];
+  EXPECT_EQ(h.nombre, QStringLiteral("Registro"));
+  EXPECT_EQ(h.Texto(2, 1), QStringLiteral("000789"));
+  EXPECT_EQ(h.Celda(2, 1)->formato, QStringLiteral("@"));
+  EXPECT_DOUBLE_EQ(h.Celda(2, 2)->numero, 1500.25);
+  EXPECT_EQ(h.Celda(2, 2)->formato, QStringLiteral("#,##0.00"));
+  EXPECT_DOUBLE_EQ(h.Celda(2, 3)->numero, 8.5);
+  EXPECT_TRUE(h.Celda(1, 1)->negrita);
+  EXPECT_FALSE(h.Celda(2, 1)->negrita);
+  EXPECT_EQ(h.Celda(1, 2)->alineacion, 2);
+  EXPECT_EQ(h.Celda(2, 2)->alineacion, -1);
+  EXPECT_EQ(h.Celda(1, 2)->fondo, ColorIndiceHoja(36));
+  EXPECT_EQ(h.Celda(1, 1)->bordes, BordeIzquierdo | BordeSuperior);
+  EXPECT_EQ(h.Celda(2, 2)->bordes, BordeDerecho | BordeInferior);
+  ASSERT_EQ(h.combinadas.size(), 1u);
+  EXPECT_EQ(h.combinadas[0].Nombre(), QStringLiteral("A3:B3"));
+  EXPECT_EQ(h.Texto(3, 1), QStringLiteral("Firma"));
+  EXPECT_NEAR(h.anchos.at(2), 18, 0.1);  // no drift from one save to the next
+  EXPECT_EQ(hojas[1].Texto(1, 1), QStringLiteral("7"));
+  EXPECT_FALSE(CargarLibroHoja(Datos() + QStringLiteral("falta.xlsx"), &libro, &error));
+}
+
 TEST_F(Libro, UnaGrabacionFallidaDejaElArchivoViejo) {
   const QString ruta = Datos() + QStringLiteral("viejo.xlsx");
   ASSERT_TRUE(prueba::EscribirBytes(ruta, "contenido anterior"));

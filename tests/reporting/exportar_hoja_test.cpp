@@ -217,6 +217,31 @@ TEST_F(Exportar, PlantillaEscribeElArchivoDeDatosYElLibro) {
   EXPECT_EQ(h.filas, 5);
 }
 
+// Tabs and line breaks inside a cell or a title would cut the data file's lines.
+TEST_F(Exportar, DatosEnUnaLineaPorFila) {
+  grilla_.TextMatrix(1, 1, QStringLiteral("a\tb\r\nc"));
+  ConfigImpresion c = ConfigImpresionActual();
+  c.Titulos = {};
+  c.Titulos[1] = QStringLiteral("T\t1\n");
+  c.FilaInicial = 1;
+  c.FilaFinal = 1;
+  c.ColumnaInicial = 1;
+  c.ColumnaFinal = 1;
+  const std::string datos = DatosPlantilla(grilla_, c, QStringLiteral("/d/X.xlsx"));
+  EXPECT_EQ(datos, "\"/d/X.xlsx\"\t\r\n1\t\r\n1\t\r\n1\t\r\n-1\t\r\n-1\t\r\n2\t\r\n0\t\r\n-1\t\r\n1\t\r\n"
+                   "T 1 \t\r\n\"a b  c\"\t\r\n");
+  LibroHoja libro;
+  QString error;
+  ASSERT_TRUE(LibroDesdeDatosPlantilla(datos, &libro, &error)) << error.toStdString();
+  EXPECT_EQ(libro.Hoja(0).Celda(2, 1)->texto, QStringLiteral("a b  c"));
+  // A file that is not such a data file is refused.
+  for (const std::string& malo : {std::string(), std::string("1\t\r\n"), datos.substr(0, datos.size() - 20)}) {
+    LibroHoja otro;
+    EXPECT_FALSE(LibroDesdeDatosPlantilla(malo, &otro, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("El archivo de datos de la hoja"))) << error.toStdString();
+  }
+}
+
 TEST_F(Exportar, PlantillaDeTodaLaTablaDaLaMismaHojaQueLaDirecta) {
   ExportarCuadricula(Datos() + QStringLiteral("T.XLS"), false);
   ComprobarTabla(Leer(Datos() + QStringLiteral("T.xlsx")));
