@@ -70,26 +70,48 @@ bool LeerRangoHoja(const QString& texto, RangoHoja* rango) {
 // ---- numbers and colours ----------------------------------------------------------------
 
 bool LeerNumeroHoja(const QString& texto, double* valor, QString* formato) {
-  static const QRegularExpression patron(
-      QStringLiteral("^(-?)(?:([0-9]{1,3}(?:,[0-9]{3})+)|([0-9]+))?(?:\\.([0-9]+))?$"));
+  // Scanned by hand: every cell of an export passes here.
   const QString t = texto.trimmed();
-  const auto m = patron.match(t);
-  if (t.isEmpty() || !m.hasMatch()) return false;
-  const bool miles = m.capturedLength(2) > 0;
-  const QString entero = miles ? m.captured(2) : m.captured(3);
-  const QString decimales = m.captured(4);
-  if (entero.isEmpty() && decimales.isEmpty()) return false;  // "-" or "."
+  const int n = int(t.size());
+  int i = 0;
+  const bool negativo = n > 0 && t[0] == u'-';
+  if (negativo) ++i;
+  auto digito = [&](int j) { return j < n && t[j] >= u'0' && t[j] <= u'9'; };
+  const int inicioEntero = i;
+  while (digito(i)) ++i;
+  bool miles = false;
+  if (i < n && t[i] == u',') {
+    // "," only between groups of three, after a first group of one to three digits.
+    if (i - inicioEntero < 1 || i - inicioEntero > 3) return false;
+    while (i < n && t[i] == u',') {
+      if (!(digito(i + 1) && digito(i + 2) && digito(i + 3))) return false;
+      i += 4;
+      miles = true;
+    }
+    if (digito(i)) return false;
+  }
+  const int finEntero = i;
+  int decimales = 0;
+  if (i < n && t[i] == u'.') {
+    ++i;
+    while (digito(i)) {
+      ++i;
+      ++decimales;
+    }
+    if (decimales == 0) return false;
+  }
+  if (i != n || (finEntero == inicioEntero && decimales == 0)) return false;
+  QString plano = t;
+  if (miles) plano.remove(u',');
   bool ok = false;
-  const QString plano = m.captured(1) + (entero.isEmpty() ? QStringLiteral("0") : QString(entero).remove(u',')) +
-                        (decimales.isEmpty() ? QString() : u'.' + decimales);
   const double v = plano.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;
   *valor = v;
   if (formato) {
     QString f;
     if (miles) f = QStringLiteral("#,##0");
-    else if (!decimales.isEmpty()) f = QStringLiteral("0");
-    if (!decimales.isEmpty()) f += u'.' + QString(decimales.size(), u'0');
+    else if (decimales > 0) f = QStringLiteral("0");
+    if (decimales > 0) f += u'.' + QString(decimales, u'0');
     *formato = f;
   }
   return true;

@@ -66,7 +66,9 @@ TEST(LibroNumeros, LoQueSeLeeComoNumero) {
       {"-", false, 0, ""},                  {".", false, 0, ""},            {"1,23", false, 0, ""},
       {"1234,567", false, 0, ""},           {"1.2.3", false, 0, ""},        {"15%", false, 0, ""},
       {"3/4", false, 0, ""},                {"1e5", false, 0, ""},          {"12 345", false, 0, ""},
-      {"abc", false, 0, ""},                {"1,234.5-", false, 0, ""},
+      {"abc", false, 0, ""},                {"1,234.5-", false, 0, ""},     {"-.5", true, -0.5, "0.0"},
+      {"12.", false, 0, ""},                {"+5", false, 0, ""},           {"1,234,56", false, 0, ""},
+      {"1,2345", false, 0, ""},             {",123", false, 0, ""},
   };
   for (const Caso& c : casos) {
     double v = -99;
