@@ -35,13 +35,16 @@ ValoresExportacion& Exportacion();
 void ReiniciarExportacion();
 
 // Exports GrillaImpresion (config_impresion.h) to the target and opens the result.
-// directo: the direct way (the whole grid), else the template way (the print block).
-// An existing target is replaced only when the user says Yes.
+// directo: the direct way (the whole grid; the custom cells and merges of Exportacion()
+// are emptied first), else the template way (the print block). The workbook is the
+// target with the extension ".xlsx" (RutaLibroExportado); an existing one is replaced
+// only when the user says Yes.
 void ExportarCuadricula(const QString& destino, bool directo);
 
-// Writes the whole grid as a workbook at the target, with the text columns (1-based
-// sheet columns, elements 1 to 5; 0 none), borders and shading as the print settings
-// say, and the non-blank titles (1 to 5) as rows above the table. With `avance` the
+// Writes the whole grid as a workbook at the target (made .xlsx), with the text columns
+// (1-based sheet columns, elements 1 to 5; 0 none), borders and shading as the print
+// settings say, the merges and custom cells of Exportacion(), and the non-blank titles
+// (1 to 5) as rows above the table. Asks nothing: replacing is the caller's question. With `avance` the
 // progress window follows the steps. True when the workbook was saved; a failure is
 // reported to the user and leaves the target as it was.
 bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const std::array<int, 6>& columnasTexto,
