@@ -206,6 +206,27 @@ TEST_F(BaseDatos, BaseDatosInalcanzableNoDesmarcaLoQueNoSeEscribio) {
   EXPECT_EQ(LeerBytes(Isu()), Todo({SinMarca(a), b}));
 }
 
+// When the marks cannot be cleared (each write of that save failed in turn), every
+// record keeps its mark, the send reports 0 and says which file failed.
+TEST_F(BaseDatos, MarcasQueNoSePuedenQuitarQuedanTodas) {
+  const std::string a = RegInsumoPrueba("A1", "CEMENTO", "BTO", "MAT", "12", 'M');
+  const std::string b = RegInsumoPrueba("A2", "ARENA", "M3", "MAT", "3", 'M');
+  for (int paso : {1, 2}) {
+    SCOPED_TRACE(paso);
+    ASSERT_TRUE(EscribirBytes(Isu(), Todo({a, b})));
+    QFile::remove(BdIsu());
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    AnfitrionPrueba host(Isu(), TipoRegistro::Insumo);
+    GuionUsuario::Responder(RespSi, QStringLiteral("los Insumos marcados?"));
+    EXPECT_EQ(EnviarInsumosBaseDatos(host), 0);
+    EXPECT_EQ(LeerBytes(Isu()), Todo({a, b}));
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+    EXPECT_TRUE(host.Abierto());
+  }
+}
+
 // A supplier whose name and identification match overwrites the database's record even
 // when its address differs; the quotation's conflict box writes its supplier "[$" in the
 // store's block only.
