@@ -1,8 +1,8 @@
 // Master-wide rewrites started from the insumo and cost-centre windows: a unit change
 // carried through every document that uses the record, and the centres' descriptions
-// copied into contracts and payments. Each rewrite first checks that no other user holds
-// any process of the store, holds the whole-store lock while it writes, and writes every
-// file or none.
+// copied into contracts and payments. Before rewriting documents, contracts or payments
+// they check that no other user holds any process of the store and hold the whole-store
+// lock while they write; each writes every file or none.
 #pragma once
 #include <QString>
 #include <functional>
