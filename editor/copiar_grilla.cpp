@@ -1,8 +1,6 @@
 // The editor's whole file copied into a grid, for the list's print and export.
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 
 #include "editor/modelo_editor.h"
@@ -48,10 +46,7 @@ void ModeloEditor::CopiarTablaEnGrilla(Cuadricula& grilla) {
   grilla.FontSize(TamanoFuenteEditor);
   grilla.FontBold(NegrillaEditor);
   // Each column as wide as its widest text with a blank on either side.
-  QImage imagen(1, 1, QImage::Format_RGB32);
-  QPainter p(&imagen);
-  PrepararFuente(p, 1);
-  const QFontMetrics fm = p.fontMetrics();
+  const QFontMetrics& fm = Metricas(1);
   for (int c = 0; c < grilla.Cols(); ++c) {
     int ancho = 0;
     for (int f = 0; f < grilla.Rows(); ++f) {

@@ -44,36 +44,53 @@ void Rectangulo(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
 }
 
 // Text whose top stands at y.
-void Texto(QPainter& p, int x, int y, const QString& t) { p.drawText(x, y + p.fontMetrics().ascent(), t); }
+void Texto(QPainter& p, int x, int y, const QString& t) {
+  if (!t.isEmpty()) p.drawText(x, y + p.fontMetrics().ascent(), t);
+}
 
 }  // namespace
 
 // ---- Fonts and text fitting ----
 
+void ModeloEditor::PrepararFuentes() {
+  auto Hacer = [](const QString& nombre, double puntos, bool negrita, bool cursiva) {
+    QFont f;
+    f.setFamily(MapearFuente(nombre));
+    f.setPixelSize(std::max(1, int(std::lround(puntos * 96.0 / 72.0))));
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    return f;
+  };
+  fuentes_[0] = Hacer(FuenteEditor, TamanoFuenteEditor, NegrillaEditor, false);
+  fuentes_[1] = Hacer(FuenteEditor, TamanoFuenteEditor, true, false);
+  fuentes_[2] = Hacer(FuenteTitulosEditor, TamanoFuenteTitulosEditor, NegrillaTitulosEditor, CursivaTitulosEditor);
+  for (int i = 0; i < 3; ++i) metricas_[i].emplace(fuentes_[i]);
+}
+
+// 1 cells, 2 captions, 3 bold cells.
+const QFontMetrics& ModeloEditor::Metricas(int cual) const {
+  const int i = cual == 2 ? 2 : cual == 3 ? 1 : 0;
+  if (!metricas_[i]) const_cast<ModeloEditor*>(this)->PrepararFuentes();
+  return *metricas_[i];
+}
+
 void ModeloEditor::PrepararFuente(QPainter& p, int cual) const {
-  QFont f;
-  if (cual == 2) {
-    f.setFamily(MapearFuente(FuenteTitulosEditor));
-    f.setPixelSize(std::max(1, int(std::lround(TamanoFuenteTitulosEditor * 96.0 / 72.0))));
-    f.setBold(NegrillaTitulosEditor);
-    f.setItalic(CursivaTitulosEditor);
-    p.setPen(AColorQt(ColorTitulosEditor));
-  } else {
-    f.setFamily(MapearFuente(FuenteEditor));
-    f.setPixelSize(std::max(1, int(std::lround(TamanoFuenteEditor * 96.0 / 72.0))));
-    f.setBold(NegrillaEditor);
-    p.setPen(AColorQt(ColorTextoEditor));
-  }
-  p.setFont(f);
+  Metricas(cual);
+  p.setFont(fuentes_[cual == 2 ? 2 : cual == 3 ? 1 : 0]);
+  p.setPen(AColorQt(cual == 2 ? ColorTitulosEditor : ColorTextoEditor));
 }
 
 QString ModeloEditor::RecortarTextoLienzo(const QString& texto, int ancho, bool titulos) const {
-  QImage i(1, 1, QImage::Format_RGB32);
-  QPainter p(&i);
-  PrepararFuente(p, titulos ? 2 : 1);
-  const QFontMetrics fm = p.fontMetrics();
+  const QFontMetrics& fm = Metricas(titulos ? 2 : 1);
   if (fm.horizontalAdvance(texto) < ancho) return texto;
-  return RecortarTextoAncho(texto, ancho, MedidorPintor(p));
+  // The longest beginning strictly narrower than the width.
+  qsizetype bajo = 0, alto = texto.size() - 1;
+  while (bajo < alto) {
+    const qsizetype medio = (bajo + alto + 1) / 2;
+    if (fm.horizontalAdvance(texto.left(medio)) < ancho) bajo = medio;
+    else alto = medio - 1;
+  }
+  return texto.left(bajo);
 }
 
 QString ModeloEditor::RecortarTextoColumna(const QString& texto, int columna) const {
@@ -352,11 +369,14 @@ void ModeloEditor::DibujarMarcoFicha() {
 
 void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int x, int y, bool negrita) {
   const ColumnaEditor& col = Col(columna);
-  QFont f = p.font();
-  f.setBold(negrita || NegrillaEditor);
-  p.setFont(f);
-  const QString t = RecortarTextoColumna(Q(TextoCelda(renglon, columna)), columna);
-  const int ancho = p.fontMetrics().horizontalAdvance(t);
+  PrepararFuente(p, negrita ? 3 : 1);
+  const QFontMetrics& fm = Metricas(negrita ? 3 : 1);
+  QString t = Q(TextoCelda(renglon, columna));
+  int ancho = fm.horizontalAdvance(t);
+  if (ancho >= col.Ancho) {
+    t = RecortarTextoColumna(t, columna);
+    ancho = fm.horizontalAdvance(t);
+  }
   const int xt = col.Alineacion == 1 ? x + col.Ancho - 1 - ancho : x;
   if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), AColorQt(ColorFondoEditor));
   p.setPen(AColorQt(ColorTextoEditor));

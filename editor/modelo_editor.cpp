@@ -73,6 +73,7 @@ ModeloEditor& EditorTabla() {
 void ModeloEditor::Reiniciar() {
   archivo_.Cerrar();
   imagenVista_ = QImage();
+  for (auto& m : metricas_) m.reset();
   avisoLecturaDado_ = false;
   static_cast<EstadoEditor&>(*this) = EstadoEditor{};
   Anfitrion = AnfitrionEditor{};
@@ -93,13 +94,8 @@ std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(
 
 void ModeloEditor::IniciarEditor() {
   // The canvas font's row height; the decimal separator of typed numbers.
-  AltoRenglon = 15;
-  {
-    QImage prueba(1, 1, QImage::Format_RGB32);
-    QPainter p(&prueba);
-    PrepararFuente(p, 1);
-    AltoRenglon = std::max(1, int(std::lround(p.fontMetrics().height())));
-  }
+  PrepararFuentes();
+  AltoRenglon = std::max(1, Metricas(1).height());
   SeparadorDecimalEditor = '.';
 
   if (!archivo_.Abierto()) AbrirArchivoEditor();

@@ -19,8 +19,11 @@
 // AnfitrionEditor::Aviso, once per notice, repeated words too; the host answers "CANCELAR"
 // to refuse a "CAMBIO".
 #pragma once
+#include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -178,6 +181,8 @@ class ModeloEditor : public EstadoEditor {
   int UltimaEditable() const;
   void CargarImagenVista();
   void PrepararFuente(QPainter& p, int cual) const;
+  void PrepararFuentes();
+  const QFontMetrics& Metricas(int cual) const;
   void AvisoLectura();
   void CrearLienzo();
   void DibujarTextoCelda(QPainter& p, int renglon, int columna, int x, int y, bool negrita);
@@ -185,6 +190,9 @@ class ModeloEditor : public EstadoEditor {
 
   ArchivoRegistros archivo_;
   QImage imagenVista_;       // the view's background picture, empty when none
+  // Cell font (plain and bold) and caption font, made once per opening.
+  QFont fuentes_[3];
+  std::optional<QFontMetrics> metricas_[3];
   bool avisoLecturaDado_ = false;
 };
 
