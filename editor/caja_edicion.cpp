@@ -16,6 +16,7 @@ CajaEdicion::CajaEdicion(ModeloEditor& modelo, QWidget* padre) : QLineEdit(padre
 
 void CajaEdicion::Aplicar(const EstadoCaja& caja) {
   setGeometry(caja.Rect);
+  if (font() != modelo_.FuenteCeldas()) setFont(modelo_.FuenteCeldas());
   setMaxLength(caja.LargoMaximo > 0 ? caja.LargoMaximo : 32767);
   if (text() != caja.Texto) setText(caja.Texto);
   if (caja.SeleccionarTodo) selectAll();

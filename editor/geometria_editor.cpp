@@ -256,6 +256,8 @@ void ModeloEditor::DibujarMarcoTabla() {
   QPainter p(&Marco);
   const int H = AltoRenglon;
   const int banda = FilasTitulo * (H + 1) + 1;
+  // The page's own height: the strip kept below it for the position box has no lines.
+  const int AltoLienzo = std::min(this->AltoLienzo, (RenglonesPagina + FilasTitulo) * (H + 1) + 2);
   if (imagenVista_.isNull()) {
     // Record-number column and the caption band.
     int x = 1;

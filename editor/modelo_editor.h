@@ -137,6 +137,11 @@ class ModeloEditor : public EstadoEditor {
   void ClicEditor(int boton, int shift, int x, int y);
   void MarcarConDobleClic();
   bool CambiarVistaEditor(int vista);
+  // The cell font (the edit box takes it too).
+  const QFont& FuenteCeldas() const {
+    Metricas(1);
+    return fuentes_[0];
+  }
   QString RecortarTextoLienzo(const QString& texto, int ancho, bool titulos = false) const;
   QString RecortarTextoColumna(const QString& texto, int columna) const;
 
