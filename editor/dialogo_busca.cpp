@@ -14,16 +14,6 @@ namespace velmara {
 namespace {
 constexpr int TemaAyudaBusca = 8;
 
-QHBoxLayout* Botones(QDialog* d, QPushButton** aceptar, QPushButton** cancelar) {
-  *aceptar = new QPushButton(QStringLiteral("&Aceptar"), d);
-  *cancelar = new QPushButton(QStringLiteral("&Cancelar"), d);
-  auto* l = new QHBoxLayout;
-  l->addStretch();
-  l->addWidget(*aceptar);
-  l->addWidget(*cancelar);
-  return l;
-}
-
 QLineEdit* CajaTexto(QWidget* padre, const QString& texto) {
   auto* c = new QLineEdit(texto, padre);
   c->setMinimumWidth(320);
@@ -64,16 +54,14 @@ frmBusca::frmBusca(const ValoresBusqueda& v, const PeticionBusca& p, QWidget* pa
   opciones->addWidget(modo_);
   opciones->addWidget(atras_);
   opciones->addStretch();
-  QPushButton *aceptar, *cancelar;
-  auto* botones = Botones(this, &aceptar, &cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(new QLabel(p.Etiqueta, this));
   todo->addWidget(texto_);
   todo->addLayout(opciones);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmBusca::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmBusca::ClickAceptar);
   valores_.TextoDialogoBuscar.clear();  // until accepted
 }
 
@@ -90,8 +78,7 @@ frmReemplaza::frmReemplaza(const ValoresBusqueda& v, QWidget* padre)
   reemplazo_ = CajaTexto(this, v.TextoReemplazo);
   palabras_ = new QCheckBox(QStringLiteral("&Palabras Completas"), this);
   palabras_->setChecked(v.PalabrasCompletas);
-  QPushButton *aceptar, *cancelar;
-  auto* botones = Botones(this, &aceptar, &cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(new QLabel(QStringLiteral("Escriba el texto a buscar "), this));
   todo->addWidget(texto_);
@@ -100,8 +87,7 @@ frmReemplaza::frmReemplaza(const ValoresBusqueda& v, QWidget* padre)
   todo->addWidget(palabras_);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmReemplaza::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmReemplaza::ClickAceptar);
   valores_.TextoDialogoBuscar.clear();
 }
 

@@ -18,15 +18,6 @@ namespace velmara {
 namespace {
 constexpr int TemaAyudaColumna = 8;
 
-QHBoxLayout* Botones(QDialog* d, const QString& textoAceptar, QPushButton** aceptar, QPushButton** cancelar) {
-  *aceptar = new QPushButton(textoAceptar, d);
-  *cancelar = new QPushButton(QStringLiteral("&Cancelar"), d);
-  auto* l = new QHBoxLayout;
-  l->addStretch();
-  l->addWidget(*aceptar);
-  l->addWidget(*cancelar);
-  return l;
-}
 }  // namespace
 
 frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de Texto"), TemaAyudaColumna, padre) {
@@ -44,14 +35,12 @@ frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de 
   auto* marcos = new QHBoxLayout;
   marcos->addWidget(convertir);
   marcos->addWidget(aplicar);
-  QPushButton *aceptar, *cancelar;
-  auto* botones = Botones(this, QStringLiteral("Aceptar"), &aceptar, &cancelar);
+  auto* botones = FilaAceptarCancelar(QStringLiteral("Aceptar"));
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(marcos);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmCase::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmCase::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }
@@ -87,15 +76,13 @@ frmFactor::frmFactor(const QString& titulo, QWidget* padre) : DialogoEditor(titu
   lm->addWidget(marcados_ = new QRadioButton(QStringLiteral("Registros &marcados"), marco));
   lm->addWidget(todos_ = new QRadioButton(QStringLiteral("&Todos los registros"), marco));
   marcados_->setChecked(true);
-  QPushButton *aceptar, *cancelar;
-  auto* botones = Botones(this, QStringLiteral("&Aceptar"), &aceptar, &cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(linea);
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmFactor::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmFactor::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

@@ -1,5 +1,6 @@
 #include "editor/dialogo_comun.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -17,6 +18,17 @@ void DialogoEditor::FijarBotones(QPushButton* aceptar, QPushButton* cancelar) {
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   if (aceptar) aceptar->setDefault(true);
   if (cancelar) connect(cancelar, &QPushButton::clicked, this, &DialogoEditor::reject);
+}
+
+QHBoxLayout* DialogoEditor::FilaAceptarCancelar(const QString& textoAceptar) {
+  auto* aceptar = new QPushButton(textoAceptar, this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  auto* fila = new QHBoxLayout;
+  fila->addStretch();
+  fila->addWidget(aceptar);
+  fila->addWidget(cancelar);
+  FijarBotones(aceptar, cancelar);
+  return fila;
 }
 
 void DialogoEditor::reject() {

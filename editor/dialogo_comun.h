@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace velmara {
@@ -15,6 +16,10 @@ class DialogoEditor : public QDialog {
 
   // The buttons Enter and Esc act on (either may be missing).
   void FijarBotones(QPushButton* aceptar, QPushButton* cancelar);
+  // The row of the accept button (default) and "&Cancelar" (cancel), to the right; the
+  // caller connects BotonAceptar().
+  QHBoxLayout* FilaAceptarCancelar(const QString& textoAceptar = QStringLiteral("&Aceptar"));
+  QPushButton* BotonAceptar() const { return aceptar_; }
 
   // Esc, Cancelar, the close box and reject() all come here: the cancel answer, then close.
   void reject() override;

@@ -81,18 +81,12 @@ frmLimites::frmLimites(const IndiceCodigos& indice, NumeroRegistro desde, Numero
     rejilla->addWidget(numero_[i], i + 1, 0);
     rejilla->addWidget(codigo_[i], i + 1, 1);
   }
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmLimites::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmLimites::ClickAceptar);
 
   const LimitesRango r = LimitesIniciales(desde, hasta, total);
   Mostrar(0, r.RegistroDesde);

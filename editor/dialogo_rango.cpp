@@ -53,19 +53,13 @@ frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Tit
   etiqueta->setVisible(p.MostrarCodigo);
   codigo_->setVisible(p.MostrarCodigo);
 
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addLayout(lineaCodigo);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmRango::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmRango::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

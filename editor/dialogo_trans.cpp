@@ -67,19 +67,13 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
   nota->setWordWrap(true);
   nota->setFixedWidth(330);
 
-  auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  auto* botones = FilaAceptarCancelar(QStringLiteral("Aceptar"));
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addWidget(nota);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmTrans::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmTrans::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

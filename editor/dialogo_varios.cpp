@@ -83,18 +83,12 @@ frmNuevos::frmNuevos(QWidget* padre) : DialogoEditor(QStringLiteral("Insertar Em
   auto* linea = new QHBoxLayout;
   linea->addWidget(new QLabel(QStringLiteral("Digite el número de registros a insertar "), this));
   linea->addWidget(caja_);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(linea);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmNuevos::ClickAceptar);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmNuevos::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

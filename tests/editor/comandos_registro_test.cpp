@@ -482,10 +482,11 @@ TEST_F(Comandos, MarcarRegistrosComoTabla) {
     if (k.comando == 7) GuionUsuario::Responder(k.respuesta, QStringLiteral("contengan el texto ["));
     EXPECT_EQ(MarcarRegistros(c, k.comando), k.cuenta) << k.comando << " " << k.celda;
     EXPECT_EQ(Marcas(), k.marcas) << k.comando;
-    if (k.comando >= 5 && k.comando <= 7 && k.cuenta >= 0)
+    if (k.comando >= 5 && k.comando <= 7 && k.cuenta >= 0) {
       EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Se encontraron y marcaron ") + QString::number(k.cuenta) +
                                                  QStringLiteral(" registros\n que contienen el patrón de marcación.\n"))
-          << k.comando << " " << k.celda << " " << k.cuenta;
+          << k.comando << " " << k.celda;
+    }
   }
 }
 
