@@ -128,7 +128,8 @@ ColumnaCalculada LeerColumnaCalculada(std::string_view formato);
 struct RenglonDetalle {
   std::string codigo, descripcion, cantidad;
 };
-inline const std::string kInsumoNoEncontrado = "*** No se encontró el insumo";
+// Windows-1252, as the descriptions read from the store.
+inline const std::string kInsumoNoEncontrado = "*** No se encontr\xF3 el insumo";
 
 // What the rows of a page show.
 struct RenglonVentana {

@@ -25,6 +25,7 @@
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 #include "shell/ayuda.h"
+#include "shell/ventana_skins.h"
 #include "shell/ventana_sombreados.h"
 
 namespace velmara {
@@ -354,7 +355,10 @@ Ventana::~Ventana() = default;
 
 void Ventana::CargarBotones() {
   const ParametrosVentana& p = modelo_.P();
-  const QString carpeta = CarpetaConBarra(CarpetaPrograma()) + CarpetaConBarra(Config().DirectorioSkin);
+  // The strips of the colour scheme in use (the first scheme while none is set).
+  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
+  QString carpeta = CarpetaEsquema(esquema);
+  if (carpeta.isEmpty()) carpeta = CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
   picPick off, on;
   off.SetCols(5);
   off.SetRows(1);
