@@ -35,6 +35,8 @@ Ventana2::Ventana2(ParametrosVentana p, QWidget* padre) : Ventana(std::move(p), 
   grid1_.FixedAlignment(2, 1);
   vista_ = new VistaCuadricula(grid1_, this);
   vista_->setFocusPolicy(Qt::NoFocus);
+  vista_->setSelectionMode(QAbstractItemView::NoSelection);
+  vista_->horizontalHeader()->setHighlightSections(false);
   vista_->installEventFilter(this);
   DisponerVentana();
   // Ticking the box at load grows the window and fills the grid at once.

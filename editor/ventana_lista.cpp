@@ -584,7 +584,14 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
   }
   // A printable key: type-ahead, or the find dialog preset with it.
   if (!ctrl && !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
-    if (p.BusquedaDinamicaActiva != 0) MostrarCajaBusqueda(texto);
+    if (p.BusquedaDinamicaActiva != 0 && text1_->isVisible()) {
+      // The box is showing: the key is typed into it.
+      text1_->setFocus();
+      text1_->insert(texto);
+      CambioCajaBusqueda(text1_->text());
+    } else if (p.BusquedaDinamicaActiva != 0) {
+      MostrarCajaBusqueda(texto);
+    }
     else BuscarSiguienteVentana(false, texto);
     return true;
   }
