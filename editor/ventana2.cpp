@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include "kernel/configuracion.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/medida_texto.h"
@@ -140,6 +141,17 @@ bool Ventana2::eventFilter(QObject* o, QEvent* e) {
     return false;
   }
   return Ventana::eventFilter(o, e);
+}
+
+void PrepararCasillaDetalle(ParametrosVentana* p) {
+  const int fondo = Config().FondoPanel;
+  p->VentanaConDetalle = -1;
+  p->ConCasillaVentana = -1;
+  p->TextoCasilla = QStringLiteral("Ver &Detalles");
+  p->IzquierdaCasilla = 190;
+  p->ArribaCasilla = 7;
+  p->ColorFondoCasilla = uint32_t(fondo);
+  p->ColorTextoCasilla = fondo > 10499999 ? 0x000000u : 0xFFFFFFu;
 }
 
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre) {

@@ -45,6 +45,11 @@ class Ventana2 : public Ventana {
   int altoGrid_ = 0;
 };
 
+// What both callers of the twin window set for its check box: "Ver &Detalles" at 190, 7 on
+// the panel colour, black text on a light panel (above 10499999) and white on a dark one,
+// and the box showing and hiding the detail.
+void PrepararCasillaDetalle(ParametrosVentana* p);
+
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre = nullptr);
 
 }  // namespace velmara

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "editor/ventana2.h"
 #include "editor/ventana_lista.h"
@@ -120,6 +122,36 @@ TEST_F(VentanaListaPrueba, TeclasDeMovimientoYElecciones) {
   const ResultadoVentana r = v.Resultado();
   EXPECT_EQ(r.PrimerRegistroVentana, 5);
   EXPECT_EQ(r.RenglonActualVentana, 3);
+}
+
+// Shown modally as the callers do: the answer arrives inside the modal loop and the
+// caller reads the window's values afterwards.
+TEST_F(VentanaListaPrueba, MostrarModalmente) {
+  EscribirSerie(30);
+  ParametrosVentana p = Parametros(10);
+  p.PrimerRegistroVentana = 11;
+  p.RenglonActualVentana = 2;
+  bool abierta = false;
+  p.EtiquetaRetornoVentana = [&](const QString& s) {
+    etiqueta.push_back(s);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<Ventana*>(w) && w->isVisible()) abierta = true;
+  };
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<Ventana*>(w)) QTest::keyClick(v->Lienzo(), Qt::Key_Return);
+  });
+  const ResultadoVentana r = MostrarVentana(p);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "C12"}));
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(r.PrimerRegistroVentana, 11);
+  EXPECT_EQ(r.RenglonActualVentana, 2);
+  EXPECT_EQ(r.RutaVentana, Ruta());
+  EXPECT_EQ(r.MarcasCambiadasVentana, 0);
+  // The next showing opens where this one was left.
+  ParametrosVentana q = Parametros(10);
+  ASSERT_TRUE(LeerInfoVentana(&q));
+  EXPECT_EQ(q.AnchosVentana, (std::vector<int>{80, 200}));
 }
 
 TEST_F(VentanaListaPrueba, ControlTabResponde_YCierra_YGrabaLaGeometria) {
@@ -243,9 +275,16 @@ TEST_F(VentanaListaPrueba, BusquedaDinamica) {
   EXPECT_TRUE(v.CajaBusqueda()->isVisible());
   EXPECT_EQ(v.CajaBusqueda()->text(), QStringLiteral("c"));
   EXPECT_EQ(v.Modelo().RegistroActual(), 3);
-  QTest::keyClicks(v.CajaBusqueda(), QStringLiteral("AL"));
+  QTest::keyClicks(v.CajaBusqueda(), QStringLiteral("A"));
+  // A key that reaches the list while the box shows is typed into the box.
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("L"));
+  EXPECT_EQ(v.CajaBusqueda()->text(), QStringLiteral("cAL"));
   EXPECT_EQ(v.Modelo().RegistroActual(), 4);
   EXPECT_EQ(UltimaBusquedaVentana().TextoDialogoBuscar, QStringLiteral("cAL"));
+  // Emptying the box hides it.
+  for (int i = 0; i < 3; ++i) QTest::keyClick(v.CajaBusqueda(), Qt::Key_Backspace);
+  EXPECT_FALSE(v.CajaBusqueda()->isVisible());
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("c"));
   // Enter picks the current record; Esc hides the box before it closes the window.
   QTest::keyClick(v.CajaBusqueda(), Qt::Key_Escape);
   EXPECT_FALSE(v.CajaBusqueda()->isVisible());
@@ -357,10 +396,7 @@ class Ventana2Prueba : public VentanaListaPrueba {
     p.NumeroVentana = 50;
     p.VentanaConDetalle = -1;
     p.TipoPlantilla = 0;
-    p.ConCasillaVentana = -1;
-    p.TextoCasilla = QStringLiteral("Ver &Detalles");
-    p.IzquierdaCasilla = 190;
-    p.ArribaCasilla = 7;
+    PrepararCasillaDetalle(&p);
     return p;
   }
 };
@@ -372,6 +408,7 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   EXPECT_EQ(v.height(), normal);
   EXPECT_TRUE(v.Casilla()->isVisible());
   EXPECT_EQ(v.Casilla()->pos(), QPoint(190, 7));
+  EXPECT_EQ(v.Casilla()->text(), QStringLiteral("Ver &Detalles"));
   // Moving with the box clear leaves the grid as it was.
   EXPECT_EQ(v.Grid1().Rows(), 2);
   EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());
@@ -389,9 +426,23 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   Tecla(v, Qt::Key_Down);
   EXPECT_EQ(v.Grid1().Rows(), 2);
   EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());
-  // Unticking brings the window back to its normal height.
+  // A column dragged wider: laid out again, the detail kept open and refilled.
+  Tecla(v, Qt::Key_Up);
+  const int abierta = v.height();
+  QTest::mousePress(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(83, 5));
+  QTest::mouseRelease(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(103, 5));
+  EXPECT_EQ(v.Modelo().P().AnchosVentana[0], 100);
+  EXPECT_EQ(v.height(), abierta);
+  EXPECT_EQ(v.Grid1().Rows(), 3);
+  // Unticking brings the window back to its normal height; moving then leaves the grid.
   QTest::mouseClick(v.Casilla(), Qt::LeftButton);
   EXPECT_EQ(v.height(), normal);
+  Tecla(v, Qt::Key_Down);
+  EXPECT_EQ(v.Grid1().Rows(), 3);
+  EXPECT_EQ(v.Grid1().TextMatrix(1, 0), QStringLiteral("I1"));
+  // Ticking it again refills the grid for the current record.
+  QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+  EXPECT_EQ(v.Grid1().Rows(), 2);
   v.close();
 }
 
