@@ -205,7 +205,6 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   chkCabeceras->setChecked(false);
   chkTitulos->setChecked(false);
   chkAjusteH->setChecked(false);
-  optModo[ci.Modalidad == 0 ? 0 : ci.Modalidad == 2 ? 1 : 2]->setChecked(true);
   txtAmplia[0]->setText(NumeroPlano(ci.AmpliacionHorizontal * 100));
   txtAmplia[1]->setText(NumeroPlano(ci.AmpliacionVertical * 100));
   CargarLogo();
