@@ -43,7 +43,7 @@ class PrnMsg : public QDialog {
   QPushButton* cmdCancelar;
   QPushButton* cmdAceptar;
 
- protected:
+ public:
   void reject() override;  // "&Cancelar", Esc and the close box
 
  private:
