@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -148,10 +148,19 @@ class DialogoConfigurarImpresora : public QDialog {
     cmdExaminar->setEnabled(Pdf());
   }
   void Examinar() {
-    const QString elegido = MostrarDialogoAbrir(this, QStringLiteral("Archivo PDF"),
-                                                QStringLiteral("Documento PDF (*.pdf *.PDF)"),
-                                                QFileInfo(txtArchivo->text()).absolutePath());
-    if (!elegido.isEmpty()) txtArchivo->setText(elegido);
+    // Replacing an existing file is the print's business: the chooser asks nothing.
+    QFileDialog d(this, QStringLiteral("Archivo PDF"), QFileInfo(txtArchivo->text()).absolutePath(),
+                  QStringLiteral("Documento PDF (*.pdf *.PDF)"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    d.setDefaultSuffix(QStringLiteral("pdf"));
+    d.selectFile(QFileInfo(txtArchivo->text()).fileName());
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) txtArchivo->setText(d.selectedFiles().first());
   }
   void Aceptar() {
     QString archivo = txtArchivo->text().trimmed();

@@ -153,16 +153,19 @@ void frmPreview::DisponerPaginas() {
   const double a = papel.width() / std::max(1.0, papel.height());
   if (ancho > a * alto) ancho = a * alto;
   else alto = ancho / a;
-  tamanoPagina_ = QSize(std::max(8, int(ancho)), std::max(8, int(alto)));
+  // A few pixels apart, so that the pages read as sheets.
+  const int separacion = modalidad_ == 1 ? 0 : 6;
+  tamanoPagina_ = QSize(std::max(8, int(ancho) - separacion), std::max(8, int(alto) - separacion));
+  celda_ = QSize(tamanoPagina_.width() + separacion, tamanoPagina_.height() + separacion);
   paginas_[0]->resize(tamanoPagina_);
   escala_ = 0.97 * tamanoPagina_.width() * kTwipsPorPixel / std::max(1.0, papel.width());
   for (int k = 1; k <= e.TotalPaginas; ++k) {
     auto* pg = new PaginaPreliminar(this, k, area_);
     pg->resize(tamanoPagina_);
     const int i = (k - 1) / franjas + 1, j = (k - 1) % franjas + 1;
-    if (modalidad_ == 0) pg->move((j - 1) * tamanoPagina_.width() + margen_, (i - 1) * tamanoPagina_.height() + margen_);
+    if (modalidad_ == 0) pg->move((j - 1) * celda_.width() + margen_, (i - 1) * celda_.height() + margen_);
     else if (modalidad_ == 1) pg->move(margen_, margen_);
-    else pg->move((j - 1) * tamanoPagina_.width() + margen_, margen_);
+    else pg->move((j - 1) * celda_.width() + margen_, margen_);
     pg->Excluida = e.TablaPaginas[size_t(k - 1)].Excluida == -1;
     pg->show();
     paginas_.push_back(pg);
@@ -257,7 +260,7 @@ void frmPreview::MostrarPaginasDesde(int v) {
     const int k = v + i;
     if (k < 1 || k >= int(paginas_.size())) break;
     PaginaPreliminar* pg = paginas_[size_t(k)];
-    pg->move(modalidad_ == 2 ? i * tamanoPagina_.width() + margen_ : margen_, margen_);
+    pg->move(modalidad_ == 2 ? i * celda_.width() + margen_ : margen_, margen_);
     pg->show();
     MarcarPaginaExcluida(k);
   }

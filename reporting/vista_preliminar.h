@@ -67,6 +67,7 @@ class frmPreview : public QDialog {
   bool activado_ = false;
   double escala_ = 1;
   QSize tamanoPagina_;
+  QSize celda_;
   int margen_ = 20;
 };
 
