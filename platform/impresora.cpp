@@ -208,6 +208,19 @@ QPrinter& ImpresoraSistema() {
 
 void FijarSalidaPdf(const QString& ruta) { ElegirDestino(ImpresoraSistema(), ruta); }
 
+void CopiarImpresoraSistema(QPrinter& copia) {
+  QPrinter& i = ImpresoraSistema();
+  if (i.outputFormat() == QPrinter::PdfFormat) {
+    copia.setOutputFormat(QPrinter::PdfFormat);
+    copia.setOutputFileName(i.outputFileName());
+  } else {
+    copia.setOutputFormat(QPrinter::NativeFormat);
+    copia.setPrinterName(i.printerName());
+  }
+  copia.setPageSize(i.pageLayout().pageSize());
+  copia.setPageOrientation(i.pageLayout().orientation());
+}
+
 bool HayImpresora() {
   try {
     return ImpresoraSistema().pageRect(QPrinter::Point).width() > 0;

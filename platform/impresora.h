@@ -26,6 +26,9 @@ QString NombreSalidaPdf();
 QPrinter& ImpresoraSistema();
 // Output to a PDF file from now on.
 void FijarSalidaPdf(const QString& ruta);
+// Points another printer object at the same printer or file, paper and orientation, for
+// a job that changes its own page set-up (full page, margins) without touching this one.
+void CopiarImpresoraSistema(QPrinter& copia);
 // True when the printer's page width can be read; any error gives false.
 bool HayImpresora();
 // "Archivo PDF: <file>" or the printer's name, for the dialogs.
