@@ -349,8 +349,8 @@ Inventario* VentanaInventarioAbierta() { return Abierta(); }
 
 void RegistrarMenusInventario() {
   ServiciosMenusInformes().MostrarVentanaInventario = [] { MostrarVentanaInventario(); };
+  // "In&ventario de Almacén", Ctrl+V, the toolbar and the side panel reach it here.
   Servicios().MostrarInventario = [] { MostrarInventario(); };
-  RegistrarOrdenMenu(QStringLiteral("mnuInventario"), [] { MostrarInventario(); });
   RegistrarOrdenMenu(QStringLiteral("mnuResumenMovimiento"), [] { ClickResumenMovimiento(); });
   RegistrarOrdenMenu(QStringLiteral("mnuReconstruir"), [] { ClickReconstruir(); });
 }
