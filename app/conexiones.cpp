@@ -7,6 +7,7 @@
 #include "documents/reconstruccion.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
+#include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/explorador.h"
@@ -52,6 +53,8 @@ void ConectarPartesPrograma() {
   FijarGrabarAlmacen([] { return GrabarAlmacen(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuBackup"), [] { AbrirBackup(); });
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
+  // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
+  RegistrarMenusInventario();
 }
 
 void DesconectarPartesPrograma() {
