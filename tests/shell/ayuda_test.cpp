@@ -18,6 +18,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
 #include "shell/configuracion_ini.h"
@@ -163,6 +164,14 @@ TEST_F(Ayuda, WebSoloDireccionesHttpConServidor) {
       EXPECT_EQ(PeticionesEscritorio(), QStringList{c.abierta});
     }
   }
+}
+
+// The page the help menu opens by default is the one the reports print in their credit line.
+TEST_F(Ayuda, LaPaginaDelMenuEsLaDeLosCreditosImpresos) {
+  EXPECT_EQ(CreditosVelmara(), QStringLiteral("VELMARA 1.8, www.velmara.example"));
+  RutasAlmacen().PaginaWeb.clear();
+  ASSERT_TRUE(ClickWeb());
+  EXPECT_EQ(PeticionesEscritorio(), QStringList{QStringLiteral("http://www.velmara.example")});
 }
 
 TEST_F(Ayuda, CorreoSoloUnaDireccionSimpleConPartesCodificadas) {
