@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/entorno.h"
 
 namespace velmara {
 
@@ -761,20 +760,6 @@ bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
     for (const auto& [columna, ancho] : l.anchos) h.AnchoColumna(columna, ancho);
   }
   return true;
-}
-
-// ---- showing --------------------------------------------------------------------------------
-
-bool AbrirHojaEnEscritorio(const QString& ruta) {
-  static const QStringList permitidas = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("txt"),
-                                         QStringLiteral("csv")};
-  const QFileInfo fi(ruta);
-  if (ruta.isEmpty() || !fi.isAbsolute() || !fi.isFile()) return false;
-  // A link must lead to a document of these kinds as well.
-  if (!permitidas.contains(fi.suffix().toLower()) ||
-      !permitidas.contains(QFileInfo(fi.canonicalFilePath()).suffix().toLower()))
-    return false;
-  return AbrirConEscritorio(fi.absoluteFilePath());
 }
 
 }  // namespace velmara

@@ -197,10 +197,4 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
 // values, charts, pictures, page set-up) is not. False with *error as LeerLibroHoja.
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 
-// ---- showing
-
-// Hands an existing workbook or text file (.xlsx, .xls, .txt, .csv) to the desktop's
-// program for it; anything else is refused. False when it was not opened.
-bool AbrirHojaEnEscritorio(const QString& ruta);
-
 }  // namespace velmara

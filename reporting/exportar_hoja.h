@@ -1,5 +1,6 @@
 // Exporting a report grid to a spreadsheet workbook (.xlsx) or to a tab-separated text
-// file, and opening the result with the desktop's program.
+// file, and opening the result with the desktop's program (shell/ayuda.h
+// AbrirDocumentoPermitido: only an existing .xlsx, .xls, .txt or .csv file).
 //
 // Two ways, chosen by the "Exportación Directa (DDE)" option:
 //  - the direct way (ExportarGrillaExcel) writes the whole grid cell by cell with its
@@ -61,5 +62,10 @@ QString ExportarTablaPlantilla(const QString& destino);
 void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado);
 
 // ExtraerCarpetaRuta and SuprimirComillas: reporting/hoja_grilla.h.
+
+// Plugs the exports into the grid print dialog's "E&xportar" (the direct way follows the
+// "Exportación Directa (DDE)" option) and into the report windows' text export.
+void InstalarExportaciones();
+void QuitarExportaciones();
 
 }  // namespace velmara

@@ -4,10 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <cmath>
 
-#include "platform/entorno.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -18,7 +16,6 @@ class Libro : public prueba::EntornoPrueba {
   void SetUp() override {
     prueba::EntornoPrueba::SetUp();
     ControlPruebasEscrituraHoja() = {};
-    ReiniciarEntorno();
   }
   void TearDown() override {
     ControlPruebasEscrituraHoja() = {};
@@ -318,23 +315,6 @@ TEST_F(Libro, CarpetaSinPermisoDeEscritura) {
   QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(prueba::LeerBytes(ruta), "anterior");
   EXPECT_EQ(Archivos(carpeta), QStringList{QStringLiteral("libro.xlsx")});
-}
-
-TEST_F(Libro, SoloAbreLibrosYTextosExistentes) {
-  const QString libro = Datos() + QStringLiteral("a.xlsx");
-  const QString texto = Datos() + QStringLiteral("b.TXT");
-  const QString programa = Datos() + QStringLiteral("c.sh");
-  const QString disfrazado = Datos() + QStringLiteral("d.xls");
-  for (const QString& r : {libro, texto, programa}) ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
-  ASSERT_TRUE(QFile::link(programa, disfrazado));
-  EXPECT_TRUE(AbrirHojaEnEscritorio(libro));
-  EXPECT_TRUE(AbrirHojaEnEscritorio(texto));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(programa));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(disfrazado));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos() + QStringLiteral("falta.xlsx")));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos()));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(QStringLiteral("a.xlsx")));
-  EXPECT_EQ(PeticionesEscritorio(), (QStringList{QUrl::fromLocalFile(libro).toString(), QUrl::fromLocalFile(texto).toString()}));
 }
 
 }  // namespace
