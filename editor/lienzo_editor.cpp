@@ -65,6 +65,14 @@ VistaEditor::VistaEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre),
   lienzo_->Cambio = seguir;
   caja_->Cambio = seguir;
   barra_->Cambio = seguir;
+  barra_->AntesDeCambio = [this] { caja_->Entregar(); };
+}
+
+bool VistaEditor::ConfirmarCierre(bool mantenerAbierto) {
+  caja_->Entregar();
+  const bool sigue = modelo_.ConfirmarCierreEditor(mantenerAbierto);
+  Sincronizar();
+  return sigue;
 }
 
 void VistaEditor::Abrir() {

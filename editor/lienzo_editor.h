@@ -42,6 +42,9 @@ class VistaEditor : public QWidget {
 
   // IniciarEditor, the window's size, ActivarEditor and the widgets in step.
   void Abrir();
+  // The close question with the edit box's text committed; true = the window may close
+  // (mantenerAbierto: the file stays open).
+  bool ConfirmarCierre(bool mantenerAbierto = false);
   // Shows what the model holds now: canvas image, edit box, scroll bar, sizes.
   void Sincronizar();
 

@@ -428,7 +428,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
 // ---- Closing ----
 
 bool ModeloEditor::ConfirmarCierreEditor(bool mantenerAbierto) {
-  if (NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
+  // The edit box holds a cell's text once the view was shown.
+  if (EditorActivado && NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
     GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
   if (CambiosPendientes) {
     const int r = MsgBox(QStringLiteral("Ha realizado cambios. Desea grabarlos?"), Msg::SiNoCancelar | Msg::Pregunta);

@@ -104,9 +104,14 @@ TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
   EXPECT_EQ(LeerCampoRecortado(r, {31, 10}), "12.50");
   EXPECT_EQ(LeerCampoRecortado(r, {41, 1}), "B");
 
-  // The user's scroll bar move pages; the program's own settings never reach the model.
+  // The user's scroll bar move saves what was typed and pages; the program's own
+  // settings never reach the model.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("c"));
   v->Barra()->setValue(16);
   EXPECT_EQ(e.PrimerRegistroVisible, 16);
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 11, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {41, 1}), "C");
   e.Barra.Valor = 3;
   v->Sincronizar();
   EXPECT_EQ(e.PrimerRegistroVisible, 16);
@@ -118,10 +123,16 @@ TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
   EXPECT_EQ(e.ColumnaActual, 2);
   EXPECT_EQ(caja->text(), QStringLiteral("Nombre 19"));
 
-  // Closing without changes asks nothing.
-  caja->Entregar();
-  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
-  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  // A text typed and left in the box is asked about at closing; Cancel keeps it.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("Arena"));
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_FALSE(v->ConfirmarCierre());
+  EXPECT_EQ(caja->text(), QStringLiteral("Arena"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 19, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {11, 20}), "Arena");
 }
 
 TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
@@ -144,8 +155,8 @@ TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(v->Lienzo(), &rueda);
   EXPECT_EQ(e.PrimerRegistroVisible, 1);
-  caja->Entregar();
-  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 }  // namespace
