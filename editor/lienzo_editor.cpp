@@ -55,7 +55,7 @@ void LienzoEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 // The editor does not scroll with the wheel.
 void LienzoEditor::wheelEvent(QWheelEvent* e) { e->accept(); }
 
-VistaEditor::VistaEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo) {
+PanelEditor::PanelEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo) {
   lienzo_ = new LienzoEditor(modelo, this);
   caja_ = new CajaEdicion(modelo, lienzo_);
   barra_ = new BarraEditor(modelo, this);
@@ -68,21 +68,21 @@ VistaEditor::VistaEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre),
   barra_->AntesDeCambio = [this] { caja_->Entregar(); };
 }
 
-bool VistaEditor::ConfirmarCierre(bool mantenerAbierto) {
+bool PanelEditor::ConfirmarCierre(bool mantenerAbierto) {
   caja_->Entregar();
   const bool sigue = modelo_.ConfirmarCierreEditor(mantenerAbierto);
   Sincronizar();
   return sigue;
 }
 
-void VistaEditor::Abrir() {
+void PanelEditor::Abrir() {
   modelo_.IniciarEditor();
   modelo_.ActivarEditor();
   Sincronizar();
   caja_->setFocus();
 }
 
-void VistaEditor::Sincronizar() {
+void PanelEditor::Sincronizar() {
   setFixedSize(modelo_.AnchoVentana, modelo_.AltoVentana);
   lienzo_->setGeometry(modelo_.RectLienzo);
   caja_->Aplicar(modelo_.Caja);

@@ -1,5 +1,5 @@
 // The editor's widgets: the canvas (LienzoEditor), the edit box over the current cell
-// (CajaEdicion), the scroll bar (BarraEditor) and VistaEditor, which puts the three
+// (CajaEdicion), the scroll bar (BarraEditor) and PanelEditor, which puts the three
 // together over one ModeloEditor and keeps them in step with it.
 //
 // The widgets hold no state of their own: the model draws the canvas image, decides
@@ -36,9 +36,9 @@ class LienzoEditor : public QWidget {
   bool pulsado_ = false;
 };
 
-class VistaEditor : public QWidget {
+class PanelEditor : public QWidget {
  public:
-  explicit VistaEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
+  explicit PanelEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
 
   // IniciarEditor, the window's size, ActivarEditor and the widgets in step.
   void Abrir();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kLargo = 60;
 
-class VistaEditorPrueba : public prueba::EntornoPrueba {
+class PanelEditorPrueba : public prueba::EntornoPrueba {
  protected:
   void SetUp() override {
     EntornoPrueba::SetUp();
@@ -38,7 +38,7 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
     }
     ASSERT_TRUE(prueba::EscribirBytes(ruta_, todo));
   }
-  std::unique_ptr<VistaEditor> Abrir() {
+  std::unique_ptr<PanelEditor> Abrir() {
     ModeloEditor& e = EditorTabla();
     e.RutaArchivoActual = ruta_;
     e.LargoRegistroActual = kLargo;
@@ -59,7 +59,7 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
     e.Col(3).Alineacion = 1;
     e.RenglonesPagina = 10;
     e.MostrarPosicion = true;
-    auto v = std::make_unique<VistaEditor>(e);
+    auto v = std::make_unique<PanelEditor>(e);
     v->Abrir();
     v->show();
     return v;
@@ -67,7 +67,7 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
   QString ruta_;
 };
 
-TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
+TEST_F(PanelEditorPrueba, TeclearFiltrarYGrabar) {
   Escribir(25);
   auto v = Abrir();
   ModeloEditor& e = v->Modelo();
@@ -135,7 +135,7 @@ TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
   EXPECT_EQ(LeerCampoRecortado(r, {11, 20}), "Arena");
 }
 
-TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
+TEST_F(PanelEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
   Escribir(25);
   auto v = Abrir();
   ModeloEditor& e = v->Modelo();
