@@ -508,7 +508,7 @@ void ModeloEditor::DuplicarEnFicha() {
           fila[size_t(c - 1)] = IndiceSiguienteCodigo(IndiceCodigosEditor);
         if (c == ColumnaSinCopia) fila[size_t(c - 1)].clear();
       }
-      fila[size_t(NumColumnas())] = " ";
+      fila.back().assign(1, ' ');
       // The copy is a new record: it is written when the user saves it.
       CambiosPendientes = true;
       RefrescarEditor(0);
