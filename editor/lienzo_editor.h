@@ -16,11 +16,14 @@ namespace velmara {
 
 class ModeloEditor;
 class CajaEdicion;
+class CajaMultilinea;
 class BarraEditor;
 
 class LienzoEditor : public QWidget {
  public:
   LienzoEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
+  // Before the model sees a click (the host hands over the edit box's text).
+  std::function<void()> AntesDeClic;
   // Called after every mouse action the model handled.
   std::function<void()> Cambio;
 
@@ -51,6 +54,9 @@ class PanelEditor : public QWidget {
   ModeloEditor& Modelo() { return modelo_; }
   LienzoEditor* Lienzo() { return lienzo_; }
   CajaEdicion* Caja() { return caja_; }
+  CajaMultilinea* CajaVariasLineas() { return multilinea_; }
+  // The host's own keys, asked first by both edit boxes.
+  void FijarTeclaAnfitrion(std::function<bool(int& codigo, int shift)> tecla);
   BarraEditor* Barra() { return barra_; }
   // Called after the widgets followed a change (the host updates its status line).
   std::function<void()> Cambio;
@@ -59,6 +65,9 @@ class PanelEditor : public QWidget {
   ModeloEditor& modelo_;
   LienzoEditor* lienzo_;
   CajaEdicion* caja_;
+  CajaMultilinea* multilinea_;
+  // Hands the text of the box in use to the model.
+  void Entregar();
   BarraEditor* barra_;
 };
 
