@@ -358,6 +358,35 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
                      QStringLiteral("Dato no válido"));
     }
   }
+  // The records the rows on screen make (the record as stored, each field replaced by
+  // its cell, the mark from the row).
+  auto ConstruirRegistros = [&] {
+    std::vector<std::pair<int32_t, std::string>> registros;
+    for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
+      const int32_t n = RegistroDeRenglon(i);
+      std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
+      if (reg.size() != size_t(LargoRegistroActual)) reg = RegistroEnBlanco(LargoRegistroActual);
+      RegistroAnteriorEditor = reg;
+      const auto& fila = CeldasEditor[size_t(i - 1)];
+      for (int c = 1; c <= NumColumnas(); ++c)
+        FijarCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}, fila[size_t(c - 1)]);
+      const std::string& marca = fila[size_t(NumColumnas())];
+      FijarByte(reg, PosicionMarca, marca.empty() ? ' ' : marca[0]);
+      registros.emplace_back(n, std::move(reg));
+    }
+    return registros;
+  };
+  // The user's rights: a new record needs the right to create, a changed stored record
+  // the right to modify; a refusal keeps the page as typed.
+  if (Anfitrion.Permitir) {
+    bool crea = false, modifica = false;
+    for (const auto& [n, reg] : ConstruirRegistros()) {
+      if (n == NumRegistros + 1) crea = true;
+      else if (n <= NumRegistros && LeerRegistroEditor(n) != reg) modifica = true;
+    }
+    if (crea && !Anfitrion.Permitir(CambioRegistros::Crear)) return false;
+    if (modifica && !Anfitrion.Permitir(CambioRegistros::Modificar)) return false;
+  }
   // Codes changed on screen: the host carries them through the store or refuses.
   if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
     bool alguno = false;
@@ -377,19 +406,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     }
   }
   // The records, built first so that a failed write leaves the page as typed.
-  std::vector<std::pair<int32_t, std::string>> registros;
-  for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
-    const int32_t n = RegistroDeRenglon(i);
-    std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
-    if (reg.size() != size_t(LargoRegistroActual)) reg = RegistroEnBlanco(LargoRegistroActual);
-    RegistroAnteriorEditor = reg;
-    const auto& fila = CeldasEditor[size_t(i - 1)];
-    for (int c = 1; c <= NumColumnas(); ++c)
-      FijarCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}, fila[size_t(c - 1)]);
-    const std::string& marca = fila[size_t(NumColumnas())];
-    FijarByte(reg, PosicionMarca, marca.empty() ? ' ' : marca[0]);
-    registros.emplace_back(n, std::move(reg));
-  }
+  std::vector<std::pair<int32_t, std::string>> registros = ConstruirRegistros();
   // Records are written in page order; a failed write puts back the ones already
   // written, so the file stays as it was and the page keeps its edits.
   const int32_t registrosAntes = NumRegistros;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/comandos_registro.h"
 #include "editor/estado_editor.h"
 
 class QPainter;
@@ -71,6 +72,9 @@ struct GanchosEditor {
   std::function<int()> ElegirCaracter;
   // A beep.
   std::function<void()> Pitido;
+  // Whether the user may save a new record (Crear) or change a stored one (Modificar);
+  // the host shows its refusal. Empty: everything allowed.
+  std::function<bool(CambioRegistros cambio)> Permitir;
 };
 
 class ModeloEditor : public EstadoEditor {
