@@ -414,6 +414,7 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
     Text1[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
     Text1[i]->installEventFilter(this);
     l->setBuddy(Text1[i]);
+    l->installEventFilter(this);  // a click on the caption goes to its box
     g->addWidget(l, i / 2, (i % 2) * 2);
     g->addWidget(Text1[i], i / 2, (i % 2) * 2 + 1);
   }
@@ -433,7 +434,9 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
 }
 
 bool frmMargens::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusIn) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (auto* etiqueta = qobject_cast<QLabel*>(o); etiqueta && etiqueta->buddy()) etiqueta->buddy()->setFocus();
+  } else if (e->type() == QEvent::FocusIn) {
     if (auto* caja = qobject_cast<QLineEdit*>(o)) QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
