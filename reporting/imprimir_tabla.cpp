@@ -22,29 +22,21 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
-#include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "shell/arranque.h"
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
+#include "reporting/exportar_hoja.h"
 #include "reporting/impresora_pagina.h"
 #include "reporting/paginas.h"
 
 namespace velmara {
 
 namespace {
-
-struct ServiciosTabla {
-  ExportadorCuadricula Exportar;
-  std::function<bool()> Directa;
-};
-ServiciosTabla& Servicios() {
-  static ServiciosTabla s;
-  return s;
-}
 
 // The page measures follow the process's printer while a dialog of this module is open.
 class DispositivoImpresora {
@@ -61,9 +53,6 @@ class DispositivoImpresora {
 QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
 
 }  // namespace
-
-void FijarExportadorCuadricula(ExportadorCuadricula exportador) { Servicios().Exportar = std::move(exportador); }
-void FijarExportacionDirectaTabla(std::function<bool()> directa) { Servicios().Directa = std::move(directa); }
 
 double AmpliacionDeTexto(const QString& texto, bool* valido) {
   const double v = ConvertirEnNumero(texto);
@@ -390,7 +379,7 @@ void PrintGridDlg::Exportar() {
     // A selection from the first data row takes the header rows with it.
     if (ci.FilaInicial == g->FixedRows()) ci.FilaInicial = 0;
   }
-  if (Servicios().Exportar) Servicios().Exportar(ci.ArchivoExportar, Servicios().Directa ? Servicios().Directa() : true);
+  ExportarCuadricula(ci.ArchivoExportar, Programa().ExportacionDirecta != 0);
 }
 
 // ---------------------------------------------------------------- frmMargens
@@ -519,10 +508,5 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
   v.MargenesListado = {0, ci.MargenIzquierdo, ci.MargenDerecho, ci.MargenSuperior, ci.MargenInferior};
   GrabarConfigListado(numeroListado);
 }
-
-namespace {
-[[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "imprimir_tabla", [] { Servicios() = {}; });
-}  // namespace
 
 }  // namespace velmara

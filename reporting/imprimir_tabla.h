@@ -6,7 +6,6 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 #include "platform/cuadricula.h"
 
@@ -87,13 +86,6 @@ class frmMargens : public QDialog {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 };
-
-// The export step of the dialog: the chosen file and the direct flag. Installed by the
-// export layer; unset, nothing is exported.
-using ExportadorCuadricula = std::function<void(const QString& archivo, bool directa)>;
-void FijarExportadorCuadricula(ExportadorCuadricula exportador);
-// Whether the dialog exports the direct way (the menu option "Exportación Directa").
-void FijarExportacionDirectaTabla(std::function<bool()> directa);
 
 // The request: grid, listing number, default export file. The grid keeps its current cell.
 void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,

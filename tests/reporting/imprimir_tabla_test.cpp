@@ -14,8 +14,12 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QTest>
+#include <QUrl>
 
 #include "kernel/configuracion.h"
+#include "platform/entorno.h"
+#include "platform/libro_hoja.h"
+#include "shell/arranque.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
@@ -377,34 +381,41 @@ TEST_F(ImprimirTabla, SeleccionYBloque) {
   });
 }
 
-TEST_F(ImprimirTabla, ElNombreDeExportacionSeRecuerdaConSuCaso) {
+TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   Llenar(5, 3);
-  QString exportado;
-  bool directa = false;
-  FijarExportadorCuadricula([&](const QString& archivo, bool d) {
-    exportado = archivo;
-    directa = d;
-  });
-  FijarExportacionDirectaTabla([] { return true; });
+  ConfigImpresionActual().ColumnasTexto = {0, 1, 0, 0, 0, 0};
+  velmara::Programa().ExportacionDirecta = -1;  // the direct way
   const QString elegido = Datos() + QStringLiteral("Resumen Obra.xlsx");
   GuionUsuario::ResponderTexto(elegido);
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
-  EXPECT_EQ(exportado, elegido);
-  EXPECT_TRUE(directa);
+  ASSERT_GE(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
-  // The next report proposes the same file.
+  // The workbook holds the grid, the code column as text with its leading zeros; the
+  // desktop was asked to open it.
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(elegido, &hojas, &error)) << error.toStdString();
+  const HojaLeida& h = hojas.at(0);
+  bool ceros = false, dato = false;
+  for (const auto& [pos, celda] : h.celdas) {
+    if (celda.texto == QStringLiteral("00003") && !celda.esNumero) ceros = true;
+    if (celda.texto == QStringLiteral("Dato 3-2")) dato = true;
+  }
+  EXPECT_TRUE(ceros);
+  EXPECT_TRUE(dato);
+  EXPECT_TRUE(PeticionesEscritorio().contains(QUrl::fromLocalFile(elegido).toString()));
+  // The next report proposes the same file, as the user wrote it.
   GuionUsuario::Limpiar();
   GuionUsuario::ResponderTexto(QString(), false);
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Datos() + QStringLiteral("Resumen Obra")));
-  // A folder that does not exist is told.
+  // A folder that does not exist is told and nothing is written.
   GuionUsuario::Limpiar();
-  exportado.clear();
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/libro.xlsx"));
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La carpeta indicada no existe")));
-  EXPECT_TRUE(exportado.isEmpty());
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("no/existe/libro.xlsx")));
 }
 
 TEST_F(ImprimirTabla, ProgresoDeImpresion) {
