@@ -27,12 +27,15 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
 #include "reporting/exportar_hoja.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/impresora_pagina.h"
 #include "reporting/paginas.h"
+#include "reporting/ventana_informe.h"
 
 namespace velmara {
 
@@ -507,6 +510,22 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
   // The margins edited in the dialog become the listing's.
   v.MargenesListado = {0, ci.MargenIzquierdo, ci.MargenDerecho, ci.MargenSuperior, ci.MargenInferior};
   GrabarConfigListado(numeroListado);
+}
+
+void RegistrarImpresionTablas() {
+  EnganchesInforme().ImprimirCuadricula = [](const QString& archivo, Cuadricula& grilla, int numeroListado) {
+    ImprimirCuadricula(archivo, grilla, numeroListado, VentanaPrincipal());
+  };
+  EnganchesInforme().ExportarTablaTexto = [](Cuadricula& grilla, const QString& archivo) {
+    ExportarTablaTexto(grilla, archivo);
+  };
+  EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaPrincipal()); };
+}
+
+void QuitarImpresionTablas() {
+  EnganchesInforme().ImprimirCuadricula = nullptr;
+  EnganchesInforme().ExportarTablaTexto = nullptr;
+  EnganchesListado().MostrarDialogoImpresion = nullptr;
 }
 
 }  // namespace velmara

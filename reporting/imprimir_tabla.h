@@ -93,4 +93,10 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
 // Shows "Imprimir Tabla" for the grid already set in the print settings.
 void MostrarDialogoImprimirTabla(QWidget* padre = nullptr);
 
+// Plugs grid printing into the report and listing windows (their print buttons and the
+// editors' list printing) and the text export into the report windows, over the main
+// window. The program calls it once at start-up; QuitarImpresionTablas undoes it.
+void RegistrarImpresionTablas();
+void QuitarImpresionTablas();
+
 }  // namespace velmara

@@ -27,6 +27,8 @@
 #include "reporting/dibujo_paginas.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/paginas.h"
+#include "reporting/ventana_informe.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/vista_preliminar.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -416,6 +418,24 @@ TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La carpeta indicada no existe")));
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("no/existe/libro.xlsx")));
+}
+
+// The report windows' print button reaches the dialog once the program plugs it in.
+TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
+  Llenar(5, 3);
+  RegistrarImpresionTablas();
+  ASSERT_TRUE(EnganchesInforme().ImprimirCuadricula);
+  ASSERT_TRUE(EnganchesListado().MostrarDialogoImpresion);
+  bool mostrado = false;
+  FijarGuionDialogosImpresion([&](QDialog& d) {
+    mostrado = dynamic_cast<PrintGridDlg*>(&d) != nullptr;
+    d.reject();
+  });
+  EnganchesInforme().ImprimirCuadricula(Programa() + QStringLiteral("RESUCAPI.TXT"), g_, 12);
+  EXPECT_TRUE(mostrado);
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("LST012.CFG")));
+  QuitarImpresionTablas();
+  EXPECT_FALSE(EnganchesInforme().ImprimirCuadricula);
 }
 
 TEST_F(ImprimirTabla, ProgresoDeImpresion) {
