@@ -22,6 +22,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
@@ -55,7 +56,21 @@ class DispositivoImpresora {
 
 QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
 
+struct ServiciosTabla {
+  ExportadorCuadricula Exportar;
+  std::function<bool()> Directa;
+};
+ServiciosTabla& Servicios() {
+  static ServiciosTabla s;
+  return s;
+}
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "imprimir_tabla", [] { Servicios() = {}; });
+
 }  // namespace
+
+void FijarExportadorCuadricula(ExportadorCuadricula exportador) { Servicios().Exportar = std::move(exportador); }
+void FijarExportacionDirectaTabla(std::function<bool()> directa) { Servicios().Directa = std::move(directa); }
 
 double AmpliacionDeTexto(const QString& texto, bool* valido) {
   const double v = ConvertirEnNumero(texto);
@@ -382,7 +397,9 @@ void PrintGridDlg::Exportar() {
     // A selection from the first data row takes the header rows with it.
     if (ci.FilaInicial == g->FixedRows()) ci.FilaInicial = 0;
   }
-  ExportarCuadricula(ci.ArchivoExportar, Programa().ExportacionDirecta != 0);
+  const bool directa = Servicios().Directa ? Servicios().Directa() : Programa().ExportacionDirecta != 0;
+  if (Servicios().Exportar) Servicios().Exportar(ci.ArchivoExportar, directa);
+  else ExportarCuadricula(ci.ArchivoExportar, directa);
 }
 
 // ---------------------------------------------------------------- frmMargens
@@ -516,15 +533,11 @@ void RegistrarImpresionTablas() {
   EnganchesInforme().ImprimirCuadricula = [](const QString& archivo, Cuadricula& grilla, int numeroListado) {
     ImprimirCuadricula(archivo, grilla, numeroListado, VentanaPrincipal());
   };
-  EnganchesInforme().ExportarTablaTexto = [](Cuadricula& grilla, const QString& archivo) {
-    ExportarTablaTexto(grilla, archivo);
-  };
   EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaPrincipal()); };
 }
 
 void QuitarImpresionTablas() {
   EnganchesInforme().ImprimirCuadricula = nullptr;
-  EnganchesInforme().ExportarTablaTexto = nullptr;
   EnganchesListado().MostrarDialogoImpresion = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "platform/cuadricula.h"
 
@@ -93,9 +94,16 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
 // Shows "Imprimir Tabla" for the grid already set in the print settings.
 void MostrarDialogoImprimirTabla(QWidget* padre = nullptr);
 
+// The export step of the dialog: the chosen file and the direct flag. Unset, the dialog
+// exports through ExportarCuadricula the way the menu option "Exportación Directa" says.
+using ExportadorCuadricula = std::function<void(const QString& archivo, bool directa)>;
+void FijarExportadorCuadricula(ExportadorCuadricula exportador);
+// Whether the dialog exports the direct way; unset, the menu option's value.
+void FijarExportacionDirectaTabla(std::function<bool()> directa);
+
 // Plugs grid printing into the report and listing windows (their print buttons and the
-// editors' list printing) and the text export into the report windows, over the main
-// window. The program calls it once at start-up; QuitarImpresionTablas undoes it.
+// editors' list printing), over the main window. The program calls it once at start-up;
+// QuitarImpresionTablas undoes it.
 void RegistrarImpresionTablas();
 void QuitarImpresionTablas();
 

@@ -14,10 +14,8 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QTest>
-#include <QUrl>
 
 #include "kernel/configuracion.h"
-#include "platform/entorno.h"
 #include "platform/libro_hoja.h"
 #include "shell/arranque.h"
 #include "platform/confirmar_impresion.h"
@@ -393,8 +391,7 @@ TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   ASSERT_GE(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
-  // The workbook holds the grid, the code column as text with its leading zeros; the
-  // desktop was asked to open it.
+  // The workbook holds the grid, the code column as text with its leading zeros.
   std::vector<HojaLeida> hojas;
   QString error;
   ASSERT_TRUE(LeerLibroHoja(elegido, &hojas, &error)) << error.toStdString();
@@ -406,12 +403,26 @@ TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   }
   EXPECT_TRUE(ceros);
   EXPECT_TRUE(dato);
-  EXPECT_TRUE(PeticionesEscritorio().contains(QUrl::fromLocalFile(elegido).toString()));
   // The next report proposes the same file, as the user wrote it.
   GuionUsuario::Limpiar();
   GuionUsuario::ResponderTexto(QString(), false);
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Datos() + QStringLiteral("Resumen Obra")));
+  // An exporter installed in its place gets the file and the way.
+  QString exportado;
+  bool directa = false;
+  FijarExportadorCuadricula([&](const QString& archivo, bool d) {
+    exportado = archivo;
+    directa = d;
+  });
+  FijarExportacionDirectaTabla([] { return false; });
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("otro"));
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  EXPECT_EQ(exportado, Datos() + QStringLiteral("otro.xlsx"));
+  EXPECT_FALSE(directa);
+  FijarExportadorCuadricula(nullptr);
+  FijarExportacionDirectaTabla(nullptr);
   // A folder that does not exist is told and nothing is written.
   GuionUsuario::Limpiar();
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/libro.xlsx"));
