@@ -45,12 +45,15 @@ namespace {
 // The page measures follow the process's printer while a dialog of this module is open.
 class DispositivoImpresora {
  public:
-  DispositivoImpresora() : pagina_(std::make_unique<PaginaImpresora>(ImpresoraSistema())) {
+  DispositivoImpresora()
+      : anterior_(&DispositivoPaginaActual()), pagina_(std::make_unique<PaginaImpresora>(ImpresoraSistema())) {
     FijarDispositivoPagina(pagina_.get());
   }
-  ~DispositivoImpresora() { FijarDispositivoPagina(nullptr); }
+  // The dialog's own device again after a preview or print started from it.
+  ~DispositivoImpresora() { FijarDispositivoPagina(anterior_); }
 
  private:
+  DispositivoPagina* anterior_;
   std::unique_ptr<PaginaImpresora> pagina_;
 };
 

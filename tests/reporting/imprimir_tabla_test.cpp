@@ -449,6 +449,28 @@ TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
   EXPECT_FALSE(EnganchesInforme().ImprimirCuadricula);
 }
 
+TEST_F(ImprimirTabla, SeleccionConCabecerasRepetidasYTitulosSoloEnLaPrimeraBanda) {
+  Llenar(150, 3);
+  g_.Seleccionar(5, 0, 120, 0);
+  Pedir([](PrintGridDlg& d) {
+    EXPECT_TRUE(d.optSeleccion[1]->isChecked());
+    d.chkCabeceras->setChecked(true);
+    GuionUsuario::Responder(RespSi);
+    d.cmdImprimir->click();
+  });
+  ASSERT_GE(PaginasPdf(pdf_), 2);
+  const QString p1 = TextoPagina(pdf_, 1), p2 = TextoPagina(pdf_, 2);
+  // The header row above the selected rows, on every band.
+  EXPECT_TRUE(p1.contains(QStringLiteral("Columna 1")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("Dato 5-1")));
+  EXPECT_FALSE(p1.contains(QStringLiteral("Dato 4-1")));
+  EXPECT_TRUE(p2.contains(QStringLiteral("Columna 1")));
+  EXPECT_FALSE(p2.contains(QStringLiteral("INVENTARIO DE PRUEBA")));
+  const QString ultima = TextoPagina(pdf_, PaginasPdf(pdf_));
+  EXPECT_TRUE(ultima.contains(QStringLiteral("Dato 120-1")));
+  EXPECT_FALSE(ultima.contains(QStringLiteral("Dato 121-1")));
+}
+
 TEST_F(ImprimirTabla, ProgresoDeImpresion) {
   EXPECT_EQ(TextoProgresoPagina(3, 12, 25), QStringLiteral("Pag 3/12 (25%)"));
 }
