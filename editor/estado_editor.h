@@ -33,6 +33,8 @@ QColor AColorQt(ColorEditor c);
 namespace Vista {
 enum : int { Tabla = 0, Ficha = 1, Creacion = 2 };
 }  // namespace Vista
+// The same three as the master windows name them.
+enum ModoVista : int { VistaTabla = Vista::Tabla, VistaFicha = Vista::Ficha, VistaCreacion = Vista::Creacion };
 
 // One column (field) of the editor.
 struct ColumnaEditor {
@@ -142,6 +144,7 @@ struct EstadoEditor {
   int IzquierdaImagenFicha = 0, ArribaImagenFicha = 0;
   bool TitulosSobreImagen = false;
   bool FichaPersonalizada = false;
+  QRect BarraFichaDisenada;  // designed card: left, top and height of its scroll bar (null: beside the card)
   int SeparacionFicha = 0;
   int RenglonesMatriz = 0, CamposRenglon = 0;
   int IzquierdaVentanaEditor = 30, ArribaVentanaEditor = 20;

@@ -232,6 +232,8 @@ void ModeloEditor::AjustarGeometriaFicha() {
     AnchoLienzo = ancho = imagenVista_.width();
     AltoLienzo = alto = imagenVista_.height();
   }
+  if (FichaPersonalizada && !BarraFichaDisenada.isNull())
+    Barra.Rect = QRect(BarraFichaDisenada.x(), BarraFichaDisenada.y(), kAnchoBarraSistema, BarraFichaDisenada.height());
   RectLienzo = QRect(IzquierdaLienzo, ArribaLienzo, AnchoLienzo, AltoLienzo);
   AnchoVentana = std::min(IzquierdaLienzo + ancho + MargenDerechoLienzo, Pantalla.width());
   AltoVentana = std::min(ArribaLienzo + alto + MargenInferiorLienzo, Pantalla.height());
@@ -357,9 +359,11 @@ void ModeloEditor::DibujarMarcoFicha() {
     for (int c = 1; c <= NumColumnas(); ++c) {
       if (Col(c).Oculta) continue;
       const QString t = Col(c).Titulo(1);
-      const int x = imagenVista_.isNull() ? MargenIzquierdoEditor + 2
-                                          : W + MargenIzquierdoEditor - p.fontMetrics().horizontalAdvance(t);
-      Texto(p, x, y, t);
+      int x = imagenVista_.isNull() ? MargenIzquierdoEditor + 2
+                                    : W + MargenIzquierdoEditor - p.fontMetrics().horizontalAdvance(t);
+      // A designed card: the caption just left of where its field stands.
+      if (FichaPersonalizada && !imagenVista_.isNull()) x = Col(c).XFicha - 3 - p.fontMetrics().horizontalAdvance(t);
+      Texto(p, x, FichaPersonalizada ? Col(c).YFicha - 1 : y, t);
       y += P;
     }
   }
@@ -485,7 +489,7 @@ void ModeloEditor::DibujarFicha() {
     if (n > 0 && LeerRegistro(RutaVinculo, LargoRegistroVinculo, n, &reg)) {
       const QString d = RecortarTextoLienzo(
           Q(RecortarEspacios(LeerCampo(reg, {InicioDescripcionVinculo, LargoDescripcionVinculo}))), AnchoDescripcionVinculo);
-      p.fillRect(QRect(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, IzquierdaDescripcionVinculo, H),
+      p.fillRect(QRect(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, AnchoDescripcionVinculo, H),
                  AColorQt(ColorFondoInfo));
       p.setPen(AColorQt(ColorTextoEditor));
       Texto(p, IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, d);

@@ -77,6 +77,11 @@ void PanelEditor::Entregar() {
   else caja_->Entregar();
 }
 
+QWidget* PanelEditor::CajaEnUso() {
+  if (modelo_.Caja.Multilinea) return multilinea_;
+  return caja_;
+}
+
 void PanelEditor::FijarTeclaAnfitrion(std::function<bool(int& codigo, int shift)> tecla) {
   caja_->TeclaAnfitrion = tecla;
   multilinea_->TeclaAnfitrion = std::move(tecla);

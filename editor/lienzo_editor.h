@@ -58,6 +58,10 @@ class PanelEditor : public QWidget {
   // The host's own keys, asked first by both edit boxes.
   void FijarTeclaAnfitrion(std::function<bool(int& codigo, int shift)> tecla);
   BarraEditor* Barra() { return barra_; }
+  // Hands the text of the box in use to the model.
+  void Entregar();
+  // The box in use (one line, or several in a designed card's field of several lines).
+  QWidget* CajaEnUso();
   // Called after the widgets followed a change (the host updates its status line).
   std::function<void()> Cambio;
 
@@ -66,8 +70,6 @@ class PanelEditor : public QWidget {
   LienzoEditor* lienzo_;
   CajaEdicion* caja_;
   CajaMultilinea* multilinea_;
-  // Hands the text of the box in use to the model.
-  void Entregar();
   BarraEditor* barra_;
 };
 

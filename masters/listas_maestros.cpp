@@ -172,7 +172,6 @@ void LogicaMaestro::AbrirLista(const ListaColumnaMaestro& l) {
 }
 
 void LogicaMaestro::EtiquetaVentana(int i, const QString& texto) {
-  (void)i;
   CodigoTraido = texto;
   const QString recortado = texto.trimmed();
   if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
@@ -182,6 +181,10 @@ void LogicaMaestro::EtiquetaVentana(int i, const QString& texto) {
     QString ruta = RutaRespuestaVentana();
     if (ruta.isEmpty()) ruta = RutaBaseDatosLista(*m_.BaseDatos);
     TraerMaestroBaseDatos(*m_.BaseDatos, *this, ACp1252(recortado), ruta);
+    if (Refrescar) Refrescar();
+    return;
+  }
+  if (m_.Elegido && m_.Elegido(*this, i, ACp1252(recortado))) {
     if (Refrescar) Refrescar();
     return;
   }

@@ -11,6 +11,7 @@
 #include "editor/dialogo_varios.h"
 #include "editor/marcar_registros.h"
 #include "editor/teclas_editor.h"
+#include "editor/ventana_calendario.h"
 #include "editor/ventana_lista.h"
 #include "kernel/archivos.h"
 #include "kernel/indice.h"
@@ -237,6 +238,17 @@ void InstalarServiciosMaestros() {
     if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(contexto);
   };
   s.EjecutarComando = &EjecutarComandoMaestro;
+  // The compact calendar in the serif face, just below the edit box (screen pixels in).
+  s.PedirFecha = [](const std::string& fecha, int x, int y) {
+    PeticionFechaReg p;
+    p.Fecha = DeCp1252(fecha);
+    p.Fuente = ServiciosFechas().FuenteSerif;
+    p.Tamano = 7;
+    p.Compacto = -1;
+    p.Izquierda = x * TwipsPorPixel;
+    p.Arriba = y * TwipsPorPixel;
+    return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
+  };
   s.HabilitarPrincipal = [] {
     if (QWidget* p = VentanaPrincipal()) {
       p->setEnabled(true);

@@ -128,9 +128,9 @@ LogicaMaestro::~LogicaMaestro() {
   // A window torn down without its unload (a failed load) lets go of what it took.
   if (lockTomado_) LiberarProceso(m_.Codigo);
   ModeloEditor& e = Editor();
-  if (e.Anfitrion.Aviso || e.Anfitrion.Comando) {
+  if (e.Ganchos.Aviso || e.Ganchos.Comando) {
     e.CerrarArchivoEditor();
-    e.Anfitrion = AnfitrionEditor{};
+    e.Ganchos = GanchosEditor{};
   }
 }
 
@@ -155,7 +155,7 @@ bool LogicaMaestro::PermiteCambio(CambioRegistros cambio) const {
 bool LogicaMaestro::Cargar() {
   ModeloEditor& e = Editor();
   // 1. The caption.
-  titulo_ = m_.PrefijoTitulo + CabeceraAlmacen().NombreObra;
+  titulo_ = m_.TituloSinObra ? m_.PrefijoTitulo : m_.PrefijoTitulo + CabeceraAlmacen().NombreObra;
 
   // 5. The layout routine, over an editor emptied of the previous window's values; a
   // caller that opens this window to create one record has set these two.
@@ -165,12 +165,12 @@ bool LogicaMaestro::Cargar() {
   e.EditorDesdeInforme = desdeInforme;
   e.CodigoPropuesto = propuesto;
   if (m_.ConfigurarEditor) m_.ConfigurarEditor(*this);
-  e.Anfitrion.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
-  e.Anfitrion.Comando = [this](ComandoEditor c, int shift) {
+  e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
+  e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
     auto& s = ServiciosVentanasMaestros();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
-  e.Anfitrion.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
 
   // 6. The view the user left.
   const VistaVentana& v = EstadoVentanas()[m_.Codigo];
@@ -320,6 +320,11 @@ void LogicaMaestro::ColumnaUsable(int desde) {
 
 bool LogicaMaestro::CambiarVista(int vista) {
   ModeloEditor& e = Editor();
+  if (m_.VistaDelEditor) {
+    const bool cambio = e.CambiarVistaEditor(vista);
+    Sincronizar();
+    return cambio;
+  }
   // 1. Leave the current view. Rows that do not pass their checks keep the view, with
   // the message of the check.
   int32_t r = 1;
@@ -367,7 +372,7 @@ bool LogicaMaestro::CambiarVista(int vista) {
 LineaRetorno LogicaMaestro::MostrarRetorno() const {
   LineaRetorno l;
   const ModeloEditor& e = Editor();
-  if (e.ModoEditor == VistaTabla) return l;
+  if (e.ModoEditor == VistaTabla || m_.SinRetorno) return l;
   const auto& pila = Retorno().PilaRetorno;
   for (const EntradaRetorno& entrada : pila) l.Texto += QStringLiteral("[ ") + DeCp1252(entrada.Numero) + QStringLiteral(" ] - ");
   l.Visible = !l.Texto.isEmpty();
@@ -418,17 +423,17 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
 
 void LogicaMaestro::TeclaCaja(int& codigo, int shift) {
   ModeloEditor& e = Editor();
-  // 1. The window's own keys.
-  if (codigo == Tecla::Insertar && shift == kCtrl) {
-    codigo = 0;
-    return;
-  }
+  // 1. The window's own keys (a window whose keys are all the editor's keeps only Esc).
   if (codigo == Tecla::Escape && shift == 0) {
     codigo = 0;
     if (Cerrar) Cerrar();
     return;
   }
-  if (codigo == Tecla::Tab && shift == kCtrl) {
+  if (m_.TeclasAlEditor) {
+  } else if (codigo == Tecla::Insertar && shift == kCtrl) {
+    codigo = 0;
+    return;
+  } else if (codigo == Tecla::Tab && shift == kCtrl) {
     e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
     AbrirListaColumna();
   } else if (codigo == 'T' && shift == kCtrlShift && m_.Transformar) {
@@ -633,6 +638,8 @@ bool LogicaMaestro::Descargar() {
   // 2. The store learns what changed.
   if (e.ArchivoModificado) {
     if (IndiceCodigos* indice = IndiceDeArchivo(e.RutaArchivoActual)) IndiceCopiar(e.IndiceCodigosEditor, indice);
+  }
+  if (e.ArchivoModificado && !m_.ArchivoDelPrograma) {
     if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
     Almacen().CambiosSinRespaldo = -1;
     if (CambioCampoVigilado) Almacen().AlmacenModificado = -1;
@@ -655,7 +662,7 @@ bool LogicaMaestro::Descargar() {
   lockTomado_ = false;
   // 5. The window's own.
   if (m_.AlDescargar) m_.AlDescargar(*this);
-  e.Anfitrion = AnfitrionEditor{};
+  e.Ganchos = GanchosEditor{};
   cargada_ = false;
   return true;
 }

@@ -137,6 +137,15 @@ struct MiembroMaestro {
   std::function<bool(LogicaMaestro&, int codigo, int shift)> TeclaPropia;
   std::function<void(LogicaMaestro&)> AlDescargar;
   QString ClaseArchivo;          // the kind a copied record remembers
+  // A pick answered into lbl_Ventana(etiqueta) outside the database list: true when the
+  // window wrote it itself (the quotations fill description and unit); false: the code
+  // goes into the current cell.
+  std::function<bool(LogicaMaestro&, int etiqueta, const std::string& codigo)> Elegido;
+  bool TituloSinObra = false;    // the caption is PrefijoTitulo alone
+  bool VistaDelEditor = false;   // the view buttons use the editor's own switch
+  bool TeclasAlEditor = false;   // the edit box gives every key but Esc to the editor
+  bool ArchivoDelPrograma = false;  // the file belongs to no store: closing flags nothing
+  bool SinRetorno = false;       // no line of the documents the user came from
 };
 
 // ---- What the window asks of its widgets and dialogs --------------------------------

@@ -59,9 +59,9 @@ VentanaMaestro::VentanaMaestro(const MiembroMaestro& miembro, QWidget* padre)
   pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(pal);
   setAutoFillBackground(true);
-  vista_ = new VistaEditor(logica_->Editor(), this);
+  vista_ = new PanelEditor(logica_->Editor(), this);
   vista_->move(0, 0);
-  vista_->Caja()->TeclaAnfitrion = [this](int& codigo, int shift) { return TeclaAnfitrion(codigo, shift); };
+  vista_->FijarTeclaAnfitrion([this](int& codigo, int shift) { return TeclaAnfitrion(codigo, shift); });
   vista_->Cambio = [this] { DespuesDeTecla(); };
 
   // The toolbar: its strips, one action and one image per entry.
@@ -141,7 +141,7 @@ void VentanaMaestro::Actualizar() {
 }
 
 void VentanaMaestro::PulsarHerramienta(int i) {
-  vista_->Caja()->Entregar();
+  vista_->Entregar();
   ImagenHerramienta* img = imagenes_[size_t(i)];
   img->FijarImagen(picPickOn_.Celda(i + 1));
   img->repaint();
@@ -149,7 +149,7 @@ void VentanaMaestro::PulsarHerramienta(int i) {
   if (i > 2) img->FijarImagen(picPickOff_.Celda(i + 1));
   logica_->ClickHerramienta(i);
   Actualizar();
-  if (isVisible()) vista_->Caja()->setFocus();
+  if (isVisible()) vista_->CajaEnUso()->setFocus();
 }
 
 bool VentanaMaestro::TeclaAnfitrion(int& codigo, int shift) {
@@ -209,7 +209,7 @@ bool VentanaMaestro::event(QEvent* ev) {
       activada_ = true;
       logica_->Editor().ActivarEditor();
       Actualizar();
-      vista_->Caja()->setFocus();
+      vista_->CajaEnUso()->setFocus();
     } else {
       Actualizar();
     }
@@ -221,7 +221,7 @@ void VentanaMaestro::reject() { close(); }
 
 void VentanaMaestro::closeEvent(QCloseEvent* ev) {
   if (!descargada_) {
-    vista_->Caja()->Entregar();
+    vista_->Entregar();
     if (!logica_->Descargar()) {
       ev->ignore();
       Actualizar();
@@ -237,7 +237,7 @@ bool VentanaMaestro::eventFilter(QObject* o, QEvent* ev) {
   for (int i = 0; i < 2; ++i) {
     if (o != navegacion_.imgNav[i]) continue;
     if (ev->type() == QEvent::MouseButtonPress) {
-      vista_->Caja()->Entregar();
+      vista_->Entregar();
       ClickBotonNavegacion(i, navegacion_, [this](int tecla, int shift) {
         int c = tecla;
         logica_->TeclaCaja(c, shift);

@@ -1,0 +1,115 @@
+#include "masters/configuracion_maestros.h"
+
+#include <cmath>
+
+#include "kernel/configuracion.h"
+#include "kernel/archivos.h"
+#include "kernel/indice.h"
+#include "kernel/textos.h"
+#include "platform/carpetas.h"
+
+namespace velmara {
+
+QString ImagenEsquema(const char* nombre) {
+  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
+  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + QLatin1String(nombre);
+}
+
+void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString& ruta,
+                             const std::vector<FormaColumna>& columnas, const ImagenesMaestro& im,
+                             const IndiceCodigos* indice) {
+  ModeloEditor& e = v.Editor();
+  const Configuracion& c = Config();
+  const DisenoRegistro& d = Diseno(tipo);
+  // The file.
+  e.RutaArchivoActual = ruta;
+  e.LargoRegistroActual = d.Largo;
+  // The pictures hold the frame; the captions follow the columns the view shows.
+  e.TitulosSobreImagen = true;
+  e.ImagenTabla = *im.Tabla ? ImagenEsquema(im.Tabla) : QString();
+  e.ImagenFicha = *im.Ficha ? ImagenEsquema(im.Ficha) : QString();
+  e.ImagenCreacion = *im.Creacion ? ImagenEsquema(im.Creacion) : QString();
+  e.IzquierdaImagenTabla = im.XTabla;
+  e.ArribaImagenTabla = im.YTabla;
+  e.IzquierdaImagenFicha = im.XFicha;
+  e.ArribaImagenFicha = im.YFicha;
+  e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
+  // The frame.
+  e.IzquierdaVentanaEditor = 30;
+  e.ArribaVentanaEditor = 20;
+  e.CentrarVentanaEditor = true;
+  e.IzquierdaLienzo = e.ArribaLienzo = e.MargenDerechoLienzo = e.MargenInferiorLienzo = 0;
+  e.RelieveEditor = true;
+  e.RenglonesPagina = 37;
+  e.FilasTitulo = 1;
+  e.ColumnasFijas = 0;
+  e.RenglonesMatriz = e.CamposRenglon = 0;
+  // The columns: field k of the record in column k.
+  e.Columnas.clear();
+  for (size_t k = 1; k <= columnas.size(); ++k) {
+    const FormaColumna& f = columnas[k - 1];
+    ColumnaEditor col = ColumnaDesdeDiseno(d, int(k), f.Ancho, f.Alineacion);
+    col.Formato = f.Formato ? std::string(f.Formato) : std::string(size_t(col.LargoCampo), ' ');
+    e.Columnas.push_back(std::move(col));
+  }
+  // The code.
+  e.PosicionMarca = d.Largo;
+  e.InicioCodigo = d.Inicio(1);
+  e.LargoCodigo = 9;
+  e.ConIndiceCodigos = true;
+  if (indice) IndiceCopiar(*indice, &e.IndiceCodigosEditor);
+  // Fonts and colours.
+  e.FichaPersonalizada = false;
+  e.FuenteEditor = QStringLiteral("Arial");
+  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
+  e.NegrillaEditor = false;
+  e.FuenteTitulosEditor = QStringLiteral("Arial");
+  e.TamanoFuenteTitulosEditor = 9;
+  e.NegrillaTitulosEditor = e.CursivaTitulosEditor = false;
+  e.ColorTitulosEditor = QBColor(12);
+  e.ColorFondoTitulosEditor = QBColor(7);
+  e.ColorDivisionesEditor = QBColor(0);
+  e.ColorTextoEditor = QBColor(0);
+  e.ColorFondoEditor = ColorEditor(c.FondoFormato);
+  e.ColorLineasEditor = QBColor(7);
+  e.ColorTextoCaja = QBColor(0);
+  e.ColorFondoCaja = ColorEditor(c.FondoCelda);
+  e.ColorFondoInfo = ColorEditor(c.FondoInfo);
+  // Place, keys and checks.
+  e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
+  e.AccionEnterEditor = c.AccionEnter;
+  e.AccionFlechasEditor = c.AccionFlechas;
+  e.MostrarUltimoCodigo = true;
+  e.MostrarPosicion = true;
+  e.VerificarUsoRegistros = true;
+  e.PosicionUso = d.Largo - 1;
+  e.ColumnaLista = 0;
+  e.ValoresLista.clear();
+  e.ColumnaSinCopia = 0;
+  e.NumeroCamposCriterio = int(columnas.size());
+  e.MostrarMarcaFicha = false;
+  e.ColumnaFactor = 0;
+  e.ColumnaReferencia = 0;
+}
+
+ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion) {
+  c.Oculto = {tabla, ficha, creacion};
+  return c;
+}
+
+std::vector<ComandoVariosMaestro> VariosDiez(bool fichaSoloDuplicar) {
+  return {
+      VariosDuplicar(),
+      OcultoEn(VariosMover(), false, true, true),
+      OcultoEn(VariosCopiar(), false, true, true),
+      OcultoEn(VariosCortar(), false, true, true),
+      OcultoEn(VariosPegar(), false, true, true),
+      OcultoEn(VariosMultiplicar(), false, true, true),
+      OcultoEn(VariosLlenar(), false, true, true),
+      OcultoEn(VariosVolver(), true, fichaSoloDuplicar, true),
+      OcultoEn(VariosOrden(), false, true, true),
+      VariosDeshacer(),
+  };
+}
+
+}  // namespace velmara

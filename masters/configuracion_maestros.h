@@ -1,0 +1,51 @@
+// What the layout routines of the master windows share: the editor's frame, fonts,
+// colours and keys set the same way in every window, the columns from a table of
+// widths, formats and alignment, the pictures of the colour scheme, and the entries of
+// "Comandos Varios" hidden by view.
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "kernel/disenos.h"
+#include "masters/ventana_maestro.h"
+
+namespace velmara {
+
+// One column of a master window: width in pixels, format (nullptr: blanks of the
+// field's length) and alignment (0 left, 1 right).
+struct FormaColumna {
+  int Ancho;
+  const char* Formato;
+  int Alineacion;
+};
+
+// The picture file of the program folder's colour scheme (Skin01 when none is set).
+QString ImagenEsquema(const char* nombre);
+
+// Where the pictures of a window stand: the table's and the card's offsets, and the
+// three files ("" none).
+struct ImagenesMaestro {
+  const char* Tabla;
+  const char* Ficha;
+  const char* Creacion;
+  int XTabla, YTabla, XFicha, YFicha;
+};
+
+// The editor values every master window sets alike: the file and its code index (a copy
+// of the store's, when there is one), the pictures, the frame, the columns k = field k of
+// the record with their forms, the fonts and colours of the masters, the place, the keys
+// and the in-use check. The window sets what is its own afterwards.
+void ConfigurarEditorMaestro(LogicaMaestro& ventana, TipoRegistro tipo, const QString& ruta,
+                             const std::vector<FormaColumna>& columnas, const ImagenesMaestro& imagenes,
+                             const IndiceCodigos* indice);
+
+// An entry of "Comandos Varios" hidden in the table, card and creation views as told.
+ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion);
+
+// The ten commands of the suppliers, employees and account windows: Duplicar .. Llenar,
+// Volver, Orden Predeterminado, Deshacer; in creation only Duplicar and Deshacer. The
+// card hides the row commands and the order (fichaSoloDuplicar: everything but Duplicar
+// and Deshacer, as in the account windows).
+std::vector<ComandoVariosMaestro> VariosDiez(bool fichaSoloDuplicar);
+
+}  // namespace velmara

@@ -1,0 +1,138 @@
+#include "masters/cuentas.h"
+
+#include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
+#include "masters/centros.h"
+#include "masters/configuracion_maestros.h"
+#include "masters/listas_maestros.h"
+
+namespace velmara {
+
+namespace {
+
+// What both account windows share beside their layout: no area, the ten commands with
+// the card as bare as the new record, the database list of column 1.
+MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro) {
+  MiembroMaestro m;
+  m.Area = 0;
+  m.XNavegacion = 912;
+  const CampoRegistro orden = Diseno(tipo).Campo(Diseno(tipo).NumeroCampos());
+  m.InicioOrden = orden.inicio;
+  m.LargoOrden = orden.largo;
+  m.Varios = VariosDiez(true);
+  m.ColumnasListado = 2;
+  m.BaseDatos = maestro;
+  m.CtrlArriba = {false, false, false};
+  ListaColumnaMaestro bd;
+  bd.Columna = 1;
+  bd.Tipo = ListaColumnaMaestro::BaseDatos;
+  bd.Ruta = [maestro] { return RutaBaseDatosLista(maestro); };
+  bd.LargoRegistro = Diseno(tipo).Largo;
+  bd.DesplazamientoX = 320;
+  bd.DesplazamientoY = 170;
+  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+                 {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}};
+  bd.Maestro = maestro;
+  m.Listas = {bd};
+  return m;
+}
+
+}  // namespace
+
+void ConfigurarTablaCuentasEntrada(LogicaMaestro& v) {
+  ConfigurarEditorMaestro(v, TipoRegistro::CuentaEntrada, RutasAlmacen().RutaCuentasEntrada,
+                          {{80, nullptr, 0}, {590, nullptr, 0}},
+                          {"cuente01.bmp", "cuente02.bmp", "cuente03.bmp", 131, 93, -359, 151},
+                          &IndicesAlmacen().IndiceCuentasEntrada);
+  v.Editor().Col(RegCuentaEntrada::Descripcion).Obligatoria = true;
+}
+
+MiembroMaestro MiembroCuentasEntrada() {
+  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaEntrada, MaestroBaseDatos::CuentasEntrada);
+  m.Codigo = 6;
+  m.Nombre = QStringLiteral("Cuentas de Entrada");
+  m.PrefijoTitulo = QStringLiteral("CUENTAS E - ");
+  m.ContextoAyuda = 12;
+  m.TextoMarcar = QStringLiteral(" Marcar Cuentas de Entrada [Ctrl+Shift+Tab] ");
+  m.TextoEliminar = QStringLiteral(" Eliminar Cuentas de Entrada [Ctrl+Shift+Supr] ");
+  m.RutaArchivo = [] { return RutasAlmacen().RutaCuentasEntrada; };
+  m.LargoRegistro = RegCuentaEntrada::Largo;
+  m.ConfigurarEditor = &ConfigurarTablaCuentasEntrada;
+  m.TipoCambio = QStringLiteral("CE");
+  m.LineaCambio1 = QStringLiteral("Ha modificado códigos de Cuentas de Entrada que pueden");
+  m.LineaCambio2 = QStringLiteral("estar siendo referenciadas por Proveedores.");
+  m.LineaCambio5 = QStringLiteral("Proveedores actualizando las Cuentas de Entrada afectadas.");
+  m.NumeroListado = 5;
+  m.TituloListado = QStringLiteral("Cuentas de Entrada");
+  m.TipoListaImpresion = 5;
+  ListaColumnaMaestro& bd = m.Listas[0];
+  bd.Titulo = QStringLiteral(" Cuentas de Entrada BD ");
+  bd.NumeroVentana = 5;
+  bd.Posicion = &PosicionesListas::CuentasEntrada;
+  bd.ExtensionExplorar = QStringLiteral("CE");
+  bd.FiltroExplorar = QStringLiteral("Cuentas de Entrada (*.CE)|*.CE");
+  m.ClaseArchivo = QStringLiteral("CE");
+  return m;
+}
+
+void ConfigurarTablaCuentasSalida(LogicaMaestro& v) {
+  ConfigurarEditorMaestro(v, TipoRegistro::CuentaSalida, RutasAlmacen().RutaCuentasSalida,
+                          {{80, nullptr, 0}, {590, nullptr, 0}, {80, nullptr, 0}, {44, "C", 0}},
+                          {"cuents01.bmp", "cuents02.bmp", "cuents03.bmp", 131, 93, -359, 151},
+                          &IndicesAlmacen().IndiceCuentasSalida);
+  ModeloEditor& e = v.Editor();
+  e.Col(RegCuentaSalida::Descripcion).Obligatoria = true;
+  e.Col(RegCuentaSalida::Tipo).Titulos = {QStringLiteral(" Tipo (D/I) ")};
+  e.Col(RegCuentaSalida::Tipo).ValorPredeterminado = "D";
+}
+
+void AjustarColumnasVistaCuentasSalida(LogicaMaestro& v) {
+  for (ColumnaEditor& c : v.Editor().Columnas) c.Oculta = false;
+}
+
+MiembroMaestro MiembroCuentasSalida() {
+  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaSalida, MaestroBaseDatos::CuentasSalida);
+  m.Codigo = 7;
+  m.Nombre = QStringLiteral("Cuentas de Salida");
+  m.PrefijoTitulo = QStringLiteral("CUENTAS S - ");
+  m.ContextoAyuda = 13;
+  m.TextoMarcar = QStringLiteral(" Marcar Cuentas de Salida [Ctrl+Shift+Tab] ");
+  m.TextoEliminar = QStringLiteral(" Eliminar Cuentas de Salida [Ctrl+Shift+Supr] ");
+  m.RutaArchivo = [] { return RutasAlmacen().RutaCuentasSalida; };
+  m.LargoRegistro = RegCuentaSalida::Largo;
+  m.ConfigurarEditor = &ConfigurarTablaCuentasSalida;
+  m.AjustarColumnasVista = &AjustarColumnasVistaCuentasSalida;
+  m.TipoCambio = QStringLiteral("CS");
+  m.LineaCambio1 = QStringLiteral("Ha modificado códigos de Cuentas de Salida que pueden");
+  m.LineaCambio2 = QStringLiteral("estar siendo referenciadas por Centros de Costos.");
+  m.LineaCambio5 = QStringLiteral("Centros actualizando las Cuentas de Salida afectadas.");
+  m.NumeroListado = 6;
+  m.TituloListado = QStringLiteral("Cuentas de Salida");
+  m.TipoListaImpresion = 6;
+  ListaColumnaMaestro& bd = m.Listas[0];
+  bd.Titulo = QStringLiteral(" Cuentas de Salida BD ");
+  bd.NumeroVentana = 12;
+  bd.Posicion = &PosicionesListas::CuentasSalida;
+  bd.ExtensionExplorar = QStringLiteral("CS");
+  bd.FiltroExplorar = QStringLiteral("Cuentas de Salida (*.CS)|*.CS");
+
+  ListaColumnaMaestro items = ListaItemsPresupuesto(13);
+  items.Columna = RegCuentaSalida::Vinculo;
+  ListaColumnaMaestro tipos;
+  tipos.Columna = RegCuentaSalida::Tipo;
+  tipos.Tipo = ListaColumnaMaestro::Valores;
+  tipos.Ruta = &RutaTiposCosto;
+  tipos.LargoRegistro = 30;
+  tipos.Etiqueta = 2;
+  tipos.Titulo = QStringLiteral(" Tipo de Cuenta de Salida ");
+  tipos.DesplazamientoX = 510;
+  tipos.DesplazamientoY = 100;
+  tipos.NumeroVentana = 49;
+  tipos.Columnas = {{1, 3, QStringLiteral(" Tipo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}};
+  m.Listas.push_back(items);
+  m.Listas.push_back(tipos);
+  m.ClaseArchivo = QStringLiteral("CS");
+  return m;
+}
+
+}  // namespace velmara

@@ -1,0 +1,18 @@
+// The chart of accounts window (window code 9): PUC.DAT of the user's program folder,
+// one file for every store, whose accounts documents and payments refer to. It uses the
+// editor's own view switch and keys; no rights area, no column rules, no database, and
+// changed codes are carried nowhere.
+#pragma once
+#include <QString>
+
+#include "masters/ventana_maestro.h"
+
+namespace velmara {
+
+// PUC.DAT of the program folder.
+QString RutaPuc();
+
+MiembroMaestro MiembroPuc();
+void ConfigurarTablaPuc(LogicaMaestro& ventana);
+
+}  // namespace velmara
