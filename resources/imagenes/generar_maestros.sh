@@ -109,5 +109,56 @@ esquema() {  # esquema <folder> <face> <ink> <frame> <pressed> <panel> <band> <a
   fondo "$dir/insumo03.bmp" creacion "$6" "$7" "$3" "$8" "INSUMOS"
 }
 
+# The other master windows: the same bands, sized to the window; the frame of the table
+# or of the card around where the editor draws it.
+# fondo_maestro <out> <kind> <width> <height> <panel> <band> <ink> <accent> <name> <subtitle> <x1> <y1> <x2> <y2>
+fondo_maestro() {
+  local out="$1" tipo="$2" ancho="$3" alto="$4" panel="$5" banda="$6" tinta="$7" acento="$8" nombre="$9"
+  local sub="${10}" x1="${11}" y1="${12}" x2="${13}" y2="${14}"
+  local args=(-size ${ancho}x${alto} xc:"$panel"
+    -fill "$banda" -stroke none -draw "rectangle 0,0 $((ancho-1)),60" -draw "rectangle 0,60 96,$((alto-1))"
+    -stroke "$acento" -strokewidth 2 -draw "line 0,60 $((ancho-1)),60" -draw "line 96,60 96,$((alto-1))"
+    -stroke none -fill "$tinta" -font "$FB" -pointsize 13 -annotate +8+25 "$nombre"
+    -fill "$acento" -font "$F" -pointsize 10)
+  case "$tipo" in
+    tabla)
+      args+=(-annotate +8+44 "Tabla"
+        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle $x1,$y1 $x2,$y2");;
+    ficha)
+      args+=(-annotate +8+44 "Registro 1 x 1"
+        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle $x1,$y1 $x2,$y2"
+        -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +$((x1+8))+$((y1-6)) "$sub");;
+    creacion)
+      args+=(-annotate +8+44 "Nuevo registro"
+        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle $x1,$y1 $x2,$y2"
+        -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +$((x1+8))+$((y1-6)) "$sub"
+        -fill "$tinta" -font "$F" -pointsize 9 -annotate +$((x1+8))+$((y2+18)) "AvPág graba el registro y prepara el siguiente.");;
+  esac
+  convert "${args[@]}" -alpha off -colors 64 -type Palette "BMP3:$out"
+}
+
+# maestro <folder> <panel> <band> <ink> <accent> <prefix> <name> <width> <height> <table frame x1 y1 x2 y2>
+#         <card frame x2 y2> <card caption> <new caption> [no creation picture]
+maestro() {
+  local dir="$1" panel="$2" banda="$3" tinta="$4" acento="$5" pre="$6" nombre="$7" an="$8" al="$9"
+  local tx1="${10}" ty1="${11}" tx2="${12}" ty2="${13}" fx2="${14}" fy2="${15}" sub="${16}" subn="${17}" sin="${18:-}"
+  fondo_maestro "$dir/${pre}01.bmp" tabla "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "" "$tx1" "$ty1" "$tx2" "$ty2"
+  fondo_maestro "$dir/${pre}02.bmp" ficha "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$sub" 110 132 "$fx2" "$fy2"
+  [ -n "$sin" ] || fondo_maestro "$dir/${pre}03.bmp" creacion "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$subn" 110 132 "$fx2" "$fy2"
+}
+
+esquema_resto() {  # esquema_resto <folder> <panel> <band> <ink> <accent>
+  local d="../programa/$1" c=("$2" "$3" "$4" "$5")
+  maestro "$d" "${c[@]}" centro "CENTROS" 1040 740 93 90 1025 732 780 330 "Datos del centro de costos" "Nuevo centro de costos"
+  maestro "$d" "${c[@]}" provee "PROVEEDORES" 1000 740 140 90 985 732 780 400 "Datos del proveedor" "Nuevo proveedor"
+  maestro "$d" "${c[@]}" emplea "EMPLEADOS" 1000 740 140 90 985 732 660 390 "Datos del empleado" "Nuevo empleado"
+  maestro "$d" "${c[@]}" cuente "CUENTAS E" 1000 740 127 89 985 732 860 200 "Cuenta de entrada" "Nueva cuenta de entrada"
+  maestro "$d" "${c[@]}" cuents "CUENTAS S" 1000 740 127 89 985 732 860 230 "Cuenta de salida" "Nueva cuenta de salida"
+  maestro "$d" "${c[@]}" cotiza "COTIZACIONES" 1020 740 127 89 1005 732 860 250 "Cotización" "" sin
+  maestro "$d" "${c[@]}" puc "P.U.C." 800 560 136 73 785 552 780 200 "Cuenta del plan" "" sin
+}
+
 esquema Skin01 '#eef1f5' '#1f2d3d' '#a9b3bf' '#c9d6ea' '#d7dde5' '#c3ccd8' '#3d6fb6'
 esquema Skin02 '#f3efe6' '#3b2f1e' '#b9ab93' '#e2d3b5' '#e4ddd0' '#d2c6b0' '#8a6410'
+esquema_resto Skin01 '#d7dde5' '#c3ccd8' '#1f2d3d' '#3d6fb6'
+esquema_resto Skin02 '#e4ddd0' '#d2c6b0' '#3b2f1e' '#8a6410'
