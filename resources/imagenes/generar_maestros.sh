@@ -143,18 +143,18 @@ maestro() {
   local dir="$1" panel="$2" banda="$3" tinta="$4" acento="$5" pre="$6" nombre="$7" an="$8" al="$9"
   local tx1="${10}" ty1="${11}" tx2="${12}" ty2="${13}" fx2="${14}" fy2="${15}" sub="${16}" subn="${17}" sin="${18:-}"
   fondo_maestro "$dir/${pre}01.bmp" tabla "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "" "$tx1" "$ty1" "$tx2" "$ty2"
-  fondo_maestro "$dir/${pre}02.bmp" ficha "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$sub" 110 132 "$fx2" "$fy2"
-  [ -n "$sin" ] || fondo_maestro "$dir/${pre}03.bmp" creacion "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$subn" 110 132 "$fx2" "$fy2"
+  fondo_maestro "$dir/${pre}02.bmp" ficha "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$sub" 100 132 "$fx2" "$fy2"
+  [ -n "$sin" ] || fondo_maestro "$dir/${pre}03.bmp" creacion "$an" "$al" "$panel" "$banda" "$tinta" "$acento" "$nombre" "$subn" 100 132 "$fx2" "$fy2"
 }
 
 esquema_resto() {  # esquema_resto <folder> <panel> <band> <ink> <accent>
   local d="../programa/$1" c=("$2" "$3" "$4" "$5")
   maestro "$d" "${c[@]}" centro "CENTROS" 1040 740 93 90 1025 732 780 330 "Datos del centro de costos" "Nuevo centro de costos"
   maestro "$d" "${c[@]}" provee "PROVEEDORES" 1000 740 140 90 985 732 780 400 "Datos del proveedor" "Nuevo proveedor"
-  maestro "$d" "${c[@]}" emplea "EMPLEADOS" 1000 740 140 90 985 732 660 390 "Datos del empleado" "Nuevo empleado"
+  maestro "$d" "${c[@]}" emplea "EMPLEADOS" 1000 740 140 90 985 732 780 390 "Datos del empleado" "Nuevo empleado"
   maestro "$d" "${c[@]}" cuente "CUENTAS E" 1000 740 127 89 985 732 860 200 "Cuenta de entrada" "Nueva cuenta de entrada"
   maestro "$d" "${c[@]}" cuents "CUENTAS S" 1000 740 127 89 985 732 860 230 "Cuenta de salida" "Nueva cuenta de salida"
-  maestro "$d" "${c[@]}" cotiza "COTIZACIONES" 1020 740 127 89 1005 732 860 250 "Cotización" "" sin
+  maestro "$d" "${c[@]}" cotiza "COTIZACIONES" 1020 740 127 89 1005 732 940 250 "Cotización" "" sin
   maestro "$d" "${c[@]}" puc "P.U.C." 800 560 136 73 785 552 780 200 "Cuenta del plan" "" sin
 }
 
