@@ -8,7 +8,9 @@
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
+#include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
+#include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -62,6 +64,10 @@ void ConectarPartesPrograma() {
   RegistrarVentanasMaestros();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
+  // Grids and reports export to workbooks and text files.
+  InstalarExportaciones();
+  // Report windows, listings and the editors' list printing print through "Imprimir Tabla".
+  RegistrarImpresionTablas();
 }
 
 void DesconectarPartesPrograma() {
@@ -72,6 +78,8 @@ void DesconectarPartesPrograma() {
   ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
   ReiniciarRespaldo();
   EnganchesListado().GrabarConfiguracion = nullptr;
+  QuitarExportaciones();
+  QuitarImpresionTablas();
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {
