@@ -48,7 +48,7 @@ TEST_F(ComandosMaestros, FijarNumeraSinTocarElByteDeUsoYAplicarOrdena) {
                                 InsumoVentana("B", "SEGUNDO")};
   FijarByte(regs[1], RegInsumo::PosMarcaEnUso, 'M');
   EscribirInsumos(regs);
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   auto v = Abrir();
   ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 1; };
   v->AplicarOrdenPredeterminado();
@@ -86,7 +86,7 @@ TEST_F(ComandosMaestros, CambioDeCodigoPreguntaYRecodificaLosDocumentos) {
   LlenarInsumos(3);
   Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo,
           NuevoDocumento("S1", "20240105", {{"I0002", "5", "10", "", ""}, {"I0003", "1", "10", "", ""}}));
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 2, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 1, 0};
   // No: nothing is written, the rows are read again from the file.
   {
     auto v = Abrir();
@@ -118,7 +118,7 @@ TEST_F(ComandosMaestros, CambioDeCodigoPreguntaYRecodificaLosDocumentos) {
 
 TEST_F(ComandosMaestros, ComandosVariosOcultosPorVista) {
   LlenarInsumos(3);
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   auto v = Abrir();
   std::vector<bool> ocultos;
   QStringList textos;
@@ -140,14 +140,14 @@ TEST_F(ComandosMaestros, ComandosVariosOcultosPorVista) {
   EXPECT_EQ(textos[8], QStringLiteral("Transformar Insumo [Ctrl+May+T]"));
   EXPECT_EQ(textos[9], QStringLiteral("Orden Predeterminado "));
   EXPECT_EQ(Visibles(), "11111110111");
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   v->MenuVarios();
   EXPECT_EQ(Visibles(), "10000001101");
-  ASSERT_TRUE(v->CambiarVista(VistaCreacion));
+  ASSERT_TRUE(v->CambiarVista(Vista::Creacion));
   v->MenuVarios();
   EXPECT_EQ(Visibles(), "10000000001");
   // "Volver al Documento" with an empty stack closes the window.
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   int cerrada = 0;
   v->Cerrar = [&] { ++cerrada; };
   v->EjecutarVarios(8);
@@ -158,7 +158,7 @@ TEST_F(ComandosMaestros, ComandosVariosOcultosPorVista) {
 TEST_F(ComandosMaestros, UnaListaEscribeLaCeldaYLaDeBaseDeDatosReapunta) {
   LlenarInsumos(2);
   Config().BaseDatos = Datos() + QStringLiteral("BD");
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 2, 3, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 3, 0};
   auto v = Abrir();
   ParametrosVentana visto;
   QString respuesta;
@@ -237,7 +237,7 @@ TEST_F(ComandosMaestros, UnaListaEscribeLaCeldaYLaDeBaseDeDatosReapunta) {
 
 TEST_F(ComandosMaestros, VinculoSinPresupuestoAvisa) {
   LlenarInsumos(1);
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 1, 6, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 6, 0};
   auto v = Abrir();
   int listas = 0;
   ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana&) {
@@ -264,7 +264,7 @@ TEST_F(ComandosMaestros, PurgaDeVecinosRepetidos) {
   Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo,
           NuevoDocumento("S1", "20240105",
                          {{"A", "1", "1", "", ""}, {"B", "1", "1", "", ""}, {"D", "1", "1", "", ""}, {"F", "1", "1", "", ""}}));
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   // An operator who may not delete is refused and nothing changes.
   Permisos().NivelAcceso = -1;
   Permisos().MatrizPermisos[AreaInsumos][DerechoEliminar] = 0;
@@ -309,7 +309,7 @@ TEST_F(ComandosMaestros, PurgaDeArchivoVacioCuentaCero) {
 
 TEST_F(ComandosMaestros, UnaUnidadNuevaLlegaALaListaYUnSaldoInicialPideReconstruir) {
   LlenarInsumos(2);
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 1, 0};
   // A balance typed but not saved flags nothing.
   {
     auto v = Abrir();
@@ -342,7 +342,7 @@ TEST_F(ComandosMaestros, OperadorSinCrearNiModificarEsRechazado) {
   LlenarInsumos(2);
   Permisos().NivelAcceso = -1;
   for (int d : {DerechoVerPrecios, DerechoModificarPrecios}) Permisos().MatrizPermisos[AreaInsumos][d] = -1;
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 1, 0};
   const std::string antes = LeerBytes(Isu());
   auto v = Abrir();
   Escribir(2, "CAMBIADO");
@@ -351,7 +351,7 @@ TEST_F(ComandosMaestros, OperadorSinCrearNiModificarEsRechazado) {
   EXPECT_EQ(LeerBytes(Isu()), antes);
   Permisos().MatrizPermisos[AreaInsumos][DerechoModificar] = -1;
   EXPECT_TRUE(Editor().GrabarEditor(true));
-  ASSERT_TRUE(v->CambiarVista(VistaCreacion));
+  ASSERT_TRUE(v->CambiarVista(Vista::Creacion));
   Escribir(4, "MAT");
   Escribir(2, "NUEVO");
   EXPECT_FALSE(Editor().GrabarEditor(true));
