@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include "documents/registros_documento.h"
+#include "kernel/pila_retorno.h"
 #include "editor/modelo_ventana.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
@@ -358,6 +361,144 @@ TEST_F(ComandosMaestros, OperadorSinCrearNiModificarEsRechazado) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite crear")));
   EXPECT_EQ(LeerBytes(Isu()).size(), 800u);
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  ASSERT_TRUE(v->Descargar());
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+TEST_F(ComandosMaestros, LineaDeRetornoYCtrlArriba) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  Retorno().PilaRetorno = {{"S-0001", 'O', "3"}, {"E-0002", 'E', "1"}};
+  auto v = Abrir();
+  EXPECT_FALSE(v->MostrarRetorno().Visible);  // nothing in the table view
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
+  Editor().ColorFondoInfo = 14100000;
+  LineaRetorno l = v->MostrarRetorno();
+  EXPECT_TRUE(l.Visible);
+  EXPECT_EQ(l.Texto, QStringLiteral("[ S-0001 ] - [ E-0002 ] - "));
+  EXPECT_TRUE(l.Negro);
+  EXPECT_EQ(QPoint(l.x, l.y), QPoint(234, 123));
+  Editor().ColorFondoInfo = 14099999;
+  EXPECT_FALSE(v->MostrarRetorno().Negro);
+  // Ctrl+Up goes back to the document in the card and table views, not in creation.
+  int cerrada = 0;
+  v->Cerrar = [&] { ++cerrada; };
+  int codigo = Tecla::Arriba;
+  v->TeclaVentana(codigo, Mayus::Ctrl);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(cerrada, 1);
+  ASSERT_TRUE(v->CambiarVista(Vista::Creacion));
+  codigo = Tecla::Arriba;
+  v->TeclaVentana(codigo, Mayus::Ctrl);
+  EXPECT_EQ(codigo, Tecla::Arriba);
+  EXPECT_EQ(cerrada, 1);
+  // Closing with documents to come back to keeps the remembered view as it was.
+  const VistaVentana antes = EstadoVentanas()[VentanaInsumos];
+  ASSERT_TRUE(v->Descargar());
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, antes.Modo);
+  EXPECT_EQ(principalHabilitada_, 0);
+  EXPECT_EQ(Retorno().NivelesRetorno(), 1);  // the last document is on its way back
+  VaciarPilaRetorno();
+}
+
+TEST_F(ComandosMaestros, EnviarImprimirListadosYTransformarDesdeLaBarra) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  auto v = Abrir();
+  // No database named.
+  Config().BaseDatos.clear();
+  v->ClickHerramienta(12);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se ha indicado la Base de Datos"));
+  // Ignored in the creation view.
+  ASSERT_TRUE(v->CambiarVista(Vista::Creacion));
+  const size_t mostrados = GuionUsuario::Mostrados().size();
+  v->ClickHerramienta(12);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados);
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
+  // "Imprimir la tabla": the insumo list kind.
+  int tipo = 0;
+  ServiciosVentanasMaestros().ImprimirTabla = [&](int t, ModeloEditor&) { tipo = t; };
+  int codigo = 'P';
+  v->TeclaVentana(codigo, Mayus::Ctrl);
+  EXPECT_EQ(tipo, 1);
+  // "Listados personalizados": listing 1, 21 columns, marked records only, the file
+  // given back to the editor afterwards.
+  PeticionListado pedido;
+  bool abiertoDurante = true;
+  ServiciosVentanasMaestros().MostrarListados = [&](const PeticionListado& p) {
+    pedido = p;
+    abiertoDurante = Editor().ArchivoAbierto();
+  };
+  codigo = 'L';
+  v->TeclaVentana(codigo, Mayus::Ctrl);
+  EXPECT_EQ(pedido.NumeroListadoPersonalizado, 1);
+  EXPECT_EQ(pedido.TituloListado, QStringLiteral("Insumos"));
+  EXPECT_EQ(pedido.NumColumnas, 21);
+  EXPECT_EQ(pedido.SoloMarcadosListado, -1);
+  EXPECT_EQ(pedido.RutaArchivoActual, Isu());
+  EXPECT_FALSE(abiertoDurante);
+  EXPECT_TRUE(Editor().ArchivoAbierto());
+  // Ctrl+Shift+T: the page is saved first; a refused save asks nothing more.
+  int pedidos = 0;
+  ServiciosVentanasMaestros().Transformacion = [&](const DialogoTransformacion&, OpcionesTransformacion*) {
+    ++pedidos;
+    return false;
+  };
+  Escribir(4, "XYZ");
+  codigo = 'T';
+  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(pedidos, 0);
+  Escribir(4, "OTR");
+  codigo = 'T';
+  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  EXPECT_EQ(pedidos, 1);
+  EXPECT_EQ(Insumo(1, RegInsumo::Grupo), "OTR");
+  ASSERT_TRUE(v->Descargar());
+}
+
+// A folder the program cannot write into, for a user stopped by that (as root the shared
+// guard works as "nobody").
+class SinEscritura {
+ public:
+  SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
+    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    usuario_.emplace(raiz, QStringList{carpeta});
+  }
+  ~SinEscritura() {
+    usuario_.reset();
+    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  bool Listo() const { return usuario_->Vale(); }
+
+ private:
+  QString carpeta_;
+  std::optional<SinPrivilegios> usuario_;
+};
+
+TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
+  EscribirInsumos({InsumoVentana("A", "CEMENTO", "BTO"), InsumoVentana("B", "CEMENTO", "BTO")});
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("S1", "20240105", {{"A", "1", "1", "", ""}}));
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  auto v = Abrir();
+  const QStringList archivos = QDir(Datos()).entryList(QDir::Files);
+  const std::string isu = LeerBytes(Isu()), sol = LeerBytes(RutasAlmacen().RutaSolicitudes);
+  ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 1; };
+  {
+    SinEscritura s(Raiz(), Datos());
+    ASSERT_TRUE(s.Listo());
+    v->AplicarOrdenPredeterminado();
+    EXPECT_EQ(EliminarInsumosRepetidos(*v), -1);
+  }
+  EXPECT_EQ(LeerBytes(Isu()), isu);
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaSolicitudes), sol);
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), archivos);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo grabar el archivo ")));
   ASSERT_TRUE(v->Descargar());
 }
 
