@@ -21,6 +21,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/exportar_listado.h"
+#include "shell/ayuda.h"
 
 namespace velmara {
 
@@ -234,9 +235,9 @@ void InstalarServiciosMaestros() {
         tipo, grilla, [&e](Cuadricula& g) { e.CopiarTablaEnGrilla(g); }, e.FuenteEditor, int(e.TamanoFuenteEditor),
         tipo);
   };
-  s.MostrarAyuda = [](int contexto) {
-    if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(contexto);
-  };
+  // The help file's contents (the topics of the windows are not told apart).
+  s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+
   s.PedirFecha = [](const std::string& fecha, int x, int y) {
     PeticionFechaReg p;
     p.Fecha = DeCp1252(fecha);

@@ -383,6 +383,11 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
     if (m_.TeclaPropia && m_.TeclaPropia(*this, codigo, shift)) codigo = 0;
     return;
   }
+  if (codigo == Tecla::F1 && shift == 0) {
+    codigo = 0;
+    ClickHerramienta(8);
+    return;
+  }
   if (shift != kCtrl) return;
   const int vista = e.ModoEditor;
   switch (codigo) {
