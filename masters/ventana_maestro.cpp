@@ -68,6 +68,10 @@ ServiciosMaestros& ServiciosVentanasMaestros() {
   return s;
 }
 void ReiniciarServiciosMaestros() { ServiciosVentanasMaestros() = ServiciosMaestros{}; }
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_maestros", &ReiniciarServiciosMaestros);
+}  // namespace
 
 // ---- Members ----
 
