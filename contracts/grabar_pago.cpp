@@ -36,7 +36,7 @@ ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::stri
     // The centres of the lines are marked as used.
     std::string cen;
     for (int k = 1; k <= RegPago::Renglones; ++k) {
-      const std::string_view centro = RecortarEspacios(LeerCampo(pago, {InicioLineaPago(k), 9}));
+      const std::string_view centro = RecortarEspacios(LeerCampo(pago, Diseno(TipoRegistro::Pago).CampoRenglon(k, RegPago::RenglonCentro)));
       if (centro.empty()) continue;
       const NumeroRegistro n = ctx.Buscar(indices.DeCentros(), centro, -1);
       if (n <= 0 || n > ctx.Centros.NumRegistros()) continue;

@@ -1,6 +1,7 @@
 #include "documents/grabar_documento.h"
 
 #include "documents/imputacion.h"
+#include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/listas.h"
@@ -65,17 +66,16 @@ void MarcarInsumos(const std::string& imagen, int tipo, bool nuevo, ContextoImpu
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   std::string r;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const int b = InicioRenglonesDocumento + LargoRenglonDocumento * (i - 1);
-    const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, {b, 9}));
+    const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonInsumo)));
     if (codigo.empty()) continue;
     const NumeroRegistro n = ctx.Buscar(ctx.Indices->DeInsumos(), codigo, -1);
     if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
     ctx.Insumos.Leer(n, &r);
     FijarByte(r, RegInsumo::PosMarcaEnUso, 'M');
-    const std::string_view valor = RecortarEspacios(LeerCampo(imagen, {b + 20, 12}));
+    const std::string_view valor = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonValorUnitario)));
     if (nuevo && !valor.empty()) FijarCampo(r, di.Campo(RegInsumo::PrecioBruto), valor);
     ctx.Insumos.Escribir(n, r);
-    const double q = LeerNumeroCampo(imagen, {b + 10, 10});
+    const double q = LeerNumeroCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonCantidad));
     const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
     const double x = LeerNumeroCampo(r, di.Campo(RegInsumo::Salidas));
     const double c = LeerNumeroCampo(r, di.Campo(RegInsumo::CantidadObra));

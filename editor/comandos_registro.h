@@ -1,0 +1,142 @@
+// The table editor's record commands as operations on the edited record file and its
+// code index: find, replace, sort, insert, paste, duplicate, delete, recode, change case
+// and multiply a column. The editor model calls them with a description of its file and
+// columns (ArchivoComando, CampoComando); they read and write the file directly, keep
+// the code index in step and tell what changed. Questions and warnings go through
+// MsgBox, so a test scripts them; the option dialogs are asked by the key dispatch before
+// it calls these.
+#pragma once
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/indice.h"
+
+namespace velmara {
+
+// Creating records (insert, paste, duplicate, a new record saved) and changing stored
+// ones: a host with rights to apply answers whether the user may (it shows the refusal).
+enum class CambioRegistros { Crear, Modificar };
+
+// The edited file.
+struct ArchivoComando {
+  QString Ruta;
+  int LargoRegistro = 0;
+  int PosicionMarca = 0;        // the mark byte ("M" marked); 0 none
+  bool ConIndiceCodigos = false;
+  int InicioCodigo = 1, LargoCodigo = 9;
+  IndiceCodigos* Indice = nullptr;  // IndiceCodigosEditor, kept in step when ConIndiceCodigos
+  bool VerificarUsoRegistros = false;
+  int PosicionUso = 0;          // "M" there: the record is used by another file or a document
+  QString Clase;                // the file's kind, remembered by a copied record
+  std::function<bool(CambioRegistros)> Permitir;  // empty: everything allowed
+  bool Permite(CambioRegistros c) const { return !Permitir || Permitir(c); }
+};
+
+// One column: its field in the record and how the user sees it.
+struct CampoComando {
+  int Inicio = 0, Largo = 0;
+  bool Oculta = false;
+  bool Bloqueada = false;  // locked for this user in the current view
+  bool Visible() const { return !Oculta && !Bloqueada; }
+};
+
+// Records in the file (whole records only).
+NumeroRegistro ContarRegistrosComando(const ArchivoComando& a);
+// Rebuilds the code index from the file (with ConIndiceCodigos).
+void RecargarIndiceComando(const ArchivoComando& a);
+
+// --- Find ------------------------------------------------------------------------------
+
+struct Hallazgo {
+  NumeroRegistro Registro = 0;  // 0: nothing found
+  int Columna = 0;
+};
+// One pass over records desde..hasta (backwards when hasta < desde), from column c0 in
+// the first record. palabras not empty: the field with most of the words is the answer
+// and the pass never reports found. The fields of a record joined by one blank are
+// searched too: a match across two fields answers the last column visited.
+bool BuscarEnRango(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
+                   NumeroRegistro desde, NumeroRegistro hasta, int c0, const std::vector<std::string>& palabras,
+                   Hallazgo* h);
+// F3: from the cell after (registro, columna) in the direction asked, round the file
+// once. The text is Windows-1252; the answer's Registro is 0 when nothing was found.
+Hallazgo BuscarTexto(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
+                     NumeroRegistro registro, int columna, bool cualquierOrden, bool haciaAtras);
+
+// --- Replace ---------------------------------------------------------------------------
+
+// The field with its first occurrence of the text (upper case) replaced, cut or padded
+// to the field's length; false when the field has none (or, with whole words, when the
+// first occurrence is part of a longer word).
+bool ReemplazarEnCampo(std::string* campo, const std::string& textoMayusculas, const std::string& reemplazo,
+                       bool palabrasCompletas);
+// F4 over the whole file: every visible, unlocked column except the code column. Returns
+// the number of replacements; -1 when a write failed (told to the user).
+int ReemplazarTexto(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
+                    const std::string& reemplazo, bool palabrasCompletas);
+
+// --- Sort ------------------------------------------------------------------------------
+
+// Sorts the file by the fields of the listed columns (1-based, in order), 1 ascending, 2
+// descending, with the "Ordenando" progress window; records of blanks leave the file.
+// The file is replaced only once sorted; the index is rebuilt.
+bool OrdenarArchivoEditor(const ArchivoComando& a, const std::vector<CampoComando>& columnas,
+                          const std::vector<int>& orden, int sentido);
+// The order F7 offers: every column, with the current one first (swapped with the first).
+std::vector<int> OrdenConColumnaActual(int numColumnas, int columnaActual);
+
+// --- Delete ----------------------------------------------------------------------------
+
+// n > 0: record n; 0: the marked records; -1: every record. True when one of them is used
+// by another file or a document (and, for 0, marked).
+bool RegistrosEnUso(const ArchivoComando& a, NumeroRegistro n);
+// Takes record n (n > 0) or every marked record (0) out of the file. The new content goes
+// to a file of its own beside it that replaces it only when complete: a failure leaves
+// the file as it was (told to the user) and returns false. The index is rebuilt.
+bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n);
+
+// --- Copy, paste, insert, duplicate ----------------------------------------------------
+
+// The record copied or cut, shared by every editor window for the life of the process,
+// with the kind of file it came from.
+struct CopiaRegistro {
+  std::string Registro;
+  QString Clase;
+};
+CopiaRegistro& RegistroCopiado();
+void ReiniciarRegistroCopiado();
+// A paste needs a copy of this file's kind and record length.
+bool PuedePegar(const ArchivoComando& a);
+
+bool CopiarRegistro(const ArchivoComando& a, NumeroRegistro n);
+// Inserts n blank records after record p, giving each a code (the one given when not
+// blank and n = 1, else the next free code) in the code field and its index slot.
+bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro p, const std::string& codigo);
+// Pastes the copy after record actual with a new code when its own is taken, the field
+// sinCopia (when given) blanked; the copy keeps the new code for the next paste.
+bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoComando* sinCopia);
+// opcion 1: every marked record is copied to the end (copies marked, sources unmarked);
+// 2: the current record is copied after itself. Returns the copies made, -1 on failure.
+int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual);
+
+// --- Recode, case, multiply ------------------------------------------------------------
+
+// opcion 1: the marked records take free codes (from codigoInicial when above 0);
+// 2: every record is numbered from codigoInicial (1 when not above 0). The pairs (old
+// trimmed code, new code) of this run are returned in *cambios.
+bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codigoInicial,
+                          std::vector<std::pair<std::string, std::string>>* cambios);
+// 1 upper case, 2 lower case, 3 first letter upper and the rest lower.
+std::string ConvertirMayusculas(std::string_view texto, int tipo);
+// alcance 1: record actual; 2: every record.
+bool CambiarMayusculas(const ArchivoComando& a, const CampoComando& columna, int tipo, int alcance,
+                       NumeroRegistro actual);
+// The field's value times the factor, as its shortest decimal text.
+std::string MultiplicarCampo(std::string_view campo, float factor, int largo);
+// seleccion 1: the marked records; 2: every record. A locked column is refused.
+bool MultiplicarColumna(const ArchivoComando& a, const CampoComando& columna, float factor, int seleccion);
+
+}  // namespace velmara

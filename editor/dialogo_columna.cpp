@@ -1,0 +1,108 @@
+#include "editor/dialogo_columna.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "kernel/numeros.h"
+#include "platform/cp1252.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+namespace {
+constexpr int TemaAyudaColumna = 8;
+
+}  // namespace
+
+frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de Texto"), TemaAyudaColumna, padre) {
+  auto* convertir = new QGroupBox(QStringLiteral(" Convertir a "), this);
+  auto* lc = new QVBoxLayout(convertir);
+  const QString tipos[3] = {QStringLiteral(" M&AYUSCULAS"), QStringLiteral(" m&inúsculas"), QStringLiteral(" Títul&o")};
+  for (int i = 0; i < 3; ++i) lc->addWidget(tipo_[i] = new QRadioButton(tipos[i], convertir));
+  auto* aplicar = new QGroupBox(QStringLiteral(" Aplicar a "), this);
+  auto* la = new QVBoxLayout(aplicar);
+  la->addWidget(alcance_[0] = new QRadioButton(QStringLiteral(" &Solo la celda"), aplicar));
+  la->addWidget(alcance_[1] = new QRadioButton(QStringLiteral(" &Toda la columna"), aplicar));
+  la->addStretch();
+  tipo_[0]->setChecked(true);
+  alcance_[0]->setChecked(true);
+  auto* marcos = new QHBoxLayout;
+  marcos->addWidget(convertir);
+  marcos->addWidget(aplicar);
+  auto* botones = FilaAceptarCancelar(QStringLiteral("Aceptar"));
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(marcos);
+  todo->addLayout(botones);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmCase::ClickAceptar);
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void frmCase::ClickAceptar() {
+  for (int i = 0; i < 3; ++i)
+    if (tipo_[i]->isChecked()) respuesta_.TipoMayusculas = i + 1;
+  respuesta_.AlcanceMayusculas = alcance_[1]->isChecked() ? 2 : 1;
+  respuesta_.DialogoAceptado = -1;
+  accept();
+}
+
+RespuestaCase PedirMayusculas(QWidget* padre) {
+  frmCase d(padre);
+  EjecutarDialogoEditor(d);
+  return d.Respuesta();
+}
+
+float FactorDeTexto(const QString& texto) { return float(ValorInicial(ACp1252(texto))); }
+
+QString ComprobarFactor(float factor) {
+  return factor == 0 ? QStringLiteral("Debe indicar un valor diferente de cero") : QString();
+}
+
+frmFactor::frmFactor(const QString& titulo, QWidget* padre) : DialogoEditor(titulo, TemaAyudaColumna, padre) {
+  factor_ = new QLineEdit(this);
+  factor_->setAlignment(Qt::AlignRight);
+  auto* linea = new QHBoxLayout;
+  linea->addWidget(new QLabel(QStringLiteral("Multiplicar por "), this));
+  linea->addWidget(factor_);
+  auto* marco = new QGroupBox(this);
+  auto* lm = new QVBoxLayout(marco);
+  lm->addWidget(marcados_ = new QRadioButton(QStringLiteral("Registros &marcados"), marco));
+  lm->addWidget(todos_ = new QRadioButton(QStringLiteral("&Todos los registros"), marco));
+  marcados_->setChecked(true);
+  auto* botones = FilaAceptarCancelar();
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(linea);
+  todo->addWidget(marco);
+  todo->addLayout(botones);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmFactor::ClickAceptar);
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void frmFactor::ClickAceptar() {
+  respuesta_.FactorPrecios = FactorDeTexto(factor_->text());
+  const QString refusa = ComprobarFactor(respuesta_.FactorPrecios);
+  if (!refusa.isEmpty()) {
+    MsgBox(refusa);
+    return;
+  }
+  respuesta_.SeleccionFactor = todos_->isChecked() ? 2 : 1;
+  respuesta_.DialogoAceptado = -1;
+  accept();
+}
+
+RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre) {
+  frmFactor d(titulo, padre);
+  EjecutarDialogoEditor(d);
+  return d.Respuesta();
+}
+
+}  // namespace velmara

@@ -1,0 +1,58 @@
+#include "editor/dialogo_comun.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "editor/calendario.h"
+#include "editor/dialogo_fecha.h"
+
+namespace velmara {
+
+DialogoEditor::DialogoEditor(const QString& titulo, int tema, QWidget* padre) : QDialog(padre), tema_(tema) {
+  setWindowTitle(titulo);
+}
+
+void DialogoEditor::FijarBotones(QPushButton* aceptar, QPushButton* cancelar) {
+  aceptar_ = aceptar;
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  if (aceptar) aceptar->setDefault(true);
+  if (cancelar) connect(cancelar, &QPushButton::clicked, this, &DialogoEditor::reject);
+}
+
+QHBoxLayout* DialogoEditor::FilaAceptarCancelar(const QString& textoAceptar) {
+  auto* aceptar = new QPushButton(textoAceptar, this);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  auto* fila = new QHBoxLayout;
+  fila->addStretch();
+  fila->addWidget(aceptar);
+  fila->addWidget(cancelar);
+  FijarBotones(aceptar, cancelar);
+  return fila;
+}
+
+void DialogoEditor::reject() {
+  AlCancelar();
+  QDialog::reject();
+}
+
+void DialogoEditor::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    if (tema_ > 0 && ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(tema_);
+    return;
+  }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && aceptar_ && aceptar_->isEnabled()) {
+    aceptar_->click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+int EjecutarDialogoEditor(QDialog& d) { return EjecutarDialogoFecha(d); }
+
+void SinBotonCerrar(QWidget* w) {
+  w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                    ~Qt::WindowCloseButtonHint);
+}
+
+}  // namespace velmara

@@ -1,0 +1,41 @@
+// What the editor's small dialogs share: Enter and Esc act on the default and cancel
+// buttons, F1 opens the window's help topic, and a modal run that tests can script.
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace velmara {
+
+class DialogoEditor : public QDialog {
+ public:
+  // tema 0: the window has no help topic.
+  DialogoEditor(const QString& titulo, int tema, QWidget* padre);
+
+  // The buttons Enter and Esc act on (either may be missing).
+  void FijarBotones(QPushButton* aceptar, QPushButton* cancelar);
+  // The row of the accept button (default) and "&Cancelar" (cancel), to the right; the
+  // caller connects BotonAceptar().
+  QHBoxLayout* FilaAceptarCancelar(const QString& textoAceptar = QStringLiteral("&Aceptar"));
+  QPushButton* BotonAceptar() const { return aceptar_; }
+
+  // Esc, Cancelar, the close box and reject() all come here: the cancel answer, then close.
+  void reject() override;
+
+ protected:
+  virtual void AlCancelar() {}
+  void keyPressEvent(QKeyEvent* e) override;
+
+  int tema_ = 0;
+  QPushButton* aceptar_ = nullptr;
+};
+
+// Runs a dialog modally (scripted in tests: see FijarGuionDialogos in dialogo_fecha.h).
+int EjecutarDialogoEditor(QDialog& d);
+
+// Removes the window's close box (the dialog is closed by its buttons only).
+void SinBotonCerrar(QWidget* w);
+
+}  // namespace velmara

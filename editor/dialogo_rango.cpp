@@ -1,0 +1,90 @@
+#include "editor/dialogo_rango.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kernel/numeros.h"
+#include "kernel/teclas.h"
+#include "platform/cp1252.h"
+#include "platform/entorno_ventanas.h"
+
+namespace velmara {
+
+namespace {
+constexpr int TemaAyudaRango = 8;
+constexpr int kDigitosCodigo = 9;  // the longest code a 32-bit number always holds
+}  // namespace
+
+int LargoCodigoRango(int digitos) { return digitos > 0 && digitos < kDigitosCodigo ? digitos : kDigitosCodigo; }
+
+RespuestaRango AceptarRango(int opcion, const QString& textoCodigo) {
+  RespuestaRango r;
+  r.OpcionRango = opcion == 1 ? 1 : 2;
+  const double v = std::trunc(ValorInicial(ACp1252(textoCodigo)));
+  r.CodigoInicial = v > 0 && v <= 2147483647.0 ? std::int32_t(v) : 0;
+  return r;
+}
+
+frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Titulo, TemaAyudaRango, padre) {
+  SinBotonCerrar(this);
+  auto* marco = new QGroupBox(this);
+  opcion1_ = new QRadioButton(p.Opcion1, marco);
+  opcion2_ = new QRadioButton(p.Opcion2, marco);
+  (p.Preseleccion == 1 ? opcion1_ : opcion2_)->setChecked(true);
+  auto* opciones = new QVBoxLayout(marco);
+  opciones->addWidget(opcion1_);
+  opciones->addWidget(opcion2_);
+
+  auto* etiqueta = new QLabel(QStringLiteral("Código Inicial: "), this);
+  codigo_ = new QLineEdit(this);
+  codigo_->setMaxLength(LargoCodigoRango(p.Digitos));
+  codigo_->setAlignment(Qt::AlignRight);
+  codigo_->installEventFilter(this);
+  auto* lineaCodigo = new QHBoxLayout;
+  lineaCodigo->addWidget(etiqueta);
+  lineaCodigo->addWidget(codigo_);
+  etiqueta->setVisible(p.MostrarCodigo);
+  codigo_->setVisible(p.MostrarCodigo);
+
+  auto* botones = FilaAceptarCancelar();
+  auto* todo = new QVBoxLayout(this);
+  todo->addWidget(marco);
+  todo->addLayout(lineaCodigo);
+  todo->addLayout(botones);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  connect(BotonAceptar(), &QPushButton::clicked, this, &frmRango::ClickAceptar);
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+bool frmRango::eventFilter(QObject* o, QEvent* e) {
+  if (o == codigo_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!k->text().isEmpty() && k->text()[0].unicode() >= 32) {
+      int codigo = k->text()[0].unicode();
+      FiltrarTecla(codigo_->text(), codigo_->cursorPosition(), codigo, QStringLiteral("#########"));
+      if (codigo == 0) return true;
+    }
+  }
+  return DialogoEditor::eventFilter(o, e);
+}
+
+void frmRango::ClickAceptar() {
+  respuesta_ = AceptarRango(opcion1_->isChecked() ? 1 : 2, codigo_->text());
+  accept();
+}
+
+RespuestaRango PedirRango(const PeticionRango& p, QWidget* padre) {
+  frmRango d(p, padre);
+  EjecutarDialogoEditor(d);
+  return d.Respuesta();
+}
+
+}  // namespace velmara

@@ -1,0 +1,519 @@
+// The record commands on a small record file in a temporary store: find, replace, sort,
+// paste, duplicate, delete, recode, case, multiply and marking, with scripted answers.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "editor/comandos_dialogo.h"
+#include "editor/dialogo_busca.h"
+#include "editor/dialogo_columna.h"
+#include "editor/dialogo_criterio.h"
+#include "editor/dialogo_limites.h"
+#include "editor/dialogo_orden.h"
+#include "editor/dialogo_rango.h"
+#include "editor/dialogo_varios.h"
+#include "editor/marcar_registros.h"
+#include "kernel/registros.h"
+#include "platform/cp1252.h"
+#include "tests/editor/dialogo_apoyo_test.h"
+
+namespace velmara {
+namespace {
+
+// Records of 32 bytes: code 1-9, description 10-25, unit 26-28, price 29-30, in use 31,
+// mark 32.
+constexpr int L = 32;
+
+std::string Reg(const std::string& codigo, const std::string& desc, const std::string& und = "",
+                const std::string& precio = "", char uso = ' ', char marca = ' ') {
+  std::string r = RegistroEnBlanco(L);
+  FijarCampo(r, {1, 9}, codigo);
+  FijarCampo(r, {10, 16}, desc);
+  FijarCampo(r, {26, 3}, und);
+  FijarCampo(r, {29, 2}, precio);
+  r[30] = uso;
+  r[31] = marca;
+  return r;
+}
+
+class Comandos : public prueba::DialogosEditor {
+ protected:
+  void SetUp() override {
+    DialogosEditor::SetUp();
+    a_.Ruta = Datos() + QStringLiteral("INSUMOS.DAT");
+    a_.LargoRegistro = L;
+    a_.PosicionMarca = L;
+    a_.ConIndiceCodigos = true;
+    a_.Indice = &indice_;
+    a_.VerificarUsoRegistros = true;
+    a_.PosicionUso = 31;
+    a_.Clase = QStringLiteral("Insumos");
+    columnas_ = {{1, 9}, {10, 16}, {26, 3}, {29, 2}};
+  }
+  void Escribir(const std::vector<std::string>& regs) {
+    std::string b;
+    for (const auto& r : regs) b += r;
+    ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, b));
+    RecargarIndiceComando(a_);
+  }
+  std::vector<std::string> Leer() const {
+    const std::string b = prueba::LeerBytes(a_.Ruta);
+    std::vector<std::string> v;
+    for (size_t i = 0; i + L <= b.size(); i += L) v.push_back(b.substr(i, L));
+    return v;
+  }
+  std::string Campo(int n, int inicio, int largo) const {
+    return std::string(LeerCampoRecortado(Leer()[size_t(n - 1)], {inicio, largo}));
+  }
+  std::string Codigo(int n) const { return Campo(n, 1, 9); }
+  char Marca(int n) const { return Leer()[size_t(n - 1)][L - 1]; }
+  std::string Marcas() const {
+    std::string m;
+    for (const auto& r : Leer()) m += r[L - 1] == 'M' ? 'M' : '.';
+    return m;
+  }
+  std::vector<std::string> Cinco() {
+    return {Reg("000000001", "CAL GRIS", "KG", "10"), Reg("000000002", "CALIBRE", "UN", "20"),
+            Reg("000000003", "ARENA", "M3", "30"), Reg("000000004", "CEMENTO", "KG", "40"),
+            Reg("000000005", "CAL", "GRI", "5")};
+  }
+
+  ArchivoComando a_;
+  IndiceCodigos indice_;
+  std::vector<CampoComando> columnas_;
+};
+
+TEST_F(Comandos, BuscarHaciaAdelanteYAtrasConVueltaYEntreCampos) {
+  Escribir(Cinco());
+  struct Caso {
+    const char* texto;
+    NumeroRegistro r;
+    int c;
+    bool atras, cualquiera;
+    Hallazgo esperado;
+  };
+  const Caso casos[] = {
+      {"cemento", 1, 1, false, false, {4, 2}},
+      {"cal", 1, 2, false, false, {2, 2}},      // from the cell after the current one
+      {"arena", 4, 1, false, false, {3, 2}},    // wraps past the last record
+      {"cal", 5, 4, false, false, {1, 2}},      // the last cell of the last record goes on at the first
+      {"cal", 2, 2, true, false, {1, 2}},       // backwards
+      {"cemento", 1, 1, true, false, {4, 2}},   // backwards, wrapping to the last record
+      {"arena m3", 1, 1, false, false, {3, 3}}, // across two fields: the second is the answer
+      {"kg cal", 1, 1, false, true, {1, 2}},    // any order: wrap-around pass's field counts
+      {"yeso", 2, 1, false, false, {0, 0}},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(BuscarTexto(a_, columnas_, c.texto, c.r, c.c, c.cualquiera, c.atras).Registro, c.esperado.Registro)
+        << c.texto << " from " << c.r;
+  const Hallazgo h = BuscarTexto(a_, columnas_, "arena m3", 1, 1, false, false);
+  EXPECT_EQ(h.Columna, 3);
+  // Hidden and locked columns are stepped over.
+  auto sinDesc = columnas_;
+  sinDesc[1].Bloqueada = true;
+  EXPECT_EQ(BuscarTexto(a_, sinDesc, "cemento", 1, 1, false, false).Registro, 0);
+  // F3 through its dialog; nothing found says so; cancelling keeps the previous text.
+  UltimaBusqueda().TextoDialogoBuscar = QStringLiteral("ARENA");
+  Guion<frmBusca>([](frmBusca& d) {
+    d.Caja()->setText(QStringLiteral("yeso"));
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(ComandoBuscar(a_, columnas_, 1, 1, false).Registro, 0);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontraron más coincidencias"));
+  EXPECT_EQ(UltimaBusqueda().TextoDialogoBuscar, QStringLiteral("yeso"));
+  Guion<frmBusca>([](frmBusca& d) { d.reject(); });
+  EXPECT_EQ(ComandoBuscar(a_, columnas_, 1, 1, false).Registro, -1);
+  EXPECT_EQ(UltimaBusqueda().TextoDialogoBuscar, QStringLiteral("yeso"));
+  UltimaBusqueda().TextoDialogoBuscar = QStringLiteral("cemento");
+  EXPECT_EQ(ComandoBuscar(a_, columnas_, 1, 1, true).Registro, 4);  // Shift+F3: no dialog
+}
+
+TEST_F(Comandos, ReemplazarPalabrasCompletasYCortaAlCampo) {
+  struct Caso {
+    const char* campo;
+    const char* texto;
+    const char* por;
+    bool palabras;
+    const char* queda;  // nullptr: unchanged
+  };
+  const Caso casos[] = {
+      {"CAL GRIS        ", "CAL", "CAL VIVA", true, "CAL VIVA GRIS   "},
+      {"CALIBRE         ", "CAL", "CAL VIVA", true, nullptr},
+      {"(CAL)           ", "CAL", "X", true, "(X)             "},
+      {"Cal cal         ", "CAL", "yeso", false, "yeso cal        "},  // first occurrence only
+      {"CAL GRIS FINA   ", "GRIS", "GRIS MUY OSCURA", false, "CAL GRIS MUY OSC"},
+  };
+  for (const Caso& c : casos) {
+    std::string campo = c.campo;
+    const bool hecho = ReemplazarEnCampo(&campo, MayusculasCp1252(c.texto), c.por, c.palabras);
+    EXPECT_EQ(hecho, c.queda != nullptr) << c.campo;
+    EXPECT_EQ(campo, c.queda ? c.queda : c.campo);
+  }
+  Escribir(Cinco());
+  auto cols = columnas_;
+  cols[2].Bloqueada = true;  // the unit column is locked for this user: "CAL" in "GRI" is not touched
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("reemplazar todos"));
+  Guion<frmReemplaza>([](frmReemplaza& d) {
+    d.Caja()->setText(QStringLiteral("cal"));
+    d.CajaReemplazo()->setText(QStringLiteral("CAL VIVA"));
+    d.Palabras()->setChecked(true);
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(ComandoReemplazar(a_, cols), 2);
+  EXPECT_EQ(Campo(1, 10, 16), "CAL VIVA GRIS");
+  EXPECT_EQ(Campo(2, 10, 16), "CALIBRE");
+  EXPECT_EQ(Campo(5, 10, 16), "CAL VIVA");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("se efectuaron 2 reemplazos")));
+  // Cancelling the question leaves the file.
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("reemplazar todos"));
+  EXPECT_EQ(ComandoReemplazar(a_, cols), -1);
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+}
+
+TEST_F(Comandos, DosPegadosDanDosCodigosNuevosYBlanqueanLaColumnaSinCopia) {
+  Escribir(Cinco());
+  ASSERT_TRUE(CopiarRegistro(a_, 1));
+  const CampoComando sinCopia{29, 2};
+  ASSERT_TRUE(PegarRegistro(a_, 1, &sinCopia));
+  ASSERT_TRUE(PegarRegistro(a_, 3, &sinCopia));
+  ASSERT_EQ(Leer().size(), 7u);
+  EXPECT_EQ(Codigo(2), "000000006");
+  EXPECT_EQ(Codigo(4), "000000007");
+  EXPECT_EQ(Campo(2, 10, 16), "CAL GRIS");
+  EXPECT_EQ(Campo(2, 29, 2), "");
+  EXPECT_EQ(Campo(4, 29, 2), "");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000007"), 4);
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000005"), 7);
+  // Another file kind of the same length is refused.
+  ArchivoComando otro = a_;
+  otro.Clase = QStringLiteral("Empleados");
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  EXPECT_FALSE(PuedePegar(otro));
+  EXPECT_FALSE(PegarRegistro(otro, 1, nullptr));
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+  // A host that refuses new records stops the paste before anything changes.
+  ArchivoComando sinDerecho = a_;
+  int preguntas = 0;
+  sinDerecho.Permitir = [&](CambioRegistros c) {
+    ++preguntas;
+    return c != CambioRegistros::Crear;
+  };
+  EXPECT_FALSE(PegarRegistro(sinDerecho, 1, nullptr));
+  EXPECT_EQ(DuplicarRegistros(sinDerecho, 2, 1), 0);
+  EXPECT_FALSE(InsertarRegistros(sinDerecho, 2, 1, ""));
+  EXPECT_EQ(preguntas, 3);
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+}
+
+TEST_F(Comandos, DuplicarMarcadosAgregaCopiasMarcadasYDesmarcaLasFuentes) {
+  auto regs = Cinco();
+  for (int i : {0, 2, 3}) regs[size_t(i)][L - 1] = 'M';
+  Escribir(regs);
+  Guion<frmRango>([](frmRango& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Duplicar registros"));
+    d.Opcion(1)->setChecked(true);
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(ComandoDuplicar(a_, false, 1, nullptr), 3);
+  EXPECT_EQ(Marcas(), ".....MMM");
+  EXPECT_EQ(Codigo(6), "000000006");
+  EXPECT_EQ(Campo(7, 10, 16), "ARENA");
+  EXPECT_EQ(Codigo(8), "000000008");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000008"), 8);
+  // The current record only: its copy right after it.
+  EXPECT_EQ(DuplicarRegistros(a_, 2, 2), 1);
+  EXPECT_EQ(Campo(3, 10, 16), "CALIBRE");
+  EXPECT_EQ(Codigo(3), "000000009");
+  EXPECT_EQ(Codigo(4), "000000003");
+}
+
+TEST_F(Comandos, InsertarDejaRegistrosEnBlancoConCodigo) {
+  Escribir(Cinco());
+  Guion<frmNuevos>([](frmNuevos& d) {
+    d.Caja()->setText(QStringLiteral("2"));
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(ComandoInsertar(a_, 2), 2);
+  ASSERT_EQ(Leer().size(), 7u);
+  EXPECT_EQ(Codigo(3), "000000006");
+  EXPECT_EQ(Campo(3, 10, 16), "");
+  EXPECT_EQ(Codigo(4), "000000007");
+  EXPECT_EQ(Campo(5, 10, 16), "ARENA");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000003"), 5);
+}
+
+TEST_F(Comandos, EliminarConSusPreguntasYAdvertencias) {
+  auto regs = Cinco();
+  regs[1][L - 1] = 'M';
+  regs[2][L - 1] = 'M';
+  regs[2][30] = 'M';  // ARENA is used by a document
+  Escribir(regs);
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  struct Caso {
+    int opcion;                      // frmRango's answer
+    std::vector<int> respuestas;     // to the questions, in order
+    std::vector<std::string> quedan;  // codes left
+  };
+  const Caso casos[] = {
+      {0, {}, {"1", "2", "3", "4", "5"}},
+      {1, {RespCancelar}, {"1", "2", "3", "4", "5"}},
+      {1, {RespAceptar, RespCancelar}, {"1", "2", "3", "4", "5"}},  // the in-use warning still cancels
+      {2, {RespAceptar}, {"1", "2", "4", "5"}},                     // record 3 is current: warning
+      {1, {RespAceptar, RespAceptar}, {"1", "4", "5"}},
+  };
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, antes));
+    RecargarIndiceComando(a_);
+    GuionUsuario::Limpiar();
+    for (int r : c.respuestas) GuionUsuario::Responder(r);
+    if (c.opcion == 2 && c.respuestas.size() == 1) GuionUsuario::Responder(RespAceptar, QStringLiteral("ADVERTENCIA"));
+    const int opcion = c.opcion;
+    Guion<frmRango>([opcion](frmRango& d) {
+      if (opcion == 0) return d.reject();
+      d.Opcion(opcion)->setChecked(true);
+      d.ClickAceptar();
+    });
+    EliminarRegistros(a_, false, 3, true);
+    std::vector<std::string> quedan;
+    for (size_t i = 1; i <= Leer().size(); ++i) quedan.push_back(Codigo(int(i)).substr(8));
+    EXPECT_EQ(quedan, c.quedan) << c.opcion << " " << c.respuestas.size();
+    EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000005"), NumeroRegistro(c.quedan.size()));
+  }
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(EliminarRegistros(a_, false, 1, false));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite eliminar registros"));
+}
+
+TEST_F(Comandos, EliminarTodosDejaElArchivoVacioYCortarLlenaLaCopia) {
+  auto regs = Cinco();
+  for (auto& r : regs) r[L - 1] = 'M';
+  Escribir(regs);
+  ASSERT_TRUE(EliminarRegistrosArchivo(a_, 0));
+  EXPECT_EQ(ContarRegistrosComando(a_), 0);
+  EXPECT_TRUE(QFileInfo::exists(a_.Ruta));
+  Escribir(Cinco());
+  ASSERT_TRUE(CortarRegistro(a_, 2));
+  EXPECT_EQ(Leer().size(), 4u);
+  EXPECT_EQ(RegistroCopiado().Registro, Cinco()[1]);
+  EXPECT_EQ(RegistroCopiado().Clase, QStringLiteral("Insumos"));
+  // Cutting a record in use asks first; Cancel leaves both file and copy.
+  auto usados = Cinco();
+  usados[0][30] = 'M';
+  Escribir(usados);
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Está seguro de cortar el registro?"));
+  EXPECT_FALSE(CortarRegistro(a_, 1));
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+  EXPECT_EQ(RegistroCopiado().Registro, Cinco()[1]);
+}
+
+// A full disk while deleting or sorting: the file stays byte for byte.
+TEST_F(Comandos, UnFalloAlEscribirDejaElArchivoIntacto) {
+  std::vector<std::string> regs;
+  for (int i = 0; i < 400; ++i) {
+    char c[16];
+    std::snprintf(c, sizeof c, "%09d", 400 - i);
+    regs.push_back(Reg(c, "DESC " + std::to_string(i), "UN", "", ' ', i % 3 ? ' ' : 'M'));
+  }
+  Escribir(regs);
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  for (int operacion = 0; operacion < 2; ++operacion) {
+    GuionUsuario::Limpiar();
+    rlimit limite{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ahora = limite;
+    ahora.rlim_cur = 4000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
+    const bool ok = operacion == 0 ? EliminarRegistrosArchivo(a_, 0) : OrdenarArchivoEditor(a_, columnas_, {1}, 1);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_FALSE(ok) << operacion;
+    EXPECT_TRUE(prueba::LeerBytes(a_.Ruta) == antes) << operacion;
+    EXPECT_FALSE(GuionUsuario::Mostrados().empty());
+    EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QStringLiteral("INSUMOS.DAT")});
+  }
+}
+
+TEST_F(Comandos, OrdenarConElDialogoYSinRegistrosEnBlanco) {
+  auto regs = Cinco();
+  regs.push_back(RegistroEnBlanco(L));
+  Escribir(regs);
+  std::vector<int> orden;
+  Guion<frmOrden>([](frmOrden& d) {
+    EXPECT_EQ(d.Etiqueta(0)->text(), QStringLiteral("Unidad"));  // the current column first
+    d.Descendente()->setChecked(true);
+    d.ClickAceptar();
+  });
+  ASSERT_TRUE(ComandoOrdenar(a_, columnas_, {"Código", "Descripción", "Unidad", "Precio"}, &orden, true, 3));
+  EXPECT_EQ(orden, (std::vector<int>{3, 2, 1, 4}));
+  ASSERT_EQ(Leer().size(), 5u);
+  EXPECT_EQ(Campo(1, 26, 3), "UN");
+  EXPECT_EQ(Campo(5, 26, 3), "GRI");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000002"), 1);
+  // Cancelled: nothing sorted, the order kept.
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  Guion<frmOrden>([](frmOrden& d) { d.close(); });
+  EXPECT_FALSE(ComandoOrdenar(a_, columnas_, {"Código", "Descripción", "Unidad", "Precio"}, &orden, false, 1));
+  EXPECT_EQ(orden, (std::vector<int>{3, 2, 1, 4}));
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+}
+
+TEST_F(Comandos, RecodificarDevuelveLosPares) {
+  Escribir(Cinco());
+  std::vector<std::pair<std::string, std::string>> cambios;
+  Guion<frmRango>([](frmRango& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Recodificación de registros"));
+    d.Opcion(2)->setChecked(true);
+    d.CajaCodigo()->setText(QStringLiteral("100"));
+    d.ClickAceptar();
+  });
+  ASSERT_TRUE(ComandoRecodificar(a_, 9, &cambios));
+  ASSERT_EQ(cambios.size(), 5u);
+  EXPECT_EQ(cambios[0], std::make_pair(std::string("000000001"), std::string("000000100")));
+  EXPECT_EQ(cambios[4], std::make_pair(std::string("000000005"), std::string("000000104")));
+  EXPECT_EQ(Codigo(5), "000000104");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000103"), 4);
+  // Marked ones take free codes from the first code given.
+  auto regs = Cinco();
+  regs[1][L - 1] = 'M';
+  regs[3][L - 1] = 'M';
+  Escribir(regs);
+  ASSERT_TRUE(RecodificarRegistros(a_, 1, 3, &cambios));
+  EXPECT_EQ(cambios, (std::vector<std::pair<std::string, std::string>>{{"000000002", "000000006"},
+                                                                        {"000000004", "000000007"}}));
+}
+
+TEST_F(Comandos, MayusculasYMultiplicar) {
+  struct Caso {
+    const char* texto;
+    int tipo;
+    const char* queda;
+  };
+  for (const Caso& c : {Caso{"mORTERO de cemento", 3, "Mortero de cemento"}, Caso{"a", 3, "A"},
+                        Caso{"ñandú", 1, "ÑANDÚ"}, Caso{"ARENA Fina", 2, "arena fina"}})
+    EXPECT_EQ(DeCp1252(ConvertirMayusculas(ACp1252(c.texto), c.tipo)), QString::fromUtf8(c.queda));
+  EXPECT_EQ(MultiplicarCampo("1/4 ", 2, 6), "0.5   ");
+  EXPECT_EQ(MultiplicarCampo("123", 10, 3), "123");  // "1230" cut to the field
+  auto regs = Cinco();
+  regs[0][L - 1] = 'M';
+  Escribir(regs);
+  ASSERT_TRUE(MultiplicarColumna(a_, columnas_[3], 2, 1));
+  EXPECT_EQ(Campo(1, 29, 2), "20");
+  EXPECT_EQ(Campo(2, 29, 2), "20");
+  ASSERT_TRUE(MultiplicarColumna(a_, columnas_[3], 2, 2));
+  EXPECT_EQ(Campo(5, 29, 2), "10");
+  // A locked factor column is refused, the file untouched.
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  auto bloqueada = columnas_[3];
+  bloqueada.Bloqueada = true;
+  EXPECT_FALSE(ComandoMultiplicar(a_, bloqueada, QStringLiteral("Precio")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite")));
+  EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+  Guion<frmCase>([](frmCase& d) {
+    d.Tipo(3)->setChecked(true);
+    d.Alcance(2)->setChecked(true);
+    d.ClickAceptar();
+  });
+  ASSERT_TRUE(ComandoMayusculas(a_, columnas_[1], 1));
+  EXPECT_EQ(Campo(4, 10, 16), "Cemento");
+  Guion<frmFactor>([](frmFactor& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Multiplicar Precio"));
+    d.reject();
+  });
+  EXPECT_FALSE(ComandoMultiplicar(a_, columnas_[3], QStringLiteral("Precio")));
+}
+
+TEST_F(Comandos, MarcarRegistrosComoTabla) {
+  auto base = Cinco();
+  base[1][L - 1] = 'M';
+  base[4][L - 1] = 'M';  // marked: 2 and 5
+  ContextoMarca c;
+  c.Archivo = a_;
+  c.Columnas = columnas_;
+  c.Titulos = {"Código", "Descripción", "Unidad", "Precio"};
+  c.RegistroActual = 3;
+  c.ColumnaActual = 3;
+  struct Caso {
+    int comando;
+    std::vector<QString> criterios;
+    bool cualquierCampo;
+    const char* celda;
+    int respuesta;  // to "Marcar Iguales"
+    const char* marcas;
+    int cuenta;
+  };
+  const Caso casos[] = {
+      {1, {}, false, "", 0, ".MM.M", 0},
+      {2, {}, false, "", 0, "MMMMM", 0},
+      {3, {}, false, "", 0, ".....", 0},
+      {4, {}, false, "", 0, "M.MM.", 0},
+      {5, {"", "", "", ""}, false, "", 0, "MMMMM", 5},       // every criterion blank: all
+      {5, {"", "cal", "", ""}, false, "", 0, "MM..M", 3},     // the others unmarked
+      {5, {"", "kg", "", ""}, false, "", 0, ".....", 0},
+      {5, {"", "kg", "", ""}, true, "", 0, "M..M.", 2},      // anywhere in the record
+      {7, {}, false, "kg", RespSi, "MM.MM", 2},              // whole fields, others unchanged
+      {7, {}, false, "k", RespSi, ".M..M", 0},
+      {7, {}, false, "kg", RespNo, ".M..M", -1},
+      {8, {}, false, "", 0, "MMM.M", 3},
+      {9, {}, false, "", 0, ".MMMM", 3},
+  };
+  for (const Caso& k : casos) {
+    Escribir(base);
+    c.Archivo = a_;
+    GuionUsuario::Limpiar();
+    c.TextoCelda = k.celda;
+    if (k.comando == 5) {
+      CriteriosMarcacion() = {};
+      const auto criterios = k.criterios;
+      const bool cualquiera = k.cualquierCampo;
+      Guion<frmCriterio>([criterios, cualquiera](frmCriterio& d) {
+        for (size_t i = 0; i < criterios.size(); ++i) d.Caja(int(i) + 1)->setText(criterios[i]);
+        d.Global()->setChecked(cualquiera);
+        d.ClickAceptar();
+      });
+    }
+    if (k.comando == 7) GuionUsuario::Responder(k.respuesta, QStringLiteral("contengan el texto ["));
+    EXPECT_EQ(MarcarRegistros(c, k.comando), k.cuenta) << k.comando << " " << k.celda;
+    EXPECT_EQ(Marcas(), k.marcas) << k.comando;
+    if (k.comando >= 5 && k.comando <= 7 && k.cuenta >= 0) {
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Se encontraron y marcaron ") + QString::number(k.cuenta) +
+                                                 QStringLiteral(" registros\n que contienen el patrón de marcación.\n"))
+          << k.comando << " " << k.celda;
+    }
+  }
+}
+
+TEST_F(Comandos, MarcarPorRangoYSusCancelaciones) {
+  Escribir(Cinco());
+  ContextoMarca c;
+  c.Archivo = a_;
+  c.Columnas = columnas_;
+  Guion<frmLimites>([](frmLimites& d) {
+    d.Caja(0)->setText(QStringLiteral("000000004"));
+    d.Caja(1)->setText(QStringLiteral("000000002"));
+    d.ClickAceptar();
+  });
+  EXPECT_EQ(MarcarRegistros(c, 6), 3);
+  EXPECT_EQ(Marcas(), ".MMM.");
+  EXPECT_EQ(RangoMarcacion().RegistroDesde, 2);
+  // A cancelled range marks nothing and shows nothing; so does a cancelled criterion.
+  Escribir(Cinco());
+  GuionUsuario::Limpiar();
+  Guion<frmLimites>([](frmLimites& d) { d.reject(); });
+  EXPECT_EQ(MarcarRegistros(c, 6), -1);
+  Guion<frmCriterio>([](frmCriterio& d) { d.reject(); });
+  EXPECT_EQ(MarcarRegistros(c, 5), -1);
+  EXPECT_EQ(Marcas(), ".....");
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(MarcarRegistros(c, 0), -1);
+}
+
+}  // namespace
+}  // namespace velmara
