@@ -27,7 +27,10 @@
 #include "platform/reloj.h"
 #include "platform/ventanas.h"
 #include "reporting/ajuste_ventana.h"
+#include "editor/dialogo_comun.h"
+#include "editor/ventana_lista.h"
 #include "reporting/config_impresion.h"
+#include "reporting/exportar_hoja.h"
 #include "reporting/informe.h"
 #include "reporting/listado_personalizado.h"
 #include "reporting/servicios_pantalla.h"
@@ -84,6 +87,42 @@ EnganchesInformes& EnganchesInforme() {
 }
 
 void ReiniciarEnganchesInforme() { EnganchesInforme() = EnganchesInformes{}; }
+
+void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado) {
+  if (EnganchesInforme().ImprimirCuadricula)
+    EnganchesInforme().ImprimirCuadricula(archivoExportar, grilla, numeroListado);
+  else
+    AvisarNoDisponible();
+}
+
+void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre) {
+  if (EnganchesInforme().ExportarTablaTexto)
+    EnganchesInforme().ExportarTablaTexto(grilla, nombre);
+  else
+    ExportarTablaTexto(grilla, nombre);
+}
+
+RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre) {
+  if (EnganchesInforme().frmOrden) return EnganchesInforme().frmOrden(p, titulo);
+  frmOrden d(p, padre);
+  if (!titulo.isEmpty()) d.setWindowTitle(titulo);
+  EjecutarDialogoEditor(d);
+  return d.Respuesta();
+}
+
+ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre) {
+  if (EnganchesInforme().MostrarVentana) return EnganchesInforme().MostrarVentana(p);
+  return MostrarVentana(p, padre);
+}
+
+void AbrirEditorInforme(int codigoVentana) {
+  if (EnganchesInforme().AbrirEditor)
+    EnganchesInforme().AbrirEditor(codigoVentana);
+  else if (HayVentanaDatos(codigoVentana))
+    VerificarAccesoProceso(codigoVentana, true, false);
+  else
+    AvisarNoDisponible();
+}
 
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
@@ -309,10 +348,7 @@ void VentanaInforme::ImprimirInforme() {
   c.Titulos[2] = CabeceraAlmacen().NombreObra;
   c.Titulos[3] = CabeceraAlmacen().PropietarioObra;
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
-  if (EnganchesInforme().ImprimirCuadricula)
-    EnganchesInforme().ImprimirCuadricula(archivo, grilla_, def_.NumeroListado);
-  else
-    AvisarNoDisponible();
+  ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado);
 }
 
 void VentanaInforme::ElegirFuenteInforme() {
@@ -397,13 +433,7 @@ void VentanaInforme::AbrirEditorFila(int area, const QString& nombreArea, int co
   v.RegistroActual = int32_t(registro);
   v.LineaActual = 1;
   VentanasDatos().EditorDesdeInforme = true;
-  if (EnganchesInforme().AbrirEditor) {
-    EnganchesInforme().AbrirEditor(codigoVentana);
-  } else if (HayVentanaDatos(codigoVentana)) {
-    VerificarAccesoProceso(codigoVentana, true, false);
-  } else {
-    AvisarNoDisponible();
-  }
+  AbrirEditorInforme(codigoVentana);
   VentanasDatos().EditorDesdeInforme = false;
   EstadoVentanas()[codigoVentana] = guardada;
 }

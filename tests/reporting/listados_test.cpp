@@ -116,12 +116,15 @@ TEST_F(VentanaListados, ArchivoDeColumnasCortoSeBorra) {
 // whatever the column order; accepting sorts the copy, never the editor's file.
 TEST_F(VentanaListados, ClicEnLaPrimeraFilaProponeLaColumnaPrimero) {
   std::vector<int> propuesta;
-  EnganchesInforme().frmOrden = [&](PeticionOrden& pet) {
-    propuesta = pet.OrdenColumnasListado;
+  EnganchesInforme().frmOrden = [&](const PeticionOrden& pet, const QString&) {
+    propuesta = pet.Orden;
     EXPECT_FALSE(pet.ModoConfigurarColumnas);
-    EXPECT_EQ(pet.TitulosColumnasOrden[2], QStringLiteral("Nombre"));
-    pet.OrdenColumnasListado = {0, 2, 1, 3, 4, 5, 6};
-    pet.SentidoOrden = 1;
+    EXPECT_EQ(pet.Titulos[1], QStringLiteral("Nombre"));
+    RespuestaOrden r;
+    r.Orden = {2, 1, 3, 4, 5, 6};
+    r.Visible = pet.Visible;
+    r.SentidoOrden = 1;
+    return r;
   };
   const std::string antes = LeerBytes(ruta);
   Listados v(p);
@@ -130,12 +133,12 @@ TEST_F(VentanaListados, ClicEnLaPrimeraFilaProponeLaColumnaPrimero) {
   v.Grilla().Col(3);
   const QModelIndex celda = v.Vista()->model()->index(0, 3);
   emit v.Vista()->clicked(celda);
-  EXPECT_EQ(propuesta, (std::vector<int>{0, 4, 2, 3, 1, 5, 6}));
+  EXPECT_EQ(propuesta, (std::vector<int>{4, 2, 3, 1, 5, 6}));
   EXPECT_EQ(Columna0(v.Grilla()), (V{"A1", "B2", "D4"}));
   EXPECT_EQ(LeerBytes(ruta), antes);
   // F7 proposes the column order as it is.
   Tecla(v, Qt::Key_F7);
-  EXPECT_EQ(propuesta, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(propuesta, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 // "TODO" with the period filter lists 19900101 to 20501231.
@@ -151,12 +154,14 @@ TEST_F(VentanaListados, TodoListaDe1990A2050) {
 // Configured columns are kept in the column file and shown; the editor's own order is
 // the same after the window closes, whatever was sorted or configured.
 TEST_F(VentanaListados, ConfigurarColumnasYOrdenDelEditorIntacto) {
-  EnganchesInforme().frmOrden = [](PeticionOrden& pet) {
+  EnganchesInforme().frmOrden = [](const PeticionOrden& pet, const QString& titulo) {
     EXPECT_TRUE(pet.ModoConfigurarColumnas);
-    EXPECT_EQ(pet.Titulo, QStringLiteral("Configuración de Columnas"));
-    pet.OrdenColumnasListado = {0, 5, 1, 2, 3, 4, 6};
-    pet.VisibleColumnaListado = {0, -1, -1, 0, 0, 0, 0};
-    pet.SentidoOrden = 1;
+    EXPECT_EQ(titulo, QStringLiteral("Configuración de Columnas"));
+    RespuestaOrden r;
+    r.Orden = {5, 1, 2, 3, 4, 6};
+    r.Visible = {-1, -1, 0, 0, 0, 0};
+    r.SentidoOrden = 1;
+    return r;
   };
   const std::vector<int> editor = OrdenColumnasListado();
   {

@@ -156,15 +156,20 @@ TEST_F(VentanaInventario, EnterAbreElEditorYRestauraSuVista) {
 // mark lists again. With another filter Ctrl+Tab does nothing.
 TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   int pedidos = 0;
-  EnganchesInforme().ElegirRegistros = [&](const PeticionEleccion& p) {
+  EnganchesInforme().MostrarVentana = [&](const ParametrosVentana& p) {
     ++pedidos;
-    EXPECT_EQ(p.PosMarca, 398);
+    EXPECT_EQ(p.PosMarcaVentana, 398);
+    EXPECT_NE(p.MarcarEnVentana, 0);
+    EXPECT_EQ(p.CerrarAlElegir, 0);
     EXPECT_EQ(p.NumeroVentana, 32);
-    EXPECT_EQ(p.Columnas.size(), 4u);
-    std::string b = LeerBytes(p.Ruta);
+    EXPECT_EQ(p.NumColumnasVentana, 4);
+    std::string b = LeerBytes(p.RutaVentana);
     b[size_t(400 * 2 + 397)] = 'M';  // the third record, V1
-    EXPECT_TRUE(EscribirBytes(p.Ruta, b));
-    return true;
+    EXPECT_TRUE(EscribirBytes(p.RutaVentana, b));
+    ResultadoVentana r;
+    r.MarcasCambiadasVentana = -1;
+    r.PrimerRegistroVentana = 2;
+    return r;
   };
   Inventario v;
   v.CargarInventario();
@@ -175,6 +180,7 @@ TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   Tecla(v.Vista(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pedidos, 1);
   EXPECT_EQ(Codigos(v.Grilla()), (V{"V1"}));
+  EXPECT_EQ(ValoresInformes().PrimerRegistroVentanaInsumos, 2);
 }
 
 // Ctrl+X exports the listing without its closing rows, from the first scrolling column.
