@@ -295,6 +295,8 @@ void VentanaInforme::Listar() {
 void VentanaInforme::Ajustar() {
   filasMostradas_ = AjustarVentanaInforme(*this, barra_, *vista_, def_.AnchoMinimo);
   barra_->setGeometry(0, 0, width(), def_.AltoFranja);
+  // A grid narrower than the window's least width takes the whole width.
+  if (vista_->width() < width()) vista_->resize(width(), vista_->height());
   vista_->Sincronizar();
 }
 
@@ -396,10 +398,9 @@ void VentanaInforme::AutoajustarSeleccion() {
   } else {
     AutoajustarColumnasGrilla(primera, ultima, grilla_);
   }
+  Ajustar();
   grilla_.Row(fila);
   grilla_.Col(col);
-  filasMostradas_ = AjustarVentanaInforme(*this, barra_, *vista_, def_.AnchoMinimo);
-  barra_->setGeometry(0, 0, width(), def_.AltoFranja);
   vista_->Sincronizar();
 }
 

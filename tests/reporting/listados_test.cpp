@@ -10,7 +10,9 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
+#include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
+#include "shell/ventana_sombreados.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -188,6 +190,28 @@ TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
   // The grid keeps one empty row under its header (it cannot have fixed rows only).
   EXPECT_EQ(v.Grilla().Rows(), 2);
   EXPECT_EQ(Columna0(v.Grilla()), V{""});
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The listing window drawn with the default colours; with VELMARA_CAPTURAS set, saved.
+TEST_F(VentanaListados, SeDibujaConSuFranja) {
+  ConfiguracionPredeterminada();
+  Listados v(p);
+  v.CargarListado();
+  v.show();
+  QCoreApplication::processEvents();
+  const QImage imagen = v.grab().toImage();
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_GE(imagen.width(), 630);
+  EXPECT_EQ(QColor(imagen.pixel(3, 3)), ColorDesdeValor(Config().FondoPanel));
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/listado.png"));
+  v.close();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
+#include "shell/ventana_sombreados.h"
 #include "tests/reports/inventario_prueba.h"
 
 namespace velmara::prueba {
@@ -249,6 +251,49 @@ TEST_F(VentanaInventario, PeriodoNuevoConNoVuelveAlAnterior) {
   EXPECT_EQ(CabeceraAlmacen().DesdeInventario, QStringLiteral("20240101"));
   EXPECT_EQ(CabeceraAlmacen().HastaInventario, QStringLiteral("20240131"));
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaMovimiento), mov);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The window as the user sees it with the program's default colours: the strip painted
+// in the panel colour with its buttons, combos and check boxes, the grid under it. With
+// VELMARA_CAPTURAS set, the picture is also saved there to be looked at.
+TEST_F(VentanaInventario, SeDibujaConSuFranjaYSuGrilla) {
+  ConfiguracionPredeterminada();
+  Config().DecimalesDinero = 2;
+  CabeceraAlmacen().NombreObra = QStringLiteral("EDIFICIO LOS ALMENDROS");
+  Almacen({{"C1", "CEMENTO GRIS PORTLAND", "MAT", "120", "85", "35", "3480000"},
+           {"A1", "ARENA DE PEÑA", "MAT", "40", "32", "8", "1600000"},
+           {"H1", "HIERRO 1/2\"", "MAT", "300", "210", "90", "5100000"},
+           {"V1", "VIBRADOR DE CONCRETO", "EQU", "1", "0", "1", "2500000"},
+           {"M1", "MEZCLADORA 1 BULTO", "EQU", "1", "1", "0", "4200000"},
+           {"O1", "OFICIAL DE OBRA", "M.O", "22", "22", "0", "1540000"},
+           {"Y1", "AYUDANTE", "M.O", "40", "40", "0", "1800000"},
+           {"T1", "TRANSPORTE", "OTR", "3", "3", "0", "450000"}});
+  OpcionesVentanasInforme().FiltroInventario = FiltroTodos;
+  OpcionesVentanasInforme().GrupoInventario = GrupoTodos;
+  OpcionesVentanasInforme().OpcionDineroInventario = -1;
+  OpcionesVentanasInforme().OpcionGrupoInventario = -1;
+  Inventario v;
+  v.CargarInventario();
+  v.ElegirModo(17);
+  v.show();
+  QCoreApplication::processEvents();
+  const QImage imagen = v.grab().toImage();
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_GE(imagen.width(), 720);
+  // The strip's background is the panel colour; a button's face is not.
+  EXPECT_EQ(QColor(imagen.pixel(3, 3)), ColorDesdeValor(Config().FondoPanel));
+  const BotonHerramienta& b = v.BotonesHerramienta()[9];
+  EXPECT_NE(QColor(imagen.pixel(b.left + 12, b.top + 12)), ColorDesdeValor(Config().FondoPanel));
+  EXPECT_GT(v.Grilla().Rows(), 10);
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/inventario.png"));
+  v.close();
 }
 
 }  // namespace
