@@ -1,5 +1,6 @@
 #include "reporting/ventana_informe.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -31,6 +32,7 @@
 #include "editor/ventana_lista.h"
 #include "reporting/config_impresion.h"
 #include "reporting/exportar_hoja.h"
+#include "reporting/imprimir_tabla.h"
 #include "reporting/informe.h"
 #include "reporting/listado_personalizado.h"
 #include "reporting/servicios_pantalla.h"
@@ -92,7 +94,7 @@ void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grill
   if (EnganchesInforme().ImprimirCuadricula)
     EnganchesInforme().ImprimirCuadricula(archivoExportar, grilla, numeroListado);
   else
-    AvisarNoDisponible();
+    ImprimirCuadricula(archivoExportar, grilla, numeroListado, QApplication::activeWindow());
 }
 
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre) {

@@ -31,7 +31,9 @@ class VistaCuadricula;
 // ---- Hooks ----------------------------------------------------------------------------------
 
 // The table of what report windows call of other parts of the program. Each hook, when
-// set, takes the call's place (tests set them); unset, the program's own piece runs.
+// set, takes the call's place (tests set them); unset, the program's own piece runs:
+// the grid print dialog, the text export, frmOrden, the pick window, and the data window
+// registered for the code (or the not-available notice while none is).
 struct EnganchesInformes {
   // The grid print dialog: print, preview or export of the grid; the file is the one
   // proposed for an export; the listing number names the LST file.

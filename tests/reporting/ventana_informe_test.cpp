@@ -150,10 +150,6 @@ TEST_F(PatronInforme, ImprimirConTitulosYSeleccion) {
   EXPECT_EQ(c.FilaInicial, 1);
   EXPECT_EQ(c.FilaFinal, 2);
   EXPECT_EQ(c.ColumnaFinal, 1);
-  // Without a print dialog the user is told.
-  EnganchesInforme().ImprimirCuadricula = nullptr;
-  v->ImprimirInforme();
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no está disponible")));
 }
 
 // Autofit: a double-click on a header fits every column, or the one wholly selected

@@ -13,6 +13,7 @@
 #include "kernel/fechas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
 #include "shell/configuracion_ini.h"
@@ -293,6 +294,30 @@ TEST_F(VentanaInventario, SeDibujaConSuFranjaYSuGrilla) {
   EXPECT_GT(v.Grilla().Rows(), 10);
   if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
     imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/inventario.png"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// Ctrl+P hands the grid to "Imprimir Tabla" with the inventory's title and cut-off date.
+TEST_F(VentanaInventario, ImprimirAbreImprimirTabla) {
+  CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240131");
+  int dialogos = 0;
+  FijarGuionDialogosImpresion([&](QDialog& d) {
+    ++dialogos;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
+    d.reject();
+  });
+  Inventario v;
+  v.CargarInventario();
+  Tecla(v.Vista(), Qt::Key_P, Qt::ControlModifier);
+  FijarGuionDialogosImpresion(nullptr);
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(ConfigImpresionActual().Titulos[1], QStringLiteral("INVENTARIO DE ALMACEN [CORTE: 2024/01/31]"));
   v.close();
 }
 
