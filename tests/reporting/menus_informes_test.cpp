@@ -243,3 +243,33 @@ TEST(TextosInformes, LineasYTitulos) {
 
 }  // namespace
 }  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The summary before a composition chart: no exits or payments gives N5; a new cut-off
+// date asks D and builds; the same date with a fresh summary builds nothing.
+TEST_F(MenusInformes, PreviosComposicionProyecto) {
+  int construidos = 0;
+  ServiciosMenusInformes().GenerarResumenCentros = [&] {
+    ++construidos;
+    return EscribirBytes(RutasAlmacen().RutaResumenFrentes, "hecho");
+  };
+  EXPECT_FALSE(PreviosComposicionProyecto());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N5));
+  Agregar(RutasAlmacen().RutaSalidas, RegDocumento::Largo, NuevoDocumento("S1", "20240110", {{"A1", "1", "", "C1", ""}}));
+  Envejecer(RutasAlmacen().RutaSalidas, 7200);
+  CabeceraAlmacen().FechaCorteResumenCentros = QStringLiteral("20240131");
+  Fecha(QStringLiteral("20240229"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  EXPECT_TRUE(PreviosComposicionProyecto());
+  EXPECT_EQ(construidos, 1);
+  EXPECT_EQ(CabeceraAlmacen().FechaCorteResumenCentros, QStringLiteral("20240229"));
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(PreviosComposicionProyecto());
+  EXPECT_EQ(construidos, 1);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+}  // namespace
+}  // namespace velmara::prueba
