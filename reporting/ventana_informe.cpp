@@ -178,7 +178,11 @@ VentanaInforme::VentanaInforme(DefinicionInforme d, QWidget* padre) : QDialog(pa
   });
 }
 
-VentanaInforme::~VentanaInforme() = default;
+VentanaInforme::~VentanaInforme() {
+  // The view's model watches the grid, which goes before the base class deletes children.
+  delete vista_;
+  vista_ = nullptr;
+}
 
 QLabel* VentanaInforme::imgTool(int i) const {
   return i >= 1 && i <= int(botones_.size()) ? botones_[size_t(i - 1)] : nullptr;
