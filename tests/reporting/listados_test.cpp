@@ -1,6 +1,7 @@
 #include "reporting/ventana_listados.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -249,6 +250,38 @@ TEST_F(VentanaListados, PeticionDesdeElEditor) {
   EXPECT_EQ(q.FiltrarPeriodoListado, 0);
   EXPECT_EQ(ListaPersonalizada(15).Campos, 11);
   EXPECT_TRUE(ListaPersonalizada(16).Titulo.isEmpty());
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A column layout that cannot be written is told; the former file stays whole.
+TEST_F(VentanaListados, ColumnasSinPermisoConservanElArchivo) {
+  EnganchesInforme().frmOrden = [](const PeticionOrden&, const QString&) {
+    RespuestaOrden r;
+    r.Orden = {2, 1, 3, 4, 5, 6};
+    r.Visible = {-1, -1, -1, -1, -1, 0};
+    r.SentidoOrden = 1;
+    return r;
+  };
+  Listados v(p);
+  v.CargarListado();
+  const QString coldat = CarpetaPrograma() + QStringLiteral("COLDAT51.DAT");
+  const std::string antes = LeerBytes(coldat);
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  {
+    SinPrivilegios usuario(Raiz(), {Programa(), Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    v.ConfigurarColumnasListado();
+  }
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ") + coldat));
+  EXPECT_EQ(LeerBytes(coldat), antes);
+  // The new layout shows this time.
+  EXPECT_EQ(Fila(v.Grilla(), 0).size(), 5u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "reporting/menus_informes.h"
 
+#include <QDir>
 #include <QFile>
+#include <map>
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
@@ -70,6 +72,12 @@ class MenusInformes : public AlmacenPrueba {
     ASSERT_TRUE(EscribirBytes(ObtenerArchivoBloqueo(ProcesoSalidas), " 14\r\nOTRO-EQUIPO\r\nOTRO-USUARIO\r\n"));
   }
   static QString Inv() { return RutasAlmacen().RutaInventario; }
+  // Every file of the data folder with its bytes.
+  std::map<QString, std::string> Foto() const {
+    std::map<QString, std::string> m;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files)) m[n] = LeerBytes(Datos() + n);
+    return m;
+  }
   int mostradas = 0;
   bool parcial = false;
 };
@@ -139,14 +147,13 @@ TEST_F(MenusInformes, InventarioSinInsumosOFechaCancelada) {
 TEST_F(MenusInformes, BloqueoAjenoNoReconstruyeNada) {
   BloqueoAjeno();
   ASSERT_TRUE(EscribirBytes(Inv(), "viejo"));
-  const std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
+  const auto antes = Foto();
   Fecha(QStringLiteral("20240215"));
   GuionUsuario::Responder(RespSi, QStringLiteral("La fecha de corte indicada"));
   MostrarInventario();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es posible reconstruir los informes del almacén porque\n")));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Proceso Bloqueado"));
-  EXPECT_EQ(LeerBytes(Inv()), "viejo");
-  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
+  EXPECT_EQ(Foto(), antes);  // every file of the store as it was
   EXPECT_EQ(mostradas, 0);
   EXPECT_EQ(CabeceraAlmacen().FechaCorteInventario, QStringLiteral("20240215"));
   EXPECT_NE(Almacen().AlmacenModificado, 0);
