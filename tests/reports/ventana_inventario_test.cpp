@@ -4,17 +4,20 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/menus_informes.h"
 #include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
@@ -38,6 +41,15 @@ class VentanaInventario : public InventarioPrueba {
   void TearDown() override {
     FijarGuionDialogos(nullptr);
     InventarioPrueba::TearDown();
+  }
+  // The cut-off dialog answers the stored date (the inventory is fresh: no question).
+  static void Fecha31() {
+    FijarGuionDialogos([](QDialog& d) {
+      auto* f = dynamic_cast<fechaDlg*>(&d);
+      ASSERT_NE(f, nullptr);
+      f->Listas().Mostrar(CabeceraAlmacen().FechaCorteInventario);
+      f->ClickAceptar();
+    });
   }
   static void Tecla(QWidget* w, int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, tecla, m);
@@ -319,6 +331,59 @@ TEST_F(VentanaInventario, ImprimirAbreImprimirTabla) {
   EXPECT_EQ(dialogos, 1);
   EXPECT_EQ(ConfigImpresionActual().Titulos[1], QStringLiteral("INVENTARIO DE ALMACEN [CORTE: 2024/01/31]"));
   v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// Yes to a new period rebuilds the movement of that period under the store's lock, keeps
+// it in the header and shows it in the label.
+TEST_F(VentanaInventario, PeriodoNuevoConSiReconstruyeElMovimiento) {
+  Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
+  CabeceraAlmacen().DesdeInventario = QStringLiteral("20240101");
+  CabeceraAlmacen().HastaInventario = QStringLiteral("20240131");
+  ValoresInformes().InventarioMovimientoParcial = true;
+  Inventario v;
+  v.CargarInventario();
+  const std::string mov = LeerBytes(RutasAlmacen().RutaMovimiento);
+  FijarGuionDialogos([](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->BotonTodo()->isVisibleTo(p));
+    p->Listas(0).Mostrar(QStringLiteral("20240201"));
+    p->Listas(1).Mostrar(QStringLiteral("20240229"));
+    p->ClickAceptar();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea Reconstruir el movimiento AHORA?"));
+  v.PulsarBoton(9);
+  EXPECT_EQ(CabeceraAlmacen().DesdeInventario, QStringLiteral("20240201"));
+  EXPECT_NE(LeerBytes(RutasAlmacen().RutaMovimiento), mov);
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/02/01 - 2024/02/29"));
+  EXPECT_NE(LeerBytes(RutasAlmacen().RutaPrincipal).find("20240229"), std::string::npos);
+  EXPECT_FALSE(ExisteArchivo(ObtenerArchivoBloqueo(ProcesoTotal)));
+}
+
+// From the menu: one window at a time, modeless over the disabled main window, which
+// gets back its use when the window closes.
+TEST_F(VentanaInventario, UnaSolaVentanaSobreLaPrincipalDeshabilitada) {
+  QWidget principal;
+  FijarVentanaPrincipal(&principal);
+  RegistrarMenusInventario();
+  Fecha31();
+  Servicios().MostrarInventario();
+  Inventario* v = VentanaInventarioAbierta();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_FALSE(v->isModal());
+  EXPECT_FALSE(principal.isEnabled());
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(VentanaInventarioAbierta(), nullptr);
+  EXPECT_TRUE(principal.isEnabled());
+  FijarVentanaPrincipal(nullptr);
 }
 
 }  // namespace
