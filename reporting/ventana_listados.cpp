@@ -1,7 +1,6 @@
 #include "reporting/ventana_listados.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
@@ -201,67 +200,6 @@ void Listados::ClickGrilla() {
 }
 
 void Listados::DobleClickDatos() { AutoajustarSeleccion(); }
-
-ListaEditor ListaPersonalizada(int numeroLista) {
-  static const ListaEditor listas[] = {
-      {QStringLiteral("Insumos"), 21},           {QStringLiteral("Empleados"), 10},
-      {QStringLiteral("Proveedores"), 11},       {QStringLiteral("Centros de Costos"), 4},
-      {QStringLiteral("Cuentas de Entrada"), 2}, {QStringLiteral("Cuentas de Salida"), 2},
-      {QStringLiteral("Solicitudes"), 8},        {QStringLiteral("Ordenes de Compra"), 12},
-      {QStringLiteral("Entradas"), 12},          {QStringLiteral("Salidas"), 8},
-      {QStringLiteral("Cotizaciones"), 4},       {QStringLiteral("Pagos Generales"), 25},
-      {QStringLiteral("Pagos Mano de Obra"), 25}, {QStringLiteral("PUC"), 2},
-      {QStringLiteral("Contratos"), 11},
-  };
-  if (numeroLista < 1 || numeroLista > 15) return {};
-  return listas[numeroLista - 1];
-}
-
-PeticionListado PeticionListadoEditor(const EstadoEditor& e, int numeroLista) {
-  const ListaEditor l = ListaPersonalizada(numeroLista);
-  PeticionListado p;
-  p.NumeroListadoPersonalizado = numeroLista;
-  p.TituloListado = l.Titulo;
-  p.SoloMarcadosListado = -1;
-  p.FiltrarPeriodoListado = 0;
-  p.CampoFechaListado = 0;
-  p.NumColumnas = std::min(l.Campos, e.NumColumnas());
-  p.RutaArchivoActual = e.RutaArchivoActual;
-  p.LargoRegistroActual = e.LargoRegistroActual;
-  p.InicioCamposActual.assign(size_t(p.NumColumnas) + 1, 0);
-  p.LargoCamposActual.assign(size_t(p.NumColumnas) + 1, 0);
-  p.AlineacionColumnas.assign(size_t(p.NumColumnas) + 1, 0);
-  p.ListadoTitulos.assign(size_t(p.NumColumnas) + 1, {});
-  for (int f = 1; f <= p.NumColumnas; ++f) {
-    const ColumnaEditor& c = e.Col(f);
-    p.InicioCamposActual[size_t(f)] = c.InicioCampo;
-    p.LargoCamposActual[size_t(f)] = c.LargoCampo;
-    p.AlineacionColumnas[size_t(f)] = c.Alineacion;
-    std::vector<QString> t{QString()};
-    for (int r = 1; r <= e.FilasTitulo; ++r) t.push_back(c.Titulo(r));
-    p.ListadoTitulos[size_t(f)] = t;
-  }
-  p.FilasTitulo = e.FilasTitulo;
-  p.ColumnasFijas = e.ColumnasFijas;
-  p.PosicionMarca = e.PosicionMarca;
-  p.RutaListado = e.RutaListado;
-  if (p.RutaListado.isEmpty()) {
-    const int punto = e.RutaArchivoActual.lastIndexOf(u'.');
-    p.RutaListado = (punto > e.RutaArchivoActual.lastIndexOf(u'/') ? e.RutaArchivoActual.left(punto)
-                                                                    : e.RutaArchivoActual) +
-                    QStringLiteral(".LST");
-  }
-  return p;
-}
-
-void MostrarListadoEditor(EstadoEditor& e, int numeroLista) {
-  const std::vector<int> delEditor = e.OrdenColumnasListado;
-  // The window borrows the editor's order and puts it back when it closes.
-  OrdenColumnasListado() = std::vector<int>{0};
-  OrdenColumnasListado().insert(OrdenColumnasListado().end(), delEditor.begin(), delEditor.end());
-  MostrarListado(PeticionListadoEditor(e, numeroLista));
-  e.OrdenColumnasListado = delEditor;
-}
 
 void MostrarListado(const PeticionListado& p) {
   Listados v(p);

@@ -4,7 +4,6 @@
 // of the editor's file, with the columns the user ordered and hid (COLDAT<n>.DAT), a
 // sort on any hierarchy of fields and an optional period on a date field.
 #pragma once
-#include "editor/estado_editor.h"
 #include "reporting/listado_personalizado.h"
 #include "reporting/ventana_informe.h"
 
@@ -44,19 +43,5 @@ class Listados : public VentanaInforme {
 
 // Shows the listing modally; returns when it is closed.
 void MostrarListado(const PeticionListado& p);
-
-// The lists the editors offer (1 "Insumos" .. 15 "Contratos"): title and fields.
-struct ListaEditor {
-  QString Titulo;
-  int Campos = 0;
-};
-ListaEditor ListaPersonalizada(int numeroLista);
-
-// The request an editor hands over: its file, columns, header rows, frozen columns and
-// mark byte, the list's title; marked records only, no period filter.
-PeticionListado PeticionListadoEditor(const EstadoEditor& e, int numeroLista);
-// The listing command of an editor: shows the listing modally over it; the editor's own
-// column order is the same afterwards.
-void MostrarListadoEditor(EstadoEditor& e, int numeroLista);
 
 }  // namespace velmara

@@ -11,7 +11,6 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
-#include "editor/estado_editor.h"
 #include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
 #include "shell/ventana_sombreados.h"
@@ -219,41 +218,6 @@ TEST_F(VentanaListados, SeDibujaConSuFranja) {
 }  // namespace
 }  // namespace velmara::prueba
 
-namespace velmara::prueba {
-namespace {
-
-// The request from an editor: its file, columns, header rows and mark; the list's title
-// and field count from the table of lists; the copy beside the file as .LST.
-TEST_F(VentanaListados, PeticionDesdeElEditor) {
-  EstadoEditor e;
-  e.RutaArchivoActual = ruta;
-  e.LargoRegistroActual = L;
-  e.PosicionMarca = L;
-  e.FilasTitulo = 1;
-  const int inicios[] = {1, 6, 16, 24, 29, 32}, largos[] = {5, 10, 8, 5, 3, 3};
-  for (int i = 0; i < 6; ++i) {
-    ColumnaEditor c;
-    c.InicioCampo = inicios[i];
-    c.LargoCampo = largos[i];
-    c.Titulos = {QStringLiteral(" T%1 ").arg(i + 1)};
-    c.Alineacion = i == 3 ? 1 : 0;
-    e.Columnas.push_back(c);
-  }
-  const PeticionListado q = PeticionListadoEditor(e, 4);
-  EXPECT_EQ(q.TituloListado, QStringLiteral("Centros de Costos"));
-  EXPECT_EQ(q.NumColumnas, 4);
-  EXPECT_EQ(q.InicioCamposActual[4], 24);
-  EXPECT_EQ(q.AlineacionColumnas[4], 1);
-  EXPECT_EQ(q.ListadoTitulos[2][1], QStringLiteral(" T2 "));
-  EXPECT_EQ(q.RutaListado, Datos() + QStringLiteral("OBRA.LST"));
-  EXPECT_NE(q.SoloMarcadosListado, 0);
-  EXPECT_EQ(q.FiltrarPeriodoListado, 0);
-  EXPECT_EQ(ListaPersonalizada(15).Campos, 11);
-  EXPECT_TRUE(ListaPersonalizada(16).Titulo.isEmpty());
-}
-
-}  // namespace
-}  // namespace velmara::prueba
 
 namespace velmara::prueba {
 namespace {
