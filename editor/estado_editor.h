@@ -33,8 +33,6 @@ QColor AColorQt(ColorEditor c);
 namespace Vista {
 enum : int { Tabla = 0, Ficha = 1, Creacion = 2 };
 }  // namespace Vista
-// The same three as the master windows name them.
-enum ModoVista : int { VistaTabla = Vista::Tabla, VistaFicha = Vista::Ficha, VistaCreacion = Vista::Creacion };
 
 // One column (field) of the editor.
 struct ColumnaEditor {

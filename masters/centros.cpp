@@ -70,7 +70,7 @@ void ConfigurarEditorCentros(LogicaMaestro& v) {
 void AjustarColumnasVistaCentros(LogicaMaestro& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnas) return;
-  const bool tabla = e.ModoEditor == VistaTabla;
+  const bool tabla = e.ModoEditor == Vista::Tabla;
   for (int c = 1; c <= kColumnas; ++c) {
     ColumnaEditor& col = e.Col(c);
     col.Oculta = tabla && c >= 7 && c != RegCentro::ValorEjecutado;

@@ -24,7 +24,7 @@ void ConfigurarTablaCotizaciones(LogicaMaestro& v) {
 void AjustarColumnasVistaCotizaciones(LogicaMaestro& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < RegCotizacion::Precio) return;
-  const bool tabla = e.ModoEditor == VistaTabla;
+  const bool tabla = e.ModoEditor == Vista::Tabla;
   e.Col(RegCotizacion::Proveedor).Oculta = tabla;
   e.Col(RegCotizacion::Precio).Alineacion = tabla ? 1 : 0;
   e.Col(RegCotizacion::Insumo).Ancho = 585;

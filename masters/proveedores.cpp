@@ -60,7 +60,7 @@ void AjustarColumnasVistaProveedores(LogicaMaestro& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnasProveedor) return;
   static constexpr int kAnchosTabla[kColumnasProveedor] = {80, 150, 150, 150, 150, 100, 80, 100, 80, 80, 150, 100, 100};
-  const bool tabla = e.ModoEditor == VistaTabla;
+  const bool tabla = e.ModoEditor == Vista::Tabla;
   for (int c = 1; c <= kColumnasProveedor; ++c) {
     ColumnaEditor& col = e.Col(c);
     col.Oculta = tabla && c >= 5 && !(c >= 6 && c <= 8);
@@ -171,7 +171,7 @@ void ConfigurarEditorEmpleados(LogicaMaestro& v) {
 void AjustarColumnasVistaEmpleados(LogicaMaestro& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnasEmpleado) return;
-  const bool tabla = e.ModoEditor == VistaTabla;
+  const bool tabla = e.ModoEditor == Vista::Tabla;
   for (int c = 6; c <= kColumnasEmpleado; ++c) e.Col(c).Oculta = tabla && c != RegEmpleado::Celular;
   e.Col(RegEmpleado::Nombres).Ancho = tabla ? 180 : 390;
   for (int c : {RegEmpleado::Cedula, RegEmpleado::Celular, RegEmpleado::SalarioOrdinario, RegEmpleado::SalarioExtra,

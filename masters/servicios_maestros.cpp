@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "editor/calendario.h"
+#include "editor/ventana_calendario.h"
 #include "editor/comandos_dialogo.h"
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_marca.h"
@@ -11,7 +12,6 @@
 #include "editor/dialogo_varios.h"
 #include "editor/marcar_registros.h"
 #include "editor/teclas_editor.h"
-#include "editor/ventana_calendario.h"
 #include "editor/ventana_lista.h"
 #include "kernel/archivos.h"
 #include "kernel/indice.h"
@@ -21,6 +21,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/exportar_listado.h"
+#include "shell/ayuda.h"
 
 namespace velmara {
 
@@ -45,17 +46,17 @@ void Reabrir(LogicaMaestro& v, bool modificado) {
   ModeloEditor& e = v.Editor();
   e.AbrirArchivoEditor();
   if (modificado) e.ArchivoModificado = true;
-  if (e.NumRegistros <= 0 && e.ModoEditor != VistaCreacion) {
-    v.CambiarVista(VistaCreacion);
+  if (e.NumRegistros <= 0 && e.ModoEditor != Vista::Creacion) {
+    v.CambiarVista(Vista::Creacion);
     v.UbicarHerramientas();
     return;
   }
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     const int32_t actual = std::min<int32_t>(e.RegistroEnCursor(), std::max<int32_t>(1, e.NumRegistros));
     e.RenglonesVisibles = std::min<int32_t>(e.RenglonesPagina, e.NumRegistros);
     e.AjustarBarraEditor();
     e.IrARegistro(actual, e.ColumnaActual);
-  } else if (e.ModoEditor == VistaFicha) {
+  } else if (e.ModoEditor == Vista::Ficha) {
     e.RegistroActual = std::clamp<int32_t>(e.RegistroActual, 1, std::max<int32_t>(1, e.NumRegistros));
     e.AjustarBarraEditor();
   }
@@ -70,7 +71,7 @@ bool EjecutarComandoMaestro(ComandoEditor comando, int shift, LogicaMaestro& v) 
   ArchivoComando a = v.ArchivoDeComandos();
   const std::vector<CampoComando> campos = Campos(e);
   const NumeroRegistro actual = e.RegistroEnCursor();
-  const bool ficha = e.ModoEditor != VistaTabla;
+  const bool ficha = e.ModoEditor != Vista::Tabla;
   auto Columna = [&](int c) { return campos[size_t(std::clamp(c, 1, int(campos.size())) - 1)]; };
   const CampoComando sinCopia = e.ColumnaSinCopia > 0 ? Columna(e.ColumnaSinCopia) : CampoComando{};
   const CampoComando* pSinCopia = e.ColumnaSinCopia > 0 ? &sinCopia : nullptr;
@@ -198,10 +199,10 @@ void InstalarServiciosMaestros() {
     p.TextosComandosVarios = textos;
     p.OcultosComandosVarios = ocultos;
     p.AltoBotonVarios = 25;
-    return PedirComandoVarios(p);
+    return PedirComandoVarios(p, QApplication::activeWindow());
   };
-  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(); };
-  s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p); };
+  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(QApplication::activeWindow()); };
+  s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p, QApplication::activeWindow()); };
   s.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
     PeticionTrans p;
     p.Titulo = d.Titulo;
@@ -234,21 +235,20 @@ void InstalarServiciosMaestros() {
         tipo, grilla, [&e](Cuadricula& g) { e.CopiarTablaEnGrilla(g); }, e.FuenteEditor, int(e.TamanoFuenteEditor),
         tipo);
   };
-  s.MostrarAyuda = [](int contexto) {
-    if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(contexto);
-  };
-  s.EjecutarComando = &EjecutarComandoMaestro;
-  // The compact calendar in the serif face, just below the edit box (screen pixels in).
+  // The help file's contents (the topics of the windows are not told apart).
+  s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+
   s.PedirFecha = [](const std::string& fecha, int x, int y) {
     PeticionFechaReg p;
     p.Fecha = DeCp1252(fecha);
     p.Fuente = ServiciosFechas().FuenteSerif;
     p.Tamano = 7;
     p.Compacto = -1;
-    p.Izquierda = x * TwipsPorPixel;
-    p.Arriba = y * TwipsPorPixel;
+    p.Izquierda = int(x * TwipsPorPixel);
+    p.Arriba = int(y * TwipsPorPixel);
     return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
   };
+  s.EjecutarComando = &EjecutarComandoMaestro;
   s.HabilitarPrincipal = [] {
     if (QWidget* p = VentanaPrincipal()) {
       p->setEnabled(true);

@@ -68,6 +68,10 @@ ServiciosMaestros& ServiciosVentanasMaestros() {
   return s;
 }
 void ReiniciarServiciosMaestros() { ServiciosVentanasMaestros() = ServiciosMaestros{}; }
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_maestros", &ReiniciarServiciosMaestros);
+}  // namespace
 
 // ---- Members ----
 
@@ -187,14 +191,14 @@ bool LogicaMaestro::Cargar() {
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   const QFileInfo info(e.RutaArchivoActual);
   if (!info.exists() || info.size() < e.LargoRegistroActual) {
-    e.ModoEditor = VistaCreacion;
+    e.ModoEditor = Vista::Creacion;
     e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
     if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   }
 
   // 10. The editor on its file.
   e.IniciarEditor();
-  if (e.ModoEditor == VistaTabla && e.NumRegistros > 0) {
+  if (e.ModoEditor == Vista::Tabla && e.NumRegistros > 0) {
     // A remembered place past the end of a file that shrank meanwhile.
     if (e.PrimerRegistroVisible + e.RegistroActual - 1 > e.NumRegistros) {
       e.PrimerRegistroVisible = 1;
@@ -255,7 +259,7 @@ void LogicaMaestro::UbicarHerramientas() {
   }
 }
 
-bool LogicaMaestro::NavegacionVisible() const { return m_.XNavegacion > 0 && Editor().ModoEditor != VistaCreacion; }
+bool LogicaMaestro::NavegacionVisible() const { return m_.XNavegacion > 0 && Editor().ModoEditor != Vista::Creacion; }
 
 void LogicaMaestro::ClickHerramienta(int i) {
   ModeloEditor& e = Editor();
@@ -273,7 +277,7 @@ void LogicaMaestro::ClickHerramienta(int i) {
       if (CambiarVista(2)) UbicarHerramientas();
       break;
     case 3:
-      if (e.ModoEditor == VistaCreacion) Enviar(Tecla::AvPag, 0);
+      if (e.ModoEditor == Vista::Creacion) Enviar(Tecla::AvPag, 0);
       else {
         e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
         e.GrabarEditor(true);
@@ -328,19 +332,19 @@ bool LogicaMaestro::CambiarVista(int vista) {
   // 1. Leave the current view. Rows that do not pass their checks keep the view, with
   // the message of the check.
   int32_t r = 1;
-  if (e.ModoEditor == VistaCreacion) {
+  if (e.ModoEditor == Vista::Creacion) {
     if (!e.ConfirmarCierreEditor(true)) return false;
     r = 1;
   } else {
     if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
     if (!e.GrabarEditor(true)) return false;
-    r = e.ModoEditor == VistaTabla ? e.PrimerRegistroVisible + e.RegistroActual - 1 : e.RegistroActual;
+    r = e.ModoEditor == Vista::Tabla ? e.PrimerRegistroVisible + e.RegistroActual - 1 : e.RegistroActual;
   }
   // 2. Place the new view.
   int32_t primero = 1, actual = 1;
-  if (vista == VistaFicha) {
+  if (vista == Vista::Ficha) {
     actual = std::max<int32_t>(1, r);
-  } else if (vista == VistaTabla) {
+  } else if (vista == Vista::Tabla) {
     const int32_t filas = std::max<int32_t>(1, std::min<int32_t>(e.RenglonesPagina, e.NumRegistros));
     int32_t pagina = r / filas + 1;
     if (r % filas == 0) pagina -= 1;
@@ -355,7 +359,7 @@ bool LogicaMaestro::CambiarVista(int vista) {
   e.ModoEditor = vista;
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   // The column: a step back, then forward to the first usable one.
-  if (vista == VistaCreacion) ColumnaUsable(1);
+  if (vista == Vista::Creacion) ColumnaUsable(1);
   else ColumnaUsable(e.ColumnaActual);
   // 4, 5. The place, and the editor reopened on it.
   e.PrimerRegistroVisible = primero;
@@ -372,7 +376,7 @@ bool LogicaMaestro::CambiarVista(int vista) {
 LineaRetorno LogicaMaestro::MostrarRetorno() const {
   LineaRetorno l;
   const ModeloEditor& e = Editor();
-  if (e.ModoEditor == VistaTabla || m_.SinRetorno) return l;
+  if (e.ModoEditor == Vista::Tabla || m_.SinRetorno) return l;
   const auto& pila = Retorno().PilaRetorno;
   for (const EntradaRetorno& entrada : pila) l.Texto += QStringLiteral("[ ") + DeCp1252(entrada.Numero) + QStringLiteral(" ] - ");
   l.Visible = !l.Texto.isEmpty();
@@ -388,6 +392,11 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
     if (m_.TeclaPropia && m_.TeclaPropia(*this, codigo, shift)) codigo = 0;
     return;
   }
+  if (codigo == Tecla::F1 && shift == 0) {
+    codigo = 0;
+    ClickHerramienta(8);
+    return;
+  }
   if (shift != kCtrl) return;
   const int vista = e.ModoEditor;
   switch (codigo) {
@@ -401,7 +410,7 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
     }
     case 'L':
       codigo = 0;
-      if (vista != VistaCreacion) ClickHerramienta(7);
+      if (vista != Vista::Creacion) ClickHerramienta(7);
       return;
     case 'F':
       codigo = 0;
@@ -452,7 +461,7 @@ void LogicaMaestro::TeclaCaja(int& codigo, int shift) {
   const int tecla = codigo;
   e.TeclaEditor(codigo, shift);
   // 3. A key that took the table view into creation.
-  if (antes == VistaTabla && e.ModoEditor == VistaCreacion) {
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
     if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
     UbicarHerramientas();
     e.RefrescarEditor(0);
@@ -590,7 +599,7 @@ void LogicaMaestro::AbrirListadoPersonalizado() {
 
 void LogicaMaestro::EnviarBaseDatos() {
   if (!m_.BaseDatos) return;
-  if (!m_.EnviarEnCreacion && Editor().ModoEditor == VistaCreacion) return;
+  if (!m_.EnviarEnCreacion && Editor().ModoEditor == Vista::Creacion) return;
   ModeloEditor& e = Editor();
   if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
   ComandoEnviarBaseDatos(*m_.BaseDatos, *this);
@@ -687,7 +696,7 @@ void LogicaMaestro::ReabrirEditor() {
 
 void LogicaMaestro::CambiarAVistaFicha() {
   ModeloEditor& e = Editor();
-  e.ModoEditor = VistaFicha;
+  e.ModoEditor = Vista::Ficha;
   e.PrimerRegistroVisible = 1;
   e.RegistroActual = std::max<int32_t>(1, e.NumRegistros);
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
@@ -699,7 +708,7 @@ void LogicaMaestro::IrAlUltimoRegistro() {
   ModeloEditor& e = Editor();
   e.AbrirArchivoEditor();
   if (e.NumRegistros <= 0) return;
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     ReabrirEditor();
     e.IrARegistro(e.NumRegistros, 1);
   } else {

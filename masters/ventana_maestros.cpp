@@ -181,7 +181,7 @@ void VentanaMaestro::DespuesDeTecla() {
   const int tecla = teclaPendiente_, shift = shiftPendiente_, antes = vistaAntes_;
   teclaPendiente_ = 0;
   ModeloEditor& e = logica_->Editor();
-  if (antes == VistaTabla && e.ModoEditor == VistaCreacion) {
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
     if (logica_->Miembro().AjustarColumnasVista) logica_->Miembro().AjustarColumnasVista(*logica_);
     logica_->UbicarHerramientas();
     e.RefrescarEditor(0);

@@ -89,26 +89,26 @@ TEST_F(VentanasDatosPrueba, ReglasDeColumnasPorVistaYDerechos) {
            {Maestro(TipoRegistro::CuentaEntrada, {{1, "E1"}, {2, "COMPRAS"}})}, &IndicesAlmacen().IndiceCuentasEntrada);
   const int VerPresupuesto = DerechoVerPresupuestoCentros;
   const CasoReglas casos[] = {
-      {"centros tabla", &MiembroCentros, VistaTabla, 0, {}, "1111110010", "1111110000", "0001010011"},
-      {"centros ficha", &MiembroCentros, VistaFicha, 0, {}, "1111111111", "1111111101", "0000000000"},
-      {"centros creación", &MiembroCentros, VistaCreacion, 0, {}, "1111111111", "1111111101", "0000000000"},
-      {"centros ficha sin modificar precios", &MiembroCentros, VistaFicha, AreaCentros, {DerechoModificarPrecios},
+      {"centros tabla", &MiembroCentros, Vista::Tabla, 0, {}, "1111110010", "1111110000", "0001010011"},
+      {"centros ficha", &MiembroCentros, Vista::Ficha, 0, {}, "1111111111", "1111111101", "0000000000"},
+      {"centros creación", &MiembroCentros, Vista::Creacion, 0, {}, "1111111111", "1111111101", "0000000000"},
+      {"centros ficha sin modificar precios", &MiembroCentros, Vista::Ficha, AreaCentros, {DerechoModificarPrecios},
        "1111111111", "1110101100", "0000000000"},
-      {"centros tabla sin ver presupuesto", &MiembroCentros, VistaTabla, AreaCentros, {VerPresupuesto}, "1111110010",
+      {"centros tabla sin ver presupuesto", &MiembroCentros, Vista::Tabla, AreaCentros, {VerPresupuesto}, "1111110010",
        "1111100000", "0001010011"},
-      {"proveedores tabla", &MiembroProveedores, VistaTabla, 0, {}, "1111011100000", "1111011100000", "0000011100001"},
-      {"proveedores ficha", &MiembroProveedores, VistaFicha, 0, {}, "1111111111111", "1111111111110", "0000000000000"},
-      {"proveedores ficha sin ver precios de centros", &MiembroProveedores, VistaFicha, AreaCentros,
+      {"proveedores tabla", &MiembroProveedores, Vista::Tabla, 0, {}, "1111011100000", "1111011100000", "0000011100001"},
+      {"proveedores ficha", &MiembroProveedores, Vista::Ficha, 0, {}, "1111111111111", "1111111111110", "0000000000000"},
+      {"proveedores ficha sin ver precios de centros", &MiembroProveedores, Vista::Ficha, AreaCentros,
        {DerechoVerPrecios}, "1111111111110", "1111111111110", "0000000000000"},
-      {"proveedores tabla sin ver precios de centros", &MiembroProveedores, VistaTabla, AreaCentros,
+      {"proveedores tabla sin ver precios de centros", &MiembroProveedores, Vista::Tabla, AreaCentros,
        {DerechoVerPrecios}, "1111011100000", "1111011100000", "0000011100001"},
-      {"empleados tabla", &MiembroEmpleados, VistaTabla, 0, {}, "11111001000000", "11111001000000", "00001001011100"},
-      {"empleados ficha", &MiembroEmpleados, VistaFicha, 0, {}, "11111111111111", "11111111111111", "00000000000000"},
-      {"cotizaciones tabla", &MiembroCotizaciones, VistaTabla, 0, {}, "11101", "11101", "00001"},
-      {"cotizaciones ficha", &MiembroCotizaciones, VistaFicha, 0, {}, "11111", "11111", "00000"},
-      {"cuentas de salida tabla", &MiembroCuentasSalida, VistaTabla, 0, {}, "1111", "1111", "0000"},
-      {"cuentas de salida creación", &MiembroCuentasSalida, VistaCreacion, 0, {}, "1111", "1111", "0000"},
-      {"cuentas de entrada tabla", &MiembroCuentasEntrada, VistaTabla, 0, {}, "11", "11", "00"},
+      {"empleados tabla", &MiembroEmpleados, Vista::Tabla, 0, {}, "11111001000000", "11111001000000", "00001001011100"},
+      {"empleados ficha", &MiembroEmpleados, Vista::Ficha, 0, {}, "11111111111111", "11111111111111", "00000000000000"},
+      {"cotizaciones tabla", &MiembroCotizaciones, Vista::Tabla, 0, {}, "11101", "11101", "00001"},
+      {"cotizaciones ficha", &MiembroCotizaciones, Vista::Ficha, 0, {}, "11111", "11111", "00000"},
+      {"cuentas de salida tabla", &MiembroCuentasSalida, Vista::Tabla, 0, {}, "1111", "1111", "0000"},
+      {"cuentas de salida creación", &MiembroCuentasSalida, Vista::Creacion, 0, {}, "1111", "1111", "0000"},
+      {"cuentas de entrada tabla", &MiembroCuentasEntrada, Vista::Tabla, 0, {}, "11", "11", "00"},
   };
   for (const CasoReglas& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -125,7 +125,7 @@ TEST_F(VentanasDatosPrueba, ReglasDeColumnasPorVistaYDerechos) {
     EXPECT_EQ(Columnas([](const ColumnaEditor& k) { return !k.Oculta; }), c.visibles);
     EXPECT_EQ(Columnas([](const ColumnaEditor& k) { return !k.Oculta && !k.Bloqueada; }), c.editables);
     EXPECT_EQ(Columnas([](const ColumnaEditor& k) { return k.Alineacion == 1; }), c.derecha);
-    EXPECT_EQ(v->NavegacionVisible(), m.XNavegacion > 0 && c.vista != VistaCreacion);
+    EXPECT_EQ(v->NavegacionVisible(), m.XNavegacion > 0 && c.vista != Vista::Creacion);
     ASSERT_TRUE(v->Descargar());
   }
 }
@@ -136,7 +136,7 @@ TEST_F(VentanasDatosPrueba, SinVerPresupuestoElValorUnitarioSeVeComoAsteriscos) 
            &IndicesAlmacen().IndiceCentros);
   for (bool ve : {true, false}) {
     SCOPED_TRACE(ve ? "con el derecho" : "sin el derecho");
-    for (int vista : {VistaTabla, VistaFicha}) {
+    for (int vista : {Vista::Tabla, Vista::Ficha}) {
       Permisos().NivelAcceso = -1;
       for (auto& area : Permisos().MatrizPermisos) area.fill(-1);
       Permisos().MatrizPermisos[AreaCentros][DerechoVerPresupuestoCentros] = ve ? -1 : 0;
@@ -153,14 +153,14 @@ TEST_F(VentanasDatosPrueba, SinVerPresupuestoElValorUnitarioSeVeComoAsteriscos) 
 TEST_F(VentanasDatosPrueba, ProveedoresEnTablaYFichaCambianAnchosYAlineacion) {
   Escribir(RutasAlmacen().RutaProveedores, RegProveedor::Largo,
            {Maestro(TipoRegistro::Proveedor, {{1, "P1"}, {2, "ACME"}})}, &IndicesAlmacen().IndiceProveedores);
-  EstadoVentanas()[VentanaProveedores] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaProveedores] = {Vista::Tabla, 1, 1, 1, 0};
   auto v = AbrirMiembro(MiembroProveedores());
   EXPECT_EQ(Editor().Col(2).Ancho, 150);
   EXPECT_EQ(Editor().Col(12).Alineacion, 0);
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   for (int c = 1; c <= 13; ++c) EXPECT_EQ(Editor().Col(c).Ancho, 390) << c;
   EXPECT_EQ(Editor().Col(12).Alineacion, 0);  // Observaciones keeps its alignment
-  ASSERT_TRUE(v->CambiarVista(VistaTabla));
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   EXPECT_EQ(Editor().Col(1).Ancho, 80);
   EXPECT_EQ(Editor().Col(6).Ancho, 100);
   ASSERT_TRUE(v->Descargar());
@@ -196,10 +196,10 @@ TEST_F(VentanasDatosPrueba, SinArchivoAbrenEnCreacionYElPrimerRegistroLoCrea) {
     const MiembroMaestro m = c.miembro();
     const QString ruta = m.RutaArchivo();
     QFile::remove(ruta);
-    EstadoVentanas()[m.Codigo] = {VistaTabla, 3, 2, 2, 0};
+    EstadoVentanas()[m.Codigo] = {Vista::Tabla, 3, 2, 2, 0};
     auto v = AbrirMiembro(m);
     EXPECT_EQ(v->Titulo(), c.titulo);
-    EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+    EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
     EXPECT_EQ(Editor().ColumnaActual, 1);
     for (const auto& [col, texto] : c.tecleado) Teclear(col, texto);
     Tecla(*v, velmara::Tecla::AvPag);
@@ -224,10 +224,10 @@ TEST_F(VentanasDatosPrueba, PucSinArchivoLoCreaEnLaCarpetaDelProgramaSinTocarElA
   ASSERT_TRUE(CrearCarpetas(CarpetaPrograma()));
   QFile::remove(puc);
   Almacen().CambiosSinRespaldo = 0;
-  EstadoVentanas()[VentanaPuc] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaPuc] = {Vista::Tabla, 1, 1, 1, 0};
   auto v = AbrirMiembro(MiembroPuc());
   EXPECT_EQ(v->Titulo(), QStringLiteral("Plan único de cuentas - P.U.C."));
-  EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
   EXPECT_EQ(Editor().RenglonesPagina, 26);
   EXPECT_EQ(v->Herramientas[0].x, 140);
   EXPECT_FALSE(v->NavegacionVisible());
@@ -249,7 +249,7 @@ TEST_F(VentanasDatosPrueba, PucSinArchivoLoCreaEnLaCarpetaDelProgramaSinTocarElA
   EXPECT_EQ(pedidos, 1);
   // The editor's own view switch; a changed code asks nothing.
   v->ClickHerramienta(0);
-  ASSERT_EQ(Editor().ModoEditor, VistaTabla);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Tabla);
   EXPECT_TRUE(v->Herramientas[0].Pulsada);
   Teclear(1, "1110");
   v->ClickHerramienta(3);
@@ -268,7 +268,7 @@ TEST_F(VentanasDatosPrueba, LaCotizacionTomaDescripcionYUnidadDelInsumoYLaEmpres
   Escribir(RutasAlmacen().RutaCotizaciones, RegCotizacion::Largo,
            {Maestro(TipoRegistro::Cotizacion, {{1, "Q1"}, {2, "ARENA"}, {3, "M3"}, {4, "X"}, {5, "10"}})},
            &IndicesAlmacen().IndiceCotizaciones);
-  EstadoVentanas()[VentanaCotizaciones] = {VistaTabla, 1, 1, 2, 0};
+  EstadoVentanas()[VentanaCotizaciones] = {Vista::Tabla, 1, 1, 2, 0};
   auto v = AbrirMiembro(MiembroCotizaciones());
   // The insumo list answers into label 1.
   ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana& p) {
@@ -287,7 +287,7 @@ TEST_F(VentanasDatosPrueba, LaCotizacionTomaDescripcionYUnidadDelInsumoYLaEmpres
   EXPECT_EQ(Editor().CeldasEditor[0][2], "");
   Teclear(3, "UND");
   // The supplier in the card (label 2): the company, then the price.
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   Editor().ColumnaActual = 4;
   v->EtiquetaVentana(2, QStringLiteral("P1"));
   EXPECT_EQ(Editor().CeldasEditor[0][3], "ACME LTDA");
@@ -304,7 +304,7 @@ TEST_F(VentanasDatosPrueba, LasFechasDelEmpleadoAbrenElCalendario) {
   Escribir(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo,
            {Maestro(TipoRegistro::Empleado, {{1, "E1"}, {2, "ANA"}, {3, "ROJAS"}, {4, "MAESTRA"}})},
            &IndicesAlmacen().IndiceEmpleados);
-  EstadoVentanas()[VentanaEmpleados] = {VistaFicha, 1, 1, 13, 0};
+  EstadoVentanas()[VentanaEmpleados] = {Vista::Ficha, 1, 1, 13, 0};
   auto v = AbrirMiembro(MiembroEmpleados());
   std::string pedida = "-";
   ServiciosVentanasMaestros().PedirFecha = [&](const std::string& fecha, int, int) {
@@ -333,7 +333,7 @@ TEST_F(VentanasDatosPrueba, LaFichaDeProveedoresUbicaSusCamposYLaCuentaDeEntrada
            {Maestro(TipoRegistro::Proveedor, {{1, "P1"}, {2, "ACME"}, {10, "CE1"}, {12, "UNA NOTA LARGA"}}),
             Maestro(TipoRegistro::Proveedor, {{1, "P2"}, {2, "SIN CUENTA"}})},
            &IndicesAlmacen().IndiceProveedores);
-  EstadoVentanas()[VentanaProveedores] = {VistaFicha, 1, 1, 12, 0};
+  EstadoVentanas()[VentanaProveedores] = {Vista::Ficha, 1, 1, 12, 0};
   auto v = AbrirMiembro(MiembroProveedores());
   ModeloEditor& e = Editor();
   ASSERT_EQ(e.ColumnaActual, 12);
@@ -376,7 +376,7 @@ TEST_F(VentanasDatosPrueba, UnOperadorSinCrearOModificarEsRechazadoYNadaCambia) 
   const std::string empleados = LeerBytes(RutasAlmacen().RutaEmpleados);
   {
     SCOPED_TRACE("empleados sin modificar");
-    EstadoVentanas()[VentanaEmpleados] = {VistaFicha, 1, 1, 2, 0};
+    EstadoVentanas()[VentanaEmpleados] = {Vista::Ficha, 1, 1, 2, 0};
     auto v = AbrirMiembro(MiembroEmpleados());
     Teclear(2, "ANABEL");
     v->ClickHerramienta(3);
@@ -390,7 +390,7 @@ TEST_F(VentanasDatosPrueba, UnOperadorSinCrearOModificarEsRechazadoYNadaCambia) 
     SCOPED_TRACE("proveedores sin crear");
     QFile::remove(RutasAlmacen().RutaProveedores);
     auto v = AbrirMiembro(MiembroProveedores());
-    ASSERT_EQ(Editor().ModoEditor, VistaCreacion);
+    ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
     for (const auto& [col, texto] : {std::pair<int, std::string>{1, "P1"}, {2, "ACME"}, {5, "CALLE"}, {6, "1"}, {8, "9"}})
       Teclear(col, texto);
     Tecla(*v, velmara::Tecla::AvPag);
@@ -402,7 +402,7 @@ TEST_F(VentanasDatosPrueba, UnOperadorSinCrearOModificarEsRechazadoYNadaCambia) 
   {
     SCOPED_TRACE("cuentas de salida: sin área, todo permitido");
     for (auto& area : Permisos().MatrizPermisos) area.fill(0);
-    EstadoVentanas()[VentanaCuentasSalida] = {VistaFicha, 1, 1, 2, 0};
+    EstadoVentanas()[VentanaCuentasSalida] = {Vista::Ficha, 1, 1, 2, 0};
     auto v = AbrirMiembro(MiembroCuentasSalida());
     EXPECT_TRUE(v->PermiteEliminar);
     Teclear(2, "OBRA NEGRA");
@@ -424,13 +424,13 @@ TEST_F(VentanasDatosPrueba, ComandosVariosPorVentanaYVista) {
     const char* visibles;
   };
   const Caso casos[] = {
-      {"centros tabla", &MiembroCentros, VistaTabla, "111111101111"},
-      {"centros ficha", &MiembroCentros, VistaFicha, "100000011101"},
-      {"centros creación", &MiembroCentros, VistaCreacion, "100000000001"},
-      {"proveedores ficha", &MiembroProveedores, VistaFicha, "1000000101"},
-      {"cuentas de entrada ficha", &MiembroCuentasEntrada, VistaFicha, "1000000001"},
-      {"cotizaciones tabla", &MiembroCotizaciones, VistaTabla, "11111111"},
-      {"cotizaciones ficha", &MiembroCotizaciones, VistaFicha, "10000001"},
+      {"centros tabla", &MiembroCentros, Vista::Tabla, "111111101111"},
+      {"centros ficha", &MiembroCentros, Vista::Ficha, "100000011101"},
+      {"centros creación", &MiembroCentros, Vista::Creacion, "100000000001"},
+      {"proveedores ficha", &MiembroProveedores, Vista::Ficha, "1000000101"},
+      {"cuentas de entrada ficha", &MiembroCuentasEntrada, Vista::Ficha, "1000000001"},
+      {"cotizaciones tabla", &MiembroCotizaciones, Vista::Tabla, "11111111"},
+      {"cotizaciones ficha", &MiembroCotizaciones, Vista::Ficha, "10000001"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -105,7 +105,7 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     const MiembroMaestro m = c.miembro();
-    EstadoVentanas()[m.Codigo] = {VistaTabla, 1, 1, 2, 0};
+    EstadoVentanas()[m.Codigo] = {Vista::Tabla, 1, 1, 2, 0};
     VentanaMaestro w(m);
     ASSERT_TRUE(w.Cargar());
     w.show();
@@ -116,18 +116,18 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
     EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
     Capturar(w, QLatin1String(c.nombre) + QStringLiteral("_tabla.png"));
     QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
-    ASSERT_EQ(Editor().ModoEditor, VistaFicha);
+    ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
     EXPECT_FALSE(w.AccionHerramienta(1)->isEnabled());
     EXPECT_EQ(Editor().Caja.Rect.left(), 234);  // every card puts its values at x 234
     Capturar(w, QLatin1String(c.nombre) + QStringLiteral("_ficha.png"));
     ASSERT_TRUE(w.close());
-    EXPECT_EQ(EstadoVentanas()[m.Codigo].Modo, VistaFicha);
+    EXPECT_EQ(EstadoVentanas()[m.Codigo].Modo, Vista::Ficha);
   }
 }
 
 TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLineas) {
   Muestras();
-  EstadoVentanas()[VentanaProveedores] = {VistaFicha, 1, 2, 12, 0};
+  EstadoVentanas()[VentanaProveedores] = {Vista::Ficha, 1, 2, 12, 0};
   VentanaMaestro w(MiembroProveedores());
   ASSERT_TRUE(w.Cargar());
   w.show();
