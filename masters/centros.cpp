@@ -118,20 +118,8 @@ MiembroMaestro MiembroCentros() {
   ComandoVariosMaestro actualizar;
   actualizar.Texto = QStringLiteral("Actualizar Contratos y Pagos ");
   actualizar.Accion = AccionVarios::ActualizarContratos;
-  m.Varios = {
-      VariosDuplicar(),
-      OcultoEn(VariosMover(), false, true, true),
-      OcultoEn(VariosCopiar(), false, true, true),
-      OcultoEn(VariosCortar(), false, true, true),
-      OcultoEn(VariosPegar(), false, true, true),
-      OcultoEn(VariosMultiplicar(), false, true, true),
-      OcultoEn(VariosLlenar(), false, true, true),
-      OcultoEn(VariosVolver(), true, false, true),
-      OcultoEn(transformar, false, false, true),
-      OcultoEn(actualizar, false, false, true),
-      OcultoEn(VariosOrden(), false, true, true),
-      VariosDeshacer(),
-  };
+  m.Varios = VariosConRenglones(true, {OcultoEn(VariosVolver(), true, false, true), OcultoEn(transformar, false, false, true),
+                                       OcultoEn(actualizar, false, false, true), OcultoEn(VariosOrden(), false, true, true)});
   m.NumeroListado = 4;
   m.TituloListado = QStringLiteral("Centros de Costos");
   m.ColumnasListado = 4;
@@ -144,57 +132,26 @@ MiembroMaestro MiembroCentros() {
     ActualizarDescripcionCentros(v, ServiciosVentanasMaestros().Rango);
   };
 
-  ListaColumnaMaestro bd;
-  bd.Columna = RegCentro::Codigo;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
-  bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Centros); };
-  bd.LargoRegistro = RegCentro::Largo;
-  bd.Titulo = QStringLiteral(" Centros de Costos BD ");
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 170;
-  bd.NumeroVentana = 6;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 90, QStringLiteral(" Descripción "), 220, 0, {}},
-                 {101, 6, QStringLiteral(" Unidad "), 40, 0, {}},
-                 {125, 12, QStringLiteral(" Valor U "), 80, 1, QStringLiteral("######0.00")}};
-  bd.Posicion = &PosicionesListas::VentanaCentros;
-  bd.Maestro = MaestroBaseDatos::Centros;
-  bd.ExtensionExplorar = QStringLiteral("CEN");
-  bd.FiltroExplorar = QStringLiteral("Centros de Costos (*.CEN)|*.CEN");
-
-  ListaColumnaMaestro unidades;
-  unidades.Columna = RegCentro::Unidad;
-  unidades.Tipo = ListaColumnaMaestro::Valores;
-  unidades.Ruta = [] { return RutasAlmacen().RutaUnidadesCentros; };
-  unidades.LargoRegistro = 20;
-  unidades.Titulo = QStringLiteral(" Unidades del Usuario ");
-  unidades.DesplazamientoX = 560;
-  unidades.DesplazamientoY = 100;
-  unidades.NumeroVentana = 43;
-  unidades.Columnas = {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}};
-  unidades.Posicion = &PosicionesListas::Unidades;
-
-  ListaColumnaMaestro clases = unidades;
-  clases.Columna = RegCentro::Clasificacion;
-  clases.Ruta = [] { return RutasAlmacen().RutaClasesCentros; };
-  clases.Titulo = QStringLiteral(" Clasificaciones del Usuario ");
-  clases.NumeroVentana = 42;
-  clases.Columnas = {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}};
-  clases.Posicion = &PosicionesListas::ClasesUsuario;
-
-  ListaColumnaMaestro cuentas;
-  cuentas.Columna = RegCentro::CuentaSalida;
-  cuentas.Tipo = ListaColumnaMaestro::Archivo;
-  cuentas.Ruta = [] { return RutasAlmacen().RutaCuentasSalida; };
-  cuentas.LargoRegistro = RegCuentaSalida::Largo;
-  cuentas.Titulo = QStringLiteral(" Cuentas de Salida ");
-  cuentas.DesplazamientoX = 320;
-  cuentas.DesplazamientoY = 170;
-  cuentas.NumeroVentana = 7;
-  cuentas.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                      {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}};
-  cuentas.Posicion = &PosicionesListas::CuentasSalida;
-
+  ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+      MaestroBaseDatos::Centros, RegCentro::Largo, QStringLiteral(" Centros de Costos BD "), 170, 6,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 90, QStringLiteral(" Descripción "), 220, 0, {}},
+       {101, 6, QStringLiteral(" Unidad "), 40, 0, {}},
+       {125, 12, QStringLiteral(" Valor U "), 80, 1, QStringLiteral("######0.00")}},
+      &PosicionesListas::VentanaCentros, QStringLiteral("CEN"), QStringLiteral("Centros de Costos"));
+  const ListaColumnaMaestro unidades =
+      ListaColumna(RegCentro::Unidad, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaUnidadesCentros; }, 20,
+                   QStringLiteral(" Unidades del Usuario "), 560, 100, 43,
+                   {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}}, &PosicionesListas::Unidades);
+  const ListaColumnaMaestro clases =
+      ListaColumna(RegCentro::Clasificacion, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaClasesCentros; },
+                   20, QStringLiteral(" Clasificaciones del Usuario "), 560, 100, 42,
+                   {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}}, &PosicionesListas::ClasesUsuario);
+  const ListaColumnaMaestro cuentas = ListaColumna(
+      RegCentro::CuentaSalida, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaCuentasSalida; },
+      RegCuentaSalida::Largo, QStringLiteral(" Cuentas de Salida "), 320, 170, 7,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
+      &PosicionesListas::CuentasSalida);
   ListaColumnaMaestro items = ListaItemsPresupuesto(8);
   items.Columna = RegCentro::Vinculo;
   m.Listas = {bd, unidades, clases, cuentas, items};
@@ -205,21 +162,15 @@ MiembroMaestro MiembroCentros() {
 }
 
 ListaColumnaMaestro ListaItemsPresupuesto(int numeroVentana) {
-  ListaColumnaMaestro items;
-  items.Tipo = ListaColumnaMaestro::Presupuesto;
-  items.Ruta = [] { return CabeceraAlmacen().PresupuestoAsociado + QStringLiteral(".ITM"); };
-  items.LargoRegistro = 2815;
-  items.Titulo = QStringLiteral(" Items ");
-  items.DesplazamientoX = 320;
-  items.DesplazamientoY = 220;
-  items.NumeroVentana = numeroVentana;
-  items.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                    {21, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
-                    {111, 6, QStringLiteral(" Unidad "), 60, 0, {}},
-                    {127, 3, QStringLiteral(" Grupo "), 60, 0, {}},
-                    {185, 12, QStringLiteral(" Precio "), 60, 1, QStringLiteral("###########0")}};
-  items.Posicion = &PosicionesListas::Items;
-  return items;
+  return ListaColumna(0, ListaColumnaMaestro::Presupuesto,
+                      [] { return CabeceraAlmacen().PresupuestoAsociado + QStringLiteral(".ITM"); }, 2815,
+                      QStringLiteral(" Items "), 320, 220, numeroVentana,
+                      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+                       {21, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
+                       {111, 6, QStringLiteral(" Unidad "), 60, 0, {}},
+                       {127, 3, QStringLiteral(" Grupo "), 60, 0, {}},
+                       {185, 12, QStringLiteral(" Precio "), 60, 1, QStringLiteral("###########0")}},
+                      &PosicionesListas::Items);
 }
 
 }  // namespace velmara

@@ -6,6 +6,7 @@
 #include "kernel/archivos.h"
 #include "kernel/indice.h"
 #include "kernel/textos.h"
+#include "masters/listas_maestros.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -97,19 +98,49 @@ ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bo
   return c;
 }
 
+std::vector<ComandoVariosMaestro> VariosConRenglones(bool multiplicar, std::vector<ComandoVariosMaestro> propios) {
+  std::vector<ComandoVariosMaestro> v{VariosDuplicar()};
+  for (ComandoVariosMaestro (*c)() : {&VariosMover, &VariosCopiar, &VariosCortar, &VariosPegar, &VariosMultiplicar,
+                                      &VariosLlenar})
+    if (multiplicar || c != &VariosMultiplicar) v.push_back(OcultoEn(c(), false, true, true));
+  for (ComandoVariosMaestro& c : propios) v.push_back(std::move(c));
+  v.push_back(VariosDeshacer());
+  return v;
+}
+
 std::vector<ComandoVariosMaestro> VariosDiez(bool fichaSoloDuplicar) {
-  return {
-      VariosDuplicar(),
-      OcultoEn(VariosMover(), false, true, true),
-      OcultoEn(VariosCopiar(), false, true, true),
-      OcultoEn(VariosCortar(), false, true, true),
-      OcultoEn(VariosPegar(), false, true, true),
-      OcultoEn(VariosMultiplicar(), false, true, true),
-      OcultoEn(VariosLlenar(), false, true, true),
-      OcultoEn(VariosVolver(), true, fichaSoloDuplicar, true),
-      OcultoEn(VariosOrden(), false, true, true),
-      VariosDeshacer(),
-  };
+  return VariosConRenglones(
+      true, {OcultoEn(VariosVolver(), true, fichaSoloDuplicar, true), OcultoEn(VariosOrden(), false, true, true)});
+}
+
+ListaColumnaMaestro ListaColumna(int columna, ListaColumnaMaestro::Clase tipo, std::function<QString()> ruta,
+                                 int largoRegistro, const QString& titulo, int x, int y, int numeroVentana,
+                                 std::vector<ColumnaListaMaestro> columnas, PosicionLista PosicionesListas::*posicion) {
+  ListaColumnaMaestro l;
+  l.Columna = columna;
+  l.Tipo = tipo;
+  l.Ruta = std::move(ruta);
+  l.LargoRegistro = largoRegistro;
+  l.Titulo = titulo;
+  l.DesplazamientoX = x;
+  l.DesplazamientoY = y;
+  l.NumeroVentana = numeroVentana;
+  l.Columnas = std::move(columnas);
+  l.Posicion = posicion;
+  return l;
+}
+
+ListaColumnaMaestro ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
+                                          int numeroVentana, std::vector<ColumnaListaMaestro> columnas,
+                                          PosicionLista PosicionesListas::*posicion, const QString& extension,
+                                          const QString& nombre) {
+  ListaColumnaMaestro l =
+      ListaColumna(1, ListaColumnaMaestro::BaseDatos, [maestro] { return RutaBaseDatosLista(maestro); }, largoRegistro,
+                   titulo, 320, y, numeroVentana, std::move(columnas), posicion);
+  l.Maestro = maestro;
+  l.ExtensionExplorar = extension;
+  l.FiltroExplorar = nombre + QStringLiteral(" (*.") + extension + QStringLiteral(")|*.") + extension;
+  return l;
 }
 
 }  // namespace velmara

@@ -42,6 +42,23 @@ void ConfigurarEditorMaestro(LogicaMaestro& ventana, TipoRegistro tipo, const QS
 // An entry of "Comandos Varios" hidden in the table, card and creation views as told.
 ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion);
 
+// "Comandos Varios" as a window lists it: Duplicar, the row commands (Mover, Copiar,
+// Cortar, Pegar, Multiplicar when asked, Llenar) shown in the table view only, the
+// window's own entries, then Deshacer.
+std::vector<ComandoVariosMaestro> VariosConRenglones(bool multiplicar, std::vector<ComandoVariosMaestro> propios = {});
+
+// A pick list of a column: a file read when the list opens, its record length, title,
+// offsets from the window, window number, columns and remembered place.
+ListaColumnaMaestro ListaColumna(int columna, ListaColumnaMaestro::Clase tipo, std::function<QString()> ruta,
+                                 int largoRegistro, const QString& titulo, int x, int y, int numeroVentana,
+                                 std::vector<ColumnaListaMaestro> columnas, PosicionLista PosicionesListas::*posicion);
+// The database list of column 1 for a master kind: its file, explore extension and
+// filter ("<nombre> (*.EXT)|*.EXT").
+ListaColumnaMaestro ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
+                                          int numeroVentana, std::vector<ColumnaListaMaestro> columnas,
+                                          PosicionLista PosicionesListas::*posicion, const QString& extension,
+                                          const QString& nombre);
+
 // The ten commands of the suppliers, employees and account windows: Duplicar .. Llenar,
 // Volver, Orden Predeterminado, Deshacer; in creation only Duplicar and Deshacer. The
 // card hides the row commands and the order (fichaSoloDuplicar: everything but Duplicar

@@ -69,16 +69,7 @@ MiembroMaestro MiembroCotizaciones() {
   m.LargoRegistro = RegCotizacion::Largo;
   m.ConfigurarEditor = &ConfigurarTablaCotizaciones;
   m.AjustarColumnasVista = &AjustarColumnasVistaCotizaciones;
-  m.Varios = {
-      VariosDuplicar(),
-      OcultoEn(VariosMover(), false, true, true),
-      OcultoEn(VariosCopiar(), false, true, true),
-      OcultoEn(VariosCortar(), false, true, true),
-      OcultoEn(VariosPegar(), false, true, true),
-      OcultoEn(VariosMultiplicar(), false, true, true),
-      OcultoEn(VariosLlenar(), false, true, true),
-      VariosDeshacer(),
-  };
+  m.Varios = VariosConRenglones(true);
   m.NumeroListado = 11;
   m.TituloListado = QStringLiteral("Cotizaciones");
   m.ColumnasListado = 4;
@@ -86,58 +77,34 @@ MiembroMaestro MiembroCotizaciones() {
   m.BaseDatos = MaestroBaseDatos::Cotizaciones;
   m.SinRetorno = true;
 
-  ListaColumnaMaestro bd;
-  bd.Columna = RegCotizacion::Codigo;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
-  bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Cotizaciones); };
-  bd.LargoRegistro = RegCotizacion::Largo;
+  ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+      MaestroBaseDatos::Cotizaciones, RegCotizacion::Largo, QStringLiteral(" Cotizaciones "), 100, 9,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 90, QStringLiteral(" Insumo "), 250, 0, {}},
+       {101, 6, QStringLiteral(" Unidad "), 40, 0, {}},
+       {107, 40, QStringLiteral(" Proveedor "), 150, 0, {}},
+       {147, 10, QStringLiteral(" Precio "), 80, 1, QStringLiteral("######0.00")}},
+      &PosicionesListas::Cotizaciones, QStringLiteral("COT"), QStringLiteral("Cotizaciones"));
   bd.Etiqueta = 3;
-  bd.Titulo = QStringLiteral(" Cotizaciones ");
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 100;
-  bd.NumeroVentana = 9;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 90, QStringLiteral(" Insumo "), 250, 0, {}},
-                 {101, 6, QStringLiteral(" Unidad "), 40, 0, {}},
-                 {107, 40, QStringLiteral(" Proveedor "), 150, 0, {}},
-                 {147, 10, QStringLiteral(" Precio "), 80, 1, QStringLiteral("######0.00")}};
-  bd.Posicion = &PosicionesListas::Cotizaciones;
-  bd.Maestro = MaestroBaseDatos::Cotizaciones;
-  bd.ExtensionExplorar = QStringLiteral("COT");
-  bd.FiltroExplorar = QStringLiteral("Cotizaciones (*.COT)|*.COT");
-
-  ListaColumnaMaestro insumos;
-  insumos.Columna = RegCotizacion::Insumo;
-  insumos.Tipo = ListaColumnaMaestro::Archivo;
-  insumos.Ruta = [] { return RutasAlmacen().RutaInsumos; };
-  insumos.LargoRegistro = RegInsumo::Largo;
+  ListaColumnaMaestro insumos = ListaColumna(
+      RegCotizacion::Insumo, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo,
+      QStringLiteral(" Insumos "), 320, 170, 10,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
+       {101, 6, QStringLiteral(" Unidad "), 60, 0, {}},
+       {107, 3, QStringLiteral(" Grupo "), 60, 0, {}},
+       {176, 12, QStringLiteral(" Saldo "), 80, 1, QStringLiteral("######0.00")}},
+      &PosicionesListas::VentanaInsumos);
   insumos.Etiqueta = 1;
-  insumos.Titulo = QStringLiteral(" Insumos ");
-  insumos.DesplazamientoX = 320;
-  insumos.DesplazamientoY = 170;
-  insumos.NumeroVentana = 10;
-  insumos.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                      {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
-                      {101, 6, QStringLiteral(" Unidad "), 60, 0, {}},
-                      {107, 3, QStringLiteral(" Grupo "), 60, 0, {}},
-                      {176, 12, QStringLiteral(" Saldo "), 80, 1, QStringLiteral("######0.00")}};
-  insumos.Posicion = &PosicionesListas::VentanaInsumos;
-
-  ListaColumnaMaestro proveedores;
-  proveedores.Columna = RegCotizacion::Proveedor;
-  proveedores.Tipo = ListaColumnaMaestro::Archivo;
-  proveedores.Ruta = [] { return RutasAlmacen().RutaProveedores; };
-  proveedores.LargoRegistro = RegProveedor::Largo;
+  ListaColumnaMaestro proveedores = ListaColumna(
+      RegCotizacion::Proveedor, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaProveedores; },
+      RegProveedor::Largo, QStringLiteral(" Proveedores "), 320, 170, 11,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
+       {146, 15, QStringLiteral(" Teléfono "), 80, 1, {}},
+       {259, 160, QStringLiteral(" Observaciones "), 200, 0, {}}},
+      &PosicionesListas::VentanaProveedores);
   proveedores.Etiqueta = 2;
-  proveedores.Titulo = QStringLiteral(" Proveedores ");
-  proveedores.DesplazamientoX = 320;
-  proveedores.DesplazamientoY = 170;
-  proveedores.NumeroVentana = 11;
-  proveedores.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                          {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
-                          {146, 15, QStringLiteral(" Teléfono "), 80, 1, {}},
-                          {259, 160, QStringLiteral(" Observaciones "), 200, 0, {}}};
-  proveedores.Posicion = &PosicionesListas::VentanaProveedores;
   m.Listas = {bd, insumos, proveedores};
   m.Elegido = &ElegidoCotizaciones;
   m.ClaseArchivo = QStringLiteral("COT");

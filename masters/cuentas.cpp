@@ -12,7 +12,8 @@ namespace {
 
 // What both account windows share beside their layout: no area, the ten commands with
 // the card as bare as the new record, the database list of column 1.
-MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro) {
+MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro, const QString& nombre, int numeroVentana,
+                              PosicionLista PosicionesListas::*posicion, const QString& extension) {
   MiembroMaestro m;
   m.Area = 0;
   m.XNavegacion = 912;
@@ -23,17 +24,10 @@ MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro) {
   m.ColumnasListado = 2;
   m.BaseDatos = maestro;
   m.CtrlArriba = {false, false, false};
-  ListaColumnaMaestro bd;
-  bd.Columna = 1;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
-  bd.Ruta = [maestro] { return RutaBaseDatosLista(maestro); };
-  bd.LargoRegistro = Diseno(tipo).Largo;
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 170;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}};
-  bd.Maestro = maestro;
-  m.Listas = {bd};
+  m.Listas = {ListaBaseDatosMaestro(
+      maestro, Diseno(tipo).Largo, QLatin1Char(' ') + nombre + QStringLiteral(" BD "), 170, numeroVentana,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}}, posicion,
+      extension, nombre)};
   return m;
 }
 
@@ -48,7 +42,9 @@ void ConfigurarTablaCuentasEntrada(LogicaMaestro& v) {
 }
 
 MiembroMaestro MiembroCuentasEntrada() {
-  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaEntrada, MaestroBaseDatos::CuentasEntrada);
+  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaEntrada, MaestroBaseDatos::CuentasEntrada,
+                                    QStringLiteral("Cuentas de Entrada"), 5, &PosicionesListas::CuentasEntrada,
+                                    QStringLiteral("CE"));
   m.Codigo = 6;
   m.Nombre = QStringLiteral("Cuentas de Entrada");
   m.PrefijoTitulo = QStringLiteral("CUENTAS E - ");
@@ -65,12 +61,6 @@ MiembroMaestro MiembroCuentasEntrada() {
   m.NumeroListado = 5;
   m.TituloListado = QStringLiteral("Cuentas de Entrada");
   m.TipoListaImpresion = 5;
-  ListaColumnaMaestro& bd = m.Listas[0];
-  bd.Titulo = QStringLiteral(" Cuentas de Entrada BD ");
-  bd.NumeroVentana = 5;
-  bd.Posicion = &PosicionesListas::CuentasEntrada;
-  bd.ExtensionExplorar = QStringLiteral("CE");
-  bd.FiltroExplorar = QStringLiteral("Cuentas de Entrada (*.CE)|*.CE");
   m.ClaseArchivo = QStringLiteral("CE");
   return m;
 }
@@ -91,7 +81,9 @@ void AjustarColumnasVistaCuentasSalida(LogicaMaestro& v) {
 }
 
 MiembroMaestro MiembroCuentasSalida() {
-  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaSalida, MaestroBaseDatos::CuentasSalida);
+  MiembroMaestro m = MiembroCuentas(TipoRegistro::CuentaSalida, MaestroBaseDatos::CuentasSalida,
+                                    QStringLiteral("Cuentas de Salida"), 12, &PosicionesListas::CuentasSalida,
+                                    QStringLiteral("CS"));
   m.Codigo = 7;
   m.Nombre = QStringLiteral("Cuentas de Salida");
   m.PrefijoTitulo = QStringLiteral("CUENTAS S - ");
@@ -109,26 +101,14 @@ MiembroMaestro MiembroCuentasSalida() {
   m.NumeroListado = 6;
   m.TituloListado = QStringLiteral("Cuentas de Salida");
   m.TipoListaImpresion = 6;
-  ListaColumnaMaestro& bd = m.Listas[0];
-  bd.Titulo = QStringLiteral(" Cuentas de Salida BD ");
-  bd.NumeroVentana = 12;
-  bd.Posicion = &PosicionesListas::CuentasSalida;
-  bd.ExtensionExplorar = QStringLiteral("CS");
-  bd.FiltroExplorar = QStringLiteral("Cuentas de Salida (*.CS)|*.CS");
 
   ListaColumnaMaestro items = ListaItemsPresupuesto(13);
   items.Columna = RegCuentaSalida::Vinculo;
-  ListaColumnaMaestro tipos;
-  tipos.Columna = RegCuentaSalida::Tipo;
-  tipos.Tipo = ListaColumnaMaestro::Valores;
-  tipos.Ruta = &RutaTiposCosto;
-  tipos.LargoRegistro = 30;
+  ListaColumnaMaestro tipos = ListaColumna(
+      RegCuentaSalida::Tipo, ListaColumnaMaestro::Valores, &RutaTiposCosto, 30, QStringLiteral(" Tipo de Cuenta de Salida "),
+      510, 100, 49, {{1, 3, QStringLiteral(" Tipo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}},
+      nullptr);
   tipos.Etiqueta = 2;
-  tipos.Titulo = QStringLiteral(" Tipo de Cuenta de Salida ");
-  tipos.DesplazamientoX = 510;
-  tipos.DesplazamientoY = 100;
-  tipos.NumeroVentana = 49;
-  tipos.Columnas = {{1, 3, QStringLiteral(" Tipo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}};
   m.Listas.push_back(items);
   m.Listas.push_back(tipos);
   m.ClaseArchivo = QStringLiteral("CS");

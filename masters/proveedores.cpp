@@ -102,35 +102,17 @@ MiembroMaestro MiembroProveedores() {
   m.BaseDatos = MaestroBaseDatos::Proveedores;
   m.CtrlArriba = {false, true, false};
 
-  ListaColumnaMaestro bd;
-  bd.Columna = RegProveedor::Codigo;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
-  bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Proveedores); };
-  bd.LargoRegistro = RegProveedor::Largo;
-  bd.Titulo = QStringLiteral(" Proveedores BD ");
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 170;
-  bd.NumeroVentana = 38;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
-                 {146, 15, QStringLiteral(" Teléfono"), 80, 1, {}}};
-  bd.Posicion = &PosicionesListas::VentanaProveedores;
-  bd.Maestro = MaestroBaseDatos::Proveedores;
-  bd.ExtensionExplorar = QStringLiteral("PRO");
-  bd.FiltroExplorar = QStringLiteral("Proveedores (*.PRO)|*.PRO");
-
-  ListaColumnaMaestro cuentas;
-  cuentas.Columna = RegProveedor::CuentaEntrada;
-  cuentas.Tipo = ListaColumnaMaestro::Archivo;
-  cuentas.Ruta = [] { return RutasAlmacen().RutaCuentasEntrada; };
-  cuentas.LargoRegistro = RegCuentaEntrada::Largo;
-  cuentas.Titulo = QStringLiteral(" Cuentas de Entrada ");
-  cuentas.DesplazamientoX = 320;
-  cuentas.DesplazamientoY = 170;
-  cuentas.NumeroVentana = 37;
-  cuentas.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                      {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}};
-  cuentas.Posicion = &PosicionesListas::CuentasEntrada;
+  const ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+      MaestroBaseDatos::Proveedores, RegProveedor::Largo, QStringLiteral(" Proveedores BD "), 170, 38,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
+       {146, 15, QStringLiteral(" Teléfono"), 80, 1, {}}},
+      &PosicionesListas::VentanaProveedores, QStringLiteral("PRO"), QStringLiteral("Proveedores"));
+  const ListaColumnaMaestro cuentas = ListaColumna(
+      RegProveedor::CuentaEntrada, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaCuentasEntrada; },
+      RegCuentaEntrada::Largo, QStringLiteral(" Cuentas de Entrada "), 320, 170, 37,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
+      &PosicionesListas::CuentasEntrada);
   m.Listas = {bd, cuentas};
   m.ClaseArchivo = QStringLiteral("PRO");
   return m;
@@ -208,23 +190,13 @@ MiembroMaestro MiembroEmpleados() {
   m.BaseDatos = MaestroBaseDatos::Empleados;
   m.CtrlArriba = {false, true, false};
 
-  ListaColumnaMaestro bd;
-  bd.Columna = RegEmpleado::Codigo;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
-  bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Empleados); };
-  bd.LargoRegistro = RegEmpleado::Largo;
-  bd.Titulo = QStringLiteral(" Empleados BD ");
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 170;
-  bd.NumeroVentana = 27;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 25, QStringLiteral(" Nombres "), 160, 0, {}},
-                 {36, 25, QStringLiteral(" Apellidos "), 160, 0, {}},
-                 {61, 25, QStringLiteral(" Cargo "), 160, 0, {}}};
-  bd.Posicion = &PosicionesListas::VentanaEmpleados;
-  bd.Maestro = MaestroBaseDatos::Empleados;
-  bd.ExtensionExplorar = QStringLiteral("EMP");
-  bd.FiltroExplorar = QStringLiteral("Empleados (*.EMP)|*.EMP");
+  const ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+      MaestroBaseDatos::Empleados, RegEmpleado::Largo, QStringLiteral(" Empleados BD "), 170, 27,
+      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
+       {11, 25, QStringLiteral(" Nombres "), 160, 0, {}},
+       {36, 25, QStringLiteral(" Apellidos "), 160, 0, {}},
+       {61, 25, QStringLiteral(" Cargo "), 160, 0, {}}},
+      &PosicionesListas::VentanaEmpleados, QStringLiteral("EMP"), QStringLiteral("Empleados"));
   ListaColumnaMaestro inicio;
   inicio.Columna = RegEmpleado::FechaInicio;
   inicio.Tipo = ListaColumnaMaestro::Calendario;

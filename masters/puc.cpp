@@ -32,15 +32,7 @@ MiembroMaestro MiembroPuc() {
   m.RutaArchivo = &RutaPuc;
   m.LargoRegistro = RegCuentaPuc::Largo;
   m.ConfigurarEditor = &ConfigurarTablaPuc;
-  m.Varios = {
-      VariosDuplicar(),
-      OcultoEn(VariosMover(), false, true, true),
-      OcultoEn(VariosCopiar(), false, true, true),
-      OcultoEn(VariosCortar(), false, true, true),
-      OcultoEn(VariosPegar(), false, true, true),
-      OcultoEn(VariosLlenar(), false, true, true),
-      VariosDeshacer(),
-  };
+  m.Varios = VariosConRenglones(false);
   m.NumeroListado = 14;
   m.TituloListado = QStringLiteral("PUC");
   m.ColumnasListado = 2;
