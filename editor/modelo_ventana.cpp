@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/marcar_registros.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/fechas.h"
@@ -463,7 +464,7 @@ bool ModeloVentana::AlternarMarcaVentana(int r) {
   return true;
 }
 
-void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<std::string>* criterios) {
+void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<QString>* criterios) {
   if (comando == 6) {
     MsgBox(QStringLiteral("La marcación por rango no opera en esta instancia"), Msg::Exclamacion);
     return;
@@ -482,25 +483,15 @@ void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<std::s
   desde = std::max(desde, 1);
   hasta = std::min(hasta, numRegistros_);
 
-  // Criteria upper-cased once; the record meets them when at least one is given and each
-  // given one occurs in its column.
-  std::vector<std::string> buscados;
-  bool alguno = false;
-  if (comando == 5)
-    for (const std::string& c : *criterios) {
-      buscados.push_back(MayusculasCp1252(c));
-      alguno = alguno || !c.empty();
-    }
+  // A record meets the criteria when at least one is given and each given one occurs in
+  // its column (with none, every record is unmarked).
+  std::vector<CampoComando> columnas;
+  for (int c = 1; c <= p_.NumColumnasVentana; ++c)
+    columnas.push_back({Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)});
+  const bool alguno = comando == 5 && std::any_of(criterios->begin(), criterios->end(),
+                                                   [](const QString& c) { return !c.isEmpty(); });
   auto cumple = [&](const std::string& reg) {
-    if (!alguno) return false;
-    for (int c = 1; c <= p_.NumColumnasVentana && size_t(c) <= buscados.size(); ++c) {
-      const std::string& b = buscados[size_t(c - 1)];
-      if (b.empty()) continue;
-      const std::string campo = MayusculasCp1252(
-          LeerCampo(reg, {Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)}));
-      if (!Contiene(campo, b)) return false;
-    }
-    return true;
+    return alguno && CumpleCriterios(MayusculasCp1252(reg), columnas, *criterios, false, p_.NumColumnasVentana);
   };
 
   int marcados = 0;

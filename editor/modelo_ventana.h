@@ -245,7 +245,7 @@ class ModeloVentana {
   // Toggles the mark of the record on page row r.
   bool AlternarMarcaVentana(int r);
   // Marking commands 0..9. Command 5 takes the criteria (nullptr: the dialog was cancelled).
-  void MarcarRegistrosVentana(int comando, const std::vector<std::string>* criterios = nullptr);
+  void MarcarRegistrosVentana(int comando, const std::vector<QString>* criterios = nullptr);
   int MarcasCambiadasVentana() const { return marcasCambiadas_; }
 
   // ---- Sort and explore ----

@@ -423,7 +423,7 @@ TEST_F(ModeloVentanaPrueba, MarcacionPorCriterio) {
   m.AjustarGeometriaVentana(13);
 
   // Every given criterion must occur in its column, both upper-cased.
-  std::vector<std::string> criterios{"", "CEMENTO", ""};
+  std::vector<QString> criterios{"", "CEMENTO", ""};
   m.MarcarRegistrosVentana(5, &criterios);
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
             QStringLiteral("Se encontraron y marcaron 2 registros\n que contienen el patrón de marcación.\n"));
