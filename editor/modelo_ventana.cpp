@@ -136,7 +136,10 @@ void ModeloVentana::AbrirArchivoVentana() {
   numRegistros_ = 0;
   if (p_.LargoRegistroVentana <= 0 || p_.RutaVentana.isEmpty() || !ExisteArchivo(p_.RutaVentana)) return;
   const auto modo = p_.MarcarEnVentana != 0 ? ArchivoRegistros::LecturaEscritura : ArchivoRegistros::Lectura;
-  if (!archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana, modo)) {
+  // A file this user may read but not write is still listed and picked from; a mark then
+  // fails with the system's reason.
+  if (!archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana, modo) &&
+      (modo == ArchivoRegistros::Lectura || !archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana))) {
     MsgBox(archivo_.UltimoError(), Msg::Exclamacion);
     return;
   }

@@ -397,6 +397,33 @@ TEST_F(VentanaListaPrueba, DialogosDelPrograma) {
   v.close();
 }
 
+// The program's own chooser: "Elegir Almacén" in the listed file's folder; a cancel lists
+// the current file again.
+TEST_F(VentanaListaPrueba, ExplorarConElDialogoDelPrograma) {
+  EscribirSerie(2);
+  QDir().mkpath(Datos() + QStringLiteral("Otra"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("Otra/Obra.DAT"), Registro("Z1", "Otra")));
+  ParametrosVentana p = Parametros();
+  p.PermitirExplorar = -1;
+  p.ExtensionExplorarVentana = QStringLiteral("DAT");
+  p.FiltroExplorarVentana = QStringLiteral("Listas (*.DAT)|*.DAT");
+  Ventana v(p);
+  v.show();
+  GuionUsuario::ResponderTexto(QString(), false);
+  Tecla(v, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ElegirArchivo"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto,
+            QStringLiteral("Elegir Almacén|") + Datos() + u'|' + Ruta());
+  EXPECT_EQ(v.Modelo().P().RutaVentana, Ruta());
+  EXPECT_EQ(v.Modelo().NumRegistrosVentana(), 2);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("Otra/Obra.CAO"));
+  QTest::mouseClick(v.Boton(BotonExplorar), Qt::LeftButton);
+  EXPECT_EQ(v.Modelo().NumRegistrosVentana(), 1);
+  Tecla(v, Qt::Key_Return);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "Z1"}));
+  EXPECT_EQ(v.Resultado().RutaVentana, Datos() + QStringLiteral("Otra/Obra.DAT"));
+}
+
 TEST_F(VentanaListaPrueba, ArrastrarColumna) {
   EscribirSerie(3);
   Ventana v(Parametros());

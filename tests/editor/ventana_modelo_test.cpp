@@ -471,6 +471,41 @@ TEST_F(ModeloVentanaPrueba, AlternarMarcaDeUnRenglon) {
   EXPECT_EQ(m.Resultado().MarcasCambiadasVentana, -1);
 }
 
+// A file this user may not write: still listed and picked from; marks fail with a message
+// and leave every byte; the geometry file that cannot be written keeps its old bytes.
+TEST_F(ModeloVentanaPrueba, SinPermisoDeEscritura) {
+  EscribirSerie(3);
+  ASSERT_TRUE(GrabarInfoVentana(Parametros()));
+  const std::string antes = prueba::LeerBytes(Ruta());
+  const std::string infoAntes = prueba::LeerBytes(RutaInfoVentana(5));
+  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Datos(), Programa()});
+    ASSERT_TRUE(usuario.Vale());
+    ParametrosVentana p = Parametros();
+    p.MarcarEnVentana = -1;
+    ModeloVentana m(p);
+    m.AjustarGeometriaVentana(13);
+    EXPECT_EQ(m.NumRegistrosVentana(), 3);
+    QString codigo;
+    EXPECT_TRUE(m.CodigoActual(&codigo));
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 0u);
+    EXPECT_FALSE(m.AlternarMarcaVentana(1));
+    m.MarcarRegistrosVentana(2);
+    EXPECT_EQ(m.MarcasCambiadasVentana(), 0);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);  // one message per refused command
+    p.IzquierdaVentana = 999;
+    EXPECT_FALSE(GrabarInfoVentana(p));
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo ")));
+  }
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), antes);
+  EXPECT_EQ(prueba::LeerBytes(RutaInfoVentana(5)), infoAntes);
+  EXPECT_EQ(QDir(Programa()).entryList({QStringLiteral("*VTINFO*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("VTINFO05.DAT")});
+}
+
 // ---- Sort ----
 
 TEST_F(ModeloVentanaPrueba, OrdenarDejaElArchivoOrdenado) {
