@@ -47,6 +47,19 @@ ParametrosVentana ParametrosVentanaPredeterminados() {
   return p;
 }
 
+void AgregarColumnaVentana(ParametrosVentana* p, CampoRegistro campo, const QString& titulo, int ancho,
+                           const QString& formato, int alineacion) {
+  p->InicioColumnaVentana.push_back(campo.inicio);
+  p->LargoColumnaVentana.push_back(campo.largo);
+  p->AnchosVentana.push_back(ancho);
+  p->FormatosVentana.push_back(formato.isNull() ? QString(campo.largo, u' ') : formato);
+  p->AlineacionVentana.push_back(alineacion);
+  if (p->TitulosVentana.empty()) p->TitulosVentana.resize(1);
+  p->TitulosVentana[0].resize(size_t(p->NumColumnasVentana));
+  p->TitulosVentana[0].push_back(titulo);
+  ++p->NumColumnasVentana;
+}
+
 // ---- Geometry file ----
 
 QString RutaInfoVentana(int numeroVentana) {

@@ -84,6 +84,12 @@ struct ParametrosVentana {
   std::function<void(const QString&)> EtiquetaRetornoVentana;
 };
 
+// Adds a data column: the field it shows (start and length, as the record layouts give
+// them), its caption (the callers pad it with a blank on each side), width in pixels,
+// format and alignment; the caption goes to the first caption row.
+void AgregarColumnaVentana(ParametrosVentana* p, CampoRegistro campo, const QString& titulo, int ancho,
+                           const QString& formato = QString(), int alineacion = 0);
+
 // What the caller reads once the window has closed.
 struct ResultadoVentana {
   int PrimerRegistroVentana = 1;

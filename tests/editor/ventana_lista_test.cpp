@@ -474,15 +474,9 @@ class Ventana2Prueba : public VentanaListaPrueba {
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), plantillas));
   }
   ParametrosVentana ParametrosPlantillas() {
-    ParametrosVentana p = Parametros();
-    p.LargoRegistroVentana = RegDocumento::Largo;
-    p.InicioColumnaVentana = {1, 148};
-    p.LargoColumnaVentana = {9, 600};
-    p.TituloVentana = QStringLiteral(" Plantillas de Insumos ");
-    p.NumeroVentana = 50;
-    p.VentanaConDetalle = -1;
-    p.TipoPlantilla = 0;
-    PrepararCasillaDetalle(&p);
+    RutasAlmacen().RutaPlantillasInsumos = Ruta();
+    ParametrosVentana p = ParametrosPlantillasVentana(0, 10, 20);
+    p.EtiquetaRetornoVentana = [this](const QString& s) { etiqueta.push_back(s); };
     return p;
   }
 };
@@ -495,6 +489,7 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   EXPECT_TRUE(v.Casilla()->isVisible());
   EXPECT_EQ(v.Casilla()->pos(), QPoint(190, 7));
   EXPECT_EQ(v.Casilla()->text(), QStringLiteral("Ver &Detalles"));
+  EXPECT_EQ(v.windowTitle(), QStringLiteral(" Plantillas de Insumos  [2]"));
   // Moving with the box clear leaves the grid as it was.
   EXPECT_EQ(v.Grid1().Rows(), 2);
   EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());

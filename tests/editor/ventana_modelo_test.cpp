@@ -77,6 +77,21 @@ class ModeloVentanaPrueba : public prueba::EntornoPrueba {
   }
 };
 
+// A caller builds its columns from a record layout.
+TEST_F(ModeloVentanaPrueba, ColumnasDesdeElDiseno) {
+  ParametrosVentana p;
+  AgregarColumnaVentana(&p, CampoDe<TipoRegistro::Insumo>(RegInsumo::Codigo), QStringLiteral(" Código "), 80);
+  AgregarColumnaVentana(&p, CampoDe<TipoRegistro::Insumo>(RegInsumo::FechaPrecio), QStringLiteral(" Fecha "), 90,
+                        QStringLiteral("FFFFFFFF"), 2);
+  EXPECT_EQ(p.NumColumnasVentana, 2);
+  EXPECT_EQ(p.InicioColumnaVentana, (std::vector<int>{1, CampoDe<TipoRegistro::Insumo>(RegInsumo::FechaPrecio).inicio}));
+  EXPECT_EQ(p.LargoColumnaVentana[0], 9);
+  EXPECT_EQ(p.FormatosVentana, (std::vector<QString>{QString(9, u' '), QStringLiteral("FFFFFFFF")}));
+  EXPECT_EQ(p.AlineacionVentana, (std::vector<int>{0, 2}));
+  EXPECT_EQ(p.TitulosVentana, (std::vector<std::vector<QString>>{{QStringLiteral(" Código "), QStringLiteral(" Fecha ")}}));
+  EXPECT_EQ(p.AnchosVentana, (std::vector<int>{80, 90}));
+}
+
 // ---- Paging and geometry ----
 
 TEST_F(ModeloVentanaPrueba, PaginaYGeometria) {
