@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/reconstruccion.h"
+#include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
 #include "reporting/exportar_hoja.h"
@@ -58,6 +59,8 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The master-data windows answer their window codes.
+  RegistrarVentanasMaestros();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.

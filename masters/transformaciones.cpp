@@ -161,7 +161,7 @@ const Transformacion& DatosCentro() {
   return t;
 }
 
-void Transformar(const Transformacion& t, AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
+void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
   if (anfitrion.Vista() == VistaCreacion) return;
   const std::string codigo(RecortarEspacios(anfitrion.LeerCelda(1)));
   if (codigo.empty()) return;  // an empty row: a blank code would name every empty line
@@ -268,16 +268,16 @@ OpcionesTransformacion& UltimasOpcionesTransformacion() {
   return o;
 }
 
-void TransformarInsumo(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
+void TransformarInsumo(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
   Transformar(DatosInsumo(), anfitrion, pedir);
 }
 
-void TransformarCentro(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
+void TransformarCentro(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
   Transformar(DatosCentro(), anfitrion, pedir);
 }
 
-void ActualizarDescripcionCentros(AnfitrionEditor& anfitrion, const PedirRango& pedirRango) {
-  const VistaEditor vista = anfitrion.Vista();
+void ActualizarDescripcionCentros(AnfitrionMaestro& anfitrion, const PedirRangoDescripcion& pedirRango) {
+  const VistaMaestro vista = anfitrion.Vista();
   if (vista == VistaCreacion) return;
   // 0: the current record; 1: the marked ones; 2: all.
   int opcion = 0;

@@ -115,7 +115,7 @@ class TransformarInsumoPrueba : public Reescritura {
     return f;
   }
 
-  static PedirTransformacion Dialogo(OpcionesTransformacion respuesta, DialogoTransformacion* visto = nullptr) {
+  static PedirOpcionesTransformacion Dialogo(OpcionesTransformacion respuesta, DialogoTransformacion* visto = nullptr) {
     return [=](const DialogoTransformacion& d, OpcionesTransformacion* op) {
       if (visto) *visto = d;
       EXPECT_EQ(op->UnidadRequerida, d.UnidadActual);
@@ -360,7 +360,7 @@ class Descripciones : public Reescritura {
     Agregar(r.RutaContratos, RegContrato::Largo, contrato_);
     Agregar(r.RutaPagosMO, RegPago::Largo, obra_);
   }
-  static PedirRango Rango(int opcion, DialogoRango* visto = nullptr) {
+  static PedirRangoDescripcion Rango(int opcion, DialogoRango* visto = nullptr) {
     return [=](const DialogoRango& d) {
       if (visto) *visto = d;
       return opcion;
