@@ -10,6 +10,7 @@
 #include "platform/zip.h"
 #include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
+#include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -65,6 +66,8 @@ void ConectarPartesPrograma() {
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.
   InstalarExportaciones();
+  // Report windows, listings and the editors' list printing print through "Imprimir Tabla".
+  RegistrarImpresionTablas();
 }
 
 void DesconectarPartesPrograma() {
@@ -76,6 +79,7 @@ void DesconectarPartesPrograma() {
   ReiniciarRespaldo();
   EnganchesListado().GrabarConfiguracion = nullptr;
   QuitarExportaciones();
+  QuitarImpresionTablas();
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

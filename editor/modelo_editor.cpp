@@ -378,14 +378,14 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   };
   // The user's rights: a new record needs the right to create, a changed stored record
   // the right to modify; a refusal keeps the page as typed.
-  if (Anfitrion.Permitir) {
+  if (Ganchos.Permitir) {
     bool crea = false, modifica = false;
     for (const auto& [n, reg] : ConstruirRegistros()) {
       if (n == NumRegistros + 1) crea = true;
       else if (n <= NumRegistros && LeerRegistroEditor(n) != reg) modifica = true;
     }
-    if (crea && !Anfitrion.Permitir(CambioRegistros::Crear)) return false;
-    if (modifica && !Anfitrion.Permitir(CambioRegistros::Modificar)) return false;
+    if (crea && !Ganchos.Permitir(CambioRegistros::Crear)) return false;
+    if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar)) return false;
   }
   // Codes changed on screen: the host carries them through the store or refuses.
   if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {

@@ -11,8 +11,8 @@
 
 namespace velmara {
 
-// The editor's three views (VistaTabla, VistaFicha, VistaCreacion).
-using VistaMaestro = ModoVista;
+// The editor's three views (Vista::Tabla, Vista::Ficha, Vista::Creacion).
+using VistaMaestro = int;
 
 class AnfitrionMaestro {
  public:

@@ -269,7 +269,7 @@ int EnviarCotizacionesBaseDatos(AnfitrionMaestro& a) {
 }
 
 void ComandoEnviarBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion) {
-  if (maestro == MaestroBaseDatos::Insumos && anfitrion.Vista() == VistaCreacion) return;
+  if (maestro == MaestroBaseDatos::Insumos && anfitrion.Vista() == Vista::Creacion) return;
   if (Config().BaseDatos.trimmed().isEmpty()) {
     MsgBox(QStringLiteral("No se ha indicado la Base de Datos"), Msg::Informacion);
     return;
@@ -406,7 +406,7 @@ std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& an
   }
   if (traido.empty()) return {};  // the kernel told the user why
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
-  if (anfitrion.Vista() == VistaCreacion) anfitrion.CambiarAVistaFicha();
+  if (anfitrion.Vista() == Vista::Creacion) anfitrion.CambiarAVistaFicha();
   anfitrion.IrAlUltimoRegistro();
   if (m.recordatorio && EnlacePresupuesto().ValidarPresupuestoAsociado &&
       EnlacePresupuesto().ValidarPresupuestoAsociado())

@@ -156,7 +156,7 @@ void AjustarColumnasVistaInsumos(LogicaMaestro& v) {
     e.Col(c).Oculta = false;
     e.Col(c).Bloqueada = true;
   }
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     // 2. The table shows the quantities the user keeps up.
     for (int c = 6; c <= kColumnas; ++c) e.Col(c).Oculta = true;
     e.Col(8).Oculta = e.Col(8).Bloqueada = false;

@@ -44,17 +44,17 @@ void Reabrir(LogicaMaestro& v, bool modificado) {
   ModeloEditor& e = v.Editor();
   e.AbrirArchivoEditor();
   if (modificado) e.ArchivoModificado = true;
-  if (e.NumRegistros <= 0 && e.ModoEditor != VistaCreacion) {
-    v.CambiarVista(VistaCreacion);
+  if (e.NumRegistros <= 0 && e.ModoEditor != Vista::Creacion) {
+    v.CambiarVista(Vista::Creacion);
     v.UbicarHerramientas();
     return;
   }
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     const int32_t actual = std::min<int32_t>(e.RegistroEnCursor(), std::max<int32_t>(1, e.NumRegistros));
     e.RenglonesVisibles = std::min<int32_t>(e.RenglonesPagina, e.NumRegistros);
     e.AjustarBarraEditor();
     e.IrARegistro(actual, e.ColumnaActual);
-  } else if (e.ModoEditor == VistaFicha) {
+  } else if (e.ModoEditor == Vista::Ficha) {
     e.RegistroActual = std::clamp<int32_t>(e.RegistroActual, 1, std::max<int32_t>(1, e.NumRegistros));
     e.AjustarBarraEditor();
   }
@@ -69,7 +69,7 @@ bool EjecutarComandoMaestro(ComandoEditor comando, int shift, LogicaMaestro& v) 
   ArchivoComando a = v.ArchivoDeComandos();
   const std::vector<CampoComando> campos = Campos(e);
   const NumeroRegistro actual = e.RegistroEnCursor();
-  const bool ficha = e.ModoEditor != VistaTabla;
+  const bool ficha = e.ModoEditor != Vista::Tabla;
   auto Columna = [&](int c) { return campos[size_t(std::clamp(c, 1, int(campos.size())) - 1)]; };
   const CampoComando sinCopia = e.ColumnaSinCopia > 0 ? Columna(e.ColumnaSinCopia) : CampoComando{};
   const CampoComando* pSinCopia = e.ColumnaSinCopia > 0 ? &sinCopia : nullptr;

@@ -162,7 +162,7 @@ const Transformacion& DatosCentro() {
 }
 
 void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
-  if (anfitrion.Vista() == VistaCreacion) return;
+  if (anfitrion.Vista() == Vista::Creacion) return;
   const std::string codigo(RecortarEspacios(anfitrion.LeerCelda(1)));
   if (codigo.empty()) return;  // an empty row: a blank code would name every empty line
   const QString nombre = QString::fromLatin1(t.nombre);
@@ -278,10 +278,10 @@ void TransformarCentro(AnfitrionMaestro& anfitrion, const PedirOpcionesTransform
 
 void ActualizarDescripcionCentros(AnfitrionMaestro& anfitrion, const PedirRangoDescripcion& pedirRango) {
   const VistaMaestro vista = anfitrion.Vista();
-  if (vista == VistaCreacion) return;
+  if (vista == Vista::Creacion) return;
   // 0: the current record; 1: the marked ones; 2: all.
   int opcion = 0;
-  if (vista == VistaTabla) {
+  if (vista == Vista::Tabla) {
     opcion = pedirRango ? pedirRango({QStringLiteral("Actualizar Contratos y Pagos"), QStringLiteral("Registros &marcados"),
                                       QStringLiteral("&Todos los registros")})
                         : 0;

@@ -128,9 +128,9 @@ LogicaMaestro::~LogicaMaestro() {
   // A window torn down without its unload (a failed load) lets go of what it took.
   if (lockTomado_) LiberarProceso(m_.Codigo);
   ModeloEditor& e = Editor();
-  if (e.Anfitrion.Aviso || e.Anfitrion.Comando) {
+  if (e.Ganchos.Aviso || e.Ganchos.Comando) {
     e.CerrarArchivoEditor();
-    e.Anfitrion = AnfitrionEditor{};
+    e.Ganchos = GanchosEditor{};
   }
 }
 
@@ -165,12 +165,12 @@ bool LogicaMaestro::Cargar() {
   e.EditorDesdeInforme = desdeInforme;
   e.CodigoPropuesto = propuesto;
   if (m_.ConfigurarEditor) m_.ConfigurarEditor(*this);
-  e.Anfitrion.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
-  e.Anfitrion.Comando = [this](ComandoEditor c, int shift) {
+  e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
+  e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
     auto& s = ServiciosVentanasMaestros();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
-  e.Anfitrion.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
 
   // 6. The view the user left.
   const VistaVentana& v = EstadoVentanas()[m_.Codigo];
@@ -187,14 +187,14 @@ bool LogicaMaestro::Cargar() {
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   const QFileInfo info(e.RutaArchivoActual);
   if (!info.exists() || info.size() < e.LargoRegistroActual) {
-    e.ModoEditor = VistaCreacion;
+    e.ModoEditor = Vista::Creacion;
     e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
     if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   }
 
   // 10. The editor on its file.
   e.IniciarEditor();
-  if (e.ModoEditor == VistaTabla && e.NumRegistros > 0) {
+  if (e.ModoEditor == Vista::Tabla && e.NumRegistros > 0) {
     // A remembered place past the end of a file that shrank meanwhile.
     if (e.PrimerRegistroVisible + e.RegistroActual - 1 > e.NumRegistros) {
       e.PrimerRegistroVisible = 1;
@@ -255,7 +255,7 @@ void LogicaMaestro::UbicarHerramientas() {
   }
 }
 
-bool LogicaMaestro::NavegacionVisible() const { return m_.XNavegacion > 0 && Editor().ModoEditor != VistaCreacion; }
+bool LogicaMaestro::NavegacionVisible() const { return m_.XNavegacion > 0 && Editor().ModoEditor != Vista::Creacion; }
 
 void LogicaMaestro::ClickHerramienta(int i) {
   ModeloEditor& e = Editor();
@@ -273,7 +273,7 @@ void LogicaMaestro::ClickHerramienta(int i) {
       if (CambiarVista(2)) UbicarHerramientas();
       break;
     case 3:
-      if (e.ModoEditor == VistaCreacion) Enviar(Tecla::AvPag, 0);
+      if (e.ModoEditor == Vista::Creacion) Enviar(Tecla::AvPag, 0);
       else {
         e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
         e.GrabarEditor(true);
@@ -323,19 +323,19 @@ bool LogicaMaestro::CambiarVista(int vista) {
   // 1. Leave the current view. Rows that do not pass their checks keep the view, with
   // the message of the check.
   int32_t r = 1;
-  if (e.ModoEditor == VistaCreacion) {
+  if (e.ModoEditor == Vista::Creacion) {
     if (!e.ConfirmarCierreEditor(true)) return false;
     r = 1;
   } else {
     if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
     if (!e.GrabarEditor(true)) return false;
-    r = e.ModoEditor == VistaTabla ? e.PrimerRegistroVisible + e.RegistroActual - 1 : e.RegistroActual;
+    r = e.ModoEditor == Vista::Tabla ? e.PrimerRegistroVisible + e.RegistroActual - 1 : e.RegistroActual;
   }
   // 2. Place the new view.
   int32_t primero = 1, actual = 1;
-  if (vista == VistaFicha) {
+  if (vista == Vista::Ficha) {
     actual = std::max<int32_t>(1, r);
-  } else if (vista == VistaTabla) {
+  } else if (vista == Vista::Tabla) {
     const int32_t filas = std::max<int32_t>(1, std::min<int32_t>(e.RenglonesPagina, e.NumRegistros));
     int32_t pagina = r / filas + 1;
     if (r % filas == 0) pagina -= 1;
@@ -350,7 +350,7 @@ bool LogicaMaestro::CambiarVista(int vista) {
   e.ModoEditor = vista;
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
   // The column: a step back, then forward to the first usable one.
-  if (vista == VistaCreacion) ColumnaUsable(1);
+  if (vista == Vista::Creacion) ColumnaUsable(1);
   else ColumnaUsable(e.ColumnaActual);
   // 4, 5. The place, and the editor reopened on it.
   e.PrimerRegistroVisible = primero;
@@ -367,7 +367,7 @@ bool LogicaMaestro::CambiarVista(int vista) {
 LineaRetorno LogicaMaestro::MostrarRetorno() const {
   LineaRetorno l;
   const ModeloEditor& e = Editor();
-  if (e.ModoEditor == VistaTabla) return l;
+  if (e.ModoEditor == Vista::Tabla) return l;
   const auto& pila = Retorno().PilaRetorno;
   for (const EntradaRetorno& entrada : pila) l.Texto += QStringLiteral("[ ") + DeCp1252(entrada.Numero) + QStringLiteral(" ] - ");
   l.Visible = !l.Texto.isEmpty();
@@ -396,7 +396,7 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
     }
     case 'L':
       codigo = 0;
-      if (vista != VistaCreacion) ClickHerramienta(7);
+      if (vista != Vista::Creacion) ClickHerramienta(7);
       return;
     case 'F':
       codigo = 0;
@@ -447,7 +447,7 @@ void LogicaMaestro::TeclaCaja(int& codigo, int shift) {
   const int tecla = codigo;
   e.TeclaEditor(codigo, shift);
   // 3. A key that took the table view into creation.
-  if (antes == VistaTabla && e.ModoEditor == VistaCreacion) {
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
     if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
     UbicarHerramientas();
     e.RefrescarEditor(0);
@@ -585,7 +585,7 @@ void LogicaMaestro::AbrirListadoPersonalizado() {
 
 void LogicaMaestro::EnviarBaseDatos() {
   if (!m_.BaseDatos) return;
-  if (!m_.EnviarEnCreacion && Editor().ModoEditor == VistaCreacion) return;
+  if (!m_.EnviarEnCreacion && Editor().ModoEditor == Vista::Creacion) return;
   ModeloEditor& e = Editor();
   if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
   ComandoEnviarBaseDatos(*m_.BaseDatos, *this);
@@ -655,7 +655,7 @@ bool LogicaMaestro::Descargar() {
   lockTomado_ = false;
   // 5. The window's own.
   if (m_.AlDescargar) m_.AlDescargar(*this);
-  e.Anfitrion = AnfitrionEditor{};
+  e.Ganchos = GanchosEditor{};
   cargada_ = false;
   return true;
 }
@@ -680,7 +680,7 @@ void LogicaMaestro::ReabrirEditor() {
 
 void LogicaMaestro::CambiarAVistaFicha() {
   ModeloEditor& e = Editor();
-  e.ModoEditor = VistaFicha;
+  e.ModoEditor = Vista::Ficha;
   e.PrimerRegistroVisible = 1;
   e.RegistroActual = std::max<int32_t>(1, e.NumRegistros);
   if (m_.AjustarColumnasVista) m_.AjustarColumnasVista(*this);
@@ -692,7 +692,7 @@ void LogicaMaestro::IrAlUltimoRegistro() {
   ModeloEditor& e = Editor();
   e.AbrirArchivoEditor();
   if (e.NumRegistros <= 0) return;
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     ReabrirEditor();
     e.IrARegistro(e.NumRegistros, 1);
   } else {

@@ -59,7 +59,7 @@ VentanaMaestro::VentanaMaestro(const MiembroMaestro& miembro, QWidget* padre)
   pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(pal);
   setAutoFillBackground(true);
-  vista_ = new VistaEditor(logica_->Editor(), this);
+  vista_ = new PanelEditor(logica_->Editor(), this);
   vista_->move(0, 0);
   vista_->Caja()->TeclaAnfitrion = [this](int& codigo, int shift) { return TeclaAnfitrion(codigo, shift); };
   vista_->Cambio = [this] { DespuesDeTecla(); };
@@ -181,7 +181,7 @@ void VentanaMaestro::DespuesDeTecla() {
   const int tecla = teclaPendiente_, shift = shiftPendiente_, antes = vistaAntes_;
   teclaPendiente_ = 0;
   ModeloEditor& e = logica_->Editor();
-  if (antes == VistaTabla && e.ModoEditor == VistaCreacion) {
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
     if (logica_->Miembro().AjustarColumnasVista) logica_->Miembro().AjustarColumnasVista(*logica_);
     logica_->UbicarHerramientas();
     e.RefrescarEditor(0);

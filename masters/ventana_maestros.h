@@ -17,7 +17,7 @@ class QLabel;
 
 namespace velmara {
 
-class VistaEditor;
+class PanelEditor;
 
 // One toolbar image: its picture (a cell of a strip) drawn as it is, enabled or not.
 class ImagenHerramienta : public QWidget {
@@ -43,7 +43,7 @@ class VentanaMaestro : public QDialog {
   // The load: false when the window could not open (its lock was refused).
   bool Cargar();
   LogicaMaestro& Logica() { return *logica_; }
-  VistaEditor* Vista() { return vista_; }
+  PanelEditor* Vista() { return vista_; }
   QAction* AccionHerramienta(int i) const { return acciones_[size_t(i)]; }
   ImagenHerramienta* Imagen(int i) const { return imagenes_[size_t(i)]; }
   // Toolbar entry i clicked: the pressed face for a tenth of a second, then the command.
@@ -63,7 +63,7 @@ class VentanaMaestro : public QDialog {
   void DespuesDeTecla();
 
   std::unique_ptr<LogicaMaestro> logica_;
-  VistaEditor* vista_ = nullptr;
+  PanelEditor* vista_ = nullptr;
   picPick picPickOff_, picPickOn_;
   std::array<QAction*, NumHerramientas> acciones_{};
   std::array<ImagenHerramienta*, NumHerramientas> imagenes_{};

@@ -29,7 +29,7 @@ class AnfitrionPrueba : public AnfitrionMaestro {
   }
   IndiceCodigos& IndiceCodigosEditor() override { return indice; }
   VistaMaestro Vista() const override { return vista; }
-  void CambiarAVistaFicha() override { vista = VistaFicha; }
+  void CambiarAVistaFicha() override { vista = Vista::Ficha; }
   void IrAlUltimoRegistro() override {
     actual = registros;
     celdas_.clear();
@@ -65,7 +65,7 @@ class AnfitrionPrueba : public AnfitrionMaestro {
   const std::map<int, std::string>& Celdas() const { return celdas_; }
 
   IndiceCodigos indice;
-  VistaMaestro vista = VistaTabla;
+  VistaMaestro vista = Vista::Tabla;
   int64_t actual = 1;
   int64_t registros = 0;
   bool rechazarGrabacion = false;

@@ -27,37 +27,37 @@ TEST_F(VentanaInsumosPrueba, AbreEnCreacionSinArchivoOConArchivoCorto) {
     SCOPED_TRACE(c.nombre);
     QFile::remove(Isu());
     if (c.bytes >= 0) EscribirBytes(Isu(), std::string(size_t(c.bytes), ' '));
-    EstadoVentanas()[VentanaInsumos] = {VistaTabla, 5, 3, 4, 0};
+    EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 5, 3, 4, 0};
     auto v = Abrir();
     ASSERT_TRUE(v->Cargada());
-    EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+    EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
     EXPECT_EQ(Editor().PrimerRegistroVisible, 1);
     EXPECT_EQ(Editor().RegistroActual, 1);  // the new record after the last (none)
     EXPECT_EQ(Editor().ColumnaActual, 1);
     EXPECT_FALSE(v->NavegacionVisible());
     // No record: the table and card buttons do nothing, Ctrl+T neither.
     v->ClickHerramienta(0);
-    EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+    EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
     int codigo = 'T';
     v->TeclaVentana(codigo, Mayus::Ctrl);
     EXPECT_EQ(codigo, 0);
-    EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+    EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
     ASSERT_TRUE(v->Descargar());
   }
 }
 
 TEST_F(VentanaInsumosPrueba, AbreEnLaVistaQueElUsuarioDejoYLaGuardaAlCerrar) {
   LlenarInsumos(10);
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 7, 2, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 7, 2, 0};
   auto v = Abrir();
   EXPECT_EQ(v->Titulo(), QStringLiteral("INSUMOS - OBRA DE PRUEBA"));
-  EXPECT_EQ(Editor().ModoEditor, VistaFicha);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Ficha);
   EXPECT_EQ(Editor().RegistroEnCursor(), 7);
   EXPECT_TRUE(ProcesoEsNuestro(VentanaInsumos));
-  ASSERT_TRUE(v->CambiarVista(VistaTabla));
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   EXPECT_TRUE(v->Descargar());
   const VistaVentana& e = EstadoVentanas()[VentanaInsumos];
-  EXPECT_EQ(e.Modo, VistaTabla);
+  EXPECT_EQ(e.Modo, Vista::Tabla);
   EXPECT_EQ(e.PrimerRegistro, 1);
   EXPECT_EQ(e.RegistroActual, 7);
   EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
@@ -66,7 +66,7 @@ TEST_F(VentanaInsumosPrueba, AbreEnLaVistaQueElUsuarioDejoYLaGuardaAlCerrar) {
 
 TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipal) {
   LlenarInsumos(3);
-  EstadoVentanas()[VentanaInsumos] = {VistaCreacion, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Creacion, 1, 1, 1, 0};
   VentanasDatos().EditorDesdeInforme = true;
   Editor().CodigoPropuesto = "NUEVO";
   int cerrada = 0;
@@ -81,7 +81,7 @@ TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipa
   // Ctrl+U does nothing.
   int codigo = 'U';
   v->TeclaVentana(codigo, Mayus::Ctrl);
-  EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
   // The proposed code stands in the new record; Page Down saves it and closes.
   EXPECT_EQ(Editor().CeldasEditor[0][0], "NUEVO");
   Escribir(4, "MAT");
@@ -119,7 +119,7 @@ TEST_F(VentanaInsumosPrueba, PermiteEliminarSegunElNivelYElDerecho) {
 
 TEST_F(VentanaInsumosPrueba, BarraDeHerramientas) {
   LlenarInsumos(5);
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 1, 0};
   auto v = Abrir();
   const auto& h = v->Herramientas;
   EXPECT_EQ(h[0].x, 120);
@@ -141,14 +141,14 @@ TEST_F(VentanaInsumosPrueba, BarraDeHerramientas) {
   EXPECT_EQ(h[19].Tooltip, QStringLiteral(" Comandos Varios [Alt+Enter] "));
   // The table button: the table view, its button pressed.
   v->ClickHerramienta(0);
-  EXPECT_EQ(Editor().ModoEditor, VistaTabla);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Tabla);
   EXPECT_TRUE(h[0].Pulsada);
   EXPECT_FALSE(h[1].Pulsada);
   // Ctrl+N: creation.
   int codigo = 'N';
   v->TeclaVentana(codigo, Mayus::Ctrl);
   EXPECT_EQ(codigo, 0);
-  EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
   EXPECT_TRUE(h[2].Pulsada);
   EXPECT_FALSE(v->NavegacionVisible());
   ASSERT_TRUE(v->Descargar());
@@ -156,23 +156,23 @@ TEST_F(VentanaInsumosPrueba, BarraDeHerramientas) {
 
 TEST_F(VentanaInsumosPrueba, CambioDeVistaPaginaLaTabla) {
   LlenarInsumos(100);
-  EstadoVentanas()[VentanaInsumos] = {VistaFicha, 1, 80, 2, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 80, 2, 0};
   auto v = Abrir();
   ASSERT_EQ(Editor().RegistroEnCursor(), 80);
-  ASSERT_TRUE(v->CambiarVista(VistaTabla));
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   EXPECT_EQ(Editor().PrimerRegistroVisible, 64);
   EXPECT_EQ(Editor().RegistroActual, 17);
   EXPECT_EQ(Editor().RegistroEnCursor(), 80);
   // Record 37 (a multiple of the page): the first page.
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   Editor().IrARegistro(37, 1);
-  ASSERT_TRUE(v->CambiarVista(VistaTabla));
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   EXPECT_EQ(Editor().PrimerRegistroVisible, 1);
   EXPECT_EQ(Editor().RegistroActual, 37);
   // Record 40: the second page.
-  ASSERT_TRUE(v->CambiarVista(VistaFicha));
+  ASSERT_TRUE(v->CambiarVista(Vista::Ficha));
   Editor().IrARegistro(40, 1);
-  ASSERT_TRUE(v->CambiarVista(VistaTabla));
+  ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   EXPECT_EQ(Editor().PrimerRegistroVisible, 38);
   EXPECT_EQ(Editor().RegistroActual, 3);
   ASSERT_TRUE(v->Descargar());
@@ -180,12 +180,12 @@ TEST_F(VentanaInsumosPrueba, CambioDeVistaPaginaLaTabla) {
 
 TEST_F(VentanaInsumosPrueba, CambioDeVistaConDatoRechazadoSeQuedaYAvisa) {
   LlenarInsumos(3);
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 2, 4, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 4, 0};
   auto v = Abrir();
   Escribir(4, "XYZ");  // not one of the groups
-  EXPECT_FALSE(v->CambiarVista(VistaFicha));
+  EXPECT_FALSE(v->CambiarVista(Vista::Ficha));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no es Válido")));
-  EXPECT_EQ(Editor().ModoEditor, VistaTabla);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Tabla);
   EXPECT_EQ(Insumo(2, RegInsumo::Grupo), "MAT");
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
   ASSERT_TRUE(v->Descargar());
@@ -201,12 +201,12 @@ TEST_F(VentanaInsumosPrueba, ReglasDeColumnasPorVistaYDerechos) {
     const char* editables;               // '1' neither hidden nor locked
   };
   const Caso casos[] = {
-      {"tabla, administrador", VistaTabla, true, true, "1111100100000010000001", "1111100100000000000001"},
-      {"ficha, administrador", VistaFicha, true, true, "1111111111111111111111", "1111111111000001100001"},
-      {"creación, administrador", VistaCreacion, true, true, "1111111111111111111111", "1111111111000001100001"},
-      {"ficha sin ver precios", VistaFicha, false, true, "1111111111100000000000", "1111111111000000000000"},
-      {"ficha sin modificar precios", VistaFicha, true, false, "1111111111111111111111", "1111100011000000000000"},
-      {"tabla sin ver ni modificar", VistaTabla, false, false, "1111100100000000000000", "1111100000000000000000"},
+      {"tabla, administrador", Vista::Tabla, true, true, "1111100100000010000001", "1111100100000000000001"},
+      {"ficha, administrador", Vista::Ficha, true, true, "1111111111111111111111", "1111111111000001100001"},
+      {"creación, administrador", Vista::Creacion, true, true, "1111111111111111111111", "1111111111000001100001"},
+      {"ficha sin ver precios", Vista::Ficha, false, true, "1111111111100000000000", "1111111111000000000000"},
+      {"ficha sin modificar precios", Vista::Ficha, true, false, "1111111111111111111111", "1111100011000000000000"},
+      {"tabla sin ver ni modificar", Vista::Tabla, false, false, "1111100100000000000000", "1111100000000000000000"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -224,8 +224,8 @@ TEST_F(VentanaInsumosPrueba, ReglasDeColumnasPorVistaYDerechos) {
     }
     EXPECT_EQ(visibles, c.visibles);
     EXPECT_EQ(editables, c.editables);
-    EXPECT_EQ(Editor().Col(2).Ancho, c.vista == VistaTabla ? 260 : 390);
-    EXPECT_EQ(Editor().Col(9).Alineacion, c.vista == VistaTabla ? 1 : 0);
+    EXPECT_EQ(Editor().Col(2).Ancho, c.vista == Vista::Tabla ? 260 : 390);
+    EXPECT_EQ(Editor().Col(9).Alineacion, c.vista == Vista::Tabla ? 1 : 0);
     ASSERT_TRUE(v->Descargar());
   }
 }

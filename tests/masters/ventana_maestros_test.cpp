@@ -49,7 +49,7 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
     regs.push_back(r);
   }
   EscribirInsumos(regs);
-  EstadoVentanas()[VentanaInsumos] = {VistaTabla, 1, 1, 1, 0};
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
 
   VentanaMaestro w(*[] {
     static const MiembroMaestro m = MiembroInsumos();
@@ -71,13 +71,13 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
 
   // Ctrl+U through the edit box: the card.
   QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(Editor().ModoEditor, VistaFicha);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Ficha);
   EXPECT_FALSE(w.AccionHerramienta(1)->isEnabled());
   Capturar(w, "insumos_ficha.png");
 
   // The creation button: a new record, typed and saved with Page Down.
   w.AccionHerramienta(2)->trigger();
-  EXPECT_EQ(Editor().ModoEditor, VistaCreacion);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
   Capturar(w, "insumos_creacion.png");
   CajaEdicion* caja = w.Vista()->Caja();
   EXPECT_EQ(Editor().ColumnaActual, 1);
@@ -93,7 +93,7 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
 
   ASSERT_TRUE(w.close());
   EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
-  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, VistaCreacion);
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, Vista::Creacion);
 }
 
 }  // namespace
