@@ -7,8 +7,11 @@
 #include "documents/reconstruccion.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
+#include "reporting/exportar_listado.h"
+#include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/configuracion_ini.h"
 #include "shell/explorador.h"
 #include "shell/registro_dialogos.h"
 #include "shell/registro_documentos_config.h"
@@ -52,6 +55,10 @@ void ConectarPartesPrograma() {
   FijarGrabarAlmacen([] { return GrabarAlmacen(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuBackup"), [] { AbrirBackup(); });
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
+  // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
+  RegistrarMenusInventario();
+  // The margins a printed list keeps go to the settings file, which the reports cannot write.
+  EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
 }
 
 void DesconectarPartesPrograma() {
@@ -61,6 +68,7 @@ void DesconectarPartesPrograma() {
   ReiniciarServiciosExplorador();
   ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
   ReiniciarRespaldo();
+  EnganchesListado().GrabarConfiguracion = nullptr;
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

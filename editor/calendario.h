@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/entorno.h"  // TwipsPorPixel
+#include "platform/medida_texto.h"
 
 namespace velmara {
 
@@ -30,7 +31,7 @@ struct PeticionFechaReg {
 // the serif face below and no help.
 struct ServiciosCalendario {
   QString FuentePantalla;                    // "" = the application's font
-  QString FuenteSerif = QStringLiteral("DejaVu Serif");
+  QString FuenteSerif = MapearFuente(QStringLiteral("MS Serif"));  // what this system draws it with
   std::function<void(int tema)> MostrarAyuda;  // F1 with the window's help topic
 };
 ServiciosCalendario& ServiciosFechas();

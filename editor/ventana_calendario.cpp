@@ -4,12 +4,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 
 #include "editor/dibujo_calendario.h"
 #include "kernel/fechas.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -176,34 +177,14 @@ QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre) {
   return PeticionFecha.Fecha;
 }
 
-bool ElegirImpresora(QPrinter* impresora, const QString& titulo, QWidget* padre) {
-  if (GuionUsuario::Activo()) {
-    QString respuesta;
-    bool aceptado = false;
-    GuionUsuario::TomarRespuesta(QStringLiteral("Impresora"), titulo, nullptr, &respuesta, &aceptado);
-    if (!aceptado || respuesta.isEmpty()) return false;
-    if (respuesta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-      impresora->setOutputFormat(QPrinter::PdfFormat);
-      impresora->setOutputFileName(respuesta);
-    } else {
-      impresora->setPrinterName(respuesta);
-    }
-    return true;
-  }
-  QPrintDialog d(impresora, padre);
-  d.setWindowTitle(titulo);
-  d.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  d.setOption(QAbstractPrintDialog::PrintSelection, false);
-  return d.exec() == QDialog::Accepted;
-}
-
 void ImprimirCalendario(int anio, int mes, QWidget* padre) {
   const QString titulo = QStringLiteral("Imprimir Calendario");
-  if (MsgBox(QStringLiteral("Desea imprimir el Calendario?"), Msg::AceptarCancelar | Msg::Pregunta, titulo) !=
-      RespAceptar)
-    return;
+  // The month is one page: no preview is offered.
+  ValoresImpresionDocumento().MostrarVistaPrevia = false;
+  if (ConfirmarImpresion(QStringLiteral("Desea imprimir el Calendario?"), titulo, padre) == 0) return;
+  // A job of its own on the printer chosen, since the month sets its own page margins.
   QPrinter impresora(QPrinter::HighResolution);
-  if (!ElegirImpresora(&impresora, titulo, padre)) return;
+  CopiarImpresoraSistema(impresora);
   if (!DibujarCalendario(anio, mes, &impresora))
     MsgBox(QStringLiteral("No fue posible imprimir el Calendario"), Msg::Exclamacion, titulo);
 }

@@ -55,12 +55,9 @@ class frmFecha : public QDialog {
 // the queue (kind "Calendario", the request's date as the question).
 QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre = nullptr);
 
-// Asks "Desea imprimir el Calendario?" titled "Imprimir Calendario"; on yes lets the user
-// choose a printer or a PDF file and prints the month. Scripted runs answer the choice
-// with the PDF file's path or a printer's name (kind "Impresora").
+// Asks "Desea imprimir el Calendario?" titled "Imprimir Calendario" in the print
+// confirmation (without preview; "Con&figurar" chooses a printer or a PDF file) and on
+// yes prints the month on the program's printer.
 void ImprimirCalendario(int anio, int mes, QWidget* padre = nullptr);
-
-// The printer chooser: a system printer or a PDF file. False when cancelled.
-bool ElegirImpresora(QPrinter* impresora, const QString& titulo, QWidget* padre = nullptr);
 
 }  // namespace velmara

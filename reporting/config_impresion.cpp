@@ -5,12 +5,13 @@
 #include "kernel/archivos.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "kernel/programa.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
 
-QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, www.velmara.example"); }
+QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, ") + QLatin1String(kPaginaWebFabricante); }
 
 ValoresImpresion& Impresion() {
   static ValoresImpresion v;

@@ -80,7 +80,6 @@ bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase) {
 
 // ---- Web and mail ------------------------------------------------------------------------
 
-const QString kPaginaWebFabricante = QStringLiteral("www.velmara.example");
 const QString kCorreoFabricante = QStringLiteral("soporte@velmara.example");
 
 QUrl EnlaceCorreo(const QString& correo, const QString& nombrePrograma) {
@@ -101,7 +100,7 @@ QUrl EnlaceCorreo(const QString& correo, const QString& nombrePrograma) {
 
 bool ClickWeb() {
   const QString d = RutasAlmacen().PaginaWeb.trimmed();
-  const QString direccion = d.isEmpty() ? kPaginaWebFabricante : d;
+  const QString direccion = d.isEmpty() ? QString::fromLatin1(kPaginaWebFabricante) : d;
   if (!AbrirDireccionWeb(direccion)) {
     MsgBox(QStringLiteral("No fue posible abrir la página web ") + direccion, Msg::Exclamacion);
     return false;

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "kernel/programa.h"
 #include "shell/tiras_imagenes.h"
 
 class QCheckBox;
@@ -29,8 +30,7 @@ QStringList ExtensionesDocumento(ClaseDocumento clase);
 bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase);
 
 // ---- Web and mail ------------------------------------------------------------------------
-// Built in when PROGRAMA.DAT gives none.
-extern const QString kPaginaWebFabricante;
+// Built in when PROGRAMA.DAT gives none (the web page: kernel/programa.h).
 extern const QString kCorreoFabricante;
 // The mail link: "mailto:" the address, subject "Usuario " and the program's name, body
 // "Texto del mensaje", each part encoded; an invalid URL when the address is not one

@@ -37,6 +37,9 @@ struct LineaAjuste {
   const char* clave;  // UTF-8 here, Windows-1252 on disk
   Clase clase;
   Miembro valor;
+  // The value a first start gives, as the line's text would hold it; nullptr where the
+  // setting keeps what it held (the data and backup folders are worked out apart).
+  const char* predeterminado;
 };
 
 using C = Configuracion;
@@ -44,80 +47,80 @@ using C = Configuracion;
 // The setting lines 47 to 120 in file order.
 const std::vector<LineaAjuste>& Ajustes() {
   static const std::vector<LineaAjuste> t = {
-      {"Mostrar Pistas = ", Clase::Bandera, &C::MostrarPistas},
-      {"Directorio Datos = ", Clase::Ruta, &C::DirectorioDatos},
-      {"Base Datos = ", Clase::Ruta, &C::BaseDatos},
-      {"Directorio Skin = ", Clase::Texto, &C::DirectorioSkin},
-      {"Fondo Formato = ", Clase::Color, &C::FondoFormato},
-      {"Fondo Celda = ", Clase::Color, &C::FondoCelda},
-      {"Fondo Info = ", Clase::Color, &C::FondoInfo},
-      {"Fondo Panel = ", Clase::Color, &C::FondoPanel},
-      {"Claro Panel = ", Clase::Color, &C::ClaroPanel},
-      {"Oscuro Panel = ", Clase::Color, &C::OscuroPanel},
-      {"Decimales para dinero = ", Clase::Entero, &C::DecimalesDinero},
-      {"Usar separador miles en los informes = ", Clase::Bandera, &C::SeparadorMilesInformes},
-      {"Usar separador miles al editar Análisis = ", Clase::Bandera, &C::SeparadorMilesAnalisis},
-      {"Usar Sombras Informes = ", Clase::Bandera, &C::SombrasInformes},
-      {"Usar Signo $ en Informes = ", Clase::Bandera, &C::UsarSignoInformes},
-      {"IVA vigente = ", Clase::Numero, &C::IVAVigente},
-      {"Primer Plano Columnas = ", Clase::Color, &C::PrimerPlanoColumnas},
-      {"Segundo Plano Columnas = ", Clase::Color, &C::SegundoPlanoColumnas},
-      {"Primer Plano Totales = ", Clase::Color, &C::PrimerPlanoTotales},
-      {"Segundo Plano Totales = ", Clase::Color, &C::SegundoPlanoTotales},
-      {"Primer Plano Títulos = ", Clase::Color, &C::PrimerPlanoTitulos},
-      {"Segundo Plano Títulos = ", Clase::Color, &C::SegundoPlanoTitulos},
-      {"Ubicacion Creditos = ", Clase::Entero, &C::UbicacionCreditos},
-      {"Archivo Logotipo = ", Clase::Ruta, &C::ArchivoLogotipo},
-      {"Ubicacion Logotipo = ", Clase::Entero, &C::UbicacionLogotipo},
-      {"Tamaño Horizontal Logotipo = ", Clase::Numero, &C::TamanoHorizontalLogotipo},
-      {"Tamaño Vertical Logotipo = ", Clase::Numero, &C::TamanoVerticalLogotipo},
-      {"Usar formato en Documentos = ", Clase::Bandera, &C::UsarFormatoDocumentos},
-      {"Margen Superior Documentos = ", Clase::Numero, &C::MargenSuperiorDocumentos},
-      {"Resaltar la Referencia en las ODC = ", Clase::Bandera, &C::ResaltarReferenciaODC},
-      {"Imprimir Logo en Documentos = ", Clase::ReservadoVacio, {}},
-      {"Fecha Planilla General = ", Clase::Fecha, &C::FechaPlanillaGeneral},
-      {"Fecha Planilla Mano de Obra= ", Clase::Fecha, &C::FechaPlanillaManoObra},
-      {"Acción Enter = ", Clase::Entero, &C::AccionEnter},
-      {"Acción Flechas = ", Clase::Entero, &C::AccionFlechas},
-      {"Busqueda dinamica en ventanas = ", Clase::Bandera, &C::BusquedaDinamica},
-      {"Fondo Informes = ", Clase::Color, &C::FondoInformes},
-      {"Fuente Tamano Edicion = ", Clase::Numero, &C::FuenteTamanoEdicion},
-      {"Verificar Fuente Edicion = ", Clase::Entero, &C::VerificarFuenteEdicion},
-      {"Cantidades en Ventana Insumos = ", Clase::Bandera, &C::CantidadesVentanaInsumos},
-      {"Ver comandos Crear y Varios = ", Clase::Bandera, &C::VerComandosCrearVarios},
-      {"Sigla para Identificación Fiscal = ", Clase::Texto, &C::SiglaIdentificacionFiscal},
-      {"Grabar Backups Auto = ", Clase::Bandera, &C::GrabarBackupsAuto},
-      {"Carpeta Backups = ", Clase::Ruta, &C::CarpetaBackups},
-      {"Eliminar Anteriores A = ", Clase::Entero, &C::EliminarAnterioresA},
-      {"Chequear Presupuestos al Abrir = ", Clase::Bandera, &C::ChequearPresupuestosAbrir},
-      {"Bloquear Aprobados = ", Clase::Bandera, &C::BloquearAprobados},
-      {"Numerar copias de documentos  = ", Clase::Bandera, &C::NumerarCopiasDocumentos},
-      {"Tipo Formato Mano de Obra = ", Clase::Entero, &C::TipoFormatoManoObra},
-      {"Chequear Contratos al Abrir = ", Clase::Bandera, &C::ChequearContratosAbrir},
-      {"Vigencia Min Contratos = ", Clase::Entero, &C::VigenciaMinContratos},
-      {"Mostrar Asistente de Inicio = ", Clase::Bandera, &C::MostrarAsistenteInicio},
-      {"Paginar Informes = ", Clase::Bandera, &C::PaginarInformes},
-      {"Fechar Informes = ", Clase::Bandera, &C::FecharInformes},
-      {"Numeracion Fuente = ", Clase::Texto, &C::NumeracionFuente},
-      {"Numeracion Fuente Tamano = ", Clase::Entero, &C::NumeracionFuenteTamano},
-      {"Numeracion Fuente Negrita = ", Clase::Estilo, &C::NumeracionFuenteNegrita},
-      {"Numeracion Fuente Cursiva = ", Clase::Estilo, &C::NumeracionFuenteCursiva},
-      {"Numeracion Fuente Alineacion = ", Clase::Entero, &C::NumeracionFuenteAlineacion},
-      {"Modificar precios en EDA asociada = ", Clase::Bandera, &C::ModificarPreciosEDAAsociada},
-      {"Actualizar Recursos Zelto = ", Clase::Bandera, &C::ActualizarRecursosZelto},
-      {"Base de datos Zelto = ", Clase::Ruta, &C::BaseDatosZelto},
-      {"Gráficos en Costo Total = ", Clase::Bandera, &C::GraficosCostoTotal},
-      {"Asociar Salidas con Entradas = ", Clase::Bandera, &C::AsociarSalidasEntradas},
-      {"Fuente Tamano Ventanas = ", Clase::Entero, &C::FuenteTamanoVentanas},
-      {"Numero Renglones Ventanas = ", Clase::Entero, &C::NumeroRenglonesVentanas},
-      {"Habilitar Exportación Siesa = ", Clase::Bandera, &C::HabilitarExportacionSiesa},
-      {"Imprimir Clasificacion en ODC = ", Clase::Bandera, &C::ImprimirClasificacionODC},
-      {"Direccionar Solicitudes = ", Clase::Bandera, &C::DireccionarSolicitudes},
-      {"Dividir Insumo en Documentos = ", Clase::Bandera, &C::DividirInsumoDocumentos},
-      {"Dividir Centro en Documentos = ", Clase::Bandera, &C::DividirCentroDocumentos},
-      {"Uso posterior 8 = ", Clase::ReservadoCero, {}},
-      {"Uso posterior 9 = ", Clase::ReservadoCero, {}},
-      {"Uso posterior 0 = ", Clase::ReservadoCero, {}},
+      {"Mostrar Pistas = ", Clase::Bandera, &C::MostrarPistas, "0"},
+      {"Directorio Datos = ", Clase::Ruta, &C::DirectorioDatos, nullptr},
+      {"Base Datos = ", Clase::Ruta, &C::BaseDatos, ""},
+      {"Directorio Skin = ", Clase::Texto, &C::DirectorioSkin, "Skin01"},
+      {"Fondo Formato = ", Clase::Color, &C::FondoFormato, "16777215"},
+      {"Fondo Celda = ", Clase::Color, &C::FondoCelda, "2936308"},
+      {"Fondo Info = ", Clase::Color, &C::FondoInfo, "14054755"},
+      {"Fondo Panel = ", Clase::Color, &C::FondoPanel, "14406611"},
+      {"Claro Panel = ", Clase::Color, &C::ClaroPanel, "16776701"},
+      {"Oscuro Panel = ", Clase::Color, &C::OscuroPanel, "14465714"},
+      {"Decimales para dinero = ", Clase::Entero, &C::DecimalesDinero, "0"},
+      {"Usar separador miles en los informes = ", Clase::Bandera, &C::SeparadorMilesInformes, "-1"},
+      {"Usar separador miles al editar Análisis = ", Clase::Bandera, &C::SeparadorMilesAnalisis, "-1"},
+      {"Usar Sombras Informes = ", Clase::Bandera, &C::SombrasInformes, "-1"},
+      {"Usar Signo $ en Informes = ", Clase::Bandera, &C::UsarSignoInformes, "0"},
+      {"IVA vigente = ", Clase::Numero, &C::IVAVigente, "19"},
+      {"Primer Plano Columnas = ", Clase::Color, &C::PrimerPlanoColumnas, "0"},
+      {"Segundo Plano Columnas = ", Clase::Color, &C::SegundoPlanoColumnas, "12632256"},
+      {"Primer Plano Totales = ", Clase::Color, &C::PrimerPlanoTotales, "0"},
+      {"Segundo Plano Totales = ", Clase::Color, &C::SegundoPlanoTotales, "13500415"},
+      {"Primer Plano Títulos = ", Clase::Color, &C::PrimerPlanoTitulos, "0"},
+      {"Segundo Plano Títulos = ", Clase::Color, &C::SegundoPlanoTitulos, "14803425"},
+      {"Ubicacion Creditos = ", Clase::Entero, &C::UbicacionCreditos, "0"},
+      {"Archivo Logotipo = ", Clase::Ruta, &C::ArchivoLogotipo, ""},
+      {"Ubicacion Logotipo = ", Clase::Entero, &C::UbicacionLogotipo, "0"},
+      {"Tamaño Horizontal Logotipo = ", Clase::Numero, &C::TamanoHorizontalLogotipo, "0"},
+      {"Tamaño Vertical Logotipo = ", Clase::Numero, &C::TamanoVerticalLogotipo, "0"},
+      {"Usar formato en Documentos = ", Clase::Bandera, &C::UsarFormatoDocumentos, "0"},
+      {"Margen Superior Documentos = ", Clase::Numero, &C::MargenSuperiorDocumentos, "1"},
+      {"Resaltar la Referencia en las ODC = ", Clase::Bandera, &C::ResaltarReferenciaODC, "0"},
+      {"Imprimir Logo en Documentos = ", Clase::ReservadoVacio, {}, nullptr},
+      {"Fecha Planilla General = ", Clase::Fecha, &C::FechaPlanillaGeneral, nullptr},
+      {"Fecha Planilla Mano de Obra= ", Clase::Fecha, &C::FechaPlanillaManoObra, nullptr},
+      {"Acción Enter = ", Clase::Entero, &C::AccionEnter, "1"},
+      {"Acción Flechas = ", Clase::Entero, &C::AccionFlechas, "1"},
+      {"Busqueda dinamica en ventanas = ", Clase::Bandera, &C::BusquedaDinamica, "0"},
+      {"Fondo Informes = ", Clase::Color, &C::FondoInformes, "16777215"},
+      {"Fuente Tamano Edicion = ", Clase::Numero, &C::FuenteTamanoEdicion, "9"},
+      {"Verificar Fuente Edicion = ", Clase::Entero, &C::VerificarFuenteEdicion, "1"},
+      {"Cantidades en Ventana Insumos = ", Clase::Bandera, &C::CantidadesVentanaInsumos, "-1"},
+      {"Ver comandos Crear y Varios = ", Clase::Bandera, &C::VerComandosCrearVarios, "-1"},
+      {"Sigla para Identificación Fiscal = ", Clase::Texto, &C::SiglaIdentificacionFiscal, "N.I.T."},
+      {"Grabar Backups Auto = ", Clase::Bandera, &C::GrabarBackupsAuto, "-1"},
+      {"Carpeta Backups = ", Clase::Ruta, &C::CarpetaBackups, nullptr},
+      {"Eliminar Anteriores A = ", Clase::Entero, &C::EliminarAnterioresA, "0"},
+      {"Chequear Presupuestos al Abrir = ", Clase::Bandera, &C::ChequearPresupuestosAbrir, "0"},
+      {"Bloquear Aprobados = ", Clase::Bandera, &C::BloquearAprobados, "0"},
+      {"Numerar copias de documentos  = ", Clase::Bandera, &C::NumerarCopiasDocumentos, "0"},
+      {"Tipo Formato Mano de Obra = ", Clase::Entero, &C::TipoFormatoManoObra, nullptr},
+      {"Chequear Contratos al Abrir = ", Clase::Bandera, &C::ChequearContratosAbrir, "0"},
+      {"Vigencia Min Contratos = ", Clase::Entero, &C::VigenciaMinContratos, nullptr},
+      {"Mostrar Asistente de Inicio = ", Clase::Bandera, &C::MostrarAsistenteInicio, "-1"},
+      {"Paginar Informes = ", Clase::Bandera, &C::PaginarInformes, "0"},
+      {"Fechar Informes = ", Clase::Bandera, &C::FecharInformes, "0"},
+      {"Numeracion Fuente = ", Clase::Texto, &C::NumeracionFuente, "Arial"},
+      {"Numeracion Fuente Tamano = ", Clase::Entero, &C::NumeracionFuenteTamano, "8"},
+      {"Numeracion Fuente Negrita = ", Clase::Estilo, &C::NumeracionFuenteNegrita, "0"},
+      {"Numeracion Fuente Cursiva = ", Clase::Estilo, &C::NumeracionFuenteCursiva, "0"},
+      {"Numeracion Fuente Alineacion = ", Clase::Entero, &C::NumeracionFuenteAlineacion, "1"},
+      {"Modificar precios en EDA asociada = ", Clase::Bandera, &C::ModificarPreciosEDAAsociada, "0"},
+      {"Actualizar Recursos Zelto = ", Clase::Bandera, &C::ActualizarRecursosZelto, nullptr},
+      {"Base de datos Zelto = ", Clase::Ruta, &C::BaseDatosZelto, nullptr},
+      {"Gráficos en Costo Total = ", Clase::Bandera, &C::GraficosCostoTotal, "0"},
+      {"Asociar Salidas con Entradas = ", Clase::Bandera, &C::AsociarSalidasEntradas, "0"},
+      {"Fuente Tamano Ventanas = ", Clase::Entero, &C::FuenteTamanoVentanas, "9"},
+      {"Numero Renglones Ventanas = ", Clase::Entero, &C::NumeroRenglonesVentanas, "20"},
+      {"Habilitar Exportación Siesa = ", Clase::Bandera, &C::HabilitarExportacionSiesa, nullptr},
+      {"Imprimir Clasificacion en ODC = ", Clase::Bandera, &C::ImprimirClasificacionODC, "0"},
+      {"Direccionar Solicitudes = ", Clase::Bandera, &C::DireccionarSolicitudes, "0"},
+      {"Dividir Insumo en Documentos = ", Clase::Bandera, &C::DividirInsumoDocumentos, nullptr},
+      {"Dividir Centro en Documentos = ", Clase::Bandera, &C::DividirCentroDocumentos, nullptr},
+      {"Uso posterior 8 = ", Clase::ReservadoCero, {}, nullptr},
+      {"Uso posterior 9 = ", Clase::ReservadoCero, {}, nullptr},
+      {"Uso posterior 0 = ", Clase::ReservadoCero, {}, nullptr},
   };
   return t;
 }
@@ -286,6 +289,8 @@ void LeerDisposicion(int version, int ajustes) {
   AplicarControles(version);
 }
 
+// Given before a file is read, so that a setting an older layout lacks keeps these values
+// (they are not the first-start defaults: several settings without a default have one).
 void DarPreajustes() {
   Configuracion& c = Config();
   c.DirectorioDatos = DatosPorOmision();
@@ -426,65 +431,8 @@ bool GrabarConfiguracion() {
 void ConfiguracionPredeterminada() {
   Configuracion& c = Config();
   for (auto& fila : c.MargenesBasesDatos) fila.fill(2);
-  c.MostrarPistas = 0;
-  c.BaseDatos.clear();
-  c.DirectorioSkin = QStringLiteral("Skin01");
-  c.FondoFormato = 16777215;
-  c.FondoCelda = 2936308;
-  c.FondoInfo = 14054755;
-  c.FondoPanel = 14406611;
-  c.ClaroPanel = 16776701;
-  c.OscuroPanel = 14465714;
-  c.DecimalesDinero = 0;
-  c.SeparadorMilesInformes = -1;
-  c.SeparadorMilesAnalisis = -1;
-  c.SombrasInformes = -1;
-  c.UsarSignoInformes = 0;
-  c.IVAVigente = 19;
-  c.PrimerPlanoColumnas = 0;
-  c.SegundoPlanoColumnas = 12632256;
-  c.PrimerPlanoTotales = 0;
-  c.SegundoPlanoTotales = 13500415;
-  c.PrimerPlanoTitulos = 0;
-  c.SegundoPlanoTitulos = 14803425;
-  c.UbicacionCreditos = 0;
-  c.ArchivoLogotipo.clear();
-  c.UbicacionLogotipo = 0;
-  c.TamanoHorizontalLogotipo = 0;
-  c.TamanoVerticalLogotipo = 0;
-  c.UsarFormatoDocumentos = 0;
-  c.MargenSuperiorDocumentos = 1;
-  c.ResaltarReferenciaODC = 0;
-  c.AccionEnter = 1;
-  c.AccionFlechas = 1;
-  c.BusquedaDinamica = 0;
-  c.FondoInformes = 16777215;
-  c.FuenteTamanoEdicion = 9;
-  c.VerificarFuenteEdicion = 1;
-  c.CantidadesVentanaInsumos = -1;
-  c.VerComandosCrearVarios = -1;
-  c.SiglaIdentificacionFiscal = QStringLiteral("N.I.T.");
-  c.GrabarBackupsAuto = -1;
-  c.EliminarAnterioresA = 0;
-  c.ChequearPresupuestosAbrir = 0;
-  c.BloquearAprobados = 0;
-  c.NumerarCopiasDocumentos = 0;
-  c.ChequearContratosAbrir = 0;
-  c.MostrarAsistenteInicio = -1;
-  c.PaginarInformes = 0;
-  c.FecharInformes = 0;
-  c.NumeracionFuente = QStringLiteral("Arial");
-  c.NumeracionFuenteTamano = 8;
-  c.NumeracionFuenteNegrita = 0;
-  c.NumeracionFuenteCursiva = 0;
-  c.NumeracionFuenteAlineacion = 1;
-  c.ModificarPreciosEDAAsociada = 0;
-  c.GraficosCostoTotal = 0;
-  c.AsociarSalidasEntradas = 0;
-  c.FuenteTamanoVentanas = 9;
-  c.NumeroRenglonesVentanas = 20;
-  c.ImprimirClasificacionODC = 0;
-  c.DireccionarSolicitudes = 0;
+  for (const auto& a : Ajustes())
+    if (a.predeterminado) AsignarValor(a, a.predeterminado);
 
   // USERPATH.DAT, when present, names the data folder (only read, never written).
   c.DirectorioDatos = DatosPorOmision();

@@ -124,21 +124,32 @@ QStringList ObtenerDrives() {
   return raices + otras;
 }
 
-std::vector<EntradaArbol> DatosDirTree() {
-  QString escritorio = SinBarraFinal(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-  const QString home = SinBarraFinal(QDir::homePath());
-  if (escritorio.isEmpty() || !QFileInfo(escritorio).isDir()) escritorio = home;
-  QString documentos = SinBarraFinal(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-  if (documentos.isEmpty() || !QFileInfo(documentos).isDir()) documentos = home;
+namespace {
+// A user folder of the desktop (XDG user directories) and the name it shows: the folder's
+// own name, which the desktop chose in the user's language ("Escritorio", "Schreibtisch"),
+// or the Spanish name given, on the home folder, when the desktop has none of its own.
+std::pair<QString, QString> CarpetaDeUsuario(QStandardPaths::StandardLocation lugar, const QString& nombre,
+                                             const QString& home) {
+  const QString ruta = SinBarraFinal(QStandardPaths::writableLocation(lugar));
+  if (ruta.isEmpty() || ruta == home || !QFileInfo(ruta).isDir()) return {home, nombre};
+  const QString propio = QFileInfo(ruta).fileName();
+  return {ruta, propio.isEmpty() ? nombre : propio};
+}
+}  // namespace
 
-  // The special folders go by the names a Spanish desktop gives them, whatever their
-  // folders are called (and where a missing one falls back to the home folder).
+std::vector<EntradaArbol> DatosDirTree() {
+  const QString home = SinBarraFinal(QDir::homePath());
+  const auto [escritorio, nombreEscritorio] =
+      CarpetaDeUsuario(QStandardPaths::DesktopLocation, QStringLiteral("Escritorio"), home);
+  const auto [documentos, nombreDocumentos] =
+      CarpetaDeUsuario(QStandardPaths::DocumentsLocation, QStringLiteral("Documentos"), home);
+
   std::vector<EntradaArbol> t;
-  t.push_back({escritorio, LugarEscritorio, 0, 0, QStringLiteral("Escritorio")});
+  t.push_back({escritorio, LugarEscritorio, 0, 0, nombreEscritorio});
   t.push_back({CarpetaInicioExplorador(), LugarCarpeta, 1, 1, {}});
   t.push_back({QStringLiteral("Mi_PC"), LugarMiPC, 1, 1, QStringLiteral("Mi PC")});
   for (const QString& d : ObtenerDrives()) t.push_back({d, LugarUnidad, 2, 3, {}});
-  t.push_back({documentos, LugarCarpeta, 2, 3, QStringLiteral("Documentos")});
+  t.push_back({documentos, LugarCarpeta, 2, 3, nombreDocumentos});
   t.push_back({home, LugarCarpeta, 1, 1, QStringLiteral("Carpeta personal")});
   return t;
 }

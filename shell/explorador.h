@@ -57,8 +57,9 @@ QStringList ObtenerDrives();
 std::vector<EntradaArbol> DatosDirTree();
 
 // The text a tree entry shows: the special folders by the names the desktop gives them
-// ("Escritorio", "Documentos", "Carpeta personal"), "Mi PC", any other folder by its own
-// name.
+// (the desktop and documents folders by their own folder names, "Escritorio" and
+// "Documentos" where the desktop has none; "Carpeta personal"), "Mi PC", any other folder
+// by its own name.
 QString DisplayName(const EntradaArbol& entrada);
 
 // The first character of nombre that, upper-cased, is outside the allowed set (tipo 0:

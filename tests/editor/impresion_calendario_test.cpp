@@ -8,7 +8,11 @@
 #include "editor/dibujo_calendario.h"
 #include "editor/ventana_calendario.h"
 #include "kernel/fechas.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include <QLabel>
+#include <QPushButton>
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -76,41 +80,53 @@ PeticionFechaReg Peticion(const char* fecha) {
   return p;
 }
 
-TEST_F(ImpresionCalendario, ControlPPreguntaYImprimeElMesMostrado) {
-  const QString ruta = Datos() + QStringLiteral("calendario.pdf");
-  frmFecha v(Peticion("20260815"));
-  v.show();
-  GuionUsuario::Responder(RespAceptar);
-  GuionUsuario::ResponderTexto(ruta);
-  QTest::keyClick(&v, Qt::Key_P, Qt::ControlModifier);
-  const auto& m = GuionUsuario::Mostrados();
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0].texto, QStringLiteral("Desea imprimir el Calendario?"));
-  EXPECT_EQ(m[0].titulo, QStringLiteral("Imprimir Calendario"));
-  EXPECT_EQ(m[1].clase, QStringLiteral("Impresora"));
-  EXPECT_EQ(PaginasPdf(ruta), 1);
-  EXPECT_TRUE(v.isVisible());  // printing leaves the calendar open
+// The confirmation as the user answers it: no preview offered; accepted or cancelled.
+void Confirmar(bool aceptar, bool* preguntado = nullptr) {
+  FijarGuionDialogosImpresion([=](QDialog& d) {
+    auto& m = dynamic_cast<PrnMsg&>(d);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Imprimir Calendario"));
+    EXPECT_EQ(m.lblMsg->text(), QStringLiteral("Desea imprimir el Calendario?"));
+    EXPECT_TRUE(m.cmdPreview->isHidden());
+    if (preguntado) *preguntado = true;
+    if (aceptar) m.cmdAceptar->click();
+    else m.cmdCancelar->click();
+  });
 }
 
-TEST_F(ImpresionCalendario, SinConfirmarOSinImpresoraNoSeImprime) {
+TEST_F(ImpresionCalendario, ControlPPreguntaYImprimeElMesMostrado) {
   const QString ruta = Datos() + QStringLiteral("calendario.pdf");
-  GuionUsuario::Responder(RespCancelar);
+  FijarSalidaPdf(ruta);
+  frmFecha v(Peticion("20260815"));
+  v.show();
+  bool preguntado = false;
+  Confirmar(true, &preguntado);
+  QTest::keyClick(&v, Qt::Key_P, Qt::ControlModifier);
+  FijarGuionDialogosImpresion(nullptr);
+  EXPECT_TRUE(preguntado);
+  EXPECT_EQ(PaginasPdf(ruta), 1);
+  EXPECT_TRUE(v.isVisible());  // printing leaves the calendar open
+  // The program's printer keeps its own page set-up for the next grid print.
+  EXPECT_FALSE(ImpresoraSistema().fullPage());
+}
+
+TEST_F(ImpresionCalendario, SinConfirmarNoSeImprime) {
+  const QString ruta = Datos() + QStringLiteral("calendario.pdf");
+  FijarSalidaPdf(ruta);
+  Confirmar(false);
   ImprimirCalendario(2026, 8);
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);  // no printer asked
-  GuionUsuario::Limpiar();
-  GuionUsuario::Responder(RespAceptar);
-  GuionUsuario::ResponderTexto(QString(), false);
-  ImprimirCalendario(2026, 8);
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  FijarGuionDialogosImpresion(nullptr);
   EXPECT_FALSE(QFile::exists(ruta));
+  // The next confirmation offers the preview again.
+  EXPECT_TRUE(ValoresImpresionDocumento().MostrarVistaPrevia);
 }
 
 TEST_F(ImpresionCalendario, UnFalloAlImprimirSeAvisa) {
-  GuionUsuario::Responder(RespAceptar);
-  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/mes.pdf"));
+  FijarSalidaPdf(Datos() + QStringLiteral("no/existe/mes.pdf"));
+  Confirmar(true);
   ImprimirCalendario(2026, 8);  // the failure is told in a notice, which takes no answer
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 3u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[2].texto, QStringLiteral("No fue posible imprimir el Calendario"));
+  FijarGuionDialogosImpresion(nullptr);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("No fue posible imprimir el Calendario"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
 #include "shell/configuracion_ini.h"
@@ -165,6 +166,14 @@ TEST_F(Ayuda, WebSoloDireccionesHttpConServidor) {
   }
 }
 
+// The page the help menu opens by default is the one the reports print in their credit line.
+TEST_F(Ayuda, LaPaginaDelMenuEsLaDeLosCreditosImpresos) {
+  EXPECT_EQ(CreditosVelmara(), QStringLiteral("VELMARA 1.8, www.velmara.example"));
+  RutasAlmacen().PaginaWeb.clear();
+  ASSERT_TRUE(ClickWeb());
+  EXPECT_EQ(PeticionesEscritorio(), QStringList{QStringLiteral("http://www.velmara.example")});
+}
+
 TEST_F(Ayuda, CorreoSoloUnaDireccionSimpleConPartesCodificadas) {
   const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   RutasAlmacen().CorreoSoporte = QStringLiteral("ayuda@obras.com.co");
@@ -270,6 +279,28 @@ TEST_F(Ayuda, AsistenteMuestraRecientesYOpciones) {
   q.Tecla(Qt::Key_Escape, QString());
   EXPECT_EQ(Asistente().OpcionAsistente, 0);
   EXPECT_EQ(Asistente().RecienteAsistente, 0);
+}
+
+// The grey line under each band title runs whole, also where the first option's icon sits
+// just below it.
+TEST_F(Ayuda, LaLineaBajoLasBandasDelAsistenteNoTieneHuecos) {
+  IniciarQuikStart();
+  SembrarCarpetaPrograma();
+  QuickStart q;
+  const QImage imagen = q.grab().toImage();
+  const QRect icono = q.ImgTool(0)->geometry();
+  ASSERT_GT(icono.top(), 0);
+  const int y = icono.top() - 1;           // the bands' last row
+  const int desde = icono.left() - 11;     // the "Acceso Rápido" box's left edge
+  const int hasta = q.width() - 16;        // and its right edge
+  ASSERT_LT(desde, icono.left());
+  const QColor gris(192, 192, 192);
+  int huecos = 0;
+  for (int x = desde; x <= hasta; ++x) huecos += imagen.pixelColor(x, y) != gris;
+  EXPECT_EQ(huecos, 0) << "on row " << y << " from " << desde << " to " << hasta;
+  // The box's side lines meet it.
+  EXPECT_EQ(imagen.pixelColor(desde, y + 1), gris);
+  EXPECT_EQ(imagen.pixelColor(hasta, y + 1), gris);
 }
 
 // The mouse over the assistant as the window system delivers it: an icon, a caption or a

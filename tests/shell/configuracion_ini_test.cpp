@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,50 @@ TEST_F(ArchivoConfiguracion, ArchivoVacioAvisaYLoReescribe) {
   QString d = Datos();
   d.chop(1);
   EXPECT_EQ(prueba::LeerBytes(ini_), Bytes(LineasPredeterminadas(d)));
+}
+
+// The defaults over a settings file whose every line held something else: each setting
+// with a default takes it, key by key as a first start writes them; the ones without
+// one keep what they held.
+TEST_F(ArchivoConfiguracion, PredeterminadosSobreValoresDistintosConservanLosNoFijados) {
+  const QString zelto = Datos() + QStringLiteral("RECURSOS");
+  ASSERT_TRUE(prueba::EscribirBytes(zelto + QStringLiteral(".REC"), "x"));
+  std::map<int, QString> distintos = {
+      {48, datos_ + QStringLiteral("2")}, {49, QStringLiteral("/obras/BD")}, {50, QStringLiteral("Skin07")},
+      {70, QStringLiteral("/img/logo.bmp")}, {78, QStringLiteral("20240229")}, {79, QStringLiteral("20231231")},
+      {88, QStringLiteral("R.U.C.")}, {90, datos_ + QStringLiteral("3")}, {101, QStringLiteral("Liberation Serif")},
+      {108, zelto}};
+  auto l = LineasPredeterminadas(datos_);
+  for (int n = 3; n <= 46; ++n) Poner(l, n, QStringLiteral("1.5"));
+  for (int n = 47; n <= 120; ++n) {
+    if (n == 77 || n >= 118) continue;  // reserved lines
+    const QString& linea = l[size_t(n - 1)];
+    const QString clave = linea.left(linea.indexOf(QStringLiteral("= ")) + 2);
+    Poner(l, n, clave + (distintos.count(n) ? distintos[n] : QStringLiteral("3")));
+  }
+  LeerDesde(l);
+  ASSERT_EQ(Config().FondoCelda, 3);
+  ASSERT_EQ(Config().DirectorioSkin, QStringLiteral("Skin07"));
+
+  ConfiguracionPredeterminada();
+  QString d = Datos();
+  d.chop(1);
+  auto esperadas = LineasPredeterminadas(d);
+  Poner(esperadas, 78, QStringLiteral("Fecha Planilla General = 20240229"));
+  Poner(esperadas, 79, QStringLiteral("Fecha Planilla Mano de Obra= 20231231"));
+  Poner(esperadas, 95, QStringLiteral("Tipo Formato Mano de Obra = 3"));
+  Poner(esperadas, 97, QStringLiteral("Vigencia Min Contratos = 3"));
+  Poner(esperadas, 107, QStringLiteral("Actualizar Recursos Zelto = 3"));
+  Poner(esperadas, 108, QStringLiteral("Base de datos Zelto = ") + zelto);
+  Poner(esperadas, 113, QStringLiteral("Habilitar Exportación Siesa = 3"));
+  Poner(esperadas, 116, QStringLiteral("Dividir Insumo en Documentos = 3"));
+  Poner(esperadas, 117, QStringLiteral("Dividir Centro en Documentos = 3"));
+  const std::string escrito = prueba::LeerBytes(ini_);
+  std::vector<std::string> lineas;
+  ASSERT_TRUE(LeerLineasTexto(ini_, &lineas));
+  ASSERT_EQ(lineas.size(), esperadas.size());
+  for (size_t i = 0; i < lineas.size(); ++i) EXPECT_EQ(DeCp1252(lineas[i]), esperadas[i]) << "line " << i + 1;
+  EXPECT_EQ(escrito, Bytes(esperadas));
 }
 
 TEST_F(ArchivoConfiguracion, EtiquetaDesconocidaDaLosPredeterminados) {

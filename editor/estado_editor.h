@@ -1,0 +1,206 @@
+// The table editor's values: what a host window fills before it opens the editor (the
+// file, its columns, the look of the grid, where to open) and what the editor keeps while
+// it runs (the rows on screen, the cursor, the change flags, the geometry it worked out).
+//
+// One editor is active at a time, so the values live in one process-wide object reached
+// through EditorTabla() (editor/modelo_editor.h); a window that opens another editor
+// window modally sets its own values again afterwards. Positions are 1-based character
+// positions in the record; sizes and positions on the canvas are pixels. Record counts
+// are 32-bit: the editor opens files of any length this program can hold.
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/disenos.h"
+#include "kernel/indice.h"
+#include "kernel/registros.h"
+
+namespace velmara {
+
+// Colours are kept as stored: red + 256 green + 65536 blue.
+using ColorEditor = uint32_t;
+// Entry n (0..15) of the 16 basic colours.
+ColorEditor QBColor(int n);
+QColor AColorQt(ColorEditor c);
+
+// The three views.
+enum ModoVista : int { VistaTabla = 0, VistaFicha = 1, VistaCreacion = 2 };
+
+// One column (field) of the editor.
+struct ColumnaEditor {
+  int InicioCampo = 0;              // start of the field in the record
+  int LargoCampo = 0;               // its length
+  std::vector<QString> Titulos;     // caption of each caption row (usually " Código ")
+  int Ancho = 0;                    // pixels
+  int Alineacion = 0;               // 0 left, 1 right
+  std::string Formato;              // display and entry format (editor/tipos_campo.h)
+  bool Oculta = false;
+  bool Bloqueada = false;
+  bool Obligatoria = false;
+  std::string ValorPredeterminado;  // text of a new record's field ("" none)
+  int LineasCampo = 0;              // card view: text lines (0 = one)
+  int XFicha = 0, YFicha = 0;       // designed card: where the field stands
+  QString Titulo(int fila = 1) const {
+    return fila >= 1 && size_t(fila) <= Titulos.size() ? Titulos[size_t(fila - 1)] : QString();
+  }
+};
+
+// A column from a field of a typed record layout: start, length and caption (with a
+// blank on each side) from the layout, the format from the field's kind (blanks of the
+// field's width for text and codes, "FFFFFFFF" for dates, "#########0.00" for numbers).
+ColumnaEditor ColumnaDesdeDiseno(const DisenoRegistro& diseno, int campo, int ancho, int alineacion = -1);
+
+// The scroll bar as the editor wants it; the widget follows and ignores the change
+// events of values it was given.
+struct EstadoBarra {
+  bool Visible = false;
+  int Minimo = 1, Maximo = 1, Valor = 1;
+  int CambioPequeno = 1, CambioGrande = 1;
+  QRect Rect;  // in the window's client area
+};
+
+// The edit box over the current cell.
+struct EstadoCaja {
+  bool Visible = false;
+  QRect Rect;                 // on the canvas
+  QString Texto;
+  int Cursor = 0;             // characters before the caret
+  bool SeleccionarTodo = false;
+  int LargoMaximo = 0;        // 0: no limit
+  QString Ayuda;              // tooltip
+  ColorEditor ColorFondo = 0xFFFFFF;
+  ColorEditor ColorTexto = 0;
+  bool Multilinea = false;
+};
+
+struct EstadoEditor {
+  // ---- The edited file ----
+  QString RutaArchivoActual;
+  int LargoRegistroActual = 0;
+  int PosicionMarca = 0;             // mark byte: "M" marked, blank not
+  bool ConIndiceCodigos = false;
+  int InicioCodigo = 1, LargoCodigo = 9;
+  // The file's code index: the host copies the store's index of the file here before
+  // opening (IndiceCopiar) and back after closing when ArchivoModificado.
+  IndiceCodigos IndiceCodigosEditor;
+  bool VerificarUsoRegistros = false;
+  int PosicionUso = 0;
+  int ColumnaSinCopia = 0;           // blanked in a pasted or duplicated record
+  int ColumnaFactor = 0;             // scaled by Multiplicar; 0 none
+  std::vector<int> ColumnasAvisoCambio;  // a change here sends "CAMPO" (first 200)
+  int ColumnaLista = 0;
+  std::vector<std::string> ValoresLista;
+  int ColumnaReferencia = 0;         // holds a code of another file; 0 none
+  const IndiceCodigos* IndiceReferencia = nullptr;
+  // Where the card view finds and draws the description of that code.
+  QString RutaVinculo;
+  int LargoRegistroVinculo = 0;
+  int InicioDescripcionVinculo = 0, LargoDescripcionVinculo = 0;
+  int AnchoDescripcionVinculo = 0, IzquierdaDescripcionVinculo = 0, ArribaDescripcionVinculo = 0;
+  bool PermiteEliminar = true;
+  bool MostrarUltimoCodigo = false;
+  bool MostrarPosicion = false;
+
+  // ---- Columns ----
+  std::vector<ColumnaEditor> Columnas;  // column c (1..NumColumnas) is Columnas[c - 1]
+  int FilasTitulo = 1;
+  int ColumnasFijas = 0;                // leading record-number column: 0 or 1
+  int AnchoColumnaFija = 0;             // its width in pixels
+  int AlineacionColumnaFija = 0;
+  QString TituloColumnaFija;
+  int NumeroCamposCriterio = 0;
+
+  // ---- Look and layout ----
+  int RenglonesPagina = 37;             // rows per table page asked for
+  QString FuenteEditor = QStringLiteral("Arial");
+  double TamanoFuenteEditor = 9;
+  bool NegrillaEditor = false;
+  QString FuenteTitulosEditor = QStringLiteral("Arial");
+  double TamanoFuenteTitulosEditor = 9;
+  bool NegrillaTitulosEditor = false, CursivaTitulosEditor = false;
+  ColorEditor ColorTitulosEditor = 0x0000FF;       // QBColor 12
+  ColorEditor ColorFondoTitulosEditor = 0xC0C0C0;  // QBColor 7
+  ColorEditor ColorDivisionesEditor = 0;
+  ColorEditor ColorTextoEditor = 0;
+  ColorEditor ColorLineasEditor = 0xC0C0C0;
+  ColorEditor ColorFondoEditor = 0xFFFFFF;         // canvas; the edit box while editing
+  ColorEditor ColorTextoCaja = 0;
+  ColorEditor ColorFondoCaja = 0xFFFFC0;           // the edit box in navigation
+  ColorEditor ColorFondoInfo = 0xE0E0E0;
+  ColorEditor ColorColumnaAlterna = 0xFFFFFF;
+  bool RelieveEditor = true;
+  QString ImagenTabla, ImagenFicha, ImagenCreacion;  // picture files ("" none)
+  int IzquierdaImagenTabla = 0, ArribaImagenTabla = 0;
+  int IzquierdaImagenFicha = 0, ArribaImagenFicha = 0;
+  bool TitulosSobreImagen = false;
+  bool FichaPersonalizada = false;
+  int SeparacionFicha = 0;
+  int RenglonesMatriz = 0, CamposRenglon = 0;
+  int IzquierdaVentanaEditor = 30, ArribaVentanaEditor = 20;
+  bool CentrarVentanaEditor = true;
+  int IzquierdaLienzo = 0, ArribaLienzo = 0, MargenDerechoLienzo = 0, MargenInferiorLienzo = 0;
+  bool MostrarMarcaFicha = false;
+  int PosXMarcaFicha = 750, PosYMarcaFicha = 8;
+  int AccionEnterEditor = 0;    // 0 next row; 1 next column; 2 next row, then next column
+  int AccionFlechasEditor = 0;  // 0 turn the page at its ends; 1 wrap inside the page
+
+  // ---- View and position (set to open at; kept while running) ----
+  int ModoEditor = VistaTabla;
+  int PrimerRegistroVisible = 1;
+  int RegistroActual = 1;       // table: row of the page; card views: record number
+  int ColumnaActual = 1;
+
+  // ---- Kept by the editor ----
+  int32_t NumRegistros = 0;
+  int RenglonesVisibles = 0;
+  // [row 0..RenglonesVisibles-1][column 0..NumColumnas]: trimmed texts of the rows on
+  // screen, Windows-1252; the last entry is the mark byte.
+  std::vector<std::vector<std::string>> CeldasEditor;
+  std::vector<std::pair<std::string, std::string>> CambiosCodigo;  // (as read, as saved)
+  bool CambiosPendientes = false;
+  bool ArchivoModificado = false;
+  bool ModoNavegacion = true;
+  bool DesplazamientoActivo = true;
+  bool EditorActivado = false;
+  int AltoRenglon = 15;
+  int MargenIzquierdoEditor = 0, MargenSuperiorEditor = 0;
+  int SeparadorDecimalEditor = '.';
+  std::string UltimoCodigo, UltimaDescripcion;
+  std::string RegistroCopiado;  // shared by every editor window
+  int PrimerCampoComponente = 1;
+  QString RutaListado;
+  std::vector<int> OrdenColumnasListado;
+  std::vector<bool> VisibleColumnaListado;
+  bool EditorDesdeInforme = false;
+  std::string CodigoPropuesto;
+  int BotonRatonEditor = 0, MayusRatonEditor = 0, XRatonEditor = 0, YRatonEditor = 0;
+  std::string RegistroAnteriorEditor, RegistroNuevoEditor;
+
+  // ---- Geometry worked out at opening ----
+  int AnchoLienzo = 0, AltoLienzo = 0;
+  int ColumnaAnchoFicha = 0;    // index (fixed columns first) of the widest card column
+  int AnchoVentana = 0, AltoVentana = 0;  // client size of the host window
+  int IzquierdaVentana = 0, ArribaVentana = 0;
+  QRect RectLienzo;             // in the window's client area
+  EstadoBarra Barra;
+  EstadoCaja Caja;
+  QImage Marco;                 // the view's frame over its picture: what clearing restores
+  QImage Lienzo;                // what the canvas shows now
+  QSize Pantalla = QSize(1280, 1024);  // screen size the window is fitted into
+
+  int NumColumnas() const { return int(Columnas.size()); }
+  ColumnaEditor& Col(int c) { return Columnas[size_t(c - 1)]; }
+  const ColumnaEditor& Col(int c) const { return Columnas[size_t(c - 1)]; }
+  // Width in pixels of entry k of the widths, the fixed columns first (1..ColumnasFijas
+  // + NumColumnas).
+  int AnchoColumna(int k) const;
+  int AlineacionColumna(int k) const;
+};
+
+}  // namespace velmara

@@ -1,0 +1,762 @@
+// Geometry of the table and card views, the frame kept as the canvas picture, the
+// drawing of the rows, the edit box's place, the scroll bar, the mouse and the view
+// switch. Everything is drawn on the model's own image (Lienzo); the canvas widget shows it.
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "editor/modelo_editor.h"
+#include "editor/tipos_campo.h"
+#include "kernel/fechas.h"
+#include "kernel/numeros.h"
+#include "kernel/servicios_cuadricula.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+#include "platform/dibujo_texto.h"
+#include "platform/medida_texto.h"
+
+namespace velmara {
+namespace {
+
+constexpr int kAnchoBarraSistema = 17;
+
+QString Q(std::string_view s) { return DeCp1252(s); }
+
+// Text on the info background: black on light colours, white on dark ones.
+QColor ContrasteInfo(ColorEditor fondo) { return fondo > 14099999 ? Qt::black : Qt::white; }
+
+void Linea(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
+  p.setPen(AColorQt(c));
+  p.drawLine(x1, y1, x2, y2);
+}
+
+void Relleno(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
+  p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+             AColorQt(c));
+}
+
+void Rectangulo(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
+  p.setPen(AColorQt(c));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(0, 0, -1, -1));
+}
+
+// Text whose top stands at y.
+void Texto(QPainter& p, int x, int y, const QString& t) {
+  if (!t.isEmpty()) p.drawText(x, y + p.fontMetrics().ascent(), t);
+}
+
+}  // namespace
+
+// ---- Fonts and text fitting ----
+
+void ModeloEditor::PrepararFuentes() {
+  auto Hacer = [](const QString& nombre, double puntos, bool negrita, bool cursiva) {
+    QFont f;
+    f.setFamily(MapearFuente(nombre));
+    f.setPixelSize(std::max(1, int(std::lround(puntos * 96.0 / 72.0))));
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    return f;
+  };
+  fuentes_[0] = Hacer(FuenteEditor, TamanoFuenteEditor, NegrillaEditor, false);
+  fuentes_[1] = Hacer(FuenteEditor, TamanoFuenteEditor, true, false);
+  fuentes_[2] = Hacer(FuenteTitulosEditor, TamanoFuenteTitulosEditor, NegrillaTitulosEditor, CursivaTitulosEditor);
+  for (int i = 0; i < 3; ++i) metricas_[i].emplace(fuentes_[i]);
+}
+
+// 1 cells, 2 captions, 3 bold cells.
+const QFontMetrics& ModeloEditor::Metricas(int cual) const {
+  const int i = cual == 2 ? 2 : cual == 3 ? 1 : 0;
+  if (!metricas_[i]) const_cast<ModeloEditor*>(this)->PrepararFuentes();
+  return *metricas_[i];
+}
+
+void ModeloEditor::PrepararFuente(QPainter& p, int cual) const {
+  Metricas(cual);
+  p.setFont(fuentes_[cual == 2 ? 2 : cual == 3 ? 1 : 0]);
+  p.setPen(AColorQt(cual == 2 ? ColorTitulosEditor : ColorTextoEditor));
+}
+
+QString ModeloEditor::RecortarTextoLienzo(const QString& texto, int ancho, bool titulos) const {
+  const QFontMetrics& fm = Metricas(titulos ? 2 : 1);
+  if (fm.horizontalAdvance(texto) < ancho) return texto;
+  // The longest beginning strictly narrower than the width.
+  qsizetype bajo = 0, alto = texto.size() - 1;
+  while (bajo < alto) {
+    const qsizetype medio = (bajo + alto + 1) / 2;
+    if (fm.horizontalAdvance(texto.left(medio)) < ancho) bajo = medio;
+    else alto = medio - 1;
+  }
+  return texto.left(bajo);
+}
+
+QString ModeloEditor::RecortarTextoColumna(const QString& texto, int columna) const {
+  return RecortarTextoLienzo(texto, columna <= 0 ? AnchoColumnaFija : AnchoColumna(ColumnasFijas + columna));
+}
+
+// ---- Where things are ----
+
+int ModeloEditor::YRenglon(int renglon) const {
+  return (renglon + FilasTitulo - 1) * (AltoRenglon + 1) + MargenSuperiorEditor + 2;
+}
+
+int ModeloEditor::XColumna(int columna) const {
+  int x = MargenIzquierdoEditor + 2 + (ColumnasFijas > 0 ? AnchoColumnaFija + 1 : 0);
+  for (int i = 1; i < columna && i <= NumColumnas(); ++i)
+    if (!Col(i).Oculta) x += Col(i).Ancho + 1;
+  return x;
+}
+
+int ModeloEditor::AnchoFicha() const { return AnchoColumna(ColumnaAnchoFicha); }
+
+int ModeloEditor::YCampoFicha(int columna) const {
+  int y = MargenSuperiorEditor + 2;
+  for (int i = 1; i < columna && i <= NumColumnas(); ++i)
+    if (!Col(i).Oculta) y += AltoRenglon + SeparacionFicha + 1;
+  return y;
+}
+
+QRect ModeloEditor::RectPosicion() const {
+  return QRect(MargenIzquierdoEditor + 2, (RenglonesPagina + FilasTitulo) * (AltoRenglon + 1) + MargenSuperiorEditor + 3,
+               100, AltoRenglon);
+}
+
+// ---- Moving to an editable column ----
+
+int ModeloEditor::SiguienteEditable(int desde, int paso) const {
+  const int n = NumColumnas();
+  if (n <= 0) return 1;
+  int c = desde;
+  for (int vuelta = 0; vuelta < n; ++vuelta) {
+    if (c > n) c = 1;
+    if (c < 1) c = n;
+    if (!Col(c).Oculta && !Col(c).Bloqueada) return c;
+    c += paso;
+  }
+  return std::clamp(desde, 1, n);
+}
+
+int ModeloEditor::PrimeraEditable() const { return SiguienteEditable(1, 1); }
+int ModeloEditor::UltimaEditable() const { return SiguienteEditable(NumColumnas(), -1); }
+
+void ModeloEditor::ColumnaEditable() { ColumnaActual = SiguienteEditable(ColumnaActual, 1); }
+
+// ---- Geometry ----
+
+void ModeloEditor::CargarImagenVista() {
+  QString ruta = ModoEditor == VistaTabla ? ImagenTabla : ImagenFicha;
+  if (ModoEditor != VistaTabla && EditorDesdeInforme && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
+  imagenVista_ = ruta.isEmpty() ? QImage() : QImage(ruta);
+  if (!imagenVista_.isNull()) imagenVista_ = imagenVista_.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+// Window position: centred on the screen, or where asked; never off its top or left.
+void Ubicar(EstadoEditor& e) {
+  if (e.CentrarVentanaEditor) {
+    e.IzquierdaVentana = (e.Pantalla.width() - e.AnchoVentana) / 2;
+    e.ArribaVentana = (e.Pantalla.height() - e.AltoVentana) / 2;
+  } else {
+    e.IzquierdaVentana = e.IzquierdaVentanaEditor;
+    e.ArribaVentana = e.ArribaVentanaEditor;
+  }
+  e.IzquierdaVentana = std::max(0, e.IzquierdaVentana);
+  e.ArribaVentana = std::max(0, e.ArribaVentana);
+}
+}  // namespace
+
+void ModeloEditor::AjustarGeometriaTabla() {
+  const int H = AltoRenglon;
+  AnchoLienzo = 2 + (ColumnasFijas > 0 ? AnchoColumnaFija + 1 : 0);
+  for (int c = 1; c <= NumColumnas(); ++c)
+    if (!Col(c).Oculta) AnchoLienzo += Col(c).Ancho + 1;
+  AltoLienzo = (RenglonesPagina + FilasTitulo) * (H + 1) + 2;
+  // The position box stands under the full page: without a picture the canvas keeps
+  // room for it.
+  if (MostrarPosicion && imagenVista_.isNull()) AltoLienzo += H + 2;
+  int ancho = AnchoLienzo, alto = AltoLienzo;
+
+  Barra = EstadoBarra{};
+  if (NumRegistros < PrimerRegistroVisible + RegistroActual - 1) PrimerRegistroVisible = RegistroActual = 1;
+  if (RenglonesPagina < NumRegistros) {
+    Barra.Visible = true;
+    Barra.Rect = QRect(AnchoLienzo + IzquierdaLienzo, ArribaLienzo, kAnchoBarraSistema, AltoLienzo);
+    Barra.Minimo = 1;
+    Barra.Maximo = NumRegistros - RenglonesPagina + 1;
+    Barra.CambioPequeno = 1;
+    Barra.CambioGrande = RenglonesPagina;
+    Barra.Valor = std::clamp(PrimerRegistroVisible, Barra.Minimo, Barra.Maximo);
+    ancho += kAnchoBarraSistema;
+  }
+  if (!imagenVista_.isNull()) {
+    Barra.Rect = QRect(AnchoLienzo + IzquierdaLienzo + MargenIzquierdoEditor, ArribaLienzo + MargenSuperiorEditor + H + 2,
+                       kAnchoBarraSistema, AltoLienzo - H - 2);
+    AnchoLienzo = ancho = imagenVista_.width();
+    AltoLienzo = alto = imagenVista_.height();
+  }
+  RectLienzo = QRect(IzquierdaLienzo, ArribaLienzo, AnchoLienzo, AltoLienzo);
+  AnchoVentana = IzquierdaLienzo + ancho + MargenDerechoLienzo;
+  AltoVentana = ArribaLienzo + alto + MargenInferiorLienzo;
+  Ubicar(*this);
+  CrearLienzo();
+}
+
+void ModeloEditor::AjustarGeometriaFicha() {
+  const int H = AltoRenglon;
+  ColumnaAnchoFicha = 0;
+  int mayor = 0;
+  for (int k = 1; k <= ColumnasFijas + std::min(NumColumnas(), PrimerCampoComponente - 1); ++k)
+    if (AnchoColumna(k) > mayor) {
+      mayor = AnchoColumna(k);
+      ColumnaAnchoFicha = k;
+    }
+  AnchoLienzo = 2 * mayor + 4;
+  AltoLienzo = 2;
+  for (int c = 1; c <= NumColumnas(); ++c)
+    if (!Col(c).Oculta) AltoLienzo += H + SeparacionFicha + 1;
+  int ancho = AnchoLienzo + kAnchoBarraSistema, alto = AltoLienzo;
+
+  Barra = EstadoBarra{};
+  Barra.Rect = QRect(AnchoLienzo + IzquierdaLienzo, ArribaLienzo, kAnchoBarraSistema, AltoLienzo);
+  Barra.Minimo = 1;
+  Barra.Maximo = std::max(1, NumRegistros);
+  RegistroActual = std::max<int32_t>(1, std::min(RegistroActual, NumRegistros));
+  Barra.Valor = std::clamp(RegistroActual, Barra.Minimo, Barra.Maximo);
+  Barra.Visible = ModoEditor != VistaCreacion && NumRegistros > 1;
+  if (!imagenVista_.isNull()) {
+    Barra.Rect = QRect(AnchoLienzo + IzquierdaLienzo + MargenIzquierdoEditor, ArribaLienzo + MargenSuperiorEditor + 2,
+                       kAnchoBarraSistema, AltoLienzo - 2);
+    AnchoLienzo = ancho = imagenVista_.width();
+    AltoLienzo = alto = imagenVista_.height();
+  }
+  RectLienzo = QRect(IzquierdaLienzo, ArribaLienzo, AnchoLienzo, AltoLienzo);
+  AnchoVentana = std::min(IzquierdaLienzo + ancho + MargenDerechoLienzo, Pantalla.width());
+  AltoVentana = std::min(ArribaLienzo + alto + MargenInferiorLienzo, Pantalla.height());
+  Ubicar(*this);
+  CrearLienzo();
+}
+
+void ModeloEditor::CrearLienzo() {
+  Marco = QImage(std::max(1, AnchoLienzo), std::max(1, AltoLienzo), QImage::Format_RGB32);
+  Marco.fill(AColorQt(ColorFondoEditor));
+  if (!imagenVista_.isNull()) {
+    QPainter p(&Marco);
+    p.drawImage(0, 0, imagenVista_);
+  }
+  Lienzo = Marco;
+}
+
+// ---- Frames ----
+
+void ModeloEditor::DibujarMarcoTabla() {
+  CrearLienzo();
+  QPainter p(&Marco);
+  const int H = AltoRenglon;
+  const int banda = FilasTitulo * (H + 1) + 1;
+  // The page's own height: the strip kept below it for the position box has no lines.
+  const int AltoLienzo = std::min(this->AltoLienzo, (RenglonesPagina + FilasTitulo) * (H + 1) + 2);
+  if (imagenVista_.isNull()) {
+    // Record-number column and the caption band.
+    int x = 1;
+    if (ColumnasFijas > 0) {
+      Relleno(p, x, 1, x + AnchoColumnaFija + 1, AltoLienzo, ColorFondoTitulosEditor);
+      x += AnchoColumnaFija + 1;
+    }
+    const int izquierdaDatos = x;
+    Relleno(p, 1, 1, AnchoLienzo, banda, ColorFondoTitulosEditor);
+    Rectangulo(p, 1, 1, AnchoLienzo - 1, AltoLienzo - 1, 0);
+    std::vector<int> anchos;
+    if (ColumnasFijas > 0) anchos.push_back(AnchoColumnaFija);
+    for (int c = 1; c <= NumColumnas(); ++c)
+      if (!Col(c).Oculta) anchos.push_back(Col(c).Ancho);
+    if (RelieveEditor) {
+      Linea(p, 2, 2, AnchoLienzo, 2, 0xFFFFFF);
+      Linea(p, 2, banda - 1, AnchoLienzo, banda - 1, 0x808080);
+      int xr = 2;
+      for (int w : anchos) {
+        Linea(p, xr, 1, xr, banda, 0xFFFFFF);
+        Linea(p, xr + w - 1, 1, xr + w - 1, banda, 0x808080);
+        xr += w + 1;
+      }
+      if (ColumnasFijas > 0)
+        for (int r = 1; r <= RenglonesPagina; ++r) {
+          const int y0 = 1 + (r + FilasTitulo - 1) * (H + 1), y1 = y0 + H + 1;
+          Linea(p, 2, y0 + 1, 2, y1 - 2, 0xFFFFFF);
+          Linea(p, 2, y0 + 1, AnchoColumnaFija, y0 + 1, 0xFFFFFF);
+          Linea(p, AnchoColumnaFija, y0 + 1, AnchoColumnaFija, y1 - 2, 0x808080);
+          Linea(p, 2, y1 - 2, AnchoColumnaFija, y1 - 2, 0x808080);
+        }
+    }
+    // Dividers, then the grid lines of the data area.
+    int xd = 1;
+    for (size_t k = 0; k + 1 < anchos.size(); ++k) {
+      xd += anchos[k] + 1;
+      Linea(p, xd, 1, xd, AltoLienzo - 1, ColorDivisionesEditor);
+    }
+    Rectangulo(p, 1, 1, AnchoLienzo - 1, banda, ColorDivisionesEditor);
+    for (int r = FilasTitulo; r <= FilasTitulo + RenglonesPagina - 1; ++r)
+      Linea(p, 1, 1 + r * (H + 1), AnchoLienzo - 1, 1 + r * (H + 1), ColorDivisionesEditor);
+    xd = 1;
+    for (size_t k = 0; k + 1 < anchos.size(); ++k) {
+      xd += anchos[k] + 1;
+      Linea(p, xd, banda + 1, xd, AltoLienzo - 2, ColorLineasEditor);
+    }
+    for (int r = FilasTitulo + 1; r <= FilasTitulo + RenglonesPagina - 1; ++r)
+      Linea(p, izquierdaDatos + 1, 1 + r * (H + 1), AnchoLienzo - 2, 1 + r * (H + 1), ColorLineasEditor);
+  }
+  if (imagenVista_.isNull() || TitulosSobreImagen) {
+    PrepararFuente(p, 2);
+    for (int k = 1; k <= FilasTitulo; ++k) {
+      const int y = MargenSuperiorEditor + 2 + (k - 1) * (H + 1);
+      int x = MargenIzquierdoEditor + 2;
+      if (ColumnasFijas > 0) {
+        if (k == 1) Texto(p, x, y, RecortarTextoLienzo(TituloColumnaFija, AnchoColumnaFija, true));
+        x += AnchoColumnaFija + 1;
+      }
+      for (int c = 1; c <= NumColumnas(); ++c) {
+        if (Col(c).Oculta) continue;
+        const QString t = RecortarTextoLienzo(Col(c).Titulo(k), Col(c).Ancho, true);
+        const int xt = Col(c).Alineacion == 1 ? x + Col(c).Ancho - 1 - p.fontMetrics().horizontalAdvance(t) : x;
+        Texto(p, xt, y, t);
+        x += Col(c).Ancho + 1;
+      }
+    }
+  }
+  p.end();
+  Lienzo = Marco;
+}
+
+void ModeloEditor::DibujarMarcoFicha() {
+  CrearLienzo();
+  QPainter p(&Marco);
+  const int H = AltoRenglon, W = AnchoFicha(), P = H + SeparacionFicha + 1;
+  int n = 0;
+  for (int c = 1; c <= NumColumnas(); ++c)
+    if (!Col(c).Oculta) ++n;
+  if (imagenVista_.isNull()) {
+    Relleno(p, 1, 1, W + 2, n * P, ColorFondoTitulosEditor);
+    Rectangulo(p, 1, 1, AnchoLienzo - 1, AltoLienzo - 1, 0);
+    for (int i = 0; i < n; ++i) {
+      const int arriba = 1 + i * P, abajo = arriba + P;
+      Linea(p, 1, abajo, W + 2, abajo, ColorDivisionesEditor);
+      if (RelieveEditor) {
+        Rectangulo(p, 2, arriba + 1, W + 1, abajo - 1, 0xFFFFFF);
+        Linea(p, W + 1, arriba + 1, W + 1, abajo - 1, 0x808080);
+        Linea(p, 2, abajo - 1, W + 1, abajo - 1, 0x808080);
+      }
+      Linea(p, W + 2, abajo, 2 * W + 3, abajo, ColorLineasEditor);
+    }
+    Linea(p, W + 2, 2, W + 2, AltoLienzo, ColorDivisionesEditor);
+  }
+  if (imagenVista_.isNull() || TitulosSobreImagen) {
+    PrepararFuente(p, 2);
+    int y = MargenSuperiorEditor + 1;
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      if (Col(c).Oculta) continue;
+      const QString t = Col(c).Titulo(1);
+      const int x = imagenVista_.isNull() ? MargenIzquierdoEditor + 2
+                                          : W + MargenIzquierdoEditor - p.fontMetrics().horizontalAdvance(t);
+      Texto(p, x, y, t);
+      y += P;
+    }
+  }
+  p.end();
+  Lienzo = Marco;
+}
+
+// ---- Drawing ----
+
+void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int x, int y, bool negrita) {
+  const ColumnaEditor& col = Col(columna);
+  PrepararFuente(p, negrita ? 3 : 1);
+  const QFontMetrics& fm = Metricas(negrita ? 3 : 1);
+  QString t = Q(TextoCelda(renglon, columna));
+  int ancho = fm.horizontalAdvance(t);
+  if (ancho >= col.Ancho) {
+    t = RecortarTextoColumna(t, columna);
+    ancho = fm.horizontalAdvance(t);
+  }
+  const int xt = col.Alineacion == 1 ? x + col.Ancho - 1 - ancho : x;
+  if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), AColorQt(ColorFondoEditor));
+  p.setPen(AColorQt(ColorTextoEditor));
+  Texto(p, xt, y, t);
+}
+
+void ModeloEditor::DibujarPosicion(QPainter& p) {
+  const QRect r = RectPosicion();
+  p.fillRect(r, AColorQt(ColorFondoInfo));
+  PrepararFuente(p, 1);
+  p.setPen(ContrasteInfo(ColorFondoInfo));
+  Texto(p, r.x(), r.y(),
+        QStringLiteral("[ %1 / %2 ]").arg(ModoEditor == VistaTabla ? RegistroEnCursor() : RegistroActual).arg(NumRegistros));
+}
+
+void ModeloEditor::DibujarTabla() {
+  Lienzo = Marco;
+  QPainter p(&Lienzo);
+  if (ColumnasFijas > 0) {
+    PrepararFuente(p, 2);
+    for (int r = 1; r <= RenglonesVisibles; ++r) {
+      const QString t = RecortarTextoLienzo(QStringLiteral(" %1").arg(PrimerRegistroVisible + r - 1), AnchoColumnaFija, true);
+      const int y = (r + FilasTitulo - 1) * (AltoRenglon + 1) + 2;
+      const int x = AlineacionColumnaFija == 1 ? AnchoColumnaFija + 1 - p.fontMetrics().horizontalAdvance(t) : 2;
+      Texto(p, x, y, t);
+    }
+  }
+  PrepararFuente(p, 1);
+  for (int r = 1; r <= RenglonesVisibles && size_t(r) <= CeldasEditor.size(); ++r) {
+    const bool marcado = CeldasEditor[size_t(r - 1)][size_t(NumColumnas())] == "M";
+    int x = XColumna(1);
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      if (Col(c).Oculta) continue;
+      DibujarTextoCelda(p, r, c, x, YRenglon(r), marcado);
+      x += Col(c).Ancho + 1;
+    }
+  }
+  if (MostrarPosicion) DibujarPosicion(p);
+  ColumnaEditable();
+}
+
+void ModeloEditor::DibujarFicha() {
+  Lienzo = Marco;
+  if (CeldasEditor.empty()) return;
+  QPainter p(&Lienzo);
+  PrepararFuente(p, 1);
+  const int H = AltoRenglon, W = AnchoFicha();
+  const int x = W + MargenIzquierdoEditor + 3;
+  int y = MargenSuperiorEditor + 2;
+  if (NumRegistros > 0) {
+    if (MostrarUltimoCodigo && ConIndiceCodigos &&
+        (UltimoCodigo.empty() || IndiceBuscarCodigo(IndiceCodigosEditor, UltimoCodigo) == 0)) {
+      const std::string ultimo = LeerRegistroEditor(NumRegistros);
+      UltimoCodigo = std::string(RecortarEspacios(LeerCampo(ultimo, {InicioCodigo, LargoCodigo})));
+      if (NumColumnas() >= 2)
+        UltimaDescripcion = std::string(RecortarEspacios(LeerCampo(ultimo, {Col(2).InicioCampo, Col(2).LargoCampo})));
+    }
+    QString cabecera = QStringLiteral("%1 / %2").arg(RegistroActual).arg(NumRegistros);
+    if (MostrarUltimoCodigo) cabecera += QStringLiteral("    [") + Q(UltimoCodigo) + QStringLiteral(" - ") + Q(UltimaDescripcion) + u']';
+    Texto(p, x, y - H - 1, cabecera);
+  }
+  for (int c = 1; c <= NumColumnas(); ++c) {
+    const ColumnaEditor& col = Col(c);
+    if (col.Oculta) continue;
+    const int w = c < PrimerCampoComponente ? W : col.Ancho;
+    int xc = x, yc = y;
+    if (FichaPersonalizada) {
+      xc = col.XFicha;
+      yc = col.YFicha;
+    }
+    const std::string celda = CeldasEditor[0][size_t(c - 1)];
+    const QString texto = Q(TextoCelda(1, c));
+    if (FichaPersonalizada && col.LineasCampo > 0) {
+      const auto lineas = AjustarTextoAncho(texto, w, MedidorPintor(p));
+      int yl = yc;
+      for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i, yl += H) Texto(p, xc, yl, lineas[i]);
+      if (!FichaPersonalizada) y = yl;
+    } else {
+      const QString t = RecortarTextoLienzo(texto, w);
+      const int ancho = p.fontMetrics().horizontalAdvance(t);
+      p.setPen(AColorQt(ColorTextoEditor));
+      Texto(p, col.Alineacion == 1 ? xc + w - 1 - ancho : xc, yc, t);
+      // The echo beside the value: a date with its separators, an amount with thousands.
+      const std::string formato(RecortarEspacios(col.Formato));
+      const double v = ConvertirEnNumero(celda);
+      if (v > 0) {
+        QString eco;
+        if (formato == "FFFFFFFF") eco = Q(FormatearFecha(celda, "/"));
+        else if (formato.find('#') != std::string::npos) eco = Q(FormatearPatron(v, "###,###,###,###.00"));
+        if (!eco.isEmpty()) {
+          p.setPen(ContrasteInfo(ColorFondoInfo));
+          Texto(p, xc + w + 24, yc, eco);
+        }
+      }
+      if (!FichaPersonalizada) y += H;
+    }
+    if (!FichaPersonalizada) y += SeparacionFicha + 1;
+  }
+  // The description of the code in the linked column.
+  if (ColumnaReferencia >= 1 && ColumnaReferencia <= NumColumnas() && IndiceReferencia && !RutaVinculo.isEmpty()) {
+    const std::string codigo = CeldasEditor[0][size_t(ColumnaReferencia - 1)];
+    const int32_t n = codigo.empty() ? 0 : IndiceBuscarCodigo(*IndiceReferencia, codigo);
+    std::string reg;
+    if (n > 0 && LeerRegistro(RutaVinculo, LargoRegistroVinculo, n, &reg)) {
+      const QString d = RecortarTextoLienzo(
+          Q(RecortarEspacios(LeerCampo(reg, {InicioDescripcionVinculo, LargoDescripcionVinculo}))), AnchoDescripcionVinculo);
+      p.fillRect(QRect(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, IzquierdaDescripcionVinculo, H),
+                 AColorQt(ColorFondoInfo));
+      p.setPen(AColorQt(ColorTextoEditor));
+      Texto(p, IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, d);
+    }
+  }
+  // The mark of the record in the 1 x 1 view.
+  if (ModoEditor == VistaFicha && MostrarMarcaFicha) {
+    const QRect r(PosXMarcaFicha + 2, PosYMarcaFicha + 10, 14, 14);
+    p.fillRect(r, Qt::white);
+    Rectangulo(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, 0);
+    if (CeldasEditor[0][size_t(NumColumnas())] == "M") p.fillRect(r.adjusted(3, 3, -3, -3), Qt::black);
+  }
+  ColumnaEditable();
+}
+
+void ModeloEditor::DibujarCelda(int renglon, int columna) {
+  if (columna < 1 || columna > NumColumnas() || Col(columna).Oculta || CeldasEditor.empty()) return;
+  QPainter p(&Lienzo);
+  PrepararFuente(p, 1);
+  const ColumnaEditor& col = Col(columna);
+  if (ModoEditor == VistaTabla) {
+    if (renglon < 1 || renglon > RenglonesVisibles) return;
+    const int x = XColumna(columna), y = YRenglon(renglon);
+    const bool par = columna % 2 == 0;
+    p.fillRect(QRect(x, y, col.Ancho - 1, AltoRenglon - 1),
+               AColorQt(!imagenVista_.isNull() && par ? ColorColumnaAlterna : ColorFondoEditor));
+    DibujarTextoCelda(p, renglon, columna, x, y, CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M");
+    return;
+  }
+  const int W = AnchoFicha();
+  const int w = columna < PrimerCampoComponente ? W : col.Ancho;
+  int x = W + MargenIzquierdoEditor + 3, y = YCampoFicha(columna);
+  if (FichaPersonalizada) {
+    x = col.XFicha;
+    y = col.YFicha;
+  }
+  p.fillRect(QRect(x, y, w - 1, AltoRenglon - 1), AColorQt(ColorFondoEditor));
+  const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
+  p.setPen(AColorQt(ColorTextoEditor));
+  Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
+}
+
+// ---- Showing, refreshing, the edit box ----
+
+void ModeloEditor::ActivarEditor() {
+  if (EditorActivado) return;
+  if (ModoEditor == VistaTabla) DibujarMarcoTabla();
+  else DibujarMarcoFicha();
+  RefrescarEditor(-1);
+  UbicarCajaEdicion();
+  Caja.Visible = true;
+  EditorActivado = true;
+}
+
+void ModeloEditor::RefrescarEditor(int recargar) {
+  if (ModoEditor == VistaTabla) {
+    if (recargar != 0) CargarRenglones(PrimerRegistroVisible);
+    DibujarTabla();
+  } else {
+    if (recargar != 0) CargarRenglones(RegistroActual);
+    DibujarFicha();
+  }
+  if (recargar != -1) UbicarCajaEdicion();
+}
+
+void ModeloEditor::UbicarCajaEdicion() {
+  if (NumColumnas() == 0) return;
+  ColumnaEditable();
+  const ColumnaEditor& col = Col(ColumnaActual);
+  const int H = AltoRenglon;
+  if (ModoEditor == VistaTabla) {
+    Caja.Rect = QRect(XColumna(ColumnaActual), YRenglon(RegistroActual), col.Ancho, H);
+    Caja.Multilinea = false;
+    if (MostrarPosicion) {
+      QPainter p(&Lienzo);
+      DibujarPosicion(p);
+    }
+  } else if (FichaPersonalizada) {
+    Caja.Rect = QRect(col.XFicha, col.YFicha, col.Ancho, col.LineasCampo > 0 ? col.LineasCampo * H : H - 1);
+    Caja.Multilinea = col.LineasCampo > 1;
+  } else {
+    const int W = AnchoFicha();
+    Caja.Rect = QRect(W + MargenIzquierdoEditor + 3, YCampoFicha(ColumnaActual),
+                      ColumnaActual < PrimerCampoComponente ? W : col.Ancho, H - 1);
+    Caja.Multilinea = false;
+  }
+  Caja.LargoMaximo = int(col.Formato.size());
+  Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
+  Caja.Cursor = int(Caja.Texto.size());
+  Caja.Ayuda = Caja.Texto;
+  Caja.SeleccionarTodo = false;
+  Caja.ColorFondo = ModoNavegacion ? ColorFondoCaja : ColorFondoEditor;
+  Caja.ColorTexto = ColorTextoCaja;
+}
+
+// ---- Scroll bar ----
+
+void ModeloEditor::FijarBarra(int valor) {
+  DesplazamientoActivo = false;
+  Barra.Valor = std::clamp(valor, Barra.Minimo, std::max(Barra.Minimo, Barra.Maximo));
+  DesplazamientoActivo = ModoEditor != VistaCreacion;
+}
+
+void ModeloEditor::AjustarBarraEditor() {
+  DesplazamientoActivo = false;
+  if (ModoEditor == VistaTabla) {
+    RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
+    if (imagenVista_.isNull()) Barra.Rect.setHeight((RenglonesVisibles + FilasTitulo) * (AltoRenglon + 1) - AltoRenglon);
+    Barra.Visible = RenglonesVisibles < NumRegistros;
+    Barra.Minimo = 1;
+    Barra.Maximo = std::max(1, NumRegistros - RenglonesVisibles + 1);
+    Barra.CambioGrande = std::max(1, RenglonesVisibles);
+  } else if (ModoEditor == VistaFicha) {
+    RenglonesVisibles = 1;
+    Barra.Visible = NumRegistros > 1;
+    Barra.Minimo = 1;
+    Barra.Maximo = std::max(1, NumRegistros);
+  }
+  Barra.Valor = std::clamp(Barra.Valor, Barra.Minimo, Barra.Maximo);
+  DesplazamientoActivo = ModoEditor != VistaCreacion;
+}
+
+void ModeloEditor::CambioBarraEditor(int valor) {
+  if (DesplazamientoActivo && ModoEditor != VistaCreacion) {
+    Almacenar();
+    // A page that does not pass its checks keeps the view where it is.
+    if (!Grabar()) {
+      FijarBarra(ModoEditor == VistaTabla ? PrimerRegistroVisible : RegistroActual);
+      return;
+    }
+    Barra.Valor = valor;
+    if (ModoEditor == VistaTabla) PrimerRegistroVisible = valor;
+    else RegistroActual = valor;
+    RefrescarEditor(-1);
+    UbicarCajaEdicion();
+  }
+  DesplazamientoActivo = ModoEditor != VistaCreacion;
+}
+
+void ModeloEditor::IrARegistro(int32_t n, int columna) {
+  if (ModoEditor == VistaTabla) {
+    const int rv = std::max(1, RenglonesVisibles);
+    int32_t primero = rv * ((n - 1) / rv) + 1;
+    if (primero + rv - 1 > NumRegistros) primero = std::max(1, NumRegistros - rv + 1);
+    PrimerRegistroVisible = primero;
+    RegistroActual = n - PrimerRegistroVisible + 1;
+    FijarBarra(PrimerRegistroVisible);
+  } else if (ModoEditor == VistaFicha) {
+    RegistroActual = n;
+    FijarBarra(n);
+  }
+  ColumnaActual = columna;
+  RefrescarEditor(-1);
+  UbicarCajaEdicion();
+}
+
+// ---- Mouse ----
+
+void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
+  const int H = AltoRenglon;
+  if (ModoEditor == VistaTabla) {
+    int columna = 0;
+    int x0 = XColumna(1);
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      if (Col(c).Oculta) continue;
+      if (x0 < x && x < x0 + Col(c).Ancho + 1) {
+        columna = c;
+        break;
+      }
+      x0 += Col(c).Ancho + 1;
+    }
+    const int renglon = int(std::lround(double(y - MargenSuperiorEditor - 2))) / (H + 1) - FilasTitulo + 1;
+    if (columna == 0 || renglon < 0 || renglon > RenglonesVisibles) return;
+    if (Col(columna).Bloqueada) return;
+    Almacenar();
+    RedibujarActual();
+    ColumnaActual = columna;
+    if (renglon > 0) {
+      RegistroActual = renglon;
+      UbicarCajaEdicion();
+    } else if (FilasTitulo > 0) {
+      UbicarCajaEdicion();
+      Almacenar();
+      if (Grabar() && Ejecutar(ComandoEditor::OrdenarPorColumna, 0)) RefrescarEditor(1);
+    }
+    return;
+  }
+  int hallado = 0;
+  if (FichaPersonalizada) {
+    for (int c = 1; c <= NumColumnas() && !hallado; ++c) {
+      const ColumnaEditor& col = Col(c);
+      if (col.Oculta || col.Bloqueada) continue;
+      const int alto = col.LineasCampo > 0 ? col.LineasCampo * H : H;
+      if (col.XFicha < x && x < col.XFicha + col.Ancho && col.YFicha < y && y < col.YFicha + alto) hallado = c;
+    }
+  } else {
+    int y0 = MargenSuperiorEditor + 1;
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      if (Col(c).Oculta) continue;
+      const int y1 = y0 + H + SeparacionFicha + 1;
+      if (y0 < y && y < y1) {
+        if (!Col(c).Bloqueada) hallado = c;
+        break;
+      }
+      y0 = y1;
+    }
+  }
+  if (hallado) {
+    Almacenar();
+    RedibujarActual();
+    ColumnaActual = hallado;
+    UbicarCajaEdicion();
+  }
+  if (ModoEditor == VistaFicha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&
+      y > PosYMarcaFicha + 10 && y < PosYMarcaFicha + 24) {
+    MarcarRegistros(1);
+    RefrescarEditor(-1);
+    UbicarCajaEdicion();
+  }
+}
+
+void ModeloEditor::MarcarConDobleClic() {
+  if (ModoEditor != VistaTabla) return;
+  const int renglon = int(std::lround(double(YRatonEditor - MargenSuperiorEditor - 2))) / (AltoRenglon + 1) - FilasTitulo + 1;
+  int derecha = XColumna(NumColumnas() + 1);
+  const bool enNumero = ColumnasFijas > 0 && XRatonEditor < MargenIzquierdoEditor + 2 + AnchoColumnaFija + 1;
+  if (!(enNumero || XRatonEditor > derecha)) return;
+  if (renglon <= 0 || renglon > RenglonesVisibles || renglon > NumRegistros) return;
+  RegistroActual = renglon;
+  MarcarRegistros(1);
+  RefrescarEditor(-1);
+  UbicarCajaEdicion();
+}
+
+// ---- View switch ----
+
+bool ModeloEditor::CambiarVistaEditor(int vista) {
+  if (EditorDesdeInforme) return false;
+  int32_t n = 1;
+  // A page that does not pass its checks keeps the view.
+  if (ModoEditor == VistaCreacion) {
+    if (!ConfirmarCierreEditor(true)) return false;
+    n = 1;
+  } else {
+    Almacenar();
+    if (!Grabar()) return false;
+    n = RegistroEnCursor();
+  }
+  if (vista == VistaFicha) {
+    PrimerRegistroVisible = 1;
+    RegistroActual = std::max<int32_t>(1, n);
+  } else if (vista == VistaTabla) {
+    RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
+    const int rv = std::max(1, RenglonesVisibles);
+    int32_t primero = rv * ((n - 1) / rv) + 1;
+    if (primero + rv - 1 > NumRegistros) primero = std::max(1, NumRegistros - rv + 1);
+    PrimerRegistroVisible = primero;
+    RegistroActual = n - primero + 1;
+    if (ColumnaActual >= PrimerCampoComponente) ColumnaActual = 1;
+  } else {
+    PrimerRegistroVisible = RegistroActual = 1;
+    ColumnaActual = PrimeraEditable();
+  }
+  if (vista != VistaCreacion) ColumnaEditable();
+  const bool modificado = ArchivoModificado;
+  ModoEditor = vista;
+  CerrarArchivoEditor();
+  IniciarEditor();
+  ArchivoModificado = modificado;
+  ActivarEditor();
+  return true;
+}
+
+}  // namespace velmara

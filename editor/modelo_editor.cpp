@@ -1,0 +1,447 @@
+// Opening, the rows on screen, committing a cell, saving the page and closing.
+#include "editor/modelo_editor.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QPainter>
+#include <cmath>
+
+#include "editor/tipos_campo.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/fechas.h"
+#include "kernel/numeros.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+// ---- Colours and columns ----
+
+ColorEditor QBColor(int n) {
+  static constexpr ColorEditor kColores[16] = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+  };
+  return kColores[n & 15];
+}
+
+QColor AColorQt(ColorEditor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+ColumnaEditor ColumnaDesdeDiseno(const DisenoRegistro& diseno, int campo, int ancho, int alineacion) {
+  const CampoDiseno& d = diseno.Describir(campo);
+  ColumnaEditor c;
+  c.InicioCampo = d.inicio;
+  c.LargoCampo = d.largo;
+  c.Titulos = {QLatin1Char(' ') + QString::fromUtf8(d.nombre) + QLatin1Char(' ')};
+  c.Ancho = ancho;
+  switch (d.tipo) {
+    case TipoCampo::Numero:
+      c.Formato = "#########0.00";
+      c.Alineacion = 1;
+      break;
+    case TipoCampo::Fecha:
+      c.Formato = "FFFFFFFF";
+      break;
+    default:
+      c.Formato = std::string(size_t(d.largo > 0 ? d.largo : 1), ' ');
+      break;
+  }
+  if (alineacion >= 0) c.Alineacion = alineacion;
+  return c;
+}
+
+int EstadoEditor::AnchoColumna(int k) const {
+  if (k >= 1 && k <= ColumnasFijas) return AnchoColumnaFija;
+  const int c = k - ColumnasFijas;
+  return c >= 1 && c <= NumColumnas() ? Col(c).Ancho : 0;
+}
+
+int EstadoEditor::AlineacionColumna(int k) const {
+  if (k >= 1 && k <= ColumnasFijas) return AlineacionColumnaFija;
+  const int c = k - ColumnasFijas;
+  return c >= 1 && c <= NumColumnas() ? Col(c).Alineacion : 0;
+}
+
+// ---- The one editor ----
+
+ModeloEditor& EditorTabla() {
+  static ModeloEditor editor;
+  return editor;
+}
+
+void ModeloEditor::Reiniciar() {
+  archivo_.Cerrar();
+  imagenVista_ = QImage();
+  for (auto& m : metricas_) m.reset();
+  avisoLecturaDado_ = false;
+  static_cast<EstadoEditor&>(*this) = EstadoEditor{};
+  Anfitrion = AnfitrionEditor{};
+}
+
+namespace {
+void ReiniciarEditorTabla() { EditorTabla().Reiniciar(); }
+[[maybe_unused]] const bool kRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "editor_tabla", &ReiniciarEditorTabla);
+
+QString Q(std::string_view s) { return DeCp1252(s); }
+
+std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
+
+}  // namespace
+
+// ---- Opening ----
+
+void ModeloEditor::IniciarEditor() {
+  // The canvas font's row height; the decimal separator of typed numbers.
+  PrepararFuentes();
+  AltoRenglon = std::max(1, Metricas(1).height());
+  SeparadorDecimalEditor = '.';
+
+  if (!archivo_.Abierto()) AbrirArchivoEditor();
+  if (ConIndiceCodigos) {
+    // The index handed over describes the file while its footprint is the file's own;
+    // otherwise it is rebuilt from the file.
+    const HuellaArchivo ahora = LeerHuellaArchivo(RutaArchivoActual);
+    const bool vigente = !IndiceCodigosEditor.Huella().ruta.isEmpty() && IndiceCodigosEditor.Huella() == ahora &&
+                         (NumRegistros == 0 || IndiceContarCodigos(IndiceCodigosEditor) >= NumRegistros);
+    if (!vigente) {
+      archivo_.Cerrar();
+      IndiceCargar(false, RutaArchivoActual, LargoRegistroActual, InicioCodigo, LargoCodigo, &IndiceCodigosEditor);
+      IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+      AbrirArchivoEditor();
+    }
+  }
+
+  CargarImagenVista();
+  if (ModoEditor == VistaTabla) {
+    MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenTabla;
+    MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenTabla;
+    RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
+    RenglonesMatriz = CamposRenglon = 0;
+    PrimerCampoComponente = NumColumnas() + 1;
+    AjustarGeometriaTabla();
+  } else {
+    MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenFicha;
+    MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenFicha;
+    if (!FichaPersonalizada) RenglonesMatriz = CamposRenglon = 0;
+    PrimerCampoComponente = NumColumnas() - RenglonesMatriz * CamposRenglon + 1;
+    RenglonesVisibles = 1;
+    AjustarGeometriaFicha();
+    if (ModoEditor == VistaCreacion) RegistroActual = NumRegistros + 1;
+  }
+  ModoNavegacion = true;
+  CambiosPendientes = false;
+  ArchivoModificado = false;
+  EditorActivado = false;
+  const QFileInfo info(RutaArchivoActual);
+  RutaListado = info.completeSuffix().isEmpty()
+                    ? RutaArchivoActual + QStringLiteral(".LST")
+                    : RutaArchivoActual.left(RutaArchivoActual.size() - info.suffix().size() - 1) +
+                          QStringLiteral(".LST");
+  OrdenColumnasListado.assign(size_t(NumColumnas()), 0);
+  for (int i = 0; i < NumColumnas(); ++i) OrdenColumnasListado[size_t(i)] = i + 1;
+  VisibleColumnaListado.assign(size_t(NumColumnas()), true);
+  CeldasEditor.assign(size_t(RenglonesVisibles), std::vector<std::string>(size_t(NumColumnas() + 1)));
+  Caja.ColorFondo = ColorFondoCaja;
+  Caja.ColorTexto = ColorTextoCaja;
+  Caja.Visible = false;
+}
+
+bool ModeloEditor::AbrirArchivoEditor() {
+  archivo_.Cerrar();
+  if (!archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Crear)) {
+    MsgBox(QStringLiteral("No se pudo abrir el archivo ") + RutaArchivoActual + QStringLiteral("\n") +
+               archivo_.UltimoError(),
+           Msg::Exclamacion);
+    NumRegistros = 0;
+    return false;
+  }
+  // Counts are 32-bit; whole records only (a partial record at the end stays as it is
+  // until a new record is written over it).
+  NumRegistros = int32_t(std::min<int64_t>(archivo_.NumRegistros(), INT32_MAX - 1));
+  return true;
+}
+
+void ModeloEditor::CerrarArchivoEditor() { archivo_.Cerrar(); }
+
+std::string ModeloEditor::LeerRegistroEditor(int32_t n) {
+  std::string r;
+  if (n < 1 || n > NumRegistros || !archivo_.Abierto()) return {};
+  if (!archivo_.Leer(n, &r)) {
+    MsgBox(QStringLiteral("No se pudo leer el registro ") + QString::number(n) + QStringLiteral(".\n") +
+               archivo_.UltimoError(),
+           Msg::Exclamacion);
+    return {};
+  }
+  return r;
+}
+
+bool ModeloEditor::EscribirRegistroEditor(int32_t n, std::string_view registro) {
+  std::string r(registro);
+  r.resize(size_t(LargoRegistroActual), ' ');
+  if (!archivo_.Abierto() || !archivo_.Escribir(n, r)) {
+    MsgBox(QStringLiteral("No se pudo grabar el registro ") + QString::number(n) + QStringLiteral(".\n") +
+               archivo_.UltimoError(),
+           Msg::Exclamacion);
+    return false;
+  }
+  if (n > NumRegistros) NumRegistros = n;
+  if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+  return true;
+}
+
+int32_t ModeloEditor::RegistroDeRenglon(int renglon) const {
+  return ModoEditor == VistaTabla ? PrimerRegistroVisible + renglon - 1 : RegistroActual;
+}
+
+void ModeloEditor::CargarRenglones(int32_t primero) {
+  const int filas = ModoEditor == VistaTabla ? RenglonesVisibles : 1;
+  CeldasEditor.assign(size_t(std::max(filas, 0)), std::vector<std::string>(size_t(NumColumnas() + 1)));
+  if (ConIndiceCodigos) CambiosCodigo.assign(size_t(std::max(filas, 0)), {});
+  std::string lote;
+  // One read for the whole page.
+  const int32_t enArchivo =
+      primero <= NumRegistros ? std::min<int32_t>(filas, NumRegistros - primero + 1) : 0;
+  if (enArchivo > 0 && archivo_.Abierto() && !archivo_.LeerVarios(primero, enArchivo, &lote)) {
+    MsgBox(QStringLiteral("No se pudo leer el archivo.\n") + archivo_.UltimoError(), Msg::Exclamacion);
+    lote.clear();
+  }
+  for (int i = 1; i <= filas; ++i) {
+    const int32_t r = primero + i - 1;
+    std::string reg;
+    if (r <= NumRegistros) {
+      const size_t desde = size_t(i - 1) * size_t(LargoRegistroActual);
+      reg = desde < lote.size() ? lote.substr(desde, size_t(LargoRegistroActual)) : RegistroEnBlanco(LargoRegistroActual);
+      if (ConIndiceCodigos)
+        CambiosCodigo[size_t(i - 1)].first = Recortado(LeerCampo(reg, {InicioCodigo, LargoCodigo}));
+    } else {
+      reg = RegistroEnBlanco(LargoRegistroActual);
+      std::string codigo;
+      if (EditorDesdeInforme) {
+        if (RecortarEspacios(CodigoPropuesto).empty() && ConIndiceCodigos)
+          CodigoPropuesto = IndiceSiguienteCodigo(IndiceCodigosEditor);
+        codigo = CodigoPropuesto;
+      } else if (ConIndiceCodigos) {
+        codigo = IndiceSiguienteCodigo(IndiceCodigosEditor);
+      }
+      CodigoPropuesto.clear();
+      if (ConIndiceCodigos) FijarCampo(reg, {InicioCodigo, LargoCodigo}, codigo);
+      for (int c = 1; c <= NumColumnas(); ++c) {
+        const ColumnaEditor& col = Col(c);
+        if (Recortado(col.Formato) == "FFFFFFFF" && !col.Oculta && !col.Bloqueada)
+          FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, FechaHoy());
+        if (!col.ValorPredeterminado.empty()) FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, col.ValorPredeterminado);
+      }
+    }
+    auto& fila = CeldasEditor[size_t(i - 1)];
+    for (int c = 1; c <= NumColumnas(); ++c)
+      fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}));
+    fila[size_t(NumColumnas())] = std::string(1, LeerByte(reg, PosicionMarca));
+  }
+  CambiosPendientes = false;
+  if (UltimoCodigo.empty() && MostrarUltimoCodigo && NumRegistros > 0) {
+    const std::string ultimo = LeerRegistroEditor(NumRegistros);
+    UltimoCodigo = Recortado(LeerCampo(ultimo, {InicioCodigo, LargoCodigo}));
+    if (NumColumnas() >= 2) UltimaDescripcion = Recortado(LeerCampo(ultimo, {Col(2).InicioCampo, Col(2).LargoCampo}));
+  }
+}
+
+void ModeloEditor::AvisoLectura() {
+  if (avisoLecturaDado_) return;
+  avisoLecturaDado_ = true;
+  MsgBox(QStringLiteral("Ocurrió un error al leer el registro debido a información corrupta"));
+}
+
+std::string ModeloEditor::TextoCelda(int renglon, int columna) {
+  const int f = RenglonCeldas(renglon);
+  if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return {};
+  bool error = false;
+  std::string t = TextoSegunFormato(CeldasEditor[size_t(f - 1)][size_t(columna - 1)], Col(columna).Formato, &error);
+  if (error) AvisoLectura();
+  return t;
+}
+
+void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int columna) {
+  const int f = RenglonCeldas(renglon);
+  if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return;
+  ColumnaEditor& col = Col(columna);
+  std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
+  bool cambio = false;
+  // The change is judged by the format of the column being stored, whichever column the
+  // edit box stands on (a picked code may be stored into another one).
+  if (!col.Bloqueada && CambiaValor(celda, texto, col.Formato)) {
+    CambiosPendientes = true;
+    cambio = true;
+  }
+  if (ModoEditor == VistaCreacion && ConIndiceCodigos && col.InicioCampo == InicioCodigo) {
+    const std::string codigo = Recortado(texto);
+    const int32_t n = codigo.empty() ? 0 : IndiceBuscarCodigo(IndiceCodigosEditor, codigo);
+    if (n > 0 && n != RegistroActual)
+      MsgBox(QStringLiteral("El código ") + Q(codigo) + QStringLiteral(" ya existe."), Msg::Exclamacion,
+             QStringLiteral("Código repetido"));
+  }
+  if (col.Bloqueada) return;
+  celda = ReemplazarCaracteresNoImprimibles(texto);
+  if (cambio) {
+    int n = 0;
+    for (int c : ColumnasAvisoCambio) {
+      if (++n > 200) break;
+      if (c == columna) {
+        EnviarAviso(QStringLiteral("CAMPO"));
+        break;
+      }
+    }
+  }
+}
+
+void ModeloEditor::CeldaEditor(std::string& valor, int renglon, int columna, bool escribir) {
+  const int f = RenglonCeldas(renglon);
+  if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas() + 1) return;
+  std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
+  if (!escribir) {
+    valor = celda;
+    return;
+  }
+  if (RecortarEspacios(celda) != RecortarEspacios(valor)) CambiosPendientes = true;
+  celda = valor;
+}
+
+void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
+  QString r;
+  if (Anfitrion.Aviso) r = Anfitrion.Aviso(palabra);
+  if (respuesta) *respuesta = r;
+}
+
+// ---- Saving the page ----
+
+bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
+  if (!CambiosPendientes) return true;
+  const int filas = ModoEditor == VistaTabla ? RenglonesVisibles : 1;
+  auto Falla = [&](const QString& texto, const QString& titulo) {
+    if (mostrarMensajes) MsgBox(texto, Msg::Exclamacion, titulo);
+    return false;
+  };
+  // Every check first: a page is written whole or not at all.
+  for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
+    const int32_t n = RegistroDeRenglon(i);
+    const auto& fila = CeldasEditor[size_t(i - 1)];
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      const ColumnaEditor& col = Col(c);
+      const std::string campo = AjustarLongitud(fila[size_t(c - 1)], col.LargoCampo);
+      const std::string recortado = Recortado(campo);
+      if (ConIndiceCodigos && col.InicioCampo == InicioCodigo && col.LargoCampo == LargoCodigo &&
+          !recortado.empty()) {
+        const int32_t en = IndiceBuscarCodigo(IndiceCodigosEditor, recortado, 0);
+        if (en > 0 && en != n)
+          return Falla(QStringLiteral("El código ") + Q(recortado) + QStringLiteral(" ya existe."),
+                       QStringLiteral("Código repetido"));
+      }
+      if (col.Obligatoria && recortado.empty())
+        return Falla(QStringLiteral("El Dato [") + col.Titulo().trimmed() +
+                         QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
+                     QStringLiteral("Dato requerido"));
+      if (Recortado(col.Formato) == "FFFFFFFF" && !recortado.empty() && !ValidarFecha(recortado))
+        return Falla(QStringLiteral("La fecha [") + Q(recortado) + QStringLiteral("] \nno es Válida.\n"),
+                     QStringLiteral("Fecha no válida"));
+      if (c == ColumnaLista) {
+        bool esta = false;
+        for (const auto& v : ValoresLista) esta = esta || v == recortado;
+        if (!esta)
+          return Falla(QStringLiteral("El ") + col.Titulo() + QStringLiteral("no es Válido.\n"),
+                       QStringLiteral("Dato no válido"));
+      }
+      if (c == ColumnaReferencia && !recortado.empty() &&
+          (!IndiceReferencia || IndiceBuscarCodigo(*IndiceReferencia, recortado) == 0))
+        return Falla(QStringLiteral("El ") + col.Titulo() + QStringLiteral("no es Válido.\n"),
+                     QStringLiteral("Dato no válido"));
+    }
+  }
+  // Codes changed on screen: the host carries them through the store or refuses.
+  if (ModoEditor != VistaCreacion && ConIndiceCodigos && NumColumnas() >= 1) {
+    bool alguno = false;
+    for (int i = 1; i <= filas && size_t(i) <= CambiosCodigo.size(); ++i) {
+      auto& par = CambiosCodigo[size_t(i - 1)];
+      par.second = Recortado(CeldasEditor[size_t(i - 1)][0]);
+      if (RegistroDeRenglon(i) <= NumRegistros && par.second != par.first) alguno = true;
+    }
+    if (alguno) {
+      QString respuesta;
+      EnviarAviso(QStringLiteral("CAMBIO"), &respuesta);
+      if (respuesta == QLatin1String("CANCELAR")) {
+        RefrescarEditor(-1);
+        UbicarCajaEdicion();
+        return false;
+      }
+    }
+  }
+  // The records, built first so that a failed write leaves the page as typed.
+  std::vector<std::pair<int32_t, std::string>> registros;
+  for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
+    const int32_t n = RegistroDeRenglon(i);
+    std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
+    if (reg.size() != size_t(LargoRegistroActual)) reg = RegistroEnBlanco(LargoRegistroActual);
+    RegistroAnteriorEditor = reg;
+    const auto& fila = CeldasEditor[size_t(i - 1)];
+    for (int c = 1; c <= NumColumnas(); ++c)
+      FijarCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}, fila[size_t(c - 1)]);
+    const std::string& marca = fila[size_t(NumColumnas())];
+    FijarByte(reg, PosicionMarca, marca.empty() ? ' ' : marca[0]);
+    registros.emplace_back(n, std::move(reg));
+  }
+  // Records are written in page order; a failed write puts back the ones already
+  // written, so the file stays as it was and the page keeps its edits.
+  const int32_t registrosAntes = NumRegistros;
+  std::vector<std::pair<int32_t, std::string>> escritos;
+  for (auto& [n, reg] : registros) {
+    if (n > NumRegistros + 1) continue;
+    std::string antes = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
+    if (!EscribirRegistroEditor(n, reg)) {
+      for (auto it = escritos.rbegin(); it != escritos.rend(); ++it)
+        if (it->first <= registrosAntes) archivo_.Escribir(it->first, it->second);
+      if (archivo_.NumRegistros() > registrosAntes) archivo_.Truncar(registrosAntes);
+      NumRegistros = registrosAntes;
+      if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+      return false;
+    }
+    escritos.emplace_back(n, std::move(antes));
+  }
+  for (auto& [n, reg] : registros) {
+    if (n > NumRegistros) continue;
+    RegistroNuevoEditor = reg;
+    if (ConIndiceCodigos) IndiceGrabarCodigo(&IndiceCodigosEditor, n, LeerCampo(reg, {InicioCodigo, LargoCodigo}));
+    if (MostrarUltimoCodigo && n == NumRegistros) {
+      UltimoCodigo = Recortado(LeerCampo(reg, {InicioCodigo, LargoCodigo}));
+      if (NumColumnas() >= 2) UltimaDescripcion = Recortado(LeerCampo(reg, {Col(2).InicioCampo, Col(2).LargoCampo}));
+    }
+  }
+  if (ConIndiceCodigos) {
+    for (size_t i = 0; i < CambiosCodigo.size(); ++i) CambiosCodigo[i].first = CambiosCodigo[i].second;
+    IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+  }
+  ArchivoModificado = true;
+  CambiosPendientes = false;
+  EnviarAviso(QStringLiteral("GRABAR"));
+  return true;
+}
+
+// ---- Closing ----
+
+bool ModeloEditor::ConfirmarCierreEditor(bool mantenerAbierto) {
+  if (NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
+    GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
+  if (CambiosPendientes) {
+    const int r = MsgBox(QStringLiteral("Ha realizado cambios. Desea grabarlos?"), Msg::SiNoCancelar | Msg::Pregunta);
+    if (r == RespSi) {
+      if (!GrabarPaginaEditor(true)) return false;
+    } else if (r == RespNo) {
+      CambiosPendientes = false;
+    } else {
+      return false;
+    }
+  }
+  if (!mantenerAbierto) archivo_.Cerrar();
+  return true;
+}
+
+}  // namespace velmara

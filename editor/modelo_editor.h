@@ -1,0 +1,207 @@
+// The table editor without widgets: one generic editor over a file of fixed-length
+// records, shown as a grid of cells in three views (table, card "1 x 1", creation of a
+// new record after the last one).
+//
+// A host window does not subclass it. Its layout routine fills the values of
+// EstadoEditor (editor/estado_editor.h) in EditorTabla(), sets the hooks of
+// AnfitrionEditor, then calls IniciarEditor() and ActivarEditor(); its widgets
+// (LienzoEditor, CajaEdicion, BarraEditor) pass keys, clicks and scroll-bar changes to
+// the operations below and show what the model drew (Lienzo), where the edit box goes
+// (Caja) and how the bar stands (Barra). Its close handler calls
+// ConfirmarCierreEditor(false). Everything here runs headless: tests drive a host's
+// whole session through these calls.
+//
+// A view reads only the rows it shows: opening or scrolling a file of any size costs one
+// page of reads. The code index comes from the store's index of the file while that
+// still describes the file, and is rebuilt only when it is stale.
+//
+// The notices "CAMPO", "CAMBIO", "GRABAR" and "RECODIFICA" reach the host through
+// AnfitrionEditor::Aviso, once per notice, repeated words too; the host answers "CANCELAR"
+// to refuse a "CAMBIO".
+#pragma once
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/estado_editor.h"
+
+class QPainter;
+
+namespace velmara {
+
+class Cuadricula;
+
+// The record commands that keys start and that live beside the editor (find, replace,
+// sort, insert, delete, marking, recode, multiply, case, cut, paste, move, duplicate).
+// The key dispatch has already stored the edit box, and saved the page when the
+// command needs it, before it asks the host to run one; after the command it refreshes
+// and places the edit box.
+enum class ComandoEditor {
+  Buscar,             // F3 (shift: repeat the last text)
+  Reemplazar,         // F4
+  Localizar,          // F5 (shift: the last code again)
+  Ordenar,            // F7; also a click on a caption (then the column keeps its place)
+  OrdenarPorColumna,
+  InsertarRegistros,  // Ctrl+Insert
+  EliminarRegistros,  // Ctrl+Shift+Delete, when PermiteEliminar
+  DialogoMarcar,      // Ctrl+Shift+Tab
+  MarcarHastaActual,  // Ctrl+Shift+Up
+  MarcarDesdeActual,  // Ctrl+Shift+Down
+  Recodificar,        // Ctrl+Shift+R
+  Multiplicar,        // Ctrl+Shift+F, when ColumnaFactor
+  CambiarMayusculas,  // Ctrl+Shift+A
+  CortarRegistro,     // Ctrl+Shift+X
+  PegarRegistro,      // Ctrl+Shift+V, when RegistroCopiado is one record
+  MoverMarcados,      // Ctrl+Shift+M
+  DuplicarRegistros,  // Ctrl+Shift+D in the table view
+};
+
+// What the host window hands the editor.
+struct AnfitrionEditor {
+  // The notice label: called with each word; the answer "CANCELAR" refuses a "CAMBIO".
+  std::function<QString(const QString& palabra)> Aviso;
+  // Runs a record command; false when the host has none for it (the key is then left
+  // alone).
+  std::function<bool(ComandoEditor comando, int shift)> Comando;
+  // The special-character table (Alt+K): the character code chosen, 0 none.
+  std::function<int()> ElegirCaracter;
+  // A beep.
+  std::function<void()> Pitido;
+};
+
+class ModeloEditor : public EstadoEditor {
+ public:
+  ModeloEditor() = default;
+  ModeloEditor(const ModeloEditor&) = delete;
+  ModeloEditor& operator=(const ModeloEditor&) = delete;
+
+  AnfitrionEditor Anfitrion;
+
+  // Closes the file and puts every value back to its start state.
+  void Reiniciar();
+
+  // ---- Protocol, opening, the rows on screen ----
+
+  // Opens the file (created empty when missing) and lays out the view.
+  void IniciarEditor();
+  // Opens the file again after the host worked on it closed, and recounts it.
+  bool AbrirArchivoEditor();
+  void CerrarArchivoEditor();
+  bool ArchivoAbierto() const { return archivo_.Abierto(); }
+  // Record n; "" when n is outside 1..NumRegistros or cannot be read.
+  std::string LeerRegistroEditor(int32_t n);
+  // Writes record n (1..NumRegistros+1); a failure shows its Spanish message.
+  bool EscribirRegistroEditor(int32_t n, std::string_view registro);
+  // Loads the rows on screen from record primero on.
+  void CargarRenglones(int32_t primero);
+  // Display text of a cell (row of the page, column 1..NumColumnas), Windows-1252.
+  std::string TextoCelda(int renglon, int columna);
+  // Commits a text into a cell (the edit box when the user leaves it).
+  void GuardarCelda(const std::string& texto, int renglon, int columna);
+  // Reads (escribir false) or writes a cell of the current row.
+  void CeldaEditor(std::string& valor, int renglon, int columna, bool escribir);
+  // Writes the rows on screen; false when a check or the host refused.
+  bool GrabarEditor(bool mostrarMensajes) { return GrabarPaginaEditor(mostrarMensajes); }
+  bool GrabarPaginaEditor(bool mostrarMensajes);
+  // The unsaved-changes question at closing or leaving creation; true = go on.
+  bool ConfirmarCierreEditor(bool mantenerAbierto);
+
+  // Record number of a row of the page (the current record in the card views).
+  int32_t RegistroDeRenglon(int renglon) const;
+  int32_t RegistroEnCursor() const { return RegistroDeRenglon(RegistroActual); }
+  // The row of the cells that the card views and the current cell use.
+  int RenglonCeldas(int renglon) const { return ModoEditor == VistaTabla ? renglon : 1; }
+
+  // ---- Geometry and drawing (on Lienzo; the frame is kept in Marco) ----
+
+  void AjustarGeometriaTabla();
+  void AjustarGeometriaFicha();
+  void DibujarMarcoTabla();
+  void DibujarMarcoFicha();
+  void DibujarTabla();
+  void DibujarFicha();
+  void DibujarCelda(int renglon, int columna);
+  void ActivarEditor();
+  // 0: redraw and place the edit box; -1: reload, redraw, leave the box; other: reload,
+  // redraw and place.
+  void RefrescarEditor(int recargar);
+  void UbicarCajaEdicion();
+  void AjustarBarraEditor();
+  // The user moved the scroll bar to valor.
+  void CambioBarraEditor(int valor);
+  void IrARegistro(int32_t n, int columna);
+  void ClicEditor(int boton, int shift, int x, int y);
+  void MarcarConDobleClic();
+  bool CambiarVistaEditor(int vista);
+  // The cell font (the edit box takes it too).
+  const QFont& FuenteCeldas() const {
+    Metricas(1);
+    return fuentes_[0];
+  }
+  QString RecortarTextoLienzo(const QString& texto, int ancho, bool titulos = false) const;
+  QString RecortarTextoColumna(const QString& texto, int columna) const;
+
+  // Where things are (pixels on the canvas).
+  int YRenglon(int renglon) const;        // table: text of row r
+  int XColumna(int columna) const;        // table: left of column c's text
+  int YCampoFicha(int columna) const;     // card: top of field c's value
+  int AnchoFicha() const;                 // card: W
+  QRect RectPosicion() const;             // table: the position box
+
+  // ---- Keys ----
+
+  // The key-down of the edit box (codigo changed in place: 0 consumes the key).
+  void TeclaEditor(int& codigo, int shift);
+  void TeclaEditorTabla(int& codigo, int shift);
+  void TeclaEditorFicha(int& codigo, int shift);
+  // The key-press of the edit box: drops Enter and Tab, filters the rest by the format.
+  void FiltrarTeclaEditor(int& codigo);
+  // Ctrl+Shift+L: fill the blank fields of the current column with the edit box's text.
+  void LlenarColumna();
+  // Ctrl+Shift+D in the card views.
+  void DuplicarEnFicha();
+  // Mark commands that the editor runs itself: 1 toggles the current record's mark.
+  void MarcarRegistros(int operacion);
+  // Ctrl+Shift+C.
+  void CopiarRegistro();
+
+  // ---- Grid copy (print and export of the list) ----
+  void CopiarTablaEnGrilla(Cuadricula& grilla);
+
+ private:
+  // The command pattern's steps.
+  void Almacenar();          // the edit box into the current cell
+  void RedibujarActual();    // the current cell
+  bool Grabar();             // the page, with messages
+  void FijarBarra(int valor);
+  void EnviarAviso(const QString& palabra, QString* respuesta = nullptr);
+  bool Ejecutar(ComandoEditor comando, int shift);
+  void ColumnaEditable();    // moves ColumnaActual forward to one neither hidden nor locked
+  int SiguienteEditable(int desde, int paso) const;
+  int PrimeraEditable() const;
+  int UltimaEditable() const;
+  void CargarImagenVista();
+  void PrepararFuente(QPainter& p, int cual) const;
+  void PrepararFuentes();
+  const QFontMetrics& Metricas(int cual) const;
+  void AvisoLectura();
+  void CrearLienzo();
+  void DibujarTextoCelda(QPainter& p, int renglon, int columna, int x, int y, bool negrita);
+  void DibujarPosicion(QPainter& p);
+
+  ArchivoRegistros archivo_;
+  QImage imagenVista_;       // the view's background picture, empty when none
+  // Cell font (plain and bold) and caption font, made once per opening.
+  QFont fuentes_[3];
+  std::optional<QFontMetrics> metricas_[3];
+  bool avisoLecturaDado_ = false;
+};
+
+// The table editor of the program: one at a time.
+ModeloEditor& EditorTabla();
+
+}  // namespace velmara

@@ -1,0 +1,174 @@
+// The pick window `Ventana`: a modal list of any fixed-length record file, painted one
+// page at a time on a canvas under a strip of five buttons, that hands the chosen code
+// back to its caller through the caller's return label. The list itself (paging, texts,
+// search, marks, sort, explore) is ModeloVentana (editor/modelo_ventana.h); this window
+// paints it, takes keys and mouse, and calls it.
+//
+//   ParametrosVentana p = ParametrosVentanaPredeterminados();
+//   p.RutaVentana = ...; ... p.EtiquetaRetornoVentana = [&](const QString& s) { ... };
+//   ResultadoVentana r = MostrarVentana(p);
+#pragma once
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/modelo_ventana.h"
+#include "shell/tiras_imagenes.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace velmara {
+
+// The dialogs and services the pick windows call. The program's own are used unless a
+// test replaces them.
+struct ServiciosVentanaLista {
+  // F1 and the Ayuda button.
+  std::function<void(int tema)> MostrarAyuda;
+  // The find dialog: shows the text and the options, true with the accepted text.
+  std::function<bool(QString* texto, OpcionesBusquedaVentana* op)> PedirBusqueda;
+  // The marking dialog: the chosen command 1..9, 0 when cancelled.
+  std::function<int()> PedirComandoMarca;
+  // The criterion dialog over the window's columns: true with one text per column.
+  std::function<bool(const ParametrosVentana& p, int numRegistros, std::vector<std::string>* criterios)> PedirCriterios;
+  // The order dialog over the window's columns: the direction (0 cancelled) and the
+  // column order the user arranged.
+  std::function<int(const ParametrosVentana& p, std::vector<int>* orden)> PedirOrden;
+  // The explore file dialog: the chosen file, "" when cancelled.
+  std::function<QString(QWidget* ventana, const ParametrosVentana& p)> ElegirArchivoExplorar;
+};
+ServiciosVentanaLista& ServiciosVentanas();
+void ReiniciarServiciosVentanas();
+
+// The text of the last search, shared by the find dialog and the type-ahead box, and its
+// options; kept between showings.
+struct BusquedaVentana {
+  QString TextoDialogoBuscar;
+  OpcionesBusquedaVentana Opciones;
+};
+BusquedaVentana& UltimaBusquedaVentana();
+
+// The five buttons of the strip, in order.
+enum BotonVentana { BotonBuscar = 0, BotonMarcar, BotonOrdenar, BotonExplorar, BotonAyuda };
+QString TextoBotonVentana(int boton);  // " Buscar [F3] " ...
+
+class LienzoVentana;
+class BarraVentana;
+
+class Ventana : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int AltoBarraVentana = 32;
+
+  explicit Ventana(ParametrosVentana p, QWidget* padre = nullptr);
+  ~Ventana() override;
+
+  ModeloVentana& Modelo() { return modelo_; }
+  ResultadoVentana Resultado() const;
+
+  // Parts, for tests.
+  LienzoVentana* Lienzo() const { return lienzo_; }
+  QScrollBar* Barra() const { return vtVScroll_; }
+  QLineEdit* CajaBusqueda() const { return text1_; }
+  QCheckBox* Casilla() const { return check1_; }
+  QLabel* Boton(int i) const { return imgTool_[size_t(i)]; }
+  const std::array<BotonHerramienta, 5>& BotonesVentana() const { return botones_; }
+
+  // The key handler (codes and modifiers of Qt); true when the key was taken.
+  bool TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString& texto);
+  // Commands.
+  void ElegirActual(bool dobleClic);
+  void BuscarSiguienteVentana(bool repetir, const QString& inicial = QString());
+  void MostrarDialogoMarcar();
+  void AplicarMarca(int comando);
+  void OrdenarArchivo();
+  void ExplorarArchivo();
+  void MostrarInfo();
+  void ClickBoton(int i);
+  void ClickCasilla();
+  void CambioCajaBusqueda(const QString& texto);
+
+  // After every change of page or cursor: the rows, the bar, the scroll bar (and the
+  // detail of the twin window).
+  virtual void RedibujarVentana(bool detalle = true);
+  // After a column was dragged: laid out, framed and drawn again.
+  virtual void CambioColumnas();
+  // Whether the rows compute the "@" columns (the twin window shows their fields).
+  virtual bool CalculaColumnas() const { return true; }
+
+ protected:
+  // The layout: geometry, canvas, scroll bar, window size and place.
+  virtual void DisponerVentana();
+  void done(int r) override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+  ModeloVentana modelo_;
+  bool cargando_ = true;
+  QWidget* picBarra_ = nullptr;
+  LienzoVentana* lienzo_ = nullptr;
+  QScrollBar* vtVScroll_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  std::array<QLabel*, 5> imgTool_{};
+  std::array<BotonHerramienta, 5> botones_{};
+  QPixmap normal_[5], pulsado_[5];
+  int altoSinDetalle_ = 0;
+
+  friend class LienzoVentana;
+
+ private:
+  void CargarBotones();
+  void UbicarCajaBusqueda();
+  void MostrarCajaBusqueda(const QString& texto);
+  void IrARegistro(int n);
+  void CambioBarra(int valor);
+};
+
+// Shows the window modally and gives back what the caller reads afterwards.
+ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre = nullptr);
+
+// The list canvas: the frame kept as its background picture, the rows, the XOR bar, the
+// row clicks and the column drag.
+class LienzoVentana : public QWidget {
+  Q_OBJECT
+ public:
+  LienzoVentana(Ventana* ventana, ModeloVentana* modelo);
+
+  // Draws the frame (caption band, lines, captions) into the background picture.
+  void DibujarMarcoVentana();
+  // The canvas as it shows now (background, rows, bar), as an image.
+  QImage Imagen() const;
+  bool Arrastrando() const { return columnaArrastre_ > 0; }
+  QFont FuenteRenglones(bool negrita) const;
+  QFont FuenteTitulos() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+
+ private:
+  void DibujarRenglonesVentana(QPainter& p) const;
+  void DibujarCursorVentana(QPainter& p) const;
+
+  Ventana* ventana_;
+  ModeloVentana* modelo_;
+  QImage fondo_;
+  int columnaArrastre_ = 0;
+  int xArrastre_ = 0;
+  int xGuia_ = -1;
+};
+
+}  // namespace velmara

@@ -1,0 +1,58 @@
+// The printer of the program: one for the whole process, as the old printer object was.
+// It goes to any printer the system offers or, always available, to a PDF file chosen in
+// the printer set-up, so that printing works on a machine without printers. The set-up
+// dialog ("Configurar Impresora") chooses the printer or the file, the paper and the
+// orientation; the page measures and the renderers read the same printer.
+//
+// The print dialogs of the program run through EjecutarDialogoImpresion, which a test
+// can take over (FijarGuionDialogosImpresion) to drive the dialog instead of the user.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace velmara {
+
+// The name the set-up lists for output to a PDF file.
+QString NombreSalidaPdf();
+
+// The process's printer: the system's default printer when there is one, else a PDF file
+// (VELMARA.pdf in the user's documents folder until the set-up chooses another).
+QPrinter& ImpresoraSistema();
+// Output to a PDF file from now on.
+void FijarSalidaPdf(const QString& ruta);
+// Points another printer object at the same printer or file, paper and orientation, for
+// a job that changes its own page set-up (full page, margins) without touching this one.
+void CopiarImpresoraSistema(QPrinter& copia);
+// True when the printer's page width can be read; any error gives false.
+bool HayImpresora();
+// "Archivo PDF: <file>" or the printer's name, for the dialogs.
+QString DescripcionImpresora();
+
+// The system's printers, then NombreSalidaPdf().
+QStringList ImpresorasDisponibles();
+
+// The set-up dialog, titled as asked. True when accepted (the printer has then taken the
+// printer or file, paper and orientation chosen). Scripted runs take the answer from
+// GuionUsuario (class "Impresora", the title as the question): a printer's name or a
+// path ending in ".pdf", optionally followed by "|H" (landscape) or "|V" (portrait).
+bool ConfigurarImpresora(QWidget* padre, const QString& titulo = QStringLiteral("Configurar Impresora"));
+
+// Text drawn from now on leaves the background as it is (true) or fills it (false).
+void FijarFondoTransparente(QPainter& p, bool transparente);
+
+// Shows a print dialog modally and returns its result. In scripted runs the installed
+// guion drives the dialog (it must close it); without one the dialog is recorded as a
+// question (class "Dialogo") and rejected.
+int EjecutarDialogoImpresion(QDialog& d);
+void FijarGuionDialogosImpresion(std::function<void(QDialog&)> guion);
+
+// Forgets the printer (the next use makes it again) and the guion.
+void ReiniciarImpresora();
+
+}  // namespace velmara

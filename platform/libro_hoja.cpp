@@ -1,0 +1,704 @@
+#include "platform/libro_hoja.h"
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/entorno.h"
+
+namespace velmara {
+
+// ---- names ----------------------------------------------------------------------------
+
+QString LetraColumnaHoja(int columna) {
+  QString letras;
+  for (int n = columna; n > 0; n = (n - 1) / 26) letras.prepend(QChar(u'A' + (n - 1) % 26));
+  return letras;
+}
+
+QString NombreCeldaHoja(int fila, int columna) {
+  if (fila < 1 || columna < 1) return QString();
+  return LetraColumnaHoja(columna) + QString::number(fila);
+}
+
+bool LeerNombreCeldaHoja(const QString& nombre, int* fila, int* columna) {
+  static const QRegularExpression patron(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+  const auto m = patron.match(nombre.trimmed());
+  if (!m.hasMatch()) return false;
+  int c = 0;
+  for (QChar ch : m.captured(1).toUpper()) c = c * 26 + (ch.unicode() - u'A' + 1);
+  const int f = m.captured(2).toInt();
+  if (f < 1) return false;
+  *fila = f;
+  *columna = c;
+  return true;
+}
+
+QString RangoHoja::Nombre() const {
+  return NombreCeldaHoja(fila1, columna1) + u':' + NombreCeldaHoja(fila2, columna2);
+}
+
+bool LeerRangoHoja(const QString& texto, RangoHoja* rango) {
+  const QStringList partes = texto.split(u':');
+  if (partes.size() > 2) return false;
+  int f1, c1, f2, c2;
+  if (!LeerNombreCeldaHoja(partes[0], &f1, &c1)) return false;
+  if (partes.size() == 2) {
+    if (!LeerNombreCeldaHoja(partes[1], &f2, &c2)) return false;
+  } else {
+    f2 = f1;
+    c2 = c1;
+  }
+  *rango = {std::min(f1, f2), std::min(c1, c2), std::max(f1, f2), std::max(c1, c2)};
+  return true;
+}
+
+// ---- numbers and colours ----------------------------------------------------------------
+
+bool LeerNumeroHoja(const QString& texto, double* valor, QString* formato) {
+  static const QRegularExpression patron(
+      QStringLiteral("^(-?)(?:([0-9]{1,3}(?:,[0-9]{3})+)|([0-9]+))?(?:\\.([0-9]+))?$"));
+  const QString t = texto.trimmed();
+  const auto m = patron.match(t);
+  if (t.isEmpty() || !m.hasMatch()) return false;
+  const bool miles = m.capturedLength(2) > 0;
+  const QString entero = miles ? m.captured(2) : m.captured(3);
+  const QString decimales = m.captured(4);
+  if (entero.isEmpty() && decimales.isEmpty()) return false;  // "-" or "."
+  bool ok = false;
+  const QString plano = m.captured(1) + (entero.isEmpty() ? QStringLiteral("0") : QString(entero).remove(u',')) +
+                        (decimales.isEmpty() ? QString() : u'.' + decimales);
+  const double v = plano.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  *valor = v;
+  if (formato) {
+    QString f;
+    if (miles) f = QStringLiteral("#,##0");
+    else if (!decimales.isEmpty()) f = QStringLiteral("0");
+    if (!decimales.isEmpty()) f += u'.' + QString(decimales.size(), u'0');
+    *formato = f;
+  }
+  return true;
+}
+
+int64_t ColorIndiceHoja(int indice) {
+  // The spreadsheet's standard 56-colour palette, as RGB.
+  static const uint32_t paleta[56] = {
+      0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+      0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+      0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+      0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+      0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+      0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+  if (indice < 1 || indice > 56) return -1;
+  const uint32_t rgb = paleta[indice - 1];
+  return int64_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+namespace {
+// Program colour (red + 256 green + 65536 blue) to and from 0xRRGGBB.
+uint32_t ARgb(int64_t color) {
+  const uint32_t c = uint32_t(color);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+int64_t DeRgb(uint32_t rgb) { return int64_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16)); }
+}  // namespace
+
+// ---- the sheet ---------------------------------------------------------------------------
+
+HojaLibro::HojaLibro(QString nombre) : nombre_(std::move(nombre)) {}
+
+CeldaHoja& HojaLibro::Tomar(int fila, int columna) {
+  if (fila > int(filas_.size())) filas_.resize(size_t(fila));
+  auto& f = filas_[size_t(fila - 1)];
+  if (columna > int(f.size())) f.resize(size_t(columna));
+  columnas_ = std::max(columnas_, columna);
+  return f[size_t(columna - 1)];
+}
+
+const CeldaHoja* HojaLibro::Celda(int fila, int columna) const {
+  if (fila < 1 || columna < 1 || fila > int(filas_.size())) return nullptr;
+  const auto& f = filas_[size_t(fila - 1)];
+  return columna > int(f.size()) ? nullptr : &f[size_t(columna - 1)];
+}
+
+uint16_t HojaLibro::Internar(const EstiloHoja& e) {
+  for (size_t i = 0; i < estilos_.size(); ++i)
+    if (estilos_[i] == e) return uint16_t(i);
+  estilos_.push_back(e);
+  return uint16_t(estilos_.size() - 1);
+}
+
+void HojaLibro::CambiarEstiloCelda(int fila, int columna, const std::function<void(EstiloHoja&)>& cambio) {
+  CeldaHoja& c = Tomar(fila, columna);
+  EstiloHoja e = estilos_[c.estilo];
+  cambio(e);
+  c.estilo = Internar(e);
+}
+
+void HojaLibro::CambiarEstilo(const RangoHoja& r, const std::function<void(EstiloHoja&)>& cambio) {
+  if (r.fila1 < 1 || r.columna1 < 1) return;
+  for (int f = r.fila1; f <= r.fila2; ++f)
+    for (int c = r.columna1; c <= r.columna2; ++c) CambiarEstiloCelda(f, c, cambio);
+}
+
+void HojaLibro::Texto(int fila, int columna, const QString& texto) {
+  if (fila < 1 || columna < 1) return;
+  CeldaHoja& c = Tomar(fila, columna);
+  c.tipo = texto.isEmpty() ? CeldaHoja::Vacia : CeldaHoja::Texto;
+  c.texto = texto;
+  c.numero = 0;
+}
+
+void HojaLibro::Numero(int fila, int columna, double valor, const QString& mostrado) {
+  if (fila < 1 || columna < 1) return;
+  CeldaHoja& c = Tomar(fila, columna);
+  c.tipo = CeldaHoja::Numero;
+  c.numero = valor;
+  c.texto = mostrado.isEmpty() ? QString::number(valor, 'g', 15) : mostrado;
+}
+
+void HojaLibro::Valor(int fila, int columna, const QString& texto) {
+  if (fila < 1 || columna < 1) return;
+  const CeldaHoja* c = Celda(fila, columna);
+  const bool comoTexto = c && estilos_[c->estilo].Formato == QLatin1String("@");
+  double v = 0;
+  QString formato;
+  if (!comoTexto && LeerNumeroHoja(texto, &v, &formato)) {
+    Numero(fila, columna, v, texto.trimmed());
+    // The number keeps the look it was typed with, unless the cell already has a format.
+    if (!formato.isEmpty() && estilos_[Celda(fila, columna)->estilo].Formato.isEmpty())
+      CambiarEstiloCelda(fila, columna, [&](EstiloHoja& e) { e.Formato = formato; });
+    return;
+  }
+  Texto(fila, columna, texto);
+}
+
+void HojaLibro::FormatoNumero(const RangoHoja& r, const QString& formato) {
+  CambiarEstilo(r, [&](EstiloHoja& e) { e.Formato = formato; });
+}
+void HojaLibro::Alinear(const RangoHoja& r, int alineacion) {
+  CambiarEstilo(r, [&](EstiloHoja& e) { e.Alineacion = alineacion; });
+}
+void HojaLibro::Rellenar(const RangoHoja& r, int64_t color) {
+  CambiarEstilo(r, [&](EstiloHoja& e) { e.Fondo = color; });
+}
+void HojaLibro::Negrita(const RangoHoja& r, bool negrita) {
+  CambiarEstilo(r, [&](EstiloHoja& e) { e.Negrita = negrita; });
+}
+
+void HojaLibro::BordeAlrededor(const RangoHoja& r) {
+  if (r.fila1 < 1 || r.columna1 < 1) return;
+  for (int c = r.columna1; c <= r.columna2; ++c) {
+    CambiarEstiloCelda(r.fila1, c, [](EstiloHoja& e) { e.Bordes |= BordeSuperior; });
+    CambiarEstiloCelda(r.fila2, c, [](EstiloHoja& e) { e.Bordes |= BordeInferior; });
+  }
+  for (int f = r.fila1; f <= r.fila2; ++f) {
+    CambiarEstiloCelda(f, r.columna1, [](EstiloHoja& e) { e.Bordes |= BordeIzquierdo; });
+    CambiarEstiloCelda(f, r.columna2, [](EstiloHoja& e) { e.Bordes |= BordeDerecho; });
+  }
+}
+
+bool HojaLibro::Combinar(const RangoHoja& r) {
+  if (r.fila1 < 1 || r.columna1 < 1 || r.fila2 < r.fila1 || r.columna2 < r.columna1) return false;
+  if (r.fila1 == r.fila2 && r.columna1 == r.columna2) return false;
+  for (const RangoHoja& o : combinadas_)
+    if (r.fila1 <= o.fila2 && o.fila1 <= r.fila2 && r.columna1 <= o.columna2 && o.columna1 <= r.columna2)
+      return false;
+  combinadas_.push_back(r);
+  Tomar(r.fila2, r.columna2);
+  return true;
+}
+
+void HojaLibro::InsertarFila(int fila) {
+  if (fila < 1) return;
+  if (fila <= int(filas_.size())) filas_.insert(filas_.begin() + (fila - 1), std::vector<CeldaHoja>());
+  for (RangoHoja& r : combinadas_) {
+    if (r.fila1 >= fila) {
+      ++r.fila1;
+      ++r.fila2;
+    } else if (r.fila2 >= fila) {
+      ++r.fila2;
+    }
+  }
+}
+
+void HojaLibro::AjustarColumna(int columna) {
+  if (columna < 1) return;
+  int largo = 0;
+  for (int f = 1; f <= int(filas_.size()); ++f) {
+    const CeldaHoja* c = Celda(f, columna);
+    if (!c || c->tipo == CeldaHoja::Vacia) continue;
+    const bool combinada = std::any_of(combinadas_.begin(), combinadas_.end(), [&](const RangoHoja& r) {
+      return f >= r.fila1 && f <= r.fila2 && columna >= r.columna1 && columna <= r.columna2;
+    });
+    if (!combinada) largo = std::max(largo, int(c->texto.size()));
+  }
+  if (largo > 0) anchos_[columna] = std::min(255.0, largo * 1.1 + 1.5);
+}
+
+void HojaLibro::AnchoColumna(int columna, double caracteres) {
+  if (columna >= 1) anchos_[columna] = std::clamp(caracteres, 0.0, 255.0);
+}
+
+double HojaLibro::Ancho(int columna) const {
+  const auto i = anchos_.find(columna);
+  return i == anchos_.end() ? 0 : i->second;
+}
+
+// ---- the workbook -------------------------------------------------------------------------
+
+HojaLibro& LibroHoja::AgregarHoja(const QString& nombre) {
+  hojas_.emplace_back(nombre.isEmpty() ? QStringLiteral("Hoja%1").arg(hojas_.size() + 1) : nombre);
+  return hojas_.back();
+}
+
+ControlEscrituraHoja& ControlPruebasEscrituraHoja() {
+  static ControlEscrituraHoja c;
+  return c;
+}
+
+namespace {
+bool FalloSimulado() {
+  ControlEscrituraHoja& c = ControlPruebasEscrituraHoja();
+  ++c.Escrituras;
+  return c.FallarEnEscritura > 0 && c.Escrituras == c.FallarEnEscritura;
+}
+
+QString TextoErrorSistema(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+}  // namespace
+
+bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
+                       QString* error) {
+  QString motivo;
+  const QFileInfo fi(destino);
+  const QString carpeta = fi.absolutePath();
+  QTemporaryFile temporal(carpeta + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+  temporal.setAutoRemove(true);
+  if (!temporal.open()) {
+    if (error) *error = QStringLiteral("No se puede escribir en la carpeta ") + carpeta + QStringLiteral(": ") +
+                        temporal.errorString();
+    return false;
+  }
+  const QString ruta = temporal.fileName();
+  temporal.close();
+  bool ok = true;
+  if (FalloSimulado()) {
+    motivo = QStringLiteral("falla simulada de escritura");
+    ok = false;
+  } else {
+    ok = escribir(ruta, &motivo);
+  }
+  if (ok) {
+    // On disk before it takes the old file's place.
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      motivo = TextoErrorSistema(errno);
+      ok = false;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (ok) {
+    mode_t modo = 0;
+    struct stat st {};
+    if (::stat(QFile::encodeName(destino).constData(), &st) == 0) {
+      modo = st.st_mode & 07777;
+    } else {
+      const mode_t mascara = ::umask(0);
+      ::umask(mascara);
+      modo = 0666 & ~mascara;
+    }
+    ::chmod(QFile::encodeName(ruta).constData(), modo);
+    if (FalloSimulado()) {
+      motivo = QStringLiteral("falla simulada al reemplazar el archivo");
+      ok = false;
+    } else if (::rename(QFile::encodeName(ruta).constData(), QFile::encodeName(destino).constData()) != 0) {
+      motivo = TextoErrorSistema(errno);
+      ok = false;
+    } else {
+      temporal.setAutoRemove(false);  // it is the target now
+    }
+  }
+  if (!ok && error) *error = QStringLiteral("No fue posible grabar el archivo ") + destino + QStringLiteral(": ") + motivo;
+  return ok;
+}
+
+namespace {
+
+class FormatosXlsx {
+ public:
+  explicit FormatosXlsx(lxw_workbook* libro) : libro_(libro) {}
+  lxw_format* Formato(const EstiloHoja& e) {
+    if (e == EstiloHoja{}) return nullptr;
+    for (auto& [estilo, f] : hechos_)
+      if (estilo == e) return f;
+    lxw_format* f = workbook_add_format(libro_);
+    if (!e.Formato.isEmpty()) format_set_num_format(f, e.Formato.toUtf8().constData());
+    switch (e.Alineacion) {
+      case 0: format_set_align(f, LXW_ALIGN_LEFT); break;
+      case 1: format_set_align(f, LXW_ALIGN_RIGHT); break;
+      case 2: format_set_align(f, LXW_ALIGN_CENTER); break;
+      default: break;
+    }
+    if (e.Fondo >= 0) {
+      format_set_pattern(f, LXW_PATTERN_SOLID);
+      format_set_bg_color(f, ARgb(e.Fondo));
+    }
+    if (e.Bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
+    if (e.Bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
+    if (e.Bordes & BordeSuperior) format_set_top(f, LXW_BORDER_THIN);
+    if (e.Bordes & BordeInferior) format_set_bottom(f, LXW_BORDER_THIN);
+    if (e.Negrita) format_set_bold(f);
+    hechos_.emplace_back(e, f);
+    return f;
+  }
+
+ private:
+  lxw_workbook* libro_;
+  std::vector<std::pair<EstiloHoja, lxw_format*>> hechos_;
+};
+
+bool ErrorXlsx(lxw_error e, QString* motivo) {
+  if (e == LXW_NO_ERROR) return false;
+  *motivo = QString::fromUtf8(lxw_strerror(e));
+  return true;
+}
+
+bool EscribirXlsx(const std::deque<HojaLibro>& hojas, const QString& ruta, QString* motivo) {
+  lxw_workbook* libro = workbook_new(QFile::encodeName(ruta).constData());
+  if (!libro) {
+    *motivo = QStringLiteral("no se pudo crear el libro");
+    return false;
+  }
+  FormatosXlsx formatos(libro);
+  bool fallo = false;
+  std::deque<HojaLibro> vacia;
+  if (hojas.empty()) vacia.emplace_back(QStringLiteral("Hoja1"));
+  for (const HojaLibro& h : hojas.empty() ? vacia : hojas) {
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, h.Nombre().toUtf8().constData());
+    if (!hoja) {
+      *motivo = QStringLiteral("nombre de hoja inválido: ") + h.Nombre();
+      fallo = true;
+      break;
+    }
+    for (int c = 1; c <= h.UltimaColumna() && !fallo; ++c)
+      if (h.Ancho(c) > 0) fallo = ErrorXlsx(worksheet_set_column(hoja, lxw_col_t(c - 1), lxw_col_t(c - 1), h.Ancho(c), nullptr), motivo);
+    for (const RangoHoja& r : h.Combinadas()) {
+      if (fallo) break;
+      const CeldaHoja* c = h.Celda(r.fila1, r.columna1);
+      lxw_format* f = c ? formatos.Formato(h.EstiloDe(*c)) : nullptr;
+      fallo = ErrorXlsx(worksheet_merge_range(hoja, lxw_row_t(r.fila1 - 1), lxw_col_t(r.columna1 - 1),
+                                              lxw_row_t(r.fila2 - 1), lxw_col_t(r.columna2 - 1), "", f),
+                        motivo);
+    }
+    for (int fila = 1; fila <= h.UltimaFila() && !fallo; ++fila) {
+      for (int col = 1; col <= h.UltimaColumna() && !fallo; ++col) {
+        const CeldaHoja* c = h.Celda(fila, col);
+        if (!c) continue;
+        lxw_format* f = formatos.Formato(h.EstiloDe(*c));
+        const lxw_row_t rr = lxw_row_t(fila - 1);
+        const lxw_col_t cc = lxw_col_t(col - 1);
+        // Cells inside a merged range other than its first were written by the merge.
+        bool cubierta = false;
+        for (const RangoHoja& r : h.Combinadas())
+          if (fila >= r.fila1 && fila <= r.fila2 && col >= r.columna1 && col <= r.columna2 &&
+              !(fila == r.fila1 && col == r.columna1))
+            cubierta = true;
+        if (cubierta) continue;
+        switch (c->tipo) {
+          case CeldaHoja::Texto:
+            fallo = ErrorXlsx(worksheet_write_string(hoja, rr, cc, c->texto.toUtf8().constData(), f), motivo);
+            break;
+          case CeldaHoja::Numero: fallo = ErrorXlsx(worksheet_write_number(hoja, rr, cc, c->numero, f), motivo); break;
+          case CeldaHoja::Vacia:
+            if (f) fallo = ErrorXlsx(worksheet_write_blank(hoja, rr, cc, f), motivo);
+            break;
+        }
+      }
+    }
+    if (fallo) break;
+  }
+  const lxw_error e = workbook_close(libro);
+  if (!fallo && ErrorXlsx(e, motivo)) fallo = true;
+  return !fallo;
+}
+
+}  // namespace
+
+bool LibroHoja::Grabar(const QString& ruta, QString* error) const {
+  return GrabarConTemporal(
+      ruta, [&](const QString& temporal, QString* motivo) { return EscribirXlsx(hojas_, temporal, motivo); }, error);
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+const CeldaLeida* HojaLeida::Celda(int fila, int columna) const {
+  const auto i = celdas.find({fila, columna});
+  return i == celdas.end() ? nullptr : &i->second;
+}
+
+QString HojaLeida::Texto(int fila, int columna) const {
+  const CeldaLeida* c = Celda(fila, columna);
+  return c ? c->texto : QString();
+}
+
+namespace {
+
+constexpr zip_uint64_t kMaximoParte = 512ull << 20;  // a part larger than this is refused
+
+class ZipLectura {
+ public:
+  explicit ZipLectura(const QString& ruta) {
+    int err = 0;
+    zip_ = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &err);
+  }
+  ~ZipLectura() {
+    if (zip_) zip_discard(zip_);
+  }
+  bool Abierto() const { return zip_ != nullptr; }
+  // The part's bytes; false when it is missing or unreadable.
+  bool Leer(const QString& nombre, std::string* datos) {
+    const QByteArray n = nombre.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaximoParte)
+      return false;
+    zip_file_t* f = zip_fopen(zip_, n.constData(), 0);
+    if (!f) return false;
+    datos->resize(size_t(st.size));
+    const zip_int64_t leidos = st.size ? zip_fread(f, datos->data(), st.size) : 0;
+    zip_fclose(f);
+    return leidos == zip_int64_t(st.size);
+  }
+
+ private:
+  zip_t* zip_ = nullptr;
+};
+
+bool Parsear(const std::string& datos, pugi::xml_document* doc) {
+  return bool(doc->load_buffer(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+}
+
+// Text of a string item: its <t>, or the <t> of each run (phonetic runs left out).
+QString TextoCadena(const pugi::xml_node& item) {
+  std::string t;
+  for (pugi::xml_node hijo : item.children()) {
+    const std::string nombre = hijo.name();
+    if (nombre == "t") t += hijo.text().get();
+    else if (nombre == "r") t += hijo.child("t").text().get();
+  }
+  return QString::fromUtf8(t);
+}
+
+// The folder of a part ("xl/" for "xl/workbook.xml") and a target relative to it.
+QString ResolverDestino(const QString& base, const QString& destino) {
+  if (destino.startsWith(u'/')) return destino.mid(1);
+  return QDir::cleanPath(base + destino);
+}
+
+int64_t ColorDe(const pugi::xml_node& n) {
+  const char* rgb = n.attribute("rgb").value();
+  if (*rgb) {
+    bool ok = false;
+    const uint32_t v = QString::fromLatin1(rgb).right(6).toUInt(&ok, 16);
+    return ok ? DeRgb(v) : -1;
+  }
+  if (n.attribute("indexed")) return ColorIndiceHoja(n.attribute("indexed").as_int() + 1 - 8);
+  return -1;
+}
+
+struct EstiloLeido {
+  QString formato;
+  int64_t fondo = -1;
+  uint8_t bordes = 0;
+};
+
+QString FormatoIncorporado(int id) {
+  switch (id) {
+    case 0: return QString();
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 49: return QStringLiteral("@");
+    default: return QStringLiteral("#%1").arg(id);
+  }
+}
+
+std::vector<EstiloLeido> LeerEstilos(ZipLectura& zip, const QString& ruta) {
+  std::vector<EstiloLeido> estilos;
+  std::string datos;
+  pugi::xml_document doc;
+  if (ruta.isEmpty() || !zip.Leer(ruta, &datos) || !Parsear(datos, &doc)) return estilos;
+  const pugi::xml_node raiz = doc.child("styleSheet");
+  std::map<int, QString> formatos;
+  for (pugi::xml_node f : raiz.child("numFmts").children("numFmt"))
+    formatos[f.attribute("numFmtId").as_int()] = QString::fromUtf8(f.attribute("formatCode").value());
+  std::vector<int64_t> fondos;
+  for (pugi::xml_node f : raiz.child("fills").children("fill")) {
+    const pugi::xml_node p = f.child("patternFill");
+    fondos.push_back(std::string(p.attribute("patternType").value()) == "solid" ? ColorDe(p.child("fgColor")) : -1);
+  }
+  std::vector<uint8_t> bordes;
+  for (pugi::xml_node b : raiz.child("borders").children("border")) {
+    uint8_t bits = 0;
+    auto lado = [&](const char* nombre, uint8_t bit) {
+      const char* estilo = b.child(nombre).attribute("style").value();
+      if (*estilo && std::string(estilo) != "none") bits |= bit;
+    };
+    lado("left", BordeIzquierdo);
+    lado("start", BordeIzquierdo);
+    lado("right", BordeDerecho);
+    lado("end", BordeDerecho);
+    lado("top", BordeSuperior);
+    lado("bottom", BordeInferior);
+    bordes.push_back(bits);
+  }
+  for (pugi::xml_node xf : raiz.child("cellXfs").children("xf")) {
+    EstiloLeido e;
+    const int idFormato = xf.attribute("numFmtId").as_int();
+    const auto i = formatos.find(idFormato);
+    e.formato = i != formatos.end() ? i->second : FormatoIncorporado(idFormato);
+    const size_t relleno = size_t(xf.attribute("fillId").as_int());
+    if (relleno < fondos.size()) e.fondo = fondos[relleno];
+    const size_t borde = size_t(xf.attribute("borderId").as_int());
+    if (borde < bordes.size()) e.bordes = bordes[borde];
+    estilos.push_back(e);
+  }
+  return estilos;
+}
+
+QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
+
+}  // namespace
+
+bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error) {
+  hojas->clear();
+  auto fallar = [&](const QString& por) {
+    if (error) *error = QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ") + por;
+    hojas->clear();
+    return false;
+  };
+  if (!QFileInfo(ruta).isFile()) return fallar(QStringLiteral("el archivo no existe"));
+  ZipLectura zip(ruta);
+  if (!zip.Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
+
+  // The workbook part, from the package's relationships.
+  std::string datos;
+  pugi::xml_document doc;
+  QString parteLibro = QStringLiteral("xl/workbook.xml");
+  if (zip.Leer(QStringLiteral("_rels/.rels"), &datos) && Parsear(datos, &doc))
+    for (pugi::xml_node r : doc.child("Relationships").children("Relationship"))
+      if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/officeDocument")))
+        parteLibro = ResolverDestino(QString(), QString::fromUtf8(r.attribute("Target").value()));
+  const QString baseLibro = parteLibro.left(parteLibro.lastIndexOf(u'/') + 1);
+  const QString relsLibro = baseLibro + QStringLiteral("_rels/") + parteLibro.mid(baseLibro.size()) + QStringLiteral(".rels");
+
+  std::map<QString, QString> destinos;
+  QString parteCadenas, parteEstilos;
+  if (!zip.Leer(relsLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("faltan sus relaciones"));
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    const QString destino = ResolverDestino(baseLibro, QString::fromUtf8(r.attribute("Target").value()));
+    const QString tipo = QString::fromUtf8(r.attribute("Type").value());
+    destinos[QString::fromUtf8(r.attribute("Id").value())] = destino;
+    if (tipo.endsWith(QLatin1String("/sharedStrings"))) parteCadenas = destino;
+    if (tipo.endsWith(QLatin1String("/styles"))) parteEstilos = destino;
+  }
+
+  QStringList cadenas;
+  if (!parteCadenas.isEmpty() && zip.Leer(parteCadenas, &datos) && Parsear(datos, &doc))
+    for (pugi::xml_node si : doc.child("sst").children("si")) cadenas << TextoCadena(si);
+  const std::vector<EstiloLeido> estilos = LeerEstilos(zip, parteEstilos);
+
+  if (!zip.Leer(parteLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("falta la parte del libro"));
+  std::vector<std::pair<QString, QString>> listaHojas;  // name, part
+  for (pugi::xml_node s : doc.child("workbook").child("sheets").children("sheet")) {
+    const auto i = destinos.find(QString::fromUtf8(s.attribute("r:id").value()));
+    if (i == destinos.end()) return fallar(QStringLiteral("una hoja no tiene su parte"));
+    listaHojas.emplace_back(QString::fromUtf8(s.attribute("name").value()), i->second);
+  }
+
+  for (const auto& [nombre, parte] : listaHojas) {
+    HojaLeida h;
+    h.nombre = nombre;
+    pugi::xml_document hoja;
+    if (!zip.Leer(parte, &datos) || !Parsear(datos, &hoja)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+    const pugi::xml_node ws = hoja.child("worksheet");
+    int filaActual = 0;
+    for (pugi::xml_node row : ws.child("sheetData").children("row")) {
+      filaActual = row.attribute("r") ? row.attribute("r").as_int() : filaActual + 1;
+      int colActual = 0;
+      for (pugi::xml_node c : row.children("c")) {
+        int f = filaActual, col = colActual + 1;
+        if (c.attribute("r") && !LeerNombreCeldaHoja(QString::fromUtf8(c.attribute("r").value()), &f, &col))
+          return fallar(QStringLiteral("referencia de celda inválida"));
+        colActual = col;
+        CeldaLeida celda;
+        const size_t s = size_t(c.attribute("s").as_int());
+        if (s < estilos.size()) {
+          celda.formato = estilos[s].formato;
+          celda.fondo = estilos[s].fondo;
+          celda.bordes = estilos[s].bordes;
+        }
+        const std::string tipo = c.attribute("t").value();
+        const pugi::xml_node v = c.child("v");
+        if (tipo == "s") {
+          const int i = v.text().as_int(-1);
+          if (i < 0 || i >= cadenas.size()) return fallar(QStringLiteral("cadena compartida inexistente"));
+          celda.texto = cadenas[i];
+        } else if (tipo == "inlineStr") {
+          celda.texto = TextoCadena(c.child("is"));
+        } else if (tipo == "str" || tipo == "e" || tipo == "d") {
+          celda.texto = QString::fromUtf8(v.text().get());
+        } else if (tipo == "b") {
+          celda.texto = v.text().as_int() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+        } else if (v) {
+          celda.esNumero = true;
+          celda.numero = v.text().as_double();
+          celda.texto = TextoNumero(celda.numero);
+        }
+        h.filas = std::max(h.filas, f);
+        h.columnas = std::max(h.columnas, col);
+        h.celdas[{f, col}] = celda;
+      }
+    }
+    for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
+      RangoHoja r;
+      if (LeerRangoHoja(QString::fromUtf8(m.attribute("ref").value()), &r)) h.combinadas.push_back(r);
+    }
+    hojas->push_back(std::move(h));
+  }
+  return true;
+}
+
+// ---- showing --------------------------------------------------------------------------------
+
+bool AbrirHojaEnEscritorio(const QString& ruta) {
+  static const QStringList permitidas = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("txt"),
+                                         QStringLiteral("csv")};
+  const QFileInfo fi(ruta);
+  if (ruta.isEmpty() || !fi.isAbsolute() || !fi.isFile()) return false;
+  // A link must lead to a document of these kinds as well.
+  if (!permitidas.contains(fi.suffix().toLower()) ||
+      !permitidas.contains(QFileInfo(fi.canonicalFilePath()).suffix().toLower()))
+    return false;
+  return AbrirConEscritorio(fi.absoluteFilePath());
+}
+
+}  // namespace velmara

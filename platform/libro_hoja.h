@@ -1,0 +1,195 @@
+// Spreadsheet workbooks (.xlsx), in place of driving a spreadsheet program.
+//
+// Writing: a LibroHoja holds its sheets in memory; a HojaLibro takes the operations the
+// exports use (cell values, number formats such as "@" for text, alignment, fills,
+// borders around ranges, merged ranges, rows inserted at the top, columns fitted to their
+// contents), and Grabar writes the finished workbook with libxlsxwriter under a temporary
+// name beside the target, which replaces the target only once complete.
+//
+// Reading: LeerLibroHoja opens an .xlsx (libzip) and parses its parts (pugixml): the
+// sheets in order, shared and inline strings, numbers, number formats, fills, borders and
+// merged ranges. It reads what this program writes and what LibreOffice Calc or another
+// spreadsheet program saves.
+//
+// Rows and columns count from 1, as in a spreadsheet ("A1" is row 1, column 1). Colours
+// are red + 256 green + 65536 blue; -1 is "none".
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace velmara {
+
+// ---- names of columns and cells
+
+// The column's letters: 1 "A", 26 "Z", 27 "AA", 702 "ZZ", 703 "AAA"; "" below 1.
+QString LetraColumnaHoja(int columna);
+// "B3" for row 3, column 2; "" when either is below 1.
+QString NombreCeldaHoja(int fila, int columna);
+// Reads "B3" (or "$B$3"); false for anything else.
+bool LeerNombreCeldaHoja(const QString& nombre, int* fila, int* columna);
+
+struct RangoHoja {
+  int fila1 = 0, columna1 = 0, fila2 = 0, columna2 = 0;
+  QString Nombre() const;  // "A1:C2"
+  bool operator==(const RangoHoja&) const = default;
+};
+// Reads "A1:C2" (corners in any order) or a single cell "B3"; false for anything else.
+bool LeerRangoHoja(const QString& texto, RangoHoja* rango);
+
+// ---- numbers and colours
+
+// True when the text (blanks around it ignored) reads as a number in the program's
+// format: an optional "-", digits with "," between groups of three ("1,234,567") or
+// without separators, and an optional "." with decimals ("12.50", ".5", "-0.25").
+// *valor gets the number; *formato (optional) a number format that shows it as written
+// ("#,##0.00" for "1,234.50", "0.0" for ".5", "" for plain whole numbers).
+bool LeerNumeroHoja(const QString& texto, double* valor, QString* formato = nullptr);
+
+// The colour of an interior colour index of the spreadsheet's standard palette (1 to 56:
+// 1 black, 2 white, 15 light grey ...); -1 for any other index.
+int64_t ColorIndiceHoja(int indice);
+
+// ---- writing
+
+enum : uint8_t { BordeIzquierdo = 1, BordeDerecho = 2, BordeSuperior = 4, BordeInferior = 8 };
+
+struct EstiloHoja {
+  QString Formato;       // number format: "" general, "@" text, "#,##0.00" ...
+  int Alineacion = -1;   // -1 general, 0 left, 1 right, 2 centred
+  int64_t Fondo = -1;    // solid fill colour
+  uint8_t Bordes = 0;    // thin black borders, Borde* bits
+  bool Negrita = false;
+  bool operator==(const EstiloHoja&) const = default;
+};
+
+struct CeldaHoja {
+  enum Tipo : uint8_t { Vacia, Texto, Numero };
+  Tipo tipo = Vacia;
+  QString texto;        // the text; for a number, the text it was written from
+  double numero = 0;
+  uint16_t estilo = 0;  // into the sheet's styles; 0 the plain one
+};
+
+class HojaLibro {
+ public:
+  explicit HojaLibro(QString nombre);
+  const QString& Nombre() const { return nombre_; }
+
+  // Values. Valor takes a typed text as the spreadsheet program does: a text that reads as
+  // a number (LeerNumeroHoja) becomes that number, shown as written, unless the cell is
+  // formatted as text ("@"); every other text stays a text. An empty text empties the cell.
+  void Texto(int fila, int columna, const QString& texto);
+  void Numero(int fila, int columna, double valor, const QString& mostrado = QString());
+  void Valor(int fila, int columna, const QString& texto);
+
+  // Looks of a range (rows and columns from 1; corners in order).
+  void FormatoNumero(const RangoHoja& r, const QString& formato);
+  void Alinear(const RangoHoja& r, int alineacion);
+  void Rellenar(const RangoHoja& r, int64_t color);
+  void Negrita(const RangoHoja& r, bool negrita);
+  // Thin black lines around the range's outline (inner lines are left alone).
+  void BordeAlrededor(const RangoHoja& r);
+  // Merges the range; false (and nothing merged) when it overlaps a merged range or is a
+  // single cell. The merged area shows the first cell's value.
+  bool Combinar(const RangoHoja& r);
+
+  // A new empty row at `fila`; that row and those below move one down, merges with them.
+  void InsertarFila(int fila);
+
+  // The column's width from the texts it holds now (merged cells left out), as the
+  // spreadsheet program fits a column; a column without texts keeps the standard width.
+  void AjustarColumna(int columna);
+  void AnchoColumna(int columna, double caracteres);
+  double Ancho(int columna) const;  // 0: the standard width
+
+  // Reading back what was written.
+  const CeldaHoja* Celda(int fila, int columna) const;  // nullptr: never touched
+  const EstiloHoja& EstiloDe(const CeldaHoja& c) const { return estilos_[c.estilo]; }
+  int UltimaFila() const { return int(filas_.size()); }
+  int UltimaColumna() const { return columnas_; }
+  const std::vector<RangoHoja>& Combinadas() const { return combinadas_; }
+
+ private:
+  CeldaHoja& Tomar(int fila, int columna);
+  uint16_t Internar(const EstiloHoja& e);
+  void CambiarEstilo(const RangoHoja& r, const std::function<void(EstiloHoja&)>& cambio);
+  void CambiarEstiloCelda(int fila, int columna, const std::function<void(EstiloHoja&)>& cambio);
+
+  QString nombre_;
+  std::vector<std::vector<CeldaHoja>> filas_;  // row - 1, then column - 1
+  int columnas_ = 0;
+  std::vector<EstiloHoja> estilos_{EstiloHoja{}};
+  std::vector<RangoHoja> combinadas_;
+  std::map<int, double> anchos_;  // column -> width in characters
+};
+
+class LibroHoja {
+ public:
+  // A new sheet at the end ("Hoja1", "Hoja2" ... when unnamed); the reference stays valid.
+  HojaLibro& AgregarHoja(const QString& nombre = QString());
+  int Hojas() const { return int(hojas_.size()); }
+  HojaLibro& Hoja(int i) { return hojas_[size_t(i)]; }  // from 0
+  const HojaLibro& Hoja(int i) const { return hojas_[size_t(i)]; }
+
+  // Writes the workbook (.xlsx whatever the name's extension). Until the new file is
+  // complete the old one stays whole; on failure *error says why (Spanish) and false.
+  bool Grabar(const QString& ruta, QString* error) const;
+
+ private:
+  std::deque<HojaLibro> hojas_;  // references stay valid as sheets are added
+};
+
+// Writes a file through a uniquely named temporary file in the target's folder, which
+// `escribir` fills (it gets the temporary path) and which then replaces the target by one
+// rename. A new file gets the usual permissions, a replaced one keeps its own. On failure
+// the temporary file is removed, the target is untouched and *error says why.
+bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
+                       QString* error);
+
+// For tests: FallarEnEscritura n > 0 makes the n-th step of GrabarConTemporal fail (each
+// call counts two steps: filling the temporary file, then the rename).
+struct ControlEscrituraHoja {
+  int FallarEnEscritura = 0;
+  int Escrituras = 0;
+};
+ControlEscrituraHoja& ControlPruebasEscrituraHoja();
+
+// ---- reading
+
+struct CeldaLeida {
+  bool esNumero = false;
+  double numero = 0;
+  QString texto;         // a number's text: up to 15 significant digits, "." decimal
+  QString formato;       // number format code; "" general
+  int64_t fondo = -1;    // solid fill colour
+  uint8_t bordes = 0;    // Borde* bits
+};
+
+struct HojaLeida {
+  QString nombre;
+  std::map<std::pair<int, int>, CeldaLeida> celdas;  // (row, column)
+  std::vector<RangoHoja> combinadas;
+  int filas = 0;      // last row holding a cell
+  int columnas = 0;   // last column holding a cell
+  const CeldaLeida* Celda(int fila, int columna) const;
+  QString Texto(int fila, int columna) const;  // "" for a missing cell
+};
+
+// Reads every sheet of the workbook, in order. False, with the reason in *error, when the
+// file is missing or is not a readable .xlsx.
+bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error);
+
+// ---- showing
+
+// Hands an existing workbook or text file (.xlsx, .xls, .txt, .csv) to the desktop's
+// program for it; anything else is refused. False when it was not opened.
+bool AbrirHojaEnEscritorio(const QString& ruta);
+
+}  // namespace velmara

@@ -1,0 +1,170 @@
+#include "reporting/etiquetas.h"
+
+#include <cmath>
+
+#include "kernel/archivos.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/numeros.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+std::array<double, 10> MedidasEtiquetaPredeterminadas() { return {8.6, 2.3, 0.1, 0.2, 0.5, 0.2, 2, 1, 6.6, 0}; }
+
+TrabajoEtiquetasReg& TrabajoEtiquetas() {
+  static TrabajoEtiquetasReg t = [] {
+    TrabajoEtiquetasReg r;
+    r.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
+    return r;
+  }();
+  return t;
+}
+
+void ReiniciarTrabajoEtiquetas() {
+  TrabajoEtiquetasReg r;
+  r.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
+  TrabajoEtiquetas() = r;
+}
+
+QString TituloMedidaEtiqueta(int medida) {
+  static const char* const kTitulos[9] = {"Ancho total ",        "Alto total ",         "Margen izq. hoja ",
+                                          "Margen sup. hoja ",   "Separación hztl. ",   "Separación vrtcl. ",
+                                          "Margen izq. etiq.  ", "Margen sup. etiq.  ", "Ancho útil "};
+  if (medida < 1 || medida > 9) return {};
+  return QString::fromUtf8(kTitulos[medida - 1]);
+}
+
+QString RutaConfigEtiquetas() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("LABELS.INI"); }
+
+namespace {
+bool Numero(const std::string& texto, double* valor) {
+  const QString t = QString::fromLatin1(texto.c_str()).trimmed();
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (ok) *valor = v;
+  return ok;
+}
+}  // namespace
+
+bool LeerConfigEtiquetas() {
+  TrabajoEtiquetasReg& t = TrabajoEtiquetas();
+  t.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
+  t.FuenteEtiquetas.clear();
+  t.TamanoEtiquetas = 9;
+  std::vector<std::string> lineas;
+  const QString ruta = ResolverNombre(RutaConfigEtiquetas());
+  if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &lineas)) return false;
+  bool entero = lineas.size() >= 11;
+  // A value that cannot be read keeps its default.
+  for (size_t i = 0; i < 9; ++i) {
+    double v = 0;
+    if (i < lineas.size() && Numero(lineas[i], &v)) t.MedidasEtiqueta[i] = v;
+    else entero = false;
+  }
+  if (lineas.size() > 9) t.FuenteEtiquetas = DeCp1252(lineas[9]);
+  double tam = 0;
+  if (lineas.size() > 10 && Numero(lineas[10], &tam) && tam >= 1) t.TamanoEtiquetas = int(tam);
+  else entero = false;
+  return entero;
+}
+
+bool GrabarConfigEtiquetas() {
+  const TrabajoEtiquetasReg& t = TrabajoEtiquetas();
+  std::vector<std::string> lineas;
+  for (size_t i = 0; i < 9; ++i) lineas.push_back(TextoDeNumero(t.MedidasEtiqueta[i]));
+  lineas.push_back(ACp1252(t.FuenteEtiquetas));
+  lineas.push_back(std::to_string(t.TamanoEtiquetas));
+  return GrabarLineasTexto(ResolverNombre(RutaConfigEtiquetas()), lineas);
+}
+
+std::vector<QString> DividirTextoEtiqueta(const QString& texto, double ancho, const MedidorTexto& medidor) {
+  const QStringList palabras = texto.split(u' ');
+  std::vector<QString> lineas{palabras.value(0)};
+  for (qsizetype i = 1; i < palabras.size(); ++i) {
+    const QString prueba = lineas.back() + u' ' + palabras[i];
+    if (medidor.AnchoTexto(prueba) < ancho) lineas.back() = prueba;
+    else lineas.push_back(palabras[i]);
+  }
+  return lineas;
+}
+
+HojaEtiquetas CalcularHojaEtiquetas(double anchoImprimible, double altoImprimible) {
+  const auto& m = TrabajoEtiquetas().MedidasEtiqueta;
+  HojaEtiquetas h;
+  // A tiny epsilon keeps 27.94 - 0.2 = 27.74 from becoming 11.0999 rows by rounding.
+  if (m[1] + m[5] > 0) h.FilasHoja = int(std::floor((altoImprimible - m[3]) / (m[1] + m[5]) + 1e-9));
+  if (m[0] + m[4] > 0) h.EtiquetasFila = int(std::floor((anchoImprimible - m[2]) / (m[0] + m[4]) + 1e-9));
+  return h;
+}
+
+TextoEtiqueta ArmarEtiqueta(const std::string& registro) {
+  const TrabajoEtiquetasReg& t = TrabajoEtiquetas();
+  std::array<QString, 10> f;
+  for (size_t i = 0; i < 9; ++i) {
+    const int inicio = t.InicioCamposEtiquetas[i], largo = t.LargoCamposEtiquetas[i];
+    if (inicio < 1 || largo < 1 || size_t(inicio - 1) >= registro.size()) continue;
+    f[i + 1] = DeCp1252(registro.substr(size_t(inicio - 1), size_t(largo))).trimmed();
+  }
+  TextoEtiqueta e;
+  e.Lineas[0] = (f[1] + u' ' + f[2]).trimmed();
+  e.Lineas[1] = f[3].isEmpty() ? QString() : QStringLiteral("Atn: ") + f[3];
+  e.Lineas[2] = (f[4] + u' ' + f[5]).trimmed();
+  const QString telefono = f[7].isEmpty() ? f[8] : f[7];
+  e.Lineas[3] = telefono.isEmpty() ? f[6] : f[6] + QStringLiteral("-(Tel.") + telefono + u')';
+  e.Marca = u'[' + f[9].toLower() + u']';
+  return e;
+}
+
+std::vector<TextoColocado> ColocarEtiquetas(double anchoImprimible, double altoImprimible, double desplazamientoX,
+                                            double desplazamientoY, double altoLinea, const MedidorTexto& medidor) {
+  const TrabajoEtiquetasReg& t = TrabajoEtiquetas();
+  std::vector<TextoColocado> textos;
+  std::string bytes;
+  if (t.LargoRegistroEtiquetas < 1 || !ExisteArchivo(t.ArchivoOrigenEtiquetas) ||
+      !LeerArchivoCompleto(t.ArchivoOrigenEtiquetas, &bytes))
+    return textos;
+  const auto& m = t.MedidasEtiqueta;
+  const HojaEtiquetas hoja = CalcularHojaEtiquetas(anchoImprimible, altoImprimible);
+  if (hoja.FilasHoja < 1 || hoja.EtiquetasFila < 1) return textos;
+  const size_t largo = size_t(t.LargoRegistroEtiquetas);
+  const size_t registros = bytes.size() / largo;
+  int fila = 1, columna = 1, numeroHoja = 1;
+  for (size_t j = 0; j < registros; ++j) {
+    const std::string registro = bytes.substr(j * largo, largo);
+    if (!t.TodosRegistrosEtiquetas) {
+      const int inicio = t.InicioMarcaEtiquetas, n = t.LargoMarcaEtiquetas;
+      const QString marca = (inicio >= 1 && size_t(inicio - 1) < registro.size())
+                                ? DeCp1252(registro.substr(size_t(inicio - 1), size_t(std::max(0, n))))
+                                : QString();
+      if (marca != t.ValorMarcaEtiquetas) continue;
+    }
+    const double x = std::max(0.0, m[2] + (columna - 1) * (m[0] + m[4]) + m[6] - desplazamientoX);
+    double y = std::max(0.0, m[3] + (fila - 1) * (m[1] + m[5]) + m[7] - desplazamientoY);
+    const TextoEtiqueta e = ArmarEtiqueta(registro);
+    for (const QString& linea : e.Lineas) {
+      if (linea.isEmpty()) continue;
+      for (const QString& parte : DividirTextoEtiqueta(linea, m[8], medidor)) {
+        textos.push_back({numeroHoja, x, y, parte});
+        y += altoLinea;
+      }
+    }
+    // The tag ends the last printed line at the usable width.
+    textos.push_back({numeroHoja, x + m[8] - medidor.AnchoTexto(e.Marca), y - altoLinea, e.Marca});
+    if (++columna > hoja.EtiquetasFila) {
+      columna = 1;
+      if (++fila > hoja.FilasHoja) {
+        fila = 1;
+        ++numeroHoja;
+      }
+    }
+  }
+  return textos;
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "etiquetas", &ReiniciarTrabajoEtiquetas);
+}  // namespace
+
+}  // namespace velmara

@@ -1,0 +1,221 @@
+#include "reporting/listado_personalizado.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/archivos.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/ordenar.h"
+#include "kernel/registros.h"
+#include "kernel/servicios_cuadricula.h"
+#include "kernel/textos.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/medida_texto.h"
+#include "reporting/config_impresion.h"
+#include "reporting/informe.h"
+
+namespace velmara {
+
+namespace {
+
+int Elemento(const std::vector<int>& v, int i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0; }
+
+}  // namespace
+
+std::vector<int>& OrdenColumnasListado() {
+  static std::vector<int> v;
+  return v;
+}
+
+std::vector<int>& VisibleColumnaListado() {
+  static std::vector<int> v;
+  return v;
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado = EstadoProceso::Registrar(CapaEstado::Motor, "listado", [] {
+  OrdenColumnasListado().clear();
+  VisibleColumnaListado().clear();
+});
+}  // namespace
+
+QString RutaColumnasListado(int n) {
+  return CarpetaPrograma() + QStringLiteral("COLDAT") + QString::number(n) + QStringLiteral(".DAT");
+}
+
+ColumnasListado LeerColumnasListado(int n, int F) {
+  ColumnasListado c;
+  c.OrdenColumnasListado.assign(size_t(F) + 1, 0);
+  c.VisibleColumnaListado.assign(size_t(F) + 1, 0);
+  const QString ruta = RutaColumnasListado(n);
+  std::vector<std::string> lineas;
+  if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &lineas)) {
+    for (int p = 1; p <= F; ++p) {
+      c.OrdenColumnasListado[size_t(p)] = p;
+      c.VisibleColumnaListado[size_t(p)] = -1;
+    }
+    GrabarColumnasListado(n, c);
+    return c;
+  }
+  auto entero = [](const std::string& s, bool* bien) {
+    const QString t = QString::fromLatin1(s).trimmed();
+    return t.toInt(bien);
+  };
+  for (int p = 1; p <= F; ++p) {
+    const size_t i = size_t(p - 1) * 2;
+    bool b1 = false, b2 = false;
+    if (i + 1 >= lineas.size()) {
+      // Short file: the next opening starts from the defaults.
+      BorrarArchivo(ruta);
+      break;
+    }
+    const int campo = entero(lineas[i], &b1);
+    const int visible = entero(lineas[i + 1], &b2);
+    if (!b1 || !b2 || campo < 1 || campo > F) {
+      BorrarArchivo(ruta);
+      break;
+    }
+    c.OrdenColumnasListado[size_t(p)] = campo;
+    c.VisibleColumnaListado[size_t(p)] = visible != 0 ? -1 : 0;
+  }
+  return c;
+}
+
+bool GrabarColumnasListado(int n, const ColumnasListado& c) {
+  std::vector<std::string> lineas;
+  for (size_t p = 1; p < c.OrdenColumnasListado.size(); ++p) {
+    lineas.push_back(std::to_string(c.OrdenColumnasListado[p]));
+    lineas.push_back(std::to_string(Elemento(c.VisibleColumnaListado, int(p))));
+  }
+  return GrabarLineasTexto(RutaColumnasListado(n), lineas);
+}
+
+void LimitesPeriodoListado(const QString& periodo, QString* desde, QString* hasta) {
+  if (periodo == QLatin1String("TODO")) {
+    *desde = QStringLiteral("19900101");
+    *hasta = QStringLiteral("20501231");
+  } else {
+    *desde = periodo.left(8);
+    *hasta = periodo.right(8);
+  }
+}
+
+bool CopiarArchivoListado(const PeticionListado& p) {
+  std::string bytes;
+  const QString origen = ResolverNombre(p.RutaArchivoActual);
+  if (ExisteArchivo(origen) && !LeerArchivoCompleto(origen, &bytes)) return false;
+  return GrabarArchivoCompleto(p.RutaListado, bytes);
+}
+
+void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
+                            Cuadricula& g) {
+  QString desdeQ, hastaQ;
+  LimitesPeriodoListado(periodo, &desdeQ, &hastaQ);
+  const std::string desde = desdeQ.toStdString(), hasta = hastaQ.toStdString();
+  const int F = p.NumColumnas;
+  g.IniciarLote();
+  LimpiarCuadricula(g);
+  g.Rows(p.FilasTitulo + 1);
+  g.FixedRows(p.FilasTitulo);
+  g.Cols(std::max(1, F));
+  // Shown positions become the grid's columns.
+  std::vector<int> campos;
+  ConfigImpresionActual().ColumnasTexto[1] = 1;
+  for (int pos = 1; pos <= F; ++pos) {
+    const int f = Elemento(c.OrdenColumnasListado, pos);
+    if (f == 1) ConfigImpresionActual().ColumnasTexto[1] = pos;
+    if (f < 1 || Elemento(c.VisibleColumnaListado, pos) == 0) continue;
+    campos.push_back(f);
+  }
+  g.Cols(std::max<int>(1, int(campos.size())));
+  g.FixedCols(std::min<int>(p.ColumnasFijas, std::max(0, g.Cols() - 1)));
+  EstilosCeldasInforme().clear();
+  for (size_t k = 0; k < campos.size(); ++k) {
+    const int f = campos[k];
+    const int col = int(k);
+    const std::vector<QString> titulos = size_t(f) < p.ListadoTitulos.size() ? p.ListadoTitulos[size_t(f)]
+                                                                               : std::vector<QString>{};
+    const int a = Elemento(p.AlineacionColumnas, f);
+    for (int r = 1; r <= p.FilasTitulo; ++r) {
+      g.TextMatrix(r - 1, col, size_t(r) < titulos.size() ? titulos[size_t(r)] : QString());
+      // Headers: black on light grey, bold.
+      RegistrarEstiloCelda(r - 1, col, 0x000000, 0xC0C0C0, true, a);
+    }
+    g.ColAlignment(col, a);
+    g.FixedAlignment(col, a);
+  }
+  ArchivoRegistros archivo;
+  const int L = p.LargoRegistroActual;
+  if (L > 0 && archivo.Abrir(p.RutaListado, L)) {
+    const int64_t n = archivo.NumRegistros();
+    std::string reg;
+    const bool filtrar = p.FiltrarPeriodoListado != 0 && p.CampoFechaListado > 0;
+    const CampoRegistro campoFecha{Elemento(p.InicioCamposActual, p.CampoFechaListado),
+                                   Elemento(p.LargoCamposActual, p.CampoFechaListado)};
+    for (int64_t i = 1; i <= n; ++i) {
+      if (!archivo.Leer(i, &reg)) break;
+      if (p.SoloMarcadosListado != 0 && p.PosicionMarca > 0 && size_t(p.PosicionMarca) <= reg.size() &&
+          reg[size_t(p.PosicionMarca - 1)] == ' ')
+        continue;
+      if (filtrar && !(desde.empty() && hasta.empty())) {
+        const std::string fecha(LeerCampoRecortado(reg, campoFecha));
+        if (!(desde <= fecha && fecha <= hasta)) continue;
+      }
+      const int fila = g.Rows() - 1;
+      for (size_t k = 0; k < campos.size(); ++k) {
+        const int f = campos[k];
+        g.FijarTextoCelda(fila, int(k),
+                          LeerCampoRecortado(reg, {Elemento(p.InicioCamposActual, f), Elemento(p.LargoCamposActual, f)}));
+      }
+      g.Rows(g.Rows() + 1);
+    }
+  }
+  // The last, empty row goes.
+  if (g.Rows() > p.FilasTitulo + 1) g.Rows(g.Rows() - 1);
+  g.TerminarLote();
+}
+
+void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g) {
+  const auto medidor = CrearMedidorPantalla({g.FontName(), g.FontSize(), g.FontBold(), false});
+  g.IniciarLote();
+  for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
+    double ancho = 0;
+    std::string t;
+    for (int f = 0; f < g.Rows(); ++f) {
+      const std::string_view v = g.TextoCelda(f, c);
+      t.assign(" ");
+      t.append(v);
+      t.push_back(' ');
+      ancho = std::max(ancho, medidor->AnchoTextoCp1252(t));
+    }
+    g.ColWidth(c, int(std::lround(ancho)));
+  }
+  g.TerminarLote();
+}
+
+std::vector<int> JerarquiaPropuesta(const ColumnasListado& c, int F, bool empezarConColumnaActual, int columnaActual) {
+  std::vector<int> j(size_t(F) + 1, 0);
+  if (!empezarConColumnaActual) {
+    for (int p = 1; p <= F; ++p) j[size_t(p)] = Elemento(c.OrdenColumnasListado, p);
+    return j;
+  }
+  for (int p = 1; p <= F; ++p) j[size_t(p)] = p;
+  const int primero = columnaActual + 1;
+  if (primero >= 1 && primero <= F) std::swap(j[1], j[size_t(primero)]);
+  return j;
+}
+
+bool OrdenarArchivoListado(const PeticionListado& p, const std::vector<int>& jerarquia, int sentido) {
+  std::vector<int> inicios, largos;
+  for (size_t k = 1; k < jerarquia.size(); ++k) {
+    const int f = jerarquia[k];
+    if (f < 1) continue;
+    inicios.push_back(Elemento(p.InicioCamposActual, f));
+    largos.push_back(Elemento(p.LargoCamposActual, f));
+  }
+  return SortFileGeneralConList(p.RutaListado, p.LargoRegistroActual, inicios, largos, 0, sentido == 2 ? 2 : 1, 0,
+                                QString(), QStringLiteral("Ordenando"), false);
+}
+
+}  // namespace velmara

@@ -1,0 +1,76 @@
+// The listing of an editor's file ("Listado de ..."): the request an editor hands over,
+// the per-list column order and visibility kept in COLDAT<n>.DAT, the listing grid built
+// from a private copy of the file (raw field texts, marked records only, an optional
+// period on a date field), and the sort of that copy. No widgets: the window is
+// reporting/ventana_listados.h.
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "platform/cuadricula.h"
+
+namespace velmara {
+
+// The custom-listing request (set by the editor just before it opens the window).
+// Arrays by field are 1-based (element 0 unused).
+struct PeticionListado {
+  int NumeroListadoPersonalizado = 0;  // 1..15; the column and LST files use number + 50
+  QString TituloListado;
+  int SoloMarcadosListado = -1;
+  int FiltrarPeriodoListado = 0;
+  int CampoFechaListado = 0;
+  int NumColumnas = 0;  // F
+  QString RutaArchivoActual;
+  int LargoRegistroActual = 0;
+  std::vector<int> InicioCamposActual, LargoCamposActual;
+  std::vector<std::vector<QString>> ListadoTitulos;  // [f][r], r = 1..FilasTitulo
+  int FilasTitulo = 1;
+  int ColumnasFijas = 0;
+  std::vector<int> AlineacionColumnas;  // [f]
+  int PosicionMarca = 0;
+  QString RutaListado;  // the file's path without extension + ".LST"
+};
+
+// The column state: field at each position and whether it is shown (-1) or hidden (0).
+struct ColumnasListado {
+  std::vector<int> OrdenColumnasListado;   // [1..F]
+  std::vector<int> VisibleColumnaListado;  // [1..F]
+};
+
+// The column order of the list in use, shared by the editor that opens the listing and
+// the listing window (which puts the editor's order back when it closes).
+std::vector<int>& OrdenColumnasListado();
+std::vector<int>& VisibleColumnaListado();
+
+// COLDAT<n>.DAT of the program folder.
+QString RutaColumnasListado(int n);
+// Reads the F pairs. Missing file: natural order, all shown, and the file written. A
+// file that ends early is deleted; the positions not read stay hidden (field 0).
+ColumnasListado LeerColumnasListado(int n, int F);
+// Writes the pairs through a temporary file; false when it cannot be written.
+bool GrabarColumnasListado(int n, const ColumnasListado& c);
+
+// "TODO" gives 19900101 .. 20501231; otherwise the first and last 8 characters.
+void LimitesPeriodoListado(const QString& periodo, QString* desde, QString* hasta);
+
+// Copies the edited file to RutaListado (whole, through a temporary file). A missing
+// file gives an empty copy. False when the copy cannot be written.
+bool CopiarArchivoListado(const PeticionListado& p);
+
+// Fills the grid from the copy: header rows, shown columns in order, one row per listed
+// record. ColumnasTexto(1) of the print settings becomes the position of field 1.
+void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
+                            Cuadricula& grilla);
+
+// The hierarchy the sort proposes: the current column order, or, starting with the
+// current column, the fields 1..F with field (column + 1) swapped into first place.
+std::vector<int> JerarquiaPropuesta(const ColumnasListado& c, int F, bool empezarConColumnaActual, int columnaActual);
+
+// Fits columns first..last (0-based) to their widest " text " in the grid's font,
+// header rows included, with no extra room.
+void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& grilla);
+
+// Sorts the copy by all F fields in the hierarchy (sentido 1 ascending, 2 descending).
+bool OrdenarArchivoListado(const PeticionListado& p, const std::vector<int>& jerarquia, int sentido);
+
+}  // namespace velmara

@@ -1,0 +1,256 @@
+#include "reporting/menus_informes.h"
+
+#include <QWidget>
+
+#include "documents/costeo.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/fechas.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+#include "platform/reloj.h"
+#include "platform/ventanas.h"
+#include "editor/dialogo_fecha.h"
+#include "editor/dialogo_periodo.h"
+#include "reporting/protocolo_informes.h"
+#include "shell/menus_logica.h"
+#include "shell/reconstruir.h"
+
+namespace velmara {
+
+namespace {
+
+bool Preguntar(PreguntaInforme id, const LineasPregunta& l = {}) {
+  return MsgBox(TextoPregunta(id, l), Msg::SiNo | Msg::Pregunta, TituloPregunta(id, l)) == RespSi;
+}
+
+void AvisarBloqueado(const QString& primera = QString()) {
+  MsgBox(TextoAlmacenBloqueado(primera), Msg::Informacion, kTituloProcesoBloqueado);
+}
+
+QString Hoy() { return QString::fromStdString(FechaHoy()); }
+
+QString FechaOHoy(const QString& f) { return ValidarFecha(f.trimmed().toStdString()) ? f.trimmed() : Hoy(); }
+
+void MostrarVentanaInventario(bool parcial) {
+  ValoresInformes().InventarioMovimientoParcial = parcial;
+  DeshabilitarPrincipal();
+  if (ServiciosMenusInformes().MostrarVentanaInventario) {
+    ServiciosMenusInformes().MostrarVentanaInventario();
+  } else {
+    if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
+    AvisarNoDisponible();
+  }
+}
+
+}  // namespace
+
+ValoresMenusInformes& ValoresInformes() {
+  static ValoresMenusInformes v;
+  return v;
+}
+
+ServiciosInformes& ServiciosMenusInformes() {
+  static ServiciosInformes s;
+  return s;
+}
+
+void ReiniciarValoresInformes() {
+  ValoresInformes() = ValoresMenusInformes{};
+  ServiciosMenusInformes() = ServiciosInformes{};
+}
+
+namespace {
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "menus_informes", &ReiniciarValoresInformes);
+}  // namespace
+
+void DeshabilitarPrincipal() {
+  if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);
+}
+
+bool ReconstruirBajoBloqueo(int modo) {
+  if (!VerificarProcesosLibres()) {
+    AvisarBloqueado();
+    return false;
+  }
+  BloqueoAlmacenCompleto bloqueo;
+  if (!bloqueo.Tomar()) return false;  // the lock has told the user
+  return EjecutarReconstruccion(modo, -1);
+}
+
+bool ConfirmarReconstruccion() {
+  if (Almacen().AlmacenModificado == 0) return true;
+  LineasPregunta l;
+  l.a3 = QStringLiteral("almacén para que su información sea precisa.");
+  l.a5 = QStringLiteral("para generar el Resumen General, pero puede");
+  if (!Preguntar(PreguntaInforme::A, l)) return false;
+  if (!ReconstruirBajoBloqueo(0)) return false;
+  GrabarCabeceraAlmacen();
+  return true;
+}
+
+bool PasoPeriodo(QString& desde, QString& hasta, bool* cambio) {
+  ValoresMenusInformes& v = ValoresInformes();
+  const QString guardado = v.PeriodoElegido;
+  v.PeriodoElegido = desde + u'-' + hasta;
+  const ResultadoPeriodo r = PedirPeriodo(v.PeriodoElegido, false, VentanaPrincipal());
+  if (r.DialogoAceptado == 0) {
+    v.PeriodoElegido = guardado;
+    return false;
+  }
+  v.PeriodoElegido = r.PeriodoElegido;
+  const QString nd = v.PeriodoElegido.left(8), nh = v.PeriodoElegido.right(8);
+  if (cambio) *cambio = nd != desde || nh != hasta;
+  desde = nd;
+  hasta = nh;
+  return true;
+}
+
+bool PasoFechaCorte(const QString& guardada, QString* elegida) {
+  ValoresMenusInformes& v = ValoresInformes();
+  const QString anterior = v.FechaElegida;
+  const QString fecha = PedirFechaProceso(FechaOHoy(guardada), QStringLiteral("Fecha de Corte"), VentanaPrincipal());
+  if (fecha.isEmpty()) {
+    v.FechaElegida = anterior;
+    return false;
+  }
+  v.FechaElegida = fecha;
+  if (elegida) *elegida = fecha;
+  return true;
+}
+
+void MostrarInventario() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N1));
+    return;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  const bool necesaria = Almacen().AlmacenModificado != 0 ||
+                         ArchivoTrabajoVencido(RutasAlmacen().RutaInventario, FuentesInventario());
+  QString fecha;
+  if (!PasoFechaCorte(c.FechaCorteInventario, &fecha)) return;
+  bool reconstruir = false;
+  LineasPregunta l;
+  l.a5 = QStringLiteral("para generar el informe de inventario, pero puede");
+  if (fecha != c.FechaCorteInventario) {
+    l.b1 = QStringLiteral("La fecha de corte indicada hace necesario reconstruir ");
+    l.b2 = QStringLiteral("el almacén para que su información sea precisa.");
+    if (!Preguntar(PreguntaInforme::B, l)) return;
+    // Kept even when the lock then refuses: the next report asks again.
+    c.FechaCorteInventario = fecha;
+    Almacen().AlmacenModificado = -1;
+    reconstruir = true;
+  } else if (necesaria) {
+    l.a3 = QStringLiteral("almacén para que su información sea precisa.");
+    if (!Preguntar(PreguntaInforme::A, l)) return;
+    reconstruir = true;
+  }
+  if (reconstruir && !ReconstruirBajoBloqueo(0)) return;
+  GrabarCabeceraAlmacen();
+  MostrarVentanaInventario(false);
+}
+
+void ClickResumenMovimiento() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N1), Msg::Informacion);
+    return;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  const QString desdeAntes = c.DesdeInventario, hastaAntes = c.HastaInventario;
+  QString desde = desdeAntes, hasta = hastaAntes;
+  bool cambio = false;
+  if (!PasoPeriodo(desde, hasta, &cambio)) return;
+  c.DesdeInventario = desde;
+  c.HastaInventario = hasta;
+  if (cambio || ArchivoTrabajoVencido(RutasAlmacen().RutaMovimiento, FuentesInventario())) {
+    // A refused rebuild puts the period back, so that the window never shows the movement
+    // of one period under the dates of another.
+    if (!Preguntar(PreguntaInforme::E) || !ReconstruirBajoBloqueo(-1)) {
+      c.DesdeInventario = desdeAntes;
+      c.HastaInventario = hastaAntes;
+      return;
+    }
+  }
+  GrabarCabeceraAlmacen();
+  MostrarVentanaInventario(true);
+}
+
+void ClickReconstruir() {
+  if (!VerificarProcesosLibres()) {
+    AvisarBloqueado(QStringLiteral("No es posible reconstruir el almacén porque el almacén "));
+    return;
+  }
+  QString fecha;
+  if (!PasoFechaCorte(CabeceraAlmacen().FechaCorteInventario, &fecha)) return;
+  const QString pregunta = QStringLiteral(
+      "La reconstrucción del almacén es indispensable\r"
+      "para generar informes confiables, pero puede\r"
+      "tomar un tiempo significativo dependiendo del\r"
+      "volumen de documentos grabados en el sistema.\r"
+      "\r"
+      "Desea reconstruir el almacén AHORA?\r"
+      "\r");
+  if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Reconstruir Almacén")) != RespSi) return;
+  if (!VerificarProcesosLibres()) {
+    AvisarBloqueado();
+    return;
+  }
+  const qint64 inicio = RelojNanosegundos();
+  BloqueoAlmacenCompleto bloqueo;
+  if (!bloqueo.Tomar()) return;
+  if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado();
+  CabeceraAlmacen().FechaCorteInventario = fecha;
+  const bool hecha = EjecutarReconstruccion(0, -1);
+  bloqueo.Soltar();
+  if (!hecha) return;
+  GrabarCabeceraAlmacen();
+  Almacen().CambiosSinRespaldo = -1;
+  // Uncovered exits have been reported by the rebuild instead.
+  if (Costeo().SalidasNoImputadas.empty())
+    MsgBox(TextoReconstruccionExitosa(double(RelojNanosegundos() - inicio) / 1e9), Msg::Informacion,
+           QStringLiteral("Reconstruir Almacén"));
+}
+
+bool PreviosComposicionProyecto() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  auto existe = [](const QString& ruta) { return ExisteArchivo(ResolverNombre(ruta)); };
+  if (!existe(r.RutaSalidas) && !existe(r.RutaPagosMO) && !existe(r.RutaPagosGenerales)) {
+    MsgBox(TextoAviso(AvisoInforme::N5));
+    return false;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  QString fecha;
+  if (!PasoFechaCorte(c.FechaCorteResumenCentros, &fecha)) return false;
+  if (!ConfirmarReconstruccion()) return false;
+  bool construir = false;
+  if (fecha != c.FechaCorteResumenCentros) {
+    if (!Preguntar(PreguntaInforme::D)) return false;
+    construir = true;
+    c.FechaCorteResumenCentros = fecha;
+    GrabarCabeceraAlmacen();
+  }
+  if (!construir && ArchivoTrabajoVencido(r.RutaResumenFrentes,
+                                          {r.RutaSalidas, r.RutaPagosGenerales, r.RutaPagosMO})) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Resumen");
+    l.V = QStringLiteral("imputaciones grabadas");
+    l.titulo = QStringLiteral("Reconstruir Resumen de Centros y Frentes");
+    if (!Preguntar(PreguntaInforme::C, l)) return false;
+    construir = true;
+  }
+  if (construir) {
+    if (!ServiciosMenusInformes().GenerarResumenCentros) {
+      AvisarNoDisponible();
+      return false;
+    }
+    if (!ServiciosMenusInformes().GenerarResumenCentros()) return false;
+  }
+  GrabarCabeceraAlmacen();
+  return true;
+}
+
+}  // namespace velmara

@@ -1,0 +1,58 @@
+// The main window's report menus: before a report opens they check that the store holds
+// what it needs, ask the cut-off date or the period, decide whether the work file is
+// stale, ask before any long rebuild, run it under the whole-store lock, and then show
+// the report window modeless over the disabled main window. Also the store rebuild of
+// the tools menu and the store-rebuild precondition of the summaries.
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace velmara {
+
+// Values the handlers exchange with the dialogs and the inventory window.
+struct ValoresMenusInformes {
+  QString PeriodoElegido;  // "TODO" or "YYYYMMDD-YYYYMMDD"
+  QString FechaElegida;    // "" when the date dialog was cancelled
+  bool InventarioMovimientoParcial = false;
+};
+ValoresMenusInformes& ValoresInformes();
+
+// What the handlers call of the report windows and builders above them.
+struct ServiciosInformes {
+  // Shows the inventory window modeless (the main window is already disabled).
+  std::function<void()> MostrarVentanaInventario;
+  // The cost-centre summary builder (up to FechaCorteResumenCentros); false when it failed.
+  std::function<bool()> GenerarResumenCentros;
+};
+ServiciosInformes& ServiciosMenusInformes();
+void ReiniciarValoresInformes();
+
+// The store rebuild under lock: refused with "Proceso Bloqueado" while another computer
+// or user holds any process of the store; otherwise the whole-store lock is held while
+// the rebuild runs (modo 0 rebuild, -1 movement summary of the chosen period). True
+// when the store was rebuilt.
+bool ReconstruirBajoBloqueo(int modo);
+
+// True when the report may go on: nothing to rebuild, or rebuilt after the user agreed.
+bool ConfirmarReconstruccion();
+
+// "In&ventario de Almacén" (Ctrl+V and the main toolbar).
+void MostrarInventario();
+// "&Resumen de Movimientos".
+void ClickResumenMovimiento();
+// "Reconstruir el &Almacén" of the tools menu.
+void ClickReconstruir();
+// The cost-centre summary before a composition chart; true when the chart may be drawn.
+bool PreviosComposicionProyecto();
+
+// Period dialog steps: the stored period is offered (without "&Todo"); false when the
+// dialog was cancelled (PeriodoElegido then as before). *cambio: the period changed.
+bool PasoPeriodo(QString& desde, QString& hasta, bool* cambio);
+// Cut-off date steps: the stored date (today when empty or invalid) is offered in the
+// "Fecha de Corte" dialog; false when cancelled (FechaElegida then as before).
+bool PasoFechaCorte(const QString& guardada, QString* elegida);
+
+// Disables the main window (a report window is about to show).
+void DeshabilitarPrincipal();
+
+}  // namespace velmara

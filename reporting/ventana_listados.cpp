@@ -1,0 +1,214 @@
+#include "reporting/ventana_listados.h"
+
+#include <QKeyEvent>
+
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/fechas.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "editor/dialogo_periodo.h"
+#include "reporting/config_impresion.h"
+#include "reporting/menus_informes.h"
+#include "shell/menus_logica.h"
+
+namespace velmara {
+
+Listados::Listados(PeticionListado p, QWidget* padre) : VentanaInforme({}, padre), p_(std::move(p)) {
+  def_ = Definir();
+  setObjectName(def_.Nombre);
+}
+
+DefinicionInforme Listados::Definir() {
+  DefinicionInforme d;
+  d.Nombre = QStringLiteral("Listados");
+  d.Etiqueta = QStringLiteral("Listado de ") + p_.TituloListado;
+  d.Tira = QStringLiteral("toolsL");
+  d.IzquierdaFila1 = -1;
+  d.BotonSegundaFila = 4;
+  d.AnchoLinea = 520;
+  d.AnchoMinimo = 630;
+  d.ContextoAyuda = 8;
+  d.NumeroListado = p_.NumeroListadoPersonalizado + 50;
+  d.AutoajusteSinFactor = true;
+  d.HabilitarPrincipalAlCerrar = false;
+  auto propia = [](QString t, int celda, std::function<void()> f) {
+    BotonInforme b;
+    b.Tooltip = std::move(t);
+    b.Celda = celda;
+    b.Propia = std::move(f);
+    return b;
+  };
+  auto comun = [](QString t, int celda, AccionBotonInforme a) {
+    BotonInforme b;
+    b.Tooltip = std::move(t);
+    b.Celda = celda;
+    b.Accion = a;
+    return b;
+  };
+  d.Botones = {
+      propia(QStringLiteral(" Período [Ctrl+I] "), 1, [this] { CambiarPeriodo(); }),
+      propia(QStringLiteral(" Ordenar el Listado [F7] "), 2, [this] { OrdenarListado(false); }),
+      propia(QStringLiteral(" Configurar Columnas del Listado [Ctrl+L] "), 3, [this] { ConfigurarColumnasListado(); }),
+      comun(QStringLiteral(" Buscar en el informe [F3] "), 4, AccionBotonInforme::Buscar),
+      propia(QStringLiteral(" Imprimir [Ctrl+P] "), 5, [this] { ImprimirListado(); }),
+      comun(QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), 7, AccionBotonInforme::Fuente),
+      comun(QStringLiteral(" Ayuda [F1] "), 8, AccionBotonInforme::Ayuda),
+      // Labels: no caller of this program enables them.
+      propia(QStringLiteral(" Etiquetas [Ctrl+Q] "), 6, [] {}),
+  };
+  d.Botones.back().Visible = false;
+  d.Listar = [this] { return Llenar(); };
+  d.AlCerrar = [this] { Descargar(); };
+  return d;
+}
+
+void Listados::CargarListado() {
+  if (!CopiarArchivoListado(p_))
+    MsgBox(QStringLiteral("No fue posible copiar el archivo ") + p_.RutaListado, Msg::Exclamacion);
+  ordenEditor_ = OrdenColumnasListado();
+  visibleEditor_ = VisibleColumnaListado();
+  const ColumnasListado c = LeerColumnasListado(p_.NumeroListadoPersonalizado + 50, p_.NumColumnas);
+  OrdenColumnasListado() = c.OrdenColumnasListado;
+  VisibleColumnaListado() = c.VisibleColumnaListado;
+  Cargar();
+}
+
+bool Listados::Llenar() {
+  ColumnasListado c{OrdenColumnasListado(), VisibleColumnaListado()};
+  grilla_.FontName(Impresion().FuenteListado);
+  grilla_.FontSize(Impresion().TamanoFuenteListado);
+  grilla_.FontBold(false);
+  ConstruirListadoGrilla(p_, c, ValoresInformes().PeriodoElegido, grilla_);
+  def_.Caption = QStringLiteral(" LISTADO - ") + p_.TituloListado.toUpper() + QStringLiteral(" [") +
+                 QString::fromStdString(ConvertirFechaTexto(FechaHoy())) + u']';
+  setWindowTitle(def_.Caption);
+  return true;
+}
+
+void Listados::Descargar() {
+  OrdenColumnasListado() = ordenEditor_;
+  VisibleColumnaListado() = visibleEditor_;
+}
+
+std::vector<QString> Listados::TitulosCampos() const {
+  std::vector<QString> t(size_t(p_.NumColumnas) + 1);
+  for (int f = 1; f <= p_.NumColumnas && size_t(f) < p_.ListadoTitulos.size(); ++f) {
+    QString s;
+    for (size_t r = 1; r < p_.ListadoTitulos[size_t(f)].size(); ++r) {
+      const QString linea = p_.ListadoTitulos[size_t(f)][r].trimmed();
+      if (linea.isEmpty()) continue;
+      if (!s.isEmpty()) s += u' ';
+      s += linea;
+    }
+    t[size_t(f)] = s;
+  }
+  return t;
+}
+
+void Listados::CambiarPeriodo() {
+  ValoresMenusInformes& v = ValoresInformes();
+  const QString guardado = v.PeriodoElegido;
+  const ResultadoPeriodo r = PedirPeriodo(v.PeriodoElegido, true, this);
+  if (r.DialogoAceptado != 0) {
+    v.PeriodoElegido = r.PeriodoElegido;
+    Listar();
+  } else {
+    v.PeriodoElegido = guardado;
+  }
+}
+
+void Listados::OrdenarListado(bool empezarConColumnaActual) {
+  if (!EnganchesInforme().frmOrden) {
+    AvisarNoDisponible();
+    return;
+  }
+  const int F = p_.NumColumnas;
+  PeticionOrden pet;
+  pet.NumColumnasOrden = F;
+  pet.TitulosColumnasOrden = TitulosCampos();
+  const std::vector<int> guardado = OrdenColumnasListado();
+  pet.OrdenColumnasListado = JerarquiaPropuesta({guardado, VisibleColumnaListado()}, F, empezarConColumnaActual,
+                                                grilla_.Col());
+  pet.VisibleColumnaListado = VisibleColumnaListado();
+  pet.ModoConfigurarColumnas = false;
+  EnganchesInforme().frmOrden(pet);
+  if (pet.SentidoOrden == 0) return;
+  {
+    PunteroEspera espera;
+    OrdenarArchivoListado(p_, pet.OrdenColumnasListado, pet.SentidoOrden);
+  }
+  OrdenColumnasListado() = guardado;
+  Listar();
+}
+
+void Listados::ConfigurarColumnasListado() {
+  if (!EnganchesInforme().frmOrden) {
+    AvisarNoDisponible();
+    return;
+  }
+  PeticionOrden pet;
+  pet.NumColumnasOrden = p_.NumColumnas;
+  pet.TitulosColumnasOrden = TitulosCampos();
+  pet.OrdenColumnasListado = OrdenColumnasListado();
+  pet.VisibleColumnaListado = VisibleColumnaListado();
+  pet.ModoConfigurarColumnas = true;
+  pet.Titulo = QStringLiteral("Configuración de Columnas");
+  EnganchesInforme().frmOrden(pet);
+  if (pet.SentidoOrden == 0) return;
+  OrdenColumnasListado() = pet.OrdenColumnasListado;
+  VisibleColumnaListado() = pet.VisibleColumnaListado;
+  if (!GrabarColumnasListado(p_.NumeroListadoPersonalizado + 50, {OrdenColumnasListado(), VisibleColumnaListado()}))
+    MsgBox(QStringLiteral("No fue posible grabar el archivo ") +
+               RutaColumnasListado(p_.NumeroListadoPersonalizado + 50),
+           Msg::Exclamacion);
+  Listar();
+}
+
+void Listados::ImprimirListado() {
+  LimpiarTitulosImpresion();
+  ConfigImpresionActual().Titulos[1] = CabeceraAlmacen().NombreObra;
+  ConfigImpresionActual().Titulos[2] = windowTitle();
+  if (EnganchesInforme().ImprimirCuadricula)
+    EnganchesInforme().ImprimirCuadricula(CarpetaPrograma() + QStringLiteral("TABLA.TXT"), grilla_,
+                                          p_.NumeroListadoPersonalizado + 50);
+  else
+    AvisarNoDisponible();
+}
+
+bool Listados::TeclaPropia(QKeyEvent* e) {
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  if (ctrl && e->key() == Qt::Key_I) {
+    PulsarBoton(1);
+    return true;
+  }
+  if (!ctrl && e->key() == Qt::Key_F7) {
+    PulsarBoton(2);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_L) {
+    PulsarBoton(3);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_P) {
+    PulsarBoton(5);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_Q) return true;  // labels are not enabled
+  return false;
+}
+
+void Listados::ClickGrilla() {
+  if (grilla_.Row() <= grilla_.FixedRows()) OrdenarListado(true);
+}
+
+void Listados::DobleClickDatos() { AutoajustarSeleccion(); }
+
+void MostrarListado(const PeticionListado& p) {
+  Listados v(p);
+  v.setWindowModality(Qt::ApplicationModal);
+  v.CargarListado();
+  v.exec();
+}
+
+}  // namespace velmara

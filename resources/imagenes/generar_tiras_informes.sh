@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Draws the button strips of the report windows with ImageMagick: the inventory
+# (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells) and the listing window
+# (toolsLf.bmp, toolsLo.bmp, 8 cells). Each cell is 63 x 26: a small picture and a
+# caption, or a caption of two lines for the sort buttons.
+# Run from anywhere; writes into esquema/ here.
+set -euo pipefail
+cd "$(dirname "$0")"
+tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
+W=63; H=26
+
+# Pictures, 18 x 18.
+dibujo() {  # dibujo <name> <draw commands...>
+  local n="$1"; shift
+  convert -size 18x18 xc:none -strokewidth 1.2 "$@" "$tmp/d_$n.png"
+}
+dibujo elegir -fill white -stroke '#3a4a5c' -draw "rectangle 2,2 15,15" \
+  -stroke '#2e8b57' -strokewidth 2.2 -fill none -draw "polyline 4,9 7,13 14,4"
+dibujo periodo -fill white -stroke '#3a4a5c' -draw "rectangle 1,3 16,16" -fill '#c0392b' -stroke none \
+  -draw "rectangle 1,3 16,6" -fill '#3a4a5c' -draw "rectangle 4,9 6,11" -draw "rectangle 8,9 10,11" \
+  -draw "rectangle 12,9 14,11" -draw "rectangle 4,13 6,15" -draw "rectangle 8,13 10,15"
+dibujo buscar -fill '#d9e6f5' -stroke '#27456f' -strokewidth 2 -draw "circle 7,7 7,2" \
+  -strokewidth 3 -draw "line 11,11 16,16"
+dibujo imprimir -fill '#e8eef5' -stroke '#3a4a5c' -draw "rectangle 4,1 13,6" -fill '#9aa7b5' \
+  -draw "rectangle 1,6 16,12" -fill white -draw "rectangle 4,10 13,16"
+dibujo letra -fill '#27456f' -stroke none -font DejaVu-Sans-Bold -pointsize 15 -gravity center -annotate +0+0 "A"
+dibujo ayuda -fill '#3d6fb6' -stroke '#1f3d66' -draw "circle 9,9 9,1" \
+  -fill white -stroke none -font DejaVu-Sans-Bold -pointsize 12 -gravity center -annotate +0+0 "?"
+dibujo ordenar -fill '#3d6fb6' -stroke none -draw "polygon 3,1 7,6 5,6 5,16 1,16 1,6 -1,6" \
+  -fill '#3a4a5c' -font DejaVu-Sans-Bold -pointsize 7 -annotate +9+7 "A" -annotate +9+16 "Z"
+dibujo columnas -fill white -stroke '#3a4a5c' -draw "rectangle 1,2 16,15" -draw "line 6,2 6,15" \
+  -draw "line 11,2 11,15" -fill '#9fc5e8' -draw "rectangle 1,2 16,5"
+dibujo etiquetas -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,5 11,5 16,9 11,13 1,13" \
+  -fill white -draw "circle 12,9 12,8"
+
+# A cell: celda <out> <picture name or -> <line 1> [line 2]
+celda() {
+  local out="$1" pic="$2" l1="$3" l2="${4:-}"
+  local args=(-size ${W}x${H} xc:'#ececec')
+  local x=3
+  if [ "$pic" != "-" ]; then args+=("$tmp/d_$pic.png" -geometry +2+4 -composite); x=22; fi
+  if [ -n "$l2" ]; then
+    args+=(-fill '#1f2d3d' -font DejaVu-Sans-Condensed -pointsize 8 -annotate +${x}+11 "$l1" -annotate +${x}+21 "$l2")
+  else
+    args+=(-fill '#1f2d3d' -font DejaVu-Sans-Condensed -pointsize 8 -annotate +${x}+16 "$l1")
+  fi
+  convert "${args[@]}" -fill none -stroke '#a9b3bf' -draw "rectangle 0,0 $((W-1)),$((H-1))" "$tmp/f_$out.png"
+  # Pressed: a blue-grey face, the drawing moved one pixel, a sunken frame.
+  convert -size ${W}x${H} xc:'#c9d6ea' \( "$tmp/f_$out.png" -fuzz 2% -transparent '#ececec' \) -geometry +1+1 -composite \
+    -fill none -stroke '#6d7f99' -draw "rectangle 0,0 $((W-1)),$((H-1))" \
+    -stroke white -draw "line $((W-1)),1 $((W-1)),$((H-1))" -draw "line 1,$((H-1)) $((W-1)),$((H-1))" "$tmp/o_$out.png"
+}
+
+tira() {  # tira <base> <cells...>
+  local base="$1"; shift
+  convert $(for c in "$@"; do echo "$tmp/f_$c.png"; done) +append -alpha off -type TrueColor BMP3:esquema/${base}f.bmp
+  convert $(for c in "$@"; do echo "$tmp/o_$c.png"; done) +append -alpha off -type TrueColor BMP3:esquema/${base}o.bmp
+}
+
+# The inventory: seven sort orders, then choose, period, find, print, font, help.
+celda i1 - "Grupo - Clf" "Insumo"
+celda i2 - "Grupo - Clf" "Saldo"
+celda i3 - "Grupo" "Insumo"
+celda i4 - "Grupo" "Saldo"
+celda i5 - "Insumo"
+celda i6 - "Saldo"
+celda i7 - "Valor" "Entradas"
+celda i8 elegir "Elegir"
+celda i9 periodo "Período"
+celda i10 buscar "Buscar"
+celda i11 imprimir "Imprimir"
+celda i12 letra "Letra"
+celda i13 ayuda "Ayuda"
+tira tools3 i1 i2 i3 i4 i5 i6 i7 i8 i9 i10 i11 i12 i13
+
+# The listing window: period, sort, columns, find, print, labels, font, help.
+celda l1 periodo "Período"
+celda l2 ordenar "Ordenar"
+celda l3 columnas "Columnas"
+celda l4 buscar "Buscar"
+celda l5 imprimir "Imprimir"
+celda l6 etiquetas "Etiquetas"
+celda l7 letra "Letra"
+celda l8 ayuda "Ayuda"
+tira toolsL l1 l2 l3 l4 l5 l6 l7 l8

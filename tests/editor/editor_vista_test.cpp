@@ -1,0 +1,152 @@
+// The editor's widgets headless: keys typed into the edit box reach the model through the
+// type filter and the key dispatch, the canvas takes clicks, the scroll bar pages, and
+// the page reaches the file.
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "editor/barra_editor.h"
+#include "editor/caja_edicion.h"
+#include "editor/lienzo_editor.h"
+#include "editor/modelo_editor.h"
+#include "kernel/registros.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+constexpr int kLargo = 60;
+
+class VistaEditorPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ruta_ = Datos() + QStringLiteral("LISTA.DAT");
+  }
+  void Escribir(int n) {
+    std::string todo;
+    for (int i = 1; i <= n; ++i) {
+      std::string r = RegistroEnBlanco(kLargo);
+      char c[16];
+      std::snprintf(c, sizeof c, "%09d", i);
+      FijarCampo(r, {1, 9}, c);
+      FijarCampo(r, {11, 20}, "Nombre " + std::to_string(i));
+      FijarCampo(r, {31, 10}, std::to_string(i));
+      FijarCampo(r, {41, 1}, "A");
+      todo += r;
+    }
+    ASSERT_TRUE(prueba::EscribirBytes(ruta_, todo));
+  }
+  std::unique_ptr<VistaEditor> Abrir() {
+    ModeloEditor& e = EditorTabla();
+    e.RutaArchivoActual = ruta_;
+    e.LargoRegistroActual = kLargo;
+    e.PosicionMarca = kLargo;
+    e.ConIndiceCodigos = true;
+    e.Columnas = {ColumnaEditor{}, ColumnaEditor{}, ColumnaEditor{}, ColumnaEditor{}};
+    auto poner = [](ColumnaEditor& c, int i, int l, const char* t, int a, std::string f) {
+      c.InicioCampo = i;
+      c.LargoCampo = l;
+      c.Titulos = {QString::fromUtf8(t)};
+      c.Ancho = a;
+      c.Formato = std::move(f);
+    };
+    poner(e.Col(1), 1, 9, " Código ", 80, std::string(9, ' '));
+    poner(e.Col(2), 11, 20, " Nombre ", 160, std::string(20, ' '));
+    poner(e.Col(3), 31, 10, " Cantidad ", 80, "######0.00");
+    poner(e.Col(4), 41, 1, " Letra ", 40, "A");
+    e.Col(3).Alineacion = 1;
+    e.RenglonesPagina = 10;
+    e.MostrarPosicion = true;
+    auto v = std::make_unique<VistaEditor>(e);
+    v->Abrir();
+    v->show();
+    return v;
+  }
+  QString ruta_;
+};
+
+TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
+  Escribir(25);
+  auto v = Abrir();
+  ModeloEditor& e = v->Modelo();
+  CajaEdicion* caja = v->Caja();
+  ASSERT_TRUE(caja->isVisible());
+  EXPECT_EQ(caja->text(), QStringLiteral("000000001"));
+  EXPECT_EQ(caja->geometry(), e.Caja.Rect);
+  EXPECT_TRUE(v->Barra()->isVisible());
+  EXPECT_EQ(v->Barra()->maximum(), 16);
+
+  // Tab moves between cells, never the focus.
+  QTest::keyClick(caja, Qt::Key_Tab);
+  EXPECT_EQ(e.ColumnaActual, 2);
+  EXPECT_EQ(caja->text(), QStringLiteral("Nombre 1"));
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("Cemento"));
+  QTest::keyClick(caja, Qt::Key_Tab);
+  // Letters are refused in the quantity; digits and one point pass.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("1x2.5.0"));
+  EXPECT_EQ(caja->text(), QStringLiteral("12.50"));
+  QTest::keyClick(caja, Qt::Key_Tab);
+  // The letters column makes capitals.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("b"));
+  EXPECT_EQ(caja->text(), QStringLiteral("B"));
+  QTest::keyClick(caja, Qt::Key_PageDown);
+  EXPECT_EQ(e.PrimerRegistroVisible, 11);
+  EXPECT_EQ(v->Barra()->value(), 11);
+
+  std::string r;
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 1, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {11, 20}), "Cemento");
+  EXPECT_EQ(LeerCampoRecortado(r, {31, 10}), "12.50");
+  EXPECT_EQ(LeerCampoRecortado(r, {41, 1}), "B");
+
+  // The user's scroll bar move pages; the program's own settings never reach the model.
+  v->Barra()->setValue(16);
+  EXPECT_EQ(e.PrimerRegistroVisible, 16);
+  e.Barra.Valor = 3;
+  v->Sincronizar();
+  EXPECT_EQ(e.PrimerRegistroVisible, 16);
+
+  // A click on a cell of row 4, column 2.
+  const QPoint punto(e.XColumna(2) + 10, e.YRenglon(4) + e.AltoRenglon / 2);
+  QTest::mouseClick(v->Lienzo(), Qt::LeftButton, {}, punto);
+  EXPECT_EQ(e.RegistroActual, 4);
+  EXPECT_EQ(e.ColumnaActual, 2);
+  EXPECT_EQ(caja->text(), QStringLiteral("Nombre 19"));
+
+  // Closing without changes asks nothing.
+  caja->Entregar();
+  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
+  Escribir(25);
+  auto v = Abrir();
+  ModeloEditor& e = v->Modelo();
+  CajaEdicion* caja = v->Caja();
+  QTest::keyClick(caja, Qt::Key_Tab);
+  QTest::keyClick(caja, Qt::Key_F2);
+  EXPECT_FALSE(e.ModoNavegacion);
+  EXPECT_EQ(caja->palette().color(QPalette::Base), AColorQt(e.ColorFondoEditor));
+  caja->setCursorPosition(0);
+  QTest::keyClick(caja, Qt::Key_Right);  // moves the caret, not the cell
+  EXPECT_EQ(e.ColumnaActual, 2);
+  EXPECT_EQ(caja->cursorPosition(), 1);
+  QTest::keyClick(caja, Qt::Key_Down);  // back to navigation, one row down
+  EXPECT_TRUE(e.ModoNavegacion);
+  EXPECT_EQ(e.RegistroActual, 2);
+  QWheelEvent rueda(QPointF(20, 40), v->Lienzo()->mapToGlobal(QPointF(20, 40)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(v->Lienzo(), &rueda);
+  EXPECT_EQ(e.PrimerRegistroVisible, 1);
+  caja->Entregar();
+  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
+}
+
+}  // namespace
+}  // namespace velmara

@@ -1,0 +1,463 @@
+// The pick windows offscreen: keys, picks and answers, the toolbar, the type-ahead box,
+// a column drag, the geometry file written at closing, and the twin window's detail grid.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+
+#include "editor/ventana2.h"
+#include "editor/ventana_lista.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "platform/cp1252.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "shell/tiras_imagenes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+constexpr int kLargo = 40;
+
+std::string Registro(const std::string& codigo, const std::string& descripcion, char marca = ' ') {
+  std::string r = RegistroEnBlanco(kLargo);
+  FijarCampo(r, {1, 9}, codigo);
+  FijarCampo(r, {10, 20}, descripcion);
+  r[kLargo - 1] = marca;
+  return r;
+}
+
+class VentanaListaPrueba : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    ReiniciarServiciosVentanas();
+    ASSERT_TRUE(SembrarImagenesPrograma(QStringLiteral("Skin01")));
+    ServiciosVentanas().MostrarAyuda = [this](int tema) { temas.push_back(tema); };
+  }
+  QString Ruta() const { return Datos() + QStringLiteral("LISTA.DAT"); }
+  void EscribirSerie(int n) {
+    std::string b;
+    for (int i = 1; i <= n; ++i) b += Registro("C" + std::to_string(i), "Elemento " + std::to_string(i));
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  }
+  ParametrosVentana Parametros(int renglones = 10) {
+    ParametrosVentana p = ParametrosVentanaPredeterminados();
+    p.RutaVentana = Ruta();
+    p.LargoRegistroVentana = kLargo;
+    p.TituloVentana = QStringLiteral(" Lista ");
+    p.NumColumnasVentana = 2;
+    p.InicioColumnaVentana = {1, 10};
+    p.LargoColumnaVentana = {9, 20};
+    p.AnchosVentana = {80, 200};
+    p.FormatosVentana = {QString(9, u' '), QString(20, u' ')};
+    p.AlineacionVentana = {0, 0};
+    p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripción ")}};
+    p.RenglonesVentana = renglones;
+    p.NumeroVentana = 7;
+    p.PosMarcaVentana = kLargo;
+    p.EtiquetaRetornoVentana = [this](const QString& s) { etiqueta.push_back(s); };
+    return p;
+  }
+  static void Tecla(Ventana& v, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(v.Lienzo(), k, m);
+  }
+  std::vector<QString> etiqueta;
+  std::vector<int> temas;
+};
+
+TEST_F(VentanaListaPrueba, TeclasDeMovimientoYElecciones) {
+  EscribirSerie(25);
+  ParametrosVentana p = Parametros(10);
+  p.CerrarAlElegir = 0;
+  Ventana v(p);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  EXPECT_EQ(v.windowTitle(), QStringLiteral(" Lista  [25]"));
+  EXPECT_TRUE(v.Barra()->isVisible());
+  EXPECT_EQ(v.Barra()->maximum(), 16);
+  EXPECT_EQ(v.Lienzo()->width(), 2 + 81 + 201);
+
+  Tecla(v, Qt::Key_PageDown);
+  EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 11);
+  EXPECT_EQ(v.Barra()->value(), 11);
+  Tecla(v, Qt::Key_End);
+  Tecla(v, Qt::Key_Down);  // last row: the next page, row 1
+  EXPECT_EQ(v.Modelo().RegistroActual(), 16);
+  Tecla(v, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(v.Modelo().RegistroActual(), 25);
+  Tecla(v, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(v.Modelo().RegistroActual(), 1);
+  Tecla(v, Qt::Key_Down);
+  Tecla(v, Qt::Key_Down);
+  // The user moves the scroll bar: the page follows, the cursor row stays.
+  v.Barra()->setValue(5);
+  EXPECT_EQ(v.Modelo().RegistroActual(), 7);
+
+  // The same code picked twice reaches the caller twice; the window stays open.
+  Tecla(v, Qt::Key_Return);
+  Tecla(v, Qt::Key_Return);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "C7", "", "C7"}));
+  EXPECT_TRUE(v.isVisible());
+  // The wheel does nothing.
+  QWheelEvent rueda(QPointF(20, 40), v.Lienzo()->mapToGlobal(QPointF(20, 40)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(v.Lienzo(), &rueda);
+  EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 5);
+  // F1 opens the help on the window's topic; Esc closes without an answer.
+  Tecla(v, Qt::Key_F1);
+  EXPECT_EQ(temas, std::vector<int>{8});
+  Tecla(v, Qt::Key_Escape);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(etiqueta.size(), 4u);
+  const ResultadoVentana r = v.Resultado();
+  EXPECT_EQ(r.PrimerRegistroVentana, 5);
+  EXPECT_EQ(r.RenglonActualVentana, 3);
+}
+
+// Shown modally as the callers do: the answer arrives inside the modal loop and the
+// caller reads the window's values afterwards.
+TEST_F(VentanaListaPrueba, MostrarModalmente) {
+  EscribirSerie(30);
+  ParametrosVentana p = Parametros(10);
+  p.PrimerRegistroVentana = 11;
+  p.RenglonActualVentana = 2;
+  bool abierta = false;
+  p.EtiquetaRetornoVentana = [&](const QString& s) {
+    etiqueta.push_back(s);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<Ventana*>(w) && w->isVisible()) abierta = true;
+  };
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<Ventana*>(w)) QTest::keyClick(v->Lienzo(), Qt::Key_Return);
+  });
+  const ResultadoVentana r = MostrarVentana(p);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "C12"}));
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(r.PrimerRegistroVentana, 11);
+  EXPECT_EQ(r.RenglonActualVentana, 2);
+  EXPECT_EQ(r.RutaVentana, Ruta());
+  EXPECT_EQ(r.MarcasCambiadasVentana, 0);
+  // The next showing opens where this one was left.
+  ParametrosVentana q = Parametros(10);
+  ASSERT_TRUE(LeerInfoVentana(&q));
+  EXPECT_EQ(q.AnchosVentana, (std::vector<int>{80, 200}));
+}
+
+TEST_F(VentanaListaPrueba, ControlTabResponde_YCierra_YGrabaLaGeometria) {
+  EscribirSerie(3);
+  Ventana v(Parametros());
+  v.show();
+  Tecla(v, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "CONTROLTAB"}));
+  EXPECT_FALSE(v.isVisible());
+  std::vector<std::string> lineas;
+  const std::string bytes = prueba::LeerBytes(RutaInfoVentana(7));
+  EXPECT_TRUE(QByteArray::fromStdString(bytes).endsWith("\r\n80\r\n200\r\n")) << bytes;
+}
+
+TEST_F(VentanaListaPrueba, ElegirConCierreYDobleClicConMarca) {
+  EscribirSerie(4);
+  ParametrosVentana p = Parametros();
+  p.MarcarEnVentana = -1;
+  p.CerrarAlElegir = 0;
+  {
+    Ventana v(p);
+    v.show();
+    const int y = v.Modelo().YRenglon(3) + 2;
+    QTest::mouseClick(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+    EXPECT_EQ(v.Modelo().RegistroActual(), 3);
+    QTest::mouseDClick(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+    EXPECT_EQ(etiqueta, (std::vector<QString>{"", "C3"}));
+    // Shift+Down toggles the mark of the cursor's record and moves down.
+    Tecla(v, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(v.Modelo().RegistroActual(), 4);
+    EXPECT_EQ(v.Resultado().MarcasCambiadasVentana, -1);
+    v.close();
+  }
+  const std::string b = prueba::LeerBytes(Ruta());
+  EXPECT_EQ(b[2 * kLargo + kLargo - 1], ' ');  // toggled by the double click, then by Shift+Down
+  EXPECT_EQ(b[3 * kLargo - 1], ' ');
+  p.CerrarAlElegir = -1;
+  etiqueta.clear();
+  Ventana v(p);
+  v.show();
+  Tecla(v, Qt::Key_Enter);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "C1"}));
+  EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(VentanaListaPrueba, ArchivoVacioNoResponde) {
+  Ventana v(Parametros());
+  v.show();
+  EXPECT_EQ(v.windowTitle(), QStringLiteral(" Lista  [0]"));
+  EXPECT_FALSE(v.Barra()->isVisible());
+  Tecla(v, Qt::Key_Return);
+  Tecla(v, Qt::Key_Down);
+  Tecla(v, Qt::Key_F2);
+  EXPECT_TRUE(etiqueta.empty());
+  EXPECT_TRUE(v.isVisible());
+  v.close();
+}
+
+TEST_F(VentanaListaPrueba, BotonesSegunPermisos) {
+  EscribirSerie(3);
+  ParametrosVentana p = Parametros();
+  p.PermitirOrdenar = -1;
+  Ventana v(p);
+  v.show();
+  EXPECT_TRUE(v.Boton(BotonBuscar)->isVisible());
+  EXPECT_FALSE(v.Boton(BotonMarcar)->isVisible());
+  EXPECT_TRUE(v.Boton(BotonOrdenar)->isVisible());
+  EXPECT_FALSE(v.Boton(BotonExplorar)->isVisible());
+  EXPECT_EQ(v.Boton(BotonOrdenar)->pos(), QPoint(96, 4));
+  EXPECT_EQ(v.Boton(BotonAyuda)->pos(), QPoint(172, 4));
+  EXPECT_EQ(v.Boton(BotonAyuda)->toolTip(), QStringLiteral(" Ayuda [F1] "));
+  EXPECT_EQ(v.Boton(BotonAyuda)->pixmap().size(), QSize(72, 24));
+  QTest::mouseClick(v.Boton(BotonAyuda), Qt::LeftButton);
+  EXPECT_EQ(temas, std::vector<int>{8});
+  v.close();
+}
+
+TEST_F(VentanaListaPrueba, BuscarConDialogoYRepetir) {
+  EscribirSerie(12);
+  int preguntas = 0;
+  ServiciosVentanas().PedirBusqueda = [&](QString* texto, OpcionesBusquedaVentana*) {
+    ++preguntas;
+    *texto = QStringLiteral("elemento 1");
+    return true;
+  };
+  Ventana v(Parametros(5));
+  v.show();
+  Tecla(v, Qt::Key_F3);
+  EXPECT_EQ(v.Modelo().RegistroActual(), 10);
+  EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 6);  // pages counted from record 1
+  Tecla(v, Qt::Key_F3, Qt::ShiftModifier);             // again, without the dialog
+  EXPECT_EQ(v.Modelo().RegistroActual(), 11);
+  EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 8);  // the last page is full
+  EXPECT_EQ(preguntas, 1);
+  UltimaBusquedaVentana().TextoDialogoBuscar = QStringLiteral("nada");
+  Tecla(v, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontraron más coincidencias"));
+  EXPECT_EQ(v.Modelo().RegistroActual(), 11);
+  // Without type-ahead a printable key opens the dialog preset with it.
+  QString visto;
+  ServiciosVentanas().PedirBusqueda = [&](QString* texto, OpcionesBusquedaVentana*) {
+    visto = *texto;
+    return false;
+  };
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("e"));
+  EXPECT_EQ(visto, QStringLiteral("e"));
+  EXPECT_TRUE(UltimaBusquedaVentana().TextoDialogoBuscar.isEmpty());
+  v.close();
+}
+
+TEST_F(VentanaListaPrueba, BusquedaDinamica) {
+  std::string b;
+  for (const char* d : {"Arena", "Bloque", "Cemento", "Cal viva", "Varilla"}) b += Registro(std::string("K") + d[0], d);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  ParametrosVentana p = Parametros(3);
+  p.BusquedaDinamicaActiva = -1;
+  Ventana v(p);
+  v.show();
+  EXPECT_FALSE(v.Modelo().ListaBusquedaLlena());
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("c"));
+  EXPECT_TRUE(v.CajaBusqueda()->isVisible());
+  EXPECT_EQ(v.CajaBusqueda()->text(), QStringLiteral("c"));
+  EXPECT_EQ(v.Modelo().RegistroActual(), 3);
+  QTest::keyClicks(v.CajaBusqueda(), QStringLiteral("A"));
+  // A key that reaches the list while the box shows is typed into the box.
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("L"));
+  EXPECT_EQ(v.CajaBusqueda()->text(), QStringLiteral("cAL"));
+  EXPECT_EQ(v.Modelo().RegistroActual(), 4);
+  EXPECT_EQ(UltimaBusquedaVentana().TextoDialogoBuscar, QStringLiteral("cAL"));
+  // Emptying the box hides it.
+  for (int i = 0; i < 3; ++i) QTest::keyClick(v.CajaBusqueda(), Qt::Key_Backspace);
+  EXPECT_FALSE(v.CajaBusqueda()->isVisible());
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("c"));
+  // Enter picks the current record; Esc hides the box before it closes the window.
+  QTest::keyClick(v.CajaBusqueda(), Qt::Key_Escape);
+  EXPECT_FALSE(v.CajaBusqueda()->isVisible());
+  EXPECT_TRUE(v.isVisible());
+  QTest::keyClicks(v.Lienzo(), QStringLiteral("v"));
+  QTest::keyClick(v.CajaBusqueda(), Qt::Key_Return);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "KV"}));
+  EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(VentanaListaPrueba, MarcarOrdenarYExplorar) {
+  EscribirSerie(6);
+  ParametrosVentana p = Parametros(4);
+  p.MarcarEnVentana = -1;
+  p.PermitirOrdenar = -1;
+  p.PermitirExplorar = -1;
+  p.ExtensionExplorarVentana = QStringLiteral("DAT");
+  ServiciosVentanas().PedirComandoMarca = [] { return 2; };
+  std::vector<int> ofrecido;
+  ServiciosVentanas().PedirOrden = [&](const ParametrosVentana&, std::vector<int>* orden) {
+    ofrecido = *orden;
+    *orden = {2, 1};
+    return 2;
+  };
+  Ventana v(p);
+  v.show();
+  Tecla(v, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  {
+    const std::string b = prueba::LeerBytes(Ruta());
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(b[size_t(i * kLargo - 1)], 'M');
+  }
+  EXPECT_EQ(v.Resultado().MarcasCambiadasVentana, -1);
+  // The sort answers "CLICKORDENAMIENTO", the window stays and the file is sorted.
+  Tecla(v, Qt::Key_F7);
+  EXPECT_EQ(ofrecido, (std::vector<int>{1, 2}));
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "CLICKORDENAMIENTO"}));
+  EXPECT_TRUE(v.isVisible());
+  EXPECT_EQ(prueba::LeerBytes(Ruta()).substr(0, 9), "C6       ");
+  // Exploring re-points the list.
+  QDir().mkpath(Datos() + QStringLiteral("otra"));
+  std::string otra;
+  for (int i = 0; i < 9; ++i) otra += Registro("O" + std::to_string(i), "Otra");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("otra/Obra.DAT"), otra));
+  ServiciosVentanas().ElegirArchivoExplorar = [&](QWidget*, const ParametrosVentana&) {
+    return Datos() + QStringLiteral("otra/Obra.CAO");
+  };
+  Tecla(v, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(v.Modelo().NumRegistrosVentana(), 9);
+  EXPECT_EQ(v.windowTitle(), QStringLiteral(" Lista  [") + Datos() + QStringLiteral("otra/Obra.DAT] - 9"));
+  v.close();
+  EXPECT_EQ(v.Resultado().RutaVentana, Datos() + QStringLiteral("otra/Obra.DAT"));
+}
+
+TEST_F(VentanaListaPrueba, ArrastrarColumna) {
+  EscribirSerie(3);
+  Ventana v(Parametros());
+  v.show();
+  const int y = 5;
+  QTest::mousePress(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(83, y));
+  EXPECT_TRUE(v.Lienzo()->Arrastrando());
+  QMouseEvent mover(QEvent::MouseMove, QPointF(120, y), v.Lienzo()->mapToGlobal(QPointF(120, y)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(v.Lienzo(), &mover);
+  QTest::mouseRelease(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(120, y));
+  EXPECT_FALSE(v.Lienzo()->Arrastrando());
+  EXPECT_EQ(v.Modelo().P().AnchosVentana[0], 117);
+  EXPECT_EQ(v.Lienzo()->width(), 2 + 118 + 201);
+  // Narrower than 6 pixels keeps 6.
+  QTest::mousePress(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(120, y));
+  QTest::mouseRelease(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+  EXPECT_EQ(v.Modelo().P().AnchosVentana[0], 6);
+  v.close();
+  EXPECT_EQ(v.Resultado().AnchosVentana, (std::vector<int>{6, 200}));
+}
+
+// ---- The twin window ----
+
+class Ventana2Prueba : public VentanaListaPrueba {
+ protected:
+  void SetUp() override {
+    VentanaListaPrueba::SetUp();
+    RutasAlmacen().RutaInsumos = Datos() + QStringLiteral("OBRA.ISU");
+    std::string r = RegistroEnBlanco(RegInsumo::Largo);
+    FijarCampo(r, {1, 9}, "I1");
+    FijarCampo(r, CampoDe<TipoRegistro::Insumo>(RegInsumo::Descripcion), "Cemento gris");
+    ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, r));
+    IndiceCargar(false, RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, 9, &IndicesAlmacen().IndiceInsumos);
+    std::string plantillas;
+    for (int k = 1; k <= 2; ++k) {
+      std::string t = RegistroEnBlanco(RegDocumento::Largo);
+      FijarCampo(t, {1, 9}, "P" + std::to_string(k));
+      FijarCampo(t, {148, 600}, "Plantilla " + std::to_string(k));
+      if (k == 1) {
+        FijarCampo(t, {800, 9}, "I1");
+        FijarCampo(t, {810, 10}, "4");
+        FijarCampo(t, {1000, 9}, "I9");
+        FijarCampo(t, {1010, 10}, "2");
+      }
+      plantillas += t;
+    }
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), plantillas));
+  }
+  ParametrosVentana ParametrosPlantillas() {
+    ParametrosVentana p = Parametros();
+    p.LargoRegistroVentana = RegDocumento::Largo;
+    p.InicioColumnaVentana = {1, 148};
+    p.LargoColumnaVentana = {9, 600};
+    p.TituloVentana = QStringLiteral(" Plantillas de Insumos ");
+    p.NumeroVentana = 50;
+    p.VentanaConDetalle = -1;
+    p.TipoPlantilla = 0;
+    PrepararCasillaDetalle(&p);
+    return p;
+  }
+};
+
+TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
+  Ventana2 v(ParametrosPlantillas());
+  v.show();
+  const int normal = v.AltoVentanaSinDetalle();
+  EXPECT_EQ(v.height(), normal);
+  EXPECT_TRUE(v.Casilla()->isVisible());
+  EXPECT_EQ(v.Casilla()->pos(), QPoint(190, 7));
+  EXPECT_EQ(v.Casilla()->text(), QStringLiteral("Ver &Detalles"));
+  // Moving with the box clear leaves the grid as it was.
+  EXPECT_EQ(v.Grid1().Rows(), 2);
+  EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());
+
+  QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+  EXPECT_EQ(v.Resultado().ValorCasillaVentana, -1);
+  EXPECT_GT(v.height(), normal);
+  ASSERT_EQ(v.Grid1().Rows(), 3);
+  EXPECT_EQ(v.Grid1().TextMatrix(0, 1), QStringLiteral("Descripción"));
+  EXPECT_EQ(v.Grid1().TextMatrix(1, 1), QStringLiteral("Cemento gris"));
+  EXPECT_EQ(v.Grid1().TextMatrix(1, 2), QStringLiteral("4"));
+  EXPECT_EQ(v.Grid1().TextMatrix(2, 0), QStringLiteral("I9"));
+  EXPECT_EQ(v.Grid1().TextMatrix(2, 1), QStringLiteral("*** No se encontró el insumo"));
+  // A template without lines: the caption row and one empty row.
+  Tecla(v, Qt::Key_Down);
+  EXPECT_EQ(v.Grid1().Rows(), 2);
+  EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());
+  // A column dragged wider: laid out again, the detail kept open and refilled.
+  Tecla(v, Qt::Key_Up);
+  const int abierta = v.height();
+  QTest::mousePress(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(83, 5));
+  QTest::mouseRelease(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(103, 5));
+  EXPECT_EQ(v.Modelo().P().AnchosVentana[0], 100);
+  EXPECT_EQ(v.height(), abierta);
+  EXPECT_EQ(v.Grid1().Rows(), 3);
+  // Unticking brings the window back to its normal height; moving then leaves the grid.
+  QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+  EXPECT_EQ(v.height(), normal);
+  Tecla(v, Qt::Key_Down);
+  EXPECT_EQ(v.Grid1().Rows(), 3);
+  EXPECT_EQ(v.Grid1().TextMatrix(1, 0), QStringLiteral("I1"));
+  // Ticking it again refills the grid for the current record.
+  QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+  EXPECT_EQ(v.Grid1().Rows(), 2);
+  v.close();
+}
+
+TEST_F(Ventana2Prueba, ElDetalleAbiertoSeMuestraAlAbrir) {
+  ParametrosVentana p = ParametrosPlantillas();
+  p.ValorCasillaVentana = -1;
+  Ventana2 v(p);
+  v.show();
+  EXPECT_GT(v.height(), v.AltoVentanaSinDetalle());
+  EXPECT_EQ(v.Grid1().Rows(), 3);
+  Tecla(v, Qt::Key_Return);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "P1"}));
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(v.Resultado().ValorCasillaVentana, -1);
+}
+
+}  // namespace
+}  // namespace velmara

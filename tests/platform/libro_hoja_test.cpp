@@ -1,0 +1,286 @@
+#include "platform/libro_hoja.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cmath>
+
+#include "platform/entorno.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+class Libro : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrueba::SetUp();
+    ControlPruebasEscrituraHoja() = {};
+    ReiniciarEntorno();
+  }
+  void TearDown() override {
+    ControlPruebasEscrituraHoja() = {};
+    prueba::EntornoPrueba::TearDown();
+  }
+  // Files of the folder, hidden ones included.
+  QStringList Archivos(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+};
+
+TEST(LibroNombres, ColumnasYCeldas) {
+  const std::pair<int, const char*> casos[] = {{0, ""},    {-3, ""},   {1, "A"},   {26, "Z"},  {27, "AA"},
+                                               {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+  for (const auto& [n, letras] : casos) {
+    EXPECT_EQ(LetraColumnaHoja(n), QString::fromLatin1(letras)) << n;
+    int f = 0, c = 0;
+    if (n > 0) {
+      ASSERT_TRUE(LeerNombreCeldaHoja(QString::fromLatin1(letras) + QStringLiteral("7"), &f, &c));
+      EXPECT_EQ(c, n);
+      EXPECT_EQ(f, 7);
+    }
+  }
+  EXPECT_EQ(NombreCeldaHoja(3, 2), QStringLiteral("B3"));
+  RangoHoja r;
+  ASSERT_TRUE(LeerRangoHoja(QStringLiteral("C4:$A$1"), &r));
+  EXPECT_EQ(r, (RangoHoja{1, 1, 4, 3}));
+  EXPECT_EQ(r.Nombre(), QStringLiteral("A1:C4"));
+  for (const char* malo : {"", "A", "1", "A0", "A1:B", "A1:B2:C3", "1A"})
+    EXPECT_FALSE(LeerRangoHoja(QString::fromLatin1(malo), &r)) << malo;
+}
+
+TEST(LibroNumeros, LoQueSeLeeComoNumero) {
+  struct Caso {
+    const char* texto;
+    bool numero;
+    double valor;
+    const char* formato;
+  };
+  const Caso casos[] = {
+      {"1,234.5", true, 1234.5, "#,##0.0"}, {"12", true, 12, ""},           {".5", true, 0.5, "0.0"},
+      {"-0.25", true, -0.25, "0.00"},       {"007", true, 7, ""},           {" 42 ", true, 42, ""},
+      {"12,345,678.00", true, 12345678, "#,##0.00"},
+      {"-1,000", true, -1000, "#,##0"},     {"---", false, 0, ""},          {"", false, 0, ""},
+      {"-", false, 0, ""},                  {".", false, 0, ""},            {"1,23", false, 0, ""},
+      {"1234,567", false, 0, ""},           {"1.2.3", false, 0, ""},        {"15%", false, 0, ""},
+      {"3/4", false, 0, ""},                {"1e5", false, 0, ""},          {"12 345", false, 0, ""},
+      {"abc", false, 0, ""},                {"1,234.5-", false, 0, ""},
+  };
+  for (const Caso& c : casos) {
+    double v = -99;
+    QString formato = QStringLiteral("?");
+    EXPECT_EQ(LeerNumeroHoja(QString::fromLatin1(c.texto), &v, &formato), c.numero) << c.texto;
+    if (c.numero) {
+      EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+      EXPECT_EQ(formato, QString::fromLatin1(c.formato)) << c.texto;
+    }
+  }
+  EXPECT_EQ(ColorIndiceHoja(15), 0xC0C0C0);
+  EXPECT_EQ(ColorIndiceHoja(1), 0);
+  EXPECT_EQ(ColorIndiceHoja(3), 0x0000FF);  // red, as red + 256 green + 65536 blue
+  EXPECT_EQ(ColorIndiceHoja(0), -1);
+  EXPECT_EQ(ColorIndiceHoja(57), -1);
+}
+
+TEST_F(Libro, LoEscritoSeLeeIgual) {
+  LibroHoja libro;
+  HojaLibro& h = libro.AgregarHoja(QStringLiteral("Informe"));
+  h.FormatoNumero({1, 1, 4, 1}, QStringLiteral("@"));
+  h.Valor(1, 1, QStringLiteral("Código"));
+  h.Valor(2, 1, QStringLiteral("00123"));
+  h.Valor(3, 1, QStringLiteral("1,500"));  // a text column keeps even what reads as a number
+  h.Valor(1, 2, QStringLiteral("Valor"));
+  h.Valor(2, 2, QStringLiteral("1,234.50"));
+  h.Valor(3, 2, QStringLiteral("---"));
+  h.Valor(4, 2, QStringLiteral("007"));
+  h.Valor(4, 3, QStringLiteral("Año ñandú \"citado\" <&>"));
+  h.Rellenar({1, 1, 1, 2}, 0xC0C0C0);
+  h.BordeAlrededor({1, 1, 4, 3});
+  h.Alinear({2, 2, 4, 2}, 1);
+  ASSERT_TRUE(h.Combinar({5, 1, 5, 3}));
+  EXPECT_FALSE(h.Combinar({5, 2, 6, 2}));  // overlaps
+  EXPECT_FALSE(h.Combinar({7, 1, 7, 1}));  // a single cell
+  h.Valor(5, 1, QStringLiteral("Total"));
+  h.AjustarColumna(3);
+  // Two title rows above: everything moves two rows down, the merge with it.
+  h.InsertarFila(1);
+  h.InsertarFila(1);
+  h.Valor(1, 1, QStringLiteral("INFORME DE PRUEBA"));
+  h.Valor(2, 1, QStringLiteral("Obra"));
+  libro.AgregarHoja();  // "Hoja2", empty
+  const QString ruta = Datos() + QStringLiteral("libro.xlsx");
+  QString error;
+  ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("libro.xlsx")});
+  EXPECT_GT(h.Ancho(3), 20);
+  EXPECT_EQ(h.Ancho(4), 0);
+
+  std::vector<HojaLeida> hojas;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  ASSERT_EQ(hojas.size(), 2u);
+  EXPECT_EQ(hojas[1].nombre, QStringLiteral("Hoja2"));
+  const HojaLeida& l = hojas[0];
+  EXPECT_EQ(l.nombre, QStringLiteral("Informe"));
+  EXPECT_EQ(l.Texto(1, 1), QStringLiteral("INFORME DE PRUEBA"));
+  EXPECT_EQ(l.Texto(2, 1), QStringLiteral("Obra"));
+  EXPECT_EQ(l.Texto(3, 1), QStringLiteral("Código"));
+  ASSERT_NE(l.Celda(4, 1), nullptr);
+  EXPECT_FALSE(l.Celda(4, 1)->esNumero);
+  EXPECT_EQ(l.Texto(4, 1), QStringLiteral("00123"));
+  EXPECT_EQ(l.Celda(4, 1)->formato, QStringLiteral("@"));
+  EXPECT_EQ(l.Texto(5, 1), QStringLiteral("1,500"));
+  ASSERT_TRUE(l.Celda(4, 2)->esNumero);
+  EXPECT_DOUBLE_EQ(l.Celda(4, 2)->numero, 1234.5);
+  EXPECT_EQ(l.Celda(4, 2)->formato, QStringLiteral("#,##0.00"));
+  EXPECT_FALSE(l.Celda(5, 2)->esNumero);
+  EXPECT_EQ(l.Texto(5, 2), QStringLiteral("---"));
+  EXPECT_TRUE(l.Celda(6, 2)->esNumero);
+  EXPECT_EQ(l.Texto(6, 2), QStringLiteral("7"));
+  EXPECT_EQ(l.Texto(6, 3), QStringLiteral("Año ñandú \"citado\" <&>"));
+  EXPECT_EQ(l.Celda(3, 1)->fondo, 0xC0C0C0);
+  EXPECT_EQ(l.Celda(3, 2)->fondo, 0xC0C0C0);
+  EXPECT_EQ(l.Celda(4, 1)->fondo, -1);
+  EXPECT_EQ(l.Celda(3, 1)->bordes, BordeSuperior | BordeIzquierdo);
+  EXPECT_EQ(l.Celda(4, 2)->bordes, 0);
+  EXPECT_EQ(l.Celda(6, 3)->bordes, BordeInferior | BordeDerecho);
+  EXPECT_EQ(l.Celda(1, 1)->bordes, 0);
+  ASSERT_EQ(l.combinadas.size(), 1u);
+  EXPECT_EQ(l.combinadas[0].Nombre(), QStringLiteral("A7:C7"));
+  EXPECT_EQ(l.Texto(7, 1), QStringLiteral("Total"));
+}
+
+// A workbook as another program saves it: inline strings, rich shared strings, numbers
+// without a type, an absolute part path and colours by index.
+void EscribirParte(zip_t* z, const char* nombre, const std::string& texto) {
+  char* copia = static_cast<char*>(malloc(texto.size()));
+  memcpy(copia, texto.data(), texto.size());
+  zip_source_t* s = zip_source_buffer(z, copia, texto.size(), 1);
+  ASSERT_GE(zip_file_add(z, nombre, s, ZIP_FL_ENC_UTF_8), 0);
+}
+
+TEST_F(Libro, LeeLibrosDeOtrosProgramas) {
+  const QString ruta = Datos() + QStringLiteral("otro.xlsx");
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  EscribirParte(z, "_rels/.rels",
+                R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+  EscribirParte(z, "xl/_rels/workbook.xml.rels",
+                R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/datos.xml"/>)"
+                R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+                R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+  EscribirParte(z, "xl/workbook.xml",
+                R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                R"(<sheets><sheet name="Datos" sheetId="1" r:id="rId7"/></sheets></workbook>)");
+  EscribirParte(z, "xl/sharedStrings.xml",
+                R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+                R"(<si><t xml:space="preserve"> uno </t></si><si><r><t>do</t></r><r><rPr><b/></rPr><t>s</t></r><rPh><t>x</t></rPh></si></sst>)");
+  EscribirParte(z, "xl/styles.xml",
+                R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+                R"(<fill><patternFill patternType="solid"><fgColor indexed="22"/></patternFill></fill></fills>)"
+                R"(<borders count="1"><border/></borders>)"
+                R"(<cellXfs count="2"><xf numFmtId="0" fillId="0" borderId="0"/><xf numFmtId="49" fillId="2" borderId="0"/></cellXfs></styleSheet>)");
+  EscribirParte(z, "xl/worksheets/datos.xml",
+                R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+                R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="s" s="1"><v>1</v></c></row>)"
+                R"(<row r="3"><c r="B3" t="inlineStr"><is><t>en línea</t></is></c><c r="D3"><v>-12.75</v></c><c r="E3" t="b"><v>1</v></c></row>)"
+                R"(</sheetData><mergeCells count="1"><mergeCell ref="B3:C4"/></mergeCells></worksheet>)");
+  ASSERT_EQ(zip_close(z), 0);
+
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  ASSERT_EQ(hojas.size(), 1u);
+  const HojaLeida& h = hojas[0];
+  EXPECT_EQ(h.nombre, QStringLiteral("Datos"));
+  EXPECT_EQ(h.Texto(1, 1), QStringLiteral(" uno "));
+  EXPECT_EQ(h.Texto(1, 3), QStringLiteral("dos"));
+  EXPECT_EQ(h.Celda(1, 3)->formato, QStringLiteral("@"));
+  EXPECT_EQ(h.Celda(1, 3)->fondo, ColorIndiceHoja(15));  // indexed 22 is palette entry 15
+  EXPECT_EQ(h.Texto(3, 2), QStringLiteral("en línea"));
+  EXPECT_TRUE(h.Celda(3, 4)->esNumero);
+  EXPECT_EQ(h.Texto(3, 4), QStringLiteral("-12.75"));
+  EXPECT_EQ(h.Texto(3, 5), QStringLiteral("VERDADERO"));
+  EXPECT_EQ(h.Texto(2, 1), QString());
+  EXPECT_EQ(h.filas, 3);
+  EXPECT_EQ(h.columnas, 5);
+  ASSERT_EQ(h.combinadas.size(), 1u);
+  EXPECT_EQ(h.combinadas[0].Nombre(), QStringLiteral("B3:C4"));
+
+  // What is not a workbook is refused with a reason.
+  for (const QString& malo : {Datos() + QStringLiteral("falta.xlsx"), Datos()}) {
+    EXPECT_FALSE(LeerLibroHoja(malo, &hojas, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el libro"))) << error.toStdString();
+  }
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("texto.xlsx"), "no soy un libro"));
+  EXPECT_FALSE(LeerLibroHoja(Datos() + QStringLiteral("texto.xlsx"), &hojas, &error));
+  EXPECT_TRUE(hojas.empty());
+}
+
+TEST_F(Libro, UnaGrabacionFallidaDejaElArchivoViejo) {
+  const QString ruta = Datos() + QStringLiteral("viejo.xlsx");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, "contenido anterior"));
+  LibroHoja libro;
+  libro.AgregarHoja().Valor(1, 1, QStringLiteral("nuevo"));
+  for (int paso = 1; paso <= 2; ++paso) {
+    ControlPruebasEscrituraHoja() = {};
+    ControlPruebasEscrituraHoja().FallarEnEscritura = paso;
+    QString error;
+    EXPECT_FALSE(libro.Grabar(ruta, &error)) << paso;
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo ") + ruta)) << error.toStdString();
+    EXPECT_EQ(prueba::LeerBytes(ruta), "contenido anterior") << paso;
+    EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("viejo.xlsx")}) << paso;
+  }
+  ControlPruebasEscrituraHoja() = {};
+  QString error;
+  ASSERT_TRUE(libro.Grabar(ruta, &error));
+  std::vector<HojaLeida> hojas;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error));
+  EXPECT_EQ(hojas[0].Texto(1, 1), QStringLiteral("nuevo"));
+}
+
+TEST_F(Libro, CarpetaSinPermisoDeEscritura) {
+  const QString carpeta = Datos() + QStringLiteral("cerrada/");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  const QString ruta = carpeta + QStringLiteral("libro.xlsx");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, "anterior"));
+  QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {carpeta});
+    ASSERT_TRUE(usuario.Vale());
+    LibroHoja libro;
+    libro.AgregarHoja().Valor(1, 1, QStringLiteral("x"));
+    QString error;
+    EXPECT_FALSE(libro.Grabar(ruta, &error));
+    EXPECT_TRUE(error.contains(carpeta.chopped(1))) << error.toStdString();
+  }
+  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(prueba::LeerBytes(ruta), "anterior");
+  EXPECT_EQ(Archivos(carpeta), QStringList{QStringLiteral("libro.xlsx")});
+}
+
+TEST_F(Libro, SoloAbreLibrosYTextosExistentes) {
+  const QString libro = Datos() + QStringLiteral("a.xlsx");
+  const QString texto = Datos() + QStringLiteral("b.TXT");
+  const QString programa = Datos() + QStringLiteral("c.sh");
+  const QString disfrazado = Datos() + QStringLiteral("d.xls");
+  for (const QString& r : {libro, texto, programa}) ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
+  ASSERT_TRUE(QFile::link(programa, disfrazado));
+  EXPECT_TRUE(AbrirHojaEnEscritorio(libro));
+  EXPECT_TRUE(AbrirHojaEnEscritorio(texto));
+  EXPECT_FALSE(AbrirHojaEnEscritorio(programa));
+  EXPECT_FALSE(AbrirHojaEnEscritorio(disfrazado));
+  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos() + QStringLiteral("falta.xlsx")));
+  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos()));
+  EXPECT_FALSE(AbrirHojaEnEscritorio(QStringLiteral("a.xlsx")));
+  EXPECT_EQ(PeticionesEscritorio(), (QStringList{QUrl::fromLocalFile(libro).toString(), QUrl::fromLocalFile(texto).toString()}));
+}
+
+}  // namespace
+}  // namespace velmara

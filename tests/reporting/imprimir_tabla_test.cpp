@@ -1,0 +1,415 @@
+// Printing a grid through "Imprimir Tabla": pages drawn to a PDF file (read back with
+// pdftotext) and to an image, the preview's excluded pages, shading and lines, titles on
+// the first strip only, the zoom and margin boxes, and the listing's margins kept.
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QLabel>
+#include <QTest>
+
+#include "kernel/configuracion.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
+#include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
+#include "reporting/dibujo_paginas.h"
+#include "reporting/imprimir_tabla.h"
+#include "reporting/paginas.h"
+#include "reporting/vista_preliminar.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara {
+namespace {
+
+QString Ejecutar(const QString& programa, const QStringList& args) {
+  QProcess p;
+  p.start(programa, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PaginasPdf(const QString& ruta) {
+  const QString info = Ejecutar(QStringLiteral("pdfinfo"), {ruta});
+  for (const QString& l : info.split(u'\n'))
+    if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
+  return -1;
+}
+
+QString TextoPagina(const QString& ruta, int pagina) {
+  return Ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
+                                               QStringLiteral("-l"), QString::number(pagina), ruta, QStringLiteral("-")});
+}
+
+class ImprimirTabla : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    pdf_ = Datos() + QStringLiteral("tabla.pdf");
+    FijarSalidaPdf(pdf_);
+    Configuracion& c = Config();
+    c.PaginarInformes = 1;
+    c.FecharInformes = 0;
+    c.NumeracionFuente = QStringLiteral("Arial");
+    c.NumeracionFuenteTamano = 8;
+    c.NumeracionFuenteAlineacion = 1;  // at the right of the first title line
+    c.UbicacionCreditos = 0;
+    ConfigImpresionActual().Lineas = true;
+    ConfigImpresionActual().Sombreado = true;
+  }
+  void TearDown() override {
+    FijarGuionDialogosImpresion(nullptr);
+    EntornoPrueba::TearDown();
+  }
+  // A grid of `filas` data rows under one header row, codes in a fixed column.
+  void Llenar(int filas, int columnas, int ancho = 1500) {
+    g_.Rows(filas + 1);
+    g_.Cols(columnas);
+    g_.FixedRows(1);
+    g_.FixedCols(1);
+    for (int c = 0; c < columnas; ++c) {
+      g_.ColWidth(c, ancho);
+      g_.TextMatrix(0, c, QStringLiteral("Columna %1").arg(c));
+    }
+    for (int r = 1; r <= filas; ++r) {
+      g_.TextMatrix(r, 0, QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0')));
+      for (int c = 1; c < columnas; ++c) g_.TextMatrix(r, c, QStringLiteral("Dato %1-%2").arg(r).arg(c));
+    }
+    LimpiarTitulosImpresion();
+    ConfigImpresionActual().Titulos[1] = QStringLiteral("INVENTARIO DE PRUEBA");
+    ConfigImpresionActual().Titulos[2] = QStringLiteral("Obra del Puente");
+  }
+  // Runs the request with a guion that drives "Imprimir Tabla" (and the preview from it).
+  void Pedir(std::function<void(PrintGridDlg&)> enDialogo, std::function<void(frmPreview&)> enVista = nullptr) {
+    FijarGuionDialogosImpresion([=](QDialog& d) {
+      if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {
+        enDialogo(*p);
+      } else if (auto* v = dynamic_cast<frmPreview*>(&d)) {
+        if (enVista) enVista(*v);
+      }
+      if (d.result() != QDialog::Accepted) d.reject();
+    });
+    ImprimirCuadricula(Programa() + QStringLiteral("INVENTA.TXT"), g_, 7);
+  }
+  Cuadricula g_;
+  QString pdf_;
+};
+
+TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
+  Llenar(150, 3);
+  Impresion().MargenesListado = {0, 1.5, 1.5, 1.5, 1.5};
+  Pedir([](PrintGridDlg& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
+    EXPECT_EQ(d.Label5->text(), QStringLiteral(" Papel 21.59 x 27.94"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    d.cmdImprimir->click();
+  });
+  const int total = Paginas().TotalPaginas;
+  ASSERT_GE(total, 2);
+  EXPECT_EQ(PaginasPdf(pdf_), total);
+  const QString p1 = TextoPagina(pdf_, 1), p2 = TextoPagina(pdf_, 2);
+  EXPECT_TRUE(p1.contains(QStringLiteral("Pag. 1 de %1").arg(total))) << p1.toStdString();
+  EXPECT_TRUE(p1.contains(QStringLiteral("INVENTARIO DE PRUEBA"))) << p1.toStdString();
+  EXPECT_TRUE(p1.contains(QStringLiteral("Columna 1")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("Dato 1-1")));
+  EXPECT_TRUE(p1.contains(CreditosVelmara()));
+  EXPECT_TRUE(p2.contains(QStringLiteral("Pag. 2 de %1").arg(total)));
+  EXPECT_FALSE(p2.contains(QStringLiteral("INVENTARIO DE PRUEBA")));  // titles not repeated
+  EXPECT_TRUE(p2.contains(CreditosVelmara()));
+  // The margins of the dialog became the listing's.
+  EXPECT_EQ(prueba::LeerBytes(Programa() + QStringLiteral("LST007.CFG")), "Arial\r\n8\r\n1.5\r\n1.5\r\n1.5\r\n1.5\r\n");
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+}
+
+TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
+  Llenar(150, 3);
+  int total = 0;
+  Pedir(
+      [](PrintGridDlg& d) { d.cmdPreview->click(); },
+      [&](frmPreview& v) {
+        total = Paginas().TotalPaginas;
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación Preliminar [1/%1]").arg(total));
+        v.AlternarPagina(1);
+        v.AlternarPagina(2);
+        v.AlternarPagina(2);  // two clicks leave it included
+        EXPECT_TRUE(v.Pagina(1)->Excluida);
+        EXPECT_FALSE(v.Pagina(2)->Excluida);
+        GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+        v.mnuImprimir->trigger();
+        EXPECT_TRUE(v.Label1->isHidden());
+      });
+  ASSERT_GE(total, 2);
+  EXPECT_EQ(PaginasPdf(pdf_), total - 1);
+  const QString primera = TextoPagina(pdf_, 1);
+  EXPECT_TRUE(primera.contains(QStringLiteral("Pag. 2 de %1").arg(total))) << primera.toStdString();
+}
+
+TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
+  Llenar(40, 3);
+  Pedir([](PrintGridDlg& d) { d.cmdPreview->click(); },
+        [](frmPreview& v) {
+          v.mnuExcluir->trigger();
+          GuionUsuario::Responder(RespSi);
+          v.mnuImprimir->trigger();
+          v.mnuIncluir->trigger();
+          EXPECT_FALSE(v.Pagina(1)->Excluida);
+        });
+  EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+TEST_F(ImprimirTabla, LasDisposicionesDeLaVista) {
+  Llenar(150, 12, 2500);  // several bands and several strips
+  struct Caso {
+    int opcion;  // optModo index
+    bool barra;
+  };
+  for (const Caso caso : {Caso{0, false}, Caso{1, true}, Caso{2, true}}) {
+    Pedir([&](PrintGridDlg& d) { d.optModo[caso.opcion]->setChecked(true); d.cmdPreview->click(); },
+          [&](frmPreview& v) {
+            const EstadoPaginas& e = Paginas();
+            ASSERT_GT(e.FranjasColumnas, 1);
+            ASSERT_GT(e.BandasFilas, 1);
+            EXPECT_EQ(!v.VScroll1->isHidden(), caso.barra);
+            if (caso.opcion == 0) {
+              EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación Preliminar [%1 páginas]").arg(e.TotalPaginas));
+              EXPECT_TRUE(v.PaginaMostrada(e.TotalPaginas));
+            } else if (caso.opcion == 1) {  // bands
+              EXPECT_EQ(v.windowTitle(), QStringLiteral("Presentación Preliminar [1-%1/%2]")
+                                             .arg(e.FranjasColumnas).arg(e.TotalPaginas));
+              EXPECT_TRUE(v.PaginaMostrada(e.FranjasColumnas));
+              EXPECT_FALSE(v.PaginaMostrada(e.FranjasColumnas + 1));
+              QTest::keyClick(&v, Qt::Key_PageDown);
+              EXPECT_EQ(v.PaginaVisible(), e.FranjasColumnas + 1);
+              v.VScroll1->setValue(2);  // not the start of a band
+              EXPECT_TRUE(v.PaginaMostrada(2));
+              EXPECT_TRUE(v.PaginaMostrada(e.FranjasColumnas + 1));
+              EXPECT_FALSE(v.PaginaMostrada(1));
+            } else {
+              QTest::keyClick(&v, Qt::Key_End);
+              EXPECT_EQ(v.PaginaVisible(), e.TotalPaginas);
+              EXPECT_EQ(v.windowTitle(),
+                        QStringLiteral("Presentación Preliminar [%1/%1]").arg(e.TotalPaginas));
+              QTest::keyClick(&v, Qt::Key_Home);
+              EXPECT_EQ(v.PaginaVisible(), 1);
+            }
+          });
+  }
+}
+
+TEST_F(ImprimirTabla, UnaPaginaSinBarraYBandasDeUnaFranjaSonPaginaPorPagina) {
+  Llenar(5, 3);
+  Pedir([](PrintGridDlg& d) { d.optModo[1]->setChecked(true); d.cmdPreview->click(); },
+        [](frmPreview& v) {
+          EXPECT_EQ(v.Modalidad(), 1);
+          EXPECT_TRUE(v.VScroll1->isHidden());
+          QTest::keyClick(&v, Qt::Key_PageDown);
+          EXPECT_EQ(v.PaginaVisible(), 1);
+        });
+}
+
+// Draws page p of the current job on an image of the page at 96 dpi.
+QImage Imagen(int pagina) {
+  const MetricasPagina& m = Paginas().Metricas;
+  QImage img(int(m.AnchoPagina / 15), int(m.AltoPagina / 15), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.scale(1 / 15.0, 1 / 15.0);
+  SuperficiePagina s;
+  s.Impresora = false;
+  DibujarPagina(p, pagina, s);
+  return img;
+}
+
+// Shading fills whole cells; the few grey pixels of smoothed text do not count.
+bool HayGris(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == qRgb(192, 192, 192)) ++n;
+  return n > 500;
+}
+
+TEST_F(ImprimirTabla, SinLineasNoHaySombreado) {
+  Llenar(20, 3);
+  for (const bool lineas : {true, false}) {
+    Pedir([&](PrintGridDlg& d) {
+      d.chkLineas->setChecked(lineas);
+      EXPECT_EQ(d.chkSombra->isEnabled(), lineas);
+      d.chkSombra->setChecked(true);
+      ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    });
+    EXPECT_EQ(HayGris(Imagen(1)), lineas);
+  }
+}
+
+TEST_F(ImprimirTabla, TitulosYLogoSoloEnLaPrimeraFranja) {
+  Llenar(10, 12, 2500);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(QColor(200, 0, 0));
+  const QString rutaLogo = Datos() + QStringLiteral("logo.png");
+  ASSERT_TRUE(logo.save(rutaLogo));
+  Config().ArchivoLogotipo = rutaLogo;
+  Config().TamanoHorizontalLogotipo = 2;
+  Config().TamanoVerticalLogotipo = 1;
+  Config().UbicacionLogotipo = 0;
+  Pedir([](PrintGridDlg& d) {
+    GuionUsuario::Responder(RespSi);
+    d.cmdImprimir->click();
+  });
+  ASSERT_GE(Paginas().FranjasColumnas, 2);
+  EXPECT_TRUE(TextoPagina(pdf_, 1).contains(QStringLiteral("INVENTARIO DE PRUEBA")));
+  EXPECT_FALSE(TextoPagina(pdf_, 2).contains(QStringLiteral("INVENTARIO DE PRUEBA")));
+  auto rojo = [](const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (QColor(img.pixel(x, y)).red() > 150 && QColor(img.pixel(x, y)).green() < 60) return true;
+    return false;
+  };
+  EXPECT_TRUE(rojo(Imagen(1)));
+  EXPECT_FALSE(rojo(Imagen(2)));
+}
+
+TEST_F(ImprimirTabla, UnLogoQueNoEsImagenSeAvisaYSeQuita) {
+  Llenar(3, 2);
+  const QString rutaLogo = Datos() + QStringLiteral("logo.bmp");
+  ASSERT_TRUE(prueba::EscribirBytes(rutaLogo, "no es una imagen"));
+  Config().ArchivoLogotipo = rutaLogo;
+  Pedir([](PrintGridDlg&) {});
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al cargar la imagen del Logotipo")));
+  EXPECT_TRUE(ConfigImpresionActual().ArchivoLogo.isEmpty());
+}
+
+TEST_F(ImprimirTabla, CajasDeAmpliacionYMargenes) {
+  struct Zoom {
+    const char* texto;
+    double factor;
+    bool valido;
+  };
+  for (const Zoom z : {Zoom{"10", 1, false}, Zoom{"abc", 1, false}, Zoom{"", 1, false}, Zoom{"150", 1.5, true},
+                       Zoom{"10.5", 0.105, true}}) {
+    bool valido = true;
+    EXPECT_DOUBLE_EQ(AmpliacionDeTexto(QString::fromLatin1(z.texto), &valido), z.factor) << z.texto;
+    EXPECT_EQ(valido, z.valido) << z.texto;
+  }
+  struct Margen {
+    const char* texto;
+    double cm;
+  };
+  for (const Margen m : {Margen{"3/2", 1.5}, Margen{"150%", 1.5}, Margen{"%", 0}, Margen{"2", 2}, Margen{"3/0", 0},
+                         Margen{"x", 0}}) {
+    EXPECT_DOUBLE_EQ(MargenDeTexto(QString::fromLatin1(m.texto)), m.cm) << m.texto;
+  }
+  // In the dialog a bad zoom comes back as 100.
+  Llenar(3, 2);
+  Pedir([](PrintGridDlg& d) {
+    d.txtAmplia[0]->setText(QStringLiteral("10"));
+    d.txtAmplia[1]->setText(QStringLiteral("texto"));
+    d.AplicarOpcionesImpresion();
+    EXPECT_EQ(d.txtAmplia[0]->text(), QStringLiteral("100"));
+    EXPECT_EQ(d.txtAmplia[1]->text(), QStringLiteral("100"));
+  });
+}
+
+TEST_F(ImprimirTabla, MargenesDelDialogoYTeclasQueAcepta) {
+  ConfigImpresionActual().MargenIzquierdo = 2;
+  frmMargens d;
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Márgenes de Impresión"));
+  EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("2"));
+  d.Text1[0]->clear();
+  QTest::keyClicks(d.Text1[0], QStringLiteral("1a/%.5"));
+  EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("1.5"));  // "/" and "%" can only be pasted
+  d.Text1[1]->setText(QStringLiteral("3/2"));
+  d.Text1[2]->setText(QStringLiteral("150%"));
+  d.Text1[3]->setText(QStringLiteral("%"));
+  d.cmdAceptar->click();
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  EXPECT_DOUBLE_EQ(ci.MargenIzquierdo, 1.5);
+  EXPECT_DOUBLE_EQ(ci.MargenDerecho, 1.5);
+  EXPECT_DOUBLE_EQ(ci.MargenSuperior, 1.5);
+  EXPECT_DOUBLE_EQ(ci.MargenInferior, 0);
+}
+
+TEST_F(ImprimirTabla, AjusteHorizontalHaceCaberTodasLasColumnas) {
+  Llenar(10, 12, 2500);
+  Pedir([](PrintGridDlg& d) {
+    d.chkAjusteH->setChecked(true);
+    EXPECT_FALSE(d.txtAmplia[0]->isEnabled());
+    ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    EXPECT_EQ(Paginas().FranjasColumnas, 1);
+    EXPECT_LT(Paginas().Metricas.AmpliacionHorizontal, 1);
+    EXPECT_DOUBLE_EQ(ConfigImpresionActual().AmpliacionHorizontal, 1);  // the box keeps its value
+  });
+  // A narrow table keeps 100 %.
+  Llenar(10, 2);
+  Pedir([](PrintGridDlg& d) {
+    d.chkAjusteH->setChecked(true);
+    ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    EXPECT_DOUBLE_EQ(Paginas().Metricas.AmpliacionHorizontal, 1);
+  });
+}
+
+TEST_F(ImprimirTabla, SeleccionYBloque) {
+  Llenar(30, 4);
+  int f1, c1, f2, c2;
+  g_.Seleccionar(5, 2, 5, 2);  // a single cell: the whole table
+  BloqueDeSeleccion(g_, &f1, &c1, &f2, &c2);
+  EXPECT_EQ(std::vector<int>({f1, c1, f2, c2}), std::vector<int>({0, 0, 30, 3}));
+  g_.Seleccionar(5, 2, 9, 2);  // one column: every column of those rows
+  BloqueDeSeleccion(g_, &f1, &c1, &f2, &c2);
+  EXPECT_EQ(std::vector<int>({f1, c1, f2, c2}), std::vector<int>({5, 0, 9, 3}));
+  Pedir([](PrintGridDlg& d) {
+    EXPECT_TRUE(d.optSeleccion[1]->isChecked());
+    ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    EXPECT_EQ(ConfigImpresionActual().FilaInicial, 5);
+    EXPECT_EQ(ConfigImpresionActual().FilaFinal, 9);
+  });
+  g_.Seleccionar(5, 2, 5, 2);
+  Pedir([](PrintGridDlg& d) {
+    EXPECT_TRUE(d.optSeleccion[0]->isChecked());
+    EXPECT_FALSE(d.optSeleccion[1]->isEnabled());
+  });
+}
+
+TEST_F(ImprimirTabla, ElNombreDeExportacionSeRecuerdaConSuCaso) {
+  Llenar(5, 3);
+  QString exportado;
+  bool directa = false;
+  FijarExportadorCuadricula([&](const QString& archivo, bool d) {
+    exportado = archivo;
+    directa = d;
+  });
+  FijarExportacionDirectaTabla([] { return true; });
+  const QString elegido = Datos() + QStringLiteral("Resumen Obra.xlsx");
+  GuionUsuario::ResponderTexto(elegido);
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  EXPECT_EQ(exportado, elegido);
+  EXPECT_TRUE(directa);
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
+  // The next report proposes the same file.
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(QString(), false);
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Datos() + QStringLiteral("Resumen Obra")));
+  // A folder that does not exist is told.
+  GuionUsuario::Limpiar();
+  exportado.clear();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/libro.xlsx"));
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La carpeta indicada no existe")));
+  EXPECT_TRUE(exportado.isEmpty());
+}
+
+TEST_F(ImprimirTabla, ProgresoDeImpresion) {
+  EXPECT_EQ(TextoProgresoPagina(3, 12, 25), QStringLiteral("Pag 3/12 (25%)"));
+}
+
+}  // namespace
+}  // namespace velmara

@@ -1,0 +1,189 @@
+#include "reporting/ventana_listados.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "reporting/menus_informes.h"
+#include "shell/tiras_imagenes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara::prueba {
+namespace {
+
+// A file of 40-byte records: code 1/5, name 6/10, date 16/8, quantity 24/5, group 29/3,
+// note 32/3; the mark at 40.
+constexpr int L = 40;
+std::string Registro(const char* codigo, const char* nombre, const char* fecha, const char* cantidad, const char* grupo,
+                     bool marcado = true) {
+  std::string r(L, ' ');
+  auto poner = [&](int ini, int largo, const char* v) {
+    const std::string s(v);
+    r.replace(size_t(ini - 1), std::min<size_t>(size_t(largo), s.size()), s.substr(0, size_t(largo)));
+  };
+  poner(1, 5, codigo);
+  poner(6, 10, nombre);
+  poner(16, 8, fecha);
+  poner(24, 5, cantidad);
+  poner(29, 3, grupo);
+  r[L - 1] = marcado ? 'M' : ' ';
+  return r;
+}
+
+class VentanaListados : public EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    ruta = Datos() + QStringLiteral("OBRA.ISU");
+    ASSERT_TRUE(EscribirBytes(ruta, Registro("B2", "BLOQUE", "20240110", "5", "MAT") +
+                                        Registro("A1", "ARENA", "19891231", "12", "MAT") +
+                                        Registro("C3", "CAL", "20240301", "7", "OTR", false) +
+                                        Registro("D4", "DISCO", "20510101", "1", "EQU")));
+    p.NumeroListadoPersonalizado = 1;
+    p.TituloListado = QStringLiteral("Insumos");
+    p.NumColumnas = 6;
+    p.RutaArchivoActual = ruta;
+    p.LargoRegistroActual = L;
+    p.InicioCamposActual = {0, 1, 6, 16, 24, 29, 32};
+    p.LargoCamposActual = {0, 5, 10, 8, 5, 3, 3};
+    const char* titulos[] = {"", "Código", "Nombre", "Fecha", "Cantidad", "Grupo", "Nota"};
+    p.ListadoTitulos.assign(7, {});
+    for (int f = 1; f <= 6; ++f) p.ListadoTitulos[size_t(f)] = {QString(), QString::fromUtf8(titulos[f])};
+    p.AlineacionColumnas = {0, 0, 0, 0, 1, 0, 0};
+    p.PosicionMarca = L;
+    p.RutaListado = Datos() + QStringLiteral("OBRA.LST");
+    // The editor's own column order, which the listing borrows.
+    OrdenColumnasListado() = {0, 2, 1, 3, 4, 5, 6};
+    VisibleColumnaListado() = {0, -1, -1, -1, -1, -1, -1};
+  }
+  static void Tecla(VentanaInforme& v, int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, tecla, m);
+    QCoreApplication::sendEvent(v.Vista(), &e);
+  }
+  static std::vector<std::string> Fila(const Cuadricula& g, int f) {
+    std::vector<std::string> v;
+    for (int c = 0; c < g.Cols(); ++c) v.push_back(g.TextMatrix(f, c).toStdString());
+    return v;
+  }
+  static std::vector<std::string> Columna0(const Cuadricula& g) {
+    std::vector<std::string> v;
+    for (int f = g.FixedRows(); f < g.Rows(); ++f) v.push_back(g.TextMatrix(f, 0).toStdString());
+    return v;
+  }
+  QString ruta;
+  PeticionListado p;
+};
+
+using V = std::vector<std::string>;
+
+// A list without column file shows its fields in their natural order and writes the file;
+// only marked records are listed; the editor's file is never written.
+TEST_F(VentanaListados, SinArchivoDeColumnasOrdenNaturalYArchivoEscrito) {
+  const std::string antes = LeerBytes(ruta);
+  Listados v(p);
+  v.CargarListado();
+  EXPECT_EQ(LeerBytes(CarpetaPrograma() + QStringLiteral("COLDAT51.DAT")), "1\r\n-1\r\n2\r\n-1\r\n3\r\n-1\r\n4\r\n-1\r\n5\r\n-1\r\n6\r\n-1\r\n");
+  EXPECT_EQ(Fila(v.Grilla(), 0), (V{"Código", "Nombre", "Fecha", "Cantidad", "Grupo", "Nota"}));
+  EXPECT_EQ(Columna0(v.Grilla()), (V{"B2", "A1", "D4"}));
+  EXPECT_EQ(v.Label1()->text(), QStringLiteral("Listado de Insumos"));
+  EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral(" LISTADO - INSUMOS [")));
+  EXPECT_EQ(v.NumeroListado(), 51);
+  EXPECT_EQ(v.NumeroBotones(), 8);
+  EXPECT_FALSE(v.imgTool(8)->isVisibleTo(&v));
+  EXPECT_EQ(v.BotonesHerramienta()[3].top, 42);
+  EXPECT_EQ(v.BotonesHerramienta()[3].left, v.BotonesHerramienta()[0].left);
+  EXPECT_EQ(LeerBytes(ruta), antes);
+}
+
+// A short column file is deleted; the positions it did not give stay hidden this time.
+TEST_F(VentanaListados, ArchivoDeColumnasCortoSeBorra) {
+  const QString coldat = CarpetaPrograma() + QStringLiteral("COLDAT51.DAT");
+  ASSERT_TRUE(EscribirBytes(coldat, "3\r\n-1\r\n1\r\n0\r\n2\r\n"));
+  Listados v(p);
+  v.CargarListado();
+  EXPECT_FALSE(ExisteArchivo(coldat));
+  EXPECT_EQ(Fila(v.Grilla(), 0), (V{"Fecha"}));
+}
+
+// A click on the first data row of the fourth grid column proposes 4, 2, 3, 1, 5, 6
+// whatever the column order; accepting sorts the copy, never the editor's file.
+TEST_F(VentanaListados, ClicEnLaPrimeraFilaProponeLaColumnaPrimero) {
+  std::vector<int> propuesta;
+  EnganchesInforme().frmOrden = [&](PeticionOrden& pet) {
+    propuesta = pet.OrdenColumnasListado;
+    EXPECT_FALSE(pet.ModoConfigurarColumnas);
+    EXPECT_EQ(pet.TitulosColumnasOrden[2], QStringLiteral("Nombre"));
+    pet.OrdenColumnasListado = {0, 2, 1, 3, 4, 5, 6};
+    pet.SentidoOrden = 1;
+  };
+  const std::string antes = LeerBytes(ruta);
+  Listados v(p);
+  v.CargarListado();
+  v.Grilla().Row(1);
+  v.Grilla().Col(3);
+  const QModelIndex celda = v.Vista()->model()->index(0, 3);
+  emit v.Vista()->clicked(celda);
+  EXPECT_EQ(propuesta, (std::vector<int>{0, 4, 2, 3, 1, 5, 6}));
+  EXPECT_EQ(Columna0(v.Grilla()), (V{"A1", "B2", "D4"}));
+  EXPECT_EQ(LeerBytes(ruta), antes);
+  // F7 proposes the column order as it is.
+  Tecla(v, Qt::Key_F7);
+  EXPECT_EQ(propuesta, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// "TODO" with the period filter lists 19900101 to 20501231.
+TEST_F(VentanaListados, TodoListaDe1990A2050) {
+  p.FiltrarPeriodoListado = -1;
+  p.CampoFechaListado = 3;
+  ValoresInformes().PeriodoElegido = QStringLiteral("TODO");
+  Listados v(p);
+  v.CargarListado();
+  EXPECT_EQ(Columna0(v.Grilla()), (V{"B2"}));
+}
+
+// Configured columns are kept in the column file and shown; the editor's own order is
+// the same after the window closes, whatever was sorted or configured.
+TEST_F(VentanaListados, ConfigurarColumnasYOrdenDelEditorIntacto) {
+  EnganchesInforme().frmOrden = [](PeticionOrden& pet) {
+    EXPECT_TRUE(pet.ModoConfigurarColumnas);
+    EXPECT_EQ(pet.Titulo, QStringLiteral("Configuración de Columnas"));
+    pet.OrdenColumnasListado = {0, 5, 1, 2, 3, 4, 6};
+    pet.VisibleColumnaListado = {0, -1, -1, 0, 0, 0, 0};
+    pet.SentidoOrden = 1;
+  };
+  const std::vector<int> editor = OrdenColumnasListado();
+  {
+    Listados v(p);
+    v.CargarListado();
+    Tecla(v, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Fila(v.Grilla(), 0), (V{"Grupo", "Código"}));
+    v.close();
+  }
+  EXPECT_EQ(OrdenColumnasListado(), editor);
+  EXPECT_EQ(LeerBytes(CarpetaPrograma() + QStringLiteral("COLDAT51.DAT")),
+            "5\r\n-1\r\n1\r\n-1\r\n2\r\n0\r\n3\r\n0\r\n4\r\n0\r\n6\r\n0\r\n");
+  // The next opening (as after a restart) shows the same layout.
+  Listados otra(p);
+  otra.CargarListado();
+  EXPECT_EQ(Fila(otra.Grilla(), 0), (V{"Grupo", "Código"}));
+}
+
+// With no marked record the grid holds only its header row.
+TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
+  ASSERT_TRUE(EscribirBytes(ruta, Registro("C3", "CAL", "20240301", "7", "OTR", false)));
+  Listados v(p);
+  v.CargarListado();
+  // The grid keeps one empty row under its header (it cannot have fixed rows only).
+  EXPECT_EQ(v.Grilla().Rows(), 2);
+  EXPECT_EQ(Columna0(v.Grilla()), V{""});
+}
+
+}  // namespace
+}  // namespace velmara::prueba

@@ -1,0 +1,167 @@
+#include "reports/inventario.h"
+
+#include "kernel/archivos.h"
+#include "tests/reports/inventario_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+using V = std::vector<std::string>;
+
+class ListadoInventario : public InventarioPrueba {
+ protected:
+  void SetUp() override {
+    InventarioPrueba::SetUp();
+    Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"},
+             {"A1", "ARENA", "MAT", "0", "0", "0", "0"},
+             {"V1", "VIBRADOR", "EQU", "1", "0", "1", "25000"},
+             {"P1", "PALA", "EQU", "2", "2", "0", "300"},
+             {"O1", "OFICIAL", "M.O", "5", "5", "0", "40000"}});
+  }
+  ResultadoInforme Listar(const OpcionesInventario& o) {
+    const QString ruta = RutaArchivoInventario(o.Parcial);
+    EXPECT_TRUE(MarcarInsumos(ruta, o.Filtro, o.Grupo));
+    return ListarInventario(o, grilla, nullptr);
+  }
+  Cuadricula grilla;
+};
+
+// The administrator with the four options sees the 19 columns, in their order; only the
+// four value columns carry totals.
+TEST_F(ListadoInventario, AdministradorConLasCuatroOpcionesVeDiecinueveColumnas) {
+  OpcionesInventario o;
+  o.Filtro = FiltroTodos;
+  o.Grupo = GrupoTodos;
+  o.Dinero = o.GrupoClf = o.SaldoInicial = o.PrecioPpto = true;
+  ASSERT_TRUE(Listar(o).Correcto);
+  EXPECT_EQ(Titulos(grilla),
+            (V{"Código", "Descripción", "Unidad", "Grupo", "Clasificación", "Saldo Inicial", "Solicitudes", "Ordenes",
+               "Entradas", "Salidas", "Saldo", "Precio Ppto", "Precio Bruto", "Precio Neto", "Fecha del Precio",
+               "Valor Inicial", "Valor Entradas", "Valor Salidas", "Valor Saldo"}));
+  const std::vector<int>& total = ConfiguracionInforme().ColumnasConTotal;
+  std::vector<int> conTotal;
+  for (size_t c = 1; c < total.size(); ++c)
+    if (total[c]) conTotal.push_back(int(c));
+  EXPECT_EQ(conTotal, (std::vector<int>{16, 17, 18, 19}));
+  // The grand total sums the entry values: 1000 + 25000 + 300 + 40000.
+  EXPECT_EQ(grilla.TextMatrix(grilla.Rows() - 1, 16).toStdString(), "66300.00");
+  EXPECT_EQ(grilla.FixedCols(), 1);
+}
+
+// Without "Ver precios, impuestos, desctos." on "Informes Almacén" no price or value
+// column shows, whatever the options; Precio Ppto is not a price of the store.
+TEST_F(ListadoInventario, OperadorSinDerechoDePreciosNoVePreciosNiValores) {
+  Operador(false);
+  EXPECT_FALSE(PuedeVerPreciosInventario());
+  OpcionesInventario o;
+  o.Dinero = o.SaldoInicial = o.PrecioPpto = true;
+  ASSERT_TRUE(Listar(o).Correcto);
+  EXPECT_EQ(Titulos(grilla), (V{"Código", "Descripción", "Unidad", "Saldo Inicial", "Solicitudes", "Ordenes", "Entradas",
+                                "Salidas", "Saldo", "Precio Ppto"}));
+  Operador(true);
+  EXPECT_TRUE(PuedeVerPreciosInventario());
+  ASSERT_TRUE(Listar(o).Correcto);
+  EXPECT_EQ(Titulos(grilla).size(), 17u);
+}
+
+// The partial movement never shows the balances, whatever the check boxes say.
+TEST_F(ListadoInventario, MovimientoParcialOcultaSaldos) {
+  Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
+  OpcionesInventario o;
+  o.Parcial = true;
+  o.Dinero = o.SaldoInicial = true;
+  ASSERT_TRUE(Listar(o).Correcto);
+  EXPECT_EQ(Titulos(grilla), (V{"Código", "Descripción", "Unidad", "Solicitudes", "Ordenes", "Entradas", "Salidas",
+                                "Precio Bruto", "Precio Neto", "Fecha del Precio", "Valor Entradas", "Valor Salidas"}));
+}
+
+// Filters and groups, and the sort modes that order by number.
+TEST_F(ListadoInventario, FiltrosGruposYModos) {
+  struct Caso {
+    int filtro, grupo, modo;
+    V codigos;
+  };
+  const Caso casos[] = {
+      {FiltroTodos, GrupoTodos, 19, {"A1", "C1", "O1", "P1", "V1"}},  // by description
+      {FiltroTodos, 2, 19, {"P1", "V1"}},                             // EQU only
+      {FiltroMovidos, GrupoTodos, 19, {"C1", "O1", "P1", "V1"}},
+      {FiltroExistencia, 0, 19, {"C1"}},                              // positive balance of MAT
+      {FiltroMarcados, GrupoTodos, 19, {}},                           // nothing chosen: nothing
+      {FiltroTodos, GrupoTodos, 21, {"O1", "V1", "C1", "P1", "A1"}},  // largest entry value first
+      {FiltroTodos, GrupoTodos, 20, {"A1", "P1", "O1", "V1", "C1"}},  // smallest balance first
+  };
+  for (const Caso& k : casos) {
+    OpcionesInventario o;
+    o.Filtro = k.filtro;
+    o.Grupo = k.grupo;
+    o.Modo = k.modo;
+    ASSERT_TRUE(Listar(o).Correcto);
+    V codigos = Codigos(grilla);
+    if (k.modo == 20) {
+      // Equal balances keep no fixed order among themselves: compare the ends.
+      ASSERT_EQ(codigos.size(), 5u);
+      EXPECT_EQ(codigos.back(), "C1");
+      EXPECT_EQ(codigos[3], "V1");
+      continue;
+    }
+    EXPECT_EQ(codigos, k.codigos) << k.filtro << " " << k.grupo << " " << k.modo;
+  }
+  // The descending switch is set back after the listing.
+  EXPECT_EQ(ConfiguracionInforme().ListadoOrdenInverso, 0);
+}
+
+// The group modes break by group and show a subtotal row after each group.
+TEST_F(ListadoInventario, ModoPorGrupoCortaConSubtotal) {
+  OpcionesInventario o;
+  o.Filtro = FiltroTodos;
+  o.Grupo = GrupoTodos;
+  o.Dinero = true;
+  o.Modo = 17;
+  ASSERT_TRUE(Listar(o).Correcto);
+  std::vector<std::string> col0;
+  for (int f = 1; f < grilla.Rows(); ++f) col0.push_back(grilla.TextMatrix(f, 0).trimmed().toStdString());
+  // Headings carry the group; each group closes with its subtotal.
+  EXPECT_EQ(col0.front(), "EQU");
+  EXPECT_NE(std::find(col0.begin(), col0.end(), "M.O"), col0.end());
+  EXPECT_NE(std::find(col0.begin(), col0.end(), "MAT"), col0.end());
+}
+
+// The marks: 397 moved (or any with "Todos") in the group, 396 positive balance in the
+// group; the user's 398 stays.
+TEST_F(ListadoInventario, MarcarInsumosEscribeSoloSusDosBytes) {
+  const QString ruta = RutasAlmacen().RutaInventario;
+  std::string antes = LeerBytes(ruta);
+  antes[size_t(400 + PosElegido - 1)] = 'M';  // the user chose A1
+  ASSERT_TRUE(EscribirBytes(ruta, antes));
+  ASSERT_TRUE(MarcarInsumos(ruta, FiltroMovidos, 0));
+  const std::string despues = LeerBytes(ruta);
+  auto marcas = [&](int n) {
+    const size_t b = size_t(n - 1) * 400;
+    return std::string{despues[b + PosEnExistencia - 1], despues[b + PosMovido - 1], despues[b + PosElegido - 1]};
+  };
+  EXPECT_EQ(marcas(1), "MM ");  // C1: MAT, moved, in stock
+  EXPECT_EQ(marcas(2), "  M");  // A1: MAT, not moved; chosen
+  EXPECT_EQ(marcas(3), "   ");  // V1: not MAT
+  for (size_t i = 0; i < despues.size(); ++i) {
+    if (i % 400 < 395 || i % 400 > 397) {
+      ASSERT_EQ(despues[i], antes[i]) << i;
+    }
+  }
+}
+
+// The insumo file is copied over the inventory file when newer (or when that is missing).
+TEST_F(ListadoInventario, InsumosMasNuevosSeCopianSobreElInventario) {
+  const QString inv = RutasAlmacen().RutaInventario;
+  const std::string trabajo = LeerBytes(inv);
+  ASSERT_TRUE(PrepararArchivoInventario());
+  EXPECT_EQ(LeerBytes(inv), trabajo);  // older insumos: untouched
+  Envejecer(inv, 7200);
+  ASSERT_TRUE(PrepararArchivoInventario());
+  EXPECT_EQ(LeerBytes(inv), LeerBytes(RutasAlmacen().RutaInsumos));
+  ASSERT_TRUE(BorrarArchivo(inv));
+  ASSERT_TRUE(PrepararArchivoInventario());
+  EXPECT_EQ(LeerBytes(inv), LeerBytes(RutasAlmacen().RutaInsumos));
+}
+
+}  // namespace
+}  // namespace velmara::prueba

@@ -1,0 +1,51 @@
+// The main window's entries reach the report handlers instead of the not-available notice.
+#include <QApplication>
+
+#include "app/conexiones.h"
+#include "editor/dialogo_fecha.h"
+#include "shell/barra_herramientas.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara::prueba {
+namespace {
+
+class MenuPrincipalInformes : public EntornoPrincipal {
+ protected:
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    DesconectarPartesPrograma();
+    EntornoPrincipal::TearDown();
+  }
+};
+
+TEST_F(MenuPrincipalInformes, EntradasYBotonLleganASusOrdenes) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  GuionUsuario::Limpiar();
+  // The untitled store has no insumos: both inventory entries say so.
+  v->EjecutarEntrada(QStringLiteral("mnuInventario"));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No existe ningún insumo en el almacén.\r"));
+  GuionUsuario::Limpiar();
+  v->EjecutarEntrada(QStringLiteral("mnuResumenMovimiento"));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, int(Msg::Informacion));
+  GuionUsuario::Limpiar();
+  v->Panel()->ElegirOpcion(4);  // the side panel's "Inventario"
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No existe ningún insumo en el almacén.\r"));
+  // The rebuild asks its cut-off date first; cancelled, it stops.
+  GuionUsuario::Limpiar();
+  int fechas = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    ++fechas;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Fecha de Corte"));
+    d.reject();
+  });
+  v->EjecutarEntrada(QStringLiteral("mnuReconstruir"));
+  EXPECT_EQ(fechas, 1);
+  EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
+  EXPECT_TRUE(v->isEnabled());
+}
+
+}  // namespace
+}  // namespace velmara::prueba
