@@ -1,0 +1,27 @@
+// The record commands run for the table editor: what a host window installs as the
+// editor's command hook (AnfitrionEditor::Comando). Each command works on the editor's
+// file with the operations of editor/comandos_registro.h and its dialogs, then brings the
+// editor's values in line (record count, page, current record, creation view when no
+// record is left, the changed flag, "RECODIFICA").
+#pragma once
+#include <functional>
+
+#include "editor/comandos_registro.h"
+#include "editor/modelo_editor.h"
+
+namespace velmara {
+
+// The editor's file and columns as the commands see them. The file's kind is its
+// extension (two files of one record length but another kind never share a paste).
+ArchivoComando ArchivoDeEditor(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});
+std::vector<CampoComando> CamposDeEditor(const ModeloEditor& e);
+
+// Runs one command; false for a command it does not know.
+bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
+                             const std::function<bool(CambioRegistros)>& permitir = {});
+
+// Installs the commands as the editor's hook. permitir: the host's rights on creating
+// and changing records (the master windows pass theirs), empty for all allowed.
+void InstalarComandosRegistro(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});
+
+}  // namespace velmara
