@@ -7,6 +7,7 @@
 #include "documents/reconstruccion.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
+#include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
@@ -59,6 +60,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusInventario();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
+  // Grids and reports export to workbooks and text files.
+  InstalarExportaciones();
 }
 
 void DesconectarPartesPrograma() {
@@ -69,6 +72,7 @@ void DesconectarPartesPrograma() {
   ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
   ReiniciarRespaldo();
   EnganchesListado().GrabarConfiguracion = nullptr;
+  QuitarExportaciones();
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

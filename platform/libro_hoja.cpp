@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/entorno.h"
 
 namespace velmara {
 
@@ -70,26 +69,48 @@ bool LeerRangoHoja(const QString& texto, RangoHoja* rango) {
 // ---- numbers and colours ----------------------------------------------------------------
 
 bool LeerNumeroHoja(const QString& texto, double* valor, QString* formato) {
-  static const QRegularExpression patron(
-      QStringLiteral("^(-?)(?:([0-9]{1,3}(?:,[0-9]{3})+)|([0-9]+))?(?:\\.([0-9]+))?$"));
+  // Scanned by hand: every cell of an export passes here.
   const QString t = texto.trimmed();
-  const auto m = patron.match(t);
-  if (t.isEmpty() || !m.hasMatch()) return false;
-  const bool miles = m.capturedLength(2) > 0;
-  const QString entero = miles ? m.captured(2) : m.captured(3);
-  const QString decimales = m.captured(4);
-  if (entero.isEmpty() && decimales.isEmpty()) return false;  // "-" or "."
+  const int n = int(t.size());
+  int i = 0;
+  const bool negativo = n > 0 && t[0] == u'-';
+  if (negativo) ++i;
+  auto digito = [&](int j) { return j < n && t[j] >= u'0' && t[j] <= u'9'; };
+  const int inicioEntero = i;
+  while (digito(i)) ++i;
+  bool miles = false;
+  if (i < n && t[i] == u',') {
+    // "," only between groups of three, after a first group of one to three digits.
+    if (i - inicioEntero < 1 || i - inicioEntero > 3) return false;
+    while (i < n && t[i] == u',') {
+      if (!(digito(i + 1) && digito(i + 2) && digito(i + 3))) return false;
+      i += 4;
+      miles = true;
+    }
+    if (digito(i)) return false;
+  }
+  const int finEntero = i;
+  int decimales = 0;
+  if (i < n && t[i] == u'.') {
+    ++i;
+    while (digito(i)) {
+      ++i;
+      ++decimales;
+    }
+    if (decimales == 0) return false;
+  }
+  if (i != n || (finEntero == inicioEntero && decimales == 0)) return false;
+  QString plano = t;
+  if (miles) plano.remove(u',');
   bool ok = false;
-  const QString plano = m.captured(1) + (entero.isEmpty() ? QStringLiteral("0") : QString(entero).remove(u',')) +
-                        (decimales.isEmpty() ? QString() : u'.' + decimales);
   const double v = plano.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;
   *valor = v;
   if (formato) {
     QString f;
     if (miles) f = QStringLiteral("#,##0");
-    else if (!decimales.isEmpty()) f = QStringLiteral("0");
-    if (!decimales.isEmpty()) f += u'.' + QString(decimales.size(), u'0');
+    else if (decimales > 0) f = QStringLiteral("0");
+    if (decimales > 0) f += u'.' + QString(decimales, u'0');
     *formato = f;
   }
   return true;
@@ -249,6 +270,11 @@ void HojaLibro::AjustarColumna(int columna) {
     if (!combinada) largo = std::max(largo, int(c->texto.size()));
   }
   if (largo > 0) anchos_[columna] = std::min(255.0, largo * 1.1 + 1.5);
+}
+
+void HojaLibro::FijarEstilo(int fila, int columna, const EstiloHoja& estilo) {
+  if (fila < 1 || columna < 1) return;
+  Tomar(fila, columna).estilo = Internar(estilo);
 }
 
 void HojaLibro::AnchoColumna(int columna, double caracteres) {
@@ -525,6 +551,8 @@ struct EstiloLeido {
   QString formato;
   int64_t fondo = -1;
   uint8_t bordes = 0;
+  int alineacion = -1;
+  bool negrita = false;
 };
 
 QString FormatoIncorporado(int id) {
@@ -536,8 +564,11 @@ QString FormatoIncorporado(int id) {
     case 4: return QStringLiteral("#,##0.00");
     case 9: return QStringLiteral("0%");
     case 10: return QStringLiteral("0.00%");
+    case 11: return QStringLiteral("0.00E+00");
+    case 14: return QStringLiteral("mm-dd-yy");
+    case 22: return QStringLiteral("m/d/yy h:mm");
     case 49: return QStringLiteral("@");
-    default: return QStringLiteral("#%1").arg(id);
+    default: return QString();  // other built-in looks: shown as general
   }
 }
 
@@ -570,8 +601,18 @@ std::vector<EstiloLeido> LeerEstilos(ZipLectura& zip, const QString& ruta) {
     lado("bottom", BordeInferior);
     bordes.push_back(bits);
   }
+  std::vector<bool> negritas;
+  for (pugi::xml_node f : raiz.child("fonts").children("font"))
+    negritas.push_back(f.child("b") && std::string(f.child("b").attribute("val").as_string("1")) != "0" &&
+                       std::string(f.child("b").attribute("val").as_string("1")) != "false");
   for (pugi::xml_node xf : raiz.child("cellXfs").children("xf")) {
     EstiloLeido e;
+    const std::string horizontal = xf.child("alignment").attribute("horizontal").value();
+    if (horizontal == "left") e.alineacion = 0;
+    else if (horizontal == "right") e.alineacion = 1;
+    else if (horizontal == "center") e.alineacion = 2;
+    const size_t fuente = size_t(xf.attribute("fontId").as_int());
+    if (fuente < negritas.size()) e.negrita = negritas[fuente];
     const int idFormato = xf.attribute("numFmtId").as_int();
     const auto i = formatos.find(idFormato);
     e.formato = i != formatos.end() ? i->second : FormatoIncorporado(idFormato);
@@ -655,6 +696,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
           celda.formato = estilos[s].formato;
           celda.fondo = estilos[s].fondo;
           celda.bordes = estilos[s].bordes;
+          celda.alineacion = estilos[s].alineacion;
+          celda.negrita = estilos[s].negrita;
         }
         const std::string tipo = c.attribute("t").value();
         const pugi::xml_node v = c.child("v");
@@ -678,6 +721,15 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
         h.celdas[{f, col}] = celda;
       }
     }
+    for (pugi::xml_node col : ws.child("cols").children("col")) {
+      const int desde = col.attribute("min").as_int(), hasta = std::min(col.attribute("max").as_int(), 16384);
+      if (!col.attribute("width") || desde < 1) continue;
+      // The file's width carries the cell padding (5 pixels of 7-pixel digits); the
+      // width kept is in characters, as AnchoColumna takes it.
+      const double pixeles = std::round(col.attribute("width").as_double() * 7);
+      const double caracteres = pixeles > 12 ? (pixeles - 5) / 7 : pixeles / 12;
+      for (int c = desde; c <= hasta; ++c) h.anchos[c] = caracteres;
+    }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
       RangoHoja r;
       if (LeerRangoHoja(QString::fromUtf8(m.attribute("ref").value()), &r)) h.combinadas.push_back(r);
@@ -687,18 +739,27 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   return true;
 }
 
-// ---- showing --------------------------------------------------------------------------------
-
-bool AbrirHojaEnEscritorio(const QString& ruta) {
-  static const QStringList permitidas = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("txt"),
-                                         QStringLiteral("csv")};
-  const QFileInfo fi(ruta);
-  if (ruta.isEmpty() || !fi.isAbsolute() || !fi.isFile()) return false;
-  // A link must lead to a document of these kinds as well.
-  if (!permitidas.contains(fi.suffix().toLower()) ||
-      !permitidas.contains(QFileInfo(fi.canonicalFilePath()).suffix().toLower()))
-    return false;
-  return AbrirConEscritorio(fi.absoluteFilePath());
+bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
+  std::vector<HojaLeida> hojas;
+  if (!LeerLibroHoja(ruta, &hojas, error)) return false;
+  for (const HojaLeida& l : hojas) {
+    HojaLibro& h = libro->AgregarHoja(l.nombre);
+    for (const auto& [pos, c] : l.celdas) {
+      const auto [fila, columna] = pos;
+      if (c.esNumero) h.Numero(fila, columna, c.numero);
+      else h.Texto(fila, columna, c.texto);
+      EstiloHoja e;
+      e.Formato = c.formato;
+      e.Alineacion = c.alineacion;
+      e.Fondo = c.fondo;
+      e.Bordes = c.bordes;
+      e.Negrita = c.negrita;
+      h.FijarEstilo(fila, columna, e);
+    }
+    for (const RangoHoja& r : l.combinadas) h.Combinar(r);
+    for (const auto& [columna, ancho] : l.anchos) h.AnchoColumna(columna, ancho);
+  }
+  return true;
 }
 
 }  // namespace velmara

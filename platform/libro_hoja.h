@@ -107,6 +107,8 @@ class HojaLibro {
   // spreadsheet program fits a column; a column without texts keeps the standard width.
   void AjustarColumna(int columna);
   void AnchoColumna(int columna, double caracteres);
+  // The whole look of one cell at once (a workbook read back keeps its looks so).
+  void FijarEstilo(int fila, int columna, const EstiloHoja& estilo);
   double Ancho(int columna) const;  // 0: the standard width
 
   // Reading back what was written.
@@ -170,6 +172,8 @@ struct CeldaLeida {
   QString formato;       // number format code; "" general
   int64_t fondo = -1;    // solid fill colour
   uint8_t bordes = 0;    // Borde* bits
+  int alineacion = -1;   // -1 general, 0 left, 1 right, 2 centred
+  bool negrita = false;
 };
 
 struct HojaLeida {
@@ -178,6 +182,7 @@ struct HojaLeida {
   std::vector<RangoHoja> combinadas;
   int filas = 0;      // last row holding a cell
   int columnas = 0;   // last column holding a cell
+  std::map<int, double> anchos;  // column -> width in characters (as AnchoColumna), where set
   const CeldaLeida* Celda(int fila, int columna) const;
   QString Texto(int fila, int columna) const;  // "" for a missing cell
 };
@@ -186,10 +191,10 @@ struct HojaLeida {
 // file is missing or is not a readable .xlsx.
 bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error);
 
-// ---- showing
-
-// Hands an existing workbook or text file (.xlsx, .xls, .txt, .csv) to the desktop's
-// program for it; anything else is refused. False when it was not opened.
-bool AbrirHojaEnEscritorio(const QString& ruta);
+// Reads the workbook into `libro` (appending its sheets) so that it can be changed and
+// written again: values, number formats, alignment, bold, fills, borders, merges and
+// column widths are kept; anything else the file held (formulas' texts stay as their last
+// values, charts, pictures, page set-up) is not. False with *error as LeerLibroHoja.
+bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 
 }  // namespace velmara

@@ -13,6 +13,10 @@
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
+#include "reporting/imprimir_tabla.h"
+#include "reporting/ventana_informe.h"
+#include "shell/arranque.h"
+#include "shell/ayuda.h"
 
 namespace velmara {
 
@@ -36,11 +40,11 @@ bool PuedeReemplazar(const QString& ruta) {
                 Msg::SiNo | Msg::Pregunta) == RespSi;
 }
 
+// Through the one service that hands documents to the desktop: only an existing
+// workbook or text file; a refusal or a failure is told there.
 void Abrir(const QString& ruta) {
   QCoreApplication::processEvents();
-  if (!AbrirHojaEnEscritorio(ruta))
-    MsgBox(QStringLiteral("No fue posible abrir el archivo ") + ruta + QStringLiteral(" en este equipo."),
-           Msg::Exclamacion);
+  AbrirDocumentoPermitido(ruta, ClaseDocumento::Hoja);
 }
 }  // namespace
 
@@ -96,6 +100,20 @@ bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const
   return ok;
 }
 
+void InstalarExportaciones() {
+  FijarExportadorCuadricula([](const QString& archivo, bool directa) { ExportarCuadricula(archivo, directa); });
+  FijarExportacionDirectaTabla([] { return Programa().ExportacionDirecta != 0; });
+  EnganchesInforme().ExportarTablaTexto = [](Cuadricula& grilla, const QString& archivo) {
+    ExportarTablaTexto(grilla, archivo);
+  };
+}
+
+void QuitarExportaciones() {
+  FijarExportadorCuadricula(nullptr);
+  FijarExportacionDirectaTabla(nullptr);
+  EnganchesInforme().ExportarTablaTexto = nullptr;
+}
+
 QString ExportarTablaPlantilla(const QString& destino) {
   Cuadricula* grilla = Impresion().GrillaImpresion;
   if (!grilla) return QString();
@@ -145,16 +163,6 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
   // Only a file this export wrote is announced.
   if (Exportar(v.ArchivoExportacion, false) && QFileInfo(texto).isFile())
     MsgBox(QStringLiteral("Se terminó de generar el archivo ") + texto, Msg::Informacion);
-}
-
-QString ExtraerCarpetaRuta(const QString& ruta) {
-  const int i = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
-  return i < 0 ? QString() : ruta.left(i + 1);
-}
-
-QString SuprimirComillas(const QString& texto) {
-  QString t = texto;
-  return t.remove(u'"');
 }
 
 }  // namespace velmara

@@ -1,5 +1,6 @@
 // Exporting a report grid to a spreadsheet workbook (.xlsx) or to a tab-separated text
-// file, and opening the result with the desktop's program.
+// file, and opening the result with the desktop's program (shell/ayuda.h
+// AbrirDocumentoPermitido: only an existing .xlsx, .xls, .txt or .csv file).
 //
 // Two ways, chosen by the "Exportación Directa (DDE)" option:
 //  - the direct way (ExportarGrillaExcel) writes the whole grid cell by cell with its
@@ -21,7 +22,7 @@
 #include <vector>
 
 #include "platform/cuadricula.h"
-#include "reporting/hoja_grilla.h"  // BordeExportacion
+#include "reporting/hoja_grilla.h"  // BordeExportacion, ExtraerCarpetaRuta, SuprimirComillas
 
 namespace velmara {
 
@@ -35,13 +36,16 @@ ValoresExportacion& Exportacion();
 void ReiniciarExportacion();
 
 // Exports GrillaImpresion (config_impresion.h) to the target and opens the result.
-// directo: the direct way (the whole grid), else the template way (the print block).
-// An existing target is replaced only when the user says Yes.
+// directo: the direct way (the whole grid; the custom cells and merges of Exportacion()
+// are emptied first), else the template way (the print block). The workbook is the
+// target with the extension ".xlsx" (RutaLibroExportado); an existing one is replaced
+// only when the user says Yes.
 void ExportarCuadricula(const QString& destino, bool directo);
 
-// Writes the whole grid as a workbook at the target, with the text columns (1-based
-// sheet columns, elements 1 to 5; 0 none), borders and shading as the print settings
-// say, and the non-blank titles (1 to 5) as rows above the table. With `avance` the
+// Writes the whole grid as a workbook at the target (made .xlsx), with the text columns
+// (1-based sheet columns, elements 1 to 5; 0 none), borders and shading as the print
+// settings say, the merges and custom cells of Exportacion(), and the non-blank titles
+// (1 to 5) as rows above the table. Asks nothing: replacing is the caller's question. With `avance` the
 // progress window follows the steps. True when the workbook was saved; a failure is
 // reported to the user and leaves the target as it was.
 bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const std::array<int, 6>& columnasTexto,
@@ -57,9 +61,11 @@ QString ExportarTablaPlantilla(const QString& destino);
 // announces the file written.
 void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado);
 
-// The text up to and including the last "/" (or "\") of the path; "" when none.
-QString ExtraerCarpetaRuta(const QString& ruta);
-// The text without its double-quote characters.
-QString SuprimirComillas(const QString& texto);
+// ExtraerCarpetaRuta and SuprimirComillas: reporting/hoja_grilla.h.
+
+// Plugs the exports into the grid print dialog's "E&xportar" (the direct way follows the
+// "Exportación Directa (DDE)" option) and into the report windows' text export.
+void InstalarExportaciones();
+void QuitarExportaciones();
 
 }  // namespace velmara

@@ -124,12 +124,13 @@ std::vector<std::string> PrimeroYCeros(const std::string& primero, int columnas)
 std::string Entero(long long n) { return std::to_string(n); }
 std::string Booleano(bool b) { return b ? "-1" : "0"; }
 
-std::string Citado(const QString& texto) {
-  QString t = texto;
-  t.remove(u'"');
+// A text on one line of the data file: tabs and line breaks would end its value or line.
+std::string EnUnaLinea(QString t) {
   t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
-  return '"' + ACp1252(t) + '"';
+  return ACp1252(t);
 }
+
+std::string Citado(const QString& texto) { return '"' + EnUnaLinea(SuprimirComillas(texto)) + '"'; }
 
 }  // namespace
 
@@ -154,7 +155,7 @@ std::string DatosPlantilla(const Cuadricula& grilla, const ConfigImpresion& conf
   Linea(&s, PrimeroYCeros(Booleano(config.RepetirTitulos), k));
   const QStringList titulos = TitulosNoVacios(config.Titulos);
   Linea(&s, PrimeroYCeros(Entero(titulos.size()), k));
-  for (const QString& t : titulos) Linea(&s, PrimeroYCeros(ACp1252(t), k));
+  for (const QString& t : titulos) Linea(&s, PrimeroYCeros(EnUnaLinea(t), k));
   for (int f = f1; f <= f2; ++f) {
     std::vector<std::string> valores;
     for (int c = c1; c <= c2; ++c) {
@@ -238,6 +239,16 @@ bool LibroDesdeDatosPlantilla(const std::string& datos, LibroHoja* libro, QStrin
   }
   AgregarTitulos(h, titulos);
   return true;
+}
+
+QString ExtraerCarpetaRuta(const QString& ruta) {
+  const int i = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+  return i < 0 ? QString() : ruta.left(i + 1);
+}
+
+QString SuprimirComillas(const QString& texto) {
+  QString t = texto;
+  return t.remove(u'"');
 }
 
 QString RutaLibroExportado(const QString& destino) {

@@ -67,6 +67,11 @@ std::string DatosPlantilla(const Cuadricula& grilla, const ConfigImpresion& conf
 // is not such a data file.
 bool LibroDesdeDatosPlantilla(const std::string& datos, LibroHoja* libro, QString* error);
 
+// The text up to and including the last "/" (or "\") of the path; "" when none.
+QString ExtraerCarpetaRuta(const QString& ruta);
+// The text without its double-quote characters.
+QString SuprimirComillas(const QString& texto);
+
 // The path of the workbook an export writes for the chosen target: the target with its
 // extension replaced by ".xlsx" (the workbook is an .xlsx whatever the name said); a
 // target already ending in ".xlsx" (any case) stays as it is.

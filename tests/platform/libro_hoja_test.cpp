@@ -4,10 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <cmath>
 
-#include "platform/entorno.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -18,7 +16,6 @@ class Libro : public prueba::EntornoPrueba {
   void SetUp() override {
     prueba::EntornoPrueba::SetUp();
     ControlPruebasEscrituraHoja() = {};
-    ReiniciarEntorno();
   }
   void TearDown() override {
     ControlPruebasEscrituraHoja() = {};
@@ -66,7 +63,9 @@ TEST(LibroNumeros, LoQueSeLeeComoNumero) {
       {"-", false, 0, ""},                  {".", false, 0, ""},            {"1,23", false, 0, ""},
       {"1234,567", false, 0, ""},           {"1.2.3", false, 0, ""},        {"15%", false, 0, ""},
       {"3/4", false, 0, ""},                {"1e5", false, 0, ""},          {"12 345", false, 0, ""},
-      {"abc", false, 0, ""},                {"1,234.5-", false, 0, ""},
+      {"abc", false, 0, ""},                {"1,234.5-", false, 0, ""},     {"-.5", true, -0.5, "0.0"},
+      {"12.", false, 0, ""},                {"+5", false, 0, ""},           {"1,234,56", false, 0, ""},
+      {"1,2345", false, 0, ""},             {",123", false, 0, ""},
   };
   for (const Caso& c : casos) {
     double v = -99;
@@ -222,6 +221,59 @@ TEST_F(Libro, LeeLibrosDeOtrosProgramas) {
   EXPECT_TRUE(hojas.empty());
 }
 
+// A workbook read back, changed in one cell and written again keeps everything else.
+TEST_F(Libro, SeCargaSeCambiaYSeGrabaDeNuevo) {
+  const QString ruta = Datos() + QStringLiteral("planilla.xlsx");
+  {
+    LibroHoja libro;
+    HojaLibro& h = libro.AgregarHoja(QStringLiteral("Registro"));
+    h.FormatoNumero({2, 1, 2, 1}, QStringLiteral("@"));
+    h.Valor(1, 1, QStringLiteral("Empleado"));
+    h.Valor(2, 1, QStringLiteral("000789"));
+    h.Valor(2, 2, QStringLiteral("1,500.25"));
+    h.Negrita({1, 1, 1, 1}, true);
+    h.Alinear({1, 1, 1, 2}, 2);
+    h.Rellenar({1, 1, 1, 2}, ColorIndiceHoja(36));
+    h.BordeAlrededor({1, 1, 2, 2});
+    h.Combinar({3, 1, 3, 2});
+    h.Valor(3, 1, QStringLiteral("Firma"));
+    h.AnchoColumna(2, 18);
+    libro.AgregarHoja(QStringLiteral("Otra")).Valor(1, 1, QStringLiteral("7"));
+    QString error;
+    ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  }
+  LibroHoja libro;
+  QString error;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  ASSERT_EQ(libro.Hojas(), 2);
+  libro.Hoja(0).Valor(2, 3, QStringLiteral("8.5"));
+  ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+
+  std::vector<HojaLeida> hojas;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error));
+  ASSERT_EQ(hojas.size(), 2u);
+  const HojaLeida& h = hojas[0];
+  EXPECT_EQ(h.nombre, QStringLiteral("Registro"));
+  EXPECT_EQ(h.Texto(2, 1), QStringLiteral("000789"));
+  EXPECT_EQ(h.Celda(2, 1)->formato, QStringLiteral("@"));
+  EXPECT_DOUBLE_EQ(h.Celda(2, 2)->numero, 1500.25);
+  EXPECT_EQ(h.Celda(2, 2)->formato, QStringLiteral("#,##0.00"));
+  EXPECT_DOUBLE_EQ(h.Celda(2, 3)->numero, 8.5);
+  EXPECT_TRUE(h.Celda(1, 1)->negrita);
+  EXPECT_FALSE(h.Celda(2, 1)->negrita);
+  EXPECT_EQ(h.Celda(1, 2)->alineacion, 2);
+  EXPECT_EQ(h.Celda(2, 2)->alineacion, -1);
+  EXPECT_EQ(h.Celda(1, 2)->fondo, ColorIndiceHoja(36));
+  EXPECT_EQ(h.Celda(1, 1)->bordes, BordeIzquierdo | BordeSuperior);
+  EXPECT_EQ(h.Celda(2, 2)->bordes, BordeDerecho | BordeInferior);
+  ASSERT_EQ(h.combinadas.size(), 1u);
+  EXPECT_EQ(h.combinadas[0].Nombre(), QStringLiteral("A3:B3"));
+  EXPECT_EQ(h.Texto(3, 1), QStringLiteral("Firma"));
+  EXPECT_NEAR(h.anchos.at(2), 18, 0.1);  // no drift from one save to the next
+  EXPECT_EQ(hojas[1].Texto(1, 1), QStringLiteral("7"));
+  EXPECT_FALSE(CargarLibroHoja(Datos() + QStringLiteral("falta.xlsx"), &libro, &error));
+}
+
 TEST_F(Libro, UnaGrabacionFallidaDejaElArchivoViejo) {
   const QString ruta = Datos() + QStringLiteral("viejo.xlsx");
   ASSERT_TRUE(prueba::EscribirBytes(ruta, "contenido anterior"));
@@ -263,23 +315,6 @@ TEST_F(Libro, CarpetaSinPermisoDeEscritura) {
   QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(prueba::LeerBytes(ruta), "anterior");
   EXPECT_EQ(Archivos(carpeta), QStringList{QStringLiteral("libro.xlsx")});
-}
-
-TEST_F(Libro, SoloAbreLibrosYTextosExistentes) {
-  const QString libro = Datos() + QStringLiteral("a.xlsx");
-  const QString texto = Datos() + QStringLiteral("b.TXT");
-  const QString programa = Datos() + QStringLiteral("c.sh");
-  const QString disfrazado = Datos() + QStringLiteral("d.xls");
-  for (const QString& r : {libro, texto, programa}) ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
-  ASSERT_TRUE(QFile::link(programa, disfrazado));
-  EXPECT_TRUE(AbrirHojaEnEscritorio(libro));
-  EXPECT_TRUE(AbrirHojaEnEscritorio(texto));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(programa));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(disfrazado));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos() + QStringLiteral("falta.xlsx")));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(Datos()));
-  EXPECT_FALSE(AbrirHojaEnEscritorio(QStringLiteral("a.xlsx")));
-  EXPECT_EQ(PeticionesEscritorio(), (QStringList{QUrl::fromLocalFile(libro).toString(), QUrl::fromLocalFile(texto).toString()}));
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 #include "reporting/exportar_hoja.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "kernel/avance.h"
 #include "platform/entorno.h"
+#include "platform/impresora.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
 #include "reporting/hoja_grilla.h"
+#include "reporting/imprimir_tabla.h"
+#include "reporting/ventana_informe.h"
+#include "shell/arranque.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -217,6 +224,31 @@ TEST_F(Exportar, PlantillaEscribeElArchivoDeDatosYElLibro) {
   EXPECT_EQ(h.filas, 5);
 }
 
+// Tabs and line breaks inside a cell or a title would cut the data file's lines.
+TEST_F(Exportar, DatosEnUnaLineaPorFila) {
+  grilla_.TextMatrix(1, 1, QStringLiteral("a\tb\r\nc"));
+  ConfigImpresion c = ConfigImpresionActual();
+  c.Titulos = {};
+  c.Titulos[1] = QStringLiteral("T\t1\n");
+  c.FilaInicial = 1;
+  c.FilaFinal = 1;
+  c.ColumnaInicial = 1;
+  c.ColumnaFinal = 1;
+  const std::string datos = DatosPlantilla(grilla_, c, QStringLiteral("/d/X.xlsx"));
+  EXPECT_EQ(datos, "\"/d/X.xlsx\"\t\r\n1\t\r\n1\t\r\n1\t\r\n-1\t\r\n-1\t\r\n2\t\r\n0\t\r\n-1\t\r\n1\t\r\n"
+                   "T 1 \t\r\n\"a b  c\"\t\r\n");
+  LibroHoja libro;
+  QString error;
+  ASSERT_TRUE(LibroDesdeDatosPlantilla(datos, &libro, &error)) << error.toStdString();
+  EXPECT_EQ(libro.Hoja(0).Celda(2, 1)->texto, QStringLiteral("a b  c"));
+  // A file that is not such a data file is refused.
+  for (const std::string& malo : {std::string(), std::string("1\t\r\n"), datos.substr(0, datos.size() - 20)}) {
+    LibroHoja otro;
+    EXPECT_FALSE(LibroDesdeDatosPlantilla(malo, &otro, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("El archivo de datos de la hoja"))) << error.toStdString();
+  }
+}
+
 TEST_F(Exportar, PlantillaDeTodaLaTablaDaLaMismaHojaQueLaDirecta) {
   ExportarCuadricula(Datos() + QStringLiteral("T.XLS"), false);
   ComprobarTabla(Leer(Datos() + QStringLiteral("T.xlsx")));
@@ -306,6 +338,34 @@ TEST_F(Exportar, ExportacionATexto) {
   ExportarTablaTexto(grilla_, Programa() + QStringLiteral("INVENTARIO"));
   EXPECT_EQ(prueba::LeerBytes(elegido + QStringLiteral(".TXT")), primera);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se terminó")));
+}
+
+// From the print dialog's "E&xportar" and from a report window's text export, as the
+// program wires them; the option "Exportación Directa (DDE)" picks the way.
+TEST_F(Exportar, DesdeElDialogoDeImpresionYLasVentanas) {
+  InstalarExportaciones();
+  grilla_.Seleccionar(2, 0, 2, 0);  // one cell: the whole grid is the block
+  for (int directa : {-1, 0}) {
+    velmara::Programa().ExportacionDirecta = directa;
+    const QString elegido = Datos() + (directa ? QStringLiteral("Directa.XLS") : QStringLiteral("Plantilla.XLS"));
+    GuionUsuario::ResponderTexto(elegido, true, QStringLiteral("Exportar archivo"));
+    FijarGuionDialogosImpresion([](QDialog& d) {
+      if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) p->cmdExporta->click();
+      d.reject();
+    });
+    ImprimirCuadricula(Programa() + QStringLiteral("INVENTARIO.TXT"), grilla_, 7);
+    FijarGuionDialogosImpresion(nullptr);
+    const QString libro = RutaLibroExportado(elegido);
+    EXPECT_EQ(PeticionesEscritorio().last(), Url(libro));
+    ComprobarTabla(Leer(libro));
+    EXPECT_EQ(QFileInfo::exists(Datos() + QStringLiteral("Plantilla.TXT")), directa == 0);
+  }
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("INV"), true, QStringLiteral("Exportar Archivo de Texto"));
+  ASSERT_TRUE(EnganchesInforme().ExportarTablaTexto);
+  EnganchesInforme().ExportarTablaTexto(grilla_, Programa() + QStringLiteral("INVENTARIO"));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se terminó de generar el archivo ") + Datos() + QStringLiteral("INV.TXT")));
+  QuitarExportaciones();
+  EXPECT_FALSE(EnganchesInforme().ExportarTablaTexto);
 }
 
 // ---- the real spreadsheet program ----------------------------------------------------------
