@@ -6,6 +6,7 @@
 #include "editor/comandos_editor.h"
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_marca.h"
+#include "editor/dialogo_orden.h"
 #include "editor/dialogo_rango.h"
 #include "editor/teclas_editor.h"
 #include "kernel/registros.h"
@@ -145,6 +146,27 @@ TEST_F(ComandosEditor, BuscarLocalizarYMarcar) {
     marcas += r.back() == 'M' ? 'M' : '.';
   }
   EXPECT_EQ(marcas, "...MMMMMMMMM");
+}
+
+TEST_F(ComandosEditor, OrdenarConF7YCortarElUnico) {
+  Escribir(3);
+  ModeloEditor& e = Abrir();
+  e.ColumnaActual = 3;
+  Guion<frmOrden>([](frmOrden& d) {
+    d.Descendente()->setChecked(true);
+    d.ClickAceptar();
+  });
+  Tecla_(e, Tecla::F7);  // the order of last time: the identity at first
+  EXPECT_EQ(Codigo(1), "000000003");
+  EXPECT_EQ(e.OrdenColumnasListado, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(IndiceBuscarCodigo(e.IndiceCodigosEditor, "000000003"), 1);
+  EXPECT_TRUE(e.ArchivoModificado);
+  // Cutting every record in turn ends in the creation view with the last one copied.
+  for (int i = 0; i < 3; ++i) Tecla_(e, 'X', kCS);
+  EXPECT_EQ(e.NumRegistros, 0);
+  EXPECT_EQ(e.ModoEditor, VistaCreacion);
+  EXPECT_EQ(RegistroCopiado().Registro.substr(0, 9), "000000001");
+  EXPECT_EQ(e.RegistroCopiado, RegistroCopiado().Registro);
 }
 
 TEST_F(ComandosEditor, RecodificarAvisaAlAnfitrion) {
