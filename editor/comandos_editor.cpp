@@ -38,20 +38,20 @@ void TrasCambio(ModeloEditor& e) {
   if (e.NumRegistros == 0) {
     e.PrimerRegistroVisible = 1;
     e.RegistroActual = 1;
-    e.ModoEditor = VistaCreacion;
+    e.ModoEditor = Vista::Creacion;
     e.CerrarArchivoEditor();
     e.IniciarEditor();
     e.ActivarEditor();
     e.ArchivoModificado = true;  // opening again does not forget the change
     return;
   }
-  if (e.ModoEditor == VistaTabla) {
+  if (e.ModoEditor == Vista::Tabla) {
     const int32_t rv = std::min<int32_t>(e.RenglonesPagina, e.NumRegistros);
     e.RenglonesVisibles = rv;
     if (e.PrimerRegistroVisible + rv - 1 > e.NumRegistros) e.PrimerRegistroVisible = std::max(1, e.NumRegistros - rv + 1);
     e.RegistroActual = std::clamp(e.RegistroActual, 1, std::max(1, rv));
     e.Barra.Valor = e.PrimerRegistroVisible;
-  } else if (e.ModoEditor == VistaFicha) {
+  } else if (e.ModoEditor == Vista::Ficha) {
     e.RegistroActual = std::clamp(e.RegistroActual, 1, e.NumRegistros);
     e.Barra.Valor = e.RegistroActual;
   }
@@ -83,7 +83,7 @@ ArchivoComando ArchivoDeEditor(ModeloEditor& e, std::function<bool(CambioRegistr
   a.VerificarUsoRegistros = e.VerificarUsoRegistros;
   a.PosicionUso = e.PosicionUso;
   a.Clase = QFileInfo(e.RutaArchivoActual).suffix().toUpper();
-  a.Permitir = std::move(permitir);
+  a.Permitir = permitir ? std::move(permitir) : e.Ganchos.Permitir;
   return a;
 }
 
@@ -148,8 +148,8 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
       if (ComandoInsertar(a, actual) > 0) TrasCambio(e);
       return true;
     case ComandoEditor::EliminarRegistros:
-      if (e.ModoEditor == VistaCreacion) return true;
-      return Cerrado([&] { return EliminarRegistros(a, e.ModoEditor == VistaFicha, actual, true); });
+      if (e.ModoEditor == Vista::Creacion) return true;
+      return Cerrado([&] { return EliminarRegistros(a, e.ModoEditor == Vista::Ficha, actual, true); });
     case ComandoEditor::DialogoMarcar: {
       const int operacion = PedirComandoMarca();
       if (operacion > 0) Marcar(e, operacion, a, campos);
@@ -167,7 +167,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
       e.ArchivoModificado = true;
       if (e.ConIndiceCodigos && !cambios.empty()) {
         e.CambiosCodigo = cambios;  // what the window carries into the other files on the notice
-        if (e.Anfitrion.Aviso) e.Anfitrion.Aviso(QStringLiteral("RECODIFICA"));
+        if (e.Ganchos.Aviso) e.Ganchos.Aviso(QStringLiteral("RECODIFICA"));
       }
       return true;
     }
@@ -203,7 +203,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
 }
 
 void InstalarComandosRegistro(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir) {
-  e.Anfitrion.Comando = [&e, permitir = std::move(permitir)](ComandoEditor c, int shift) {
+  e.Ganchos.Comando = [&e, permitir = std::move(permitir)](ComandoEditor c, int shift) {
     return EjecutarComandoRegistro(e, c, shift, permitir);
   };
 }

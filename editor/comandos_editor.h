@@ -1,5 +1,5 @@
 // The record commands run for the table editor: what a host window installs as the
-// editor's command hook (AnfitrionEditor::Comando). Each command works on the editor's
+// editor's command hook (GanchosEditor::Comando). Each command works on the editor's
 // file with the operations of editor/comandos_registro.h and its dialogs, then brings the
 // editor's values in line (record count, page, current record, creation view when no
 // record is left, the changed flag, "RECODIFICA").
@@ -13,6 +13,7 @@ namespace velmara {
 
 // The editor's file and columns as the commands see them. The file's kind is its
 // extension (two files of one record length but another kind never share a paste).
+// permitir empty: the editor's Ganchos.Permitir.
 ArchivoComando ArchivoDeEditor(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});
 std::vector<CampoComando> CamposDeEditor(const ModeloEditor& e);
 
@@ -21,7 +22,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
                              const std::function<bool(CambioRegistros)>& permitir = {});
 
 // Installs the commands as the editor's hook. permitir: the host's rights on creating
-// and changing records (the master windows pass theirs), empty for all allowed.
+// and changing records; empty: the editor's own Ganchos.Permitir, as its page save asks.
 void InstalarComandosRegistro(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});
 
 }  // namespace velmara

@@ -94,7 +94,7 @@ void frmTrans::ClickAceptar() {
   accept();
 }
 
-RespuestaTrans PedirTransformar(const PeticionTrans& p, QWidget* padre) {
+RespuestaTrans PedirTransformacion(const PeticionTrans& p, QWidget* padre) {
   frmTrans d(p, padre);
   EjecutarDialogoEditor(d);
   return d.Respuesta();

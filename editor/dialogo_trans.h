@@ -59,6 +59,6 @@ class frmTrans : public DialogoEditor {
   QCheckBox* docs_ = nullptr;
 };
 
-RespuestaTrans PedirTransformar(const PeticionTrans& p, QWidget* padre = nullptr);
+RespuestaTrans PedirTransformacion(const PeticionTrans& p, QWidget* padre = nullptr);
 
 }  // namespace velmara

@@ -36,7 +36,7 @@ class ComandosEditor : public prueba::DialogosEditor {
     }
     ASSERT_TRUE(prueba::EscribirBytes(ruta_, todo));
   }
-  ModeloEditor& Abrir(int vista = VistaTabla) {
+  ModeloEditor& Abrir(int vista = Vista::Tabla) {
     ModeloEditor& e = EditorTabla();
     e.RutaArchivoActual = ruta_;
     e.LargoRegistroActual = kLargo;
@@ -59,7 +59,7 @@ class ComandosEditor : public prueba::DialogosEditor {
                   col(31, 8, " Precio ", "######0.00")};
     e.RenglonesPagina = 10;
     e.ModoEditor = vista;
-    e.Anfitrion.Aviso = [this, &e](const QString& p) {
+    e.Ganchos.Aviso = [this, &e](const QString& p) {
       avisos_.push_back(p);
       if (p == QLatin1String("RECODIFICA")) recodificados_ = e.CambiosCodigo;
       return QString();
@@ -94,7 +94,7 @@ TEST_F(ComandosEditor, EliminarPorTeclaHastaLaVistaDeCreacion) {
     EXPECT_EQ(e.NumRegistros, quedan);
     EXPECT_TRUE(e.ArchivoModificado);
   }
-  EXPECT_EQ(e.ModoEditor, VistaCreacion);
+  EXPECT_EQ(e.ModoEditor, Vista::Creacion);
   EXPECT_EQ(e.RegistroActual, 1);
   EXPECT_EQ(prueba::LeerBytes(ruta_), std::string());
 }
@@ -164,7 +164,7 @@ TEST_F(ComandosEditor, OrdenarConF7YCortarElUnico) {
   // Cutting every record in turn ends in the creation view with the last one copied.
   for (int i = 0; i < 3; ++i) Tecla_(e, 'X', kCS);
   EXPECT_EQ(e.NumRegistros, 0);
-  EXPECT_EQ(e.ModoEditor, VistaCreacion);
+  EXPECT_EQ(e.ModoEditor, Vista::Creacion);
   EXPECT_EQ(RegistroCopiado().Registro.substr(0, 9), "000000001");
   EXPECT_EQ(e.RegistroCopiado, RegistroCopiado().Registro);
 }

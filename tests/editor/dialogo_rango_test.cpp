@@ -122,7 +122,7 @@ TEST_F(DialogosEditor, TransformarComprueba) {
   }
   EXPECT_EQ(TextoFactorTrans(0.75f), QStringLiteral("0.75"));
   Guion<frmTrans>([](frmTrans& d) { d.reject(); });
-  EXPECT_EQ(PedirTransformar(p).DialogoAceptado, 0);
+  EXPECT_EQ(PedirTransformacion(p).DialogoAceptado, 0);
 }
 
 }  // namespace
