@@ -57,7 +57,7 @@ void TrasCambio(ModeloEditor& e) {
   }
 }
 
-int Marcar(ModeloEditor& e, int comando, const ArchivoComando& a, const std::vector<CampoComando>& campos) {
+ContextoMarca ContextoDeMarca(ModeloEditor& e, const ArchivoComando& a, const std::vector<CampoComando>& campos) {
   ContextoMarca c;
   c.Archivo = a;
   c.Columnas = campos;
@@ -66,7 +66,7 @@ int Marcar(ModeloEditor& e, int comando, const ArchivoComando& a, const std::vec
   c.RegistroActual = e.RegistroEnCursor();
   c.ColumnaActual = e.ColumnaActual;
   c.TextoCelda = e.TextoCelda(e.RenglonCeldas(e.RegistroActual), e.ColumnaActual);
-  return MarcarRegistros(c, comando);
+  return c;
 }
 
 }  // namespace
@@ -98,15 +98,23 @@ std::vector<CampoComando> CamposDeEditor(const ModeloEditor& e) {
 
 bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
                              const std::function<bool(CambioRegistros)>& permitir) {
-  const ArchivoComando a = ArchivoDeEditor(e, permitir);
+  ContextoComandoRegistro c;
+  c.Archivo = ArchivoDeEditor(e, permitir);
+  return EjecutarComandoRegistro(e, comando, shift, c);
+}
+
+bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, const ContextoComandoRegistro& c) {
+  const ArchivoComando& a = c.Archivo;
   const std::vector<CampoComando> campos = CamposDeEditor(e);
   const NumeroRegistro actual = e.RegistroEnCursor();
   const bool conShift = shift & 1;
-  // The commands that replace the file by a new one work with the editor's handle closed.
+  // The commands that change the file work with the editor's handle closed (some replace
+  // the file by a new one); afterwards the editor takes it back.
   auto Cerrado = [&](auto&& cuerpo) {
     e.CerrarArchivoEditor();
     const bool hecho = cuerpo();
-    if (hecho) TrasCambio(e);
+    if (c.Reabrir) c.Reabrir(hecho);
+    else if (hecho) TrasCambio(e);
     else e.AbrirArchivoEditor();
     return true;
   };
@@ -117,7 +125,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
       return true;
     }
     case ComandoEditor::Reemplazar:
-      if (ComandoReemplazar(a, campos) > 0) e.ArchivoModificado = true;
+      Cerrado([&] { return ComandoReemplazar(a, campos) > 0; });
       e.RefrescarEditor(1);
       return true;
     case ComandoEditor::Localizar: {
@@ -145,42 +153,38 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
       return true;
     }
     case ComandoEditor::InsertarRegistros:
-      if (ComandoInsertar(a, actual) > 0) TrasCambio(e);
-      return true;
+      return Cerrado([&] { return ComandoInsertar(a, actual) > 0; });
     case ComandoEditor::EliminarRegistros:
       if (e.ModoEditor == Vista::Creacion) return true;
       return Cerrado([&] { return EliminarRegistros(a, e.ModoEditor == Vista::Ficha, actual, true); });
-    case ComandoEditor::DialogoMarcar: {
-      const int operacion = PedirComandoMarca();
-      if (operacion > 0) Marcar(e, operacion, a, campos);
-      return true;
-    }
+    case ComandoEditor::DialogoMarcar:
     case ComandoEditor::MarcarHastaActual:
-      Marcar(e, 8, a, campos);
-      return true;
-    case ComandoEditor::MarcarDesdeActual:
-      Marcar(e, 9, a, campos);
-      return true;
+    case ComandoEditor::MarcarDesdeActual: {
+      const int operacion = comando == ComandoEditor::MarcarHastaActual   ? 8
+                            : comando == ComandoEditor::MarcarDesdeActual ? 9
+                                                                          : PedirComandoMarca();
+      if (operacion <= 0) return true;
+      ContextoMarca m = ContextoDeMarca(e, a, campos);
+      return Cerrado([&] { return MarcarRegistros(m, operacion) >= 0; });
+    }
     case ComandoEditor::Recodificar: {
       std::vector<std::pair<std::string, std::string>> cambios;
-      if (!ComandoRecodificar(a, e.LargoCodigo, &cambios)) return true;
-      e.ArchivoModificado = true;
-      if (e.ConIndiceCodigos && !cambios.empty()) {
+      bool hecho = false;
+      Cerrado([&] { return hecho = ComandoRecodificar(a, e.LargoCodigo, &cambios); });
+      if (hecho && e.ConIndiceCodigos && !cambios.empty()) {
         e.CambiosCodigo = cambios;  // what the window carries into the other files on the notice
         if (e.Ganchos.Aviso) e.Ganchos.Aviso(QStringLiteral("RECODIFICA"));
       }
       return true;
     }
     case ComandoEditor::Multiplicar:
-      if (e.ColumnaFactor < 1 || e.ColumnaFactor > e.NumColumnas()) return true;
-      if (ComandoMultiplicar(a, campos[size_t(e.ColumnaFactor - 1)], e.Col(e.ColumnaFactor).Titulo(1).trimmed()))
-        e.ArchivoModificado = true;
-      return true;
+      if (e.ColumnaFactor < 1 || e.ColumnaFactor > e.NumColumnas()) return false;
+      return Cerrado([&] {
+        return ComandoMultiplicar(a, campos[size_t(e.ColumnaFactor - 1)], e.Col(e.ColumnaFactor).Titulo(1).trimmed());
+      });
     case ComandoEditor::CambiarMayusculas:
-      if (e.ColumnaActual >= 1 && e.ColumnaActual <= e.NumColumnas() &&
-          ComandoMayusculas(a, campos[size_t(e.ColumnaActual - 1)], actual))
-        e.ArchivoModificado = true;
-      return true;
+      if (e.ColumnaActual < 1 || e.ColumnaActual > e.NumColumnas()) return true;
+      return Cerrado([&] { return ComandoMayusculas(a, campos[size_t(e.ColumnaActual - 1)], actual); });
     case ComandoEditor::CortarRegistro:
       Cerrado([&] { return CortarRegistro(a, actual); });
       e.RegistroCopiado = RegistroCopiado().Registro;
@@ -188,16 +192,15 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
     case ComandoEditor::PegarRegistro: {
       // A record the editor copied itself (Ctrl+Shift+C) comes from this file.
       if (e.RegistroCopiado != RegistroCopiado().Registro) RegistroCopiado() = {e.RegistroCopiado, a.Clase};
-      const bool hecho = PegarRegistro(a, actual, CampoSinCopia(e, campos));
+      bool hecho = false;
+      Cerrado([&] { return hecho = PegarRegistro(a, actual, CampoSinCopia(e, campos)); });
       e.RegistroCopiado = RegistroCopiado().Registro;
-      if (hecho) TrasCambio(e);
       return hecho;
     }
     case ComandoEditor::MoverMarcados:
       return Cerrado([&] { return MoverMarcadosEditor(a, actual); });
     case ComandoEditor::DuplicarRegistros:
-      if (ComandoDuplicar(a, false, actual, CampoSinCopia(e, campos)) > 0) TrasCambio(e);
-      return true;
+      return Cerrado([&] { return ComandoDuplicar(a, e.ModoEditor != Vista::Tabla, actual, CampoSinCopia(e, campos)) > 0; });
   }
   return false;
 }

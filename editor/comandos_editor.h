@@ -21,6 +21,16 @@ std::vector<CampoComando> CamposDeEditor(const ModeloEditor& e);
 bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift,
                              const std::function<bool(CambioRegistros)>& permitir = {});
 
+// The same for a host with its own view of the file (its kind, its rights) and its own
+// way back after a command that worked on the file with the editor's handle closed:
+// Reabrir(changed) then opens the file again and places the view (empty: the editor's
+// own, as above).
+struct ContextoComandoRegistro {
+  ArchivoComando Archivo;
+  std::function<void(bool modificado)> Reabrir;
+};
+bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, const ContextoComandoRegistro& c);
+
 // Installs the commands as the editor's hook. permitir: the host's rights on creating
 // and changing records; empty: the editor's own Ganchos.Permitir, as its page save asks.
 void InstalarComandosRegistro(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});
