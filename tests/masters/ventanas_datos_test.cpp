@@ -19,6 +19,7 @@
 #include "masters/puc.h"
 #include "masters/registro_maestros.h"
 #include "kernel/archivos.h"
+#include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/masters/ventana_prueba.h"
@@ -319,6 +320,42 @@ TEST_F(VentanasDatosPrueba, LasFechasDelEmpleadoAbrenElCalendario) {
   EXPECT_EQ(Campo(Registro(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, 1), TipoRegistro::Empleado,
                   RegEmpleado::FechaInicio),
             "20240301");
+  ASSERT_TRUE(v->Descargar());
+}
+
+TEST_F(VentanasDatosPrueba, LaCuentaDeEntradaSeTraeDeLaBaseDeDatosDesdeLaVentana) {
+  Config().BaseDatos = Datos() + QStringLiteral("BASE");
+  EscribirBytes(Datos() + QStringLiteral("BASE.CE"),
+                Maestro(TipoRegistro::CuentaEntrada, {{1, "E05"}, {2, "IMPORTACIONES"}}) +
+                    Maestro(TipoRegistro::CuentaEntrada, {{1, "E06"}, {2, "SERVICIOS"}}));
+  QFile::remove(RutasAlmacen().RutaCuentasEntrada);
+  auto v = AbrirMiembro(MiembroCuentasEntrada());
+  ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
+  QStringList pedidos;
+  ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana& p) {
+    EXPECT_EQ(p.TituloVentana, QStringLiteral(" Cuentas de Entrada BD "));
+    EXPECT_TRUE(p.RutaVentana.endsWith(QStringLiteral("BASE.CE"))) << p.RutaVentana.toStdString();
+    EXPECT_EQ(p.CerrarAlElegir, 0);  // several accounts may be brought one after another
+    for (const QString& codigo : pedidos) p.EtiquetaRetornoVentana(codigo);
+    ResultadoVentana r;
+    r.RutaVentana = p.RutaVentana;
+    return r;
+  };
+  // Column 1 of the new record: the database list; the account comes under its own code and
+  // the window goes to the card.
+  pedidos = {QStringLiteral("E05")};
+  Tecla(*v, velmara::Tecla::Tab, Mayus::Ctrl);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Ficha);
+  EXPECT_FALSE(v->ModoTraerBD);
+  const std::string reg = Registro(RutasAlmacen().RutaCuentasEntrada, RegCuentaEntrada::Largo, 1);
+  EXPECT_EQ(Campo(reg, TipoRegistro::CuentaEntrada, RegCuentaEntrada::Codigo), "E05");
+  EXPECT_EQ(Campo(reg, TipoRegistro::CuentaEntrada, RegCuentaEntrada::Descripcion), "IMPORTACIONES");
+  // The same account again: it already exists, nothing changes.
+  const std::string antes = LeerBytes(RutasAlmacen().RutaCuentasEntrada);
+  Editor().ColumnaActual = 1;
+  Tecla(*v, velmara::Tecla::Tab, Mayus::Ctrl);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La cuenta de entrada ya existe en este")));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCuentasEntrada), antes);
   ASSERT_TRUE(v->Descargar());
 }
 
