@@ -75,7 +75,6 @@ struct PagosPreparados {
 
 void PrepararPagos(ArchivoImagen& a, int tipoPago, ContextoImputacion& ctx, PagosPreparados* p) {
   if (!a.existe) return;
-  OrdenarPorFechaImagen(a.datos, RegPago::Largo);
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
   const int anulado = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
   const CampoRegistro totalNeto = Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNeto);
@@ -132,8 +131,22 @@ class PagosEnParalelo {
     ctx_.Memoria = &memoria_;
     auto trabajo = [this, &img] {
       try {
+        ArchivoImagen* archivos[2] = {&img.PagosGenerales, &img.PagosManoObra};
+        HacerEnParalelo(2, [&](size_t k) {
+          if (archivos[k]->existe) OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo);
+        });
+        // Both post onto the contracts, one after the other; each file is final once
+        // posted, and its new file is written while the rest goes on.
         PrepararPagos(img.PagosGenerales, TipoPagoGeneral, ctx_, &generales_);
-        PrepararPagos(img.PagosManoObra, TipoPagoManoObra, ctx_, &manoObra_);
+        HacerEnParalelo(2, [&](size_t t) {
+          if (t == 0) {
+            if (img.PagosGenerales.existe)
+              EscribirAnticipado(img.PagosGenerales.ruta, img.PagosGenerales.datos, &escritas_[0]);
+            return;
+          }
+          PrepararPagos(img.PagosManoObra, TipoPagoManoObra, ctx_, &manoObra_);
+          if (img.PagosManoObra.existe) EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+        });
       } catch (...) {
         error_ = std::current_exception();
       }
@@ -155,6 +168,8 @@ class PagosEnParalelo {
   }
   const PagosPreparados& Generales() const { return generales_; }
   const PagosPreparados& ManoObra() const { return manoObra_; }
+  // The payment files' new files, written ahead (0 general, 1 labour).
+  EscrituraAnticipada* Escrita(int k) { return &escritas_[k]; }
 
  private:
   void Esperar() {
@@ -164,6 +179,7 @@ class PagosEnParalelo {
   ContextoImputacion ctx_;
   MemoriaReconstruccion memoria_;
   PagosPreparados generales_, manoObra_;
+  EscrituraAnticipada escritas_[2];
   std::exception_ptr error_;
   std::thread hilo_;
 };
@@ -282,7 +298,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Proveedores);
       for (const ArchivoImagen& d : img->Documentos) agregar(d);
       agregar(img->PagosGenerales);
+      if (img->PagosGenerales.existe) salidas.back().anticipada = pagos.Escrita(0);
       agregar(img->PagosManoObra);
+      if (img->PagosManoObra.existe) salidas.back().anticipada = pagos.Escrita(1);
       if (img->Detalle.existe) salidas.push_back({img->Detalle.ruta, &img->Detalle.datos, true});
       // No exit and no directed requisition leaves no imputation detail at all.
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});

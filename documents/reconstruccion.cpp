@@ -9,6 +9,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -334,9 +335,23 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
   });
+  // The costing candidates of entries and incomes, and the count of the lines that may
+  // each add an imputation detail record, read side by side (nothing writes meanwhile).
   CandidatosCosteo candidatos;
-  ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
-  ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
+  size_t lineasDetalle[2] = {0, 0};
+  HacerEnParalelo(4, [&](size_t t) {
+    if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
+    if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
+    if (t >= 2) {
+      // Exits and directed requisitions: at most one record per line.
+      const BytesArchivo& d = img.Documentos[t == 2 ? 0 : 4].datos;
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      size_t lineas = 0;
+      for (int64_t n = 1; n <= Registros(d, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+      lineasDetalle[t - 2] = lineas;
+    }
+  });
   MemoriaReconstruccion propia;
   MemoriaReconstruccion& memoria = ctx.Memoria ? *ctx.Memoria : propia;
   ctx.Memoria = &memoria;
@@ -358,13 +373,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The imputation detail gets at most one record per exit line or directed
   // requisition line: room for them all at once.
   {
-    size_t lineas = 0;
-    for (int k : {0, 4}) {
-      const BytesArchivo& d = img.Documentos[size_t(k)].datos;
-      std::array<CodigoRenglon, RegDocumento::Renglones> r;
-      for (int64_t n = 1; n <= Registros(d, largo); ++n)
-        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
-    }
+    const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
     ctx.Claves->tabla.Reservar(lineas);
     img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
   }
@@ -442,21 +451,28 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     ++hechos;
     porcentaje.Poner(hechos, total);
   }
-  for (int c = 0; c < 3; ++c) {
-    LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[c])].datos, memoria.Coberturas[size_t(c)].pendiente);
-    memoria.Coberturas[size_t(c)] = {};
-  }
   ctx.Detalle = nullptr;
   memoria.Candidatos = nullptr;
   memoria.SaldosInsumos = nullptr;
   memoria.SaldosDetalle = nullptr;
   memoria.DetalleCompleto = nullptr;
   if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
-  memoria.Ejecutados.Volcar();
-  memoria.Imputados.Volcar();
   IgualarDetalle(saldosInsumos, saldosDetalle);
-  VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
-  VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
+  // What stayed numbers becomes text, each file apart from the others and side by side:
+  // the coverage never taken of three document files, the centres' executed values, the
+  // imputation detail's amounts, the insumos' and the detail's balances.
+  HacerEnParalelo(7, [&](size_t t) {
+    switch (t) {
+      case 0: case 1: case 2:
+        LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[t])].datos, memoria.Coberturas[t].pendiente);
+        memoria.Coberturas[t] = {};
+        break;
+      case 3: memoria.Ejecutados.Volcar(); break;
+      case 4: memoria.Imputados.Volcar(); break;
+      case 5: VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero); break;
+      default: VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero); break;
+    }
+  });
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
@@ -519,9 +535,16 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
 
 // The permissions a new file for the target takes: the store file's own (mkstemp gives
 // 0600), or those a new file gets.
-mode_t ModoPara(const QString& destino) {
+// The permissions of the store file, when it is there.
+bool ModoExistente(const QString& destino, mode_t* modo) {
   struct stat st;
-  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) return st.st_mode & 07777;
+  if (::stat(QFile::encodeName(destino).constData(), &st) != 0) return false;
+  *modo = st.st_mode & 07777;
+  return true;
+}
+
+mode_t ModoPara(const QString& destino) {
+  if (mode_t modo; ModoExistente(destino, &modo)) return modo;
   const mode_t mascara = ::umask(0);
   ::umask(mascara);
   return 0666 & ~mascara;
@@ -566,6 +589,32 @@ bool AplicarPasos(const std::vector<Paso>& pasos) {
 
 }  // namespace
 
+EscrituraAnticipada::~EscrituraAnticipada() {
+  if (fd >= 0) ::close(fd);
+  if (!temporal.isEmpty()) ::unlink(QFile::encodeName(temporal).constData());
+}
+
+void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e) {
+  mode_t modo = 0;
+  if (datos.SinCambios() || MismoContenido(destino, datos.Vista())) {
+    e->igual = true;
+  } else if (!ModoExistente(destino, &modo)) {
+    return;  // a file that is not there is left to the replacement
+  } else if (EscribirTemporal(destino, datos.Vista(), modo, false, &e->temporal, &e->fd, &e->codigo)) {
+    // Flushed now, while the rest of the rebuild runs; a flush that fails counts as a
+    // failed write (its error would not be told a second time).
+    e->ok = ::fdatasync(e->fd) == 0;
+    if (!e->ok) {
+      e->codigo = errno ? errno : EIO;
+      ::close(e->fd);
+      e->fd = -1;
+      ::unlink(QFile::encodeName(e->temporal).constData());
+      e->temporal.clear();
+    }
+  }
+  e->hecha = true;
+}
+
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
                                void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                                std::vector<size_t>* reemplazados) {
@@ -601,7 +650,8 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   for (size_t i = 0; i < salidas.size(); ++i) {
     const SalidaReconstruccion& s = salidas[i];
     if (!s.datos || s.siempre) continue;
-    if (s.datos->SinCambios()) iguales[i] = 1;
+    if (s.anticipada && s.anticipada->hecha) iguales[i] = s.anticipada->igual;
+    else if (s.datos->SinCambios()) iguales[i] = 1;
     else comparar.push_back(i);
   }
   HacerEnParalelo(comparar.size(), [&](size_t k) {
@@ -612,6 +662,7 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   // written side by side; the first failure in that order is the one told.
   struct Escritura {
     size_t salida = 0;
+    EscrituraAnticipada* anticipada = nullptr;  // already written
     mode_t modo = 0;
     bool fallar = false;
     bool ok = false;
@@ -626,7 +677,8 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     if (iguales[i] || !s.datos) continue;
     Escritura e;
     e.salida = i;
-    e.modo = ModoPara(s.destino);
+    if (s.anticipada && s.anticipada->hecha) e.anticipada = s.anticipada;
+    else e.modo = ModoPara(s.destino);
     ++control.Escrituras;
     e.fallar = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
     escrituras.push_back(e);
@@ -640,6 +692,16 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   HacerEnParalelo(orden.size(), [&](size_t k) {
     Escritura& e = escrituras[orden[k]];
     const SalidaReconstruccion& s = salidas[e.salida];
+    if (EscrituraAnticipada* a = e.anticipada) {
+      // Written ahead: taken over as it is (a failure the tests inject undoes it).
+      e.ok = a->ok && !e.fallar;
+      e.codigo = a->ok ? ENOSPC : a->codigo;
+      if (e.ok) {
+        e.fd = std::exchange(a->fd, -1);
+        e.temporal = std::exchange(a->temporal, QString());
+      }
+      return;
+    }
     e.ok = EscribirTemporal(s.destino, s.datos->Vista(), e.modo, e.fallar, &e.temporal, &e.fd, &e.codigo);
   });
   bool escrito = true;
