@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "documents/reconstruccion.h"
+#include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
 #include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
+#include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
@@ -58,10 +60,14 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The master-data windows answer their window codes.
+  RegistrarVentanasMaestros();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.
   InstalarExportaciones();
+  // Report windows, listings and the editors' list printing print through "Imprimir Tabla".
+  RegistrarImpresionTablas();
 }
 
 void DesconectarPartesPrograma() {
@@ -73,6 +79,7 @@ void DesconectarPartesPrograma() {
   ReiniciarRespaldo();
   EnganchesListado().GrabarConfiguracion = nullptr;
   QuitarExportaciones();
+  QuitarImpresionTablas();
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

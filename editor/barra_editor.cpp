@@ -9,6 +9,7 @@ namespace velmara {
 BarraEditor::BarraEditor(ModeloEditor& modelo, QWidget* padre) : QScrollBar(Qt::Vertical, padre), modelo_(modelo) {
   setFocusPolicy(Qt::NoFocus);
   connect(this, &QScrollBar::valueChanged, this, [this](int valor) {
+    if (AntesDeCambio) AntesDeCambio();
     modelo_.CambioBarraEditor(valor);
     if (Cambio) Cambio();
   });

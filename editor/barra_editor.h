@@ -15,6 +15,8 @@ class BarraEditor : public QScrollBar {
  public:
   BarraEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
   void Aplicar(const EstadoBarra& barra);
+  // Before the model sees a move of the user (the host hands over the edit box's text).
+  std::function<void()> AntesDeCambio;
   std::function<void()> Cambio;
 
  private:

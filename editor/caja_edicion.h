@@ -1,8 +1,11 @@
 // The edit box laid over the current cell: a frameless line edit in the editor's two
-// colours (navigation, editing inside the box). Every key goes first to the model's key
-// dispatch; the keys it leaves alone are filtered by the column's type and then typed.
+// colours (navigation, editing inside the box) and the grid font; a multi-line box where
+// the window's designed card gives a field several lines. Every key goes first to the
+// host's own keys, then to the model's key dispatch; the keys left alone are filtered by
+// the column's type and then typed.
 #pragma once
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 
 #include "editor/estado_editor.h"
@@ -10,6 +13,15 @@
 namespace velmara {
 
 class ModeloEditor;
+
+// The host's own keys, before the model sees them (true = handled).
+using TeclaAnfitrionEditor = std::function<bool(int& codigo, int shift)>;
+
+// How a key typed into an edit box goes on: Consumida (the box types nothing), Teclear
+// (the box handles it as usual) or Reemplazar (the box types *reemplazo instead).
+enum class DestinoTecla { Consumida, Teclear, Reemplazar };
+DestinoTecla RutearTeclaCaja(ModeloEditor& modelo, const QKeyEvent& e, const TeclaAnfitrionEditor& anfitrion,
+                             QString* reemplazo);
 
 class CajaEdicion : public QLineEdit {
  public:
@@ -21,9 +33,7 @@ class CajaEdicion : public QLineEdit {
   void Entregar();
   // Called after every key the model handled.
   std::function<void()> Cambio;
-  // Called with each key code and shift state before the model sees it: the host's own
-  // keys (true = handled, the model does not see it).
-  std::function<bool(int& codigo, int shift)> TeclaAnfitrion;
+  TeclaAnfitrionEditor TeclaAnfitrion;
 
  protected:
   bool event(QEvent* e) override;
@@ -31,6 +41,25 @@ class CajaEdicion : public QLineEdit {
 
  private:
   ModeloEditor& modelo_;
+};
+
+// The same for a field of several lines: the text wraps inside the box; the keys are the
+// single-line box's (Enter and Tab move between fields).
+class CajaMultilinea : public QPlainTextEdit {
+ public:
+  CajaMultilinea(ModeloEditor& modelo, QWidget* padre = nullptr);
+  void Aplicar(const EstadoCaja& caja);
+  void Entregar();
+  std::function<void()> Cambio;
+  TeclaAnfitrionEditor TeclaAnfitrion;
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  ModeloEditor& modelo_;
+  int largoMaximo_ = 0;
 };
 
 }  // namespace velmara

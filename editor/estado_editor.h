@@ -29,8 +29,10 @@ using ColorEditor = uint32_t;
 ColorEditor QBColor(int n);
 QColor AColorQt(ColorEditor c);
 
-// The three views.
-enum ModoVista : int { VistaTabla = 0, VistaFicha = 1, VistaCreacion = 2 };
+// The three views (values of ModoEditor).
+namespace Vista {
+enum : int { Tabla = 0, Ficha = 1, Creacion = 2 };
+}  // namespace Vista
 
 // One column (field) of the editor.
 struct ColumnaEditor {
@@ -151,7 +153,7 @@ struct EstadoEditor {
   int AccionFlechasEditor = 0;  // 0 turn the page at its ends; 1 wrap inside the page
 
   // ---- View and position (set to open at; kept while running) ----
-  int ModoEditor = VistaTabla;
+  int ModoEditor = Vista::Tabla;  // Vista::Tabla, Vista::Ficha, Vista::Creacion
   int PrimerRegistroVisible = 1;
   int RegistroActual = 1;       // table: row of the page; card views: record number
   int ColumnaActual = 1;

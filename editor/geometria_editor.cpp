@@ -147,8 +147,8 @@ void ModeloEditor::ColumnaEditable() { ColumnaActual = SiguienteEditable(Columna
 // ---- Geometry ----
 
 void ModeloEditor::CargarImagenVista() {
-  QString ruta = ModoEditor == VistaTabla ? ImagenTabla : ImagenFicha;
-  if (ModoEditor != VistaTabla && EditorDesdeInforme && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
+  QString ruta = ModoEditor == Vista::Tabla ? ImagenTabla : ImagenFicha;
+  if (ModoEditor != Vista::Tabla && EditorDesdeInforme && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
   imagenVista_ = ruta.isEmpty() ? QImage() : QImage(ruta);
   if (!imagenVista_.isNull()) imagenVista_ = imagenVista_.convertToFormat(QImage::Format_RGB32);
 }
@@ -225,7 +225,7 @@ void ModeloEditor::AjustarGeometriaFicha() {
   Barra.Maximo = std::max(1, NumRegistros);
   RegistroActual = std::max<int32_t>(1, std::min(RegistroActual, NumRegistros));
   Barra.Valor = std::clamp(RegistroActual, Barra.Minimo, Barra.Maximo);
-  Barra.Visible = ModoEditor != VistaCreacion && NumRegistros > 1;
+  Barra.Visible = ModoEditor != Vista::Creacion && NumRegistros > 1;
   if (!imagenVista_.isNull()) {
     Barra.Rect = QRect(AnchoLienzo + IzquierdaLienzo + MargenIzquierdoEditor, ArribaLienzo + MargenSuperiorEditor + 2,
                        kAnchoBarraSistema, AltoLienzo - 2);
@@ -391,7 +391,7 @@ void ModeloEditor::DibujarPosicion(QPainter& p) {
   PrepararFuente(p, 1);
   p.setPen(ContrasteInfo(ColorFondoInfo));
   Texto(p, r.x(), r.y(),
-        QStringLiteral("[ %1 / %2 ]").arg(ModoEditor == VistaTabla ? RegistroEnCursor() : RegistroActual).arg(NumRegistros));
+        QStringLiteral("[ %1 / %2 ]").arg(ModoEditor == Vista::Tabla ? RegistroEnCursor() : RegistroActual).arg(NumRegistros));
 }
 
 void ModeloEditor::DibujarTabla() {
@@ -492,7 +492,7 @@ void ModeloEditor::DibujarFicha() {
     }
   }
   // The mark of the record in the 1 x 1 view.
-  if (ModoEditor == VistaFicha && MostrarMarcaFicha) {
+  if (ModoEditor == Vista::Ficha && MostrarMarcaFicha) {
     const QRect r(PosXMarcaFicha + 2, PosYMarcaFicha + 10, 14, 14);
     p.fillRect(r, Qt::white);
     Rectangulo(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, 0);
@@ -506,7 +506,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   QPainter p(&Lienzo);
   PrepararFuente(p, 1);
   const ColumnaEditor& col = Col(columna);
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     if (renglon < 1 || renglon > RenglonesVisibles) return;
     const int x = XColumna(columna), y = YRenglon(renglon);
     const bool par = columna % 2 == 0;
@@ -532,7 +532,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
 
 void ModeloEditor::ActivarEditor() {
   if (EditorActivado) return;
-  if (ModoEditor == VistaTabla) DibujarMarcoTabla();
+  if (ModoEditor == Vista::Tabla) DibujarMarcoTabla();
   else DibujarMarcoFicha();
   RefrescarEditor(-1);
   UbicarCajaEdicion();
@@ -541,7 +541,7 @@ void ModeloEditor::ActivarEditor() {
 }
 
 void ModeloEditor::RefrescarEditor(int recargar) {
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     if (recargar != 0) CargarRenglones(PrimerRegistroVisible);
     DibujarTabla();
   } else {
@@ -556,7 +556,7 @@ void ModeloEditor::UbicarCajaEdicion() {
   ColumnaEditable();
   const ColumnaEditor& col = Col(ColumnaActual);
   const int H = AltoRenglon;
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     Caja.Rect = QRect(XColumna(ColumnaActual), YRenglon(RegistroActual), col.Ancho, H);
     Caja.Multilinea = false;
     if (MostrarPosicion) {
@@ -586,54 +586,54 @@ void ModeloEditor::UbicarCajaEdicion() {
 void ModeloEditor::FijarBarra(int valor) {
   DesplazamientoActivo = false;
   Barra.Valor = std::clamp(valor, Barra.Minimo, std::max(Barra.Minimo, Barra.Maximo));
-  DesplazamientoActivo = ModoEditor != VistaCreacion;
+  DesplazamientoActivo = ModoEditor != Vista::Creacion;
 }
 
 void ModeloEditor::AjustarBarraEditor() {
   DesplazamientoActivo = false;
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
     if (imagenVista_.isNull()) Barra.Rect.setHeight((RenglonesVisibles + FilasTitulo) * (AltoRenglon + 1) - AltoRenglon);
     Barra.Visible = RenglonesVisibles < NumRegistros;
     Barra.Minimo = 1;
     Barra.Maximo = std::max(1, NumRegistros - RenglonesVisibles + 1);
     Barra.CambioGrande = std::max(1, RenglonesVisibles);
-  } else if (ModoEditor == VistaFicha) {
+  } else if (ModoEditor == Vista::Ficha) {
     RenglonesVisibles = 1;
     Barra.Visible = NumRegistros > 1;
     Barra.Minimo = 1;
     Barra.Maximo = std::max(1, NumRegistros);
   }
   Barra.Valor = std::clamp(Barra.Valor, Barra.Minimo, Barra.Maximo);
-  DesplazamientoActivo = ModoEditor != VistaCreacion;
+  DesplazamientoActivo = ModoEditor != Vista::Creacion;
 }
 
 void ModeloEditor::CambioBarraEditor(int valor) {
-  if (DesplazamientoActivo && ModoEditor != VistaCreacion) {
+  if (DesplazamientoActivo && ModoEditor != Vista::Creacion) {
     Almacenar();
     // A page that does not pass its checks keeps the view where it is.
     if (!Grabar()) {
-      FijarBarra(ModoEditor == VistaTabla ? PrimerRegistroVisible : RegistroActual);
+      FijarBarra(ModoEditor == Vista::Tabla ? PrimerRegistroVisible : RegistroActual);
       return;
     }
     Barra.Valor = valor;
-    if (ModoEditor == VistaTabla) PrimerRegistroVisible = valor;
+    if (ModoEditor == Vista::Tabla) PrimerRegistroVisible = valor;
     else RegistroActual = valor;
     RefrescarEditor(-1);
     UbicarCajaEdicion();
   }
-  DesplazamientoActivo = ModoEditor != VistaCreacion;
+  DesplazamientoActivo = ModoEditor != Vista::Creacion;
 }
 
 void ModeloEditor::IrARegistro(int32_t n, int columna) {
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     const int rv = std::max(1, RenglonesVisibles);
     int32_t primero = rv * ((n - 1) / rv) + 1;
     if (primero + rv - 1 > NumRegistros) primero = std::max(1, NumRegistros - rv + 1);
     PrimerRegistroVisible = primero;
     RegistroActual = n - PrimerRegistroVisible + 1;
     FijarBarra(PrimerRegistroVisible);
-  } else if (ModoEditor == VistaFicha) {
+  } else if (ModoEditor == Vista::Ficha) {
     RegistroActual = n;
     FijarBarra(n);
   }
@@ -646,7 +646,7 @@ void ModeloEditor::IrARegistro(int32_t n, int columna) {
 
 void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
   const int H = AltoRenglon;
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     int columna = 0;
     int x0 = XColumna(1);
     for (int c = 1; c <= NumColumnas(); ++c) {
@@ -699,7 +699,7 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
     ColumnaActual = hallado;
     UbicarCajaEdicion();
   }
-  if (ModoEditor == VistaFicha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&
+  if (ModoEditor == Vista::Ficha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&
       y > PosYMarcaFicha + 10 && y < PosYMarcaFicha + 24) {
     MarcarRegistros(1);
     RefrescarEditor(-1);
@@ -708,7 +708,7 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
 }
 
 void ModeloEditor::MarcarConDobleClic() {
-  if (ModoEditor != VistaTabla) return;
+  if (ModoEditor != Vista::Tabla) return;
   const int renglon = int(std::lround(double(YRatonEditor - MargenSuperiorEditor - 2))) / (AltoRenglon + 1) - FilasTitulo + 1;
   int derecha = XColumna(NumColumnas() + 1);
   const bool enNumero = ColumnasFijas > 0 && XRatonEditor < MargenIzquierdoEditor + 2 + AnchoColumnaFija + 1;
@@ -726,7 +726,7 @@ bool ModeloEditor::CambiarVistaEditor(int vista) {
   if (EditorDesdeInforme) return false;
   int32_t n = 1;
   // A page that does not pass its checks keeps the view.
-  if (ModoEditor == VistaCreacion) {
+  if (ModoEditor == Vista::Creacion) {
     if (!ConfirmarCierreEditor(true)) return false;
     n = 1;
   } else {
@@ -734,10 +734,10 @@ bool ModeloEditor::CambiarVistaEditor(int vista) {
     if (!Grabar()) return false;
     n = RegistroEnCursor();
   }
-  if (vista == VistaFicha) {
+  if (vista == Vista::Ficha) {
     PrimerRegistroVisible = 1;
     RegistroActual = std::max<int32_t>(1, n);
-  } else if (vista == VistaTabla) {
+  } else if (vista == Vista::Tabla) {
     RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
     const int rv = std::max(1, RenglonesVisibles);
     int32_t primero = rv * ((n - 1) / rv) + 1;
@@ -749,7 +749,7 @@ bool ModeloEditor::CambiarVistaEditor(int vista) {
     PrimerRegistroVisible = RegistroActual = 1;
     ColumnaActual = PrimeraEditable();
   }
-  if (vista != VistaCreacion) ColumnaEditable();
+  if (vista != Vista::Creacion) ColumnaEditable();
   const bool modificado = ArchivoModificado;
   ModoEditor = vista;
   CerrarArchivoEditor();

@@ -39,7 +39,7 @@ void LienzoEditor::mousePressEvent(QMouseEvent* e) {
 void LienzoEditor::mouseReleaseEvent(QMouseEvent* e) {
   if (!pulsado_ || !rect().contains(e->position().toPoint())) return;
   pulsado_ = false;
-  if (auto* caja = findChild<CajaEdicion*>()) caja->Entregar();
+  if (AntesDeClic) AntesDeClic();
   modelo_.ClicEditor(modelo_.BotonRatonEditor, modelo_.MayusRatonEditor, modelo_.XRatonEditor, modelo_.YRatonEditor);
   if (Cambio) Cambio();
 }
@@ -55,29 +55,59 @@ void LienzoEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 // The editor does not scroll with the wheel.
 void LienzoEditor::wheelEvent(QWheelEvent* e) { e->accept(); }
 
-VistaEditor::VistaEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo) {
+PanelEditor::PanelEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo) {
   lienzo_ = new LienzoEditor(modelo, this);
   caja_ = new CajaEdicion(modelo, lienzo_);
+  multilinea_ = new CajaMultilinea(modelo, lienzo_);
   barra_ = new BarraEditor(modelo, this);
   barra_->hide();
   caja_->hide();
+  multilinea_->hide();
   auto seguir = [this] { Sincronizar(); };
   lienzo_->Cambio = seguir;
   caja_->Cambio = seguir;
+  multilinea_->Cambio = seguir;
   barra_->Cambio = seguir;
+  barra_->AntesDeCambio = [this] { Entregar(); };
+  lienzo_->AntesDeClic = [this] { Entregar(); };
 }
 
-void VistaEditor::Abrir() {
+void PanelEditor::Entregar() {
+  if (modelo_.Caja.Multilinea) multilinea_->Entregar();
+  else caja_->Entregar();
+}
+
+void PanelEditor::FijarTeclaAnfitrion(std::function<bool(int& codigo, int shift)> tecla) {
+  caja_->TeclaAnfitrion = tecla;
+  multilinea_->TeclaAnfitrion = std::move(tecla);
+}
+
+bool PanelEditor::ConfirmarCierre(bool mantenerAbierto) {
+  Entregar();
+  const bool sigue = modelo_.ConfirmarCierreEditor(mantenerAbierto);
+  Sincronizar();
+  return sigue;
+}
+
+void PanelEditor::Abrir() {
   modelo_.IniciarEditor();
   modelo_.ActivarEditor();
   Sincronizar();
-  caja_->setFocus();
+  if (modelo_.Caja.Multilinea) multilinea_->setFocus();
+  else caja_->setFocus();
 }
 
-void VistaEditor::Sincronizar() {
+void PanelEditor::Sincronizar() {
   setFixedSize(modelo_.AnchoVentana, modelo_.AltoVentana);
   lienzo_->setGeometry(modelo_.RectLienzo);
+  // Only the box in use takes the focus; the other stays hidden.
+  const bool enfocada = caja_->hasFocus() || multilinea_->hasFocus();
   caja_->Aplicar(modelo_.Caja);
+  multilinea_->Aplicar(modelo_.Caja);
+  if (enfocada) {
+    if (modelo_.Caja.Multilinea) multilinea_->setFocus();
+    else caja_->setFocus();
+  }
   barra_->Aplicar(modelo_.Barra);
   lienzo_->update();
   if (Cambio) Cambio();

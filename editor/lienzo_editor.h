@@ -1,5 +1,5 @@
 // The editor's widgets: the canvas (LienzoEditor), the edit box over the current cell
-// (CajaEdicion), the scroll bar (BarraEditor) and VistaEditor, which puts the three
+// (CajaEdicion), the scroll bar (BarraEditor) and PanelEditor, which puts the three
 // together over one ModeloEditor and keeps them in step with it.
 //
 // The widgets hold no state of their own: the model draws the canvas image, decides
@@ -16,11 +16,14 @@ namespace velmara {
 
 class ModeloEditor;
 class CajaEdicion;
+class CajaMultilinea;
 class BarraEditor;
 
 class LienzoEditor : public QWidget {
  public:
   LienzoEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
+  // Before the model sees a click (the host hands over the edit box's text).
+  std::function<void()> AntesDeClic;
   // Called after every mouse action the model handled.
   std::function<void()> Cambio;
 
@@ -36,18 +39,24 @@ class LienzoEditor : public QWidget {
   bool pulsado_ = false;
 };
 
-class VistaEditor : public QWidget {
+class PanelEditor : public QWidget {
  public:
-  explicit VistaEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
+  explicit PanelEditor(ModeloEditor& modelo, QWidget* padre = nullptr);
 
   // IniciarEditor, the window's size, ActivarEditor and the widgets in step.
   void Abrir();
+  // The close question with the edit box's text committed; true = the window may close
+  // (mantenerAbierto: the file stays open).
+  bool ConfirmarCierre(bool mantenerAbierto = false);
   // Shows what the model holds now: canvas image, edit box, scroll bar, sizes.
   void Sincronizar();
 
   ModeloEditor& Modelo() { return modelo_; }
   LienzoEditor* Lienzo() { return lienzo_; }
   CajaEdicion* Caja() { return caja_; }
+  CajaMultilinea* CajaVariasLineas() { return multilinea_; }
+  // The host's own keys, asked first by both edit boxes.
+  void FijarTeclaAnfitrion(std::function<bool(int& codigo, int shift)> tecla);
   BarraEditor* Barra() { return barra_; }
   // Called after the widgets followed a change (the host updates its status line).
   std::function<void()> Cambio;
@@ -56,6 +65,9 @@ class VistaEditor : public QWidget {
   ModeloEditor& modelo_;
   LienzoEditor* lienzo_;
   CajaEdicion* caja_;
+  CajaMultilinea* multilinea_;
+  // Hands the text of the box in use to the model.
+  void Entregar();
   BarraEditor* barra_;
 };
 

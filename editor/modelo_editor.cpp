@@ -76,7 +76,7 @@ void ModeloEditor::Reiniciar() {
   for (auto& m : metricas_) m.reset();
   avisoLecturaDado_ = false;
   static_cast<EstadoEditor&>(*this) = EstadoEditor{};
-  Anfitrion = AnfitrionEditor{};
+  Ganchos = GanchosEditor{};
 }
 
 namespace {
@@ -114,7 +114,7 @@ void ModeloEditor::IniciarEditor() {
   }
 
   CargarImagenVista();
-  if (ModoEditor == VistaTabla) {
+  if (ModoEditor == Vista::Tabla) {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenTabla;
     MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenTabla;
     RenglonesVisibles = std::min<int32_t>(RenglonesPagina, NumRegistros);
@@ -128,7 +128,7 @@ void ModeloEditor::IniciarEditor() {
     PrimerCampoComponente = NumColumnas() - RenglonesMatriz * CamposRenglon + 1;
     RenglonesVisibles = 1;
     AjustarGeometriaFicha();
-    if (ModoEditor == VistaCreacion) RegistroActual = NumRegistros + 1;
+    if (ModoEditor == Vista::Creacion) RegistroActual = NumRegistros + 1;
   }
   ModoNavegacion = true;
   CambiosPendientes = false;
@@ -192,11 +192,12 @@ bool ModeloEditor::EscribirRegistroEditor(int32_t n, std::string_view registro) 
 }
 
 int32_t ModeloEditor::RegistroDeRenglon(int renglon) const {
-  return ModoEditor == VistaTabla ? PrimerRegistroVisible + renglon - 1 : RegistroActual;
+  return ModoEditor == Vista::Tabla ? PrimerRegistroVisible + renglon - 1 : RegistroActual;
 }
 
 void ModeloEditor::CargarRenglones(int32_t primero) {
-  const int filas = ModoEditor == VistaTabla ? RenglonesVisibles : 1;
+  avisoLecturaDado_ = false;  // the unreadable-value message once per page read
+  const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
   CeldasEditor.assign(size_t(std::max(filas, 0)), std::vector<std::string>(size_t(NumColumnas() + 1)));
   if (ConIndiceCodigos) CambiosCodigo.assign(size_t(std::max(filas, 0)), {});
   std::string lote;
@@ -274,7 +275,7 @@ void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int colum
     CambiosPendientes = true;
     cambio = true;
   }
-  if (ModoEditor == VistaCreacion && ConIndiceCodigos && col.InicioCampo == InicioCodigo) {
+  if (ModoEditor == Vista::Creacion && ConIndiceCodigos && col.InicioCampo == InicioCodigo) {
     const std::string codigo = Recortado(texto);
     const int32_t n = codigo.empty() ? 0 : IndiceBuscarCodigo(IndiceCodigosEditor, codigo);
     if (n > 0 && n != RegistroActual)
@@ -309,7 +310,7 @@ void ModeloEditor::CeldaEditor(std::string& valor, int renglon, int columna, boo
 
 void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
   QString r;
-  if (Anfitrion.Aviso) r = Anfitrion.Aviso(palabra);
+  if (Ganchos.Aviso) r = Ganchos.Aviso(palabra);
   if (respuesta) *respuesta = r;
 }
 
@@ -317,7 +318,7 @@ void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
 
 bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   if (!CambiosPendientes) return true;
-  const int filas = ModoEditor == VistaTabla ? RenglonesVisibles : 1;
+  const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
   auto Falla = [&](const QString& texto, const QString& titulo) {
     if (mostrarMensajes) MsgBox(texto, Msg::Exclamacion, titulo);
     return false;
@@ -357,8 +358,37 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
                      QStringLiteral("Dato no válido"));
     }
   }
+  // The records the rows on screen make (the record as stored, each field replaced by
+  // its cell, the mark from the row).
+  auto ConstruirRegistros = [&] {
+    std::vector<std::pair<int32_t, std::string>> registros;
+    for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
+      const int32_t n = RegistroDeRenglon(i);
+      std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
+      if (reg.size() != size_t(LargoRegistroActual)) reg = RegistroEnBlanco(LargoRegistroActual);
+      RegistroAnteriorEditor = reg;
+      const auto& fila = CeldasEditor[size_t(i - 1)];
+      for (int c = 1; c <= NumColumnas(); ++c)
+        FijarCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}, fila[size_t(c - 1)]);
+      const std::string& marca = fila[size_t(NumColumnas())];
+      FijarByte(reg, PosicionMarca, marca.empty() ? ' ' : marca[0]);
+      registros.emplace_back(n, std::move(reg));
+    }
+    return registros;
+  };
+  // The user's rights: a new record needs the right to create, a changed stored record
+  // the right to modify; a refusal keeps the page as typed.
+  if (Ganchos.Permitir) {
+    bool crea = false, modifica = false;
+    for (const auto& [n, reg] : ConstruirRegistros()) {
+      if (n == NumRegistros + 1) crea = true;
+      else if (n <= NumRegistros && LeerRegistroEditor(n) != reg) modifica = true;
+    }
+    if (crea && !Ganchos.Permitir(CambioRegistros::Crear)) return false;
+    if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar)) return false;
+  }
   // Codes changed on screen: the host carries them through the store or refuses.
-  if (ModoEditor != VistaCreacion && ConIndiceCodigos && NumColumnas() >= 1) {
+  if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
     bool alguno = false;
     for (int i = 1; i <= filas && size_t(i) <= CambiosCodigo.size(); ++i) {
       auto& par = CambiosCodigo[size_t(i - 1)];
@@ -376,19 +406,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     }
   }
   // The records, built first so that a failed write leaves the page as typed.
-  std::vector<std::pair<int32_t, std::string>> registros;
-  for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
-    const int32_t n = RegistroDeRenglon(i);
-    std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
-    if (reg.size() != size_t(LargoRegistroActual)) reg = RegistroEnBlanco(LargoRegistroActual);
-    RegistroAnteriorEditor = reg;
-    const auto& fila = CeldasEditor[size_t(i - 1)];
-    for (int c = 1; c <= NumColumnas(); ++c)
-      FijarCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}, fila[size_t(c - 1)]);
-    const std::string& marca = fila[size_t(NumColumnas())];
-    FijarByte(reg, PosicionMarca, marca.empty() ? ' ' : marca[0]);
-    registros.emplace_back(n, std::move(reg));
-  }
+  std::vector<std::pair<int32_t, std::string>> registros = ConstruirRegistros();
   // Records are written in page order; a failed write puts back the ones already
   // written, so the file stays as it was and the page keeps its edits.
   const int32_t registrosAntes = NumRegistros;
@@ -428,7 +446,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
 // ---- Closing ----
 
 bool ModeloEditor::ConfirmarCierreEditor(bool mantenerAbierto) {
-  if (NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
+  // The edit box holds a cell's text once the view was shown.
+  if (EditorActivado && NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
     GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
   if (CambiosPendientes) {
     const int r = MsgBox(QStringLiteral("Ha realizado cambios. Desea grabarlos?"), Msg::SiNoCancelar | Msg::Pregunta);

@@ -4,7 +4,7 @@
 //
 // A host window does not subclass it. Its layout routine fills the values of
 // EstadoEditor (editor/estado_editor.h) in EditorTabla(), sets the hooks of
-// AnfitrionEditor, then calls IniciarEditor() and ActivarEditor(); its widgets
+// GanchosEditor, then calls IniciarEditor() and ActivarEditor(); its widgets
 // (LienzoEditor, CajaEdicion, BarraEditor) pass keys, clicks and scroll-bar changes to
 // the operations below and show what the model drew (Lienzo), where the edit box goes
 // (Caja) and how the bar stands (Barra). Its close handler calls
@@ -16,7 +16,7 @@
 // still describes the file, and is rebuilt only when it is stale.
 //
 // The notices "CAMPO", "CAMBIO", "GRABAR" and "RECODIFICA" reach the host through
-// AnfitrionEditor::Aviso, once per notice, repeated words too; the host answers "CANCELAR"
+// GanchosEditor::Aviso, once per notice, repeated words too; the host answers "CANCELAR"
 // to refuse a "CAMBIO".
 #pragma once
 #include <QFont>
@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/comandos_registro.h"
 #include "editor/estado_editor.h"
 
 class QPainter;
@@ -61,7 +62,7 @@ enum class ComandoEditor {
 };
 
 // What the host window hands the editor.
-struct AnfitrionEditor {
+struct GanchosEditor {
   // The notice label: called with each word; the answer "CANCELAR" refuses a "CAMBIO".
   std::function<QString(const QString& palabra)> Aviso;
   // Runs a record command; false when the host has none for it (the key is then left
@@ -71,6 +72,9 @@ struct AnfitrionEditor {
   std::function<int()> ElegirCaracter;
   // A beep.
   std::function<void()> Pitido;
+  // Whether the user may save a new record (Crear) or change a stored one (Modificar);
+  // the host shows its refusal. Empty: everything allowed.
+  std::function<bool(CambioRegistros cambio)> Permitir;
 };
 
 class ModeloEditor : public EstadoEditor {
@@ -79,7 +83,7 @@ class ModeloEditor : public EstadoEditor {
   ModeloEditor(const ModeloEditor&) = delete;
   ModeloEditor& operator=(const ModeloEditor&) = delete;
 
-  AnfitrionEditor Anfitrion;
+  GanchosEditor Ganchos;
 
   // Closes the file and puts every value back to its start state.
   void Reiniciar();
@@ -114,7 +118,7 @@ class ModeloEditor : public EstadoEditor {
   int32_t RegistroDeRenglon(int renglon) const;
   int32_t RegistroEnCursor() const { return RegistroDeRenglon(RegistroActual); }
   // The row of the cells that the card views and the current cell use.
-  int RenglonCeldas(int renglon) const { return ModoEditor == VistaTabla ? renglon : 1; }
+  int RenglonCeldas(int renglon) const { return ModoEditor == Vista::Tabla ? renglon : 1; }
 
   // ---- Geometry and drawing (on Lienzo; the frame is kept in Marco) ----
 

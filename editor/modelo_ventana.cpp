@@ -357,8 +357,14 @@ bool ModeloVentana::CodigoActual(QString* codigo) {
   return true;
 }
 
+QString& RutaRespuestaVentana() {
+  static QString ruta;
+  return ruta;
+}
+
 void ModeloVentana::Responder(const QString& respuesta) {
   if (!p_.EtiquetaRetornoVentana) return;
+  RutaRespuestaVentana() = p_.RutaVentana;
   p_.EtiquetaRetornoVentana(QString());
   p_.EtiquetaRetornoVentana(respuesta);
 }

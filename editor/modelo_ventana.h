@@ -99,6 +99,10 @@ struct ResultadoVentana {
 // the rows' font size and the cursor colour (white exclusive-or "Fondo Celda").
 ParametrosVentana ParametrosVentanaPredeterminados();
 
+// The file the pick window listed when it wrote its last answer (a database list may have
+// been pointed at another file with Explorar meanwhile).
+QString& RutaRespuestaVentana();
+
 // The help topic of the pick windows.
 inline constexpr int TemaAyudaVentana = 8;
 

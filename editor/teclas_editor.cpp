@@ -68,13 +68,13 @@ void ModeloEditor::RedibujarActual() { DibujarCelda(RegistroActual, ColumnaActua
 bool ModeloEditor::Grabar() { return GrabarPaginaEditor(true); }
 
 bool ModeloEditor::Ejecutar(ComandoEditor comando, int shift) {
-  return Anfitrion.Comando ? Anfitrion.Comando(comando, shift) : false;
+  return Ganchos.Comando ? Ganchos.Comando(comando, shift) : false;
 }
 
 // ---- Common keys ----
 
 void ModeloEditor::TeclaEditor(int& codigo, int shift) {
-  const bool creacion = ModoEditor == VistaCreacion;
+  const bool creacion = ModoEditor == Vista::Creacion;
   if (codigo == Tecla::F9) {
     AbrirCalculadora();
     codigo = 0;
@@ -106,7 +106,7 @@ void ModeloEditor::TeclaEditor(int& codigo, int shift) {
   if (!creacion && codigo == Tecla::F7) return Comando(ComandoEditor::Ordenar, true);
   if (codigo == 'K' && shift == Mayus::Alt) {
     codigo = 0;
-    int c = Anfitrion.ElegirCaracter ? Anfitrion.ElegirCaracter() : 0;
+    int c = Ganchos.ElegirCaracter ? Ganchos.ElegirCaracter() : 0;
     if (c <= 0 || NumColumnas() == 0) return;
     FiltrarTeclaCampo(Caja.Texto, Caja.Cursor, c, Col(ColumnaActual).Formato);
     if (c == 0) return;
@@ -116,7 +116,7 @@ void ModeloEditor::TeclaEditor(int& codigo, int shift) {
     return;
   }
   if (!ModoNavegacion) return;
-  if (ModoEditor == VistaTabla) TeclaEditorTabla(codigo, shift);
+  if (ModoEditor == Vista::Tabla) TeclaEditorTabla(codigo, shift);
   else TeclaEditorFicha(codigo, shift);
 }
 
@@ -329,7 +329,7 @@ void ModeloEditor::TeclaEditorTabla(int& codigo, int shift) {
 // ---- Card views ----
 
 void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
-  const bool creacion = ModoEditor == VistaCreacion;
+  const bool creacion = ModoEditor == Vista::Creacion;
   const int ctrlShift = Mayus::Ctrl | Mayus::Shift;
   auto Mover = [&](auto&& paso) {
     Almacenar();
@@ -484,7 +484,7 @@ void ModeloEditor::LlenarColumna() {
 
 void ModeloEditor::DuplicarEnFicha() {
   const std::string guardado = RegistroCopiado;
-  if (ModoEditor == VistaFicha) {
+  if (ModoEditor == Vista::Ficha) {
     Almacenar();
     if (Grabar() && MsgBox(QStringLiteral("En realidad desea duplicar este registro?"), Msg::SiNo | Msg::Pregunta,
                            QStringLiteral("Duplicar Registro")) == RespSi) {
@@ -496,9 +496,9 @@ void ModeloEditor::DuplicarEnFicha() {
         RefrescarEditor(-1);
       }
     }
-  } else if (ModoEditor == VistaCreacion) {
+  } else if (ModoEditor == Vista::Creacion) {
     if (NumRegistros == 0) {
-      if (Anfitrion.Pitido) Anfitrion.Pitido();
+      if (Ganchos.Pitido) Ganchos.Pitido();
     } else if (MsgBox(QStringLiteral("En realidad desea duplicar el último registro?"), Msg::SiNo | Msg::Pregunta,
                       QStringLiteral("Duplicar Registro")) == RespSi) {
       CargarRenglones(NumRegistros);
@@ -508,7 +508,7 @@ void ModeloEditor::DuplicarEnFicha() {
           fila[size_t(c - 1)] = IndiceSiguienteCodigo(IndiceCodigosEditor);
         if (c == ColumnaSinCopia) fila[size_t(c - 1)].clear();
       }
-      fila[size_t(NumColumnas())] = " ";
+      fila.back().assign(1, ' ');
       // The copy is a new record: it is written when the user saves it.
       CambiosPendientes = true;
       RefrescarEditor(0);

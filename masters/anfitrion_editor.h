@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/estado_editor.h"
 #include "kernel/indice.h"
 
 namespace velmara {
 
-enum VistaEditor : int { VistaTabla = 0, VistaFicha = 1, VistaCreacion = 2 };
+// The editor's three views (Vista::Tabla, Vista::Ficha, Vista::Creacion).
+using VistaMaestro = int;
 
-class AnfitrionEditor {
+class AnfitrionMaestro {
  public:
-  virtual ~AnfitrionEditor() = default;
+  virtual ~AnfitrionMaestro() = default;
 
   // The file the editor shows (a store master file) and its record length.
   virtual QString RutaArchivo() const = 0;
@@ -28,7 +30,7 @@ class AnfitrionEditor {
   // The editor's own copy of the file's code index (IndiceCodigosEditor).
   virtual IndiceCodigos& IndiceCodigosEditor() = 0;
 
-  virtual VistaEditor Vista() const = 0;
+  virtual VistaMaestro Vista() const = 0;
   // From the creation view to the card view, with the window's toolbar placed again.
   virtual void CambiarAVistaFicha() = 0;
   // The last record of the file becomes current (card: that record; table: the last
@@ -51,13 +53,13 @@ class AnfitrionEditor {
 // Closes the host's file for the scope and opens it again at its end.
 class ArchivoEditorCerrado {
  public:
-  explicit ArchivoEditorCerrado(AnfitrionEditor& anfitrion) : anfitrion_(anfitrion) { anfitrion_.CerrarArchivo(); }
+  explicit ArchivoEditorCerrado(AnfitrionMaestro& anfitrion) : anfitrion_(anfitrion) { anfitrion_.CerrarArchivo(); }
   ~ArchivoEditorCerrado() { anfitrion_.AbrirArchivo(); }
   ArchivoEditorCerrado(const ArchivoEditorCerrado&) = delete;
   ArchivoEditorCerrado& operator=(const ArchivoEditorCerrado&) = delete;
 
  private:
-  AnfitrionEditor& anfitrion_;
+  AnfitrionMaestro& anfitrion_;
 };
 
 }  // namespace velmara

@@ -154,7 +154,7 @@ bool CopiarRegistroConCodigo(std::string_view codigo, const QString& archivoOrig
   return GrabarRegistro(archivoDestino, largoRegistro, m, reg, error);
 }
 
-int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion) {
+int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion) {
   const MiembroEnvio& m = Envio(maestro);
   const int largo = Diseno(m.tipo).Largo;
   const QString tituloEnvio = QStringLiteral("Enviar a la BD");
@@ -252,24 +252,24 @@ int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion)
   return int(enviados.size());
 }
 
-int EnviarInsumosBaseDatos(AnfitrionEditor& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Insumos, a); }
-int EnviarCentrosBaseDatos(AnfitrionEditor& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Centros, a); }
-int EnviarProveedoresBaseDatos(AnfitrionEditor& a) {
+int EnviarInsumosBaseDatos(AnfitrionMaestro& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Insumos, a); }
+int EnviarCentrosBaseDatos(AnfitrionMaestro& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Centros, a); }
+int EnviarProveedoresBaseDatos(AnfitrionMaestro& a) {
   return EnviarMaestroBaseDatos(MaestroBaseDatos::Proveedores, a);
 }
-int EnviarEmpleadosBaseDatos(AnfitrionEditor& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Empleados, a); }
-int EnviarCuentasSalidaBaseDatos(AnfitrionEditor& a) {
+int EnviarEmpleadosBaseDatos(AnfitrionMaestro& a) { return EnviarMaestroBaseDatos(MaestroBaseDatos::Empleados, a); }
+int EnviarCuentasSalidaBaseDatos(AnfitrionMaestro& a) {
   return EnviarMaestroBaseDatos(MaestroBaseDatos::CuentasSalida, a);
 }
-int EnviarCuentasEntradaBaseDatos(AnfitrionEditor& a) {
+int EnviarCuentasEntradaBaseDatos(AnfitrionMaestro& a) {
   return EnviarMaestroBaseDatos(MaestroBaseDatos::CuentasEntrada, a);
 }
-int EnviarCotizacionesBaseDatos(AnfitrionEditor& a) {
+int EnviarCotizacionesBaseDatos(AnfitrionMaestro& a) {
   return EnviarMaestroBaseDatos(MaestroBaseDatos::Cotizaciones, a);
 }
 
-void ComandoEnviarBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion) {
-  if (maestro == MaestroBaseDatos::Insumos && anfitrion.Vista() == VistaCreacion) return;
+void ComandoEnviarBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion) {
+  if (maestro == MaestroBaseDatos::Insumos && anfitrion.Vista() == Vista::Creacion) return;
   if (Config().BaseDatos.trimmed().isEmpty()) {
     MsgBox(QStringLiteral("No se ha indicado la Base de Datos"), Msg::Informacion);
     return;
@@ -345,7 +345,7 @@ void AvisarErrorTraer(const QString& texto) { MsgBox(texto, Msg::Exclamacion, QS
 
 }  // namespace
 
-std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion, std::string_view codigoDado,
+std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion, std::string_view codigoDado,
                                   const QString& rutaBaseDatos) {
   const MiembroTraer& m = Traida(maestro);
   const int largo = Diseno(m.tipo).Largo;
@@ -406,7 +406,7 @@ std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anf
   }
   if (traido.empty()) return {};  // the kernel told the user why
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
-  if (anfitrion.Vista() == VistaCreacion) anfitrion.CambiarAVistaFicha();
+  if (anfitrion.Vista() == Vista::Creacion) anfitrion.CambiarAVistaFicha();
   anfitrion.IrAlUltimoRegistro();
   if (m.recordatorio && EnlacePresupuesto().ValidarPresupuestoAsociado &&
       EnlacePresupuesto().ValidarPresupuestoAsociado())
@@ -414,25 +414,25 @@ std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anf
   return traido;
 }
 
-std::string TraerInsumoBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerInsumoBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::Insumos, a, codigo, ruta);
 }
-std::string TraerCentroBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerCentroBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::Centros, a, codigo, ruta);
 }
-std::string TraerProveedorBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerProveedorBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::Proveedores, a, codigo, ruta);
 }
-std::string TraerEmpleadoBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerEmpleadoBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::Empleados, a, codigo, ruta);
 }
-std::string TraerCuentaSalidaBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerCuentaSalidaBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::CuentasSalida, a, codigo, ruta);
 }
-std::string TraerCotizacionBaseDatos(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerCotizacionBaseDatos(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::Cotizaciones, a, codigo, ruta);
 }
-std::string TraerDeBD(AnfitrionEditor& a, std::string_view codigo, const QString& ruta) {
+std::string TraerDeBD(AnfitrionMaestro& a, std::string_view codigo, const QString& ruta) {
   return TraerMaestroBaseDatos(MaestroBaseDatos::CuentasEntrada, a, codigo, ruta);
 }
 

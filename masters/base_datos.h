@@ -29,19 +29,19 @@ QString RutaBaseDatos(MaestroBaseDatos maestro);
 // none was marked, the user declined or nothing could be written). The host's file is
 // closed for the duration. A database that cannot be opened or written stops the send
 // with a message; the records written until then are unmarked, the others stay marked.
-int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion);
-int EnviarInsumosBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarCentrosBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarProveedoresBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarEmpleadosBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarCuentasSalidaBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarCuentasEntradaBaseDatos(AnfitrionEditor& anfitrion);
-int EnviarCotizacionesBaseDatos(AnfitrionEditor& anfitrion);
+int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion);
+int EnviarInsumosBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarCentrosBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarProveedoresBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarEmpleadosBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarCuentasSalidaBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarCuentasEntradaBaseDatos(AnfitrionMaestro& anfitrion);
+int EnviarCotizacionesBaseDatos(AnfitrionMaestro& anfitrion);
 
 // The toolbar's "Enviar a Base de Datos": refuses without a database, saves the page
 // (with messages), sends, reports the count and draws the editor again. The insumo
 // window ignores it in the creation view.
-void ComandoEnviarBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion);
+void ComandoEnviarBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion);
 
 // Record n of the source file, its code field (1..9) rewritten with the code, written as
 // record m of the target (one past the last appends; a missing target is created).
@@ -58,17 +58,17 @@ bool CopiarRegistroConCodigo(std::string_view codigo, const QString& archivoOrig
 // when the file cannot be read or no longer holds the code (the user is told).
 // Returns the code under which the record now stands in the store, empty when nothing
 // was brought.
-std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionEditor& anfitrion, std::string_view codigo,
+std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion, std::string_view codigo,
                                   const QString& rutaBaseDatos);
-std::string TraerInsumoBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
-std::string TraerCentroBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
-std::string TraerProveedorBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
-std::string TraerEmpleadoBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
-std::string TraerCuentaSalidaBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo,
+std::string TraerInsumoBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
+std::string TraerCentroBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
+std::string TraerProveedorBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
+std::string TraerEmpleadoBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
+std::string TraerCuentaSalidaBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo,
                                        const QString& rutaBaseDatos);
-std::string TraerCotizacionBaseDatos(AnfitrionEditor& anfitrion, std::string_view codigo,
+std::string TraerCotizacionBaseDatos(AnfitrionMaestro& anfitrion, std::string_view codigo,
                                      const QString& rutaBaseDatos);
 // The entry-accounts window's bring.
-std::string TraerDeBD(AnfitrionEditor& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
+std::string TraerDeBD(AnfitrionMaestro& anfitrion, std::string_view codigo, const QString& rutaBaseDatos);
 
 }  // namespace velmara

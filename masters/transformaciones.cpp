@@ -161,8 +161,8 @@ const Transformacion& DatosCentro() {
   return t;
 }
 
-void Transformar(const Transformacion& t, AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
-  if (anfitrion.Vista() == VistaCreacion) return;
+void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
+  if (anfitrion.Vista() == Vista::Creacion) return;
   const std::string codigo(RecortarEspacios(anfitrion.LeerCelda(1)));
   if (codigo.empty()) return;  // an empty row: a blank code would name every empty line
   const QString nombre = QString::fromLatin1(t.nombre);
@@ -268,20 +268,20 @@ OpcionesTransformacion& UltimasOpcionesTransformacion() {
   return o;
 }
 
-void TransformarInsumo(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
+void TransformarInsumo(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
   Transformar(DatosInsumo(), anfitrion, pedir);
 }
 
-void TransformarCentro(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir) {
+void TransformarCentro(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir) {
   Transformar(DatosCentro(), anfitrion, pedir);
 }
 
-void ActualizarDescripcionCentros(AnfitrionEditor& anfitrion, const PedirRango& pedirRango) {
-  const VistaEditor vista = anfitrion.Vista();
-  if (vista == VistaCreacion) return;
+void ActualizarDescripcionCentros(AnfitrionMaestro& anfitrion, const PedirRangoDescripcion& pedirRango) {
+  const VistaMaestro vista = anfitrion.Vista();
+  if (vista == Vista::Creacion) return;
   // 0: the current record; 1: the marked ones; 2: all.
   int opcion = 0;
-  if (vista == VistaTabla) {
+  if (vista == Vista::Tabla) {
     opcion = pedirRango ? pedirRango({QStringLiteral("Actualizar Contratos y Pagos"), QStringLiteral("Registros &marcados"),
                                       QStringLiteral("&Todos los registros")})
                         : 0;

@@ -27,7 +27,7 @@ struct OpcionesTransformacion {
 };
 // Shows the dialog over the given options (the required unit and the factor preset, the
 // three check boxes as the user left them); false when cancelled.
-using PedirTransformacion = std::function<bool(const DialogoTransformacion&, OpcionesTransformacion*)>;
+using PedirOpcionesTransformacion = std::function<bool(const DialogoTransformacion&, OpcionesTransformacion*)>;
 
 // The check boxes as the user left them last time.
 OpcionesTransformacion& UltimasOpcionesTransformacion();
@@ -38,8 +38,8 @@ OpcionesTransformacion& UltimasOpcionesTransformacion();
 // files) that names it keeps its value with the new unit. Nothing happens in the
 // creation view, when the dialog is cancelled or the user declines. The caller saves the
 // pending page first and calls only when that save succeeded.
-void TransformarInsumo(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir);
-void TransformarCentro(AnfitrionEditor& anfitrion, const PedirTransformacion& pedir);
+void TransformarInsumo(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir);
+void TransformarCentro(AnfitrionMaestro& anfitrion, const PedirOpcionesTransformacion& pedir);
 
 // The range dialog of the description copy; returns 1 (the marked records), 2 (all
 // records) or 0 (cancelled).
@@ -48,11 +48,11 @@ struct DialogoRango {
   QString Opcion1;
   QString Opcion2;
 };
-using PedirRango = std::function<int(const DialogoRango&)>;
+using PedirRangoDescripcion = std::function<int(const DialogoRango&)>;
 
 // Copies the descriptions of the chosen centres (card view: the one shown; table view:
 // the marked ones or all of them, as the range dialog says) into every contract, labour
 // payment and general payment line that names them.
-void ActualizarDescripcionCentros(AnfitrionEditor& anfitrion, const PedirRango& pedirRango);
+void ActualizarDescripcionCentros(AnfitrionMaestro& anfitrion, const PedirRangoDescripcion& pedirRango);
 
 }  // namespace velmara

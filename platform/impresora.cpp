@@ -223,7 +223,8 @@ void CopiarImpresoraSistema(QPrinter& copia) {
 
 bool HayImpresora() {
   try {
-    return ImpresoraSistema().pageRect(QPrinter::Point).width() > 0;
+    QPrinter& i = ImpresoraSistema();
+    return i.isValid() && i.pageRect(QPrinter::Point).width() > 0;
   } catch (...) {
     return false;
   }

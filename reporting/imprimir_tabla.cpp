@@ -28,14 +28,36 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "shell/arranque.h"
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
+#include "reporting/exportar_hoja.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/impresora_pagina.h"
 #include "reporting/paginas.h"
+#include "reporting/ventana_informe.h"
 
 namespace velmara {
 
 namespace {
+
+// The page measures follow the process's printer while a dialog of this module is open.
+class DispositivoImpresora {
+ public:
+  DispositivoImpresora()
+      : anterior_(&DispositivoPaginaActual()), pagina_(std::make_unique<PaginaImpresora>(ImpresoraSistema())) {
+    FijarDispositivoPagina(pagina_.get());
+  }
+  // The dialog's own device again after a preview or print started from it.
+  ~DispositivoImpresora() { FijarDispositivoPagina(anterior_); }
+
+ private:
+  DispositivoPagina* anterior_;
+  std::unique_ptr<PaginaImpresora> pagina_;
+};
+
+QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
 
 struct ServiciosTabla {
   ExportadorCuadricula Exportar;
@@ -45,20 +67,8 @@ ServiciosTabla& Servicios() {
   static ServiciosTabla s;
   return s;
 }
-
-// The page measures follow the process's printer while a dialog of this module is open.
-class DispositivoImpresora {
- public:
-  DispositivoImpresora() : pagina_(std::make_unique<PaginaImpresora>(ImpresoraSistema())) {
-    FijarDispositivoPagina(pagina_.get());
-  }
-  ~DispositivoImpresora() { FijarDispositivoPagina(nullptr); }
-
- private:
-  std::unique_ptr<PaginaImpresora> pagina_;
-};
-
-QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "imprimir_tabla", [] { Servicios() = {}; });
 
 }  // namespace
 
@@ -390,7 +400,9 @@ void PrintGridDlg::Exportar() {
     // A selection from the first data row takes the header rows with it.
     if (ci.FilaInicial == g->FixedRows()) ci.FilaInicial = 0;
   }
-  if (Servicios().Exportar) Servicios().Exportar(ci.ArchivoExportar, Servicios().Directa ? Servicios().Directa() : true);
+  const bool directa = Servicios().Directa ? Servicios().Directa() : Programa().ExportacionDirecta != 0;
+  if (Servicios().Exportar) Servicios().Exportar(ci.ArchivoExportar, directa);
+  else ExportarCuadricula(ci.ArchivoExportar, directa);
 }
 
 // ---------------------------------------------------------------- frmMargens
@@ -414,6 +426,7 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
     Text1[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
     Text1[i]->installEventFilter(this);
     l->setBuddy(Text1[i]);
+    l->installEventFilter(this);  // a click on the caption goes to its box
     g->addWidget(l, i / 2, (i % 2) * 2);
     g->addWidget(Text1[i], i / 2, (i % 2) * 2 + 1);
   }
@@ -433,7 +446,9 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
 }
 
 bool frmMargens::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusIn) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (auto* etiqueta = qobject_cast<QLabel*>(o); etiqueta && etiqueta->buddy()) etiqueta->buddy()->setFocus();
+  } else if (e->type() == QEvent::FocusIn) {
     if (auto* caja = qobject_cast<QLineEdit*>(o)) QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -517,9 +532,16 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
   GrabarConfigListado(numeroListado);
 }
 
-namespace {
-[[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "imprimir_tabla", [] { Servicios() = {}; });
-}  // namespace
+void RegistrarImpresionTablas() {
+  EnganchesInforme().ImprimirCuadricula = [](const QString& archivo, Cuadricula& grilla, int numeroListado) {
+    ImprimirCuadricula(archivo, grilla, numeroListado, VentanaPrincipal());
+  };
+  EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaPrincipal()); };
+}
+
+void QuitarImpresionTablas() {
+  EnganchesInforme().ImprimirCuadricula = nullptr;
+  EnganchesListado().MostrarDialogoImpresion = nullptr;
+}
 
 }  // namespace velmara

@@ -88,17 +88,23 @@ class frmMargens : public QDialog {
   bool eventFilter(QObject* o, QEvent* e) override;
 };
 
-// The export step of the dialog: the chosen file and the direct flag. Installed by the
-// export layer; unset, nothing is exported.
-using ExportadorCuadricula = std::function<void(const QString& archivo, bool directa)>;
-void FijarExportadorCuadricula(ExportadorCuadricula exportador);
-// Whether the dialog exports the direct way (the menu option "Exportación Directa").
-void FijarExportacionDirectaTabla(std::function<bool()> directa);
-
 // The request: grid, listing number, default export file. The grid keeps its current cell.
 void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
                         QWidget* padre = nullptr);
 // Shows "Imprimir Tabla" for the grid already set in the print settings.
 void MostrarDialogoImprimirTabla(QWidget* padre = nullptr);
+
+// The export step of the dialog: the chosen file and the direct flag. Unset, the dialog
+// exports through ExportarCuadricula the way the menu option "Exportación Directa" says.
+using ExportadorCuadricula = std::function<void(const QString& archivo, bool directa)>;
+void FijarExportadorCuadricula(ExportadorCuadricula exportador);
+// Whether the dialog exports the direct way; unset, the menu option's value.
+void FijarExportacionDirectaTabla(std::function<bool()> directa);
+
+// Plugs grid printing into the report and listing windows (their print buttons and the
+// editors' list printing), over the main window. The program calls it once at start-up;
+// QuitarImpresionTablas undoes it.
+void RegistrarImpresionTablas();
+void QuitarImpresionTablas();
 
 }  // namespace velmara

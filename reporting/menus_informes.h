@@ -14,6 +14,10 @@ struct ValoresMenusInformes {
   QString PeriodoElegido;  // "TODO" or "YYYYMMDD-YYYYMMDD"
   QString FechaElegida;    // "" when the date dialog was cancelled
   bool InventarioMovimientoParcial = false;
+  // The first record shown and the cursor row of the insumo pick list, shared by the
+  // windows that pick insumos.
+  int PrimerRegistroVentanaInsumos = 1;
+  int RenglonVentanaInsumos = 1;
 };
 ValoresMenusInformes& ValoresInformes();
 

@@ -1,5 +1,6 @@
 #include "reporting/ventana_informe.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -27,7 +28,11 @@
 #include "platform/reloj.h"
 #include "platform/ventanas.h"
 #include "reporting/ajuste_ventana.h"
+#include "editor/dialogo_comun.h"
+#include "editor/ventana_lista.h"
 #include "reporting/config_impresion.h"
+#include "reporting/exportar_hoja.h"
+#include "reporting/imprimir_tabla.h"
 #include "reporting/informe.h"
 #include "reporting/listado_personalizado.h"
 #include "reporting/servicios_pantalla.h"
@@ -85,6 +90,42 @@ EnganchesInformes& EnganchesInforme() {
 
 void ReiniciarEnganchesInforme() { EnganchesInforme() = EnganchesInformes{}; }
 
+void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado) {
+  if (EnganchesInforme().ImprimirCuadricula)
+    EnganchesInforme().ImprimirCuadricula(archivoExportar, grilla, numeroListado);
+  else
+    ImprimirCuadricula(archivoExportar, grilla, numeroListado, QApplication::activeWindow());
+}
+
+void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre) {
+  if (EnganchesInforme().ExportarTablaTexto)
+    EnganchesInforme().ExportarTablaTexto(grilla, nombre);
+  else
+    ExportarTablaTexto(grilla, nombre);
+}
+
+RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre) {
+  if (EnganchesInforme().frmOrden) return EnganchesInforme().frmOrden(p, titulo);
+  frmOrden d(p, padre);
+  if (!titulo.isEmpty()) d.setWindowTitle(titulo);
+  EjecutarDialogoEditor(d);
+  return d.Respuesta();
+}
+
+ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre) {
+  if (EnganchesInforme().MostrarVentana) return EnganchesInforme().MostrarVentana(p);
+  return MostrarVentana(p, padre);
+}
+
+void AbrirEditorInforme(int codigoVentana) {
+  if (EnganchesInforme().AbrirEditor)
+    EnganchesInforme().AbrirEditor(codigoVentana);
+  else if (HayVentanaDatos(codigoVentana))
+    VerificarAccesoProceso(codigoVentana, true, false);
+  else
+    AvisarNoDisponible();
+}
+
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "enganches_informe", &ReiniciarEnganchesInforme);
@@ -137,7 +178,11 @@ VentanaInforme::VentanaInforme(DefinicionInforme d, QWidget* padre) : QDialog(pa
   });
 }
 
-VentanaInforme::~VentanaInforme() = default;
+VentanaInforme::~VentanaInforme() {
+  // The view's model watches the grid, which goes before the base class deletes children.
+  delete vista_;
+  vista_ = nullptr;
+}
 
 QLabel* VentanaInforme::imgTool(int i) const {
   return i >= 1 && i <= int(botones_.size()) ? botones_[size_t(i - 1)] : nullptr;
@@ -256,6 +301,8 @@ void VentanaInforme::Listar() {
 void VentanaInforme::Ajustar() {
   filasMostradas_ = AjustarVentanaInforme(*this, barra_, *vista_, def_.AnchoMinimo);
   barra_->setGeometry(0, 0, width(), def_.AltoFranja);
+  // A grid narrower than the window's least width takes the whole width.
+  if (vista_->width() < width()) vista_->resize(width(), vista_->height());
   vista_->Sincronizar();
 }
 
@@ -309,10 +356,7 @@ void VentanaInforme::ImprimirInforme() {
   c.Titulos[2] = CabeceraAlmacen().NombreObra;
   c.Titulos[3] = CabeceraAlmacen().PropietarioObra;
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
-  if (EnganchesInforme().ImprimirCuadricula)
-    EnganchesInforme().ImprimirCuadricula(archivo, grilla_, def_.NumeroListado);
-  else
-    AvisarNoDisponible();
+  ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado);
 }
 
 void VentanaInforme::ElegirFuenteInforme() {
@@ -360,10 +404,9 @@ void VentanaInforme::AutoajustarSeleccion() {
   } else {
     AutoajustarColumnasGrilla(primera, ultima, grilla_);
   }
+  Ajustar();
   grilla_.Row(fila);
   grilla_.Col(col);
-  filasMostradas_ = AjustarVentanaInforme(*this, barra_, *vista_, def_.AnchoMinimo);
-  barra_->setGeometry(0, 0, width(), def_.AltoFranja);
   vista_->Sincronizar();
 }
 
@@ -397,13 +440,7 @@ void VentanaInforme::AbrirEditorFila(int area, const QString& nombreArea, int co
   v.RegistroActual = int32_t(registro);
   v.LineaActual = 1;
   VentanasDatos().EditorDesdeInforme = true;
-  if (EnganchesInforme().AbrirEditor) {
-    EnganchesInforme().AbrirEditor(codigoVentana);
-  } else if (HayVentanaDatos(codigoVentana)) {
-    VerificarAccesoProceso(codigoVentana, true, false);
-  } else {
-    AvisarNoDisponible();
-  }
+  AbrirEditorInforme(codigoVentana);
   VentanasDatos().EditorDesdeInforme = false;
   EstadoVentanas()[codigoVentana] = guardada;
 }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "editor/dialogo_orden.h"
+#include "editor/modelo_ventana.h"
 #include "platform/cuadricula.h"
 #include "shell/tiras_imagenes.h"
 
@@ -28,51 +30,34 @@ class VistaCuadricula;
 
 // ---- Hooks ----------------------------------------------------------------------------------
 
-// The field-order dialog (sort hierarchy, or in column mode order and visibility).
-// Arrays are 1-based. SentidoOrden out: 1 ascending, 2 descending, 0 cancelled.
-struct PeticionOrden {
-  int NumColumnasOrden = 0;
-  std::vector<QString> TitulosColumnasOrden;  // [1..F]
-  std::vector<int> OrdenColumnasListado;      // [1..F] in and out
-  std::vector<int> VisibleColumnaListado;     // [1..F] in and out (column mode)
-  bool ModoConfigurarColumnas = false;
-  QString Titulo;  // "Configuración de Columnas" in column mode
-  int SentidoOrden = 0;
-};
-
-// The pick window over a record file, with marking on at one position.
-struct ColumnaEleccion {
-  QString Titulo;
-  int Inicio = 0, Largo = 0, Ancho = 0;  // Ancho in pixels
-};
-struct PeticionEleccion {
-  QString Ruta;
-  int LargoRegistro = 0;
-  QString Titulo;
-  std::vector<ColumnaEleccion> Columnas;
-  int PosMarca = 0;
-  int NumeroVentana = 0;
-  QString ExtensionExplorar, FiltroExplorar;
-  int Izquierda = 0, Arriba = 0;  // screen pixels
-};
-
+// The table of what report windows call of other parts of the program. Each hook, when
+// set, takes the call's place (tests set them); unset, the program's own piece runs:
+// the grid print dialog, the text export, frmOrden, the pick window, and the data window
+// registered for the code (or the not-available notice while none is).
 struct EnganchesInformes {
   // The grid print dialog: print, preview or export of the grid; the file is the one
   // proposed for an export; the listing number names the LST file.
   std::function<void(const QString& archivoExportar, Cuadricula& grilla, int numeroListado)> ImprimirCuadricula;
-  // The grid as a text file; the name proposed (program folder + name).
-  std::function<void(Cuadricula& grilla, const QString& archivo)> ExportarTablaTexto;
-  std::function<void(PeticionOrden&)> frmOrden;
-  // True when the user changed any mark.
-  std::function<bool(const PeticionEleccion&)> ElegirRegistros;
+  // The grid as a text file; the name proposed (program folder + name, no extension).
+  std::function<void(Cuadricula& grilla, const QString& nombre)> ExportarTablaTexto;
+  // The field-order dialog with its caption.
+  std::function<RespuestaOrden(const PeticionOrden& p, const QString& titulo)> frmOrden;
+  // The pick window.
+  std::function<ResultadoVentana(const ParametrosVentana& p)> MostrarVentana;
   // Opens the data window of the code modally (EditorDesdeInforme is set by the caller).
-  // Unset: the lock test and the window registered for the code.
   std::function<void(int codigoVentana)> AbrirEditor;
   // Shows a history window (kind word) over the report window.
   std::function<void(const QString& palabra)> AbrirHistorial;
 };
 EnganchesInformes& EnganchesInforme();
 void ReiniciarEnganchesInforme();
+
+// The calls through the table.
+void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado);
+void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre);
+RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre);
+ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre);
+void AbrirEditorInforme(int codigoVentana);
 
 // ---- The pattern --------------------------------------------------------------------------
 

@@ -91,17 +91,18 @@ void Listados::Descargar() {
   VisibleColumnaListado() = visibleEditor_;
 }
 
-std::vector<QString> Listados::TitulosCampos() const {
-  std::vector<QString> t(size_t(p_.NumColumnas) + 1);
-  for (int f = 1; f <= p_.NumColumnas && size_t(f) < p_.ListadoTitulos.size(); ++f) {
+QStringList Listados::TitulosCampos() const {
+  QStringList t;
+  for (int f = 1; f <= p_.NumColumnas; ++f) {
     QString s;
-    for (size_t r = 1; r < p_.ListadoTitulos[size_t(f)].size(); ++r) {
-      const QString linea = p_.ListadoTitulos[size_t(f)][r].trimmed();
-      if (linea.isEmpty()) continue;
-      if (!s.isEmpty()) s += u' ';
-      s += linea;
-    }
-    t[size_t(f)] = s;
+    if (size_t(f) < p_.ListadoTitulos.size())
+      for (size_t r = 1; r < p_.ListadoTitulos[size_t(f)].size(); ++r) {
+        const QString linea = p_.ListadoTitulos[size_t(f)][r].trimmed();
+        if (linea.isEmpty()) continue;
+        if (!s.isEmpty()) s += u' ';
+        s += linea;
+      }
+    t << s;
   }
   return t;
 }
@@ -118,46 +119,46 @@ void Listados::CambiarPeriodo() {
   }
 }
 
+namespace {
+// The dialog's lists are 0-based; the listing's 1-based.
+std::vector<int> SinCero(const std::vector<int>& v) {
+  return v.size() > 1 ? std::vector<int>(v.begin() + 1, v.end()) : std::vector<int>{};
+}
+std::vector<int> ConCero(const std::vector<int>& v) {
+  std::vector<int> r{0};
+  r.insert(r.end(), v.begin(), v.end());
+  return r;
+}
+}  // namespace
+
 void Listados::OrdenarListado(bool empezarConColumnaActual) {
-  if (!EnganchesInforme().frmOrden) {
-    AvisarNoDisponible();
-    return;
-  }
   const int F = p_.NumColumnas;
-  PeticionOrden pet;
-  pet.NumColumnasOrden = F;
-  pet.TitulosColumnasOrden = TitulosCampos();
   const std::vector<int> guardado = OrdenColumnasListado();
-  pet.OrdenColumnasListado = JerarquiaPropuesta({guardado, VisibleColumnaListado()}, F, empezarConColumnaActual,
-                                                grilla_.Col());
-  pet.VisibleColumnaListado = VisibleColumnaListado();
+  PeticionOrden pet;
+  pet.Titulos = TitulosCampos();
+  pet.Orden = SinCero(JerarquiaPropuesta({guardado, VisibleColumnaListado()}, F, empezarConColumnaActual, grilla_.Col()));
+  pet.Visible = SinCero(VisibleColumnaListado());
   pet.ModoConfigurarColumnas = false;
-  EnganchesInforme().frmOrden(pet);
-  if (pet.SentidoOrden == 0) return;
+  const RespuestaOrden r = PedirOrdenInforme(pet, QString(), this);
+  if (r.SentidoOrden == 0) return;
   {
     PunteroEspera espera;
-    OrdenarArchivoListado(p_, pet.OrdenColumnasListado, pet.SentidoOrden);
+    OrdenarArchivoListado(p_, ConCero(r.Orden), r.SentidoOrden);
   }
   OrdenColumnasListado() = guardado;
   Listar();
 }
 
 void Listados::ConfigurarColumnasListado() {
-  if (!EnganchesInforme().frmOrden) {
-    AvisarNoDisponible();
-    return;
-  }
   PeticionOrden pet;
-  pet.NumColumnasOrden = p_.NumColumnas;
-  pet.TitulosColumnasOrden = TitulosCampos();
-  pet.OrdenColumnasListado = OrdenColumnasListado();
-  pet.VisibleColumnaListado = VisibleColumnaListado();
+  pet.Titulos = TitulosCampos();
+  pet.Orden = SinCero(OrdenColumnasListado());
+  pet.Visible = SinCero(VisibleColumnaListado());
   pet.ModoConfigurarColumnas = true;
-  pet.Titulo = QStringLiteral("Configuración de Columnas");
-  EnganchesInforme().frmOrden(pet);
-  if (pet.SentidoOrden == 0) return;
-  OrdenColumnasListado() = pet.OrdenColumnasListado;
-  VisibleColumnaListado() = pet.VisibleColumnaListado;
+  const RespuestaOrden r = PedirOrdenInforme(pet, QStringLiteral("Configuración de Columnas"), this);
+  if (r.SentidoOrden == 0) return;
+  OrdenColumnasListado() = ConCero(r.Orden);
+  VisibleColumnaListado() = ConCero(r.Visible);
   if (!GrabarColumnasListado(p_.NumeroListadoPersonalizado + 50, {OrdenColumnasListado(), VisibleColumnaListado()}))
     MsgBox(QStringLiteral("No fue posible grabar el archivo ") +
                RutaColumnasListado(p_.NumeroListadoPersonalizado + 50),
@@ -169,11 +170,7 @@ void Listados::ImprimirListado() {
   LimpiarTitulosImpresion();
   ConfigImpresionActual().Titulos[1] = CabeceraAlmacen().NombreObra;
   ConfigImpresionActual().Titulos[2] = windowTitle();
-  if (EnganchesInforme().ImprimirCuadricula)
-    EnganchesInforme().ImprimirCuadricula(CarpetaPrograma() + QStringLiteral("TABLA.TXT"), grilla_,
-                                          p_.NumeroListadoPersonalizado + 50);
-  else
-    AvisarNoDisponible();
+  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("TABLA.TXT"), grilla_, p_.NumeroListadoPersonalizado + 50);
 }
 
 bool Listados::TeclaPropia(QKeyEvent* e) {

@@ -35,7 +35,7 @@ class Listados : public VentanaInforme {
   DefinicionInforme Definir();
   bool Llenar();
   void Descargar();
-  std::vector<QString> TitulosCampos() const;
+  QStringList TitulosCampos() const;
 
   PeticionListado p_;
   std::vector<int> ordenEditor_, visibleEditor_;

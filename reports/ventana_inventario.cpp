@@ -232,25 +232,42 @@ void Inventario::DisponerControles() {
 
 void Inventario::ElegirInsumos() {
   if (combo1_->currentIndex() != FiltroMarcados) return;
-  if (!EnganchesInforme().ElegirRegistros) {
-    AvisarNoDisponible();
-    return;
-  }
-  PeticionEleccion p;
-  p.Ruta = ResolverNombre(RutaArchivoInventario(parcial_));
-  p.LargoRegistro = 400;
-  p.Titulo = QStringLiteral(" Insumos ");
-  p.Columnas = {{QStringLiteral(" Código "), 1, 9, 80},
-                {QStringLiteral(" Descripcion "), 11, 90, 200},
-                {QStringLiteral(" Unidad "), 101, 6, 60},
-                {QStringLiteral(" Grupo "), 107, 3, 60}};
-  p.PosMarca = PosElegido;
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutaArchivoInventario(parcial_));
+  p.LargoRegistroVentana = 400;
+  p.TituloVentana = QStringLiteral(" Insumos ");
+  p.NumColumnasVentana = 4;
+  p.InicioColumnaVentana = {1, 11, 101, 107};
+  p.LargoColumnaVentana = {9, 90, 6, 3};
+  p.AnchosVentana = {80, 200, 60, 60};
+  p.FormatosVentana.assign(4, QString());
+  p.AlineacionVentana.assign(4, 0);
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripcion "), QStringLiteral(" Unidad "),
+                       QStringLiteral(" Grupo ")}};
+  p.RelieveVentana = -1;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.MarcarEnVentana = -1;
+  p.PosMarcaVentana = PosElegido;
+  p.CerrarAlElegir = 0;
   p.NumeroVentana = 32;
-  p.ExtensionExplorar = QStringLiteral("INS");
-  p.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");
-  p.Izquierda = x() + 320;
-  p.Arriba = y() + 170;
-  if (EnganchesInforme().ElegirRegistros(p)) Listar();
+  p.PermitirExplorar = -1;
+  p.ExtensionExplorarVentana = QStringLiteral("INS");
+  p.FiltroExplorarVentana = QStringLiteral("Insumos (*.ISU)|*.ISU");
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.PrimerRegistroVentanaInsumos;
+  p.RenglonActualVentana = v.RenglonVentanaInsumos;
+  // Picking a row does nothing here: only the marks count.
+  p.EtiquetaRetornoVentana = [](const QString&) {};
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.PrimerRegistroVentanaInsumos = r.PrimerRegistroVentana;
+  v.RenglonVentanaInsumos = r.RenglonActualVentana;
+  if (r.MarcasCambiadasVentana != 0) Listar();
 }
 
 void Inventario::CambiarPeriodo() {
@@ -290,10 +307,7 @@ void Inventario::ExportarTexto() {
   c.FilaFinal = grilla_.Rows() - 3;
   c.ColumnaInicial = grilla_.FixedCols();
   c.ColumnaFinal = grilla_.Cols() - 1;
-  if (EnganchesInforme().ExportarTablaTexto)
-    EnganchesInforme().ExportarTablaTexto(grilla_, CarpetaPrograma() + QStringLiteral("INVENTARIO"));
-  else
-    AvisarNoDisponible();
+  ExportarTablaTextoInforme(grilla_, CarpetaPrograma() + QStringLiteral("INVENTARIO"));
 }
 
 bool Inventario::TeclaPropia(QKeyEvent* e) {

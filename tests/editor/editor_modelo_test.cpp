@@ -52,7 +52,7 @@ class Editor : public prueba::EntornoPrueba {
     ASSERT_TRUE(prueba::EscribirBytes(ruta_, todo));
   }
 
-  ModeloEditor& Configurar(int vista = VistaTabla) {
+  ModeloEditor& Configurar(int vista = Vista::Tabla) {
     ModeloEditor& e = EditorTabla();
     e.RutaArchivoActual = ruta_;
     e.LargoRegistroActual = kLargo;
@@ -80,13 +80,13 @@ class Editor : public prueba::EntornoPrueba {
     e.ColumnaLista = 3;
     e.ValoresLista = {"MAT", "M.O", "EQU", "OTR"};
     e.ModoEditor = vista;
-    e.Anfitrion.Aviso = [this](const QString& p) {
+    e.Ganchos.Aviso = [this](const QString& p) {
       avisos_.push_back(p);
       return p == QLatin1String("CAMBIO") ? respuestaCambio_ : QString();
     };
     return e;
   }
-  ModeloEditor& Abrir(int vista = VistaTabla) {
+  ModeloEditor& Abrir(int vista = Vista::Tabla) {
     ModeloEditor& e = Configurar(vista);
     e.IniciarEditor();
     e.ActivarEditor();
@@ -112,7 +112,7 @@ TEST_F(Editor, ArchivoVacioOAusenteAbreEnCreacionConCodigoFechaYValores) {
     if (existe) {
       ASSERT_TRUE(prueba::EscribirBytes(ruta_, ""));
     }
-    ModeloEditor& e = Configurar(VistaCreacion);
+    ModeloEditor& e = Configurar(Vista::Creacion);
     e.Col(3).ValorPredeterminado = "MAT";
     e.IniciarEditor();
     e.ActivarEditor();
@@ -343,7 +343,7 @@ TEST_F(Editor, PreguntaAlCerrarConSusTresRespuestas) {
 TEST_F(Editor, UnaEscrituraFallidaDejaElArchivoYLaPagina) {
   Escribir(2);
   const std::string antes = prueba::LeerBytes(ruta_);
-  ModeloEditor& e = Abrir(VistaCreacion);
+  ModeloEditor& e = Abrir(Vista::Creacion);
   e.GuardarCelda("Nuevo", 1, 2);
   // The file may not grow: appending the new record fails.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -535,8 +535,8 @@ TEST_F(Editor, UnaGrabacionRechazadaDejaCursorYPagina) {
   e.CambioBarraEditor(30);
   EXPECT_EQ(e.PrimerRegistroVisible, 1);
   EXPECT_EQ(e.Barra.Valor, 1);
-  EXPECT_FALSE(e.CambiarVistaEditor(VistaFicha));
-  EXPECT_EQ(e.ModoEditor, VistaTabla);
+  EXPECT_FALSE(e.CambiarVistaEditor(Vista::Ficha));
+  EXPECT_EQ(e.ModoEditor, Vista::Tabla);
   GuionUsuario::Limpiar();
 }
 
@@ -566,7 +566,7 @@ TEST_F(Editor, ModoEdicionConF2YComandosDelAnfitrion) {
   Escribir(5);
   ModeloEditor& e = Abrir();
   std::vector<ComandoEditor> pedidos;
-  e.Anfitrion.Comando = [&](ComandoEditor c, int) {
+  e.Ganchos.Comando = [&](ComandoEditor c, int) {
     pedidos.push_back(c);
     return true;
   };
@@ -598,7 +598,7 @@ TEST_F(Editor, AltKInsertaSoloLoQueElTipoAcepta) {
   Escribir(2);
   ModeloEditor& e = Abrir();
   int elegido = 0;
-  e.Anfitrion.ElegirCaracter = [&] { return elegido; };
+  e.Ganchos.ElegirCaracter = [&] { return elegido; };
   e.ColumnaActual = 4;  // numeric
   e.UbicarCajaEdicion();
   e.Caja.Texto = QStringLiteral("12");
@@ -638,7 +638,7 @@ TEST_F(Editor, LlenarColumnaSoloLasCasillasVacias) {
 
 TEST_F(Editor, CreacionAvPagAgregaYOfreceElSiguiente) {
   Escribir(2);
-  ModeloEditor& e = Abrir(VistaCreacion);
+  ModeloEditor& e = Abrir(Vista::Creacion);
   EXPECT_EQ(e.RegistroActual, 3);
   EXPECT_EQ(e.CeldasEditor[0][0], "000000003");
   Tecla_(e, Tecla::AvPag);  // nothing typed: nothing
@@ -665,13 +665,13 @@ TEST_F(Editor, CreacionAvPagAgregaYOfreceElSiguiente) {
 
 TEST_F(Editor, DesdeOtraVentanaUsaElCodigoPropuestoYNoCambiaDeVista) {
   Escribir(2);
-  ModeloEditor& e = Configurar(VistaCreacion);
+  ModeloEditor& e = Configurar(Vista::Creacion);
   e.EditorDesdeInforme = true;
   e.CodigoPropuesto = "X-77";
   e.IniciarEditor();
   e.ActivarEditor();
   EXPECT_EQ(e.CeldasEditor[0][0], "X-77");
-  EXPECT_FALSE(e.CambiarVistaEditor(VistaTabla));
+  EXPECT_FALSE(e.CambiarVistaEditor(Vista::Tabla));
   e.ColumnaActual = 2;
   e.UbicarCajaEdicion();
   e.Caja.Texto = QStringLiteral("Creado");
@@ -686,14 +686,14 @@ TEST_F(Editor, CambioDeVistaConservaElRegistro) {
   Escribir(50);
   ModeloEditor& e = Abrir();
   e.IrARegistro(45, 2);
-  ASSERT_TRUE(e.CambiarVistaEditor(VistaFicha));
+  ASSERT_TRUE(e.CambiarVistaEditor(Vista::Ficha));
   EXPECT_EQ(e.RegistroActual, 45);
   EXPECT_EQ(e.CeldasEditor[0][1], "Insumo 45");
   EXPECT_TRUE(e.Barra.Visible);
   EXPECT_EQ(e.Barra.Maximo, 50);
   Tecla_(e, Tecla::AvPag);
   EXPECT_EQ(e.RegistroActual, 46);
-  ASSERT_TRUE(e.CambiarVistaEditor(VistaTabla));
+  ASSERT_TRUE(e.CambiarVistaEditor(Vista::Tabla));
   EXPECT_EQ(e.PrimerRegistroVisible, 14);
   EXPECT_EQ(e.RegistroEnCursor(), 46);
 }
@@ -703,7 +703,7 @@ TEST_F(Editor, ClicEnCeldaEnBloqueadaYEnTitulos) {
   ModeloEditor& e = Configurar();
   e.Col(3).Bloqueada = true;
   std::vector<ComandoEditor> pedidos;
-  e.Anfitrion.Comando = [&](ComandoEditor c, int) {
+  e.Ganchos.Comando = [&](ComandoEditor c, int) {
     pedidos.push_back(c);
     return true;
   };
@@ -738,7 +738,7 @@ TEST_F(Editor, DibujoDeTablaYFicha) {
     for (int y = e.YRenglon(2); y < e.YRenglon(2) + e.AltoRenglon; ++y)
       tinta = tinta || e.Lienzo.pixelColor(x, y).lightness() < 100;
   EXPECT_TRUE(tinta);
-  ASSERT_TRUE(e.CambiarVistaEditor(VistaFicha));
+  ASSERT_TRUE(e.CambiarVistaEditor(Vista::Ficha));
   EXPECT_EQ(e.AnchoLienzo, 2 * 200 + 4);
   EXPECT_EQ(e.Caja.Rect.x(), 200 + 3);
 }

@@ -3,6 +3,8 @@
 // the page reaches the file.
 #include <QScrollBar>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 
 #include "editor/barra_editor.h"
@@ -10,6 +12,7 @@
 #include "editor/lienzo_editor.h"
 #include "editor/modelo_editor.h"
 #include "kernel/registros.h"
+#include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -18,7 +21,7 @@ namespace {
 
 constexpr int kLargo = 60;
 
-class VistaEditorPrueba : public prueba::EntornoPrueba {
+class PanelEditorPrueba : public prueba::EntornoPrueba {
  protected:
   void SetUp() override {
     EntornoPrueba::SetUp();
@@ -38,7 +41,7 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
     }
     ASSERT_TRUE(prueba::EscribirBytes(ruta_, todo));
   }
-  std::unique_ptr<VistaEditor> Abrir() {
+  std::unique_ptr<PanelEditor> Abrir(const std::function<void(ModeloEditor&)>& ajustar = {}) {
     ModeloEditor& e = EditorTabla();
     e.RutaArchivoActual = ruta_;
     e.LargoRegistroActual = kLargo;
@@ -59,7 +62,8 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
     e.Col(3).Alineacion = 1;
     e.RenglonesPagina = 10;
     e.MostrarPosicion = true;
-    auto v = std::make_unique<VistaEditor>(e);
+    if (ajustar) ajustar(e);
+    auto v = std::make_unique<PanelEditor>(e);
     v->Abrir();
     v->show();
     return v;
@@ -67,7 +71,7 @@ class VistaEditorPrueba : public prueba::EntornoPrueba {
   QString ruta_;
 };
 
-TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
+TEST_F(PanelEditorPrueba, TeclearFiltrarYGrabar) {
   Escribir(25);
   auto v = Abrir();
   ModeloEditor& e = v->Modelo();
@@ -104,9 +108,14 @@ TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
   EXPECT_EQ(LeerCampoRecortado(r, {31, 10}), "12.50");
   EXPECT_EQ(LeerCampoRecortado(r, {41, 1}), "B");
 
-  // The user's scroll bar move pages; the program's own settings never reach the model.
+  // The user's scroll bar move saves what was typed and pages; the program's own
+  // settings never reach the model.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("c"));
   v->Barra()->setValue(16);
   EXPECT_EQ(e.PrimerRegistroVisible, 16);
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 11, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {41, 1}), "C");
   e.Barra.Valor = 3;
   v->Sincronizar();
   EXPECT_EQ(e.PrimerRegistroVisible, 16);
@@ -118,13 +127,19 @@ TEST_F(VistaEditorPrueba, TeclearFiltrarYGrabar) {
   EXPECT_EQ(e.ColumnaActual, 2);
   EXPECT_EQ(caja->text(), QStringLiteral("Nombre 19"));
 
-  // Closing without changes asks nothing.
-  caja->Entregar();
-  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
-  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  // A text typed and left in the box is asked about at closing; Cancel keeps it.
+  caja->selectAll();
+  QTest::keyClicks(caja, QStringLiteral("Arena"));
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_FALSE(v->ConfirmarCierre());
+  EXPECT_EQ(caja->text(), QStringLiteral("Arena"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 19, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {11, 20}), "Arena");
 }
 
-TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
+TEST_F(PanelEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
   Escribir(25);
   auto v = Abrir();
   ModeloEditor& e = v->Modelo();
@@ -144,8 +159,49 @@ TEST_F(VistaEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(v->Lienzo(), &rueda);
   EXPECT_EQ(e.PrimerRegistroVisible, 1);
-  caja->Entregar();
-  EXPECT_TRUE(e.ConfirmarCierreEditor(false));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+TEST_F(PanelEditorPrueba, FichaDisenadaConCampoDeVariasLineas) {
+  Escribir(3);
+  auto v = Abrir([](ModeloEditor& e) {
+    e.ModoEditor = Vista::Ficha;
+    e.FichaPersonalizada = true;
+    const int y[] = {10, 40, 100, 130};
+    for (int c = 1; c <= 4; ++c) {
+      e.Col(c).XFicha = 120;
+      e.Col(c).YFicha = y[c - 1];
+    }
+    e.Col(2).LineasCampo = 3;
+    e.Col(2).Ancho = 60;
+    e.RegistroActual = 2;
+  });
+  ModeloEditor& e = v->Modelo();
+  CajaEdicion* una = v->Caja();
+  QPlainTextEdit* varias = v->CajaVariasLineas();
+  EXPECT_TRUE(una->isVisible());
+  EXPECT_FALSE(varias->isVisible());
+  QTest::keyClick(una, Qt::Key_Tab);
+  ASSERT_EQ(e.ColumnaActual, 2);
+  EXPECT_TRUE(e.Caja.Multilinea);
+  EXPECT_FALSE(una->isVisible());
+  ASSERT_TRUE(varias->isVisible());
+  EXPECT_EQ(varias->geometry(), QRect(120, 40, 60, 3 * e.AltoRenglon));
+  EXPECT_EQ(varias->toPlainText(), QStringLiteral("Nombre 2"));
+  varias->selectAll();
+  // Twenty characters at most, as the field.
+  QTest::keyClicks(varias, QStringLiteral("Una descripcion larga que no cabe"));
+  EXPECT_EQ(varias->toPlainText().size(), 20);
+  QTest::keyClick(varias, Qt::Key_Tab);
+  EXPECT_EQ(e.ColumnaActual, 3);
+  EXPECT_TRUE(una->isVisible());
+  EXPECT_EQ(DeCp1252(e.CeldasEditor[0][1]), QStringLiteral("Una descripcion larg"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  std::string r;
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 2, &r));
+  EXPECT_EQ(DeCp1252(LeerCampo(r, {11, 20})), QStringLiteral("Una descripcion larg"));
 }
 
 }  // namespace

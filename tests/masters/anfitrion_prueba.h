@@ -11,7 +11,7 @@
 
 namespace velmara::prueba {
 
-class AnfitrionPrueba : public AnfitrionEditor {
+class AnfitrionPrueba : public AnfitrionMaestro {
  public:
   AnfitrionPrueba(const QString& ruta, TipoRegistro tipo) : ruta_(ruta), tipo_(tipo) { AbrirArchivo(); }
 
@@ -28,8 +28,8 @@ class AnfitrionPrueba : public AnfitrionEditor {
     if (indice.Vacio()) IndiceCargar(false, ruta_, LargoRegistro(), 1, 9, &indice);
   }
   IndiceCodigos& IndiceCodigosEditor() override { return indice; }
-  VistaEditor Vista() const override { return vista; }
-  void CambiarAVistaFicha() override { vista = VistaFicha; }
+  VistaMaestro Vista() const override { return vista; }
+  void CambiarAVistaFicha() override { vista = Vista::Ficha; }
   void IrAlUltimoRegistro() override {
     actual = registros;
     celdas_.clear();
@@ -65,7 +65,7 @@ class AnfitrionPrueba : public AnfitrionEditor {
   const std::map<int, std::string>& Celdas() const { return celdas_; }
 
   IndiceCodigos indice;
-  VistaEditor vista = VistaTabla;
+  VistaMaestro vista = Vista::Tabla;
   int64_t actual = 1;
   int64_t registros = 0;
   bool rechazarGrabacion = false;

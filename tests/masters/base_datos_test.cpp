@@ -304,10 +304,10 @@ TEST_F(Traer, CodigoLibreSeTraeSinPreguntar) {
     ASSERT_TRUE(EscribirBytes(Isu(), antes));
     GuionUsuario::Limpiar();
     AnfitrionPrueba host(Isu(), TipoRegistro::Insumo);
-    host.vista = VistaCreacion;
+    host.vista = Vista::Creacion;
     EXPECT_EQ(TraerInsumoBaseDatos(host, "B7", BdIsu()), "B7");
     EXPECT_EQ(LeerBytes(Isu()), antes + Copia(RegInsumoPrueba("B7", "TUBO PVC", "ML", "MAT", "40", 'M'), "B7"));
-    EXPECT_EQ(host.vista, VistaFicha);
+    EXPECT_EQ(host.vista, Vista::Ficha);
     EXPECT_EQ(host.actual, 3);
     EXPECT_EQ(host.irAlUltimo, 1);
     EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "B7"), 3);

@@ -115,7 +115,7 @@ class TransformarInsumoPrueba : public Reescritura {
     return f;
   }
 
-  static PedirTransformacion Dialogo(OpcionesTransformacion respuesta, DialogoTransformacion* visto = nullptr) {
+  static PedirOpcionesTransformacion Dialogo(OpcionesTransformacion respuesta, DialogoTransformacion* visto = nullptr) {
     return [=](const DialogoTransformacion& d, OpcionesTransformacion* op) {
       if (visto) *visto = d;
       EXPECT_EQ(op->UnidadRequerida, d.UnidadActual);
@@ -204,12 +204,12 @@ TEST_F(TransformarInsumoPrueba, GrabacionRechazadaNoTocaNingunDocumento) {
 
   host.rechazarGrabacion = false;
   GuionUsuario::Limpiar();
-  host.vista = VistaCreacion;
+  host.vista = Vista::Creacion;
   TransformarInsumo(host, [](const DialogoTransformacion&, OpcionesTransformacion*) -> bool {
     ADD_FAILURE() << "no dialog in the creation view";
     return false;
   });
-  host.vista = VistaFicha;
+  host.vista = Vista::Ficha;
   TransformarInsumo(host, [](const DialogoTransformacion&, OpcionesTransformacion*) { return false; });
   GuionUsuario::Responder(RespNo, QStringLiteral("Está seguro de transformar el Insumo?"));
   TransformarInsumo(host, Dialogo(Todo()));
@@ -310,7 +310,7 @@ TEST_F(Reescritura, TransformarCentroReescribeContratosYPagos) {
   esperada[QStringLiteral("OBRA.PMO")] = obra;
 
   AnfitrionPrueba host(r.RutaCentros, TipoRegistro::Centro);
-  host.vista = VistaFicha;
+  host.vista = Vista::Ficha;
   DialogoTransformacion visto;
   GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Centro?"));
   TransformarCentro(host, [&](const DialogoTransformacion& d, OpcionesTransformacion* op) {
@@ -360,7 +360,7 @@ class Descripciones : public Reescritura {
     Agregar(r.RutaContratos, RegContrato::Largo, contrato_);
     Agregar(r.RutaPagosMO, RegPago::Largo, obra_);
   }
-  static PedirRango Rango(int opcion, DialogoRango* visto = nullptr) {
+  static PedirRangoDescripcion Rango(int opcion, DialogoRango* visto = nullptr) {
     return [=](const DialogoRango& d) {
       if (visto) *visto = d;
       return opcion;
@@ -410,7 +410,7 @@ TEST_F(Descripciones, FichaYTodosLosRegistros) {
   ActualizarDescripcionCentros(host, Rango(1));
   EXPECT_EQ(Diferencias(Tomar(), antes), "");
 
-  host.vista = VistaFicha;
+  host.vista = Vista::Ficha;
   host.actual = 3;
   GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
   ActualizarDescripcionCentros(host, [](const DialogoRango&) {
@@ -422,7 +422,7 @@ TEST_F(Descripciones, FichaYTodosLosRegistros) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos), contrato);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Se encontraron y actualizaron 1 ocurrencias"));
 
-  host.vista = VistaTabla;
+  host.vista = Vista::Tabla;
   GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
   ActualizarDescripcionCentros(host, Rango(2));
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Se encontraron y actualizaron 4 ocurrencias"));

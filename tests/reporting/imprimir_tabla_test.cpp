@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "kernel/configuracion.h"
+#include "platform/libro_hoja.h"
+#include "shell/arranque.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
@@ -23,6 +25,8 @@
 #include "reporting/dibujo_paginas.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/paginas.h"
+#include "reporting/ventana_informe.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/vista_preliminar.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -377,34 +381,94 @@ TEST_F(ImprimirTabla, SeleccionYBloque) {
   });
 }
 
-TEST_F(ImprimirTabla, ElNombreDeExportacionSeRecuerdaConSuCaso) {
+TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   Llenar(5, 3);
+  ConfigImpresionActual().ColumnasTexto = {0, 1, 0, 0, 0, 0};
+  velmara::Programa().ExportacionDirecta = -1;  // the direct way
+  const QString elegido = Datos() + QStringLiteral("Resumen Obra.xlsx");
+  GuionUsuario::ResponderTexto(elegido);
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  ASSERT_GE(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
+  // The workbook holds the grid, the code column as text with its leading zeros.
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(elegido, &hojas, &error)) << error.toStdString();
+  const HojaLeida& h = hojas.at(0);
+  bool ceros = false, dato = false;
+  for (const auto& [pos, celda] : h.celdas) {
+    if (celda.texto == QStringLiteral("00003") && !celda.esNumero) ceros = true;
+    if (celda.texto == QStringLiteral("Dato 3-2")) dato = true;
+  }
+  EXPECT_TRUE(ceros);
+  EXPECT_TRUE(dato);
+  // The next report proposes the same file, as the user wrote it.
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(QString(), false);
+  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
+  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Datos() + QStringLiteral("Resumen Obra")));
+  // An exporter installed in its place gets the file and the way.
   QString exportado;
   bool directa = false;
   FijarExportadorCuadricula([&](const QString& archivo, bool d) {
     exportado = archivo;
     directa = d;
   });
-  FijarExportacionDirectaTabla([] { return true; });
-  const QString elegido = Datos() + QStringLiteral("Resumen Obra.xlsx");
-  GuionUsuario::ResponderTexto(elegido);
-  Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
-  EXPECT_EQ(exportado, elegido);
-  EXPECT_TRUE(directa);
-  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
-  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
-  // The next report proposes the same file.
+  FijarExportacionDirectaTabla([] { return false; });
   GuionUsuario::Limpiar();
-  GuionUsuario::ResponderTexto(QString(), false);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("otro"));
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
-  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Datos() + QStringLiteral("Resumen Obra")));
-  // A folder that does not exist is told.
+  EXPECT_EQ(exportado, Datos() + QStringLiteral("otro.xlsx"));
+  EXPECT_FALSE(directa);
+  FijarExportadorCuadricula(nullptr);
+  FijarExportacionDirectaTabla(nullptr);
+  // A folder that does not exist is told and nothing is written.
   GuionUsuario::Limpiar();
-  exportado.clear();
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("no/existe/libro.xlsx"));
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La carpeta indicada no existe")));
-  EXPECT_TRUE(exportado.isEmpty());
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("no/existe/libro.xlsx")));
+}
+
+// The report windows' print button reaches the dialog once the program plugs it in.
+TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
+  Llenar(5, 3);
+  RegistrarImpresionTablas();
+  ASSERT_TRUE(EnganchesInforme().ImprimirCuadricula);
+  ASSERT_TRUE(EnganchesListado().MostrarDialogoImpresion);
+  bool mostrado = false;
+  FijarGuionDialogosImpresion([&](QDialog& d) {
+    mostrado = dynamic_cast<PrintGridDlg*>(&d) != nullptr;
+    d.reject();
+  });
+  EnganchesInforme().ImprimirCuadricula(Programa() + QStringLiteral("RESUCAPI.TXT"), g_, 12);
+  EXPECT_TRUE(mostrado);
+  EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("LST012.CFG")));
+  QuitarImpresionTablas();
+  EXPECT_FALSE(EnganchesInforme().ImprimirCuadricula);
+}
+
+TEST_F(ImprimirTabla, SeleccionConCabecerasRepetidasYTitulosSoloEnLaPrimeraBanda) {
+  Llenar(150, 3);
+  g_.Seleccionar(5, 0, 120, 0);
+  Pedir([](PrintGridDlg& d) {
+    EXPECT_TRUE(d.optSeleccion[1]->isChecked());
+    d.chkCabeceras->setChecked(true);
+    GuionUsuario::Responder(RespSi);
+    d.cmdImprimir->click();
+  });
+  ASSERT_GE(PaginasPdf(pdf_), 2);
+  const QString p1 = TextoPagina(pdf_, 1), p2 = TextoPagina(pdf_, 2);
+  // The header row above the selected rows, on every band.
+  EXPECT_TRUE(p1.contains(QStringLiteral("Columna 1")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("Dato 5-1")));
+  EXPECT_FALSE(p1.contains(QStringLiteral("Dato 4-1")));
+  EXPECT_TRUE(p2.contains(QStringLiteral("Columna 1")));
+  EXPECT_FALSE(p2.contains(QStringLiteral("INVENTARIO DE PRUEBA")));
+  const QString ultima = TextoPagina(pdf_, PaginasPdf(pdf_));
+  EXPECT_TRUE(ultima.contains(QStringLiteral("Dato 120-1")));
+  EXPECT_FALSE(ultima.contains(QStringLiteral("Dato 121-1")));
 }
 
 TEST_F(ImprimirTabla, ProgresoDeImpresion) {

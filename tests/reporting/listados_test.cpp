@@ -1,6 +1,7 @@
 #include "reporting/ventana_listados.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -10,7 +11,9 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
+#include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
+#include "shell/ventana_sombreados.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -116,12 +119,15 @@ TEST_F(VentanaListados, ArchivoDeColumnasCortoSeBorra) {
 // whatever the column order; accepting sorts the copy, never the editor's file.
 TEST_F(VentanaListados, ClicEnLaPrimeraFilaProponeLaColumnaPrimero) {
   std::vector<int> propuesta;
-  EnganchesInforme().frmOrden = [&](PeticionOrden& pet) {
-    propuesta = pet.OrdenColumnasListado;
+  EnganchesInforme().frmOrden = [&](const PeticionOrden& pet, const QString&) {
+    propuesta = pet.Orden;
     EXPECT_FALSE(pet.ModoConfigurarColumnas);
-    EXPECT_EQ(pet.TitulosColumnasOrden[2], QStringLiteral("Nombre"));
-    pet.OrdenColumnasListado = {0, 2, 1, 3, 4, 5, 6};
-    pet.SentidoOrden = 1;
+    EXPECT_EQ(pet.Titulos[1], QStringLiteral("Nombre"));
+    RespuestaOrden r;
+    r.Orden = {2, 1, 3, 4, 5, 6};
+    r.Visible = pet.Visible;
+    r.SentidoOrden = 1;
+    return r;
   };
   const std::string antes = LeerBytes(ruta);
   Listados v(p);
@@ -130,12 +136,12 @@ TEST_F(VentanaListados, ClicEnLaPrimeraFilaProponeLaColumnaPrimero) {
   v.Grilla().Col(3);
   const QModelIndex celda = v.Vista()->model()->index(0, 3);
   emit v.Vista()->clicked(celda);
-  EXPECT_EQ(propuesta, (std::vector<int>{0, 4, 2, 3, 1, 5, 6}));
+  EXPECT_EQ(propuesta, (std::vector<int>{4, 2, 3, 1, 5, 6}));
   EXPECT_EQ(Columna0(v.Grilla()), (V{"A1", "B2", "D4"}));
   EXPECT_EQ(LeerBytes(ruta), antes);
   // F7 proposes the column order as it is.
   Tecla(v, Qt::Key_F7);
-  EXPECT_EQ(propuesta, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(propuesta, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 // "TODO" with the period filter lists 19900101 to 20501231.
@@ -151,12 +157,14 @@ TEST_F(VentanaListados, TodoListaDe1990A2050) {
 // Configured columns are kept in the column file and shown; the editor's own order is
 // the same after the window closes, whatever was sorted or configured.
 TEST_F(VentanaListados, ConfigurarColumnasYOrdenDelEditorIntacto) {
-  EnganchesInforme().frmOrden = [](PeticionOrden& pet) {
+  EnganchesInforme().frmOrden = [](const PeticionOrden& pet, const QString& titulo) {
     EXPECT_TRUE(pet.ModoConfigurarColumnas);
-    EXPECT_EQ(pet.Titulo, QStringLiteral("Configuración de Columnas"));
-    pet.OrdenColumnasListado = {0, 5, 1, 2, 3, 4, 6};
-    pet.VisibleColumnaListado = {0, -1, -1, 0, 0, 0, 0};
-    pet.SentidoOrden = 1;
+    EXPECT_EQ(titulo, QStringLiteral("Configuración de Columnas"));
+    RespuestaOrden r;
+    r.Orden = {5, 1, 2, 3, 4, 6};
+    r.Visible = {-1, -1, 0, 0, 0, 0};
+    r.SentidoOrden = 1;
+    return r;
   };
   const std::vector<int> editor = OrdenColumnasListado();
   {
@@ -183,6 +191,61 @@ TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
   // The grid keeps one empty row under its header (it cannot have fixed rows only).
   EXPECT_EQ(v.Grilla().Rows(), 2);
   EXPECT_EQ(Columna0(v.Grilla()), V{""});
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The listing window drawn with the default colours; with VELMARA_CAPTURAS set, saved.
+TEST_F(VentanaListados, SeDibujaConSuFranja) {
+  ConfiguracionPredeterminada();
+  Listados v(p);
+  v.CargarListado();
+  v.show();
+  QCoreApplication::processEvents();
+  const QImage imagen = v.grab().toImage();
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_GE(imagen.width(), 630);
+  EXPECT_EQ(QColor(imagen.pixel(3, 3)), ColorDesdeValor(Config().FondoPanel));
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/listado.png"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+
+namespace velmara::prueba {
+namespace {
+
+// A column layout that cannot be written is told; the former file stays whole.
+TEST_F(VentanaListados, ColumnasSinPermisoConservanElArchivo) {
+  EnganchesInforme().frmOrden = [](const PeticionOrden&, const QString&) {
+    RespuestaOrden r;
+    r.Orden = {2, 1, 3, 4, 5, 6};
+    r.Visible = {-1, -1, -1, -1, -1, 0};
+    r.SentidoOrden = 1;
+    return r;
+  };
+  Listados v(p);
+  v.CargarListado();
+  const QString coldat = CarpetaPrograma() + QStringLiteral("COLDAT51.DAT");
+  const std::string antes = LeerBytes(coldat);
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  {
+    SinPrivilegios usuario(Raiz(), {Programa(), Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    v.ConfigurarColumnasListado();
+  }
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ") + coldat));
+  EXPECT_EQ(LeerBytes(coldat), antes);
+  // The new layout shows this time.
+  EXPECT_EQ(Fila(v.Grilla(), 0).size(), 5u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "reporting/menus_informes.h"
 
+#include <QDir>
 #include <QFile>
+#include <map>
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
@@ -70,6 +72,12 @@ class MenusInformes : public AlmacenPrueba {
     ASSERT_TRUE(EscribirBytes(ObtenerArchivoBloqueo(ProcesoSalidas), " 14\r\nOTRO-EQUIPO\r\nOTRO-USUARIO\r\n"));
   }
   static QString Inv() { return RutasAlmacen().RutaInventario; }
+  // Every file of the data folder with its bytes.
+  std::map<QString, std::string> Foto() const {
+    std::map<QString, std::string> m;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files)) m[n] = LeerBytes(Datos() + n);
+    return m;
+  }
   int mostradas = 0;
   bool parcial = false;
 };
@@ -139,14 +147,13 @@ TEST_F(MenusInformes, InventarioSinInsumosOFechaCancelada) {
 TEST_F(MenusInformes, BloqueoAjenoNoReconstruyeNada) {
   BloqueoAjeno();
   ASSERT_TRUE(EscribirBytes(Inv(), "viejo"));
-  const std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
+  const auto antes = Foto();
   Fecha(QStringLiteral("20240215"));
   GuionUsuario::Responder(RespSi, QStringLiteral("La fecha de corte indicada"));
   MostrarInventario();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es posible reconstruir los informes del almacén porque\n")));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Proceso Bloqueado"));
-  EXPECT_EQ(LeerBytes(Inv()), "viejo");
-  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
+  EXPECT_EQ(Foto(), antes);  // every file of the store as it was
   EXPECT_EQ(mostradas, 0);
   EXPECT_EQ(CabeceraAlmacen().FechaCorteInventario, QStringLiteral("20240215"));
   EXPECT_NE(Almacen().AlmacenModificado, 0);
@@ -239,6 +246,36 @@ TEST(TextosInformes, LineasYTitulos) {
   EXPECT_EQ(TextoAlmacenBloqueado().count(u'\n'), 6);
   EXPECT_FALSE(TextoAlmacenBloqueado().contains(u'\r'));
   EXPECT_EQ(TextoReconstruccionExitosa(1.5), QStringLiteral("El almacén se reconstruyó exitósamente [1.500 seg]"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The summary before a composition chart: no exits or payments gives N5; a new cut-off
+// date asks D and builds; the same date with a fresh summary builds nothing.
+TEST_F(MenusInformes, PreviosComposicionProyecto) {
+  int construidos = 0;
+  ServiciosMenusInformes().GenerarResumenCentros = [&] {
+    ++construidos;
+    return EscribirBytes(RutasAlmacen().RutaResumenFrentes, "hecho");
+  };
+  EXPECT_FALSE(PreviosComposicionProyecto());
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N5));
+  Agregar(RutasAlmacen().RutaSalidas, RegDocumento::Largo, NuevoDocumento("S1", "20240110", {{"A1", "1", "", "C1", ""}}));
+  Envejecer(RutasAlmacen().RutaSalidas, 7200);
+  CabeceraAlmacen().FechaCorteResumenCentros = QStringLiteral("20240131");
+  Fecha(QStringLiteral("20240229"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  EXPECT_TRUE(PreviosComposicionProyecto());
+  EXPECT_EQ(construidos, 1);
+  EXPECT_EQ(CabeceraAlmacen().FechaCorteResumenCentros, QStringLiteral("20240229"));
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(PreviosComposicionProyecto());
+  EXPECT_EQ(construidos, 1);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 }  // namespace

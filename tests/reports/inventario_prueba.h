@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "kernel/permisos.h"
+#include "platform/cp1252.h"
 #include "reporting/config_impresion.h"
 #include "reports/inventario.h"
 #include "shell/tiras_imagenes.h"
@@ -25,7 +26,7 @@ class InventarioPrueba : public AlmacenPrueba {
   static std::string RegistroInventario(const FilaInventario& f) {
     const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
     std::string r = NuevoInsumo(f.codigo, f.grupo, "0", "0");
-    FijarCampo(r, d.Campo(RegInsumo::Descripcion), f.descripcion);
+    FijarCampo(r, d.Campo(RegInsumo::Descripcion), ACp1252(QString::fromUtf8(f.descripcion.c_str())));
     FijarCampo(r, d.Campo(RegInsumo::Entradas), f.entradas);
     FijarCampo(r, d.Campo(RegInsumo::Salidas), f.salidas);
     FijarCampo(r, d.Campo(RegInsumo::Saldo), f.saldo);

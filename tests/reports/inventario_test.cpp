@@ -1,5 +1,7 @@
 #include "reports/inventario.h"
 
+#include <QFile>
+
 #include "kernel/archivos.h"
 #include "tests/reports/inventario_prueba.h"
 
@@ -161,6 +163,31 @@ TEST_F(ListadoInventario, InsumosMasNuevosSeCopianSobreElInventario) {
   ASSERT_TRUE(BorrarArchivo(inv));
   ASSERT_TRUE(PrepararArchivoInventario());
   EXPECT_EQ(LeerBytes(inv), LeerBytes(RutasAlmacen().RutaInsumos));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A work file the user cannot write: the marks are refused with the reason and the file
+// keeps its bytes.
+TEST_F(ListadoInventario, ArchivoSinPermisoNoSeMarca) {
+  const QString inv = RutasAlmacen().RutaInventario;
+  const std::string antes = LeerBytes(inv);
+  QFile::setPermissions(inv, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  bool marco = true;
+  QString error;
+  {
+    SinPrivilegios usuario(Raiz(), {Datos()});
+    ASSERT_TRUE(usuario.Vale());
+    marco = MarcarInsumos(inv, FiltroTodos, GrupoTodos, &error);
+  }
+  QFile::setPermissions(inv, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_FALSE(marco);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(LeerBytes(inv), antes);
 }
 
 }  // namespace

@@ -4,18 +4,24 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/menus_informes.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
+#include "shell/ventana_sombreados.h"
 #include "tests/reports/inventario_prueba.h"
 
 namespace velmara::prueba {
@@ -35,6 +41,15 @@ class VentanaInventario : public InventarioPrueba {
   void TearDown() override {
     FijarGuionDialogos(nullptr);
     InventarioPrueba::TearDown();
+  }
+  // The cut-off dialog answers the stored date (the inventory is fresh: no question).
+  static void Fecha31() {
+    FijarGuionDialogos([](QDialog& d) {
+      auto* f = dynamic_cast<fechaDlg*>(&d);
+      ASSERT_NE(f, nullptr);
+      f->Listas().Mostrar(CabeceraAlmacen().FechaCorteInventario);
+      f->ClickAceptar();
+    });
   }
   static void Tecla(QWidget* w, int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, tecla, m);
@@ -156,15 +171,20 @@ TEST_F(VentanaInventario, EnterAbreElEditorYRestauraSuVista) {
 // mark lists again. With another filter Ctrl+Tab does nothing.
 TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   int pedidos = 0;
-  EnganchesInforme().ElegirRegistros = [&](const PeticionEleccion& p) {
+  EnganchesInforme().MostrarVentana = [&](const ParametrosVentana& p) {
     ++pedidos;
-    EXPECT_EQ(p.PosMarca, 398);
+    EXPECT_EQ(p.PosMarcaVentana, 398);
+    EXPECT_NE(p.MarcarEnVentana, 0);
+    EXPECT_EQ(p.CerrarAlElegir, 0);
     EXPECT_EQ(p.NumeroVentana, 32);
-    EXPECT_EQ(p.Columnas.size(), 4u);
-    std::string b = LeerBytes(p.Ruta);
+    EXPECT_EQ(p.NumColumnasVentana, 4);
+    std::string b = LeerBytes(p.RutaVentana);
     b[size_t(400 * 2 + 397)] = 'M';  // the third record, V1
-    EXPECT_TRUE(EscribirBytes(p.Ruta, b));
-    return true;
+    EXPECT_TRUE(EscribirBytes(p.RutaVentana, b));
+    ResultadoVentana r;
+    r.MarcasCambiadasVentana = -1;
+    r.PrimerRegistroVentana = 2;
+    return r;
   };
   Inventario v;
   v.CargarInventario();
@@ -175,6 +195,7 @@ TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   Tecla(v.Vista(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pedidos, 1);
   EXPECT_EQ(Codigos(v.Grilla()), (V{"V1"}));
+  EXPECT_EQ(ValoresInformes().PrimerRegistroVentanaInsumos, 2);
 }
 
 // Ctrl+X exports the listing without its closing rows, from the first scrolling column.
@@ -243,6 +264,126 @@ TEST_F(VentanaInventario, PeriodoNuevoConNoVuelveAlAnterior) {
   EXPECT_EQ(CabeceraAlmacen().DesdeInventario, QStringLiteral("20240101"));
   EXPECT_EQ(CabeceraAlmacen().HastaInventario, QStringLiteral("20240131"));
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaMovimiento), mov);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The window as the user sees it with the program's default colours: the strip painted
+// in the panel colour with its buttons, combos and check boxes, the grid under it. With
+// VELMARA_CAPTURAS set, the picture is also saved there to be looked at.
+TEST_F(VentanaInventario, SeDibujaConSuFranjaYSuGrilla) {
+  ConfiguracionPredeterminada();
+  Config().DecimalesDinero = 2;
+  CabeceraAlmacen().NombreObra = QStringLiteral("EDIFICIO LOS ALMENDROS");
+  Almacen({{"C1", "CEMENTO GRIS PORTLAND", "MAT", "120", "85", "35", "3480000"},
+           {"A1", "ARENA DE PEÑA", "MAT", "40", "32", "8", "1600000"},
+           {"H1", "HIERRO 1/2\"", "MAT", "300", "210", "90", "5100000"},
+           {"V1", "VIBRADOR DE CONCRETO", "EQU", "1", "0", "1", "2500000"},
+           {"M1", "MEZCLADORA 1 BULTO", "EQU", "1", "1", "0", "4200000"},
+           {"O1", "OFICIAL DE OBRA", "M.O", "22", "22", "0", "1540000"},
+           {"Y1", "AYUDANTE", "M.O", "40", "40", "0", "1800000"},
+           {"T1", "TRANSPORTE", "OTR", "3", "3", "0", "450000"}});
+  OpcionesVentanasInforme().FiltroInventario = FiltroTodos;
+  OpcionesVentanasInforme().GrupoInventario = GrupoTodos;
+  OpcionesVentanasInforme().OpcionDineroInventario = -1;
+  OpcionesVentanasInforme().OpcionGrupoInventario = -1;
+  Inventario v;
+  v.CargarInventario();
+  v.ElegirModo(17);
+  v.show();
+  QCoreApplication::processEvents();
+  const QImage imagen = v.grab().toImage();
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_GE(imagen.width(), 720);
+  // The strip's background is the panel colour; a button's face is not.
+  EXPECT_EQ(QColor(imagen.pixel(3, 3)), ColorDesdeValor(Config().FondoPanel));
+  const BotonHerramienta& b = v.BotonesHerramienta()[9];
+  EXPECT_NE(QColor(imagen.pixel(b.left + 12, b.top + 12)), ColorDesdeValor(Config().FondoPanel));
+  EXPECT_GT(v.Grilla().Rows(), 10);
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/inventario.png"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// Ctrl+P hands the grid to "Imprimir Tabla" with the inventory's title and cut-off date.
+TEST_F(VentanaInventario, ImprimirAbreImprimirTabla) {
+  CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240131");
+  int dialogos = 0;
+  FijarGuionDialogosImpresion([&](QDialog& d) {
+    ++dialogos;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
+    d.reject();
+  });
+  Inventario v;
+  v.CargarInventario();
+  Tecla(v.Vista(), Qt::Key_P, Qt::ControlModifier);
+  FijarGuionDialogosImpresion(nullptr);
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(ConfigImpresionActual().Titulos[1], QStringLiteral("INVENTARIO DE ALMACEN [CORTE: 2024/01/31]"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// Yes to a new period rebuilds the movement of that period under the store's lock, keeps
+// it in the header and shows it in the label.
+TEST_F(VentanaInventario, PeriodoNuevoConSiReconstruyeElMovimiento) {
+  Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
+  CabeceraAlmacen().DesdeInventario = QStringLiteral("20240101");
+  CabeceraAlmacen().HastaInventario = QStringLiteral("20240131");
+  ValoresInformes().InventarioMovimientoParcial = true;
+  Inventario v;
+  v.CargarInventario();
+  const std::string mov = LeerBytes(RutasAlmacen().RutaMovimiento);
+  FijarGuionDialogos([](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->BotonTodo()->isVisibleTo(p));
+    p->Listas(0).Mostrar(QStringLiteral("20240201"));
+    p->Listas(1).Mostrar(QStringLiteral("20240229"));
+    p->ClickAceptar();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea Reconstruir el movimiento AHORA?"));
+  v.PulsarBoton(9);
+  EXPECT_EQ(CabeceraAlmacen().DesdeInventario, QStringLiteral("20240201"));
+  EXPECT_NE(LeerBytes(RutasAlmacen().RutaMovimiento), mov);
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/02/01 - 2024/02/29"));
+  EXPECT_NE(LeerBytes(RutasAlmacen().RutaPrincipal).find("20240229"), std::string::npos);
+  EXPECT_FALSE(ExisteArchivo(ObtenerArchivoBloqueo(ProcesoTotal)));
+}
+
+// From the menu: one window at a time, modeless over the disabled main window, which
+// gets back its use when the window closes.
+TEST_F(VentanaInventario, UnaSolaVentanaSobreLaPrincipalDeshabilitada) {
+  QWidget principal;
+  FijarVentanaPrincipal(&principal);
+  RegistrarMenusInventario();
+  Fecha31();
+  Servicios().MostrarInventario();
+  Inventario* v = VentanaInventarioAbierta();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_FALSE(v->isModal());
+  EXPECT_FALSE(principal.isEnabled());
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(VentanaInventarioAbierta(), nullptr);
+  EXPECT_TRUE(principal.isEnabled());
+  FijarVentanaPrincipal(nullptr);
 }
 
 }  // namespace

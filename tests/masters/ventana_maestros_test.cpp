@@ -1,0 +1,100 @@
+// The insumo window's widgets over a real store (offscreen): the toolbar's images and
+// actions follow the view, the keys reach the logic, the window saves what is typed and
+// gives its lock back when it closes. With VELMARA_CAPTURAS=<folder> it also leaves a
+// picture of each view there.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "editor/caja_edicion.h"
+#include "editor/lienzo_editor.h"
+#include "kernel/bloqueos.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/ventanas_datos.h"
+#include "masters/ventana_maestros.h"
+#include "platform/carpetas.h"
+#include "tests/masters/ventana_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class VentanaInsumosWidgets : public VentanaInsumosPrueba {
+ protected:
+  void SetUp() override {
+    VentanaInsumosPrueba::SetUp();
+    ASSERT_TRUE(SembrarCarpetaPrograma());
+  }
+  static void Capturar(QWidget& w, const char* nombre) {
+    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + QLatin1String(nombre));
+  }
+};
+
+TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
+  std::vector<std::string> regs;
+  const char* nombres[] = {"CEMENTO GRIS PORTLAND", "ARENA DE RIO", "GRAVA 3/4", "VARILLA CORRUGADA 1/2",
+                           "ALAMBRE NEGRO", "OFICIAL DE OBRA", "AYUDANTE", "MEZCLADORA 1 SACO"};
+  const char* unidades[] = {"BTO", "M3", "M3", "UND", "KG", "HH", "HH", "DIA"};
+  const char* grupos[] = {"MAT", "MAT", "MAT", "MAT", "MAT", "M.O", "M.O", "EQU"};
+  for (int i = 0; i < 40; ++i) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "%d", 1001 + i);
+    std::string r = InsumoVentana(codigo, std::string(nombres[i % 8]) + (i >= 8 ? " " + std::to_string(i) : ""),
+                                  unidades[i % 8], grupos[i % 8]);
+    FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Saldo), std::to_string(10 * i + 5));
+    FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::CantidadObra), std::to_string(100 + i));
+    regs.push_back(r);
+  }
+  EscribirInsumos(regs);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+
+  VentanaMaestro w(*[] {
+    static const MiembroMaestro m = MiembroInsumos();
+    return &m;
+  }());
+  ASSERT_TRUE(w.Cargar());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("INSUMOS - OBRA DE PRUEBA"));
+  w.show();
+  QApplication::processEvents();
+  Editor().ActivarEditor();
+  w.Actualizar();
+  // The table view: its button pressed and disabled, the hidden entries hidden.
+  EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
+  EXPECT_TRUE(w.AccionHerramienta(1)->isEnabled());
+  EXPECT_FALSE(w.Imagen(13)->isVisibleTo(&w));
+  EXPECT_TRUE(w.Imagen(19)->isVisibleTo(&w));
+  EXPECT_EQ(w.Imagen(0)->pos(), QPoint(120, 6));
+  Capturar(w, "insumos_tabla.png");
+
+  // Ctrl+U through the edit box: the card.
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(Editor().ModoEditor, Vista::Ficha);
+  EXPECT_FALSE(w.AccionHerramienta(1)->isEnabled());
+  Capturar(w, "insumos_ficha.png");
+
+  // The creation button: a new record, typed and saved with Page Down.
+  w.AccionHerramienta(2)->trigger();
+  EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
+  Capturar(w, "insumos_creacion.png");
+  CajaEdicion* caja = w.Vista()->Caja();
+  EXPECT_EQ(Editor().ColumnaActual, 1);
+  QTest::keyClick(caja, Qt::Key_Tab);
+  QTest::keyClicks(caja, "BLOQUE DE CONCRETO");
+  QTest::keyClick(caja, Qt::Key_Tab);
+  QTest::keyClicks(caja, "UND");
+  QTest::keyClick(caja, Qt::Key_Tab);
+  QTest::keyClicks(caja, "MAT");
+  QTest::keyClick(caja, Qt::Key_PageDown);
+  EXPECT_EQ(Insumo(41, RegInsumo::Descripcion), "BLOQUE DE CONCRETO");
+  EXPECT_EQ(Insumo(41, RegInsumo::Grupo), "MAT");
+
+  ASSERT_TRUE(w.close());
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, Vista::Creacion);
+}
+
+}  // namespace
+}  // namespace velmara::prueba

@@ -1,0 +1,186 @@
+#include "reporting/ventana_informe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/servicios_cuadricula.h"
+#include "platform/carpetas.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
+#include "shell/tiras_imagenes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara::prueba {
+namespace {
+
+// A window of the pattern over a small table it fills itself: two sort buttons (modes 5
+// and 6), find, print, font and help.
+class PatronInforme : public EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA NUEVA");
+    CabeceraAlmacen().PropietarioObra = QStringLiteral("DUEÑO");
+    d.Nombre = QStringLiteral("Prueba");
+    d.Caption = QStringLiteral("PRUEBA");
+    d.Etiqueta = QStringLiteral("Ordenar por...");
+    d.Tira = QStringLiteral("tools3");
+    auto boton = [](int celda, AccionBotonInforme a, int modo = 0) {
+      BotonInforme b;
+      b.Tooltip = QStringLiteral(" Botón %1 ").arg(celda);
+      b.Celda = celda;
+      b.Accion = a;
+      b.Modo = modo;
+      return b;
+    };
+    d.Botones = {boton(1, AccionBotonInforme::Orden, 5), boton(2, AccionBotonInforme::Orden, 6),
+                 boton(10, AccionBotonInforme::Buscar), boton(11, AccionBotonInforme::Imprimir),
+                 boton(12, AccionBotonInforme::Fuente), boton(13, AccionBotonInforme::Ayuda)};
+    d.NumeroListado = 5;
+    d.AnchoMinimo = 300;
+    d.TituloImpresion = [] { return QStringLiteral("INFORME [2024/01/31]"); };
+    d.NombreExportacion = QStringLiteral("PRUEBA");
+  }
+  // The listing step of the test window: a header row and three data rows.
+  static bool Llenar(Cuadricula& g) {
+    g.Rows(4);
+    g.Cols(3);
+    g.FixedRows(1);
+    const char* t[4][3] = {{"Código", "Nombre", "Valor"}, {"A1", "ARENA", "10"}, {"B2", "BLOQUE MUY LARGO DE NOMBRE", "20"}, {"C3", "CAL", "30"}};
+    for (int f = 0; f < 4; ++f)
+      for (int c = 0; c < 3; ++c) g.TextMatrix(f, c, QString::fromUtf8(t[f][c]));
+    return true;
+  }
+  std::unique_ptr<VentanaInforme> Abrir() {
+    auto v = std::make_unique<VentanaInforme>(d);
+    VentanaInforme* p = v.get();
+    p->Definicion().Listar = [p] { return Llenar(p->Grilla()); };
+    p->Cargar();
+    return v;
+  }
+  static void Tecla(QWidget* w, int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, tecla, m);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  DefinicionInforme d;
+};
+
+// Esc closes the window from the grid and from anywhere else; closing keeps the options
+// and gives the main window back.
+TEST_F(PatronInforme, EscCierraYHabilitaLaPrincipal) {
+  QWidget principal;
+  FijarVentanaPrincipal(&principal);
+  principal.setEnabled(false);
+  int cerradas = 0;
+  d.AlCerrar = [&] { ++cerradas; };
+  auto v = Abrir();
+  v->show();
+  Tecla(v->Vista(), Qt::Key_Escape);
+  EXPECT_FALSE(v->isVisible());
+  EXPECT_EQ(cerradas, 1);
+  EXPECT_TRUE(principal.isEnabled());
+  auto otra = Abrir();
+  otra->show();
+  Tecla(otra.get(), Qt::Key_Escape);
+  EXPECT_FALSE(otra->isVisible());
+  EXPECT_EQ(cerradas, 2);
+  FijarVentanaPrincipal(nullptr);
+}
+
+// Shift+F3 before any search asks for the text as F3 does; the hit becomes the current cell.
+TEST_F(PatronInforme, BuscarSiguienteSinBusquedaPreguntaElTexto) {
+  auto v = Abrir();
+  ReiniciarOpcionesBuscar();
+  GuionUsuario::ResponderTexto(QStringLiteral("CAL"));
+  Tecla(v->Vista(), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(v->Grilla().Row(), 3);
+  // Again: no question now.
+  Tecla(v->Vista(), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+}
+
+// Sort buttons: Ctrl+2 chooses the second, which stays lit; pressing it again lists
+// nothing; the pressed face of other buttons comes back.
+TEST_F(PatronInforme, BotonesDeOrdenYTeclas) {
+  auto v = Abrir();
+  EXPECT_TRUE(v->BotonEncendido(1));
+  const int veces = v->VecesListado();
+  Tecla(v->Vista(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(v->NumeroListado(), 6);
+  EXPECT_EQ(v->VecesListado(), veces + 1);
+  EXPECT_TRUE(v->BotonEncendido(2));
+  EXPECT_FALSE(v->BotonEncendido(1));
+  v->PulsarBoton(2);
+  EXPECT_EQ(v->VecesListado(), veces + 1);
+  EXPECT_TRUE(v->BotonEncendido(2));
+  EXPECT_EQ(v->BotonesHerramienta()[0].left, 140);
+  EXPECT_EQ(v->BotonesHerramienta()[1].left, 140 + 67);
+  EXPECT_EQ(v->Line1()->y(), 36);
+  EXPECT_EQ(v->picBarra()->height(), 74);
+}
+
+// The print step: the titles, the export file proposed and the listing number; the
+// selection goes into the print settings.
+TEST_F(PatronInforme, ImprimirConTitulosYSeleccion) {
+  QString archivo;
+  int listado = 0;
+  EnganchesInforme().ImprimirCuadricula = [&](const QString& a, Cuadricula&, int n) {
+    archivo = a;
+    listado = n;
+  };
+  auto v = Abrir();
+  v->Grilla().Seleccionar(1, 0, 2, 1);
+  Tecla(v->Vista(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(archivo, CarpetaPrograma() + QStringLiteral("PRUEBA.TXT"));
+  EXPECT_EQ(listado, 5);
+  const ConfigImpresion& c = ConfigImpresionActual();
+  EXPECT_EQ(c.Titulos[1], QStringLiteral("INFORME [2024/01/31]"));
+  EXPECT_EQ(c.Titulos[2], QStringLiteral("OBRA NUEVA"));
+  EXPECT_EQ(c.Titulos[3], QStringLiteral("DUEÑO"));
+  EXPECT_EQ(c.FilaInicial, 1);
+  EXPECT_EQ(c.FilaFinal, 2);
+  EXPECT_EQ(c.ColumnaFinal, 1);
+}
+
+// Autofit: a double-click on a header fits every column, or the one wholly selected
+// column; the current cell stays. A data row does nothing without a drill-down.
+TEST_F(PatronInforme, DobleClicAutoajusta) {
+  auto v = Abrir();
+  Cuadricula& g = v->Grilla();
+  for (int c = 0; c < 3; ++c) g.ColWidth(c, 150);
+  g.Row(2);
+  g.Col(1);
+  g.Seleccionar(1, 1, 3, 1);  // the whole second column
+  emit v->Vista()->horizontalHeader()->sectionDoubleClicked(1);
+  EXPECT_EQ(g.ColWidth(0), 150);
+  EXPECT_GT(g.ColWidth(1), 150);
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 1);
+  g.Seleccionar(2, 1, 2, 1);
+  emit v->Vista()->horizontalHeader()->sectionDoubleClicked(0);
+  EXPECT_NE(g.ColWidth(0), 150);
+  g.Row(2);
+  emit v->Vista()->doubleClicked(v->Vista()->model()->index(1, 1));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// Ctrl+C copies the selection as text.
+TEST_F(PatronInforme, CopiarSeleccion) {
+  auto v = Abrir();
+  v->Grilla().Seleccionar(1, 0, 2, 1);
+  Tecla(v->Vista(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A1\tARENA\rB2\tBLOQUE MUY LARGO DE NOMBRE"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
