@@ -438,7 +438,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       if (tipo == DocSalidas || tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
-        ImputarDocumento(reg, ModoAplicar, tipo, ctx);
+        ImputarSalidaEnImagen(enImagen, &reg, tipo, ctx);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
         if (tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
         datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
