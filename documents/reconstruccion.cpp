@@ -533,8 +533,6 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
   return true;
 }
 
-// The permissions a new file for the target takes: the store file's own (mkstemp gives
-// 0600), or those a new file gets.
 // The permissions of the store file, when it is there.
 bool ModoExistente(const QString& destino, mode_t* modo) {
   struct stat st;
@@ -543,6 +541,9 @@ bool ModoExistente(const QString& destino, mode_t* modo) {
   return true;
 }
 
+// The permissions a new file for the target takes: the store file's own (mkstemp gives
+// 0600), or those a new file gets. Reads the process's umask by setting it: never while
+// other threads create files.
 mode_t ModoPara(const QString& destino) {
   if (mode_t modo; ModoExistente(destino, &modo)) return modo;
   const mode_t mascara = ::umask(0);
