@@ -469,6 +469,8 @@ void ModeloEditor::DibujarFicha() {
         if (formato == "FFFFFFFF") eco = Q(FormatearFecha(celda, "/"));
         else if (formato.find('#') != std::string::npos) eco = Q(FormatearPatron(v, "###,###,###,###.00"));
         if (!eco.isEmpty()) {
+          // On the info colour, as every information text.
+          p.fillRect(QRect(xc + w + 24, yc, p.fontMetrics().horizontalAdvance(eco) + 2, H), AColorQt(ColorFondoInfo));
           p.setPen(ContrasteInfo(ColorFondoInfo));
           Texto(p, xc + w + 24, yc, eco);
         }

@@ -157,6 +157,7 @@ void LogicaMaestro::AbrirLista(const ListaColumnaMaestro& l) {
   p.EtiquetaRetornoVentana = [this, etiqueta](const QString& texto) { EtiquetaVentana(etiqueta, texto); };
 
   auto& s = ServiciosVentanasMaestros();
+  RutaRespuestaVentana().clear();  // an answer names the file the list shows then
   ResultadoVentana r;
   r.RutaVentana = p.RutaVentana;
   if (s.MostrarLista) r = s.MostrarLista(p);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "editor/calendario.h"
+#include "editor/ventana_calendario.h"
 #include "editor/comandos_dialogo.h"
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_marca.h"
@@ -20,6 +21,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/exportar_listado.h"
+#include "shell/ayuda.h"
 
 namespace velmara {
 
@@ -197,10 +199,10 @@ void InstalarServiciosMaestros() {
     p.TextosComandosVarios = textos;
     p.OcultosComandosVarios = ocultos;
     p.AltoBotonVarios = 25;
-    return PedirComandoVarios(p);
+    return PedirComandoVarios(p, QApplication::activeWindow());
   };
-  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(); };
-  s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p); };
+  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(QApplication::activeWindow()); };
+  s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p, QApplication::activeWindow()); };
   s.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
     PeticionTrans p;
     p.Titulo = d.Titulo;
@@ -233,8 +235,18 @@ void InstalarServiciosMaestros() {
         tipo, grilla, [&e](Cuadricula& g) { e.CopiarTablaEnGrilla(g); }, e.FuenteEditor, int(e.TamanoFuenteEditor),
         tipo);
   };
-  s.MostrarAyuda = [](int contexto) {
-    if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(contexto);
+  // The help file's contents (the topics of the windows are not told apart).
+  s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+
+  s.PedirFecha = [](const std::string& fecha, int x, int y) {
+    PeticionFechaReg p;
+    p.Fecha = DeCp1252(fecha);
+    p.Fuente = ServiciosFechas().FuenteSerif;
+    p.Tamano = 7;
+    p.Compacto = -1;
+    p.Izquierda = int(x * TwipsPorPixel);
+    p.Arriba = int(y * TwipsPorPixel);
+    return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
   };
   s.EjecutarComando = &EjecutarComandoMaestro;
   s.HabilitarPrincipal = [] {

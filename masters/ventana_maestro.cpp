@@ -68,6 +68,10 @@ ServiciosMaestros& ServiciosVentanasMaestros() {
   return s;
 }
 void ReiniciarServiciosMaestros() { ServiciosVentanasMaestros() = ServiciosMaestros{}; }
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_maestros", &ReiniciarServiciosMaestros);
+}  // namespace
 
 // ---- Members ----
 
@@ -381,6 +385,11 @@ void LogicaMaestro::TeclaVentana(int& codigo, int shift) {
   ModeloEditor& e = Editor();
   if (codigo == 'W' && shift == kCtrlShift) {
     if (m_.TeclaPropia && m_.TeclaPropia(*this, codigo, shift)) codigo = 0;
+    return;
+  }
+  if (codigo == Tecla::F1 && shift == 0) {
+    codigo = 0;
+    ClickHerramienta(8);
     return;
   }
   if (shift != kCtrl) return;

@@ -81,17 +81,16 @@ fondo() {
   case "$tipo" in
     tabla)
       # The frame of the table and the band its captions are written on.
-      args+=(-annotate +8+44 "Tabla"
+      args+=(-annotate +8+44 "Listado"
         -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 140,90 985,732"
         -fill "$banda" -stroke none -draw "rectangle 144,94 963,110");;
     ficha)
-      # The card's frame; beside it the strip where amounts and dates are echoed.
-      args+=(-annotate +8+44 "Registro 1 x 1"
+      # The card's frame.
+      args+=(-annotate +8+44 "Ficha"
         -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 660,530"
-        -fill '#fbf7dc' -stroke "$acento" -draw "rectangle 664,150 800,500"
         -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +118+106 "Datos del insumo");;
     creacion)
-      args+=(-annotate +8+44 "Nuevo registro"
+      args+=(-annotate +8+44 "Registro nuevo"
         -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 660,530"
         -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +118+106 "Nuevo insumo"
         -fill "$tinta" -font "$F" -pointsize 9 -annotate +680+150 "AvPág graba el registro"

@@ -89,6 +89,7 @@ TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipa
   codigo = Tecla::AvPag;
   v->TeclaCaja(codigo, 0);
   EXPECT_EQ(cerrada, 1);
+  EXPECT_EQ(Editor().CodigoPropuesto, "NUEVO");  // what the caller reads back
   EXPECT_EQ(Insumo(4, RegInsumo::Codigo), "NUEVO");
   EXPECT_EQ(Insumo(4, RegInsumo::Descripcion), "CEMENTO GRIS");
   const VistaVentana antes = EstadoVentanas()[VentanaInsumos];
