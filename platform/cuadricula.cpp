@@ -198,12 +198,14 @@ void Cuadricula::FijarTextosFila(int fila, int col, std::string_view bytes, cons
   size_t inicio = 0;
   for (int c = col; c < desde; ++c) inicio += largos[c - col];
   Ranura* r = &ranuras_[size_t(fila) * size_t(columnas_)];
-  bool vacias = textos_.size() + bytes.size() <= std::numeric_limits<uint32_t>::max();
-  for (int c = desde; c < hasta && vacias; ++c) vacias = r[c].largo == 0;
-  if (vacias) {
+  uint32_t ocupadas = 0;
+  size_t fin = inicio;
+  for (int c = desde; c < hasta; ++c) {
+    ocupadas |= r[c].largo;
+    fin += largos[c - col];
+  }
+  if (ocupadas == 0 && textos_.size() + (fin - inicio) <= std::numeric_limits<uint32_t>::max()) {
     // A new row: its bytes go to the end of the buffer in one piece.
-    size_t fin = inicio;
-    for (int c = desde; c < hasta; ++c) fin += largos[c - col];
     const uint32_t base = uint32_t(textos_.size());
     textos_.append(bytes.data() + inicio, fin - inicio);
     uint32_t pos = base;

@@ -64,6 +64,9 @@ bool Partes(std::string_view t, PartesCifra& p) {
   return i == t.size() && !(p.finEntero == p.iniEntero && p.finFrac == p.iniFrac);
 }
 
+constexpr double kPotenciasDiez[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value of a plain decimal when its digits (from the first that is not zero) are at
 // most 15 and its decimals at most 22: both the digits and the power of ten are exact
 // doubles, so their quotient is rounded once, as the general reader rounds. Else false.
@@ -83,9 +86,7 @@ bool ValorPartes(std::string_view t, const PartesCifra& p, double& valor) {
   uint64_t mantisa = 0;
   for (size_t k = a; k < p.finEntero; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
   for (size_t k = p.iniFrac; k < p.finFrac; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
-  static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double v = double(mantisa) / kPotencias[decimales];
+  const double v = double(mantisa) / kPotenciasDiez[decimales];
   valor = p.negativo ? -v : v;
   return true;
 }
@@ -96,7 +97,6 @@ constexpr size_t kLargoCifra = 96;
 size_t CifraEn(std::string_view t, int decimales, bool miles, char* out, double* valor = nullptr) {
   PartesCifra partes;
   if (!Partes(t, partes)) return std::string_view::npos;
-  if (valor && !ValorPartes(t, partes, *valor)) *valor = ValorNumerico(t);
   const bool negativo = partes.negativo;
   const size_t iniEntero = partes.iniEntero, finEntero = partes.finEntero, iniFrac = partes.iniFrac,
                finFrac = partes.finFrac;
@@ -106,8 +106,22 @@ size_t CifraEn(std::string_view t, int decimales, bool miles, char* out, double*
   while (b > iniFrac && t[b - 1] == '0') --b;  // trailing zeros
   // Significant digits: from the first non-zero digit to the last.
   size_t primero = a < finEntero ? a : iniFrac;
+  if (a == finEntero) while (primero < b && t[primero] == '0') ++primero;
+  if (valor) {
+    // As ValorPartes, from the positions found here.
+    const size_t q = a < finEntero ? a : (primero < b ? primero : finFrac);
+    const size_t digitos = a < finEntero ? (finEntero - a) + (finFrac - iniFrac) : finFrac - q;
+    if (digitos <= 15 && finFrac - iniFrac <= 22) {
+      uint64_t mantisa = 0;
+      for (size_t k = a; k < finEntero; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+      for (size_t k = iniFrac; k < finFrac; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+      const double v = double(mantisa) / kPotenciasDiez[finFrac - iniFrac];
+      *valor = negativo ? -v : v;
+    } else {
+      *valor = ValorNumerico(t);
+    }
+  }
   if (a == finEntero) {
-    while (primero < b && t[primero] == '0') ++primero;
     if (primero == b) {  // zero
       std::memcpy(out, "---", 3);
       return 3;
@@ -395,6 +409,7 @@ class Listado {
   std::vector<Columna> cols_;                 // 0..n
   std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
   int campoGrupo_ = 0;
+  int columnaClave_ = -1;  // the key's only column when it is a text one, else -1
   std::vector<double> S_, T_;
   std::vector<std::string> celdas_;
   std::string clave_, claveAnterior_;
@@ -461,6 +476,13 @@ void Listado::Preparar() {
     for (int c : cs) cols_[size_t(c)].enClave = true;
     gruposCols_.push_back(std::move(cs));
   }
+  columnaClave_ = -1;
+  int columnasClave = 0;
+  for (const std::vector<int>& cs : gruposCols_) columnasClave += int(cs.size());
+  if (columnasClave == 1)
+    for (const std::vector<int>& cs : gruposCols_)
+      for (int c : cs)
+        if (cols_[size_t(c)].tipo == Tipo::Texto) columnaClave_ = c;
   S_.assign(size_t(n_) + 1, 0.0);
   T_.assign(size_t(n_) + 1, 0.0);
   celdas_.assign(size_t(n_) + 1, std::string());
@@ -563,19 +585,28 @@ void Listado::FilaEncabezado(std::string_view valor) {
 void Listado::FilaDatos(std::string_view reg) {
   auto campo = [&](const Columna& k) { return Recortar(LeerCampo(reg, {k.inicio, k.largo})); };
   // The cells of the group key first: a heading (and a subtotal) may come before the row.
-  clave_.clear();
-  for (const std::vector<int>& cs : gruposCols_)
-    for (int c : cs) {
-      const Columna& k = cols_[size_t(c)];
-      if (k.tipo == Tipo::Texto) {
-        clave_ += campo(k);
-      } else {
-        std::string& t = celdas_[size_t(c)];
-        t = Formatear(campo(k), k.tipo, k.patron, signo_);
-        clave_ += t;
+  bool otroGrupo;
+  if (columnaClave_ >= 0) {
+    // The key is one text column (the usual case): compared without a copy.
+    const std::string_view v = campo(cols_[size_t(columnaClave_)]);
+    otroGrupo = v != std::string_view(claveAnterior_);
+    if (otroGrupo) clave_.assign(v);
+  } else {
+    clave_.clear();
+    for (const std::vector<int>& cs : gruposCols_)
+      for (int c : cs) {
+        const Columna& k = cols_[size_t(c)];
+        if (k.tipo == Tipo::Texto) {
+          clave_ += campo(k);
+        } else {
+          std::string& t = celdas_[size_t(c)];
+          t = Formatear(campo(k), k.tipo, k.patron, signo_);
+          clave_ += t;
+        }
       }
-    }
-  if (clave_ != claveAnterior_) {
+    otroGrupo = clave_ != claveAnterior_;
+  }
+  if (otroGrupo) {
     std::string_view valorGrupo;
     if (campoGrupo_ > 0)
       valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),

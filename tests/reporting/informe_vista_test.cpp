@@ -140,3 +140,35 @@ TEST_F(InformeVistaTest, LaVistaPintaLosEstilosDelInforme) {
 
 }  // namespace
 }  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// Two group fields, the second a quantity shown formatted: a new group starts whenever
+// the formatted quantity changes within the same first field.
+TEST_F(InformeVistaTest, DosCamposDeGrupoConUnaCantidad) {
+  const QString ruta = ConfiguracionInforme().RutaArchivoActual;
+  // The name field carries the quantity here: 1, 1.000 (shown as 1), 2.
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, Registro("A", "1", "G1", "10") + Registro("B", "1.000", "G1", "5") +
+                                              Registro("C", "2", "G1", "7")));
+  ConfigInforme& c = ConfiguracionInforme();
+  c.ListadoTipoCampo = {"", "", "C", "", "V"};
+  c.ColumnasFijas = 0;
+  c.CamposCorteGrupo = {0, 3, 2};
+  c.ColumnasEtiquetaSubtotal = 0;
+  c.NumeroColumnasVisibles = 3;
+  c.ListadoColumnasVisibles = {0, 1, 2, 4};
+  c.ColumnasConTotal = {0, 0, 0, 1};
+  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  std::vector<std::string> filas;
+  for (int f = 0; f < grilla.Rows(); ++f) {
+    std::string s;
+    for (int k = 0; k < grilla.Cols(); ++k) s += (k ? "|" : "") + std::string(grilla.TextoCelda(f, k));
+    filas.push_back(s);
+  }
+  EXPECT_EQ(filas, (std::vector<std::string>{" C\xD3" "DIGO | NOMBRE | VALOR ", "G1||", "A|1|$10.00", "B|1|$5.00",
+                                             "||$15.00", "G1||", "C|2|$7.00", "||$7.00", "||$22.00"}));
+}
+
+}  // namespace
+}  // namespace velmara
