@@ -192,6 +192,11 @@ void VentanaMaestro::DespuesDeTecla() {
 }
 
 void VentanaMaestro::keyPressEvent(QKeyEvent* ev) {
+  // Only a fresh Esc closes the window, never the repeats of one that answered a question.
+  if (ev->key() == Qt::Key_Escape && ev->isAutoRepeat()) {
+    ev->accept();
+    return;
+  }
   TeclaTraducida t = TraducirTecla(*ev);
   if (t.codigo != 0) {
     logica_->TeclaVentana(t.codigo, t.shift);
@@ -259,6 +264,7 @@ void AbrirVentanaMaestro(int codigo, bool modal) {
   const bool desdeInforme = VentanasDatos().EditorDesdeInforme;
   if (!v->Cargar()) {
     delete v;
+    EditorTabla().EditorDesdeInforme = false;
     if (!desdeInforme)
       if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
     return;

@@ -98,6 +98,36 @@ TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipa
   EXPECT_EQ(principalHabilitada_, 0);
 }
 
+// After an insumo opened from a report, the window opened from the menu is an ordinary
+// one: a code change refused with Page Down keeps it open, and closing it gives the main
+// window back.
+TEST_F(VentanaInsumosPrueba, TrasAbrirseDesdeUnInformeLaSiguienteAperturaEsOrdinaria) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 2, 1, 0};
+  VentanasDatos().EditorDesdeInforme = true;
+  {
+    auto v = Abrir();
+    ASSERT_TRUE(v->Descargar());
+  }
+  VentanasDatos().EditorDesdeInforme = false;
+  EXPECT_EQ(principalHabilitada_, 0);
+
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 1, 0};
+  int cerrada = 0;
+  auto v = Abrir();
+  v->Cerrar = [&] { ++cerrada; };
+  EXPECT_FALSE(Editor().EditorDesdeInforme);
+  for (int i : {0, 1, 4, 6, 7}) EXPECT_EQ(v->Herramientas[size_t(i)].Habilitada, i != 0) << i;
+  Escribir(1, "I0200");
+  GuionUsuario::Responder(RespNo, QStringLiteral("En realidad desea aplicar los cambios?"));
+  int codigo = Tecla::AvPag;
+  v->TeclaCaja(codigo, 0);
+  EXPECT_EQ(cerrada, 0);
+  EXPECT_EQ(Insumo(2, RegInsumo::Codigo), "I0002");
+  ASSERT_TRUE(v->Descargar());
+  EXPECT_EQ(principalHabilitada_, 1);
+}
+
 TEST_F(VentanaInsumosPrueba, PermiteEliminarSegunElNivelYElDerecho) {
   LlenarInsumos(2);
   struct Caso {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "editor/caja_edicion.h"
@@ -94,6 +95,37 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
   ASSERT_TRUE(w.close());
   EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
   EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, Vista::Creacion);
+}
+
+
+// Esc closes the window; the repeats of an Esc held down (the one that answered a
+// question) do not.
+TEST_F(VentanaInsumosWidgets, EscRepetidoNoCierraLaVentana) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  static const MiembroMaestro m = MiembroInsumos();
+  VentanaMaestro w(m);
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  Editor().ActivarEditor();
+  w.Actualizar();
+  CajaEdicion* caja = w.Vista()->Caja();
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), true);
+    QApplication::sendEvent(caja, &repetida);
+    QKeyEvent aLaVentana(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), true);
+    QApplication::sendEvent(&w, &aLaVentana);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(ProcesoEsNuestro(VentanaInsumos));
+  EXPECT_EQ(principalHabilitada_, 0);
+  QTest::keyClick(caja, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
+  EXPECT_EQ(principalHabilitada_, 1);
 }
 
 }  // namespace
