@@ -45,6 +45,15 @@ void ImagenHerramienta::mousePressEvent(QMouseEvent* e) {
 // ---- The window ----
 
 namespace {
+// The picture of a disabled button: grey and faded.
+QPixmap Atenuada(const QPixmap& p) {
+  if (p.isNull()) return p;
+  QImage gris = p.toImage().convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+  QPainter pintor(&gris);
+  pintor.fillRect(gris.rect(), QColor(255, 255, 255, 140));
+  return QPixmap::fromImage(gris);
+}
+
 QString CarpetaEsquema() {
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
@@ -117,7 +126,11 @@ void VentanaMaestro::Actualizar() {
   for (int i = 0; i < NumHerramientas; ++i) {
     const Herramienta& h = logica_->Herramientas[size_t(i)];
     ImagenHerramienta* img = imagenes_[size_t(i)];
-    img->FijarImagen(h.Pulsada ? picPickOn_.Celda(i + 1) : picPickOff_.Celda(i + 1));
+    // A button the window cannot use here (not the current view's) looks dimmed.
+    const bool apagada = !h.Habilitada && !h.Pulsada;
+    img->FijarImagen(h.Pulsada ? picPickOn_.Celda(i + 1)
+                     : apagada ? Atenuada(picPickOff_.Celda(i + 1))
+                               : picPickOff_.Celda(i + 1));
     img->move(h.x, h.y);
     img->setToolTip(h.Tooltip);
     img->setVisible(h.Visible);

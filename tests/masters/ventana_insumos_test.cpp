@@ -170,6 +170,25 @@ TEST_F(VentanaInsumosPrueba, EcoDeLaFichaSobreElAreaDeInformacion) {
   }
 }
 
+// A record shown from a report keeps the card's picture (it is not a new one).
+TEST_F(VentanaInsumosPrueba, UnRegistroMostradoDesdeUnInformeUsaLaImagenDeLaFicha) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  LlenarInsumos(2);
+  auto marco = [&](int vista, bool desdeInforme) {
+    EstadoVentanas()[VentanaInsumos] = {vista, 1, 1, 1, 0};
+    VentanasDatos().EditorDesdeInforme = desdeInforme;
+    auto v = Abrir();
+    VentanasDatos().EditorDesdeInforme = false;
+    const QImage m = Editor().Marco.copy();
+    EXPECT_TRUE(v->Descargar());
+    return m;
+  };
+  const QImage ficha = marco(Vista::Ficha, false);
+  ASSERT_FALSE(ficha.isNull());
+  EXPECT_EQ(marco(Vista::Ficha, true), ficha);
+  EXPECT_NE(marco(Vista::Creacion, true), ficha);
+}
+
 TEST_F(VentanaInsumosPrueba, PermiteEliminarSegunElNivelYElDerecho) {
   LlenarInsumos(2);
   struct Caso {

@@ -128,5 +128,32 @@ TEST_F(VentanaInsumosWidgets, EscRepetidoNoCierraLaVentana) {
   EXPECT_EQ(principalHabilitada_, 1);
 }
 
+
+// An insumo shown from the inventory: the buttons that do nothing there look dimmed.
+TEST_F(VentanaInsumosWidgets, DesdeUnInformeLosBotonesInutilesSeVenApagados) {
+  LlenarInsumos(3);
+  static const MiembroMaestro m = MiembroInsumos();
+  auto imagenes = [&](bool desdeInforme) {
+    EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 2, 1, 0};
+    VentanasDatos().EditorDesdeInforme = desdeInforme;
+    VentanaMaestro w(m);
+    EXPECT_TRUE(w.Cargar());
+    VentanasDatos().EditorDesdeInforme = false;
+    std::vector<QImage> r;
+    for (int i = 0; i < 9; ++i) {
+      r.push_back(w.Imagen(i)->grab().toImage());
+      EXPECT_EQ(w.AccionHerramienta(i)->isEnabled(), desdeInforme ? !(i == 0 || i == 1 || i == 4 || i == 6 || i == 7) : i != 1) << i;
+    }
+    w.close();
+    return r;
+  };
+  const std::vector<QImage> normal = imagenes(false), informe = imagenes(true);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    if (i == 0 || i == 4 || i == 6 || i == 7) EXPECT_NE(informe[size_t(i)], normal[size_t(i)]);
+    else EXPECT_EQ(informe[size_t(i)], normal[size_t(i)]);  // the pressed view and the usable ones
+  }
+}
+
 }  // namespace
 }  // namespace velmara::prueba
