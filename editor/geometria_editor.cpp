@@ -148,8 +148,8 @@ void ModeloEditor::ColumnaEditable() { ColumnaActual = SiguienteEditable(Columna
 
 void ModeloEditor::CargarImagenVista() {
   QString ruta = ModoEditor == Vista::Tabla ? ImagenTabla : ImagenFicha;
-  // The creation picture belongs to a new record; a record shown from a report keeps the card's.
-  if (ModoEditor == Vista::Creacion && EditorDesdeInforme && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
+  // The creation view has its own picture and caption; a record shown from a report keeps the card's.
+  if (ModoEditor == Vista::Creacion && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
   imagenVista_ = ruta.isEmpty() ? QImage() : QImage(ruta);
   if (!imagenVista_.isNull()) imagenVista_ = imagenVista_.convertToFormat(QImage::Format_RGB32);
 }

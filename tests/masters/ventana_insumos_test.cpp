@@ -186,7 +186,10 @@ TEST_F(VentanaInsumosPrueba, UnRegistroMostradoDesdeUnInformeUsaLaImagenDeLaFich
   const QImage ficha = marco(Vista::Ficha, false);
   ASSERT_FALSE(ficha.isNull());
   EXPECT_EQ(marco(Vista::Ficha, true), ficha);
-  EXPECT_NE(marco(Vista::Creacion, true), ficha);
+  const QImage creacion = marco(Vista::Creacion, true);
+  EXPECT_NE(creacion, ficha);
+  // The creation view opened from the menu is captioned as creation, not as the card.
+  EXPECT_EQ(marco(Vista::Creacion, false), creacion);
 }
 
 TEST_F(VentanaInsumosPrueba, PermiteEliminarSegunElNivelYElDerecho) {
