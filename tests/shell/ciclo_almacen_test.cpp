@@ -179,6 +179,32 @@ TEST_F(CicloAlmacenPrueba, UnUsuarioCreaGrabaCierraReabreGrabaComoRenombraYElimi
   EXPECT_TRUE(QDir(Raiz() + QStringLiteral("xdg/Trash/files")).exists());
 }
 
+// The files of a folder with their sizes and times, to see what a command wrote.
+QStringList Huellas(const QString& carpeta) {
+  QStringList l;
+  for (const QFileInfo& fi : QDir(carpeta).entryInfoList(QDir::Files, QDir::Name))
+    l << fi.fileName() + u' ' + QString::number(fi.size()) + u' ' +
+             QString::number(fi.lastModified().toMSecsSinceEpoch());
+  return l;
+}
+
+TEST_F(CicloAlmacenPrueba, AbrirUnAlmacenNoEscribeArchivosQueNoTenia) {
+  const QString obra = Datos() + QStringLiteral("PALMAS");
+  CrearAlmacen(obra, QStringLiteral("EDIFICIO LAS PALMAS"));
+  ClickCerrar();
+  // Only the store's own files, and a report built after its last change.
+  for (const QString& f : QDir(Datos()).entryList(QDir::Files))
+    if (!f.startsWith(QStringLiteral("PALMAS."))) QFile::remove(Datos() + f);
+  ASSERT_TRUE(prueba::EscribirBytes(obra + QStringLiteral(".INV"), "inventario"));
+  const QStringList antes = Huellas(Datos());
+
+  ASSERT_TRUE(AbrirAlmacen(obra));
+  EXPECT_EQ(Huellas(Datos()), antes);
+  // Opened once more: still nothing written.
+  ASSERT_TRUE(AbrirAlmacen(obra));
+  EXPECT_EQ(Huellas(Datos()), antes);
+}
+
 TEST_F(CicloAlmacenPrueba, UnaEntradaRecientePreguntaAntesDeDejarUnAlmacenSinGrabar) {
   CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA UNO"));
   ClickCerrar();
