@@ -205,6 +205,26 @@ TEST_F(CicloAlmacenPrueba, AbrirUnAlmacenNoEscribeArchivosQueNoTenia) {
   EXPECT_EQ(Huellas(Datos()), antes);
 }
 
+TEST_F(CicloAlmacenPrueba, UnAlmacenNuevoGrabadoNoPideReconstruir) {
+  NuevoAlmacenVacio();
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("VACIO"));
+  ASSERT_TRUE(GrabarAlmacen(0));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  // Saved again under another name, and reopened: still nothing to rebuild.
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OTRO"));
+  ASSERT_TRUE(GrabarAlmacen(-1));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  ASSERT_TRUE(AbrirAlmacen(Datos() + QStringLiteral("VACIO")));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+
+  // A real change is still flagged through a save under another name.
+  Almacen().AlmacenModificado = -1;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("TERCERO"));
+  ASSERT_TRUE(GrabarAlmacen(-1));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+}
+
 TEST_F(CicloAlmacenPrueba, UnaEntradaRecientePreguntaAntesDeDejarUnAlmacenSinGrabar) {
   CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA UNO"));
   ClickCerrar();
