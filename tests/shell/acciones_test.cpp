@@ -294,11 +294,11 @@ TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
   ASSERT_TRUE(v->isActiveWindow());
   QFile::remove(Programa() + QStringLiteral("VELMARA.HLP"));
 
-  // The menu entry and the toolbar's help button say the help file is missing ...
+  // The menu entry and the toolbar's help button say the help is not installed ...
   v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido"));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   const QString aviso = GuionUsuario::Mostrados()[0].texto;
-  EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se encontró el archivo "))) << aviso.toStdString();
+  EXPECT_EQ(aviso, QStringLiteral("La ayuda no está instalada en este equipo."));
   GuionUsuario::Limpiar();
   v->Barra()->PulsarBoton(9);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
