@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/conexiones.h"
+#include "editor/calendario.h"
 #include "shell/barra_herramientas.h"
 #include "tests/shell/principal_apoyo.h"
 
@@ -307,6 +308,13 @@ TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
   // ... and so does F1, once.
   GuionUsuario::Limpiar();
   Tecla(v, "F1");
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
+
+  // The calendar and the date dialogs reach the same help.
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(ServiciosFechas().MostrarAyuda);
+  ServiciosFechas().MostrarAyuda(0);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
 
