@@ -109,10 +109,11 @@ class ImprimirTabla : public prueba::EntornoPrueba {
 TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
   Llenar(150, 3);
   Impresion().MargenesListado = {0, 1.5, 1.5, 1.5, 1.5};
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
     EXPECT_EQ(d.Label5->text(), QStringLiteral(" Papel 21.59 x 27.94"));
     GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   const int total = Paginas().TotalPaginas;
@@ -129,7 +130,7 @@ TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
   EXPECT_TRUE(p2.contains(CreditosVelmara()));
   // The margins of the dialog became the listing's.
   EXPECT_EQ(prueba::LeerBytes(Programa() + QStringLiteral("LST007.CFG")), "Arial\r\n8\r\n1.5\r\n1.5\r\n1.5\r\n1.5\r\n");
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);  // the question and the PDF file
 }
 
 TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
@@ -146,6 +147,7 @@ TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
         EXPECT_TRUE(v.Pagina(1)->Excluida);
         EXPECT_FALSE(v.Pagina(2)->Excluida);
         GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+        GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
         v.mnuImprimir->trigger();
         EXPECT_TRUE(v.Label1->isHidden());
       });
@@ -153,6 +155,49 @@ TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
   EXPECT_EQ(PaginasPdf(pdf_), total - 1);
   const QString primera = TextoPagina(pdf_, 1);
   EXPECT_TRUE(primera.contains(QStringLiteral("Pag. 2 de %1").arg(total))) << primera.toStdString();
+}
+
+// Printing to a PDF file asks for the file, proposing the last one, so the user knows where
+// the pages go; an existing file is replaced only when he agrees, and a cancel prints nothing.
+TEST_F(ImprimirTabla, ImprimirEnPdfPideElArchivoYNoReemplazaSinPreguntar) {
+  Llenar(10, 3);
+  const QString otro = Datos() + QStringLiteral("segunda.pdf");
+  auto imprimir = [this](std::function<void()> respuestas) {
+    bool aceptado = false;
+    Pedir([&](PrintGridDlg& d) {
+      GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+      respuestas();
+      d.cmdImprimir->click();
+      aceptado = d.result() == QDialog::Accepted;
+      if (!aceptado) d.reject();
+    });
+    return aceptado;
+  };
+  // The first print proposes the printer's file; the user picks another one.
+  EXPECT_TRUE(imprimir([&] { GuionUsuario::ResponderTexto(otro); }));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto, pdf_);
+  EXPECT_FALSE(QFile::exists(pdf_));
+  ASSERT_TRUE(QFile::exists(otro));
+  const std::string impreso = prueba::LeerBytes(otro);
+  // The next print proposes that one; it exists, and No keeps it as it was, dialog open.
+  ASSERT_TRUE(prueba::EscribirBytes(otro, "mi documento"));
+  EXPECT_FALSE(imprimir([&] {
+    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::Responder(RespNo, QStringLiteral("El archivo ") + otro + QStringLiteral(" ya existe; desea Reemplazarlo?"));
+  }));
+  EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
+  // Cancelling the file prints nothing either.
+  EXPECT_FALSE(imprimir([&] { GuionUsuario::ResponderTexto(QString(), false, otro); }));
+  EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
+  // Yes replaces it with the pages.
+  EXPECT_TRUE(imprimir([&] {
+    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::Responder(RespSi, QStringLiteral("ya existe; desea Reemplazarlo?"));
+  }));
+  EXPECT_EQ(PaginasPdf(otro), 1);
+  EXPECT_NE(prueba::LeerBytes(otro), "mi documento");
+  EXPECT_FALSE(impreso.empty());
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
@@ -263,8 +308,9 @@ TEST_F(ImprimirTabla, TitulosYLogoSoloEnLaPrimeraFranja) {
   Config().TamanoHorizontalLogotipo = 2;
   Config().TamanoVerticalLogotipo = 1;
   Config().UbicacionLogotipo = 0;
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     GuionUsuario::Responder(RespSi);
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   ASSERT_GE(Paginas().FranjasColumnas, 2);
@@ -452,10 +498,11 @@ TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
 TEST_F(ImprimirTabla, SeleccionConCabecerasRepetidasYTitulosSoloEnLaPrimeraBanda) {
   Llenar(150, 3);
   g_.Seleccionar(5, 0, 120, 0);
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     EXPECT_TRUE(d.optSeleccion[1]->isChecked());
     d.chkCabeceras->setChecked(true);
     GuionUsuario::Responder(RespSi);
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   ASSERT_GE(PaginasPdf(pdf_), 2);
