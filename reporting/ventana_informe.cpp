@@ -296,6 +296,7 @@ void VentanaInforme::Listar() {
   vista_->Sincronizar();
   Ajustar();
   CentrarFormulario(this);
+  TrasListar();
 }
 
 void VentanaInforme::Ajustar() {

@@ -156,6 +156,8 @@ class VentanaInforme : public QDialog {
   virtual void DobleClickDatos();
   // Places the window's own controls after the buttons are laid out.
   virtual void DisponerControles() {}
+  // After each listing, once the grid is fitted and shown.
+  virtual void TrasListar() {}
 
   void Encender(int i, bool on);
   void Ajustar();
