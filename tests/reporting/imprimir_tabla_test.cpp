@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -198,6 +200,64 @@ TEST_F(ImprimirTabla, ImprimirEnPdfPideElArchivoYNoReemplazaSinPreguntar) {
   EXPECT_EQ(PaginasPdf(otro), 1);
   EXPECT_NE(prueba::LeerBytes(otro), "mi documento");
   EXPECT_FALSE(impreso.empty());
+}
+
+// The printed words with their boxes in points from the sheet's top-left corner.
+struct PalabraPdf {
+  QString texto;
+  double x1, y1, x2, y2;
+};
+std::vector<PalabraPdf> PalabrasPdf(const QString& ruta) {
+  const QString html = Ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                             ruta, QStringLiteral("-")});
+  std::vector<PalabraPdf> v;
+  static const QRegularExpression re(QStringLiteral(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    v.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                 m.captured(4).toDouble()});
+  }
+  return v;
+}
+
+// On paper the last title line stands clear above the table's frame, and a cell's text
+// clear of the column lines at both sides (right-aligned amounts too).
+TEST_F(ImprimirTabla, TitulosYTextosNoTocanLasLineas) {
+  Llenar(3, 3, 1200);
+  ConfigImpresionActual().Titulos[2] = QStringLiteral("OBRA DEL PUENTE");
+  g_.ColAlignment(2, 1);
+  g_.TextMatrix(1, 2, QStringLiteral("1.00"));
+  Pedir([this](PrintGridDlg& d) {
+    GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    GuionUsuario::ResponderTexto(pdf_);
+    d.cmdImprimir->click();
+  });
+  const MetricasPagina& m = Paginas().Metricas;
+  const QPointF origen = ImpresoraSistema().pageLayout().paintRectPoints().topLeft();
+  const double y0 = origen.y() + (m.MargenSuperior + m.AltoCabeceraPrimera) / 20;
+  auto linea = [&](int columnas) {  // x of the line after the first `columnas` columns
+    double x = m.MargenIzquierdo;
+    for (int c = 0; c < columnas; ++c) x += (g_.ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal;
+    return origen.x() + x / 20;
+  };
+  bool titulo = false, importe = false, codigo = false;
+  for (const PalabraPdf& w : PalabrasPdf(pdf_)) {
+    if (w.texto == QStringLiteral("PUENTE")) {
+      titulo = true;
+      EXPECT_LE(w.y2, y0 - 1.0) << "title bottom " << w.y2 << " frame " << y0;
+    }
+    if (w.texto == QStringLiteral("1.00")) {
+      importe = true;
+      EXPECT_LE(w.x2, linea(3) - 1.0) << "amount right " << w.x2 << " line " << linea(3);
+    }
+    if (w.texto == QStringLiteral("00001")) {
+      codigo = true;
+      EXPECT_GE(w.x1, linea(0) + 1.0) << "code left " << w.x1 << " frame " << linea(0);
+    }
+  }
+  EXPECT_TRUE(titulo && importe && codigo);
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
