@@ -258,6 +258,8 @@ TEST_F(ImprimirTabla, TitulosYTextosNoTocanLasLineas) {
     }
   }
   EXPECT_TRUE(titulo && importe && codigo);
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    QFile::copy(pdf_, QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes.pdf"));
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {

@@ -198,6 +198,8 @@ TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
   v.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(v.Vista()->rowAt(0), -1);  // no row drawn under the header
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    v.grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/listado_vacio.png"));
   v.close();
   // One marked record fills that same row, which shows again.
   ASSERT_TRUE(EscribirBytes(ruta, Registro("C3", "CAL", "20240301", "7", "OTR", true)));
