@@ -260,6 +260,13 @@ TEST_F(ImprimirTabla, TitulosYTextosNoTocanLasLineas) {
   EXPECT_TRUE(titulo && importe && codigo);
   if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
     QFile::copy(pdf_, QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes.pdf"));
+  // The preview draws the same room (its double lines are thicker).
+  Pedir([](PrintGridDlg& d) { d.cmdPreview->click(); },
+        [](frmPreview& v) {
+          ASSERT_FALSE(v.Pagina(1)->Imagen.isNull());
+          if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+            v.Pagina(1)->Imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes_vista.png"));
+        });
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
