@@ -45,8 +45,8 @@ enum class ComandoEditor {
   Buscar,             // F3 (shift: repeat the last text)
   Reemplazar,         // F4
   Localizar,          // F5 (shift: the last code again)
-  Ordenar,            // F7; also a click on a caption (then the column keeps its place)
-  OrdenarPorColumna,
+  Ordenar,            // F7: the order chosen last time offered again
+  OrdenarPorColumna,  // a click on a caption: that column first
   InsertarRegistros,  // Ctrl+Insert
   EliminarRegistros,  // Ctrl+Shift+Delete, when PermiteEliminar
   DialogoMarcar,      // Ctrl+Shift+Tab
@@ -55,8 +55,9 @@ enum class ComandoEditor {
   Recodificar,        // Ctrl+Shift+R
   Multiplicar,        // Ctrl+Shift+F, when ColumnaFactor
   CambiarMayusculas,  // Ctrl+Shift+A
+  CopiarRegistro,     // Ctrl+Shift+C (the host's file kind goes with the copy)
   CortarRegistro,     // Ctrl+Shift+X
-  PegarRegistro,      // Ctrl+Shift+V, when RegistroCopiado is one record
+  PegarRegistro,      // Ctrl+Shift+V, when the copied record is one record long
   MoverMarcados,      // Ctrl+Shift+M
   DuplicarRegistros,  // Ctrl+Shift+D in the table view
 };
@@ -170,7 +171,9 @@ class ModeloEditor : public EstadoEditor {
   void DuplicarEnFicha();
   // Mark commands that the editor runs itself: 1 toggles the current record's mark.
   void MarcarRegistros(int operacion);
-  // Ctrl+Shift+C.
+  // Ctrl+Shift+C: the current record as stored into the copy buffer shared by every
+  // editor window (editor/comandos_registro.h RegistroCopiado()), with its file's kind:
+  // the host's command when it has one, else the editor's own file.
   void CopiarRegistro();
 
   // ---- Grid copy (print and export of the list) ----
