@@ -130,6 +130,10 @@ class ModeloEditor : public EstadoEditor {
   void DibujarTabla();
   void DibujarFicha();
   void DibujarCelda(int renglon, int columna);
+  // Card views: the information area right of the values (empty when no shown column is a
+  // date or an amount), and the echo of column c whose value ends at x, on row y.
+  QRect AreaEcoFicha() const;
+  void DibujarEcoFicha(QPainter& p, int columna, int x, int y);
   void ActivarEditor();
   // 0: redraw and place the edit box; -1: reload, redraw, leave the box; other: reload,
   // redraw and place.
