@@ -184,6 +184,8 @@ void ImprimirCalendario(int anio, int mes, QWidget* padre) {
   // The month is one page: no preview is offered.
   ValoresImpresionDocumento().MostrarVistaPrevia = false;
   if (ConfirmarImpresion(QStringLiteral("Desea imprimir el Calendario?"), titulo, padre) == 0) return;
+  // Printing to a PDF file asks for the file first, as every print does.
+  if (!ConfirmarDestinoImpresion(padre)) return;
   // A job of its own on the printer chosen, since the month sets its own page margins.
   QPrinter impresora(QPrinter::HighResolution);
   CopiarImpresoraSistema(impresora);

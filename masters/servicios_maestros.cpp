@@ -13,6 +13,7 @@
 #include "platform/cuadricula.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
 #include "reporting/exportar_listado.h"
 #include "shell/ayuda.h"
 
@@ -96,6 +97,10 @@ void InstalarServiciosMaestros() {
   };
   s.ImprimirTabla = [](int tipo, ModeloEditor& e) {
     Cuadricula grilla;
+    // The code columns go to the spreadsheet as text: their leading zeros stay.
+    std::vector<CampoRegistro> columnas;
+    for (int i = 1; i <= e.NumColumnas(); ++i) columnas.push_back({e.Col(i).InicioCampo, e.Col(i).LargoCampo});
+    ConfigImpresionActual().ColumnasTexto = ColumnasCodigoLista(e.RutaArchivoActual, columnas, e.ColumnasFijas);
     ExportarListadoTexto(
         tipo, grilla, [&e](Cuadricula& g) { e.CopiarTablaEnGrilla(g); }, e.FuenteEditor, int(e.TamanoFuenteEditor),
         tipo);

@@ -64,6 +64,23 @@ void ElegirDestino(QPrinter& i, const QString& destino) {
   i.setPrinterName(destino);
 }
 
+// The save dialog of a PDF file, proposing `propuesto`; the path chosen, empty when
+// cancelled. Replacing an existing file is the caller's business: the chooser asks nothing.
+QString PedirArchivoPdf(QWidget* padre, const QString& titulo, const QString& aceptar, const QString& propuesto) {
+  QFileDialog d(padre, titulo, QFileInfo(propuesto).absolutePath(), QStringLiteral("Documento PDF (*.pdf *.PDF)"));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  d.setDefaultSuffix(QStringLiteral("pdf"));
+  d.selectFile(QFileInfo(propuesto).fileName());
+  d.setLabelText(QFileDialog::Accept, aceptar);
+  d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+  d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+  d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+  d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+  return d.selectedFiles().first();
+}
+
 // The set-up dialog: printer or PDF file, paper and orientation.
 class DialogoConfigurarImpresora : public QDialog {
  public:
@@ -148,19 +165,9 @@ class DialogoConfigurarImpresora : public QDialog {
     cmdExaminar->setEnabled(Pdf());
   }
   void Examinar() {
-    // Replacing an existing file is the print's business: the chooser asks nothing.
-    QFileDialog d(this, QStringLiteral("Archivo PDF"), QFileInfo(txtArchivo->text()).absolutePath(),
-                  QStringLiteral("Documento PDF (*.pdf *.PDF)"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontConfirmOverwrite);
-    d.setDefaultSuffix(QStringLiteral("pdf"));
-    d.selectFile(QFileInfo(txtArchivo->text()).fileName());
-    d.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-    d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) txtArchivo->setText(d.selectedFiles().first());
+    const QString elegido =
+        PedirArchivoPdf(this, QStringLiteral("Archivo PDF"), QStringLiteral("Elegir"), txtArchivo->text());
+    if (!elegido.isEmpty()) txtArchivo->setText(elegido);
   }
   void Aceptar() {
     QString archivo = txtArchivo->text().trimmed();
@@ -257,6 +264,33 @@ bool ConfigurarImpresora(QWidget* padre, const QString& titulo) {
   }
   DialogoConfigurarImpresora d(i, titulo, padre);
   return EjecutarDialogoImpresion(d) == QDialog::Accepted;
+}
+
+bool ConfirmarDestinoImpresion(QWidget* padre) {
+  QPrinter& i = ImpresoraSistema();
+  if (i.outputFormat() != QPrinter::PdfFormat) return true;
+  const QString propuesto = i.outputFileName().isEmpty() ? PdfPredeterminado() : i.outputFileName();
+  QString archivo;
+  if (GuionUsuario::Activo()) {
+    bool aceptado = false;
+    GuionUsuario::TomarRespuesta(QStringLiteral("ArchivoPdf"), propuesto, nullptr, &archivo, &aceptado);
+    if (!aceptado) archivo.clear();
+  } else {
+    archivo = PedirArchivoPdf(padre, QStringLiteral("Imprimir en Archivo PDF"), QStringLiteral("Imprimir"), propuesto);
+  }
+  archivo = QDir::fromNativeSeparators(archivo.trimmed());
+  if (archivo.isEmpty()) return false;
+  if (!EsPdf(archivo)) archivo += QStringLiteral(".pdf");
+  if (!QFileInfo(QFileInfo(archivo).absolutePath()).isDir()) {
+    MsgBox(QStringLiteral("La carpeta indicada no existe"), Msg::Informacion);
+    return false;
+  }
+  if (QFileInfo::exists(archivo) &&
+      MsgBox(QStringLiteral("El archivo ") + archivo + QStringLiteral(" ya existe; desea Reemplazarlo?"),
+             Msg::SiNo | Msg::Pregunta) != RespSi)
+    return false;
+  ElegirDestino(i, archivo);
+  return true;
 }
 
 void FijarFondoTransparente(QPainter& p, bool transparente) {

@@ -43,6 +43,14 @@ QStringList ImpresorasDisponibles();
 // path ending in ".pdf", optionally followed by "|H" (landscape) or "|V" (portrait).
 bool ConfigurarImpresora(QWidget* padre, const QString& titulo = QStringLiteral("Configurar Impresora"));
 
+// Before a print: when the printer writes a PDF file, asks for the file with the save
+// dialog "Imprimir en Archivo PDF", proposing the last one, and asks before an existing
+// file is replaced; the printer then writes the file chosen. A real printer asks nothing.
+// False when the user cancelled or declined the replacement (nothing is to be printed).
+// Scripted runs take the file from GuionUsuario (class "ArchivoPdf", the proposed path as
+// the question; a cancel is an empty or refused answer).
+bool ConfirmarDestinoImpresion(QWidget* padre);
+
 // Text drawn from now on leaves the background as it is (true) or fills it (false).
 void FijarFondoTransparente(QPainter& p, bool transparente);
 

@@ -213,10 +213,14 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
         const double arriba = y + (h - AltoTexto(p)) / 2;
         const int alineacion = aspecto.Alineacion;
         const MedidorPintor med(p);
-        const QString texto = RecortarTextoAncho(g.TextMatrix(r, c), g.ColWidth(c) * z, med);
+        // A blank of the cell's font between the text and the column lines, as the grid
+        // shows it on the screen: neither a code nor an amount touches a line.
+        const double margen = std::max(sup.PixelTwips, AnchoTexto(p, QStringLiteral(" ")));
+        const QString texto =
+            RecortarTextoAncho(g.TextMatrix(r, c), std::min(g.ColWidth(c) * z, ancho - 2 * margen), med);
         const double a = AnchoTexto(p, texto);
-        double x = izquierda + sup.PixelTwips;
-        if (alineacion == 1) x = izquierda + ancho - a - sup.PixelTwips;
+        double x = izquierda + margen;
+        if (alineacion == 1) x = izquierda + ancho - a - margen;
         else if (alineacion == 2) x = izquierda + (ancho - a) / 2;
         p.setPen(Qt::black);
         Texto(p, x, arriba, texto);

@@ -156,6 +156,7 @@ void ImprimirEtiquetas(QWidget* padre) {
     MsgBox(QStringLiteral("Imposible hallar fuente fija"), Msg::Informacion);
     return;
   }
+  if (!ConfirmarDestinoImpresion(padre)) return;
   QPrinter& impresora = ImpresoraSistema();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QPainter p;

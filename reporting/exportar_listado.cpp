@@ -1,5 +1,7 @@
 #include "reporting/exportar_listado.h"
 
+#include <QFileInfo>
+
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -21,6 +23,24 @@ ListaExportable ListaDeTipo(int tipo) {
   };
   if (tipo < 1 || tipo > 15) return {};
   return {QString::fromLatin1(kListas[tipo - 1][0]), QString::fromLatin1(kListas[tipo - 1][1])};
+}
+
+std::array<int, 6> ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
+                                       int primera) {
+  std::array<int, 6> texto{};
+  const DisenoRegistro* d = DisenoDeExtension(QFileInfo(rutaArchivo).suffix().toLatin1().constData());
+  if (!d) return texto;
+  size_t n = 0;
+  for (size_t k = 0; k < columnas.size() && n < 5; ++k) {
+    const CampoRegistro c = columnas[k];
+    for (const CampoDiseno& f : d->Campos()) {
+      if (f.tipo == TipoCampo::Codigo && f.inicio == c.inicio && f.largo == c.largo) {
+        texto[++n] = primera + int(k) + 1;
+        break;
+      }
+    }
+  }
+  return texto;
 }
 
 EnganchesImpresionListado& EnganchesListado() {

@@ -3,7 +3,11 @@
 // afterwards the margins chosen are kept in the settings.
 #pragma once
 #include <QString>
+#include <array>
 #include <functional>
+#include <vector>
+
+#include "kernel/disenos.h"
 
 #include "platform/cuadricula.h"
 
@@ -23,6 +27,13 @@ struct EnganchesImpresionListado {
   std::function<void()> GrabarConfiguracion;
 };
 EnganchesImpresionListado& EnganchesListado();
+
+// The code columns of a list, for ColumnasTexto of the print settings, so that its export
+// keeps the leading zeros of codes: `columnas` are the list's columns as record fields,
+// shown from grid column `primera` on; a column is a code when the layout of the file
+// (by its extension) has a code field there. Spreadsheet numbers (1-based), at most five.
+std::array<int, 6> ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
+                                       int primera);
 
 // copiarTabla fills the grid with the editor's whole table; fuente and tamano are the
 // editor's font. Margins come from row `tipo` of MargenesBasesDatos (kinds 1 to 11; the

@@ -334,6 +334,7 @@ void PrintGridDlg::Imprimir() {
   if (MsgBox(QStringLiteral("En realidad desea imprimir la tabla?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Imprimir")) != RespSi)
     return;
+  if (!ConfirmarDestinoImpresion(this)) return;
   {
     DispositivoImpresora dispositivo;
     if (!AplicarOpcionesImpresion()) return;

@@ -108,7 +108,7 @@ bool CopiarArchivoListado(const PeticionListado& p) {
   return GrabarArchivoCompleto(p.RutaListado, bytes);
 }
 
-void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
+int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
                             Cuadricula& g) {
   QString desdeQ, hastaQ;
   LimitesPeriodoListado(periodo, &desdeQ, &hastaQ);
@@ -145,6 +145,7 @@ void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, 
     g.ColAlignment(col, a);
     g.FixedAlignment(col, a);
   }
+  int listados = 0;
   ArchivoRegistros archivo;
   const int L = p.LargoRegistroActual;
   if (L > 0 && archivo.Abrir(p.RutaListado, L)) {
@@ -169,27 +170,27 @@ void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, 
                           LeerCampoRecortado(reg, {Elemento(p.InicioCamposActual, f), Elemento(p.LargoCamposActual, f)}));
       }
       g.Rows(g.Rows() + 1);
+      ++listados;
     }
   }
   // The last, empty row goes.
   if (g.Rows() > p.FilasTitulo + 1) g.Rows(g.Rows() - 1);
   g.TerminarLote();
+  return listados;
 }
 
 void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g) {
   const auto medidor = CrearMedidorPantalla({g.FontName(), g.FontSize(), g.FontBold(), false});
+  // The grid draws a cell's text between a blank of whole pixels at each side, and its
+  // column line takes the cell's last pixel: the width is counted in whole pixels so that
+  // the widest text is never cut.
+  const double px = kTwipsPorPixel;
+  const double blancos = 2 * std::round(medidor->AnchoTextoCp1252(" ") / px);
   g.IniciarLote();
   for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
     double ancho = 0;
-    std::string t;
-    for (int f = 0; f < g.Rows(); ++f) {
-      const std::string_view v = g.TextoCelda(f, c);
-      t.assign(" ");
-      t.append(v);
-      t.push_back(' ');
-      ancho = std::max(ancho, medidor->AnchoTextoCp1252(t));
-    }
-    g.ColWidth(c, int(std::lround(ancho)));
+    for (int f = 0; f < g.Rows(); ++f) ancho = std::max(ancho, medidor->AnchoTextoCp1252(g.TextoCelda(f, c)));
+    g.ColWidth(c, int(std::ceil(ancho / px - 1e-9) + blancos + 1) * kTwipsPorPixel);
   }
   g.TerminarLote();
 }

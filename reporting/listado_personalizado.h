@@ -58,8 +58,9 @@ void LimitesPeriodoListado(const QString& periodo, QString* desde, QString* hast
 bool CopiarArchivoListado(const PeticionListado& p);
 
 // Fills the grid from the copy: header rows, shown columns in order, one row per listed
-// record. ColumnasTexto(1) of the print settings becomes the position of field 1.
-void ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
+// record. ColumnasTexto(1) of the print settings becomes the position of field 1. The
+// number of records listed (with none the grid keeps one empty row under its header).
+int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
                             Cuadricula& grilla);
 
 // The hierarchy the sort proposes: the current column order, or, starting with the

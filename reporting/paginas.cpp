@@ -109,6 +109,10 @@ void CalcularMetricasPagina() {
     m.AltoCabeceraPrimera = std::max(m.AltoCabeceraPrimera, h);
     m.AltoCabeceraSiguientes = std::max(m.AltoCabeceraSiguientes, h);
   }
+  // The band ends a little below its last line, so that titles and the page number
+  // stand clear of the table's frame.
+  if (m.AltoCabeceraPrimera > 0) m.AltoCabeceraPrimera += kSeparacionCabecera;
+  if (m.AltoCabeceraSiguientes > 0) m.AltoCabeceraSiguientes += kSeparacionCabecera;
   m.AltoPie = 0;
 }
 

@@ -10,6 +10,9 @@
 
 namespace velmara {
 
+// Room between the title band (titles, page number) and the table: 1 mm, in twips.
+inline constexpr double kSeparacionCabecera = 56.7;
+
 struct MetricasPagina {
   double AnchoPagina = 0, AltoPagina = 0;  // printable area
   double MargenIzquierdo = 0, MargenSuperior = 0;  // net of the physical offset, >= 0

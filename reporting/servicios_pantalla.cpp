@@ -1,14 +1,11 @@
 #include "reporting/servicios_pantalla.h"
 
-#include <QCheckBox>
 #include <QClipboard>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
+#include "editor/dialogo_busca.h"
+#include "editor/dialogo_comun.h"
 #include "kernel/servicios_cuadricula.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -26,41 +23,39 @@ void CopiarSeleccionPortapapeles(Cuadricula& grilla) {
 
 void InstalarDialogoBuscar() {
   FijarDialogoBuscar([](OpcionesBusqueda& op) {
+    // The editors' find dialog, on the search the whole program shares: the last text
+    // looked for in an editor or in a report, with its options.
+    ValoresBusqueda v = UltimaBusqueda();
+    if (v.TextoDialogoBuscar.isEmpty()) {
+      v.TextoDialogoBuscar = op.TextoDialogoBuscar;
+      v.BuscarEnCualquierOrden = op.BuscarEnCualquierOrden;
+      v.BuscarHaciaAtras = op.BuscarHaciaAtras;
+    }
+    frmBusca d(v, {}, VentanaPrincipal());
     if (GuionUsuario::Activo()) {
       int codigo = 0;
       QString respuesta;
       bool aceptado = false;
-      if (!GuionUsuario::TomarRespuesta(QStringLiteral("Buscar"), op.TextoDialogoBuscar, &codigo, &respuesta, &aceptado))
+      if (!GuionUsuario::TomarRespuesta(QStringLiteral("Buscar"), d.Caja()->text(), &codigo, &respuesta, &aceptado))
         aceptado = false;
-      op.TextoDialogoBuscar = aceptado ? respuesta : QString();
-      return;
-    }
-    QDialog d(VentanaPrincipal());
-    d.setWindowTitle(QStringLiteral("Buscar"));
-    auto* capa = new QVBoxLayout(&d);
-    capa->addWidget(new QLabel(QStringLiteral("Texto a buscar:"), &d));
-    auto* texto = new QLineEdit(op.TextoDialogoBuscar, &d);
-    texto->selectAll();
-    capa->addWidget(texto);
-    auto* orden = new QCheckBox(QStringLiteral("Palabras en cualquier orden"), &d);
-    orden->setChecked(op.BuscarEnCualquierOrden);
-    capa->addWidget(orden);
-    auto* atras = new QCheckBox(QStringLiteral("Buscar hacia atrás"), &d);
-    atras->setChecked(op.BuscarHaciaAtras);
-    capa->addWidget(atras);
-    auto* botones = new QDialogButtonBox(&d);
-    botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    capa->addWidget(botones);
-    if (d.exec() == QDialog::Accepted) {
-      op.TextoDialogoBuscar = texto->text();
-      op.BuscarEnCualquierOrden = orden->isChecked();
-      op.BuscarHaciaAtras = atras->isChecked();
+      if (aceptado) {
+        d.Caja()->setText(respuesta);
+        d.ClickAceptar();
+      } else {
+        d.reject();
+      }
     } else {
-      op.TextoDialogoBuscar.clear();
+      EjecutarDialogoEditor(d);
     }
+    const ValoresBusqueda& r = d.Valores();
+    op.TextoDialogoBuscar = r.TextoDialogoBuscar;
+    if (r.TextoDialogoBuscar.isEmpty()) return;
+    op.BuscarEnCualquierOrden = r.BuscarEnCualquierOrden;
+    op.BuscarHaciaAtras = r.BuscarHaciaAtras;
+    ValoresBusqueda& ultima = UltimaBusqueda();
+    ultima.TextoDialogoBuscar = r.TextoDialogoBuscar;
+    ultima.BuscarEnCualquierOrden = r.BuscarEnCualquierOrden;
+    ultima.BuscarHaciaAtras = r.BuscarHaciaAtras;
   });
 }
 

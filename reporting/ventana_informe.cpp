@@ -296,6 +296,7 @@ void VentanaInforme::Listar() {
   vista_->Sincronizar();
   Ajustar();
   CentrarFormulario(this);
+  TrasListar();
 }
 
 void VentanaInforme::Ajustar() {
@@ -349,12 +350,16 @@ void VentanaInforme::Buscar(bool siguiente) {
   vista_->Sincronizar();
 }
 
-void VentanaInforme::ImprimirInforme() {
+void VentanaInforme::FijarTitulosImpresion() {
   LimpiarTitulosImpresion();
   ConfigImpresion& c = ConfigImpresionActual();
   c.Titulos[1] = def_.TituloImpresion ? def_.TituloImpresion() : def_.Caption;
   c.Titulos[2] = CabeceraAlmacen().NombreObra;
   c.Titulos[3] = CabeceraAlmacen().PropietarioObra;
+}
+
+void VentanaInforme::ImprimirInforme() {
+  FijarTitulosImpresion();
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
   ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado);
 }

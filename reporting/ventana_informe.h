@@ -114,6 +114,8 @@ class VentanaInforme : public QDialog {
   // Sort button of that mode; nothing when it is already active.
   void ElegirModo(int modo);
   void Buscar(bool siguiente);
+  // The report's own title lines (title with its date, work, owner) for a print or export.
+  void FijarTitulosImpresion();
   void ImprimirInforme();
   void ElegirFuenteInforme();
   void AyudaInforme();
@@ -154,6 +156,8 @@ class VentanaInforme : public QDialog {
   virtual void DobleClickDatos();
   // Places the window's own controls after the buttons are laid out.
   virtual void DisponerControles() {}
+  // After each listing, once the grid is fitted and shown.
+  virtual void TrasListar() {}
 
   void Encender(int i, bool on);
   void Ajustar();

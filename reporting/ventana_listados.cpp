@@ -1,8 +1,10 @@
 #include "reporting/ventana_listados.h"
 
+#include <QAbstractItemModel>
 #include <QKeyEvent>
 
 #include "kernel/avance.h"
+#include "platform/cuadricula_vista.h"
 #include "kernel/cabecera.h"
 #include "kernel/fechas.h"
 #include "platform/carpetas.h"
@@ -17,6 +19,8 @@ namespace velmara {
 Listados::Listados(PeticionListado p, QWidget* padre) : VentanaInforme({}, padre), p_(std::move(p)) {
   def_ = Definir();
   setObjectName(def_.Nombre);
+  // A new grid structure brings the row back into the view: hidden again while empty.
+  if (vista_) connect(vista_->model(), &QAbstractItemModel::modelReset, this, [this] { OcultarFilaVacia(); });
 }
 
 DefinicionInforme Listados::Definir() {
@@ -79,11 +83,19 @@ bool Listados::Llenar() {
   grilla_.FontName(Impresion().FuenteListado);
   grilla_.FontSize(Impresion().TamanoFuenteListado);
   grilla_.FontBold(false);
-  ConstruirListadoGrilla(p_, c, ValoresInformes().PeriodoElegido, grilla_);
+  sinFilas_ = ConstruirListadoGrilla(p_, c, ValoresInformes().PeriodoElegido, grilla_) == 0;
   def_.Caption = QStringLiteral(" LISTADO - ") + p_.TituloListado.toUpper() + QStringLiteral(" [") +
                  QString::fromStdString(ConvertirFechaTexto(FechaHoy())) + u']';
   setWindowTitle(def_.Caption);
   return true;
+}
+
+void Listados::TrasListar() { OcultarFilaVacia(); }
+
+void Listados::OcultarFilaVacia() {
+  if (!vista_ || vista_->model()->rowCount() < 1) return;
+  vista_->setRowHidden(0, sinFilas_);
+  if (sinFilas_) vista_->clearSelection();
 }
 
 void Listados::Descargar() {

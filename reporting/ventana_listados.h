@@ -30,8 +30,11 @@ class Listados : public VentanaInforme {
   bool TeclaPropia(QKeyEvent* e) override;
   void ClickGrilla() override;
   void DobleClickDatos() override;
+  void TrasListar() override;
 
  private:
+  // With no record listed the grid's one empty row stays hidden: only the header shows.
+  void OcultarFilaVacia();
   DefinicionInforme Definir();
   bool Llenar();
   void Descargar();
@@ -39,6 +42,7 @@ class Listados : public VentanaInforme {
 
   PeticionListado p_;
   std::vector<int> ordenEditor_, visibleEditor_;
+  bool sinFilas_ = false;
 };
 
 // Shows the listing modally; returns when it is closed.

@@ -309,6 +309,10 @@ void frmPreview::ImprimirIncluidas() {
   if (MsgBox(QStringLiteral("En realidad desea imprimir la tabla?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Imprimir")) != RespSi)
     return;
+  // With every page excluded nothing is printed, and no file is asked for.
+  const auto& tabla = Paginas().TablaPaginas;
+  const bool alguna = std::any_of(tabla.begin(), tabla.end(), [](const PaginaTabla& t) { return t.Excluida != -1; });
+  if (alguna && !ConfirmarDestinoImpresion(this)) return;
   FijarEtiquetaProgresoImpresion(Label1);
   Label1->raise();
   ImprimirPaginas();

@@ -302,6 +302,7 @@ void Inventario::CambiarPeriodo() {
 }
 
 void Inventario::ExportarTexto() {
+  FijarTitulosImpresion();
   ConfigImpresion& c = ConfigImpresionActual();
   c.FilaInicial = 0;
   c.FilaFinal = grilla_.Rows() - 3;

@@ -1,5 +1,6 @@
 // The printed month: one page to a PDF file, rows taller when fewer weeks are used, and
 // Ctrl+P in the calendar asking first and then letting the user choose the output.
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -100,9 +101,11 @@ TEST_F(ImpresionCalendario, ControlPPreguntaYImprimeElMesMostrado) {
   v.show();
   bool preguntado = false;
   Confirmar(true, &preguntado);
+  GuionUsuario::ResponderTexto(ruta);  // the PDF file, proposed and kept
   QTest::keyClick(&v, Qt::Key_P, Qt::ControlModifier);
   FijarGuionDialogosImpresion(nullptr);
   EXPECT_TRUE(preguntado);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
   EXPECT_EQ(PaginasPdf(ruta), 1);
   EXPECT_TRUE(v.isVisible());  // printing leaves the calendar open
   // The program's printer keeps its own page set-up for the next grid print.
@@ -116,17 +119,33 @@ TEST_F(ImpresionCalendario, SinConfirmarNoSeImprime) {
   ImprimirCalendario(2026, 8);
   FijarGuionDialogosImpresion(nullptr);
   EXPECT_FALSE(QFile::exists(ruta));
+  // Cancelling the file question prints nothing either.
+  Confirmar(true);
+  GuionUsuario::ResponderTexto(QString(), false, ruta);
+  ImprimirCalendario(2026, 8);
+  FijarGuionDialogosImpresion(nullptr);
+  EXPECT_FALSE(QFile::exists(ruta));
   // The next confirmation offers the preview again.
   EXPECT_TRUE(ValoresImpresionDocumento().MostrarVistaPrevia);
 }
 
 TEST_F(ImpresionCalendario, UnFalloAlImprimirSeAvisa) {
-  FijarSalidaPdf(Datos() + QStringLiteral("no/existe/mes.pdf"));
+  // The PDF goes into a folder the user cannot write into.
+  const QString carpeta = Datos() + QStringLiteral("cerrada/");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  const QString ruta = carpeta + QStringLiteral("mes.pdf");
+  FijarSalidaPdf(ruta);
   Confirmar(true);
-  ImprimirCalendario(2026, 8);  // the failure is told in a notice, which takes no answer
+  GuionUsuario::ResponderTexto(ruta);
+  {
+    prueba::SinEscritura guardia(Raiz(), carpeta);
+    ASSERT_TRUE(guardia.Vale());
+    ImprimirCalendario(2026, 8);  // the failure is told in a notice, which takes no answer
+  }
   FijarGuionDialogosImpresion(nullptr);
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("No fue posible imprimir el Calendario"));
+  EXPECT_FALSE(QFile::exists(ruta));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[1].texto, QStringLiteral("No fue posible imprimir el Calendario"));
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TEST_F(Etiquetas, ImprimeEnUnPdfConLaFuenteFija) {
   const QString pdf = Datos() + QStringLiteral("etiquetas.pdf");
   FijarSalidaPdf(pdf);
   FijarGuionDialogosImpresion([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
+  GuionUsuario::ResponderTexto(pdf, true, pdf);  // the file is asked, the last one proposed
   ImprimirEtiquetas();
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

@@ -15,6 +15,7 @@
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/hoja_grilla.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/ventana_informe.h"
@@ -143,6 +144,39 @@ TEST_F(Exportar, DirectaEscribeTodaLaGrillaYLaAbre) {
   EXPECT_EQ(h.Celda(4, 3)->formato, QStringLiteral("#,##0.0"));
   EXPECT_TRUE(Exportacion().CeldasCombinadas.isEmpty());
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// A master list exported to a workbook keeps its codes as texts: the code columns of the
+// file's layout (wherever the user moved them, after the record-number column) are the
+// text columns, and "000000001" stays "000000001" instead of becoming 1.
+TEST_F(Exportar, ListaMaestraConservaLosCerosDeSusCodigos) {
+  // Insumo columns as an editor may show them: Descripción, Código, Unidad, Vínculo.
+  const std::vector<CampoRegistro> columnas = {{11, 90}, {1, 9}, {101, 6}, {118, 9}};
+  const std::array<int, 6> texto = ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.ISU"), columnas, 1);
+  EXPECT_EQ(texto, (std::array<int, 6>{0, 3, 5, 0, 0, 0}));
+  EXPECT_EQ(ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.XYZ"), columnas, 1), (std::array<int, 6>{}));
+  const char* celdas[3][5] = {{"", "Descripción", "Código", "Unidad", "Vínculo"},
+                              {"1", "Cemento gris", "000000001", "1", "000000002"},
+                              {"2", "Arena", "000000002", "M3", ""}};
+  Cuadricula g;
+  g.Rows(3);
+  g.Cols(5);
+  g.FixedRows(1);
+  g.FixedCols(1);
+  for (int f = 0; f < 3; ++f)
+    for (int c = 0; c < 5; ++c) g.TextMatrix(f, c, QString::fromUtf8(celdas[f][c]));
+  Impresion().GrillaImpresion = &g;
+  LimpiarTitulosImpresion();
+  ConfigImpresionActual().ColumnasTexto = texto;
+  ExportarCuadricula(Datos() + QStringLiteral("INSUMOS.XLS"), true);
+  const HojaLeida h = Leer(Datos() + QStringLiteral("INSUMOS.xlsx"));
+  for (int f = 2; f <= 3; ++f) {
+    ASSERT_NE(h.Celda(f, 3), nullptr);
+    EXPECT_FALSE(h.Celda(f, 3)->esNumero);
+  }
+  EXPECT_EQ(h.Texto(2, 3), QStringLiteral("000000001"));
+  EXPECT_EQ(h.Texto(2, 5), QStringLiteral("000000002"));
+  EXPECT_TRUE(h.Celda(2, 1)->esNumero);  // the record number stays a number
 }
 
 // A view of the progress window that keeps every title it was given.

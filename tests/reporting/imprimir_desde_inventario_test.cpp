@@ -46,6 +46,7 @@ TEST_F(ImprimirInventario, VistaPreviaImpresionEnPdfYHojaDeCalculo) {
   const QString libro = Datos() + QStringLiteral("inventario.xlsx");
   GuionUsuario::ResponderTexto(libro);  // "Exportar archivo"
   GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+  GuionUsuario::ResponderTexto(pdf, true, pdf);  // printing asks for the file, proposing the set-up's
   int paginasVistas = 0;
   FijarGuionDialogosImpresion([&](QDialog& d) {
     if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -109,10 +111,11 @@ class ImprimirTabla : public prueba::EntornoPrueba {
 TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
   Llenar(150, 3);
   Impresion().MargenesListado = {0, 1.5, 1.5, 1.5, 1.5};
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
     EXPECT_EQ(d.Label5->text(), QStringLiteral(" Papel 21.59 x 27.94"));
     GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   const int total = Paginas().TotalPaginas;
@@ -129,7 +132,7 @@ TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
   EXPECT_TRUE(p2.contains(CreditosVelmara()));
   // The margins of the dialog became the listing's.
   EXPECT_EQ(prueba::LeerBytes(Programa() + QStringLiteral("LST007.CFG")), "Arial\r\n8\r\n1.5\r\n1.5\r\n1.5\r\n1.5\r\n");
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);  // the question and the PDF file
 }
 
 TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
@@ -146,6 +149,7 @@ TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
         EXPECT_TRUE(v.Pagina(1)->Excluida);
         EXPECT_FALSE(v.Pagina(2)->Excluida);
         GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+        GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
         v.mnuImprimir->trigger();
         EXPECT_TRUE(v.Label1->isHidden());
       });
@@ -153,6 +157,116 @@ TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
   EXPECT_EQ(PaginasPdf(pdf_), total - 1);
   const QString primera = TextoPagina(pdf_, 1);
   EXPECT_TRUE(primera.contains(QStringLiteral("Pag. 2 de %1").arg(total))) << primera.toStdString();
+}
+
+// Printing to a PDF file asks for the file, proposing the last one, so the user knows where
+// the pages go; an existing file is replaced only when he agrees, and a cancel prints nothing.
+TEST_F(ImprimirTabla, ImprimirEnPdfPideElArchivoYNoReemplazaSinPreguntar) {
+  Llenar(10, 3);
+  const QString otro = Datos() + QStringLiteral("segunda.pdf");
+  auto imprimir = [this](std::function<void()> respuestas) {
+    bool aceptado = false;
+    Pedir([&](PrintGridDlg& d) {
+      GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+      respuestas();
+      d.cmdImprimir->click();
+      aceptado = d.result() == QDialog::Accepted;
+      if (!aceptado) d.reject();
+    });
+    return aceptado;
+  };
+  // The first print proposes the printer's file; the user picks another one.
+  EXPECT_TRUE(imprimir([&] { GuionUsuario::ResponderTexto(otro); }));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto, pdf_);
+  EXPECT_FALSE(QFile::exists(pdf_));
+  ASSERT_TRUE(QFile::exists(otro));
+  const std::string impreso = prueba::LeerBytes(otro);
+  // The next print proposes that one; it exists, and No keeps it as it was, dialog open.
+  ASSERT_TRUE(prueba::EscribirBytes(otro, "mi documento"));
+  EXPECT_FALSE(imprimir([&] {
+    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::Responder(RespNo, QStringLiteral("El archivo ") + otro + QStringLiteral(" ya existe; desea Reemplazarlo?"));
+  }));
+  EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
+  // Cancelling the file prints nothing either.
+  EXPECT_FALSE(imprimir([&] { GuionUsuario::ResponderTexto(QString(), false, otro); }));
+  EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
+  // Yes replaces it with the pages.
+  EXPECT_TRUE(imprimir([&] {
+    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::Responder(RespSi, QStringLiteral("ya existe; desea Reemplazarlo?"));
+  }));
+  EXPECT_EQ(PaginasPdf(otro), 1);
+  EXPECT_NE(prueba::LeerBytes(otro), "mi documento");
+  EXPECT_FALSE(impreso.empty());
+}
+
+// The printed words with their boxes in points from the sheet's top-left corner.
+struct PalabraPdf {
+  QString texto;
+  double x1, y1, x2, y2;
+};
+std::vector<PalabraPdf> PalabrasPdf(const QString& ruta) {
+  const QString html = Ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                             ruta, QStringLiteral("-")});
+  std::vector<PalabraPdf> v;
+  static const QRegularExpression re(QStringLiteral(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    v.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                 m.captured(4).toDouble()});
+  }
+  return v;
+}
+
+// On paper the last title line stands clear above the table's frame, and a cell's text
+// clear of the column lines at both sides (right-aligned amounts too).
+TEST_F(ImprimirTabla, TitulosYTextosNoTocanLasLineas) {
+  Llenar(3, 3, 1200);
+  ConfigImpresionActual().Titulos[2] = QStringLiteral("OBRA DEL PUENTE");
+  g_.ColAlignment(2, 1);
+  g_.TextMatrix(1, 2, QStringLiteral("1.00"));
+  Pedir([this](PrintGridDlg& d) {
+    GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    GuionUsuario::ResponderTexto(pdf_);
+    d.cmdImprimir->click();
+  });
+  const MetricasPagina& m = Paginas().Metricas;
+  const QPointF origen = ImpresoraSistema().pageLayout().paintRectPoints().topLeft();
+  const double y0 = origen.y() + (m.MargenSuperior + m.AltoCabeceraPrimera) / 20;
+  auto linea = [&](int columnas) {  // x of the line after the first `columnas` columns
+    double x = m.MargenIzquierdo;
+    for (int c = 0; c < columnas; ++c) x += (g_.ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal;
+    return origen.x() + x / 20;
+  };
+  bool titulo = false, importe = false, codigo = false;
+  for (const PalabraPdf& w : PalabrasPdf(pdf_)) {
+    if (w.texto == QStringLiteral("PUENTE")) {
+      titulo = true;
+      EXPECT_LE(w.y2, y0 - 1.0) << "title bottom " << w.y2 << " frame " << y0;
+    }
+    if (w.texto == QStringLiteral("1.00")) {
+      importe = true;
+      EXPECT_LE(w.x2, linea(3) - 1.0) << "amount right " << w.x2 << " line " << linea(3);
+    }
+    if (w.texto == QStringLiteral("00001")) {
+      codigo = true;
+      EXPECT_GE(w.x1, linea(0) + 1.0) << "code left " << w.x1 << " frame " << linea(0);
+    }
+  }
+  EXPECT_TRUE(titulo && importe && codigo);
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    QFile::copy(pdf_, QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes.pdf"));
+  // The preview draws the same room (its double lines are thicker).
+  Pedir([](PrintGridDlg& d) { d.cmdPreview->click(); },
+        [](frmPreview& v) {
+          ASSERT_FALSE(v.Pagina(1)->Imagen.isNull());
+          if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+            v.Pagina(1)->Imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes_vista.png"));
+        });
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
@@ -263,8 +377,9 @@ TEST_F(ImprimirTabla, TitulosYLogoSoloEnLaPrimeraFranja) {
   Config().TamanoHorizontalLogotipo = 2;
   Config().TamanoVerticalLogotipo = 1;
   Config().UbicacionLogotipo = 0;
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     GuionUsuario::Responder(RespSi);
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   ASSERT_GE(Paginas().FranjasColumnas, 2);
@@ -452,10 +567,11 @@ TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
 TEST_F(ImprimirTabla, SeleccionConCabecerasRepetidasYTitulosSoloEnLaPrimeraBanda) {
   Llenar(150, 3);
   g_.Seleccionar(5, 0, 120, 0);
-  Pedir([](PrintGridDlg& d) {
+  Pedir([this](PrintGridDlg& d) {
     EXPECT_TRUE(d.optSeleccion[1]->isChecked());
     d.chkCabeceras->setChecked(true);
     GuionUsuario::Responder(RespSi);
+    GuionUsuario::ResponderTexto(pdf_);  // the PDF file, the last one proposed
     d.cmdImprimir->click();
   });
   ASSERT_GE(PaginasPdf(pdf_), 2);

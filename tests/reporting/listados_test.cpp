@@ -1,6 +1,7 @@
 #include "reporting/ventana_listados.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "platform/carpetas.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "reporting/menus_informes.h"
 #include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
@@ -188,9 +190,59 @@ TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
   ASSERT_TRUE(EscribirBytes(ruta, Registro("C3", "CAL", "20240301", "7", "OTR", false)));
   Listados v(p);
   v.CargarListado();
-  // The grid keeps one empty row under its header (it cannot have fixed rows only).
+  // The grid keeps one empty row under its header (it cannot have fixed rows only), but
+  // the user sees only the header: that row is hidden, so it shows no selected cell.
   EXPECT_EQ(v.Grilla().Rows(), 2);
   EXPECT_EQ(Columna0(v.Grilla()), V{""});
+  EXPECT_TRUE(v.Vista()->isRowHidden(0));
+  v.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.Vista()->rowAt(0), -1);  // no row drawn under the header
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    v.grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/listado_vacio.png"));
+  v.close();
+  // One marked record fills that same row, which shows again.
+  ASSERT_TRUE(EscribirBytes(ruta, Registro("C3", "CAL", "20240301", "7", "OTR", true)));
+  Listados otra(p);
+  otra.CargarListado();
+  EXPECT_EQ(Columna0(otra.Grilla()), V{"C3"});
+  EXPECT_FALSE(otra.Vista()->isRowHidden(0));
+}
+
+// The autofit leaves room for the whole text of every cell as the grid draws it: its
+// font, a blank at each side and the column line.
+TEST_F(VentanaListados, AutoajusteMuestraElTextoEntero) {
+  p.LargoCamposActual = {0, 5, 30, 8, 5, 3, 3};
+  p.InicioCamposActual = {0, 1, 6, 36, 44, 49, 52};
+  p.LargoRegistroActual = 60;
+  p.PosicionMarca = 60;
+  std::string r(60, ' ');
+  const std::string nombre = "Ladrillo macizo 25x12x6";
+  r.replace(0, 5, "00002");
+  r.replace(5, nombre.size(), nombre);
+  r[59] = 'M';
+  ASSERT_TRUE(EscribirBytes(ruta, r));
+  for (const char* fuente : {"MS Sans Serif", "Arial"}) {
+    SCOPED_TRACE(fuente);
+    Impresion().FuenteListado = QString::fromUtf8(fuente);
+    Impresion().TamanoFuenteListado = 8;
+    ASSERT_TRUE(GrabarConfigListado(51));
+    Listados v(p);
+    v.CargarListado();
+    v.show();
+    QCoreApplication::processEvents();
+    const Cuadricula& g = v.Grilla();
+    VistaCuadricula* vista = v.Vista();
+    const QFontMetrics m(vista->font());
+    for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+      for (int f = g.FixedRows(); f < g.Rows(); ++f) {
+        const QString t = g.TextMatrix(f, c);
+        const int necesario = m.horizontalAdvance(t) + 2 * m.horizontalAdvance(u' ') + 1;
+        EXPECT_GE(vista->columnWidth(c - g.FixedCols()), necesario) << t.toStdString();
+      }
+    }
+    v.close();
+  }
 }
 
 }  // namespace

@@ -115,20 +115,21 @@ TEST_F(PaginasTest, TitulosSoloEnLaPrimeraBandaSalvoQueSeRepitan) {
   c.Titulos[1] = QStringLiteral("OBRA");
   c.TamanoTitulos[1] = 10;
   PaginaSinMargenes();
-  EXPECT_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
+  // The title's line and the room left under the band.
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
   EXPECT_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 0);
   ASSERT_TRUE(CalcularRangosPaginas());
-  EXPECT_EQ(Tabla()[0][2], 46);  // (10000 - 240 - 200) / 200 = 47.8: rows 0 to 46
+  EXPECT_EQ(Tabla()[0][2], 46);  // (10000 - 296.7 - 200) / 200 = 47.5: rows 0 to 46
   c.RepetirTitulos = true;
   CalcularMetricasPagina();
-  EXPECT_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240 + kSeparacionCabecera);
 }
 
 TEST_F(PaginasTest, NumeracionSinTitulosGuardaUnaLinea) {
   ConfigImpresionActual().NumerarPaginas = true;
   PaginaSinMargenes();
-  EXPECT_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
-  EXPECT_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240 + kSeparacionCabecera);
 }
 
 TEST_F(PaginasTest, ColumnasEnFranjasDelAnchoDeLaHoja) {
@@ -163,19 +164,19 @@ TEST_F(PaginasTest, LogoAlLadoOEncimaDeLosTitulos) {
   for (int posicion : {0, 2}) {
     c.PosicionLogo = posicion;
     PaginaSinMargenes();
-    EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 567 + 226.8);
+    EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 567 + 226.8 + kSeparacionCabecera);
     EXPECT_DOUBLE_EQ(Paginas().Metricas.AnchoTitulo, 10000 - 1134 - 170.1);
   }
   EXPECT_DOUBLE_EQ(Paginas().Metricas.IzquierdaLogo, 10000 - 1134);
   c.PosicionLogo = 1;
   PaginaSinMargenes();
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + 567 + 226.8);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + 567 + 226.8 + kSeparacionCabecera);
   EXPECT_DOUBLE_EQ(Paginas().Metricas.IzquierdaLogo, (10000 - 1134) / 2.0);
   // A logo file that does not exist is no logo.
   c.ArchivoLogo = Programa() + QStringLiteral("no.bmp");
   PaginaSinMargenes();
   EXPECT_FALSE(Paginas().Metricas.HayLogo);
-  EXPECT_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
 }
 
 TEST_F(PaginasTest, LimiteDePaginasDetieneElTrabajo) {

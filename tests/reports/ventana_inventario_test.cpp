@@ -216,6 +216,41 @@ TEST_F(VentanaInventario, ExportarTextoConSuSeleccion) {
   EXPECT_EQ(columnaInicial, 1);
 }
 
+// Ctrl+X carries the report's own titles, as its print does, whatever listing was printed
+// or exported before: the partial movement with its period, the inventory with its cut-off.
+TEST_F(VentanaInventario, ExportarTextoConLosTitulosDelInforme) {
+  Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
+  CabeceraAlmacen().NombreObra = QStringLiteral("Edificio Las Palmas");
+  CabeceraAlmacen().PropietarioObra = QStringLiteral("Propietario");
+  CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20261212");
+  CabeceraAlmacen().DesdeInventario = QStringLiteral("20261201");
+  CabeceraAlmacen().HastaInventario = QStringLiteral("20261231");
+  const struct {
+    bool parcial;
+    const char* titulo;
+  } casos[] = {{true, "MOVIMIENTO PARCIAL [2026/12/01 - 2026/12/31]"},
+               {false, "INVENTARIO DE ALMACEN [CORTE: 2026/12/12]"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.titulo);
+    LimpiarTitulosImpresion();
+    ConfigImpresionActual().Titulos[1] = QStringLiteral(" LISTADO - INSUMOS [Diciembre 12 de 2026]");
+    ConfigImpresionActual().Titulos[4] = QStringLiteral("resto de otro listado");
+    std::array<QString, 6> titulos;
+    EnganchesInforme().ExportarTablaTexto = [&](Cuadricula&, const QString&) {
+      titulos = ConfigImpresionActual().Titulos;
+    };
+    ValoresInformes().InventarioMovimientoParcial = caso.parcial;
+    Inventario v;
+    v.CargarInventario();
+    Tecla(v.Vista(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(titulos[1], QString::fromUtf8(caso.titulo));
+    EXPECT_EQ(titulos[2], QStringLiteral("Edificio Las Palmas"));
+    EXPECT_EQ(titulos[3], QStringLiteral("Propietario"));
+    EXPECT_TRUE(titulos[4].isEmpty());
+    v.close();
+  }
+}
+
 // Closing keeps the options; an earlier cut-off date is reminded, the partial movement never.
 TEST_F(VentanaInventario, CerrarGuardaOpcionesYRecuerdaLaFecha) {
   CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240131");
