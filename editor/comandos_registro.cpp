@@ -505,6 +505,14 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
   return ok ? copias : -1;
 }
 
+bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual) {
+  if (a.PosicionMarca <= 0 || !ExisteArchivo(a.Ruta)) return false;
+  if (!MoverMarcados(a.Ruta, a.LargoRegistro, a.PosicionMarca, actual, true)) return false;
+  RecargarIndiceComando(a);
+  Anotar(a);
+  return true;
+}
+
 // --- Recode, case, multiply ------------------------------------------------------------
 
 bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codigoInicial,

@@ -122,6 +122,11 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
 // 2: the current record is copied after itself. Returns the copies made, -1 on failure.
 int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual);
 
+// Ctrl+Shift+M: the marked records moved in front of record actual, in their order ("No
+// hay registros marcados" when none is). True when the file was rewritten; the index is
+// rebuilt.
+bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual);
+
 // --- Recode, case, multiply ------------------------------------------------------------
 
 // opcion 1: the marked records take free codes (from codigoInicial when above 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/marcar_registros.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/fechas.h"
@@ -44,6 +45,19 @@ ParametrosVentana ParametrosVentanaPredeterminados() {
   if (c.FuenteTamanoVentanas > 0) p.TamanoFuenteVentana = c.FuenteTamanoVentanas;
   p.ColorCursorVentana = 0xFFFFFFu ^ uint32_t(c.FondoCelda);
   return p;
+}
+
+void AgregarColumnaVentana(ParametrosVentana* p, CampoRegistro campo, const QString& titulo, int ancho,
+                           const QString& formato, int alineacion) {
+  p->InicioColumnaVentana.push_back(campo.inicio);
+  p->LargoColumnaVentana.push_back(campo.largo);
+  p->AnchosVentana.push_back(ancho);
+  p->FormatosVentana.push_back(formato.isNull() ? QString(campo.largo, u' ') : formato);
+  p->AlineacionVentana.push_back(alineacion);
+  if (p->TitulosVentana.empty()) p->TitulosVentana.resize(1);
+  p->TitulosVentana[0].resize(size_t(p->NumColumnasVentana));
+  p->TitulosVentana[0].push_back(titulo);
+  ++p->NumColumnasVentana;
 }
 
 // ---- Geometry file ----
@@ -135,7 +149,10 @@ void ModeloVentana::AbrirArchivoVentana() {
   numRegistros_ = 0;
   if (p_.LargoRegistroVentana <= 0 || p_.RutaVentana.isEmpty() || !ExisteArchivo(p_.RutaVentana)) return;
   const auto modo = p_.MarcarEnVentana != 0 ? ArchivoRegistros::LecturaEscritura : ArchivoRegistros::Lectura;
-  if (!archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana, modo)) {
+  // A file this user may read but not write is still listed and picked from; a mark then
+  // fails with the system's reason.
+  if (!archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana, modo) &&
+      (modo == ArchivoRegistros::Lectura || !archivo_.Abrir(p_.RutaVentana, p_.LargoRegistroVentana))) {
     MsgBox(archivo_.UltimoError(), Msg::Exclamacion);
     return;
   }
@@ -469,7 +486,7 @@ bool ModeloVentana::AlternarMarcaVentana(int r) {
   return true;
 }
 
-void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<std::string>* criterios) {
+void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<QString>* criterios) {
   if (comando == 6) {
     MsgBox(QStringLiteral("La marcación por rango no opera en esta instancia"), Msg::Exclamacion);
     return;
@@ -488,25 +505,15 @@ void ModeloVentana::MarcarRegistrosVentana(int comando, const std::vector<std::s
   desde = std::max(desde, 1);
   hasta = std::min(hasta, numRegistros_);
 
-  // Criteria upper-cased once; the record meets them when at least one is given and each
-  // given one occurs in its column.
-  std::vector<std::string> buscados;
-  bool alguno = false;
-  if (comando == 5)
-    for (const std::string& c : *criterios) {
-      buscados.push_back(MayusculasCp1252(c));
-      alguno = alguno || !c.empty();
-    }
+  // A record meets the criteria when at least one is given and each given one occurs in
+  // its column (with none, every record is unmarked).
+  std::vector<CampoComando> columnas;
+  for (int c = 1; c <= p_.NumColumnasVentana; ++c)
+    columnas.push_back({Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)});
+  const bool alguno = comando == 5 && std::any_of(criterios->begin(), criterios->end(),
+                                                   [](const QString& c) { return !c.isEmpty(); });
   auto cumple = [&](const std::string& reg) {
-    if (!alguno) return false;
-    for (int c = 1; c <= p_.NumColumnasVentana && size_t(c) <= buscados.size(); ++c) {
-      const std::string& b = buscados[size_t(c - 1)];
-      if (b.empty()) continue;
-      const std::string campo = MayusculasCp1252(
-          LeerCampo(reg, {Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)}));
-      if (!Contiene(campo, b)) return false;
-    }
-    return true;
+    return alguno && CumpleCriterios(MayusculasCp1252(reg), columnas, *criterios, false, p_.NumColumnasVentana);
   };
 
   int marcados = 0;

@@ -84,6 +84,12 @@ struct ParametrosVentana {
   std::function<void(const QString&)> EtiquetaRetornoVentana;
 };
 
+// Adds a data column: the field it shows (start and length, as the record layouts give
+// them), its caption (the callers pad it with a blank on each side), width in pixels,
+// format and alignment; the caption goes to the first caption row.
+void AgregarColumnaVentana(ParametrosVentana* p, CampoRegistro campo, const QString& titulo, int ancho,
+                           const QString& formato = QString(), int alineacion = 0);
+
 // What the caller reads once the window has closed.
 struct ResultadoVentana {
   int PrimerRegistroVentana = 1;
@@ -249,7 +255,7 @@ class ModeloVentana {
   // Toggles the mark of the record on page row r.
   bool AlternarMarcaVentana(int r);
   // Marking commands 0..9. Command 5 takes the criteria (nullptr: the dialog was cancelled).
-  void MarcarRegistrosVentana(int comando, const std::vector<std::string>* criterios = nullptr);
+  void MarcarRegistrosVentana(int comando, const std::vector<QString>* criterios = nullptr);
   int MarcasCambiadasVentana() const { return marcasCambiadas_; }
 
   // ---- Sort and explore ----

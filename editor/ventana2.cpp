@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/rutas.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/medida_texto.h"
@@ -152,6 +154,28 @@ void PrepararCasillaDetalle(ParametrosVentana* p) {
   p->ArribaCasilla = 7;
   p->ColorFondoCasilla = uint32_t(fondo);
   p->ColorTextoCasilla = fondo > 10499999 ? 0x000000u : 0xFFFFFFu;
+}
+
+ParametrosVentana ParametrosPlantillasVentana(int tipoPlantilla, int izquierdaLlamador, int arribaLlamador) {
+  const bool obra = tipoPlantilla == 1;
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = obra ? RutasAlmacen().RutaPlantillasObra : RutasAlmacen().RutaPlantillasInsumos;
+  p.LargoRegistroVentana = obra ? RegContrato::Largo : RegDocumento::Largo;
+  p.TituloVentana = obra ? QStringLiteral(" Plantillas de Obra ") : QStringLiteral(" Plantillas de Insumos ");
+  AgregarColumnaVentana(&p, {1, 9}, obra ? QStringLiteral(" Código ") : QStringLiteral(" Código  "), 80);
+  AgregarColumnaVentana(&p, {obra ? 415 : 148, 600}, QStringLiteral(" Descripción "), 200);
+  p.IzquierdaVentana = izquierdaLlamador + 320;
+  p.ArribaVentana = arribaLlamador + 170;
+  p.CerrarAlElegir = -1;
+  p.MarcarEnVentana = 0;
+  p.PermitirOrdenar = 0;
+  p.PermitirExplorar = 0;
+  p.ExtensionExplorarVentana = obra ? QStringLiteral("PLO") : QStringLiteral("PLI");
+  p.FiltroExplorarVentana = obra ? QStringLiteral("Contratos (*.PLO)|*.PLO") : QStringLiteral("Ordenes (*.PLI)|*.PLI");
+  p.NumeroVentana = obra ? 51 : 50;
+  p.TipoPlantilla = obra ? 1 : 0;
+  PrepararCasillaDetalle(&p);
+  return p;
 }
 
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre) {

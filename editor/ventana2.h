@@ -50,6 +50,12 @@ class Ventana2 : public Ventana {
 // and the box showing and hiding the detail.
 void PrepararCasillaDetalle(ParametrosVentana* p);
 
+// Everything the two template lists pass besides the return label and the remembered first
+// record and row: tipoPlantilla 0 the insumo templates of the documents (.PLI, window 50),
+// 1 the work templates of the contracts (.PLO, window 51); placed 320, 170 pixels from the
+// caller's left and top; close on pick; no marking, sort or explore; the check box.
+ParametrosVentana ParametrosPlantillasVentana(int tipoPlantilla, int izquierdaLlamador, int arribaLlamador);
+
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre = nullptr);
 
 }  // namespace velmara

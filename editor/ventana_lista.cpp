@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "editor/dialogo_marca.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -63,13 +64,16 @@ QString ElegirArchivoExplorarPrograma(QWidget* ventana, const ParametrosVentana&
 ServiciosVentanaLista ServiciosPredeterminados() {
   ServiciosVentanaLista s;
   s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+  s.PedirBusqueda = [](const ValoresBusqueda& v, QWidget* w) { return PedirBusqueda(v, PeticionBusca{}, w); };
+  s.PedirComandoMarca = [](QWidget* w) { return PedirComandoMarca({}, w); };
+  s.PedirCriterios = [](const PeticionCriterio& p, QWidget* w) { return PedirCriterio(p, w); };
+  s.PedirOrden = [](const PeticionOrden& p, QWidget* w) { return PedirOrden(p, w); };
   s.ElegirArchivoExplorar = &ElegirArchivoExplorarPrograma;
   return s;
 }
 
 struct EstadoVentanasLista {
   ServiciosVentanaLista servicios = ServiciosPredeterminados();
-  BusquedaVentana busqueda;
 };
 EstadoVentanasLista& Estado() {
   static EstadoVentanasLista e;
@@ -100,7 +104,29 @@ QString RecortarTextoVentana(const QFontMetrics& fm, const QString& texto, int a
 
 ServiciosVentanaLista& ServiciosVentanas() { return Estado().servicios; }
 void ReiniciarServiciosVentanas() { Estado().servicios = ServiciosPredeterminados(); }
-BusquedaVentana& UltimaBusquedaVentana() { return Estado().busqueda; }
+PeticionCriterio CopiarColumnasAEditor(const ParametrosVentana& p) {
+  PeticionCriterio c;
+  for (int k = 0; k < p.NumColumnasVentana; ++k) {
+    c.Titulos << (!p.TitulosVentana.empty() && size_t(k) < p.TitulosVentana[0].size() ? p.TitulosVentana[0][size_t(k)]
+                                                                                       : QString());
+    c.Ocultas.push_back(false);
+  }
+  c.Valores = CriteriosMarcacion();
+  return c;
+}
+
+PeticionOrden ColumnasOrdenVentana(const ParametrosVentana& p) {
+  PeticionOrden o;
+  for (int k = 0; k < p.NumColumnasVentana; ++k) {
+    QStringList filas;
+    for (const auto& fila : p.TitulosVentana)
+      if (size_t(k) < fila.size()) filas << fila[size_t(k)];
+    o.Titulos << filas.join(u' ');
+    o.Orden.push_back(k + 1);
+  }
+  o.ModoConfigurarColumnas = false;
+  return o;
+}
 
 QString TextoBotonVentana(int boton) {
   static const char* const textos[] = {" Buscar [F3] ", " Marcar [Ctrl+Shift+Tab] ", " Ordenar [F7] ",
@@ -345,7 +371,7 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   }
   connect(check1_, &QCheckBox::clicked, this, &Ventana::ClickCasilla);
   UbicarCajaBusqueda();
-  UltimaBusquedaVentana().Opciones.haciaAtras = false;
+  UltimaBusqueda().BuscarHaciaAtras = false;
   cargando_ = false;
   lienzo_->setFocus();
   QApplication::restoreOverrideCursor();
@@ -682,20 +708,18 @@ void Ventana::ClickCasilla() {
 // ---- Find ----
 
 void Ventana::BuscarSiguienteVentana(bool repetir, const QString& inicial) {
-  BusquedaVentana& b = UltimaBusquedaVentana();
+  ValoresBusqueda& b = UltimaBusqueda();
   if (!inicial.isEmpty()) b.TextoDialogoBuscar = inicial;
   if (!repetir || b.TextoDialogoBuscar.isEmpty()) {
-    QString texto = b.TextoDialogoBuscar;
-    OpcionesBusquedaVentana op = b.Opciones;
-    if (!ServiciosVentanas().PedirBusqueda || !ServiciosVentanas().PedirBusqueda(&texto, &op)) {
-      b.TextoDialogoBuscar.clear();
-      return;
-    }
-    b.TextoDialogoBuscar = texto.trimmed();
-    b.Opciones = op;
+    if (!ServiciosVentanas().PedirBusqueda) return;
+    const ValoresBusqueda r = ServiciosVentanas().PedirBusqueda(b, this);
+    b.TextoDialogoBuscar = r.TextoDialogoBuscar.trimmed();
+    b.BuscarEnCualquierOrden = r.BuscarEnCualquierOrden;
+    b.BuscarHaciaAtras = r.BuscarHaciaAtras;
   }
   if (b.TextoDialogoBuscar.isEmpty()) return;
-  const int n = modelo_.BuscarTextoVentana(ACp1252(b.TextoDialogoBuscar), modelo_.RegistroActual(), b.Opciones);
+  const OpcionesBusquedaVentana op{b.BuscarHaciaAtras, b.BuscarEnCualquierOrden};
+  const int n = modelo_.BuscarTextoVentana(ACp1252(b.TextoDialogoBuscar), modelo_.RegistroActual(), op);
   if (n > 0) IrARegistro(n);
   else MsgBox(QStringLiteral("No se encontraron más coincidencias"), Msg::Informacion);
 }
@@ -703,7 +727,7 @@ void Ventana::BuscarSiguienteVentana(bool repetir, const QString& inicial) {
 // ---- Type-ahead ----
 
 void Ventana::MostrarCajaBusqueda(const QString& texto) {
-  UltimaBusquedaVentana().TextoDialogoBuscar = texto;
+  UltimaBusqueda().TextoDialogoBuscar = texto;
   text1_->setText(texto);
   const int a = modelo_.BuscarEnListaBusqueda(ACp1252(texto));
   if (a >= 0) IrARegistro(a + 1);
@@ -713,7 +737,7 @@ void Ventana::MostrarCajaBusqueda(const QString& texto) {
 }
 
 void Ventana::CambioCajaBusqueda(const QString& texto) {
-  UltimaBusquedaVentana().TextoDialogoBuscar = texto;
+  UltimaBusqueda().TextoDialogoBuscar = texto;
   if (texto.trimmed().isEmpty()) {
     text1_->hide();
     lienzo_->setFocus();
@@ -726,16 +750,16 @@ void Ventana::CambioCajaBusqueda(const QString& texto) {
 // ---- Marks ----
 
 void Ventana::MostrarDialogoMarcar() {
-  const int comando = ServiciosVentanas().PedirComandoMarca ? ServiciosVentanas().PedirComandoMarca() : 0;
+  const int comando = ServiciosVentanas().PedirComandoMarca ? ServiciosVentanas().PedirComandoMarca(this) : 0;
   if (comando > 0) AplicarMarca(comando);
 }
 
 void Ventana::AplicarMarca(int comando) {
   if (comando == 5) {
-    std::vector<std::string> criterios;
-    const bool aceptado = ServiciosVentanas().PedirCriterios &&
-                          ServiciosVentanas().PedirCriterios(modelo_.P(), modelo_.NumRegistrosVentana(), &criterios);
-    modelo_.MarcarRegistrosVentana(5, aceptado ? &criterios : nullptr);
+    if (!ServiciosVentanas().PedirCriterios) return;
+    const RespuestaCriterio r = ServiciosVentanas().PedirCriterios(CopiarColumnasAEditor(modelo_.P()), this);
+    CriteriosMarcacion() = r.Valores;
+    modelo_.MarcarRegistrosVentana(5, r.DialogoAceptado == -1 ? &r.Valores.CriteriosColumna : nullptr);
   } else {
     modelo_.MarcarRegistrosVentana(comando);
   }
@@ -746,11 +770,11 @@ void Ventana::AplicarMarca(int comando) {
 
 void Ventana::OrdenarArchivo() {
   QCoreApplication::processEvents();
-  std::vector<int> orden;
-  for (int c = 1; c <= modelo_.P().NumColumnasVentana; ++c) orden.push_back(c);
-  const int sentido = ServiciosVentanas().PedirOrden ? ServiciosVentanas().PedirOrden(modelo_.P(), &orden) : 0;
-  if (sentido == 0) return;
-  modelo_.OrdenarArchivoVentana(orden, sentido);
+  if (!ServiciosVentanas().PedirOrden) return;
+  const RespuestaOrden r = ServiciosVentanas().PedirOrden(ColumnasOrdenVentana(modelo_.P()), this);
+  if (r.SentidoOrden == 0) return;
+  // The keys follow the hierarchy the user arranged in the dialog.
+  modelo_.OrdenarArchivoVentana(r.Orden, r.SentidoOrden);
   RedibujarVentana(false);
   modelo_.Responder(kRespuestaOrdenamiento);
 }

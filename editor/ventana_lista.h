@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogo_busca.h"
+#include "editor/dialogo_criterio.h"
+#include "editor/dialogo_orden.h"
 #include "editor/modelo_ventana.h"
 #include "shell/tiras_imagenes.h"
 
@@ -32,28 +35,27 @@ namespace velmara {
 struct ServiciosVentanaLista {
   // F1 and the Ayuda button.
   std::function<void(int tema)> MostrarAyuda;
-  // The find dialog: shows the text and the options, true with the accepted text.
-  std::function<bool(QString* texto, OpcionesBusquedaVentana* op)> PedirBusqueda;
-  // The marking dialog: the chosen command 1..9, 0 when cancelled.
-  std::function<int()> PedirComandoMarca;
-  // The criterion dialog over the window's columns: true with one text per column.
-  std::function<bool(const ParametrosVentana& p, int numRegistros, std::vector<std::string>* criterios)> PedirCriterios;
-  // The order dialog over the window's columns: the direction (0 cancelled) and the
-  // column order the user arranged.
-  std::function<int(const ParametrosVentana& p, std::vector<int>* orden)> PedirOrden;
+  // The find dialog (frmBusca): the text and options it leaves, TextoDialogoBuscar ""
+  // when cancelled.
+  std::function<ValoresBusqueda(const ValoresBusqueda& v, QWidget* ventana)> PedirBusqueda;
+  // The marking dialog (frmMarca): the chosen command 1..9, 0 when cancelled.
+  std::function<int(QWidget* ventana)> PedirComandoMarca;
+  // The criterion dialog (frmCriterio) over the window's columns (CopiarColumnasAEditor).
+  std::function<RespuestaCriterio(const PeticionCriterio& p, QWidget* ventana)> PedirCriterios;
+  // The order dialog (frmOrden) over the window's columns: the direction (0 cancelled)
+  // and the column order the user arranged.
+  std::function<RespuestaOrden(const PeticionOrden& p, QWidget* ventana)> PedirOrden;
   // The explore file dialog: the chosen file, "" when cancelled.
   std::function<QString(QWidget* ventana, const ParametrosVentana& p)> ElegirArchivoExplorar;
 };
 ServiciosVentanaLista& ServiciosVentanas();
 void ReiniciarServiciosVentanas();
 
-// The text of the last search, shared by the find dialog and the type-ahead box, and its
-// options; kept between showings.
-struct BusquedaVentana {
-  QString TextoDialogoBuscar;
-  OpcionesBusquedaVentana Opciones;
-};
-BusquedaVentana& UltimaBusquedaVentana();
+// The window's columns as the criterion dialog of the editor takes them: the first
+// caption row, no hidden column, the criteria kept from the last marking.
+PeticionCriterio CopiarColumnasAEditor(const ParametrosVentana& p);
+// The sort dialog's offer: every caption row of each column, the identity order, sort mode.
+PeticionOrden ColumnasOrdenVentana(const ParametrosVentana& p);
 
 // The five buttons of the strip, in order.
 enum BotonVentana { BotonBuscar = 0, BotonMarcar, BotonOrdenar, BotonExplorar, BotonAyuda };

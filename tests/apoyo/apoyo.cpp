@@ -98,4 +98,18 @@ void SinPrivilegios::Volver() {
     ADD_FAILURE() << "cannot work as root again: " << std::strerror(errno);
 }
 
+SinEscritura::SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
+  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::ExeOther);
+  usuario_.emplace(raiz, QStringList{carpeta});
+  QFile f(QDir(carpeta).filePath(QStringLiteral("escritura.tmp")));
+  vale_ = usuario_->Vale() && !f.open(QIODevice::WriteOnly);
+  if (f.isOpen()) f.remove();
+}
+
+SinEscritura::~SinEscritura() {
+  usuario_.reset();  // root again, to give the folder back
+  QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 }  // namespace velmara::prueba

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -61,6 +62,24 @@ class SinPrivilegios {
   uid_t uid_ = 0;
   gid_t gid_ = 0;
   std::vector<gid_t> grupos_;
+};
+
+// Makes a folder read-only for the rest of the scope, for a user who is stopped by that
+// (as root, through SinPrivilegios, as "nobody"). Vale() tells whether writing there
+// really fails now; the folder is given back writable at the end.
+class SinEscritura {
+ public:
+  SinEscritura(const QString& raiz, const QString& carpeta);
+  ~SinEscritura();
+  SinEscritura(const SinEscritura&) = delete;
+  SinEscritura& operator=(const SinEscritura&) = delete;
+
+  bool Vale() const { return vale_; }
+
+ private:
+  QString carpeta_;
+  std::optional<SinPrivilegios> usuario_;
+  bool vale_ = false;
 };
 
 }  // namespace velmara::prueba

@@ -365,6 +365,21 @@ TEST_F(Comandos, OrdenarConElDialogoYSinRegistrosEnBlanco) {
   EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
 }
 
+TEST_F(Comandos, MoverMarcadosDelanteDelActual) {
+  std::vector<std::string> regs;
+  for (int i = 1; i <= 6; ++i) regs.push_back(Reg("00000000" + std::to_string(i), "R", "", "", ' ', i == 2 || i == 5 ? 'M' : ' '));
+  Escribir(regs);
+  ASSERT_TRUE(MoverMarcadosEditor(a_, 4));
+  std::string orden;
+  for (int i = 1; i <= 6; ++i) orden += Codigo(i).back();
+  EXPECT_EQ(orden, "132546");
+  EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000002"), 3);
+  for (auto& r : regs) r[L - 1] = ' ';
+  Escribir(regs);
+  EXPECT_FALSE(MoverMarcadosEditor(a_, 4));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No hay registros marcados"));
+}
+
 TEST_F(Comandos, RecodificarDevuelveLosPares) {
   Escribir(Cinco());
   std::vector<std::pair<std::string, std::string>> cambios;

@@ -298,32 +298,13 @@ TEST_F(DialogosFecha, PeriodoFueraDeLasListasSeConserva) {
   EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("19700101-20501231"));
 }
 
-// A folder the program cannot write into, for a user who is stopped by that (as root, the
-// shared guard works as "nobody").
-class SinEscritura {
- public:
-  SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
-    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    usuario_.emplace(raiz, QStringList{carpeta});
-  }
-  ~SinEscritura() {
-    usuario_.reset();  // root again, to give the folder back
-    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  bool Listo() const { return usuario_->Vale(); }
-
- private:
-  QString carpeta_;
-  std::optional<prueba::SinPrivilegios> usuario_;
-};
-
 TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
   const QStringList antes = Archivos();
   PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   {
-    SinEscritura s(Raiz(), Programa());
-    ASSERT_TRUE(s.Listo());
+    prueba::SinEscritura s(Raiz(), Programa());
+    ASSERT_TRUE(s.Vale());
     d.ClickAceptar();  // the refusal is a notice: no answer to give
   }
   EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");

@@ -1,6 +1,7 @@
 // The pick windows offscreen: keys, picks and answers, the toolbar, the type-ahead box,
 // a column drag, the geometry file written at closing, and the twin window's detail grid.
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,11 @@
 #include <QTimer>
 #include <QApplication>
 
+#include "editor/dialogo_busca.h"
+#include "editor/dialogo_criterio.h"
+#include "editor/dialogo_fecha.h"
+#include "editor/dialogo_marca.h"
+#include "editor/dialogo_orden.h"
 #include "editor/ventana2.h"
 #include "editor/ventana_lista.h"
 #include "kernel/configuracion.h"
@@ -232,10 +238,11 @@ TEST_F(VentanaListaPrueba, BotonesSegunPermisos) {
 TEST_F(VentanaListaPrueba, BuscarConDialogoYRepetir) {
   EscribirSerie(12);
   int preguntas = 0;
-  ServiciosVentanas().PedirBusqueda = [&](QString* texto, OpcionesBusquedaVentana*) {
+  ServiciosVentanas().PedirBusqueda = [&](const ValoresBusqueda& v, QWidget*) {
     ++preguntas;
-    *texto = QStringLiteral("elemento 1");
-    return true;
+    ValoresBusqueda r = v;
+    r.TextoDialogoBuscar = QStringLiteral("elemento 1");
+    return r;
   };
   Ventana v(Parametros(5));
   v.show();
@@ -246,19 +253,21 @@ TEST_F(VentanaListaPrueba, BuscarConDialogoYRepetir) {
   EXPECT_EQ(v.Modelo().RegistroActual(), 11);
   EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 8);  // the last page is full
   EXPECT_EQ(preguntas, 1);
-  UltimaBusquedaVentana().TextoDialogoBuscar = QStringLiteral("nada");
+  UltimaBusqueda().TextoDialogoBuscar = QStringLiteral("nada");
   Tecla(v, Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontraron más coincidencias"));
   EXPECT_EQ(v.Modelo().RegistroActual(), 11);
   // Without type-ahead a printable key opens the dialog preset with it.
   QString visto;
-  ServiciosVentanas().PedirBusqueda = [&](QString* texto, OpcionesBusquedaVentana*) {
-    visto = *texto;
-    return false;
+  ServiciosVentanas().PedirBusqueda = [&](const ValoresBusqueda& v, QWidget*) {
+    visto = v.TextoDialogoBuscar;
+    ValoresBusqueda r = v;
+    r.TextoDialogoBuscar.clear();
+    return r;
   };
   QTest::keyClicks(v.Lienzo(), QStringLiteral("e"));
   EXPECT_EQ(visto, QStringLiteral("e"));
-  EXPECT_TRUE(UltimaBusquedaVentana().TextoDialogoBuscar.isEmpty());
+  EXPECT_TRUE(UltimaBusqueda().TextoDialogoBuscar.isEmpty());
   v.close();
 }
 
@@ -280,7 +289,7 @@ TEST_F(VentanaListaPrueba, BusquedaDinamica) {
   QTest::keyClicks(v.Lienzo(), QStringLiteral("L"));
   EXPECT_EQ(v.CajaBusqueda()->text(), QStringLiteral("cAL"));
   EXPECT_EQ(v.Modelo().RegistroActual(), 4);
-  EXPECT_EQ(UltimaBusquedaVentana().TextoDialogoBuscar, QStringLiteral("cAL"));
+  EXPECT_EQ(UltimaBusqueda().TextoDialogoBuscar, QStringLiteral("cAL"));
   // Emptying the box hides it.
   for (int i = 0; i < 3; ++i) QTest::keyClick(v.CajaBusqueda(), Qt::Key_Backspace);
   EXPECT_FALSE(v.CajaBusqueda()->isVisible());
@@ -302,12 +311,16 @@ TEST_F(VentanaListaPrueba, MarcarOrdenarYExplorar) {
   p.PermitirOrdenar = -1;
   p.PermitirExplorar = -1;
   p.ExtensionExplorarVentana = QStringLiteral("DAT");
-  ServiciosVentanas().PedirComandoMarca = [] { return 2; };
+  ServiciosVentanas().PedirComandoMarca = [](QWidget*) { return 2; };
   std::vector<int> ofrecido;
-  ServiciosVentanas().PedirOrden = [&](const ParametrosVentana&, std::vector<int>* orden) {
-    ofrecido = *orden;
-    *orden = {2, 1};
-    return 2;
+  QStringList titulos;
+  ServiciosVentanas().PedirOrden = [&](const PeticionOrden& o, QWidget*) {
+    ofrecido = o.Orden;
+    titulos = o.Titulos;
+    RespuestaOrden r;
+    r.Orden = {2, 1};
+    r.SentidoOrden = 2;
+    return r;
   };
   Ventana v(p);
   v.show();
@@ -320,6 +333,7 @@ TEST_F(VentanaListaPrueba, MarcarOrdenarYExplorar) {
   // The sort answers "CLICKORDENAMIENTO", the window stays and the file is sorted.
   Tecla(v, Qt::Key_F7);
   EXPECT_EQ(ofrecido, (std::vector<int>{1, 2}));
+  EXPECT_EQ(titulos, (QStringList{QStringLiteral(" Código "), QStringLiteral(" Descripción ")}));
   EXPECT_EQ(etiqueta, (std::vector<QString>{"", "CLICKORDENAMIENTO"}));
   EXPECT_TRUE(v.isVisible());
   EXPECT_EQ(prueba::LeerBytes(Ruta()).substr(0, 9), "C6       ");
@@ -336,6 +350,78 @@ TEST_F(VentanaListaPrueba, MarcarOrdenarYExplorar) {
   EXPECT_EQ(v.windowTitle(), QStringLiteral(" Lista  [") + Datos() + QStringLiteral("otra/Obra.DAT] - 9"));
   v.close();
   EXPECT_EQ(v.Resultado().RutaVentana, Datos() + QStringLiteral("otra/Obra.DAT"));
+}
+
+// The program's own dialogs behind the keys: frmBusca, frmMarca with frmCriterio, frmOrden.
+TEST_F(VentanaListaPrueba, DialogosDelPrograma) {
+  EscribirSerie(12);
+  ParametrosVentana p = Parametros(5);
+  p.MarcarEnVentana = -1;
+  p.PermitirOrdenar = -1;
+  std::vector<QString> vistos;
+  FijarGuionDialogos([&](QDialog& d) {
+    vistos.push_back(d.windowTitle());
+    if (auto* b = dynamic_cast<frmBusca*>(&d)) {
+      b->Caja()->setText(QStringLiteral("elemento 3"));
+      b->ClickAceptar();
+    } else if (auto* m = dynamic_cast<frmMarca*>(&d)) {
+      m->ClickOperacion(4);  // "Por &Criterio"
+    } else if (auto* c = dynamic_cast<frmCriterio*>(&d)) {
+      c->Caja(2)->setText(QStringLiteral("ELEMENTO 1"));
+      c->ClickAceptar();
+    } else if (auto* o = dynamic_cast<frmOrden*>(&d)) {
+      o->Descendente()->setChecked(true);
+      o->ClickAceptar();
+    } else {
+      ADD_FAILURE() << "unexpected dialog";
+    }
+  });
+  Ventana v(p);
+  v.show();
+  Tecla(v, Qt::Key_F3);
+  EXPECT_EQ(v.Modelo().RegistroActual(), 3);
+  Tecla(v, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se encontraron y marcaron 4 registros")));
+  {
+    const std::string b = prueba::LeerBytes(Ruta());
+    std::string marcas;
+    for (int i = 1; i <= 12; ++i) marcas += b[size_t(i * kLargo - 1)] == 'M' ? 'M' : '.';
+    EXPECT_EQ(marcas, "M........MMM");  // 1, 10, 11, 12
+  }
+  EXPECT_EQ(CriteriosMarcacion().CriteriosColumna[1], QStringLiteral("ELEMENTO 1"));
+  Tecla(v, Qt::Key_F7);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "CLICKORDENAMIENTO"}));
+  EXPECT_EQ(prueba::LeerBytes(Ruta()).substr(0, 2), "C9");  // descending by code as text
+  EXPECT_EQ(vistos.size(), 4u);
+  FijarGuionDialogos(nullptr);
+  v.close();
+}
+
+// The program's own chooser: "Elegir Almacén" in the listed file's folder; a cancel lists
+// the current file again.
+TEST_F(VentanaListaPrueba, ExplorarConElDialogoDelPrograma) {
+  EscribirSerie(2);
+  QDir().mkpath(Datos() + QStringLiteral("Otra"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("Otra/Obra.DAT"), Registro("Z1", "Otra")));
+  ParametrosVentana p = Parametros();
+  p.PermitirExplorar = -1;
+  p.ExtensionExplorarVentana = QStringLiteral("DAT");
+  p.FiltroExplorarVentana = QStringLiteral("Listas (*.DAT)|*.DAT");
+  Ventana v(p);
+  v.show();
+  GuionUsuario::ResponderTexto(QString(), false);
+  Tecla(v, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ElegirArchivo"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto,
+            QStringLiteral("Elegir Almacén|") + Datos() + u'|' + Ruta());
+  EXPECT_EQ(v.Modelo().P().RutaVentana, Ruta());
+  EXPECT_EQ(v.Modelo().NumRegistrosVentana(), 2);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("Otra/Obra.CAO"));
+  QTest::mouseClick(v.Boton(BotonExplorar), Qt::LeftButton);
+  EXPECT_EQ(v.Modelo().NumRegistrosVentana(), 1);
+  Tecla(v, Qt::Key_Return);
+  EXPECT_EQ(etiqueta, (std::vector<QString>{"", "Z1"}));
+  EXPECT_EQ(v.Resultado().RutaVentana, Datos() + QStringLiteral("Otra/Obra.DAT"));
 }
 
 TEST_F(VentanaListaPrueba, ArrastrarColumna) {
@@ -388,15 +474,9 @@ class Ventana2Prueba : public VentanaListaPrueba {
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), plantillas));
   }
   ParametrosVentana ParametrosPlantillas() {
-    ParametrosVentana p = Parametros();
-    p.LargoRegistroVentana = RegDocumento::Largo;
-    p.InicioColumnaVentana = {1, 148};
-    p.LargoColumnaVentana = {9, 600};
-    p.TituloVentana = QStringLiteral(" Plantillas de Insumos ");
-    p.NumeroVentana = 50;
-    p.VentanaConDetalle = -1;
-    p.TipoPlantilla = 0;
-    PrepararCasillaDetalle(&p);
+    RutasAlmacen().RutaPlantillasInsumos = Ruta();
+    ParametrosVentana p = ParametrosPlantillasVentana(0, 10, 20);
+    p.EtiquetaRetornoVentana = [this](const QString& s) { etiqueta.push_back(s); };
     return p;
   }
 };
@@ -409,6 +489,7 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   EXPECT_TRUE(v.Casilla()->isVisible());
   EXPECT_EQ(v.Casilla()->pos(), QPoint(190, 7));
   EXPECT_EQ(v.Casilla()->text(), QStringLiteral("Ver &Detalles"));
+  EXPECT_EQ(v.windowTitle(), QStringLiteral(" Plantillas de Insumos  [2]"));
   // Moving with the box clear leaves the grid as it was.
   EXPECT_EQ(v.Grid1().Rows(), 2);
   EXPECT_TRUE(v.Grid1().TextMatrix(1, 0).isEmpty());

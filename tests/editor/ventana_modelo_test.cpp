@@ -77,6 +77,21 @@ class ModeloVentanaPrueba : public prueba::EntornoPrueba {
   }
 };
 
+// A caller builds its columns from a record layout.
+TEST_F(ModeloVentanaPrueba, ColumnasDesdeElDiseno) {
+  ParametrosVentana p;
+  AgregarColumnaVentana(&p, CampoDe<TipoRegistro::Insumo>(RegInsumo::Codigo), QStringLiteral(" Código "), 80);
+  AgregarColumnaVentana(&p, CampoDe<TipoRegistro::Insumo>(RegInsumo::FechaPrecio), QStringLiteral(" Fecha "), 90,
+                        QStringLiteral("FFFFFFFF"), 2);
+  EXPECT_EQ(p.NumColumnasVentana, 2);
+  EXPECT_EQ(p.InicioColumnaVentana, (std::vector<int>{1, CampoDe<TipoRegistro::Insumo>(RegInsumo::FechaPrecio).inicio}));
+  EXPECT_EQ(p.LargoColumnaVentana[0], 9);
+  EXPECT_EQ(p.FormatosVentana, (std::vector<QString>{QString(9, u' '), QStringLiteral("FFFFFFFF")}));
+  EXPECT_EQ(p.AlineacionVentana, (std::vector<int>{0, 2}));
+  EXPECT_EQ(p.TitulosVentana, (std::vector<std::vector<QString>>{{QStringLiteral(" Código "), QStringLiteral(" Fecha ")}}));
+  EXPECT_EQ(p.AnchosVentana, (std::vector<int>{80, 90}));
+}
+
 // ---- Paging and geometry ----
 
 TEST_F(ModeloVentanaPrueba, PaginaYGeometria) {
@@ -423,7 +438,7 @@ TEST_F(ModeloVentanaPrueba, MarcacionPorCriterio) {
   m.AjustarGeometriaVentana(13);
 
   // Every given criterion must occur in its column, both upper-cased.
-  std::vector<std::string> criterios{"", "CEMENTO", ""};
+  std::vector<QString> criterios{"", "CEMENTO", ""};
   m.MarcarRegistrosVentana(5, &criterios);
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
             QStringLiteral("Se encontraron y marcaron 2 registros\n que contienen el patrón de marcación.\n"));
@@ -469,6 +484,41 @@ TEST_F(ModeloVentanaPrueba, AlternarMarcaDeUnRenglon) {
   m.CerrarArchivoVentana();
   EXPECT_EQ(Marcas(), "............");
   EXPECT_EQ(m.Resultado().MarcasCambiadasVentana, -1);
+}
+
+// A file this user may not write: still listed and picked from; marks fail with a message
+// and leave every byte; the geometry file that cannot be written keeps its old bytes.
+TEST_F(ModeloVentanaPrueba, SinPermisoDeEscritura) {
+  EscribirSerie(3);
+  ASSERT_TRUE(GrabarInfoVentana(Parametros()));
+  const std::string antes = prueba::LeerBytes(Ruta());
+  const std::string infoAntes = prueba::LeerBytes(RutaInfoVentana(5));
+  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Datos(), Programa()});
+    ASSERT_TRUE(usuario.Vale());
+    ParametrosVentana p = Parametros();
+    p.MarcarEnVentana = -1;
+    ModeloVentana m(p);
+    m.AjustarGeometriaVentana(13);
+    EXPECT_EQ(m.NumRegistrosVentana(), 3);
+    QString codigo;
+    EXPECT_TRUE(m.CodigoActual(&codigo));
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 0u);
+    EXPECT_FALSE(m.AlternarMarcaVentana(1));
+    m.MarcarRegistrosVentana(2);
+    EXPECT_EQ(m.MarcasCambiadasVentana(), 0);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);  // one message per refused command
+    p.IzquierdaVentana = 999;
+    EXPECT_FALSE(GrabarInfoVentana(p));
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo ")));
+  }
+  QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), antes);
+  EXPECT_EQ(prueba::LeerBytes(RutaInfoVentana(5)), infoAntes);
+  EXPECT_EQ(QDir(Programa()).entryList({QStringLiteral("*VTINFO*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("VTINFO05.DAT")});
 }
 
 // ---- Sort ----

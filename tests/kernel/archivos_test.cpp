@@ -32,30 +32,6 @@ class Archivos : public prueba::EntornoPrueba {
     ReiniciarRutasPresupuesto();
     prueba::EntornoPrueba::TearDown();
   }
-
-  // Makes the folder read-only for the rest of the scope, for a user who is stopped by
-  // that (as root, the shared guard works as "nobody").
-  class SinEscritura {
-   public:
-    SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
-      QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                         QFile::ReadOther | QFile::ExeOther);
-      usuario_.emplace(raiz, QStringList{carpeta});
-      QFile f(carpeta + QStringLiteral("escritura.tmp"));
-      vale_ = usuario_->Vale() && !f.open(QIODevice::WriteOnly);
-      if (f.isOpen()) f.remove();
-    }
-    ~SinEscritura() {
-      usuario_.reset();  // root again, to give the folder back
-      QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool Vale() const { return vale_; }
-
-   private:
-    QString carpeta_;
-    std::optional<prueba::SinPrivilegios> usuario_;
-    bool vale_ = false;
-  };
 };
 
 // Records of 6 bytes: a digit, a mark at 2, then "abc" and the digit again.
@@ -157,7 +133,7 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
   const QString r = carpeta + QStringLiteral("A.DAT");
   ASSERT_TRUE(GrabarArchivoCompleto(r, "viejo"));
   {
-    SinEscritura guardia(Raiz(), carpeta);
+    prueba::SinEscritura guardia(Raiz(), carpeta);
     ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(GrabarArchivoCompleto(r, "nuevo"));
   }
@@ -203,7 +179,7 @@ TEST_F(Archivos, MoverMarcadosEnCarpetaSoloLecturaDejaElArchivoEntero) {
   const std::string original = Registro('1', false) + Registro('2', true);
   ASSERT_TRUE(prueba::EscribirBytes(r, original));
   {
-    SinEscritura guardia(Raiz(), carpeta);
+    prueba::SinEscritura guardia(Raiz(), carpeta);
     ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(MoverMarcados(r, 6, 2, 1, true));
   }
@@ -387,7 +363,7 @@ TEST_F(Archivos, BorrarEnCarpetaSoloLecturaFallaSinEsperarSinFin) {
   const QString r = carpeta + QStringLiteral("A.DAT");
   ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
   {
-    SinEscritura guardia(Raiz(), carpeta);
+    prueba::SinEscritura guardia(Raiz(), carpeta);
     ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(BorrarArchivo(r));
     EXPECT_EQ(NanosegundosPausados(), 0);  // refused at once: no wait for the name to go
@@ -450,7 +426,7 @@ TEST_F(Papelera, EnCarpetaSoloLecturaSoloAvisa) {
   const QString r = carpeta + QStringLiteral("A.DAT");
   ASSERT_TRUE(prueba::EscribirBytes(r, "x"));
   {
-    SinEscritura guardia(Raiz(), carpeta);
+    prueba::SinEscritura guardia(Raiz(), carpeta);
     ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
     EXPECT_FALSE(EnviarAPapelera(r));
   }

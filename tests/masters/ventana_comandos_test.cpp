@@ -462,25 +462,6 @@ TEST_F(ComandosMaestros, EnviarImprimirListadosYTransformarDesdeLaBarra) {
   ASSERT_TRUE(v->Descargar());
 }
 
-// A folder the program cannot write into, for a user stopped by that (as root the shared
-// guard works as "nobody").
-class SinEscritura {
- public:
-  SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {
-    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    usuario_.emplace(raiz, QStringList{carpeta});
-  }
-  ~SinEscritura() {
-    usuario_.reset();
-    QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  bool Listo() const { return usuario_->Vale(); }
-
- private:
-  QString carpeta_;
-  std::optional<SinPrivilegios> usuario_;
-};
-
 TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   EscribirInsumos({InsumoVentana("A", "CEMENTO", "BTO"), InsumoVentana("B", "CEMENTO", "BTO")});
   Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("S1", "20240105", {{"A", "1", "1", "", ""}}));
@@ -490,8 +471,8 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   const std::string isu = LeerBytes(Isu()), sol = LeerBytes(RutasAlmacen().RutaSolicitudes);
   ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 1; };
   {
-    SinEscritura s(Raiz(), Datos());
-    ASSERT_TRUE(s.Listo());
+    prueba::SinEscritura s(Raiz(), Datos());
+    ASSERT_TRUE(s.Vale());
     v->AplicarOrdenPredeterminado();
     EXPECT_EQ(EliminarInsumosRepetidos(*v), -1);
   }
