@@ -67,60 +67,6 @@ bool Abrir(const ArchivoComando& a, ArchivoRegistros* f, ArchivoRegistros::Modo 
   return false;
 }
 
-// A new content for a file, written to a file of its own (unique name, same folder) that
-// replaces the target by one rename only when complete and on disk. Every write is
-// checked: a full disk or a size limit fails the whole replacement.
-class ReemplazoArchivo {
- public:
-  explicit ReemplazoArchivo(const QString& destino) : destino_(destino) {
-    QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
-    fd_ = ::mkstemp(plantilla.data());
-    if (fd_ < 0) return;
-    temporal_ = plantilla;
-    struct stat st {};
-    if (::stat(QFile::encodeName(destino).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-  }
-  ~ReemplazoArchivo() { Descartar(); }
-  bool Abierto() const { return fd_ >= 0; }
-  const QByteArray& Temporal() const { return temporal_; }
-  bool Escribir(std::string_view datos) {
-    while (fd_ >= 0 && !datos.empty()) {
-      const ssize_t n = ::write(fd_, datos.data(), datos.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      datos.remove_prefix(size_t(n));
-    }
-    return fd_ >= 0;
-  }
-  // Flushed and closed, but not yet in place (another task may work on it first).
-  bool Cerrar() {
-    if (fd_ < 0) return false;
-    const bool ok = ::fsync(fd_) == 0;
-    const bool cerrado = ::close(fd_) == 0;
-    fd_ = -1;
-    cerrado_ = ok && cerrado;
-    return cerrado_;
-  }
-  bool Confirmar() {
-    if (fd_ >= 0 && !Cerrar()) return false;
-    if (!cerrado_ || ::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0) return false;
-    temporal_.clear();
-    return true;
-  }
-  void Descartar() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temporal_.isEmpty()) ::unlink(temporal_.constData());
-    temporal_.clear();
-  }
-
- private:
-  QString destino_;
-  QByteArray temporal_;
-  int fd_ = -1;
-  bool cerrado_ = false;
-};
-
 bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
             NumeroRegistro desde, NumeroRegistro hasta, int c0, bool atras, const std::vector<std::string>& palabras,
             Hallazgo* h) {

@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kernel/almacen.h"
@@ -136,13 +137,65 @@ bool LeerArchivoCompleto(const QString& ruta, std::string* bytes) {
 }
 
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {
-  QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-    f.cancelWriting();
-    return false;
+  ReemplazoArchivo f(ruta);
+  return f.Abierto() && f.Escribir(bytes) && f.Confirmar();
+}
+
+namespace {
+mode_t MascaraCreacion() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+}  // namespace
+
+ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
+  QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
+  fd_ = ::mkstemp(plantilla.data());
+  if (fd_ < 0) return;
+  temporal_ = plantilla;
+  struct stat st {};
+  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+  else ::fchmod(fd_, 0666 & ~MascaraCreacion());  // as a file created the usual way
+}
+
+ReemplazoArchivo::~ReemplazoArchivo() { Descartar(); }
+
+void ReemplazoArchivo::Permisos(unsigned modo) {
+  if (fd_ >= 0) ::fchmod(fd_, mode_t(modo & 07777));
+}
+
+bool ReemplazoArchivo::Escribir(std::string_view datos) {
+  while (fd_ >= 0 && !datos.empty()) {
+    const ssize_t n = ::write(fd_, datos.data(), datos.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    datos.remove_prefix(size_t(n));
   }
-  return f.commit();
+  return fd_ >= 0;
+}
+
+bool ReemplazoArchivo::Cerrar() {
+  if (fd_ < 0) return false;
+  const bool ok = ::fsync(fd_) == 0;
+  const bool cerrado = ::close(fd_) == 0;
+  fd_ = -1;
+  cerrado_ = ok && cerrado;
+  return cerrado_;
+}
+
+bool ReemplazoArchivo::Confirmar() {
+  if (fd_ >= 0 && !Cerrar()) return false;
+  if (!cerrado_ || ::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0) return false;
+  temporal_.clear();
+  return true;
+}
+
+void ReemplazoArchivo::Descartar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporal_.isEmpty()) ::unlink(temporal_.constData());
+  temporal_.clear();
 }
 
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {

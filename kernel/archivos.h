@@ -2,8 +2,10 @@
 // Paths are QStrings with "/" between folders; a folder path ends in "/".
 // Store file names are looked up without regard to case (see ResolverNombre).
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmara {
@@ -57,6 +59,37 @@ QString ResolverNombre(const QString& ruta);
 // that replaces it only once complete, so a failure leaves the old file whole.
 bool LeerArchivoCompleto(const QString& ruta, std::string* bytes);
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
+
+// A new content for a file, written to a file of its own (unique name, same folder) that
+// replaces the target by one rename only when complete and on disk. Every write is
+// checked to its last byte: a full disk or a size limit fails the whole replacement and
+// the target stays as it was. The new file takes the target's permission bits (or the
+// ones given to Permisos).
+class ReemplazoArchivo {
+ public:
+  explicit ReemplazoArchivo(const QString& destino);
+  ~ReemplazoArchivo();
+  ReemplazoArchivo(const ReemplazoArchivo&) = delete;
+  ReemplazoArchivo& operator=(const ReemplazoArchivo&) = delete;
+
+  bool Abierto() const { return fd_ >= 0; }
+  // The temporary file's path (encoded for the file system).
+  const QByteArray& Temporal() const { return temporal_; }
+  void Permisos(unsigned modo);
+  bool Escribir(std::string_view datos);
+  // Flushed and closed, but not yet in place (another task may work on it first).
+  bool Cerrar();
+  // Puts the new file in place of the target.
+  bool Confirmar();
+  // Removes the new file; the target is untouched.
+  void Descartar();
+
+ private:
+  QString destino_;
+  QByteArray temporal_;
+  int fd_ = -1;
+  bool cerrado_ = false;
+};
 
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.

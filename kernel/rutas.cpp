@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kernel/almacen.h"
@@ -117,25 +117,16 @@ QString RutaDeExtension(const QString& base, const QString& extension) {
 bool CopiarSobre(const QString& src, const QString& dst) {
   QFile in(src);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(dst);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  QByteArray bloque;
+  ReemplazoArchivo out(dst);
+  if (!out.Abierto()) return false;
+  struct stat st {};
+  if (::fstat(in.handle(), &st) == 0) out.Permisos(unsigned(st.st_mode));
   while (!in.atEnd()) {
-    bloque = in.read(1 << 20);
-    if (bloque.isEmpty() && in.error() != QFileDevice::NoError) {
-      out.cancelWriting();
-      return false;
-    }
-    if (out.write(bloque) != bloque.size()) {
-      out.cancelWriting();
-      return false;
-    }
+    const QByteArray bloque = in.read(1 << 20);
+    if (bloque.isEmpty() && in.error() != QFileDevice::NoError) return false;
+    if (!out.Escribir(std::string_view(bloque.constData(), size_t(bloque.size())))) return false;
   }
-  if (in.error() != QFileDevice::NoError) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return in.error() == QFileDevice::NoError && out.Confirmar();
 }
 
 bool MismoArchivo(const QString& a, const QString& b) {

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -138,6 +141,41 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
     EXPECT_FALSE(GrabarArchivoCompleto(r, "nuevo"));
   }
   EXPECT_EQ(prueba::LeerBytes(r), "viejo");
+}
+
+// A full disk (here a file-size limit) cuts a write short: the whole replacement fails,
+// the old file stays byte for byte and nothing is left beside it.
+TEST_F(Archivos, UnDiscoLlenoNoDejaUnArchivoCortado) {
+  const QString r = Datos() + QStringLiteral("A.DAT");
+  ASSERT_TRUE(GrabarArchivoCompleto(r, std::string(3000, 'v')));
+  const QStringList antes = QDir(Datos()).entryList(QDir::Files);
+  rlimit limite{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit ahora = limite;
+  ahora.rlim_cur = 4000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
+  const bool ok = GrabarArchivoCompleto(r, std::string(9000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &limite);
+  std::signal(SIGXFSZ, senal);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(prueba::LeerBytes(r), std::string(3000, 'v'));
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), antes);
+}
+
+// A rewritten file keeps its permission bits; a new one gets the usual ones.
+TEST_F(Archivos, LaGrabacionConservaLosPermisos) {
+  const QString r = Datos() + QStringLiteral("A.DAT");
+  ASSERT_TRUE(GrabarArchivoCompleto(r, "uno"));
+  const mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mascara);
+  ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0640), 0);
+  ASSERT_TRUE(GrabarArchivoCompleto(r, "dos"));
+  ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(Archivos, MoverMarcadosLosPoneDelanteDelDestinoConservandoElOrden) {
