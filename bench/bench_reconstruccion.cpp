@@ -10,6 +10,8 @@
 // VELMARA_BENCH_REPETIR=n runs the second rebuild n times and reports the fastest.
 // VELMARA_BENCH_CORTE=YYYYMMDD sets the inventory cut-off date (documents after it move
 // the store's balances but not the inventory copy).
+// It also prints the read speed and the machine's load average: the rebuild uses idle
+// cores for work on separate files, so a busy machine slows it more than the read.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,8 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -308,9 +312,15 @@ int main() {
   if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/segunda"));
   std::printf("store %.1f MB, uncovered exit lines %zu\n", double(bytes) / 1e6, Costeo().SalidasNoImputadas.size());
   std::printf("sequential read %.3f s (from disk, cache dropped: %.3f s)\n", lectura, lecturaDisco);
+  // How fast this machine reads, and how busy it was: the ratios below depend on both.
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
+  std::printf("rate sequential_read %.0f MB/s\n", double(bytes) / 1e6 / lectura);
   std::printf("first rebuild (unsorted, never posted) %.3f s\n", primera);
   std::printf("rebuild %.3f s\n", reconstruccion);
   std::printf("ratio first_rebuild_vs_read %.2f\n", primera / lectura);
+  std::printf("ratio first_rebuild_vs_rebuild %.2f\n", primera / reconstruccion);
   std::printf("ratio rebuild_vs_disk_read %.2f\n", reconstruccion / lecturaDisco);
   std::printf("ratio rebuild_vs_read %.2f\n", reconstruccion / lectura);
   return 0;

@@ -91,8 +91,31 @@ namespace {
 constexpr const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
 constexpr const DisenoRegistro& dk = Diseno(TipoRegistro::Contrato);
 
-// Posts the payment and returns its net total (what "Total Neto" receives).
-double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ctx) {
+// A cost centre's executed value, or a supplier's accumulated value and movement mark,
+// receives an amount (record n of the table, already checked > 0).
+void Cargar(const CargoPago& c, ContextoImputacion& ctx) {
+  const int dec = ctx.DecimalesDinero;
+  std::string r;
+  if (c.tabla == 'C') {
+    if (c.registro > ctx.Centros.NumRegistros()) return;
+    const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
+    ctx.Centros.Leer(c.registro, &r);
+    EscribirNumeroCampo(r, ve, RedondearImputacion(LeerNumeroCampo(r, ve) + c.importe, dec), dec);
+    ctx.Centros.Escribir(c.registro, r);
+    return;
+  }
+  if (c.registro > ctx.Proveedores.NumRegistros()) return;
+  const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
+  ctx.Proveedores.Leer(c.registro, &r);
+  const double nuevo = LeerNumeroCampo(r, va) + c.importe;
+  EscribirNumeroCampo(r, va, RedondearImputacion(nuevo, dec), dec);
+  FijarByte(r, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
+  ctx.Proveedores.Escribir(c.registro, r);
+}
+
+// Posts the payment and returns its net total (what "Total Neto" receives). With
+// `diferidos`, what centres and contractor receive is kept there instead.
+double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ctx, CargosPago* diferidos = nullptr) {
   const double s = reverso != 0 ? -1.0 : 1.0;
   const int dec = ctx.DecimalesDinero;
   auto dinero = [dec](double x) { return RedondearImputacion(x, dec); };
@@ -117,8 +140,6 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
   // Cost centres: each line's share of the total.
   static const IndiceCodigos kVacio;
   const IndicesImputacion* ind = ctx.Indices;
-  std::string cen;
-  const CampoRegistro ve = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorEjecutado);
   // The payment's lines that hold a centre, read once.
   CodigosRenglones renglones;
   const int nRenglones = LeerCodigosRenglones(pago, renglones);
@@ -126,11 +147,11 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
     const int k = renglones[size_t(x)].renglon;
     const std::string_view centro = renglones[size_t(x)].codigo;
     const NumeroRegistro nc = ctx.Buscar(ind ? ind->DeCentros() : kVacio, centro, 0);
-    if (nc <= 0 || nc > ctx.Centros.NumRegistros()) continue;
+    if (nc <= 0) continue;
     const double a = factor * (LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonCantidad)) * LeerNumeroCampo(pago, dp.CampoRenglon(k, RegPago::RenglonValorUnitario)));
-    ctx.Centros.Leer(nc, &cen);
-    EscribirNumeroCampo(cen, ve, dinero(LeerNumeroCampo(cen, ve) + s * a), dec);
-    ctx.Centros.Escribir(nc, cen);
+    const CargoPago cargo{'C', nc, s * a};
+    if (diferidos) diferidos->push_back(cargo);
+    else Cargar(cargo, ctx);
   }
 
   const double amortizado = dinero(-ConvertirEnNumero(valores[9]));
@@ -195,14 +216,10 @@ double AplicarInterno(std::string_view pago, int reverso, ContextoImputacion& ct
 
   const std::string_view contratista = RecortarEspacios(LeerCampo(kon, dk.Campo(RegContrato::Contratista)));
   const NumeroRegistro np = ctx.Buscar(ind ? ind->DeProveedores() : kVacio, contratista, -1);
-  if (np <= 0 || np > ctx.Proveedores.NumRegistros()) return t;
-  std::string pr;
-  ctx.Proveedores.Leer(np, &pr);
-  const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
-  const double nuevo = LeerNumeroCampo(pr, va) + s * t;
-  EscribirNumeroCampo(pr, va, dinero(nuevo), dec);
-  FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
-  ctx.Proveedores.Escribir(np, pr);
+  if (np <= 0) return t;
+  const CargoPago cargo{'P', np, s * t};
+  if (diferidos) diferidos->push_back(cargo);
+  else Cargar(cargo, ctx);
   return t;
 }
 
@@ -220,9 +237,10 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int /*tipoPago*/, Conte
   }
 }
 
-bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputacion& ctx, std::string* totalNeto) {
+bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputacion& ctx, std::string* totalNeto,
+                         CargosPago* diferidos) {
   try {
-    const double t = AplicarInterno(pago, 0, ctx);
+    const double t = AplicarInterno(pago, 0, ctx, diferidos);
     const CampoRegistro campo = dp.Campo(RegPago::TotalNeto);
     totalNeto->assign(size_t(campo.largo), ' ');
     EscribirNumeroCampo(*totalNeto, {1, campo.largo}, RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
@@ -231,6 +249,10 @@ bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputa
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;
   }
+}
+
+void AplicarCargosPago(const CargosPago& cargos, size_t desde, size_t hasta, ContextoImputacion& ctx) {
+  for (size_t i = desde; i < hasta && i < cargos.size(); ++i) Cargar(cargos[i], ctx);
 }
 
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "documents/contexto_imputacion.h"
 
@@ -34,9 +35,26 @@ void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, doubl
 // payment's "Total Neto" in the caller's copy. False on a file failure (ctx.Error).
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, ContextoImputacion& ctx);
 
+// What a payment adds to a cost centre's executed value ('C') or to its contractor's
+// accumulated value ('P'): record number in the context's table, and the signed amount.
+struct CargoPago {
+  char tabla = 'C';
+  NumeroRegistro registro = 0;
+  double importe = 0;
+};
+using CargosPago = std::vector<CargoPago>;
+
 // The rebuild's form: applies a payment read where it lies in the store's image, and
 // leaves in *totalNeto the text its "Total Neto" field takes (the field's full width).
-bool AplicarPagoEnImagen(std::string_view pago, int tipoPago, ContextoImputacion& ctx, std::string* totalNeto);
+// With `diferidos`, the centres and the contractor are not touched: what they receive
+// is appended there, in order, for AplicarCargosPago to post later (the contract is
+// posted at once). The rebuild thereby works out the payments beside the documents,
+// which post onto the same centres and suppliers first.
+bool AplicarPagoEnImagen(std::string_view pago, int tipoPago, ContextoImputacion& ctx, std::string* totalNeto,
+                         CargosPago* diferidos = nullptr);
+// Posts cargos[desde .. hasta) onto the context's centres and suppliers, exactly as the
+// payment would have posted them itself.
+void AplicarCargosPago(const CargosPago& cargos, size_t desde, size_t hasta, ContextoImputacion& ctx);
 
 // The same on the current store's files (RutasAlmacen), with the settings in force.
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,

@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
@@ -62,16 +66,19 @@ bool PrecioRecurso(void* datos, std::string_view vinculo, double* precio) {
 
 void PurgarTrabajo(void* datos) { EliminarArchivosTrabajo(*static_cast<int*>(datos)); }
 
-void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, const QString& caption,
-                     ContextoImputacion& ctx, Progreso& avance) {
+// A payment file worked out beside the documents: sorted, each payment posted onto its
+// contract and its "Total Neto" written, what it adds to centres and contractor kept.
+struct PagosPreparados {
+  CargosPago cargos;
+  std::vector<size_t> hasta;  // entry n - 1: end in `cargos` of payment n's share
+};
+
+void PrepararPagos(ArchivoImagen& a, int tipoPago, ContextoImputacion& ctx, PagosPreparados* p) {
   if (!a.existe) return;
-  avance.Mostrar(caption, QStringLiteral("Ordenamiento de ") + nombre);
-  OrdenarPorFechaImagen(a.datos, RegPago::Largo);
-  avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
   const int64_t total = int64_t(a.datos.size()) / RegPago::Largo;
   const int anulado = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
   const CampoRegistro totalNeto = Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNeto);
-  AvancePorcentaje av(&avance, QStringLiteral("Imputando ") + nombre);
+  p->hasta.reserve(size_t(total));
   std::string campo;
   for (int64_t n = 1; n <= total; ++n) {
     // Each payment is read where it lies; only its "Total Neto" is written back.
@@ -79,15 +86,103 @@ void ReproducirPagos(ArchivoImagen& a, int tipoPago, const QString& nombre, cons
     const std::string_view reg(a.datos.data() + desde, RegPago::Largo);
     // Every payment that is not annulled counts in the store's balances, whatever its date.
     if (reg[size_t(anulado - 1)] != 'X') {
-      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo)) throw ErrorArchivoImputacion{ctx.Error};
+      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo, &p->cargos)) throw ErrorArchivoImputacion{ctx.Error};
       a.datos.Reemplazar(desde + size_t(totalNeto.inicio - 1), campo);
     }
+    p->hasta.push_back(p->cargos.size());
+  }
+}
+
+// Posts what the prepared payments add to centres and contractors, in payment order,
+// after the documents posted theirs.
+void ReproducirPagos(const ArchivoImagen& a, const PagosPreparados& p, const QString& nombre, const QString& caption,
+                     ContextoImputacion& ctx, Progreso& avance) {
+  if (!a.existe) return;
+  avance.Mostrar(caption, QStringLiteral("Ordenamiento de ") + nombre);
+  avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("..."));
+  const int64_t total = int64_t(p.hasta.size());
+  AvancePorcentaje av(&avance, QStringLiteral("Imputando ") + nombre);
+  size_t desde = 0;
+  for (int64_t n = 1; n <= total; ++n) {
+    AplicarCargosPago(p.cargos, desde, p.hasta[size_t(n - 1)], ctx);
+    desde = p.hasta[size_t(n - 1)];
     av.Poner(n, total);
   }
   avance.Titulo(QStringLiteral("Imputando ") + nombre + QStringLiteral("... [OK]"));
   avance.Paso(100);
   avance.Cerrar();
 }
+
+// The payments' own share of the rebuild, run on a thread of its own while the documents
+// are replayed: the payment files, the contracts and the payments' own context (indexes
+// copied, lookups remembered apart) are touched by nothing else meanwhile.
+class PagosEnParalelo {
+ public:
+  PagosEnParalelo(ImagenAlmacen& img, const IndicesImputacion& indices, const ContextoImputacion& base) {
+    IndiceCopiar(indices.Centros, &indices_.Centros);
+    IndiceCopiar(indices.Contratos, &indices_.Contratos);
+    IndiceCopiar(indices.Proveedores, &indices_.Proveedores);
+    ctx_.Indices = &indices_;
+    ctx_.DecimalesDinero = base.DecimalesDinero;
+    ctx_.DireccionarSolicitudes = base.DireccionarSolicitudes;
+    ctx_.AmortizacionCostoTotal = base.AmortizacionCostoTotal;
+    ctx_.RetegarantiaCostoTotal = base.RetegarantiaCostoTotal;
+    ctx_.Contratos.UsarMemoria(&img.Contratos.datos, RegContrato::Largo);
+    ctx_.Memoria = &memoria_;
+    auto trabajo = [this, &img] {
+      try {
+        ArchivoImagen* archivos[2] = {&img.PagosGenerales, &img.PagosManoObra};
+        HacerEnParalelo(2, [&](size_t k) {
+          if (archivos[k]->existe) OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo);
+        });
+        // Both post onto the contracts, one after the other; each file is final once
+        // posted, and its new file is written while the rest goes on.
+        PrepararPagos(img.PagosGenerales, TipoPagoGeneral, ctx_, &generales_);
+        HacerEnParalelo(2, [&](size_t t) {
+          if (t == 0) {
+            if (img.PagosGenerales.existe)
+              EscribirAnticipado(img.PagosGenerales.ruta, img.PagosGenerales.datos, &escritas_[0]);
+            return;
+          }
+          PrepararPagos(img.PagosManoObra, TipoPagoManoObra, ctx_, &manoObra_);
+          if (img.PagosManoObra.existe) EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+        });
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    };
+    try {
+      hilo_ = std::thread(trabajo);
+    } catch (const std::system_error&) {
+      trabajo();  // no thread to be had: the work is done here
+    }
+  }
+  ~PagosEnParalelo() { Esperar(); }
+  PagosEnParalelo(const PagosEnParalelo&) = delete;
+  PagosEnParalelo& operator=(const PagosEnParalelo&) = delete;
+
+  // Waits for the work; rethrows what stopped it.
+  void Terminar() {
+    Esperar();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+  const PagosPreparados& Generales() const { return generales_; }
+  const PagosPreparados& ManoObra() const { return manoObra_; }
+  // The payment files' new files, written ahead (0 general, 1 labour).
+  EscrituraAnticipada* Escrita(int k) { return &escritas_[k]; }
+
+ private:
+  void Esperar() {
+    if (hilo_.joinable()) hilo_.join();
+  }
+  IndicesImputacion indices_;
+  ContextoImputacion ctx_;
+  MemoriaReconstruccion memoria_;
+  PagosPreparados generales_, manoObra_;
+  EscrituraAnticipada escritas_[2];
+  std::exception_ptr error_;
+  std::thread hilo_;
+};
 
 // The user stopped the run: nothing has been written yet.
 struct Cancelacion {};
@@ -177,14 +272,18 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       ctx.Memoria = &memoria;
 
       avance.Mostrar(caption, QStringLiteral("Ordenamiento de Solicitudes"));
+      // The payments are worked out meanwhile (they post onto centres and suppliers
+      // after the documents, in order, below).
+      PagosEnParalelo pagos(*img, indices, ctx);
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance);
       avance.Titulo(QStringLiteral("Imputando Documentos... [OK]"));
       avance.Paso(100);
       avance.Cerrar();
       VerCancelacion(avance);
 
-      ReproducirPagos(img->PagosGenerales, TipoPagoGeneral, QStringLiteral("Pagos Generales"), caption, ctx, avance);
-      ReproducirPagos(img->PagosManoObra, TipoPagoManoObra, QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
+      pagos.Terminar();
+      ReproducirPagos(img->PagosGenerales, pagos.Generales(), QStringLiteral("Pagos Generales"), caption, ctx, avance);
+      ReproducirPagos(img->PagosManoObra, pagos.ManoObra(), QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
                       avance);
       VerCancelacion(avance);
 
@@ -199,7 +298,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Proveedores);
       for (const ArchivoImagen& d : img->Documentos) agregar(d);
       agregar(img->PagosGenerales);
+      if (img->PagosGenerales.existe) salidas.back().anticipada = pagos.Escrita(0);
       agregar(img->PagosManoObra);
+      if (img->PagosManoObra.existe) salidas.back().anticipada = pagos.Escrita(1);
       if (img->Detalle.existe) salidas.push_back({img->Detalle.ruta, &img->Detalle.datos, true});
       // No exit and no directed requisition leaves no imputation detail at all.
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});

@@ -213,6 +213,7 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
   // numbers and written back once, at the end.
   struct LineaBase {
     std::string_view codigo;
+    Codigo9 clave;  // the code as a fixed key: lines are matched by it (codes are 9 wide)
     double cantidad = 0, cubierta = 0;
     bool cambiada = false;
   };
@@ -221,6 +222,7 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
     LineaBase& l = lineas[size_t(j - 1)];
     l.codigo = RecortarEspacios(LeerCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonInsumo)));
     if (l.codigo.empty()) continue;
+    l.clave = Codigo9(l.codigo);
     l.cantidad = LeerNumeroCampo(base, kDoc.CampoRenglon(j, RegDocumento::RenglonCantidad));
     l.cubierta = sinCobertura ? 0 : LeerNumeroCampo(base, RegDocumento::CampoCubierta(j));
   }
@@ -231,13 +233,14 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
     const RenglonImputable& r = renglones[size_t(x)];
     double q = r.cantidad;
     if (q <= 0) continue;
+    const Codigo9 clave(r.codigo);
     // A directed reversal empties the lines in the opposite order to the one in which
     // the application filled them, so it gives back exactly what it took.
     const bool alReves = dirigida && s < 0;
     for (int jj = 1; jj <= RegDocumento::Renglones; ++jj) {
       const int j = alReves ? RegDocumento::Renglones + 1 - jj : jj;
       LineaBase& l = lineas[size_t(j - 1)];
-      if (l.codigo.empty() || l.codigo != r.codigo) continue;
+      if (l.codigo.empty() || l.clave != clave) continue;
       // Applying covers what the line still lacks; reversing gives back what it holds.
       double t = s > 0 ? std::min(q, l.cantidad - l.cubierta) : std::min(q, l.cubierta);
       if (t < 0) t = 0;
@@ -490,6 +493,18 @@ bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImput
   if (tipo == DocSalidas || tipo == DocTraslados || registro.size() != size_t(RegDocumento::Largo)) return false;
   try {
     return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int tipo, ContextoImputacion& ctx) {
+  if ((tipo != DocSalidas && tipo != DocTraslados) || registro.size() != size_t(RegDocumento::Largo) ||
+      salida->size() != registro.size())
+    return false;
+  try {
+    return ImputarInterno(registro, salida, ModoAplicar, tipo, ctx);
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;

@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +46,32 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
 }
 
 }  // namespace
+
+void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea) {
+  if (cuantas == 0) return;
+  const size_t hilos = std::min<size_t>({cuantas, std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::vector<std::exception_ptr> errores(cuantas);
+  std::atomic<size_t> proxima{0};
+  auto trabajar = [&] {
+    for (size_t k; (k = proxima.fetch_add(1)) < cuantas;) {
+      try {
+        tarea(k);
+      } catch (...) {
+        errores[k] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> otros;
+  try {
+    for (size_t h = 1; h < hilos; ++h) otros.emplace_back(trabajar);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones there are do the work.
+  }
+  trabajar();
+  for (std::thread& t : otros) t.join();
+  for (const std::exception_ptr& e : errores)
+    if (e) std::rethrow_exception(e);
+}
 
 // ---- Loading ----
 
@@ -295,15 +327,31 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
                                   &indices.Entradas,    nullptr,           nullptr};
   static const char* const nombres[6] = {"Solicitudes", "Ordenes", "Ingresos", "Entradas", "Salidas", "Traslados"};
-  for (int k = 0; k < 6; ++k) {
-    ArchivoImagen& a = img.Documentos[size_t(k)];
+  // Six separate files: sorted and indexed side by side.
+  for (int k = 0; k < 6; ++k)
     if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
+  HacerEnParalelo(6, [&](size_t k) {
+    ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
-  }
+  });
+  // The costing candidates of entries and incomes, and the count of the lines that may
+  // each add an imputation detail record, read side by side (nothing writes meanwhile).
   CandidatosCosteo candidatos;
-  ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
-  ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
+  size_t lineasDetalle[2] = {0, 0};
+  HacerEnParalelo(4, [&](size_t t) {
+    if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
+    if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
+    if (t >= 2) {
+      // Exits and directed requisitions: at most one record per line.
+      const BytesArchivo& d = img.Documentos[t == 2 ? 0 : 4].datos;
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      size_t lineas = 0;
+      for (int64_t n = 1; n <= Registros(d, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+      lineasDetalle[t - 2] = lineas;
+    }
+  });
   MemoriaReconstruccion propia;
   MemoriaReconstruccion& memoria = ctx.Memoria ? *ctx.Memoria : propia;
   ctx.Memoria = &memoria;
@@ -325,13 +373,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The imputation detail gets at most one record per exit line or directed
   // requisition line: room for them all at once.
   {
-    size_t lineas = 0;
-    for (int k : {0, 4}) {
-      const BytesArchivo& d = img.Documentos[size_t(k)].datos;
-      std::array<CodigoRenglon, RegDocumento::Renglones> r;
-      for (int64_t n = 1; n <= Registros(d, largo); ++n)
-        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
-    }
+    const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
     ctx.Claves->tabla.Reservar(lineas);
     img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
   }
@@ -396,7 +438,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       if (tipo == DocSalidas || tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
-        ImputarDocumento(reg, ModoAplicar, tipo, ctx);
+        ImputarSalidaEnImagen(enImagen, &reg, tipo, ctx);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
         if (tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
         datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
@@ -409,21 +451,28 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     ++hechos;
     porcentaje.Poner(hechos, total);
   }
-  for (int c = 0; c < 3; ++c) {
-    LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[c])].datos, memoria.Coberturas[size_t(c)].pendiente);
-    memoria.Coberturas[size_t(c)] = {};
-  }
   ctx.Detalle = nullptr;
   memoria.Candidatos = nullptr;
   memoria.SaldosInsumos = nullptr;
   memoria.SaldosDetalle = nullptr;
   memoria.DetalleCompleto = nullptr;
   if (ctx.Memoria == &propia) ctx.Memoria = nullptr;
-  memoria.Ejecutados.Volcar();
-  memoria.Imputados.Volcar();
   IgualarDetalle(saldosInsumos, saldosDetalle);
-  VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero);
-  VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero);
+  // What stayed numbers becomes text, each file apart from the others and side by side:
+  // the coverage never taken of three document files, the centres' executed values, the
+  // imputation detail's amounts, the insumos' and the detail's balances.
+  HacerEnParalelo(7, [&](size_t t) {
+    switch (t) {
+      case 0: case 1: case 2:
+        LimpiarCoberturaPendiente(img.Documentos[size_t(conCobertura[t])].datos, memoria.Coberturas[t].pendiente);
+        memoria.Coberturas[t] = {};
+        break;
+      case 3: memoria.Ejecutados.Volcar(); break;
+      case 4: memoria.Imputados.Volcar(); break;
+      case 5: VolcarSaldos(saldosInsumos, ctx.Insumos, ctx.DecimalesDinero); break;
+      default: VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero); break;
+    }
+  });
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
@@ -445,19 +494,23 @@ QString RutaDiarioReconstruccion(const QString& base) { return base + QStringLit
 
 namespace {
 
-// Writes the bytes to a new uniquely named file beside the target, flushed to disk.
 // Writes the bytes to a new uniquely named file beside the target and leaves it open in
-// *fd, so that every new file is written before any is flushed (the disk then works on
-// the first while the next is written).
-bool EscribirTemporal(const QString& destino, std::string_view datos, QString* temporal, int* descriptor) {
-  ControlReconstruccion& control = ControlPruebasReconstruccion();
-  ++control.Escrituras;
+// *descriptor, so that every new file is written before any is flushed (the disk then
+// works on the first while the next is written). `modo` is the permissions the new file
+// takes; `fallar` makes the write fail as a full disk would (the tests' injected failure).
+// Safe to run for several files at once: it touches no state of the process. On failure
+// *codigo holds the system's reason.
+bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t modo, bool fallar, QString* temporal,
+                      int* descriptor, int* codigo) {
   QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
   errno = 0;
   const int fd = ::mkstemp(plantilla.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *codigo = errno ? errno : EIO;
+    return false;
+  }
   *temporal = QFile::decodeName(plantilla);
-  bool ok = control.FallarEnEscritura <= 0 || control.Escrituras != control.FallarEnEscritura;
+  bool ok = !fallar;
   size_t hecho = 0;
   while (ok && hecho < datos.size()) {
     const ssize_t w = ::write(fd, datos.data() + hecho, datos.size() - hecho);
@@ -468,27 +521,34 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, QString* t
     }
     hecho += size_t(w);
   }
-  // The new file takes the permissions the store file had (mkstemp gives 0600).
-  struct stat st;
-  mode_t modo;
-  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) {
-    modo = st.st_mode & 07777;
-  } else {
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    modo = 0666 & ~mascara;
-  }
   if (ok && ::fchmod(fd, modo) != 0) ok = false;
   if (!ok) {
-    const int codigo = errno ? errno : ENOSPC;  // a failure the tests inject acts as a full disk
+    *codigo = errno ? errno : ENOSPC;  // a failure the tests inject acts as a full disk
     ::close(fd);
     ::unlink(plantilla.constData());
     temporal->clear();
-    errno = codigo;
     return false;
   }
   *descriptor = fd;
   return true;
+}
+
+// The permissions of the store file, when it is there.
+bool ModoExistente(const QString& destino, mode_t* modo) {
+  struct stat st;
+  if (::stat(QFile::encodeName(destino).constData(), &st) != 0) return false;
+  *modo = st.st_mode & 07777;
+  return true;
+}
+
+// The permissions a new file for the target takes: the store file's own (mkstemp gives
+// 0600), or those a new file gets. Reads the process's umask by setting it: never while
+// other threads create files.
+mode_t ModoPara(const QString& destino) {
+  if (mode_t modo; ModoExistente(destino, &modo)) return modo;
+  const mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  return 0666 & ~mascara;
 }
 
 // True when the file already holds exactly these bytes (then it is left alone).
@@ -530,6 +590,32 @@ bool AplicarPasos(const std::vector<Paso>& pasos) {
 
 }  // namespace
 
+EscrituraAnticipada::~EscrituraAnticipada() {
+  if (fd >= 0) ::close(fd);
+  if (!temporal.isEmpty()) ::unlink(QFile::encodeName(temporal).constData());
+}
+
+void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e) {
+  mode_t modo = 0;
+  if (datos.SinCambios() || MismoContenido(destino, datos.Vista())) {
+    e->igual = true;
+  } else if (!ModoExistente(destino, &modo)) {
+    return;  // a file that is not there is left to the replacement
+  } else if (EscribirTemporal(destino, datos.Vista(), modo, false, &e->temporal, &e->fd, &e->codigo)) {
+    // Flushed now, while the rest of the rebuild runs; a flush that fails counts as a
+    // failed write (its error would not be told a second time).
+    e->ok = ::fdatasync(e->fd) == 0;
+    if (!e->ok) {
+      e->codigo = errno ? errno : EIO;
+      ::close(e->fd);
+      e->fd = -1;
+      ::unlink(QFile::encodeName(e->temporal).constData());
+      e->temporal.clear();
+    }
+  }
+  e->hecha = true;
+}
+
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
                                void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                                std::vector<size_t>* reemplazados) {
@@ -558,25 +644,93 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     for (const Paso& p : pasos)
       if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
   };
+  // Which files changed: those the rebuild left untouched need no look, the others are
+  // compared with the disk side by side.
+  std::vector<char> iguales(salidas.size(), 0);
+  std::vector<size_t> comparar;
   for (size_t i = 0; i < salidas.size(); ++i) {
     const SalidaReconstruccion& s = salidas[i];
+    if (!s.datos || s.siempre) continue;
+    if (s.anticipada && s.anticipada->hecha) iguales[i] = s.anticipada->igual;
+    else if (s.datos->SinCambios()) iguales[i] = 1;
+    else comparar.push_back(i);
+  }
+  HacerEnParalelo(comparar.size(), [&](size_t k) {
+    const size_t i = comparar[k];
+    iguales[i] = MismoContenido(salidas[i].destino, salidas[i].datos->Vista());
+  });
+  // The new files, numbered in order (the n-th write is the one a test makes fail), are
+  // written side by side; the first failure in that order is the one told.
+  struct Escritura {
+    size_t salida = 0;
+    EscrituraAnticipada* anticipada = nullptr;  // already written
+    mode_t modo = 0;
+    bool fallar = false;
+    bool ok = false;
+    int codigo = 0;
+    int fd = -1;
+    QString temporal;
+  };
+  std::vector<Escritura> escrituras;
+  ControlReconstruccion& control = ControlPruebasReconstruccion();
+  for (size_t i = 0; i < salidas.size(); ++i) {
+    const SalidaReconstruccion& s = salidas[i];
+    if (iguales[i] || !s.datos) continue;
+    Escritura e;
+    e.salida = i;
+    if (s.anticipada && s.anticipada->hecha) e.anticipada = s.anticipada;
+    else e.modo = ModoPara(s.destino);
+    ++control.Escrituras;
+    e.fallar = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
+    escrituras.push_back(e);
+  }
+  // The largest first, so that the last one to start does not hold the rest back.
+  std::vector<size_t> orden(escrituras.size());
+  for (size_t k = 0; k < orden.size(); ++k) orden[k] = k;
+  std::stable_sort(orden.begin(), orden.end(), [&](size_t x, size_t y) {
+    return salidas[escrituras[x].salida].datos->size() > salidas[escrituras[y].salida].datos->size();
+  });
+  HacerEnParalelo(orden.size(), [&](size_t k) {
+    Escritura& e = escrituras[orden[k]];
+    const SalidaReconstruccion& s = salidas[e.salida];
+    if (EscrituraAnticipada* a = e.anticipada) {
+      // Written ahead: taken over as it is (a failure the tests inject undoes it).
+      e.ok = a->ok && !e.fallar;
+      e.codigo = a->ok ? ENOSPC : a->codigo;
+      if (e.ok) {
+        e.fd = std::exchange(a->fd, -1);
+        e.temporal = std::exchange(a->temporal, QString());
+      }
+      return;
+    }
+    e.ok = EscribirTemporal(s.destino, s.datos->Vista(), e.modo, e.fallar, &e.temporal, &e.fd, &e.codigo);
+  });
+  bool escrito = true;
+  size_t siguiente = 0;
+  for (size_t i = 0; i < salidas.size(); ++i) {
+    const SalidaReconstruccion& s = salidas[i];
+    if (iguales[i]) continue;
+    if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     Paso p;
     p.destino = s.destino;
-    // A file the rebuild loaded and left byte for byte as it was needs no comparison.
-    if (s.datos && !s.siempre && (s.datos->SinCambios() || MismoContenido(s.destino, s.datos->Vista()))) continue;
-    if (!s.datos && !QFileInfo::exists(s.destino)) continue;
     if (s.datos) {
-      int fd = -1;
-      if (!EscribirTemporal(s.destino, s.datos->Vista(), &p.temporal, &fd)) {
-        fallar(s.destino, errno);
-        deshacer();
-        return false;
+      const Escritura& e = escrituras[siguiente++];
+      if (!e.ok) {
+        if (escrito) fallar(s.destino, e.codigo);
+        escrito = false;
+        continue;
       }
-      abiertos.push_back(fd);
+      p.temporal = e.temporal;
+      abiertos.push_back(e.fd);
       nombresAbiertos.push_back(s.destino);
     }
     pasos.push_back(p);
     if (reemplazados) reemplazados->push_back(i);
+  }
+  if (!escrito) {
+    deshacer();
+    if (reemplazados) reemplazados->clear();
+    return false;
   }
   // Every new file on disk before the journal says they are complete.
   bool sincronizado = true;
@@ -597,7 +751,6 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     diario += QFile::encodeName(p.destino).toStdString();
     diario += '\n';
   }
-  ControlReconstruccion& control = ControlPruebasReconstruccion();
   ++control.Escrituras;
   const bool falla = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
   errno = 0;

@@ -13,6 +13,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ struct ImagenAlmacen {
   // Reads every file of the paths into memory. False, with *fallo, on a read failure.
   bool Cargar(const TablaRutasAlmacen& rutas, bool resumen, FalloArchivo* fallo);
 };
+
+// Runs tarea(0) .. tarea(cuantas - 1) on up to eight threads (the caller's among them)
+// and returns when all are done; an exception one of them threw is rethrown then (the
+// lowest-numbered one). For work on separate files only: the tasks share nothing that
+// any of them writes.
+void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea);
 
 // Process-wide state of the rebuild for tests: FallarEnEscritura n > 0 makes the n-th
 // file write of the replacement fail, as a full disk would.
@@ -87,10 +94,30 @@ void RecalcularTotalesSalida(std::string& registro, int decimales);
 // One output of the rebuild: the new bytes of a store file, or its removal (datos null).
 // A file whose bytes are already those is left alone, unless siempre (the purge of the
 // work files removes the inventory and movement copies, which must then be written).
+// A new file written ahead of the replacement, while the rebuild still works on other
+// files (the payments' are final long before the documents are): compared with the
+// store file, written beside it and flushed. Its bytes must not change afterwards. The
+// replacement takes it over; one never taken over (the rebuild stopped) is removed.
+struct EscrituraAnticipada {
+  bool hecha = false;  // it was tried (else the replacement writes the file itself)
+  bool igual = false;  // the store file already holds these bytes: nothing written
+  bool ok = false;
+  int codigo = 0;      // the system's reason when it failed
+  int fd = -1;
+  QString temporal;
+  EscrituraAnticipada() = default;
+  EscrituraAnticipada(const EscrituraAnticipada&) = delete;
+  EscrituraAnticipada& operator=(const EscrituraAnticipada&) = delete;
+  ~EscrituraAnticipada();
+};
+// Safe beside other work of the rebuild: it touches no state of the process.
+void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e);
+
 struct SalidaReconstruccion {
   QString destino;
   const BytesArchivo* datos = nullptr;
   bool siempre = false;
+  EscrituraAnticipada* anticipada = nullptr;  // written ahead (then datos is what it wrote)
 };
 // Writes every output beside its target, then replaces the targets (see above). Before
 // the renames, antesDeReemplazar runs (the rebuild purges the report work files there).
