@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -101,6 +103,26 @@ void Configurar(const QString& ruta, Cuadricula& grilla, bool ordenar, bool text
   c.ListadoGrilla = &grilla;
 }
 
+// FNV-1a of every cell's bytes and every recorded style, so that a change of the engine
+// can be checked to list the same report, byte for byte.
+uint64_t Huella(const Cuadricula& g) {
+  uint64_t h = 1469598103934665603ull;
+  auto mezclar = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  for (int f = 0; f < g.Rows(); ++f)
+    for (int c = 0; c < g.Cols(); ++c) {
+      const std::string_view t = g.TextoCelda(f, c);
+      mezclar(t.data(), t.size());
+      mezclar("|", 1);
+    }
+  for (const EstiloCeldaInforme& e : EstilosCeldasInforme()) {
+    const int32_t v[] = {e.Fila, e.Columna, int32_t(e.ColorTexto), int32_t(e.ColorFondo), e.Negrita, e.Alineacion};
+    mezclar(v, sizeof v);
+  }
+  return h;
+}
+
 double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir) {
   double mejor = 1e30;
   for (int i = 0; i < veces; ++i) {
@@ -143,6 +165,8 @@ int main(int argc, char** argv) {
   });
 
   int64_t filas = 0;
+  uint64_t huella = 0;
+  bool conHuella = false;  // outside the timed runs
   auto listar = [&](bool ordenar, bool plano) {
     return [&, ordenar, plano] {
       Cuadricula grilla;
@@ -150,17 +174,29 @@ int main(int argc, char** argv) {
       const ResultadoInforme r = ListarInforme(nullptr);
       if (!r.Correcto) std::abort();
       filas = grilla.Rows();
+      if (conHuella) huella = Huella(grilla);
     };
   };
   if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: the listing alone
-    Mejor(20, nada, listar(false, argc > 2));
+    // perfil [plano] [runs]: plain text cells with "plano", 20 runs unless told.
+    const bool soloTexto = argc > 2 && std::string(argv[2]) == "plano";
+    const int dicho = argc > 2 ? std::atoi(argv[argc - 1]) : 0;
+    const int veces = dicho > 0 ? dicho : 20;
+    Mejor(veces, nada, listar(false, soloTexto));
     return 0;
   }
   const double plano = Mejor(5, nada, listar(false, true));
   const double informe = Mejor(5, nada, listar(false, false));
   const int64_t filasInforme = filas;
+  conHuella = true;
+  listar(false, false)();
+  const uint64_t huellaInforme = huella;
   auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
   const double ordenado = Mejor(3, desordenar, listar(true, false));
+  desordenar();
+  listar(true, false)();
+  conHuella = false;
+  const uint64_t huellaOrdenado = huella;
   // The sort alone: the listing of a file already in key order costs as the plain one.
   const double soloOrden = Mejor(3, desordenar, [&] {
     ReiniciarConfigInforme();
@@ -186,6 +222,8 @@ int main(int argc, char** argv) {
   std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
   std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
   std::printf("phase autofit_columns %.1f ms\n", ajuste * 1e3);
+  std::printf("check report_texts %016llx report_sorted_texts %016llx\n", (unsigned long long)huellaInforme,
+              (unsigned long long)huellaOrdenado);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);
   std::printf("ratio report_sorted_vs_read %.2f\n", ordenado / lectura);
   return suma == 42 ? 2 : 0;

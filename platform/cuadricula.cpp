@@ -191,6 +191,47 @@ void Cuadricula::FijarTextoCelda(int fila, int col, std::string_view texto) {
   AvisarCeldas(fila, col, fila, col);
 }
 
+void Cuadricula::FijarTextosFila(int fila, int col, std::string_view bytes, const uint32_t* largos, int n) {
+  if (fila < 0 || fila >= filas_ || n <= 0) return;
+  const int desde = std::max(col, 0), hasta = std::min(col + n, columnas_);  // [desde, hasta)
+  if (desde >= hasta) return;
+  size_t inicio = 0;
+  for (int c = col; c < desde; ++c) inicio += largos[c - col];
+  Ranura* r = &ranuras_[size_t(fila) * size_t(columnas_)];
+  uint32_t ocupadas = 0;
+  size_t fin = inicio;
+  for (int c = desde; c < hasta; ++c) {
+    ocupadas |= r[c].largo;
+    fin += largos[c - col];
+  }
+  if (ocupadas == 0 && textos_.size() + (fin - inicio) <= std::numeric_limits<uint32_t>::max()) {
+    // A new row: its bytes go to the end of the buffer in one piece.
+    const uint32_t base = uint32_t(textos_.size());
+    textos_.append(bytes.data() + inicio, fin - inicio);
+    uint32_t pos = base;
+    for (int c = desde; c < hasta; ++c) {
+      r[c].inicio = pos;
+      r[c].largo = largos[c - col];
+      pos += largos[c - col];
+    }
+  } else {
+    const int lote = lote_;
+    lote_ = 1;  // one notice for the row
+    size_t pos = inicio;
+    try {
+      for (int c = desde; c < hasta; ++c) {
+        FijarTextoCelda(fila, c, bytes.substr(pos, largos[c - col]));
+        pos += largos[c - col];
+      }
+    } catch (...) {
+      lote_ = lote;
+      throw;
+    }
+    lote_ = lote;
+  }
+  AvisarCeldas(fila, desde, fila, hasta - 1);
+}
+
 int Cuadricula::ColWidth(int col) const { return (col >= 0 && col < columnas_) ? anchos_[size_t(col)] : 0; }
 void Cuadricula::ColWidth(int col, int twips) {
   if (col < 0 || col >= columnas_) return;
@@ -283,6 +324,24 @@ void Cuadricula::AvisarCeldas(int f1, int c1, int f2, int c2) {
 }
 void Cuadricula::AvisarVista() {
   if (observador_ && lote_ == 0) observador_->VistaCambiada();
+}
+
+AspectoCelda AspectoDeCelda(const Cuadricula& g, int fila, int col) {
+  AspectoCelda a;
+  a.Cabecera = fila < g.FixedRows() || col < g.FixedCols();
+  a.Alineacion = a.Cabecera ? g.FixedAlignment(col) : g.ColAlignment(col);
+  a.AlineacionPantalla = a.Alineacion;
+  a.Negrita = a.Cabecera;
+  a.ColorTexto = g.ForeColor();
+  a.ColorFondo = g.BackColor();
+  if (const EstiloCelda* e = g.Estilo(fila, col)) {
+    a.Sombreada = true;
+    a.Negrita = a.Negrita || e->Negrita;
+    a.AlineacionPantalla = e->Alineacion;
+    a.ColorTexto = e->ColorTexto;
+    a.ColorFondo = e->ColorFondo;
+  }
+  return a;
 }
 
 }  // namespace velmara

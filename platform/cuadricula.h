@@ -98,6 +98,9 @@ class Cuadricula {
   // The same in Windows-1252 bytes, for engines (no conversion).
   std::string_view TextoCelda(int fila, int col) const;
   void FijarTextoCelda(int fila, int col, std::string_view texto);
+  // The texts of n cells of a row from column col on, one after another in bytes
+  // (largos[i] bytes each): a report writes its rows so. Cells outside the grid are left.
+  void FijarTextosFila(int fila, int col, std::string_view bytes, const uint32_t* largos, int n);
 
   // --- Geometry and looks ---
   int ColWidth(int col) const;
@@ -182,5 +185,21 @@ class Cuadricula {
   Observador* observador_ = nullptr;
   int lote_ = 0;
 };
+
+// How a cell is drawn, decided once for the screen and the printed page alike: header
+// cells (fixed rows and fixed columns) are bold; a header cell takes its column's fixed
+// alignment and any other cell the column alignment; a cell with a style is shaded (in
+// its colours on screen, light grey on paper) and draws bold when its style says so; on
+// screen its text takes the style's alignment, as the cell was drawn with it.
+struct AspectoCelda {
+  bool Cabecera = false;         // fixed row or fixed column
+  bool Sombreada = false;        // carries a style
+  bool Negrita = false;          // header, or a bold style
+  int Alineacion = 0;            // of the column: fixed alignment for a header cell
+  int AlineacionPantalla = 0;    // the style's when it has one, else Alineacion
+  uint32_t ColorTexto = 0;       // the style's, else the grid's (ignored for unstyled headers)
+  uint32_t ColorFondo = 0xFFFFFF;
+};
+AspectoCelda AspectoDeCelda(const Cuadricula& grilla, int fila, int col);
 
 }  // namespace velmara

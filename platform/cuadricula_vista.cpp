@@ -50,33 +50,112 @@ class MedidorFuente : public MedidorTexto {
   QFontMetricsF m_;
 };
 
-// Paints a cell in its style: background, text colour, bold, one blank of margin.
+// The longest beginning of the text strictly narrower than the width, as the printed
+// page cuts a cell's text: whole characters, never half a glyph.
+QString Recortar(const QString& texto, int ancho, const QFontMetrics& fm) {
+  if (fm.horizontalAdvance(texto) < ancho) return texto;
+  QString t = texto;
+  while (!t.isEmpty() && !(fm.horizontalAdvance(t) < ancho)) t.chop(1);
+  return t;
+}
+
+QColor ColorLineas(const QWidget* w) {
+  return QColor::fromRgba(uint(w->style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, w)));
+}
+
+// Paints one grid cell in rect by its aspect (AspectoDeCelda): the style's background and
+// text colour, or the grid's (header cells without a style keep the face of a header);
+// bold for header cells and bold styles; the text cut to the column and placed one pixel
+// from the cell's edge, or centred. A selected cell takes the selection's colours.
+void PintarCelda(QPainter& p, const QRect& rect, const Cuadricula& g, int fila, int col, const QFont& base,
+                 const QPalette& paleta, bool elegida) {
+  const AspectoCelda a = AspectoDeCelda(g, fila, col);
+  QColor fondo = Color(a.ColorFondo), texto = Color(a.ColorTexto);
+  if (a.Cabecera && !a.Sombreada) {
+    fondo = paleta.button().color();
+    texto = paleta.buttonText().color();
+  }
+  if (elegida) {
+    fondo = paleta.highlight().color();
+    texto = paleta.highlightedText().color();
+  }
+  p.save();
+  p.fillRect(rect, fondo);
+  QFont fuente = base;
+  fuente.setBold(a.Negrita);
+  p.setFont(fuente);
+  p.setPen(texto);
+  const QFontMetrics fm(fuente);
+  const QString t = Recortar(g.TextMatrix(fila, col), rect.width(), fm);
+  const int ancho = fm.horizontalAdvance(t);
+  int x = rect.left() + 1;
+  if (a.AlineacionPantalla == 1) x = rect.right() - ancho;
+  else if (a.AlineacionPantalla == 2) x = rect.left() + (rect.width() - ancho) / 2;
+  p.setClipRect(rect);
+  p.drawText(QRect(x, rect.top(), ancho + 1, rect.height()), int(Qt::AlignLeft | Qt::AlignVCenter), t);
+  p.restore();
+}
+
+// The grid lines on the right and bottom edges of a header cell.
+void LineasCelda(QPainter& p, const QRect& r, const QColor& color) {
+  p.save();
+  p.setPen(color);
+  p.drawLine(r.topRight(), r.bottomRight());
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.restore();
+}
+
+// Pixels of grid row f and column c on screen.
+int AltoFila(const Cuadricula& g, int f) { return std::max(1, g.RowHeight(f) / kTwipsPorPixel); }
+int AnchoColumna(const Cuadricula& g, int c) { return std::max(0, g.ColWidth(c) / kTwipsPorPixel); }
+
+// Paints the grid's fixed cells of row f (columns desde..hasta) or of column c (rows
+// desde..hasta) stacked into one header section, the last one taking what is left.
+void PintarBloque(QPainter& p, const QRect& rect, const Cuadricula& g, bool filas, int fija, int desde, int hasta,
+                  const QFont& base, const QPalette& paleta, const QColor& lineas) {
+  int pos = filas ? rect.top() : rect.left();
+  for (int k = desde; k <= hasta; ++k) {
+    const int fin = filas ? rect.bottom() + 1 : rect.right() + 1;
+    const int largo = k == hasta ? fin - pos : std::min(fin - pos, filas ? AltoFila(g, k) : AnchoColumna(g, k));
+    if (largo <= 0) continue;
+    const QRect r = filas ? QRect(rect.left(), pos, rect.width(), largo) : QRect(pos, rect.top(), largo, rect.height());
+    const int f = filas ? k : fija, c = filas ? fija : k;
+    PintarCelda(p, r, g, f, c, base, paleta, false);
+    LineasCelda(p, r, lineas);
+    pos += largo;
+  }
+}
+
 class DelegadoCuadricula : public QStyledItemDelegate {
  public:
   DelegadoCuadricula(ModeloCuadricula* m, QObject* padre) : QStyledItemDelegate(padre), modelo_(m) {}
   void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+    PintarCelda(*p, opcion.rect, modelo_->Grilla(), modelo_->FilaGrilla(i.row()), modelo_->ColGrilla(i.column()),
+                opcion.font, opcion.palette, opcion.state & QStyle::State_Selected);
+  }
+
+ private:
+  ModeloCuadricula* modelo_;
+};
+
+// The fixed rows (above) and fixed columns (at the left), drawn cell by cell as the grid
+// holds them: one section of the column header carries the fixed rows of its column,
+// one section of the row header the fixed columns of its row.
+class CabeceraCuadricula : public QHeaderView {
+ public:
+  CabeceraCuadricula(Qt::Orientation o, ModeloCuadricula* m, QWidget* padre) : QHeaderView(o, padre), modelo_(m) {
+    setHighlightSections(false);
+  }
+
+ protected:
+  void paintSection(QPainter* p, const QRect& rect, int s) const override {
+    if (!rect.isValid()) return;
     const Cuadricula& g = modelo_->Grilla();
-    const int f = modelo_->FilaGrilla(i.row()), c = modelo_->ColGrilla(i.column());
-    const EstiloCelda* e = g.Estilo(f, c);
-    const bool elegida = opcion.state & QStyle::State_Selected;
-    p->save();
-    QColor fondo = e ? Color(e->ColorFondo) : Color(g.BackColor());
-    QColor texto = e ? Color(e->ColorTexto) : Color(g.ForeColor());
-    if (elegida) {
-      fondo = opcion.palette.highlight().color();
-      texto = opcion.palette.highlightedText().color();
-    }
-    p->fillRect(opcion.rect, fondo);
-    QFont fuente = opcion.font;
-    if (e && e->Negrita) fuente.setBold(true);
-    p->setFont(fuente);
-    p->setPen(texto);
-    const int margen = QFontMetrics(fuente).horizontalAdvance(u' ');
-    const QRect r = opcion.rect.adjusted(margen, 0, -margen, 0);
-    const int a = e ? e->Alineacion : g.ColAlignment(c);
-    const QString t = g.TextMatrix(f, c);
-    p->drawText(r, int(Alineacion(a)), QFontMetrics(fuente).elidedText(t, Qt::ElideNone, r.width()));
-    p->restore();
+    const QColor lineas = ColorLineas(this);
+    if (orientation() == Qt::Horizontal)
+      PintarBloque(*p, rect, g, true, modelo_->ColGrilla(s), 0, g.FixedRows() - 1, font(), palette(), lineas);
+    else
+      PintarBloque(*p, rect, g, false, modelo_->FilaGrilla(s), 0, g.FixedCols() - 1, font(), palette(), lineas);
   }
 
  private:
@@ -189,6 +268,8 @@ void ModeloCuadricula::VistaCambiada() { emit VistaGrillaCambiada(); }
 VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
     : QTableView(padre), modelo_(new ModeloCuadricula(grilla, this)) {
   InstalarMedidorPantalla();
+  setHorizontalHeader(new CabeceraCuadricula(Qt::Horizontal, modelo_, this));
+  setVerticalHeader(new CabeceraCuadricula(Qt::Vertical, modelo_, this));
   setModel(modelo_);
   setItemDelegate(new DelegadoCuadricula(modelo_, this));
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -223,24 +304,20 @@ VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
 bool VistaCuadricula::eventFilter(QObject* objeto, QEvent* e) {
   auto* esquina = qobject_cast<QAbstractButton*>(objeto);
   if (!esquina || e->type() != QEvent::Paint) return QTableView::eventFilter(objeto, e);
+  // The corner above the fixed columns: their cells in the fixed rows.
   const Cuadricula& g = Grilla();
   QPainter p(esquina);
-  QStyleOptionHeader op;
-  op.initFrom(esquina);
-  op.rect = esquina->rect();
-  op.position = QStyleOptionHeader::OnlyOneSection;
-  const EstiloCelda* estilo = g.FixedRows() > 0 && g.FixedCols() > 0 ? g.Estilo(0, 0) : nullptr;
-  if (estilo) op.palette.setBrush(QPalette::Button, Color(estilo->ColorFondo));
-  esquina->style()->drawControl(QStyle::CE_HeaderSection, &op, &p, esquina);
-  QStringList lineas;
+  const QRect todo = esquina->rect();
+  p.fillRect(todo, esquina->palette().button());
+  const QColor lineas = ColorLineas(this);
+  int y = 0;
   for (int f = 0; f < g.FixedRows(); ++f) {
-    QStringList partes;
-    for (int c = 0; c < g.FixedCols(); ++c) partes << g.TextMatrix(f, c);
-    lineas << partes.join(u' ');
+    const int alto = f == g.FixedRows() - 1 ? todo.height() - y : std::min(todo.height() - y, AltoFila(g, f));
+    if (alto > 0)
+      PintarBloque(p, QRect(0, y, todo.width(), alto), g, false, f, 0, g.FixedCols() - 1, horizontalHeader()->font(),
+                   esquina->palette(), lineas);
+    y += std::max(0, alto);
   }
-  p.setPen(estilo ? Color(estilo->ColorTexto) : esquina->palette().buttonText().color());
-  p.setFont(horizontalHeader()->font());
-  p.drawText(esquina->rect(), Qt::AlignCenter, lineas.join(u'\n'));
   return true;
 }
 
@@ -248,8 +325,14 @@ void VistaCuadricula::Sincronizar() {
   if (sincronizando_) return;
   sincronizando_ = true;
   Cuadricula& g = Grilla();
-  setFont(FuenteDe(g.FontName(), g.FontSize(), g.FontBold()));
+  const QFont fuente = FuenteDe(g.FontName(), g.FontSize(), g.FontBold());
+  setFont(fuente);
+  horizontalHeader()->setFont(fuente);
+  verticalHeader()->setFont(fuente);
   horizontalHeader()->setVisible(g.FixedRows() > 0);
+  int altoFijas = 0;
+  for (int f = 0; f < g.FixedRows(); ++f) altoFijas += AltoFila(g, f);
+  if (g.FixedRows() > 0) horizontalHeader()->setFixedHeight(altoFijas);
   verticalHeader()->setVisible(g.FixedCols() > 0);
   int anchoFijas = 0;
   for (int c = 0; c < g.FixedCols(); ++c) anchoFijas += g.ColWidth(c);

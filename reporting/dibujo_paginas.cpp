@@ -197,19 +197,21 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
     double izquierda = x0;
     for (int c = t.ColumnaInicial; c <= t.ColumnaFinal; ++c) {
       const double ancho = cw(c);
-      if (ci.Sombreado && g.Estilo(r, c)) {
+      const AspectoCelda aspecto = AspectoDeCelda(g, r, c);
+      if (ci.Sombreado && aspecto.Sombreada) {
         Pluma(p, sup, 1);
         p.setBrush(kGrisClaro);
         p.drawRect(QRectF(izquierda, y, ancho, h));
         p.setBrush(Qt::NoBrush);
       }
-      const bool cabecera = r < FR || c < FC;
+      // On paper a header cell prints bold and a styled one only shaded.
+      const bool cabecera = aspecto.Cabecera;
       const double tam = cabecera ? ci.TamanoCabeceras : ci.TamanoCuerpo;
       if (tam * z * s > 1) {
         p.setFont(cabecera ? FuenteTwips(ci.FuenteCabeceras, tam * z, true, false)
                            : FuenteTwips(ci.FuenteCuerpo, tam * z, false, false));
         const double arriba = y + (h - AltoTexto(p)) / 2;
-        const int alineacion = cabecera ? g.FixedAlignment(c) : g.ColAlignment(c);
+        const int alineacion = aspecto.Alineacion;
         const MedidorPintor med(p);
         const QString texto = RecortarTextoAncho(g.TextMatrix(r, c), g.ColWidth(c) * z, med);
         const double a = AnchoTexto(p, texto);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 
@@ -43,42 +44,127 @@ namespace detalle_informe {
 // written straight from their digits: a double holds such a number exactly enough that
 // the general formatter would find the same digits, so the result is the same, only
 // without the trip through binary. Anything else returns false.
-bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::string& salida) {
-  size_t i = 0;
+// A plain decimal text: an optional "-", digits, and optionally "." and more digits, with
+// at least one digit. The positions of its whole part and its decimals.
+struct PartesCifra {
   bool negativo = false;
-  if (i < t.size() && t[i] == '-') negativo = true, ++i;
-  const size_t iniEntero = i;
+  size_t iniEntero = 0, finEntero = 0, iniFrac = 0, finFrac = 0;
+};
+bool Partes(std::string_view t, PartesCifra& p) {
+  size_t i = 0;
+  if (i < t.size() && t[i] == '-') p.negativo = true, ++i;
+  p.iniEntero = i;
   while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-  size_t finEntero = i, iniFrac = i, finFrac = i;
+  p.finEntero = p.iniFrac = p.finFrac = i;
   if (i < t.size() && t[i] == '.') {
-    iniFrac = ++i;
+    p.iniFrac = ++i;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    finFrac = i;
+    p.finFrac = i;
   }
-  if (i != t.size() || (finEntero == iniEntero && finFrac == iniFrac)) return false;
+  return i == t.size() && !(p.finEntero == p.iniEntero && p.finFrac == p.iniFrac);
+}
+
+constexpr double kPotenciasDiez[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of a plain decimal when its digits (from the first that is not zero) are at
+// most 15 and its decimals at most 22: both the digits and the power of ten are exact
+// doubles, so their quotient is rounded once, as the general reader rounds. Else false.
+bool ValorPartes(std::string_view t, const PartesCifra& p, double& valor) {
+  size_t a = p.iniEntero;
+  while (a < p.finEntero && t[a] == '0') ++a;
+  size_t digitos;
+  if (a < p.finEntero) {
+    digitos = (p.finEntero - a) + (p.finFrac - p.iniFrac);
+  } else {
+    size_t q = p.iniFrac;
+    while (q < p.finFrac && t[q] == '0') ++q;
+    digitos = p.finFrac - q;
+  }
+  const size_t decimales = p.finFrac - p.iniFrac;
+  if (digitos > 15 || decimales > 22) return false;
+  uint64_t mantisa = 0;
+  for (size_t k = a; k < p.finEntero; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+  for (size_t k = p.iniFrac; k < p.finFrac; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+  const double v = double(mantisa) / kPotenciasDiez[decimales];
+  valor = p.negativo ? -v : v;
+  return true;
+}
+
+// The same into out (room for kLargoCifra bytes): the length written, or npos. With
+// valor, also the field's value as ValorCampo gives it.
+constexpr size_t kLargoCifra = 96;
+size_t CifraEn(std::string_view t, int decimales, bool miles, char* out, double* valor = nullptr) {
+  PartesCifra partes;
+  if (!Partes(t, partes)) return std::string_view::npos;
+  const bool negativo = partes.negativo;
+  const size_t iniEntero = partes.iniEntero, finEntero = partes.finEntero, iniFrac = partes.iniFrac,
+               finFrac = partes.finFrac;
   size_t a = iniEntero;
   while (a < finEntero && t[a] == '0') ++a;  // leading zeros
   size_t b = finFrac;
   while (b > iniFrac && t[b - 1] == '0') --b;  // trailing zeros
   // Significant digits: from the first non-zero digit to the last.
   size_t primero = a < finEntero ? a : iniFrac;
+  if (a == finEntero) while (primero < b && t[primero] == '0') ++primero;
+  if (valor) {
+    // As ValorPartes, from the positions found here.
+    const size_t q = a < finEntero ? a : (primero < b ? primero : finFrac);
+    const size_t digitos = a < finEntero ? (finEntero - a) + (finFrac - iniFrac) : finFrac - q;
+    if (digitos <= 15 && finFrac - iniFrac <= 22) {
+      uint64_t mantisa = 0;
+      for (size_t k = a; k < finEntero; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+      for (size_t k = iniFrac; k < finFrac; ++k) mantisa = mantisa * 10 + uint64_t(t[k] - '0');
+      const double v = double(mantisa) / kPotenciasDiez[finFrac - iniFrac];
+      *valor = negativo ? -v : v;
+    } else {
+      *valor = ValorNumerico(t);
+    }
+  }
   if (a == finEntero) {
-    while (primero < b && t[primero] == '0') ++primero;
     if (primero == b) {  // zero
-      salida = "---";
-      return true;
+      std::memcpy(out, "---", 3);
+      return 3;
     }
   }
   const size_t significativos = (a < finEntero ? (finEntero - a) + (b - iniFrac) : b - primero);
-  if (significativos > 15 || decimales > 30) return false;
+  if (significativos > 15 || decimales > 30) return std::string_view::npos;
+  const bool variable = decimales < 0;
+  const size_t dec = size_t(variable ? 3 : decimales);
+  if (b - iniFrac <= dec) {
+    // No rounding (the usual case): the digits as they are, a non-zero number.
+    size_t m = 0;
+    if (negativo) out[m++] = '-';
+    const size_t nEnt = finEntero - a;
+    if (nEnt == 0) {
+      out[m++] = '0';
+    } else {
+      size_t grupo = miles ? (nEnt % 3 == 0 ? 3 : nEnt % 3) : nEnt;
+      for (size_t k = a; k < finEntero;) {
+        std::memcpy(out + m, t.data() + k, grupo);
+        m += grupo;
+        k += grupo;
+        if (k < finEntero) out[m++] = ',';
+        grupo = 3;
+      }
+    }
+    const size_t frac = finFrac - iniFrac;
+    const size_t salida = variable ? b - iniFrac : dec;
+    if (salida > 0) {
+      out[m++] = '.';
+      const size_t copiados = std::min(frac, salida);
+      std::memcpy(out + m, t.data() + iniFrac, copiados);
+      m += copiados;
+      for (size_t k = copiados; k < salida; ++k) out[m++] = '0';
+    }
+    return m;
+  }
   // Digits of the whole part and the decimals in one buffer, rounded half away from zero.
   char buf[64];
   size_t nEnt = finEntero - a;
   size_t n = 0;
   buf[n++] = '0';  // room for a carry
   for (size_t k = a; k < finEntero; ++k) buf[n++] = t[k];
-  const bool variable = decimales < 0;
-  const size_t dec = size_t(variable ? 3 : decimales);
   const size_t frac = b - iniFrac;
   for (size_t k = 0; k < dec; ++k) buf[n++] = k < frac ? t[iniFrac + k] : '0';
   if (frac > dec && t[iniFrac + dec] >= '5') {
@@ -98,8 +184,7 @@ bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::str
     while (decimalesSalida > 0 && buf[finE + decimalesSalida - 1] == '0') --decimalesSalida;
   bool cero = true;
   for (size_t k = ini; k < finE + decimalesSalida; ++k) if (buf[k] != '0') cero = false;
-  if (cero && variable) return false;  // rounds away entirely: leave it to the general path
-  char out[96];
+  if (cero && variable) return std::string_view::npos;  // rounds away entirely: the general path
   size_t m = 0;
   if (negativo && !cero) out[m++] = '-';
   for (size_t k = ini; k < finE; ++k) {
@@ -110,40 +195,22 @@ bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::str
     out[m++] = '.';
     for (size_t k = 0; k < decimalesSalida; ++k) out[m++] = buf[finE + k];
   }
+  return m;
+}
+
+bool FormatearCifraTexto(std::string_view t, int decimales, bool miles, std::string& salida) {
+  char out[kLargoCifra];
+  const size_t m = CifraEn(t, decimales, miles, out);
+  if (m == std::string_view::npos) return false;
   salida.assign(out, m);
   return true;
 }
 
 double ValorCampo(std::string_view t) {
-  // Plain decimals whose digits fit a double exactly: the quotient of two exact doubles
-  // is rounded once, as the general reader rounds.
-  size_t i = 0;
-  const bool negativo = !t.empty() && t[0] == '-';
-  if (negativo) ++i;
-  uint64_t mantisa = 0;
-  int digitos = 0, decimales = 0;
-  bool punto = false, alguno = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '.' && !punto) {
-      punto = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return ValorNumerico(t);
-    alguno = true;
-    if (mantisa == 0 && c == '0') {
-      if (punto) ++decimales;
-      continue;
-    }
-    if (++digitos > 15) return ValorNumerico(t);
-    mantisa = mantisa * 10 + uint64_t(c - '0');
-    if (punto) ++decimales;
-  }
-  if (!alguno || decimales > 22) return ValorNumerico(t);
-  static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double v = double(mantisa) / kPotencias[decimales];
-  return negativo ? -v : v;
+  PartesCifra p;
+  double v;
+  if (Partes(t, p) && ValorPartes(t, p, v)) return v;
+  return ValorNumerico(t);
 }
 
 }  // namespace detalle_informe
@@ -333,6 +400,7 @@ class Listado {
   void FilaSubtotal();
   void FilaEncabezado(std::string_view valor);
   void FilaDatos(std::string_view reg);
+  bool AnadirCelda(std::string_view texto, const Columna& k, double* valor);
 
   ConfigInforme& ci_;
   Cuadricula& g_;
@@ -341,13 +409,45 @@ class Listado {
   std::vector<Columna> cols_;                 // 0..n
   std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
   int campoGrupo_ = 0;
+  int columnaClave_ = -1;  // the key's only column when it is a text one, else -1
   std::vector<double> S_, T_;
   std::vector<std::string> celdas_;
   std::string clave_, claveAnterior_;
   bool grupoAbierto_ = false;
   std::string signo_;
+  int decimalesDinero_ = 2;
+  bool miles_ = false;
+  // Room for a cell of n bytes (and a number's sign) at the end of the row's texts.
+  void Asegurar(size_t n) {
+    const size_t hace_falta = usados_ + n + signo_.size() + 1 + detalle_informe::kLargoCifra;
+    if (hace_falta > fila_.size()) fila_.resize(std::max(hace_falta, 2 * fila_.size()));
+  }
+  void Escribir(std::string_view t) {
+    Asegurar(t.size());
+    std::memcpy(fila_.data() + usados_, t.data(), t.size());
+    usados_ += t.size();
+  }
+  std::string fila_;               // the texts of the data row being written, one after another
+  size_t usados_ = 0;              // bytes of fila_ in use
+  std::vector<uint32_t> largos_;   // and their lengths
   int64_t listados_ = 0;
 };
+
+// RecortarEspacios, eight blanks at a time from the end (fields are mostly blank).
+std::string_view Recortar(std::string_view v) {
+  const char* b = v.data();
+  const char* e = b + v.size();
+  constexpr uint64_t kBlancos = 0x2020202020202020ull;
+  while (e - b >= 8) {
+    uint64_t w;
+    std::memcpy(&w, e - 8, 8);
+    if (w != kBlancos) break;
+    e -= 8;
+  }
+  while (e > b && e[-1] == ' ') --e;
+  while (b < e && *b == ' ') ++b;
+  return std::string_view(b, size_t(e - b));
+}
 
 void Listado::Preparar() {
   n_ = std::max(0, ci_.NumeroColumnasVisibles);
@@ -376,10 +476,67 @@ void Listado::Preparar() {
     for (int c : cs) cols_[size_t(c)].enClave = true;
     gruposCols_.push_back(std::move(cs));
   }
+  columnaClave_ = -1;
+  int columnasClave = 0;
+  for (const std::vector<int>& cs : gruposCols_) columnasClave += int(cs.size());
+  if (columnasClave == 1)
+    for (const std::vector<int>& cs : gruposCols_)
+      for (int c : cs)
+        if (cols_[size_t(c)].tipo == Tipo::Texto) columnaClave_ = c;
   S_.assign(size_t(n_) + 1, 0.0);
   T_.assign(size_t(n_) + 1, 0.0);
   celdas_.assign(size_t(n_) + 1, std::string());
   signo_ = ACp1252(Config().SignoMonedaInformes);
+  decimalesDinero_ = Config().DecimalesDinero;
+  miles_ = Config().SeparadorMilesInformes != 0;
+  largos_.assign(size_t(std::max(n_, 1)), 0);
+  fila_.assign(1024, ' ');
+}
+
+// Writes the text of a cell as Formatear gives it at the end of the row's texts, straight
+// into their buffer for the plain numbers that make most of a report. True when it also
+// gave the field's value (as ValorCampo does), read in the same pass.
+bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
+  char* w = fila_.data() + usados_;
+  switch (k.tipo) {
+    case Tipo::Texto:
+      std::memcpy(w, v.data(), v.size());
+      usados_ += v.size();
+      return false;
+    case Tipo::Oculto: return false;
+    case Tipo::Cantidad: {
+      const size_t m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
+      if (m == std::string_view::npos) break;
+      usados_ += m;
+      return valor != nullptr;
+    }
+    case Tipo::Dinero: {
+      // The sign goes after a minus and before the digits: the digits are written after
+      // room for both and moved back when the sign is not wanted.
+      const size_t s = signo_.size();
+      char* d = w + 1 + s;
+      const size_t m = detalle_informe::CifraEn(v, decimalesDinero_, miles_, d, valor);
+      if (m == std::string_view::npos) break;
+      if (m == 0 || std::string_view(d, m) == "---") {
+        std::memmove(w, d, m);
+        usados_ += m;
+      } else if (d[0] == '-') {
+        std::memmove(w + 1 + s, d + 1, m - 1);
+        w[0] = '-';
+        std::memcpy(w + 1, signo_.data(), s);
+        usados_ += s + m;
+      } else {
+        std::memmove(w + s, d, m);
+        std::memcpy(w, signo_.data(), s);
+        usados_ += s + m;
+      }
+      return valor != nullptr;
+    }
+    default: break;
+  }
+  const std::string t = Formatear(v, k.tipo, k.patron, signo_);
+  Escribir(t);
+  return false;
 }
 
 void Listado::Titulos() {
@@ -426,18 +583,30 @@ void Listado::FilaEncabezado(std::string_view valor) {
 }
 
 void Listado::FilaDatos(std::string_view reg) {
-  auto campo = [&](const Columna& k) { return RecortarEspacios(LeerCampo(reg, {k.inicio, k.largo})); };
+  auto campo = [&](const Columna& k) { return Recortar(LeerCampo(reg, {k.inicio, k.largo})); };
   // The cells of the group key first: a heading (and a subtotal) may come before the row.
-  clave_.clear();
-  for (const std::vector<int>& cs : gruposCols_)
-    for (int c : cs) {
-      const Columna& k = cols_[size_t(c)];
-      std::string& t = celdas_[size_t(c)];
-      if (k.tipo == Tipo::Texto) t.assign(campo(k));
-      else t = Formatear(campo(k), k.tipo, k.patron, signo_);
-      clave_ += t;
-    }
-  if (clave_ != claveAnterior_) {
+  bool otroGrupo;
+  if (columnaClave_ >= 0) {
+    // The key is one text column (the usual case): compared without a copy.
+    const std::string_view v = campo(cols_[size_t(columnaClave_)]);
+    otroGrupo = v != std::string_view(claveAnterior_);
+    if (otroGrupo) clave_.assign(v);
+  } else {
+    clave_.clear();
+    for (const std::vector<int>& cs : gruposCols_)
+      for (int c : cs) {
+        const Columna& k = cols_[size_t(c)];
+        if (k.tipo == Tipo::Texto) {
+          clave_ += campo(k);
+        } else {
+          std::string& t = celdas_[size_t(c)];
+          t = Formatear(campo(k), k.tipo, k.patron, signo_);
+          clave_ += t;
+        }
+      }
+    otroGrupo = clave_ != claveAnterior_;
+  }
+  if (otroGrupo) {
     std::string_view valorGrupo;
     if (campoGrupo_ > 0)
       valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),
@@ -447,22 +616,28 @@ void Listado::FilaDatos(std::string_view reg) {
     grupoAbierto_ = true;
     claveAnterior_ = clave_;
   }
-  // The data row, written straight into the grid's last row.
-  const int fila = g_.Rows() - 1;
+  // The data row: its texts one after another, then into the grid's last row at once.
+  usados_ = 0;
   for (int c = 1; c <= n_; ++c) {
     const Columna& k = cols_[size_t(c)];
-    if (k.campo <= 0) continue;
-    const std::string_view v = campo(k);
-    if (k.enClave) g_.FijarTextoCelda(fila, c - 1, celdas_[size_t(c)]);
-    else if (k.tipo == Tipo::Texto) g_.FijarTextoCelda(fila, c - 1, v);
-    else g_.FijarTextoCelda(fila, c - 1, Formatear(v, k.tipo, k.patron, signo_));
-    // Summed from the field's value, not from its shown text (which may carry a sign).
-    if (k.total) {
-      const double x = detalle_informe::ValorCampo(v);
-      S_[size_t(c)] += x;
-      T_[size_t(c)] += x;
+    const size_t antes = usados_;
+    if (k.campo > 0) {
+      const std::string_view v = campo(k);
+      Asegurar(v.size());
+      double x = 0;
+      bool conValor = false;
+      if (k.enClave && k.tipo != Tipo::Texto) Escribir(celdas_[size_t(c)]);
+      else conValor = AnadirCelda(v, k, k.total ? &x : nullptr);
+      // Summed from the field's value, not from its shown text (which may carry a sign).
+      if (k.total) {
+        if (!conValor) x = detalle_informe::ValorCampo(v);
+        S_[size_t(c)] += x;
+        T_[size_t(c)] += x;
+      }
     }
+    largos_[size_t(c - 1)] = uint32_t(usados_ - antes);
   }
+  g_.FijarTextosFila(g_.Rows() - 1, 0, std::string_view(fila_.data(), usados_), largos_.data(), n_);
   NuevaFila();
   ++listados_;
 }
@@ -526,8 +701,10 @@ ResultadoInforme Listado::Ejecutar() {
         const int64_t i = inverso ? cuantos - 1 - j : j;
         const std::string_view reg(bloque.data() + size_t(i) * size_t(L), size_t(L));
         ++m;
-        const int a = int(100 * m / total);
-        if (avance_ && a != ultimoAvance) avance_->Paso(ultimoAvance = a);
+        if (avance_) {
+          const int a = int(100 * m / total);
+          if (a != ultimoAvance) avance_->Paso(ultimoAvance = a);
+        }
         if (ci_.ListadoFiltroActivo) {
           const int p = ci_.ListadoFiltroPosicion;
           if (p < 1 || p > L || reg[size_t(p - 1)] == ' ') continue;
