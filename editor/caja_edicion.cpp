@@ -13,6 +13,8 @@ namespace velmara {
 DestinoTecla RutearTeclaCaja(ModeloEditor& modelo, const QKeyEvent& e, const TeclaAnfitrionEditor& anfitrion,
                              QString* reemplazo) {
   TeclaTraducida t = TraducirTecla(e);
+  // A held Esc that has just closed a question must not go on to close the window.
+  if (t.codigo == Tecla::Escape && e.isAutoRepeat()) return DestinoTecla::Consumida;
   if (t.codigo != 0) {
     if (anfitrion && anfitrion(t.codigo, t.shift)) return DestinoTecla::Consumida;
     modelo.TeclaEditor(t.codigo, t.shift);

@@ -42,7 +42,7 @@ Hallazgo ComandoBuscar(const ArchivoComando& a, const std::vector<CampoComando>&
   }
   const Hallazgo h = BuscarTexto(a, columnas, ACp1252(v.TextoDialogoBuscar), registro, columna,
                                  v.BuscarEnCualquierOrden, v.BuscarHaciaAtras);
-  if (h.Registro <= 0) MsgBox(NoHayMas());
+  if (h.Registro <= 0) MsgBox(NoHayMas(), Msg::Informacion);
   return h;
 }
 
@@ -60,9 +60,9 @@ int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& 
                                 v.PalabrasCompletas);
   if (n > 0)
     MsgBox(QStringLiteral("Se ha terminado de recorrer el documento, y\nse efectuaron ") + QString::number(n) +
-           QStringLiteral(" reemplazos\n"));
+           QStringLiteral(" reemplazos\n"), Msg::Informacion);
   else if (n == 0)
-    MsgBox(NoHayMas());
+    MsgBox(NoHayMas(), Msg::Informacion);
   return n;
 }
 

@@ -10,7 +10,6 @@
 #include "kernel/registros.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
-#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -137,9 +136,9 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
         if (codigo.isEmpty()) return true;
         UltimoCodigoLocalizado() = codigo;
       }
-      const NumeroRegistro n = IndiceBuscarCodigo(e.IndiceCodigosEditor, ACp1252(codigo));
+      // Any case finds the code; a code that is not there leaves everything as it was.
+      const NumeroRegistro n = IndiceBuscarCodigo(e.IndiceCodigosEditor, ACp1252(codigo), 0);
       if (n > 0 && n <= e.NumRegistros) e.IrARegistro(n, 1);
-      else MsgBox(QStringLiteral("El Código ") + codigo + QStringLiteral(" no existe"), Msg::Exclamacion);
       return true;
     }
     case ComandoEditor::Ordenar:
@@ -156,7 +155,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
       return Cerrado([&] { return ComandoInsertar(a, actual) > 0; });
     case ComandoEditor::EliminarRegistros:
       if (e.ModoEditor == Vista::Creacion) return true;
-      return Cerrado([&] { return EliminarRegistros(a, e.ModoEditor == Vista::Ficha, actual, true); });
+      return Cerrado([&] { return EliminarRegistros(a, e.ModoEditor == Vista::Ficha, actual, e.PermiteEliminar); });
     case ComandoEditor::DialogoMarcar:
     case ComandoEditor::MarcarHastaActual:
     case ComandoEditor::MarcarDesdeActual: {
@@ -185,16 +184,14 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
     case ComandoEditor::CambiarMayusculas:
       if (e.ColumnaActual < 1 || e.ColumnaActual > e.NumColumnas()) return true;
       return Cerrado([&] { return ComandoMayusculas(a, campos[size_t(e.ColumnaActual - 1)], actual); });
-    case ComandoEditor::CortarRegistro:
-      Cerrado([&] { return CortarRegistro(a, actual); });
-      e.RegistroCopiado = RegistroCopiado().Registro;
+    case ComandoEditor::CopiarRegistro:
+      CopiarRegistro(a, actual);
       return true;
+    case ComandoEditor::CortarRegistro:
+      return Cerrado([&] { return CortarRegistro(a, actual); });
     case ComandoEditor::PegarRegistro: {
-      // A record the editor copied itself (Ctrl+Shift+C) comes from this file.
-      if (e.RegistroCopiado != RegistroCopiado().Registro) RegistroCopiado() = {e.RegistroCopiado, a.Clase};
       bool hecho = false;
       Cerrado([&] { return hecho = PegarRegistro(a, actual, CampoSinCopia(e, campos)); });
-      e.RegistroCopiado = RegistroCopiado().Registro;
       return hecho;
     }
     case ComandoEditor::MoverMarcados:

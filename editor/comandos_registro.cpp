@@ -401,7 +401,15 @@ bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro
 }
 
 bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoComando* sinCopia) {
-  if (!PuedePegar(a) || !a.Permite(CambioRegistros::Crear)) return false;
+  if (!PuedePegar(a)) {
+    // A record of another file of the same length (insumos and employees are both 400
+    // long) would land field by field in the wrong places: the user is told why.
+    const CopiaRegistro& c = RegistroCopiado();
+    if (int(c.Registro.size()) == a.LargoRegistro && c.Clase != a.Clase && !RecortarEspacios(c.Registro).empty())
+      MsgBox(QStringLiteral("El registro copiado es de otro tipo y no se puede pegar aquí"), Msg::Informacion);
+    return false;
+  }
+  if (!a.Permite(CambioRegistros::Crear)) return false;
   ArchivoRegistros f;
   if (!AbrirParaEscribir(a, &f)) return false;
   CopiaRegistro& copia = RegistroCopiado();

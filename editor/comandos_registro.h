@@ -116,7 +116,8 @@ bool CopiarRegistro(const ArchivoComando& a, NumeroRegistro n);
 // blank and n = 1, else the next free code) in the code field and its index slot.
 bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro p, const std::string& codigo);
 // Pastes the copy after record actual with a new code when its own is taken, the field
-// sinCopia (when given) blanked; the copy keeps the new code for the next paste.
+// sinCopia (when given) blanked; the copy keeps the new code for the next paste. A copy
+// of another kind is refused with "El registro copiado es de otro tipo ...".
 bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoComando* sinCopia);
 // opcion 1: every marked record is copied to the end (copies marked, sources unmarked);
 // 2: the current record is copied after itself. Returns the copies made, -1 on failure.

@@ -62,6 +62,8 @@ frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Tit
   connect(BotonAceptar(), &QPushButton::clicked, this, &frmRango::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
+  // With the code line shown the user comes to type the first code.
+  if (p.MostrarCodigo) codigo_->setFocus();
 }
 
 bool frmRango::eventFilter(QObject* o, QEvent* e) {

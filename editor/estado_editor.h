@@ -174,7 +174,6 @@ struct EstadoEditor {
   int MargenIzquierdoEditor = 0, MargenSuperiorEditor = 0;
   int SeparadorDecimalEditor = '.';
   std::string UltimoCodigo, UltimaDescripcion;
-  std::string RegistroCopiado;  // shared by every editor window
   int PrimerCampoComponente = 1;
   QString RutaListado;
   std::vector<int> OrdenColumnasListado;

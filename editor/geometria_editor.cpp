@@ -148,7 +148,8 @@ void ModeloEditor::ColumnaEditable() { ColumnaActual = SiguienteEditable(Columna
 
 void ModeloEditor::CargarImagenVista() {
   QString ruta = ModoEditor == Vista::Tabla ? ImagenTabla : ImagenFicha;
-  if (ModoEditor != Vista::Tabla && EditorDesdeInforme && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
+  // The creation view has its own picture and caption; a record shown from a report keeps the card's.
+  if (ModoEditor == Vista::Creacion && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
   imagenVista_ = ruta.isEmpty() ? QImage() : QImage(ruta);
   if (!imagenVista_.isNull()) imagenVista_ = imagenVista_.convertToFormat(QImage::Format_RGB32);
 }
@@ -440,6 +441,12 @@ void ModeloEditor::DibujarFicha() {
     if (MostrarUltimoCodigo) cabecera += QStringLiteral("    [") + Q(UltimoCodigo) + QStringLiteral(" - ") + Q(UltimaDescripcion) + u']';
     Texto(p, x, y - H - 1, cabecera);
   }
+  // The information area beside the values, where amounts and dates are echoed.
+  if (const QRect area = AreaEcoFicha(); !area.isEmpty()) {
+    p.fillRect(area, AColorQt(ColorFondoInfo));
+    p.setPen(AColorQt(ColorDivisionesEditor));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
+  }
   for (int c = 1; c <= NumColumnas(); ++c) {
     const ColumnaEditor& col = Col(c);
     if (col.Oculta) continue;
@@ -461,20 +468,7 @@ void ModeloEditor::DibujarFicha() {
       const int ancho = p.fontMetrics().horizontalAdvance(t);
       p.setPen(AColorQt(ColorTextoEditor));
       Texto(p, col.Alineacion == 1 ? xc + w - 1 - ancho : xc, yc, t);
-      // The echo beside the value: a date with its separators, an amount with thousands.
-      const std::string formato(RecortarEspacios(col.Formato));
-      const double v = ConvertirEnNumero(celda);
-      if (v > 0) {
-        QString eco;
-        if (formato == "FFFFFFFF") eco = Q(FormatearFecha(celda, "/"));
-        else if (formato.find('#') != std::string::npos) eco = Q(FormatearPatron(v, "###,###,###,###.00"));
-        if (!eco.isEmpty()) {
-          // On the info colour, as every information text.
-          p.fillRect(QRect(xc + w + 24, yc, p.fontMetrics().horizontalAdvance(eco) + 2, H), AColorQt(ColorFondoInfo));
-          p.setPen(ContrasteInfo(ColorFondoInfo));
-          Texto(p, xc + w + 24, yc, eco);
-        }
-      }
+      DibujarEcoFicha(p, c, xc + w, yc);
       if (!FichaPersonalizada) y += H;
     }
     if (!FichaPersonalizada) y += SeparacionFicha + 1;
@@ -503,6 +497,50 @@ void ModeloEditor::DibujarFicha() {
   ColumnaEditable();
 }
 
+namespace {
+bool ColumnaConEco(const ColumnaEditor& col) {
+  const std::string formato(RecortarEspacios(col.Formato));
+  return formato == "FFFFFFFF" || formato.find('#') != std::string::npos;
+}
+}  // namespace
+
+QRect ModeloEditor::AreaEcoFicha() const {
+  if (FichaPersonalizada || ModoEditor == Vista::Tabla) return {};
+  int primera = 0, ultima = 0;
+  for (int c = 1; c <= NumColumnas(); ++c) {
+    if (Col(c).Oculta || !ColumnaConEco(Col(c))) continue;
+    if (primera == 0) primera = c;
+    ultima = c;
+  }
+  if (primera == 0) return {};
+  const int W = AnchoFicha();
+  const int ancho = QFontMetrics(FuenteCeldas()).horizontalAdvance(QStringLiteral("999,999,999,999.00")) + 8;
+  const int arriba = YCampoFicha(primera) - 2, abajo = YCampoFicha(ultima) + AltoRenglon + 2;
+  return QRect(W + MargenIzquierdoEditor + 3 + W + 20, arriba, ancho, abajo - arriba);
+}
+
+void ModeloEditor::DibujarEcoFicha(QPainter& p, int columna, int x, int y) {
+  // The echo beside the value: a date with its separators, an amount with thousands, on
+  // the information area in its contrast colour.
+  const ColumnaEditor& col = Col(columna);
+  const std::string formato(RecortarEspacios(col.Formato));
+  const std::string& celda = CeldasEditor[0][size_t(columna - 1)];
+  const double v = ConvertirEnNumero(celda);
+  QString eco;
+  if (v > 0) {
+    if (formato == "FFFFFFFF") eco = Q(FormatearFecha(celda, "/"));
+    else if (formato.find('#') != std::string::npos) eco = Q(FormatearPatron(v, "###,###,###,###.00"));
+  }
+  const QRect area = AreaEcoFicha();
+  if (!area.isEmpty() && ColumnaConEco(col) && !FichaPersonalizada)
+    p.fillRect(QRect(area.left() + 1, y, area.width() - 2, AltoRenglon), AColorQt(ColorFondoInfo));
+  if (eco.isEmpty()) return;
+  if (area.isEmpty() || FichaPersonalizada)
+    p.fillRect(QRect(x + 24, y, p.fontMetrics().horizontalAdvance(eco) + 2, AltoRenglon), AColorQt(ColorFondoInfo));
+  p.setPen(ContrasteInfo(ColorFondoInfo));
+  Texto(p, x + 24, y, eco);
+}
+
 void ModeloEditor::DibujarCelda(int renglon, int columna) {
   if (columna < 1 || columna > NumColumnas() || Col(columna).Oculta || CeldasEditor.empty()) return;
   QPainter p(&Lienzo);
@@ -528,6 +566,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
   p.setPen(AColorQt(ColorTextoEditor));
   Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
+  if (!FichaPersonalizada || col.LineasCampo <= 0) DibujarEcoFicha(p, columna, x + w, y);
 }
 
 // ---- Showing, refreshing, the edit box ----

@@ -46,8 +46,8 @@ enum class ComandoEditor {
   Buscar,             // F3 (shift: repeat the last text)
   Reemplazar,         // F4
   Localizar,          // F5 (shift: the last code again)
-  Ordenar,            // F7; also a click on a caption (then the column keeps its place)
-  OrdenarPorColumna,
+  Ordenar,            // F7: the order chosen last time offered again
+  OrdenarPorColumna,  // a click on a caption: that column first
   InsertarRegistros,  // Ctrl+Insert
   EliminarRegistros,  // Ctrl+Shift+Delete, when PermiteEliminar
   DialogoMarcar,      // Ctrl+Shift+Tab
@@ -56,8 +56,9 @@ enum class ComandoEditor {
   Recodificar,        // Ctrl+Shift+R
   Multiplicar,        // Ctrl+Shift+F, when ColumnaFactor
   CambiarMayusculas,  // Ctrl+Shift+A
+  CopiarRegistro,     // Ctrl+Shift+C (the host's file kind goes with the copy)
   CortarRegistro,     // Ctrl+Shift+X
-  PegarRegistro,      // Ctrl+Shift+V, when RegistroCopiado is one record
+  PegarRegistro,      // Ctrl+Shift+V, when the copied record is one record long
   MoverMarcados,      // Ctrl+Shift+M
   DuplicarRegistros,  // Ctrl+Shift+D in the table view
 };
@@ -136,6 +137,10 @@ class ModeloEditor : public EstadoEditor {
   void DibujarTabla();
   void DibujarFicha();
   void DibujarCelda(int renglon, int columna);
+  // Card views: the information area right of the values (empty when no shown column is a
+  // date or an amount), and the echo of column c whose value ends at x, on row y.
+  QRect AreaEcoFicha() const;
+  void DibujarEcoFicha(QPainter& p, int columna, int x, int y);
   void ActivarEditor();
   // 0: redraw and place the edit box; -1: reload, redraw, leave the box; other: reload,
   // redraw and place.
@@ -177,7 +182,9 @@ class ModeloEditor : public EstadoEditor {
   void DuplicarEnFicha();
   // Mark commands that the editor runs itself: 1 toggles the current record's mark.
   void MarcarRegistros(int operacion);
-  // Ctrl+Shift+C.
+  // Ctrl+Shift+C: the current record as stored into the copy buffer shared by every
+  // editor window (editor/comandos_registro.h RegistroCopiado()), with its file's kind:
+  // the host's command when it has one, else the editor's own file.
   void CopiarRegistro();
 
   // ---- Grid copy (print and export of the list) ----

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "editor/comandos_editor.h"
 #include "editor/modelo_editor.h"
 #include "editor/tipos_campo.h"
 #include "kernel/textos.h"
@@ -313,7 +314,8 @@ void ModeloEditor::TeclaEditorTabla(int& codigo, int shift) {
       codigo = 0;
       Almacenar();
       if (!Grabar()) return;
-      if (RegistroCopiado.size() == size_t(LargoRegistroActual) && !RecortarEspacios(RegistroCopiado).empty())
+      if (const std::string& copia = RegistroCopiado().Registro;
+          copia.size() == size_t(LargoRegistroActual) && !RecortarEspacios(copia).empty())
         Comando(ComandoEditor::PegarRegistro, false, false);
       return;
     case 'M': return Comando(ComandoEditor::MoverMarcados, true, true);
@@ -455,7 +457,10 @@ void ModeloEditor::MarcarRegistros(int operacion) {
   EscribirRegistroEditor(n, reg);
 }
 
-void ModeloEditor::CopiarRegistro() { RegistroCopiado = LeerRegistroEditor(RegistroEnCursor()); }
+void ModeloEditor::CopiarRegistro() {
+  if (Ejecutar(ComandoEditor::CopiarRegistro, 0)) return;
+  velmara::CopiarRegistro(ArchivoDeEditor(*this), RegistroEnCursor());
+}
 
 void ModeloEditor::LlenarColumna() {
   if (NumColumnas() == 0) return;
@@ -483,7 +488,7 @@ void ModeloEditor::LlenarColumna() {
 }
 
 void ModeloEditor::DuplicarEnFicha() {
-  const std::string guardado = RegistroCopiado;
+  const CopiaRegistro guardado = RegistroCopiado();
   if (ModoEditor == Vista::Ficha) {
     Almacenar();
     if (Grabar() && MsgBox(QStringLiteral("En realidad desea duplicar este registro?"), Msg::SiNo | Msg::Pregunta,
@@ -514,7 +519,7 @@ void ModeloEditor::DuplicarEnFicha() {
       RefrescarEditor(0);
     }
   }
-  RegistroCopiado = guardado;
+  RegistroCopiado() = guardado;
 }
 
 }  // namespace velmara

@@ -26,6 +26,8 @@ constexpr int TemaAyudaCalendario = 34;
 frmFecha::frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint), peticion_(PeticionFecha) {
   setModal(true);
+  // A blank title: an empty one would be replaced by the program's name.
+  setWindowTitle(QStringLiteral(" "));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);

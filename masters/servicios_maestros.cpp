@@ -3,19 +3,12 @@
 #include <QApplication>
 
 #include "editor/calendario.h"
+#include "editor/comandos_editor.h"
 #include "editor/ventana_calendario.h"
-#include "editor/comandos_dialogo.h"
-#include "editor/dialogo_busca.h"
-#include "editor/dialogo_marca.h"
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_trans.h"
 #include "editor/dialogo_varios.h"
-#include "editor/marcar_registros.h"
-#include "editor/teclas_editor.h"
 #include "editor/ventana_lista.h"
-#include "kernel/archivos.h"
-#include "kernel/indice.h"
-#include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula.h"
 #include "platform/mensajes.h"
@@ -27,21 +20,9 @@ namespace velmara {
 
 namespace {
 
-std::vector<CampoComando> Campos(const ModeloEditor& e) {
-  std::vector<CampoComando> campos;
-  for (int c = 1; c <= e.NumColumnas(); ++c)
-    campos.push_back({e.Col(c).InicioCampo, e.Col(c).LargoCampo, e.Col(c).Oculta, e.Col(c).Bloqueada});
-  return campos;
-}
-
-QStringList Titulos(const ModeloEditor& e) {
-  QStringList t;
-  for (int c = 1; c <= e.NumColumnas(); ++c) t << e.Col(c).Titulo();
-  return t;
-}
-
-// After a command rewrote the file: the editor counts it again, keeps its place inside
-// it and draws it from the file; with no record left it opens the creation view.
+// After a command that worked on the file with the editor's handle closed: the editor
+// counts it again, keeps its place inside it and draws it from the file; with no record
+// left the window takes its creation view (its own column rules and toolbar).
 void Reabrir(LogicaMaestro& v, bool modificado) {
   ModeloEditor& e = v.Editor();
   e.AbrirArchivoEditor();
@@ -67,129 +48,13 @@ void Reabrir(LogicaMaestro& v, bool modificado) {
 }  // namespace
 
 bool EjecutarComandoMaestro(ComandoEditor comando, int shift, LogicaMaestro& v) {
-  ModeloEditor& e = v.Editor();
-  ArchivoComando a = v.ArchivoDeComandos();
-  const std::vector<CampoComando> campos = Campos(e);
-  const NumeroRegistro actual = e.RegistroEnCursor();
-  const bool ficha = e.ModoEditor != Vista::Tabla;
-  auto Columna = [&](int c) { return campos[size_t(std::clamp(c, 1, int(campos.size())) - 1)]; };
-  const CampoComando sinCopia = e.ColumnaSinCopia > 0 ? Columna(e.ColumnaSinCopia) : CampoComando{};
-  const CampoComando* pSinCopia = e.ColumnaSinCopia > 0 ? &sinCopia : nullptr;
-  switch (comando) {
-    case ComandoEditor::Buscar: {
-      const Hallazgo h = ComandoBuscar(a, campos, actual, e.ColumnaActual, (shift & Mayus::Shift) != 0);
-      if (h.Registro > 0) e.IrARegistro(h.Registro, h.Columna);
-      return true;
-    }
-    case ComandoEditor::Reemplazar: {
-      e.CerrarArchivoEditor();
-      const int n = ComandoReemplazar(a, campos);
-      Reabrir(v, n > 0);
-      return true;
-    }
-    case ComandoEditor::Localizar: {
-      ValoresBusqueda b = PedirBusqueda(UltimaBusqueda(), PeticionLocalizarRegistro());
-      const std::string codigo = ACp1252(b.TextoDialogoBuscar.trimmed());
-      if (codigo.empty()) return true;
-      const NumeroRegistro n = IndiceBuscarCodigo(e.IndiceCodigosEditor, codigo, 0);
-      if (n > 0) e.IrARegistro(n, 1);
-      return true;
-    }
-    case ComandoEditor::Ordenar:
-    case ComandoEditor::OrdenarPorColumna: {
-      e.CerrarArchivoEditor();
-      const bool hecho = ComandoOrdenar(a, campos, Titulos(e), &e.OrdenColumnasListado,
-                                        comando == ComandoEditor::Ordenar, e.ColumnaActual);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::InsertarRegistros: {
-      e.CerrarArchivoEditor();
-      const int n = ComandoInsertar(a, actual);
-      Reabrir(v, n > 0);
-      return true;
-    }
-    case ComandoEditor::EliminarRegistros: {
-      e.CerrarArchivoEditor();
-      const bool hecho = EliminarRegistros(a, ficha, actual, v.PermiteEliminar);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::DialogoMarcar:
-    case ComandoEditor::MarcarHastaActual:
-    case ComandoEditor::MarcarDesdeActual: {
-      int operacion = comando == ComandoEditor::MarcarHastaActual   ? 8
-                      : comando == ComandoEditor::MarcarDesdeActual ? 9
-                                                                    : PedirComandoMarca();
-      if (operacion <= 0) return true;
-      if (operacion == 1) {
-        e.MarcarRegistros(1);
-        return true;
-      }
-      ContextoMarca c;
-      c.Archivo = a;
-      c.Columnas = campos;
-      c.Titulos = Titulos(e);
-      c.NumeroCamposCriterio = e.NumeroCamposCriterio;
-      c.RegistroActual = actual;
-      c.ColumnaActual = e.ColumnaActual;
-      c.TextoCelda = e.TextoCelda(e.RegistroActual, e.ColumnaActual);
-      e.CerrarArchivoEditor();
-      const int n = MarcarRegistros(c, operacion);
-      Reabrir(v, n >= 0);
-      return true;
-    }
-    case ComandoEditor::Recodificar: {
-      e.CerrarArchivoEditor();
-      std::vector<std::pair<std::string, std::string>> cambios;
-      const bool hecho = ComandoRecodificar(a, 0, &cambios);
-      if (hecho && !cambios.empty()) {
-        e.CambiosCodigo = cambios;
-        v.Aviso(QStringLiteral("RECODIFICA"));
-      }
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::Multiplicar: {
-      if (e.ColumnaFactor <= 0) return false;
-      e.CerrarArchivoEditor();
-      const bool hecho = ComandoMultiplicar(a, Columna(e.ColumnaFactor), e.Col(e.ColumnaFactor).Titulo().trimmed());
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::CambiarMayusculas: {
-      e.CerrarArchivoEditor();
-      const bool hecho = ComandoMayusculas(a, Columna(e.ColumnaActual), actual);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::CortarRegistro: {
-      e.CerrarArchivoEditor();
-      const bool hecho = CortarRegistro(a, actual);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::PegarRegistro: {
-      e.CerrarArchivoEditor();
-      const bool hecho = PegarRegistro(a, actual, pSinCopia);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::MoverMarcados: {
-      e.CerrarArchivoEditor();
-      const bool hecho = MoverMarcados(a.Ruta, a.LargoRegistro, a.PosicionMarca, int(actual), true);
-      if (hecho && a.ConIndiceCodigos && a.Indice) RecargarIndiceComando(a);
-      Reabrir(v, hecho);
-      return true;
-    }
-    case ComandoEditor::DuplicarRegistros: {
-      e.CerrarArchivoEditor();
-      const int n = ComandoDuplicar(a, ficha, actual, pSinCopia);
-      Reabrir(v, n > 0);
-      return true;
-    }
-  }
-  return false;
+  // The editor's commands, on the window's file as the window sees it (its kind for the
+  // copy buffer, its rights to create and modify); "RECODIFICA" reaches the window
+  // through the editor's notice.
+  ContextoComandoRegistro c;
+  c.Archivo = v.ArchivoDeComandos();
+  c.Reabrir = [&v](bool modificado) { Reabrir(v, modificado); };
+  return EjecutarComandoRegistro(v.Editor(), comando, shift, c);
 }
 
 void InstalarServiciosMaestros() {

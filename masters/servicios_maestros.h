@@ -11,8 +11,10 @@ namespace velmara {
 void InstalarServiciosMaestros();
 
 // The editor's record command as the keys start it (find, replace, locate, sort, insert,
-// delete, marking, recode, multiply, case, cut, paste, move, duplicate), on the window's
-// file: the dialog, the command, then the editor reopened on the file and redrawn.
+// delete, marking, recode, multiply, case, copy, cut, paste, move, duplicate), run by the
+// editor's own dispatcher (editor/comandos_editor.h) on the window's file with the
+// window's kind and rights; afterwards the editor is reopened on the file and redrawn,
+// in the window's creation view when no record is left.
 bool EjecutarComandoMaestro(ComandoEditor comando, int shift, LogicaMaestro& ventana);
 
 }  // namespace velmara

@@ -682,8 +682,9 @@ bool LogicaMaestro::Descargar() {
       v.RegistroActual = std::max<int32_t>(1, std::min<int32_t>(e.RegistroActual, e.NumRegistros));
       v.LineaActual = e.ColumnaActual;
       if (ServiciosVentanasMaestros().HabilitarPrincipal) ServiciosVentanasMaestros().HabilitarPrincipal();
-    } else {
-      VolverDocumentoAnterior();
+    } else if (!VolverDocumentoAnterior()) {
+      // Nothing to go back to (the document was deleted meanwhile): the main window again.
+      if (ServiciosVentanasMaestros().HabilitarPrincipal) ServiciosVentanasMaestros().HabilitarPrincipal();
     }
   }
   // 4. The lock.
@@ -692,6 +693,8 @@ bool LogicaMaestro::Descargar() {
   // 5. The window's own.
   if (m_.AlDescargar) m_.AlDescargar(*this);
   e.Ganchos = GanchosEditor{};
+  // The opening for a caller ends here: the next window opened from the menu is an ordinary one.
+  e.EditorDesdeInforme = false;
   cargada_ = false;
   return true;
 }

@@ -45,6 +45,15 @@ void ImagenHerramienta::mousePressEvent(QMouseEvent* e) {
 // ---- The window ----
 
 namespace {
+// The picture of a disabled button: grey and faded.
+QPixmap Atenuada(const QPixmap& p) {
+  if (p.isNull()) return p;
+  QImage gris = p.toImage().convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+  QPainter pintor(&gris);
+  pintor.fillRect(gris.rect(), QColor(255, 255, 255, 140));
+  return QPixmap::fromImage(gris);
+}
+
 QString CarpetaEsquema() {
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
@@ -117,7 +126,11 @@ void VentanaMaestro::Actualizar() {
   for (int i = 0; i < NumHerramientas; ++i) {
     const Herramienta& h = logica_->Herramientas[size_t(i)];
     ImagenHerramienta* img = imagenes_[size_t(i)];
-    img->FijarImagen(h.Pulsada ? picPickOn_.Celda(i + 1) : picPickOff_.Celda(i + 1));
+    // A button the window cannot use here (not the current view's) looks dimmed.
+    const bool apagada = !h.Habilitada && !h.Pulsada;
+    img->FijarImagen(h.Pulsada ? picPickOn_.Celda(i + 1)
+                     : apagada ? Atenuada(picPickOff_.Celda(i + 1))
+                               : picPickOff_.Celda(i + 1));
     img->move(h.x, h.y);
     img->setToolTip(h.Tooltip);
     img->setVisible(h.Visible);
@@ -192,6 +205,11 @@ void VentanaMaestro::DespuesDeTecla() {
 }
 
 void VentanaMaestro::keyPressEvent(QKeyEvent* ev) {
+  // Only a fresh Esc closes the window, never the repeats of one that answered a question.
+  if (ev->key() == Qt::Key_Escape && ev->isAutoRepeat()) {
+    ev->accept();
+    return;
+  }
   TeclaTraducida t = TraducirTecla(*ev);
   if (t.codigo != 0) {
     logica_->TeclaVentana(t.codigo, t.shift);
@@ -259,6 +277,7 @@ void AbrirVentanaMaestro(int codigo, bool modal) {
   const bool desdeInforme = VentanasDatos().EditorDesdeInforme;
   if (!v->Cargar()) {
     delete v;
+    EditorTabla().EditorDesdeInforme = false;
     if (!desdeInforme)
       if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
     return;

@@ -2,6 +2,7 @@
 // and mouse.
 #include <QDate>
 #include <QTest>
+#include <QWindow>
 
 #include "editor/calendario.h"
 #include "editor/dibujo_calendario.h"
@@ -200,6 +201,17 @@ TEST_F(Calendario, LaVentanaSigueLasTeclasYDevuelveLaFecha) {
   QTest::keyClick(&v, Qt::Key_Return);
   EXPECT_EQ(v.result(), QDialog::Accepted);
   EXPECT_EQ(v.FechaElegida(), QStringLiteral("20260308"));
+}
+
+// A window without a title: blank, so that the window manager does not put the
+// program's internal name in its place (it does for an empty one).
+TEST_F(Calendario, VentanaSinTitulo) {
+  frmFecha v(Peticion("20260315"));
+  v.show();
+  ASSERT_NE(v.windowHandle(), nullptr);
+  const QString titulo = v.windowHandle()->title();
+  EXPECT_FALSE(titulo.isEmpty());
+  EXPECT_TRUE(titulo.trimmed().isEmpty()) << titulo.toStdString();
 }
 
 TEST_F(Calendario, EscapeAltF4YLaXCancelan) {

@@ -120,6 +120,34 @@ TEST_F(ComandosEditor, CopiarPegarDosVecesYElDerechoDeCrear) {
   EXPECT_EQ(e.NumRegistros, 5);
 }
 
+TEST_F(ComandosEditor, PegarEnOtraClaseDelMismoLargoSeRehusa) {
+  Escribir(2);
+  ModeloEditor& e = Abrir();
+  e.RegistroActual = 2;
+  Tecla_(e, 'C', kCS);  // "Insumo 2" of an .ISU file
+  // The same length, another kind: refused and said, the file as it was.
+  ruta_ = Datos() + QStringLiteral("PRUEBA.EMP");
+  Escribir(1);
+  const std::string antes = prueba::LeerBytes(ruta_);
+  e.CerrarArchivoEditor();
+  Abrir();
+  Tecla_(e, 'V', kCS);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El registro copiado es de otro tipo y no se puede pegar aquí"));
+  EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
+  EXPECT_EQ(e.NumRegistros, 1);
+  // Another file of the same kind takes it.
+  ruta_ = Datos() + QStringLiteral("OTRO.ISU");
+  Escribir(1);
+  e.CerrarArchivoEditor();
+  Abrir();
+  Tecla_(e, 'V', kCS);
+  EXPECT_EQ(e.NumRegistros, 2);
+  std::string r;
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 2, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {11, 20}), "Insumo 2");
+  EXPECT_EQ(Codigo(2), "000000002");  // its own code, free in this file
+}
+
 TEST_F(ComandosEditor, BuscarLocalizarYMarcar) {
   Escribir(12);
   ModeloEditor& e = Abrir();
@@ -166,7 +194,6 @@ TEST_F(ComandosEditor, OrdenarConF7YCortarElUnico) {
   EXPECT_EQ(e.NumRegistros, 0);
   EXPECT_EQ(e.ModoEditor, Vista::Creacion);
   EXPECT_EQ(RegistroCopiado().Registro.substr(0, 9), "000000001");
-  EXPECT_EQ(e.RegistroCopiado, RegistroCopiado().Registro);
 }
 
 TEST_F(ComandosEditor, RecodificarAvisaAlAnfitrion) {

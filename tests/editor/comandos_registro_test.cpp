@@ -125,6 +125,7 @@ TEST_F(Comandos, BuscarHaciaAdelanteYAtrasConVueltaYEntreCampos) {
   });
   EXPECT_EQ(ComandoBuscar(a_, columnas_, 1, 1, false).Registro, 0);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontraron más coincidencias"));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, Msg::Informacion);
   EXPECT_EQ(UltimaBusqueda().TextoDialogoBuscar, QStringLiteral("yeso"));
   Guion<frmBusca>([](frmBusca& d) { d.reject(); });
   EXPECT_EQ(ComandoBuscar(a_, columnas_, 1, 1, false).Registro, -1);
@@ -169,6 +170,7 @@ TEST_F(Comandos, ReemplazarPalabrasCompletasYCortaAlCampo) {
   EXPECT_EQ(Campo(2, 10, 16), "CALIBRE");
   EXPECT_EQ(Campo(5, 10, 16), "CAL VIVA");
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("se efectuaron 2 reemplazos")));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, Msg::Informacion);
   // Cancelling the question leaves the file.
   const std::string antes = prueba::LeerBytes(a_.Ruta);
   GuionUsuario::Responder(RespCancelar, QStringLiteral("reemplazar todos"));

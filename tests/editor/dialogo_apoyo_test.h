@@ -12,6 +12,12 @@
 
 namespace velmara::prueba {
 
+// The next dialogs shown run this script, cast to their class.
+template <typename D>
+void GuionDialogo(std::function<void(D&)> f) {
+  FijarGuionDialogos([f](QDialog& q) { f(dynamic_cast<D&>(q)); });
+}
+
 class DialogosEditor : public EntornoPrueba {
  protected:
   void SetUp() override {
@@ -22,10 +28,9 @@ class DialogosEditor : public EntornoPrueba {
     FijarGuionDialogos(nullptr);
     EntornoPrueba::TearDown();
   }
-  // The next dialogs shown run this script, cast to their class.
   template <typename D>
   static void Guion(std::function<void(D&)> f) {
-    FijarGuionDialogos([f](QDialog& q) { f(dynamic_cast<D&>(q)); });
+    GuionDialogo<D>(std::move(f));
   }
 };
 

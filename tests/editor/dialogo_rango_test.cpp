@@ -1,4 +1,5 @@
 // "Marcar", "Eliminación de registros" and its recaptioned uses, "Transformar Insumo".
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,18 @@ TEST_F(DialogosEditor, RangoOpcionesYCodigoInicial) {
     d.ClickAceptar();
     EXPECT_EQ(d.Respuesta().OpcionRango, c.opcion);
     EXPECT_EQ(d.Respuesta().CodigoInicial, c.codigo);
+  }
+  // Shown with its code line, the dialog starts in the code box: what is typed is the code.
+  {
+    frmRango d(p);
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(d.focusWidget(), d.CajaCodigo());
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("100"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.Respuesta().OpcionRango, 1);
+    EXPECT_EQ(d.Respuesta().CodigoInicial, 100);
   }
   EXPECT_EQ(AceptarRango(1, QStringLiteral("999999999")).CodigoInicial, 999999999);
   EXPECT_EQ(LargoCodigoRango(0), 9);

@@ -2,9 +2,11 @@
 // each field type, the page save with its checks and notices, closing, geometry and
 // paging, the keys, the keystroke filter and the grid copy.
 #include <QFile>
+#include <QFileInfo>
 #include <sys/resource.h>
 #include <csignal>
 
+#include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/teclas_editor.h"
 #include "editor/tipos_campo.h"
@@ -588,8 +590,17 @@ TEST_F(Editor, ModoEdicionConF2YComandosDelAnfitrion) {
   // Pasting asks for nothing without a record in the clipboard.
   Tecla_(e, 'V', Mayus::Ctrl | Mayus::Shift);
   EXPECT_EQ(pedidos.size(), 3u);
+  // The copy is the host's command too (it knows the file's kind); a host that has none
+  // leaves it to the editor, which copies from its own file.
   Tecla_(e, 'C', Mayus::Ctrl | Mayus::Shift);
-  EXPECT_EQ(e.RegistroCopiado.size(), size_t(kLargo));
+  EXPECT_EQ(pedidos.back(), ComandoEditor::CopiarRegistro);
+  e.Ganchos.Comando = [&](ComandoEditor c, int) {
+    pedidos.push_back(c);
+    return c != ComandoEditor::CopiarRegistro;
+  };
+  Tecla_(e, 'C', Mayus::Ctrl | Mayus::Shift);
+  EXPECT_EQ(RegistroCopiado().Registro.size(), size_t(kLargo));
+  EXPECT_EQ(RegistroCopiado().Clase, QFileInfo(ruta_).suffix().toUpper());
   Tecla_(e, 'V', Mayus::Ctrl | Mayus::Shift);
   EXPECT_EQ(pedidos.back(), ComandoEditor::PegarRegistro);
 }

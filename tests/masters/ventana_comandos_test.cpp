@@ -401,8 +401,9 @@ TEST_F(ComandosMaestros, LineaDeRetornoYCtrlArriba) {
   const VistaVentana antes = EstadoVentanas()[VentanaInsumos];
   ASSERT_TRUE(v->Descargar());
   EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, antes.Modo);
-  EXPECT_EQ(principalHabilitada_, 0);
-  EXPECT_EQ(Retorno().NivelesRetorno(), 1);  // the last document is on its way back
+  // E-0002 is not in this store: nothing reopens, so the main window is given back.
+  EXPECT_EQ(principalHabilitada_, 1);
+  EXPECT_EQ(Retorno().NivelesRetorno(), 1);  // the last document was taken off
   VaciarPilaRetorno();
 }
 

@@ -11,6 +11,7 @@
 #include "kernel/ventanas_datos.h"
 #include "masters/insumos.h"
 #include "masters/ventana_maestro.h"
+#include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/masters/ventana_prueba.h"
@@ -96,6 +97,99 @@ TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipa
   ASSERT_TRUE(v->Descargar());
   EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, antes.Modo);
   EXPECT_EQ(principalHabilitada_, 0);
+}
+
+// After an insumo opened from a report, the window opened from the menu is an ordinary
+// one: a code change refused with Page Down keeps it open, and closing it gives the main
+// window back.
+TEST_F(VentanaInsumosPrueba, TrasAbrirseDesdeUnInformeLaSiguienteAperturaEsOrdinaria) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 2, 1, 0};
+  VentanasDatos().EditorDesdeInforme = true;
+  {
+    auto v = Abrir();
+    ASSERT_TRUE(v->Descargar());
+  }
+  VentanasDatos().EditorDesdeInforme = false;
+  EXPECT_EQ(principalHabilitada_, 0);
+
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 1, 0};
+  int cerrada = 0;
+  auto v = Abrir();
+  v->Cerrar = [&] { ++cerrada; };
+  EXPECT_FALSE(Editor().EditorDesdeInforme);
+  for (int i : {0, 1, 4, 6, 7}) EXPECT_EQ(v->Herramientas[size_t(i)].Habilitada, i != 0) << i;
+  Escribir(1, "I0200");
+  GuionUsuario::Responder(RespNo, QStringLiteral("En realidad desea aplicar los cambios?"));
+  int codigo = Tecla::AvPag;
+  v->TeclaCaja(codigo, 0);
+  EXPECT_EQ(cerrada, 0);
+  EXPECT_EQ(Insumo(2, RegInsumo::Codigo), "I0002");
+  ASSERT_TRUE(v->Descargar());
+  EXPECT_EQ(principalHabilitada_, 1);
+}
+
+// The card's echoes stand on the information area right of the scroll bar, in the
+// colour that contrasts with it, whichever way the window was opened.
+TEST_F(VentanaInsumosPrueba, EcoDeLaFichaSobreElAreaDeInformacion) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  std::string r = InsumoVentana("I0001", "CEMENTO");
+  FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::CantidadObra), "2000");
+  FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "12500");
+  EscribirInsumos({r});
+  for (const bool desdeInforme : {false, true}) {
+    SCOPED_TRACE(desdeInforme ? "desde un informe" : "desde el menú");
+    EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 1, 0};
+    VentanasDatos().EditorDesdeInforme = desdeInforme;
+    auto v = Abrir();
+    VentanasDatos().EditorDesdeInforme = false;
+    ModeloEditor& e = Editor();
+    e.ColorFondoInfo = 14054755;  // a dark blue: white text
+    e.RefrescarEditor(0);
+    const QColor info = AColorQt(e.ColorFondoInfo);
+    const int xEco = 2 * e.AnchoFicha() + e.MargenIzquierdoEditor + 3 + 24;
+    EXPECT_GT(xEco - 2, e.Barra.Rect.right());
+    const int H = e.AltoRenglon;
+    // The rows between and beside the echoes are the information area.
+    for (int c : {RegInsumo::CantidadObra, RegInsumo::SaldoInicial, RegInsumo::PrecioBruto}) {
+      SCOPED_TRACE(c);
+      EXPECT_EQ(e.Lienzo.pixelColor(xEco - 2, e.YCampoFicha(c) + H / 2), info);
+      EXPECT_EQ(e.Lienzo.pixelColor(xEco + 90, e.YCampoFicha(c) + H / 2), info);
+    }
+    // The echo itself ("12,500.00"): light strokes on the area, nothing darker than it.
+    int claros = 0;
+    const int y = e.YCampoFicha(RegInsumo::PrecioBruto);
+    for (int x = xEco; x < xEco + 90; ++x)
+      for (int yy = y; yy < y + H; ++yy) {
+        const QColor c = e.Lienzo.pixelColor(x, yy);
+        if (c.lightness() > 220) ++claros;
+        EXPECT_GE(c.lightness(), info.lightness() - 2) << x << "," << yy;
+      }
+    EXPECT_GT(claros, 10);
+    ASSERT_TRUE(v->Descargar());
+  }
+}
+
+// A record shown from a report keeps the card's picture (it is not a new one).
+TEST_F(VentanaInsumosPrueba, UnRegistroMostradoDesdeUnInformeUsaLaImagenDeLaFicha) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  LlenarInsumos(2);
+  auto marco = [&](int vista, bool desdeInforme) {
+    EstadoVentanas()[VentanaInsumos] = {vista, 1, 1, 1, 0};
+    VentanasDatos().EditorDesdeInforme = desdeInforme;
+    auto v = Abrir();
+    VentanasDatos().EditorDesdeInforme = false;
+    const QImage m = Editor().Marco.copy();
+    EXPECT_TRUE(v->Descargar());
+    return m;
+  };
+  const QImage ficha = marco(Vista::Ficha, false);
+  ASSERT_FALSE(ficha.isNull());
+  EXPECT_EQ(marco(Vista::Ficha, true), ficha);
+  const QImage creacion = marco(Vista::Creacion, true);
+  EXPECT_NE(creacion, ficha);
+  // The creation view opened from the menu is captioned as creation, not as the card.
+  EXPECT_EQ(marco(Vista::Creacion, false), creacion);
 }
 
 TEST_F(VentanaInsumosPrueba, PermiteEliminarSegunElNivelYElDerecho) {

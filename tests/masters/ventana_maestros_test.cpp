@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "editor/caja_edicion.h"
@@ -94,6 +95,64 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
   ASSERT_TRUE(w.close());
   EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
   EXPECT_EQ(EstadoVentanas()[VentanaInsumos].Modo, Vista::Creacion);
+}
+
+
+// Esc closes the window; the repeats of an Esc held down (the one that answered a
+// question) do not.
+TEST_F(VentanaInsumosWidgets, EscRepetidoNoCierraLaVentana) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  static const MiembroMaestro m = MiembroInsumos();
+  VentanaMaestro w(m);
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  Editor().ActivarEditor();
+  w.Actualizar();
+  CajaEdicion* caja = w.Vista()->Caja();
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), true);
+    QApplication::sendEvent(caja, &repetida);
+    QKeyEvent aLaVentana(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), true);
+    QApplication::sendEvent(&w, &aLaVentana);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(ProcesoEsNuestro(VentanaInsumos));
+  EXPECT_EQ(principalHabilitada_, 0);
+  QTest::keyClick(caja, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaInsumos));
+  EXPECT_EQ(principalHabilitada_, 1);
+}
+
+
+// An insumo shown from the inventory: the buttons that do nothing there look dimmed.
+TEST_F(VentanaInsumosWidgets, DesdeUnInformeLosBotonesInutilesSeVenApagados) {
+  LlenarInsumos(3);
+  static const MiembroMaestro m = MiembroInsumos();
+  auto imagenes = [&](bool desdeInforme) {
+    EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 2, 1, 0};
+    VentanasDatos().EditorDesdeInforme = desdeInforme;
+    VentanaMaestro w(m);
+    EXPECT_TRUE(w.Cargar());
+    VentanasDatos().EditorDesdeInforme = false;
+    std::vector<QImage> r;
+    for (int i = 0; i < 9; ++i) {
+      r.push_back(w.Imagen(i)->grab().toImage());
+      EXPECT_EQ(w.AccionHerramienta(i)->isEnabled(), desdeInforme ? !(i == 0 || i == 1 || i == 4 || i == 6 || i == 7) : i != 1) << i;
+    }
+    w.close();
+    return r;
+  };
+  const std::vector<QImage> normal = imagenes(false), informe = imagenes(true);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    if (i == 0 || i == 4 || i == 6 || i == 7) EXPECT_NE(informe[size_t(i)], normal[size_t(i)]);
+    else EXPECT_EQ(informe[size_t(i)], normal[size_t(i)]);  // the pressed view and the usable ones
+  }
 }
 
 }  // namespace
