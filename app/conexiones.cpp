@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/reconstruccion.h"
+#include "editor/calendario.h"
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
@@ -13,6 +14,7 @@
 #include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
+#include "shell/ayuda.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/explorador.h"
@@ -68,6 +70,8 @@ void ConectarPartesPrograma() {
   InstalarExportaciones();
   // Report windows, listings and the editors' list printing print through "Imprimir Tabla".
   RegistrarImpresionTablas();
+  // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
+  ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
 }
 
 void DesconectarPartesPrograma() {
@@ -80,6 +84,7 @@ void DesconectarPartesPrograma() {
   EnganchesListado().GrabarConfiguracion = nullptr;
   QuitarExportaciones();
   QuitarImpresionTablas();
+  ServiciosFechas().MostrarAyuda = nullptr;
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

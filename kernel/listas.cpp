@@ -70,12 +70,13 @@ bool MasReciente(const QString& fuente, const QString& lista) {
 bool Vacia(const QString& lista) { return Tamano(lista) <= 0; }
 
 // Calls f(record) for every record of the file, read in large batches. A missing file
-// is created empty (and so gives nothing).
+// gives nothing and is not created: an empty source written now would look newer than
+// every report built from it.
 template <typename F>
 void RecorrerArchivo(const QString& ruta, int largo, F&& f) {
-  if (ruta.isEmpty()) return;
+  if (ruta.isEmpty() || Tamano(ruta) < 0) return;
   ArchivoRegistros a;
-  if (!a.Abrir(ruta, largo, ArchivoRegistros::Lectura) && !a.Abrir(ruta, largo, ArchivoRegistros::Crear)) return;
+  if (!a.Abrir(ruta, largo, ArchivoRegistros::Lectura)) return;
   const int64_t n = a.NumRegistros();
   const int64_t porLectura = std::max<int64_t>(1, (int64_t(4) << 20) / largo);
   std::string bloque;
@@ -125,6 +126,8 @@ void Reconstruir(ListaAuxiliar l) {
     IndiceGrabarCodigo(&indice, NumeroRegistro(valores.size()), v);
   });
 
+  // A list that is missing or empty already stays so: nothing is written for no values.
+  if (valores.empty() && Vacia(ruta)) return;
   std::string bytes;
   for (const auto& v : valores) bytes += RegistroLista(v, d.ancho, kLargoLista);
   if (!GrabarArchivoCompleto(ruta, bytes)) return;
@@ -197,6 +200,7 @@ void ReconstruirListaIndirectos() {
       }
     });
   }
+  if (nombres.empty() && Vacia(ruta)) return;
   std::string bytes;
   for (const auto& n : nombres) bytes += RegistroLista(n, kAnchoIndirecto, kLargoIndirectos);
   if (!GrabarArchivoCompleto(ruta, bytes)) return;

@@ -38,6 +38,8 @@ void AgregarIndirecto(std::string_view nombre);
 // .SDA written later. The four others: only when their source (.ISU, .CEN) exists and
 // the list is missing, empty or older. Indirect costs: .IKP missing or empty, or any of
 // .CON, .PGR, .PMO written later.
+// A missing source reads as empty and is not created; a list that would stay empty
+// is not written when it is missing or empty already, so opening a store adds no file.
 void ReconstruirListaFrentes();
 void ReconstruirListaClasesInsumos();
 void ReconstruirListaUnidadesInsumos();

@@ -308,8 +308,13 @@ bool CopiarAlmacenComo(const QString& nuevaBase) {
   const QString viejaBase = QuitarExtension(principal);
   // Saving a store onto its own name would first throw away the very files to copy.
   if (MismoArchivo(principal, RutaDeExtension(nuevaBase, QStringLiteral("CAO")))) return true;
-  // A target that keeps some of its old files would mix two stores: stop instead.
-  if (!EliminarArchivosAlmacen(nuevaBase, true)) return false;
+  // A target that keeps some of its old files would mix two stores: stop instead. Clearing
+  // the target changes nothing in the store being copied: whether its balances need a
+  // rebuild stays as it was.
+  const int modificado = Almacen().AlmacenModificado;
+  const bool limpio = EliminarArchivosAlmacen(nuevaBase, true);
+  Almacen().AlmacenModificado = modificado;
+  if (!limpio) return false;
   bool ok = true;
   if (QFileInfo(principal).isFile()) ok = CopiarSobre(principal, nuevaBase + QStringLiteral(".CAO"));
   for (int i = 2; i <= NumeroExtensiones; ++i) {

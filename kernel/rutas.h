@@ -149,6 +149,7 @@ bool EliminarArchivosAlmacen(const QString& base, bool aPapelera);
 // files go to the trash first, then every existing store file is copied. Returns false
 // when a copy failed, or, copying nothing, when some old file of the target could not
 // be removed (the two stores would mix). Copying a store onto itself does nothing.
+// AlmacenModificado is left as it was.
 bool CopiarAlmacenComo(const QString& nuevaBase);
 
 // Fills RutasAlmacen().ListaArchivosRespaldo with the 27 store files of the base and,

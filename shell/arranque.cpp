@@ -453,6 +453,7 @@ bool ConsultarCierre() {
 void DescargarPrograma() {
   EstadoAlmacen& a = Almacen();
   if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
+  SoltarAlmacenTemporal();
   ServiciosPrograma().GrabarBackupAutomatico();
   ServiciosPrograma().GrabarConfiguracion();
   if (!Programa().ClaveDigitada.isEmpty())

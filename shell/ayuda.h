@@ -42,6 +42,10 @@ bool ClickWeb();
 bool ClickMail();
 
 // ---- Help file, tutor, quick guide ---------------------------------------------------------
+// The one help service: the menu entry, F1 and every window's help button come here (the
+// help file has no topics of its own, so a window's help context opens the contents).
+// Without a help file the user is told kAyudaNoInstalada, without paths or file names.
+extern const QString kAyudaNoInstalada;
 bool ClickAyudaContenido();
 bool ClickTutor();
 bool ClickGuia();

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringList>
+#include <memory>
 #include <string>
 
 #include "kernel/almacen.h"
@@ -177,7 +179,10 @@ EstadoCicloAlmacen& CicloAlmacen() {
   return e;
 }
 
-void ReiniciarCicloAlmacen() { CicloAlmacen() = EstadoCicloAlmacen{}; }
+void ReiniciarCicloAlmacen() {
+  CicloAlmacen() = EstadoCicloAlmacen{};
+  SoltarAlmacenTemporal();
+}
 
 ServiciosCicloAlmacen& ServiciosAlmacen() {
   static ServiciosCicloAlmacen s;
@@ -247,15 +252,56 @@ bool AlmacenLibreDeBloqueos(const QString& base) {
 
 // ---- Untitled store ----------------------------------------------------------------------
 
+namespace {
+// The untitled store's files carry a lock beside them (its base and ".LCK") for as long as
+// this run uses them. A run that ended without closing leaves its lock behind, naming a
+// process that is gone: the next untitled store prepared in that folder removes those files.
+std::unique_ptr<QLockFile>& BloqueoTemporal() {
+  static std::unique_ptr<QLockFile> b;
+  return b;
+}
+
+QString RutaBloqueoTemporal(const QString& base) { return base + QStringLiteral(".LCK"); }
+
+void TomarBloqueoTemporal(const QString& base) {
+  auto l = std::make_unique<QLockFile>(RutaBloqueoTemporal(base));
+  l->setStaleLockTime(0);  // stale only when its process is gone, never by age
+  if (l->tryLock(0)) BloqueoTemporal() = std::move(l);
+}
+
+void EliminarTemporalesAbandonados(const QString& carpeta) {
+  QDir dir(carpeta);
+  const QStringList bloqueos =
+      dir.entryList({QStringLiteral("~~TMP*.LCK")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& n : bloqueos) {
+    const QString base = n.left(n.size() - 4);
+    QLockFile l(dir.filePath(n));
+    l.setStaleLockTime(0);
+    if (!l.tryLock(0)) continue;  // in use by a program that is still running
+    // Exactly this base's files: ~~TMP1 does not take ~~TMP10's.
+    const QString prefijo = base + u'.';
+    for (const QString& f : dir.entryList({prefijo + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+      if (f.startsWith(prefijo, Qt::CaseInsensitive) && f.compare(n, Qt::CaseInsensitive) != 0)
+        BorrarArchivo(dir.filePath(f));
+    l.unlock();
+  }
+}
+}  // namespace
+
+void SoltarAlmacenTemporal() { BloqueoTemporal().reset(); }
+
 void NuevoAlmacenVacio() {
   EstadoAlmacen& a = Almacen();
   EstadoCicloAlmacen& c = CicloAlmacen();
   a.AlmacenActual.clear();
   c.ArchivoExportacionSiesa.clear();
   if (!a.AlmacenTemporal.trimmed().isEmpty()) EliminarArchivosAlmacen(a.AlmacenTemporal, false);
+  SoltarAlmacenTemporal();
   const QString datos = DirectorioDatosActual();
   CrearCarpetas(datos);
+  EliminarTemporalesAbandonados(datos);
   a.AlmacenTemporal = BuscarNombreTemporal(datos);
+  TomarBloqueoTemporal(a.AlmacenTemporal);
   AsignarRutasAlmacen(a.AlmacenTemporal);
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
 

@@ -75,8 +75,12 @@ struct PasoVersion {
 PasoVersion BuscarVersionAlmacen(const QString& linea);
 
 // ---- The procedures ----------------------------------------------------------------
-// Discards the untitled store's old files and prepares an empty untitled store.
+// Discards the untitled store's old files and prepares an empty untitled store. Its
+// files are marked as this run's; the files of an untitled store whose run ended without
+// closing are removed first.
 void NuevoAlmacenVacio();
+// The untitled store's files are no longer this run's (shut-down, after removing them).
+void SoltarAlmacenTemporal();
 // Opens the store with that base path; an empty text asks with the open dialog. True
 // when it opened; otherwise the previous store is still current.
 bool AbrirAlmacen(const QString& ruta);

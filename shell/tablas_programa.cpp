@@ -1,5 +1,6 @@
 #include "shell/tablas_programa.h"
 
+#include <QFile>
 #include <utility>
 
 #include "kernel/almacen.h"
@@ -108,12 +109,27 @@ void LeerSubtipos() {
   }
 }
 
+namespace {
+// A table that ships with the program gets the shipped copy again when it is missing or
+// holds less than one record, as the pick lists over it would offer nothing.
+void RestaurarTablaIncluida(const char* nombre, int largo) {
+  const QString ruta = CarpetaPrograma() + QLatin1String(nombre);
+  if (!FaltaOCorta(ruta, largo)) return;
+  QFile incluida(QStringLiteral(":/recursos/programa/") + QLatin1String(nombre));
+  if (!incluida.open(QIODevice::ReadOnly)) return;
+  const QByteArray b = incluida.readAll();
+  GrabarTabla(ruta, std::string(b.constData(), size_t(b.size())));
+}
+}  // namespace
+
 void PrepararTablasPrograma() {
   AsignarRutasTablasPrograma();
   auto& t = TablasPrograma();
   if (FaltaOCorta(t.RutaSubtipos, LargoSubtipo)) CrearSubtiposPredeterminados();
   if (FaltaOCorta(t.RutaSectores, LargoSector)) CrearSectoresPredeterminados();
   if (FaltaOCorta(t.RutaTiposIVA, LargoTipoIva)) CrearTiposIvaPredeterminados();
+  RestaurarTablaIncluida("GRUPOS.DAT", LargoTablaCodigos);
+  RestaurarTablaIncluida("TIPOCOST.DAT", LargoTablaCodigos);
   LeerSubtipos();
 }
 

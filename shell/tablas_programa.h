@@ -2,6 +2,8 @@
 //   SUBTIPO.DAT   movement subtypes, records of 110 bytes: code 1/5, description 6/100
 //   SECTORES.DAT  sectors,           records of 120 bytes: code 1/9, description 10/100
 //   TIPOIVA.DAT   tax types,         records of 70 bytes:  code 1/9, description 10/60
+//   GRUPOS.DAT    insumo groups,     records of 30 bytes:  code 1/3, description 4/27
+//   TIPOCOST.DAT  exit-account types, records of 30 bytes: code 1/3, description 4/27
 // fixed-length records without line ends, each field left-aligned and blank-padded; a
 // table that is missing or shorter than one record gets its default rows.
 //   GENERAL.DAT   the general data a new store starts with: work name, owner and
@@ -20,6 +22,7 @@ namespace velmara {
 inline constexpr int LargoSubtipo = 110;
 inline constexpr int LargoSector = 120;
 inline constexpr int LargoTipoIva = 70;
+inline constexpr int LargoTablaCodigos = 30;
 inline constexpr int CantidadTitulosInformes = 36;
 
 struct EstadoTablasPrograma {
@@ -54,7 +57,9 @@ std::string TiposIvaPredeterminados();
 void LeerSubtipos();
 
 // The start-up step: paths set, each table missing or shorter than one record given its
-// default rows (SUBTIPO, SECTORES, TIPOIVA in this order), then LeerSubtipos.
+// default rows (SUBTIPO, SECTORES, TIPOIVA in this order), GRUPOS.DAT and TIPOCOST.DAT
+// (insumo groups and exit-account types, records of LargoTablaCodigos) the copies that
+// ship with the program, then LeerSubtipos.
 void PrepararTablasPrograma();
 
 // The general data of a new store: work name, owner and contractor from GENERAL.DAT

@@ -1,7 +1,9 @@
 #include "kernel/listas.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "kernel/disenos.h"
 #include "kernel/indices_almacen.h"
@@ -80,9 +82,42 @@ TEST_F(Listas, FrontsRebuiltSortedThenGrown) {
   ReconstruirListaFrentes();
   EXPECT_EQ(Valores(r.RutaFrentes, 20), (std::vector<std::string>{R("F1"), R("F2")}));
 
-  // No exits at all: an empty list (the exits file is opened, hence created, empty).
+  // No exits at all: an empty list, and neither file is written for it.
   QFile::remove(r.RutaSalidas);
   QFile::remove(r.RutaFrentes);
+  ReconstruirListaFrentes();
+  EXPECT_TRUE(Valores(r.RutaFrentes, 20).empty());
+  EXPECT_FALSE(QFile::exists(r.RutaSalidas));
+  EXPECT_FALSE(QFile::exists(r.RutaFrentes));
+}
+
+// Opening a store whose documents, contracts and payments do not exist yet reads them as
+// empty: no file appears, so nothing looks newer than the reports built before.
+TEST_F(Listas, MissingSourcesAndEmptyListsWriteNothing) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaPrincipal, "VELMARA 1.83\r\n"));
+  ReconstruirListasAuxiliares();
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QStringLiteral("OBRA.CAO")});
+
+  // Lists that are empty already stay as they are when their sources hold nothing.
+  Escribir(r.RutaSalidas, TipoRegistro::Documento, {{{1, "1"}}});
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaFrentes, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaListaIKP, ""));
+  Envejecer(r.RutaFrentes, 60);
+  Envejecer(r.RutaListaIKP, 60);
+  const QDateTime antesFrentes = QFileInfo(r.RutaFrentes).lastModified();
+  const QDateTime antesIkp = QFileInfo(r.RutaListaIKP).lastModified();
+  ReconstruirListasAuxiliares();
+  EXPECT_EQ(QFileInfo(r.RutaFrentes).lastModified(), antesFrentes);
+  EXPECT_EQ(QFileInfo(r.RutaListaIKP).lastModified(), antesIkp);
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("OBRA.CAO"), QStringLiteral("OBRA.FRC"), QStringLiteral("OBRA.IKP"),
+                         QStringLiteral("OBRA.SDA")}));
+
+  // A list that held values is emptied when its source lost them all.
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaFrentes, R("F9")));
+  Envejecer(r.RutaFrentes, 60);
+  Escribir(r.RutaSalidas, TipoRegistro::Documento, {{{1, "1"}}});
   ReconstruirListaFrentes();
   EXPECT_TRUE(Valores(r.RutaFrentes, 20).empty());
 }

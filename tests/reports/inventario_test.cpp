@@ -126,6 +126,13 @@ TEST_F(ListadoInventario, ModoPorGrupoCortaConSubtotal) {
   EXPECT_EQ(col0.front(), "EQU");
   EXPECT_NE(std::find(col0.begin(), col0.end(), "M.O"), col0.end());
   EXPECT_NE(std::find(col0.begin(), col0.end(), "MAT"), col0.end());
+  // Header cells take the column colours of the settings, headings and subtotals the
+  // title colours, as every report does.
+  const ConfigInforme& c = ConfiguracionInforme();
+  EXPECT_EQ(c.ColorTituloFondo, uint32_t(Config().SegundoPlanoColumnas));
+  EXPECT_EQ(c.ColorTituloTexto, uint32_t(Config().PrimerPlanoColumnas));
+  EXPECT_EQ(c.ColorSubtotalFondo, uint32_t(Config().SegundoPlanoTitulos));
+  EXPECT_EQ(c.ColorSubtotalTexto, uint32_t(Config().PrimerPlanoTitulos));
 }
 
 // The marks: 397 moved (or any with "Todos") in the group, 396 positive balance in the

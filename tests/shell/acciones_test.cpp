@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/conexiones.h"
+#include "editor/calendario.h"
 #include "shell/barra_herramientas.h"
 #include "tests/shell/principal_apoyo.h"
 
@@ -294,11 +295,11 @@ TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
   ASSERT_TRUE(v->isActiveWindow());
   QFile::remove(Programa() + QStringLiteral("VELMARA.HLP"));
 
-  // The menu entry and the toolbar's help button say the help file is missing ...
+  // The menu entry and the toolbar's help button say the help is not installed ...
   v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido"));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   const QString aviso = GuionUsuario::Mostrados()[0].texto;
-  EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se encontró el archivo "))) << aviso.toStdString();
+  EXPECT_EQ(aviso, QStringLiteral("La ayuda no está instalada en este equipo."));
   GuionUsuario::Limpiar();
   v->Barra()->PulsarBoton(9);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
@@ -307,6 +308,13 @@ TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
   // ... and so does F1, once.
   GuionUsuario::Limpiar();
   Tecla(v, "F1");
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
+
+  // The calendar and the date dialogs reach the same help.
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(ServiciosFechas().MostrarAyuda);
+  ServiciosFechas().MostrarAyuda(0);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
 

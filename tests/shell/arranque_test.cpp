@@ -39,8 +39,8 @@ TEST_F(ArranquePrueba, PreparaCarpetasTablasYAlmacenSinTitulo) {
   ASSERT_NE(v, nullptr);
   // Settings written with defaults, program tables rebuilt, the "Temp" folder made.
   EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("VELMARA.INI")));
-  for (const char* t : {"SUBTIPO.DAT", "SECTORES.DAT", "TIPOIVA.DAT"})
-    EXPECT_TRUE(QFile::exists(Programa() + QString::fromLatin1(t))) << t;
+  for (const char* t : {"SUBTIPO.DAT", "SECTORES.DAT", "TIPOIVA.DAT", "GRUPOS.DAT", "TIPOCOST.DAT"})
+    EXPECT_GE(QFileInfo(Programa() + QString::fromLatin1(t)).size(), 30) << t;
   EXPECT_TRUE(QFileInfo(Programa() + QStringLiteral("Temp")).isDir());
   EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
   EXPECT_EQ(QFileInfo(Almacen().AlmacenTemporal).fileName(), QStringLiteral("~~TMP0"));

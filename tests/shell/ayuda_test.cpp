@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -13,7 +14,9 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "editor/ventana_lista.h"
 #include "kernel/rutas.h"
+#include "masters/servicios_maestros.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
@@ -204,8 +207,12 @@ TEST_F(Ayuda, CorreoSoloUnaDireccionSimpleConPartesCodificadas) {
 
 TEST_F(Ayuda, AyudaTutorYGuiaSeAbrenSoloSiEstan) {
   EXPECT_FALSE(ClickAyudaContenido());
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró el archivo ") + CarpetaPrograma() +
-                                     QStringLiteral("VELMARA.HLP")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La ayuda no está instalada en este equipo.")));
+  EXPECT_FALSE(ClickTutor());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El tutor no está instalado en este equipo.")));
+  EXPECT_FALSE(ClickGuia());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La guía rápida no está instalada en este equipo.")));
+  GuionUsuario::Limpiar();
   ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("tutor.pps"), "x"));
   QDir().mkpath(Programa() + QStringLiteral("guia"));
   ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("guia/GUIAVELMARA.HTML"), "<html/>"));
@@ -219,6 +226,35 @@ TEST_F(Ayuda, AyudaTutorYGuiaSeAbrenSoloSiEstan) {
   QFile::setPermissions(Programa() + QStringLiteral("VELMARA.HLP"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_FALSE(ClickAyudaContenido());
   EXPECT_EQ(PeticionesEscritorio().size(), 2);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible abrir la ayuda en este equipo.")));
+  // No message of these names a folder or a file.
+  for (const auto& m : GuionUsuario::Mostrados()) {
+    EXPECT_FALSE(m.texto.contains(u'/')) << m.texto.toStdString();
+    EXPECT_FALSE(m.texto.contains(QStringLiteral("HLP"), Qt::CaseInsensitive)) << m.texto.toStdString();
+  }
+}
+
+// F1 and the help buttons of the main window, the store explorer, the master windows and
+// the pick lists all reach the one help service and, without a help file, say the same.
+TEST_F(Ayuda, SinArchivoDeAyudaTodasLasVentanasDicenLoMismo) {
+  RegistrarDialogosConfiguracion();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  InstalarServiciosMaestros();
+  const std::vector<std::pair<const char*, std::function<void()>>> caminos = {
+      {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }},
+      {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }},
+      {"F1 de Insumos", [] { ServiciosVentanasMaestros().MostrarAyuda(7); }},
+      {"F1 de una lista", [] { ServiciosVentanas().MostrarAyuda(8); }},
+  };
+  for (const auto& [nombre, accion] : caminos) {
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(accion) << nombre;
+    accion();
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << nombre;
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, kAyudaNoInstalada) << nombre;
+  }
+  ReiniciarServiciosMaestros();
 }
 
 // ---- Direct export ------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "shell/ciclo_almacen.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +179,85 @@ TEST_F(CicloAlmacenPrueba, UnUsuarioCreaGrabaCierraReabreGrabaComoRenombraYElimi
   EXPECT_EQ(Recientes(), QStringList{obra3});
   EXPECT_EQ(prueba::LeerBytes(RutaRecientes()), ACp1252(obra3) + "\r\n");
   EXPECT_TRUE(QDir(Raiz() + QStringLiteral("xdg/Trash/files")).exists());
+}
+
+// The files of a folder with their sizes and times, to see what a command wrote.
+QStringList Huellas(const QString& carpeta) {
+  QStringList l;
+  for (const QFileInfo& fi : QDir(carpeta).entryInfoList(QDir::Files, QDir::Name))
+    l << fi.fileName() + u' ' + QString::number(fi.size()) + u' ' +
+             QString::number(fi.lastModified().toMSecsSinceEpoch());
+  return l;
+}
+
+TEST_F(CicloAlmacenPrueba, AbrirUnAlmacenNoEscribeArchivosQueNoTenia) {
+  const QString obra = Datos() + QStringLiteral("PALMAS");
+  CrearAlmacen(obra, QStringLiteral("EDIFICIO LAS PALMAS"));
+  ClickCerrar();
+  // Only the store's own files, and a report built after its last change.
+  for (const QString& f : QDir(Datos()).entryList(QDir::Files))
+    if (!f.startsWith(QStringLiteral("PALMAS."))) QFile::remove(Datos() + f);
+  ASSERT_TRUE(prueba::EscribirBytes(obra + QStringLiteral(".INV"), "inventario"));
+  const QStringList antes = Huellas(Datos());
+
+  ASSERT_TRUE(AbrirAlmacen(obra));
+  EXPECT_EQ(Huellas(Datos()), antes);
+  // Opened once more: still nothing written.
+  ASSERT_TRUE(AbrirAlmacen(obra));
+  EXPECT_EQ(Huellas(Datos()), antes);
+}
+
+TEST_F(CicloAlmacenPrueba, UnAlmacenNuevoGrabadoNoPideReconstruir) {
+  NuevoAlmacenVacio();
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("VACIO"));
+  ASSERT_TRUE(GrabarAlmacen(0));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  // Saved again under another name, and reopened: still nothing to rebuild.
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OTRO"));
+  ASSERT_TRUE(GrabarAlmacen(-1));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  ASSERT_TRUE(AbrirAlmacen(Datos() + QStringLiteral("VACIO")));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+
+  // A real change is still flagged through a save under another name.
+  Almacen().AlmacenModificado = -1;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("TERCERO"));
+  ASSERT_TRUE(GrabarAlmacen(-1));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+}
+
+// A run that ended without closing (its process gone) leaves its untitled store behind;
+// the next untitled store removes it, and only it.
+TEST_F(CicloAlmacenPrueba, LosArchivosSinTituloDeUnaEjecucionTerminadaSeEliminan) {
+  const QString d = Datos();
+  // A lock naming a process that no longer runs, as a killed program leaves it.
+  ASSERT_TRUE(prueba::EscribirBytes(d + QStringLiteral("~~TMP0.LCK"), "2147483000\nvelmara\n\n"));
+  for (const char* ext : {".CAO", ".ISU", ".INV"})
+    ASSERT_TRUE(prueba::EscribirBytes(d + QStringLiteral("~~TMP0") + QLatin1String(ext), "x"));
+  // One still in use by another running program, and one without a lock: both stay.
+  QLockFile enUso(d + QStringLiteral("~~TMP1.LCK"));
+  ASSERT_TRUE(enUso.tryLock(0));
+  for (const char* n : {"~~TMP1.CAO", "~~TMP10.CAO", "~~TMP2.CAO"})
+    ASSERT_TRUE(prueba::EscribirBytes(d + QLatin1String(n), "x"));
+
+  NuevoAlmacenVacio();
+  QStringList quedan = QDir(d).entryList({QStringLiteral("~~TMP*")}, QDir::Files | QDir::Hidden, QDir::Name);
+  EXPECT_EQ(quedan, (QStringList{QStringLiteral("~~TMP0.LCK"), QStringLiteral("~~TMP1.CAO"),
+                                 QStringLiteral("~~TMP1.LCK"), QStringLiteral("~~TMP10.CAO"),
+                                 QStringLiteral("~~TMP2.CAO")}));
+  EXPECT_EQ(Almacen().AlmacenTemporal, d + QStringLiteral("~~TMP0"));
+
+  // Saved under a name and closed: nothing of the untitled store stays behind.
+  GuionUsuario::ResponderTexto(d + QStringLiteral("OBRA"));
+  ASSERT_TRUE(GrabarAlmacen(0));
+  EXPECT_TRUE(QFile::exists(d + QStringLiteral("~~TMP0.CAO")));
+  ClickCerrar();
+  EXPECT_FALSE(QFile::exists(d + QStringLiteral("~~TMP0.CAO")));
+  ReiniciarCicloAlmacen();
+  quedan = QDir(d).entryList({QStringLiteral("~~TMP0*")}, QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(quedan.isEmpty()) << quedan.join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(d + QStringLiteral("~~TMP1.CAO")));
 }
 
 TEST_F(CicloAlmacenPrueba, UnaEntradaRecientePreguntaAntesDeDejarUnAlmacenSinGrabar) {
@@ -724,6 +805,33 @@ TEST_F(CicloEnVentana, GrabarDesdeElMenuQuitaSinGrabarYAgregaLaEntradaReciente) 
   EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
   v->EjecutarEntrada(QStringLiteral("mnuListArchivos(1)"));
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("NUEVO"));
+}
+
+TEST_F(CicloEnVentana, UnAlmacenNuevoGrabadoYSalirNoDejaArchivosDeTrabajo) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioDatos = Datos();
+  ServiciosDatosGenerales().GuionVentana = [](VentanaGeneral& w) {
+    CamposGenerales c = w.Leer();
+    c.Obra = QStringLiteral("Edificio Las Palmas");
+    w.Mostrar(c);
+    w.ClickAceptar();
+  };
+  v->EjecutarEntrada(QStringLiteral("mnuNuevo"));
+  ServiciosDatosGenerales().GuionVentana = nullptr;
+  const QString temporal = Almacen().AlmacenTemporal;
+  ASSERT_FALSE(temporal.isEmpty());
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("PALMAS"));
+  v->EjecutarEntrada(QStringLiteral("mnuGrabar"));
+  ASSERT_TRUE(QFile::exists(Datos() + QStringLiteral("PALMAS.CAO")));
+  // A new empty store just saved has nothing to rebuild.
+  EXPECT_FALSE(v->Panel3D1()->text().contains(QStringLiteral("[RECONSTRUIR ALMACEN]")));
+
+  EXPECT_TRUE(v->close());
+  QApplication::processEvents();
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("~~TMP*")}, QDir::Files | QDir::Hidden).isEmpty())
+      << QDir(Datos()).entryList(QDir::Files).join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("PALMAS.CAO")));
 }
 
 }  // namespace

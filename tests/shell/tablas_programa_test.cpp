@@ -61,6 +61,38 @@ TEST_F(TablasDelPrograma, LasTablasQueFaltanSeEscribenConSusFilasPredeterminadas
   }
 }
 
+// A new program folder gets the insumo groups and the exit-account types that ship with
+// the program; a copy left empty or cut short gets them again, one of the user's is kept.
+TEST_F(TablasDelPrograma, GruposYTiposDeCostoSeInstalanEnLaCarpetaDelPrograma) {
+  auto incluida = [](const char* n) {
+    QFile f(QStringLiteral(":/recursos/programa/") + QLatin1String(n));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  };
+  const QString grupos = Programa() + QStringLiteral("GRUPOS.DAT");
+  const QString tipos = Programa() + QStringLiteral("TIPOCOST.DAT");
+  const std::string gruposIncluidos = incluida("GRUPOS.DAT");
+  ASSERT_EQ(gruposIncluidos.size(), 120u);
+  for (const char* g : {"MAT", "M.O", "EQU", "OTR"}) EXPECT_NE(gruposIncluidos.find(g), std::string::npos) << g;
+  ASSERT_GE(incluida("TIPOCOST.DAT").size(), 30u);
+
+  QFile::remove(grupos);
+  QFile::remove(tipos);
+  PrepararTablasPrograma();
+  EXPECT_EQ(prueba::LeerBytes(grupos), gruposIncluidos);
+  EXPECT_EQ(prueba::LeerBytes(tipos), incluida("TIPOCOST.DAT"));
+
+  ASSERT_TRUE(prueba::EscribirBytes(grupos, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(tipos, "MA"));
+  PrepararTablasPrograma();
+  EXPECT_EQ(prueba::LeerBytes(grupos), gruposIncluidos);
+  EXPECT_EQ(prueba::LeerBytes(tipos), incluida("TIPOCOST.DAT"));
+
+  const std::string propio = Reg("XYZ", 3, "Propio", 30);
+  ASSERT_TRUE(prueba::EscribirBytes(grupos, propio));
+  PrepararTablasPrograma();
+  EXPECT_EQ(prueba::LeerBytes(grupos), propio);
+}
+
 TEST_F(TablasDelPrograma, SoloSeReemplazaLaTablaMasCortaQueUnRegistro) {
   ASSERT_TRUE(prueba::EscribirBytes(T().RutaSectores, std::string(50, 'x')));
   const std::string tipoPropio = Reg("9", 9, "Propio", 70);
