@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "editor/comandos_editor.h"
 #include "editor/dialogo_busca.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
@@ -763,19 +764,9 @@ void LogicaMaestro::Redibujar(bool recargar) {
 }
 
 ArchivoComando LogicaMaestro::ArchivoDeComandos() {
-  ModeloEditor& e = Editor();
-  ArchivoComando a;
-  a.Ruta = e.RutaArchivoActual;
-  a.LargoRegistro = e.LargoRegistroActual;
-  a.PosicionMarca = e.PosicionMarca;
-  a.ConIndiceCodigos = e.ConIndiceCodigos;
-  a.InicioCodigo = e.InicioCodigo;
-  a.LargoCodigo = e.LargoCodigo;
-  a.Indice = &e.IndiceCodigosEditor;
-  a.VerificarUsoRegistros = e.VerificarUsoRegistros;
-  a.PosicionUso = e.PosicionUso;
+  ArchivoComando a = ArchivoDeEditor(Editor(), [this](CambioRegistros c) { return PermiteCambio(c); });
+  // The copy buffer's kind is the window's, so that a copy pastes only into its own kind.
   a.Clase = m_.ClaseArchivo.isEmpty() ? m_.Nombre : m_.ClaseArchivo;
-  a.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
   return a;
 }
 
