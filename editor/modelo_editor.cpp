@@ -11,6 +11,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 
@@ -388,6 +389,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar)) return false;
   }
   // Codes changed on screen: the host carries them through the store or refuses.
+  bool cambioCodigos = false;
   if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
     bool alguno = false;
     for (int i = 1; i <= filas && size_t(i) <= CambiosCodigo.size(); ++i) {
@@ -403,26 +405,44 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
         UbicarCajaEdicion();
         return false;
       }
+      cambioCodigos = true;
     }
   }
   // The records, built first so that a failed write leaves the page as typed.
   std::vector<std::pair<int32_t, std::string>> registros = ConstruirRegistros();
-  // Records are written in page order; a failed write puts back the ones already
-  // written, so the file stays as it was and the page keeps its edits.
-  const int32_t registrosAntes = NumRegistros;
-  std::vector<std::pair<int32_t, std::string>> escritos;
-  for (auto& [n, reg] : registros) {
-    if (n > NumRegistros + 1) continue;
-    std::string antes = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
-    if (!EscribirRegistroEditor(n, reg)) {
-      for (auto it = escritos.rbegin(); it != escritos.rend(); ++it)
-        if (it->first <= registrosAntes) archivo_.Escribir(it->first, it->second);
-      if (archivo_.NumRegistros() > registrosAntes) archivo_.Truncar(registrosAntes);
-      NumRegistros = registrosAntes;
-      if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
-      return false;
+  if (cambioCodigos && Ganchos.GrabarConCambioCodigos) {
+    // The page and the store's references to its codes: all written or none.
+    int32_t total = NumRegistros;
+    auto escribir = [&](TransaccionAlmacen& tx) {
+      const int64_t largo = LargoRegistroActual;
+      for (auto& [n, reg] : registros) {
+        if (n > total + 1) continue;
+        reg.resize(size_t(largo), ' ');
+        if (!tx.Escribir(RutaArchivoActual, int64_t(n - 1) * largo, reg)) return false;
+        total = std::max(total, n);
+      }
+      return true;
+    };
+    if (!Ganchos.GrabarConCambioCodigos(escribir)) return false;
+    NumRegistros = total;
+  } else {
+    // Records are written in page order; a failed write puts back the ones already
+    // written, so the file stays as it was and the page keeps its edits.
+    const int32_t registrosAntes = NumRegistros;
+    std::vector<std::pair<int32_t, std::string>> escritos;
+    for (auto& [n, reg] : registros) {
+      if (n > NumRegistros + 1) continue;
+      std::string antes = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
+      if (!EscribirRegistroEditor(n, reg)) {
+        for (auto it = escritos.rbegin(); it != escritos.rend(); ++it)
+          if (it->first <= registrosAntes) archivo_.Escribir(it->first, it->second);
+        if (archivo_.NumRegistros() > registrosAntes) archivo_.Truncar(registrosAntes);
+        NumRegistros = registrosAntes;
+        if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+        return false;
+      }
+      escritos.emplace_back(n, std::move(antes));
     }
-    escritos.emplace_back(n, std::move(antes));
   }
   for (auto& [n, reg] : registros) {
     if (n > NumRegistros) continue;

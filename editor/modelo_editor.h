@@ -35,6 +35,7 @@ class QPainter;
 namespace velmara {
 
 class Cuadricula;
+class TransaccionAlmacen;
 
 // The record commands that keys start and that live beside the editor (find, replace,
 // sort, insert, delete, marking, recode, multiply, case, cut, paste, move, duplicate).
@@ -76,6 +77,12 @@ struct GanchosEditor {
   // Whether the user may save a new record (Crear) or change a stored one (Modificar);
   // the host shows its refusal. Empty: everything allowed.
   std::function<bool(CambioRegistros cambio)> Permitir;
+  // A page whose codes changed, after the host accepted the "CAMBIO": the host writes it
+  // inside a store transaction of its own together with the references that follow the
+  // codes. It calls escribir to buffer the page's records into that transaction, confirms
+  // it and tells the user when that fails; false leaves the file as it was and the page
+  // as typed. Empty: the page is written straight to its file.
+  std::function<bool(const std::function<bool(TransaccionAlmacen&)>& escribir)> GrabarConCambioCodigos;
 };
 
 class ModeloEditor : public EstadoEditor {

@@ -1,5 +1,7 @@
 #include "kernel/cambio_codigos.h"
 
+#include <algorithm>
+
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -8,6 +10,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -52,50 +55,62 @@ struct Destino {
   bool blanquearInsumo;
 };
 
-bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares) {
-  if (d.ruta->isEmpty() || !ExisteArchivo(ResolverNombre(*d.ruta))) return true;  // nothing refers to it
-  ArchivoRegistros f;
-  if (!f.Abrir(*d.ruta, d.largo, ArchivoRegistros::LecturaEscritura)) {
-    MsgBox(f.UltimoError(), Msg::Critico);
-    return false;
-  }
-  const int64_t n = f.NumRegistros();
-  std::string reg;
-  for (int64_t i = 1; i <= n; ++i) {
-    if (!f.Leer(i, &reg)) {
-      MsgBox(f.UltimoError(), Msg::Critico);
-      return false;
-    }
-    bool cambio = false;
-    if (d.inicioEncabezado > 0) {
-      cambio = CambiarCampo(reg, d.inicioEncabezado, pares) != nullptr;
-    } else {
-      for (int r = 1; r <= d.renglones; ++r) {
-        const int inicioRenglon = d.inicioRenglones + d.largoRenglon * (r - 1);
-        const CambioCodigo* p = CambiarCampo(reg, inicioRenglon + d.desplazamientoRenglon, pares);
-        if (!p) continue;
-        cambio = true;
-        if (d.blanquearInsumo && p->nuevo.empty()) {
-          // A deleted insumo leaves an empty line: no quantity, no unit value.
-          FijarCampo(reg, {inicioRenglon + 10, 10}, "");
-          FijarCampo(reg, {inicioRenglon + 20, 12}, "");
+// Records read at a time: a page of reads instead of one read per record.
+constexpr int64_t kBloqueRegistros = 64;
+
+bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, TransaccionAlmacen& tx) {
+  if (d.ruta->isEmpty()) return true;  // nothing refers to it
+  const int64_t largoArchivo = tx.Largo(*d.ruta);  // a missing file holds no record
+  if (largoArchivo < 0) return false;
+  const int64_t n = largoArchivo / d.largo;
+  const size_t L = size_t(d.largo);
+  std::string bloque;
+  for (int64_t desde = 1; desde <= n; desde += kBloqueRegistros) {
+    const int64_t cuantos = std::min(kBloqueRegistros, n - desde + 1);
+    if (!tx.Leer(*d.ruta, (desde - 1) * d.largo, size_t(cuantos) * L, &bloque)) return false;
+    for (int64_t k = 0; k < cuantos; ++k) {
+      std::string reg = bloque.substr(size_t(k) * L, L);
+      bool cambio = false;
+      if (d.inicioEncabezado > 0) {
+        cambio = CambiarCampo(reg, d.inicioEncabezado, pares) != nullptr;
+      } else {
+        for (int r = 1; r <= d.renglones; ++r) {
+          const int inicioRenglon = d.inicioRenglones + d.largoRenglon * (r - 1);
+          const CambioCodigo* p = CambiarCampo(reg, inicioRenglon + d.desplazamientoRenglon, pares);
+          if (!p) continue;
+          cambio = true;
+          if (d.blanquearInsumo && p->nuevo.empty()) {
+            // A deleted insumo leaves an empty line: no quantity, no unit value.
+            FijarCampo(reg, {inicioRenglon + 10, 10}, "");
+            FijarCampo(reg, {inicioRenglon + 20, 12}, "");
+          }
         }
       }
-    }
-    if (cambio) {
-      if (!f.Escribir(i, reg)) {
-        MsgBox(f.UltimoError(), Msg::Critico);
-        return false;
+      if (cambio) {
+        if (!tx.Escribir(*d.ruta, (desde + k - 1) * d.largo, reg)) return false;
+        Almacen().AlmacenModificado = -1;
       }
-      Almacen().AlmacenModificado = -1;
     }
   }
   return true;
 }
 
+// The cascade in a transaction of its own: every file or none. A failure is shown.
+template <typename F>
+bool EnTransaccionPropia(F&& aplicar) {
+  const int modificadoAntes = Almacen().AlmacenModificado;
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  if (aplicar(tx) && tx.Confirmar()) return true;
+  tx.Descartar();
+  Almacen().AlmacenModificado = modificadoAntes;  // nothing changed after all
+  MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
+  return false;
+}
+
 }  // namespace
 
-bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::string_view tipo) {
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::string_view tipo,
+                                    TransaccionAlmacen& tx) {
   const TablaCambiosCodigo pares = Efectivos(paresDados);
   if (pares.empty()) return true;
   const TablaRutasAlmacen& r = RutasAlmacen();
@@ -145,11 +160,12 @@ bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::s
   }
   PunteroEspera reloj;
   for (const Destino& d : destinos)
-    if (!RecorrerArchivo(d, pares)) return false;
+    if (!RecorrerArchivo(d, pares, tx)) return false;
   return true;
 }
 
-bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& paresDados, std::string_view tipo) {
+bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& paresDados, std::string_view tipo,
+                                     TransaccionAlmacen& tx) {
   const TablaCambiosCodigo pares = Efectivos(paresDados);
   if (pares.empty()) return true;
   const TablaRutasAlmacen& r = RutasAlmacen();
@@ -168,17 +184,38 @@ bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& paresDados, std::
     return true;
   }
   PunteroEspera reloj;
-  return RecorrerArchivo(d, pares);
+  return RecorrerArchivo(d, pares, tx);
+}
+
+namespace {
+bool EsDocumentos(std::string_view tipo) { return tipo == "I" || tipo == "E" || tipo == "C" || tipo == "K" || tipo == "P"; }
+bool EsReferencias(std::string_view tipo) {
+  return tipo == "CE" || tipo == "CS" || tipo == "SOL" || tipo == "ODC" || tipo == "EDA";
+}
+}  // namespace
+
+bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx) {
+  if (EsDocumentos(tipo)) return AplicarCambioCodigosDocumentos(pares, tipo, tx);
+  if (EsReferencias(tipo)) return AplicarCambioCodigosReferencias(pares, tipo, tx);
+  return true;
+}
+
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo) {
+  if (Efectivos(pares).empty() || !EsDocumentos(tipo)) return true;
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosDocumentos(pares, tipo, tx); });
+}
+
+bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo) {
+  if (Efectivos(pares).empty() || !EsReferencias(tipo)) return true;
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosReferencias(pares, tipo, tx); });
 }
 
 bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo) {
-  const bool documentos = tipo == "I" || tipo == "E" || tipo == "C" || tipo == "K" || tipo == "P";
-  const bool referencias = tipo == "CE" || tipo == "CS" || tipo == "SOL" || tipo == "ODC" || tipo == "EDA";
-  if (!documentos && !referencias) return true;
+  if (!EsDocumentos(tipo) && !EsReferencias(tipo)) return true;
   if (Efectivos(pares).empty()) return true;
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;
-  return documentos ? AplicarCambioCodigosDocumentos(pares, tipo) : AplicarCambioCodigosReferencias(pares, tipo);
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigos(pares, tipo, tx); });
 }
 
 }  // namespace velmara

@@ -10,10 +10,10 @@
 //   "SOL" requisitions   Doc asociado of purchase orders
 //   "ODC" purchase orders Doc asociado of goods entries
 //   "EDA" goods entries  entry from which an insumo's exits are costed
-// Templates and the value lists are not touched. Records are rewritten in place, one by
-// one, and only when one of their fields changed; each field changes at most once per
-// call (the first pair whose old code equals it wins; pairs of equal codes, and pairs
-// without an old code, are ignored).
+// Templates and the value lists are not touched. Only records one of whose fields changed
+// are rewritten; each field changes at most once per call (the first pair whose old code
+// equals it wins; pairs of equal codes, and pairs without an old code, are ignored).
+// A cascade is one store transaction: every file it rewrites changes, or none does.
 // An empty new code deletes: for insumos the line's quantity and unit value are blanked
 // with it, so the line is left empty.
 #pragma once
@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace velmara {
+
+class TransaccionAlmacen;
 
 // One column of the table of code changes: old code, new code ("" = deleted).
 // Codes are Windows-1252 bytes; surrounding blanks do not count.
@@ -42,5 +44,13 @@ bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo
 bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo);
 // Kinds "CE", "CS", "SOL", "ODC", "EDA", each over one file:
 bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo);
+
+// The same inside a transaction of the caller's, which holds the whole-store lock and
+// confirms the cascade together with its own writes (a master page whose codes changed,
+// the purge's marks). These only buffer: nothing reaches the disk and nothing is shown.
+// False when a file could not be read (tx.Resultado() says which and why).
+bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
+bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
 
 }  // namespace velmara

@@ -14,6 +14,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
@@ -255,6 +256,8 @@ QString ResultadoTransaccion::Mensaje() const {
 
 ControlTransaccion& ControlPruebasTransaccion() { return EstadoControl(); }
 void ReiniciarControlTransaccion() { EstadoControl() = ControlTransaccion{}; }
+
+QString BaseTransaccionAlmacen() { return QuitarExtension(RutasAlmacen().RutaPrincipal); }
 
 QString PrefijoDiarioTransaccion(const QString& base) { return base + QStringLiteral(".~tx"); }
 

@@ -99,6 +99,10 @@ class TransaccionAlmacen {
   ResultadoTransaccion resultado_;
 };
 
+// The base of the open store's files (its main file without extension), for a
+// transaction over them.
+QString BaseTransaccionAlmacen();
+
 // The journal's path pattern: "<base>.~tx" followed by six characters.
 QString PrefijoDiarioTransaccion(const QString& base);
 

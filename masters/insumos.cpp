@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "editor/teclas_editor.h"
@@ -16,6 +17,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "masters/listas_maestros.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
@@ -189,12 +191,17 @@ int EliminarInsumosRepetidos(LogicaMaestro& v) {
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return -1;
 
-  // 1. The file on its own.
+  // 1. The file on its own. The document lines and the marks are one transaction: the
+  // lines move and the repeated insumos are marked, or nothing changes.
   e.CerrarArchivoEditor();
   const size_t L = size_t(e.LargoRegistroActual);
+  const int modificadoAntes = Almacen().AlmacenModificado;
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
   std::string bytes;
-  if (ExisteArchivo(e.RutaArchivoActual) && !LeerArchivoCompleto(e.RutaArchivoActual, &bytes)) {
-    MsgBox(QStringLiteral("No se pudo leer el archivo ") + e.RutaArchivoActual, Msg::Critico);
+  const int64_t largoArchivo = tx.Largo(e.RutaArchivoActual);
+  if (largoArchivo < 0 || !tx.Leer(e.RutaArchivoActual, 0, size_t(largoArchivo), &bytes)) {
+    MsgBox(QStringLiteral("No se pudo leer el archivo ") + e.RutaArchivoActual + u'\n' + tx.Resultado().Motivo,
+           Msg::Critico);
     e.AbrirArchivoEditor();
     return -1;
   }
@@ -236,14 +243,19 @@ int EliminarInsumosRepetidos(LogicaMaestro& v) {
 
   bool bien = true;
   if (!pares.empty()) {
-    // The document lines first: when they cannot all move, no insumo is marked.
-    bien = AplicarCambioCodigosDocumentos(pares, "I");
-    if (bien) {
-      for (int64_t i : marcados) bytes[size_t(i - 1) * L + size_t(e.PosicionMarca) - 1] = 'M';
-      bien = GrabarArchivoCompleto(e.RutaArchivoActual, bytes);
-      if (!bien) MsgBox(QStringLiteral("No se pudo grabar el archivo ") + e.RutaArchivoActual, Msg::Critico);
+    bien = AplicarCambioCodigosDocumentos(pares, "I", tx);
+    for (int64_t i : marcados) {
+      if (!bien) break;
+      bien = tx.Escribir(e.RutaArchivoActual, (i - 1) * int64_t(L) + e.PosicionMarca - 1, "M");
+    }
+    bien = bien && tx.Confirmar();
+    if (!bien) {
+      tx.Descartar();
+      Almacen().AlmacenModificado = modificadoAntes;  // nothing was written
+      MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
     }
   }
+  tx.Descartar();
 
   // 3. The editor on the file again.
   e.AbrirArchivoEditor();

@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 
+#include "editor/comandos_editor.h"
 #include "editor/dialogo_busca.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
@@ -20,6 +23,7 @@
 #include "kernel/pila_retorno.h"
 #include "kernel/registros.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "masters/listas_maestros.h"
 #include "platform/cp1252.h"
@@ -108,6 +112,29 @@ constexpr int kCtrl = Mayus::Ctrl;
 constexpr int kCtrlShift = Mayus::Ctrl | Mayus::Shift;
 
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
+
+// The codes the rows on screen changed: (as loaded, as typed).
+TablaCambiosCodigo ParesCambiados(const ModeloEditor& e) {
+  TablaCambiosCodigo pares;
+  for (const auto& [viejo, nuevo] : e.CambiosCodigo)
+    if (!viejo.empty() && Recortado(viejo) != Recortado(nuevo)) pares.push_back({viejo, nuevo});
+  return pares;
+}
+
+// A page whose codes changed is written in one transaction with every reference of the
+// store that follows them, under the whole-store lock: all of it reaches the disk or none.
+bool GrabarConCascada(const TablaCambiosCodigo& pares, const std::string& tipo,
+                      const std::function<bool(TransaccionAlmacen&)>& escribirPagina) {
+  std::optional<BloqueoAlmacenCompleto> bloqueo;
+  if (!pares.empty() && !bloqueo.emplace().Tomar()) return false;  // the user was told
+  const int modificadoAntes = Almacen().AlmacenModificado;
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  if (AplicarCambioCodigos(pares, tipo, tx) && escribirPagina(tx) && tx.Confirmar()) return true;
+  tx.Descartar();
+  Almacen().AlmacenModificado = modificadoAntes;  // nothing was written
+  MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
+  return false;
+}
 }  // namespace
 
 void RegistrarMiembroMaestro(MiembroMaestro miembro) {
@@ -175,6 +202,10 @@ bool LogicaMaestro::Cargar() {
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  if (!m_.TipoCambio.isEmpty())
+    e.Ganchos.GrabarConCambioCodigos = [this](const std::function<bool(TransaccionAlmacen&)>& escribir) {
+      return GrabarConCascada(ParesCambiados(Editor()), ACp1252(m_.TipoCambio), escribir);
+    };
 
   // 6. The view the user left.
   const VistaVentana& v = EstadoVentanas()[m_.Codigo];
@@ -615,9 +646,7 @@ QString LogicaMaestro::Aviso(const QString& palabra) {
   ModeloEditor& e = Editor();
   if (palabra == QLatin1String("CAMBIO") || palabra == QLatin1String("RECODIFICA")) {
     if (m_.TipoCambio.isEmpty()) return QString();
-    TablaCambiosCodigo pares;
-    for (const auto& [viejo, nuevo] : e.CambiosCodigo)
-      if (!viejo.empty() && Recortado(viejo) != Recortado(nuevo)) pares.push_back({viejo, nuevo});
+    const TablaCambiosCodigo pares = ParesCambiados(e);
     if (pares.empty()) return QString();
     if (palabra == QLatin1String("CAMBIO")) {
       const QString texto = m_.LineaCambio1 + u'\n' + m_.LineaCambio2 + QStringLiteral("\n\n") +
@@ -626,8 +655,7 @@ QString LogicaMaestro::Aviso(const QString& palabra) {
                             QStringLiteral("\n\nEn realidad desea aplicar los cambios?\n\n");
       if (MsgBox(texto, Msg::SiNo | Msg::Pregunta, QStringLiteral("Cambio de Códigos")) != RespSi)
         return QStringLiteral("CANCELAR");
-      // A cascade that could not run (another user holds the store) keeps the old codes.
-      if (!AplicarCambioCodigos(pares, ACp1252(m_.TipoCambio))) return QStringLiteral("CANCELAR");
+      // The page's save carries the change through the store (GrabarConCascada).
       return QString();
     }
     AplicarCambioCodigos(pares, ACp1252(m_.TipoCambio));
@@ -743,19 +771,9 @@ void LogicaMaestro::Redibujar(bool recargar) {
 }
 
 ArchivoComando LogicaMaestro::ArchivoDeComandos() {
-  ModeloEditor& e = Editor();
-  ArchivoComando a;
-  a.Ruta = e.RutaArchivoActual;
-  a.LargoRegistro = e.LargoRegistroActual;
-  a.PosicionMarca = e.PosicionMarca;
-  a.ConIndiceCodigos = e.ConIndiceCodigos;
-  a.InicioCodigo = e.InicioCodigo;
-  a.LargoCodigo = e.LargoCodigo;
-  a.Indice = &e.IndiceCodigosEditor;
-  a.VerificarUsoRegistros = e.VerificarUsoRegistros;
-  a.PosicionUso = e.PosicionUso;
+  ArchivoComando a = ArchivoDeEditor(Editor(), [this](CambioRegistros c) { return PermiteCambio(c); });
+  // The copy buffer's kind is the window's, so that a copy pastes only into its own kind.
   a.Clase = m_.ClaseArchivo.isEmpty() ? m_.Nombre : m_.ClaseArchivo;
-  a.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
   return a;
 }
 
