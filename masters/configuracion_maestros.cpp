@@ -16,6 +16,26 @@ QString ImagenEsquema(const char* nombre) {
   return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + QLatin1String(nombre);
 }
 
+void FuentesYColoresMaestro(EstadoEditor& e) {
+  const Configuracion& c = Config();
+  e.FichaPersonalizada = false;
+  e.FuenteEditor = QStringLiteral("Arial");
+  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
+  e.NegrillaEditor = false;
+  e.FuenteTitulosEditor = QStringLiteral("Arial");
+  e.TamanoFuenteTitulosEditor = 9;
+  e.NegrillaTitulosEditor = e.CursivaTitulosEditor = false;
+  e.ColorTitulosEditor = QBColor(12);
+  e.ColorFondoTitulosEditor = QBColor(7);
+  e.ColorDivisionesEditor = QBColor(0);
+  e.ColorTextoEditor = QBColor(0);
+  e.ColorFondoEditor = ColorEditor(c.FondoFormato);
+  e.ColorLineasEditor = QBColor(7);
+  e.ColorTextoCaja = QBColor(0);
+  e.ColorFondoCaja = ColorEditor(c.FondoCelda);
+  e.ColorFondoInfo = ColorEditor(c.FondoInfo);
+}
+
 void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString& ruta,
                              const std::vector<FormaColumna>& columnas, const ImagenesMaestro& im,
                              const IndiceCodigos* indice) {
@@ -59,23 +79,7 @@ void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString&
   e.LargoCodigo = 9;
   e.ConIndiceCodigos = true;
   if (indice) IndiceCopiar(*indice, &e.IndiceCodigosEditor);
-  // Fonts and colours.
-  e.FichaPersonalizada = false;
-  e.FuenteEditor = QStringLiteral("Arial");
-  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
-  e.NegrillaEditor = false;
-  e.FuenteTitulosEditor = QStringLiteral("Arial");
-  e.TamanoFuenteTitulosEditor = 9;
-  e.NegrillaTitulosEditor = e.CursivaTitulosEditor = false;
-  e.ColorTitulosEditor = QBColor(12);
-  e.ColorFondoTitulosEditor = QBColor(7);
-  e.ColorDivisionesEditor = QBColor(0);
-  e.ColorTextoEditor = QBColor(0);
-  e.ColorFondoEditor = ColorEditor(c.FondoFormato);
-  e.ColorLineasEditor = QBColor(7);
-  e.ColorTextoCaja = QBColor(0);
-  e.ColorFondoCaja = ColorEditor(c.FondoCelda);
-  e.ColorFondoInfo = ColorEditor(c.FondoInfo);
+  FuentesYColoresMaestro(e);
   // Place, keys and checks.
   e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
   e.AccionEnterEditor = c.AccionEnter;

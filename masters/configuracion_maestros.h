@@ -31,6 +31,9 @@ struct ImagenesMaestro {
   int XTabla, YTabla, XFicha, YFicha;
 };
 
+// The fonts and colours every master window's editor takes from the settings.
+void FuentesYColoresMaestro(EstadoEditor& e);
+
 // The editor values every master window sets alike: the file and its code index (a copy
 // of the store's, when there is one), the pictures, the frame, the columns k = field k of
 // the record with their forms, the fonts and colours of the masters, the place, the keys

@@ -18,6 +18,7 @@
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "masters/configuracion_maestros.h"
 #include "masters/listas_maestros.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
@@ -115,23 +116,7 @@ void ConfigurarEditorInsumos(LogicaMaestro& v) {
   e.LargoCodigo = 9;
   e.ConIndiceCodigos = true;
   IndiceCopiar(IndicesAlmacen().IndiceInsumos, &e.IndiceCodigosEditor);
-  // Fonts and colours.
-  e.FichaPersonalizada = false;
-  e.FuenteEditor = QStringLiteral("Arial");
-  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
-  e.NegrillaEditor = false;
-  e.FuenteTitulosEditor = QStringLiteral("Arial");
-  e.TamanoFuenteTitulosEditor = 9;
-  e.NegrillaTitulosEditor = e.CursivaTitulosEditor = false;
-  e.ColorTitulosEditor = QBColor(12);
-  e.ColorFondoTitulosEditor = QBColor(7);
-  e.ColorDivisionesEditor = QBColor(0);
-  e.ColorTextoEditor = QBColor(0);
-  e.ColorFondoEditor = ColorEditor(c.FondoFormato);
-  e.ColorLineasEditor = QBColor(7);
-  e.ColorTextoCaja = QBColor(0);
-  e.ColorFondoCaja = ColorEditor(c.FondoCelda);
-  e.ColorFondoInfo = ColorEditor(c.FondoInfo);
+  FuentesYColoresMaestro(e);
   // Place, keys and checks.
   e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
   e.AccionEnterEditor = c.AccionEnter;
