@@ -16,6 +16,18 @@ QString ImagenEsquema(const char* nombre) {
   return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + QLatin1String(nombre);
 }
 
+void MarcoEditorMaestro(EstadoEditor& e) {
+  e.IzquierdaVentanaEditor = 30;
+  e.ArribaVentanaEditor = 20;
+  e.CentrarVentanaEditor = true;
+  e.IzquierdaLienzo = e.ArribaLienzo = e.MargenDerechoLienzo = e.MargenInferiorLienzo = 0;
+  e.RelieveEditor = true;
+  e.RenglonesPagina = 37;
+  e.FilasTitulo = 1;
+  e.ColumnasFijas = 0;
+  e.RenglonesMatriz = e.CamposRenglon = 0;
+}
+
 void FuentesYColoresMaestro(EstadoEditor& e) {
   const Configuracion& c = Config();
   e.FichaPersonalizada = false;
@@ -55,16 +67,7 @@ void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString&
   e.IzquierdaImagenFicha = im.XFicha;
   e.ArribaImagenFicha = im.YFicha;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
-  // The frame.
-  e.IzquierdaVentanaEditor = 30;
-  e.ArribaVentanaEditor = 20;
-  e.CentrarVentanaEditor = true;
-  e.IzquierdaLienzo = e.ArribaLienzo = e.MargenDerechoLienzo = e.MargenInferiorLienzo = 0;
-  e.RelieveEditor = true;
-  e.RenglonesPagina = 37;
-  e.FilasTitulo = 1;
-  e.ColumnasFijas = 0;
-  e.RenglonesMatriz = e.CamposRenglon = 0;
+  MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.
   e.Columnas.clear();
   for (size_t k = 1; k <= columnas.size(); ++k) {

@@ -31,6 +31,8 @@ struct ImagenesMaestro {
   int XTabla, YTabla, XFicha, YFicha;
 };
 
+// The frame every master window's editor is drawn in: place, relief, 37 rows, one title row.
+void MarcoEditorMaestro(EstadoEditor& e);
 // The fonts and colours every master window's editor takes from the settings.
 void FuentesYColoresMaestro(EstadoEditor& e);
 

@@ -90,16 +90,7 @@ void ConfigurarEditorInsumos(LogicaMaestro& v) {
   e.IzquierdaImagenFicha = -159;
   e.ArribaImagenFicha = 151;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
-  // The frame.
-  e.IzquierdaVentanaEditor = 30;
-  e.ArribaVentanaEditor = 20;
-  e.CentrarVentanaEditor = true;
-  e.IzquierdaLienzo = e.ArribaLienzo = e.MargenDerechoLienzo = e.MargenInferiorLienzo = 0;
-  e.RelieveEditor = true;
-  e.RenglonesPagina = 37;
-  e.FilasTitulo = 1;
-  e.ColumnasFijas = 0;
-  e.RenglonesMatriz = e.CamposRenglon = 0;
+  MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.
   e.Columnas.clear();
   for (int k = 1; k <= kColumnas; ++k) {
@@ -329,42 +320,20 @@ MiembroMaestro MiembroInsumos() {
   bd.ExtensionExplorar = QStringLiteral("ISU");
   bd.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");
 
-  ListaColumnaMaestro unidades;
-  unidades.Columna = RegInsumo::Unidad;
-  unidades.Tipo = ListaColumnaMaestro::Valores;
-  unidades.Ruta = [] { return RutasAlmacen().RutaUnidadesInsumos; };
-  unidades.LargoRegistro = 20;
-  unidades.Titulo = QStringLiteral(" Unidades del Usuario ");
-  unidades.DesplazamientoX = 560;
-  unidades.DesplazamientoY = 100;
-  unidades.NumeroVentana = 43;
-  unidades.Columnas = {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}};
-  unidades.Posicion = &PosicionesListas::Unidades;
-
-  ListaColumnaMaestro grupos;
-  grupos.Columna = RegInsumo::Grupo;
-  grupos.Tipo = ListaColumnaMaestro::Valores;
-  grupos.Ruta = &RutaGrupos;
-  grupos.LargoRegistro = 30;
-  grupos.Titulo = QStringLiteral(" Grupos ");
-  grupos.DesplazamientoX = 510;
-  grupos.DesplazamientoY = 100;
-  grupos.NumeroVentana = 34;
-  grupos.Columnas = {{1, 3, QStringLiteral(" Grupo "), 60, 0, {}},
-                     {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}};
-  grupos.Posicion = &PosicionesListas::Grupos;
-
-  ListaColumnaMaestro clases;
-  clases.Columna = RegInsumo::Clasificacion;
-  clases.Tipo = ListaColumnaMaestro::Valores;
-  clases.Ruta = [] { return RutasAlmacen().RutaClasesInsumos; };
-  clases.LargoRegistro = 20;
-  clases.Titulo = QStringLiteral(" Clasificaciones del Usuario ");
-  clases.DesplazamientoX = 560;
-  clases.DesplazamientoY = 100;
-  clases.NumeroVentana = 42;
-  clases.Columnas = {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}};
-  clases.Posicion = &PosicionesListas::ClasesUsuario;
+  ListaColumnaMaestro unidades =
+      ListaColumna(RegInsumo::Unidad, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaUnidadesInsumos; },
+                   20, QStringLiteral(" Unidades del Usuario "), 560, 100, 43,
+                   {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}}, &PosicionesListas::Unidades);
+  ListaColumnaMaestro grupos =
+      ListaColumna(RegInsumo::Grupo, ListaColumnaMaestro::Valores, &RutaGrupos, 30, QStringLiteral(" Grupos "), 510,
+                   100, 34,
+                   {{1, 3, QStringLiteral(" Grupo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}},
+                   &PosicionesListas::Grupos);
+  ListaColumnaMaestro clases =
+      ListaColumna(RegInsumo::Clasificacion, ListaColumnaMaestro::Valores,
+                   [] { return RutasAlmacen().RutaClasesInsumos; }, 20, QStringLiteral(" Clasificaciones del Usuario "),
+                   560, 100, 42, {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}},
+                   &PosicionesListas::ClasesUsuario);
 
   ListaColumnaMaestro recursos;
   recursos.Columna = RegInsumo::Vinculo;
