@@ -28,6 +28,7 @@
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
 #include "kernel/estado_proceso.h"
+#include "platform/carpetas.h"
 
 namespace velmara {
 
@@ -541,15 +542,6 @@ bool ModoExistente(const QString& destino, mode_t* modo) {
   return true;
 }
 
-// The permissions a new file for the target takes: the store file's own (mkstemp gives
-// 0600), or those a new file gets. Reads the process's umask by setting it: never while
-// other threads create files.
-mode_t ModoPara(const QString& destino) {
-  if (mode_t modo; ModoExistente(destino, &modo)) return modo;
-  const mode_t mascara = ::umask(0);
-  ::umask(mascara);
-  return 0666 & ~mascara;
-}
 
 // True when the file already holds exactly these bytes (then it is left alone).
 bool MismoContenido(const QString& ruta, std::string_view datos) {
@@ -679,7 +671,7 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     Escritura e;
     e.salida = i;
     if (s.anticipada && s.anticipada->hecha) e.anticipada = s.anticipada;
-    else e.modo = ModoPara(s.destino);
+    else e.modo = mode_t(ModoArchivoNuevo(s.destino));  // mkstemp gives 0600
     ++control.Escrituras;
     e.fallar = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
     escrituras.push_back(e);

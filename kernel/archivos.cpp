@@ -141,22 +141,12 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {
   return f.Abierto() && f.Escribir(bytes) && f.Confirmar();
 }
 
-namespace {
-mode_t MascaraCreacion() {
-  const mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}
-}  // namespace
-
 ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
   QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
   fd_ = ::mkstemp(plantilla.data());
   if (fd_ < 0) return;
   temporal_ = plantilla;
-  struct stat st {};
-  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-  else ::fchmod(fd_, 0666 & ~MascaraCreacion());  // as a file created the usual way
+  ::fchmod(fd_, mode_t(ModoArchivoNuevo(destino)));  // mkstemp gives 0600
 }
 
 ReemplazoArchivo::~ReemplazoArchivo() { Descartar(); }

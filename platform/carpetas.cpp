@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <optional>
+#include <sys/stat.h>
 
 // The built-in resources live in this static library; make sure the linker keeps them.
 static void IniciarRecursos() { Q_INIT_RESOURCE(recursos); }
@@ -80,5 +81,16 @@ bool SembrarCarpetaPrograma() {
 }
 
 void ReiniciarCarpetas() { Cache() = Carpetas{}; }
+
+unsigned ModoArchivoNuevo(const QString& destino) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) return unsigned(st.st_mode & 07777);
+  static const mode_t mascara = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return unsigned(0666 & ~mascara);
+}
 
 }  // namespace velmara

@@ -19,6 +19,11 @@ QString CarpetaDatosPredeterminada();
 // Returns false when the folder cannot be created or a file cannot be written.
 bool SembrarCarpetaPrograma();
 
+// The permission bits a file written in place of destino takes: the existing file's own,
+// else those a new file gets (0666 less the process's umask). The umask is read once, at
+// the first call, so that threads writing files never see it changed under them.
+unsigned ModoArchivoNuevo(const QString& destino);
+
 // Forgets the folders worked out so far (tests change the environment between cases).
 void ReiniciarCarpetas();
 

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/carpetas.h"
+
 
 namespace velmara {
 
@@ -339,16 +341,7 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
     if (fd >= 0) ::close(fd);
   }
   if (ok) {
-    mode_t modo = 0;
-    struct stat st {};
-    if (::stat(QFile::encodeName(destino).constData(), &st) == 0) {
-      modo = st.st_mode & 07777;
-    } else {
-      const mode_t mascara = ::umask(0);
-      ::umask(mascara);
-      modo = 0666 & ~mascara;
-    }
-    ::chmod(QFile::encodeName(ruta).constData(), modo);
+    ::chmod(QFile::encodeName(ruta).constData(), mode_t(ModoArchivoNuevo(destino)));
     if (FalloSimulado()) {
       motivo = QStringLiteral("falla simulada al reemplazar el archivo");
       ok = false;
