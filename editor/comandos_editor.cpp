@@ -179,7 +179,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
     case ComandoEditor::Multiplicar:
       if (e.ColumnaFactor < 1 || e.ColumnaFactor > e.NumColumnas()) return false;
       return Cerrado([&] {
-        return ComandoMultiplicar(a, campos[size_t(e.ColumnaFactor - 1)], e.Col(e.ColumnaFactor).Titulo(1).trimmed());
+        return ComandoMultiplicar(a, campos[size_t(e.ColumnaFactor - 1)], e.Col(e.ColumnaFactor).Titulo(1));
       });
     case ComandoEditor::CambiarMayusculas:
       if (e.ColumnaActual < 1 || e.ColumnaActual > e.NumColumnas()) return true;

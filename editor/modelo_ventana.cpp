@@ -578,14 +578,13 @@ QString ModeloVentana::TextoInfoVentana() {
   const int n = RegistroActual();
   std::string reg;
   if (numRegistros_ < 1 || n < 1 || !LeerRegistroVentana(n, &reg)) return {};
-  QStringList lineas;
+  QString texto;
   for (int c = 1; c <= p_.NumColumnasVentana; ++c) {
-    QString linea;
-    for (const auto& fila : p_.TitulosVentana) linea += Elemento(fila, c) + QStringLiteral(": ");
-    linea += DeCp1252(LeerCampoRecortado(reg, {Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)}));
-    lineas << linea;
+    for (const auto& fila : p_.TitulosVentana) texto += Elemento(fila, c) + QStringLiteral(": ");
+    texto += DeCp1252(LeerCampoRecortado(reg, {Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)}));
+    texto += u'\n';  // the last field too
   }
-  return lineas.join(u'\n');
+  return texto;
 }
 
 // ---- Template detail ----

@@ -467,7 +467,7 @@ void ModeloEditor::LlenarColumna() {
   const ColumnaEditor& col = Col(ColumnaActual);
   const QString texto = Caja.Texto;
   const int r = MsgBox(QStringLiteral("En realidad desea llenar las casillas \nvacías de la columna [") +
-                           col.Titulo().trimmed() + QStringLiteral("]\ncon el texto \"") + texto + QStringLiteral("\"?\n"),
+                           col.Titulo() + QStringLiteral("]\ncon el texto \"") + texto + QStringLiteral("\"?\n"),
                        Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Llenar columna"));
   if (r != RespAceptar) return;
   Almacenar();

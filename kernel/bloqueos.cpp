@@ -235,41 +235,54 @@ void LiberarProceso(int proceso) {
   RegistrarAccesoProceso(corto, true);
 }
 
-bool VerificarAccesoProceso(int proceso, bool modal, bool soloVerificar) {
-  if (!AlmacenSinNombre()) {
-    Titular t;
-    switch (LeerTitular(ObtenerArchivoBloqueo(proceso), &t)) {
-      case Lectura::Error: AvisarErrorConcurrencia(); return false;
+namespace {
+
+// The lock test of one process; avisar false keeps the refusal to itself.
+bool ProcesoLibre(int proceso, bool avisar) {
+  Titular t;
+  switch (LeerTitular(ObtenerArchivoBloqueo(proceso), &t)) {
+    case Lectura::Error:
+      if (avisar) AvisarErrorConcurrencia();
+      return false;
+    case Lectura::Ocupado:
+      if (!EsNuestro(t)) {
+        if (avisar) AvisarRechazo(proceso, t);
+        return false;
+      }
+      break;
+    case Lectura::Libre: break;
+  }
+  // While another user rewrites the whole store, no part of it may be opened.
+  if (proceso > ProcesoTotal && proceso < NumeroProcesos) {
+    Titular total;
+    switch (LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total)) {
+      case Lectura::Error:
+        if (avisar) AvisarErrorConcurrencia();
+        return false;
       case Lectura::Ocupado:
-        if (!EsNuestro(t)) {
-          AvisarRechazo(proceso, t);
+        if (!EsNuestro(total)) {
+          if (avisar) AvisarAlmacenBloqueado(total);
           return false;
         }
         break;
       case Lectura::Libre: break;
     }
-    // While another user rewrites the whole store, no part of it may be opened.
-    if (proceso > ProcesoTotal && proceso < NumeroProcesos) {
-      Titular total;
-      switch (LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total)) {
-        case Lectura::Error: AvisarErrorConcurrencia(); return false;
-        case Lectura::Ocupado:
-          if (!EsNuestro(total)) {
-            AvisarAlmacenBloqueado(total);
-            return false;
-          }
-          break;
-        case Lectura::Libre: break;
-      }
-    }
   }
+  return true;
+}
+
+}  // namespace
+
+bool VerificarAccesoProceso(int proceso, bool modal, bool soloVerificar) {
+  if (!AlmacenSinNombre() && !ProcesoLibre(proceso, true)) return false;
   if (!soloVerificar && proceso >= 1 && proceso <= NumeroVentanasDatos) AbrirVentanaDatos(proceso, modal);
   return true;
 }
 
-bool VerificarProcesosLibres() {
+bool VerificarProcesosLibres(bool avisar) {
+  if (AlmacenSinNombre()) return true;
   for (int i = 0; i < NumeroProcesos; ++i)
-    if (!VerificarAccesoProceso(i, false, true)) return false;
+    if (!ProcesoLibre(i, avisar)) return false;
   return true;
 }
 

@@ -44,8 +44,9 @@ void LiberarProceso(int proceso);
 bool VerificarAccesoProceso(int proceso, bool modal, bool soloVerificar);
 
 // True when no other computer or user holds any lock of the store; else the first
-// refusal has been shown and the answer is false.
-bool VerificarProcesosLibres();
+// refusal has been shown (unless avisar is false: the caller then says it in its own
+// words) and the answer is false.
+bool VerificarProcesosLibres(bool avisar = true);
 
 // True when the lock file exists and names this computer and user.
 bool ProcesoEsNuestro(int proceso);

@@ -73,7 +73,7 @@ void DeshabilitarPrincipal() {
 }
 
 bool ReconstruirBajoBloqueo(int modo) {
-  if (!VerificarProcesosLibres()) {
+  if (!VerificarProcesosLibres(false)) {
     AvisarBloqueado();
     return false;
   }
@@ -180,7 +180,7 @@ void ClickResumenMovimiento() {
 }
 
 void ClickReconstruir() {
-  if (!VerificarProcesosLibres()) {
+  if (!VerificarProcesosLibres(false)) {
     AvisarBloqueado(QStringLiteral("No es posible reconstruir el almacén porque el almacén "));
     return;
   }
@@ -195,7 +195,7 @@ void ClickReconstruir() {
       "Desea reconstruir el almacén AHORA?\r"
       "\r");
   if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Reconstruir Almacén")) != RespSi) return;
-  if (!VerificarProcesosLibres()) {
+  if (!VerificarProcesosLibres(false)) {
     AvisarBloqueado();
     return;
   }

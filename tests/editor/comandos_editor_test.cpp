@@ -5,6 +5,7 @@
 
 #include "editor/comandos_editor.h"
 #include "editor/dialogo_busca.h"
+#include "editor/dialogo_columna.h"
 #include "editor/dialogo_marca.h"
 #include "editor/dialogo_orden.h"
 #include "editor/dialogo_rango.h"
@@ -118,6 +119,25 @@ TEST_F(ComandosEditor, CopiarPegarDosVecesYElDerechoDeCrear) {
   Tecla_(e, 'V', kCS);
   EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
   EXPECT_EQ(e.NumRegistros, 5);
+}
+
+// The factor dialog and the fill question name the column by its caption as it stands,
+// blanks and all.
+TEST_F(ComandosEditor, MultiplicarYLlenarNombranLaColumnaConSuTitulo) {
+  Escribir(2);
+  ModeloEditor& e = Abrir();
+  QString titulo;
+  Guion<frmFactor>([&](frmFactor& d) {
+    titulo = d.windowTitle();
+    d.reject();
+  });
+  Tecla_(e, 'F', kCS);
+  EXPECT_EQ(titulo, QStringLiteral("Multiplicar  Precio "));
+  e.ColumnaActual = 3;
+  e.UbicarCajaEdicion();
+  e.Caja.Texto = QStringLiteral("5");
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("vacías de la columna [ Precio ]\ncon el texto \"5\"?"));
+  Tecla_(e, 'L', kCS);
 }
 
 TEST_F(ComandosEditor, PegarEnOtraClaseDelMismoLargoSeRehusa) {

@@ -632,7 +632,7 @@ TEST_F(Editor, LlenarColumnaSoloLasCasillasVacias) {
   e.ColumnaActual = 4;
   e.UbicarCajaEdicion();
   e.Caja.Texto = QStringLiteral("7");
-  GuionUsuario::Responder(RespCancelar, QStringLiteral("vacías de la columna [Precio]"));
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("vacías de la columna [ Precio ]"));
   Tecla_(e, 'L', Mayus::Ctrl | Mayus::Shift);
   ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 2, &r));
   EXPECT_EQ(LeerCampoRecortado(r, {188, 10}), "");

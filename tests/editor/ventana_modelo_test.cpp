@@ -331,7 +331,7 @@ TEST_F(ModeloVentanaPrueba, InformacionDelRegistro) {
   Escribir({Registro("A1", "Cemento gris", "20240102")});
   ModeloVentana m(Parametros());
   m.AjustarGeometriaVentana(13);
-  EXPECT_EQ(m.TextoInfoVentana(), QStringLiteral(" Código : A1\n Descripción : Cemento gris\n Fecha : 20240102"));
+  EXPECT_EQ(m.TextoInfoVentana(), QStringLiteral(" Código : A1\n Descripción : Cemento gris\n Fecha : 20240102\n"));
 }
 
 // ---- Search ----

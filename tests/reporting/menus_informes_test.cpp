@@ -151,8 +151,11 @@ TEST_F(MenusInformes, BloqueoAjenoNoReconstruyeNada) {
   Fecha(QStringLiteral("20240215"));
   GuionUsuario::Responder(RespSi, QStringLiteral("La fecha de corte indicada"));
   MostrarInventario();
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es posible reconstruir los informes del almacén porque\n")));
-  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Proceso Bloqueado"));
+  // The store-locked message alone: the lock check adds no box of its own.
+  const auto& mostrados = GuionUsuario::Mostrados();
+  ASSERT_EQ(mostrados.size(), 2u);  // the date question, then the refusal
+  EXPECT_EQ(mostrados.back().texto, TextoAlmacenBloqueado());
+  EXPECT_EQ(mostrados.back().titulo, QStringLiteral("Proceso Bloqueado"));
   EXPECT_EQ(Foto(), antes);  // every file of the store as it was
   EXPECT_EQ(mostradas, 0);
   EXPECT_EQ(CabeceraAlmacen().FechaCorteInventario, QStringLiteral("20240215"));
@@ -197,7 +200,9 @@ TEST_F(MenusInformes, ResumenDeMovimientos) {
 TEST_F(MenusInformes, ReconstruirElAlmacen) {
   BloqueoAjeno();
   ClickReconstruir();
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es posible reconstruir el almacén porque el almacén \n")));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto,
+            TextoAlmacenBloqueado(QStringLiteral("No es posible reconstruir el almacén porque el almacén ")));
   ASSERT_TRUE(BorrarArchivo(ObtenerArchivoBloqueo(ProcesoSalidas)));
 
   GuionUsuario::Limpiar();
