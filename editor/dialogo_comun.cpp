@@ -6,6 +6,7 @@
 
 #include "editor/calendario.h"
 #include "editor/dialogo_fecha.h"
+#include "platform/entorno_ventanas.h"
 
 namespace velmara {
 
@@ -46,6 +47,11 @@ void DialogoEditor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+void DialogoEditor::showEvent(QShowEvent* e) {
+  AnchoSegunTitulo(*this);  // a small dialog never cuts its own caption
+  QDialog::showEvent(e);
 }
 
 int EjecutarDialogoEditor(QDialog& d) { return EjecutarDialogoFecha(d); }

@@ -27,6 +27,7 @@ class DialogoEditor : public QDialog {
  protected:
   virtual void AlCancelar() {}
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
   int tema_ = 0;
   QPushButton* aceptar_ = nullptr;

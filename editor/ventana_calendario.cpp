@@ -1,6 +1,7 @@
 #include "editor/ventana_calendario.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +40,14 @@ frmFecha::frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre)
   fuente_.setPointSize(peticion_.Tamano > 0 ? peticion_.Tamano : 8);
   fuente_.setBold(peticion_.Negrita);
   caracter_ = MedirCaracter(fuente_);
+  // The small sizes the callers ask for were meant for bitmap fonts that drew them large:
+  // the same face is scaled, cells and all, until its digits are as tall as the desktop's
+  // own text.
+  const int legible = QFontMetrics(QApplication::font()).height();
+  if (caracter_.height() > 0 && caracter_.height() < legible) {
+    fuente_.setPointSizeF(fuente_.pointSizeF() * legible / caracter_.height());
+    caracter_ = MedirCaracter(fuente_);
+  }
 
   dia_ = DiaInicialCalendario(peticion_.Fecha, Hoy());
   mes_ = ArmarMes(dia_.Anio, dia_.Mes, peticion_.Compacto != 0);

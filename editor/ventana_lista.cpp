@@ -22,6 +22,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -425,7 +426,8 @@ void Ventana::DisponerVentana() {
   const QFontMetrics fm(lienzo_->FuenteRenglones(false));
   const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int marco = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const QMargins bordes = MarcoVentana(*this);
+  const int marco = bordes.top() + bordes.bottom();
   modelo_.AjustarGeometriaVentana(fm.height(), util.height() - marco - AltoBarraVentana);
   setWindowTitle(modelo_.TituloCompleto());
   lienzo_->DibujarMarcoVentana();

@@ -1,7 +1,12 @@
 #include "platform/entorno_ventanas.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -49,6 +54,51 @@ int CalcularAlturaUtil() {
   return AlturaUtilTwips(altoPantalla, alto, autoOcultar);
 }
 
+QMargins MarcoVentana(const QWidget& ventana) {
+  const QRect f = ventana.frameGeometry(), g = ventana.geometry();
+  if (ventana.isVisible() && f != g)
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+  // Common desktops draw title bars of 24 to 37 pixels and borders of up to 4.
+  const QStyle* estilo = ventana.style();
+  const int titulo = estilo ? estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana) : 0;
+  return QMargins(4, std::max(36, titulo + 8), 4, 4);
+}
+
+int AnchoParaTitulo(const QWidget& ventana) {
+  QFont fuente = QApplication::font("QMdiSubWindowTitleBar");
+  fuente.setBold(true);
+  // Icon, buttons and paddings of a title bar take up to about 130 pixels.
+  return QFontMetrics(fuente).horizontalAdvance(ventana.windowTitle()) + 130;
+}
+
+void AnchoSegunTitulo(QWidget& ventana) {
+  const int ancho = AnchoParaTitulo(ventana);
+  // A window whose layout fixes its size (as dialogs and boxes do) grows through a spacer
+  // in that layout; the property remembers the width already asked for.
+  static const char* const kAnchoPedido = "velmaraAnchoTitulo";
+  if (QLayout* l = ventana.layout(); l && ventana.property(kAnchoPedido).toInt() < ancho) {
+    const QMargins m = l->contentsMargins();
+    auto* espacio = new QSpacerItem(std::max(0, ancho - m.left() - m.right()), 0, QSizePolicy::Minimum,
+                                    QSizePolicy::Minimum);
+    auto* caja = qobject_cast<QBoxLayout*>(l);
+    if (auto* rejilla = qobject_cast<QGridLayout*>(l)) {
+      rejilla->addItem(espacio, rejilla->rowCount(), 0, 1, std::max(1, rejilla->columnCount()));
+    } else if (caja && (caja->direction() == QBoxLayout::TopToBottom || caja->direction() == QBoxLayout::BottomToTop)) {
+      caja->addItem(espacio);
+    } else {
+      delete espacio;
+      espacio = nullptr;
+    }
+    if (espacio) {
+      ventana.setProperty(kAnchoPedido, ancho);
+      l->activate();
+    }
+  }
+  if (ventana.maximumWidth() < ancho) ventana.setMaximumWidth(ancho);
+  if (ventana.minimumWidth() < ancho) ventana.setMinimumWidth(ancho);
+  if (ventana.width() < ancho) ventana.resize(ancho, ventana.height());
+}
+
 void CentrarFormulario(QWidget* ventana) {
   if (!ventana) return;
   // A window not shown yet still has Qt's provisional size: it takes the size its layout
@@ -56,7 +106,9 @@ void CentrarFormulario(QWidget* ventana) {
   if (!ventana->isVisible()) ventana->adjustSize();
   const QScreen* s = PantallaPrincipal();
   const QRect pantalla = s ? s->geometry() : QRect(0, 0, 1024, 768);
-  const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), ventana->frameGeometry().size());
+  const QMargins m = MarcoVentana(*ventana);
+  const QSize conMarco = ventana->size().grownBy(m);
+  const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), conMarco);
   ventana->move(pantalla.topLeft() + p);
 }
 

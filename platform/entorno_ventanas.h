@@ -1,6 +1,7 @@
 // What the windows ask of the desktop: the usable screen height, centring a window, and
 // a folder chosen by the user.
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -20,8 +21,20 @@ int LeerBarraTareas(bool* siempreArriba, bool* autoOcultar, int* alto);
 // panels' room, or the whole height when they take none (AlturaUtilTwips).
 int CalcularAlturaUtil();
 
-// Moves the window to the middle of the screen's width and of the usable height
-// (never above or left of the screen's corner; PosicionCentrada).
+// What the desktop adds around a window (title bar and borders): the real frame once the
+// window is shown with one, else an estimate on the large side, so that a window sized
+// before it is shown still fits the screen with its title bar.
+QMargins MarcoVentana(const QWidget& ventana);
+
+// The least width at which the desktop shows the window's caption whole beside its
+// icon and buttons (the caption measured in a bold title font, as desktops draw it).
+int AnchoParaTitulo(const QWidget& ventana);
+// Widens a window that is narrower than that (also its least and greatest width); a
+// window wide enough keeps its size.
+void AnchoSegunTitulo(QWidget& ventana);
+
+// Moves the window to the middle of the screen's width and of the usable height, title
+// bar and borders counted (never above or left of the screen's corner; PosicionCentrada).
 void CentrarFormulario(QWidget* ventana);
 
 // Two boxes: "Width:" and " Height:" followed by the panels' room in pixels.

@@ -1,5 +1,6 @@
 #include "platform/ventanas.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -45,7 +47,8 @@ QString TextoBoton(int r) {
 class CajasQt final : public ServicioMensajes {
  public:
   int Caja(const QString& texto, int estilo, const QString& titulo) override {
-    QMessageBox caja(Principal().data());
+    FocoDevuelto foco;
+    QMessageBox caja(VentanaActiva());
     caja.setWindowTitle(titulo);
     caja.setText(texto);
     switch (estilo & 0x70) {
@@ -68,6 +71,7 @@ class CajasQt final : public ServicioMensajes {
     }
     if (!escape && botones.size() == 1) escape = mapa.front().first;
     if (escape) caja.setEscapeButton(escape);
+    AnchoSegunTitulo(caja);  // the box sizes itself to its text, the caption counted too
     caja.exec();
     for (auto& [boton, r] : mapa)
       if (caja.clickedButton() == boton) return r;
@@ -75,10 +79,18 @@ class CajasQt final : public ServicioMensajes {
   }
 
   QString Entrada(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) override {
-    bool ok = false;
-    const QString t = QInputDialog::getText(Principal().data(), titulo, pregunta, QLineEdit::Normal, inicial, &ok);
+    FocoDevuelto foco;
+    QInputDialog caja(VentanaActiva());
+    caja.setWindowTitle(titulo);
+    caja.setLabelText(pregunta);
+    caja.setTextValue(inicial);
+    caja.setOkButtonText(QStringLiteral("Aceptar"));
+    caja.setCancelButtonText(QStringLiteral("Cancelar"));
+    caja.sizeHint();  // makes its layout, which fixes its least and greatest size
+    AnchoSegunTitulo(caja);
+    const bool ok = caja.exec() == QDialog::Accepted;
     if (aceptado) *aceptado = ok;
-    return ok ? t : QString();
+    return ok ? caja.textValue() : QString();
   }
 };
 
@@ -86,6 +98,24 @@ class CajasQt final : public ServicioMensajes {
 
 void FijarVentanaPrincipal(QWidget* w) { Principal() = w; }
 QWidget* VentanaPrincipal() { return Principal().data(); }
+
+FocoDevuelto::FocoDevuelto() : ventana_(QApplication::activeWindow()), foco_(QApplication::focusWidget()) {}
+
+FocoDevuelto::~FocoDevuelto() {
+  if (!ventana_ || !ventana_->isVisible()) return;
+  ventana_->activateWindow();
+  // A field the dialog took away (a rebuilt toolbar) leaves the keys with the window.
+  if (foco_ && foco_->isVisible() && foco_->isEnabled() && foco_->window() == ventana_)
+    foco_->setFocus(Qt::ActiveWindowFocusReason);
+  else if (!ventana_->focusWidget())
+    ventana_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget* VentanaActiva() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible()) return activa;
+  return Principal().data();
+}
 
 void InstalarServiciosVentanas() {
   static CajasQt cajas;

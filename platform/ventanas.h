@@ -2,14 +2,34 @@
 // and InputBox, the window they are parented to, and the desktop that opens documents.
 // The program installs them at start-up; below the windows nothing includes this.
 #pragma once
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace velmara {
 
-// Window to which modal boxes are parented (the main window once it exists).
+// The main window once it exists.
 void FijarVentanaPrincipal(QWidget* w);
 QWidget* VentanaPrincipal();
+
+// The window a box or dialog opened now belongs to: the modal dialog in front, else the
+// active window, else the main window. A box parented to the main window while a data or
+// report window works over it would drop that window behind the disabled main window.
+QWidget* VentanaActiva();
+
+// Gives the keyboard back, when it goes out of scope, to the window and the field that
+// had it when it was made: around a box or a dialog, so that the window's keys work again
+// without a click once the box has closed.
+class FocoDevuelto {
+ public:
+  FocoDevuelto();
+  ~FocoDevuelto();
+  FocoDevuelto(const FocoDevuelto&) = delete;
+  FocoDevuelto& operator=(const FocoDevuelto&) = delete;
+
+ private:
+  QPointer<QWidget> ventana_;
+  QPointer<QWidget> foco_;
+};
 
 // Registers the Qt message and input boxes as the message service and the desktop as
 // the opener of documents and addresses. Idempotent.

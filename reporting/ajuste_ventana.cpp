@@ -8,6 +8,7 @@
 
 #include "kernel/avance.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 
 namespace velmara {
@@ -19,12 +20,12 @@ int AjustarVentanaInforme(QWidget& ventana, QWidget* franja, VistaCuadricula& vi
   for (int c = 0; c < g.Cols(); ++c) ancho += g.ColWidth(c) / kTwipsPorPixel + 1;
   const QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
   const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1280, 800);
-  const QRect completa = pantalla ? pantalla->geometry() : util;
-  const int marcoAlto = ventana.frameGeometry().height() - ventana.height();
-  const int marcoAncho = ventana.frameGeometry().width() - ventana.width();
+  // The window with its title bar and borders stays inside the usable area of the screen.
+  const QMargins marco = MarcoVentana(ventana);
+  const int marcoAlto = marco.top() + marco.bottom();
+  const int marcoAncho = marco.left() + marco.right();
   const int altoFranja = franja ? franja->height() : 0;
-  int disponible = util.height() - marcoAlto - altoFranja;
-  if (disponible < 0) disponible = completa.height();
+  const int disponible = std::max(0, util.height() - marcoAlto - altoFranja);
   const int altoFila = QFontMetrics(vista.font()).height() + 3;
   const int caben = std::max(0, (disponible - 2) / altoFila);
   const int alto = 2 + caben * altoFila;
@@ -39,7 +40,7 @@ int AjustarVentanaInforme(QWidget& ventana, QWidget* franja, VistaCuadricula& vi
     g.Col(g.FixedCols());
     g.Seleccionar(g.FixedRows(), g.FixedCols(), g.FixedRows(), g.FixedCols());
   }
-  const int anchoVentana = std::max(minimo, std::min(completa.width(), marcoAncho + ancho));
+  const int anchoVentana = std::min(util.width(), std::max(minimo, marcoAncho + ancho));
   ventana.resize(anchoVentana - marcoAncho, alto + altoFranja);
   if (vista.width() > ventana.width()) vista.resize(ventana.width(), vista.height());
   return mostradas;

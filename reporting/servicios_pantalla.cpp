@@ -31,7 +31,7 @@ void InstalarDialogoBuscar() {
       v.BuscarEnCualquierOrden = op.BuscarEnCualquierOrden;
       v.BuscarHaciaAtras = op.BuscarHaciaAtras;
     }
-    frmBusca d(v, {}, VentanaPrincipal());
+    frmBusca d(v, {}, VentanaActiva());
     if (GuionUsuario::Activo()) {
       int codigo = 0;
       QString respuesta;

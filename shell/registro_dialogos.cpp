@@ -96,6 +96,7 @@ void MostrarDialogoModal(QDialog& ventana) {
     if (GuionDialogos()) GuionDialogos()(ventana);
     return;
   }
+  FocoDevuelto foco;  // the main window's keys work again as soon as the dialog closes
   CentrarFormulario(&ventana);
   ventana.exec();
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -51,6 +53,14 @@ bool EscribirBytes(const QString& ruta, const std::string& bytes) {
   QFile f(ruta);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+void CapturarPantalla(const QString& nombre) {
+  const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QCoreApplication::processEvents();
+  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                               QString::fromLocal8Bit(carpeta) + u'/' + nombre + QStringLiteral(".png")});
 }
 
 SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesibles) {

@@ -33,6 +33,10 @@ class EntornoPrueba : public ::testing::Test {
 std::string LeerBytes(const QString& ruta);
 bool EscribirBytes(const QString& ruta, const std::string& bytes);
 
+// With VELMARA_CAPTURAS set (a folder), saves the whole screen as the display shows it
+// now as <nombre>.png there (`import -window root`, for runs under Xvfb); else nothing.
+void CapturarPantalla(const QString& nombre);
+
 // Puts every process-wide value back to its start state and the scripted user in
 // strict mode: what each test starts from (the shared main runs it before each test).
 void EstadoInicial();

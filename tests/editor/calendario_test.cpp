@@ -1,5 +1,6 @@
 // The month calendar: grids, key steps, placement, clicks, and the window driven by keys
 // and mouse.
+#include <QApplication>
 #include <QDate>
 #include <QTest>
 #include <QWindow>
@@ -281,9 +282,13 @@ TEST_F(Calendario, ElTamanoSaleDelDigitoYLaVentanaNoSaleDeLaPantalla) {
     p.Izquierda = 1270 * TwipsPorPixel;
     p.Arriba = 790 * TwipsPorPixel;
     frmFecha v(p);
-    const QSize c = MedirCaracter(QFont(QStringLiteral("DejaVu Sans"), 7));
-    EXPECT_EQ(v.Caracter(), c);
+    // Size 7 of the face is too small to read: the face stays, its digits as tall as the
+    // desktop's text, and the cells follow the digit.
+    const QSize c = v.Caracter();
+    EXPECT_GE(c.height(), QFontMetrics(QApplication::font()).height());
+    EXPECT_GT(c.height(), MedirCaracter(QFont(QStringLiteral("DejaVu Sans"), 7)).height());
     EXPECT_EQ(v.size(), TamanoCalendario(c.width(), c.height(), compacto != 0));
+    EXPECT_GE(v.width(), 150);
     EXPECT_EQ(v.Imagen().size(), v.size());
     v.Ubicar(QRect(0, 0, 1280, 800));
     EXPECT_EQ(v.pos(), QPoint(1280 - v.width(), 800 - v.height()));

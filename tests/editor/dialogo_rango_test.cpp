@@ -8,6 +8,7 @@
 #include "editor/dialogo_marca.h"
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_trans.h"
+#include "platform/entorno_ventanas.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 
 namespace velmara {
@@ -35,6 +36,19 @@ TEST_F(DialogosEditor, MarcaDevuelveElBotonMasUnoYEscCero) {
     m.ClickOperacion(8);
   });
   EXPECT_EQ(PedirComandoMarca(sin), 9);
+}
+
+// The small dialogs are as wide as their captions need, whatever their own layout asks.
+TEST_F(DialogosEditor, DialogosPequenosMuestranSuTituloEntero) {
+  for (const char* titulo : {"Eliminación de registros", "Recodificación de registros", "Duplicar registros"}) {
+    PeticionRango p;
+    p.Titulo = QString::fromUtf8(titulo);
+    frmRango d(p);
+    d.show();
+    EXPECT_GE(d.width(), AnchoParaTitulo(d)) << titulo;
+    EXPECT_GT(AnchoParaTitulo(d), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle())) << titulo;
+    d.hide();
+  }
 }
 
 TEST_F(DialogosEditor, RangoOpcionesYCodigoInicial) {

@@ -1,6 +1,9 @@
 #include "reporting/ajuste_ventana.h"
 
+#include <QScreen>
 #include <QWidget>
+
+#include "platform/entorno_ventanas.h"
 
 #include "platform/cuadricula_vista.h"
 #include "tests/apoyo/apoyo.h"
@@ -30,6 +33,19 @@ TEST(AjusteVentanaTest, RejillaBajoLaFranjaYPrimeraCeldaDeDatos) {
   EXPECT_EQ(g.Col(), 1);
   EXPECT_EQ(g.SelEndRow(), 1);
   EXPECT_GE(ventana.width(), 200);
+  // With its title bar and borders the window fits the usable screen, and centring it
+  // keeps it there.
+  const QRect util = ventana.screen()->availableGeometry();
+  const QMargins marco = MarcoVentana(ventana);
+  EXPECT_GE(marco.top(), 24);
+  EXPECT_LE(ventana.height() + marco.top() + marco.bottom(), util.height());
+  CentrarFormulario(&ventana);
+  EXPECT_TRUE(util.contains(QRect(ventana.pos(), ventana.size().grownBy(marco))))
+      << ventana.x() << "," << ventana.y() << " " << ventana.width() << "x" << ventana.height();
+  // Columns wider than the screen: the window is as wide as the screen, no wider.
+  for (int c = 0; c < 3; ++c) g.ColWidth(c, 30000);
+  AjustarVentanaInforme(ventana, &franja, vista, 200);
+  EXPECT_LE(ventana.width() + marco.left() + marco.right(), util.width());
   // A short grid shows all its rows.
   g.Rows(4);
   EXPECT_EQ(AjustarVentanaInforme(ventana, &franja, vista, 200), 4);

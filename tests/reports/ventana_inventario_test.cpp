@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "editor/dialogo_fecha.h"
@@ -15,6 +16,7 @@
 #include "kernel/fechas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -299,6 +301,33 @@ TEST_F(VentanaInventario, PeriodoNuevoConNoVuelveAlAnterior) {
   EXPECT_EQ(CabeceraAlmacen().DesdeInventario, QStringLiteral("20240101"));
   EXPECT_EQ(CabeceraAlmacen().HastaInventario, QStringLiteral("20240131"));
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaMovimiento), mov);
+}
+
+// A store of 300 insumos: the window, title bar and borders counted, stays inside the
+// usable screen, its last rows and scroll bar on it.
+TEST_F(VentanaInventario, TrescientosInsumosCabenEnLaPantalla) {
+  ConfiguracionPredeterminada();
+  std::vector<FilaInventario> filas;
+  for (int i = 1; i <= 300; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    filas.push_back({"C" + n, "INSUMO DE PRUEBA " + n, i % 2 ? "MAT" : "EQU", "10", "4", "6", "1000"});
+  }
+  Almacen(filas);
+  OpcionesVentanasInforme().FiltroInventario = FiltroTodos;
+  OpcionesVentanasInforme().GrupoInventario = GrupoTodos;
+  OpcionesVentanasInforme().OpcionDineroInventario = -1;
+  OpcionesVentanasInforme().OpcionGrupoInventario = -1;
+  Inventario v;
+  v.CargarInventario();
+  v.ElegirModo(17);
+  v.show();
+  QCoreApplication::processEvents();
+  const QRect util = v.screen()->availableGeometry();
+  const QRect conMarco(v.pos(), v.size().grownBy(MarcoVentana(v)));
+  EXPECT_TRUE(util.contains(conMarco)) << conMarco.x() << "," << conMarco.y() << " " << conMarco.width() << "x"
+                                       << conMarco.height() << " in " << util.width() << "x" << util.height();
+  CapturarPantalla(QStringLiteral("inventario_300"));
+  v.close();
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The real boxes behind MsgBox and InputBox: whose child they are, and where the keyboard
+// goes once they close.
+#include "platform/ventanas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/apoyo.h"
+
+namespace velmara::prueba {
+namespace {
+
+// A window with one field, shown and active.
+struct VentanaConCampo {
+  QDialog ventana;
+  QLineEdit* campo = new QLineEdit(&ventana);
+  explicit VentanaConCampo(const QString& titulo) {
+    ventana.setWindowTitle(titulo);
+    (new QVBoxLayout(&ventana))->addWidget(campo);
+  }
+  void Activar() {
+    ventana.show();
+    ventana.activateWindow();
+    campo->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+class CajasReales : public EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    InstalarServiciosVentanas();
+    GuionUsuario::Desactivar();
+  }
+  void TearDown() override {
+    GuionUsuario::Activar();
+    RegistrarServicioMensajes(previo_);
+    FijarVentanaPrincipal(nullptr);
+    EntornoPrueba::TearDown();
+  }
+  // Closes the next box as soon as it is up, noting the window it belongs to and whether
+  // it is wide enough for its caption.
+  void CerrarAlAbrir(QWidget** padre, bool* tituloEntero = nullptr, const QString& captura = QString()) {
+    QTimer::singleShot(0, [padre, tituloEntero, captura] {
+      QWidget* caja = QApplication::activeModalWidget();
+      ASSERT_NE(caja, nullptr);
+      if (!captura.isEmpty()) CapturarPantalla(captura);
+      *padre = caja->parentWidget();
+      if (tituloEntero) *tituloEntero = caja->width() >= AnchoParaTitulo(*caja);
+      if (auto* m = qobject_cast<QMessageBox*>(caja)) m->defaultButton()->click();
+      else if (auto* d = qobject_cast<QDialog*>(caja)) d->reject();
+    });
+  }
+  ServicioMensajes* previo_ = ServicioMensajesRegistrado();
+};
+
+// A box asked from a working window over the disabled main window is that window's child,
+// and the field that had the keyboard has it again afterwards; the input box too.
+TEST_F(CajasReales, LaCajaEsDeLaVentanaActivaYDevuelveElFoco) {
+  VentanaConCampo principal(QStringLiteral("Principal"));
+  principal.Activar();
+  FijarVentanaPrincipal(&principal.ventana);
+  principal.ventana.setEnabled(false);
+  VentanaConCampo trabajo(QStringLiteral("Insumos"));
+  trabajo.Activar();
+  ASSERT_EQ(QApplication::activeWindow(), &trabajo.ventana);
+
+  principal.ventana.resize(900, 700);
+  trabajo.ventana.resize(600, 400);
+  trabajo.ventana.move(150, 150);
+  QWidget* padre = nullptr;
+  CerrarAlAbrir(&padre, nullptr, QStringLiteral("caja_sobre_ventana"));
+  EXPECT_EQ(MsgBox(QStringLiteral("No se encontró"), Msg::Aceptar), RespAceptar);
+  EXPECT_EQ(padre, &trabajo.ventana);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &trabajo.ventana);
+  EXPECT_EQ(QApplication::focusWidget(), trabajo.campo);
+
+  padre = nullptr;
+  CerrarAlAbrir(&padre);
+  bool aceptado = true;
+  EXPECT_EQ(InputBox(QStringLiteral("Reemplazar por"), QString(), QString(), &aceptado), QString());
+  EXPECT_FALSE(aceptado);
+  EXPECT_EQ(padre, &trabajo.ventana);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), trabajo.campo);
+
+  // With no window of ours active, the main window is the owner.
+  trabajo.ventana.hide();
+  principal.ventana.setEnabled(true);
+  principal.Activar();
+  padre = nullptr;
+  CerrarAlAbrir(&padre);
+  MsgBox(QStringLiteral("Aviso"), Msg::Aceptar);
+  EXPECT_EQ(padre, &principal.ventana);
+}
+
+// A box with a short text and a long caption is as wide as the caption needs, and so is
+// an input box.
+TEST_F(CajasReales, LaCajaNoCortaSuTitulo) {
+  VentanaConCampo principal(QStringLiteral("Principal"));
+  principal.Activar();
+  QWidget* padre = nullptr;
+  bool entero = false;
+  CerrarAlAbrir(&padre, &entero, QStringLiteral("caja_titulo_largo"));
+  MsgBox(QStringLiteral("Fecha errada"), Msg::Aceptar | Msg::Exclamacion,
+         QStringLiteral("Fecha de corte no válida para el inventario de almacén"));
+  EXPECT_TRUE(entero);
+  entero = false;
+  CerrarAlAbrir(&padre, &entero);
+  InputBox(QStringLiteral("Código"), QStringLiteral("Recodificación de registros marcados del archivo"));
+  EXPECT_TRUE(entero);
+}
+
+// A dialog that takes the keyboard gives it back to the window that had it: its keys work
+// again without a click, even when the field that had it is gone.
+TEST_F(CajasReales, ElFocoVuelveTrasUnDialogo) {
+  VentanaConCampo principal(QStringLiteral("Principal"));
+  principal.Activar();
+  {
+    FocoDevuelto foco;
+    VentanaConCampo ajustes(QStringLiteral("Configuración"));
+    ajustes.Activar();
+    ASSERT_EQ(QApplication::activeWindow(), &ajustes.ventana);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &principal.ventana);
+  EXPECT_EQ(QApplication::focusWidget(), principal.campo);
+
+  {
+    FocoDevuelto foco;
+    VentanaConCampo ajustes(QStringLiteral("Configuración"));
+    ajustes.Activar();
+    delete principal.campo;  // rebuilt while the dialog was up
+    principal.campo = nullptr;
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &principal.ventana);
+  EXPECT_EQ(QApplication::focusWidget(), &principal.ventana);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
