@@ -209,6 +209,28 @@ QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const Q
   return d.selectedFiles().first();
 }
 
+void PrepararDialogoGrabar(QFileDialog* d, const QString& titulo, const QString& filtroQt, const QString& extension,
+                           const QString& aceptar, const QString& propuesto) {
+  const QFileInfo fi(propuesto);
+  PrepararComun(d, titulo, fi.absolutePath());
+  d->setNameFilter(filtroQt);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setOption(QFileDialog::DontConfirmOverwrite, true);
+  d->setDefaultSuffix(extension);
+  d->setLabelText(QFileDialog::Accept, aceptar);
+  QuitarIconoAceptar(d);
+  if (!fi.fileName().isEmpty()) d->selectFile(fi.fileName());
+}
+
+QString MostrarDialogoGrabar(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                             const QString& extension, const QString& aceptar, const QString& propuesto) {
+  QFileDialog d(propietario);
+  PrepararDialogoGrabar(&d, titulo, filtroQt, extension, aceptar, propuesto);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {
   QFileDialog d(propietario);
   PrepararDialogoCarpeta(&d, titulo, carpetaInicial);
@@ -275,7 +297,7 @@ bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos, con
                                  t.titulo + u'|' + carpeta + u'|' + nombreInicial, nullptr, &respuesta, &aceptado);
     if (aceptado) elegido = respuesta;
   } else {
-    QFileDialog d(VentanaPrincipal());
+    QFileDialog d(VentanaActiva());
     PrepararDialogoArchivo(&d, tipo, carpeta, nombreInicial);
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) elegido = d.selectedFiles().first();
   }

@@ -64,6 +64,15 @@ bool InstalarTraduccionQt();
 QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
                             const QString& carpetaInicial);
 
+// Sets up the chooser of a file to write for a command that keeps its own value: the
+// title, a Qt name filter, the default extension, the accept button's caption and the
+// path proposed (its folder and its name). No question on replacing: the command asks.
+void PrepararDialogoGrabar(QFileDialog* d, const QString& titulo, const QString& filtroQt, const QString& extension,
+                           const QString& aceptar, const QString& propuesto);
+// Shows it; the chosen path, empty when cancelled.
+QString MostrarDialogoGrabar(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                             const QString& extension, const QString& aceptar, const QString& propuesto);
+
 // Shows the folder chooser; the chosen folder, empty when cancelled.
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial);
 

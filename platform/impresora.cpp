@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -54,31 +55,33 @@ constexpr Papel kPapeles[] = {{"Carta", QPageSize::Letter}, {"Oficio", QPageSize
 
 bool EsPdf(const QString& texto) { return texto.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive); }
 
+QString& CarpetaPdfElegida();
+
 void ElegirDestino(QPrinter& i, const QString& destino) {
   if (destino == NombreSalidaPdf() || EsPdf(destino)) {
     i.setOutputFormat(QPrinter::PdfFormat);
-    if (EsPdf(destino)) i.setOutputFileName(destino);
+    if (EsPdf(destino)) {
+      i.setOutputFileName(destino);
+      CarpetaPdfElegida() = QFileInfo(destino).absolutePath();
+    }
     return;
   }
   i.setOutputFormat(QPrinter::NativeFormat);
   i.setPrinterName(destino);
 }
 
+// Folder of the last PDF file the user chose (in the set-up or before a print), empty
+// until he chose one: the next file is proposed there.
+QString& CarpetaPdfElegida() {
+  static QString c;
+  return c;
+}
+
 // The save dialog of a PDF file, proposing `propuesto`; the path chosen, empty when
 // cancelled. Replacing an existing file is the caller's business: the chooser asks nothing.
 QString PedirArchivoPdf(QWidget* padre, const QString& titulo, const QString& aceptar, const QString& propuesto) {
-  QFileDialog d(padre, titulo, QFileInfo(propuesto).absolutePath(), QStringLiteral("Documento PDF (*.pdf *.PDF)"));
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setOption(QFileDialog::DontConfirmOverwrite);
-  d.setDefaultSuffix(QStringLiteral("pdf"));
-  d.selectFile(QFileInfo(propuesto).fileName());
-  d.setLabelText(QFileDialog::Accept, aceptar);
-  d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-  d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-  d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-  d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-  return d.selectedFiles().first();
+  return MostrarDialogoGrabar(padre, titulo, QStringLiteral("Documento PDF (*.pdf *.PDF)"), QStringLiteral("pdf"),
+                              aceptar, propuesto);
 }
 
 // The set-up dialog: printer or PDF file, paper and orientation.
@@ -266,10 +269,14 @@ bool ConfigurarImpresora(QWidget* padre, const QString& titulo) {
   return EjecutarDialogoImpresion(d) == QDialog::Accepted;
 }
 
-bool ConfirmarDestinoImpresion(QWidget* padre) {
+bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido) {
   QPrinter& i = ImpresoraSistema();
   if (i.outputFormat() != QPrinter::PdfFormat) return true;
-  const QString propuesto = i.outputFileName().isEmpty() ? PdfPredeterminado() : i.outputFileName();
+  QString propuesto = i.outputFileName().isEmpty() ? PdfPredeterminado() : i.outputFileName();
+  if (!sugerido.isEmpty()) {
+    const QString carpeta = CarpetaPdfElegida().isEmpty() ? QFileInfo(sugerido).absolutePath() : CarpetaPdfElegida();
+    propuesto = QDir(carpeta).filePath(QFileInfo(sugerido).fileName());
+  }
   QString archivo;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
@@ -313,6 +320,7 @@ void FijarGuionDialogosImpresion(std::function<void(QDialog&)> guion) { Guion() 
 void ReiniciarImpresora() {
   Impresora().reset();
   Guion() = nullptr;
+  CarpetaPdfElegida().clear();
 }
 
 }  // namespace velmara

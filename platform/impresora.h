@@ -43,13 +43,16 @@ QStringList ImpresorasDisponibles();
 // path ending in ".pdf", optionally followed by "|H" (landscape) or "|V" (portrait).
 bool ConfigurarImpresora(QWidget* padre, const QString& titulo = QStringLiteral("Configurar Impresora"));
 
-// Before a print: when the printer writes a PDF file, asks for the file with the save
-// dialog "Imprimir en Archivo PDF", proposing the last one, and asks before an existing
-// file is replaced; the printer then writes the file chosen. A real printer asks nothing.
+// Before a print: when the printer writes a PDF file, asks for the file with the
+// program's save dialog "Imprimir en Archivo PDF" and asks before an existing file is
+// replaced; the printer then writes the file chosen. A real printer asks nothing.
+// `sugerido`, when given, is the file the command proposes (a name after what is printed,
+// in the data folder); its name is proposed in the folder the user last chose a PDF file
+// in, or in its own folder before he chose one. Without it the last file is proposed.
 // False when the user cancelled or declined the replacement (nothing is to be printed).
 // Scripted runs take the file from GuionUsuario (class "ArchivoPdf", the proposed path as
 // the question; a cancel is an empty or refused answer).
-bool ConfirmarDestinoImpresion(QWidget* padre);
+bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido = QString());
 
 // Text drawn from now on leaves the background as it is (true) or fills it (false).
 void FijarFondoTransparente(QPainter& p, bool transparente);

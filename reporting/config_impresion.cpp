@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "kernel/archivos.h"
+#include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "kernel/programa.h"
@@ -22,6 +23,22 @@ void ReiniciarImpresion() { Impresion() = ValoresImpresion(); }
 
 void LimpiarTitulosImpresion() {
   for (int i = 1; i <= 5; ++i) ConfigImpresionActual().Titulos[size_t(i)].clear();
+}
+
+QString ArchivoPdfPropuesto() {
+  QString nombre;
+  for (int i = 1; i <= 5 && nombre.isEmpty(); ++i) nombre = ConfigImpresionActual().Titulos[size_t(i)].simplified();
+  // Characters that a file name cannot hold, or that other systems refuse, become blanks.
+  static const QString kProhibidos = QStringLiteral("/\\:*?\"<>|");
+  for (QChar& c : nombre)
+    if (kProhibidos.contains(c) || c.unicode() < 32) c = u' ';
+  nombre = nombre.simplified().left(80).trimmed();
+  while (nombre.startsWith(u'.')) nombre.remove(0, 1);  // a visible file
+  if (nombre.isEmpty()) nombre = QStringLiteral("Listado");
+  QString datos = Config().DirectorioDatos.trimmed();
+  if (datos.isEmpty()) datos = CarpetaDatosPredeterminada();
+  if (!datos.endsWith(u'/')) datos += u'/';
+  return datos + nombre + QStringLiteral(".pdf");
 }
 
 QString RutaConfigListado(int numeroListado) {

@@ -79,6 +79,10 @@ void ReiniciarImpresion();
 // Titulos(1 to 5) = "".
 void LimpiarTitulosImpresion();
 
+// The PDF file proposed for a print: named after the first title line that is not blank
+// ("Listado" without one), in the data folder.
+QString ArchivoPdfPropuesto();
+
 // LST<nnn>.CFG of the program folder (listing 7: LST007.CFG).
 QString RutaConfigListado(int numeroListado);
 // Reads the listing's font, size and margins. Without the file: "Arial", 8, margins 2,

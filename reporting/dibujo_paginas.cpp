@@ -85,6 +85,33 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
   auto cw = [&](int c) { return (g.ColWidth(c) + kTwipsPorPixel) * z; };
   p.setBrush(Qt::NoBrush);
   FijarFondoTransparente(p, true);
+  const bool conTitulos = ci.RepetirTitulos || t.FilaInicial == ci.FilaInicial;
+  const double y0 = T + (conTitulos ? m.AltoCabeceraPrimera : m.AltoCabeceraSiguientes);
+  const bool titulosAqui = conTitulos && t.ColumnaInicial == ci.ColumnaInicial;
+
+  // Where the band's last line ends, and how much higher its lines go so that they stand
+  // clear of the table's frame: taken from the top margin, never from the rows.
+  const double elevacion = [&] {
+    double fondo = T;
+    if (ci.NumerarPaginas || ci.FechaImpresion) {
+      p.setFont(FuenteTwips(ci.FuenteNumeracion, ci.TamanoNumeracion, ci.NegritaNumeracion, ci.CursivaNumeracion));
+      fondo = T + AltoTexto(p);
+    }
+    if (titulosAqui) {
+      double y = (m.HayLogo && ci.PosicionLogo == 1) ? T + lh + 170.1 : T;
+      for (size_t i = 1; i <= 5; ++i) {
+        const QString titulo = ci.Titulos[i].trimmed();
+        if (titulo.isEmpty()) continue;
+        p.setFont(FuenteTwips(ci.FuenteTitulos[i], ci.TamanoTitulos[i], ci.NegritaTitulos[i], ci.CursivaTitulos[i]));
+        const MedidorPintor med(p);
+        y += AltoTexto(p) * ci.Interlineado * double(AjustarTextoAncho(titulo, m.AnchoTitulo, med).size());
+        fondo = std::max(fondo, y);
+        y += AltoTexto(p) * ci.LineasTrasTitulo[i];
+      }
+    }
+    if (fondo <= T) return 0.0;
+    return std::clamp(kSeparacionCabecera - (y0 - fondo), 0.0, std::min(kSeparacionCabecera, T));
+  }();
 
   // 1. Page number and date, on the top line.
   QString numero;
@@ -100,7 +127,7 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
     if (ci.AlineacionNumeracion == 1) x = W - R - a;
     else if (ci.AlineacionNumeracion == 2) x = L + (W - L - R - a) / 2;
     p.setPen(Qt::black);
-    Texto(p, x, T, numero);
+    Texto(p, x, T - elevacion, numero);
   }
 
   // 2. Credit line, on every page.
@@ -120,10 +147,9 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
 
   // 3. Logo and titles: on the first row band (every band when repeated), only on the
   // first column strip; the other strips leave their room empty.
-  const bool conTitulos = ci.RepetirTitulos || t.FilaInicial == ci.FilaInicial;
-  if (conTitulos && t.ColumnaInicial == ci.ColumnaInicial) {
+  if (titulosAqui) {
     if (m.HayLogo) ImprimirLogo(p, m.IzquierdaLogo, m.ArribaLogo, lw, lh, LogoImpresion());
-    double y = (m.HayLogo && ci.PosicionLogo == 1) ? T + lh + 170.1 : T;
+    double y = ((m.HayLogo && ci.PosicionLogo == 1) ? T + lh + 170.1 : T) - elevacion;
     const bool logoIzquierda = m.HayLogo && ci.PosicionLogo == 0;
     const double izquierdaArea = logoIzquierda ? L + lw : L;
     const double derechaArea = W - R - gl;
@@ -148,10 +174,10 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
   }
 
   // 4. The block.
-  const double y0 = T + (conTitulos ? m.AltoCabeceraPrimera : m.AltoCabeceraSiguientes);
   const double x0 = L;
   double x1 = L;
-  for (int c = t.ColumnaInicial; c <= t.ColumnaFinal; ++c) x1 += cw(c);
+  const std::vector<int> columnas = ColumnasPagina(t);
+  for (const int c : columnas) x1 += cw(c);
 
   // 5. Rows drawn: the header rows when repeated, then the page's rows.
   std::vector<int> filas;
@@ -163,11 +189,10 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
   if (ci.Lineas && ci.Sombreado) {
     p.setPen(Qt::NoPen);
     p.setBrush(kGrisClaro);
-    if (t.ColumnaInicial < FC) {
-      double ancho = 0;
-      for (int c = 0; c < FC && c <= t.ColumnaFinal; ++c) ancho += cw(c);
-      p.drawRect(QRectF(x0, y0, ancho, y1 - y0));
-    }
+    double ancho = 0;
+    for (const int c : columnas)
+      if (c < FC) ancho += cw(c);
+    if (ancho > 0) p.drawRect(QRectF(x0, y0, ancho, y1 - y0));
     if (ci.RepetirCabeceras || t.FilaInicial < FR) p.drawRect(QRectF(x0, y0, x1 - x0, FR * h));
     p.setBrush(Qt::NoBrush);
   }
@@ -175,7 +200,7 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
   // 7. Column lines, double after the last fixed column.
   if (ci.Lineas) {
     double x = x0;
-    for (int c = t.ColumnaInicial; c <= t.ColumnaFinal; ++c) {
+    for (const int c : columnas) {
       x += cw(c);
       Pluma(p, sup, c == FC - 1 ? Doble(sup) : 1);
       Linea(p, x, y0, x, y1);
@@ -195,7 +220,7 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
       }
     }
     double izquierda = x0;
-    for (int c = t.ColumnaInicial; c <= t.ColumnaFinal; ++c) {
+    for (const int c : columnas) {
       const double ancho = cw(c);
       const AspectoCelda aspecto = AspectoDeCelda(g, r, c);
       if (ci.Sombreado && aspecto.Sombreada) {
@@ -213,11 +238,15 @@ void DibujarPagina(QPainter& p, int pagina, const SuperficiePagina& sup) {
         const double arriba = y + (h - AltoTexto(p)) / 2;
         const int alineacion = aspecto.Alineacion;
         const MedidorPintor med(p);
-        // A blank of the cell's font between the text and the column lines, as the grid
-        // shows it on the screen: neither a code nor an amount touches a line.
-        const double margen = std::max(sup.PixelTwips, AnchoTexto(p, QStringLiteral(" ")));
+        // Up to a blank of the cell's font between the text and the column lines, as the
+        // grid shows it on the screen: neither a code nor an amount touches a line. A text
+        // that fits the column is never cut for that room (a bold header is wider on paper
+        // than the grid measured it); one pixel stays.
+        const QString completo = g.TextMatrix(r, c);
+        const double libre = (ancho - AnchoTexto(p, completo)) / 2;
+        const double margen = std::max(sup.PixelTwips, std::min(AnchoTexto(p, QStringLiteral(" ")), libre));
         const QString texto =
-            RecortarTextoAncho(g.TextMatrix(r, c), std::min(g.ColWidth(c) * z, ancho - 2 * margen), med);
+            RecortarTextoAncho(completo, std::min(g.ColWidth(c) * z, ancho - 2 * margen), med);
         const double a = AnchoTexto(p, texto);
         double x = izquierda + margen;
         if (alineacion == 1) x = izquierda + ancho - a - margen;

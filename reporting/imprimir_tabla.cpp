@@ -334,7 +334,7 @@ void PrintGridDlg::Imprimir() {
   if (MsgBox(QStringLiteral("En realidad desea imprimir la tabla?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Imprimir")) != RespSi)
     return;
-  if (!ConfirmarDestinoImpresion(this)) return;
+  if (!ConfirmarDestinoImpresion(this, ArchivoPdfPropuesto())) return;
   {
     DispositivoImpresora dispositivo;
     if (!AplicarOpcionesImpresion()) return;
@@ -535,9 +535,9 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
 
 void RegistrarImpresionTablas() {
   EnganchesInforme().ImprimirCuadricula = [](const QString& archivo, Cuadricula& grilla, int numeroListado) {
-    ImprimirCuadricula(archivo, grilla, numeroListado, VentanaPrincipal());
+    ImprimirCuadricula(archivo, grilla, numeroListado, VentanaActiva());
   };
-  EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaPrincipal()); };
+  EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaActiva()); };
 }
 
 void QuitarImpresionTablas() {

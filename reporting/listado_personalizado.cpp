@@ -186,10 +186,13 @@ void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g) {
   // the widest text is never cut.
   const double px = kTwipsPorPixel;
   const double blancos = 2 * std::round(medidor->AnchoTextoCp1252(" ") / px);
+  // The header rows print bold: they are measured so, or paper would cut their last letter.
+  const auto negrita = CrearMedidorPantalla({g.FontName(), g.FontSize(), true, false});
   g.IniciarLote();
   for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
     double ancho = 0;
-    for (int f = 0; f < g.Rows(); ++f) ancho = std::max(ancho, medidor->AnchoTextoCp1252(g.TextoCelda(f, c)));
+    for (int f = 0; f < g.Rows(); ++f)
+      ancho = std::max(ancho, (f < g.FixedRows() ? *negrita : *medidor).AnchoTextoCp1252(g.TextoCelda(f, c)));
     g.ColWidth(c, int(std::ceil(ancho / px - 1e-9) + blancos + 1) * kTwipsPorPixel);
   }
   g.TerminarLote();

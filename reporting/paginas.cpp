@@ -109,10 +109,6 @@ void CalcularMetricasPagina() {
     m.AltoCabeceraPrimera = std::max(m.AltoCabeceraPrimera, h);
     m.AltoCabeceraSiguientes = std::max(m.AltoCabeceraSiguientes, h);
   }
-  // The band ends a little below its last line, so that titles and the page number
-  // stand clear of the table's frame.
-  if (m.AltoCabeceraPrimera > 0) m.AltoCabeceraPrimera += kSeparacionCabecera;
-  if (m.AltoCabeceraSiguientes > 0) m.AltoCabeceraSiguientes += kSeparacionCabecera;
   m.AltoPie = 0;
 }
 
@@ -123,6 +119,31 @@ QString TamanoHoja(const MetricasPagina& m) {
       .arg(m.AltoPagina / kTwipsPorCm, 0, 'f', 2);
 }
 }  // namespace
+
+namespace {
+// Width of the block's fixed columns that later strips repeat; 0 when none are repeated.
+double AnchoFijasRepetidas() {
+  const EstadoPaginas& e = Paginas();
+  const MetricasPagina& m = e.Metricas;
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  if (!g) return 0;
+  double ancho = 0;
+  for (int c = ci.ColumnaInicial; c < g->FixedCols() && c < ci.ColumnaFinal; ++c)
+    ancho += (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal;
+  return ancho * 2 <= m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho ? ancho : 0;
+}
+}  // namespace
+
+std::vector<int> ColumnasPagina(const PaginaTabla& pagina) {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  std::vector<int> v;
+  if (g && pagina.ColumnaInicial > ci.ColumnaInicial && AnchoFijasRepetidas() > 0)
+    for (int c = ci.ColumnaInicial; c < g->FixedCols() && c < pagina.ColumnaInicial; ++c) v.push_back(c);
+  for (int c = pagina.ColumnaInicial; c <= pagina.ColumnaFinal; ++c) v.push_back(c);
+  return v;
+}
 
 ResultadoPaginas ConstruirTablaPaginas() {
   EstadoPaginas& e = Paginas();
@@ -155,18 +176,21 @@ ResultadoPaginas ConstruirTablaPaginas() {
     return res;
   }
   auto anchoColumna = [&](int c) { return (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal; };
+  const double anchoFijas = AnchoFijasRepetidas();
   int filaBanda = ci.FilaInicial, colFranja = ci.ColumnaInicial, franja = 1;
   e.BandasFilas = 1;
   while (true) {
     const int caben = filasQueCaben(filaBanda == ci.FilaInicial);
     const int ultimaFila = std::min(filaBanda + caben - 1, ci.FilaFinal);
-    // A column as wide as the page gets a strip of its own (and is clipped).
+    // A column as wide as the page gets a strip of its own (and is clipped). Later strips
+    // have the room the repeated fixed columns leave.
+    const double anchoFranja = colFranja > ci.ColumnaInicial ? anchoUtil - anchoFijas : anchoUtil;
     int ultimaCol = colFranja;
     double suma = anchoColumna(colFranja);
-    if (suma < anchoUtil) {
+    if (suma < anchoFranja) {
       for (int c = colFranja + 1; c <= ci.ColumnaFinal; ++c) {
         const double w = anchoColumna(c);
-        if (w >= anchoUtil || !(suma + w < anchoUtil)) break;
+        if (w >= anchoFranja || !(suma + w < anchoFranja)) break;
         suma += w;
         ultimaCol = c;
       }

@@ -10,7 +10,9 @@
 
 namespace velmara {
 
-// Room between the title band (titles, page number) and the table: 1 mm, in twips.
+// Room wanted between the last line of the title band (titles, page number) and the
+// table: 1 mm, in twips. The band keeps its measured height (the rows per page depend on
+// it); the lines are drawn that much higher when the top margin has the room.
 inline constexpr double kSeparacionCabecera = 56.7;
 
 struct MetricasPagina {
@@ -73,6 +75,11 @@ struct EstadoPaginas {
 };
 EstadoPaginas& Paginas();
 void ReiniciarPaginas();
+
+// The grid columns page p prints, in order. On every column strip after the first the
+// block's fixed columns (the codes, as a rule) come first again, so that the rows of each
+// strip can be told apart; not when they would take more than half the usable width.
+std::vector<int> ColumnasPagina(const PaginaTabla& pagina);
 
 // Page size and margins when the print dialog opens.
 void LeerMedidasPagina();

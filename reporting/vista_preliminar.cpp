@@ -312,7 +312,7 @@ void frmPreview::ImprimirIncluidas() {
   // With every page excluded nothing is printed, and no file is asked for.
   const auto& tabla = Paginas().TablaPaginas;
   const bool alguna = std::any_of(tabla.begin(), tabla.end(), [](const PaginaTabla& t) { return t.Excluida != -1; });
-  if (alguna && !ConfirmarDestinoImpresion(this)) return;
+  if (alguna && !ConfirmarDestinoImpresion(this, ArchivoPdfPropuesto())) return;
   FijarEtiquetaProgresoImpresion(Label1);
   Label1->raise();
   ImprimirPaginas();

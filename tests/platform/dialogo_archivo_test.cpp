@@ -138,6 +138,31 @@ TEST_F(DialogoArchivoPrueba, ElSelectorHablaEspanolYSuBotonNombraLaOrden) {
   for (const QString& texto : TextosVisibles(carpeta)) EXPECT_FALSE(texto.contains(ingles)) << texto.toStdString();
 }
 
+// The PDF file of a print is asked in the same chooser as the store files: its folder and
+// name proposed, Spanish words, the command's button, no hidden folders.
+TEST_F(DialogoArchivoPrueba, ElArchivoPdfSePideEnElMismoSelector) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral(".oculta")));
+  QFileDialog d;
+  PrepararDialogoGrabar(&d, QStringLiteral("Imprimir en Archivo PDF"), QStringLiteral("Documento PDF (*.pdf *.PDF)"),
+                        QStringLiteral("pdf"), QStringLiteral("Imprimir"), Datos() + QStringLiteral("Inventario.pdf"));
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir en Archivo PDF"));
+  EXPECT_EQ(QDir(d.directory()).absolutePath(), QDir(Datos()).absolutePath());
+  EXPECT_EQ(d.selectedFiles().value(0), Datos() + QStringLiteral("Inventario.pdf"));
+  EXPECT_EQ(d.labelText(QFileDialog::Accept), QStringLiteral("Imprimir"));
+  EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(d.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_FALSE(d.filter() & QDir::Hidden);
+  EXPECT_GE(d.width(), 640);
+  EXPECT_GE(d.height(), 420);
+  EXPECT_NE(d.proxyModel(), nullptr);
+  if (!qgetenv("VELMARA_CAPTURAS").isEmpty()) {
+    d.show();
+    prueba::CapturarPantalla(QStringLiteral("archivo_pdf"));
+    d.hide();
+  }
+}
+
 TEST_F(DialogoArchivoPrueba, TiposEnEspanolYArchivosDeTrabajoOcultos) {
   ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("OBRAS")));
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.CAO"), "VELMARA 1.83\r\n"));

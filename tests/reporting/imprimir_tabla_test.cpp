@@ -26,6 +26,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
 #include "reporting/imprimir_tabla.h"
+#include "reporting/listado_personalizado.h"
 #include "reporting/paginas.h"
 #include "reporting/ventana_informe.h"
 #include "reporting/exportar_listado.h"
@@ -159,8 +160,9 @@ TEST_F(ImprimirTabla, DesdeLaVistaSinLaPagina1EmpiezaEnLa2ConSuNumero) {
   EXPECT_TRUE(primera.contains(QStringLiteral("Pag. 2 de %1").arg(total))) << primera.toStdString();
 }
 
-// Printing to a PDF file asks for the file, proposing the last one, so the user knows where
-// the pages go; an existing file is replaced only when he agrees, and a cancel prints nothing.
+// Printing to a PDF file asks for the file, proposing one named after the report in the
+// folder of the last one, so the user knows where the pages go; an existing file is
+// replaced only when he agrees, and a cancel prints nothing.
 TEST_F(ImprimirTabla, ImprimirEnPdfPideElArchivoYNoReemplazaSinPreguntar) {
   Llenar(10, 3);
   const QString otro = Datos() + QStringLiteral("segunda.pdf");
@@ -175,26 +177,27 @@ TEST_F(ImprimirTabla, ImprimirEnPdfPideElArchivoYNoReemplazaSinPreguntar) {
     });
     return aceptado;
   };
-  // The first print proposes the printer's file; the user picks another one.
+  // The first print proposes the report's name beside the printer's file; the user picks
+  // another one.
   EXPECT_TRUE(imprimir([&] { GuionUsuario::ResponderTexto(otro); }));
   EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
-  EXPECT_EQ(GuionUsuario::Mostrados().back().texto, pdf_);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().texto, Datos() + QStringLiteral("INVENTARIO DE PRUEBA.pdf"));
   EXPECT_FALSE(QFile::exists(pdf_));
   ASSERT_TRUE(QFile::exists(otro));
   const std::string impreso = prueba::LeerBytes(otro);
-  // The next print proposes that one; it exists, and No keeps it as it was, dialog open.
+  // The user names that file again; it exists, and No keeps it as it was, dialog open.
   ASSERT_TRUE(prueba::EscribirBytes(otro, "mi documento"));
   EXPECT_FALSE(imprimir([&] {
-    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::ResponderTexto(otro, true, QStringLiteral("INVENTARIO DE PRUEBA.pdf"));
     GuionUsuario::Responder(RespNo, QStringLiteral("El archivo ") + otro + QStringLiteral(" ya existe; desea Reemplazarlo?"));
   }));
   EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
   // Cancelling the file prints nothing either.
-  EXPECT_FALSE(imprimir([&] { GuionUsuario::ResponderTexto(QString(), false, otro); }));
+  EXPECT_FALSE(imprimir([&] { GuionUsuario::ResponderTexto(QString(), false, QStringLiteral("INVENTARIO DE PRUEBA.pdf")); }));
   EXPECT_EQ(prueba::LeerBytes(otro), "mi documento");
   // Yes replaces it with the pages.
   EXPECT_TRUE(imprimir([&] {
-    GuionUsuario::ResponderTexto(otro, true, otro);
+    GuionUsuario::ResponderTexto(otro, true, QStringLiteral("INVENTARIO DE PRUEBA.pdf"));
     GuionUsuario::Responder(RespSi, QStringLiteral("ya existe; desea Reemplazarlo?"));
   }));
   EXPECT_EQ(PaginasPdf(otro), 1);
@@ -267,6 +270,33 @@ TEST_F(ImprimirTabla, TitulosYTextosNoTocanLasLineas) {
           if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
             v.Pagina(1)->Imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_margenes_vista.png"));
         });
+}
+
+// A listing sized to its texts prints its headers whole (bold on paper), and every page of
+// a later column strip carries the rows' codes again.
+TEST_F(ImprimirTabla, CabecerasEnterasYCodigosEnCadaFranja) {
+  Llenar(5, 12, 1500);
+  g_.TextMatrix(0, 1, QStringLiteral("Cantidad de Obra"));
+  g_.TextMatrix(0, 2, QStringLiteral("Saldo Inicial"));
+  g_.FontName(QStringLiteral("Arial"));
+  g_.FontSize(8);
+  AutoajustarColumnasListado(0, g_.Cols() - 1, g_);
+  for (int c = 3; c < g_.Cols(); ++c) g_.ColWidth(c, 2500);  // more than one page wide
+  g_.Seleccionar(0, 0, 0, 0);
+  Pedir([this](PrintGridDlg& d) {
+    GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
+    GuionUsuario::ResponderTexto(pdf_);
+    d.cmdImprimir->click();
+  });
+  ASSERT_GE(Paginas().FranjasColumnas, 2);
+  const QString p1 = TextoPagina(pdf_, 1);
+  EXPECT_TRUE(p1.contains(QStringLiteral("Cantidad de Obra"))) << p1.toStdString();
+  EXPECT_TRUE(p1.contains(QStringLiteral("Saldo Inicial"))) << p1.toStdString();
+  for (int pagina = 2; pagina <= Paginas().FranjasColumnas; ++pagina) {
+    const QString texto = TextoPagina(pdf_, pagina);
+    EXPECT_TRUE(texto.contains(QStringLiteral("00001")) && texto.contains(QStringLiteral("00005")))
+        << pagina << texto.toStdString();
+  }
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {

@@ -115,21 +115,21 @@ TEST_F(PaginasTest, TitulosSoloEnLaPrimeraBandaSalvoQueSeRepitan) {
   c.Titulos[1] = QStringLiteral("OBRA");
   c.TamanoTitulos[1] = 10;
   PaginaSinMargenes();
-  // The title's line and the room left under the band.
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
+  // The title's line: the band is exactly as tall as its lines.
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
   EXPECT_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 0);
   ASSERT_TRUE(CalcularRangosPaginas());
-  EXPECT_EQ(Tabla()[0][2], 46);  // (10000 - 296.7 - 200) / 200 = 47.5: rows 0 to 46
+  EXPECT_EQ(Tabla()[0][2], 46);  // (10000 - 240 - 200) / 200 = 47.8: rows 0 to 46
   c.RepetirTitulos = true;
   CalcularMetricasPagina();
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240 + kSeparacionCabecera);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240);
 }
 
 TEST_F(PaginasTest, NumeracionSinTitulosGuardaUnaLinea) {
   ConfigImpresionActual().NumerarPaginas = true;
   PaginaSinMargenes();
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240 + kSeparacionCabecera);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraSiguientes, 240);
 }
 
 TEST_F(PaginasTest, ColumnasEnFranjasDelAnchoDeLaHoja) {
@@ -143,6 +143,30 @@ TEST_F(PaginasTest, ColumnasEnFranjasDelAnchoDeLaHoja) {
   CalcularMetricasPagina();
   ASSERT_TRUE(CalcularRangosPaginas());
   EXPECT_EQ(Paginas().FranjasColumnas, 2);
+}
+
+// Every strip after the first starts again with the block's fixed column, and has only
+// the room it leaves; a fixed column wider than half the page is not repeated.
+TEST_F(PaginasTest, LasFranjasRepitenLasColumnasFijas) {
+  Grilla(10, 7, 3000);
+  grilla.FixedCols(1);
+  PaginaSinMargenes();
+  ASSERT_TRUE(CalcularRangosPaginas());
+  // (3000 + 15) x 3 fits in 10000; later strips have 10000 - 3015, two columns.
+  EXPECT_EQ(Tabla(), (T{{0, 0, 9, 2}, {0, 3, 9, 4}, {0, 5, 9, 6}}));
+  const auto& paginas = Paginas().TablaPaginas;
+  EXPECT_EQ(ColumnasPagina(paginas[0]), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ColumnasPagina(paginas[1]), (std::vector<int>{0, 3, 4}));
+  EXPECT_EQ(ColumnasPagina(paginas[2]), (std::vector<int>{0, 5, 6}));
+  // A block without the fixed column repeats nothing.
+  ConfigImpresionActual().ColumnaInicial = 1;
+  ASSERT_TRUE(CalcularRangosPaginas());
+  EXPECT_EQ(ColumnasPagina(Paginas().TablaPaginas[1]), (std::vector<int>{4, 5, 6}));
+  ConfigImpresionActual().ColumnaInicial = 0;
+  grilla.ColWidth(0, 5100);
+  ASSERT_TRUE(CalcularRangosPaginas());
+  EXPECT_EQ(Tabla(), (T{{0, 0, 9, 1}, {0, 2, 9, 4}, {0, 5, 9, 6}}));
+  EXPECT_EQ(ColumnasPagina(Paginas().TablaPaginas[1]), (std::vector<int>{2, 3, 4}));
 }
 
 TEST_F(PaginasTest, ColumnaMasAnchaQueLaHojaVaSola) {
@@ -164,19 +188,34 @@ TEST_F(PaginasTest, LogoAlLadoOEncimaDeLosTitulos) {
   for (int posicion : {0, 2}) {
     c.PosicionLogo = posicion;
     PaginaSinMargenes();
-    EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 567 + 226.8 + kSeparacionCabecera);
+    EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 567 + 226.8);
     EXPECT_DOUBLE_EQ(Paginas().Metricas.AnchoTitulo, 10000 - 1134 - 170.1);
   }
   EXPECT_DOUBLE_EQ(Paginas().Metricas.IzquierdaLogo, 10000 - 1134);
   c.PosicionLogo = 1;
   PaginaSinMargenes();
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + 567 + 226.8 + kSeparacionCabecera);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + 567 + 226.8);
   EXPECT_DOUBLE_EQ(Paginas().Metricas.IzquierdaLogo, (10000 - 1134) / 2.0);
   // A logo file that does not exist is no logo.
   c.ArchivoLogo = Programa() + QStringLiteral("no.bmp");
   PaginaSinMargenes();
   EXPECT_FALSE(Paginas().Metricas.HayLogo);
-  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240 + kSeparacionCabecera);
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 240);
+}
+
+// The bands hold exactly the rows that the measured title band leaves: a 2 cm logo at the
+// left makes the band 1134 + 226.8 twips, and (10000 - 1360.8 - 200) / 200 = 42.2 rows.
+TEST_F(PaginasTest, LaBandaDeTitulosNoQuitaFilasDeMas) {
+  const QString logo = Programa() + QStringLiteral("logo.bmp");
+  ASSERT_TRUE(prueba::EscribirBytes(logo, "BM"));
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.ArchivoLogo = logo;
+  c.AnchoLogo = c.AltoLogo = 2;
+  c.Titulos[1] = QStringLiteral("OBRA");
+  PaginaSinMargenes();
+  EXPECT_DOUBLE_EQ(Paginas().Metricas.AltoCabeceraPrimera, 1134 + 226.8);
+  ASSERT_TRUE(CalcularRangosPaginas());
+  EXPECT_EQ(Tabla(), (T{{0, 0, 41, 2}, {42, 0, 91, 2}, {92, 0, 99, 2}}));
 }
 
 TEST_F(PaginasTest, LimiteDePaginasDetieneElTrabajo) {
