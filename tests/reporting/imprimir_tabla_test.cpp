@@ -297,6 +297,8 @@ TEST_F(ImprimirTabla, CabecerasEnterasYCodigosEnCadaFranja) {
     EXPECT_TRUE(texto.contains(QStringLiteral("00001")) && texto.contains(QStringLiteral("00005")))
         << pagina << texto.toStdString();
   }
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    QFile::copy(pdf_, QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_franjas.pdf"));
 }
 
 TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
