@@ -16,57 +16,19 @@
 #include <string>
 #include <string_view>
 
-#include "documents/bytes_archivo.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/textos.h"
 
 namespace velmara {
 
 class TransaccionAlmacen;
 
-struct ErrorArchivoImputacion {
-  QString mensaje;
-};
-
-// A record file on disk or in memory. In file mode the file is opened on first use (a
-// missing file reads as empty and is created by the first write). Memory mode works on
-// a byte image owned by the caller; a write one past the last record appends.
-class TablaRegistros {
- public:
-  void Preparar(const QString& ruta, int largo);
-  void UsarMemoria(BytesArchivo* datos, int largo);
-  // File mode through a save's transaction (kernel/transaccion.h): reads see its
-  // buffered writes, and nothing reaches the file before it is confirmed. Null: direct.
-  void UsarTransaccion(TransaccionAlmacen* transaccion) { transaccion_ = transaccion; }
-  void Cerrar();
-
-  bool EnMemoria() const { return memoria_ != nullptr; }
-  int Largo() const { return largo_; }
-  int64_t NumRegistros();
-  // Throw ErrorArchivoImputacion on failure.
-  void Leer(int64_t n, std::string* reg);
-  void Escribir(int64_t n, std::string_view reg);
-  // Writes one field of record n (1..NumRegistros()), cut or blank-padded to its width:
-  // in memory only the bytes that differ are written.
-  void EscribirCampo(int64_t n, CampoRegistro campo, std::string_view valor);
-  // Memory mode: the bytes of record n (1..NumRegistros()); nullptr in file mode.
-  const char* Datos(int64_t n) const;
-  // The same, to be edited where they lie.
-  char* DatosEscribibles(int64_t n);
-
- private:
-  bool AbrirSiExiste(bool crear);
-
-  ArchivoRegistros archivo_;
-  BytesArchivo* memoria_ = nullptr;
-  TransaccionAlmacen* transaccion_ = nullptr;
-  QString ruta_;
-  int largo_ = 0;
-  bool intentado_ = false;
-};
+// A failure inside posting: the record tables' error (kernel/tabla_registros.h).
+using ErrorArchivoImputacion = ErrorTablaRegistros;
 
 struct TablaIndicesAlmacen;
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/bytes_archivo.h"
+#include "kernel/bytes_archivo.h"
 #include "documents/contexto_imputacion.h"
 
 namespace velmara {

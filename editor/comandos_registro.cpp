@@ -5,17 +5,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cambio_codigos.h"
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 
@@ -44,11 +49,6 @@ bool MarcadoM(const ArchivoComando& a, std::string_view reg) {
 }
 
 bool ConIndice(const ArchivoComando& a) { return a.ConIndiceCodigos && a.Indice; }
-
-void AvisarFallo(const ArchivoRegistros& f) {
-  MsgBox(f.UltimoError().isEmpty() ? QStringLiteral("No fue posible grabar el archivo ") + f.Ruta() : f.UltimoError(),
-         Msg::Exclamacion);
-}
 
 // The index slot of record n, blanks for a slot the index does not reach.
 std::string Ranura(const IndiceCodigos& ind, NumeroRegistro n) {
@@ -181,33 +181,77 @@ bool ReemplazarEnCampo(std::string* campo, const std::string& textoMayusculas, c
   return true;
 }
 
+namespace {
+
+QString BaseDe(const ArchivoComando& a) {
+  return a.BaseTransaccion.isEmpty() ? QuitarExtensionNombre(a.Ruta) : a.BaseTransaccion;
+}
+
+// One command's writes: all of them, with what the host's hook adds, or none. The
+// command's body buffers into the transaction (through the table, or a replacement) and
+// returns false to stop without writing; the code index follows the file, and is loaded
+// again from the file as it stands when nothing was written (and, with recargar, after a
+// file rewritten whole).
+template <class Cuerpo>
+bool EnTransaccion(const ArchivoComando& a, Cuerpo&& cuerpo, bool recargar = false) {
+  TransaccionAlmacen tx(BaseDe(a));
+  TablaRegistros t;
+  t.Preparar(a.Ruta, a.LargoRegistro);
+  t.UsarTransaccion(&tx);
+  CambiosComandoRegistro cambios;
+  QString error;
+  bool ok = false;
+  try {
+    ok = tx.Resultado().Correcto && cuerpo(tx, t, cambios);
+  } catch (const ErrorTablaRegistros& e) {
+    error = e.mensaje;
+  }
+  ok = ok && (!a.GanchoTransaccion || a.GanchoTransaccion(tx, cambios)) && tx.Confirmar();
+  if (!ok) {
+    if (!tx.Resultado().Correcto) error = tx.Resultado().Mensaje();
+    tx.Descartar();
+    if (!error.isEmpty()) MsgBox(error, Msg::Exclamacion);
+  }
+  if (!ok || recargar) RecargarIndiceComando(a);
+  Anotar(a);
+  return ok;
+}
+
+// The whole file as the transaction sees it.
+std::string LeerTodo(TransaccionAlmacen& tx, const QString& ruta) {
+  std::string todo;
+  const int64_t largo = tx.Largo(ruta);
+  if (largo < 0 || !tx.Leer(ruta, 0, size_t(largo), &todo)) throw ErrorTablaRegistros{tx.Resultado().Mensaje()};
+  return todo;
+}
+
+}  // namespace
+
 int ReemplazarTexto(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
                     const std::string& reemplazo, bool palabrasCompletas) {
-  if (!ExisteArchivo(a.Ruta) || !a.Permite(CambioRegistros::Modificar)) return -1;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::LecturaEscritura)) return -1;
+  if (!ExisteArchivo(a.Ruta) || a.LargoRegistro < 1 || !a.Permite(CambioRegistros::Modificar)) return -1;
   PunteroEspera espera;
   const std::string mayus = MayusculasCp1252(texto);
   int cuenta = 0;
-  std::string reg;
-  for (NumeroRegistro r = 1; r <= f.NumRegistros(); ++r) {
-    if (!f.Leer(r, &reg)) break;
-    bool cambiado = false;
-    for (const CampoComando& c : columnas) {
-      if (!c.Visible()) continue;
-      if (a.ConIndiceCodigos && c.Inicio == a.InicioCodigo && c.Largo == a.LargoCodigo) continue;
-      std::string campo(LeerCampo(reg, Campo(c)));
-      if (!ReemplazarEnCampo(&campo, mayus, reemplazo, palabrasCompletas)) continue;
-      FijarCampo(reg, Campo(c), campo);
-      cambiado = true;
-      ++cuenta;
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    std::string reg;
+    for (NumeroRegistro r = 1; r <= t.NumRegistros(); ++r) {
+      t.Leer(r, &reg);
+      bool cambiado = false;
+      for (const CampoComando& c : columnas) {
+        if (!c.Visible()) continue;
+        if (a.ConIndiceCodigos && c.Inicio == a.InicioCodigo && c.Largo == a.LargoCodigo) continue;
+        std::string campo(LeerCampo(reg, Campo(c)));
+        if (!ReemplazarEnCampo(&campo, mayus, reemplazo, palabrasCompletas)) continue;
+        FijarCampo(reg, Campo(c), campo);
+        cambiado = true;
+        ++cuenta;
+      }
+      if (cambiado) t.Escribir(r, reg);
     }
-    if (cambiado && !f.Escribir(r, reg)) {
-      AvisarFallo(f);
-      return -1;
-    }
-  }
-  return cuenta;
+    return true;
+  });
+  return ok ? cuenta : -1;
 }
 
 // --- Sort ------------------------------------------------------------------------------
@@ -227,40 +271,30 @@ bool OrdenarArchivoEditor(const ArchivoComando& a, const std::vector<CampoComand
       inicios.push_back(columnas[size_t(c - 1)].Inicio);
       largos.push_back(columnas[size_t(c - 1)].Largo);
     }
-  // The sort works on a copy beside the file, which replaces it once sorted and checked
-  // whole: the file stays as it was whatever fails on the way.
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::Lectura)) return false;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  const QString ruta = f.Ruta();
-  std::string todo;
-  if (!LeerArchivoCompleto(ruta, &todo)) {
-    MsgBox(QStringLiteral("No fue posible leer el archivo ") + ruta, Msg::Exclamacion);
-    return false;
-  }
-  f.Cerrar();
-  const size_t L = size_t(a.LargoRegistro);
-  size_t quedan = 0;  // records of blanks leave the file
-  for (size_t i = 0; i + L <= todo.size(); i += L)
-    if (!RecortarEspacios(std::string_view(todo).substr(i, L)).empty()) ++quedan;
-  ReemplazoArchivo copia(ruta);
-  if (!copia.Escribir(todo) || !copia.Cerrar()) {
+  return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
+    // The sort works on a copy beside the file; the sorted copy then replaces the file in
+    // the transaction, checked whole.
+    const std::string todo = LeerTodo(tx, a.Ruta);
+    const size_t L = size_t(a.LargoRegistro);
+    size_t quedan = 0;  // records of blanks leave the file
+    for (size_t i = 0; i + L <= todo.size(); i += L)
+      if (!RecortarEspacios(std::string_view(todo).substr(i, L)).empty()) ++quedan;
+    const QString ruta = ResolverNombre(a.Ruta);
+    ReemplazoArchivo copia(ruta);
+    if (!copia.Escribir(todo) || !copia.Cerrar())
+      throw ErrorTablaRegistros{QStringLiteral("No fue posible grabar el archivo ") + ruta};
+    const QString temporal = QFile::decodeName(copia.Temporal());
+    if (!SortFileGeneralConList(temporal, a.LargoRegistro, inicios, largos, 0, sentido, 0, QString(),
+                                QStringLiteral("Ordenando"), true))
+      return false;  // the sort told the user; the copy goes with it
+    std::string ordenado;
+    if (!LeerArchivoCompleto(temporal, &ordenado) || ordenado.size() != quedan * L)
+      throw ErrorTablaRegistros{QStringLiteral("No fue posible grabar el archivo ") + ruta};
     copia.Descartar();
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
-    return false;
-  }
-  const QString temporal = QFile::decodeName(copia.Temporal());
-  if (!SortFileGeneralConList(temporal, a.LargoRegistro, inicios, largos, 0, sentido, 0, QString(),
-                              QStringLiteral("Ordenando"), true))
-    return false;  // the sort told the user
-  if (QFileInfo(temporal).size() != qint64(quedan * L) || !copia.Confirmar()) {
-    copia.Descartar();
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
-    return false;
-  }
-  RecargarIndiceComando(a);
-  Anotar(a);
-  return true;
+    return tx.Reemplazar(a.Ruta, std::move(ordenado));
+  }, true);
 }
 
 // --- Delete ----------------------------------------------------------------------------
@@ -280,48 +314,23 @@ bool RegistrosEnUso(const ArchivoComando& a, NumeroRegistro n) {
 
 bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n) {
   if (n == 0 && a.PosicionMarca <= 0) return true;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::Lectura)) return false;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  const QString ruta = f.Ruta();
-  const int64_t total = f.NumRegistros();
-  const size_t L = size_t(a.LargoRegistro);
-  ReemplazoArchivo nuevo(ruta);
-  bool ok = nuevo.Abierto();
-  constexpr int64_t kBloque = 512;
-  std::string bloque, salida;
-  for (int64_t desde = 1; ok && desde <= total; desde += kBloque) {
-    const int64_t cuantos = std::min(kBloque, total - desde + 1);
-    if (!f.LeerVarios(desde, cuantos, &bloque)) {
-      ok = false;
-      break;
-    }
-    salida.clear();
-    for (int64_t i = 0; i < cuantos; ++i) {
-      const std::string_view reg(bloque.data() + size_t(i) * L, L);
-      const int64_t r = desde + i;
+  return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
+    const std::string todo = LeerTodo(tx, a.Ruta);
+    const size_t L = size_t(a.LargoRegistro);
+    const size_t total = todo.size() / L;
+    std::string salida;
+    salida.reserve(todo.size());
+    for (size_t i = 0; i < total; ++i) {
+      const std::string_view reg(todo.data() + i * L, L);
+      const int64_t r = int64_t(i) + 1;
       if ((n > 0 && r == n) || (n == 0 && MarcadoM(a, reg))) continue;
       salida.append(reg);
     }
-    ok = nuevo.Escribir(salida);
-  }
-  if (ok && f.BytesSobrantes() > 0) {  // a partial record at the end is kept as it was
-    std::string todo;
-    ok = LeerArchivoCompleto(ruta, &todo) && todo.size() >= size_t(total) * L;
-    if (ok) {
-      const std::string resto = todo.substr(size_t(total) * L);
-      ok = nuevo.Escribir(resto);
-    }
-  }
-  f.Cerrar();
-  if (!ok || !nuevo.Confirmar()) {
-    nuevo.Descartar();
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
-    return false;
-  }
-  RecargarIndiceComando(a);
-  Anotar(a);
-  return true;
+    salida.append(todo, total * L);  // a partial record at the end is kept as it was
+    return tx.Reemplazar(a.Ruta, std::move(salida));
+  }, true);
 }
 
 // --- Copy, paste, insert, duplicate ----------------------------------------------------
@@ -347,15 +356,17 @@ bool CopiarRegistro(const ArchivoComando& a, NumeroRegistro n) {
 
 namespace {
 
-bool Insertar(const ArchivoComando& a, ArchivoRegistros& f, NumeroRegistro n, NumeroRegistro p,
+void Insertar(const ArchivoComando& a, TablaRegistros& t, NumeroRegistro n, NumeroRegistro p,
               const std::string& codigo) {
-  const NumeroRegistro total = NumeroRegistro(f.NumRegistros());
+  const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
   p = std::clamp<NumeroRegistro>(p, 0, total);
   std::string reg;
   for (NumeroRegistro k = 1; k <= n; ++k)  // room at the end first
-    if (!f.Escribir(total + k, RegistroEnBlanco(a.LargoRegistro))) return false;
-  for (NumeroRegistro i = total; i > p; --i)
-    if (!f.Leer(i, &reg) || !f.Escribir(i + n, reg)) return false;
+    t.Escribir(total + k, RegistroEnBlanco(a.LargoRegistro));
+  for (NumeroRegistro i = total; i > p; --i) {
+    t.Leer(i, &reg);
+    t.Escribir(i + n, reg);
+  }
   if (ConIndice(a)) {
     for (NumeroRegistro i = total; i > p; --i) IndiceGrabarCodigo(a.Indice, i + n, Ranura(*a.Indice, i));
     for (NumeroRegistro k = 1; k <= n; ++k) IndiceGrabarCodigo(a.Indice, p + k, std::string());
@@ -368,16 +379,8 @@ bool Insertar(const ArchivoComando& a, ArchivoRegistros& f, NumeroRegistro n, Nu
       FijarCampo(blanco, CampoCodigo(a), c);
       IndiceGrabarCodigo(a.Indice, p + k, c);
     }
-    if (!f.Escribir(p + k, blanco)) return false;
+    t.Escribir(p + k, blanco);
   }
-  return true;
-}
-
-bool AbrirParaEscribir(const ArchivoComando& a, ArchivoRegistros* f) {
-  if (a.LargoRegistro < 1) return false;
-  if (f->Abrir(a.Ruta, a.LargoRegistro, ArchivoRegistros::Crear)) return true;
-  MsgBox(f->UltimoError(), Msg::Exclamacion);
-  return false;
 }
 
 // The code a copy of a record takes: a new one when its own is in the index.
@@ -390,14 +393,12 @@ std::string CodigoParaCopia(const ArchivoComando& a, std::string_view reg) {
 }  // namespace
 
 bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro p, const std::string& codigo) {
-  if (n < 1 || !a.Permite(CambioRegistros::Crear)) return false;
-  ArchivoRegistros f;
-  if (!AbrirParaEscribir(a, &f)) return false;
+  if (n < 1 || a.LargoRegistro < 1 || !a.Permite(CambioRegistros::Crear)) return false;
   PunteroEspera espera;
-  const bool ok = Insertar(a, f, n, p, codigo);
-  if (!ok) AvisarFallo(f);
-  Anotar(a);
-  return ok;
+  return EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    Insertar(a, t, n, p, codigo);
+    return true;
+  });
 }
 
 bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoComando* sinCopia) {
@@ -410,61 +411,73 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
     return false;
   }
   if (!a.Permite(CambioRegistros::Crear)) return false;
-  ArchivoRegistros f;
-  if (!AbrirParaEscribir(a, &f)) return false;
-  CopiaRegistro& copia = RegistroCopiado();
-  const std::string codigo = CodigoParaCopia(a, copia.Registro);
-  if (ConIndice(a)) FijarCampo(copia.Registro, CampoCodigo(a), codigo);
-  actual = std::clamp<NumeroRegistro>(actual, 0, NumeroRegistro(f.NumRegistros()));
-  bool ok = Insertar(a, f, 1, actual, codigo);
-  if (sinCopia && sinCopia->Largo > 0) FijarCampo(copia.Registro, Campo(*sinCopia), std::string());
-  ok = ok && f.Escribir(actual + 1, copia.Registro);
-  if (!ok) AvisarFallo(f);
-  Anotar(a);
+  // The copy keeps its new code and loses the field sinCopia for the next paste, once
+  // this one is written.
+  std::string copia = RegistroCopiado().Registro;
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    const std::string codigo = CodigoParaCopia(a, copia);
+    if (ConIndice(a)) FijarCampo(copia, CampoCodigo(a), codigo);
+    actual = std::clamp<NumeroRegistro>(actual, 0, NumeroRegistro(t.NumRegistros()));
+    Insertar(a, t, 1, actual, codigo);
+    if (sinCopia && sinCopia->Largo > 0) FijarCampo(copia, Campo(*sinCopia), std::string());
+    t.Escribir(actual + 1, copia);
+    return true;
+  });
+  if (ok) RegistroCopiado().Registro = copia;
   return ok;
 }
 
 int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual) {
   if ((opcion != 1 && opcion != 2) || !a.Permite(CambioRegistros::Crear)) return 0;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::LecturaEscritura)) return -1;
-  const NumeroRegistro total = NumeroRegistro(f.NumRegistros());
-  std::string reg;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return -1;
   int copias = 0;
-  bool ok = true;
-  if (opcion == 1) {
-    for (NumeroRegistro i = 1; ok && i <= total; ++i) {
-      if (!(ok = f.Leer(i, &reg))) break;
-      if (!Marcado(a, reg)) continue;
-      FijarByte(reg, a.PosicionMarca, ' ');
-      if (!(ok = f.Escribir(i, reg))) break;
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
+    std::string reg;
+    if (opcion == 1) {
+      for (NumeroRegistro i = 1; i <= total; ++i) {
+        t.Leer(i, &reg);
+        if (!Marcado(a, reg)) continue;
+        FijarByte(reg, a.PosicionMarca, ' ');
+        t.Escribir(i, reg);
+        const std::string codigo = CodigoParaCopia(a, reg);
+        if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
+        FijarByte(reg, a.PosicionMarca, 'M');
+        ++copias;
+        t.Escribir(total + copias, reg);
+        if (ConIndice(a)) IndiceGrabarCodigo(a.Indice, total + copias, codigo);
+      }
+    } else if (actual >= 1 && actual <= total) {
+      t.Leer(actual, &reg);
       const std::string codigo = CodigoParaCopia(a, reg);
       if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
-      FijarByte(reg, a.PosicionMarca, 'M');
-      ++copias;
-      ok = f.Escribir(total + copias, reg);
-      if (ConIndice(a)) IndiceGrabarCodigo(a.Indice, total + copias, codigo);
-    }
-  } else if (actual >= 1 && actual <= total) {
-    ok = f.Leer(actual, &reg);
-    if (ok) {
-      const std::string codigo = CodigoParaCopia(a, reg);
-      if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
-      ok = Insertar(a, f, 1, actual, codigo) && f.Escribir(actual + 1, reg);
+      Insertar(a, t, 1, actual, codigo);
+      t.Escribir(actual + 1, reg);
       copias = 1;
     }
-  }
-  if (!ok) AvisarFallo(f);
-  Anotar(a);
+    return true;
+  });
   return ok ? copias : -1;
 }
 
 bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual) {
-  if (a.PosicionMarca <= 0 || !ExisteArchivo(a.Ruta)) return false;
-  if (!MoverMarcados(a.Ruta, a.LargoRegistro, a.PosicionMarca, actual, true)) return false;
-  RecargarIndiceComando(a);
-  Anotar(a);
-  return true;
+  if (a.PosicionMarca <= 0 || a.PosicionMarca > a.LargoRegistro || !ExisteArchivo(a.Ruta)) return false;
+  PunteroEspera espera;
+  return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
+    const std::string todo = LeerTodo(tx, a.Ruta);
+    const size_t L = size_t(a.LargoRegistro);
+    std::vector<std::string> registros;
+    for (size_t i = 0; i + L <= todo.size(); i += L) registros.push_back(todo.substr(i, L));
+    if (std::none_of(registros.begin(), registros.end(), [&](const std::string& r) { return Marcado(a, r); })) {
+      MsgBox(QStringLiteral("No hay registros marcados"), Msg::Informacion);
+      return false;
+    }
+    std::string salida;
+    salida.reserve(todo.size());
+    for (const std::string& r : OrdenMoverMarcados(registros, a.PosicionMarca, int(actual))) salida += r;
+    salida.append(todo, registros.size() * L);  // a partial record at the end stays there
+    return tx.Reemplazar(a.Ruta, std::move(salida));
+  }, true);
 }
 
 // --- Recode, case, multiply ------------------------------------------------------------
@@ -473,38 +486,47 @@ bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codi
                           std::vector<std::pair<std::string, std::string>>* cambios) {
   cambios->clear();
   if ((opcion != 1 && opcion != 2) || !a.Permite(CambioRegistros::Modificar)) return false;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::LecturaEscritura)) return false;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  IndiceCodigos vacio;
-  IndiceCodigos* ind = a.Indice ? a.Indice : &vacio;
-  const NumeroRegistro total = NumeroRegistro(f.NumRegistros());
-  std::string reg;
-  bool ok = true;
-  for (NumeroRegistro i = 1; ok && i <= total; ++i) {
-    if (!(ok = f.Leer(i, &reg))) break;
-    std::string nuevo;
-    if (opcion == 1) {
-      if (!Marcado(a, reg)) continue;
-      nuevo = codigoInicial <= 0 ? IndiceSiguienteCodigo(*ind) : IndiceCodigoLibreDesde(*ind, codigoInicial);
-      if (nuevo.empty()) break;  // no free code left
-      IndiceGrabarCodigo(ind, i, nuevo);
-    } else {
-      const long long v = codigoInicial <= 0 ? i : (long long)codigoInicial + i - 1;
-      if (v > 999999999) break;
-      char b[16];
-      std::snprintf(b, sizeof b, "%09lld", v);
-      nuevo = b;
+  // Held until the recode and the references that follow it are on disk.
+  std::optional<BloqueoAlmacenCompleto> bloqueo;
+  std::vector<std::pair<std::string, std::string>> pares;
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros& t, CambiosComandoRegistro& c) {
+    IndiceCodigos vacio;
+    IndiceCodigos* ind = a.Indice ? a.Indice : &vacio;
+    const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
+    std::string reg;
+    for (NumeroRegistro i = 1; i <= total; ++i) {
+      t.Leer(i, &reg);
+      std::string nuevo;
+      if (opcion == 1) {
+        if (!Marcado(a, reg)) continue;
+        nuevo = codigoInicial <= 0 ? IndiceSiguienteCodigo(*ind) : IndiceCodigoLibreDesde(*ind, codigoInicial);
+        if (nuevo.empty()) break;  // no free code left
+        IndiceGrabarCodigo(ind, i, nuevo);
+      } else {
+        const long long v = codigoInicial <= 0 ? i : (long long)codigoInicial + i - 1;
+        if (v > 999999999) break;
+        char b[16];
+        std::snprintf(b, sizeof b, "%09lld", v);
+        nuevo = b;
+      }
+      const std::string viejo(LeerCampoRecortado(reg, CampoCodigo(a)));
+      FijarCampo(reg, CampoCodigo(a), nuevo);
+      t.Escribir(i, reg);
+      if (a.ConIndiceCodigos) pares.emplace_back(viejo, nuevo);
     }
-    const std::string viejo(LeerCampoRecortado(reg, CampoCodigo(a)));
-    FijarCampo(reg, CampoCodigo(a), nuevo);
-    if (!(ok = f.Escribir(i, reg))) break;
-    if (a.ConIndiceCodigos) cambios->emplace_back(viejo, nuevo);
+    c.Codigos = pares;
+    if (a.TipoCambioCodigos.empty() || pares.empty()) return true;
+    TablaCambiosCodigo tabla;
+    for (const auto& [viejo, nuevo] : pares) tabla.push_back({viejo, nuevo});
+    if (!bloqueo.emplace().Tomar()) return false;  // the user was told
+    return AplicarCambioCodigos(tabla, a.TipoCambioCodigos, tx);
+  });
+  if (ok) {
+    *cambios = std::move(pares);
+    if (opcion == 2) RecargarIndiceComando(a);
   }
-  if (!ok) AvisarFallo(f);
-  f.Cerrar();
-  if (opcion == 2) RecargarIndiceComando(a);
-  Anotar(a);
   return ok;
 }
 
@@ -519,21 +541,19 @@ std::string ConvertirMayusculas(std::string_view texto, int tipo) {
 bool CambiarMayusculas(const ArchivoComando& a, const CampoComando& columna, int tipo, int alcance,
                        NumeroRegistro actual) {
   if (!a.Permite(CambioRegistros::Modificar)) return false;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::LecturaEscritura)) return false;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  const NumeroRegistro total = NumeroRegistro(f.NumRegistros());
-  const NumeroRegistro desde = alcance == 2 ? 1 : actual, hasta = alcance == 2 ? total : std::min(actual, total);
-  std::string reg;
-  for (NumeroRegistro i = std::max<NumeroRegistro>(desde, 1); i <= hasta; ++i) {
-    if (!f.Leer(i, &reg)) return false;
-    FijarCampo(reg, Campo(columna), ConvertirMayusculas(LeerCampo(reg, Campo(columna)), tipo));
-    if (!f.Escribir(i, reg)) {
-      AvisarFallo(f);
-      return false;
+  return EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
+    const NumeroRegistro desde = alcance == 2 ? 1 : actual, hasta = alcance == 2 ? total : std::min(actual, total);
+    std::string reg;
+    for (NumeroRegistro i = std::max<NumeroRegistro>(desde, 1); i <= hasta; ++i) {
+      t.Leer(i, &reg);
+      FijarCampo(reg, Campo(columna), ConvertirMayusculas(LeerCampo(reg, Campo(columna)), tipo));
+      t.Escribir(i, reg);
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 std::string MultiplicarCampo(std::string_view campo, float factor, int largo) {
@@ -547,20 +567,18 @@ bool MultiplicarColumna(const ArchivoComando& a, const CampoComando& columna, fl
     return false;
   }
   if ((seleccion != 1 && seleccion != 2) || !a.Permite(CambioRegistros::Modificar)) return false;
-  ArchivoRegistros f;
-  if (!Abrir(a, &f, ArchivoRegistros::LecturaEscritura)) return false;
+  if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  std::string reg;
-  for (NumeroRegistro i = 1; i <= f.NumRegistros(); ++i) {
-    if (!f.Leer(i, &reg)) return false;
-    if (seleccion == 1 && !Marcado(a, reg)) continue;
-    FijarCampo(reg, Campo(columna), MultiplicarCampo(LeerCampo(reg, Campo(columna)), factor, columna.Largo));
-    if (!f.Escribir(i, reg)) {
-      AvisarFallo(f);
-      return false;
+  return EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    std::string reg;
+    for (NumeroRegistro i = 1; i <= t.NumRegistros(); ++i) {
+      t.Leer(i, &reg);
+      if (seleccion == 1 && !Marcado(a, reg)) continue;
+      FijarCampo(reg, Campo(columna), MultiplicarCampo(LeerCampo(reg, Campo(columna)), factor, columna.Largo));
+      t.Escribir(i, reg);
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace velmara

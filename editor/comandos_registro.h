@@ -1,10 +1,15 @@
 // The table editor's record commands as operations on the edited record file and its
 // code index: find, replace, sort, insert, paste, duplicate, delete, recode, change case
 // and multiply a column. The editor model calls them with a description of its file and
-// columns (ArchivoComando, CampoComando); they read and write the file directly, keep
-// the code index in step and tell what changed. Questions and warnings go through
-// MsgBox, so a test scripts them; the option dialogs are asked by the key dispatch before
-// it calls these.
+// columns (ArchivoComando, CampoComando); they keep the code index in step and tell what
+// changed. Questions and warnings go through MsgBox, so a test scripts them; the option
+// dialogs are asked by the key dispatch before it calls these.
+//
+// Every command that changes the file writes all or nothing: its writes go into one
+// store transaction (kernel/transaccion.h), a file rewritten whole (delete, sort, move
+// marked) as a replacement, together with what the host's hook adds (GanchoTransaccion:
+// postings taken back or applied) and, for a recode, the references that follow the new
+// codes. A failure is told to the user and leaves every file as it was.
 #pragma once
 #include <QString>
 #include <functional>
@@ -15,6 +20,18 @@
 #include "kernel/indice.h"
 
 namespace velmara {
+
+class TransaccionAlmacen;
+
+// What a record command changed, for the host's hook that writes with it.
+struct CambiosComandoRegistro {
+  // A recode: the pairs (old trimmed code, new code) of this run.
+  std::vector<std::pair<std::string, std::string>> Codigos;
+};
+// Called with the command's transaction once the command's own writes are in it, before
+// it is confirmed; reads through the transaction see those writes. False, or a failure
+// left in the transaction, voids the whole command.
+using GanchoTransaccionRegistros = std::function<bool(TransaccionAlmacen&, const CambiosComandoRegistro&)>;
 
 // Creating records (insert, paste, duplicate, a new record saved) and changing stored
 // ones: a host with rights to apply answers whether the user may (it shows the refusal).
@@ -33,6 +50,13 @@ struct ArchivoComando {
   QString Clase;                // the file's kind, remembered by a copied record
   std::function<bool(CambioRegistros)> Permitir;  // empty: everything allowed
   bool Permite(CambioRegistros c) const { return !Permitir || Permitir(c); }
+  // The store whose transaction the commands write in (its files' path without
+  // extension); empty: the edited file's own path without extension.
+  QString BaseTransaccion;
+  // The kind of code a recode carries through the store's references ("I", "P" ...,
+  // kernel/cambio_codigos.h), under the whole-store lock; empty: none.
+  std::string TipoCambioCodigos;
+  GanchoTransaccionRegistros GanchoTransaccion;
 };
 
 // One column: its field in the record and how the user sees it.
@@ -132,7 +156,8 @@ bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual);
 
 // opcion 1: the marked records take free codes (from codigoInicial when above 0);
 // 2: every record is numbered from codigoInicial (1 when not above 0). The pairs (old
-// trimmed code, new code) of this run are returned in *cambios.
+// trimmed code, new code) of this run are returned in *cambios; with TipoCambioCodigos the
+// store's references follow them in the same transaction.
 bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codigoInicial,
                           std::vector<std::pair<std::string, std::string>>* cambios);
 // 1 upper case, 2 lower case, 3 first letter upper and the rest lower.

@@ -366,17 +366,23 @@ bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posici
   }
   if (!leido) return false;
   PunteroEspera espera;
-  const size_t n = a.registros.size();
+  return GrabarRegistros(ruta, OrdenMoverMarcados(a.registros, posicionMarca, posicionDestino), a.resto);
+}
+
+std::vector<std::string> OrdenMoverMarcados(const std::vector<std::string>& registros, int posicionMarca,
+                                            int posicionDestino) {
+  auto marcado = [&](const std::string& r) { return r[size_t(posicionMarca - 1)] != ' '; };
+  const size_t n = registros.size();
   const size_t p = size_t(std::clamp<long long>(posicionDestino, 1, (long long)n + 1));
   std::vector<std::string> nuevos;
   nuevos.reserve(n);
   for (size_t i = 0; i + 1 < p; ++i)
-    if (!marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
+    if (!marcado(registros[i])) nuevos.push_back(registros[i]);
   for (size_t i = 0; i < n; ++i)
-    if (marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
+    if (marcado(registros[i])) nuevos.push_back(registros[i]);
   for (size_t i = p - 1; i < n; ++i)
-    if (!marcado(a.registros[i])) nuevos.push_back(a.registros[i]);
-  return GrabarRegistros(ruta, nuevos, a.resto);
+    if (!marcado(registros[i])) nuevos.push_back(registros[i]);
+  return nuevos;
 }
 
 bool ConsolidarRegistros(const QString& origen, const QString& destino, int largo,

@@ -133,6 +133,9 @@ int NumeroPistas();
 // marks stay. With verificar and no marked record: "No hay registros marcados" and false.
 // True when the file was rewritten.
 bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posicionDestino, bool verificar);
+// The same order on records in memory (each at least posicionMarca long).
+std::vector<std::string> OrdenMoverMarcados(const std::vector<std::string>& registros, int posicionMarca,
+                                            int posicionDestino);
 
 // Sorts the source in place by the key fields (1-based starts and lengths, compared
 // without regard to case; records of blanks leave it) and writes to the target one

@@ -16,6 +16,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/estado_proceso.h"
+#include "platform/carpetas.h"
 
 namespace velmara {
 
@@ -28,8 +29,12 @@ struct TransaccionAlmacen::Archivo {
   int64_t largo = 0;       // length with the buffered writes
   std::map<int64_t, std::string> tramos;  // buffered writes by offset, never overlapping
   int fd = -1;                            // read-only, while the file exists
+  bool reemplazo = false;                 // rewritten whole: contenido is the new file
+  std::string contenido;
 
-  bool Cambiado() const { return !tramos.empty() || largo != largoOriginal || baseValida < largoOriginal; }
+  bool Cambiado() const {
+    return reemplazo || !tramos.empty() || largo != largoOriginal || baseValida < largoOriginal;
+  }
 };
 
 namespace {
@@ -104,7 +109,14 @@ void PonerEntero(std::string& d, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) d += char((v >> (8 * i)) & 0xFF);
 }
 
-constexpr std::string_view kMagia = "VLMTXJ1\n";
+constexpr std::string_view kMagia = "VLMTXJ2\n";
+constexpr std::string_view kMagiaSinReemplazos = "VLMTXJ1\n";
+
+// Beside a replaced file, named after it and the journal's six characters: its new
+// content until the commit renames it onto the file, and the old file until the commit
+// is complete.
+QString NuevoDe(const QString& ruta, const QString& sufijo) { return ruta + QStringLiteral(".~tn") + sufijo; }
+QString ViejoDe(const QString& ruta, const QString& sufijo) { return ruta + QStringLiteral(".~ta") + sufijo; }
 constexpr std::string_view kFin = "FIN\n";
 
 struct RangoDeshacer {
@@ -115,6 +127,7 @@ struct ArchivoDeshacer {
   QString nombre;
   QString ruta;
   bool existia = false;
+  bool reemplazo = false;
   int64_t largo = 0;
   std::vector<RangoDeshacer> rangos;
 };
@@ -127,6 +140,7 @@ std::string Serializar(const std::vector<ArchivoDeshacer>& archivos) {
     PonerEntero(d, uint64_t(e.size()), 1);
     d.append(e.constData(), size_t(e.size()));
     PonerEntero(d, a.existia ? 1 : 0, 1);
+    PonerEntero(d, a.reemplazo ? 1 : 0, 1);
     PonerEntero(d, uint64_t(a.largo), 8);
     PonerEntero(d, a.rangos.size(), 4);
     for (const RangoDeshacer& r : a.rangos) {
@@ -170,9 +184,10 @@ enum class Diario { Incompleto, Valido, Ajeno };
 Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nombreBase,
                  std::vector<ArchivoDeshacer>* archivos) {
   const size_t cola = 8 + kFin.size();
-  if (d.size() < kMagia.size() + 4 + cola || d.compare(0, kMagia.size(), kMagia) != 0 ||
-      d.compare(d.size() - kFin.size(), kFin.size(), kFin) != 0)
+  if (d.size() < kMagia.size() + 4 + cola || d.compare(d.size() - kFin.size(), kFin.size(), kFin) != 0)
     return Diario::Incompleto;
+  const bool conReemplazos = d.compare(0, kMagia.size(), kMagia) == 0;
+  if (!conReemplazos && d.compare(0, kMagiaSinReemplazos.size(), kMagiaSinReemplazos) != 0) return Diario::Incompleto;
   const std::string_view cuerpo(d.data(), d.size() - cola);
   Lector hash(std::string_view(d).substr(cuerpo.size()));
   uint64_t h = 0;
@@ -182,17 +197,19 @@ Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nom
   if (!l.Entero(4, &n)) return Diario::Incompleto;
   for (uint64_t i = 0; i < n; ++i) {
     ArchivoDeshacer a;
-    uint64_t largoExt = 0, existia = 0, largo = 0, rangos = 0;
+    uint64_t largoExt = 0, existia = 0, reemplazo = 0, largo = 0, rangos = 0;
     std::string ext;
-    if (!l.Entero(1, &largoExt) || !l.Bytes(largoExt, &ext) || !l.Entero(1, &existia) || !l.Entero(8, &largo) ||
-        !l.Entero(4, &rangos))
+    if (!l.Entero(1, &largoExt) || !l.Bytes(largoExt, &ext) || !l.Entero(1, &existia) ||
+        (conReemplazos && !l.Entero(1, &reemplazo)) || !l.Entero(8, &largo) || !l.Entero(4, &rangos))
       return Diario::Incompleto;
+    if (reemplazo && rangos) return Diario::Incompleto;
     a.nombre = QFile::decodeName(QByteArray(ext.data(), qsizetype(ext.size())));
     // Only the store's own files, whatever the journal says.
     if (!NombrePropio(a.nombre, nombreBase)) return Diario::Ajeno;
     if (int64_t(largo) < 0) return Diario::Incompleto;
     a.ruta = carpeta.filePath(a.nombre);
     a.existia = existia != 0;
+    a.reemplazo = reemplazo != 0;
     a.largo = int64_t(largo);
     for (uint64_t k = 0; k < rangos; ++k) {
       RangoDeshacer r;
@@ -207,8 +224,32 @@ Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nom
   return l.Posicion() == cuerpo.size() - kMagia.size() ? Diario::Valido : Diario::Incompleto;
 }
 
+// Puts a replaced file back: the old file, when the commit had linked it aside, goes back
+// under its name (when the new one never took its place both names are the one file,
+// and only the aside name goes); a file the save created goes; so does the new file.
+bool RestaurarReemplazo(const ArchivoDeshacer& a, const QString& sufijo, bool quitarCreado, QString* motivo) {
+  const QByteArray nombre = Nativo(a.ruta), viejo = Nativo(ViejoDe(a.ruta, sufijo));
+  struct stat st;
+  bool ok = true;
+  int e = 0;
+  if (a.existia && ::lstat(viejo.constData(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      *motivo = QStringLiteral("No es un archivo de datos.");
+      return false;
+    }
+    if (::rename(viejo.constData(), nombre.constData()) != 0) ok = false, e = errno;
+    if (ok && ::unlink(viejo.constData()) != 0 && errno != ENOENT) ok = false, e = errno;
+  } else if (!a.existia && quitarCreado) {
+    if (::unlink(nombre.constData()) != 0 && errno != ENOENT) ok = false, e = errno;
+  }
+  if (ok && ::unlink(Nativo(NuevoDe(a.ruta, sufijo)).constData()) != 0 && errno != ENOENT) ok = false, e = errno;
+  if (!ok) *motivo = TextoErrno(e);
+  return ok;
+}
+
 // Puts one file back as the journal describes it. Used on a failed save and at recovery.
-bool Restaurar(const ArchivoDeshacer& a, QString* motivo) {
+bool Restaurar(const ArchivoDeshacer& a, const QString& sufijo, QString* motivo) {
+  if (a.reemplazo) return RestaurarReemplazo(a, sufijo, true, motivo);
   const QByteArray nombre = Nativo(a.ruta);
   if (!a.existia) {
     if (::unlink(nombre.constData()) == 0 || errno == ENOENT) return true;
@@ -349,6 +390,10 @@ bool TransaccionAlmacen::Leer(const QString& ruta, int64_t desde, size_t cuantos
   const int64_t hasta = desde + int64_t(cuantos);
   if (desde < 0 || hasta > a->largo)
     return Fallo(a->ruta, QStringLiteral("Lectura fuera del archivo (byte %1 de %2).").arg(hasta).arg(a->largo));
+  if (a->reemplazo) {
+    datos->assign(a->contenido, size_t(desde), cuantos);
+    return true;
+  }
   datos->assign(cuantos, ' ');
   const int64_t finDisco = std::min(hasta, a->baseValida);
   if (desde < finDisco) {
@@ -374,6 +419,12 @@ bool TransaccionAlmacen::Escribir(const QString& ruta, int64_t desde, std::strin
     return Fallo(a->ruta, QStringLiteral("Escritura fuera del archivo (byte %1 de %2).").arg(desde).arg(a->largo));
   if (datos.empty()) return true;
   const int64_t hasta = desde + int64_t(datos.size());
+  if (a->reemplazo) {
+    if (size_t(hasta) > a->contenido.size()) a->contenido.resize(size_t(hasta));
+    a->contenido.replace(size_t(desde), datos.size(), datos);
+    a->largo = int64_t(a->contenido.size());
+    return true;
+  }
   // The common case: a record written again where it was written before.
   if (auto igual = a->tramos.find(desde); igual != a->tramos.end() && igual->second.size() == datos.size()) {
     igual->second.assign(datos);
@@ -412,6 +463,11 @@ bool TransaccionAlmacen::Truncar(const QString& ruta, int64_t largo) {
   Archivo* a = Buscar(ruta, &ok);
   if (!ok) return false;
   if (largo < 0 || largo > a->largo) return Fallo(a->ruta, QStringLiteral("Largo no válido: %1.").arg(largo));
+  if (a->reemplazo) {
+    a->contenido.resize(size_t(largo));
+    a->largo = largo;
+    return true;
+  }
   a->largo = largo;
   a->baseValida = std::min(a->baseValida, largo);
   auto it = a->tramos.lower_bound(largo);
@@ -420,6 +476,17 @@ bool TransaccionAlmacen::Truncar(const QString& ruta, int64_t largo) {
     auto& [desde, datos] = *a->tramos.rbegin();
     if (desde + int64_t(datos.size()) > largo) datos.resize(size_t(largo - desde));
   }
+  return true;
+}
+
+bool TransaccionAlmacen::Reemplazar(const QString& ruta, std::string contenido) {
+  bool ok;
+  Archivo* a = Buscar(ruta, &ok);
+  if (!ok) return false;
+  a->reemplazo = true;
+  a->tramos.clear();
+  a->contenido = std::move(contenido);
+  a->largo = int64_t(a->contenido.size());
   return true;
 }
 
@@ -437,13 +504,15 @@ bool TransaccionAlmacen::Confirmar() {
     return true;
   }
 
-  // The undo data: what each file holds now where the save will write or cut it.
+  // The undo data: what each file holds now where the save will write or cut it. A file
+  // replaced whole keeps its old self aside instead.
   std::vector<ArchivoDeshacer> deshacer;
   for (Archivo* a : cambiados) {
     ArchivoDeshacer d;
     d.nombre = a->nombre;
     d.ruta = a->ruta;
     d.existia = a->existia;
+    d.reemplazo = a->reemplazo;
     if (a->existia) {
       struct stat st;
       if (::fstat(a->fd, &st) != 0) {
@@ -466,8 +535,15 @@ bool TransaccionAlmacen::Confirmar() {
         return Fallo(a->ruta, e ? TextoErrno(e) : QStringLiteral("El archivo se acortó durante la lectura."));
       };
       bool ok = true;
-      for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
-      ok = ok && guardar(a->baseValida, d.largo);
+      if (a->reemplazo) {
+        // Replacing by rename would get past the file's protection: refused as a write is.
+        const int w = ::open(Nativo(a->ruta).constData(), O_WRONLY | O_CLOEXEC);
+        if (w < 0) ok = Fallo(a->ruta, TextoErrno(errno));
+        else ::close(w);
+      } else {
+        for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
+        ok = ok && guardar(a->baseValida, d.largo);
+      }
       if (!ok) {
         Descartar();
         return false;
@@ -478,18 +554,26 @@ bool TransaccionAlmacen::Confirmar() {
 
   // Every write counts for the tests' failure injection; a failing one writes half.
   bool cortado = false;
-  auto escribir = [&](int fd, int64_t desde, const std::string& datos, int* e) {
+  auto toca = [&] {
     ++control.Escrituras;
-    if (control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura) {
+    if (control.FallarEnEscritura <= 0 || control.Escrituras != control.FallarEnEscritura) return false;
+    if (control.Cortar) {
+      cortado = true;
+      if (control.AlCortar) control.AlCortar();
+    }
+    return true;
+  };
+  auto escribir = [&](int fd, int64_t desde, const std::string& datos, int* e) {
+    if (toca()) {
       (void)EscribirEn(fd, desde, datos.data(), datos.size() / 2, e);
       *e = ENOSPC;
-      cortado = control.Cortar;
       return false;
     }
     return EscribirEn(fd, desde, datos.data(), datos.size(), e);
   };
 
-  // 1. The journal, on disk before any store file changes.
+  // 1. The journal's file, locked, under its name of a journal not yet whole; its six
+  // characters name the new and old files of the replacements too.
   const QString carpeta = QFileInfo(base_).absolutePath();
   QByteArray enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
   const int diario = ::mkstemp(enCurso.data());
@@ -498,61 +582,104 @@ bool TransaccionAlmacen::Confirmar() {
     Descartar();
     return false;
   }
+  const QString sufijo = QFile::decodeName(enCurso.right(6));
   const QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + enCurso.right(6);
   const QString rutaDiario = QFile::decodeName(plantilla);
-  const std::string bytesDiario = Serializar(deshacer);
   int e = 0;
   bool ok = Bloquear(diario);
   if (!ok) e = errno;
-  ok = ok && escribir(diario, 0, bytesDiario, &e);
-  if (cortado) {
+  QString fallido = ok ? QString() : rutaDiario;
+
+  // 2. The new files of the replacements, written beside, flushed and checked.
+  std::vector<QByteArray> nuevos;
+  for (size_t i = 0; ok && i < cambiados.size(); ++i) {
+    Archivo* a = cambiados[i];
+    if (!a->reemplazo) continue;
+    const QByteArray nuevo = Nativo(NuevoDe(a->ruta, sufijo));
+    const int fd = ::open(nuevo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      ok = false, e = errno, fallido = a->ruta;
+      break;
+    }
+    nuevos.push_back(nuevo);
+    ok = escribir(fd, 0, a->contenido, &e);
+    if (ok && ::fchmod(fd, mode_t(ModoArchivoNuevo(a->ruta))) != 0) ok = false, e = errno;
+    if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
+    struct stat st;
+    if (ok && ::fstat(fd, &st) != 0) ok = false, e = errno;
+    if (ok && st.st_size != off_t(a->contenido.size())) ok = false, e = EIO;
+    ::close(fd);
+    if (!ok) fallido = a->ruta;
+  }
+
+  // 3. The journal, on disk before any store file changes.
+  if (ok && !cortado) {
+    const std::string bytesDiario = Serializar(deshacer);
+    ok = escribir(diario, 0, bytesDiario, &e);
+    if (ok && ::fdatasync(diario) != 0) ok = false, e = errno;
+    if (ok && ::rename(enCurso.constData(), plantilla.constData()) != 0) ok = false, e = errno;
+    if (!ok) fallido = rutaDiario;
+  }
+  if (cortado) {  // the tests' kill: the journal not yet whole, new files left behind
     ::close(diario);
     Descartar();
-    return Fallo(rutaDiario, TextoErrno(e));
+    return Fallo(fallido, TextoErrno(e));
   }
-  if (ok && ::fdatasync(diario) != 0) ok = false, e = errno;
-  if (ok && ::rename(enCurso.constData(), plantilla.constData()) != 0) ok = false, e = errno;
   if (!ok) {
+    for (const QByteArray& n : nuevos) ::unlink(n.constData());
     ::unlink(enCurso.constData());
     ::close(diario);
-    Fallo(rutaDiario, TextoErrno(e));
+    Fallo(fallido, TextoErrno(e));
     Descartar();
     return false;
   }
   SincronizarCarpeta(carpeta);
 
-  // 2. The writes. Every file is flushed before the journal goes.
-  size_t tocados = 0;
-  QString fallido;
-  for (Archivo* a : cambiados) {
-    ++tocados;
+  // 4. The writes. Every file is flushed before the journal goes.
+  std::vector<char> alcanzado(cambiados.size(), 0);
+  for (size_t i = 0; ok && i < cambiados.size(); ++i) {
+    Archivo* a = cambiados[i];
+    if (a->reemplazo) continue;
+    alcanzado[i] = 1;
     // A file the save creates must still be missing: its undo removes it.
     const int fd =
         ::open(Nativo(a->ruta).constData(), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT | O_EXCL), 0666);
     if (fd < 0) {
       ok = false, e = errno;
-      if (e == EEXIST) --tocados;  // someone else's file: not ours to remove
+      if (e == EEXIST) alcanzado[i] = 0;  // someone else's file: not ours to remove
     } else {
-      const int64_t largoDisco = deshacer[tocados - 1].largo;
+      const int64_t largoDisco = deshacer[i].largo;
       if (a->baseValida < largoDisco) {
-        ++control.Escrituras;
-        if (control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura) {
-          ok = false, e = EIO, cortado = control.Cortar;
-        } else if (::ftruncate(fd, off_t(a->baseValida)) != 0) {
-          ok = false, e = errno;
-        }
+        if (toca()) ok = false, e = EIO;
+        else if (::ftruncate(fd, off_t(a->baseValida)) != 0) ok = false, e = errno;
       }
-      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it)
-        ok = escribir(fd, it->first, it->second, &e);
+      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it) ok = escribir(fd, it->first, it->second, &e);
       if (ok && std::max(largoDisco, a->largo) != a->largo && ::ftruncate(fd, off_t(a->largo)) != 0)
         ok = false, e = errno;
       if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
       ::close(fd);
     }
-    if (!ok) {
-      fallido = a->ruta;
-      break;
+    if (!ok) fallido = a->ruta;
+  }
+  // 5. The replacements: the old file linked aside, the new one renamed onto it. A file
+  // the save creates must still be missing.
+  for (size_t i = 0; ok && i < cambiados.size(); ++i) {
+    Archivo* a = cambiados[i];
+    if (!a->reemplazo) continue;
+    const QByteArray destino = Nativo(a->ruta);
+    if (a->existia) {
+      if (toca()) ok = false, e = EIO;
+      else if (::link(destino.constData(), Nativo(ViejoDe(a->ruta, sufijo)).constData()) != 0) ok = false, e = errno;
     }
+    if (ok) {
+      const QByteArray nuevo = Nativo(NuevoDe(a->ruta, sufijo));
+      if (toca()) ok = false, e = EIO;
+      else if (::renameat2(AT_FDCWD, nuevo.constData(), AT_FDCWD, destino.constData(),
+                           a->existia ? 0u : unsigned(RENAME_NOREPLACE)) != 0)
+        ok = false, e = errno;
+      else alcanzado[i] = 1;
+    }
+    if (!ok) fallido = a->ruta;
   }
   if (cortado) {  // the tests' kill: nothing put back, the journal stays
     ::close(diario);
@@ -561,10 +688,15 @@ bool TransaccionAlmacen::Confirmar() {
   }
   if (!ok) {
     Fallo(fallido, e == EEXIST ? QStringLiteral("Otro usuario creó el archivo durante la grabación.") : TextoErrno(e));
-    // 3. Put back, from memory, every file the save reached.
+    // 6. Put back, from memory, every file the save reached, the last first.
     bool restaurado = true;
     QString motivo;
-    for (size_t i = tocados; i-- > 0;) restaurado = Restaurar(deshacer[i], &motivo) && restaurado;
+    for (size_t i = cambiados.size(); i-- > 0;) {
+      if (deshacer[i].reemplazo)
+        restaurado = RestaurarReemplazo(deshacer[i], sufijo, alcanzado[i] != 0, &motivo) && restaurado;
+      else if (alcanzado[i])
+        restaurado = Restaurar(deshacer[i], sufijo, &motivo) && restaurado;
+    }
     if (restaurado) {
       ::unlink(plantilla.constData());
       SincronizarCarpeta(carpeta);
@@ -577,13 +709,16 @@ bool TransaccionAlmacen::Confirmar() {
     Descartar();
     return false;
   }
-  // 4. Done: without its journal the save stands.
+  SincronizarCarpeta(carpeta);
+  // 7. Done: without its journal the save stands; the old files of the replacements go.
   if (::unlink(plantilla.constData()) != 0) {
     // A journal left behind would undo a finished save: empty it, which makes it void.
     (void)::ftruncate(diario, 0);
     (void)::fdatasync(diario);
   }
   SincronizarCarpeta(carpeta);
+  for (const ArchivoDeshacer& d : deshacer)
+    if (d.reemplazo && d.existia) ::unlink(Nativo(ViejoDe(d.ruta, sufijo)).constData());
   ::close(diario);
   Descartar();
   return true;
@@ -649,7 +784,7 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     if (diario == Diario::Valido) {
       // Last file first, as a failed save puts them back.
       for (size_t i = archivos.size(); i-- > 0;)
-        if (!Restaurar(archivos[i], &motivo)) restaurado = false, cual = archivos[i].ruta;
+        if (!Restaurar(archivos[i], n.right(6), &motivo)) restaurado = false, cual = archivos[i].ruta;
     }
     // A journal that is not whole was cut short before the save wrote anything.
     if (restaurado) {
@@ -659,6 +794,19 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
       fallo(QStringLiteral("No fue posible restaurar el archivo:\n%1\n%2").arg(cual, motivo));
     }
     ::close(fd);
+  }
+  // New and old files of replacements whose journal is gone: never part of the store,
+  // or left by a save that was complete.
+  const QStringList restantes = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& n : restantes) {
+    if (n.size() < 11) continue;
+    const QString marca = n.mid(n.size() - 10, 4);
+    if (marca != QLatin1String(".~tn") && marca != QLatin1String(".~ta")) continue;
+    if (!NombrePropio(n.left(n.size() - 10), fb.fileName())) continue;
+    const QString sufijo = n.right(6);
+    if (QFileInfo::exists(carpeta.filePath(prefijo + sufijo)) || QFileInfo::exists(carpeta.filePath(prefijoEnCurso + sufijo)))
+      continue;
+    ::unlink(Nativo(carpeta.filePath(n)).constData());
   }
   return todo;
 }

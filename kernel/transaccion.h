@@ -12,14 +12,23 @@
 // says which file failed and why; when the process dies half-way, the next opening of
 // the store puts them back from the journal (DeshacerTransaccionesPendientes).
 //
+// A file rewritten whole (a delete, a sort, a compaction) joins as a replacement
+// (Reemplazar): its new content is written to a file of its own beside it, "<file>.~tn"
+// + the journal's six characters, flushed and checked before the journal is written, and
+// renamed onto the file at commit. The old file stays, linked as "<file>.~ta" + the six
+// characters, until the journal is gone; only then is it removed. The journal names the
+// replaced file, not its bytes, so a large file costs no undo data. Undoing a replacement
+// puts the old file back under its name and removes the new one.
+//
 // Only the store's own files take part: "<base>.<extension>" in the store's folder.
 // The journal names them by file name only, and a journal naming any other file is not
 // obeyed, so it can never reach files outside the store.
 //
 // Journal "<base>.~tx" + six characters (binary, integers little-endian):
-//   "VLMTXJ1\n"
+//   "VLMTXJ2\n" ("VLMTXJ1\n": the same without the replacement byte)
 //   u32 number of files, then per file:
 //     u8 length, file name bytes (no folder); u8 1 when the file existed (0: remove it on undo);
+//     u8 1 when the file is replaced whole (then no ranges follow);
 //     i64 original size; u32 number of ranges, then per range: i64 offset, u64 length, bytes
 //   u64 FNV-1a hash of every byte above, "FIN\n"
 // The journal is written as "<base>.~tw" + six characters and renamed once complete
@@ -27,7 +36,8 @@
 // never obeyed by anyone and is removed. While its save runs, the journal carries a write
 // lock (an open-file lock), so another process opening the store, or another save, does
 // not undo a save that is still going on. A journal that does not end as above is
-// damaged and removed.
+// damaged and removed. New and old files of a replacement whose journal is gone (a kill
+// before the journal was whole, or after it was removed) are removed too.
 //
 // A save whose files could not be put back after a failure leaves its journal too: the
 // next transaction on the store (and the next opening) puts them back before it reads.
@@ -77,6 +87,9 @@ class TransaccionAlmacen {
   bool Anexar(const QString& ruta, std::string_view datos);
   // Cuts the file to the length (not above Largo).
   bool Truncar(const QString& ruta, int64_t largo);
+  // The file's whole new content: written beside it and renamed onto it at commit (see
+  // above). Reads and writes through the transaction then work on the new content.
+  bool Reemplazar(const QString& ruta, std::string contenido);
 
   // Writes every buffered change, or none (see above). A transaction is confirmed once;
   // afterwards it holds nothing. True when there was nothing to write.
@@ -113,12 +126,15 @@ QString PrefijoDiarioTransaccion(const QString& base);
 bool DeshacerTransaccionesPendientes(const QString& base, QString* error = nullptr);
 
 // For tests: FallarEnEscritura n > 0 makes the n-th write of a Confirmar fail (the
-// journal is write 1; a failing record write writes half its bytes first, as a full
-// disk would). With Cortar, the failure stops Confirmar dead, as a killed process
-// would: nothing is put back and the journal stays.
+// journal is write 1, after the new files of replacements; a failing record write writes
+// half its bytes first, as a full disk would; each link and rename of a replacement counts
+// as a write). With Cortar, the failure stops Confirmar dead, as a killed process would:
+// nothing is put back and the journal stays. AlCortar, when set, is called at that moment
+// (a test's child process kills itself there).
 struct ControlTransaccion {
   int FallarEnEscritura = 0;
   bool Cortar = false;
+  void (*AlCortar)() = nullptr;
   int Escrituras = 0;
 };
 ControlTransaccion& ControlPruebasTransaccion();

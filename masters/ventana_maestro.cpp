@@ -658,8 +658,7 @@ QString LogicaMaestro::Aviso(const QString& palabra) {
       // The page's save carries the change through the store (GrabarConCascada).
       return QString();
     }
-    AplicarCambioCodigos(pares, ACp1252(m_.TipoCambio));
-    return QString();
+    return QString();  // the recode carried its codes through the store itself
   }
   if (m_.Aviso) m_.Aviso(*this, palabra);
   return QString();
@@ -774,6 +773,7 @@ ArchivoComando LogicaMaestro::ArchivoDeComandos() {
   ArchivoComando a = ArchivoDeEditor(Editor(), [this](CambioRegistros c) { return PermiteCambio(c); });
   // The copy buffer's kind is the window's, so that a copy pastes only into its own kind.
   a.Clase = m_.ClaseArchivo.isEmpty() ? m_.Nombre : m_.ClaseArchivo;
+  a.TipoCambioCodigos = ACp1252(m_.TipoCambio);  // a recode's references follow in its transaction
   return a;
 }
 

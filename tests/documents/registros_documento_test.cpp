@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "documents/bytes_archivo.h"
+#include "kernel/bytes_archivo.h"
 #include "tests/documents/almacen_prueba.h"
 
 namespace velmara::prueba {

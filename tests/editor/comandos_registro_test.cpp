@@ -1,6 +1,8 @@
 // The record commands on a small record file in a temporary store: find, replace, sort,
 // paste, duplicate, delete, recode, case, multiply and marking, with scripted answers.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,7 +20,9 @@
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_varios.h"
 #include "editor/marcar_registros.h"
+#include "kernel/archivos.h"
 #include "kernel/registros.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 
@@ -341,6 +345,144 @@ TEST_F(Comandos, UnFalloAlEscribirDejaElArchivoIntacto) {
     EXPECT_FALSE(GuionUsuario::Mostrados().empty());
     EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QStringLiteral("INSUMOS.DAT")});
   }
+}
+
+// Every file of the folder with its bytes.
+std::string Carpeta(const QString& carpeta) {
+  std::string t;
+  for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    t += n.toStdString() + "=" + prueba::LeerBytes(carpeta + n) + "|";
+  return t;
+}
+
+// Every record command writes all or nothing, together with what the host's hook writes
+// in its transaction: a failure at each write in turn leaves every file byte for byte as
+// it was and is told; once nothing fails, the command and the hook's write are there.
+TEST_F(Comandos, CadaComandoTodoONadaConSuGancho) {
+  const QString movimientos = Datos() + QStringLiteral("INSUMOS.MOV");
+  std::vector<std::pair<std::string, std::string>> pares;
+  struct Caso {
+    const char* nombre;
+    std::function<bool()> ejecutar;
+  };
+  const std::vector<Caso> casos = {
+      {"insertar", [&] { return InsertarRegistros(a_, 2, 1, ""); }},
+      {"pegar", [&] { return CopiarRegistro(a_, 1) && PegarRegistro(a_, 3, &columnas_[3]); }},
+      {"duplicar marcados", [&] { return DuplicarRegistros(a_, 1, 0) == 2; }},
+      {"duplicar actual", [&] { return DuplicarRegistros(a_, 2, 2) == 1; }},
+      {"recodificar marcados", [&] { return RecodificarRegistros(a_, 1, 0, &pares); }},
+      {"recodificar todos", [&] { return RecodificarRegistros(a_, 2, 100, &pares); }},
+      {"mayúsculas", [&] { return CambiarMayusculas(a_, columnas_[1], 2, 2, 1); }},
+      {"multiplicar", [&] { return MultiplicarColumna(a_, columnas_[3], 2, 2); }},
+      {"reemplazar", [&] { return ReemplazarTexto(a_, columnas_, "CAL", "YESO", false) == 3; }},
+      {"eliminar", [&] { return EliminarRegistrosArchivo(a_, 2); }},
+      {"eliminar marcados", [&] { return EliminarRegistrosArchivo(a_, 0); }},
+      {"cortar", [&] { return CortarRegistro(a_, 4); }},
+      {"ordenar", [&] { return OrdenarArchivoEditor(a_, columnas_, {2}, 2); }},
+      {"mover marcados", [&] { return MoverMarcadosEditor(a_, 1); }},
+  };
+  auto regs = Cinco();
+  regs[1][L - 1] = 'M';
+  regs[3][L - 1] = 'M';
+  std::string bytes;
+  for (const auto& r : regs) bytes += r;
+  a_.GanchoTransaccion = [&](TransaccionAlmacen& tx, const CambiosComandoRegistro&) {
+    return tx.Anexar(movimientos, "movimiento");
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, bytes));
+    RecargarIndiceComando(a_);
+    ReiniciarRegistroCopiado();
+    const std::string antes = Carpeta(Datos());
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(paso);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      GuionUsuario::Limpiar();
+      if (c.ejecutar()) break;
+      EXPECT_EQ(Carpeta(Datos()), antes);
+      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo:\n")));
+      EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000005"), 5);  // the index follows the file
+      ASSERT_LT(paso, 12);
+    }
+    ReiniciarControlTransaccion();
+    EXPECT_GE(paso, 3);  // the journal and the two files
+    EXPECT_EQ(prueba::LeerBytes(movimientos), "movimiento");
+    EXPECT_NE(prueba::LeerBytes(a_.Ruta), bytes);
+    ASSERT_TRUE(QFile::remove(movimientos));
+    EXPECT_EQ(QDir(Datos()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("INSUMOS.DAT")});
+  }
+  // A hook that refuses voids the command: nothing is written.
+  ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, bytes));
+  RecargarIndiceComando(a_);
+  a_.GanchoTransaccion = [](TransaccionAlmacen&, const CambiosComandoRegistro& c) { return c.Codigos.empty(); };
+  EXPECT_FALSE(RecodificarRegistros(a_, 2, 100, &pares));
+  EXPECT_TRUE(pares.empty());
+  EXPECT_TRUE(InsertarRegistros(a_, 1, 1, ""));
+  EXPECT_EQ(Codigo(2), "000000006");
+}
+
+// A sort killed at any moment of its writing, in a process of its own, leaves the file
+// wholly as it was or wholly sorted once the store is opened again.
+TEST_F(Comandos, OrdenarInterrumpidoQuedaAntesODespues) {
+  std::vector<std::string> regs;
+  for (int i = 0; i < 300; ++i) {
+    char c[16];
+    std::snprintf(c, sizeof c, "%09d", 300 - i);
+    regs.push_back(Reg(c, "DESC " + std::to_string(i % 7), "UN"));
+  }
+  Escribir(regs);
+  const std::string antes = Carpeta(Datos());
+  ASSERT_TRUE(OrdenarArchivoEditor(a_, columnas_, {1}, 1));
+  const std::string despues = Carpeta(Datos());
+  ASSERT_NE(despues, antes);
+  const QString base = QuitarExtensionNombre(a_.Ruta);
+  int corte = 1;
+  for (;; ++corte) {
+    SCOPED_TRACE(corte);
+    Escribir(regs);
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_OUTPUT"));
+    env.remove(QStringLiteral("XML_OUTPUT_FILE"));
+    env.insert(QStringLiteral("VELMARA_PRUEBA_ARCHIVO"), a_.Ruta);
+    env.insert(QStringLiteral("VELMARA_PRUEBA_CORTE"), QString::number(corte));
+    hijo.setProcessEnvironment(env);
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=ComandosHijo.DISABLED_OrdenarHastaElCorte")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    if (hijo.exitStatus() == QProcess::NormalExit) {
+      ASSERT_EQ(hijo.exitCode(), 0);
+      EXPECT_EQ(Carpeta(Datos()), despues);
+      break;
+    }
+    QString error;
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base, &error)) << error.toStdString();
+    const std::string queda = Carpeta(Datos());
+    EXPECT_TRUE(queda == antes || queda == despues) << queda.substr(0, 300);
+    ASSERT_LT(corte, 12);
+  }
+  EXPECT_GE(corte, 5);  // the new file, the journal, the link, the rename
+}
+
+// Run only by the test above, in a process of its own: sorts the file and dies at the
+// given write of the sort's transaction.
+TEST(ComandosHijo, DISABLED_OrdenarHastaElCorte) {
+  ArchivoComando a;
+  a.Ruta = qEnvironmentVariable("VELMARA_PRUEBA_ARCHIVO");
+  ASSERT_FALSE(a.Ruta.isEmpty());
+  a.LargoRegistro = L;
+  a.PosicionMarca = L;
+  GuionUsuario::Activar();
+  ControlPruebasTransaccion().FallarEnEscritura = qEnvironmentVariableIntValue("VELMARA_PRUEBA_CORTE");
+  ControlPruebasTransaccion().Cortar = true;
+  ControlPruebasTransaccion().AlCortar = [] { ::raise(SIGKILL); };
+  const std::vector<CampoComando> columnas = {{1, 9}, {10, 16}, {26, 3}, {29, 2}};
+  ASSERT_TRUE(OrdenarArchivoEditor(a, columnas, {1}, 1));
 }
 
 TEST_F(Comandos, OrdenarConElDialogoYSinRegistrosEnBlanco) {

@@ -1,6 +1,7 @@
 #include "kernel/transaccion.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -135,6 +136,72 @@ TEST_F(Transaccion, CorteSeDeshaceAlAbrir) {
     EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
     ASSERT_LT(paso, 20);
   }
+}
+
+// Files rewritten whole beside ranged writes: the new content is read back through the
+// transaction, lands at commit, and a failure or a kill at any write (the new files, the
+// journal, every link and rename) leaves every file as it was once the store is reopened,
+// with no new or old file left beside.
+TEST_F(Transaccion, ReemplazosTodoONada) {
+  ASSERT_EQ(::chmod(QFile::encodeName(Ruta("ISU")).constData(), 0640), 0);
+  const std::string antes = Carpeta();
+  auto preparar = [&](TransaccionAlmacen& tx) {
+    ASSERT_TRUE(tx.Escribir(Ruta("CEN"), 0, "9"));
+    ASSERT_TRUE(tx.Reemplazar(Ruta("ISU"), "CCCCAAAA"));
+    ASSERT_TRUE(tx.Anexar(Ruta("ISU"), "ZZ"));
+    ASSERT_TRUE(tx.Reemplazar(Ruta("PRO"), "nuevo entero"));
+    ASSERT_TRUE(tx.Truncar(Ruta("PRO"), 5));
+  };
+  const std::string despues = "OBRA.CEN=9111222|OBRA.ISU=CCCCAAAAZZ|OBRA.LOG=linea 1\r\n|OBRA.PRO=nuevo|";
+  for (const bool cortar : {false, true}) {
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(testing::Message() << (cortar ? "corte " : "fallo ") << paso);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      ControlPruebasTransaccion().Cortar = cortar;
+      TransaccionAlmacen tx(base_);
+      preparar(tx);
+      std::string d;
+      ASSERT_TRUE(tx.Leer(Ruta("ISU"), 2, 8, &d));
+      EXPECT_EQ(d, "CCAAAAZZ");
+      if (tx.Confirmar()) break;
+      EXPECT_FALSE(tx.Resultado().Archivo.isEmpty());
+      if (cortar) {
+        QString error;
+        EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+      }
+      EXPECT_EQ(Carpeta(), antes);
+      ASSERT_LT(paso, 20);
+    }
+    EXPECT_GE(paso, 7);  // two new files, the journal, the ranged write, a link and two renames
+    EXPECT_EQ(Carpeta(), despues);
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(Ruta("ISU")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
+    ASSERT_TRUE(EscribirBytes(Ruta("ISU"), "AAAABBBBCCCC"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Ruta("ISU")).constData(), 0640), 0);
+    ASSERT_TRUE(EscribirBytes(Ruta("CEN"), "1111222"));
+    ASSERT_TRUE(QFile::remove(Ruta("PRO")));
+  }
+  // A kill after the journal went but before the old file did: the old file is removed at
+  // the next opening, unless a journal of its save is still there.
+  EscribirBytes(Ruta("ISU") + QStringLiteral(".~taAbC123"), "viejo");
+  EscribirBytes(Ruta("CEN") + QStringLiteral(".~tnXyZ789"), "nuevo");
+  EscribirBytes(base_ + QStringLiteral(".~twXyZ789"), "");
+  {
+    QFile diario(base_ + QStringLiteral(".~twXyZ789"));
+    ASSERT_TRUE(diario.open(QIODevice::ReadWrite));
+    struct flock f{};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(diario.handle(), F_OFD_SETLK, &f), 0);
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+    EXPECT_FALSE(QFile::exists(Ruta("ISU") + QStringLiteral(".~taAbC123")));
+    EXPECT_TRUE(QFile::exists(Ruta("CEN") + QStringLiteral(".~tnXyZ789")));
+  }
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+  EXPECT_EQ(Carpeta(), antes);
 }
 
 // The journal of a save still running (its lock held) is left alone; once the lock is

@@ -1,4 +1,4 @@
-#include "documents/bytes_archivo.h"
+#include "kernel/bytes_archivo.h"
 
 #include <QFile>
 #include <cerrno>
