@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "budget/enlace_presupuesto.h"
 #include "documents/reconstruccion.h"
 #include "editor/calendario.h"
 #include "masters/registro_maestros.h"
@@ -70,6 +71,8 @@ void ConectarPartesPrograma() {
   InstalarExportaciones();
   // Report windows, listings and the editors' list printing print through "Imprimir Tabla".
   RegistrarImpresionTablas();
+  // The budget link: its paths and indexes for the store, its general data for the window.
+  RegistrarEnlacePresupuesto();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
   ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
 }
@@ -85,6 +88,7 @@ void DesconectarPartesPrograma() {
   QuitarExportaciones();
   QuitarImpresionTablas();
   ServiciosFechas().MostrarAyuda = nullptr;
+  QuitarEnlacePresupuesto();
 }
 
 int EjecutarPrograma(const QString& lineaComandos) {

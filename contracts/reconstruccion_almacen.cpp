@@ -18,9 +18,11 @@
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 
 namespace velmara {
@@ -36,19 +38,12 @@ struct PreciosPresupuesto {
 
 constexpr int kLargoRecurso = RegRecursoPresupuesto::Largo;
 
-// The store names a linked budget whose main file exists and carries the version line
-// the link reads.
+// The linked budget passes the gate (silently): its resources give their prices.
 bool CargarPresupuesto(PreciosPresupuesto* pp) {
+  if (!ValidarPresupuestoAsociado(false)) return false;
   QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
   base.replace(u'\\', u'/');
-  if (base.isEmpty()) return false;
   // A base path without extension: a "." in a folder name is part of it.
-  const QString principal = ResolverNombre(base + QStringLiteral(".ZLT"));
-  std::vector<std::string> lineas;
-  if (!QFileInfo(principal).isFile() || !LeerLineasTexto(principal, &lineas) || lineas.empty()) return false;
-  std::string primera = lineas.front();
-  while (!primera.empty() && (primera.back() == ' ' || primera.back() == '\r')) primera.pop_back();
-  if (primera != "OBRA 1.8.4") return false;
   const QString rec = ResolverNombre(base + QStringLiteral(".REC"));
   if (QFileInfo(rec).isFile() && LeerArchivoCompleto(rec, &pp->recursos)) IndexarImagen(pp->recursos, kLargoRecurso, &pp->indice);
   return true;

@@ -291,13 +291,6 @@ struct RegImputacion {
   static constexpr int PosFinLinea = 100;
 };
 
-// A resource of a linked budget (.REC of the budget, 255 bytes): the code and the price
-// the rebuild takes for insumos without an opening value.
-struct RegRecursoPresupuesto {
-  static constexpr int Largo = 255;
-  static constexpr CampoRegistro Codigo{1, 9};
-  static constexpr CampoRegistro Precio{118, 12};
-};
 
 
 // ---- The tables ----

@@ -1,4 +1,5 @@
 #include "kernel/indices_almacen.h"
+#include "kernel/rutas_presupuesto.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ void CargarIndicesAlmacen(bool mostrarAvance) {
     CargarFila(kFilas[i], mostrarAvance);
   }
   const EnlacePresupuestoIndices& enlace = EnlacePresupuesto();
-  if (enlace.ValidarPresupuestoAsociado && enlace.CargarIndicesPresupuesto && enlace.ValidarPresupuestoAsociado())
+  if (enlace.CargarIndicesPresupuesto && ValidarPresupuestoAsociado(false))
     enlace.CargarIndicesPresupuesto(mostrarAvance);
   if (mostrarAvance) avance_indices::Cerrar();
 

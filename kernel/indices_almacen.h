@@ -44,9 +44,9 @@ struct TablaIndicesAlmacen {
 TablaIndicesAlmacen& IndicesAlmacen();
 void ReiniciarIndicesAlmacen();
 
-// The budget link lives above the kernel; it hands in its own steps of the loading.
+// The budget link lives above the kernel; it hands in its own step of the loading, run
+// when the linked budget passes the gate (ValidarPresupuestoAsociado, silently).
 struct EnlacePresupuestoIndices {
-  std::function<bool()> ValidarPresupuestoAsociado;    // silent: the linked budget is usable
   std::function<void(bool)> CargarIndicesPresupuesto;  // the budget's own indexes (progress flag)
 };
 EnlacePresupuestoIndices& EnlacePresupuesto();

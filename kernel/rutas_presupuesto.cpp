@@ -1,5 +1,13 @@
 #include "kernel/rutas_presupuesto.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "kernel/archivos.h"
+#include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -9,6 +17,57 @@ RutasPresupuestoVinculado& RutasPresupuesto() {
 }
 
 void ReiniciarRutasPresupuesto() { RutasPresupuesto() = RutasPresupuestoVinculado{}; }
+
+QString LeerVersionPresupuesto(const QString& ruta, QString* error) {
+  if (error) error->clear();
+  QString zlt = QuitarExtensionNombre(ruta) + QStringLiteral(".ZLT");
+  zlt.replace(u'\\', u'/');
+  zlt = ResolverNombre(zlt);
+  if (!QFileInfo(zlt).isFile()) return {};
+  QFile f(zlt);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("No fue posible leer el archivo ") + zlt;
+    return {};
+  }
+  QByteArray l = f.readLine(4096);
+  while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
+  return DeCp1252(std::string(l.constData(), size_t(l.size())));
+}
+
+bool ValidarPresupuestoAsociado(bool conMensajes) {
+  return ValidarPresupuesto(CabeceraAlmacen().PresupuestoAsociado, conMensajes);
+}
+
+bool ValidarPresupuesto(const QString& vinculo, bool conMensajes) {
+  QString base = vinculo;
+  if (base.trimmed().isEmpty()) {
+    if (conMensajes) MsgBox(QStringLiteral("No ha elegido el Presupuesto Asociado."), Msg::Exclamacion);
+    return false;
+  }
+  base.replace(u'\\', u'/');
+  // The link is a base path without extension: ".ZLT" goes after it as it stands (a "."
+  // in a folder name or in the file name is part of the base).
+  const QString zlt = ResolverNombre(base + QStringLiteral(".ZLT"));
+  if (!QFileInfo(zlt).isFile()) {
+    if (conMensajes)
+      MsgBox(QStringLiteral("No se encontró el presupuesto asociado:\n\n") + vinculo +
+                 QStringLiteral("\n\nEs posible que el archivo no exista en esa ubicación,\no que la carpeta no exista.\n"),
+             Msg::Exclamacion);
+    return false;
+  }
+  QString error;
+  const QString version = LeerVersionPresupuesto(zlt, &error);
+  if (error.isEmpty() && version == QLatin1String(VersionPresupuestoCompatible)) return true;
+  if (conMensajes) {
+    QString texto = QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
+                    QStringLiteral("] no compatible con\nesta versión de VELMARA.\n\nPor favor conviértalo a la versión ") +
+                    QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n");
+    // A file that is there but cannot be read says why, under the same box.
+    if (!error.isEmpty()) texto += u'\n' + error + u'\n';
+    MsgBox(texto, Msg::Exclamacion, QStringLiteral("Versión Zelto incompatible"));
+  }
+  return false;
+}
 
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {

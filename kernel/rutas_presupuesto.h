@@ -1,16 +1,50 @@
-// Paths of the linked budget's files that the kernel reads. The budget link sets them
-// from the budget's base path; empty while no budget is linked.
+// The linked budget's file set: one base path (the budget's path without extension) and
+// one extension per file. The budget link fills the paths from the base; every part of
+// the program reads them here, also those that do not link the budget library. Empty
+// while no budget is linked.
 #pragma once
 #include <QString>
 
 namespace velmara {
 
 struct RutasPresupuestoVinculado {
-  QString RutaPresupuestoTAP;  // <budget>.TAP, 2048-byte records
-  QString RutaPresupuestoTIT;  // <budget>.TIT, 2048-byte records
+  QString RutaPresupuesto;          // .ZLT main file
+  QString RutaRecursosPresupuesto;  // .REC resources, 255-byte records
+  QString RutaAPU;                  // .APU unit analyses, 2815
+  QString RutaITM;                  // .ITM items and chapters, 2815
+  QString RutaPresupuestoTAP;       // .TAP, 2048-byte records
+  QString RutaPresupuestoTIT;       // .TIT, 2048-byte records
+  QString RutaFRN;                  // .FRN fronts, 45
+  QString RutaACT;                  // .ACT schedule activities, 180
+  QString RutaFCP;                  // .FCP factors, 200
+  QString RutaCRN;                  // .CRN schedule settings
+  QString RutaCLF, RutaCLI, RutaUND, RutaLMO, RutaREF, RutaPRM;
+  QString RutaRAC, RutaBAC;                                      // result listings, 170
+  QString RutaRIT, RutaRCL, RutaRCP, RutaBIT, RutaBCL, RutaBCP;  // result listings, 180
+  QString RutaCCP, RutaPCL;                                      // quantities and prices, 300
+  QString RutaIGR;  // share of each resource class in each item's price, 100
+  QString RutaINV;
+  QString RutaDET;  // resources by item, 180
+  QString RutaDUR;  // durations, 128
 };
 
 RutasPresupuestoVinculado& RutasPresupuesto();
 void ReiniciarRutasPresupuesto();
+
+// The version line a budget must carry to be linked, and the one the link writes.
+inline constexpr const char* VersionPresupuestoCompatible = "OBRA 1.8.4";
+
+// First line of the main file of the budget that the path names (its file name's
+// extension, if any, replaced by ".ZLT"); "" when the file does not exist or cannot be read.
+// With `error`, a file that exists but cannot be read sets it to a text for the user.
+QString LeerVersionPresupuesto(const QString& ruta, QString* error = nullptr);
+
+// The one test of whether the store's linked budget is usable: a link is set, its main
+// file exists and its first line is VersionPresupuestoCompatible. With messages, a refusal
+// is shown to the user (the message service; the window library shows the box). Nothing
+// is changed.
+bool ValidarPresupuestoAsociado(bool conMensajes);
+// The same test of a budget base path that is not (yet) the store's link.
+bool ValidarPresupuesto(const QString& base, bool conMensajes);
 
 }  // namespace velmara

@@ -10,6 +10,7 @@
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
@@ -408,8 +409,7 @@ std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& an
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
   if (anfitrion.Vista() == Vista::Creacion) anfitrion.CambiarAVistaFicha();
   anfitrion.IrAlUltimoRegistro();
-  if (m.recordatorio && EnlacePresupuesto().ValidarPresupuestoAsociado &&
-      EnlacePresupuesto().ValidarPresupuestoAsociado())
+  if (m.recordatorio && ValidarPresupuestoAsociado(false))
     MsgBox(U(m.recordatorio), Msg::Informacion);
   return traido;
 }

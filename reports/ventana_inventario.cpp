@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -155,8 +156,7 @@ void Inventario::CargarInventario() {
   chkSaldoIni_->setChecked(o.SaldoInicialInventario != 0);
   chkPrecioPpto_->setChecked(o.PrecioPresupuestoInventario != 0);
   cargando_ = false;
-  const auto& gate = Servicios().ValidarPresupuestoAsociado;
-  chkPrecioPpto_->setEnabled(gate && gate());
+  chkPrecioPpto_->setEnabled(ValidarPresupuestoAsociado(false));
   if (!parcial_) {
     QString error;
     if (!PrepararArchivoInventario(&error)) MsgBox(error, Msg::Exclamacion);

@@ -19,6 +19,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
@@ -34,13 +35,6 @@
 namespace velmara {
 
 namespace {
-
-void AvisarVersionIncompatible(const QString& version) {
-  MsgBox(QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
-             QStringLiteral("] no compatible con\nesta versión de VELMARA.\n\nPor favor conviértalo a la versión ") +
-             QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n"),
-         Msg::Exclamacion, QStringLiteral("Versión Zelto incompatible"));
-}
 
 // Trimmed, with every character below code 32 turned into a blank.
 QString Imprimible(const QString& t) {
@@ -81,14 +75,6 @@ void ReiniciarServiciosDatosGenerales() {
   };
 }
 
-QString LeerVersionPresupuesto(const QString& rutaZlt) {
-  QFile f(ResolverNombre(rutaZlt));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray l = f.readLine(4096);
-  while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
-  return DeCp1252(std::string(l.constData(), size_t(l.size())));
-}
-
 QString FechaUltimaModificacion() {
   const TablaRutasAlmacen& r = RutasAlmacen();
   const QString* rutas[] = {&r.RutaPrincipal,     &r.RutaInsumos,     &r.RutaEmpleados,  &r.RutaProveedores,
@@ -125,13 +111,6 @@ CamposGenerales LogicaGeneral::Cargar() {
   return c;
 }
 
-bool LogicaGeneral::VersionCompatible(const QString& base) {
-  const QString v = LeerVersionPresupuesto(base + QStringLiteral(".ZLT"));
-  if (v == QLatin1String(VersionPresupuestoCompatible)) return true;
-  AvisarVersionIncompatible(v);
-  return false;
-}
-
 bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
   DatosCabecera& h = CabeceraAlmacen();
   QString elegido = h.PresupuestoAsociado;
@@ -139,7 +118,8 @@ bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
   h.PresupuestoAsociado = elegido;
   campos->Presupuesto = elegido;
   if (elegido == vinculoCargado_ || elegido.trimmed().isEmpty()) return true;
-  if (!VersionCompatible(elegido)) return true;
+  // The chosen path is the link now: the one gate tells whether it can be linked.
+  if (!ValidarPresupuestoAsociado(true)) return true;
   if (MsgBox(QStringLiteral("Desea copiar los Datos Generales del Presupuesto Asociado?"), Msg::SiNoCancelar,
              QStringLiteral("Copiar Datos Generales ")) == RespSi) {
     if (ServiciosDatosGenerales().CopiarDatosPresupuesto &&
@@ -161,7 +141,7 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
       return false;
     }
     if (ProbarAccesoCarpeta(zlt, true) != 0) return false;
-    if (!VersionCompatible(p)) return false;
+    if (!ValidarPresupuestoAsociado(true)) return false;
   }
   CicloAlmacen().DialogoAceptado = 0;
   if (p != vinculoCargado_ && !p.isEmpty()) {
@@ -248,7 +228,7 @@ void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
     MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
     return;
   }
-  if (!VersionCompatible(p)) return;
+  if (!ValidarPresupuesto(p, true)) return;
   if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
                             "el Presupuesto Asociado, y esta operación es\n"
                             "irreversible.\n\n"

@@ -36,10 +36,6 @@ struct ServiciosGenerales {
 ServiciosGenerales& ServiciosDatosGenerales();
 void ReiniciarServiciosDatosGenerales();
 
-// The budget version a link must carry.
-inline constexpr const char* VersionPresupuestoCompatible = "OBRA 1.8.4";
-// First line of a budget's main file (".ZLT"); empty when it cannot be read.
-QString LeerVersionPresupuesto(const QString& rutaZlt);
 
 // "yyyy-mm-dd" of the newest of the 16 main store files that exist ("0000-00-00" when none).
 QString FechaUltimaModificacion();
@@ -61,7 +57,6 @@ class LogicaGeneral {
   const QString& VinculoCargado() const { return vinculoCargado_; }
 
  private:
-  bool VersionCompatible(const QString& base);
   QString vinculoCargado_;
 };
 

@@ -181,21 +181,6 @@ void ReiniciarServiciosMenus() {
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
   s.ActualizarPresupuestoVinculado = [] {};
-  // The budget link hands in its own test once it is part of the program.
-  s.ValidarPresupuestoAsociado = [] {
-    const auto& enlace = EnlacePresupuesto().ValidarPresupuestoAsociado;
-    return enlace ? enlace() : PresupuestoAsociadoValido();
-  };
-}
-
-bool PresupuestoAsociadoValido() {
-  const QString base = CabeceraAlmacen().PresupuestoAsociado;
-  if (base.trimmed().isEmpty()) return false;
-  // The link is a base path without extension: a "." in a folder name is part of it.
-  const QString zlt = ResolverNombre(base + QStringLiteral(".ZLT"));
-  std::vector<std::string> lineas;
-  if (!ExisteArchivo(zlt) || !LeerLineasTexto(zlt, &lineas) || lineas.empty()) return false;
-  return lineas.front() == "OBRA 1.8.4";
 }
 
 bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilitar, bool silencioso) {

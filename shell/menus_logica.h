@@ -68,10 +68,7 @@ struct ServiciosMenus {
   std::function<int(int codigo)> AbrirVentanaDatos;
   std::function<void()> MostrarInventario;
   std::function<void()> ActualizarPresupuestoVinculado;
-  std::function<bool()> ValidarPresupuestoAsociado;
 };
-// The linked budget's main file exists and is of the version the link reads.
-bool PresupuestoAsociadoValido();
 ServiciosMenus& Servicios();
 void ReiniciarServiciosMenus();
 

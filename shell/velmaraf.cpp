@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
@@ -496,12 +497,11 @@ void Velmaraf::AbrirOpcionMenu(int opcion) {
 }
 
 void Velmaraf::HabilitarMenus() {
-  const auto& valida = Servicios().ValidarPresupuestoAsociado;
   const auto derecho = [](int area, int d) -> int {
     if (area < 1 || area > NumeroAreas || d < 1 || d > NumeroDerechos) return 0;
     return Permisos().MatrizPermisos[size_t(area)][size_t(d)];
   };
-  const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, valida ? valida() : false);
+  const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, ValidarPresupuestoAsociado(false));
   for (const auto& [nombre, si] : m)
     if (Entrada(nombre)) propias_[nombre] = si;
   AplicarHabilitacion();

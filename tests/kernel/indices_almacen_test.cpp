@@ -87,8 +87,8 @@ TEST_F(IndicesAlmacenPrueba, LoadsEveryFileWithItsProgressText) {
 TEST_F(IndicesAlmacenPrueba, LinkedBudgetLoadsItsIndexesAndTheResourceCopy) {
   prueba::EscribirArchivoCodigos(RutasAlmacen().RutaCopiaRecursosItems, 180, {"R1", "R2"});
   CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("PPTO");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.4\r\n"));
   int llamadas = 0;
-  EnlacePresupuesto().ValidarPresupuestoAsociado = [] { return true; };
   EnlacePresupuesto().CargarIndicesPresupuesto = [&](bool avance) {
     EXPECT_FALSE(avance);
     ++llamadas;
@@ -98,8 +98,8 @@ TEST_F(IndicesAlmacenPrueba, LinkedBudgetLoadsItsIndexesAndTheResourceCopy) {
   EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceCopiaRecursosItems, "R2"), 2);
   EXPECT_TRUE(AvanceRegistrado().Titulos.isEmpty());
 
-  // A budget that fails its check loads nothing of its own.
-  EnlacePresupuesto().ValidarPresupuestoAsociado = [] { return false; };
+  // A budget that fails the gate loads nothing of its own.
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.2\r\n"));
   CargarIndicesAlmacen(false);
   EXPECT_EQ(llamadas, 1);
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "kernel/cabecera.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/transaccion.h"
 #include "kernel/maestros_otro_almacen.h"
@@ -64,7 +65,6 @@ class BaseDatos : public AlmacenPrueba {
   }
   void TearDown() override {
     ReiniciarControlTransaccion();
-    EnlacePresupuesto().ValidarPresupuestoAsociado = nullptr;
     AlmacenPrueba::TearDown();
   }
   QString Isu() const { return RutasAlmacen().RutaInsumos; }
@@ -296,11 +296,11 @@ class Traer : public BaseDatos {
 // the reminder to link it comes only when a budget is usable.
 TEST_F(Traer, CodigoLibreSeTraeSinPreguntar) {
   const std::string antes = LeerBytes(Isu());
-  bool presupuesto = false;
-  EnlacePresupuesto().ValidarPresupuestoAsociado = [&] { return presupuesto; };
+  CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("PPTO");
   for (bool conPresupuesto : {false, true}) {
     SCOPED_TRACE(conPresupuesto);
-    presupuesto = conPresupuesto;
+    // The reminder follows the one gate: a linked budget of the version the link reads.
+    if (conPresupuesto) ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.4\r\n"));
     ASSERT_TRUE(EscribirBytes(Isu(), antes));
     GuionUsuario::Limpiar();
     AnfitrionPrueba host(Isu(), TipoRegistro::Insumo);

@@ -15,6 +15,7 @@
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
@@ -618,13 +619,13 @@ TEST_F(CicloAlmacenPrueba, PresupuestoEnCarpetaConPuntoEsValido) {
   // A file where the point of the folder would cut the path must not be taken instead.
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.2\r\n"));
   CabeceraAlmacen().PresupuestoAsociado = base;
-  EXPECT_TRUE(PresupuestoAsociadoValido());
+  EXPECT_TRUE(ValidarPresupuestoAsociado(false));
   ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.2\r\n"));
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.4\r\n"));
-  EXPECT_FALSE(PresupuestoAsociadoValido());
+  EXPECT_FALSE(ValidarPresupuestoAsociado(false));
   CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("j.perez/NINGUNO");
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.ZLT"), "OBRA 1.8.4\r\n"));
-  EXPECT_FALSE(PresupuestoAsociadoValido());
+  EXPECT_FALSE(ValidarPresupuestoAsociado(false));
 }
 
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {
