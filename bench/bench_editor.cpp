@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/modelo_editor.h"
+#include "tests/apoyo/editor_tabla.h"
 #include "editor/teclas_editor.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"

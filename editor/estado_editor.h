@@ -2,9 +2,8 @@
 // file, its columns, the look of the grid, where to open) and what the editor keeps while
 // it runs (the rows on screen, the cursor, the change flags, the geometry it worked out).
 //
-// One editor is active at a time, so the values live in one process-wide object reached
-// through EditorTabla() (editor/modelo_editor.h); a window that opens another editor
-// window modally sets its own values again afterwards. Positions are 1-based character
+// Each editor window owns its editor and so its values (editor/logica_ventana_editor.h):
+// a window opened over another leaves the other's values alone. Positions are 1-based character
 // positions in the record; sizes and positions on the canvas are pixels. Record counts
 // are 32-bit: the editor opens files of any length this program can hold.
 #pragma once

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "editor/tipos_campo.h"
-#include "kernel/estado_proceso.h"
+#include "kernel/archivos.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
@@ -64,12 +64,7 @@ int EstadoEditor::AlineacionColumna(int k) const {
   return c >= 1 && c <= NumColumnas() ? Col(c).Alineacion : 0;
 }
 
-// ---- The one editor ----
-
-ModeloEditor& EditorTabla() {
-  static ModeloEditor editor;
-  return editor;
-}
+// ---- State ----
 
 void ModeloEditor::Reiniciar() {
   archivo_.Cerrar();
@@ -81,10 +76,6 @@ void ModeloEditor::Reiniciar() {
 }
 
 namespace {
-void ReiniciarEditorTabla() { EditorTabla().Reiniciar(); }
-[[maybe_unused]] const bool kRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "editor_tabla", &ReiniciarEditorTabla);
-
 QString Q(std::string_view s) { return DeCp1252(s); }
 
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
@@ -362,7 +353,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   // The records the rows on screen make (the record as stored, each field replaced by
   // its cell, the mark from the row).
   auto ConstruirRegistros = [&] {
-    std::vector<std::pair<int32_t, std::string>> registros;
+    RegistrosPagina registros;
     for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
       const int32_t n = RegistroDeRenglon(i);
       std::string reg = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
@@ -377,6 +368,10 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     }
     return registros;
   };
+  // The window's own checks and questions.
+  if (Ganchos.Validar)
+    for (const auto& [n, reg] : ConstruirRegistros())
+      if (n <= NumRegistros + 1 && !Ganchos.Validar(reg, n, mostrarMensajes)) return false;
   // The user's rights: a new record needs the right to create, a changed stored record
   // the right to modify; a refusal keeps the page as typed.
   if (Ganchos.Permitir) {
@@ -388,8 +383,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     if (crea && !Ganchos.Permitir(CambioRegistros::Crear)) return false;
     if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar)) return false;
   }
-  // Codes changed on screen: the host carries them through the store or refuses.
-  bool cambioCodigos = false;
+  // Codes changed on screen: the window carries them through the store in its save, or
+  // refuses.
   if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
     bool alguno = false;
     for (int i = 1; i <= filas && size_t(i) <= CambiosCodigo.size(); ++i) {
@@ -405,45 +400,20 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
         UbicarCajaEdicion();
         return false;
       }
-      cambioCodigos = true;
     }
   }
-  // The records, built first so that a failed write leaves the page as typed.
-  std::vector<std::pair<int32_t, std::string>> registros = ConstruirRegistros();
-  if (cambioCodigos && Ganchos.GrabarConCambioCodigos) {
-    // The page and the store's references to its codes: all written or none.
-    int32_t total = NumRegistros;
-    auto escribir = [&](TransaccionAlmacen& tx) {
-      const int64_t largo = LargoRegistroActual;
-      for (auto& [n, reg] : registros) {
-        if (n > total + 1) continue;
-        reg.resize(size_t(largo), ' ');
-        if (!tx.Escribir(RutaArchivoActual, int64_t(n - 1) * largo, reg)) return false;
-        total = std::max(total, n);
-      }
-      return true;
-    };
-    if (!Ganchos.GrabarConCambioCodigos(escribir)) return false;
-    NumRegistros = total;
-  } else {
-    // Records are written in page order; a failed write puts back the ones already
-    // written, so the file stays as it was and the page keeps its edits.
-    const int32_t registrosAntes = NumRegistros;
-    std::vector<std::pair<int32_t, std::string>> escritos;
-    for (auto& [n, reg] : registros) {
-      if (n > NumRegistros + 1) continue;
-      std::string antes = n <= NumRegistros ? LeerRegistroEditor(n) : std::string();
-      if (!EscribirRegistroEditor(n, reg)) {
-        for (auto it = escritos.rbegin(); it != escritos.rend(); ++it)
-          if (it->first <= registrosAntes) archivo_.Escribir(it->first, it->second);
-        if (archivo_.NumRegistros() > registrosAntes) archivo_.Truncar(registrosAntes);
-        NumRegistros = registrosAntes;
-        if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
-        return false;
-      }
-      escritos.emplace_back(n, std::move(antes));
-    }
+  // The page in one transaction: all of it reaches the file, or none and the page keeps
+  // its edits. Only here is the user told of a failed write.
+  RegistrosPagina registros = ConstruirRegistros();
+  const ResultadoTransaccion r =
+      Ganchos.Grabar ? Ganchos.Grabar(registros, mostrarMensajes) : GrabarPaginaTransaccion(registros);
+  if (!r.Correcto) {
+    if (!r.Motivo.isEmpty()) MsgBox(r.Mensaje(), Msg::Critico);
+    if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+    return false;
   }
+  for (const auto& [n, reg] : registros)
+    if (n <= NumRegistros + 1) NumRegistros = std::max(NumRegistros, n);
   for (auto& [n, reg] : registros) {
     if (n > NumRegistros) continue;
     RegistroNuevoEditor = reg;
@@ -461,6 +431,28 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   CambiosPendientes = false;
   EnviarAviso(QStringLiteral("GRABAR"));
   return true;
+}
+
+bool ModeloEditor::EscribirPagina(TransaccionAlmacen& tx, const RegistrosPagina& registros) const {
+  const int64_t largo = LargoRegistroActual;
+  int64_t total = NumRegistros;
+  for (const auto& [n, reg] : registros) {
+    if (n > total + 1) continue;
+    std::string r = reg;
+    r.resize(size_t(largo), ' ');
+    if (!tx.Escribir(RutaArchivoActual, int64_t(n - 1) * largo, r)) return false;
+    total = std::max<int64_t>(total, n);
+  }
+  return true;
+}
+
+ResultadoTransaccion ModeloEditor::GrabarPaginaTransaccion(const RegistrosPagina& registros) const {
+  // The file's own folder and name: a store file joins its store's transactions, a file
+  // of the program folder keeps its journal beside it.
+  TransaccionAlmacen tx(QuitarExtension(RutaArchivoActual));
+  if (EscribirPagina(tx, registros) && tx.Confirmar()) return {};
+  tx.Descartar();
+  return tx.Resultado();
 }
 
 // ---- Closing ----

@@ -2,8 +2,9 @@
 // records, shown as a grid of cells in three views (table, card "1 x 1", creation of a
 // new record after the last one).
 //
-// A host window does not subclass it. Its layout routine fills the values of
-// EstadoEditor (editor/estado_editor.h) in EditorTabla(), sets the hooks of
+// A host window does not subclass it: it owns one (LogicaVentanaEditor::Editor(), so
+// that windows open at once edit side by side). Its layout routine fills the values of
+// EstadoEditor (editor/estado_editor.h) in it, sets the hooks of
 // GanchosEditor, then calls IniciarEditor() and ActivarEditor(); its widgets
 // (LienzoEditor, CajaEdicion, BarraEditor) pass keys, clicks and scroll-bar changes to
 // the operations below and show what the model drew (Lienzo), where the edit box goes
@@ -29,13 +30,17 @@
 
 #include "editor/comandos_registro.h"
 #include "editor/estado_editor.h"
+#include "kernel/transaccion.h"
 
 class QPainter;
 
 namespace velmara {
 
 class Cuadricula;
-class TransaccionAlmacen;
+
+// The records a page save writes: (record number, the record as it will be stored), in
+// page order; a number past the end of the file appends.
+using RegistrosPagina = std::vector<std::pair<int32_t, std::string>>;
 
 // The record commands that keys start and that live beside the editor (find, replace,
 // sort, insert, delete, marking, recode, multiply, case, cut, paste, move, duplicate).
@@ -77,12 +82,19 @@ struct GanchosEditor {
   // Whether the user may save a new record (Crear) or change a stored one (Modificar);
   // the host shows its refusal. Empty: everything allowed.
   std::function<bool(CambioRegistros cambio)> Permitir;
-  // A page whose codes changed, after the host accepted the "CAMBIO": the host writes it
-  // inside a store transaction of its own together with the references that follow the
-  // codes. It calls escribir to buffer the page's records into that transaction, confirms
-  // it and tells the user when that fails; false leaves the file as it was and the page
-  // as typed. Empty: the page is written straight to its file.
-  std::function<bool(const std::function<bool(TransaccionAlmacen&)>& escribir)> GrabarConCambioCodigos;
+  // The window's own checks and questions on a record of the page about to be saved
+  // (record number n; NumRegistros + 1 for a new one), after the column checks: false
+  // refuses the save, the window having told the user when mostrarMensajes; the cells
+  // stay as typed. Empty: nothing more to check.
+  std::function<bool(const std::string& registro, int32_t n, bool mostrarMensajes)> Validar;
+  // Writes the page inside one store transaction of the window's own, with whatever else
+  // its save carries (the masters' code cascade, a document's postings), and returns the
+  // transaction's result; a failure leaves every file as it was. The hook tells the user
+  // nothing of a failed write: the editor does, and the cells stay as typed. A refusal
+  // the hook already explained (a lock held by another user) comes back failed with no
+  // Motivo. EscribirPagina buffers the page into the hook's transaction. Empty: the page
+  // alone in one transaction (GrabarPaginaTransaccion).
+  std::function<ResultadoTransaccion(const RegistrosPagina& registros, bool mostrarMensajes)> Grabar;
 };
 
 class ModeloEditor : public EstadoEditor {
@@ -119,6 +131,12 @@ class ModeloEditor : public EstadoEditor {
   // Writes the rows on screen; false when a check or the host refused.
   bool GrabarEditor(bool mostrarMensajes) { return GrabarPaginaEditor(mostrarMensajes); }
   bool GrabarPaginaEditor(bool mostrarMensajes);
+  // Buffers the page's records into tx (a record that would leave a gap after the end of
+  // the file is skipped); false when tx refused one.
+  bool EscribirPagina(TransaccionAlmacen& tx, const RegistrosPagina& registros) const;
+  // The save of a window without a Grabar hook: the page alone, in one transaction over
+  // the file's own folder and name.
+  ResultadoTransaccion GrabarPaginaTransaccion(const RegistrosPagina& registros) const;
   // The unsaved-changes question at closing or leaving creation; true = go on.
   bool ConfirmarCierreEditor(bool mantenerAbierto);
 
@@ -218,8 +236,5 @@ class ModeloEditor : public EstadoEditor {
   std::optional<QFontMetrics> metricas_[3];
   bool avisoLecturaDado_ = false;
 };
-
-// The table editor of the program: one at a time.
-ModeloEditor& EditorTabla();
 
 }  // namespace velmara

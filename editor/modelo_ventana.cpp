@@ -9,6 +9,7 @@
 #include "editor/marcar_registros.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
@@ -378,6 +379,10 @@ QString& RutaRespuestaVentana() {
   static QString ruta;
   return ruta;
 }
+namespace {
+[[maybe_unused]] const bool kRutaRespuestaRegistrada =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ruta_respuesta_ventana", [] { RutaRespuestaVentana().clear(); });
+}  // namespace
 
 void ModeloVentana::Responder(const QString& respuesta) {
   if (!p_.EtiquetaRetornoVentana) return;

@@ -14,9 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "masters/anfitrion_editor.h"
+#include "editor/anfitrion_editor.h"
 
 namespace velmara {
+
+// The masters' names for the window their exchange and transformations work on.
+using AnfitrionMaestro = AnfitrionEditor;
+using VistaMaestro = VistaAnfitrion;
 
 enum class MaestroBaseDatos { Insumos, Centros, Proveedores, Empleados, CuentasSalida, CuentasEntrada, Cotizaciones };
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int kColumnas = 10;
 
 // "GRABAR": a new unit or classification of the record just written joins its list.
-void AvisoCentros(LogicaMaestro& v, const QString& palabra) {
+void AvisoCentros(LogicaVentanaEditor& v, const QString& palabra) {
   if (palabra != QLatin1String("GRABAR")) return;
   const ModeloEditor& e = v.Editor();
   if (e.RegistroNuevoEditor.size() < size_t(RegCentro::Largo)) return;
@@ -35,7 +35,7 @@ void AvisoCentros(LogicaMaestro& v, const QString& palabra) {
 
 }  // namespace
 
-void ConfigurarEditorCentros(LogicaMaestro& v) {
+void ConfigurarEditorCentros(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::Centro, RutasAlmacen().RutaCentros,
                           {{80, nullptr, 0},
                            {390, nullptr, 0},
@@ -67,7 +67,7 @@ void ConfigurarEditorCentros(LogicaMaestro& v) {
   e.AnchoDescripcionVinculo = 100;
 }
 
-void AjustarColumnasVistaCentros(LogicaMaestro& v) {
+void AjustarColumnasVistaCentros(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnas) return;
   const bool tabla = e.ModoEditor == Vista::Tabla;
@@ -112,10 +112,10 @@ MiembroMaestro MiembroCentros() {
   m.LineaCambio1 = QStringLiteral("Ha modificado códigos de Centros que pueden");
   m.LineaCambio2 = QStringLiteral("estar siendo referenciados por Documentos.");
   m.LineaCambio5 = QStringLiteral("Documentos actualizando los Centros afectados.");
-  ComandoVariosMaestro transformar;
+  ComandoVarios transformar;
   transformar.Texto = QStringLiteral("Transformar Centro [Ctrl+May+T]");
   transformar.Accion = AccionVarios::Transformar;
-  ComandoVariosMaestro actualizar;
+  ComandoVarios actualizar;
   actualizar.Texto = QStringLiteral("Actualizar Contratos y Pagos ");
   actualizar.Accion = AccionVarios::ActualizarContratos;
   m.Varios = VariosConRenglones(true, {OcultoEn(VariosVolver(), true, false, true), OcultoEn(transformar, false, false, true),
@@ -127,32 +127,32 @@ MiembroMaestro MiembroCentros() {
   m.BaseDatos = MaestroBaseDatos::Centros;
   m.CtrlF = true;
   m.CtrlArriba = {false, true, false};
-  m.Transformar = [](LogicaMaestro& v) { TransformarCentro(v, ServiciosVentanasMaestros().Transformacion); };
-  m.ActualizarContratos = [](LogicaMaestro& v) {
+  m.Transformar = [](LogicaVentanaEditor& v) { TransformarCentro(v, ServiciosVentanasMaestros().Transformacion); };
+  m.ActualizarContratos = [](LogicaVentanaEditor& v) {
     ActualizarDescripcionCentros(v, ServiciosVentanasMaestros().Rango);
   };
 
-  ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+  ListaColumnaEditor bd = ListaBaseDatosMaestro(
       MaestroBaseDatos::Centros, RegCentro::Largo, QStringLiteral(" Centros de Costos BD "), 170, 6,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 90, QStringLiteral(" Descripción "), 220, 0, {}},
        {101, 6, QStringLiteral(" Unidad "), 40, 0, {}},
        {125, 12, QStringLiteral(" Valor U "), 80, 1, QStringLiteral("######0.00")}},
       &PosicionesListas::VentanaCentros, QStringLiteral("CEN"), QStringLiteral("Centros de Costos"));
-  const ListaColumnaMaestro unidades =
-      ListaColumna(RegCentro::Unidad, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaUnidadesCentros; }, 20,
+  const ListaColumnaEditor unidades =
+      ListaColumna(RegCentro::Unidad, ListaColumnaEditor::Valores, [] { return RutasAlmacen().RutaUnidadesCentros; }, 20,
                    QStringLiteral(" Unidades del Usuario "), 560, 100, 43,
                    {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}}, &PosicionesListas::Unidades);
-  const ListaColumnaMaestro clases =
-      ListaColumna(RegCentro::Clasificacion, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaClasesCentros; },
+  const ListaColumnaEditor clases =
+      ListaColumna(RegCentro::Clasificacion, ListaColumnaEditor::Valores, [] { return RutasAlmacen().RutaClasesCentros; },
                    20, QStringLiteral(" Clasificaciones del Usuario "), 560, 100, 42,
                    {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}}, &PosicionesListas::ClasesUsuario);
-  const ListaColumnaMaestro cuentas = ListaColumna(
-      RegCentro::CuentaSalida, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaCuentasSalida; },
+  const ListaColumnaEditor cuentas = ListaColumna(
+      RegCentro::CuentaSalida, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaCuentasSalida; },
       RegCuentaSalida::Largo, QStringLiteral(" Cuentas de Salida "), 320, 170, 7,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
       &PosicionesListas::CuentasSalida);
-  ListaColumnaMaestro items = ListaItemsPresupuesto(8);
+  ListaColumnaEditor items = ListaItemsPresupuesto(8);
   items.Columna = RegCentro::Vinculo;
   m.Listas = {bd, unidades, clases, cuentas, items};
 
@@ -161,8 +161,8 @@ MiembroMaestro MiembroCentros() {
   return m;
 }
 
-ListaColumnaMaestro ListaItemsPresupuesto(int numeroVentana) {
-  return ListaColumna(0, ListaColumnaMaestro::Presupuesto,
+ListaColumnaEditor ListaItemsPresupuesto(int numeroVentana) {
+  return ListaColumna(0, ListaColumnaEditor::Presupuesto,
                       [] { return CabeceraAlmacen().PresupuestoAsociado + QStringLiteral(".ITM"); }, 2815,
                       QStringLiteral(" Items "), 320, 220, numeroVentana,
                       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},

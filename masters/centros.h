@@ -13,13 +13,13 @@ namespace velmara {
 inline constexpr int DerechoVerPresupuestoCentros = DerechoModificarFecha;
 
 MiembroMaestro MiembroCentros();
-void ConfigurarEditorCentros(LogicaMaestro& ventana);
+void ConfigurarEditorCentros(LogicaVentanaEditor& ventana);
 // Table: columns 1 to 6 and 9; the amounts follow the operator's price rights; Valor
 // Ejecutado is never typed into.
-void AjustarColumnasVistaCentros(LogicaMaestro& ventana);
+void AjustarColumnasVistaCentros(LogicaVentanaEditor& ventana);
 
 // The linked budget's items (PresupuestoAsociado + ".ITM"), after the budget check; the
 // caller sets the column.
-ListaColumnaMaestro ListaItemsPresupuesto(int numeroVentana);
+ListaColumnaEditor ListaItemsPresupuesto(int numeroVentana);
 
 }  // namespace velmara

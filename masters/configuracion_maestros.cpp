@@ -48,7 +48,7 @@ void FuentesYColoresMaestro(EstadoEditor& e) {
   e.ColorFondoInfo = ColorEditor(c.FondoInfo);
 }
 
-void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString& ruta,
+void ConfigurarEditorMaestro(LogicaVentanaEditor& v, TipoRegistro tipo, const QString& ruta,
                              const std::vector<FormaColumna>& columnas, const ImagenesMaestro& im,
                              const IndiceCodigos* indice) {
   ModeloEditor& e = v.Editor();
@@ -100,30 +100,30 @@ void ConfigurarEditorMaestro(LogicaMaestro& v, TipoRegistro tipo, const QString&
   e.ColumnaReferencia = 0;
 }
 
-ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion) {
+ComandoVarios OcultoEn(ComandoVarios c, bool tabla, bool ficha, bool creacion) {
   c.Oculto = {tabla, ficha, creacion};
   return c;
 }
 
-std::vector<ComandoVariosMaestro> VariosConRenglones(bool multiplicar, std::vector<ComandoVariosMaestro> propios) {
-  std::vector<ComandoVariosMaestro> v{VariosDuplicar()};
-  for (ComandoVariosMaestro (*c)() : {&VariosMover, &VariosCopiar, &VariosCortar, &VariosPegar, &VariosMultiplicar,
+std::vector<ComandoVarios> VariosConRenglones(bool multiplicar, std::vector<ComandoVarios> propios) {
+  std::vector<ComandoVarios> v{VariosDuplicar()};
+  for (ComandoVarios (*c)() : {&VariosMover, &VariosCopiar, &VariosCortar, &VariosPegar, &VariosMultiplicar,
                                       &VariosLlenar})
     if (multiplicar || c != &VariosMultiplicar) v.push_back(OcultoEn(c(), false, true, true));
-  for (ComandoVariosMaestro& c : propios) v.push_back(std::move(c));
+  for (ComandoVarios& c : propios) v.push_back(std::move(c));
   v.push_back(VariosDeshacer());
   return v;
 }
 
-std::vector<ComandoVariosMaestro> VariosDiez(bool fichaSoloDuplicar) {
+std::vector<ComandoVarios> VariosDiez(bool fichaSoloDuplicar) {
   return VariosConRenglones(
       true, {OcultoEn(VariosVolver(), true, fichaSoloDuplicar, true), OcultoEn(VariosOrden(), false, true, true)});
 }
 
-ListaColumnaMaestro ListaColumna(int columna, ListaColumnaMaestro::Clase tipo, std::function<QString()> ruta,
+ListaColumnaEditor ListaColumna(int columna, ListaColumnaEditor::Clase tipo, std::function<QString()> ruta,
                                  int largoRegistro, const QString& titulo, int x, int y, int numeroVentana,
-                                 std::vector<ColumnaListaMaestro> columnas, PosicionLista PosicionesListas::*posicion) {
-  ListaColumnaMaestro l;
+                                 std::vector<ColumnaListaEditor> columnas, PosicionLista PosicionesListas::*posicion) {
+  ListaColumnaEditor l;
   l.Columna = columna;
   l.Tipo = tipo;
   l.Ruta = std::move(ruta);
@@ -137,14 +137,13 @@ ListaColumnaMaestro ListaColumna(int columna, ListaColumnaMaestro::Clase tipo, s
   return l;
 }
 
-ListaColumnaMaestro ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
-                                          int numeroVentana, std::vector<ColumnaListaMaestro> columnas,
+ListaColumnaEditor ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
+                                          int numeroVentana, std::vector<ColumnaListaEditor> columnas,
                                           PosicionLista PosicionesListas::*posicion, const QString& extension,
                                           const QString& nombre) {
-  ListaColumnaMaestro l =
-      ListaColumna(1, ListaColumnaMaestro::BaseDatos, [maestro] { return RutaBaseDatosLista(maestro); }, largoRegistro,
+  ListaColumnaEditor l =
+      ListaColumna(1, ListaColumnaEditor::BaseDatos, [maestro] { return RutaBaseDatosLista(maestro); }, largoRegistro,
                    titulo, 320, y, numeroVentana, std::move(columnas), posicion);
-  l.Maestro = maestro;
   l.ExtensionExplorar = extension;
   l.FiltroExplorar = nombre + QStringLiteral(" (*.") + extension + QStringLiteral(")|*.") + extension;
   return l;

@@ -40,27 +40,27 @@ void FuentesYColoresMaestro(EstadoEditor& e);
 // of the store's, when there is one), the pictures, the frame, the columns k = field k of
 // the record with their forms, the fonts and colours of the masters, the place, the keys
 // and the in-use check. The window sets what is its own afterwards.
-void ConfigurarEditorMaestro(LogicaMaestro& ventana, TipoRegistro tipo, const QString& ruta,
+void ConfigurarEditorMaestro(LogicaVentanaEditor& ventana, TipoRegistro tipo, const QString& ruta,
                              const std::vector<FormaColumna>& columnas, const ImagenesMaestro& imagenes,
                              const IndiceCodigos* indice);
 
 // An entry of "Comandos Varios" hidden in the table, card and creation views as told.
-ComandoVariosMaestro OcultoEn(ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion);
+ComandoVarios OcultoEn(ComandoVarios c, bool tabla, bool ficha, bool creacion);
 
 // "Comandos Varios" as a window lists it: Duplicar, the row commands (Mover, Copiar,
 // Cortar, Pegar, Multiplicar when asked, Llenar) shown in the table view only, the
 // window's own entries, then Deshacer.
-std::vector<ComandoVariosMaestro> VariosConRenglones(bool multiplicar, std::vector<ComandoVariosMaestro> propios = {});
+std::vector<ComandoVarios> VariosConRenglones(bool multiplicar, std::vector<ComandoVarios> propios = {});
 
 // A pick list of a column: a file read when the list opens, its record length, title,
 // offsets from the window, window number, columns and remembered place.
-ListaColumnaMaestro ListaColumna(int columna, ListaColumnaMaestro::Clase tipo, std::function<QString()> ruta,
+ListaColumnaEditor ListaColumna(int columna, ListaColumnaEditor::Clase tipo, std::function<QString()> ruta,
                                  int largoRegistro, const QString& titulo, int x, int y, int numeroVentana,
-                                 std::vector<ColumnaListaMaestro> columnas, PosicionLista PosicionesListas::*posicion);
+                                 std::vector<ColumnaListaEditor> columnas, PosicionLista PosicionesListas::*posicion);
 // The database list of column 1 for a master kind: its file, explore extension and
 // filter ("<nombre> (*.EXT)|*.EXT").
-ListaColumnaMaestro ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
-                                          int numeroVentana, std::vector<ColumnaListaMaestro> columnas,
+ListaColumnaEditor ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoRegistro, const QString& titulo, int y,
+                                          int numeroVentana, std::vector<ColumnaListaEditor> columnas,
                                           PosicionLista PosicionesListas::*posicion, const QString& extension,
                                           const QString& nombre);
 
@@ -68,6 +68,6 @@ ListaColumnaMaestro ListaBaseDatosMaestro(MaestroBaseDatos maestro, int largoReg
 // Volver, Orden Predeterminado, Deshacer; in creation only Duplicar and Deshacer. The
 // card hides the row commands and the order (fichaSoloDuplicar: everything but Duplicar
 // and Deshacer, as in the account windows).
-std::vector<ComandoVariosMaestro> VariosDiez(bool fichaSoloDuplicar);
+std::vector<ComandoVarios> VariosDiez(bool fichaSoloDuplicar);
 
 }  // namespace velmara

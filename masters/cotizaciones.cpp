@@ -10,7 +10,7 @@
 
 namespace velmara {
 
-void ConfigurarTablaCotizaciones(LogicaMaestro& v) {
+void ConfigurarTablaCotizaciones(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::Cotizacion, RutasAlmacen().RutaCotizaciones,
                           {{80, nullptr, 0}, {585, nullptr, 0}, {80, nullptr, 0}, {260, nullptr, 0}, {100, "######0.00", 1}},
                           {"cotiza01.bmp", "cotiza02.bmp", "", 131, 93, -354, 151},
@@ -21,7 +21,7 @@ void ConfigurarTablaCotizaciones(LogicaMaestro& v) {
   e.ColumnaFactor = RegCotizacion::Precio;
 }
 
-void AjustarColumnasVistaCotizaciones(LogicaMaestro& v) {
+void AjustarColumnasVistaCotizaciones(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < RegCotizacion::Precio) return;
   const bool tabla = e.ModoEditor == Vista::Tabla;
@@ -30,7 +30,7 @@ void AjustarColumnasVistaCotizaciones(LogicaMaestro& v) {
   e.Col(RegCotizacion::Insumo).Ancho = 585;
 }
 
-bool ElegidoCotizaciones(LogicaMaestro& v, int etiqueta, const std::string& codigo) {
+bool ElegidoCotizaciones(LogicaVentanaEditor& v, int etiqueta, const std::string& codigo) {
   if (etiqueta != 1 && etiqueta != 2) return false;
   ModeloEditor& e = v.Editor();
   std::string texto = codigo, unidad;
@@ -77,7 +77,7 @@ MiembroMaestro MiembroCotizaciones() {
   m.BaseDatos = MaestroBaseDatos::Cotizaciones;
   m.SinRetorno = true;
 
-  ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+  ListaColumnaEditor bd = ListaBaseDatosMaestro(
       MaestroBaseDatos::Cotizaciones, RegCotizacion::Largo, QStringLiteral(" Cotizaciones "), 100, 9,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 90, QStringLiteral(" Insumo "), 250, 0, {}},
@@ -86,8 +86,8 @@ MiembroMaestro MiembroCotizaciones() {
        {147, 10, QStringLiteral(" Precio "), 80, 1, QStringLiteral("######0.00")}},
       &PosicionesListas::Cotizaciones, QStringLiteral("COT"), QStringLiteral("Cotizaciones"));
   bd.Etiqueta = 3;
-  ListaColumnaMaestro insumos = ListaColumna(
-      RegCotizacion::Insumo, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo,
+  ListaColumnaEditor insumos = ListaColumna(
+      RegCotizacion::Insumo, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo,
       QStringLiteral(" Insumos "), 320, 170, 10,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
@@ -96,8 +96,8 @@ MiembroMaestro MiembroCotizaciones() {
        {176, 12, QStringLiteral(" Saldo "), 80, 1, QStringLiteral("######0.00")}},
       &PosicionesListas::VentanaInsumos);
   insumos.Etiqueta = 1;
-  ListaColumnaMaestro proveedores = ListaColumna(
-      RegCotizacion::Proveedor, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaProveedores; },
+  ListaColumnaEditor proveedores = ListaColumna(
+      RegCotizacion::Proveedor, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaProveedores; },
       RegProveedor::Largo, QStringLiteral(" Proveedores "), 320, 170, 11,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},

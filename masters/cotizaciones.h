@@ -7,11 +7,11 @@
 namespace velmara {
 
 MiembroMaestro MiembroCotizaciones();
-void ConfigurarTablaCotizaciones(LogicaMaestro& ventana);
+void ConfigurarTablaCotizaciones(LogicaVentanaEditor& ventana);
 // Table: the supplier column hidden, the price right-aligned.
-void AjustarColumnasVistaCotizaciones(LogicaMaestro& ventana);
+void AjustarColumnasVistaCotizaciones(LogicaVentanaEditor& ventana);
 // A pick of the insumo list (label 1) writes the insumo's description and unit, one of
 // the suppliers' list (label 2) the supplier's company; then the next column.
-bool ElegidoCotizaciones(LogicaMaestro& ventana, int etiqueta, const std::string& codigo);
+bool ElegidoCotizaciones(LogicaVentanaEditor& ventana, int etiqueta, const std::string& codigo);
 
 }  // namespace velmara

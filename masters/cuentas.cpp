@@ -33,7 +33,7 @@ MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro, const
 
 }  // namespace
 
-void ConfigurarTablaCuentasEntrada(LogicaMaestro& v) {
+void ConfigurarTablaCuentasEntrada(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaEntrada, RutasAlmacen().RutaCuentasEntrada,
                           {{80, nullptr, 0}, {590, nullptr, 0}},
                           {"cuente01.bmp", "cuente02.bmp", "cuente03.bmp", 131, 93, -359, 151},
@@ -65,7 +65,7 @@ MiembroMaestro MiembroCuentasEntrada() {
   return m;
 }
 
-void ConfigurarTablaCuentasSalida(LogicaMaestro& v) {
+void ConfigurarTablaCuentasSalida(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaSalida, RutasAlmacen().RutaCuentasSalida,
                           {{80, nullptr, 0}, {590, nullptr, 0}, {80, nullptr, 0}, {44, "C", 0}},
                           {"cuents01.bmp", "cuents02.bmp", "cuents03.bmp", 131, 93, -359, 151},
@@ -76,7 +76,7 @@ void ConfigurarTablaCuentasSalida(LogicaMaestro& v) {
   e.Col(RegCuentaSalida::Tipo).ValorPredeterminado = "D";
 }
 
-void AjustarColumnasVistaCuentasSalida(LogicaMaestro& v) {
+void AjustarColumnasVistaCuentasSalida(LogicaVentanaEditor& v) {
   for (ColumnaEditor& c : v.Editor().Columnas) c.Oculta = false;
 }
 
@@ -102,10 +102,10 @@ MiembroMaestro MiembroCuentasSalida() {
   m.TituloListado = QStringLiteral("Cuentas de Salida");
   m.TipoListaImpresion = 6;
 
-  ListaColumnaMaestro items = ListaItemsPresupuesto(13);
+  ListaColumnaEditor items = ListaItemsPresupuesto(13);
   items.Columna = RegCuentaSalida::Vinculo;
-  ListaColumnaMaestro tipos = ListaColumna(
-      RegCuentaSalida::Tipo, ListaColumnaMaestro::Valores, &RutaTiposCosto, 30, QStringLiteral(" Tipo de Cuenta de Salida "),
+  ListaColumnaEditor tipos = ListaColumna(
+      RegCuentaSalida::Tipo, ListaColumnaEditor::Valores, &RutaTiposCosto, 30, QStringLiteral(" Tipo de Cuenta de Salida "),
       510, 100, 49, {{1, 3, QStringLiteral(" Tipo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}},
       nullptr);
   tipos.Etiqueta = 2;

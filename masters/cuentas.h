@@ -7,12 +7,12 @@
 namespace velmara {
 
 MiembroMaestro MiembroCuentasEntrada();
-void ConfigurarTablaCuentasEntrada(LogicaMaestro& ventana);
+void ConfigurarTablaCuentasEntrada(LogicaVentanaEditor& ventana);
 
 MiembroMaestro MiembroCuentasSalida();
 // A new exit account is of type "D".
-void ConfigurarTablaCuentasSalida(LogicaMaestro& ventana);
+void ConfigurarTablaCuentasSalida(LogicaVentanaEditor& ventana);
 // Every column in every view.
-void AjustarColumnasVistaCuentasSalida(LogicaMaestro& ventana);
+void AjustarColumnasVistaCuentasSalida(LogicaVentanaEditor& ventana);
 
 }  // namespace velmara

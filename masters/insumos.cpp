@@ -52,7 +52,7 @@ QString Imagen(const char* nombre) {
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
 
 // "CAMPO" and "GRABAR".
-void AvisoInsumos(LogicaMaestro& v, const QString& palabra) {
+void AvisoInsumos(LogicaVentanaEditor& v, const QString& palabra) {
   if (palabra == QLatin1String("CAMPO")) {
     v.CambioCampoVigilado = -1;
     return;
@@ -72,7 +72,7 @@ void AvisoInsumos(LogicaMaestro& v, const QString& palabra) {
 
 }  // namespace
 
-void ConfigurarEditorInsumos(LogicaMaestro& v) {
+void ConfigurarEditorInsumos(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   const Configuracion& c = Config();
   const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
@@ -126,7 +126,7 @@ void ConfigurarEditorInsumos(LogicaMaestro& v) {
   e.ColumnasAvisoCambio = {RegInsumo::SaldoInicial, RegInsumo::ValorInicial};
 }
 
-void AjustarColumnasVistaInsumos(LogicaMaestro& v) {
+void AjustarColumnasVistaInsumos(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnas) return;
   // 1. Columns 6 to 22 shown and locked.
@@ -157,7 +157,7 @@ void AjustarColumnasVistaInsumos(LogicaMaestro& v) {
   }
 }
 
-int EliminarInsumosRepetidos(LogicaMaestro& v) {
+int EliminarInsumosRepetidos(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (!v.PermiteEliminar) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar registros"), Msg::Informacion);
@@ -270,11 +270,11 @@ MiembroMaestro MiembroInsumos() {
   m.LineaCambio2 = QStringLiteral("estar siendo referenciados por Documentos.");
   m.LineaCambio5 = QStringLiteral("Documentos actualizando los Insumos afectados.");
   // Comandos Varios: hidden by view (table, card, creation).
-  auto Oculto = [](ComandoVariosMaestro c, bool tabla, bool ficha, bool creacion) {
+  auto Oculto = [](ComandoVarios c, bool tabla, bool ficha, bool creacion) {
     c.Oculto = {tabla, ficha, creacion};
     return c;
   };
-  ComandoVariosMaestro transformar;
+  ComandoVarios transformar;
   transformar.Texto = QStringLiteral("Transformar Insumo [Ctrl+May+T]");
   transformar.Accion = AccionVarios::Transformar;
   m.Varios = {
@@ -298,13 +298,13 @@ MiembroMaestro MiembroInsumos() {
   m.EnviarEnCreacion = false;
   m.CtrlF = false;
   m.CtrlArriba = {true, true, false};
-  m.Transformar = [](LogicaMaestro& v) {
+  m.Transformar = [](LogicaVentanaEditor& v) {
     TransformarInsumo(v, ServiciosVentanasMaestros().Transformacion);
   };
   // The pick lists of the columns.
-  ListaColumnaMaestro bd;
+  ListaColumnaEditor bd;
   bd.Columna = RegInsumo::Codigo;
-  bd.Tipo = ListaColumnaMaestro::BaseDatos;
+  bd.Tipo = ListaColumnaEditor::BaseDatos;
   bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Insumos); };
   bd.LargoRegistro = RegInsumo::Largo;
   bd.Titulo = QStringLiteral(" Insumos BD ");
@@ -316,28 +316,27 @@ MiembroMaestro MiembroInsumos() {
                  {101, 6, QStringLiteral(" Unidad "), 60, 0, {}},
                  {107, 3, QStringLiteral(" Grupo "), 60, 0, {}}};
   bd.Posicion = &PosicionesListas::VentanaInsumos;
-  bd.Maestro = MaestroBaseDatos::Insumos;
   bd.ExtensionExplorar = QStringLiteral("ISU");
   bd.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");
 
-  ListaColumnaMaestro unidades =
-      ListaColumna(RegInsumo::Unidad, ListaColumnaMaestro::Valores, [] { return RutasAlmacen().RutaUnidadesInsumos; },
+  ListaColumnaEditor unidades =
+      ListaColumna(RegInsumo::Unidad, ListaColumnaEditor::Valores, [] { return RutasAlmacen().RutaUnidadesInsumos; },
                    20, QStringLiteral(" Unidades del Usuario "), 560, 100, 43,
                    {{1, 6, QStringLiteral(" Unidad "), 200, 0, {}}}, &PosicionesListas::Unidades);
-  ListaColumnaMaestro grupos =
-      ListaColumna(RegInsumo::Grupo, ListaColumnaMaestro::Valores, &RutaGrupos, 30, QStringLiteral(" Grupos "), 510,
+  ListaColumnaEditor grupos =
+      ListaColumna(RegInsumo::Grupo, ListaColumnaEditor::Valores, &RutaGrupos, 30, QStringLiteral(" Grupos "), 510,
                    100, 34,
                    {{1, 3, QStringLiteral(" Grupo "), 60, 0, {}}, {4, 24, QStringLiteral(" Descripción "), 160, 0, {}}},
                    &PosicionesListas::Grupos);
-  ListaColumnaMaestro clases =
-      ListaColumna(RegInsumo::Clasificacion, ListaColumnaMaestro::Valores,
+  ListaColumnaEditor clases =
+      ListaColumna(RegInsumo::Clasificacion, ListaColumnaEditor::Valores,
                    [] { return RutasAlmacen().RutaClasesInsumos; }, 20, QStringLiteral(" Clasificaciones del Usuario "),
                    560, 100, 42, {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}},
                    &PosicionesListas::ClasesUsuario);
 
-  ListaColumnaMaestro recursos;
+  ListaColumnaEditor recursos;
   recursos.Columna = RegInsumo::Vinculo;
-  recursos.Tipo = ListaColumnaMaestro::Presupuesto;
+  recursos.Tipo = ListaColumnaEditor::Presupuesto;
   recursos.Ruta = [] { return CabeceraAlmacen().PresupuestoAsociado + QStringLiteral(".REC"); };
   recursos.LargoRegistro = 255;
   recursos.Titulo = QStringLiteral(" Recursos Básicos ");
@@ -353,12 +352,12 @@ MiembroMaestro MiembroInsumos() {
   m.Listas = {bd, unidades, grupos, clases, recursos};
 
   m.Aviso = &AvisoInsumos;
-  m.TeclaPropia = [](LogicaMaestro& v, int codigo, int shift) {
+  m.TeclaPropia = [](LogicaVentanaEditor& v, int codigo, int shift) {
     if (codigo != 'W' || shift != (Mayus::Ctrl | Mayus::Shift)) return false;
     EliminarInsumosRepetidos(v);
     return true;
   };
-  m.AlDescargar = [](LogicaMaestro& v) { v.Editor().ColumnasAvisoCambio.clear(); };
+  m.AlDescargar = [](LogicaVentanaEditor& v) { v.Editor().ColumnasAvisoCambio.clear(); };
   m.ClaseArchivo = QStringLiteral("ISU");
   return m;
 }

@@ -10,14 +10,14 @@ namespace velmara {
 MiembroMaestro MiembroInsumos();
 
 // The layout routine: the editor's values for .ISU.
-void ConfigurarEditorInsumos(LogicaMaestro& ventana);
+void ConfigurarEditorInsumos(LogicaVentanaEditor& ventana);
 // The column rules of the current view and of the operator's price rights.
-void AjustarColumnasVistaInsumos(LogicaMaestro& ventana);
+void AjustarColumnasVistaInsumos(LogicaVentanaEditor& ventana);
 
 // Ctrl+Shift+W: neighbouring insumos with the same description and unit (trimmed) are
 // repeated; the document lines of each go to the last of its run and the others are
 // marked for deletion. Only for a user who may delete insumos, and only while no other
 // user holds a part of the store. Returns how many were marked (-1 refused).
-int EliminarInsumosRepetidos(LogicaMaestro& ventana);
+int EliminarInsumosRepetidos(LogicaVentanaEditor& ventana);
 
 }  // namespace velmara

@@ -12,7 +12,7 @@ namespace {
 constexpr int kColumnasProveedor = 13;
 }  // namespace
 
-void ConfigurarEditorProveedores(LogicaMaestro& v) {
+void ConfigurarEditorProveedores(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::Proveedor, RutasAlmacen().RutaProveedores,
                           {{80, nullptr, 0},
                            {150, nullptr, 0},
@@ -56,7 +56,7 @@ void ConfigurarEditorProveedores(LogicaMaestro& v) {
   e.BarraFichaDisenada = QRect(626, 151, 17, 226);
 }
 
-void AjustarColumnasVistaProveedores(LogicaMaestro& v) {
+void AjustarColumnasVistaProveedores(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnasProveedor) return;
   static constexpr int kAnchosTabla[kColumnasProveedor] = {80, 150, 150, 150, 150, 100, 80, 100, 80, 80, 150, 100, 100};
@@ -102,14 +102,14 @@ MiembroMaestro MiembroProveedores() {
   m.BaseDatos = MaestroBaseDatos::Proveedores;
   m.CtrlArriba = {false, true, false};
 
-  const ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+  const ListaColumnaEditor bd = ListaBaseDatosMaestro(
       MaestroBaseDatos::Proveedores, RegProveedor::Largo, QStringLiteral(" Proveedores BD "), 170, 38,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
        {146, 15, QStringLiteral(" Teléfono"), 80, 1, {}}},
       &PosicionesListas::VentanaProveedores, QStringLiteral("PRO"), QStringLiteral("Proveedores"));
-  const ListaColumnaMaestro cuentas = ListaColumna(
-      RegProveedor::CuentaEntrada, ListaColumnaMaestro::Archivo, [] { return RutasAlmacen().RutaCuentasEntrada; },
+  const ListaColumnaEditor cuentas = ListaColumna(
+      RegProveedor::CuentaEntrada, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaCuentasEntrada; },
       RegCuentaEntrada::Largo, QStringLiteral(" Cuentas de Entrada "), 320, 170, 37,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
       &PosicionesListas::CuentasEntrada);
@@ -124,7 +124,7 @@ namespace {
 constexpr int kColumnasEmpleado = 14;
 }  // namespace
 
-void ConfigurarEditorEmpleados(LogicaMaestro& v) {
+void ConfigurarEditorEmpleados(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::Empleado, RutasAlmacen().RutaEmpleados,
                           {{80, nullptr, 0},
                            {180, nullptr, 0},
@@ -150,7 +150,7 @@ void ConfigurarEditorEmpleados(LogicaMaestro& v) {
   e.ColumnaFactor = RegEmpleado::SalarioOrdinario;
 }
 
-void AjustarColumnasVistaEmpleados(LogicaMaestro& v) {
+void AjustarColumnasVistaEmpleados(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   if (e.NumColumnas() < kColumnasEmpleado) return;
   const bool tabla = e.ModoEditor == Vista::Tabla;
@@ -190,17 +190,17 @@ MiembroMaestro MiembroEmpleados() {
   m.BaseDatos = MaestroBaseDatos::Empleados;
   m.CtrlArriba = {false, true, false};
 
-  const ListaColumnaMaestro bd = ListaBaseDatosMaestro(
+  const ListaColumnaEditor bd = ListaBaseDatosMaestro(
       MaestroBaseDatos::Empleados, RegEmpleado::Largo, QStringLiteral(" Empleados BD "), 170, 27,
       {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
        {11, 25, QStringLiteral(" Nombres "), 160, 0, {}},
        {36, 25, QStringLiteral(" Apellidos "), 160, 0, {}},
        {61, 25, QStringLiteral(" Cargo "), 160, 0, {}}},
       &PosicionesListas::VentanaEmpleados, QStringLiteral("EMP"), QStringLiteral("Empleados"));
-  ListaColumnaMaestro inicio;
+  ListaColumnaEditor inicio;
   inicio.Columna = RegEmpleado::FechaInicio;
-  inicio.Tipo = ListaColumnaMaestro::Calendario;
-  ListaColumnaMaestro fin = inicio;
+  inicio.Tipo = ListaColumnaEditor::Calendario;
+  ListaColumnaEditor fin = inicio;
   fin.Columna = RegEmpleado::FechaFinalizacion;
   m.Listas = {bd, inicio, fin};
   m.ClaseArchivo = QStringLiteral("EMP");

@@ -8,15 +8,15 @@
 namespace velmara {
 
 MiembroMaestro MiembroProveedores();
-void ConfigurarEditorProveedores(LogicaMaestro& ventana);
+void ConfigurarEditorProveedores(LogicaVentanaEditor& ventana);
 // Table: Código, Empresa, Nombres, Apellidos, Teléfono, Celular and ID; Valor Acumulado
 // never typed into, and not shown to an operator who may not see prices of the cost
 // centres.
-void AjustarColumnasVistaProveedores(LogicaMaestro& ventana);
+void AjustarColumnasVistaProveedores(LogicaVentanaEditor& ventana);
 
 MiembroMaestro MiembroEmpleados();
-void ConfigurarEditorEmpleados(LogicaMaestro& ventana);
+void ConfigurarEditorEmpleados(LogicaVentanaEditor& ventana);
 // Table: columns 1 to 5 and 8; the card all fourteen.
-void AjustarColumnasVistaEmpleados(LogicaMaestro& ventana);
+void AjustarColumnasVistaEmpleados(LogicaVentanaEditor& ventana);
 
 }  // namespace velmara

@@ -13,6 +13,6 @@ namespace velmara {
 QString RutaPuc();
 
 MiembroMaestro MiembroPuc();
-void ConfigurarTablaPuc(LogicaMaestro& ventana);
+void ConfigurarTablaPuc(LogicaVentanaEditor& ventana);
 
 }  // namespace velmara

@@ -15,7 +15,7 @@ namespace velmara {
 
 void RegistrarVentanasMaestros() {
   InstalarServiciosMaestros();
-  ServiciosVentanasMaestros().MostrarListados = [](const PeticionListado& p) { MostrarListado(p); };
+  ServiciosVentanasEditor().MostrarListados = [](const PeticionListado& p) { MostrarListado(p); };
   RegistrarMiembroMaestro(MiembroInsumos());
   RegistrarVentanaDatos(VentanaInsumos, [](bool modal) { AbrirVentanaMaestro(VentanaInsumos, modal); });
 

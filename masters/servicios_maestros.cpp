@@ -8,6 +8,7 @@
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_trans.h"
 #include "editor/dialogo_varios.h"
+#include "editor/ventana_editor.h"
 #include "editor/ventana_lista.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula.h"
@@ -19,47 +20,9 @@
 
 namespace velmara {
 
-namespace {
-
-// After a command that worked on the file with the editor's handle closed: the editor
-// counts it again, keeps its place inside it and draws it from the file; with no record
-// left the window takes its creation view (its own column rules and toolbar).
-void Reabrir(LogicaMaestro& v, bool modificado) {
-  ModeloEditor& e = v.Editor();
-  e.AbrirArchivoEditor();
-  if (modificado) e.ArchivoModificado = true;
-  if (e.NumRegistros <= 0 && e.ModoEditor != Vista::Creacion) {
-    v.CambiarVista(Vista::Creacion);
-    v.UbicarHerramientas();
-    return;
-  }
-  if (e.ModoEditor == Vista::Tabla) {
-    const int32_t actual = std::min<int32_t>(e.RegistroEnCursor(), std::max<int32_t>(1, e.NumRegistros));
-    e.RenglonesVisibles = std::min<int32_t>(e.RenglonesPagina, e.NumRegistros);
-    e.AjustarBarraEditor();
-    e.IrARegistro(actual, e.ColumnaActual);
-  } else if (e.ModoEditor == Vista::Ficha) {
-    e.RegistroActual = std::clamp<int32_t>(e.RegistroActual, 1, std::max<int32_t>(1, e.NumRegistros));
-    e.AjustarBarraEditor();
-  }
-  e.RefrescarEditor(-1);
-  e.UbicarCajaEdicion();
-}
-
-}  // namespace
-
-bool EjecutarComandoMaestro(ComandoEditor comando, int shift, LogicaMaestro& v) {
-  // The editor's commands, on the window's file as the window sees it (its kind for the
-  // copy buffer, its rights to create and modify); "RECODIFICA" reaches the window
-  // through the editor's notice.
-  ContextoComandoRegistro c;
-  c.Archivo = v.ArchivoDeComandos();
-  c.Reabrir = [&v](bool modificado) { Reabrir(v, modificado); };
-  return EjecutarComandoRegistro(v.Editor(), comando, shift, c);
-}
-
 void InstalarServiciosMaestros() {
-  ServiciosMaestros& s = ServiciosVentanasMaestros();
+  ServiciosVentanaEditor& s = ServiciosVentanasEditor();
+  ServiciosMaestros& m = ServiciosVentanasMaestros();
   s.PedirComandoVarios = [](const QStringList& textos, const std::vector<bool>& ocultos) {
     PeticionVarios p;
     p.TextosComandosVarios = textos;
@@ -69,7 +32,7 @@ void InstalarServiciosMaestros() {
   };
   s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(QApplication::activeWindow()); };
   s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p, QApplication::activeWindow()); };
-  s.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
+  m.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
     PeticionTrans p;
     p.Titulo = d.Titulo;
     if (!d.TextoValor.isEmpty()) p.TextoValorUnitario = d.TextoValor;
@@ -88,7 +51,7 @@ void InstalarServiciosMaestros() {
     o->AfectarDocumentos = r.Valores.AfectarDocumentos;
     return true;
   };
-  s.Rango = [](const DialogoRango& d) {
+  m.Rango = [](const DialogoRango& d) {
     PeticionRango p;
     p.Titulo = d.Titulo;
     p.Opcion1 = d.Opcion1;
@@ -118,7 +81,7 @@ void InstalarServiciosMaestros() {
     p.Arriba = int(y * TwipsPorPixel);
     return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
   };
-  s.EjecutarComando = &EjecutarComandoMaestro;
+  s.EjecutarComando = &EjecutarComandoVentana;
   s.HabilitarPrincipal = [] {
     if (QWidget* p = VentanaPrincipal()) {
       p->setEnabled(true);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "masters/anfitrion_editor.h"
+#include "masters/base_datos.h"
 
 namespace velmara {
 

@@ -11,6 +11,7 @@
 #include "editor/dialogo_rango.h"
 #include "editor/teclas_editor.h"
 #include "kernel/registros.h"
+#include "tests/apoyo/editor_tabla.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 
 namespace velmara {

@@ -1,6 +1,7 @@
 // The table editor on real files in a temporary store: opening, display and change of
 // each field type, the page save with its checks and notices, closing, geometry and
 // paging, the keys, the keystroke filter and the grid copy.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/resource.h>
@@ -8,10 +9,13 @@
 
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
+#include "tests/apoyo/editor_tabla.h"
 #include "editor/teclas_editor.h"
 #include "editor/tipos_campo.h"
 #include "kernel/fechas.h"
 #include "kernel/registros.h"
+#include "kernel/textos.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula.h"
 #include "platform/mensajes.h"
@@ -104,6 +108,7 @@ class Editor : public prueba::EntornoPrueba {
 
   QString ruta_;
   std::vector<QString> avisos_;
+  bool rechazar_ = false;
   QString respuestaCambio_;
 };
 
@@ -357,13 +362,61 @@ TEST_F(Editor, UnaEscrituraFallidaDejaElArchivoYLaPagina) {
   const bool grabo = e.GrabarPaginaEditor(true);
   setrlimit(RLIMIT_FSIZE, &anterior);
   EXPECT_FALSE(grabo);
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo grabar el registro 3.")));
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n") + ruta_))
+      << GuionUsuario::UltimoTexto().toStdString();
   EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
   EXPECT_EQ(e.NumRegistros, 2);
   EXPECT_TRUE(e.CambiosPendientes);
   EXPECT_EQ(e.CeldasEditor[0][1], "Nuevo");
   EXPECT_TRUE(e.GrabarPaginaEditor(true));  // and it writes once it can
   EXPECT_EQ(e.NumRegistros, 3);
+}
+
+// A page save is one transaction: with each of its writes failing in turn the file stays
+// byte for byte, the user reads which file failed and why, and the page keeps what was
+// typed; then the whole page is written. The window's own check refuses before anything
+// is written.
+TEST_F(Editor, UnaPaginaSeGrabaEnteraONada) {
+  Escribir(3);
+  const std::string antes = prueba::LeerBytes(ruta_);
+  ModeloEditor& e = Abrir();
+  e.GuardarCelda("Primero", 1, 2);
+  e.GuardarCelda("Tercero", 3, 2);
+  std::vector<std::pair<int32_t, std::string>> vistos;
+  e.Ganchos.Validar = [&](const std::string& reg, int32_t n, bool) {
+    vistos.emplace_back(n, std::string(RecortarEspacios(LeerCampo(reg, {11, 30}))));
+    return n != 3 || !rechazar_;
+  };
+  rechazar_ = true;
+  EXPECT_FALSE(e.GrabarPaginaEditor(true));
+  EXPECT_EQ(vistos, (std::vector<std::pair<int32_t, std::string>>{{1, "Primero"}, {2, "Insumo 2"}, {3, "Tercero"}}));
+  EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
+  rechazar_ = false;
+  std::string despues = antes;
+  for (auto [n, texto] : {std::pair{1, "Primero"}, std::pair{3, "Tercero"}}) {
+    std::string r = despues.substr(size_t(n - 1) * kLargo, kLargo);
+    FijarCampo(r, {11, 30}, texto);
+    despues.replace(size_t(n - 1) * kLargo, kLargo, r);
+  }
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    const bool grabo = e.GrabarPaginaEditor(true);
+    ReiniciarControlTransaccion();
+    if (grabo) break;
+    EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
+    EXPECT_TRUE(e.CambiosPendientes);
+    EXPECT_EQ(e.CeldasEditor[2][1], "Tercero");
+    ASSERT_LT(paso, 20);
+  }
+  EXPECT_EQ(paso, 5);  // the journal and the three rows of the page
+  EXPECT_EQ(prueba::LeerBytes(ruta_), despues);
+  EXPECT_FALSE(e.CambiosPendientes);
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("PRUEBA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(Editor, GeometriaYPaginas) {

@@ -11,6 +11,7 @@
 #include "editor/caja_edicion.h"
 #include "editor/lienzo_editor.h"
 #include "editor/modelo_editor.h"
+#include "tests/apoyo/editor_tabla.h"
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"

@@ -7,11 +7,11 @@
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/registros.h"
-#include "masters/anfitrion_editor.h"
+#include "editor/anfitrion_editor.h"
 
 namespace velmara::prueba {
 
-class AnfitrionPrueba : public AnfitrionMaestro {
+class AnfitrionPrueba : public AnfitrionEditor {
  public:
   AnfitrionPrueba(const QString& ruta, TipoRegistro tipo) : ruta_(ruta), tipo_(tipo) { AbrirArchivo(); }
 
@@ -28,7 +28,7 @@ class AnfitrionPrueba : public AnfitrionMaestro {
     if (indice.Vacio()) IndiceCargar(false, ruta_, LargoRegistro(), 1, 9, &indice);
   }
   IndiceCodigos& IndiceCodigosEditor() override { return indice; }
-  VistaMaestro Vista() const override { return vista; }
+  VistaAnfitrion Vista() const override { return vista; }
   void CambiarAVistaFicha() override { vista = Vista::Ficha; }
   void IrAlUltimoRegistro() override {
     actual = registros;
@@ -65,7 +65,7 @@ class AnfitrionPrueba : public AnfitrionMaestro {
   const std::map<int, std::string>& Celdas() const { return celdas_; }
 
   IndiceCodigos indice;
-  VistaMaestro vista = Vista::Tabla;
+  VistaAnfitrion vista = Vista::Tabla;
   int64_t actual = 1;
   int64_t registros = 0;
   bool rechazarGrabacion = false;

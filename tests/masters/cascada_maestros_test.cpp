@@ -114,6 +114,96 @@ TEST_F(CascadaMaestros, PaginaConCodigoCambiadoTodoONada) {
   ASSERT_TRUE(v->Descargar());
 }
 
+// A page without code changes is written in one transaction too: rows changed in the
+// table and a record created at the end reach the file whole or not at all, and a failed
+// save keeps what the user typed.
+TEST_F(CascadaMaestros, PaginaSinCambioDeCodigosTodoONada) {
+  struct Caso {
+    const char* nombre;
+    int vista;
+    int pasos;  // the first write that no longer fails: after the journal and the rows
+  } casos[] = {{"tabla", Vista::Tabla, 5}, {"creación", Vista::Creacion, 3}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    LlenarInsumos(3);
+    EstadoVentanas()[VentanaInsumos] = {c.vista, 1, 2, 1, 0};
+    auto v = Abrir();
+    Foto despues = Tomar();
+    std::string tecleado;
+    if (c.vista == Vista::Tabla) {
+      Escribir(2, "CEMENTO GRIS");
+      Editor().RegistroActual = 3;
+      Escribir(2, "ARENA");
+      tecleado = "ARENA";
+      Poner(despues, Isu(),
+            InsumoVentana("I0001", "INSUMO 1") + InsumoVentana("I0002", "CEMENTO GRIS") + InsumoVentana("I0003", "ARENA"));
+    } else {
+      Escribir(1, "I0004");
+      Escribir(2, "GRAVA");
+      Escribir(3, "M3");
+      Escribir(4, "MAT");
+      tecleado = "GRAVA";
+      std::string todo = LeerBytes(Isu());
+      Poner(despues, Isu(), todo + InsumoVentana("I0004", "GRAVA", "M3", "MAT"));
+    }
+    const int fila = c.vista == Vista::Tabla ? 2 : 0;
+    const int paso = FallarCadaEscritura([] { return Editor().GrabarEditor(true); },
+                                         [&] {
+                                           EXPECT_EQ(Editor().CeldasEditor[size_t(fila)][1], tecleado);
+                                           EXPECT_TRUE(Editor().CambiosPendientes);
+                                           EXPECT_EQ(Editor().NumRegistros, 3);
+                                         });
+    EXPECT_EQ(paso, c.pasos);
+    Foto ahora = Tomar();
+    ahora.erase(QStringLiteral("OBRA.UNN"));  // a new unit joins the store's list after the save
+    despues.erase(QStringLiteral("OBRA.UNN"));
+    EXPECT_EQ(Diferencias(ahora, despues), "");
+    EXPECT_FALSE(Editor().CambiosPendientes);
+    ASSERT_TRUE(v->Descargar());
+  }
+}
+
+// A save killed at any moment (the process gone half-way through its writes) leaves its
+// journal; the next opening of the store puts every file back. The store is then wholly
+// as before the save, and once the save runs through, wholly as after it.
+TEST_F(CascadaMaestros, UnaPaginaConCodigoCambiadoCortadaQuedaAntesODespues) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  LlenarInsumos(3);
+  const std::vector<Linea> lineas = {{"I0002", "5", "10", "", ""}, {"I0003", "1", "10", "", ""}};
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("S1", "20240105", lineas));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O1", "20240106", {lineas[0]}));
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 1, 0};
+  auto v = Abrir();
+  const Foto antes = Tomar();
+  Foto despues = antes;
+  Poner(despues, Isu(),
+        InsumoVentana("I0001", "INSUMO 1") + InsumoVentana("X0002", "INSUMO 2") + InsumoVentana("I0003", "INSUMO 3"));
+  const std::vector<Linea> nuevas = {{"X0002", "5", "10", "", ""}, lineas[1]};
+  Poner(despues, r.RutaSolicitudes, NuevoDocumento("S1", "20240105", nuevas));
+  Poner(despues, r.RutaOrdenes, NuevoDocumento("O1", "20240106", {nuevas[0]}));
+  Escribir(1, "X0002");
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    ControlPruebasTransaccion().Cortar = true;
+    GuionUsuario::Responder(RespSi, kPregunta);
+    const bool grabo = Editor().GrabarEditor(true);
+    ReiniciarControlTransaccion();
+    QString error;
+    ASSERT_TRUE(DeshacerTransaccionesPendientes(Almacen().AlmacenActual, &error)) << error.toStdString();
+    EXPECT_TRUE(SinDiarios());
+    if (grabo) break;
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    ASSERT_LT(paso, 20);
+  }
+  EXPECT_EQ(paso, 7);  // cut at the journal, at each of .SOL and .ODC, at each row
+  EXPECT_EQ(Diferencias(Tomar(), despues), "");
+  ASSERT_TRUE(v->Descargar());
+}
+
 // Another user's window keeps the store's references as they are: the page is not
 // written either, and keeps what the user typed until the store is free.
 TEST_F(CascadaMaestros, OtroUsuarioDetieneLaPaginaYLosDocumentos) {

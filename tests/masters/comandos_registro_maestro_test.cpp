@@ -14,6 +14,7 @@
 #include "editor/teclas_editor.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/ventanas_datos.h"
+#include "editor/ventana_editor.h"
 #include "masters/servicios_maestros.h"
 #include "platform/mensajes.h"
 #include "tests/editor/dialogo_apoyo_test.h"
@@ -29,7 +30,7 @@ class ComandosRegistroMaestro : public VentanaInsumosPrueba {
   void SetUp() override {
     VentanaInsumosPrueba::SetUp();
     FijarGuionDialogos(nullptr);
-    ServiciosVentanasMaestros().EjecutarComando = &EjecutarComandoMaestro;
+    ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
   }
   void TearDown() override {
     FijarGuionDialogos(nullptr);
@@ -42,7 +43,7 @@ class ComandosRegistroMaestro : public VentanaInsumosPrueba {
     EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
     return Abrir();
   }
-  static void Tecla_(LogicaMaestro& v, int codigo, int shift = 0) { v.TeclaCaja(codigo, shift); }
+  static void Tecla_(LogicaVentanaEditor& v, int codigo, int shift = 0) { v.TeclaCaja(codigo, shift); }
   // The cursor on a row and column of the page, the edit box over it as the user sees it.
   static void Ir(int renglon, int columna) {
     ModeloEditor& e = Editor();

@@ -19,6 +19,7 @@
 #include "kernel/ventanas_datos.h"
 #include "masters/listas_maestros.h"
 #include "platform/mensajes.h"
+#include "reporting/listado_personalizado.h"
 #include "tests/masters/ventana_prueba.h"
 
 namespace velmara::prueba {
@@ -53,7 +54,7 @@ TEST_F(ComandosMaestros, FijarNumeraSinTocarElByteDeUsoYAplicarOrdena) {
   EscribirInsumos(regs);
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   auto v = Abrir();
-  ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 1; };
+  ServiciosVentanasEditor().PedirOrdenPredeterminado = [] { return 1; };
   v->AplicarOrdenPredeterminado();
   EXPECT_EQ(Orden(Registro(Isu(), 400, 1)), "000000001");
   EXPECT_EQ(Orden(Registro(Isu(), 400, 2)), "000000002");
@@ -69,7 +70,7 @@ TEST_F(ComandosMaestros, FijarNumeraSinTocarElByteDeUsoYAplicarOrdena) {
   v->CerrarArchivo();
   EscribirBytes(Isu(), ahora[0] + ahora[1] + ahora[2]);
   v->AbrirArchivo();
-  ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 2; };
+  ServiciosVentanasEditor().PedirOrdenPredeterminado = [] { return 2; };
   v->AplicarOrdenPredeterminado();
   EXPECT_EQ(Insumo(1, RegInsumo::Codigo), "A");
   EXPECT_EQ(Insumo(2, RegInsumo::Codigo), "B");
@@ -79,7 +80,7 @@ TEST_F(ComandosMaestros, FijarNumeraSinTocarElByteDeUsoYAplicarOrdena) {
   EXPECT_EQ(Editor().CeldasEditor[0][0], "A");
   // Cancelled: nothing happens.
   const std::string antes = LeerBytes(Isu());
-  ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 0; };
+  ServiciosVentanasEditor().PedirOrdenPredeterminado = [] { return 0; };
   v->AplicarOrdenPredeterminado();
   EXPECT_EQ(LeerBytes(Isu()), antes);
   ASSERT_TRUE(v->Descargar());
@@ -125,7 +126,7 @@ TEST_F(ComandosMaestros, ComandosVariosOcultosPorVista) {
   auto v = Abrir();
   std::vector<bool> ocultos;
   QStringList textos;
-  ServiciosVentanasMaestros().PedirComandoVarios = [&](const QStringList& t, const std::vector<bool>& o) {
+  ServiciosVentanasEditor().PedirComandoVarios = [&](const QStringList& t, const std::vector<bool>& o) {
     textos = t;
     ocultos = o;
     return 0;
@@ -166,7 +167,7 @@ TEST_F(ComandosMaestros, UnaListaEscribeLaCeldaYLaDeBaseDeDatosReapunta) {
   ParametrosVentana visto;
   QString respuesta;
   QString rutaElegida;
-  ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana& p) {
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
     visto = p;
     if (p.EtiquetaRetornoVentana && !respuesta.isEmpty()) {
       p.EtiquetaRetornoVentana(QString());
@@ -189,14 +190,14 @@ TEST_F(ComandosMaestros, UnaListaEscribeLaCeldaYLaDeBaseDeDatosReapunta) {
   EXPECT_EQ(visto.CerrarAlElegir, -1);
   EXPECT_EQ(Editor().CeldasEditor[1][2], "GLN");
   EXPECT_TRUE(Editor().CambiosPendientes);
-  EXPECT_EQ(PosicionesListasMaestros().Unidades.Primero, 4);
+  EXPECT_EQ(PosicionesListasVentanas().Unidades.Primero, 4);
   // A column without a list: nothing opens.
   visto = {};
   Editor().ColumnaActual = 2;
   v->AbrirListaColumna();
   EXPECT_TRUE(visto.RutaVentana.isEmpty());
   // The groups list opens where the last one was left.
-  PosicionesListasMaestros().Grupos = {3, 2};
+  PosicionesListasVentanas().Grupos = {3, 2};
   Editor().ColumnaActual = 4;
   respuesta = QStringLiteral("EQU");
   v->AbrirListaColumna();
@@ -243,7 +244,7 @@ TEST_F(ComandosMaestros, VinculoSinPresupuestoAvisa) {
   EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 6, 0};
   auto v = Abrir();
   int listas = 0;
-  ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana&) {
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana&) {
     ++listas;
     return ResultadoVentana{};
   };
@@ -423,7 +424,7 @@ TEST_F(ComandosMaestros, EnviarImprimirListadosYTransformarDesdeLaBarra) {
   ASSERT_TRUE(v->CambiarVista(Vista::Tabla));
   // "Imprimir la tabla": the insumo list kind.
   int tipo = 0;
-  ServiciosVentanasMaestros().ImprimirTabla = [&](int t, ModeloEditor&) { tipo = t; };
+  ServiciosVentanasEditor().ImprimirTabla = [&](int t, ModeloEditor&) { tipo = t; };
   int codigo = 'P';
   v->TeclaVentana(codigo, Mayus::Ctrl);
   EXPECT_EQ(tipo, 1);
@@ -431,7 +432,7 @@ TEST_F(ComandosMaestros, EnviarImprimirListadosYTransformarDesdeLaBarra) {
   // given back to the editor afterwards.
   PeticionListado pedido;
   bool abiertoDurante = true;
-  ServiciosVentanasMaestros().MostrarListados = [&](const PeticionListado& p) {
+  ServiciosVentanasEditor().MostrarListados = [&](const PeticionListado& p) {
     pedido = p;
     abiertoDurante = Editor().ArchivoAbierto();
   };
@@ -470,7 +471,7 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   auto v = Abrir();
   const QStringList archivos = QDir(Datos()).entryList(QDir::Files);
   const std::string isu = LeerBytes(Isu()), sol = LeerBytes(RutasAlmacen().RutaSolicitudes);
-  ServiciosVentanasMaestros().PedirOrdenPredeterminado = [] { return 1; };
+  ServiciosVentanasEditor().PedirOrdenPredeterminado = [] { return 1; };
   {
     prueba::SinEscritura s(Raiz(), Datos());
     ASSERT_TRUE(s.Vale());

@@ -69,9 +69,8 @@ TEST_F(VentanaInsumosPrueba, AbiertaParaCrearNoGuardaSuVistaNiHabilitaLaPrincipa
   LlenarInsumos(3);
   EstadoVentanas()[VentanaInsumos] = {Vista::Creacion, 1, 1, 1, 0};
   VentanasDatos().EditorDesdeInforme = true;
-  Editor().CodigoPropuesto = "NUEVO";
   int cerrada = 0;
-  auto v = Abrir();
+  auto v = Abrir({true, "NUEVO"});
   v->Cerrar = [&] { ++cerrada; };
   // Only entries 1 to 9, and 1, 2, 5, 7, 8 disabled.
   for (int i = 0; i < NumHerramientas; ++i) {

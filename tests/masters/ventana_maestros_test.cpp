@@ -56,6 +56,7 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
     static const MiembroMaestro m = MiembroInsumos();
     return &m;
   }());
+  UltimaVentana() = &w.Logica();
   ASSERT_TRUE(w.Cargar());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("INSUMOS - OBRA DE PRUEBA"));
   w.show();
@@ -105,6 +106,7 @@ TEST_F(VentanaInsumosWidgets, EscRepetidoNoCierraLaVentana) {
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   static const MiembroMaestro m = MiembroInsumos();
   VentanaMaestro w(m);
+  UltimaVentana() = &w.Logica();
   ASSERT_TRUE(w.Cargar());
   w.show();
   QApplication::processEvents();

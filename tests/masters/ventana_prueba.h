@@ -32,18 +32,25 @@ class VentanaInsumosPrueba : public AlmacenPrueba {
     AlmacenPrueba::SetUp();
     CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
     ReiniciarServiciosMaestros();
+    ReiniciarServiciosVentanasEditor();
     ReiniciarPermisos();
-    ServiciosVentanasMaestros().HabilitarPrincipal = [this] { ++principalHabilitada_; };
+    ServiciosVentanasEditor().HabilitarPrincipal = [this] { ++principalHabilitada_; };
   }
   void TearDown() override {
-    EditorTabla().Reiniciar();
+    UltimaVentana() = nullptr;
     ReiniciarServiciosMaestros();
+    ReiniciarServiciosVentanasEditor();
     ReiniciarPermisos();
     AlmacenPrueba::TearDown();
   }
 
   QString Isu() const { return RutasAlmacen().RutaInsumos; }
-  static ModeloEditor& Editor() { return EditorTabla(); }
+  // The window the test opened last, and its editor.
+  static LogicaVentanaEditor*& UltimaVentana() {
+    static LogicaVentanaEditor* v = nullptr;
+    return v;
+  }
+  static ModeloEditor& Editor() { return UltimaVentana()->Editor(); }
 
   // n insumos "I0001".. with descriptions "INSUMO 1"..; the store's index loaded.
   void LlenarInsumos(int n) {
@@ -63,8 +70,9 @@ class VentanaInsumosPrueba : public AlmacenPrueba {
     IndiceCargar(false, Isu(), RegInsumo::Largo, 1, 9, &IndicesAlmacen().IndiceInsumos);
   }
 
-  std::unique_ptr<LogicaMaestro> Abrir() {
-    auto v = std::make_unique<LogicaMaestro>(MiembroInsumos());
+  std::unique_ptr<LogicaMaestro> Abrir(AperturaVentana apertura = {}) {
+    auto v = std::make_unique<LogicaMaestro>(MiembroInsumos(), apertura);
+    UltimaVentana() = v.get();
     EXPECT_TRUE(v->Cargar());
     Editor().ActivarEditor();
     return v;

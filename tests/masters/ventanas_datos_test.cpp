@@ -5,6 +5,7 @@
 // designed card and the rights refusals.
 #include <QFile>
 #include <QImage>
+#include <tuple>
 
 #include "editor/teclas_editor.h"
 #include "kernel/estado_ventanas.h"
@@ -31,6 +32,7 @@ class VentanasDatosPrueba : public VentanaInsumosPrueba {
  protected:
   std::unique_ptr<LogicaMaestro> AbrirMiembro(const MiembroMaestro& m) {
     auto v = std::make_unique<LogicaMaestro>(m);
+    UltimaVentana() = v.get();
     EXPECT_TRUE(v->Cargar());
     Editor().ActivarEditor();
     return v;
@@ -50,7 +52,7 @@ class VentanasDatosPrueba : public VentanaInsumosPrueba {
   }
   // Types a text into the current row as the edit box leaves it.
   static void Teclear(int columna, const std::string& texto) { VentanaInsumosPrueba::Escribir(columna, texto); }
-  static int Tecla(LogicaMaestro& v, int codigo, int shift = 0) {
+  static int Tecla(LogicaVentanaEditor& v, int codigo, int shift = 0) {
     v.TeclaCaja(codigo, shift);
     return codigo;
   }
@@ -239,7 +241,7 @@ TEST_F(VentanasDatosPrueba, PucSinArchivoLoCreaEnLaCarpetaDelProgramaSinTocarElA
   EXPECT_EQ(Campo(Registro(puc, RegCuentaPuc::Largo, 1), TipoRegistro::CuentaPuc, RegCuentaPuc::Cuenta), "CAJA");
   // Alt+Enter is the editor's here; the toolbar's button opens "Comandos Varios".
   int pedidos = 0;
-  ServiciosVentanasMaestros().PedirComandoVarios = [&](const QStringList& textos, const std::vector<bool>&) {
+  ServiciosVentanasEditor().PedirComandoVarios = [&](const QStringList& textos, const std::vector<bool>&) {
     ++pedidos;
     EXPECT_EQ(textos.size(), 7);
     return 0;
@@ -272,7 +274,7 @@ TEST_F(VentanasDatosPrueba, LaCotizacionTomaDescripcionYUnidadDelInsumoYLaEmpres
   EstadoVentanas()[VentanaCotizaciones] = {Vista::Tabla, 1, 1, 2, 0};
   auto v = AbrirMiembro(MiembroCotizaciones());
   // The insumo list answers into label 1.
-  ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana& p) {
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
     EXPECT_EQ(p.TituloVentana, QStringLiteral(" Insumos "));
     p.EtiquetaRetornoVentana(QStringLiteral("I0001"));
     return ResultadoVentana{};
@@ -308,7 +310,7 @@ TEST_F(VentanasDatosPrueba, LasFechasDelEmpleadoAbrenElCalendario) {
   EstadoVentanas()[VentanaEmpleados] = {Vista::Ficha, 1, 1, 13, 0};
   auto v = AbrirMiembro(MiembroEmpleados());
   std::string pedida = "-";
-  ServiciosVentanasMaestros().PedirFecha = [&](const std::string& fecha, int, int) {
+  ServiciosVentanasEditor().PedirFecha = [&](const std::string& fecha, int, int) {
     pedida = fecha;
     return std::string("20240301");
   };
@@ -332,7 +334,7 @@ TEST_F(VentanasDatosPrueba, LaCuentaDeEntradaSeTraeDeLaBaseDeDatosDesdeLaVentana
   auto v = AbrirMiembro(MiembroCuentasEntrada());
   ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
   QStringList pedidos;
-  ServiciosVentanasMaestros().MostrarLista = [&](const ParametrosVentana& p) {
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
     EXPECT_EQ(p.TituloVentana, QStringLiteral(" Cuentas de Entrada BD "));
     EXPECT_TRUE(p.RutaVentana.endsWith(QStringLiteral("BASE.CE"))) << p.RutaVentana.toStdString();
     EXPECT_EQ(p.CerrarAlElegir, 0);  // several accounts may be brought one after another
@@ -473,7 +475,7 @@ TEST_F(VentanasDatosPrueba, ComandosVariosPorVentanaYVista) {
     SCOPED_TRACE(c.nombre);
     const MiembroMaestro m = c.miembro();
     std::string s;
-    for (const ComandoVariosMaestro& k : m.Varios) s += k.Oculto[size_t(c.vista)] ? '0' : '1';
+    for (const ComandoVarios& k : m.Varios) s += k.Oculto[size_t(c.vista)] ? '0' : '1';
     EXPECT_EQ(s, c.visibles);
   }
   // The cost centres' own two commands.
@@ -494,6 +496,81 @@ TEST_F(VentanasDatosPrueba, ComandosVariosPorVentanaYVista) {
     ASSERT_NE(m, nullptr) << codigo;
     EXPECT_EQ(m->Codigo, codigo);
   }
+}
+
+// ---- Two windows at once ---------------------------------------------------------------
+
+// A window opened over another (a master window over a document, the contracts over a
+// payment) edits its own file beside it: each keeps its file, page, cursor and scroll
+// bar, each page is saved into its own file, and a save or a move in one leaves the other
+// as it was.
+TEST_F(VentanasDatosPrueba, DosVentanasAbiertasALaVezEditanCadaUnaSuArchivo) {
+  LlenarInsumos(60);
+  std::vector<std::string> proveedores;
+  for (int i = 1; i <= 80; ++i)
+    proveedores.push_back(Maestro(TipoRegistro::Proveedor, {{1, "P" + std::to_string(100 + i)},
+                                                            {2, "EMPRESA " + std::to_string(i)},
+                                                            {5, "CALLE 1"},
+                                                            {6, "555"},
+                                                            {8, "900"}}));
+  Escribir(RutasAlmacen().RutaProveedores, RegProveedor::Largo, proveedores, &IndicesAlmacen().IndiceProveedores);
+  std::string isu = LeerBytes(Isu()), pro = LeerBytes(RutasAlmacen().RutaProveedores);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 11, 3, 2, 0};
+  EstadoVentanas()[VentanaProveedores] = {Vista::Tabla, 21, 5, 2, 0};
+
+  auto vi = AbrirMiembro(MiembroInsumos());
+  auto vp = AbrirMiembro(MiembroProveedores());
+  ModeloEditor& a = vi->Editor();
+  ModeloEditor& b = vp->Editor();
+  ASSERT_NE(&a, &b);
+  using Lugar = std::tuple<QString, int, int, int, int, int32_t>;
+  auto Donde = [](const ModeloEditor& e) {
+    return Lugar(e.RutaArchivoActual, e.PrimerRegistroVisible, e.RegistroActual, e.ColumnaActual, e.Barra.Valor,
+                 e.NumRegistros);
+  };
+  const Lugar lugarA = Donde(a), lugarB = Donde(b);
+  EXPECT_EQ(lugarA, Lugar(Isu(), 11, 3, 2, a.Barra.Valor, 60));
+  EXPECT_EQ(lugarB, Lugar(RutasAlmacen().RutaProveedores, 21, 5, 2, b.Barra.Valor, 80));
+  ASSERT_EQ(a.RegistroEnCursor(), 13);
+  ASSERT_EQ(b.RegistroEnCursor(), 25);
+
+  // Each types into its current cell (the edit box and the page); the second saves
+  // first, the first's page waits.
+  a.Caja.Texto = QStringLiteral("CEMENTO GRIS");
+  a.GuardarCelda("CEMENTO GRIS", a.RegistroActual, 2);
+  b.Caja.Texto = QStringLiteral("ACME LTDA");
+  b.GuardarCelda("ACME LTDA", b.RegistroActual, 2);
+  ASSERT_TRUE(b.GrabarEditor(true));
+  EXPECT_TRUE(a.CambiosPendientes);
+  EXPECT_EQ(a.CeldasEditor[2][1], "CEMENTO GRIS");
+  EXPECT_EQ(LeerBytes(Isu()), isu);
+  ASSERT_TRUE(a.GrabarEditor(true));
+
+  const size_t li = RegInsumo::Largo, lp = RegProveedor::Largo;
+  std::string r = isu.substr(12 * li, li);
+  FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Descripcion), "CEMENTO GRIS");
+  isu.replace(12 * li, li, r);
+  r = pro.substr(24 * lp, lp);
+  FijarCampo(r, Diseno(TipoRegistro::Proveedor).Campo(2), "ACME LTDA");
+  pro.replace(24 * lp, lp, r);
+  EXPECT_EQ(LeerBytes(Isu()), isu);
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaProveedores), pro);
+  EXPECT_EQ(Donde(a), lugarA);
+  EXPECT_EQ(Donde(b), lugarB);
+
+  // A move in one leaves the other where it stood.
+  b.IrARegistro(50, 1);
+  b.RefrescarEditor(0);
+  EXPECT_EQ(b.RegistroEnCursor(), 50);
+  EXPECT_EQ(Donde(a), lugarA);
+  EXPECT_EQ(a.CeldasEditor[2][1], "CEMENTO GRIS");
+
+  // Each remembers its own place when it closes.
+  ASSERT_TRUE(vp->Descargar());
+  ASSERT_TRUE(vi->Descargar());
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].PrimerRegistro, 11);
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].RegistroActual, 3);
+  EXPECT_EQ(EstadoVentanas()[VentanaProveedores].PrimerRegistro + EstadoVentanas()[VentanaProveedores].RegistroActual - 1, 50);
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
     const MiembroMaestro m = c.miembro();
     EstadoVentanas()[m.Codigo] = {Vista::Tabla, 1, 1, 2, 0};
     VentanaMaestro w(m);
+    UltimaVentana() = &w.Logica();
     ASSERT_TRUE(w.Cargar());
     w.show();
     QApplication::processEvents();
@@ -129,6 +130,7 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   Muestras();
   EstadoVentanas()[VentanaProveedores] = {Vista::Ficha, 1, 2, 12, 0};
   VentanaMaestro w(MiembroProveedores());
+  UltimaVentana() = &w.Logica();
   ASSERT_TRUE(w.Cargar());
   w.show();
   QApplication::processEvents();

@@ -244,7 +244,7 @@ TEST_F(Ayuda, SinArchivoDeAyudaTodasLasVentanasDicenLoMismo) {
   const std::vector<std::pair<const char*, std::function<void()>>> caminos = {
       {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }},
       {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }},
-      {"F1 de Insumos", [] { ServiciosVentanasMaestros().MostrarAyuda(7); }},
+      {"F1 de Insumos", [] { ServiciosVentanasEditor().MostrarAyuda(7); }},
       {"F1 de una lista", [] { ServiciosVentanas().MostrarAyuda(8); }},
   };
   for (const auto& [nombre, accion] : caminos) {
@@ -255,6 +255,7 @@ TEST_F(Ayuda, SinArchivoDeAyudaTodasLasVentanasDicenLoMismo) {
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, kAyudaNoInstalada) << nombre;
   }
   ReiniciarServiciosMaestros();
+  ReiniciarServiciosVentanasEditor();
 }
 
 // ---- Direct export ------------------------------------------------------------------------

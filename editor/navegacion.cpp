@@ -1,4 +1,4 @@
-#include "shell/navegacion.h"
+#include "editor/navegacion.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -78,8 +78,8 @@ void Sembrar(const QString& ruta, const QImage& img) {
   img.save(ruta, "BMP");
 }
 
-void Pitar() {
-  ++Desplazador().Pitidos;
+void Pitar(EstadoDesplazador& e) {
+  ++e.Pitidos;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
@@ -182,24 +182,12 @@ void ClickBotonNavegacion(int i, ElementosNavegacion& v, const std::function<voi
 
 // ---- bscroll ---------------------------------------------------------------------------------
 
-EstadoDesplazador& Desplazador() {
-  static EstadoDesplazador e;
-  static bool iniciado = false;
-  if (!iniciado) {
-    iniciado = true;
-    ReiniciarDesplazador();
-  }
-  return e;
-}
-
-void ReiniciarDesplazador() {
-  EstadoDesplazador& e = Desplazador();
-  e = EstadoDesplazador{};
+EstadoDesplazador::EstadoDesplazador() {
   const QString p = CarpetaPrograma();
-  e.RutaFlechaArribaApagada = p + QStringLiteral("toolupoff.bmp");
-  e.RutaFlechaArribaEncendida = p + QStringLiteral("toolupon.bmp");
-  e.RutaFlechaAbajoApagada = p + QStringLiteral("tooldnoff.bmp");
-  e.RutaFlechaAbajoEncendida = p + QStringLiteral("tooldnon.bmp");
+  RutaFlechaArribaApagada = p + QStringLiteral("toolupoff.bmp");
+  RutaFlechaArribaEncendida = p + QStringLiteral("toolupon.bmp");
+  RutaFlechaAbajoApagada = p + QStringLiteral("tooldnoff.bmp");
+  RutaFlechaAbajoEncendida = p + QStringLiteral("tooldnon.bmp");
 }
 
 int PaginasDeLineas(int lineasPorPagina) {
@@ -209,8 +197,8 @@ int PaginasDeLineas(int lineasPorPagina) {
   return n < 1 ? 1 : int(n);
 }
 
-void PrepararBarraPaginas() {
-  EstadoDesplazador& e = Desplazador();
+void EstadoDesplazador::PrepararBarraPaginas() {
+  EstadoDesplazador& e = *this;
   if (e.PaginaLineas < 1 || e.PaginaLineas > e.TotalPaginasLineas) e.PaginaLineas = 1;
   QWidget* marco = e.MarcoDesplazador;
   QLabel* arriba = e.ImagenScroll;
@@ -238,11 +226,11 @@ void PrepararBarraPaginas() {
   abajo->setGeometry(0, alto - arriba->height(), ancho, ancho);
   MostrarImagen(arriba, e.RutaFlechaArribaApagada);
   MostrarImagen(abajo, e.RutaFlechaAbajoApagada);
-  ActualizarIndicadorPagina();
+  e.ActualizarIndicadorPagina();
 }
 
-void ActualizarIndicadorPagina() {
-  EstadoDesplazador& e = Desplazador();
+void EstadoDesplazador::ActualizarIndicadorPagina() {
+  EstadoDesplazador& e = *this;
   QWidget* marco = e.MarcoDesplazador;
   QLabel* arriba = e.ImagenScroll;
   QLabel* etiqueta = e.EtiquetaDesplazador;
@@ -258,25 +246,25 @@ void ActualizarIndicadorPagina() {
                     QString::number(e.TotalPaginasLineas));
 }
 
-void PaginaSiguiente() {
-  EstadoDesplazador& e = Desplazador();
+void EstadoDesplazador::PaginaSiguiente() {
+  EstadoDesplazador& e = *this;
   ++e.PaginaLineas;
   if (e.PaginaLineas > e.TotalPaginasLineas) {
     e.PaginaLineas = e.TotalPaginasLineas;
-    Pitar();
+    Pitar(e);
   }
-  ActualizarIndicadorPagina();
+  e.ActualizarIndicadorPagina();
   Destellar(e.ImagenDesplazador, e.RutaFlechaAbajoEncendida, e.RutaFlechaAbajoApagada);
 }
 
-void PaginaAnterior() {
-  EstadoDesplazador& e = Desplazador();
+void EstadoDesplazador::PaginaAnterior() {
+  EstadoDesplazador& e = *this;
   --e.PaginaLineas;
   if (e.PaginaLineas <= 0) {
     e.PaginaLineas = 1;
-    Pitar();
+    Pitar(e);
   }
-  ActualizarIndicadorPagina();
+  e.ActualizarIndicadorPagina();
   Destellar(e.ImagenScroll, e.RutaFlechaArribaEncendida, e.RutaFlechaArribaApagada);
 }
 
@@ -292,7 +280,6 @@ namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "navegacion", [] {
   ReiniciarNavegacion();
-  ReiniciarDesplazador();
 });
 }  // namespace
 

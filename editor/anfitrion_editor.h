@@ -1,6 +1,7 @@
-// What the master-data commands need of the window that hosts the record editor: the
-// file it edits, its code index, its view and current record, and its page cells. The
-// master windows implement it over their editor; the commands never draw anything.
+// What the commands that work on a window's file need of the window that hosts its
+// record editor: the file it edits, its code index, its view and current record, and its
+// page cells. The editor windows' frame implements it over their editor
+// (editor/logica_ventana_editor.h); the commands never draw anything.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -12,11 +13,11 @@
 namespace velmara {
 
 // The editor's three views (Vista::Tabla, Vista::Ficha, Vista::Creacion).
-using VistaMaestro = int;
+using VistaAnfitrion = int;
 
-class AnfitrionMaestro {
+class AnfitrionEditor {
  public:
-  virtual ~AnfitrionMaestro() = default;
+  virtual ~AnfitrionEditor() = default;
 
   // The file the editor shows (a store master file) and its record length.
   virtual QString RutaArchivo() const = 0;
@@ -30,7 +31,7 @@ class AnfitrionMaestro {
   // The editor's own copy of the file's code index (IndiceCodigosEditor).
   virtual IndiceCodigos& IndiceCodigosEditor() = 0;
 
-  virtual VistaMaestro Vista() const = 0;
+  virtual VistaAnfitrion Vista() const = 0;
   // From the creation view to the card view, with the window's toolbar placed again.
   virtual void CambiarAVistaFicha() = 0;
   // The last record of the file becomes current (card: that record; table: the last
@@ -53,13 +54,13 @@ class AnfitrionMaestro {
 // Closes the host's file for the scope and opens it again at its end.
 class ArchivoEditorCerrado {
  public:
-  explicit ArchivoEditorCerrado(AnfitrionMaestro& anfitrion) : anfitrion_(anfitrion) { anfitrion_.CerrarArchivo(); }
+  explicit ArchivoEditorCerrado(AnfitrionEditor& anfitrion) : anfitrion_(anfitrion) { anfitrion_.CerrarArchivo(); }
   ~ArchivoEditorCerrado() { anfitrion_.AbrirArchivo(); }
   ArchivoEditorCerrado(const ArchivoEditorCerrado&) = delete;
   ArchivoEditorCerrado& operator=(const ArchivoEditorCerrado&) = delete;
 
  private:
-  AnfitrionMaestro& anfitrion_;
+  AnfitrionEditor& anfitrion_;
 };
 
 }  // namespace velmara

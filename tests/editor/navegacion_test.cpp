@@ -1,4 +1,4 @@
-#include "shell/navegacion.h"
+#include "editor/navegacion.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -15,11 +15,9 @@ class NavegacionPrueba : public prueba::EntornoPrueba {
   void SetUp() override {
     EntornoPrueba::SetUp();
     ReiniciarNavegacion();
-    ReiniciarDesplazador();
   }
   void TearDown() override {
     ReiniciarNavegacion();
-    ReiniciarDesplazador();
     EntornoPrueba::TearDown();
   }
 };
@@ -73,23 +71,29 @@ class DesplazadorPrueba : public NavegacionPrueba {
   void SetUp() override {
     NavegacionPrueba::SetUp();
     SembrarImagenesNavegacion();
-    marco = new QWidget(&ventana);
-    marco->setGeometry(8, 150, 30, 410);
-    EstadoDesplazador& e = Desplazador();
-    e.MarcoDesplazador = marco;
-    e.ImagenScroll = new QLabel(marco);
-    e.ImagenDesplazador = new QLabel(marco);
-    e.EtiquetaDesplazador = new QLabel(marco);
+    d = EstadoDesplazador{};  // the arrows of this test's program folder
+    marco = Poner(ventana, d);
+  }
+  // The scroller's frame and labels on a window.
+  static QWidget* Poner(QWidget& ventana, EstadoDesplazador& e) {
+    auto* m = new QWidget(&ventana);
+    m->setGeometry(8, 150, 30, 410);
+    e.MarcoDesplazador = m;
+    e.ImagenScroll = new QLabel(m);
+    e.ImagenDesplazador = new QLabel(m);
+    e.EtiquetaDesplazador = new QLabel(m);
+    return m;
   }
   QWidget ventana;
+  EstadoDesplazador d;
   QWidget* marco = nullptr;
 };
 
 TEST_F(DesplazadorPrueba, DocePorPaginaSonOchoPaginasYLaEtiquetaSeDesliza) {
-  EstadoDesplazador& e = Desplazador();
+  EstadoDesplazador& e = d;
   e.TotalPaginasLineas = PaginasDeLineas(12);
   e.PaginaLineas = 9;  // out of range: back to 1
-  PrepararBarraPaginas();
+  e.PrepararBarraPaginas();
   EXPECT_EQ(e.PaginaLineas, 1);
   EXPECT_EQ(e.ImagenScroll->geometry(), QRect(0, 0, 30, 30));
   EXPECT_EQ(e.ImagenDesplazador->geometry(), QRect(0, 380, 30, 30));
@@ -98,35 +102,55 @@ TEST_F(DesplazadorPrueba, DocePorPaginaSonOchoPaginasYLaEtiquetaSeDesliza) {
   EXPECT_EQ(e.EtiquetaDesplazador->text(), QStringLiteral(" 1/ 8"));
   EXPECT_EQ(e.EtiquetaDesplazador->width(), 30);
 
-  PaginaSiguiente();
+  e.PaginaSiguiente();
   EXPECT_EQ(e.EtiquetaDesplazador->text(), QStringLiteral(" 2/ 8"));
-  for (int i = 0; i < 6; ++i) PaginaSiguiente();
+  for (int i = 0; i < 6; ++i) e.PaginaSiguiente();
   EXPECT_EQ(e.PaginaLineas, 8);
   EXPECT_EQ(e.Pitidos, 0);
   const int l = e.EtiquetaDesplazador->height();
   EXPECT_EQ(e.EtiquetaDesplazador->y(), 410 - 30 - l);
   // Past the last page: stays there and beeps.
-  PaginaSiguiente();
+  e.PaginaSiguiente();
   EXPECT_EQ(e.PaginaLineas, 8);
   EXPECT_EQ(e.Pitidos, 1);
 
-  for (int i = 0; i < 7; ++i) PaginaAnterior();
+  for (int i = 0; i < 7; ++i) e.PaginaAnterior();
   EXPECT_EQ(e.PaginaLineas, 1);
   EXPECT_EQ(e.EtiquetaDesplazador->y(), 30);
-  PaginaAnterior();
+  e.PaginaAnterior();
   EXPECT_EQ(e.PaginaLineas, 1);
   EXPECT_EQ(e.Pitidos, 2);
 }
 
 TEST_F(DesplazadorPrueba, UnaSolaPaginaDejaLaEtiquetaBajoLaFlecha) {
-  EstadoDesplazador& e = Desplazador();
+  EstadoDesplazador& e = d;
   e.TotalPaginasLineas = PaginasDeLineas(96);
-  PrepararBarraPaginas();
+  e.PrepararBarraPaginas();
   EXPECT_EQ(e.EtiquetaDesplazador->y(), 30);
   EXPECT_EQ(e.EtiquetaDesplazador->text(), QStringLiteral(" 1/ 1"));
-  PaginaSiguiente();
+  e.PaginaSiguiente();
   EXPECT_EQ(e.PaginaLineas, 1);
   EXPECT_EQ(e.EtiquetaDesplazador->y(), 30);
+}
+
+// Two windows that page their lines keep their own page and their own label.
+TEST_F(DesplazadorPrueba, CadaVentanaTieneSuDesplazador) {
+  QWidget otra;
+  EstadoDesplazador o;
+  Poner(otra, o);
+  d.TotalPaginasLineas = PaginasDeLineas(12);
+  o.TotalPaginasLineas = PaginasDeLineas(24);
+  d.PrepararBarraPaginas();
+  o.PrepararBarraPaginas();
+  d.PaginaSiguiente();
+  d.PaginaSiguiente();
+  o.PaginaAnterior();
+  EXPECT_EQ(d.PaginaLineas, 3);
+  EXPECT_EQ(d.EtiquetaDesplazador->text(), QStringLiteral(" 3/ 8"));
+  EXPECT_EQ(d.Pitidos, 0);
+  EXPECT_EQ(o.PaginaLineas, 1);
+  EXPECT_EQ(o.EtiquetaDesplazador->text(), QStringLiteral(" 1/ 4"));
+  EXPECT_EQ(o.Pitidos, 1);
 }
 
 }  // namespace

@@ -64,7 +64,12 @@ void ClickBotonNavegacion(int i, ElementosNavegacion& v, const std::function<voi
 
 inline constexpr int LineasContrato = 96;
 
+// Each window that pages its lines owns one, so two such windows open at once keep
+// their own page.
 struct EstadoDesplazador {
+  // The arrow pictures of the program folder.
+  EstadoDesplazador();
+
   QPointer<QWidget> MarcoDesplazador;    // the frame (left 8, top 150, 30 x 410)
   QPointer<QLabel> ImagenScroll;         // the up button
   QPointer<QLabel> ImagenDesplazador;    // the down button
@@ -75,19 +80,16 @@ struct EstadoDesplazador {
   int PaginaLineas = 1;
   int TotalPaginasLineas = 1;
   int Pitidos = 0;  // how many times a move past the ends beeped
+
+  void PrepararBarraPaginas();
+  void PaginaSiguiente();
+  void PaginaAnterior();
+  void ActualizarIndicadorPagina();
 };
-EstadoDesplazador& Desplazador();
-// Back to the start state, with the four arrow paths in the program folder.
-void ReiniciarDesplazador();
 
 // 96 lines divided by the lines shown per page, rounded to the nearest whole number
 // (halves to the even one); at least 1.
 int PaginasDeLineas(int lineasPorPagina);
-
-void PrepararBarraPaginas();
-void PaginaSiguiente();
-void PaginaAnterior();
-void ActualizarIndicadorPagina();
 
 // ---- RuedaRaton -----------------------------------------------------------------------------
 

@@ -1,0 +1,851 @@
+#include "editor/logica_ventana_editor.h"
+
+#include <QFileInfo>
+#include <QPoint>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "editor/comandos_editor.h"
+#include "editor/dialogo_busca.h"
+#include "editor/teclas_editor.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/ordenar.h"
+#include "kernel/permisos.h"
+#include "kernel/pila_retorno.h"
+#include "kernel/registros.h"
+#include "kernel/textos.h"
+#include "kernel/transaccion.h"
+#include "kernel/ventanas_datos.h"
+#include "reporting/listado_personalizado.h"
+#include "platform/cp1252.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+// ---- "Comandos Varios" entries ----
+
+namespace {
+ComandoVarios Letra(const char* texto, char letra) {
+  ComandoVarios c;
+  c.Texto = QString::fromUtf8(texto);
+  c.Accion = AccionVarios::Letra;
+  c.Letra = letra;
+  return c;
+}
+}  // namespace
+
+ComandoVarios VariosDuplicar() { return Letra("Duplicar [Ctrl+May+D]", 'D'); }
+ComandoVarios VariosMover() { return Letra("Mover Renglones [Ctrl+May+M]", 'M'); }
+ComandoVarios VariosCopiar() { return Letra("Copiar Renglón [Ctrl+May+C]", 'C'); }
+ComandoVarios VariosCortar() { return Letra("Cortar Renglón [Ctrl+May+X]", 'X'); }
+ComandoVarios VariosPegar() { return Letra("Pegar Renglón [Ctrl+May+V]", 'V'); }
+ComandoVarios VariosMultiplicar() { return Letra("Multiplicar Columna [Ctrl+May+F]", 'F'); }
+ComandoVarios VariosLlenar() { return Letra("Llenar Columna [Ctrl+May+L]", 'L'); }
+ComandoVarios VariosVolver() {
+  ComandoVarios c;
+  c.Texto = QStringLiteral("Volver al Documento [Ctrl+Arriba]");
+  c.Accion = AccionVarios::Volver;
+  return c;
+}
+ComandoVarios VariosOrden() {
+  ComandoVarios c;
+  c.Texto = QStringLiteral("Orden Predeterminado ");
+  c.Accion = AccionVarios::OrdenPredeterminado;
+  return c;
+}
+ComandoVarios VariosDeshacer() { return Letra("Deshacer Cambios [Ctrl+May+Z]", 'Z'); }
+
+// ---- Services ----
+
+ServiciosVentanaEditor& ServiciosVentanasEditor() {
+  static ServiciosVentanaEditor s;
+  return s;
+}
+void ReiniciarServiciosVentanasEditor() { ServiciosVentanasEditor() = ServiciosVentanaEditor{}; }
+
+// ---- Pick-list places ----
+
+PosicionesListas& PosicionesListasVentanas() {
+  static PosicionesListas p;
+  return p;
+}
+void ReiniciarPosicionesListas() { PosicionesListasVentanas() = PosicionesListas{}; }
+
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_ventanas_editor", [] {
+      ReiniciarServiciosVentanasEditor();
+      ReiniciarPosicionesListas();
+    });
+}  // namespace
+
+// ---- The toolbar ----
+
+namespace {
+const QString kTooltips[NumHerramientas] = {
+    QStringLiteral(" Modalidad tabla [Ctrl+T] "),
+    QStringLiteral(" Modalidad 1 x 1 [Ctrl+U] "),
+    QStringLiteral(" Modalidad creación [Ctrl+N] "),
+    QStringLiteral(" Grabar [AvPág] "),
+    QStringLiteral(" Buscar en la tabla [F3] "),
+    QStringLiteral(" Ventana [Ctrl+Tab] "),
+    QStringLiteral(" Imprimir la tabla [Ctrl+P] "),
+    QStringLiteral(" Listados personalizados [Ctrl+L] "),
+    QStringLiteral(" Ayuda [F1] "),
+    QStringLiteral(" Ordenar la tabla [F7] "),
+    QString(),
+    QString(),
+    QStringLiteral(" Enviar a Base de Datos "),
+    QStringLiteral(" Factor Precios [Ctrl+F] "),
+    QStringLiteral(" Mayúsculas/Minúsculas/Frase [Ctrl+Shift+A] "),
+    QStringLiteral(" Recodificar [Ctrl+Shift+R] "),
+    QStringLiteral(" Especificación de Obra [Ctrl+E] "),
+    QStringLiteral(" Insertar Capítulo "),
+    QStringLiteral(" Numeración Automática "),
+    QStringLiteral(" Comandos Varios [Alt+Enter] "),
+};
+
+constexpr int kCtrl = Mayus::Ctrl;
+constexpr int kCtrlShift = Mayus::Ctrl | Mayus::Shift;
+
+}  // namespace
+
+// ---- The window ----
+
+LogicaVentanaEditor::LogicaVentanaEditor(DescripcionVentanaEditor descripcion, AperturaVentana apertura)
+    : d_(std::move(descripcion)), editor_(std::make_unique<ModeloEditor>()) {
+  editor_->EditorDesdeInforme = apertura.DesdeInforme;
+  editor_->CodigoPropuesto = apertura.CodigoPropuesto;
+  for (int i = 0; i < NumHerramientas; ++i) Herramientas[size_t(i)].Tooltip = kTooltips[i];
+  Herramientas[10].Tooltip = d_.TextoMarcar;
+  Herramientas[11].Tooltip = d_.TextoEliminar;
+}
+
+LogicaVentanaEditor::~LogicaVentanaEditor() {
+  // A window torn down without its unload (a failed load) lets go of what it took.
+  if (lockTomado_) LiberarProceso(d_.Codigo);
+  Editor().CerrarArchivoEditor();
+}
+
+bool LogicaVentanaEditor::Derecho(int derecho) const {
+  if (d_.Area <= 0) return true;
+  return TieneDerecho(d_.Area, derecho);
+}
+
+bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio) const {
+  if (d_.Area <= 0) return true;
+  if (cambio == CambioRegistros::Crear && !Derecho(DerechoCrear)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
+    return false;
+  }
+  if (cambio == CambioRegistros::Modificar && !Derecho(DerechoModificar)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
+    return false;
+  }
+  return true;
+}
+
+bool LogicaVentanaEditor::Cargar() {
+  ModeloEditor& e = Editor();
+  // 1. The caption.
+  titulo_ = d_.TituloSinObra ? d_.PrefijoTitulo : d_.PrefijoTitulo + CabeceraAlmacen().NombreObra;
+
+  // 5. The layout routine, over an editor in its start state; a caller that opens this
+  // window to create one record said so.
+  const bool desdeInforme = VentanasDatos().EditorDesdeInforme || e.EditorDesdeInforme;
+  const std::string propuesto = e.CodigoPropuesto;
+  e.Reiniciar();
+  e.EditorDesdeInforme = desdeInforme;
+  e.CodigoPropuesto = propuesto;
+  if (d_.ConfigurarEditor) d_.ConfigurarEditor(*this);
+  e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
+  e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
+    auto& s = ServiciosVentanasEditor();
+    return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
+  };
+  e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  InstalarGanchos();
+
+  // 6. The view the user left.
+  const VistaVentana& v = EstadoVentanas()[d_.Codigo];
+  e.ModoEditor = std::clamp(v.Modo, 0, 2);
+  e.PrimerRegistroVisible = std::max(1, v.PrimerRegistro);
+  e.RegistroActual = std::max(1, v.RegistroActual);
+  e.ColumnaActual = std::clamp(v.LineaActual, 1, std::max(1, e.NumColumnas()));
+
+  // 7. Rights.
+  PermiteEliminar = d_.Area <= 0 || Permisos().NivelAcceso == 0 || Derecho(DerechoEliminar);
+  e.PermiteEliminar = PermiteEliminar;
+
+  // 8, 9. The column rules; a missing or empty file opens in creation.
+  if (d_.AjustarColumnasVista) d_.AjustarColumnasVista(*this);
+  const QFileInfo info(e.RutaArchivoActual);
+  if (!info.exists() || info.size() < e.LargoRegistroActual) {
+    e.ModoEditor = Vista::Creacion;
+    e.PrimerRegistroVisible = e.RegistroActual = e.ColumnaActual = 1;
+    if (d_.AjustarColumnasVista) d_.AjustarColumnasVista(*this);
+  }
+
+  // 10. The editor on its file.
+  e.IniciarEditor();
+  if (e.ModoEditor == Vista::Tabla && e.NumRegistros > 0) {
+    // A remembered place past the end of a file that shrank meanwhile.
+    if (e.PrimerRegistroVisible + e.RegistroActual - 1 > e.NumRegistros) {
+      e.PrimerRegistroVisible = 1;
+      e.RegistroActual = 1;
+    }
+  }
+
+  // 12, 13. The toolbar.
+  UbicarHerramientas();
+
+  // 15. The find dialog searches forwards.
+  UltimaBusqueda().BuscarHaciaAtras = false;
+
+  // 16. A stale index of the file is read again.
+  if (!VerificarIndiceVigente(e.RutaArchivoActual)) {
+    int largo = 0;
+    if (IndiceCodigos* indice = IndiceDeArchivo(e.RutaArchivoActual, &largo))
+      IndiceCargar(false, e.RutaArchivoActual, e.LargoRegistroActual, 1, 9, indice);
+  }
+
+  // 17. The window's lock.
+  if (!TomarProceso(d_.Codigo)) return false;
+  lockTomado_ = true;
+  cargada_ = true;
+  return true;
+}
+
+// ---- Toolbar ----
+
+void LogicaVentanaEditor::UbicarHerramientas() {
+  const int x0 = d_.XHerramientas;
+  for (int i = 1; i <= NumHerramientas; ++i) {
+    Herramienta& h = Herramientas[size_t(i - 1)];
+    if (i <= 4) {
+      h.x = x0 + 74 * (i - 1);
+      h.y = 6;
+    } else if (i <= 9) {
+      h.x = x0 + 74 * (i - 5);
+      h.y = 31;
+    } else {
+      h.x = 11;
+      h.y = 135 + 27 * (i - 10);
+    }
+    h.Visible = true;
+    h.Habilitada = true;
+    h.Pulsada = false;
+  }
+  const int vista = Editor().ModoEditor;
+  if (vista >= 0 && vista <= 2) {
+    Herramientas[size_t(vista)].Pulsada = true;
+    Herramientas[size_t(vista)].Habilitada = false;
+  }
+  Herramientas[19].y = Herramientas[16].y;
+  for (int i : {13, 16, 17, 18}) Herramientas[size_t(i)].Visible = false;
+  if (Editor().EditorDesdeInforme) {
+    for (int i : {0, 1, 4, 6, 7}) Herramientas[size_t(i)].Habilitada = false;
+    for (int i = 9; i < NumHerramientas; ++i) Herramientas[size_t(i)].Visible = false;
+  }
+}
+
+bool LogicaVentanaEditor::NavegacionVisible() const { return d_.XNavegacion > 0 && Editor().ModoEditor != Vista::Creacion; }
+
+void LogicaVentanaEditor::ClickHerramienta(int i) {
+  ModeloEditor& e = Editor();
+  auto Enviar = [&](int codigo, int shift) {
+    int c = codigo;
+    TeclaCaja(c, shift);
+  };
+  switch (i) {
+    case 0:
+    case 1:
+      if (e.NumRegistros <= 0) break;
+      if (CambiarVista(i)) UbicarHerramientas();
+      break;
+    case 2:
+      if (CambiarVista(2)) UbicarHerramientas();
+      break;
+    case 3:
+      if (e.ModoEditor == Vista::Creacion) Enviar(Tecla::AvPag, 0);
+      else {
+        GuardarCaja();
+        e.GrabarEditor(true);
+        e.RefrescarEditor(0);
+      }
+      break;
+    case 4: Enviar(Tecla::F3, 0); break;
+    case 5: Enviar(Tecla::Tab, kCtrl); break;
+    case 6: ImprimirTabla(); break;
+    case 7: AbrirListadoPersonalizado(); break;
+    case 8:
+      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(d_.ContextoAyuda);
+      break;
+    case 9: Enviar(Tecla::F7, 0); break;
+    case 10: Enviar(Tecla::Tab, kCtrlShift); break;
+    case 11: Enviar(Tecla::Suprimir, kCtrlShift); break;
+    case 12: EnviarBaseDatos(); break;
+    case 13: Enviar('F', kCtrlShift); break;
+    case 14: Enviar('A', kCtrlShift); break;
+    case 15: Enviar('R', kCtrlShift); break;
+    case 19: MenuVarios(); break;
+    default: break;
+  }
+  Sincronizar();
+}
+
+void LogicaVentanaEditor::Sincronizar() {
+  if (Refrescar) Refrescar();
+}
+
+void LogicaVentanaEditor::GuardarCaja() {
+  ModeloEditor& e = Editor();
+  e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
+}
+
+// ---- Views ----
+
+void LogicaVentanaEditor::ColumnaUsable(int desde) {
+  ModeloEditor& e = Editor();
+  const int n = e.NumColumnas();
+  if (n <= 0) return;
+  int c = std::clamp(desde, 1, n);
+  for (int vuelta = 0; vuelta < n; ++vuelta) {
+    if (!e.Col(c).Oculta && !e.Col(c).Bloqueada) break;
+    c = c >= n ? 1 : c + 1;
+  }
+  e.ColumnaActual = c;
+}
+
+bool LogicaVentanaEditor::CambiarVista(int vista) {
+  ModeloEditor& e = Editor();
+  if (d_.VistaDelEditor) {
+    const bool cambio = e.CambiarVistaEditor(vista);
+    Sincronizar();
+    return cambio;
+  }
+  // 1. Leave the current view. Rows that do not pass their checks keep the view, with
+  // the message of the check.
+  int32_t r = 1;
+  if (e.ModoEditor == Vista::Creacion) {
+    if (!e.ConfirmarCierreEditor(true)) return false;
+    r = 1;
+  } else {
+    if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
+    if (!e.GrabarEditor(true)) return false;
+    r = e.ModoEditor == Vista::Tabla ? e.PrimerRegistroVisible + e.RegistroActual - 1 : e.RegistroActual;
+  }
+  // 2. Place the new view.
+  int32_t primero = 1, actual = 1;
+  if (vista == Vista::Ficha) {
+    actual = std::max<int32_t>(1, r);
+  } else if (vista == Vista::Tabla) {
+    const int32_t filas = std::max<int32_t>(1, std::min<int32_t>(e.RenglonesPagina, e.NumRegistros));
+    int32_t pagina = r / filas + 1;
+    if (r % filas == 0) pagina -= 1;
+    primero = (pagina - 1) * filas + 1;
+    if (primero + filas - 1 > e.NumRegistros) primero = std::max<int32_t>(1, e.NumRegistros - filas + 1);
+    actual = r - primero + 1;
+    if (e.ColumnaActual > e.NumColumnas()) e.ColumnaActual = 1;
+  } else {
+    e.ColumnaActual = 1;
+  }
+  // 3. The view and its column rules.
+  e.ModoEditor = vista;
+  if (d_.AjustarColumnasVista) d_.AjustarColumnasVista(*this);
+  // The column: a step back, then forward to the first usable one.
+  if (vista == Vista::Creacion) ColumnaUsable(1);
+  else ColumnaUsable(e.ColumnaActual);
+  // 4, 5. The place, and the editor reopened on it.
+  e.PrimerRegistroVisible = primero;
+  e.RegistroActual = actual;
+  const bool modificado = e.ArchivoModificado;
+  e.CerrarArchivoEditor();
+  e.IniciarEditor();
+  e.ArchivoModificado = modificado;
+  e.ActivarEditor();
+  Sincronizar();
+  return true;
+}
+
+LineaRetorno LogicaVentanaEditor::MostrarRetorno() const {
+  LineaRetorno l;
+  const ModeloEditor& e = Editor();
+  if (e.ModoEditor == Vista::Tabla || d_.SinRetorno) return l;
+  const auto& pila = Retorno().PilaRetorno;
+  for (const EntradaRetorno& entrada : pila) l.Texto += QStringLiteral("[ ") + DeCp1252(entrada.Numero) + QStringLiteral(" ] - ");
+  l.Visible = !l.Texto.isEmpty();
+  l.Negro = e.ColorFondoInfo > 14099999;
+  return l;
+}
+
+// ---- Keys ----
+
+void LogicaVentanaEditor::TeclaVentana(int& codigo, int shift) {
+  ModeloEditor& e = Editor();
+  if (codigo == 'W' && shift == kCtrlShift) {
+    if (d_.TeclaPropia && d_.TeclaPropia(*this, codigo, shift)) codigo = 0;
+    return;
+  }
+  if (codigo == Tecla::F1 && shift == 0) {
+    codigo = 0;
+    ClickHerramienta(8);
+    return;
+  }
+  if (shift != kCtrl) return;
+  const int vista = e.ModoEditor;
+  switch (codigo) {
+    case 'T':
+    case 'U':
+    case 'N': {
+      const int destino = codigo == 'T' ? 0 : codigo == 'U' ? 1 : 2;
+      codigo = 0;
+      if (vista != destino && !e.EditorDesdeInforme) ClickHerramienta(destino);
+      return;
+    }
+    case 'L':
+      codigo = 0;
+      if (vista != Vista::Creacion) ClickHerramienta(7);
+      return;
+    case 'F':
+      codigo = 0;
+      if (d_.CtrlF) ClickHerramienta(13);
+      return;
+    case 'P':
+      codigo = 0;
+      ClickHerramienta(6);
+      return;
+    case Tecla::Arriba:
+      if (vista >= 0 && vista <= 2 && d_.CtrlArriba[size_t(vista)]) {
+        codigo = 0;
+        if (Retorno().NivelesRetorno() > 0 && Cerrar) Cerrar();
+      }
+      return;
+    default: return;
+  }
+}
+
+void LogicaVentanaEditor::TeclaCaja(int& codigo, int shift) {
+  ModeloEditor& e = Editor();
+  // 1. The window's own keys (a window whose keys are all the editor's keeps only Esc).
+  if (codigo == Tecla::Escape && shift == 0) {
+    codigo = 0;
+    if (Cerrar) Cerrar();
+    return;
+  }
+  if (d_.TeclasAlEditor) {
+  } else if (codigo == Tecla::Insertar && shift == kCtrl) {
+    codigo = 0;
+    return;
+  } else if (codigo == Tecla::Tab && shift == kCtrl) {
+    GuardarCaja();
+    AbrirListaColumna();
+  } else if (TeclaCajaPropia(codigo, shift)) {
+    codigo = 0;
+    Sincronizar();
+    return;
+  } else if (codigo == Tecla::Enter && shift == Mayus::Alt) {
+    codigo = 0;
+    MenuVarios();
+    return;
+  }
+  // 2. The editor's keys.
+  const int antes = e.ModoEditor;
+  const int tecla = codigo;
+  e.TeclaEditor(codigo, shift);
+  // 3. A key that took the table view into creation.
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
+    if (d_.AjustarColumnasVista) d_.AjustarColumnasVista(*this);
+    UbicarHerramientas();
+    e.RefrescarEditor(0);
+  }
+  // 5. Opened to create one record: the record saved goes back to the caller.
+  if (tecla == Tecla::AvPag && shift == 0 && e.EditorDesdeInforme && !e.CambiosPendientes && Cerrar) Cerrar();
+  Sincronizar();
+}
+
+bool LogicaVentanaEditor::TeclaCajaPropia(int&, int) { return false; }
+
+bool LogicaVentanaEditor::TeclaDeVentana(int codigo, int shift) const {
+  return (codigo == Tecla::Insertar && shift == kCtrl) || (codigo == Tecla::Escape && shift == 0) ||
+         (codigo == Tecla::Tab && shift == kCtrl) || (codigo == Tecla::Enter && shift == Mayus::Alt);
+}
+
+// ---- Commands ----
+
+void LogicaVentanaEditor::MenuVarios() {
+  QStringList textos;
+  std::vector<bool> ocultos;
+  const int vista = std::clamp(Editor().ModoEditor, 0, 2);
+  for (const ComandoVarios& c : d_.Varios) {
+    textos << c.Texto;
+    ocultos.push_back(c.Oculto[size_t(vista)]);
+  }
+  auto& s = ServiciosVentanasEditor();
+  const int n = s.PedirComandoVarios ? s.PedirComandoVarios(textos, ocultos) : 0;
+  EjecutarVarios(n);
+}
+
+void LogicaVentanaEditor::EjecutarVarios(int entrada) {
+  if (entrada < 1 || size_t(entrada) > d_.Varios.size()) return;
+  ModeloEditor& e = Editor();
+  const ComandoVarios& c = d_.Varios[size_t(entrada - 1)];
+  switch (c.Accion) {
+    case AccionVarios::Letra: {
+      int codigo = c.Letra;
+      TeclaCaja(codigo, kCtrlShift);
+      break;
+    }
+    case AccionVarios::Volver: {
+      const int vista = std::clamp(e.ModoEditor, 0, 2);
+      if (d_.CtrlArriba[size_t(vista)] && Cerrar) Cerrar();
+      break;
+    }
+    case AccionVarios::OrdenPredeterminado: AplicarOrdenPredeterminado(); break;
+    default: EjecutarVariosPropio(c); break;
+  }
+  Sincronizar();
+}
+
+void LogicaVentanaEditor::AplicarOrdenPredeterminado() {
+  ModeloEditor& e = Editor();
+  if (d_.LargoOrden <= 0) return;
+  // 1. The rows on screen first.
+  e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
+  if (!e.GrabarEditor(true)) return;
+  // 2. "Fijar" or "Aplicar".
+  auto& s = ServiciosVentanasEditor();
+  const int respuesta = s.PedirOrdenPredeterminado ? s.PedirOrdenPredeterminado() : 0;
+  const CampoRegistro campo{d_.InicioOrden, d_.LargoOrden};
+  if (respuesta == 1) {
+    // 3. Each record takes its place in the file as its order number, L digits with
+    // leading zeros (a longer number keeps its first L digits). The whole file is
+    // written at once: nothing changes when it cannot be.
+    e.CerrarArchivoEditor();
+    std::string bytes;
+    const size_t L = size_t(e.LargoRegistroActual);
+    if (!LeerArchivoCompleto(e.RutaArchivoActual, &bytes)) {
+      MsgBox(QStringLiteral("No se pudo leer el archivo ") + e.RutaArchivoActual, Msg::Critico);
+    } else {
+      const size_t n = L > 0 ? bytes.size() / L : 0;
+      for (size_t i = 0; i < n; ++i) {
+        std::string reg = bytes.substr(i * L, L);
+        std::string numero = std::to_string(i + 1);
+        if (int(numero.size()) < campo.largo) numero.insert(0, size_t(campo.largo) - numero.size(), '0');
+        FijarCampo(reg, campo, numero.substr(0, size_t(campo.largo)));
+        bytes.replace(i * L, L, reg);
+      }
+      if (n > 0 && !GrabarArchivoCompleto(e.RutaArchivoActual, bytes))
+        MsgBox(QStringLiteral("No se pudo grabar el archivo ") + e.RutaArchivoActual, Msg::Critico);
+    }
+    e.AbrirArchivoEditor();
+  } else if (respuesta == 2) {
+    // 4. The file sorted by that field (blank numbers first), the index read again.
+    e.CerrarArchivoEditor();
+    SortFileGeneralConList(e.RutaArchivoActual, e.LargoRegistroActual, {campo.inicio}, {campo.largo}, 0, 1);
+    IndiceCargar(false, e.RutaArchivoActual, e.LargoRegistroActual, 1, 9, &e.IndiceCodigosEditor);
+    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+    e.ArchivoModificado = true;
+    e.AbrirArchivoEditor();
+    e.RefrescarEditor(-1);
+    e.RefrescarEditor(0);
+  }
+  Sincronizar();
+}
+
+void LogicaVentanaEditor::AbrirListadoPersonalizado() {
+  ModeloEditor& e = Editor();
+  if (e.NumColumnas() >= 1) e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, e.ColumnaActual);
+  e.GrabarEditor(false);
+  e.CerrarArchivoEditor();
+  PeticionListado p;
+  p.NumeroListadoPersonalizado = d_.NumeroListado;
+  p.TituloListado = d_.TituloListado;
+  p.SoloMarcadosListado = -1;
+  p.FiltrarPeriodoListado = 0;
+  p.CampoFechaListado = 0;
+  p.NumColumnas = std::min(d_.ColumnasListado, e.NumColumnas());
+  p.RutaArchivoActual = e.RutaArchivoActual;
+  p.LargoRegistroActual = e.LargoRegistroActual;
+  p.FilasTitulo = e.FilasTitulo;
+  p.ColumnasFijas = e.ColumnasFijas;
+  p.PosicionMarca = e.PosicionMarca;
+  p.RutaListado = e.RutaListado;
+  p.InicioCamposActual.push_back(0);
+  p.LargoCamposActual.push_back(0);
+  p.AlineacionColumnas.push_back(0);
+  p.ListadoTitulos.push_back({});
+  for (int c = 1; c <= p.NumColumnas; ++c) {
+    p.InicioCamposActual.push_back(e.Col(c).InicioCampo);
+    p.LargoCamposActual.push_back(e.Col(c).LargoCampo);
+    p.AlineacionColumnas.push_back(e.Col(c).Alineacion);
+    std::vector<QString> titulos{QString()};
+    for (const QString& t : e.Col(c).Titulos) titulos.push_back(t);
+    p.ListadoTitulos.push_back(titulos);
+  }
+  auto& s = ServiciosVentanasEditor();
+  if (s.MostrarListados) s.MostrarListados(p);
+  e.AbrirArchivoEditor();
+  Sincronizar();
+}
+
+void LogicaVentanaEditor::ImprimirTabla() {
+  auto& s = ServiciosVentanasEditor();
+  if (s.ImprimirTabla) s.ImprimirTabla(d_.TipoListaImpresion, Editor());
+}
+
+QString LogicaVentanaEditor::Aviso(const QString& palabra) {
+  if (d_.Aviso) d_.Aviso(*this, palabra);
+  return QString();
+}
+
+// ---- Unload ----
+
+bool LogicaVentanaEditor::Descargar() {
+  ModeloEditor& e = Editor();
+  if (!cargada_) return true;
+  // 1. The unsaved-changes question.
+  if (!e.ConfirmarCierreEditor(false)) return false;
+  // 2. The store learns what changed.
+  if (e.ArchivoModificado) {
+    if (IndiceCodigos* indice = IndiceDeArchivo(e.RutaArchivoActual)) IndiceCopiar(e.IndiceCodigosEditor, indice);
+  }
+  if (e.ArchivoModificado && !d_.ArchivoDelPrograma) {
+    if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
+    Almacen().CambiosSinRespaldo = -1;
+    if (CambioCampoVigilado) Almacen().AlmacenModificado = -1;
+  }
+  // 3. The view kept for the next opening, and back to where the user came from.
+  if (!e.EditorDesdeInforme) {
+    if (Retorno().NivelesRetorno() <= 0) {
+      VistaVentana& v = EstadoVentanas()[d_.Codigo];
+      v.Modo = e.ModoEditor;
+      v.PrimerRegistro = e.PrimerRegistroVisible;
+      v.RegistroActual = std::max<int32_t>(1, std::min<int32_t>(e.RegistroActual, e.NumRegistros));
+      v.LineaActual = e.ColumnaActual;
+      if (ServiciosVentanasEditor().HabilitarPrincipal) ServiciosVentanasEditor().HabilitarPrincipal();
+    } else if (!VolverDocumentoAnterior()) {
+      // Nothing to go back to (the document was deleted meanwhile): the main window again.
+      if (ServiciosVentanasEditor().HabilitarPrincipal) ServiciosVentanasEditor().HabilitarPrincipal();
+    }
+  }
+  // 4. The lock.
+  if (lockTomado_) LiberarProceso(d_.Codigo);
+  lockTomado_ = false;
+  // 5. The window's own.
+  if (d_.AlDescargar) d_.AlDescargar(*this);
+  e.Ganchos = GanchosEditor{};
+  // The opening for a caller ends here: the next window opened from the menu is an ordinary one.
+  e.EditorDesdeInforme = false;
+  cargada_ = false;
+  return true;
+}
+
+// ---- The editor as the exchange routines see it ----
+
+QString LogicaVentanaEditor::RutaArchivo() const { return Editor().RutaArchivoActual; }
+int LogicaVentanaEditor::LargoRegistro() const { return Editor().LargoRegistroActual; }
+void LogicaVentanaEditor::CerrarArchivo() { Editor().CerrarArchivoEditor(); }
+void LogicaVentanaEditor::AbrirArchivo() { Editor().AbrirArchivoEditor(); }
+IndiceCodigos& LogicaVentanaEditor::IndiceCodigosEditor() { return Editor().IndiceCodigosEditor; }
+VistaAnfitrion LogicaVentanaEditor::Vista() const { return VistaAnfitrion(Editor().ModoEditor); }
+
+void LogicaVentanaEditor::ReabrirEditor() {
+  ModeloEditor& e = Editor();
+  const bool modificado = e.ArchivoModificado;
+  e.CerrarArchivoEditor();
+  e.IniciarEditor();
+  e.ArchivoModificado = modificado;
+  e.ActivarEditor();
+}
+
+void LogicaVentanaEditor::CambiarAVistaFicha() {
+  ModeloEditor& e = Editor();
+  e.ModoEditor = Vista::Ficha;
+  e.PrimerRegistroVisible = 1;
+  e.RegistroActual = std::max<int32_t>(1, e.NumRegistros);
+  if (d_.AjustarColumnasVista) d_.AjustarColumnasVista(*this);
+  ReabrirEditor();
+  UbicarHerramientas();
+}
+
+void LogicaVentanaEditor::IrAlUltimoRegistro() {
+  ModeloEditor& e = Editor();
+  e.AbrirArchivoEditor();
+  if (e.NumRegistros <= 0) return;
+  if (e.ModoEditor == Vista::Tabla) {
+    ReabrirEditor();
+    e.IrARegistro(e.NumRegistros, 1);
+  } else {
+    e.RegistroActual = e.NumRegistros;
+    ReabrirEditor();
+  }
+  e.AjustarBarraEditor();
+  e.RefrescarEditor(1);
+}
+
+int64_t LogicaVentanaEditor::RegistroActual() const { return Editor().RegistroEnCursor(); }
+
+std::string LogicaVentanaEditor::LeerCelda(int columna) const {
+  std::string v;
+  Editor().CeldaEditor(v, Editor().RegistroActual, columna, false);
+  return v;
+}
+
+void LogicaVentanaEditor::FijarCelda(int columna, const std::string& valor) {
+  std::string v = valor;
+  Editor().CeldaEditor(v, Editor().RegistroActual, columna, true);
+}
+
+bool LogicaVentanaEditor::GrabarPagina(bool mostrarMensajes) { return Editor().GrabarEditor(mostrarMensajes); }
+
+void LogicaVentanaEditor::Redibujar(bool recargar) {
+  Editor().RefrescarEditor(recargar ? 1 : 0);
+  Sincronizar();
+}
+
+ArchivoComando LogicaVentanaEditor::ArchivoDeComandos() {
+  ArchivoComando a = ArchivoDeEditor(Editor(), [this](CambioRegistros c) { return PermiteCambio(c); });
+  // The copy buffer's kind is the window's, so that a copy pastes only into its own kind.
+  a.Clase = d_.ClaseArchivo.isEmpty() ? d_.Nombre : d_.ClaseArchivo;
+  return a;
+}
+
+// ---- Pick lists ----
+
+void LogicaVentanaEditor::AbrirListaColumna() {
+  ModeloEditor& e = Editor();
+  const ListaColumnaEditor* lista = nullptr;
+  for (const ListaColumnaEditor& l : d_.Listas)
+    if (l.Columna == e.ColumnaActual) lista = &l;
+  if (!lista) return;
+  switch (lista->Tipo) {
+    case ListaColumnaEditor::BaseDatos:
+      ModoTraerBD = true;
+      AbrirLista(*lista);
+      return;
+    case ListaColumnaEditor::Presupuesto: {
+      const QString presupuesto = CabeceraAlmacen().PresupuestoAsociado;
+      if (presupuesto.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("No ha elegido el Presupuesto Asociado."), Msg::Exclamacion);
+        return;
+      }
+      if (!ExisteArchivo(presupuesto + QStringLiteral(".REC"))) {
+        MsgBox(QStringLiteral("El Presupuesto Asociado no se encontró."), Msg::Exclamacion);
+        return;
+      }
+      AbrirLista(*lista);
+      return;
+    }
+    case ListaColumnaEditor::Calendario: {
+      auto& s = ServiciosVentanasEditor();
+      if (!s.PedirFecha) return;
+      const QPoint ventana = Posicion ? Posicion() : QPoint();
+      const QRect& caja = e.Caja.Rect;
+      const std::string fecha = s.PedirFecha(ACp1252(e.Caja.Texto), ventana.x() + e.RectLienzo.x() + caja.left() + 2,
+                                             ventana.y() + e.RectLienzo.y() + caja.bottom() + 3);
+      if (fecha.empty()) return;
+      std::string v = fecha;
+      e.CeldaEditor(v, e.RegistroActual, e.ColumnaActual, true);
+      e.RefrescarEditor(0);
+      if (Refrescar) Refrescar();
+      return;
+    }
+    default: AbrirLista(*lista); return;
+  }
+}
+
+void LogicaVentanaEditor::AbrirLista(const ListaColumnaEditor& l) {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = l.Ruta ? l.Ruta() : QString();
+  p.LargoRegistroVentana = l.LargoRegistro;
+  p.TituloVentana = l.Titulo;
+  p.NumColumnasVentana = int(l.Columnas.size());
+  p.FilasTituloVentana = 1;
+  p.TitulosVentana.assign(1, {});
+  for (const ColumnaListaEditor& c : l.Columnas) {
+    p.InicioColumnaVentana.push_back(c.Inicio);
+    p.LargoColumnaVentana.push_back(c.Largo);
+    p.AnchosVentana.push_back(c.Ancho);
+    p.AlineacionVentana.push_back(c.Alineacion);
+    p.FormatosVentana.push_back(c.Formato.isEmpty() ? QString(c.Largo, u' ') : c.Formato);
+    p.TitulosVentana[0].push_back(c.Titulo);
+  }
+  const QPoint ventana = Posicion ? Posicion() : QPoint();
+  p.IzquierdaVentana = ventana.x() + l.DesplazamientoX;
+  p.ArribaVentana = ventana.y() + l.DesplazamientoY;
+  p.CentrarVentana = 0;
+  p.RelieveVentana = -1;
+  p.ColumnaNumeroVentana = 0;
+  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
+  if (l.Tipo == ListaColumnaEditor::Valores) {
+    p.TamanoFuenteVentana = 9;
+    p.TamanoFuenteTitulosVentana = 9;
+  } else {
+    p.TamanoFuenteTitulosVentana = 8;
+  }
+  p.NumeroVentana = l.NumeroVentana;
+  p.AyudaVentana = TemaAyudaVentana;
+  p.MarcarEnVentana = 0;
+  p.PosMarcaVentana = 0;
+  p.PermitirOrdenar = 0;
+  const bool baseDatos = l.Tipo == ListaColumnaEditor::BaseDatos;
+  p.CerrarAlElegir = baseDatos ? 0 : -1;
+  p.PermitirExplorar = baseDatos ? -1 : 0;
+  p.ExtensionExplorarVentana = l.ExtensionExplorar;
+  p.FiltroExplorarVentana = l.FiltroExplorar;
+  PosicionLista* posicion = l.Posicion ? &(PosicionesListasVentanas().*(l.Posicion)) : nullptr;
+  if (posicion) {
+    p.PrimerRegistroVentana = std::max(1, posicion->Primero);
+    p.RenglonActualVentana = std::max(1, posicion->Renglon);
+  }
+  const int etiqueta = l.Etiqueta;
+  p.EtiquetaRetornoVentana = [this, etiqueta](const QString& texto) { EtiquetaVentana(etiqueta, texto); };
+
+  auto& s = ServiciosVentanasEditor();
+  RutaRespuestaVentana().clear();  // an answer names the file the list shows then
+  ResultadoVentana r;
+  r.RutaVentana = p.RutaVentana;
+  if (s.MostrarLista) r = s.MostrarLista(p);
+  if (posicion) {
+    posicion->Primero = r.PrimerRegistroVentana;
+    posicion->Renglon = r.RenglonActualVentana;
+  }
+  if (baseDatos) {
+    ModoTraerBD = false;
+    ListaBaseDatosCerrada(r.RutaVentana.isEmpty() ? p.RutaVentana : r.RutaVentana);
+  }
+  if (Refrescar) Refrescar();
+}
+
+void LogicaVentanaEditor::EtiquetaVentana(int i, const QString& texto) {
+  CodigoTraido = texto;
+  const QString recortado = texto.trimmed();
+  if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
+  ModeloEditor& e = Editor();
+  if (ModoTraerBD) {
+    TraerDeBaseDatos(ACp1252(recortado));
+    if (Refrescar) Refrescar();
+    return;
+  }
+  if (d_.Elegido && d_.Elegido(*this, i, ACp1252(recortado))) {
+    if (Refrescar) Refrescar();
+    return;
+  }
+  std::string v = ACp1252(recortado);
+  e.CeldaEditor(v, e.RegistroActual, e.ColumnaActual, true);
+  e.RefrescarEditor(0);
+  if (Refrescar) Refrescar();
+}
+
+}  // namespace velmara

@@ -1,0 +1,313 @@
+// The frame of every editor window, without widgets: load and unload, caption,
+// remembered view, rights, column rules, the stale index, the lock, the 20-button
+// toolbar, "Comandos Varios", the pick lists of the columns and the line of the documents
+// the user came from, over the window's own table editor.
+//
+// A window is a LogicaVentanaEditor configured by a DescripcionVentanaEditor (its row:
+// file, layout routine, column rules per view, toolbar texts, "Comandos Varios" entries,
+// pick lists, notices and keys of its own). A family with more than that (the master
+// windows' database exchange and code cascade) derives from it and overrides the few
+// virtual steps below. Its widgets (editor/ventana_editor.h) show the editor's canvas and
+// the toolbar that Herramientas describes, and pass keys, toolbar clicks and pick answers
+// to the operations below; the dialogs come through ServiciosVentanasEditor(), so tests
+// drive a whole window session headless.
+//
+// Each window owns its editor (Editor()), so two windows edit side by side: a window
+// opened over another keeps its own file, page and cursor, and so does the one below.
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/anfitrion_editor.h"
+#include "editor/comandos_registro.h"
+#include "editor/modelo_editor.h"
+#include "editor/modelo_ventana.h"
+
+namespace velmara {
+
+class LogicaVentanaEditor;
+struct PeticionListado;
+
+// ---- The window's row --------------------------------------------------------------
+
+// What a "Comandos Varios" entry runs.
+enum class AccionVarios {
+  Letra,                // the Ctrl+Shift letter to the edit box
+  Volver,               // closes the window (back to the document)
+  Transformar,          // Ctrl+Shift+T
+  ActualizarContratos,  // saves, then the window's own command (Centros)
+  OrdenPredeterminado,  // AplicarOrdenPredeterminado
+};
+
+struct ComandoVarios {
+  QString Texto;
+  AccionVarios Accion = AccionVarios::Letra;
+  int Letra = 0;
+  std::array<bool, 3> Oculto{};  // hidden in the table, card and creation views
+};
+
+// The entries every window builds its list from, hidden in no view.
+ComandoVarios VariosDuplicar();
+ComandoVarios VariosMover();
+ComandoVarios VariosCopiar();
+ComandoVarios VariosCortar();
+ComandoVarios VariosPegar();
+ComandoVarios VariosMultiplicar();
+ComandoVarios VariosLlenar();
+ComandoVarios VariosVolver();
+ComandoVarios VariosOrden();
+ComandoVarios VariosDeshacer();
+
+// A remembered place of a pick list (first record shown, cursor row), kept while the
+// program runs; several lists share one.
+struct PosicionLista {
+  int Primero = 1;
+  int Renglon = 1;
+};
+struct PosicionesListas {
+  PosicionLista Unidades, ClasesUsuario, Grupos, CuentasSalida, CuentasEntrada, VentanaProveedores,
+      VentanaInsumos, VentanaEmpleados, VentanaCentros, Cotizaciones, Recursos, Items;
+};
+PosicionesListas& PosicionesListasVentanas();
+void ReiniciarPosicionesListas();
+
+// One column of a pick list: start/length of the field, caption, width, alignment (0
+// left, 1 right) and format (blanks of the field's length when empty).
+struct ColumnaListaEditor {
+  int Inicio = 1, Largo = 1;
+  QString Titulo;
+  int Ancho = 80;
+  int Alineacion = 0;
+  QString Formato;
+};
+
+// The pick list that Ctrl+Tab opens on a column.
+struct ListaColumnaEditor {
+  enum Clase { Valores, Archivo, BaseDatos, Presupuesto, Calendario };
+  int Columna = 0;
+  Clase Tipo = Archivo;
+  std::function<QString()> Ruta;  // the listed file, read when the list opens
+  int LargoRegistro = 0;
+  int Etiqueta = 1;               // lbl_Ventana(i)
+  QString Titulo;
+  int DesplazamientoX = 0, DesplazamientoY = 0;
+  int NumeroVentana = 0;
+  std::vector<ColumnaListaEditor> Columnas;
+  PosicionLista PosicionesListas::*Posicion = nullptr;  // none: the previous list's place
+  QString ExtensionExplorar, FiltroExplorar;
+};
+
+struct DescripcionVentanaEditor {
+  int Codigo = 0;                // window code and lock process
+  QString Nombre;                // "Insumos"
+  QString PrefijoTitulo;         // "INSUMOS - ", followed by the work's name
+  int Area = 0;                  // rights area; 0: every user has every right
+  int ContextoAyuda = 0;
+  int XNavegacion = 0;           // the navigation buttons' x; 0: none
+  int XHerramientas = 120;
+  QString TextoMarcar, TextoEliminar;  // tooltips of entries 11 and 12
+  std::function<QString()> RutaArchivo;
+  int LargoRegistro = 0;
+  std::function<void(LogicaVentanaEditor&)> ConfigurarEditor;      // the layout routine
+  std::function<void(LogicaVentanaEditor&)> AjustarColumnasVista;  // the column rules of the view
+  int InicioOrden = 0, LargoOrden = 0;  // default-order field; 0: none
+  std::vector<ComandoVarios> Varios;
+  int NumeroListado = 0;
+  QString TituloListado;
+  int ColumnasListado = 0;
+  int TipoListaImpresion = 0;    // the list kind "Imprimir la tabla" prints
+  bool CtrlF = true;             // Ctrl+F runs entry 14
+  std::array<bool, 3> CtrlArriba{};  // views where Ctrl+Up goes back to the document
+  std::vector<ListaColumnaEditor> Listas;
+  // The window's own part of the notices ("CAMPO", "GRABAR").
+  std::function<void(LogicaVentanaEditor&, const QString& palabra)> Aviso;
+  // Window keys of its own (Ctrl+Shift+W): true when handled.
+  std::function<bool(LogicaVentanaEditor&, int codigo, int shift)> TeclaPropia;
+  std::function<void(LogicaVentanaEditor&)> AlDescargar;
+  QString ClaseArchivo;          // the kind a copied record remembers
+  // A pick answered into lbl_Ventana(etiqueta) outside the database list: true when the
+  // window wrote it itself (the quotations fill description and unit); false: the code
+  // goes into the current cell.
+  std::function<bool(LogicaVentanaEditor&, int etiqueta, const std::string& codigo)> Elegido;
+  bool TituloSinObra = false;    // the caption is PrefijoTitulo alone
+  bool VistaDelEditor = false;   // the view buttons use the editor's own switch
+  bool TeclasAlEditor = false;   // the edit box gives every key but Esc to the editor
+  bool ArchivoDelPrograma = false;  // the file belongs to no store: closing flags nothing
+  bool SinRetorno = false;       // no line of the documents the user came from
+};
+
+// ---- What the window asks of its widgets and dialogs --------------------------------
+
+struct ServiciosVentanaEditor {
+  // "Comandos Varios": the entry chosen (1-based), 0 none.
+  std::function<int(const QStringList& textos, const std::vector<bool>& ocultos)> PedirComandoVarios;
+  // "Orden Predeterminado": 1 Fijar, 2 Aplicar, 0 cancelled.
+  std::function<int()> PedirOrdenPredeterminado;
+  // The pick window, modal; it answers through p.EtiquetaRetornoVentana.
+  std::function<ResultadoVentana(const ParametrosVentana& p)> MostrarLista;
+  // The calendar under the edit box: the chosen "YYYYMMDD", empty when none.
+  std::function<std::string(const std::string& fecha, int x, int y)> PedirFecha;
+  // "Imprimir la tabla" of the list kind over the window's editor.
+  std::function<void(int tipo, ModeloEditor& editor)> ImprimirTabla;
+  std::function<void(const PeticionListado& p)> MostrarListados;
+  std::function<void(int contexto)> MostrarAyuda;
+  // The editor's record commands (find, sort, delete, ...) on the window's editor.
+  std::function<bool(ComandoEditor comando, int shift, LogicaVentanaEditor& ventana)> EjecutarComando;
+  // The main window enabled and given the focus.
+  std::function<void()> HabilitarPrincipal;
+};
+ServiciosVentanaEditor& ServiciosVentanasEditor();
+void ReiniciarServiciosVentanasEditor();
+
+// ---- The window ---------------------------------------------------------------------
+
+// One toolbar entry (1..20): where it stands on the canvas, its tooltip, and how it shows.
+struct Herramienta {
+  int x = 0, y = 0;
+  QString Tooltip;
+  bool Visible = true;
+  bool Habilitada = true;
+  bool Pulsada = false;  // the pressed face (the current view)
+};
+inline constexpr int NumHerramientas = 20;
+
+// The line naming the documents the user came from.
+struct LineaRetorno {
+  bool Visible = false;
+  QString Texto;
+  bool Negro = true;  // black on a light info colour, else white
+  int x = 234, y = 123;
+};
+
+// How the window was opened: as itself, or by a report to create one record (the record
+// saved goes back to the caller, who reads its code in Editor().CodigoPropuesto, and the
+// window closes), with the code proposed for it (empty: the next free one).
+struct AperturaVentana {
+  bool DesdeInforme = false;
+  std::string CodigoPropuesto;
+};
+
+class LogicaVentanaEditor : public AnfitrionEditor {
+ public:
+  explicit LogicaVentanaEditor(DescripcionVentanaEditor descripcion, AperturaVentana apertura = {});
+  ~LogicaVentanaEditor() override;
+
+  const DescripcionVentanaEditor& Descripcion() const { return d_; }
+  // The window's own editor.
+  ModeloEditor& Editor() const { return *editor_; }
+
+  // The window's left and top on the screen, in pixels (the pick lists open beside it).
+  std::function<QPoint()> Posicion;
+  // The widgets show what the model holds now.
+  std::function<void()> Refrescar;
+  // Asks the window to close (it unloads through Descargar).
+  std::function<void()> Cerrar;
+
+  // Load: caption, toolbar, layout, the remembered view, rights, column rules, editor,
+  // navigation, the stale index, the lock. False (nothing held) when the lock is refused.
+  bool Cargar();
+  QString Titulo() const { return titulo_; }
+  bool Cargada() const { return cargada_; }
+
+  // The current user's right of the window's area (every right without an area).
+  bool Derecho(int derecho) const;
+  bool PermiteCambio(CambioRegistros cambio) const;
+
+  // ---- Toolbar ----
+  std::array<Herramienta, NumHerramientas> Herramientas;
+  void UbicarHerramientas();
+  // Entry i (0..19) clicked, after its pressed face was shown.
+  void ClickHerramienta(int i);
+  bool NavegacionVisible() const;
+
+  // ---- Views ----
+  bool CambiarVista(int vista);
+  LineaRetorno MostrarRetorno() const;
+
+  // ---- Keys ----
+  // The window's key-down (seen first); codigo 0 when consumed.
+  void TeclaVentana(int& codigo, int shift);
+  // The edit box's key-down: the window's own keys, then the editor's.
+  void TeclaCaja(int& codigo, int shift);
+  // Whether the edit box keeps the key for the window (not passed to the editor).
+  virtual bool TeclaDeVentana(int codigo, int shift) const;
+
+  // ---- Commands ----
+  void MenuVarios();
+  void EjecutarVarios(int entrada);
+  void AplicarOrdenPredeterminado();
+  void AbrirListadoPersonalizado();
+  void ImprimirTabla();
+  // Toolbar entry 13; the frame has none.
+  virtual void EnviarBaseDatos() {}
+
+  // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
+  virtual QString Aviso(const QString& palabra);
+
+  // ---- Pick lists ----
+  void AbrirListaColumna();
+  // The answer written into lbl_Ventana(i).
+  void EtiquetaVentana(int i, const QString& texto);
+  bool ModoTraerBD = false;
+  QString CodigoTraido;
+
+  // ---- Unload ----
+  // False: the window stays (the user cancelled or the save failed).
+  bool Descargar();
+
+  // Set by "CAMPO" (a watched column changed).
+  int CambioCampoVigilado = 0;
+  // Rights read at load.
+  bool PermiteEliminar = true;
+
+  // AnfitrionEditor.
+  QString RutaArchivo() const override;
+  int LargoRegistro() const override;
+  void CerrarArchivo() override;
+  void AbrirArchivo() override;
+  IndiceCodigos& IndiceCodigosEditor() override;
+  VistaAnfitrion Vista() const override;
+  void CambiarAVistaFicha() override;
+  void IrAlUltimoRegistro() override;
+  int64_t RegistroActual() const override;
+  std::string LeerCelda(int columna) const override;
+  void FijarCelda(int columna, const std::string& valor) override;
+  bool GrabarPagina(bool mostrarMensajes) override;
+  void Redibujar(bool recargar) override;
+
+  // The editor's file as the record commands take it.
+  virtual ArchivoComando ArchivoDeComandos();
+
+ protected:
+  // The family's steps: its hooks on the editor once the layout routine ran, the
+  // keys of the edit box it keeps (true when handled), the "Comandos Varios" actions
+  // the frame does not know, and the database pick list (closed on that path; a code
+  // answered from it).
+  virtual void InstalarGanchos() {}
+  virtual bool TeclaCajaPropia(int& codigo, int shift);
+  virtual void EjecutarVariosPropio(const ComandoVarios&) {}
+  virtual void ListaBaseDatosCerrada(const QString&) {}
+  virtual void TraerDeBaseDatos(const std::string&) {}
+  void Sincronizar();
+  // Stores the edit box into the current cell.
+  void GuardarCaja();
+
+ private:
+  void ReabrirEditor();
+  void ColumnaUsable(int desde);
+  void AbrirLista(const ListaColumnaEditor& l);
+
+  DescripcionVentanaEditor d_;
+  std::unique_ptr<ModeloEditor> editor_;
+  QString titulo_;
+  bool cargada_ = false;
+  bool lockTomado_ = false;
+};
+
+}  // namespace velmara

@@ -1,0 +1,325 @@
+#include "editor/ventana_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include "editor/caja_edicion.h"
+#include "editor/comandos_editor.h"
+#include "editor/lienzo_editor.h"
+#include "editor/teclas_editor.h"
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "platform/entorno.h"
+
+namespace velmara {
+
+// ---- Toolbar images ----
+
+ImagenHerramienta::ImagenHerramienta(QAction* accion, QWidget* padre) : QWidget(padre), accion_(accion) {
+  setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void ImagenHerramienta::FijarImagen(const QPixmap& p) {
+  imagen_ = p;
+  if (!p.isNull()) setFixedSize(p.size());
+  update();
+}
+
+void ImagenHerramienta::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!imagen_.isNull()) p.drawPixmap(0, 0, imagen_);
+}
+
+void ImagenHerramienta::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && accion_->isEnabled()) accion_->trigger();
+}
+
+// ---- The window ----
+
+namespace {
+// The picture of a disabled button: grey and faded.
+QPixmap Atenuada(const QPixmap& p) {
+  if (p.isNull()) return p;
+  QImage gris = p.toImage().convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+  QPainter pintor(&gris);
+  pintor.fillRect(gris.rect(), QColor(255, 255, 255, 140));
+  return QPixmap::fromImage(gris);
+}
+
+QString CarpetaEsquema() {
+  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
+  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
+}
+}  // namespace
+
+BarraHerramientasEditor::BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas,
+                                                 QWidget* lienzo, QWidget* dueno,
+                                                 const std::function<void(int)>& pulsar) {
+  apagada_.SetPicture(CarpetaEsquema() + QStringLiteral("tools1f.bmp"));
+  pulsada_.SetPicture(CarpetaEsquema() + QStringLiteral("tools1o.bmp"));
+  for (picPick* t : {&apagada_, &pulsada_}) {
+    t->SetCols(10);
+    t->SetRows(2);
+  }
+  for (int i = 0; i < NumHerramientas; ++i) {
+    auto* a = new QAction(herramientas[size_t(i)].Tooltip.trimmed(), dueno);
+    QObject::connect(a, &QAction::triggered, dueno, [pulsar, i] { pulsar(i); });
+    acciones_[size_t(i)] = a;
+    auto* img = new ImagenHerramienta(a, lienzo);
+    img->setObjectName(QStringLiteral("imgTool%1").arg(i));
+    imagenes_[size_t(i)] = img;
+  }
+}
+
+void BarraHerramientasEditor::Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas) {
+  for (int i = 0; i < NumHerramientas; ++i) {
+    const Herramienta& h = herramientas[size_t(i)];
+    ImagenHerramienta* img = imagenes_[size_t(i)];
+    // A button the window cannot use here (not the current view's) looks dimmed.
+    const bool apagada = !h.Habilitada && !h.Pulsada;
+    img->FijarImagen(h.Pulsada ? pulsada_.Celda(i + 1)
+                     : apagada ? Atenuada(apagada_.Celda(i + 1))
+                               : apagada_.Celda(i + 1));
+    img->move(h.x, h.y);
+    img->setToolTip(h.Tooltip);
+    img->setVisible(h.Visible);
+    acciones_[size_t(i)]->setEnabled(h.Visible && h.Habilitada);
+    img->raise();
+  }
+}
+
+void BarraHerramientasEditor::Destellar(int i) {
+  ImagenHerramienta* img = imagenes_[size_t(i)];
+  img->FijarImagen(pulsada_.Celda(i + 1));
+  img->repaint();
+  EsperarSegundos(0.1f);
+  if (i > 2) img->FijarImagen(apagada_.Celda(i + 1));
+}
+
+// ---- The window ----
+
+VentanaEditor::VentanaEditor(std::unique_ptr<LogicaVentanaEditor> logica, QWidget* padre)
+    : QDialog(padre), logica_(std::move(logica)) {
+  const DescripcionVentanaEditor& miembro = logica_->Descripcion();
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setObjectName(miembro.Nombre);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  vista_ = new PanelEditor(logica_->Editor(), this);
+  vista_->move(0, 0);
+  vista_->FijarTeclaAnfitrion([this](int& codigo, int shift) { return TeclaAnfitrion(codigo, shift); });
+  vista_->Cambio = [this] { DespuesDeTecla(); };
+
+  // The toolbar.
+  barra_ = std::make_unique<BarraHerramientasEditor>(logica_->Herramientas, vista_->Lienzo(), this,
+                                                     [this](int i) { PulsarHerramienta(i); });
+  // The navigation buttons.
+  if (miembro.XNavegacion > 0) {
+    navegacion_.imgNav[0] = new QLabel(vista_->Lienzo());
+    navegacion_.imgNav[0]->setObjectName(QStringLiteral("imgNav0"));
+    CargarBotonesNavegacion(navegacion_);
+    for (int i = 0; i < 2; ++i)
+      if (QLabel* l = navegacion_.imgNav[i]) {
+        l->installEventFilter(this);
+        l->setMouseTracking(true);
+      }
+  }
+  // The line of the documents the user came from.
+  retorno_ = new QLabel(vista_->Lienzo());
+  retorno_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  retorno_->hide();
+
+  logica_->Refrescar = [this] { Actualizar(); };
+  logica_->Cerrar = [this] { QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection); };
+  logica_->Posicion = [this] { return pos(); };
+}
+
+VentanaEditor::~VentanaEditor() = default;
+
+bool VentanaEditor::Cargar() {
+  if (!logica_->Cargar()) return false;
+  setWindowTitle(logica_->Titulo());
+  Actualizar();
+  ActivarRuedaRaton(this, vista_->Caja());
+  return true;
+}
+
+void VentanaEditor::Actualizar() {
+  ModeloEditor& e = logica_->Editor();
+  vista_->Sincronizar();
+  setFixedSize(vista_->size());
+  barra_->Actualizar(logica_->Herramientas);
+  if (logica_->Descripcion().XNavegacion > 0)
+    UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, 62, 23, 2, navegacion_,
+                            e.ModoEditor);
+  const LineaRetorno l = logica_->MostrarRetorno();
+  retorno_->setVisible(l.Visible);
+  if (l.Visible) {
+    retorno_->setText(l.Texto);
+    QPalette p = retorno_->palette();
+    p.setColor(QPalette::WindowText, l.Negro ? Qt::black : Qt::white);
+    retorno_->setPalette(p);
+    retorno_->adjustSize();
+    retorno_->move(l.x, l.y);
+    retorno_->raise();
+  }
+}
+
+void VentanaEditor::PulsarHerramienta(int i) {
+  vista_->Entregar();
+  barra_->Destellar(i);
+  logica_->ClickHerramienta(i);
+  Actualizar();
+  if (isVisible()) vista_->CajaEnUso()->setFocus();
+}
+
+bool VentanaEditor::TeclaAnfitrion(int& codigo, int shift) {
+  // The window sees every key first.
+  logica_->TeclaVentana(codigo, shift);
+  if (codigo == 0) {
+    Actualizar();
+    return true;
+  }
+  // The edit box's own keys, then the editor's (the box passes them on).
+  ModeloEditor& e = logica_->Editor();
+  if (logica_->TeclaDeVentana(codigo, shift)) {
+    logica_->TeclaCaja(codigo, shift);
+    Actualizar();
+    return true;
+  }
+  teclaPendiente_ = codigo;
+  shiftPendiente_ = shift;
+  vistaAntes_ = e.ModoEditor;
+  return false;
+}
+
+void VentanaEditor::DespuesDeTecla() {
+  if (teclaPendiente_ == 0) return;
+  const int tecla = teclaPendiente_, shift = shiftPendiente_, antes = vistaAntes_;
+  teclaPendiente_ = 0;
+  ModeloEditor& e = logica_->Editor();
+  if (antes == Vista::Tabla && e.ModoEditor == Vista::Creacion) {
+    if (logica_->Descripcion().AjustarColumnasVista) logica_->Descripcion().AjustarColumnasVista(*logica_);
+    logica_->UbicarHerramientas();
+    e.RefrescarEditor(0);
+  }
+  if (tecla == Tecla::AvPag && shift == 0 && e.EditorDesdeInforme && !e.CambiosPendientes)
+    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+  Actualizar();
+}
+
+void VentanaEditor::keyPressEvent(QKeyEvent* ev) {
+  // Only a fresh Esc closes the window, never the repeats of one that answered a question.
+  if (ev->key() == Qt::Key_Escape && ev->isAutoRepeat()) {
+    ev->accept();
+    return;
+  }
+  TeclaTraducida t = TraducirTecla(*ev);
+  if (t.codigo != 0) {
+    logica_->TeclaVentana(t.codigo, t.shift);
+    if (t.codigo == 0) {
+      Actualizar();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(ev);
+}
+
+bool VentanaEditor::event(QEvent* ev) {
+  if (ev->type() == QEvent::WindowActivate && logica_->Cargada()) {
+    if (!activada_) {
+      activada_ = true;
+      logica_->Editor().ActivarEditor();
+      Actualizar();
+      vista_->CajaEnUso()->setFocus();
+    } else {
+      Actualizar();
+    }
+  }
+  return QDialog::event(ev);
+}
+
+void VentanaEditor::reject() { close(); }
+
+void VentanaEditor::closeEvent(QCloseEvent* ev) {
+  if (!descargada_) {
+    vista_->Entregar();
+    if (!logica_->Descargar()) {
+      ev->ignore();
+      Actualizar();
+      return;
+    }
+    descargada_ = true;
+  }
+  // Not QDialog's own: it would reject, which closes again.
+  ev->accept();
+}
+
+bool VentanaEditor::eventFilter(QObject* o, QEvent* ev) {
+  for (int i = 0; i < 2; ++i) {
+    if (o != navegacion_.imgNav[i]) continue;
+    if (ev->type() == QEvent::MouseButtonPress) {
+      vista_->Entregar();
+      ClickBotonNavegacion(i, navegacion_, [this](int tecla, int shift) {
+        int c = tecla;
+        logica_->TeclaCaja(c, shift);
+      });
+      Actualizar();
+      return true;
+    }
+    if (ev->type() == QEvent::MouseMove) MostrarAyudaNavegacion(i, navegacion_);
+  }
+  return QDialog::eventFilter(o, ev);
+}
+
+// ---- Record commands ----
+
+namespace {
+
+// After a command that worked on the file with the editor's handle closed: the editor
+// counts it again, keeps its place inside it and draws it from the file; with no record
+// left the window takes its creation view (its own column rules and toolbar).
+void Reabrir(LogicaVentanaEditor& v, bool modificado) {
+  ModeloEditor& e = v.Editor();
+  e.AbrirArchivoEditor();
+  if (modificado) e.ArchivoModificado = true;
+  if (e.NumRegistros <= 0 && e.ModoEditor != Vista::Creacion) {
+    v.CambiarVista(Vista::Creacion);
+    v.UbicarHerramientas();
+    return;
+  }
+  if (e.ModoEditor == Vista::Tabla) {
+    const int32_t actual = std::min<int32_t>(e.RegistroEnCursor(), std::max<int32_t>(1, e.NumRegistros));
+    e.RenglonesVisibles = std::min<int32_t>(e.RenglonesPagina, e.NumRegistros);
+    e.AjustarBarraEditor();
+    e.IrARegistro(actual, e.ColumnaActual);
+  } else if (e.ModoEditor == Vista::Ficha) {
+    e.RegistroActual = std::clamp<int32_t>(e.RegistroActual, 1, std::max<int32_t>(1, e.NumRegistros));
+    e.AjustarBarraEditor();
+  }
+  e.RefrescarEditor(-1);
+  e.UbicarCajaEdicion();
+}
+
+}  // namespace
+
+bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEditor& v) {
+  // The editor's commands, on the window's file as the window sees it (its kind for the
+  // copy buffer, its rights to create and modify); "RECODIFICA" reaches the window
+  // through the editor's notice.
+  ContextoComandoRegistro c;
+  c.Archivo = v.ArchivoDeComandos();
+  c.Reabrir = [&v](bool modificado) { Reabrir(v, modificado); };
+  return EjecutarComandoRegistro(v.Editor(), comando, shift, c);
+}
+
+}  // namespace velmara

@@ -1,0 +1,106 @@
+// The editor windows' widgets: a dialog that hosts the table editor's canvas, edit box
+// and scroll bar over one LogicaVentanaEditor, with the shared toolbar of 20 image
+// buttons (each a QAction enabled by view and rights), the two navigation buttons and
+// the line of the documents the user came from. Everything it does is the logic's; the
+// window shows it.
+#pragma once
+#include <QDialog>
+#include <QPixmap>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "editor/logica_ventana_editor.h"
+#include "editor/navegacion.h"
+#include "shell/tiras_imagenes.h"
+
+class QAction;
+class QLabel;
+
+namespace velmara {
+
+class PanelEditor;
+
+// One toolbar image: its picture (a cell of a strip) drawn as it is, enabled or not.
+class ImagenHerramienta : public QWidget {
+ public:
+  ImagenHerramienta(QAction* accion, QWidget* padre);
+  void FijarImagen(const QPixmap& p);
+  QAction* Accion() const { return accion_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  QAction* accion_;
+  QPixmap imagen_;
+};
+
+// The 20-button toolbar of the editor windows: the colour scheme's two strips (at rest
+// and pressed), one action and one image per entry, placed and shown as Herramientas
+// says.
+class BarraHerramientasEditor {
+ public:
+  // The images go on lienzo, the actions belong to dueno; pulsar(i) runs entry i.
+  BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas, QWidget* lienzo,
+                          QWidget* dueno, const std::function<void(int)>& pulsar);
+  void Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas);
+  // The pressed face of entry i for a tenth of a second (entries past the views go back
+  // to rest afterwards).
+  void Destellar(int i);
+  QAction* Accion(int i) const { return acciones_[size_t(i)]; }
+  ImagenHerramienta* Imagen(int i) const { return imagenes_[size_t(i)]; }
+
+ private:
+  picPick apagada_, pulsada_;
+  std::array<QAction*, NumHerramientas> acciones_{};
+  std::array<ImagenHerramienta*, NumHerramientas> imagenes_{};
+};
+
+class VentanaEditor : public QDialog {
+ public:
+  VentanaEditor(std::unique_ptr<LogicaVentanaEditor> logica, QWidget* padre = nullptr);
+  ~VentanaEditor() override;
+
+  // The load: false when the window could not open (its lock was refused).
+  bool Cargar();
+  LogicaVentanaEditor& Logica() { return *logica_; }
+  PanelEditor* Vista() { return vista_; }
+  QAction* AccionHerramienta(int i) const { return barra_->Accion(i); }
+  ImagenHerramienta* Imagen(int i) const { return barra_->Imagen(i); }
+  // Toolbar entry i clicked: the pressed face for a tenth of a second, then the command.
+  void PulsarHerramienta(int i);
+  // The widgets follow the model and the logic.
+  void Actualizar();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  bool TeclaAnfitrion(int& codigo, int shift);
+  void DespuesDeTecla();
+
+  std::unique_ptr<LogicaVentanaEditor> logica_;
+  PanelEditor* vista_ = nullptr;
+  std::unique_ptr<BarraHerramientasEditor> barra_;
+  ElementosNavegacion navegacion_;
+  QLabel* retorno_ = nullptr;
+  bool activada_ = false;
+  bool descargada_ = false;
+  // The key the edit box passed on to the editor, for the steps after it.
+  int teclaPendiente_ = 0, shiftPendiente_ = 0, vistaAntes_ = -1;
+};
+
+// The editor's record command as the keys start it (find, replace, locate, sort, insert,
+// delete, marking, recode, multiply, case, copy, cut, paste, move, duplicate), run by the
+// editor's own dispatcher (editor/comandos_editor.h) on the window's file with the
+// window's kind and rights; afterwards the editor is reopened on the file and redrawn,
+// in the window's creation view when no record is left.
+bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEditor& ventana);
+
+}  // namespace velmara
