@@ -40,7 +40,7 @@ int AjustarVentanaInforme(QWidget& ventana, QWidget* franja, VistaCuadricula& vi
     g.Col(g.FixedCols());
     g.Seleccionar(g.FixedRows(), g.FixedCols(), g.FixedRows(), g.FixedCols());
   }
-  const int anchoVentana = std::min(util.width(), std::max(minimo, marcoAncho + ancho));
+  const int anchoVentana = std::min(util.width(), marcoAncho + std::max(minimo, ancho));
   ventana.resize(anchoVentana - marcoAncho, alto + altoFranja);
   if (vista.width() > ventana.width()) vista.resize(ventana.width(), vista.height());
   return mostradas;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <cerrno>
 #include <clocale>
@@ -58,7 +60,10 @@ bool EscribirBytes(const QString& ruta, const std::string& bytes) {
 void CapturarPantalla(const QString& nombre) {
   const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
   if (carpeta.isEmpty()) return;
-  QCoreApplication::processEvents();
+  // The display maps and paints new windows over several rounds of events; only when a
+  // capture is asked for, the events of a short while are handled first.
+  const QDeadlineTimer plazo(400);
+  while (!plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                QString::fromLocal8Bit(carpeta) + u'/' + nombre + QStringLiteral(".png")});
 }

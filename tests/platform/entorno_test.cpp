@@ -58,8 +58,9 @@ TEST(EntornoPantalla, AlturaUtilYCentrado) {
   QWidget w;
   w.resize(200, 100);
   CentrarFormulario(&w);
-  const QPoint esperado =
-      s->geometry().topLeft() + PosicionCentrada(s->geometry().size(), CalcularAlturaUtil(), w.frameGeometry().size());
+  // Centred with its title bar and borders.
+  const QPoint esperado = s->geometry().topLeft() + PosicionCentrada(s->geometry().size(), CalcularAlturaUtil(),
+                                                                      w.size().grownBy(MarcoVentana(w)));
   EXPECT_EQ(w.pos(), esperado);
   CentrarFormulario(nullptr);  // nothing to move
 }

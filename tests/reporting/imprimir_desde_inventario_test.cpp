@@ -46,7 +46,8 @@ TEST_F(ImprimirInventario, VistaPreviaImpresionEnPdfYHojaDeCalculo) {
   const QString libro = Datos() + QStringLiteral("inventario.xlsx");
   GuionUsuario::ResponderTexto(libro);  // "Exportar archivo"
   GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
-  GuionUsuario::ResponderTexto(pdf, true, pdf);  // printing asks for the file, proposing the set-up's
+  // Printing asks for the file, proposing the report's name in the set-up's folder.
+  GuionUsuario::ResponderTexto(pdf, true, Datos() + QStringLiteral("INVENTARIO DE ALMACEN"));
   int paginasVistas = 0;
   FijarGuionDialogosImpresion([&](QDialog& d) {
     if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {

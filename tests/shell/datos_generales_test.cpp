@@ -185,7 +185,9 @@ TEST_F(DatosGeneralesPrueba, LaVentanaSeCentraConSuTamanoCompleto) {
   ASSERT_LE(v.height(), alto);
   EXPECT_GE(v.y(), 0);
   EXPECT_LE(v.y() + v.height(), alto);
-  EXPECT_LE(std::abs((alto - v.height()) / 2 - v.y()), 1);
+  // Centred with its title bar and borders.
+  const QMargins marco = MarcoVentana(v);
+  EXPECT_LE(std::abs((alto - v.height() - marco.top() - marco.bottom()) / 2 - v.y()), 1);
 }
 
 }  // namespace
