@@ -7,7 +7,7 @@
 //
 //   1 Insumos   2 Empleados   3 Proveedores   4 Centros   5 Kontratos (contracts)
 //   6 CE (entry accounts)   7 CS (exit accounts)   8 CotizacionesI   9 PUC
-//   10..15 Documentos, kinds 1..6 (TipoDocumentoActual set by the caller)
+//   10..15 Documentos, kinds 1..6 (the kind is the window's: TipoDocumentoDeVentana)
 //   16, 17 Pagos, general (TipoPago 7) and labour (TipoPago 8)
 #pragma once
 #include <QString>
@@ -29,8 +29,12 @@ enum CodigoVentanaDatos : int {
   VentanaPagosManoObra = 17,
 };
 
+// The document kind of a document window's code (10..15 give 1..6): each document window
+// is registered under its own code, so its opener hands the kind to the window.
+constexpr int TipoDocumentoDeVentana(int codigo) { return codigo - VentanaSolicitudes + 1; }
+
 struct EstadoVentanasDatos {
-  int TipoDocumentoActual = 1;  // 1..6, read by the document window
+  int TipoDocumentoActual = 1;  // 1..6: the kind opened last, that "DOCUMENTOS" opens again
   int TipoPago = 7;             // 7 general, 8 labour, read by the payment window
   bool AbiertoDesdeInforme = false;
   bool EditorDesdeInforme = false;

@@ -84,7 +84,6 @@ bool AceptarBasar(const QString& texto, const std::array<bool, NumeroOpcionesBas
   EstadoBasado& e = Basado();
   e.AlmacenBase = base;
   for (int i = 0; i < NumeroOpcionesBasado; ++i) e.OpcionesBasado[size_t(i + 1)] = casillas[size_t(i)] ? 1 : 0;
-  CicloAlmacen().DialogoAceptado = -1;
   return true;
 }
 
@@ -132,7 +131,7 @@ void LlenarAlmacenBasado() {
 void ClickNuevoBasado() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::NuevoBasado)) return;
   NuevoAlmacenVacio();
-  CicloAlmacen().DialogoAceptado = 0;
+  bool aceptado = false;
   {
     VentanaBasar v;
     if (GuionUsuario::Activo()) {
@@ -141,8 +140,9 @@ void ClickNuevoBasado() {
       CentrarFormulario(&v);
       v.exec();
     }
+    aceptado = v.result() == QDialog::Accepted;
   }
-  if (CicloAlmacen().DialogoAceptado != -1) return;
+  if (!aceptado) return;
   // The base store's files are read whole: nobody else may be rewriting them.
   if (!AlmacenLibreDeBloqueos(Basado().AlmacenBase)) return;
   LlenarAlmacenBasado();
@@ -151,7 +151,6 @@ void ClickNuevoBasado() {
 VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrincipal()) {
   setObjectName(QStringLiteral("Basar"));
   setWindowTitle(QStringLiteral("Nuevo Almacén Basado en ..."));
-  CicloAlmacen().DialogoAceptado = 0;
   auto* capas = new QVBoxLayout(this);
   auto* arriba = new QHBoxLayout;
   arriba->addWidget(new QLabel(QStringLiteral("Almacén Base "), this));
@@ -290,7 +289,6 @@ void ClickRecuperarProyectos() {
 VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : VentanaPrincipal()) {
   setObjectName(QStringLiteral("Recupera"));
   setWindowTitle(QStringLiteral("Recuperar Almacenes"));
-  CicloAlmacen().DialogoAceptado = 0;
   auto* capas = new QVBoxLayout(this);
   auto* arriba = new QHBoxLayout;
   arriba->addWidget(new QLabel(QStringLiteral("Elija la carpeta que desea explorar "), this));

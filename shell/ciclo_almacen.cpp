@@ -580,8 +580,7 @@ void ClickNuevo() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::Nuevo)) return;
   BackupAutomatico();
   NuevoAlmacenVacio();
-  MostrarDatosGenerales();
-  if (CicloAlmacen().DialogoAceptado == -1 && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
+  if (MostrarDatosGenerales() && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
   ActualizarTituloPrincipal();
 }
 

@@ -27,9 +27,6 @@ struct EstadoCicloAlmacen {
   int ModoLogUso = 0;           // 0 file history, 1 usage log
   QString ArchivoExportacionSiesa;
   QString UltimoCodigo;
-  // Common accept flag of the dialogs of the lifecycle (general data, based-on, recovery):
-  // -1 accepted, 0 cancelled.
-  int DialogoAceptado = 0;
 };
 EstadoCicloAlmacen& CicloAlmacen();
 void ReiniciarCicloAlmacen();

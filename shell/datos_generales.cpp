@@ -107,7 +107,7 @@ CamposGenerales LogicaGeneral::Cargar() {
   c.Anticipo = h.AnticipoCostoTotal != 0 ? 1 : 0;
   c.Amortizacion = h.AmortizacionCostoTotal != 0 ? 1 : 0;
   c.Retegarantias = h.RetegarantiaCostoTotal != 0 ? 1 : 0;
-  CicloAlmacen().DialogoAceptado = 0;
+  importar_ = false;
   return c;
 }
 
@@ -143,7 +143,7 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
     if (ProbarAccesoCarpeta(zlt, true) != 0) return false;
     if (!ValidarPresupuestoAsociado(true)) return false;
   }
-  CicloAlmacen().DialogoAceptado = 0;
+  importar_ = false;
   if (p != vinculoCargado_ && !p.isEmpty()) {
     const int r = MsgBox(QStringLiteral("Desea importar el Presupuesto Asociado?\n\n"
                                         "IMPORTANTE: Tenga presente que al importar el presupuesto\n"
@@ -157,7 +157,7 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
                                         "Archivo.\n"),
                          Msg::SiNoCancelar | Msg::Pregunta, QStringLiteral("Importar Presupuesto"));
     if (r == RespCancelar) return false;
-    if (r == RespSi) CicloAlmacen().DialogoAceptado = -1;
+    importar_ = r == RespSi;
   }
   // A changed link is a change of the header, like any other field.
   if (p != vinculoCargado_) a.AlmacenSinGrabar = -1;
@@ -199,7 +199,7 @@ void LogicaGeneral::Cancelar() {
       ServiciosAlmacen().CargarIndicesPresupuesto();
     h.CarpetaPresupuesto = CarpetaDeRuta(vinculoCargado_);
   }
-  CicloAlmacen().DialogoAceptado = 0;
+  importar_ = false;
 }
 
 void LogicaGeneral::Predeterminar(const CamposGenerales& campos) {
@@ -402,15 +402,15 @@ void VentanaGeneral::ClickCancelar() {
 void VentanaGeneral::ClickPredeterminar() { logica_.Predeterminar(Leer()); }
 void VentanaGeneral::ClickActualizar() { logica_.Actualizar(Leer()); }
 
-void MostrarDatosGenerales() {
-  CicloAlmacen().DialogoAceptado = 0;
+bool MostrarDatosGenerales() {
   VentanaGeneral v;
   if (GuionUsuario::Activo()) {
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
-    return;
+  } else {
+    CentrarFormulario(&v);
+    v.exec();
   }
-  CentrarFormulario(&v);
-  v.exec();
+  return v.Logica().ImportarPresupuesto();
 }
 
 void ClickGenerales() {
@@ -418,8 +418,7 @@ void ClickGenerales() {
     MsgBox(TextoRechazo(QStringLiteral("Datos Generales")), Msg::Critico);
     return;
   }
-  MostrarDatosGenerales();
-  if (CicloAlmacen().DialogoAceptado == -1) {
+  if (MostrarDatosGenerales()) {
     if (ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
     HabilitarMenusPrincipal();
   }

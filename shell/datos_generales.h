@@ -42,7 +42,7 @@ QString FechaUltimaModificacion();
 
 class LogicaGeneral {
  public:
-  // Loading: the modification date, the loaded link, the fields; DialogoAceptado := 0.
+  // Loading: the modification date, the loaded link, the fields.
   CamposGenerales Cargar();
   // ">>": chooses the budget; true when the fields changed.
   bool ElegirPresupuesto(CamposGenerales* campos);
@@ -55,9 +55,12 @@ class LogicaGeneral {
   // "&Refrescar": imports the linked budget again.
   void Actualizar(const CamposGenerales& campos);
   const QString& VinculoCargado() const { return vinculoCargado_; }
+  // Accepted with a new link, and the user asked to import its budget.
+  bool ImportarPresupuesto() const { return importar_; }
 
  private:
   QString vinculoCargado_;
+  bool importar_ = false;
 };
 
 class VentanaGeneral : public QDialog {
@@ -83,8 +86,8 @@ class VentanaGeneral : public QDialog {
   QRadioButton *anticipo_[2], *amortizacion_[2], *retegarantia_[2];
 };
 
-// Shows the window modally; CicloAlmacen().DialogoAceptado tells whether to import.
-void MostrarDatosGenerales();
+// Shows the window modally; true when the user accepted it asking to import the budget.
+bool MostrarDatosGenerales();
 // The menu entry "&Datos Generales": the window, the import when asked, the caption.
 void ClickGenerales();
 

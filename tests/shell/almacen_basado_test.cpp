@@ -127,7 +127,6 @@ TEST_F(AlmacenBasadoPrueba, LaVentanaBasarAvisaYMarcaLasCuentasConSusMaestros) {
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("EXISTE.CAO"), "VELMARA 1.83\r\n"));
   EXPECT_FALSE(AceptarBasar(Datos() + QStringLiteral("EXISTE"), ninguna));
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe elegir la información a utilizar"));
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
 
   // Cancelling leaves the fresh untitled store.
   NuevoAlmacenVacio();

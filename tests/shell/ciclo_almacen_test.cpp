@@ -104,11 +104,17 @@ TEST_F(CicloAlmacenPrueba, UnUsuarioCreaGrabaCierraReabreGrabaComoRenombraYElimi
     v.Mostrar(c);
     v.ClickAceptar();
   };
+  int importaciones = 0;
+  const auto importar = ServiciosAlmacen().NuevoAlmacen;
+  ServiciosAlmacen().NuevoAlmacen = [&] {
+    ++importaciones;
+    if (importar) importar();
+  };
   ClickNuevo();
   EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("EDIFICIO ÁLAMO"));
   EXPECT_EQ(CabeceraAlmacen().AnticipoCostoTotal, 1);
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+  EXPECT_EQ(importaciones, 0);  // no budget linked: nothing to import
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, RegistroInsumo()));
 
   // "Grabar" on an untitled store asks for a name; the whole file set goes there.

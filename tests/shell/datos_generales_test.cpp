@@ -50,7 +50,7 @@ TEST_F(DatosGeneralesPrueba, SinCambiosNadaQuedaPorGrabarYLaFechaEsLaDelArchivoM
   v.ClickAceptar();
   EXPECT_EQ(v.result(), int(QDialog::Accepted));
   EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
+  EXPECT_FALSE(v.Logica().ImportarPresupuesto());
 
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, "X"));
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaPagosMO, "X"));
@@ -102,12 +102,14 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
 TEST_F(DatosGeneralesPrueba, ElVinculoAlPresupuestoSeCompruebaYPreguntaSiImportar) {
   const QString viejo = Presupuesto("VIEJO", "OBRA 1.6.1");
   const QString bueno = Presupuesto("BUENO", "OBRA 1.8.4");
-  auto aceptarCon = [](const QString& enlace) {
+  bool importar = false;
+  auto aceptarCon = [&importar](const QString& enlace) {
     VentanaGeneral v;
     CamposGenerales c = v.Leer();
     c.Presupuesto = enlace;
     v.Mostrar(c);
     v.ClickAceptar();
+    importar = v.Logica().ImportarPresupuesto();
     return v.result() == int(QDialog::Accepted);
   };
   EXPECT_FALSE(aceptarCon(Datos() + QStringLiteral("NO_HAY")));
@@ -129,16 +131,16 @@ TEST_F(DatosGeneralesPrueba, ElVinculoAlPresupuestoSeCompruebaYPreguntaSiImporta
     GuionUsuario::Responder(RespNo);
     v.ClickAceptar();
     EXPECT_EQ(v.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(v.Logica().ImportarPresupuesto());
   }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea importar el Presupuesto Asociado?")));
   EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, bueno);
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
 
   CabeceraAlmacen().PresupuestoAsociado.clear();
   GuionUsuario::Responder(RespSi);
   EXPECT_TRUE(aceptarCon(bueno));
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, -1);
+  EXPECT_TRUE(importar);
 
   // Clearing the link asks nothing.
   GuionUsuario::Limpiar();

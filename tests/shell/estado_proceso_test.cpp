@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "documents/costeo.h"
+#include "editor/modelo_ventana.h"
 #include "kernel/almacen.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
+#include "masters/transformaciones.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 #include "shell/ciclo_almacen.h"
@@ -43,8 +45,9 @@ TEST(EstadoProcesoPrueba, UnaLlamadaDejaTodoComoAlEmpezar) {
   VentanasDatos().TipoDocumentoActual = 4;
   Costeo().ReconstruccionEnCurso = true;
   Respaldo().CarpetaRespaldo = QStringLiteral("/tmp");
-  CicloAlmacen().DialogoAceptado = -1;
   Login().ResultadoClave = -1;
+  UltimasOpcionesTransformacion().FactorConversion = 3;
+  RutaRespuestaVentana() = QStringLiteral("/tmp/OBRA.ISU");
   EstadoProceso::ReiniciarTodo();
   EXPECT_EQ(Config().DecimalesDinero, Configuracion{}.DecimalesDinero);
   EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
@@ -54,8 +57,9 @@ TEST(EstadoProcesoPrueba, UnaLlamadaDejaTodoComoAlEmpezar) {
   EXPECT_EQ(VentanasDatos().TipoDocumentoActual, 1);
   EXPECT_FALSE(Costeo().ReconstruccionEnCurso);
   EXPECT_TRUE(Respaldo().CarpetaRespaldo.isEmpty());
-  EXPECT_EQ(CicloAlmacen().DialogoAceptado, 0);
   EXPECT_EQ(Login().ResultadoClave, 0);
+  EXPECT_EQ(UltimasOpcionesTransformacion().FactorConversion, OpcionesTransformacion{}.FactorConversion);
+  EXPECT_TRUE(RutaRespuestaVentana().isEmpty());
 }
 
 // The shared start of every test: the simulated clock at 0 and strict answers.
