@@ -34,6 +34,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,11 +116,14 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error = nullp
 // For tests: FallarEnEscritura n > 0 makes the n-th write of a Confirmar fail (the
 // journal is write 1; a failing record write writes half its bytes first, as a full
 // disk would). With Cortar, the failure stops Confirmar dead, as a killed process
-// would: nothing is put back and the journal stays.
+// would: nothing is put back and the journal stays. AlAbrirDiario, when set, runs when
+// DeshacerTransaccionesPendientes has opened a journal and not yet locked it (the moment
+// its owner may still finish and remove it).
 struct ControlTransaccion {
   int FallarEnEscritura = 0;
   bool Cortar = false;
   int Escrituras = 0;
+  std::function<void(const QString& diario)> AlAbrirDiario;
 };
 ControlTransaccion& ControlPruebasTransaccion();
 void ReiniciarControlTransaccion();
