@@ -410,8 +410,10 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   }
   // The records, built first so that a failed write leaves the page as typed.
   std::vector<std::pair<int32_t, std::string>> registros = ConstruirRegistros();
-  if (cambioCodigos && Ganchos.GrabarConCambioCodigos) {
-    // The page and the store's references to its codes: all written or none.
+  if (cambioCodigos && transaccionPagina_) return false;
+  if (transaccionPagina_ || (cambioCodigos && Ganchos.GrabarConCambioCodigos)) {
+    // The page and the store's references to its codes (or the caller's other changes):
+    // all written or none.
     int32_t total = NumRegistros;
     auto escribir = [&](TransaccionAlmacen& tx) {
       const int64_t largo = LargoRegistroActual;
@@ -423,7 +425,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
       }
       return true;
     };
-    if (!Ganchos.GrabarConCambioCodigos(escribir)) return false;
+    if (!(transaccionPagina_ ? escribir(*transaccionPagina_) : Ganchos.GrabarConCambioCodigos(escribir))) return false;
     NumRegistros = total;
   } else {
     // Records are written in page order; a failed write puts back the ones already
@@ -461,6 +463,13 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   CambiosPendientes = false;
   EnviarAviso(QStringLiteral("GRABAR"));
   return true;
+}
+
+bool ModeloEditor::GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes) {
+  transaccionPagina_ = &tx;
+  const bool ok = GrabarPaginaEditor(mostrarMensajes);
+  transaccionPagina_ = nullptr;
+  return ok;
 }
 
 // ---- Closing ----

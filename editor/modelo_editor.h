@@ -119,6 +119,10 @@ class ModeloEditor : public EstadoEditor {
   // Writes the rows on screen; false when a check or the host refused.
   bool GrabarEditor(bool mostrarMensajes) { return GrabarPaginaEditor(mostrarMensajes); }
   bool GrabarPaginaEditor(bool mostrarMensajes);
+  // As GrabarPaginaEditor (checks, rights, questions), but the records are buffered into
+  // the caller's transaction, which writes them with its other changes or none. A page
+  // whose codes changed is refused here: their references need a transaction of their own.
+  bool GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes);
   // The unsaved-changes question at closing or leaving creation; true = go on.
   bool ConfirmarCierreEditor(bool mantenerAbierto);
 
@@ -212,6 +216,7 @@ class ModeloEditor : public EstadoEditor {
   void DibujarPosicion(QPainter& p);
 
   ArchivoRegistros archivo_;
+  TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
   // Cell font (plain and bold) and caption font, made once per opening.
   QFont fuentes_[3];

@@ -764,6 +764,9 @@ void LogicaMaestro::FijarCelda(int columna, const std::string& valor) {
 }
 
 bool LogicaMaestro::GrabarPagina(bool mostrarMensajes) { return Editor().GrabarEditor(mostrarMensajes); }
+bool LogicaMaestro::GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) {
+  return Editor().GrabarPaginaEnTransaccion(tx, mostrarMensajes);
+}
 
 void LogicaMaestro::Redibujar(bool recargar) {
   Editor().RefrescarEditor(recargar ? 1 : 0);
