@@ -503,11 +503,26 @@ namespace {
 // *codigo holds the system's reason.
 bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t modo, bool fallar, QString* temporal,
                       int* descriptor, int* codigo) {
-  QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
-  errno = 0;
-  const int fd = ::mkstemp(plantilla.data());
+  // The new file is locked from its creation until the rebuild ends, so that a store
+  // opened meanwhile (which removes the new files of rebuilds that were killed) leaves it
+  // alone; one removed before the lock was taken is made again.
+  QByteArray plantilla;
+  int fd = -1;
+  for (int intento = 0; fd < 0 && intento < 100; ++intento) {
+    plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
+    errno = 0;
+    fd = ::mkstemp(plantilla.data());
+    if (fd < 0) {
+      *codigo = errno ? errno : EIO;
+      return false;
+    }
+    if (!BloquearArchivoTrabajo(fd)) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
   if (fd < 0) {
-    *codigo = errno ? errno : EIO;
+    *codigo = EAGAIN;
     return false;
   }
   *temporal = QFile::decodeName(plantilla);
@@ -620,13 +635,23 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     if (fallo && !fallado) *fallo = FalloDeSistema(archivo, codigo);
     fallado = true;
   };
+  // A second descriptor of each new file keeps its lock until the rebuild ends (the lock
+  // belongs to the open file, which the first one closes early to see its errors).
+  struct Candados {
+    std::vector<int> fds;
+    ~Candados() {
+      for (int fd : fds) ::close(fd);
+    }
+  } candados;
   auto cerrar = [&] {
     bool ok = true;
-    for (size_t i = 0; i < abiertos.size(); ++i)
+    for (size_t i = 0; i < abiertos.size(); ++i) {
+      if (const int d = ::dup(abiertos[i]); d >= 0) candados.fds.push_back(d);
       if (::close(abiertos[i]) != 0 && ok) {
         ok = false;
         fallar(nombresAbiertos[i], errno);
       }
+    }
     abiertos.clear();
     nombresAbiertos.clear();
     return ok;
@@ -766,16 +791,15 @@ constexpr const char* kArchivosReconstruidos[] = {"ISU", "CEN", "CON", "PRO", "S
                                                   "SDA", "TRA", "PGR", "PMO", "INV", "MOV", "IPD"};
 
 // New files of a rebuild that was cut short before its journal: "<store>.<ext>.~rc" and
-// six characters. They were never part of the store.
+// six characters. They were never part of the store. Those of a rebuild still running in
+// another process carry its lock and stay.
 void BorrarHuerfanos(const QString& base) {
   const QFileInfo fi(base);
-  const QDir carpeta = fi.dir();
   // Only this store's own files: OBRA must not take those of OBRA.DOS.
   QStringList filtros;
   for (const char* e : kArchivosReconstruidos)
     filtros << fi.fileName() + u'.' + QLatin1String(e) + QStringLiteral(".~rc??????");
-  const QStringList nombres = carpeta.entryList(filtros, QDir::Files | QDir::Hidden);
-  for (const QString& n : nombres) ::unlink(QFile::encodeName(carpeta.filePath(n)).constData());
+  BorrarArchivosTrabajoAbandonados(fi.absolutePath(), filtros);
 }
 
 // The folder of a path as the file system resolves it (links and "..", so that the store

@@ -12,6 +12,8 @@
 
 namespace velmara {
 
+class TransaccionAlmacen;
+
 // The editor's three views (Vista::Tabla, Vista::Ficha, Vista::Creacion).
 using VistaAnfitrion = int;
 
@@ -47,6 +49,9 @@ class AnfitrionEditor {
   virtual void FijarCelda(int columna, const std::string& valor) = 0;
   // Saves the pending page; false when the editor refused (a required or invalid value).
   virtual bool GrabarPagina(bool mostrarMensajes) = 0;
+  // As GrabarPagina, but buffered into the caller's transaction, which writes the page
+  // with its other changes or none of them.
+  virtual bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) = 0;
   // Draws the editor again, reading the page from the file first when recargar.
   virtual void Redibujar(bool recargar) = 0;
 };

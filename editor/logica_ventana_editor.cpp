@@ -708,6 +708,9 @@ void LogicaVentanaEditor::FijarCelda(int columna, const std::string& valor) {
 }
 
 bool LogicaVentanaEditor::GrabarPagina(bool mostrarMensajes) { return Editor().GrabarEditor(mostrarMensajes); }
+bool LogicaVentanaEditor::GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) {
+  return Editor().GrabarPaginaEnTransaccion(tx, mostrarMensajes);
+}
 
 void LogicaVentanaEditor::Redibujar(bool recargar) {
   Editor().RefrescarEditor(recargar ? 1 : 0);

@@ -279,6 +279,7 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   std::string LeerCelda(int columna) const override;
   void FijarCelda(int columna, const std::string& valor) override;
   bool GrabarPagina(bool mostrarMensajes) override;
+  bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) override;
   void Redibujar(bool recargar) override;
 
   // The editor's file as the record commands take it.

@@ -392,6 +392,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
       par.second = Recortado(CeldasEditor[size_t(i - 1)][0]);
       if (RegistroDeRenglon(i) <= NumRegistros && par.second != par.first) alguno = true;
     }
+    // Their references need a transaction of their own: not inside a caller's.
+    if (alguno && transaccionPagina_) return false;
     if (alguno) {
       QString respuesta;
       EnviarAviso(QStringLiteral("CAMBIO"), &respuesta);
@@ -403,14 +405,19 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     }
   }
   // The page in one transaction: all of it reaches the file, or none and the page keeps
-  // its edits. Only here is the user told of a failed write.
+  // its edits. Only here is the user told of a failed write; a save inside a caller's
+  // transaction leaves the telling to that caller.
   RegistrosPagina registros = ConstruirRegistros();
-  const ResultadoTransaccion r =
-      Ganchos.Grabar ? Ganchos.Grabar(registros, mostrarMensajes) : GrabarPaginaTransaccion(registros);
-  if (!r.Correcto) {
-    if (!r.Motivo.isEmpty()) MsgBox(r.Mensaje(), Msg::Critico);
-    if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
-    return false;
+  if (transaccionPagina_) {
+    if (!EscribirPagina(*transaccionPagina_, registros)) return false;
+  } else {
+    const ResultadoTransaccion r =
+        Ganchos.Grabar ? Ganchos.Grabar(registros, mostrarMensajes) : GrabarPaginaTransaccion(registros);
+    if (!r.Correcto) {
+      if (!r.Motivo.isEmpty()) MsgBox(r.Mensaje(), Msg::Critico);
+      if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+      return false;
+    }
   }
   for (const auto& [n, reg] : registros)
     if (n <= NumRegistros + 1) NumRegistros = std::max(NumRegistros, n);
@@ -453,6 +460,13 @@ ResultadoTransaccion ModeloEditor::GrabarPaginaTransaccion(const RegistrosPagina
   if (EscribirPagina(tx, registros) && tx.Confirmar()) return {};
   tx.Descartar();
   return tx.Resultado();
+}
+
+bool ModeloEditor::GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes) {
+  transaccionPagina_ = &tx;
+  const bool ok = GrabarPaginaEditor(mostrarMensajes);
+  transaccionPagina_ = nullptr;
+  return ok;
 }
 
 // ---- Closing ----

@@ -137,6 +137,9 @@ class ModeloEditor : public EstadoEditor {
   // The save of a window without a Grabar hook: the page alone, in one transaction over
   // the file's own folder and name.
   ResultadoTransaccion GrabarPaginaTransaccion(const RegistrosPagina& registros) const;
+  // As GrabarPaginaEditor (checks, rights, questions), but the records are buffered into
+  // the caller's transaction, which writes them with its other changes or none.
+  bool GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes);
   // The unsaved-changes question at closing or leaving creation; true = go on.
   bool ConfirmarCierreEditor(bool mantenerAbierto);
 
@@ -230,6 +233,7 @@ class ModeloEditor : public EstadoEditor {
   void DibujarPosicion(QPainter& p);
 
   ArchivoRegistros archivo_;
+  TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
   // Cell font (plain and bold) and caption font, made once per opening.
   QFont fuentes_[3];

@@ -188,6 +188,81 @@ void ReemplazoArchivo::Descartar() {
   temporal_.clear();
 }
 
+
+// ---- Locks of shared files and of work files ----
+
+namespace {
+// A lock on the whole open file (a write lock, or a read lock that any write lock
+// refuses): per open file where the system has them (so two tasks of one process keep
+// apart too), per process otherwise. `esperar` waits for it.
+int BloquearDescriptor(int fd, bool esperar, short tipo = F_WRLCK) {
+  struct flock f {};
+  f.l_type = tipo;
+  f.l_whence = SEEK_SET;
+  int r;
+  do {
+    r = ::fcntl(fd, esperar ? F_OFD_SETLKW : F_OFD_SETLK, &f);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
+    do {
+      r = ::fcntl(fd, esperar ? F_SETLKW : F_SETLK, &f);
+    } while (r != 0 && errno == EINTR);
+  }
+  return r;
+}
+
+bool MismoArchivo(int fd, const char* ruta) {
+  struct stat abierto {}, actual {};
+  return ::fstat(fd, &abierto) == 0 && ::lstat(ruta, &actual) == 0 && abierto.st_dev == actual.st_dev &&
+         abierto.st_ino == actual.st_ino;
+}
+}  // namespace
+
+CandadoArchivo::CandadoArchivo(const QString& ruta) : ruta_(QFile::encodeName(ruta + QStringLiteral(".~LK"))) {
+  for (int intento = 0; intento < 1000 && fd_ < 0; ++intento) {
+    const int fd = ::open(ruta_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return;
+    int r = BloquearDescriptor(fd, true);
+    // A share that keeps no locks at all: written as before, unguarded, rather than never.
+    if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) r = 0;
+    if (r == 0 && MismoArchivo(fd, ruta_.constData())) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+    if (r != 0) return;
+  }
+}
+
+CandadoArchivo::~CandadoArchivo() {
+  if (fd_ < 0) return;
+  ::unlink(ruta_.constData());
+  ::close(fd_);
+}
+
+bool BloquearArchivoTrabajo(int fd) {
+  const int r = BloquearDescriptor(fd, true);
+  if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return false;
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros) {
+  const QDir dir(carpeta);
+  for (const QString& n : dir.entryList(filtros, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QByteArray ruta = QFile::encodeName(dir.filePath(n));
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Locked: its writer is still at work. Without locks on this share nothing is known,
+    // and nothing is removed.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BloquearDescriptor(fd, false, F_RDLCK) == 0 &&
+        MismoArchivo(fd, ruta.constData()))
+      ::unlink(ruta.constData());
+    ::close(fd);
+  }
+}
+
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {
   std::string b;
   if (!LeerArchivoCompleto(ruta, &b)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,36 @@ class ReemplazoArchivo {
   int fd_ = -1;
   bool cerrado_ = false;
 };
+
+// Held around a read-change-write of a file that several users share, so that two of
+// them never write over each other's changes. The lock is a file beside it (its path and
+// ".~LK") that is locked (released by the system should the process die) and removed on
+// release; a contender that locked a lock file already removed tries again on the new
+// one. Tomado() is false when the lock file cannot be made (the folder is not there or
+// not writable); on a share that keeps no locks at all it is taken unguarded.
+class CandadoArchivo {
+ public:
+  explicit CandadoArchivo(const QString& ruta);
+  ~CandadoArchivo();
+  CandadoArchivo(const CandadoArchivo&) = delete;
+  CandadoArchivo& operator=(const CandadoArchivo&) = delete;
+  bool Tomado() const { return fd_ >= 0; }
+
+ private:
+  QByteArray ruta_;
+  int fd_ = -1;
+};
+
+// Work files a task creates beside store files under unique names carry a write lock
+// (an open-file lock) for as long as their writer uses them, so that a later opening
+// removes only those whose writer is gone (killed) and never one still being written.
+// BloquearArchivoTrabajo locks a work file just created and open in fd (waiting for a
+// remover that holds it for an instant); false when that remover took the file first:
+// the caller then creates another.
+bool BloquearArchivoTrabajo(int fd);
+// Removes the files of the folder whose names match the patterns ("*" and "?") and
+// whose writer is gone: plain files only, none that someone holds locked.
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros);
 
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.

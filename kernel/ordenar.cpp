@@ -193,12 +193,15 @@ class Escritor {
 
 // The work files of one sort: "SF_TMP." + a part unique to this sort + "." + the run
 // number (three digits) or "XXX" for the merged result, all created by exclusive create
-// in the folder of the sorted file and removed when the sort ends.
+// in the folder of the sorted file and removed when the sort ends. Each is locked for as
+// long as the sort runs (a descriptor of its own keeps the lock), so that the files of a
+// sort that was killed are known and removed at the next opening of the store.
 class ArchivosTrabajo {
  public:
   explicit ArchivosTrabajo(QString carpeta) : carpeta_(std::move(carpeta)) { NuevoSello(); }
   ~ArchivosTrabajo() {
     for (const QString& r : creados_) ::unlink(QFile::encodeName(r).constData());
+    for (int fd : candados_) ::close(fd);
   }
   // Creates work file "numero" ("XXX" when numero is 0) for writing.
   Descriptor Crear(int numero, QString* ruta) {
@@ -206,8 +209,14 @@ class ArchivosTrabajo {
       *ruta = carpeta_ + QStringLiteral("SF_TMP.") + sello_ + u'.' +
               (numero > 0 ? QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')) : QStringLiteral("XXX"));
       int fd = ::open(QFile::encodeName(*ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0 && !BloquearArchivoTrabajo(fd)) {  // removed before the lock: another name
+        ::close(fd);
+        NuevoSello();
+        continue;
+      }
       if (fd >= 0) {
         creados_.push_back(*ruta);
+        if (const int d = ::dup(fd); d >= 0) candados_.push_back(d);
         return Descriptor(fd);
       }
       if (errno != EEXIST) break;
@@ -228,6 +237,7 @@ class ArchivosTrabajo {
   QString carpeta_;
   QString sello_;
   QStringList creados_;
+  std::vector<int> candados_;
 };
 
 // --- Keys -------------------------------------------------------------------------------
@@ -613,6 +623,10 @@ class Ordenamiento {
 };
 
 }  // namespace
+
+void BorrarTrabajoOrdenAbandonado(const QString& carpeta) {
+  if (!carpeta.trimmed().isEmpty()) BorrarArchivosTrabajoAbandonados(carpeta, {QStringLiteral("SF_TMP.*")});
+}
 
 bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
                             const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,

@@ -45,6 +45,10 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
                             int claveNumerica = 0, const QString& formatoNumero = QString(),
                             const QString& tituloAvance = QString(), bool mostrarAvance = false);
 
+// Removes the work files that sorts killed before their end left in the folder; those
+// of sorts still running (in this or another process) stay.
+void BorrarTrabajoOrdenAbandonado(const QString& carpeta);
+
 namespace detalle_orden {
 // For tests: files above this many bytes are read again record by record instead of
 // being kept in memory while sorted; a negative value restores the machine's own limit.

@@ -158,54 +158,6 @@ void AvisarPermisosDanados(const QString& ruta, bool alGrabar) {
          Msg::Exclamacion);
 }
 
-// Held around a read-change-rewrite of a permission file, so that two users saving at
-// once never write over each other's blocks. The lock is a file beside it that is locked
-// (released by the system should the process die) and removed on release; a contender
-// that locked a lock file already removed tries again on the new one.
-class CandadoPermisos {
- public:
-  explicit CandadoPermisos(const QString& ruta) : ruta_(QFile::encodeName(ruta + QStringLiteral(".~LK"))) {
-    for (int intento = 0; intento < 1000 && fd_ < 0; ++intento) {
-      const int fd = ::open(ruta_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-      if (fd < 0) return;
-      struct flock f {};
-      f.l_type = F_WRLCK;
-      f.l_whence = SEEK_SET;
-      int r;
-      do {
-        r = ::fcntl(fd, F_OFD_SETLKW, &f);
-      } while (r != 0 && errno == EINTR);
-      if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
-        do {
-          r = ::fcntl(fd, F_SETLKW, &f);
-        } while (r != 0 && errno == EINTR);
-      }
-      // A share that keeps no locks at all: saved as before, unguarded, rather than never.
-      if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) r = 0;
-      struct stat abierto {}, actual {};
-      if (r == 0 && ::fstat(fd, &abierto) == 0 && ::stat(ruta_.constData(), &actual) == 0 &&
-          abierto.st_dev == actual.st_dev && abierto.st_ino == actual.st_ino) {
-        fd_ = fd;
-        return;
-      }
-      ::close(fd);
-      if (r != 0) return;
-    }
-  }
-  ~CandadoPermisos() {
-    if (fd_ < 0) return;
-    ::unlink(ruta_.constData());
-    ::close(fd_);
-  }
-  CandadoPermisos(const CandadoPermisos&) = delete;
-  CandadoPermisos& operator=(const CandadoPermisos&) = delete;
-  bool Tomado() const { return fd_ >= 0; }
-
- private:
-  QByteArray ruta_;
-  int fd_ = -1;
-};
-
 }  // namespace
 
 EstadoPermisos& Permisos() {
@@ -380,7 +332,7 @@ bool GrabarPermisos(int cual) {
   if (cual == 0 && !QFileInfo::exists(ruta)) CrearCarpetas(CarpetaDeRuta(ruta));
   // Read, change and rewrite under the lock: another user's save in between would
   // otherwise be lost.
-  CandadoPermisos candado(ruta);
+  CandadoArchivo candado(ruta);
   if (!candado.Tomado()) return false;
   const ContenidoPermisos c = LeerContenidoPermisos(ruta);
   if (c.forma == ContenidoPermisos::Danado) {

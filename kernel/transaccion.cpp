@@ -755,6 +755,7 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
       fallo(QStringLiteral("No fue posible abrir el archivo:\n%1\n%2").arg(ruta, TextoErrno(errno)));
       continue;
     }
+    if (EstadoControl().AlAbrirDiario) EstadoControl().AlAbrirDiario(ruta);
     if (!Bloquear(fd)) {  // a save still running in another process
       ::close(fd);
       continue;
@@ -762,6 +763,12 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     struct stat st;
     std::string bytes;
     bool leido = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Removed between the open and the lock: its save finished, and undoing it now
+    // would put the old bytes back over a completed save.
+    if (leido && st.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
     int e = 0;
     if (leido) {
       bytes.resize(size_t(st.st_size));

@@ -44,6 +44,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,12 +131,15 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error = nullp
 // half its bytes first, as a full disk would; each link and rename of a replacement counts
 // as a write). With Cortar, the failure stops Confirmar dead, as a killed process would:
 // nothing is put back and the journal stays. AlCortar, when set, is called at that moment
-// (a test's child process kills itself there).
+// (a test's child process kills itself there). AlAbrirDiario, when set, runs when
+// DeshacerTransaccionesPendientes has opened a journal and not yet locked it (the moment
+// its owner may still finish and remove it).
 struct ControlTransaccion {
   int FallarEnEscritura = 0;
   bool Cortar = false;
   void (*AlCortar)() = nullptr;
   int Escrituras = 0;
+  std::function<void(const QString& diario)> AlAbrirDiario;
 };
 ControlTransaccion& ControlPruebasTransaccion();
 void ReiniciarControlTransaccion();

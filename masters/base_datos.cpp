@@ -189,12 +189,18 @@ int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion
 
   const QString rutaBase = RutaBaseDatos(maestro);
   std::vector<int64_t> enviados;
-  for (const Entrada& e : entradas) {
-    std::string tienda;
-    QString error;
-    if (!LeerRegistro(rutaTienda, largo, e.registro, &tienda, &error)) {
-      MsgBox(error, Msg::Critico, tituloEnvio);
-      break;
+  // Other stores send to the same database at any moment: the search and the write of
+  // each record happen under a short lock of the database (never held over a question),
+  // and a record counts as sent only once read back from the database as written.
+  enum class Paso { Enviado, Conflicto, Error };
+  // confirmado: the user said Yes to writing over another identity. On Conflicto,
+  // *base is the database's record.
+  auto enviar = [&](const Entrada& e, const std::string& tienda, bool confirmado, std::string* base) {
+    CandadoArchivo candado(rutaBase);
+    if (!candado.Tomado()) {
+      MsgBox(QStringLiteral("No fue posible abrir la Base de Datos:\n") + rutaBase + u'\n' + TextoErrno(errno),
+             Msg::Critico, tituloEnvio);
+      return Paso::Error;
     }
     int64_t destino = 0;
     {
@@ -202,38 +208,63 @@ int EnviarMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& anfitrion
       if (!bd.Abrir(rutaBase, largo, ArchivoRegistros::Crear)) {
         MsgBox(QStringLiteral("No fue posible abrir la Base de Datos:\n") + rutaBase + u'\n' + bd.UltimoError(),
                Msg::Critico, tituloEnvio);
-        break;
+        return Paso::Error;
       }
       std::string reg;
-      bool leido = true;
       for (int64_t n = 1; n <= bd.NumRegistros(); ++n) {
         if (!bd.Leer(n, &reg)) {
-          leido = false;
-          break;
+          MsgBox(QStringLiteral("No fue posible leer la Base de Datos:\n") + rutaBase + u'\n' + bd.UltimoError(),
+                 Msg::Critico, tituloEnvio);
+          return Paso::Error;
         }
         if (LeerCampoRecortado(reg, kCampoCodigo) == e.codigo) {
           destino = n;
           break;
         }
       }
-      if (!leido) {
-        MsgBox(QStringLiteral("No fue posible leer la Base de Datos:\n") + rutaBase + u'\n' + bd.UltimoError(),
-               Msg::Critico, tituloEnvio);
-        break;
-      }
       if (destino == 0) {
         destino = bd.NumRegistros() + 1;
-      } else if (Identidad(reg, m.tipo, m.identificadores) != Identidad(tienda, m.tipo, m.identificadores)) {
-        bd.Cerrar();
-        if (!PreguntarConflictoEnvio(m, tienda, reg)) continue;
+      } else if (!confirmado &&
+                 Identidad(reg, m.tipo, m.identificadores) != Identidad(tienda, m.tipo, m.identificadores)) {
+        *base = reg;
+        return Paso::Conflicto;
       }
     }
-    if (!CopiarRegistroConCodigo(e.codigo, rutaTienda, e.registro, rutaBase, destino, largo, &error)) {
+    QString error;
+    std::string escrito;
+    if (!CopiarRegistroConCodigo(e.codigo, rutaTienda, e.registro, rutaBase, destino, largo, &error) ||
+        !LeerRegistro(rutaBase, largo, destino, &escrito, &error)) {
       MsgBox(QStringLiteral("No fue posible grabar en la Base de Datos:\n") + rutaBase + u'\n' + error,
              Msg::Critico, tituloEnvio);
+      return Paso::Error;
+    }
+    std::string esperado = tienda;
+    FijarCampo(esperado, kCampoCodigo, AjustarLongitud(e.codigo, kCampoCodigo.largo));
+    if (escrito != esperado) {
+      MsgBox(QStringLiteral("No fue posible grabar en la Base de Datos:\n") + rutaBase + u'\n' +
+                 QStringLiteral("El registro grabado no se pudo comprobar."),
+             Msg::Critico, tituloEnvio);
+      return Paso::Error;
+    }
+    return Paso::Enviado;
+  };
+  for (const Entrada& e : entradas) {
+    std::string tienda;
+    QString error;
+    if (!LeerRegistro(rutaTienda, largo, e.registro, &tienda, &error)) {
+      MsgBox(error, Msg::Critico, tituloEnvio);
       break;
     }
-    enviados.push_back(e.registro);
+    std::string base;
+    Paso paso = enviar(e, tienda, false, &base);
+    if (paso == Paso::Conflicto) {
+      // Asked with the database free; Yes writes over the record that holds the code
+      // when the write comes.
+      if (!PreguntarConflictoEnvio(m, tienda, base)) continue;
+      paso = enviar(e, tienda, true, &base);
+    }
+    if (paso == Paso::Error) break;
+    if (paso == Paso::Enviado) enviados.push_back(e.registro);
   }
   if (enviados.empty()) return 0;
 

@@ -189,16 +189,9 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
   BloqueoAlmacenCompleto bloqueo;
   if (op.AfectarDocumentos && !bloqueo.Tomar()) return;
 
-  // The record as it stands, to put back when the rest cannot be written.
   const QString rutaMaestro = anfitrion.RutaArchivo();
   const int largo = anfitrion.LargoRegistro();
   const int64_t registro = anfitrion.RegistroActual();
-  std::string original;
-  QString error;
-  if (!LeerRegistro(rutaMaestro, largo, registro, &original, &error)) {
-    MsgBox(error, Msg::Critico, titulo);
-    return;
-  }
 
   // The record's cells, through the editor.
   std::map<int, std::string> anteriores;
@@ -215,16 +208,19 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
   fijar(t.columnaUnidad, op.UnidadRequerida);
   if (t.columnaVinculo > 0 && !RecortarEspacios(anfitrion.LeerCelda(t.columnaVinculo)).empty())
     fijar(t.columnaFactor, FormatearPatron(f, "#0.00"));
-  if (!anfitrion.GrabarPagina(false)) {
+
+  // The page, the budget price and the documents: one transaction, all of them or none,
+  // so that a failure or a kill never leaves the record in one unit and the documents in
+  // the other.
+  TransaccionAlmacen tx(BaseAlmacen());
+  if (tx.Resultado().Correcto && !anfitrion.GrabarPaginaEn(tx, false)) {
+    tx.Descartar();
     for (const auto& [c, v] : anteriores) anfitrion.FijarCelda(c, v);
     MsgBox(QStringLiteral("No fue posible grabar el ") + nombre +
                QStringLiteral(": la transformación se canceló y ningún documento fue modificado."),
            Msg::Exclamacion, titulo);
     return;
   }
-
-  // The budget price and the documents, all of them or none.
-  TransaccionAlmacen tx(BaseAlmacen());
   int64_t documentos = 0;
   bool correcto = tx.Resultado().Correcto;
   if (correcto && t.insumo && op.TransformarValor) {
@@ -247,8 +243,7 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
     }
   }
   if (!correcto || !tx.Confirmar()) {
-    // The saved record goes back to what it was, so that nothing is half transformed.
-    GrabarRegistro(rutaMaestro, largo, registro, original);
+    // Nothing was written: the page shows the record as the file holds it.
     anfitrion.Redibujar(true);
     MsgBox(tx.Resultado().Mensaje() + QStringLiteral("\n\nLa transformación no se realizó."), Msg::Critico, titulo);
     return;

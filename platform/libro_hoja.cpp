@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -43,7 +44,7 @@ bool LeerNombreCeldaHoja(const QString& nombre, int* fila, int* columna) {
   int c = 0;
   for (QChar ch : m.captured(1).toUpper()) c = c * 26 + (ch.unicode() - u'A' + 1);
   const int f = m.captured(2).toInt();
-  if (f < 1) return false;
+  if (f < 1 || f > kFilasHoja || c > kColumnasHoja) return false;
   *fila = f;
   *columna = c;
   return true;
@@ -146,17 +147,16 @@ int64_t DeRgb(uint32_t rgb) { return int64_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF0
 HojaLibro::HojaLibro(QString nombre) : nombre_(std::move(nombre)) {}
 
 CeldaHoja& HojaLibro::Tomar(int fila, int columna) {
-  if (fila > int(filas_.size())) filas_.resize(size_t(fila));
-  auto& f = filas_[size_t(fila - 1)];
-  if (columna > int(f.size())) f.resize(size_t(columna));
+  ultimaFila_ = std::max(ultimaFila_, fila);
   columnas_ = std::max(columnas_, columna);
-  return f[size_t(columna - 1)];
+  return filas_[fila][columna];
 }
 
 const CeldaHoja* HojaLibro::Celda(int fila, int columna) const {
-  if (fila < 1 || columna < 1 || fila > int(filas_.size())) return nullptr;
-  const auto& f = filas_[size_t(fila - 1)];
-  return columna > int(f.size()) ? nullptr : &f[size_t(columna - 1)];
+  const auto f = filas_.find(fila);
+  if (f == filas_.end()) return nullptr;
+  const auto c = f->second.find(columna);
+  return c == f->second.end() ? nullptr : &c->second;
 }
 
 uint16_t HojaLibro::Internar(const EstiloHoja& e) {
@@ -249,7 +249,12 @@ bool HojaLibro::Combinar(const RangoHoja& r) {
 
 void HojaLibro::InsertarFila(int fila) {
   if (fila < 1) return;
-  if (fila <= int(filas_.size())) filas_.insert(filas_.begin() + (fila - 1), std::vector<CeldaHoja>());
+  if (fila <= ultimaFila_) {
+    std::map<int, std::map<int, CeldaHoja>> movidas;
+    for (auto& [f, celdas] : filas_) movidas.emplace(f >= fila ? f + 1 : f, std::move(celdas));
+    filas_.swap(movidas);
+    ++ultimaFila_;
+  }
   for (RangoHoja& r : combinadas_) {
     if (r.fila1 >= fila) {
       ++r.fila1;
@@ -263,9 +268,10 @@ void HojaLibro::InsertarFila(int fila) {
 void HojaLibro::AjustarColumna(int columna) {
   if (columna < 1) return;
   int largo = 0;
-  for (int f = 1; f <= int(filas_.size()); ++f) {
-    const CeldaHoja* c = Celda(f, columna);
-    if (!c || c->tipo == CeldaHoja::Vacia) continue;
+  for (const auto& [f, celdas] : filas_) {
+    const auto i = celdas.find(columna);
+    if (i == celdas.end() || i->second.tipo == CeldaHoja::Vacia) continue;
+    const CeldaHoja* c = &i->second;
     const bool combinada = std::any_of(combinadas_.begin(), combinadas_.end(), [&](const RangoHoja& r) {
       return f >= r.fila1 && f <= r.fila2 && columna >= r.columna1 && columna <= r.columna2;
     });
@@ -424,10 +430,11 @@ bool EscribirXlsx(const std::deque<HojaLibro>& hojas, const QString& ruta, QStri
                                               lxw_row_t(r.fila2 - 1), lxw_col_t(r.columna2 - 1), "", f),
                         motivo);
     }
-    for (int fila = 1; fila <= h.UltimaFila() && !fallo; ++fila) {
-      for (int col = 1; col <= h.UltimaColumna() && !fallo; ++col) {
-        const CeldaHoja* c = h.Celda(fila, col);
-        if (!c) continue;
+    for (const auto& [fila, celdas] : h.Celdas()) {
+      if (fallo) break;
+      for (const auto& [col, celda] : celdas) {
+        if (fallo) break;
+        const CeldaHoja* c = &celda;
         lxw_format* f = formatos.Formato(h.EstiloDe(*c));
         const lxw_row_t rr = lxw_row_t(fila - 1);
         const lxw_col_t cc = lxw_col_t(col - 1);
@@ -477,8 +484,6 @@ QString HojaLeida::Texto(int fila, int columna) const {
 
 namespace {
 
-constexpr zip_uint64_t kMaximoParte = 512ull << 20;  // a part larger than this is refused
-
 class ZipLectura {
  public:
   explicit ZipLectura(const QString& ruta) {
@@ -489,23 +494,38 @@ class ZipLectura {
     if (zip_) zip_discard(zip_);
   }
   bool Abierto() const { return zip_ != nullptr; }
-  // The part's bytes; false when it is missing or unreadable.
+  // The part's bytes; false when it is missing or unreadable, or when it inflates past
+  // the limits (Excedido() then tells). It is read in pieces, so a member that claims
+  // a huge size, or inflates far beyond what it claims, costs no more than the limits.
   bool Leer(const QString& nombre, std::string* datos) {
-    const QByteArray n = nombre.toUtf8();
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip_, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaximoParte)
-      return false;
-    zip_file_t* f = zip_fopen(zip_, n.constData(), 0);
+    datos->clear();
+    if (excedido_) return false;
+    zip_file_t* f = zip_fopen(zip_, nombre.toUtf8().constData(), 0);
     if (!f) return false;
-    datos->resize(size_t(st.size));
-    const zip_int64_t leidos = st.size ? zip_fread(f, datos->data(), st.size) : 0;
+    bool ok = true;
+    char pieza[1 << 16];
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, pieza, sizeof pieza);
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      total_ += n;
+      if (int64_t(datos->size()) + n > kParteLeida || total_ > kLibroLeido) {
+        excedido_ = true;
+        ok = false;
+        break;
+      }
+      datos->append(pieza, size_t(n));
+    }
     zip_fclose(f);
-    return leidos == zip_int64_t(st.size);
+    if (!ok) datos->clear();
+    return ok;
   }
+  bool Excedido() const { return excedido_; }
 
  private:
   zip_t* zip_ = nullptr;
+  int64_t total_ = 0;
+  bool excedido_ = false;
 };
 
 bool Parsear(const std::string& datos, pugi::xml_document* doc) {
@@ -624,20 +644,27 @@ QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
 bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error) {
   hojas->clear();
+  std::optional<ZipLectura> zip;
   auto fallar = [&](const QString& por) {
-    if (error) *error = QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ") + por;
+    if (error)
+      *error = QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ") +
+               (zip && zip->Excedido()
+                    ? QStringLiteral("sus partes ocupan más de %1 MB al descomprimirlas (%2 MB en total)")
+                          .arg(kParteLeida >> 20)
+                          .arg(kLibroLeido >> 20)
+                    : por);
     hojas->clear();
     return false;
   };
   if (!QFileInfo(ruta).isFile()) return fallar(QStringLiteral("el archivo no existe"));
-  ZipLectura zip(ruta);
-  if (!zip.Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
+  zip.emplace(ruta);
+  if (!zip->Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
 
   // The workbook part, from the package's relationships.
   std::string datos;
   pugi::xml_document doc;
   QString parteLibro = QStringLiteral("xl/workbook.xml");
-  if (zip.Leer(QStringLiteral("_rels/.rels"), &datos) && Parsear(datos, &doc))
+  if (zip->Leer(QStringLiteral("_rels/.rels"), &datos) && Parsear(datos, &doc))
     for (pugi::xml_node r : doc.child("Relationships").children("Relationship"))
       if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/officeDocument")))
         parteLibro = ResolverDestino(QString(), QString::fromUtf8(r.attribute("Target").value()));
@@ -646,7 +673,7 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
 
   std::map<QString, QString> destinos;
   QString parteCadenas, parteEstilos;
-  if (!zip.Leer(relsLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("faltan sus relaciones"));
+  if (!zip->Leer(relsLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("faltan sus relaciones"));
   for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
     const QString destino = ResolverDestino(baseLibro, QString::fromUtf8(r.attribute("Target").value()));
     const QString tipo = QString::fromUtf8(r.attribute("Type").value());
@@ -656,11 +683,12 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   }
 
   QStringList cadenas;
-  if (!parteCadenas.isEmpty() && zip.Leer(parteCadenas, &datos) && Parsear(datos, &doc))
+  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos) && Parsear(datos, &doc))
     for (pugi::xml_node si : doc.child("sst").children("si")) cadenas << TextoCadena(si);
-  const std::vector<EstiloLeido> estilos = LeerEstilos(zip, parteEstilos);
+  const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, parteEstilos);
+  if (zip->Excedido()) return fallar(QString());
 
-  if (!zip.Leer(parteLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("falta la parte del libro"));
+  if (!zip->Leer(parteLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("falta la parte del libro"));
   std::vector<std::pair<QString, QString>> listaHojas;  // name, part
   for (pugi::xml_node s : doc.child("workbook").child("sheets").children("sheet")) {
     const auto i = destinos.find(QString::fromUtf8(s.attribute("r:id").value()));
@@ -668,20 +696,30 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
     listaHojas.emplace_back(QString::fromUtf8(s.attribute("name").value()), i->second);
   }
 
+  int64_t celdas = 0;
   for (const auto& [nombre, parte] : listaHojas) {
     HojaLeida h;
     h.nombre = nombre;
     pugi::xml_document hoja;
-    if (!zip.Leer(parte, &datos) || !Parsear(datos, &hoja)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+    if (!zip->Leer(parte, &datos) || !Parsear(datos, &hoja)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
     const pugi::xml_node ws = hoja.child("worksheet");
     int filaActual = 0;
     for (pugi::xml_node row : ws.child("sheetData").children("row")) {
-      filaActual = row.attribute("r") ? row.attribute("r").as_int() : filaActual + 1;
+      // Counted in 64 bits and checked: a row numbered at the top of the integers, and
+      // the one after it, must not wrap around.
+      const int64_t fila = row.attribute("r") ? row.attribute("r").as_llong() : int64_t(filaActual) + 1;
+      if (fila < 1 || fila > kFilasHoja)
+        return fallar(QStringLiteral("la hoja %1 tiene una fila fuera de la hoja (más allá de la %2)").arg(nombre, QString::number(kFilasHoja)));
+      filaActual = int(fila);
       int colActual = 0;
       for (pugi::xml_node c : row.children("c")) {
         int f = filaActual, col = colActual + 1;
         if (c.attribute("r") && !LeerNombreCeldaHoja(QString::fromUtf8(c.attribute("r").value()), &f, &col))
-          return fallar(QStringLiteral("referencia de celda inválida"));
+          return fallar(QStringLiteral("referencia de celda inválida o fuera de la hoja (más allá de XFD1048576)"));
+        if (col > kColumnasHoja)
+          return fallar(QStringLiteral("la hoja %1 tiene una celda más allá de la columna XFD").arg(nombre));
+        if (++celdas > kCeldasLeidas)
+          return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
         colActual = col;
         CeldaLeida celda;
         const size_t s = size_t(c.attribute("s").as_int());
@@ -714,16 +752,24 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
         h.celdas[{f, col}] = celda;
       }
     }
+    // Widths over more columns than a sheet has (spans repeated or overlapping) are not
+    // a workbook's: a handful of elements must not cost billions of steps.
+    int64_t columnasConAncho = 0;
     for (pugi::xml_node col : ws.child("cols").children("col")) {
-      const int desde = col.attribute("min").as_int(), hasta = std::min(col.attribute("max").as_int(), 16384);
-      if (!col.attribute("width") || desde < 1) continue;
+      const int64_t desde = col.attribute("min").as_llong(), hasta = col.attribute("max").as_llong();
+      if (desde < 1 || hasta < desde || hasta > kColumnasHoja ||
+          (columnasConAncho += hasta - desde + 1) > kColumnasHoja)
+        return fallar(QStringLiteral("la hoja %1 da anchos a columnas que no existen").arg(nombre));
+      if (!col.attribute("width")) continue;
       // The file's width carries the cell padding (5 pixels of 7-pixel digits); the
       // width kept is in characters, as AnchoColumna takes it.
       const double pixeles = std::round(col.attribute("width").as_double() * 7);
       const double caracteres = pixeles > 12 ? (pixeles - 5) / 7 : pixeles / 12;
-      for (int c = desde; c <= hasta; ++c) h.anchos[c] = caracteres;
+      for (int c = int(desde); c <= int(hasta); ++c) h.anchos[c] = caracteres;
     }
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
+      if (int(h.combinadas.size()) >= kCombinadasLeidas)
+        return fallar(QStringLiteral("la hoja %1 tiene más de %2 rangos combinados").arg(nombre, QString::number(kCombinadasLeidas)));
       RangoHoja r;
       if (LeerRangoHoja(QString::fromUtf8(m.attribute("ref").value()), &r)) h.combinadas.push_back(r);
     }

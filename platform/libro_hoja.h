@@ -28,11 +28,15 @@ namespace velmara {
 
 // ---- names of columns and cells
 
+// The largest sheet a workbook holds: rows 1 to 1048576, columns 1 to 16384 ("XFD").
+inline constexpr int kFilasHoja = 1048576;
+inline constexpr int kColumnasHoja = 16384;
+
 // The column's letters: 1 "A", 26 "Z", 27 "AA", 702 "ZZ", 703 "AAA"; "" below 1.
 QString LetraColumnaHoja(int columna);
 // "B3" for row 3, column 2; "" when either is below 1.
 QString NombreCeldaHoja(int fila, int columna);
-// Reads "B3" (or "$B$3"); false for anything else.
+// Reads "B3" (or "$B$3"); false for anything else, and for a cell past "XFD1048576".
 bool LeerNombreCeldaHoja(const QString& nombre, int* fila, int* columna);
 
 struct RangoHoja {
@@ -114,8 +118,11 @@ class HojaLibro {
   // Reading back what was written.
   const CeldaHoja* Celda(int fila, int columna) const;  // nullptr: never touched
   const EstiloHoja& EstiloDe(const CeldaHoja& c) const { return estilos_[c.estilo]; }
-  int UltimaFila() const { return int(filas_.size()); }
+  int UltimaFila() const { return ultimaFila_; }
   int UltimaColumna() const { return columnas_; }
+  // The cells touched, by row and then column (a sheet keeps only those: one far cell
+  // costs one cell, not the rectangle up to it).
+  const std::map<int, std::map<int, CeldaHoja>>& Celdas() const { return filas_; }
   const std::vector<RangoHoja>& Combinadas() const { return combinadas_; }
 
  private:
@@ -125,7 +132,8 @@ class HojaLibro {
   void CambiarEstiloCelda(int fila, int columna, const std::function<void(EstiloHoja&)>& cambio);
 
   QString nombre_;
-  std::vector<std::vector<CeldaHoja>> filas_;  // row - 1, then column - 1
+  std::map<int, std::map<int, CeldaHoja>> filas_;  // row, then column
+  int ultimaFila_ = 0;
   int columnas_ = 0;
   std::vector<EstiloHoja> estilos_{EstiloHoja{}};
   std::vector<RangoHoja> combinadas_;
@@ -187,8 +195,17 @@ struct HojaLeida {
   QString Texto(int fila, int columna) const;  // "" for a missing cell
 };
 
-// Reads every sheet of the workbook, in order. False, with the reason in *error, when the
-// file is missing or is not a readable .xlsx.
+// Reads every sheet of the workbook, in order. False, with the reason in *error (a
+// Spanish text naming the workbook), when the file is missing or is not a readable .xlsx,
+// and when it goes past what a workbook of this program can hold: a cell or a row past
+// "XFD1048576", column widths over more than 16384 columns, more than kCeldasLeidas cells
+// or kCombinadasLeidas merged ranges, parts that inflate to more than kParteLeida bytes
+// each or kLibroLeido all together (members are read in pieces: what a member says of
+// its own size is not trusted).
+inline constexpr int kCeldasLeidas = 1000000;
+inline constexpr int kCombinadasLeidas = 10000;
+inline constexpr int64_t kParteLeida = int64_t(32) << 20;
+inline constexpr int64_t kLibroLeido = int64_t(64) << 20;
 bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error);
 
 // Reads the workbook into `libro` (appending its sheets) so that it can be changed and

@@ -45,6 +45,17 @@ QString RutaConfigListado(int numeroListado) {
   return CarpetaPrograma() + QStringLiteral("LST%1.CFG").arg(numeroListado, 3, 10, QLatin1Char('0'));
 }
 
+bool TamanoFuenteEnRango(double puntos) { return puntos >= 1 && puntos < 32768; }
+bool MedidaPapelEnRango(double cm) { return cm >= 0 && cm <= 1000; }
+
+bool LeerNumeroAjuste(const std::string& texto, double* valor) {
+  const QString t = DeCp1252(texto).trimmed();
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (ok) *valor = v;
+  return ok;
+}
+
 namespace {
 void ValoresPredeterminados(ValoresImpresion& v) {
   v.FuenteListado = QStringLiteral("Arial");
@@ -80,8 +91,10 @@ bool LeerConfigListado(int numeroListado) {
   ValoresPredeterminados(leidos);
   const size_t n = std::min<size_t>(valores.size(), 6);
   if (n >= 1) leidos.FuenteListado = DeCp1252(valores[0]).trimmed();
-  if (n >= 2) leidos.TamanoFuenteListado = int(ConvertirEnNumero(valores[1]));
-  for (size_t i = 2; i < n; ++i) leidos.MargenesListado[i - 1] = ConvertirEnNumero(valores[i]);
+  double x = 0;
+  if (n >= 2 && LeerNumeroAjuste(valores[1], &x) && TamanoFuenteEnRango(x)) leidos.TamanoFuenteListado = int(x);
+  for (size_t i = 2; i < n; ++i)
+    if (LeerNumeroAjuste(valores[i], &x) && MedidaPapelEnRango(x)) leidos.MargenesListado[i - 1] = x;
   v.FuenteListado = leidos.FuenteListado;
   v.TamanoFuenteListado = leidos.TamanoFuenteListado;
   v.MargenesListado = leidos.MargenesListado;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/cuadricula.h"
 
@@ -85,9 +86,21 @@ QString ArchivoPdfPropuesto();
 
 // LST<nnn>.CFG of the program folder (listing 7: LST007.CFG).
 QString RutaConfigListado(int numeroListado);
+// Sizes and measures read back from a settings file (LST<nnn>.CFG, LABELS.INI): a font
+// size is a whole number of points from 1 to 32767 (the 16-bit value the files hold), a
+// measure on paper (margin, label measure) from 0 to 1000 cm. Anything else, "nan" and
+// "inf" included, is out of range: the value then takes its default, as one that cannot
+// be read does, and never reaches the page arithmetic.
+bool TamanoFuenteEnRango(double puntos);
+bool MedidaPapelEnRango(double cm);
+// One value of such a file: a plain number ("." decimals, blanks around); false for
+// anything else.
+bool LeerNumeroAjuste(const std::string& texto, double* valor);
+
 // Reads the listing's font, size and margins. Without the file: "Arial", 8, margins 2,
 // and false. A file that ends before its six values is deleted; the values it lacks
-// take their defaults and the result is false.
+// take their defaults and the result is false. A size or a margin out of range, or one
+// that is not a number, takes its default.
 bool LeerConfigListado(int numeroListado);
 // Writes the three values, replacing the file whole. False when it cannot be written.
 bool GrabarConfigListado(int numeroListado);

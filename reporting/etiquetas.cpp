@@ -7,6 +7,7 @@
 #include "kernel/numeros.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "reporting/config_impresion.h"
 
 namespace velmara {
 
@@ -37,16 +38,6 @@ QString TituloMedidaEtiqueta(int medida) {
 
 QString RutaConfigEtiquetas() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("LABELS.INI"); }
 
-namespace {
-bool Numero(const std::string& texto, double* valor) {
-  const QString t = QString::fromLatin1(texto.c_str()).trimmed();
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (ok) *valor = v;
-  return ok;
-}
-}  // namespace
-
 bool LeerConfigEtiquetas() {
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   t.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
@@ -59,12 +50,12 @@ bool LeerConfigEtiquetas() {
   // A value that cannot be read keeps its default.
   for (size_t i = 0; i < 9; ++i) {
     double v = 0;
-    if (i < lineas.size() && Numero(lineas[i], &v)) t.MedidasEtiqueta[i] = v;
+    if (i < lineas.size() && LeerNumeroAjuste(lineas[i], &v) && MedidaPapelEnRango(v)) t.MedidasEtiqueta[i] = v;
     else entero = false;
   }
   if (lineas.size() > 9) t.FuenteEtiquetas = DeCp1252(lineas[9]);
   double tam = 0;
-  if (lineas.size() > 10 && Numero(lineas[10], &tam) && tam >= 1) t.TamanoEtiquetas = int(tam);
+  if (lineas.size() > 10 && LeerNumeroAjuste(lineas[10], &tam) && TamanoFuenteEnRango(tam)) t.TamanoEtiquetas = int(tam);
   else entero = false;
   return entero;
 }
@@ -93,8 +84,10 @@ HojaEtiquetas CalcularHojaEtiquetas(double anchoImprimible, double altoImprimibl
   const auto& m = TrabajoEtiquetas().MedidasEtiqueta;
   HojaEtiquetas h;
   // A tiny epsilon keeps 27.94 - 0.2 = 27.74 from becoming 11.0999 rows by rounding.
-  if (m[1] + m[5] > 0) h.FilasHoja = int(std::floor((altoImprimible - m[3]) / (m[1] + m[5]) + 1e-9));
-  if (m[0] + m[4] > 0) h.EtiquetasFila = int(std::floor((anchoImprimible - m[2]) / (m[0] + m[4]) + 1e-9));
+  // Measures typed in the dialog may be anything: a count that cannot be is none.
+  auto cuantas = [](double q) { return q >= 0 && q < 1e9 ? int(q) : 0; };
+  if (m[1] + m[5] > 0) h.FilasHoja = cuantas(std::floor((altoImprimible - m[3]) / (m[1] + m[5]) + 1e-9));
+  if (m[0] + m[4] > 0) h.EtiquetasFila = cuantas(std::floor((anchoImprimible - m[2]) / (m[0] + m[4]) + 1e-9));
   return h;
 }
 

@@ -14,6 +14,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/listas.h"
 #include "kernel/archivos.h"
+#include "kernel/ordenar.h"
 #include "kernel/avance.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
@@ -300,6 +301,7 @@ void NuevoAlmacenVacio() {
   const QString datos = DirectorioDatosActual();
   CrearCarpetas(datos);
   EliminarTemporalesAbandonados(datos);
+  BorrarTrabajoOrdenAbandonado(datos);
   a.AlmacenTemporal = BuscarNombreTemporal(datos);
   TomarBloqueoTemporal(a.AlmacenTemporal);
   AsignarRutasAlmacen(a.AlmacenTemporal);
@@ -368,6 +370,8 @@ bool AbrirAlmacen(const QString& ruta) {
     previo.Restaurar();
     return false;
   }
+  // Work files of a sort that was killed.
+  BorrarTrabajoOrdenAbandonado(CarpetaDeRuta(RutasAlmacen().RutaPrincipal));
 
   // The header's version line; an empty header file is rebuilt with default general data.
   bool vacio = false;

@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstring>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -101,6 +102,13 @@ SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesible
       ADD_FAILURE() << "the user nobody cannot reach " << a.toStdString() << " (a folder above it is closed)";
       vale_ = false;
     }
+  if (vale_ && !accesibles.isEmpty()) {
+    carpetaAntes_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpetaAntes_ < 0 || ::chdir(QFile::encodeName(accesibles.front()).constData()) != 0) {
+      ADD_FAILURE() << "cannot work in " << accesibles.front().toStdString() << ": " << std::strerror(errno);
+      vale_ = false;
+    }
+  }
 }
 
 SinPrivilegios::~SinPrivilegios() {
@@ -111,6 +119,11 @@ void SinPrivilegios::Volver() {
   if (::setresuid(antes_[0], antes_[1], antes_[2]) != 0 || ::setresgid(gantes_[0], gantes_[1], gantes_[2]) != 0 ||
       ::setgroups(grupos_.size(), grupos_.data()) != 0)
     ADD_FAILURE() << "cannot work as root again: " << std::strerror(errno);
+  if (carpetaAntes_ >= 0) {
+    if (::fchdir(carpetaAntes_) != 0) ADD_FAILURE() << "cannot go back to the test's folder: " << std::strerror(errno);
+    ::close(carpetaAntes_);
+    carpetaAntes_ = -1;
+  }
 }
 
 SinEscritura::SinEscritura(const QString& raiz, const QString& carpeta) : carpeta_(carpeta) {

@@ -47,6 +47,9 @@ void EstadoInicial();
 // are folders (with every folder above them up to `raiz`) that user must be able to go
 // through and read. Not as root, the guard changes nothing: permissions already hold.
 // A guard that cannot switch fails the test; Vale() then tells the test to stop.
+// While switched, the working directory is the first of `accesibles` (given back at the
+// end): the test's own folder may be closed to that user (a checkout in a private
+// folder), and a child started meanwhile, or a relative path, would fail there.
 class SinPrivilegios {
  public:
   SinPrivilegios(const QString& raiz, const QStringList& accesibles);
@@ -66,6 +69,7 @@ class SinPrivilegios {
   uid_t uid_ = 0;
   gid_t gid_ = 0;
   std::vector<gid_t> grupos_;
+  int carpetaAntes_ = -1;  // the working directory before, to go back to
 };
 
 // Makes a folder read-only for the rest of the scope, for a user who is stopped by that

@@ -290,6 +290,31 @@ TEST_F(Reconstruccion, DiarioPendienteSeCompleta) {
   EXPECT_EQ(LeerBytes(destino), "NUEVO");
 }
 
+// A store opened while a rebuild runs in another process: the new files that rebuild
+// already wrote (the payments', early) are its own and stay, so the rebuild then puts
+// them in place; only those whose writer is gone are removed.
+TEST_F(Reconstruccion, AbrirDuranteUnaReconstruccionNoLeQuitaSusArchivos) {
+  const QString pagos = RutasAlmacen().RutaPagosGenerales;
+  EscribirBytes(pagos, "VIEJO");
+  BytesArchivo nuevos;
+  nuevos.Asignar("NUEVO");
+  EscrituraAnticipada e;
+  EscribirAnticipado(pagos, nuevos, &e);
+  ASSERT_TRUE(e.ok);
+  ASSERT_TRUE(QFile::exists(e.temporal));
+  const QString muerto = RutasAlmacen().RutaInsumos + QStringLiteral(".~rcXyZ789");
+  EscribirBytes(muerto, "DE UNA RECONSTRUCCION MUERTA");
+
+  EXPECT_TRUE(CompletarReconstruccionPendiente(base_));  // the other process's opening
+  EXPECT_TRUE(QFile::exists(e.temporal));
+  EXPECT_FALSE(QFile::exists(muerto));
+
+  FalloArchivo fallo;
+  ASSERT_TRUE(ReemplazarArchivosAlmacen(base_, {{pagos, &nuevos, false, &e}}, nullptr, nullptr, &fallo));
+  EXPECT_EQ(LeerBytes(pagos), "NUEVO");
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("*.~rc*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // With a cut-off date the inventory copy stops there while the store's own balances,
 // payments included, take everything.
 TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {

@@ -2,7 +2,10 @@
 
 #include "kernel/avance.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <iostream>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -272,6 +275,59 @@ TEST_F(Ordenar, AFailureMidSortLeavesTheOriginalWhole) {
     EXPECT_TRUE(Trabajo().isEmpty()) << Trabajo().join(u' ').toStdString();
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo escribir el archivo de trabajo")));
   }
+}
+
+
+// A sort killed half-way (a real process, stopped at its merge with its runs on disk):
+// its work files stay while it lives, and the next opening of the store removes them.
+TEST_F(Ordenar, WorkFilesOfAKilledSortGoAtTheNextOpening) {
+  const int L = 16;
+  const std::string b = Unir(Azar(kRegistrosPorBloque + 500, L, 5));
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  const QStringList trabajo = {QStringLiteral("SF_TMP.*")};
+  QProcess hijo;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VELMARA_PRUEBA_ORDENAR"), Ruta());
+  env.remove(QStringLiteral("GTEST_OUTPUT"));
+  hijo.setProcessEnvironment(env);
+  hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  hijo.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=OrdenarMuerto.DISABLED_Hijo")});
+  ASSERT_TRUE(hijo.waitForStarted(60000));
+  QByteArray leido;
+  while (!leido.contains("VELMARA MEZCLANDO\n") && hijo.state() == QProcess::Running)
+    if (hijo.waitForReadyRead(60000)) leido += hijo.readAllStandardOutput();
+  ASSERT_TRUE(leido.contains("VELMARA MEZCLANDO\n")) << leido.toStdString();
+  const QStringList runs = QDir(Datos()).entryList(trabajo, QDir::Files);
+  ASSERT_GE(runs.size(), 2);
+  BorrarTrabajoOrdenAbandonado(Datos());  // its writer still works: they stay
+  EXPECT_EQ(QDir(Datos()).entryList(trabajo, QDir::Files), runs);
+  hijo.kill();
+  ASSERT_TRUE(hijo.waitForFinished(60000));
+  BorrarTrabajoOrdenAbandonado(Datos());
+  EXPECT_TRUE(QDir(Datos()).entryList(trabajo, QDir::Files).isEmpty());
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), b);
+}
+
+// The child of the test above: sorts the file and stops for good when the merge begins.
+class ParadaEnLaMezcla : public Progreso {
+ public:
+  void Mostrar(const QString& caption, const QString&) override {
+    if (caption != QStringLiteral("Ordenamiento Final")) return;
+    std::cout << "VELMARA MEZCLANDO" << std::endl;
+    std::string linea;
+    std::getline(std::cin, linea);  // nobody writes: it waits here until killed
+    std::abort();
+  }
+};
+
+TEST(OrdenarMuerto, DISABLED_Hijo) {
+  const QString ruta = qEnvironmentVariable("VELMARA_PRUEBA_ORDENAR");
+  ASSERT_FALSE(ruta.isEmpty());
+  ParadaEnLaMezcla parada;
+  RegistrarVistaAvance(&parada);
+  SortFileGeneralConList(ruta, 16, {1}, {9}, 0, 1, 0, QString(), QStringLiteral("Prueba"), true);
+  RegistrarVistaAvance(nullptr);
 }
 
 }  // namespace

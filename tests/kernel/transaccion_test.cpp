@@ -237,6 +237,35 @@ TEST_F(Transaccion, DiarioEnUsoSeRespeta) {
   EXPECT_EQ(Carpeta(), antes);
 }
 
+// A process that opened a journal just before its save finished (and removed it) must
+// not undo that save once it gets the lock: the finished save stands.
+TEST_F(Transaccion, DiarioDeGrabacionTerminadaNoSeDeshace) {
+  ControlPruebasTransaccion().FallarEnEscritura = 3;
+  ControlPruebasTransaccion().Cortar = true;
+  {
+    TransaccionAlmacen tx(base_);
+    Preparar(tx);
+    ASSERT_FALSE(tx.Confirmar());
+  }
+  ReiniciarControlTransaccion();
+  ASSERT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~tx*")}, QDir::Files | QDir::Hidden).size(), 1);
+  int abiertos = 0;
+  // Between the other process's open and its lock, the owner writes the rest and removes
+  // its journal, as a save that ends well does.
+  ControlPruebasTransaccion().AlAbrirDiario = [&](const QString& diario) {
+    ++abiertos;
+    EscribirBytes(Ruta("ISU"), "AAxxxxbbCCCCDDDD");
+    EscribirBytes(Ruta("CEN"), "11113333");
+    EscribirBytes(Ruta("IPD"), "nuevo");
+    EscribirBytes(Ruta("LOG"), "linea 1\r\nlinea 2\r\n");
+    ASSERT_TRUE(QFile::remove(diario));
+  };
+  QString error;
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+  EXPECT_EQ(abiertos, 1);
+  EXPECT_EQ(Carpeta(), kDespues);
+}
+
 // A journal that names a file of another store is not obeyed, nor removed.
 TEST_F(Transaccion, DiarioAjenoNoSeObedece) {
   const QString otra = Datos() + QStringLiteral("OTRA");

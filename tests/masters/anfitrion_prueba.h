@@ -7,6 +7,7 @@
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/registros.h"
+#include "kernel/transaccion.h"
 #include "editor/anfitrion_editor.h"
 
 namespace velmara::prueba {
@@ -54,6 +55,18 @@ class AnfitrionPrueba : public AnfitrionEditor {
     for (const auto& [c, v] : celdas_) FijarCampo(reg, Diseno(tipo_).Campo(c), v);
     celdas_.clear();
     return GrabarRegistro(ruta_, LargoRegistro(), actual, reg);
+  }
+  bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) override {
+    ++grabaciones;
+    ultimaGrabacionConMensajes = mostrarMensajes;
+    if (rechazarGrabacion) return false;
+    if (celdas_.empty()) return true;
+    const int64_t largo = LargoRegistro();
+    std::string reg;
+    if (!tx.Leer(ruta_, (actual - 1) * largo, size_t(largo), &reg)) return false;
+    for (const auto& [c, v] : celdas_) FijarCampo(reg, Diseno(tipo_).Campo(c), v);
+    celdas_.clear();
+    return tx.Escribir(ruta_, (actual - 1) * largo, reg);
   }
   void Redibujar(bool recargar) override {
     ++redibujos;

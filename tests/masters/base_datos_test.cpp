@@ -11,6 +11,7 @@
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
+#include "tests/kernel/procesos_hijos.h"
 #include "tests/masters/anfitrion_prueba.h"
 
 namespace velmara::prueba {
@@ -224,6 +225,67 @@ TEST_F(BaseDatos, MarcasQueNoSePuedenQuitarQuedanTodas) {
     EXPECT_EQ(LeerBytes(Isu()), Todo({a, b}));
     EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
     EXPECT_TRUE(host.Abierto());
+  }
+}
+
+// Two stores on two real processes send their marked insumos to one database at the same
+// moment, round after round: every record each one reports sent and unmarks is in the
+// database, once, as sent; none is lost to the other's append.
+TEST_F(BaseDatos, DosAlmacenesQueEnvianALaVezNoPierdenRegistros) {
+  constexpr int kRegistros = 150;
+  const QStringList almacenes = {Datos() + QStringLiteral("UNO"), Datos() + QStringLiteral("DOS")};
+  std::vector<std::map<QString, QString>> entornos;
+  for (const QString& a : almacenes)
+    entornos.push_back({{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), a}, {QStringLiteral("VELMARA_PRUEBA_BD"), Config().BaseDatos}});
+  ProcesosHijos hijos;
+  ASSERT_TRUE(hijos.Iniciar(QStringLiteral("EnvioEntreProcesos.DISABLED_Enviar"), entornos));
+  std::map<std::string, std::string> esperados;
+  for (int ronda = 1; ronda <= 3; ++ronda) {
+    for (int k = 0; k < almacenes.size(); ++k) {
+      std::string isu;
+      for (int i = 1; i <= kRegistros; ++i) {
+        const std::string codigo = std::string(1, char('A' + k)) + std::to_string(ronda * 1000 + i);
+        const std::string r = RegInsumoPrueba(codigo, "INSUMO " + codigo, "UND", "MAT", "1", 'M');
+        esperados[codigo] = r;
+        isu += r;
+      }
+      ASSERT_TRUE(EscribirBytes(almacenes[k] + QStringLiteral(".ISU"), isu));
+    }
+    ASSERT_EQ(hijos.Ordenar("ENVIAR"), std::vector<std::string>(2, std::to_string(kRegistros))) << "ronda " << ronda;
+  }
+  EXPECT_TRUE(hijos.Terminar());
+  const std::string bd = LeerBytes(BdIsu());
+  ASSERT_EQ(bd.size() % RegInsumo::Largo, 0u);
+  std::map<std::string, std::string> enBase;
+  for (size_t p = 0; p < bd.size(); p += RegInsumo::Largo) {
+    const std::string r = bd.substr(p, RegInsumo::Largo);
+    const std::string codigo(RecortarEspacios(LeerCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Codigo))));
+    EXPECT_TRUE(enBase.emplace(codigo, r).second) << codigo << " twice";
+  }
+  int perdidos = 0;
+  for (const auto& [codigo, r] : esperados) perdidos += enBase.count(codigo) && enBase[codigo] == r ? 0 : 1;
+  EXPECT_EQ(perdidos, 0) << "of " << esperados.size();
+  EXPECT_EQ(enBase.size(), esperados.size());
+  for (const QString& a : almacenes) {
+    const std::string isu = LeerBytes(a + QStringLiteral(".ISU"));
+    for (size_t p = RegInsumo::Largo - 1; p < isu.size(); p += RegInsumo::Largo) ASSERT_EQ(isu[p], ' ');
+  }
+  EXPECT_FALSE(QFile::exists(BdIsu() + QStringLiteral(".~LK")));
+}
+
+// Run only by the test above, in a separate process: one store that sends all its
+// marked insumos on each "ENVIAR" and answers how many it reported sent.
+TEST(EnvioEntreProcesos, DISABLED_Enviar) {
+  const QString base = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
+  ASSERT_FALSE(base.isEmpty());
+  AsignarRutasAlmacen(base);
+  Almacen().AlmacenActual = base;
+  Config().BaseDatos = qEnvironmentVariable("VELMARA_PRUEBA_BD");
+  for (std::string orden = ProcesosHijos::LeerOrden(); orden != "FIN"; orden = ProcesosHijos::LeerOrden()) {
+    if (orden != "ENVIAR") continue;
+    AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+    GuionUsuario::Responder(RespSi, QStringLiteral("los Insumos marcados?"));
+    ProcesosHijos::Responder(std::to_string(EnviarInsumosBaseDatos(host)));
   }
 }
 

@@ -264,6 +264,36 @@ TEST_F(TransformarInsumoPrueba, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   EXPECT_EQ(paso, 7);
 }
 
+// Killed at any write and the store opened again: the insumo and its documents are both
+// in the old unit or both in the new one, never the record in one and the lines in the
+// other.
+TEST_F(TransformarInsumoPrueba, MuertoEnCadaEscrituraQuedaTodoAntesODespues) {
+  const Foto antes = Tomar();
+  const Foto despues = Esperada(antes);
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReponerFoto(Datos(), antes);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    ControlPruebasTransaccion().Cortar = true;
+    {
+      AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+      host.actual = 2;
+      GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+      TransformarInsumo(host, Dialogo(Todo()));
+    }
+    ReiniciarControlTransaccion();
+    QString error;
+    ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+    if (Tomar() == despues) break;
+    ASSERT_EQ(Diferencias(Tomar(), antes), "");
+    ASSERT_LT(paso, 20);
+  }
+  EXPECT_EQ(paso, 7);
+}
+
 // --- Unit transformation of a cost centre -----------------------------------------
 
 TEST_F(Reescritura, TransformarCentroReescribeContratosYPagos) {

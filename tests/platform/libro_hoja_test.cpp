@@ -221,6 +221,103 @@ TEST_F(Libro, LeeLibrosDeOtrosProgramas) {
   EXPECT_TRUE(hojas.empty());
 }
 
+// A workbook of one sheet whose part is the given XML (sheetData and what follows).
+void LibroDeUnaHoja(const QString& ruta, const std::string& hoja) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  EscribirParte(z, "xl/_rels/workbook.xml.rels",
+                R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)");
+  EscribirParte(z, "xl/workbook.xml",
+                R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                R"(<sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+  EscribirParte(z, "xl/worksheets/sheet1.xml",
+                R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + hoja +
+                    "</worksheet>");
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+std::string Repetir(const std::string& pieza, int veces) {
+  std::string t;
+  t.reserve(pieza.size() * size_t(veces));
+  for (int i = 0; i < veces; ++i) t += pieza;
+  return t;
+}
+
+// Small hostile files are refused at once, with a message that names the workbook:
+// rows and cells past the sheet, counters at the top of the integers, column widths
+// repeated over and over, too many cells or merges, parts that inflate without end.
+TEST_F(Libro, LibrosHostilesSeRechazanConUnMensaje) {
+  const struct {
+    const char* nombre;
+    std::string hoja;
+    const char* motivo;
+  } casos[] = {
+      {"fila maxima", R"(<sheetData><row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>)",
+       "fila fuera de la hoja"},
+      {"fila negativa", R"(<sheetData><row r="-5"><c><v>1</v></c></row></sheetData>)", "fila fuera de la hoja"},
+      {"fila 1048577", R"(<sheetData><row r="1048577"><c><v>1</v></c></row></sheetData>)", "fila fuera de la hoja"},
+      {"XFE1", R"(<sheetData><row r="1"><c r="XFE1"><v>1</v></c></row></sheetData>)", "fuera de la hoja"},
+      {"ZZZ9999999", R"(<sheetData><row r="1"><c r="ZZZ9999999"><v>1</v></c></row></sheetData>)", "fuera de la hoja"},
+      {"columna tras XFD", R"(<sheetData><row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row></sheetData>)",
+       "columna XFD"},
+      {"anchos repetidos",
+       "<cols>" + Repetir(R"(<col min="1" max="16384" width="9"/>)", 100000) + "</cols><sheetData/>",
+       "anchos a columnas"},
+      {"anchos fuera", R"(<cols><col min="1" max="16385" width="9"/></cols><sheetData/>)", "anchos a columnas"},
+      {"demasiadas celdas", "<sheetData><row r=\"1\">" + Repetir("<c/>", 16384) + "</row>" +
+                                Repetir("<row>" + Repetir("<c/>", 16384) + "</row>", 61) + "</sheetData>",
+       "celdas"},
+      {"demasiadas combinadas",
+       "<sheetData/><mergeCells>" + Repetir(R"(<mergeCell ref="A1:B2"/>)", 10001) + "</mergeCells>",
+       "rangos combinados"},
+      {"se infla", "<sheetData>" + std::string(size_t(40) << 20, ' ') + "</sheetData>", "al descomprimirlas"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString ruta = Datos() + QStringLiteral("hostil.xlsx");
+    LibroDeUnaHoja(ruta, c.hoja);
+    std::vector<HojaLeida> hojas;
+    QString error;
+    EXPECT_FALSE(LeerLibroHoja(ruta, &hojas, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo))) << error.toStdString();
+    EXPECT_TRUE(hojas.empty());
+    LibroHoja libro;
+    EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
+  }
+}
+
+// The last cell of a sheet is read; far cells cost only themselves, when read and when
+// loaded to be written again.
+TEST_F(Libro, CeldasLejanasSeGuardanSolas) {
+  const QString ruta = Datos() + QStringLiteral("lejos.xlsx");
+  std::string filas;
+  for (int f = 1; f <= 2000; ++f) filas += "<row r=\"" + std::to_string(f) + "\"><c r=\"XFD" + std::to_string(f) + "\"><v>" + std::to_string(f) + "</v></c></row>";
+  LibroDeUnaHoja(ruta, "<cols><col min=\"16384\" max=\"16384\" width=\"12\"/></cols><sheetData>" + filas +
+                           R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row></sheetData>)");
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  EXPECT_EQ(hojas[0].celdas.size(), 2001u);
+  EXPECT_EQ(hojas[0].Texto(kFilasHoja, kColumnasHoja), QStringLiteral("7"));
+  LibroHoja libro;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  const HojaLibro& h = libro.Hoja(0);
+  EXPECT_EQ(h.UltimaFila(), kFilasHoja);
+  EXPECT_EQ(h.UltimaColumna(), kColumnasHoja);
+  size_t celdas = 0;
+  for (const auto& [fila, columnas] : h.Celdas()) celdas += columnas.size();
+  EXPECT_EQ(celdas, 2001u);
+  // Written again and read back: the same cells.
+  ASSERT_TRUE(libro.Grabar(Datos() + QStringLiteral("otra vez.xlsx"), &error)) << error.toStdString();
+  ASSERT_TRUE(LeerLibroHoja(Datos() + QStringLiteral("otra vez.xlsx"), &hojas, &error)) << error.toStdString();
+  EXPECT_EQ(hojas[0].celdas.size(), 2001u);
+  EXPECT_EQ(hojas[0].Texto(1999, kColumnasHoja), QStringLiteral("1999"));
+}
+
 // A workbook read back, changed in one cell and written again keeps everything else.
 TEST_F(Libro, SeCargaSeCambiaYSeGrabaDeNuevo) {
   const QString ruta = Datos() + QStringLiteral("planilla.xlsx");

@@ -69,6 +69,28 @@ TEST_F(ConfigListadoTest, ArchivoCortoSeBorraYLoQueFaltaTomaSuValorInicial) {
   EXPECT_FALSE(QFile::exists(RutaConfigListado(9)));
 }
 
+// A size or a margin out of range, or not a number, takes its default: never an int cast
+// of 1e308 nor a margin of infinity.
+TEST_F(ConfigListadoTest, ValoresFueraDeRangoTomanSuValorInicial) {
+  const struct {
+    const char* tamano;
+    const char* margen;
+    int tamanoLeido;
+    double margenLeido;
+  } casos[] = {
+      {"1e308", "1e308", 8, 2}, {"-12", "-1", 8, 2},     {"nan", "nan", 8, 2},    {"inf", "-inf", 8, 2},
+      {"2147483647", "1001", 8, 2}, {"0", "x", 8, 2},    {"32767", "1000", 32767, 1000}, {"1", "0", 1, 0},
+  };
+  for (const auto& c : casos) {
+    ReiniciarImpresion();
+    const std::string texto = std::string("Arial\r\n") + c.tamano + "\r\n" + c.margen + "\r\n1\r\n1\r\n1\r\n";
+    ASSERT_TRUE(prueba::EscribirBytes(RutaConfigListado(4), texto));
+    EXPECT_TRUE(LeerConfigListado(4)) << texto;
+    EXPECT_EQ(Impresion().TamanoFuenteListado, c.tamanoLeido) << texto;
+    EXPECT_EQ(Impresion().MargenesListado, (std::array<double, 5>{0, c.margenLeido, 1, 1, 1})) << texto;
+  }
+}
+
 TEST_F(ConfigListadoTest, GrabarNoDejaArchivosDeTrabajo) {
   RutaConfigListado(1);  // the program folder is seeded on first use
   QStringList antes = QDir(Programa()).entryList(QDir::Files | QDir::Hidden);

@@ -73,6 +73,32 @@ TEST_F(Etiquetas, UnArchivoIlegibleDejaLosValoresPredeterminados) {
   EXPECT_EQ(TrabajoEtiquetas().TamanoEtiquetas, 9);
 }
 
+// Measures and sizes out of range take their defaults; a sheet measured in the dialog
+// with absurd values holds no labels rather than a count past every integer.
+TEST_F(Etiquetas, ValoresFueraDeRangoTomanSuValorInicial) {
+  ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(),
+                                    "nan\r\ninf\r\n-0.5\r\n1e308\r\n1001\r\n0\r\n1000\r\n1\r\n6.6\r\nCourier New\r\n"
+                                    "2147483647\r\n"));
+  EXPECT_FALSE(LeerConfigEtiquetas());
+  const std::array<double, 9> esperadas{8.6, 2.3, 0.1, 0.2, 0.5, 0, 1000, 1, 6.6};
+  for (size_t i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(TrabajoEtiquetas().MedidasEtiqueta[i], esperadas[i]) << i;
+  EXPECT_EQ(TrabajoEtiquetas().TamanoEtiquetas, 9);
+  for (const char* tamano : {"1e308", "-inf", "0", "32768"}) {
+    ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(), std::string("1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n\r\n") + tamano + "\r\n"));
+    EXPECT_FALSE(LeerConfigEtiquetas()) << tamano;
+    EXPECT_EQ(TrabajoEtiquetas().TamanoEtiquetas, 9) << tamano;
+  }
+  auto& m = TrabajoEtiquetas().MedidasEtiqueta;
+  m = MedidasEtiquetaPredeterminadas();
+  m[3] = 1e300;  // a top margin typed as a row of nines
+  EXPECT_EQ(CalcularHojaEtiquetas(21.59, 27.94).FilasHoja, 0);
+  m = MedidasEtiquetaPredeterminadas();
+  m[0] = 1e-300;  // a label width of almost nothing, and no gap
+  m[4] = 0;
+  EXPECT_EQ(CalcularHojaEtiquetas(21.59, 27.94).EtiquetasFila, 0);
+  m = MedidasEtiquetaPredeterminadas();
+}
+
 TEST_F(Etiquetas, DividirTexto) {
   const MedidorCaracteres m;
   EXPECT_EQ(DividirTextoEtiqueta(QString(), 10, m), std::vector<QString>{QString()});

@@ -463,6 +463,7 @@ TEST_F(Exportar, CalcLeeLasMismasCeldas) {
     env.remove(QStringLiteral("ASAN_OPTIONS"));
     calc.setProcessEnvironment(env);
     calc.setProcessChannelMode(QProcess::MergedChannels);
+    calc.setWorkingDirectory(lo);  // its start script changes into it: one that user can enter
     calc.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(lo + QStringLiteral("perfil")).toString(),
                          QStringLiteral("--convert-to"),
