@@ -1,4 +1,33 @@
 # ctest: cmake -DARCHIVO=<capas_motor.txt> -P ComprobarCapas.cmake
+#        cmake -DRAIZ=<source folder> -P ComprobarCapas.cmake
+#
+# With RAIZ (run on every build, before the editor and shell libraries): fails when a
+# window folder includes a folder it must not build on: editor/ including shell/,
+# masters/, documents/ or contracts/; shell/ including contracts/ or documents/.
+if(DEFINED RAIZ)
+  set(reglas "editor:shell|masters|documents|contracts" "shell:contracts|documents")
+  set(errores "")
+  foreach(regla ${reglas})
+    string(REPLACE ":" ";" partes "${regla}")
+    list(GET partes 0 carpeta)
+    list(GET partes 1 prohibidas)
+    file(GLOB fuentes "${RAIZ}/${carpeta}/*.h" "${RAIZ}/${carpeta}/*.cpp")
+    foreach(f ${fuentes})
+      file(STRINGS "${f}" lineas REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${prohibidas})/")
+      foreach(l ${lineas})
+        file(RELATIVE_PATH r "${RAIZ}" "${f}")
+        string(APPEND errores "  ${r}: ${l}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(errores)
+    message(FATAL_ERROR "A folder includes one below which it does not build:\n${errores}")
+  endif()
+  message(STATUS "editor/ and shell/ include only what they build on")
+  return()
+endif()
+
+# With ARCHIVO:
 # Fails when an engine library (one line each: "<library>: <links>") links Qt Widgets,
 # Qt GUI or Qt PrintSupport, directly or through another library, or when no engine
 # library was listed at all.

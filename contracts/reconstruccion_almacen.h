@@ -15,7 +15,7 @@
 // documents/reconstruccion.h). The whole-store lock is held for the run.
 //
 // It shows nothing and writes no settings: it reports to the progress it is given and
-// returns what happened; the command that runs it (shell/reconstruir.h) shows the
+// returns what happened; the command that runs it (reporting/reconstruir.h) shows the
 // progress window and the messages and saves the settings.
 //
 // It lives with the contracts because it needs both the documents' and the payments'

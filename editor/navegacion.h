@@ -19,7 +19,7 @@
 #include <array>
 #include <functional>
 
-#include "shell/tiras_imagenes.h"
+#include "platform/aspecto.h"
 
 class QLabel;
 class QWidget;

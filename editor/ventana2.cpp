@@ -10,9 +10,9 @@
 #include "kernel/disenos.h"
 #include "kernel/rutas.h"
 #include "platform/cp1252.h"
+#include "platform/aspecto.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/medida_texto.h"
-#include "shell/ventana_sombreados.h"
 
 namespace velmara {
 

@@ -12,7 +12,7 @@
 
 #include "editor/logica_ventana_editor.h"
 #include "editor/navegacion.h"
-#include "shell/tiras_imagenes.h"
+#include "platform/aspecto.h"
 
 class QAction;
 class QLabel;

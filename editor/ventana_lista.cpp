@@ -22,13 +22,11 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
-#include "shell/ayuda.h"
-#include "shell/ventana_skins.h"
-#include "shell/ventana_sombreados.h"
 
 namespace velmara {
 

@@ -21,7 +21,7 @@
 #include "editor/dialogo_criterio.h"
 #include "editor/dialogo_orden.h"
 #include "editor/modelo_ventana.h"
-#include "shell/tiras_imagenes.h"
+#include "platform/aspecto.h"
 
 class QCheckBox;
 class QLabel;

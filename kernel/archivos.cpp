@@ -1,4 +1,5 @@
 #include "kernel/archivos.h"
+#include "platform/nombres_archivo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -115,16 +116,6 @@ bool CrearCarpetas(const QString& ruta) {
   MsgBox(QStringLiteral("Error al tratar de crear el Directorio ") + ruta + QStringLiteral(" en el disco de destino."),
          Msg::Exclamacion, QStringLiteral("Instalación suite TAVIRO"));
   return false;
-}
-
-QString ResolverNombre(const QString& ruta) {
-  QFileInfo fi(ruta);
-  if (fi.exists()) return ruta;
-  QDir dir = fi.dir();
-  if (!dir.exists()) return ruta;
-  const QStringList nombres = dir.entryList({fi.fileName()}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-  if (nombres.isEmpty()) return ruta;
-  return dir.filePath(nombres.front());
 }
 
 bool LeerArchivoCompleto(const QString& ruta, std::string* bytes) {

@@ -36,7 +36,6 @@
 #include "reporting/exportar_listado.h"
 #include "reporting/impresora_pagina.h"
 #include "reporting/paginas.h"
-#include "reporting/ventana_informe.h"
 
 namespace velmara {
 
@@ -534,14 +533,10 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
 }
 
 void RegistrarImpresionTablas() {
-  EnganchesInforme().ImprimirCuadricula = [](const QString& archivo, Cuadricula& grilla, int numeroListado) {
-    ImprimirCuadricula(archivo, grilla, numeroListado, VentanaActiva());
-  };
   EnganchesListado().MostrarDialogoImpresion = [] { MostrarDialogoImprimirTabla(VentanaActiva()); };
 }
 
 void QuitarImpresionTablas() {
-  EnganchesInforme().ImprimirCuadricula = nullptr;
   EnganchesListado().MostrarDialogoImpresion = nullptr;
 }
 

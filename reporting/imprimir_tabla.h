@@ -101,8 +101,8 @@ void FijarExportadorCuadricula(ExportadorCuadricula exportador);
 // Whether the dialog exports the direct way; unset, the menu option's value.
 void FijarExportacionDirectaTabla(std::function<bool()> directa);
 
-// Plugs grid printing into the report and listing windows (their print buttons and the
-// editors' list printing), over the main window. The program calls it once at start-up;
+// Plugs grid printing into the editors' list printing, over the main window (the report
+// and listing windows call ImprimirCuadricula themselves). The program calls it once at start-up;
 // QuitarImpresionTablas undoes it.
 void RegistrarImpresionTablas();
 void QuitarImpresionTablas();

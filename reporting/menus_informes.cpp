@@ -17,7 +17,7 @@
 #include "editor/dialogo_periodo.h"
 #include "reporting/protocolo_informes.h"
 #include "shell/menus_logica.h"
-#include "shell/reconstruir.h"
+#include "reporting/reconstruir.h"
 
 namespace velmara {
 

@@ -90,11 +90,9 @@ EnganchesInformes& EnganchesInforme() {
 
 void ReiniciarEnganchesInforme() { EnganchesInforme() = EnganchesInformes{}; }
 
-void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado) {
-  if (EnganchesInforme().ImprimirCuadricula)
-    EnganchesInforme().ImprimirCuadricula(archivoExportar, grilla, numeroListado);
-  else
-    ImprimirCuadricula(archivoExportar, grilla, numeroListado, QApplication::activeWindow());
+void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
+                               QWidget* ventana) {
+  ImprimirCuadricula(archivoExportar, grilla, numeroListado, ventana);
 }
 
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre) {
@@ -361,7 +359,7 @@ void VentanaInforme::FijarTitulosImpresion() {
 void VentanaInforme::ImprimirInforme() {
   FijarTitulosImpresion();
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
-  ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado);
+  ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado, this);
 }
 
 void VentanaInforme::ElegirFuenteInforme() {

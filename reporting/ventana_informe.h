@@ -32,12 +32,9 @@ class VistaCuadricula;
 
 // The table of what report windows call of other parts of the program. Each hook, when
 // set, takes the call's place (tests set them); unset, the program's own piece runs:
-// the grid print dialog, the text export, frmOrden, the pick window, and the data window
-// registered for the code (or the not-available notice while none is).
+// the text export, frmOrden, the pick window, and the data window registered for the
+// code (or the not-available notice while none is).
 struct EnganchesInformes {
-  // The grid print dialog: print, preview or export of the grid; the file is the one
-  // proposed for an export; the listing number names the LST file.
-  std::function<void(const QString& archivoExportar, Cuadricula& grilla, int numeroListado)> ImprimirCuadricula;
   // The grid as a text file; the name proposed (program folder + name, no extension).
   std::function<void(Cuadricula& grilla, const QString& nombre)> ExportarTablaTexto;
   // The field-order dialog with its caption.
@@ -52,8 +49,12 @@ struct EnganchesInformes {
 EnganchesInformes& EnganchesInforme();
 void ReiniciarEnganchesInforme();
 
+// The grid print dialog (reporting/imprimir_tabla.h) over the report window: print,
+// preview or export of the grid; the file is the one proposed for an export; the listing
+// number names the LST file.
+void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
+                               QWidget* ventana);
 // The calls through the table.
-void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado);
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre);
 RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre);
 ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre);

@@ -182,7 +182,8 @@ void Listados::ImprimirListado() {
   LimpiarTitulosImpresion();
   ConfigImpresionActual().Titulos[1] = CabeceraAlmacen().NombreObra;
   ConfigImpresionActual().Titulos[2] = windowTitle();
-  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("TABLA.TXT"), grilla_, p_.NumeroListadoPersonalizado + 50);
+  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("TABLA.TXT"), grilla_, p_.NumeroListadoPersonalizado + 50,
+                            this);
 }
 
 bool Listados::TeclaPropia(QKeyEvent* e) {

@@ -1,8 +1,8 @@
 // The help menu and the windows around it: the quick-start assistant offered after the
 // start-up, the product window (splash and "Acerca de"), the tips window, the help file,
 // tutor and quick guide, the web and mail entries, and the "Exportación Directa (DDE)"
-// option kept in EXPORDDE.DAT. Also the one service through which the program hands a
-// document to the desktop.
+// option kept in EXPORDDE.DAT. Handing a document to the desktop and the help file, tutor
+// and quick guide are platform's (platform/documentos_escritorio.h).
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "kernel/programa.h"
+#include "platform/documentos_escritorio.h"  // documents, help file, tutor, quick guide
 #include "shell/tiras_imagenes.h"
 
 class QCheckBox;
@@ -19,15 +20,6 @@ class QLabel;
 class QPushButton;
 
 namespace velmara {
-
-// ---- Opening documents with the desktop -------------------------------------------------
-// Kinds of document the program hands to the desktop. Only an existing regular file with
-// an extension of its kind is opened (never run); Carpeta opens an existing folder.
-enum class ClaseDocumento { Imagen, Hoja, Ayuda, Carpeta };
-QStringList ExtensionesDocumento(ClaseDocumento clase);
-// Opens the document with the desktop's program for it; false, after telling the user,
-// when it is not an allowed existing document or the desktop refused.
-bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase);
 
 // ---- Web and mail ------------------------------------------------------------------------
 // Built in when PROGRAMA.DAT gives none (the web page: kernel/programa.h).
@@ -40,15 +32,6 @@ QUrl EnlaceCorreo(const QString& correo, const QString& nombrePrograma);
 // opened only as an http address with a host (kernel/ventanas_datos.h).
 bool ClickWeb();
 bool ClickMail();
-
-// ---- Help file, tutor, quick guide ---------------------------------------------------------
-// The one help service: the menu entry, F1 and every window's help button come here (the
-// help file has no topics of its own, so a window's help context opens the contents).
-// Without a help file the user is told kAyudaNoInstalada, without paths or file names.
-extern const QString kAyudaNoInstalada;
-bool ClickAyudaContenido();
-bool ClickTutor();
-bool ClickGuia();
 
 // ---- "Exportación Directa (DDE)" -----------------------------------------------------------
 // Inverts the option, keeps it in Programa().ExportacionDirecta and rewrites EXPORDDE.DAT

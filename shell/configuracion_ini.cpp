@@ -12,7 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 #include "shell/recientes.h"
 
 namespace velmara {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 
 namespace velmara {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 
 namespace velmara {
 

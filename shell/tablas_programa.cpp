@@ -10,7 +10,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {

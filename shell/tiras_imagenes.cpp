@@ -1,7 +1,6 @@
 #include "shell/tiras_imagenes.h"
 
 #include <QDirIterator>
-#include <QLabel>
 
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
@@ -10,43 +9,6 @@
 static void IniciarRecursosImagenes() { Q_INIT_RESOURCE(recursos); }
 
 namespace velmara {
-
-bool picPick::SetPicture(const QString& archivo) {
-  QPixmap nueva;
-  if (!archivo.trimmed().isEmpty() && ExisteArchivo(archivo) && nueva.load(archivo) && !nueva.isNull()) {
-    tira_ = nueva;
-    return true;
-  }
-  MsgBox(QStringLiteral("No se encontró el archivo ") + archivo);
-  return false;
-}
-
-double picPick::CellWidth() const {
-  if (rows_ > 0 && cols_ > 0) return double(tira_.width()) / cols_;
-  return cellWidth_;
-}
-
-double picPick::CellHeight() const {
-  if (rows_ > 0 && cols_ > 0) return double(tira_.height()) / rows_;
-  return cellHeight_;
-}
-
-QPixmap picPick::Celda(int indice) const {
-  if (rows_ <= 0 || cols_ <= 0 || tira_.isNull() || indice < 1 || indice > rows_ * cols_) return {};
-  const int w = tira_.width() / cols_;
-  const int h = tira_.height() / rows_;
-  const int r = (indice - 1) / cols_ + 1;
-  const int c = indice - cols_ * (r - 1);
-  return tira_.copy((c - 1) * w, (r - 1) * h, w, h);
-}
-
-void picPick::CopyCell(int indice, QLabel* destino) const {
-  if (!destino || rows_ <= 0 || cols_ <= 0) return;
-  QPixmap celda = Celda(indice);
-  if (celda.isNull()) return;
-  destino->setPixmap(celda);
-  destino->resize(celda.size());
-}
 
 bool SembrarImagenesPrograma(const QString& directorioSkin) {
   IniciarRecursosImagenes();

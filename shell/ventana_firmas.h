@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-#include "shell/firmas.h"
+#include "kernel/firmas.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
-#include "shell/prefijos.h"
+#include "kernel/prefijos.h"
 #include "shell/registro_dialogos.h"
 
 namespace velmara {

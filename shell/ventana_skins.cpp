@@ -23,16 +23,6 @@ namespace velmara {
 namespace {
 QString NombreListado(const QString& n) { return n.left(1).toUpper() + n.mid(1).toLower(); }
 
-// The entry's name as it is in the program folder.
-QString NombreEnDisco(const QString& entrada) {
-  const QStringList nombres = QDir(CarpetaPrograma()).entryList(
-      {QStringLiteral("[Ss][Kk][Ii][Nn]*")}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-  for (const QString& n : nombres)
-    if (n == entrada) return n;
-  for (const QString& n : nombres)
-    if (n.compare(entrada, Qt::CaseInsensitive) == 0) return n;
-  return {};
-}
 }  // namespace
 
 QStringList ListarEsquemas() {
@@ -43,12 +33,6 @@ QStringList ListarEsquemas() {
   r.removeDuplicates();
   r.sort(Qt::CaseInsensitive);
   return r;
-}
-
-QString CarpetaEsquema(const QString& entrada) {
-  const QString n = NombreEnDisco(entrada);
-  if (n.isEmpty() || !QFileInfo(CarpetaPrograma() + n).isDir()) return {};
-  return CarpetaPrograma() + n + u'/';
 }
 
 std::optional<std::array<int, 6>> LeerColoresEsquema(const QString& ruta) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/aspecto.h"  // CarpetaEsquema
+
 class QLabel;
 class QListWidget;
 
@@ -16,9 +18,6 @@ namespace velmara {
 // Every name of the program folder that begins with "SKIN" (any case), with its first
 // letter in upper case and the rest in lower case, sorted.
 QStringList ListarEsquemas();
-// The scheme's folder as it is on disk (names are matched without regard to case),
-// ending in "/"; empty when there is none.
-QString CarpetaEsquema(const QString& entrada);
 // The six colours of a "colors.dat": numbers one per line or separated by commas;
 // nothing when the file is missing or holds fewer than six numbers.
 std::optional<std::array<int, 6>> LeerColoresEsquema(const QString& ruta);

@@ -16,9 +16,6 @@
 
 namespace velmara {
 
-QColor ColorDesdeValor(int valor) { return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF); }
-int ValorDesdeColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
 int ElegirColorDisponible(QWidget* padre, int valor) {
   if (GuionUsuario::Activo()) {
     QString texto;

@@ -5,12 +5,11 @@
 #include <QDialog>
 #include <array>
 
+#include "platform/aspecto.h"  // ColorDesdeValor, ValorDesdeColor
+
 class QLineEdit;
 
 namespace velmara {
-
-QColor ColorDesdeValor(int valor);
-int ValorDesdeColor(const QColor& c);
 
 // The colour dialog titled "Colores Disponibles", preset to the colour; the preset comes
 // back when it is cancelled. Scripted runs take the answer from GuionUsuario (class

@@ -578,22 +578,22 @@ TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("no/existe/libro.xlsx")));
 }
 
-// The report windows' print button reaches the dialog once the program plugs it in.
+// The report windows' print reaches the dialog; the editors' list printing once the
+// program plugs it in.
 TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
   Llenar(5, 3);
   RegistrarImpresionTablas();
-  ASSERT_TRUE(EnganchesInforme().ImprimirCuadricula);
   ASSERT_TRUE(EnganchesListado().MostrarDialogoImpresion);
   bool mostrado = false;
   FijarGuionDialogosImpresion([&](QDialog& d) {
     mostrado = dynamic_cast<PrintGridDlg*>(&d) != nullptr;
     d.reject();
   });
-  EnganchesInforme().ImprimirCuadricula(Programa() + QStringLiteral("RESUCAPI.TXT"), g_, 12);
+  ImprimirCuadriculaInforme(Programa() + QStringLiteral("RESUCAPI.TXT"), g_, 12, nullptr);
   EXPECT_TRUE(mostrado);
   EXPECT_TRUE(QFile::exists(Programa() + QStringLiteral("LST012.CFG")));
   QuitarImpresionTablas();
-  EXPECT_FALSE(EnganchesInforme().ImprimirCuadricula);
+  EXPECT_FALSE(EnganchesListado().MostrarDialogoImpresion);
 }
 
 TEST_F(ImprimirTabla, SeleccionConCabecerasRepetidasYTitulosSoloEnLaPrimeraBanda) {

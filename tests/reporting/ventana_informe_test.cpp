@@ -11,6 +11,7 @@
 #include "kernel/servicios_cuadricula.h"
 #include "platform/carpetas.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
@@ -129,21 +130,23 @@ TEST_F(PatronInforme, BotonesDeOrdenYTeclas) {
   EXPECT_EQ(v->picBarra()->height(), 74);
 }
 
-// The print step: the titles, the export file proposed and the listing number; the
-// selection goes into the print settings.
+// The print step: the table print dialog over the report window, with the titles, the
+// export file proposed and the listing number; the selection goes into the print settings.
 TEST_F(PatronInforme, ImprimirConTitulosYSeleccion) {
-  QString archivo;
-  int listado = 0;
-  EnganchesInforme().ImprimirCuadricula = [&](const QString& a, Cuadricula&, int n) {
-    archivo = a;
-    listado = n;
-  };
+  QWidget* sobre = nullptr;
+  FijarGuionDialogosImpresion([&](QDialog& d) {
+    sobre = d.parentWidget();
+    d.reject();
+  });
   auto v = Abrir();
   v->Grilla().Seleccionar(1, 0, 2, 1);
   Tecla(v->Vista(), Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(archivo, CarpetaPrograma() + QStringLiteral("PRUEBA.TXT"));
-  EXPECT_EQ(listado, 5);
+  FijarGuionDialogosImpresion(nullptr);
+  ASSERT_NE(sobre, nullptr);
+  EXPECT_EQ(sobre->window(), v->window());
+  EXPECT_TRUE(QFile::exists(CarpetaPrograma() + QStringLiteral("LST005.CFG")));
   const ConfigImpresion& c = ConfigImpresionActual();
+  EXPECT_EQ(c.ArchivoExportar, CarpetaPrograma() + QStringLiteral("PRUEBA.TXT"));
   EXPECT_EQ(c.Titulos[1], QStringLiteral("INFORME [2024/01/31]"));
   EXPECT_EQ(c.Titulos[2], QStringLiteral("OBRA NUEVA"));
   EXPECT_EQ(c.Titulos[3], QStringLiteral("DUEÑO"));

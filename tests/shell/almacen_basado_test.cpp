@@ -16,8 +16,8 @@
 #include "platform/mensajes.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/datos_generales.h"
-#include "shell/firmas.h"
-#include "shell/prefijos.h"
+#include "kernel/firmas.h"
+#include "kernel/prefijos.h"
 #include "shell/tablas_programa.h"
 #include "tests/apoyo/apoyo.h"
 

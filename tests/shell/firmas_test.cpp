@@ -1,4 +1,4 @@
-#include "shell/firmas.h"
+#include "kernel/firmas.h"
 
 #include <QFile>
 

@@ -8,9 +8,9 @@
 
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
-#include "shell/firmas.h"
+#include "kernel/firmas.h"
 #include "shell/menus_logica.h"
-#include "shell/prefijos.h"
+#include "kernel/prefijos.h"
 #include "shell/registro_dialogos.h"
 #include "shell/registro_documentos_config.h"
 #include "shell/velmaraf.h"

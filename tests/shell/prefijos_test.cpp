@@ -1,4 +1,4 @@
-#include "shell/prefijos.h"
+#include "kernel/prefijos.h"
 
 #include <QFile>
 

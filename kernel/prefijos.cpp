@@ -1,4 +1,4 @@
-#include "shell/prefijos.h"
+#include "kernel/prefijos.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
@@ -62,7 +62,7 @@ void LeerPrefijos() {
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "prefijos", &ReiniciarPrefijos);
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "prefijos", &ReiniciarPrefijos);
 }  // namespace
 
 }  // namespace velmara

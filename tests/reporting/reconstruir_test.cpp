@@ -1,4 +1,4 @@
-#include "shell/reconstruir.h"
+#include "reporting/reconstruir.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

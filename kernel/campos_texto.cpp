@@ -1,4 +1,4 @@
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/firmas.h"
+#include "kernel/firmas.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
-#include "shell/campos_texto.h"
+#include "kernel/campos_texto.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
@@ -131,7 +131,7 @@ void LeerFirmas() {
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "firmas", &ReiniciarFirmas);
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "firmas", &ReiniciarFirmas);
 }  // namespace
 
 }  // namespace velmara

@@ -1,0 +1,2 @@
+// Breaks the layers on purpose: the build check must name this file.
+#include "contracts/pagos.h"
