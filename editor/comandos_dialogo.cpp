@@ -132,7 +132,7 @@ int ComandoDuplicar(const ArchivoComando& a, bool vistaFicha, NumeroRegistro act
   const RespuestaRango r = PedirRango(p);
   if (r.OpcionRango == 0) return -1;
   const CopiaRegistro antes = RegistroCopiado();
-  const int n = DuplicarRegistros(a, r.OpcionRango, actual);
+  const int n = DuplicarRegistros(a, r.OpcionRango, actual, sinCopia);
   RegistroCopiado() = antes;
   return n;
 }

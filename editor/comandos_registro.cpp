@@ -15,6 +15,7 @@
 #include "kernel/cambio_codigos.h"
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
@@ -427,7 +428,7 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
   return ok;
 }
 
-int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual) {
+int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual, const CampoComando* sinCopia) {
   if ((opcion != 1 && opcion != 2) || !a.Permite(CambioRegistros::Crear)) return 0;
   if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return -1;
   int copias = 0;
@@ -443,6 +444,7 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
         const std::string codigo = CodigoParaCopia(a, reg);
         if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
         FijarByte(reg, a.PosicionMarca, 'M');
+        if (sinCopia && sinCopia->Largo > 0) FijarCampo(reg, Campo(*sinCopia), std::string());
         ++copias;
         t.Escribir(total + copias, reg);
         if (ConIndice(a)) IndiceGrabarCodigo(a.Indice, total + copias, codigo);
@@ -452,6 +454,7 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
       const std::string codigo = CodigoParaCopia(a, reg);
       if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
       Insertar(a, t, 1, actual, codigo);
+      if (sinCopia && sinCopia->Largo > 0) FijarCampo(reg, Campo(*sinCopia), std::string());
       t.Escribir(actual + 1, reg);
       copias = 1;
     }
@@ -502,11 +505,17 @@ bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codi
       if (opcion == 1) {
         if (!Marcado(a, reg)) continue;
         nuevo = codigoInicial <= 0 ? IndiceSiguienteCodigo(*ind) : IndiceCodigoLibreDesde(*ind, codigoInicial);
-        if (nuevo.empty()) break;  // no free code left
+        if (nuevo.empty()) {  // no free code left: nothing is recoded
+          AvisarSinCodigos();
+          return false;
+        }
         IndiceGrabarCodigo(ind, i, nuevo);
       } else {
         const long long v = codigoInicial <= 0 ? i : (long long)codigoInicial + i - 1;
-        if (v > 999999999) break;
+        if (v > 999999999) {
+          AvisarSinCodigos();
+          return false;
+        }
         char b[16];
         std::snprintf(b, sizeof b, "%09lld", v);
         nuevo = b;

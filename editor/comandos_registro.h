@@ -145,7 +145,8 @@ bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro
 bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoComando* sinCopia);
 // opcion 1: every marked record is copied to the end (copies marked, sources unmarked);
 // 2: the current record is copied after itself. Returns the copies made, -1 on failure.
-int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual);
+int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual,
+                      const CampoComando* sinCopia = nullptr);
 
 // Ctrl+Shift+M: the marked records moved in front of record actual, in their order ("No
 // hay registros marcados" when none is). True when the file was rewritten; the index is

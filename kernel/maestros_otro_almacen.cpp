@@ -15,14 +15,15 @@
 #include "platform/mensajes.h"
 
 namespace velmara {
-namespace {
-
-constexpr int kLargoCodigo = 9;
 
 void AvisarSinCodigos() {
   MsgBox(QStringLiteral("No quedan códigos libres: el siguiente código no cabe en 9 caracteres."),
          Msg::Exclamacion);
 }
+
+namespace {
+
+constexpr int kLargoCodigo = 9;
 
 std::string Rellenar(int64_t valor, int cifras) {
   std::string s = std::to_string(valor);

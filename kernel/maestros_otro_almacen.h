@@ -26,6 +26,9 @@
 
 namespace velmara {
 
+// Tells the user that no code of 9 characters is left to give.
+void AvisarSinCodigos();
+
 // Each returns the code under which the record is in the current store afterwards, or
 // an empty text when the source has no record with that code, no free code is left or
 // the store's file could not be written (the user has been told). indiceActual is the

@@ -226,15 +226,21 @@ TEST_F(Comandos, DuplicarMarcadosAgregaCopiasMarcadasYDesmarcaLasFuentes) {
     d.Opcion(1)->setChecked(true);
     d.ClickAceptar();
   });
-  EXPECT_EQ(ComandoDuplicar(a_, false, 1, nullptr), 3);
+  // The window's column that is not copied is blanked in every copy, as in a paste.
+  const CampoComando sinCopia{29, 2};
+  EXPECT_EQ(ComandoDuplicar(a_, false, 1, &sinCopia), 3);
   EXPECT_EQ(Marcas(), ".....MMM");
   EXPECT_EQ(Codigo(6), "000000006");
   EXPECT_EQ(Campo(7, 10, 16), "ARENA");
   EXPECT_EQ(Codigo(8), "000000008");
   EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000008"), 8);
+  EXPECT_EQ(Campo(3, 29, 2), "30");
+  for (int r : {6, 7, 8}) EXPECT_EQ(Campo(r, 29, 2), "") << r;
   // The current record only: its copy right after it.
-  EXPECT_EQ(DuplicarRegistros(a_, 2, 2), 1);
+  EXPECT_EQ(DuplicarRegistros(a_, 2, 2, &sinCopia), 1);
   EXPECT_EQ(Campo(3, 10, 16), "CALIBRE");
+  EXPECT_EQ(Campo(2, 29, 2), "20");
+  EXPECT_EQ(Campo(3, 29, 2), "");
   EXPECT_EQ(Codigo(3), "000000009");
   EXPECT_EQ(Codigo(4), "000000003");
 }
@@ -547,6 +553,25 @@ TEST_F(Comandos, RecodificarDevuelveLosPares) {
   ASSERT_TRUE(RecodificarRegistros(a_, 1, 3, &cambios));
   EXPECT_EQ(cambios, (std::vector<std::pair<std::string, std::string>>{{"000000002", "000000006"},
                                                                         {"000000004", "000000007"}}));
+}
+
+TEST_F(Comandos, RecodificarSinCodigosLibresNoCambiaNada) {
+  // Three marked records and two free codes left; the whole file counted from near the end.
+  auto regs = Cinco();
+  for (int i : {0, 2, 4}) regs[size_t(i)][L - 1] = 'M';
+  Escribir(regs);
+  const std::string antes = prueba::LeerBytes(a_.Ruta);
+  std::vector<std::pair<std::string, std::string>> cambios;
+  for (int opcion : {1, 2}) {
+    SCOPED_TRACE(opcion);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(RecodificarRegistros(a_, opcion, 999999998, &cambios));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No quedan códigos libres")));
+    EXPECT_TRUE(cambios.empty());
+    EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+    EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000001"), 1);
+    EXPECT_EQ(IndiceBuscarCodigo(indice_, "999999998"), 0);
+  }
 }
 
 TEST_F(Comandos, MayusculasYMultiplicar) {

@@ -362,7 +362,9 @@ TEST_F(Traer, CodigoLibreSeTraeSinPreguntar) {
   for (bool conPresupuesto : {false, true}) {
     SCOPED_TRACE(conPresupuesto);
     // The reminder follows the one gate: a linked budget of the version the link reads.
-    if (conPresupuesto) ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.4\r\n"));
+    if (conPresupuesto) {
+      ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("PPTO.ZLT"), "OBRA 1.8.4\r\n"));
+    }
     ASSERT_TRUE(EscribirBytes(Isu(), antes));
     GuionUsuario::Limpiar();
     AnfitrionPrueba host(Isu(), TipoRegistro::Insumo);
