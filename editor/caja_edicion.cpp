@@ -75,7 +75,7 @@ void CajaEdicion::Aplicar(const EstadoCaja& caja) {
 void CajaEdicion::Entregar() {
   modelo_.Caja.Texto = text();
   modelo_.Caja.Cursor = hasSelectedText() ? selectionStart() : cursorPosition();
-  modelo_.Caja.SeleccionarTodo = false;
+  modelo_.Caja.SeleccionarTodo = !text().isEmpty() && selectedText() == text();
 }
 
 bool CajaEdicion::event(QEvent* e) {
@@ -134,7 +134,8 @@ void CajaMultilinea::Entregar() {
   modelo_.Caja.Texto = toPlainText();
   const QTextCursor c = textCursor();
   modelo_.Caja.Cursor = c.hasSelection() ? c.selectionStart() : c.position();
-  modelo_.Caja.SeleccionarTodo = false;
+  modelo_.Caja.SeleccionarTodo = !toPlainText().isEmpty() && c.selectionStart() == 0 &&
+                                 c.selectionEnd() == int(toPlainText().size());
 }
 
 bool CajaMultilinea::event(QEvent* e) {

@@ -553,9 +553,9 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   if (ModoEditor == Vista::Tabla) {
     if (renglon < 1 || renglon > RenglonesVisibles) return;
     const int x = XColumna(columna), y = YRenglon(renglon);
-    const bool par = columna % 2 == 0;
-    p.fillRect(QRect(x, y, col.Ancho - 1, AltoRenglon - 1),
-               AColorQt(!imagenVista_.isNull() && par ? ColorColumnaAlterna : ColorFondoEditor));
+    // The cell is cleared back to the frame, picture and all, as the page drawing shows it.
+    const QRect celda(x, y, col.Ancho - 1, AltoRenglon - 1);
+    p.drawImage(celda, Marco, celda);
     DibujarTextoCelda(p, renglon, columna, x, y, CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M");
     return;
   }
@@ -566,7 +566,8 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     x = col.XFicha;
     y = col.YFicha;
   }
-  p.fillRect(QRect(x, y, w - 1, AltoRenglon - 1), AColorQt(ColorFondoEditor));
+  const QRect campo(x, y, w - 1, AltoRenglon - 1);
+  p.drawImage(campo, Marco, campo);
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
   p.setPen(AColorQt(ColorTextoEditor));
   Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
@@ -621,7 +622,8 @@ void ModeloEditor::UbicarCajaEdicion() {
   Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
   Caja.Cursor = int(Caja.Texto.size());
   Caja.Ayuda = Caja.Texto;
-  Caja.SeleccionarTodo = false;
+  // Arriving on a cell selects its text, so that typing replaces it (a full field takes no more).
+  Caja.SeleccionarTodo = true;
   Caja.ColorFondo = ModoNavegacion ? ColorFondoCaja : ColorFondoEditor;
   Caja.ColorTexto = ColorTextoCaja;
 }

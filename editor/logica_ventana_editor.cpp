@@ -174,6 +174,10 @@ bool LogicaVentanaEditor::Cargar() {
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.ElegirCaracter = [] {
+    auto& s = ServiciosVentanasEditor();
+    return s.PedirCaracter ? s.PedirCaracter() : 0;
+  };
   InstalarGanchos();
 
   // 6. The view the user left.
@@ -253,6 +257,7 @@ void LogicaVentanaEditor::UbicarHerramientas() {
   }
   Herramientas[19].y = Herramientas[16].y;
   for (int i : {13, 16, 17, 18}) Herramientas[size_t(i)].Visible = false;
+  if (!OfreceEnviarBaseDatos()) Herramientas[12].Visible = false;
   if (Editor().EditorDesdeInforme) {
     for (int i : {0, 1, 4, 6, 7}) Herramientas[size_t(i)].Habilitada = false;
     for (int i = 9; i < NumHerramientas; ++i) Herramientas[size_t(i)].Visible = false;

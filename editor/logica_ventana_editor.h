@@ -153,6 +153,8 @@ struct ServiciosVentanaEditor {
   std::function<ResultadoVentana(const ParametrosVentana& p)> MostrarLista;
   // The calendar under the edit box: the chosen "YYYYMMDD", empty when none.
   std::function<std::string(const std::string& fecha, int x, int y)> PedirFecha;
+  // The character table (Alt+K): the chosen character's code, 0 none.
+  std::function<int()> PedirCaracter;
   // "Imprimir la tabla" of the list kind over the window's editor.
   std::function<void(int tipo, ModeloEditor& editor)> ImprimirTabla;
   std::function<void(const PeticionListado& p)> MostrarListados;
@@ -246,6 +248,8 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   void ImprimirTabla();
   // Toolbar entry 13; the frame has none.
   virtual void EnviarBaseDatos() {}
+  // Whether the current view offers "Enviar a Base de Datos" (a window without a database does not).
+  virtual bool OfreceEnviarBaseDatos() const { return false; }
 
   // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
   virtual QString Aviso(const QString& palabra);

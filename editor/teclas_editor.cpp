@@ -114,6 +114,7 @@ void ModeloEditor::TeclaEditor(int& codigo, int shift) {
     const int cursor = std::clamp(Caja.Cursor, 0, int(Caja.Texto.size()));
     Caja.Texto = Caja.Texto.left(cursor) + QChar(char16_t(c)) + Caja.Texto.mid(cursor);
     Caja.Cursor = cursor + 1;
+    Caja.SeleccionarTodo = false;
     return;
   }
   if (!ModoNavegacion) return;

@@ -5,6 +5,7 @@
 #include "editor/calendario.h"
 #include "editor/comandos_editor.h"
 #include "editor/ventana_calendario.h"
+#include "editor/dialogo_chars.h"
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_trans.h"
 #include "editor/dialogo_varios.h"
@@ -81,6 +82,7 @@ void InstalarServiciosMaestros() {
     p.Arriba = int(y * TwipsPorPixel);
     return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
   };
+  s.PedirCaracter = [] { return PedirCaracterEspecial(QApplication::activeWindow()); };
   s.EjecutarComando = &EjecutarComandoVentana;
   s.HabilitarPrincipal = [] {
     if (QWidget* p = VentanaPrincipal()) {

@@ -121,6 +121,10 @@ void LogicaMaestro::EjecutarVariosPropio(const ComandoVarios& c) {
   }
 }
 
+bool LogicaMaestro::OfreceEnviarBaseDatos() const {
+  return m_.BaseDatos && (m_.EnviarEnCreacion || Editor().ModoEditor != Vista::Creacion);
+}
+
 void LogicaMaestro::EnviarBaseDatos() {
   if (!m_.BaseDatos) return;
   ModeloEditor& e = Editor();

@@ -49,6 +49,7 @@ class LogicaMaestro : public LogicaVentanaEditor {
   const MiembroMaestro& Miembro() const { return m_; }
 
   void EnviarBaseDatos() override;
+  bool OfreceEnviarBaseDatos() const override;
   QString Aviso(const QString& palabra) override;
   ArchivoComando ArchivoDeComandos() override;
   bool TeclaDeVentana(int codigo, int shift) const override;

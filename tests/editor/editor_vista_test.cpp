@@ -1,6 +1,7 @@
 // The editor's widgets headless: keys typed into the edit box reach the model through the
 // type filter and the key dispatch, the canvas takes clicks, the scroll bar pages, and
 // the page reaches the file.
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -203,6 +204,59 @@ TEST_F(PanelEditorPrueba, FichaDisenadaConCampoDeVariasLineas) {
   std::string r;
   ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 2, &r));
   EXPECT_EQ(DeCp1252(LeerCampo(r, {11, 20})), QStringLiteral("Una descripcion larg"));
+}
+
+// Arriving on a filled number cell selects its text: typing replaces it, where the caret
+// at the end of "49.00" would refuse every digit.
+TEST_F(PanelEditorPrueba, TeclearSobreUnNumeroLlenoLoReemplaza) {
+  std::string r = RegistroEnBlanco(kLargo);
+  FijarCampo(r, {1, 9}, "000000001");
+  FijarCampo(r, {31, 10}, "49.00");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta_, r));
+  auto v = Abrir([](ModeloEditor& e) { e.Col(3).Formato = "#0.00"; });
+  ModeloEditor& e = v->Modelo();
+  CajaEdicion* caja = v->Caja();
+  QTest::keyClick(caja, Qt::Key_Tab);
+  QTest::keyClick(caja, Qt::Key_Tab);
+  ASSERT_EQ(e.ColumnaActual, 3);
+  EXPECT_EQ(caja->text(), QStringLiteral("49.00"));
+  EXPECT_EQ(caja->selectedText(), QStringLiteral("49.00"));
+  QTest::keyClicks(caja, QStringLiteral("7.5"));
+  EXPECT_EQ(caja->text(), QStringLiteral("7.5"));
+  QTest::keyClick(caja, Qt::Key_Tab);
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  EXPECT_TRUE(v->ConfirmarCierre());
+  ASSERT_TRUE(LeerRegistro(ruta_, kLargo, 1, &r));
+  EXPECT_EQ(LeerCampoRecortado(r, {31, 10}), "7.5");
+}
+
+// A cell the cursor leaves is cleared back to the view's picture, as the page drawing
+// shows it, odd and even columns alike.
+TEST_F(PanelEditorPrueba, CeldaQueElCursorDejaRecuperaElFondoDeLaImagen) {
+  Escribir(3);
+  const QString imagen = Datos() + QStringLiteral("fondo.png");
+  QImage fondo(1400, 1000, QImage::Format_RGB32);
+  fondo.fill(QColor(0x33, 0x66, 0x99));
+  ASSERT_TRUE(fondo.save(imagen));
+  auto v = Abrir([&](ModeloEditor& e) {
+    e.ImagenTabla = imagen;
+    e.ColorColumnaAlterna = 0xFFFFFF;
+  });
+  ModeloEditor& e = v->Modelo();
+  CajaEdicion* caja = v->Caja();
+  auto Esquina = [&](int renglon, int columna) {
+    return QPoint(e.XColumna(columna) + e.Col(columna).Ancho - 3, e.YRenglon(renglon) + e.AltoRenglon - 3);
+  };
+  const QRgb esperado = e.Marco.pixel(Esquina(1, 1));
+  EXPECT_EQ(QColor(esperado), QColor(0x33, 0x66, 0x99));
+  QTest::keyClick(caja, Qt::Key_Tab);  // leaves column 1
+  QTest::keyClick(caja, Qt::Key_Tab);  // leaves column 2
+  QTest::keyClick(caja, Qt::Key_Down);  // leaves column 3
+  for (int c : {1, 2, 3}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(e.Lienzo.pixel(Esquina(1, c)), e.Marco.pixel(Esquina(1, c)));
+  }
+  EXPECT_TRUE(v->ConfirmarCierre());
 }
 
 }  // namespace

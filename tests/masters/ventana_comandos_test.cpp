@@ -485,5 +485,49 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   ASSERT_TRUE(v->Descargar());
 }
 
+// Alt+K in any master window shows the character table and puts the chosen character at
+// the caret; closing it without a choice leaves the text.
+TEST_F(ComandosMaestros, AltKInsertaElCaracterElegido) {
+  LlenarInsumos(1);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 2, 0};
+  auto v = Abrir();
+  int pedidos = 0, elegido = 0xD1;  // Ñ
+  ServiciosVentanasEditor().PedirCaracter = [&] {
+    ++pedidos;
+    return elegido;
+  };
+  Editor().ColumnaActual = 2;
+  Editor().Caja.Texto = QStringLiteral("AB");
+  Editor().Caja.Cursor = 1;
+  int codigo = 'K';
+  v->TeclaCaja(codigo, Mayus::Alt);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(pedidos, 1);
+  EXPECT_EQ(Editor().Caja.Texto, QStringLiteral("AÑB"));
+  EXPECT_EQ(Editor().Caja.Cursor, 2);
+  elegido = 0;
+  codigo = 'K';
+  v->TeclaCaja(codigo, Mayus::Alt);
+  EXPECT_EQ(pedidos, 2);
+  EXPECT_EQ(Editor().Caja.Texto, QStringLiteral("AÑB"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios. Desea grabarlos?"));
+  ASSERT_TRUE(v->Descargar());
+}
+
+// "Enviar a Base de Datos" is offered where it works: not in the insumos' creation view.
+TEST_F(ComandosMaestros, EnviarBaseDatosSoloEnLasVistasQueLoOfrecen) {
+  LlenarInsumos(2);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  auto v = Abrir();
+  EXPECT_TRUE(v->Herramientas[12].Visible);
+  v->ClickHerramienta(2);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
+  EXPECT_FALSE(v->Herramientas[12].Visible);
+  v->ClickHerramienta(1);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
+  EXPECT_TRUE(v->Herramientas[12].Visible);
+  ASSERT_TRUE(v->Descargar());
+}
+
 }  // namespace
 }  // namespace velmara::prueba

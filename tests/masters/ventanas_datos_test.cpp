@@ -234,6 +234,8 @@ TEST_F(VentanasDatosPrueba, PucSinArchivoLoCreaEnLaCarpetaDelProgramaSinTocarElA
   EXPECT_EQ(Editor().RenglonesPagina, 26);
   EXPECT_EQ(v->Herramientas[0].x, 140);
   EXPECT_FALSE(v->NavegacionVisible());
+  EXPECT_FALSE(v->Herramientas[12].Visible);  // no database: no "Enviar a Base de Datos"
+  EXPECT_TRUE(Editor().ImagenCreacion.endsWith(QStringLiteral("puc03.bmp")));
   Teclear(1, "1105");
   Teclear(2, "CAJA");
   Tecla(*v, velmara::Tecla::AvPag);
@@ -254,6 +256,7 @@ TEST_F(VentanasDatosPrueba, PucSinArchivoLoCreaEnLaCarpetaDelProgramaSinTocarElA
   v->ClickHerramienta(0);
   ASSERT_EQ(Editor().ModoEditor, Vista::Tabla);
   EXPECT_TRUE(v->Herramientas[0].Pulsada);
+  EXPECT_FALSE(v->Herramientas[12].Visible);
   Teclear(1, "1110");
   v->ClickHerramienta(3);
   EXPECT_EQ(Campo(Registro(puc, RegCuentaPuc::Largo, 1), TipoRegistro::CuentaPuc, RegCuentaPuc::Codigo), "1110");

@@ -115,6 +115,7 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
     w.Actualizar();
     EXPECT_EQ(w.Imagen(0)->pos(), QPoint(c.xHerramientas, 6));
     EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
+    EXPECT_EQ(w.Imagen(12)->isVisible(), m.BaseDatos.has_value());  // "Enviar a Base de Datos"
     Capturar(w, QLatin1String(c.nombre) + QStringLiteral("_tabla.png"));
     QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
     ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
