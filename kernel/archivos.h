@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/nombres_archivo.h"  // ResolverNombre
+
 namespace velmara {
 
 // True when a normal, not hidden file matches the path ("*" and "?" allowed in the
@@ -50,11 +52,6 @@ bool NombreDemasiadoLargo(const QString& ruta, bool sumarExtension);
 bool ExisteCarpeta(const QString& ruta);
 // True when every level exists or was created; a failure is reported to the user here.
 bool CrearCarpetas(const QString& ruta);
-
-// The existing name that differs from ruta only in the case of its file name, or ruta
-// itself when the file exists as written or no such name exists. Old stores copied from
-// other systems may carry their extensions in another case.
-QString ResolverNombre(const QString& ruta);
 
 // Whole-file reads and writes. Writes go through a temporary file beside the target
 // that replaces it only once complete, so a failure leaves the old file whole.

@@ -6,8 +6,8 @@
 namespace velmara {
 
 // The existing name that differs from ruta only in the case of its file name, or ruta
-// itself when the file exists as written or no such name exists. (kernel/archivos.h
-// declares it too, for the kernel's callers.)
+// itself when the file exists as written or no such name exists. Old stores copied from
+// other systems may carry their extensions in another case.
 QString ResolverNombre(const QString& ruta);
 
 }  // namespace velmara
