@@ -87,14 +87,14 @@ fondo() {
     ficha)
       # The card's frame.
       args+=(-annotate +8+44 "Ficha"
-        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 660,530"
+        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 790,530"
         -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +118+106 "Datos del insumo");;
     creacion)
       args+=(-annotate +8+44 "Registro nuevo"
-        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 660,530"
+        -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 110,112 790,530"
         -fill "$acento" -stroke none -font "$F" -pointsize 10 -annotate +118+106 "Nuevo insumo"
-        -fill "$tinta" -font "$F" -pointsize 9 -annotate +680+150 "AvPág graba el registro"
-        -annotate +680+166 "y prepara el siguiente.");;
+        -fill "$tinta" -font "$F" -pointsize 9 -annotate +806+150 "AvPág graba el registro"
+        -annotate +806+166 "y prepara el siguiente.");;
   esac
   convert "${args[@]}" -alpha off -colors 64 -type Palette "BMP3:$out"
 }
@@ -153,7 +153,7 @@ esquema_resto() {  # esquema_resto <folder> <panel> <band> <ink> <accent>
   maestro "$d" "${c[@]}" emplea "EMPLEADOS" 1000 740 140 90 985 732 780 390 "Datos del empleado" "Nuevo empleado"
   maestro "$d" "${c[@]}" cuente "CUENTAS E" 1000 740 127 89 985 732 860 200 "Cuenta de entrada" "Nueva cuenta de entrada"
   maestro "$d" "${c[@]}" cuents "CUENTAS S" 1000 740 127 89 985 732 860 230 "Cuenta de salida" "Nueva cuenta de salida"
-  maestro "$d" "${c[@]}" cotiza "COTIZACIONES" 1020 740 127 89 1005 732 940 250 "Cotización" "" sin
+  maestro "$d" "${c[@]}" cotiza "COTIZACIONES" 1020 740 127 89 1005 732 975 250 "Cotización" "" sin
   maestro "$d" "${c[@]}" puc "P.U.C." 800 560 136 73 785 552 780 200 "Cuenta del plan" "" sin
 }
 

@@ -576,5 +576,58 @@ TEST_F(VentanasDatosPrueba, DosVentanasAbiertasALaVezEditanCadaUnaSuArchivo) {
   EXPECT_EQ(EstadoVentanas()[VentanaProveedores].PrimerRegistro + EstadoVentanas()[VentanaProveedores].RegistroActual - 1, 50);
 }
 
+// ---- Card pictures -------------------------------------------------------------------
+
+// On a card drawn over the window's picture, the information area where amounts and dates
+// are echoed and the linked description both stand inside the picture's frame: right of
+// them, on their own rows, the frame's line is drawn before the picture ends.
+TEST_F(VentanasDatosPrueba, ElAreaDeInformacionQuedaDentroDelMarcoDeLaFicha) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  // One record in each file, so that the card view opens.
+  EscribirInsumos({InsumoVentana("I0001", "CEMENTO")});
+  Escribir(RutasAlmacen().RutaCentros, RegCentro::Largo, {Maestro(TipoRegistro::Centro, {{1, "C1"}, {2, "MUROS"}})},
+           &IndicesAlmacen().IndiceCentros);
+  Escribir(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, {Maestro(TipoRegistro::Empleado, {{1, "E1"}, {2, "ANA"}})},
+           &IndicesAlmacen().IndiceEmpleados);
+  Escribir(RutasAlmacen().RutaProveedores, RegProveedor::Largo,
+           {Maestro(TipoRegistro::Proveedor, {{1, "P1"}, {2, "ACME"}})}, &IndicesAlmacen().IndiceProveedores);
+  Escribir(RutasAlmacen().RutaCotizaciones, RegCotizacion::Largo,
+           {Maestro(TipoRegistro::Cotizacion, {{1, "Q1"}, {2, "CEMENTO"}})}, &IndicesAlmacen().IndiceCotizaciones);
+  const struct {
+    const char* nombre;
+    MiembroMaestro (*miembro)();
+    int ventana;
+  } casos[] = {{"insumos", &MiembroInsumos, VentanaInsumos},
+               {"centros", &MiembroCentros, VentanaCentros},
+               {"empleados", &MiembroEmpleados, VentanaEmpleados},
+               {"proveedores", &MiembroProveedores, VentanaProveedores},
+               {"cotizaciones", &MiembroCotizaciones, VentanaCotizaciones}};
+  const auto DentroDelMarco = [](const QImage& marco, const QRect& r) {
+    if (r.isEmpty()) return true;
+    const int y = r.center().y();
+    const QColor fondo = marco.pixelColor(r.right() + 1, y);
+    for (int x = r.right() + 2; x < marco.width(); ++x)
+      if (marco.pixelColor(x, y) != fondo) return true;
+    return false;
+  };
+  for (const auto& caso : casos)
+    for (const int vista : {Vista::Ficha, Vista::Creacion}) {
+      SCOPED_TRACE(std::string(caso.nombre) + (vista == Vista::Ficha ? " ficha" : " creación"));
+      EstadoVentanas()[caso.ventana] = {vista, 1, 1, 1, 0};
+      auto v = AbrirMiembro(caso.miembro());
+      const ModeloEditor& e = Editor();
+      if (e.ModoEditor != vista) {
+        ASSERT_TRUE(v->Descargar());
+        continue;  // a window without this view
+      }
+      ASSERT_FALSE(e.Marco.isNull());
+      EXPECT_TRUE(DentroDelMarco(e.Marco, e.AreaEcoFicha()));
+      if (e.ColumnaReferencia > 0)
+        EXPECT_TRUE(DentroDelMarco(e.Marco, QRect(e.IzquierdaDescripcionVinculo, e.ArribaDescripcionVinculo,
+                                                  e.AnchoDescripcionVinculo, e.AltoRenglon)));
+      ASSERT_TRUE(v->Descargar());
+    }
+}
+
 }  // namespace
 }  // namespace velmara::prueba
