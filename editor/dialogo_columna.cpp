@@ -35,7 +35,7 @@ frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de 
   auto* marcos = new QHBoxLayout;
   marcos->addWidget(convertir);
   marcos->addWidget(aplicar);
-  auto* botones = FilaAceptarCancelar(QStringLiteral("Aceptar"));
+  auto* botones = FilaAceptarCancelar({}, QStringLiteral("Aceptar"));
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(marcos);
   todo->addLayout(botones);

@@ -6,6 +6,7 @@
 
 #include "editor/calendario.h"
 #include "editor/dialogo_fecha.h"
+#include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 
 namespace velmara {
@@ -21,15 +22,11 @@ void DialogoEditor::FijarBotones(QPushButton* aceptar, QPushButton* cancelar) {
   if (cancelar) connect(cancelar, &QPushButton::clicked, this, &DialogoEditor::reject);
 }
 
-QHBoxLayout* DialogoEditor::FilaAceptarCancelar(const QString& textoAceptar) {
-  auto* aceptar = new QPushButton(textoAceptar, this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  auto* fila = new QHBoxLayout;
-  fila->addStretch();
-  fila->addWidget(aceptar);
-  fila->addWidget(cancelar);
-  FijarBotones(aceptar, cancelar);
-  return fila;
+QHBoxLayout* DialogoEditor::FilaAceptarCancelar(std::initializer_list<QWidget*> izquierda,
+                                                const QString& textoAceptar) {
+  const BotonesDialogo b = velmara::FilaAceptarCancelar(this, izquierda, textoAceptar);
+  FijarBotones(b.aceptar, b.cancelar);
+  return b.fila;
 }
 
 void DialogoEditor::reject() {

@@ -1,8 +1,10 @@
 // What the editor's small dialogs share: Enter and Esc act on the default and cancel
 // buttons, F1 opens the window's help topic, and a modal run that tests can script.
 #pragma once
+
 #include <QDialog>
 #include <QString>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QPushButton;
@@ -16,9 +18,10 @@ class DialogoEditor : public QDialog {
 
   // The buttons Enter and Esc act on (either may be missing).
   void FijarBotones(QPushButton* aceptar, QPushButton* cancelar);
-  // The row of the accept button (default) and "&Cancelar" (cancel), to the right; the
-  // caller connects BotonAceptar().
-  QHBoxLayout* FilaAceptarCancelar(const QString& textoAceptar = QStringLiteral("&Aceptar"));
+  // The closing row: the given buttons at its left, then the accept button (the one Enter
+  // presses) and "&Cancelar" (cancel); the caller connects BotonAceptar().
+  QHBoxLayout* FilaAceptarCancelar(std::initializer_list<QWidget*> izquierda = {},
+                                   const QString& textoAceptar = QStringLiteral("&Aceptar"));
   QPushButton* BotonAceptar() const { return aceptar_; }
 
   // Esc, Cancelar, the close box and reject() all come here: the cancel answer, then close.

@@ -12,6 +12,7 @@
 
 #include "editor/ventana_calendario.h"
 #include "kernel/fechas.h"
+#include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 
@@ -123,16 +124,7 @@ fechaDlg::fechaDlg(const QString& FechaElegida, const QString& titulo, QWidget* 
   rejilla->addWidget(calendario_, 1, 3);
 
   auto* hoy = new QPushButton(QStringLiteral("&Hoy"), this);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  hoy->setAutoDefault(false);
-  cancelar->setAutoDefault(false);
-  aceptar->setDefault(true);
-  auto* botones = new QHBoxLayout;
-  botones->addWidget(hoy);
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this, {hoy});
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addLayout(botones);

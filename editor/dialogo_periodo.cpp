@@ -11,6 +11,7 @@
 
 #include "editor/ventana_calendario.h"
 #include "kernel/fechas.h"
+#include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 
@@ -39,17 +40,8 @@ PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* pad
   }
 
   todo_ = new QPushButton(QStringLiteral("&Todo"), this);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  todo_->setAutoDefault(false);
-  cancelar->setAutoDefault(false);
-  aceptar->setDefault(true);
   todo_->setVisible(conTodo);
-  auto* botones = new QHBoxLayout;
-  botones->addWidget(todo_);
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this, {todo_});
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addLayout(botones);

@@ -67,7 +67,7 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
   nota->setWordWrap(true);
   nota->setFixedWidth(330);
 
-  auto* botones = FilaAceptarCancelar(QStringLiteral("Aceptar"));
+  auto* botones = FilaAceptarCancelar({}, QStringLiteral("Aceptar"));
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(marco);
   todo->addWidget(nota);

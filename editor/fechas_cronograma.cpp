@@ -11,6 +11,7 @@
 #include "editor/ventana_calendario.h"
 #include "kernel/almacen.h"
 #include "kernel/fechas.h"
+#include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 
@@ -46,14 +47,7 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
   rejilla->addWidget(rotuloAplicar_, 2, 0, 1, 2);
   rejilla->addWidget(aplicar_, 2, 2);
 
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this);
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(rejilla);
   todo->addLayout(botones);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 
@@ -127,14 +128,10 @@ class DialogoConfigurarImpresora : public QDialog {
     fila->addWidget(marcoOrientacion);
     raiz->addLayout(fila);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    raiz->addLayout(botones);
+    const BotonesDialogo botones = FilaAceptarCancelar(this);
+    cmdAceptar = botones.aceptar;
+    cmdCancelar = botones.cancelar;
+    raiz->addLayout(botones.fila);
 
     // The printer as it is now.
     const bool pdf = impresora_.outputFormat() == QPrinter::PdfFormat;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "kernel/estado_proceso.h"
+#include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/medida_texto.h"
@@ -41,14 +42,10 @@ frmRangoImprime::frmRangoImprime(QWidget* padre) : QDialog(padre) {
   for (QRadioButton* o : Option1) lm->addWidget(o);
   Option1[0]->setChecked(true);
   raiz->addWidget(marco);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-  cmdAceptar->setDefault(true);
-  cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  botones->addWidget(cmdAceptar);
-  botones->addWidget(cmdCancelar);
-  raiz->addLayout(botones);
+  const BotonesDialogo botones = FilaAceptarCancelar(this, {}, QStringLiteral("Aceptar"));
+  cmdAceptar = botones.aceptar;
+  cmdCancelar = botones.cancelar;
+  raiz->addLayout(botones.fila);
   RangoImpresion().DialogoAceptado = 0;
   connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);

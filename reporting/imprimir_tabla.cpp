@@ -24,6 +24,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
@@ -431,14 +432,10 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
     g->addWidget(Text1[i], i / 2, (i % 2) * 2 + 1);
   }
   raiz->addLayout(g);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  cmdAceptar->setDefault(true);
-  cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  botones->addWidget(cmdAceptar);
-  botones->addWidget(cmdCancelar);
-  raiz->addLayout(botones);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  cmdAceptar = botones.aceptar;
+  cmdCancelar = botones.cancelar;
+  raiz->addLayout(botones.fila);
   connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();

@@ -21,6 +21,7 @@
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/rutas.h"
+#include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
@@ -176,14 +177,7 @@ VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrin
     connect(c, &QCheckBox::clicked, this, [this, i] { ClickCasilla(i); });
   }
   capas->addWidget(marco);
-  auto* botones = new QHBoxLayout;
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addStretch(1);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this);
   capas->addLayout(botones);
   setMinimumWidth(460);
   connect(ventana, &QPushButton::clicked, this, &VentanaBasar::ClickVentana);

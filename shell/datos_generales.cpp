@@ -21,6 +21,7 @@
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
+#include "platform/botones_dialogo.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
@@ -324,25 +325,14 @@ VentanaGeneral::VentanaGeneral(QWidget* padre)
   capas->addWidget(GrupoCosto(this, QStringLiteral("Calcular Amortización sobre "), "Option1", amortizacion_));
   capas->addWidget(GrupoCosto(this, QStringLiteral("Calcular Retegarantías sobre "), "Option2", retegarantia_));
 
-  auto* botones = new QHBoxLayout;
   auto* predeterminar = new QPushButton(QStringLiteral("&Predeterminar"), this);
   auto* actualizar = new QPushButton(QStringLiteral("&Refrescar"), this);
   actualizar->setToolTip(QStringLiteral("Actualiza los Insumos y Centros de costos a partir del presupuesto asociado"));
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this, {predeterminar, actualizar});
   predeterminar->setObjectName(QStringLiteral("cmdPredeterminar"));
   actualizar->setObjectName(QStringLiteral("cmdActualizar"));
   aceptar->setObjectName(QStringLiteral("cmdAceptar"));
   cancelar->setObjectName(QStringLiteral("cmdCancelar"));
-  predeterminar->setAutoDefault(false);
-  actualizar->setAutoDefault(false);
-  cancelar->setAutoDefault(false);
-  aceptar->setDefault(true);
-  botones->addWidget(predeterminar);
-  botones->addWidget(actualizar);
-  botones->addStretch(1);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
   capas->addLayout(botones);
   setMinimumWidth(520);
 

@@ -16,7 +16,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ayuda.h"
-#include "shell/botones_dialogo.h"
+#include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -108,7 +108,8 @@ VentanaBackConfig::VentanaBackConfig(QWidget* padre)
   filaCombo->addWidget(combo1_);
   filaCombo->addStretch();
   capas->addLayout(filaCombo);
-  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
 

@@ -12,7 +12,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
-#include "shell/botones_dialogo.h"
+#include "platform/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -81,7 +81,8 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   check1_->setObjectName(QStringLiteral("Check1"));
   check1_->setChecked(logica_.Check1);
   capas->addWidget(check1_);
-  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
   connect(elegir, &QPushButton::clicked, this, [this] {

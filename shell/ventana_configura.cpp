@@ -24,7 +24,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ayuda.h"
-#include "shell/botones_dialogo.h"
+#include "platform/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -344,7 +344,8 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   }
   derecha->setRowStretch(10, 1);
 
-  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/archivos.h"
+#include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "shell/ciclo_almacen.h"
@@ -131,7 +132,6 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
   }
   capas->addLayout(rejilla);
 
-  auto* pie = new QHBoxLayout;
   auto* distribucion = new QGroupBox(QStringLiteral(" Distribución "), this);
   auto* d = new QHBoxLayout(distribucion);
   horizontales_ = new QRadioButton(QStringLiteral("Horizontales"), distribucion);
@@ -139,16 +139,11 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
   (logica_.Horizontales ? horizontales_ : verticales_)->setChecked(true);
   d->addWidget(horizontales_);
   d->addWidget(verticales_);
-  pie->addWidget(distribucion);
-  pie->addStretch(1);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  const auto [pie, aceptar, cancelar] = FilaAceptarCancelar(this, {distribucion});
   aceptar->setObjectName(QStringLiteral("Aceptar"));
   cancelar->setObjectName(QStringLiteral("Cancelar"));
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  pie->addWidget(aceptar, 0, Qt::AlignBottom);
-  pie->addWidget(cancelar, 0, Qt::AlignBottom);
+  pie->setAlignment(aceptar, Qt::AlignBottom);
+  pie->setAlignment(cancelar, Qt::AlignBottom);
   capas->addLayout(pie);
 
   connect(aceptar, &QPushButton::clicked, this, &VentanaFirmas::ClickAceptar);

@@ -15,7 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
-#include "shell/botones_dialogo.h"
+#include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -83,7 +83,8 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   rejilla->addWidget(cajas_[1], 2, 1);
   rejilla->addWidget(new QLabel(rotulos[2], this), 3, 0);
   rejilla->addWidget(cajas_[2], 3, 1);
-  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
   connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);

@@ -14,7 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
-#include "shell/botones_dialogo.h"
+#include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 
@@ -114,7 +114,8 @@ VentanaSkins::VentanaSkins(QWidget* padre)
   vista_->setFrameShape(QFrame::Box);
   vista_->setAlignment(Qt::AlignCenter);
   arriba->addWidget(vista_);
-  const BotonesDialogo botones = AgregarBotonesAceptarCancelar(this, capas);
+  const BotonesDialogo botones = FilaAceptarCancelar(this);
+  capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
   if (logica_.Seleccion >= 0) lista_->setCurrentRow(logica_.Seleccion);

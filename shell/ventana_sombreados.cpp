@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/configuracion.h"
+#include "platform/botones_dialogo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/configuracion_ini.h"
@@ -84,18 +85,9 @@ VentanaSombreados::VentanaSombreados(QWidget* padre)
     rejilla->addWidget(b, i, 2);
     connect(b, &QPushButton::clicked, this, [this, i] { ClickColor(i); });
   }
-  auto* botones = new QHBoxLayout;
   auto* restaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
   restaurar->setToolTip(QStringLiteral("Restaura los colores por defecto"));
-  restaurar->setAutoDefault(false);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  aceptar->setDefault(true);
-  cancelar->setAutoDefault(false);
-  botones->addWidget(restaurar);
-  botones->addStretch();
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
+  const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this, {restaurar});
   capas->addLayout(botones);
   connect(restaurar, &QPushButton::clicked, this, &VentanaSombreados::ClickRestaurar);
   connect(aceptar, &QPushButton::clicked, this, &VentanaSombreados::ClickAceptar);
