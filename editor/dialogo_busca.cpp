@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/estado_proceso.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -100,13 +101,13 @@ void frmReemplaza::ClickAceptar() {
 
 ValoresBusqueda PedirBusqueda(const ValoresBusqueda& v, const PeticionBusca& p, QWidget* padre) {
   frmBusca d(v, p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Valores();
 }
 
 ValoresBusqueda PedirReemplazo(const ValoresBusqueda& v, QWidget* padre) {
   frmReemplaza d(v, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Valores();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -115,7 +116,7 @@ void frmChars::Elegir() {
 
 int PedirCaracterEspecial(QWidget* padre) {
   frmChars d(padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.CaracterElegido();
 }
 

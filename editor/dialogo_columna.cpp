@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -55,7 +56,7 @@ void frmCase::ClickAceptar() {
 
 RespuestaCase PedirMayusculas(QWidget* padre) {
   frmCase d(padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 
@@ -101,7 +102,7 @@ void frmFactor::ClickAceptar() {
 
 RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre) {
   frmFactor d(titulo, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

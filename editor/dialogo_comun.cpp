@@ -51,8 +51,6 @@ void DialogoEditor::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
 }
 
-int EjecutarDialogoEditor(QDialog& d) { return EjecutarDialogoFecha(d); }
-
 void SinBotonCerrar(QWidget* w) {
   w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                     ~Qt::WindowCloseButtonHint);

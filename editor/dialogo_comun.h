@@ -36,8 +36,6 @@ class DialogoEditor : public QDialog {
   QPushButton* aceptar_ = nullptr;
 };
 
-// Runs a dialog modally (scripted in tests: see FijarGuionDialogos in dialogo_fecha.h).
-int EjecutarDialogoEditor(QDialog& d);
 
 // Removes the window's close box (the dialog is closed by its buttons only).
 void SinBotonCerrar(QWidget* w);

@@ -11,6 +11,7 @@
 
 #include "kernel/estado_proceso.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -148,7 +149,7 @@ void frmCriterio::AlCancelar() {
 
 RespuestaCriterio PedirCriterio(const PeticionCriterio& p, QWidget* padre) {
   frmCriterio d(p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

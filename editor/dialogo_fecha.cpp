@@ -15,15 +15,11 @@
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
 namespace {
-
-std::function<void(QDialog&)>& Guion() {
-  static std::function<void(QDialog&)> g;
-  return g;
-}
 
 QString Hoy() { return QString::fromStdString(FechaHoy()); }
 
@@ -40,19 +36,6 @@ QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
 }
 
 }  // namespace
-
-void FijarGuionDialogos(std::function<void(QDialog&)> guion) { Guion() = std::move(guion); }
-
-int EjecutarDialogoFecha(QDialog& d) {
-  if (!GuionUsuario::Activo()) return d.exec();
-  if (Guion()) {
-    Guion()(d);
-    return d.result();
-  }
-  GuionUsuario::TomarRespuesta(QStringLiteral("Dialogo"), d.windowTitle(), nullptr, nullptr, nullptr);
-  d.reject();
-  return d.result();
-}
 
 void ListasFecha::Crear(QWidget* padre) {
   const int ancho = padre->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 40;
@@ -182,7 +165,7 @@ void fechaDlg::keyPressEvent(QKeyEvent* e) {
 
 QString PedirFechaProceso(const QString& FechaElegida, const QString& titulo, QWidget* padre) {
   fechaDlg d(FechaElegida, titulo, padre);
-  if (EjecutarDialogoFecha(d) != QDialog::Accepted) return QString();
+  if (EjecutarDialogo(d) != QDialog::Accepted) return QString();
   return d.FechaElegida();
 }
 

@@ -33,11 +33,6 @@ struct ListasFecha {
 // Opens the calendar for a request (MostrarCalendario unless a test replaces it).
 using AbridorCalendario = std::function<QString(PeticionFechaReg&)>;
 
-// Runs a date dialog modally. Scripted runs do not show it: the test's script (set with
-// FijarGuionDialogos) drives the dialog instead, or, without one, the dialog is
-// cancelled after the question is recorded (kind "Dialogo", its caption).
-int EjecutarDialogoFecha(QDialog& d);
-void FijarGuionDialogos(std::function<void(QDialog&)> guion);
 
 class fechaDlg : public QDialog {
  public:

@@ -12,6 +12,7 @@
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -138,7 +139,7 @@ void frmLimites::ClickAceptar() {
 LimitesRango PedirLimites(const IndiceCodigos& indice, NumeroRegistro desde, NumeroRegistro hasta,
                           NumeroRegistro total, QWidget* padre) {
   frmLimites d(indice, desde, hasta, total, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/entorno_ventanas.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -48,7 +49,7 @@ void frmMarca::ClickOperacion(int i) {
 
 int PedirComandoMarca(const std::array<bool, kOperacionesMarca>& deshabilitadas, QWidget* padre) {
   frmMarca d(deshabilitadas, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.ComandoMarca();
 }
 

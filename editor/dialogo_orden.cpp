@@ -9,6 +9,7 @@
 
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -208,7 +209,7 @@ void frmOrden::AlCancelar() {
 
 RespuestaOrden PedirOrden(const PeticionOrden& p, QWidget* padre) {
   frmOrden d(p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

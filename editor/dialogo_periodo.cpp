@@ -14,6 +14,7 @@
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -104,7 +105,7 @@ void PeriodoDlg::keyPressEvent(QKeyEvent* e) {
 
 ResultadoPeriodo PedirPeriodo(const QString& PeriodoElegido, bool conTodo, QWidget* padre) {
   PeriodoDlg d(PeriodoElegido, conTodo, padre);
-  EjecutarDialogoFecha(d);
+  EjecutarDialogo(d);
   ResultadoPeriodo r = d.Resultado();
   if (d.result() != QDialog::Accepted) r.DialogoAceptado = 0;
   return r;

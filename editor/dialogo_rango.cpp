@@ -14,6 +14,7 @@
 #include "kernel/teclas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -85,7 +86,7 @@ void frmRango::ClickAceptar() {
 
 RespuestaRango PedirRango(const PeticionRango& p, QWidget* padre) {
   frmRango d(p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

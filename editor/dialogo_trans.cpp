@@ -13,6 +13,7 @@
 #include "kernel/numeros.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -96,7 +97,7 @@ void frmTrans::ClickAceptar() {
 
 RespuestaTrans PedirTransformacion(const PeticionTrans& p, QWidget* padre) {
   frmTrans d(p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

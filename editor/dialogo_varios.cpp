@@ -10,6 +10,7 @@
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -63,7 +64,7 @@ void Varios::ClickComando(int entrada) {
 
 int PedirComandoVarios(const PeticionVarios& p, QWidget* padre) {
   Varios d(p, padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.ComandoVarios();
 }
 
@@ -100,7 +101,7 @@ void frmNuevos::ClickAceptar() {
 
 std::int32_t PedirCantidadNuevos(QWidget* padre) {
   frmNuevos d(padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.CantidadNuevos();
 }
 
@@ -145,7 +146,7 @@ void OrdenPre::Elegir(int respuesta) {
 
 int PedirOrdenPredeterminado(QWidget* padre) {
   OrdenPre d(padre);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.DialogoAceptado();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -115,7 +116,7 @@ void FechasCrono::keyPressEvent(QKeyEvent* e) {
 ResultadoCronograma PedirFechasCronograma(const FechasCronogramaReg& fechas, const QString& FechaCorteAvance,
                                           const QString& titulo, const QString& rotuloFin, QWidget* padre) {
   FechasCrono d(fechas, FechaCorteAvance, titulo, rotuloFin, padre);
-  EjecutarDialogoFecha(d);
+  EjecutarDialogo(d);
   ResultadoCronograma r = d.Resultado();
   if (d.result() != QDialog::Accepted) {
     r.DialogoAceptado = 0;

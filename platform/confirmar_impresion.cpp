@@ -15,6 +15,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -162,7 +163,7 @@ int ConfirmarImpresion(const QString& mensaje, const QString& titulo, QWidget* p
     d.adjustSize();
     d.setFixedSize(d.sizeHint());
     CentrarFormulario(&d);
-    EjecutarDialogoImpresion(d);
+    EjecutarDialogo(d);
     r = ValoresImpresionDocumento().ImpresionAceptada;
   }
   ValoresPrnMsg& v = ValoresImpresionDocumento();

@@ -25,6 +25,7 @@
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -33,11 +34,6 @@ namespace {
 std::unique_ptr<QPrinter>& Impresora() {
   static std::unique_ptr<QPrinter> i;
   return i;
-}
-
-std::function<void(QDialog&)>& Guion() {
-  static std::function<void(QDialog&)> g;
-  return g;
 }
 
 QString PdfPredeterminado() {
@@ -251,7 +247,7 @@ QStringList ImpresorasDisponibles() {
 
 bool ConfigurarImpresora(QWidget* padre, const QString& titulo) {
   QPrinter& i = ImpresoraSistema();
-  if (GuionUsuario::Activo() && !Guion()) {
+  if (GuionUsuario::Activo() && !HayGuionDialogos()) {
     QString respuesta;
     bool aceptado = false;
     GuionUsuario::TomarRespuesta(QStringLiteral("Impresora"), titulo, nullptr, &respuesta, &aceptado);
@@ -263,7 +259,7 @@ bool ConfigurarImpresora(QWidget* padre, const QString& titulo) {
     return true;
   }
   DialogoConfigurarImpresora d(i, titulo, padre);
-  return EjecutarDialogoImpresion(d) == QDialog::Accepted;
+  return EjecutarDialogo(d) == QDialog::Accepted;
 }
 
 bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido) {
@@ -301,22 +297,9 @@ void FijarFondoTransparente(QPainter& p, bool transparente) {
   p.setBackgroundMode(transparente ? Qt::TransparentMode : Qt::OpaqueMode);
 }
 
-int EjecutarDialogoImpresion(QDialog& d) {
-  if (!GuionUsuario::Activo()) return d.exec();
-  if (Guion()) {
-    Guion()(d);
-    return d.result();
-  }
-  GuionUsuario::TomarRespuesta(QStringLiteral("Dialogo"), d.windowTitle(), nullptr, nullptr, nullptr);
-  d.reject();
-  return d.result();
-}
-
-void FijarGuionDialogosImpresion(std::function<void(QDialog&)> guion) { Guion() = std::move(guion); }
-
 void ReiniciarImpresora() {
   Impresora().reset();
-  Guion() = nullptr;
+  FijarGuionDialogos(nullptr);
   CarpetaPdfElegida().clear();
 }
 

@@ -4,8 +4,8 @@
 // dialog ("Configurar Impresora") chooses the printer or the file, the paper and the
 // orientation; the page measures and the renderers read the same printer.
 //
-// The print dialogs of the program run through EjecutarDialogoImpresion, which a test
-// can take over (FijarGuionDialogosImpresion) to drive the dialog instead of the user.
+// The print dialogs run through EjecutarDialogo (platform/ventanas.h), which a test can
+// take over to drive the dialog instead of the user.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -57,11 +57,6 @@ bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido = QString
 // Text drawn from now on leaves the background as it is (true) or fills it (false).
 void FijarFondoTransparente(QPainter& p, bool transparente);
 
-// Shows a print dialog modally and returns its result. In scripted runs the installed
-// guion drives the dialog (it must close it); without one the dialog is recorded as a
-// question (class "Dialogo") and rejected.
-int EjecutarDialogoImpresion(QDialog& d);
-void FijarGuionDialogosImpresion(std::function<void(QDialog&)> guion);
 
 // Forgets the printer (the next use makes it again) and the guion.
 void ReiniciarImpresora();

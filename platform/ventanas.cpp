@@ -1,6 +1,7 @@
 #include "platform/ventanas.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -121,6 +122,30 @@ void InstalarServiciosVentanas() {
   static CajasQt cajas;
   RegistrarServicioMensajes(&cajas);
   FijarAbridorEscritorio([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}
+
+namespace {
+std::function<void(QDialog&)>& GuionDialogo() {
+  static std::function<void(QDialog&)> g;
+  return g;
+}
+}  // namespace
+
+void FijarGuionDialogos(std::function<void(QDialog&)> guion) { GuionDialogo() = std::move(guion); }
+bool HayGuionDialogos() { return bool(GuionDialogo()); }
+
+int EjecutarDialogo(QDialog& d) {
+  if (!GuionUsuario::Activo()) {
+    FocoDevuelto foco;
+    return d.exec();
+  }
+  if (GuionDialogo()) {
+    GuionDialogo()(d);
+    return d.result();
+  }
+  GuionUsuario::TomarRespuesta(QStringLiteral("Dialogo"), d.windowTitle(), nullptr, nullptr, nullptr);
+  d.reject();
+  return d.result();
 }
 
 }  // namespace velmara

@@ -4,6 +4,9 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+
+class QDialog;
 
 namespace velmara {
 
@@ -30,6 +33,14 @@ class FocoDevuelto {
   QPointer<QWidget> ventana_;
   QPointer<QWidget> foco_;
 };
+
+// Runs a dialog modally and returns its result; the keyboard goes back afterwards to the
+// window that had it. While answers are scripted (tests) the dialog is not shown: the
+// script set with FijarGuionDialogos drives it (and must close it), or, without one, it is
+// recorded as a question (kind "Dialogo", its caption) and cancelled.
+int EjecutarDialogo(QDialog& d);
+void FijarGuionDialogos(std::function<void(QDialog&)> guion);
+bool HayGuionDialogos();
 
 // Registers the Qt message and input boxes as the message service and the desktop as
 // the opener of documents and addresses. Idempotent.

@@ -19,6 +19,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/medida_texto.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -64,7 +65,7 @@ void frmRangoImprime::Aceptar() {
 bool PedirRangoImpresion(const QString& nombreDocumento, QWidget* padre) {
   RangoImpresion().NombreDocumentoRango = nombreDocumento;
   frmRangoImprime d(padre);
-  EjecutarDialogoImpresion(d);
+  EjecutarDialogo(d);
   return RangoImpresion().DialogoAceptado != 0;
 }
 
@@ -142,7 +143,7 @@ void VPrinter::TerminarDibujo() {
 
 void VPrinter::Mostrar() {
   TerminarDibujo();
-  EjecutarDialogoImpresion(*this);
+  EjecutarDialogo(*this);
 }
 
 void VPrinter::keyPressEvent(QKeyEvent* e) {

@@ -22,6 +22,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/dibujo_paginas.h"
 #include "reporting/etiquetas.h"
 #include "reporting/impresora_pagina.h"
@@ -144,7 +145,7 @@ QString BuscarFuenteFija() {
 void ImprimirEtiquetas(QWidget* padre) {
   {
     Labels d(padre);
-    EjecutarDialogoImpresion(d);
+    EjecutarDialogo(d);
     if (!d.Aceptado) return;
   }
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();

@@ -356,7 +356,7 @@ void PrintGridDlg::Configurar() {
 
 void PrintGridDlg::Margenes() {
   frmMargens d(this);
-  EjecutarDialogoImpresion(d);
+  EjecutarDialogo(d);
 }
 
 void PrintGridDlg::Exportar() {
@@ -478,7 +478,7 @@ void MostrarDialogoImprimirTabla(QWidget* padre) {
   d.adjustSize();
   d.setFixedSize(d.sizeHint());
   CentrarFormulario(&d);
-  EjecutarDialogoImpresion(d);
+  EjecutarDialogo(d);
 }
 
 void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado, QWidget* padre) {

@@ -45,7 +45,7 @@ void InstalarDialogoBuscar() {
         d.reject();
       }
     } else {
-      EjecutarDialogoEditor(d);
+      EjecutarDialogo(d);
     }
     const ValoresBusqueda& r = d.Valores();
     op.TextoDialogoBuscar = r.TextoDialogoBuscar;

@@ -106,7 +106,7 @@ RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, 
   if (EnganchesInforme().frmOrden) return EnganchesInforme().frmOrden(p, titulo);
   frmOrden d(p, padre);
   if (!titulo.isEmpty()) d.setWindowTitle(titulo);
-  EjecutarDialogoEditor(d);
+  EjecutarDialogo(d);
   return d.Respuesta();
 }
 

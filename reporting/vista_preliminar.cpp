@@ -16,6 +16,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
 #include "reporting/paginas.h"
@@ -246,7 +247,7 @@ void frmPreview::Activar() {
 
 void frmPreview::Mostrar() {
   Activar();
-  EjecutarDialogoImpresion(*this);
+  EjecutarDialogo(*this);
 }
 
 bool frmPreview::PaginaMostrada(int pagina) const {

@@ -86,19 +86,9 @@ void RecargarBarra() {
 
 }  // namespace
 
-std::function<void(QDialog&)>& GuionDialogos() {
-  static std::function<void(QDialog&)> g;
-  return g;
-}
-
 void MostrarDialogoModal(QDialog& ventana) {
-  if (GuionUsuario::Activo()) {
-    if (GuionDialogos()) GuionDialogos()(ventana);
-    return;
-  }
-  FocoDevuelto foco;  // the main window's keys work again as soon as the dialog closes
   CentrarFormulario(&ventana);
-  ventana.exec();
+  EjecutarDialogo(ventana);
 }
 
 void AvisarCarpetaRespaldo(const QString& carpeta) {
@@ -139,7 +129,7 @@ void RegistrarDialogosConfiguracion(std::function<void(const QString&)> carpetaR
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "dialogos", [] {
-  GuionDialogos() = nullptr;
+  FijarGuionDialogos(nullptr);
   CarpetaRespaldoHerramientas() = nullptr;
 });
 }  // namespace

@@ -16,9 +16,7 @@ void RegistrarDialogosConfiguracion(std::function<void(const QString&)> carpetaR
 // The folder hand-off above, for the automatic-backup window.
 void AvisarCarpetaRespaldo(const QString& carpeta);
 
-// Shows a settings or help dialog modally, centred. While answers are scripted (tests)
-// the window is not shown: the hook below, when set, gets it instead.
+// Shows a settings or help dialog modally, centred (EjecutarDialogo: scripted in tests).
 void MostrarDialogoModal(QDialog& ventana);
-std::function<void(QDialog&)>& GuionDialogos();
 
 }  // namespace velmara

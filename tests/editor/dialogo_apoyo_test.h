@@ -8,6 +8,7 @@
 
 #include "editor/dialogo_fecha.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {

@@ -18,6 +18,7 @@
 #include "kernel/almacen.h"
 #include "kernel/fechas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {

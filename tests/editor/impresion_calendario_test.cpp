@@ -14,6 +14,7 @@
 #include "platform/mensajes.h"
 #include <QLabel>
 #include <QPushButton>
+#include "platform/ventanas.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -83,7 +84,7 @@ PeticionFechaReg Peticion(const char* fecha) {
 
 // The confirmation as the user answers it: no preview offered; accepted or cancelled.
 void Confirmar(bool aceptar, bool* preguntado = nullptr) {
-  FijarGuionDialogosImpresion([=](QDialog& d) {
+  FijarGuionDialogos([=](QDialog& d) {
     auto& m = dynamic_cast<PrnMsg&>(d);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Imprimir Calendario"));
     EXPECT_EQ(m.lblMsg->text(), QStringLiteral("Desea imprimir el Calendario?"));
@@ -103,7 +104,7 @@ TEST_F(ImpresionCalendario, ControlPPreguntaYImprimeElMesMostrado) {
   Confirmar(true, &preguntado);
   GuionUsuario::ResponderTexto(ruta);  // the PDF file, proposed and kept
   QTest::keyClick(&v, Qt::Key_P, Qt::ControlModifier);
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   EXPECT_TRUE(preguntado);
   EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
   EXPECT_EQ(PaginasPdf(ruta), 1);
@@ -117,13 +118,13 @@ TEST_F(ImpresionCalendario, SinConfirmarNoSeImprime) {
   FijarSalidaPdf(ruta);
   Confirmar(false);
   ImprimirCalendario(2026, 8);
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   EXPECT_FALSE(QFile::exists(ruta));
   // Cancelling the file question prints nothing either.
   Confirmar(true);
   GuionUsuario::ResponderTexto(QString(), false, ruta);
   ImprimirCalendario(2026, 8);
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   EXPECT_FALSE(QFile::exists(ruta));
   // The next confirmation offers the preview again.
   EXPECT_TRUE(ValoresImpresionDocumento().MostrarVistaPrevia);
@@ -142,7 +143,7 @@ TEST_F(ImpresionCalendario, UnFalloAlImprimirSeAvisa) {
     ASSERT_TRUE(guardia.Vale());
     ImprimirCalendario(2026, 8);  // the failure is told in a notice, which takes no answer
   }
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   EXPECT_FALSE(QFile::exists(ruta));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
   EXPECT_EQ(GuionUsuario::Mostrados()[1].texto, QStringLiteral("No fue posible imprimir el Calendario"));

@@ -26,6 +26,7 @@
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/tiras_imagenes.h"
 #include "tests/apoyo/apoyo.h"
 

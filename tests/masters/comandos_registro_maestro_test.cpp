@@ -17,6 +17,7 @@
 #include "editor/ventana_editor.h"
 #include "masters/servicios_maestros.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 #include "tests/masters/ventana_prueba.h"
 

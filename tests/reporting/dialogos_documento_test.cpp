@@ -15,6 +15,7 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/dialogos_documento.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -28,13 +29,13 @@ class DialogosDocumento : public prueba::EntornoPrueba {
     FijarSalidaPdf(Datos() + QStringLiteral("doc.pdf"));
   }
   void TearDown() override {
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     EntornoPrueba::TearDown();
   }
 };
 
 TEST_F(DialogosDocumento, RangoConLaPalabraDelLlamador) {
-  FijarGuionDialogosImpresion([](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& r = dynamic_cast<frmRangoImprime&>(d);
     EXPECT_EQ(r.windowTitle(), QStringLiteral("Impresión de Contratos"));
     EXPECT_EQ(r.Option1[0]->text(), QStringLiteral("&Este Contrato"));
@@ -47,7 +48,7 @@ TEST_F(DialogosDocumento, RangoConLaPalabraDelLlamador) {
   EXPECT_TRUE(PedirRangoImpresion(QStringLiteral("Contrato")));
   EXPECT_EQ(RangoImpresion().RegistroImpresion, 2);
   // Cancel or the close box count as cancel.
-  FijarGuionDialogosImpresion([](QDialog& d) { d.close(); });
+  FijarGuionDialogos([](QDialog& d) { d.close(); });
   EXPECT_FALSE(PedirRangoImpresion(QStringLiteral("Documento")));
   EXPECT_EQ(RangoImpresion().DialogoAceptado, 0);
 }
@@ -62,7 +63,7 @@ TEST_F(DialogosDocumento, CopiasDeLaConfirmacion) {
 
   ValoresPrnMsg& v = ValoresImpresionDocumento();
   v.MostrarCopias = v.MostrarLogo = true;
-  FijarGuionDialogosImpresion([](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& m = dynamic_cast<PrnMsg&>(d);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Imprimir Documentos"));
     EXPECT_EQ(m.lblMsg->text(), QStringLiteral("En realidad desea imprimir los Documentos?"));
@@ -86,7 +87,7 @@ TEST_F(DialogosDocumento, CopiasDeLaConfirmacion) {
 
   // The next print proposes the kept copies and logo; preview gives one copy.
   v.MostrarCopias = v.MostrarLogo = true;
-  FijarGuionDialogosImpresion([](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& m = dynamic_cast<PrnMsg&>(d);
     EXPECT_EQ(m.txtCopias->text(), QStringLiteral("3"));
     EXPECT_TRUE(m.chkLogo->isChecked());
@@ -98,16 +99,16 @@ TEST_F(DialogosDocumento, CopiasDeLaConfirmacion) {
   EXPECT_EQ(v.ImprimirLogoDocumento, -1);
 
   // The close box is a cancel.
-  FijarGuionDialogosImpresion([](QDialog& d) { d.close(); });
+  FijarGuionDialogos([](QDialog& d) { d.close(); });
   EXPECT_EQ(ConfirmarImpresion(QStringLiteral("?"), QStringLiteral("Imprimir")), 0);
 }
 
 TEST_F(DialogosDocumento, ConfigurarDesdeLaConfirmacionCambiaLaImpresora) {
   const QString otro = Datos() + QStringLiteral("otro.pdf");
   GuionUsuario::ResponderTexto(otro + QStringLiteral("|H"));
-  FijarGuionDialogosImpresion([](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& m = dynamic_cast<PrnMsg&>(d);
-    FijarGuionDialogosImpresion(nullptr);  // the set-up takes the scripted answer
+    FijarGuionDialogos(nullptr);  // the set-up takes the scripted answer
     m.cmdConfigurar->click();
     m.reject();
   });
@@ -121,7 +122,7 @@ TEST_F(DialogosDocumento, ConfigurarDesdeLaConfirmacionCambiaLaImpresora) {
 
 TEST_F(DialogosDocumento, ElDialogoDeConfiguracionEligeArchivoPapelYOrientacion) {
   const QString destino = Datos() + QStringLiteral("salida");
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Configurar Impresora"));
     const auto lista = d.findChildren<QComboBox*>();
     ASSERT_EQ(lista.size(), 2);

@@ -8,6 +8,7 @@
 
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/etiquetas.h"
 #include "reporting/etiquetas_ventana.h"
 #include "tests/apoyo/apoyo.h"
@@ -18,7 +19,7 @@ namespace {
 class Etiquetas : public prueba::EntornoPrueba {
  protected:
   void TearDown() override {
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     EntornoPrueba::TearDown();
   }
 };
@@ -43,10 +44,10 @@ TEST_F(Etiquetas, SinArchivoValenLasMedidasPredeterminadasYAceptarLasGraba) {
   EXPECT_EQ(h.EtiquetasFila, 2);
 
   // Cancel leaves no file; Aceptar writes it even when nothing is printed.
-  FijarGuionDialogosImpresion([](QDialog& d) { d.reject(); });
+  FijarGuionDialogos([](QDialog& d) { d.reject(); });
   ImprimirEtiquetas();
   EXPECT_FALSE(QFile::exists(RutaConfigEtiquetas()));
-  FijarGuionDialogosImpresion([](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& l = dynamic_cast<Labels&>(d);
     EXPECT_EQ(l.windowTitle(), QStringLiteral("Impresión etiquetas"));
     EXPECT_TRUE(l.marcoMedidas->isHidden());
@@ -176,7 +177,7 @@ TEST_F(Etiquetas, ImprimeEnUnPdfConLaFuenteFija) {
   Trabajo(ruta);
   const QString pdf = Datos() + QStringLiteral("etiquetas.pdf");
   FijarSalidaPdf(pdf);
-  FijarGuionDialogosImpresion([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
+  FijarGuionDialogos([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
   GuionUsuario::ResponderTexto(pdf, true, pdf);  // the file is asked, the last one proposed
   ImprimirEtiquetas();
   QProcess p;

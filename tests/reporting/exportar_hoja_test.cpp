@@ -14,6 +14,7 @@
 #include "platform/impresora.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "reporting/exportar_listado.h"
 #include "reporting/hoja_grilla.h"
@@ -383,12 +384,12 @@ TEST_F(Exportar, DesdeElDialogoDeImpresionYLasVentanas) {
     velmara::Programa().ExportacionDirecta = directa;
     const QString elegido = Datos() + (directa ? QStringLiteral("Directa.XLS") : QStringLiteral("Plantilla.XLS"));
     GuionUsuario::ResponderTexto(elegido, true, QStringLiteral("Exportar archivo"));
-    FijarGuionDialogosImpresion([](QDialog& d) {
+    FijarGuionDialogos([](QDialog& d) {
       if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) p->cmdExporta->click();
       d.reject();
     });
     ImprimirCuadricula(Programa() + QStringLiteral("INVENTARIO.TXT"), grilla_, 7);
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     const QString libro = RutaLibroExportado(elegido);
     EXPECT_EQ(PeticionesEscritorio().last(), Url(libro));
     ComprobarTabla(Leer(libro));

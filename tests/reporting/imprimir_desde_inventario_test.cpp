@@ -10,6 +10,7 @@
 #include "platform/impresora.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/paginas.h"
 #include "reporting/vista_preliminar.h"
@@ -33,7 +34,7 @@ class ImprimirInventario : public InventarioPrueba {
     RegistrarImpresionTablas();
   }
   void TearDown() override {
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     QuitarImpresionTablas();
     InventarioPrueba::TearDown();
   }
@@ -49,7 +50,7 @@ TEST_F(ImprimirInventario, VistaPreviaImpresionEnPdfYHojaDeCalculo) {
   // Printing asks for the file, proposing the report's name in the set-up's folder.
   GuionUsuario::ResponderTexto(pdf, true, Datos() + QStringLiteral("INVENTARIO DE ALMACEN"));
   int paginasVistas = 0;
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {
       p->cmdPreview->click();
       p->cmdExporta->click();

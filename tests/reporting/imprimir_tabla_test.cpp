@@ -19,6 +19,7 @@
 
 #include "kernel/configuracion.h"
 #include "platform/libro_hoja.h"
+#include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
@@ -72,7 +73,7 @@ class ImprimirTabla : public prueba::EntornoPrueba {
     ConfigImpresionActual().Sombreado = true;
   }
   void TearDown() override {
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     EntornoPrueba::TearDown();
   }
   // A grid of `filas` data rows under one header row, codes in a fixed column.
@@ -95,7 +96,7 @@ class ImprimirTabla : public prueba::EntornoPrueba {
   }
   // Runs the request with a guion that drives "Imprimir Tabla" (and the preview from it).
   void Pedir(std::function<void(PrintGridDlg&)> enDialogo, std::function<void(frmPreview&)> enVista = nullptr) {
-    FijarGuionDialogosImpresion([=](QDialog& d) {
+    FijarGuionDialogos([=](QDialog& d) {
       if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {
         enDialogo(*p);
       } else if (auto* v = dynamic_cast<frmPreview*>(&d)) {
@@ -585,7 +586,7 @@ TEST_F(ImprimirTabla, LasVentanasDeInformesImprimenPorElDialogo) {
   RegistrarImpresionTablas();
   ASSERT_TRUE(EnganchesListado().MostrarDialogoImpresion);
   bool mostrado = false;
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     mostrado = dynamic_cast<PrintGridDlg*>(&d) != nullptr;
     d.reject();
   });

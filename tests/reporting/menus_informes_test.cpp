@@ -10,6 +10,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/fechas.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/protocolo_informes.h"
 #include "tests/documents/almacen_prueba.h"
 

@@ -134,14 +134,14 @@ TEST_F(PatronInforme, BotonesDeOrdenYTeclas) {
 // export file proposed and the listing number; the selection goes into the print settings.
 TEST_F(PatronInforme, ImprimirConTitulosYSeleccion) {
   QWidget* sobre = nullptr;
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     sobre = d.parentWidget();
     d.reject();
   });
   auto v = Abrir();
   v->Grilla().Seleccionar(1, 0, 2, 1);
   Tecla(v->Vista(), Qt::Key_P, Qt::ControlModifier);
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   ASSERT_NE(sobre, nullptr);
   EXPECT_EQ(sobre->window(), v->window());
   EXPECT_TRUE(QFile::exists(CarpetaPrograma() + QStringLiteral("LST005.CFG")));

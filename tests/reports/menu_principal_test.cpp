@@ -3,6 +3,7 @@
 
 #include "app/conexiones.h"
 #include "editor/dialogo_fecha.h"
+#include "platform/ventanas.h"
 #include "shell/barra_herramientas.h"
 #include "tests/shell/principal_apoyo.h"
 

@@ -383,7 +383,7 @@ namespace {
 TEST_F(VentanaInventario, ImprimirAbreImprimirTabla) {
   CabeceraAlmacen().FechaCorteInventario = QStringLiteral("20240131");
   int dialogos = 0;
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     ++dialogos;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Imprimir Tabla"));
     d.reject();
@@ -391,7 +391,7 @@ TEST_F(VentanaInventario, ImprimirAbreImprimirTabla) {
   Inventario v;
   v.CargarInventario();
   Tecla(v.Vista(), Qt::Key_P, Qt::ControlModifier);
-  FijarGuionDialogosImpresion(nullptr);
+  FijarGuionDialogos(nullptr);
   EXPECT_EQ(dialogos, 1);
   EXPECT_EQ(ConfigImpresionActual().Titulos[1], QStringLiteral("INVENTARIO DE ALMACEN [CORTE: 2024/01/31]"));
   v.close();

@@ -21,6 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
@@ -42,11 +43,11 @@ class Ayuda : public prueba::EntornoPrincipal {
     ReiniciarEntorno();
     ReiniciarAyuda();
     ReiniciarRutasAlmacen();
-    GuionDialogos() = nullptr;
+    FijarGuionDialogos(nullptr);
     GuionUsuario::Limpiar();
   }
   void TearDown() override {
-    GuionDialogos() = nullptr;
+    FijarGuionDialogos(nullptr);
     ReiniciarAyuda();
     ReiniciarEntorno();
     ReiniciarRutasAlmacen();
@@ -391,13 +392,13 @@ TEST_F(Ayuda, AsistenteEjecutaLoElegidoDesdeElMenuAunqueEsteApagado) {
   OrdenesDelAsistente().Tutor = [&] { corridas << QStringLiteral("tutor"); };
   OrdenesDelAsistente().Reciente = [&](int i) { corridas << QStringLiteral("reciente %1").arg(i); };
   int accion = 0;
-  GuionDialogos() = [&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     auto& q = static_cast<QuickStart&>(d);
     EXPECT_FALSE(q.Check1()->isChecked());
     if (accion == 0) q.ClickOpcion(4);
     else if (accion == 1) q.Tecla(Qt::Key_Escape, QString());
     else q.ClickOpcion(0);
-  };
+  });
   Presentacion().PresentacionTerminada = 0;
   v->EjecutarEntrada(QStringLiteral("mnuAyudaAsistente"));
   EXPECT_EQ(Presentacion().PresentacionTerminada, -1);
@@ -410,12 +411,12 @@ TEST_F(Ayuda, AsistenteEjecutaLoElegidoDesdeElMenuAunqueEsteApagado) {
   // The recent store chosen by its digit is opened through its entry.
   Config().ListaRecientes = {Datos() + QStringLiteral("A"), Datos() + QStringLiteral("B")};
   Config().CantidadRecientes = 2;
-  GuionDialogos() = [](QDialog& d) { static_cast<QuickStart&>(d).Tecla(Qt::Key_2, QStringLiteral("2")); };
+  FijarGuionDialogos([](QDialog& d) { static_cast<QuickStart&>(d).Tecla(Qt::Key_2, QStringLiteral("2")); });
   AsistenteInicio();
   EXPECT_EQ(corridas.last(), QStringLiteral("reciente 2"));
 
   // Its check box writes the setting at once.
-  GuionDialogos() = [](QDialog& d) { static_cast<QuickStart&>(d).Check1()->setChecked(true); };
+  FijarGuionDialogos([](QDialog& d) { static_cast<QuickStart&>(d).Check1()->setChecked(true); });
   AsistenteInicio();
   EXPECT_NE(prueba::LeerBytes(Config().RutaConfiguracion).find("Mostrar Asistente de Inicio = -1\r\n"),
             std::string::npos);
@@ -435,7 +436,7 @@ TEST_F(Ayuda, PrimeraActivacionOfreceElAsistenteUnaVez) {
   ASSERT_TRUE(v);
   Config().MostrarAsistenteInicio = -1;
   int mostrado = 0;
-  GuionDialogos() = [&](QDialog& d) { mostrado += d.objectName() == QLatin1String("QuickStart"); };
+  FijarGuionDialogos([&](QDialog& d) { mostrado += d.objectName() == QLatin1String("QuickStart"); });
   v->show();
   v->activateWindow();
   for (int i = 0; i < 20 && mostrado == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -47,12 +47,12 @@ class DialogosConfiguracion : public prueba::EntornoPrueba {
     Config().RutaConfiguracion = ini_;
     ConfiguracionPredeterminada();
     ReiniciarEntorno();
-    GuionDialogos() = nullptr;
+    FijarGuionDialogos(nullptr);
     GuionUsuario::Limpiar();
     original_ = Bytes();
   }
   void TearDown() override {
-    GuionDialogos() = nullptr;
+    FijarGuionDialogos(nullptr);
     ReiniciarEntorno();
     prueba::EntornoPrueba::TearDown();
   }
@@ -408,12 +408,16 @@ TEST_F(DialogosConfiguracion, EsquemasListadosConMayusculaInicialYColoresLeidos)
 // The window hands back whether a scheme was chosen as its result, nothing process-wide.
 TEST_F(DialogosConfiguracion, EsquemasDevuelveSiSeEligio) {
   SembrarCarpetaPrograma();
-  GuionDialogos() = [](QDialog& d) { static_cast<VentanaSkins&>(d).ClickAceptar(); };
+  FijarGuionDialogos([](QDialog& d) { static_cast<VentanaSkins&>(d).ClickAceptar(); });
   EXPECT_TRUE(MostrarSkins());
-  GuionDialogos() = [](QDialog& d) { d.reject(); };
+  FijarGuionDialogos([](QDialog& d) { d.reject(); });
   EXPECT_FALSE(MostrarSkins());
-  GuionDialogos() = nullptr;  // not shown at all
+  // Without a script the dialog is not shown: it is asked as a question and cancelled.
+  FijarGuionDialogos(nullptr);
+  GuionUsuario::ResponderTexto(QString(), false);
   EXPECT_FALSE(MostrarSkins());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].clase, QStringLiteral("Dialogo"));
 }
 
 // ---- Menu entries --------------------------------------------------------------------------
@@ -424,7 +428,7 @@ TEST_F(DialogosConfiguracion, EntradasDelMenuMuestranSusVentanas) {
   FijarVentanaPrincipal(&principal);
   RegistrarDialogosConfiguracion();
   QStringList vistas;
-  GuionDialogos() = [&](QDialog& d) { vistas << d.objectName() + u'|' + d.windowTitle(); };
+  FijarGuionDialogos([&](QDialog& d) { vistas << d.objectName() + u'|' + d.windowTitle(); });
   for (const char* n : {"mnuConfiguraGeneral", "mnuSkins", "mnuColoresImpresión", "mnuFuenteEdicion",
                         "mnuConfiguraBackups", "mnuBDZelto"})
     principal.EjecutarEntrada(QString::fromUtf8(n));
@@ -437,11 +441,11 @@ TEST_F(DialogosConfiguracion, EntradasDelMenuMuestranSusVentanas) {
   EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
 
   // An accepted scheme reloads the toolbar from its folder, seeding the strips there.
-  GuionDialogos() = [](QDialog& d) {
+  FijarGuionDialogos([](QDialog& d) {
     auto& v = static_cast<VentanaSkins&>(d);
     v.Seleccionar(1);
     v.ClickAceptar();
-  };
+  });
   principal.EjecutarEntrada(QStringLiteral("mnuSkins"));
   EXPECT_EQ(Config().DirectorioSkin, QStringLiteral("Skin02"));
   EXPECT_TRUE(QFileInfo::exists(Programa() + QStringLiteral("Skin02/tools9f.bmp")));

@@ -9,6 +9,7 @@
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
 #include "kernel/firmas.h"
+#include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "kernel/prefijos.h"
 #include "shell/registro_dialogos.h"
@@ -42,7 +43,7 @@ class VentanasPrefijosFirmas : public prueba::EntornoPrueba {
     QFile::remove(RutaFirmasPredeterminadas());
   }
   void TearDown() override {
-    GuionDialogos() = {};
+    FijarGuionDialogos(nullptr);
     QuitarOrdenesMenu();
     ReiniciarPrefijos();
     ReiniciarFirmas();
@@ -248,7 +249,7 @@ TEST_F(VentanasPrefijosFirmas, SiElArchivoNoSePuedeEscribirLasTablasNoCambian) {
 TEST_F(VentanasPrefijosFirmas, LasEntradasDelMenuAbrenLasVentanasYNoSonDeOperadores) {
   RegistrarPrefijosFirmas();
   QStringList abiertas;
-  GuionDialogos() = [&](QDialog& d) { abiertas << d.objectName(); };
+  FijarGuionDialogos([&](QDialog& d) { abiertas << d.objectName(); });
   Velmaraf w;
   w.EjecutarEntrada(QStringLiteral("mnuPrefijos"));
   w.EjecutarEntrada(QStringLiteral("mnuFirmas"));
