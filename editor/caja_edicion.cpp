@@ -38,8 +38,8 @@ DestinoTecla RutearTeclaCaja(ModeloEditor& modelo, const QKeyEvent& e, const Tec
 namespace {
 
 QPalette Colores(QPalette p, const EstadoCaja& caja) {
-  p.setColor(QPalette::Base, AColorQt(caja.ColorFondo));
-  p.setColor(QPalette::Text, AColorQt(caja.ColorTexto));
+  p.setColor(QPalette::Base, ColorDesdeValor(caja.ColorFondo));
+  p.setColor(QPalette::Text, ColorDesdeValor(caja.ColorTexto));
   return p;
 }
 

@@ -18,6 +18,7 @@
 
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
+#include "platform/aspecto.h"  // ColorDesdeValor: the colours below as Qt draws them
 #include "kernel/registros.h"
 
 namespace velmara {
@@ -26,7 +27,6 @@ namespace velmara {
 using ColorEditor = uint32_t;
 // Entry n (0..15) of the 16 basic colours.
 ColorEditor QBColor(int n);
-QColor AColorQt(ColorEditor c);
 
 // The three views (values of ModoEditor).
 namespace Vista {

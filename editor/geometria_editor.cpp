@@ -28,17 +28,17 @@ QString Q(std::string_view s) { return DeCp1252(s); }
 QColor ContrasteInfo(ColorEditor fondo) { return fondo > 14099999 ? Qt::black : Qt::white; }
 
 void Linea(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
-  p.setPen(AColorQt(c));
+  p.setPen(ColorDesdeValor(c));
   p.drawLine(x1, y1, x2, y2);
 }
 
 void Relleno(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
   p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
-             AColorQt(c));
+             ColorDesdeValor(c));
 }
 
 void Rectangulo(QPainter& p, int x1, int y1, int x2, int y2, ColorEditor c) {
-  p.setPen(AColorQt(c));
+  p.setPen(ColorDesdeValor(c));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(0, 0, -1, -1));
 }
@@ -77,7 +77,7 @@ const QFontMetrics& ModeloEditor::Metricas(int cual) const {
 void ModeloEditor::PrepararFuente(QPainter& p, int cual) const {
   Metricas(cual);
   p.setFont(fuentes_[cual == 2 ? 2 : cual == 3 ? 1 : 0]);
-  p.setPen(AColorQt(cual == 2 ? ColorTitulosEditor : ColorTextoEditor));
+  p.setPen(ColorDesdeValor(cual == 2 ? ColorTitulosEditor : ColorTextoEditor));
 }
 
 QString ModeloEditor::RecortarTextoLienzo(const QString& texto, int ancho, bool titulos) const {
@@ -244,7 +244,7 @@ void ModeloEditor::AjustarGeometriaFicha() {
 
 void ModeloEditor::CrearLienzo() {
   Marco = QImage(std::max(1, AnchoLienzo), std::max(1, AltoLienzo), QImage::Format_RGB32);
-  Marco.fill(AColorQt(ColorFondoEditor));
+  Marco.fill(ColorDesdeValor(ColorFondoEditor));
   if (!imagenVista_.isNull()) {
     QPainter p(&Marco);
     p.drawImage(0, 0, imagenVista_);
@@ -385,14 +385,14 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
     ancho = fm.horizontalAdvance(t);
   }
   const int xt = col.Alineacion == 1 ? x + col.Ancho - 1 - ancho : x;
-  if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), AColorQt(ColorFondoEditor));
-  p.setPen(AColorQt(ColorTextoEditor));
+  if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), ColorDesdeValor(ColorFondoEditor));
+  p.setPen(ColorDesdeValor(ColorTextoEditor));
   Texto(p, xt, y, t);
 }
 
 void ModeloEditor::DibujarPosicion(QPainter& p) {
   const QRect r = RectPosicion();
-  p.fillRect(r, AColorQt(ColorFondoInfo));
+  p.fillRect(r, ColorDesdeValor(ColorFondoInfo));
   PrepararFuente(p, 1);
   p.setPen(ContrasteInfo(ColorFondoInfo));
   Texto(p, r.x(), r.y(),
@@ -447,8 +447,8 @@ void ModeloEditor::DibujarFicha() {
   }
   // The information area beside the values, where amounts and dates are echoed.
   if (const QRect area = AreaEcoFicha(); !area.isEmpty()) {
-    p.fillRect(area, AColorQt(ColorFondoInfo));
-    p.setPen(AColorQt(ColorDivisionesEditor));
+    p.fillRect(area, ColorDesdeValor(ColorFondoInfo));
+    p.setPen(ColorDesdeValor(ColorDivisionesEditor));
     p.drawRect(area.adjusted(0, 0, -1, -1));
   }
   for (int c = 1; c <= NumColumnas(); ++c) {
@@ -470,7 +470,7 @@ void ModeloEditor::DibujarFicha() {
     } else {
       const QString t = RecortarTextoLienzo(texto, w);
       const int ancho = p.fontMetrics().horizontalAdvance(t);
-      p.setPen(AColorQt(ColorTextoEditor));
+      p.setPen(ColorDesdeValor(ColorTextoEditor));
       Texto(p, col.Alineacion == 1 ? xc + w - 1 - ancho : xc, yc, t);
       DibujarEcoFicha(p, c, xc + w, yc);
       if (!FichaPersonalizada) y += H;
@@ -486,8 +486,8 @@ void ModeloEditor::DibujarFicha() {
       const QString d = RecortarTextoLienzo(
           Q(RecortarEspacios(LeerCampo(reg, {InicioDescripcionVinculo, LargoDescripcionVinculo}))), AnchoDescripcionVinculo);
       p.fillRect(QRect(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, AnchoDescripcionVinculo, H),
-                 AColorQt(ColorFondoInfo));
-      p.setPen(AColorQt(ColorTextoEditor));
+                 ColorDesdeValor(ColorFondoInfo));
+      p.setPen(ColorDesdeValor(ColorTextoEditor));
       Texto(p, IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, d);
     }
   }
@@ -537,10 +537,10 @@ void ModeloEditor::DibujarEcoFicha(QPainter& p, int columna, int x, int y) {
   }
   const QRect area = AreaEcoFicha();
   if (!area.isEmpty() && ColumnaConEco(col) && !FichaPersonalizada)
-    p.fillRect(QRect(area.left() + 1, y, area.width() - 2, AltoRenglon), AColorQt(ColorFondoInfo));
+    p.fillRect(QRect(area.left() + 1, y, area.width() - 2, AltoRenglon), ColorDesdeValor(ColorFondoInfo));
   if (eco.isEmpty()) return;
   if (area.isEmpty() || FichaPersonalizada)
-    p.fillRect(QRect(x + 24, y, p.fontMetrics().horizontalAdvance(eco) + 2, AltoRenglon), AColorQt(ColorFondoInfo));
+    p.fillRect(QRect(x + 24, y, p.fontMetrics().horizontalAdvance(eco) + 2, AltoRenglon), ColorDesdeValor(ColorFondoInfo));
   p.setPen(ContrasteInfo(ColorFondoInfo));
   Texto(p, x + 24, y, eco);
 }
@@ -569,7 +569,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   const QRect campo(x, y, w - 1, AltoRenglon - 1);
   p.drawImage(campo, Marco, campo);
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
-  p.setPen(AColorQt(ColorTextoEditor));
+  p.setPen(ColorDesdeValor(ColorTextoEditor));
   Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
   if (!FichaPersonalizada || col.LineasCampo <= 0) DibujarEcoFicha(p, columna, x + w, y);
 }

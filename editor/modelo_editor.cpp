@@ -27,7 +27,6 @@ ColorEditor QBColor(int n) {
   return kColores[n & 15];
 }
 
-QColor AColorQt(ColorEditor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 ColumnaEditor ColumnaDesdeDiseno(const DisenoRegistro& diseno, int campo, int ancho, int alineacion) {
   const CampoDiseno& d = diseno.Describir(campo);

@@ -10,13 +10,13 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "platform/aspecto.h"
 #include "platform/medida_texto.h"
 
 namespace velmara {
 
 namespace {
 
-QColor Color(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QFont FuenteDe(const QString& nombre, double tamano, bool negrita) {
   QFont f = QApplication::font();
@@ -70,7 +70,7 @@ QColor ColorLineas(const QWidget* w) {
 void PintarCelda(QPainter& p, const QRect& rect, const Cuadricula& g, int fila, int col, const QFont& base,
                  const QPalette& paleta, bool elegida) {
   const AspectoCelda a = AspectoDeCelda(g, fila, col);
-  QColor fondo = Color(a.ColorFondo), texto = Color(a.ColorTexto);
+  QColor fondo = ColorDesdeValor(int(a.ColorFondo)), texto = ColorDesdeValor(int(a.ColorTexto));
   if (a.Cabecera && !a.Sombreada) {
     fondo = paleta.button().color();
     texto = paleta.buttonText().color();
@@ -192,11 +192,11 @@ QVariant ModeloCuadricula::data(const QModelIndex& i, int rol) const {
     }
     case Qt::BackgroundRole: {
       const EstiloCelda* e = grilla_.Estilo(f, c);
-      return e ? QVariant(Color(e->ColorFondo)) : QVariant();
+      return e ? QVariant(ColorDesdeValor(int(e->ColorFondo))) : QVariant();
     }
     case Qt::ForegroundRole: {
       const EstiloCelda* e = grilla_.Estilo(f, c);
-      return e ? QVariant(Color(e->ColorTexto)) : QVariant();
+      return e ? QVariant(ColorDesdeValor(int(e->ColorTexto))) : QVariant();
     }
     default: return {};
   }
@@ -213,8 +213,8 @@ QVariant ModeloCuadricula::headerData(int s, Qt::Orientation o, int rol) const {
     if (rol == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     if (grilla_.FixedRows() > 0) {
       const EstiloCelda* e = grilla_.Estilo(0, c);
-      if (e && rol == Qt::BackgroundRole) return Color(e->ColorFondo);
-      if (e && rol == Qt::ForegroundRole) return Color(e->ColorTexto);
+      if (e && rol == Qt::BackgroundRole) return ColorDesdeValor(int(e->ColorFondo));
+      if (e && rol == Qt::ForegroundRole) return ColorDesdeValor(int(e->ColorTexto));
     }
     return {};
   }
@@ -227,8 +227,8 @@ QVariant ModeloCuadricula::headerData(int s, Qt::Orientation o, int rol) const {
   if (rol == Qt::TextAlignmentRole) return int(Alineacion(grilla_.FixedCols() > 0 ? grilla_.FixedAlignment(0) : 0));
   if (grilla_.FixedCols() > 0) {
     const EstiloCelda* e = grilla_.Estilo(f, 0);
-    if (e && rol == Qt::BackgroundRole) return Color(e->ColorFondo);
-    if (e && rol == Qt::ForegroundRole) return Color(e->ColorTexto);
+    if (e && rol == Qt::BackgroundRole) return ColorDesdeValor(int(e->ColorFondo));
+    if (e && rol == Qt::ForegroundRole) return ColorDesdeValor(int(e->ColorTexto));
   }
   return {};
 }

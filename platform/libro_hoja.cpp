@@ -119,6 +119,16 @@ bool LeerNumeroHoja(const QString& texto, double* valor, QString* formato) {
   return true;
 }
 
+namespace {
+// Program colour (red + 256 green + 65536 blue) to and from 0xRRGGBB: the same swap of
+// the red and blue bytes either way.
+uint32_t ARgb(int64_t color) {
+  const uint32_t c = uint32_t(color);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+int64_t DeRgb(uint32_t rgb) { return int64_t(ARgb(int64_t(rgb))); }
+}  // namespace
+
 int64_t ColorIndiceHoja(int indice) {
   // The spreadsheet's standard 56-colour palette, as RGB.
   static const uint32_t paleta[56] = {
@@ -129,18 +139,8 @@ int64_t ColorIndiceHoja(int indice) {
       0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
       0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
   if (indice < 1 || indice > 56) return -1;
-  const uint32_t rgb = paleta[indice - 1];
-  return int64_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+  return DeRgb(paleta[indice - 1]);
 }
-
-namespace {
-// Program colour (red + 256 green + 65536 blue) to and from 0xRRGGBB.
-uint32_t ARgb(int64_t color) {
-  const uint32_t c = uint32_t(color);
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-int64_t DeRgb(uint32_t rgb) { return int64_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16)); }
-}  // namespace
 
 // ---- the sheet ---------------------------------------------------------------------------
 

@@ -794,8 +794,8 @@ TEST_F(Editor, DibujoDeTablaYFicha) {
   ASSERT_FALSE(e.Lienzo.isNull());
   EXPECT_EQ(e.Lienzo.size(), QSize(e.AnchoLienzo, e.AltoLienzo));
   // The caption band in its colour, the data area in the canvas colour.
-  EXPECT_EQ(e.Lienzo.pixelColor(e.AnchoLienzo - 5, 4), AColorQt(e.ColorFondoTitulosEditor));
-  EXPECT_EQ(e.Lienzo.pixelColor(e.XColumna(3) + 30, e.YRenglon(3) + 2), AColorQt(e.ColorFondoEditor));
+  EXPECT_EQ(e.Lienzo.pixelColor(e.AnchoLienzo - 5, 4), ColorDesdeValor(e.ColorFondoTitulosEditor));
+  EXPECT_EQ(e.Lienzo.pixelColor(e.XColumna(3) + 30, e.YRenglon(3) + 2), ColorDesdeValor(e.ColorFondoEditor));
   // Some ink where the price 5.00 stands, right-aligned in its column.
   bool tinta = false;
   for (int x = e.XColumna(4) + 40; x < e.XColumna(4) + 80; ++x)

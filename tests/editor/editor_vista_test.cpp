@@ -149,7 +149,7 @@ TEST_F(PanelEditorPrueba, F2EditaDentroDeLaCajaYLaRuedaNoMueve) {
   QTest::keyClick(caja, Qt::Key_Tab);
   QTest::keyClick(caja, Qt::Key_F2);
   EXPECT_FALSE(e.ModoNavegacion);
-  EXPECT_EQ(caja->palette().color(QPalette::Base), AColorQt(e.ColorFondoEditor));
+  EXPECT_EQ(caja->palette().color(QPalette::Base), ColorDesdeValor(e.ColorFondoEditor));
   caja->setCursorPosition(0);
   QTest::keyClick(caja, Qt::Key_Right);  // moves the caret, not the cell
   EXPECT_EQ(e.ColumnaActual, 2);

@@ -145,7 +145,7 @@ TEST_F(VentanaInsumosPrueba, EcoDeLaFichaSobreElAreaDeInformacion) {
     ModeloEditor& e = Editor();
     e.ColorFondoInfo = 14054755;  // a dark blue: white text
     e.RefrescarEditor(0);
-    const QColor info = AColorQt(e.ColorFondoInfo);
+    const QColor info = ColorDesdeValor(e.ColorFondoInfo);
     const int xEco = 2 * e.AnchoFicha() + e.MargenIzquierdoEditor + 3 + 24;
     EXPECT_GT(xEco - 2, e.Barra.Rect.right());
     const int H = e.AltoRenglon;
