@@ -628,6 +628,24 @@ void BorrarTrabajoOrdenAbandonado(const QString& carpeta) {
   if (!carpeta.trimmed().isEmpty()) BorrarArchivosTrabajoAbandonados(carpeta, {QStringLiteral("SF_TMP.*")});
 }
 
+ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, const QString& titulo) {
+  const QFileInfo info(ruta);
+  if (ruta.isEmpty() || !info.isFile() || info.size() == 0 || largoRegistro <= 0) return ArchivoAOrdenar::Nada;
+  if (info.size() % largoRegistro != 0) {
+    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
+               .arg(ruta)
+               .arg(largoRegistro),
+           Msg::Critico, titulo);
+    return ArchivoAOrdenar::Rechazado;
+  }
+  if (!info.isWritable()) {
+    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.").arg(ruta),
+           Msg::Critico, titulo);
+    return ArchivoAOrdenar::Rechazado;
+  }
+  return ArchivoAOrdenar::Ordenable;
+}
+
 bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
                             const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,
                             const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance) {
@@ -642,21 +660,7 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
            QStringLiteral("Overflow"));
     return false;
   }
-  // A partial record at the end means the file is not what the caller takes it for;
-  // rewriting it would lose those bytes.
-  if (info.size() % largoRegistro != 0) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
-               .arg(ruta)
-               .arg(largoRegistro),
-           Msg::Critico, kTituloError);
-    return false;
-  }
-  // Replacing the file by rename would get past its protection: refuse like a write.
-  if (!info.isWritable()) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.").arg(ruta),
-           Msg::Critico, kTituloError);
-    return false;
-  }
+  if (RevisarArchivoAOrdenar(ruta, largoRegistro, kTituloError) != ArchivoAOrdenar::Ordenable) return false;
 
   PunteroEspera espera;
   ConstructorClave clave(largoRegistro, iniciosClave, largosClave, claveNumerica, formatoNumero);

@@ -8,6 +8,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/ordenar.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -51,15 +52,7 @@ bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::
     MsgBox(QStringLiteral("El volumen de información a ordenar es excesivo"), Msg::Critico, kTitulo);
     return false;
   }
-  // A partial record at the end means the file is not what the caller takes it for;
-  // rewriting it would lose those bytes.
-  if (info.size() % largoRegistro != 0) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
-               .arg(ruta)
-               .arg(largoRegistro),
-           Msg::Critico, kTitulo);
-    return false;
-  }
+  if (RevisarArchivoAOrdenar(ruta, largoRegistro, kTitulo) != ArchivoAOrdenar::Ordenable) return false;
 
   PunteroEspera espera;
   std::string datos;
