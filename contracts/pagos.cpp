@@ -257,25 +257,18 @@ void AplicarCargosPago(const CargosPago& cargos, size_t desde, size_t hasta, Con
 
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, const IndicesImputacion& indices,
                          QString* error) {
-  ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  const bool r = AplicarPagoContrato(pago, reverso, tipoPago, ctx);
-  if (error) *error = ctx.Error;
-  return r;
+  return ImputarConContexto(&indices, error,
+                            [&](ContextoImputacion& ctx) { return AplicarPagoContrato(pago, reverso, tipoPago, ctx); });
 }
 
 bool AplicarPagoContrato(std::string& pago, int reverso, int tipoPago, QString* error) {
-  IndicesImputacion indices;
-  indices.UsarIndicesAlmacen();
-  return AplicarPagoContrato(pago, reverso, tipoPago, indices, error);
+  return ImputarConContexto(nullptr, error,
+                            [&](ContextoImputacion& ctx) { return AplicarPagoContrato(pago, reverso, tipoPago, ctx); });
 }
 
 bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, QString* error) {
-  IndicesImputacion indices;
-  indices.UsarIndicesAlmacen();
-  return ReimputarPago(anterior, nuevo, tipoPago, indices, error);
+  return ImputarConContexto(nullptr, error,
+                            [&](ContextoImputacion& ctx) { return ReimputarPago(anterior, nuevo, tipoPago, ctx); });
 }
 
 bool PagoAnulado(std::string_view pago) { return LeerByte(pago, InicioCamposPago(RegPago::Anulado)) == 'X'; }
@@ -292,13 +285,8 @@ bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago
 
 bool ReimputarPago(const std::string* anterior, std::string& nuevo, int tipoPago, const IndicesImputacion& indices,
                    QString* error) {
-  ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  const bool ok = ReimputarPago(anterior, nuevo, tipoPago, ctx);
-  if (error) *error = ctx.Error;
-  return ok;
+  return ImputarConContexto(&indices, error,
+                            [&](ContextoImputacion& ctx) { return ReimputarPago(anterior, nuevo, tipoPago, ctx); });
 }
 
 }  // namespace velmara

@@ -101,6 +101,25 @@ struct ContextoImputacion {
   void TomarConfiguracion();
 };
 
+// Runs a posting step on the store's files with a context of its own: the given indexes
+// (the store's own when null), the store's paths and settings; the failure's text, if
+// any, goes to *error.
+template <typename Paso>
+bool ImputarConContexto(const IndicesImputacion* indices, QString* error, Paso&& paso) {
+  IndicesImputacion delAlmacen;
+  if (!indices) {
+    delAlmacen.UsarIndicesAlmacen();
+    indices = &delAlmacen;
+  }
+  ContextoImputacion ctx;
+  ctx.Indices = indices;
+  ctx.PrepararArchivos(RutasAlmacen());
+  ctx.TomarConfiguracion();
+  const bool r = paso(ctx);
+  if (error) *error = ctx.Error;
+  return r;
+}
+
 // ---- Numbers as posting reads and writes them ----
 
 // Half away from zero at d decimals, on the value's 15 significant digits (2.675 -> 2.68).

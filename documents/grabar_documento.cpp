@@ -32,13 +32,9 @@ bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tip
 
 bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, const IndicesImputacion& indices,
                         QString* error, bool* cambiado) {
-  ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  const bool ok = ReimputarDocumento(anterior, nuevo, tipo, ctx, cambiado);
-  if (error) *error = ctx.Error;
-  return ok;
+  return ImputarConContexto(&indices, error, [&](ContextoImputacion& ctx) {
+    return ReimputarDocumento(anterior, nuevo, tipo, ctx, cambiado);
+  });
 }
 
 QString RutaDocumentosTipo(int tipo) {

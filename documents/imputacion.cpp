@@ -512,19 +512,13 @@ bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int t
 }
 
 bool ImputarDocumento(std::string& registro, int modo, int tipo, const IndicesImputacion& indices, QString* error) {
-  ContextoImputacion ctx;
-  ctx.Indices = &indices;
-  ctx.PrepararArchivos(RutasAlmacen());
-  ctx.TomarConfiguracion();
-  const bool r = ImputarDocumento(registro, modo, tipo, ctx);
-  if (error) *error = ctx.Error;
-  return r;
+  return ImputarConContexto(&indices, error,
+                            [&](ContextoImputacion& ctx) { return ImputarDocumento(registro, modo, tipo, ctx); });
 }
 
 bool ImputarDocumento(std::string& registro, int modo, int tipo, QString* error) {
-  IndicesImputacion indices;
-  indices.UsarIndicesAlmacen();
-  return ImputarDocumento(registro, modo, tipo, indices, error);
+  return ImputarConContexto(nullptr, error,
+                            [&](ContextoImputacion& ctx) { return ImputarDocumento(registro, modo, tipo, ctx); });
 }
 
 }  // namespace velmara
