@@ -14,6 +14,31 @@ namespace velmara {
 
 QString CreditosVelmara() { return QStringLiteral("VELMARA 1.8, ") + QLatin1String(kPaginaWebFabricante); }
 
+void PrepararConfigListado(ConfigImpresion& ci, const QString& fuente, int tamano) {
+  const Configuracion& cfg = Config();
+  ci.FuenteCabeceras = ci.FuenteCuerpo = fuente;
+  ci.TamanoCabeceras = ci.TamanoCuerpo = tamano;
+  for (size_t i = 1; i <= 5; ++i) {
+    ci.FuenteTitulos[i] = fuente;
+    ci.TamanoTitulos[i] = tamano;
+    ci.NegritaTitulos[i] = true;
+    ci.CursivaTitulos[i] = false;
+  }
+  ci.FuenteNumeracion = cfg.NumeracionFuente;
+  ci.TamanoNumeracion = cfg.NumeracionFuenteTamano;
+  ci.NegritaNumeracion = cfg.NumeracionFuenteNegrita != 0;
+  ci.CursivaNumeracion = cfg.NumeracionFuenteCursiva != 0;
+  ci.AlineacionNumeracion = cfg.NumeracionFuenteAlineacion;
+  ci.NumerarPaginas = cfg.PaginarInformes != 0;
+  ci.FechaImpresion = cfg.FecharInformes != 0;
+  ci.Creditos = CreditosVelmara();
+  ci.PosicionCreditos = cfg.UbicacionCreditos;
+  ci.ArchivoLogo = cfg.ArchivoLogotipo;
+  ci.PosicionLogo = cfg.UbicacionLogotipo;
+  ci.AnchoLogo = cfg.TamanoHorizontalLogotipo;
+  ci.AltoLogo = cfg.TamanoVerticalLogotipo;
+}
+
 ValoresImpresion& Impresion() {
   static ValoresImpresion v;
   return v;

@@ -64,6 +64,10 @@ struct ConfigImpresion {
 
 // The credit line printed on every page.
 QString CreditosVelmara();
+// What every printed or exported listing takes alike: its headers, body and five titles in
+// the listing's font (titles bold, not italic), and from the program's settings the page
+// numbers' font, numbering, date, credits and logo.
+void PrepararConfigListado(ConfigImpresion& ci, const QString& fuente, int tamano);
 
 // The process's print settings and the values of the listing being printed.
 struct ValoresImpresion {

@@ -56,27 +56,13 @@ void ExportarListadoTexto(int tipo, Cuadricula& grilla, const std::function<void
   v.GrillaImpresion = &grilla;
   if (copiarTabla) copiarTabla(grilla);
 
-  ci.FuenteCuerpo = ci.FuenteCabeceras = fuente;
-  ci.TamanoCuerpo = ci.TamanoCabeceras = tamano;
-  for (size_t i = 1; i <= 5; ++i) {
-    ci.FuenteTitulos[i] = fuente;
-    ci.TamanoTitulos[i] = tamano;
-    ci.NegritaTitulos[i] = true;
-    ci.CursivaTitulos[i] = false;
-  }
+  PrepararConfigListado(ci, fuente, tamano);
   ci.AmpliacionHorizontal = ci.AmpliacionVertical = 1;
   if (ci.Interlineado == 0) ci.Interlineado = 1;
-  ci.FuenteNumeracion = cfg.NumeracionFuente;
-  ci.TamanoNumeracion = cfg.NumeracionFuenteTamano;
-  ci.NegritaNumeracion = cfg.NumeracionFuenteNegrita != 0;
-  ci.CursivaNumeracion = cfg.NumeracionFuenteCursiva != 0;
-  ci.AlineacionNumeracion = cfg.NumeracionFuenteAlineacion;
   ci.FilaInicial = 0;
   ci.FilaFinal = grilla.Rows() - 1;
   ci.ColumnaInicial = 0;
   ci.ColumnaFinal = grilla.Cols() - 1;
-  ci.NumerarPaginas = cfg.PaginarInformes != 0;
-  ci.FechaImpresion = cfg.FecharInformes != 0;
   const bool conFila = tipo >= 1 && tipo <= 11;
   if (conFila) {
     const auto& m = cfg.MargenesBasesDatos[size_t(tipo - 1)];
@@ -98,12 +84,6 @@ void ExportarListadoTexto(int tipo, Cuadricula& grilla, const std::function<void
   if (ci.ArchivoExportar.isEmpty() && !lista.ArchivoTexto.isEmpty())
     ci.ArchivoExportar = CarpetaPrograma() + lista.ArchivoTexto;
 
-  ci.Creditos = CreditosVelmara();
-  ci.PosicionCreditos = cfg.UbicacionCreditos;
-  ci.ArchivoLogo = cfg.ArchivoLogotipo;
-  ci.PosicionLogo = cfg.UbicacionLogotipo;
-  ci.AnchoLogo = cfg.TamanoHorizontalLogotipo;
-  ci.AltoLogo = cfg.TamanoVerticalLogotipo;
 
   const int fila = grilla.Row(), col = grilla.Col();
   grilla.Seleccionar(grilla.SelEndRow(), grilla.SelStartCol(), grilla.SelEndRow(), grilla.SelEndCol());

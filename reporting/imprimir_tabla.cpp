@@ -484,38 +484,19 @@ void MostrarDialogoImprimirTabla(QWidget* padre) {
 void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado, QWidget* padre) {
   ValoresImpresion& v = Impresion();
   ConfigImpresion& ci = v.Config;
-  const Configuracion& cfg = Config();
   v.GrillaImpresion = &grilla;
-  ci.FuenteCabeceras = ci.FuenteCuerpo = v.FuenteListado;
-  ci.TamanoCabeceras = ci.TamanoCuerpo = v.TamanoFuenteListado;
+  PrepararConfigListado(ci, v.FuenteListado, v.TamanoFuenteListado);
   for (size_t i = 1; i <= 5; ++i) {
-    ci.FuenteTitulos[i] = v.FuenteListado;
-    ci.TamanoTitulos[i] = v.TamanoFuenteListado;
-    ci.NegritaTitulos[i] = true;
-    ci.CursivaTitulos[i] = false;
     ci.AlineacionTitulos[i] = 0;
     ci.LineasTrasTitulo[i] = 0;
   }
   ci.Interlineado = 1.0;
-  ci.FuenteNumeracion = cfg.NumeracionFuente;
-  ci.TamanoNumeracion = cfg.NumeracionFuenteTamano;
-  ci.NegritaNumeracion = cfg.NumeracionFuenteNegrita != 0;
-  ci.CursivaNumeracion = cfg.NumeracionFuenteCursiva != 0;
-  ci.AlineacionNumeracion = cfg.NumeracionFuenteAlineacion;
   ci.MargenIzquierdo = v.MargenesListado[1];
   ci.MargenDerecho = v.MargenesListado[2];
   ci.MargenSuperior = v.MargenesListado[3];
   ci.MargenInferior = v.MargenesListado[4];
   if (ci.ArchivoExportar.isEmpty()) ci.ArchivoExportar = archivoExportar;
-  ci.NumerarPaginas = cfg.PaginarInformes != 0;
-  ci.FechaImpresion = cfg.FecharInformes != 0;
   BloqueDeSeleccion(grilla, &ci.FilaInicial, &ci.ColumnaInicial, &ci.FilaFinal, &ci.ColumnaFinal);
-  ci.Creditos = CreditosVelmara();
-  ci.PosicionCreditos = cfg.UbicacionCreditos;
-  ci.ArchivoLogo = cfg.ArchivoLogotipo;
-  ci.PosicionLogo = cfg.UbicacionLogotipo;
-  ci.AnchoLogo = cfg.TamanoHorizontalLogotipo;
-  ci.AltoLogo = cfg.TamanoVerticalLogotipo;
 
   const int fila = grilla.Row(), col = grilla.Col();
   const int s1 = grilla.SelStartRow(), s2 = grilla.SelEndRow(), c1 = grilla.SelStartCol(), c2 = grilla.SelEndCol();
