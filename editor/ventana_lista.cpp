@@ -71,16 +71,8 @@ ServiciosVentanaLista ServiciosPredeterminados() {
   return s;
 }
 
-struct EstadoVentanasLista {
-  ServiciosVentanaLista servicios = ServiciosPredeterminados();
-};
-EstadoVentanasLista& Estado() {
-  static EstadoVentanasLista e;
-  return e;
-}
-void ReiniciarEstado() { Estado() = EstadoVentanasLista(); }
 [[maybe_unused]] const bool kRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventanas_lista", &ReiniciarEstado);
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "ventanas_lista", &ReiniciarServiciosVentanas);
 
 QFont FuenteDe(const QString& nombre, int tamano, bool negrita, bool cursiva) {
   QFont f;
@@ -101,8 +93,8 @@ QString RecortarTextoVentana(const QFontMetrics& fm, const QString& texto, int a
 
 }  // namespace
 
-ServiciosVentanaLista& ServiciosVentanas() { return Estado().servicios; }
-void ReiniciarServiciosVentanas() { Estado().servicios = ServiciosPredeterminados(); }
+ServiciosVentanaLista& ServiciosVentanas() { return TablaServicios<ServiciosVentanaLista>(&ReiniciarServiciosVentanas); }
+void ReiniciarServiciosVentanas() { ServiciosVentanas() = ServiciosPredeterminados(); }
 PeticionCriterio CopiarColumnasAEditor(const ParametrosVentana& p) {
   PeticionCriterio c;
   for (int k = 0; k < p.NumColumnasVentana; ++k) {

@@ -28,4 +28,17 @@ class EstadoProceso {
   static std::vector<std::string> Grupos();
 };
 
+// A process-wide table of hooks, filled on first use by `llenar`: the same function that
+// puts it back to its defaults (and that the table's owner registers above).
+template <typename T>
+T& TablaServicios(void (*llenar)()) {
+  static T tabla;
+  static bool llena = false;
+  if (!llena) {
+    llena = true;
+    llenar();
+  }
+  return tabla;
+}
+
 }  // namespace velmara

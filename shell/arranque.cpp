@@ -123,15 +123,7 @@ void PrepararValoresFijos() {
 
 // ---- Hooks --------------------------------------------------------------------------------
 
-ServiciosArranque& ServiciosPrograma() {
-  static ServiciosArranque s;
-  static bool iniciado = false;
-  if (!iniciado) {
-    iniciado = true;
-    ReiniciarServiciosPrograma();
-  }
-  return s;
-}
+ServiciosArranque& ServiciosPrograma() { return TablaServicios<ServiciosArranque>(&ReiniciarServiciosPrograma); }
 
 void ReiniciarServiciosPrograma() {
   ServiciosArranque& s = ServiciosPrograma();

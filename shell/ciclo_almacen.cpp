@@ -185,15 +185,7 @@ void ReiniciarCicloAlmacen() {
   SoltarAlmacenTemporal();
 }
 
-ServiciosCicloAlmacen& ServiciosAlmacen() {
-  static ServiciosCicloAlmacen s;
-  static bool iniciado = false;
-  if (!iniciado) {
-    iniciado = true;
-    ReiniciarServiciosAlmacen();
-  }
-  return s;
-}
+ServiciosCicloAlmacen& ServiciosAlmacen() { return TablaServicios<ServiciosCicloAlmacen>(&ReiniciarServiciosAlmacen); }
 
 void ReiniciarServiciosAlmacen() {
   ServiciosCicloAlmacen& s = ServiciosAlmacen();

@@ -53,15 +53,7 @@ void AsignarPresupuesto(const QString& base) {
 
 }  // namespace
 
-ServiciosGenerales& ServiciosDatosGenerales() {
-  static ServiciosGenerales s;
-  static bool iniciado = false;
-  if (!iniciado) {
-    iniciado = true;
-    ReiniciarServiciosDatosGenerales();
-  }
-  return s;
-}
+ServiciosGenerales& ServiciosDatosGenerales() { return TablaServicios<ServiciosGenerales>(&ReiniciarServiciosDatosGenerales); }
 
 void ReiniciarServiciosDatosGenerales() {
   ServiciosGenerales& s = ServiciosDatosGenerales();

@@ -159,15 +159,7 @@ std::optional<DestinoMenu> DestinoPalabra(const QString& palabra) {
   return std::nullopt;
 }
 
-ServiciosMenus& Servicios() {
-  static ServiciosMenus s;
-  static bool iniciado = false;
-  if (!iniciado) {
-    iniciado = true;
-    ReiniciarServiciosMenus();
-  }
-  return s;
-}
+ServiciosMenus& Servicios() { return TablaServicios<ServiciosMenus>(&ReiniciarServiciosMenus); }
 
 void ReiniciarServiciosMenus() {
   ServiciosMenus& s = Servicios();
