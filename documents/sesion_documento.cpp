@@ -6,8 +6,11 @@
 
 #include "documents/celdas_documento.h"
 #include "documents/numeracion_documento.h"
+#include "documents/registros_documento.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/configuracion.h"
@@ -487,6 +490,253 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
       s.ImprimirDocumento)
     s.ImprimirDocumento(*this);
   return true;
+}
+
+// ---- Record commands ----
+
+ArchivoComando SesionDocumento::ArchivoDeComandos() {
+  ArchivoComando a = LogicaVentanaEditor::ArchivoDeComandos();
+  const std::string prefijo = Prefijo();
+  const int tipo = o_.Tipo;
+  a.SiguienteCodigo = [prefijo](const IndiceCodigos& ind) { return ObtenerSiguienteNumeroDocumento(prefijo, ind); };
+  a.CodigoLibreDesde = [prefijo](const IndiceCodigos& ind, int64_t desde) {
+    return ObtenerNumeroLibreDesde(prefijo, desde, ind);
+  };
+  a.CodigoNumero = [prefijo](int64_t n) { return NumeroDocumento(prefijo, n); };
+  if (tipo == DocSolicitudes || tipo == DocOrdenes || tipo == DocEntradas) a.TipoCambioCodigos = PalabraTipoDocumento(tipo);
+  a.PrepararCopia = [](std::string& copia) {
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    for (int k = RegDocumento::Anulado; k <= RegDocumento::CodigoZelto; ++k) FijarCampo(copia, d.Campo(k), "");
+    // A copy covers nothing yet and was never printed or sent.
+    BlanquearCobertura(copia);
+    FijarByte(copia, RegDocumento::PosMarcaImpresion, ' ');
+    FijarCampo(copia, RegDocumento::CampoAlmacenEnvio, "");
+    FijarCampo(copia, RegDocumento::CampoCodigoEnvio, "");
+    FijarByte(copia, RegDocumento::PosEstadoEnvio, ' ');
+  };
+  // The documents a command created are logged and posted with it.
+  a.GanchoTransaccion = [tipo](TransaccionAlmacen& tx, const CambiosComandoRegistro& c) {
+    if (c.Creados.empty()) return true;
+    IndicesImputacion indices;
+    indices.UsarIndicesAlmacen();
+    ContextoImputacion ctx;
+    TablaRegistros tabla;
+    PrepararGrabacion(ctx, tx, indices, tabla, RutaDocumentosTipo(tipo), RegDocumento::Largo);
+    const QString bitacora = RutaBitacoraAlmacen();
+    try {
+      std::string reg;
+      for (int64_t n : c.Creados) {
+        tabla.Leer(n, &reg);
+        const std::string codigo(RecortarEspacios(LeerCampo(reg, {1, 9})));
+        if (!bitacora.isEmpty() && !tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) return false;
+        bool cambiado = false;
+        if (!ReimputarDocumento(nullptr, reg, tipo, ctx, &cambiado)) return false;
+        if (cambiado) tabla.Escribir(n, reg);
+      }
+    } catch (const ErrorArchivoImputacion&) {
+      return false;
+    }
+    return true;
+  };
+  return a;
+}
+
+void SesionDocumento::Releer() {
+  ModeloEditor& e = Editor();
+  e.CerrarArchivoEditor();
+  e.AbrirArchivoEditor();
+  if (e.ModoEditor != Vista::Creacion && e.RegistroEnCursor() > e.NumRegistros && e.NumRegistros > 0) {
+    e.PrimerRegistroVisible = 1;
+    e.RegistroActual = e.ModoEditor == Vista::Tabla ? 1 : e.NumRegistros;
+  }
+  e.RefrescarEditor(1);
+}
+
+bool SesionDocumento::InsertarRegistrosDocumento(int64_t n, int64_t despues, const std::string& codigo) {
+  const bool ok = InsertarRegistros(ArchivoDeComandos(), NumeroRegistro(n), NumeroRegistro(despues), codigo);
+  Releer();
+  return ok;
+}
+
+int SesionDocumento::RegistrosDuplicar(int opcion) {
+  const int copias = DuplicarRegistros(ArchivoDeComandos(), opcion, Editor().RegistroEnCursor());
+  if (copias > 0) Almacen().AlmacenModificado = -1;
+  Releer();
+  return copias;
+}
+
+bool SesionDocumento::RecodificarDocumentos(int opcion, int32_t inicial) {
+  ModeloEditor& e = Editor();
+  if (opcion == 2) {
+    const int64_t ultimo = int64_t(e.NumRegistros) + std::max<int64_t>(inicial, 1) - 1;
+    if (NumeroDocumento(Prefijo(), ultimo).empty()) {
+      MsgBox(QStringLiteral("La longitud del prefijo de codificación no permite recodificar el número de registros existentes"));
+      return false;
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> cambios;
+  const bool ok = RecodificarRegistros(ArchivoDeComandos(), opcion, inicial, &cambios);
+  if (ok) Almacen().AlmacenModificado = -1;
+  Releer();
+  return ok;
+}
+
+bool SesionDocumento::CambiarMayusculasColumna(int tipo, int alcance) {
+  ModeloEditor& e = Editor();
+  if (e.ColumnaActual < 1 || e.ColumnaActual > e.NumColumnas()) return false;
+  const ColumnaEditor& col = e.Col(e.ColumnaActual);
+  CampoComando campo;
+  campo.Inicio = col.InicioCampo;
+  campo.Largo = col.LargoCampo;
+  campo.Oculta = col.Oculta;
+  campo.Bloqueada = col.Bloqueada;
+  const bool ok = CambiarMayusculas(ArchivoDeComandos(), campo, tipo, alcance, e.RegistroEnCursor());
+  Releer();
+  return ok;
+}
+
+bool SesionDocumento::CopiarRegistroActual() { return CopiarRegistro(ArchivoDeComandos(), Editor().RegistroEnCursor()); }
+
+void SesionDocumento::AjustarBarraRegistros() { Editor().AjustarBarraEditor(); }
+
+// ---- Links ----
+
+void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
+  ModeloEditor& e = Editor();
+  const int tipo = o_.Tipo;
+  int base = 0;
+  QString palabras, actual;
+  switch (tipo) {
+    case DocOrdenes: base = DocSolicitudes, palabras = QStringLiteral("la Solicitud"), actual = QStringLiteral("Orden"); break;
+    case DocEntradas: base = DocOrdenes, palabras = QStringLiteral("la Orden"), actual = QStringLiteral("Entrada"); break;
+    case DocSalidas:
+      base = BaseSalida == 2 ? DocEntradas : DocSolicitudes;
+      palabras = BaseSalida == 2 ? QStringLiteral("la Entrada") : QStringLiteral("la Solicitud");
+      actual = QStringLiteral("Salida");
+      break;
+    case DocTraslados: base = DocSolicitudes, palabras = QStringLiteral("la Solicitud"), actual = QStringLiteral("Traslado"); break;
+    default: return;
+  }
+  if (e.CeldasEditor.empty()) return;
+  const std::string codigo = Recortado(elegido);
+  const QString ruta = RutaDocumentosTipo(base);
+  const IndiceCodigos* indice = IndiceDeArchivo(ruta);
+  const NumeroRegistro n = indice && !codigo.empty() ? IndiceBuscarCodigo(*indice, codigo) : 0;
+  const QString nombre = palabras + QStringLiteral(" [") + Q(codigo) + u']';
+  if (n <= 0) {
+    MsgBox(QStringLiteral("No se encontró ") + nombre, Msg::Exclamacion);
+    return;
+  }
+  FilaDocumento& fila = Fila(1);
+  if (Marcado(fila[size_t(RegDocumento::Aprobado - 1)]) && !DocAsociadoActual.empty()) {
+    MsgBox(QStringLiteral("No puede modificar documentos aprobados"), Msg::Informacion);
+    return;
+  }
+  const bool salidaDeSolicitud = tipo == DocSalidas && base == DocSolicitudes;
+  DocumentoAsociado d = LeerDocumentoAsociado(ruta, n, tipo == DocSalidas && o_.DireccionarSolicitudes);
+  if (salidaDeSolicitud) {
+    // An exit takes a requisition whole: nothing of it counts as covered.
+    for (RenglonAsociado& r : d.Renglones) r.Cubierta = 0;
+    d.Cumplido = false;
+  }
+  const bool controlada = tipo == DocOrdenes || tipo == DocEntradas || tipo == DocSalidas;
+  if (d.Anulado && controlada) {
+    MsgBox(nombre + QStringLiteral(" está Anulado"), Msg::Exclamacion);
+    return;
+  }
+  if (!d.Aprobado && !TieneDerecho(tipo + 1, DerechoCrearSinAprobarPrevio)) {
+    MsgBox(palabras + QStringLiteral(" indicada no ha sido Aprobada"), Msg::Informacion);
+    return;
+  }
+  if (d.Cumplido && controlada) {
+    MsgBox(nombre + QStringLiteral(" ya se cubrió en su totalidad"), Msg::Exclamacion);
+    return;
+  }
+  if (d.Cerrado && controlada) {
+    MsgBox(nombre + QStringLiteral(" está Cerrada"), Msg::Exclamacion);
+    return;
+  }
+  if (e.ModoEditor == Vista::Creacion) {
+    if (MsgBox(QStringLiteral("En realidad desea usar ") + nombre + QStringLiteral("\ncomo base para generar esta ") + actual +
+                   QStringLiteral("\ny asociarlas ?\n"),
+               Msg::SiNo | Msg::Pregunta, QStringLiteral("Usar Documento")) != RespSi)
+      return;
+    auto Fijar = [&](int c, const std::string& v) { fila[size_t(c - 1)] = ReemplazarCaracteresNoImprimibles(v); };
+    if (tipo == DocEntradas) {
+      Fijar(RegDocumento::Referencia, d.Referencia);
+      Fijar(RegDocumento::ProveedorEmpleado, d.Proveedor);
+    }
+    for (int k = 1; k <= RenglonesDocumento; ++k) {
+      const RenglonAsociado& r = d.Renglones[size_t(k - 1)];
+      const bool hay = !r.Insumo.empty();
+      Fijar(ColumnaRenglon(k, 1), r.Insumo);
+      Fijar(ColumnaRenglon(k, 2), hay ? TextoDecimalCorto(r.Cantidad - r.Cubierta) : std::string());
+      if (tipo == DocEntradas) {
+        Fijar(ColumnaRenglon(k, 3), hay ? TextoDecimalCorto(r.ValorUnitario) : std::string());
+        Fijar(ColumnaRenglon(k, 4), r.Cuarto);
+        Fijar(ColumnaRenglon(k, 5), r.Quinto);
+      } else {
+        Fijar(ColumnaRenglon(k, 3), "");
+        Fijar(ColumnaRenglon(k, 4), salidaDeSolicitud && o_.DireccionarSolicitudes ? r.Cuarto : std::string());
+        Fijar(ColumnaRenglon(k, 5), "");
+      }
+      if (tipo == DocOrdenes && hay) {
+        Fijar(ColumnaRenglon(k, 5), TextoDecimalCorto(Config().IVAVigente) + "%");
+        const NumeroRegistro ni = IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, r.Insumo);
+        std::string ins;
+        if (ni > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, ni, &ins))
+          Fijar(ColumnaRenglon(k, 3), Recortado(LeerCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto))));
+      }
+    }
+    if (tipo == DocOrdenes) Fijar(RegDocumento::Observaciones, d.Observaciones);
+    DocAsociadoActual = codigo;
+    if (tipo == DocTraslados && d.EstadoEnvio == "R") Fijar(RegDocumento::Frente, d.OtroAlmacen);
+    RenglonesAsociado = d.Renglones;
+    CalcularTotales();
+    e.RefrescarEditor(0);
+  } else {
+    if (!GrabarDocumento(true)) return;
+    if (MsgBox(QStringLiteral("En realidad desea asociar ") + nombre + QStringLiteral("\ncon la presente ") + actual +
+                   QStringLiteral("?\n"),
+               Msg::SiNo | Msg::Pregunta, QStringLiteral("Usar Documento")) != RespSi)
+      return;
+    DocAsociadoActual = codigo;
+    RenglonesAsociado = d.Renglones;
+    e.RefrescarEditor(0);
+    MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes,  Entradas y Salidas queden actualizadas"),
+           Msg::Informacion);
+  }
+  e.CambiosPendientes = true;
+}
+
+void SesionDocumento::DesvincularOrdenEntrada() {
+  ModeloEditor& e = Editor();
+  QString actual, base;
+  switch (o_.Tipo) {
+    case DocOrdenes: actual = QStringLiteral("Orden de Compra"), base = QStringLiteral("Solicitud"); break;
+    case DocEntradas: actual = QStringLiteral("Entrada de Almacén"), base = QStringLiteral("Orden de Compra"); break;
+    case DocSalidas: actual = QStringLiteral("Salida de Almacén"), base = QStringLiteral("Entrada de Almacén"); break;
+    default: break;
+  }
+  if (DocAsociadoActual.empty()) {
+    MsgBox(QStringLiteral("Esta ") + actual + QStringLiteral(" no está vinculada a una ") + base, Msg::Informacion);
+    return;
+  }
+  if (!e.CeldasEditor.empty() && Marcado(Fila(1)[size_t(RegDocumento::Aprobado - 1)]) &&
+      !TieneDerecho(o_.Tipo + 1, DerechoModificarAprobados)) {
+    MsgBox(QStringLiteral("No puede modificar documentos aprobados"));
+    return;
+  }
+  if (MsgBox(QStringLiteral("En realildad desea anular el vínculo entre esta \n") + actual + QStringLiteral(" y la ") + base +
+                 QStringLiteral(" [") + Q(DocAsociadoActual) + QStringLiteral("] ?\n"),
+             Msg::SiNo | Msg::Pregunta, QStringLiteral("Desvincular Documento")) != RespSi)
+    return;
+  DocAsociadoActual.clear();
+  RenglonesAsociado.clear();
+  e.RefrescarEditor(0);
+  MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
+         Msg::Informacion);
+  e.CambiosPendientes = true;
 }
 
 }  // namespace velmara

@@ -84,6 +84,31 @@ class SesionDocumento : public LogicaVentanaEditor {
   // Row `renglon`'s cells (1 in the card views).
   FilaDocumento& Fila(int renglon);
 
+  // ---- Links ----
+  // The list a goods exit picks its base from: 1 requisitions, 2 goods entries.
+  int BaseSalida = 1;
+  // The base document chosen (by its number): checked, then its pending lines copied
+  // into a new document, or (in "1 x 1") the stored document saved and linked only.
+  void UsarDocumentoBase(const std::string& codigo);
+  // Removes the current document's link (Comandos Varios).
+  void DesvincularOrdenEntrada();
+
+  // ---- Record commands on the kind's file (all or nothing, each in one transaction) ----
+  // n empty numbered documents after record `despues` (the code given when n is 1).
+  bool InsertarRegistrosDocumento(int64_t n, int64_t despues, const std::string& codigo);
+  // opcion 1: the marked documents copied to the end; 2: the current one after itself.
+  // The copies get new numbers, lose their links and status, are logged and posted.
+  int RegistrosDuplicar(int opcion);
+  // opcion 1: the marked documents take free numbers (from `inicial` when above 0);
+  // 2: every document is numbered in file order. References follow the new numbers.
+  bool RecodificarDocumentos(int opcion, int32_t inicial);
+  // The current column's text: 1 upper case, 2 lower, 3 first letter upper; alcance 1
+  // the current document, 2 all.
+  bool CambiarMayusculasColumna(int tipo, int alcance);
+  bool CopiarRegistroActual();
+  void AjustarBarraRegistros();
+  ArchivoComando ArchivoDeComandos() override;
+
   // What the last save left (for the window and the tests).
   ResultadoGrabacion UltimaGrabacion;
 
@@ -94,6 +119,8 @@ class SesionDocumento : public LogicaVentanaEditor {
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
   friend void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v);
   void PaginaCargada();
+  // After a command rewrote the file: the editor reads it again.
+  void Releer();
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
 
   OpcionesDocumento o_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "contracts/reconstruccion_almacen.h"
+#include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
@@ -368,6 +369,170 @@ TEST_F(SesionDocumentoPrueba, CambioDeNumeroEnUnaTransaccionFallandoCadaEscritur
   EXPECT_FALSE(s.GrabarDocumento(true));
   EXPECT_EQ(E().CeldasEditor[0][0], "ODC000050");
   EXPECT_EQ(Diferencias(Tomar(), despues), "");
+}
+
+
+// Duplicating a document: the copy follows it with the next number, without its links
+// and status, logged and posted in the same transaction (the rebuild finds the same
+// balances); a failure at any write leaves every file as it was.
+TEST_F(SesionDocumentoPrueba, DuplicarConNumeroNuevoSinVinculosYPosteado) {
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  const Foto antes = Tomar();
+  const double solicitado = ValorNumerico(Insumo(1, RegInsumo::Solicitudes));
+  for (int paso = 1; paso < 40; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    GuionUsuario::Limpiar();
+    if (s.RegistrosDuplicar(2) == 1) break;
+    ASSERT_EQ(Diferencias(Tomar(), antes), "");
+  }
+  ReiniciarControlTransaccion();
+  ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo), 2);
+  const std::string copia = Documento(DocSolicitudes, 2);
+  EXPECT_EQ(CampoDoc(copia, 1), "SOL000002");
+  EXPECT_EQ(CampoDoc(copia, RegDocumento::Aprobado), "");
+  EXPECT_EQ(CampoLinea(copia, 1, 1), "A1");
+  EXPECT_EQ(CampoLinea(copia, 2, 2), "5");
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 1), RegDocumento::Aprobado), "X");
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), solicitado + 10);
+  EXPECT_NE(LeerBytes(RutaBitacoraAlmacen()).find("SOL000002"), std::string::npos);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  sesion_.reset();
+  ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), solicitado + 10);
+}
+
+// Inserting numbers the new documents after the highest; recoding the marked ones gives
+// them free numbers from the one asked, and the documents that name them follow.
+TEST_F(SesionDocumentoPrueba, InsertarYRecodificarConSusReferencias) {
+  SesionDocumento& s = Abrir(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_TRUE(s.InsertarRegistrosDocumento(3, 1, ""));
+  ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaOrdenes, RegDocumento::Largo), 4);
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 1), 1), "ODC000041");
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 2), 1), "ODC000042");
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 4), 1), "ODC000044");
+  EXPECT_EQ(E().NumRegistros, 4);
+  // Records 1 and 3 marked; 500 is taken by record 4 beforehand.
+  sesion_.reset();
+  for (int n : {1, 3, 4}) {
+    std::string r = Documento(DocOrdenes, n);
+    if (n == 4) FijarCampo(r, {1, 9}, "ODC000500");
+    else FijarByte(r, RegDocumento::PosMarca, 'M');
+    ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaOrdenes, RegDocumento::Largo, n, r));
+  }
+  IndiceCargar(false, RutasAlmacen().RutaOrdenes, RegDocumento::Largo, 1, 9, &IndicesAlmacen().IndiceOrdenes);
+  SesionDocumento& t = Abrir(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_TRUE(t.RecodificarDocumentos(1, 500));
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 1), 1), "ODC000501");
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 3), 1), "ODC000502");
+  EXPECT_EQ(CampoDoc(Documento(DocEntradas, 1), RegDocumento::DocAsociado), "ODC000501");
+  // Every record renumbered would not fit a five-letter prefix's four digits.
+  Prefijos().PrefijosDocumentos[1] = "PEDID";
+  EXPECT_FALSE(t.RecodificarDocumentos(2, 9998));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La longitud del prefijo de codificación no permite recodificar")));
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 1), 1), "ODC000501");
+}
+
+
+// A purchase order based on a requisition takes each line's pending quantity, the
+// insumo's price and the current tax; the refusals name the base and change nothing.
+TEST_F(SesionDocumentoPrueba, DocumentoBaseCopiaLoPendienteOLoRechaza) {
+  // SOL000009: 10 of A1 of which 4 are covered, 3 of A2; approved.
+  std::string base = Aprobado(NuevoDocumento("SOL000009", "20240110", {{"A1", "10", "", "", ""}, {"A2", "3", "", "", ""}}, "", "E1"));
+  FijarCampo(base, RegDocumento::CampoCubierta(1), "4");
+  FijarCampo(base, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Observaciones), "URGENTE");
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, base);
+  auto Variante = [&](const char* codigo, int campo) {
+    std::string r = Aprobado(NuevoDocumento(codigo, "20240111", {{"A1", "1", "", "", ""}}, "", "E1"));
+    if (campo) FijarByte(r, InicioCamposDocumento(campo), 'X');
+    Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
+  };
+  Variante("SOL000010", RegDocumento::Anulado);
+  Variante("SOL000011", RegDocumento::Cumplido);
+  Variante("SOL000012", RegDocumento::Cerrado);
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("SOL000013", "20240112", {{"A1", "1", "", "", ""}}));
+  IndiceCargar(false, RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, 1, 9, &IndicesAlmacen().IndiceSolicitudes);
+  Config().IVAVigente = 19;
+
+  struct Rechazo {
+    const char* codigo;
+    const char* texto;
+  };
+  const Rechazo rechazos[] = {
+      {"SOL000099", "No se encontró la Solicitud [SOL000099]"},
+      {"SOL000010", "la Solicitud [SOL000010] está Anulado"},
+      {"SOL000011", "la Solicitud [SOL000011] ya se cubrió en su totalidad"},
+      {"SOL000012", "la Solicitud [SOL000012] está Cerrada"},
+  };
+  SesionDocumento& s = Abrir(DocOrdenes, Vista::Creacion);
+  const std::vector<std::string> vacio = E().CeldasEditor[0];
+  for (const Rechazo& r : rechazos) {
+    GuionUsuario::Limpiar();
+    s.UsarDocumentoBase(r.codigo);
+    EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(r.texto))) << r.codigo;
+    EXPECT_EQ(E().CeldasEditor[0], vacio) << r.codigo;
+    EXPECT_EQ(s.DocAsociadoActual, "");
+  }
+  // An unapproved base: refused to an operator without the right to create without one.
+  Permisos().NivelAcceso = -1;
+  GuionUsuario::Limpiar();
+  s.UsarDocumentoBase("SOL000013");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("la Solicitud indicada no ha sido Aprobada")));
+  EXPECT_EQ(E().CeldasEditor[0], vacio);
+  Permisos().MatrizPermisos[AreaOrdenes][DerechoCrearSinAprobarPrevio] = -1;
+  GuionUsuario::Responder(RespNo, QStringLiteral("En realidad desea usar la Solicitud [SOL000013]"));
+  s.UsarDocumentoBase("SOL000013");
+  ReiniciarPermisos();
+
+  GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea usar la Solicitud [SOL000009]\ncomo base para generar esta Orden"));
+  s.UsarDocumentoBase(" SOL000009");
+  const FilaDocumento& f = E().CeldasEditor[0];
+  EXPECT_EQ(f[size_t(ColumnaRenglon(1, 1) - 1)], "A1");
+  EXPECT_EQ(f[size_t(ColumnaRenglon(1, 2) - 1)], "6");
+  EXPECT_EQ(f[size_t(ColumnaRenglon(1, 3) - 1)], Insumo(1, RegInsumo::PrecioBruto));
+  EXPECT_EQ(f[size_t(ColumnaRenglon(1, 5) - 1)], "19%");
+  EXPECT_EQ(f[size_t(ColumnaRenglon(2, 2) - 1)], "3");
+  EXPECT_EQ(f[size_t(RegDocumento::Observaciones - 1)], "URGENTE");
+  EXPECT_EQ(s.DocAsociadoActual, "SOL000009");
+  EXPECT_TRUE(E().CambiosPendientes);
+  // Saved with its link, right-aligned in the record.
+  Escribir(RegDocumento::ProveedorEmpleado, "P1");
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  const std::string reg = Documento(DocOrdenes, 2);
+  EXPECT_EQ(std::string(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado))), "SOL000009");
+  // Unlinking in "1 x 1" asks, drops the link and asks for a rebuild.
+  SesionDocumento& t = Abrir(DocOrdenes, Vista::Ficha, 2);
+  EXPECT_EQ(t.DocAsociadoActual, "SOL000009");
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi, QStringLiteral("anular el vínculo entre esta \nOrden de Compra y la Solicitud [SOL000009]"));
+  t.DesvincularOrdenEntrada();
+  EXPECT_EQ(t.DocAsociadoActual, "");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Deberá reconstruir el almacén")));
+  ASSERT_TRUE(t.GrabarDocumento(true));
+  EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 2), RegDocumento::DocAsociado), "");
+  GuionUsuario::Limpiar();
+  t.DesvincularOrdenEntrada();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Esta Orden de Compra no está vinculada a una Solicitud")));
+}
+
+// An exit based on a requisition takes its whole quantities, whatever was covered.
+TEST_F(SesionDocumentoPrueba, SalidaDesdeSolicitudTomaLaCantidadEntera) {
+  std::string base = Aprobado(NuevoDocumento("SOL000009", "20240110", {{"A1", "10", "", "", ""}}, "", "E1"));
+  FijarCampo(base, RegDocumento::CampoCubierta(1), "10");
+  FijarByte(base, InicioCamposDocumento(RegDocumento::Cumplido), 'X');
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, base);
+  IndiceCargar(false, RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, 1, 9, &IndicesAlmacen().IndiceSolicitudes);
+  SesionDocumento& s = Abrir(DocSalidas, Vista::Creacion);
+  GuionUsuario::Responder(RespSi, QStringLiteral("como base para generar esta Salida"));
+  s.UsarDocumentoBase("SOL000009");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(1, 2) - 1)], "10");
+  // Based on a goods entry it takes what is pending and refuses a covered one.
+  s.BaseSalida = 2;
+  GuionUsuario::Limpiar();
+  s.UsarDocumentoBase("SOL000009");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró la Entrada [SOL000009]")));
 }
 
 }  // namespace
