@@ -14,6 +14,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
@@ -205,7 +206,7 @@ ContextoDocumento SesionDocumento::Contexto(int renglon) const {
   c.ExisteTipoIva = s.ExisteTipoIva;
   c.ExisteSubtipo = s.ExisteSubtipo;
   c.EntradaEquivalenteActiva = s.EntradaEquivalenteActiva;
-  c.CrearMaestro = s.CrearMaestro;
+  c.CrearMaestro = s.CrearMaestro ? s.CrearMaestro : &CrearMaestroParaDocumento;
   c.UbicarCaja = [&e] { e.UbicarCajaEdicion(); };
   return c;
 }
@@ -736,6 +737,102 @@ void SesionDocumento::DesvincularOrdenEntrada() {
   e.RefrescarEditor(0);
   MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
          Msg::Informacion);
+  e.CambiosPendientes = true;
+}
+
+// ---- Masters created from a document ----
+
+int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto) {
+  struct Maestro {
+    int area;
+    QString ruta;
+    int largo;
+    const char* negado;
+  };
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const Maestro maestros[] = {
+      {AreaInsumos, r.RutaInsumos, RegInsumo::Largo, "Su nivel de acceso no le permite acceder a o crear INSUMOS"},
+      {AreaEmpleados, r.RutaEmpleados, RegEmpleado::Largo, nullptr},
+      {AreaProveedores, r.RutaProveedores, RegProveedor::Largo,
+       "Su nivel de acceso no le permite acceder a o crear PROVEEDORES/CONTRATISTAS"},
+      {AreaCentros, r.RutaCentros, RegCentro::Largo, "Su nivel de acceso no le permite acceder a o crear CENTROS"},
+  };
+  if (ventana < 1 || ventana > 4) return 0;
+  const Maestro& m = maestros[ventana - 1];
+  if (!TieneDerecho(m.area, DerechoAccesoGeneral) && !TieneDerecho(m.area, DerechoCrear)) {
+    if (m.negado) MsgBox(QString::fromUtf8(m.negado), Msg::Critico);
+    return 0;
+  }
+  const int64_t antes = ContarRegistros(m.ruta, m.largo);
+  const VistaVentana guardada = EstadoVentanas()[ventana];
+  VistaVentana& v = EstadoVentanas()[ventana];
+  v.Modo = Vista::Creacion;
+  v.PrimerRegistro = v.RegistroActual = v.LineaActual = 1;
+  VentanasDatos().EditorDesdeInforme = true;
+  VentanasDatos().CodigoPropuesto = propuesto;
+  VerificarAccesoProceso(ventana, true, false);
+  VentanasDatos().EditorDesdeInforme = false;
+  VentanasDatos().CodigoPropuesto.clear();
+  EstadoVentanas()[ventana] = guardada;
+  const int64_t despues = ContarRegistros(m.ruta, m.largo);
+  return despues > antes ? despues : 0;
+}
+
+void SesionDocumento::CrearMaestroDesdeDocumento() {
+  ModeloEditor& e = Editor();
+  if (VentanasDatos().AbiertoDesdeInforme) {
+    MsgBox(QStringLiteral("No se pemite este acceso si viene de un informe"), Msg::Informacion);
+    return;
+  }
+  if (!Config().VerComandosCrearVarios || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  const int tipo = o_.Tipo;
+  const int c = e.ColumnaActual;
+  FilaDocumento& fila = Fila(1);
+  const ServiciosDocumento& s = ServiciosDocumentos();
+  const auto crear = s.CrearMaestro ? s.CrearMaestro : &CrearMaestroParaDocumento;
+  auto Codigo = [](const IndiceCodigos& indice, int64_t n) { return Recortado(IndiceLeerCodigo(indice, NumeroRegistro(n))); };
+  auto Negado = [](const char* texto) { MsgBox(QString::fromUtf8(texto), Msg::Critico); };
+  bool creado = false;
+  if (c == RegDocumento::ProveedorEmpleado) {
+    const bool empleado = tipo == DocSolicitudes || tipo == DocSalidas || tipo == DocTraslados;
+    const bool proveedor = tipo == DocOrdenes || tipo == DocEntradas;
+    if (!empleado && !proveedor) return;
+    const int area = empleado ? AreaEmpleados : AreaProveedores;
+    if (!TieneDerecho(area, DerechoCrear))
+      return Negado(empleado ? "Su nivel de acceso no le permite crear EMPLEADOS"
+                             : "Su nivel de acceso no le permite crear PROVEEDORES");
+    const int64_t n = crear(empleado ? 2 : 3, std::string());
+    if (n > 0) {
+      fila[size_t(c - 1)] = Codigo(empleado ? IndicesAlmacen().IndiceEmpleados : IndicesAlmacen().IndiceProveedores, n);
+      creado = true;
+    }
+  } else if (CampoDeColumna(c) == 1) {
+    if (!TieneDerecho(AreaInsumos, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear INSUMOS");
+    const int64_t n = crear(1, std::string());
+    std::string ins;
+    if (n > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &ins)) {
+      const int k = RenglonDeColumna(c);
+      fila[size_t(c - 1)] = Recortado(LeerCampo(ins, {1, 9}));
+      fila[size_t(ColumnaRenglon(k, 3) - 1)] =
+          Recortado(LeerCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto)));
+      fila[size_t(ColumnaRenglon(k, 5) - 1)] =
+          Config().IVAVigente > 0 ? TextoDecimalCorto(Config().IVAVigente) + "%" : std::string();
+      ValidacionPendiente = true;
+      ValidarCampo(c, false, false);
+      creado = true;
+    }
+  } else if (CampoDeColumna(c) == 4 && o_.CuartoEsCentro()) {
+    if (!TieneDerecho(AreaCentros, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear CENTROS");
+    const int64_t n = crear(4, std::string());
+    if (n > 0) {
+      fila[size_t(c - 1)] = Codigo(IndicesAlmacen().IndiceCentros, n);
+      ValidacionPendiente = true;
+      ValidarCampo(c, false, false);
+      creado = true;
+    }
+  }
+  if (!creado) return;
+  e.RefrescarEditor(0);
   e.CambiosPendientes = true;
 }
 

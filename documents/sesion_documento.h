@@ -21,6 +21,11 @@ namespace velmara {
 
 class SesionDocumento;
 
+// The master window of code `ventana` (1 insumos, 2 employees, 3 suppliers, 4 centres)
+// opened modally in its creation view to add one record with the code proposed: the
+// number of the record added, 0 when none was (or the user may not create there).
+int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto);
+
 // What a document save hands to the pieces around it, and what its checks read from
 // the program. Empty members do nothing (a check passes).
 struct ServiciosDocumento {
@@ -30,8 +35,7 @@ struct ServiciosDocumento {
   std::function<void(const std::string& imagen)> RecogerInsumosParaRecursos;
   // "Imprimir Documento" answered Yes after a creation.
   std::function<void(SesionDocumento& s)> ImprimirDocumento;
-  // A master window opened modally to create a record (1 insumos, 2 employees,
-  // 3 suppliers, 4 centres): the new record's number, 0 none.
+  // A master window opened to create a record; empty: CrearMaestroParaDocumento.
   std::function<int64_t(int ventana, const std::string& propuesto)> CrearMaestro;
   std::function<bool(const std::string&)> ExisteSector, ExisteTipoIva, ExisteSubtipo;
   bool EntradaEquivalenteActiva = false;
@@ -83,6 +87,10 @@ class SesionDocumento : public LogicaVentanaEditor {
   ContextoDocumento Contexto(int renglon) const;
   // Row `renglon`'s cells (1 in the card views).
   FilaDocumento& Fila(int renglon);
+
+  // The window's create command: the master of the column under the cursor (employee
+  // or supplier, a line's insumo or cost centre) created and its code put in the cell.
+  void CrearMaestroDesdeDocumento();
 
   // ---- Links ----
   // The list a goods exit picks its base from: 1 requisitions, 2 goods entries.

@@ -277,7 +277,7 @@ TEST_F(SesionDocumentoPrueba, RechazosDelGrabadoNoEscribenNada) {
       {"saldo", DocSalidas, Vista::Creacion, 1, [] {},
        [](auto& t) { t.Lineas({{"A1", "7", "", "C1", ""}, {"A1", "7", "", "C1", ""}}); },
        "La cantidad digitada del insumo [A1] INSUMO A1\n supera saldo disponible que es de 13 [UND]\n"},
-      {"insumo inexistente", DocSolicitudes, Vista::Creacion, 1, [] {},
+      {"insumo inexistente", DocSolicitudes, Vista::Creacion, 1, Operador(AreaSolicitudes, {}),
        [](auto& t) { t.Lineas({{"ZZ", "1", "", "", ""}}); }, "El insumo [ZZ] no existe."},
       {"sin centro", DocSalidas, Vista::Creacion, 1, [] {}, [](auto& t) { t.Lineas({{"A1", "1", "", "", ""}}); },
        "Debe indicar un Centro de Costos para el insumo [A1].\n\n"},
@@ -533,6 +533,96 @@ TEST_F(SesionDocumentoPrueba, SalidaDesdeSolicitudTomaLaCantidadEntera) {
   GuionUsuario::Limpiar();
   s.UsarDocumentoBase("SOL000009");
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró la Entrada [SOL000009]")));
+}
+
+
+// A missing insumo typed on a line offers to create it in the insumo window, with the
+// typed code proposed; a new one fills the line's price and tax, a cancelled one
+// empties the code; an operator who may not create insumos is not offered it.
+TEST_F(SesionDocumentoPrueba, InsumoInexistenteOfreceCrearlo) {
+  Config().IVAVigente = 19;
+  bool agregar = true;
+  std::string propuesto;
+  RegistrarVentanaDatos(1, [&](bool modal) {
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(VentanasDatos().EditorDesdeInforme);
+    propuesto = VentanasDatos().CodigoPropuesto;
+    if (!agregar) return;
+    std::string r = NuevoInsumo(propuesto, "MAT", "0", "0");
+    FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "1500");
+    Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, r);
+    IndiceCargar(false, RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, 9, &IndicesAlmacen().IndiceInsumos);
+  });
+  const int ventanaAntes = EstadoVentanas()[1].Modo;
+  Abrir(DocOrdenes, Vista::Creacion);
+  const int c = ColumnaRenglon(1, 1);
+  E().GuardarCelda("2", 1, ColumnaRenglon(1, 2));
+  GuionUsuario::Responder(RespSi, QStringLiteral("El insumo [N1] no existe.\n\nDesea crearlo?"));
+  Escribir(c, "N1");
+  EXPECT_EQ(propuesto, "N1");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(c - 1)], "N1");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(1, 3) - 1)], "1500");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(1, 5) - 1)], "19%");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Total - 1)], "3570");
+  EXPECT_EQ(EstadoVentanas()[1].Modo, ventanaAntes);
+  EXPECT_TRUE(VentanasDatos().CodigoPropuesto.empty());
+  // The insumo window closed without a new record: the code goes.
+  agregar = false;
+  GuionUsuario::Responder(RespSi, QStringLiteral("El insumo [N2] no existe."));
+  Escribir(ColumnaRenglon(2, 1), "N2");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(2, 1) - 1)], "");
+  // No offer to an operator without the right to create insumos.
+  Permisos().NivelAcceso = -1;
+  Permisos().MatrizPermisos[AreaOrdenes][DerechoModificarPrecios] = -1;
+  GuionUsuario::Limpiar();
+  Escribir(ColumnaRenglon(3, 1), "N3");
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(3, 1) - 1)], "N3");
+  QuitarRegistroVentanasDatos();
+}
+
+// Leaving a new document with changes asks; "Cancelar" stays, "No" drops them.
+TEST_F(SesionDocumentoPrueba, SalirConCambiosPregunta) {
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Creacion);
+  Lineas({{"A2", "1", "", "", ""}});
+  const Foto antes = Tomar();
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Ha realizado cambios en los Documentos. Desea grabarlos?"));
+  EXPECT_FALSE(s.EditMovi_Unload(true));
+  EXPECT_TRUE(E().CambiosPendientes);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Documentos. Desea grabarlos?"));
+  EXPECT_TRUE(s.EditMovi_Unload(false));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+}
+
+
+// The create command on a line's insumo: the new insumo's code, price and the current
+// tax fill the line; an operator without the right is told so and nothing opens.
+TEST_F(SesionDocumentoPrueba, ComandoCrearInsumoLlenaElRenglon) {
+  Config().IVAVigente = 16;
+  Config().VerComandosCrearVarios = 1;
+  int aperturas = 0;
+  RegistrarVentanaDatos(1, [&](bool) {
+    ++aperturas;
+    std::string r = NuevoInsumo("NUEVO", "MAT", "0", "0");
+    FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "250");
+    Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, r);
+    IndiceCargar(false, RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, 9, &IndicesAlmacen().IndiceInsumos);
+  });
+  SesionDocumento& s = Abrir(DocOrdenes, Vista::Creacion);
+  E().ColumnaActual = ColumnaRenglon(2, 1);
+  s.CrearMaestroDesdeDocumento();
+  EXPECT_EQ(aperturas, 1);
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(2, 1) - 1)], "NUEVO");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(2, 3) - 1)], "250");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(ColumnaRenglon(2, 5) - 1)], "16%");
+  EXPECT_TRUE(E().CambiosPendientes);
+  Permisos().NivelAcceso = -1;
+  GuionUsuario::Limpiar();
+  E().ColumnaActual = ColumnaRenglon(3, 1);
+  s.CrearMaestroDesdeDocumento();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite crear INSUMOS")));
+  EXPECT_EQ(aperturas, 1);
+  QuitarRegistroVentanasDatos();
 }
 
 }  // namespace
