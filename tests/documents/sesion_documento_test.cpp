@@ -625,5 +625,103 @@ TEST_F(SesionDocumentoPrueba, ComandoCrearInsumoLlenaElRenglon) {
   QuitarRegistroVentanasDatos();
 }
 
+
+std::string ConReferencia(std::string r) {
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "REF");
+  return r;
+}
+
+// The budget and stock limits count what the stored version already holds: a stored
+// requisition may grow up to the budget without a question and past it only after one;
+// a stored exit may use its own quantity again.
+TEST_F(SesionDocumentoPrueba, LimitesCuentanLoYaGrabado) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A1", "30", "", "", ""}}, "", "E1")));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SOL000003", "20240106", {{"A1", "40", "", "", ""}}, "", "E1")));
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "5", "", "C1", ""}}, "", "E1")));
+  ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+  CargarIndicesAlmacen(false);
+  ASSERT_EQ(Insumo(1, RegInsumo::Solicitudes), "80");
+  ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "8");
+
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 2);
+  const int cantidad = ColumnaRenglon(1, 2);
+  E().GuardarCelda("50", 1, cantidad);
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(CampoLinea(Documento(DocSolicitudes, 2), 1, 2), "50");
+  E().GuardarCelda("51", 1, cantidad);
+  const Foto antes = Tomar();
+  GuionUsuario::Responder(RespNo, QStringLiteral(
+      "La cantidad Solicitada del insumo [A1] INSUMO A1 hace que se sobrepase el presupuesto de 100 [UND]\n\n"
+      "La cantidad restante por Solicitar según el presupuesto es de 50 [UND]\n\nDesea grabar el documento de todos modos?"));
+  EXPECT_FALSE(s.GrabarDocumento(true));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea grabar el documento de todos modos?"));
+  EXPECT_TRUE(s.GrabarDocumento(true));
+  EXPECT_EQ(Insumo(1, RegInsumo::Solicitudes), "101");
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Ficha, 1);
+  E().GuardarCelda("14", 1, cantidad);
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(x.GrabarDocumento(true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("supera saldo disponible que es de 13 [UND]")));
+  E().GuardarCelda("12", 1, cantidad);
+  EXPECT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "1");
+}
+
+// The table view saves its page as one: every row checked as its own document first,
+// then all rows written together; one refused row keeps the others unwritten too.
+TEST_F(SesionDocumentoPrueba, PaginaDeLaTablaSeGrabaEntera) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  for (const char* n : {"SOL000002", "SOL000003"})
+    Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+            ConReferencia(NuevoDocumento(n, "20240105", {{"A2", "1", "", "", ""}}, "", "E1")));
+  CargarIndicesAlmacen(false);
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Tabla, 1);
+  ASSERT_EQ(E().RenglonesVisibles, 3);
+  E().GuardarCelda("REF", 1, RegDocumento::Referencia);  // the fixture's requisition has none
+  E().GuardarCelda("OTRA", 2, RegDocumento::Referencia);
+  E().GuardarCelda("NADIE", 3, RegDocumento::ProveedorEmpleado);
+  const Foto antes = Tomar();
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(s.GrabarDocumento(true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El Empleado [NADIE] no existe")));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  E().GuardarCelda("E1", 3, RegDocumento::ProveedorEmpleado);
+  E().GuardarCelda("20240301", 3, RegDocumento::Fecha);
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Referencia), "OTRA");
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 3), RegDocumento::Fecha), "20240301");
+  EXPECT_EQ(CampoLinea(Documento(DocSolicitudes, 3), 1, 1), "A2");  // the lines the table does not show stay
+}
+
+// Approval follows its right: without it the box does not move and a save never
+// changes the stored approval; "Pagada" needs an invoice number.
+TEST_F(SesionDocumentoPrueba, CasillasSiguenLosDerechos) {
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoModificar, DerechoModificarPrecios, DerechoModificarFecha, DerechoModificarAprobados, DerechoVerPrecios})
+    Permisos().MatrizPermisos[AreaSolicitudes][size_t(d)] = -1;
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  EXPECT_TRUE(s.Casillas.Aprobada);
+  EXPECT_FALSE(s.Casillas.AprobadaHabilitada);
+  s.MarcarCasilla(&CasillasDocumento::Aprobada, false);
+  EXPECT_TRUE(s.Casillas.Aprobada);
+  s.Casillas.Aprobada = false;  // even if the box were cleared
+  Escribir(RegDocumento::Referencia, "OTRA");
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 1), RegDocumento::Aprobado), "X");
+  ReiniciarPermisos();
+  SesionDocumento& e = Abrir(DocEntradas, Vista::Ficha, 1);
+  e.MarcarCasilla(&CasillasDocumento::Pagada, true);
+  EXPECT_FALSE(e.Casillas.Pagada);
+  Escribir(RegDocumento::Factura, "F-1");
+  e.MarcarCasilla(&CasillasDocumento::Pagada, true);
+  EXPECT_TRUE(e.Casillas.Pagada);
+}
+
 }  // namespace
 }  // namespace velmara::prueba
