@@ -230,7 +230,15 @@ void SesionDocumento::PaginaCargada() {
   for (size_t i = 0; i < e.CeldasEditor.size(); ++i) {
     FilaDocumento& fila = e.CeldasEditor[i];
     const int32_t n = e.RegistroDeRenglon(int(i) + 1);
-    const std::string reg = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : std::string();
+    std::string reg = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : std::string();
+    // A record holding a line break (typed in an older version's observations) is
+    // cleaned and stored so at once.
+    if (reg.find('\r') != std::string::npos) {
+      reg = ReemplazarCaracteresNoImprimibles(reg);
+      e.EscribirRegistroEditor(n, reg);
+      for (int c = 1; c <= NumColumnasDocumento && c <= e.NumColumnas(); ++c)
+        fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}));
+    }
     if (o_.Tipo >= DocOrdenes) DocAsociadoActual = Recortado(fila[size_t(RegDocumento::DocAsociado - 1)]);
     if (!reg.empty() && o_.Tipo == DocSalidas) GrupoSalida = Recortado(LeerCampo(reg, {RegDocumento::PosGrupo, 3}));
     if (!reg.empty() && o_.Tipo == DocSolicitudes) {

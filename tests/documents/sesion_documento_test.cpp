@@ -723,5 +723,20 @@ TEST_F(SesionDocumentoPrueba, CasillasSiguenLosDerechos) {
   EXPECT_TRUE(e.Casillas.Pagada);
 }
 
+
+// A stored document holding a line break is cleaned on loading and stored so.
+TEST_F(SesionDocumentoPrueba, RegistroConSaltoDeLineaSeLimpiaAlCargar) {
+  std::string r = ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A2", "1", "", "", ""}}, "", "E1"));
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Observaciones), "UNO\r\nDOS");
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
+  CargarIndicesAlmacen(false);
+  Abrir(DocSolicitudes, Vista::Ficha, 2);
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "UNO  DOS");
+  EXPECT_FALSE(E().CambiosPendientes);
+  const std::string guardado = Documento(DocSolicitudes, 2);
+  EXPECT_EQ(guardado.find('\r'), std::string::npos);
+  EXPECT_EQ(CampoDoc(guardado, RegDocumento::Observaciones), "UNO  DOS");
+}
+
 }  // namespace
 }  // namespace velmara::prueba
