@@ -109,42 +109,67 @@ void PrepararGrabacion(ContextoImputacion& ctx, TransaccionAlmacen& tx, const In
   tabla.UsarTransaccion(&tx);
 }
 
+bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector<DocumentoGrabar>& documentos,
+                                   const IndicesImputacion& indices, ResultadoGrabacion& res) {
+  const QString ruta = RutaDocumentosTipo(tipo);
+  ContextoImputacion ctx;
+  TablaRegistros tabla;
+  PrepararGrabacion(ctx, tx, indices, tabla, ruta, RegDocumento::Largo);
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  try {
+    if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de documento no válido.")};
+    for (DocumentoGrabar& doc : documentos) {
+      doc.Imagen.resize(size_t(RegDocumento::Largo), ' ');
+      const int64_t total = tabla.NumRegistros();
+      if (doc.Numero < 1 || doc.Numero > total + 1)
+        throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(doc.Numero)};
+      doc.Nuevo = doc.Numero > total;
+      if (doc.Nuevo) doc.Anterior = RegistroEnBlanco(RegDocumento::Largo);
+      else tabla.Leer(doc.Numero, &doc.Anterior);
+
+      tabla.Escribir(doc.Numero, doc.Imagen);
+      const QString bitacora = RutaBitacoraAlmacen();
+      if (!bitacora.isEmpty()) {
+        const std::string_view codigo = RecortarEspacios(LeerCampo(doc.Imagen, dd.Campo(RegDocumento::Consecutivo)));
+        if (!tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) throw ErrorArchivoImputacion{};
+      }
+      MarcarInsumos(doc.Imagen, tipo, doc.Nuevo, ctx, res);
+
+      bool cambiado = false;
+      if (!ReimputarDocumento(doc.Nuevo ? nullptr : &doc.Anterior, doc.Imagen, tipo, ctx, &cambiado))
+        throw ErrorArchivoImputacion{ctx.Error};
+      if (!doc.Nuevo) res.AlmacenModificado = true;
+      if (cambiado) tabla.Escribir(doc.Numero, doc.Imagen);
+      res.RegistroCambiado = res.RegistroCambiado || cambiado;
+    }
+  } catch (const ErrorArchivoImputacion& e) {
+    AnotarFallo(res, tx, ruta, e.mensaje);
+    return false;
+  }
+  return true;
+}
+
+void AgregarFrentesGrabados(int tipo, const std::vector<DocumentoGrabar>& documentos) {
+  // The fronts list follows the exits file (it is rebuilt from it when stale), so it is
+  // brought up to date after the save rather than inside it.
+  if (tipo != DocSalidas) return;
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  for (const DocumentoGrabar& doc : documentos) {
+    const std::string_view frente = RecortarEspacios(LeerCampo(doc.Imagen, dd.Campo(RegDocumento::Frente)));
+    if (frente != RecortarEspacios(LeerCampo(doc.Anterior, dd.Campo(RegDocumento::Frente)))) AgregarFrente(frente);
+  }
+}
+
 ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen,
                                               const IndicesImputacion& indices) {
   ResultadoGrabacion res;
-  const QString ruta = RutaDocumentosTipo(tipo);
   TransaccionAlmacen tx(BaseAlmacenActual());
-  ContextoImputacion ctx;
-  TablaRegistros documentos;
-  PrepararGrabacion(ctx, tx, indices, documentos, ruta, RegDocumento::Largo);
-  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
-  std::string anterior;
-  try {
-    if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de documento no válido.")};
-    imagen.resize(size_t(RegDocumento::Largo), ' ');
-    const int64_t total = documentos.NumRegistros();
-    if (numero < 1 || numero > total + 1)
-      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(numero)};
-    const bool nuevo = numero > total;
-    if (nuevo) anterior = RegistroEnBlanco(RegDocumento::Largo);
-    else documentos.Leer(numero, &anterior);
-
-    documentos.Escribir(numero, imagen);
-    const QString bitacora = RutaBitacoraAlmacen();
-    if (!bitacora.isEmpty()) {
-      const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, dd.Campo(RegDocumento::Consecutivo)));
-      if (!tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) throw ErrorArchivoImputacion{};
-    }
-    MarcarInsumos(imagen, tipo, nuevo, ctx, res);
-
-    bool cambiado = false;
-    if (!ReimputarDocumento(nuevo ? nullptr : &anterior, imagen, tipo, ctx, &cambiado))
-      throw ErrorArchivoImputacion{ctx.Error};
-    if (!nuevo) res.AlmacenModificado = true;
-    if (cambiado) documentos.Escribir(numero, imagen);
-    res.RegistroCambiado = cambiado;
-  } catch (const ErrorArchivoImputacion& e) {
-    AnotarFallo(res, tx, ruta, e.mensaje);
+  std::vector<DocumentoGrabar> docs(1);
+  docs[0].Numero = numero;
+  docs[0].Imagen = std::move(imagen);
+  const bool ok = GrabarDocumentosEnTransaccion(tx, tipo, docs, indices, res);
+  imagen = std::move(docs[0].Imagen);
+  if (!ok) {
     tx.Descartar();
     return res;
   }
@@ -152,12 +177,8 @@ ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::str
     res.Transaccion = tx.Resultado();
     return res;
   }
-  // The fronts list follows the exits file (it is rebuilt from it when stale), so it is
-  // brought up to date after the save rather than inside it.
-  if (tipo == DocSalidas) {
-    const std::string_view frente = RecortarEspacios(LeerCampo(imagen, dd.Campo(RegDocumento::Frente)));
-    if (frente != RecortarEspacios(LeerCampo(anterior, dd.Campo(RegDocumento::Frente)))) AgregarFrente(frente);
-  }
+  docs[0].Imagen = imagen;
+  AgregarFrentesGrabados(tipo, docs);
   return res;
 }
 

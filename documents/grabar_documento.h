@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/contexto_imputacion.h"
 #include "kernel/transaccion.h"
@@ -52,6 +53,23 @@ ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::str
                                               const IndicesImputacion& indices);
 // The same with the open store's loaded indexes.
 ResultadoGrabacion GrabarDocumentoTransaccion(int tipo, int64_t numero, std::string& imagen);
+
+// Several records of kind 1..6, in order, inside the caller's transaction `tx` (which
+// may carry more, such as the code cascade of renumbered documents): each is written,
+// logged, its insumos marked and its posting taken back and applied as above. Nothing
+// reaches the disk before the caller confirms `tx`; on false `res` names the failure and
+// the caller discards `tx`. Each image receives what posting wrote into it. The fronts
+// of exits are the caller's after its commit (AgregarFrentesGrabados).
+struct DocumentoGrabar {
+  int64_t Numero = 0;     // 1 .. count + 1 (a number past the count is a new document)
+  std::string Imagen;
+  std::string Anterior;   // filled: the record as stored before (blank for a new one)
+  bool Nuevo = false;     // filled
+};
+bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector<DocumentoGrabar>& documentos,
+                                   const IndicesImputacion& indices, ResultadoGrabacion& res);
+// After the commit: the fronts of saved exits that changed join the store's list.
+void AgregarFrentesGrabados(int tipo, const std::vector<DocumentoGrabar>& documentos);
 
 // The store base the current paths were built from.
 QString BaseAlmacenActual();

@@ -357,8 +357,13 @@ bool CopiarRegistro(const ArchivoComando& a, NumeroRegistro n) {
 
 namespace {
 
-void Insertar(const ArchivoComando& a, TablaRegistros& t, NumeroRegistro n, NumeroRegistro p,
-              const std::string& codigo) {
+std::string SiguienteCodigoComando(const ArchivoComando& a, const IndiceCodigos& indice) {
+  return a.SiguienteCodigo ? a.SiguienteCodigo(indice) : IndiceSiguienteCodigo(indice);
+}
+
+// False when no code was left for a new record (nothing of it is kept).
+bool Insertar(const ArchivoComando& a, TablaRegistros& t, NumeroRegistro n, NumeroRegistro p,
+              const std::string& codigo, CambiosComandoRegistro* cambios = nullptr) {
   const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
   p = std::clamp<NumeroRegistro>(p, 0, total);
   std::string reg;
@@ -375,19 +380,22 @@ void Insertar(const ArchivoComando& a, TablaRegistros& t, NumeroRegistro n, Nume
   for (NumeroRegistro k = 1; k <= n; ++k) {
     std::string blanco = RegistroEnBlanco(a.LargoRegistro);
     if (ConIndice(a)) {
-      const std::string c =
-          n == 1 && !RecortarEspacios(codigo).empty() ? std::string(RecortarEspacios(codigo)) : IndiceSiguienteCodigo(*a.Indice);
+      const std::string c = n == 1 && !RecortarEspacios(codigo).empty() ? std::string(RecortarEspacios(codigo))
+                                                                          : SiguienteCodigoComando(a, *a.Indice);
+      if (c.empty()) return false;
       FijarCampo(blanco, CampoCodigo(a), c);
       IndiceGrabarCodigo(a.Indice, p + k, c);
     }
     t.Escribir(p + k, blanco);
+    if (cambios) cambios->Creados.push_back(p + k);
   }
+  return true;
 }
 
 // The code a copy of a record takes: a new one when its own is in the index.
 std::string CodigoParaCopia(const ArchivoComando& a, std::string_view reg) {
   const std::string propio(LeerCampoRecortado(reg, CampoCodigo(a)));
-  if (ConIndice(a) && IndiceBuscarCodigo(*a.Indice, propio) > 0) return IndiceSiguienteCodigo(*a.Indice);
+  if (ConIndice(a) && IndiceBuscarCodigo(*a.Indice, propio) > 0) return SiguienteCodigoComando(a, *a.Indice);
   return propio;
 }
 
@@ -396,9 +404,8 @@ std::string CodigoParaCopia(const ArchivoComando& a, std::string_view reg) {
 bool InsertarRegistros(const ArchivoComando& a, NumeroRegistro n, NumeroRegistro p, const std::string& codigo) {
   if (n < 1 || a.LargoRegistro < 1 || !a.Permite(CambioRegistros::Crear)) return false;
   PunteroEspera espera;
-  return EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
-    Insertar(a, t, n, p, codigo);
-    return true;
+  return EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro& c) {
+    return Insertar(a, t, n, p, codigo, &c);
   });
 }
 
@@ -415,11 +422,12 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
   // The copy keeps its new code and loses the field sinCopia for the next paste, once
   // this one is written.
   std::string copia = RegistroCopiado().Registro;
-  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro& c) {
     const std::string codigo = CodigoParaCopia(a, copia);
+    if (ConIndice(a) && codigo.empty()) return false;
     if (ConIndice(a)) FijarCampo(copia, CampoCodigo(a), codigo);
     actual = std::clamp<NumeroRegistro>(actual, 0, NumeroRegistro(t.NumRegistros()));
-    Insertar(a, t, 1, actual, codigo);
+    if (!Insertar(a, t, 1, actual, codigo, &c)) return false;
     if (sinCopia && sinCopia->Largo > 0) FijarCampo(copia, Campo(*sinCopia), std::string());
     t.Escribir(actual + 1, copia);
     return true;
@@ -432,7 +440,7 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
   if ((opcion != 1 && opcion != 2) || !a.Permite(CambioRegistros::Crear)) return 0;
   if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return -1;
   int copias = 0;
-  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro& c) {
     const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
     std::string reg;
     if (opcion == 1) {
@@ -442,19 +450,24 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
         FijarByte(reg, a.PosicionMarca, ' ');
         t.Escribir(i, reg);
         const std::string codigo = CodigoParaCopia(a, reg);
+        if (ConIndice(a) && codigo.empty()) return false;
         if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
         FijarByte(reg, a.PosicionMarca, 'M');
         if (sinCopia && sinCopia->Largo > 0) FijarCampo(reg, Campo(*sinCopia), std::string());
+        if (a.PrepararCopia) a.PrepararCopia(reg);
         ++copias;
         t.Escribir(total + copias, reg);
+        c.Creados.push_back(total + copias);
         if (ConIndice(a)) IndiceGrabarCodigo(a.Indice, total + copias, codigo);
       }
     } else if (actual >= 1 && actual <= total) {
       t.Leer(actual, &reg);
       const std::string codigo = CodigoParaCopia(a, reg);
+      if (ConIndice(a) && codigo.empty()) return false;
       if (ConIndice(a)) FijarCampo(reg, CampoCodigo(a), codigo);
-      Insertar(a, t, 1, actual, codigo);
+      if (!Insertar(a, t, 1, actual, codigo, &c)) return false;
       if (sinCopia && sinCopia->Largo > 0) FijarCampo(reg, Campo(*sinCopia), std::string());
+      if (a.PrepararCopia) a.PrepararCopia(reg);
       t.Escribir(actual + 1, reg);
       copias = 1;
     }
@@ -504,21 +517,27 @@ bool RecodificarRegistros(const ArchivoComando& a, int opcion, std::int32_t codi
       std::string nuevo;
       if (opcion == 1) {
         if (!Marcado(a, reg)) continue;
-        nuevo = codigoInicial <= 0 ? IndiceSiguienteCodigo(*ind) : IndiceCodigoLibreDesde(*ind, codigoInicial);
+        if (codigoInicial <= 0) nuevo = SiguienteCodigoComando(a, *ind);
+        else nuevo = a.CodigoLibreDesde ? a.CodigoLibreDesde(*ind, codigoInicial) : IndiceCodigoLibreDesde(*ind, codigoInicial);
         if (nuevo.empty()) {  // no free code left: nothing is recoded
-          AvisarSinCodigos();
+          if (!(codigoInicial <= 0 ? bool(a.SiguienteCodigo) : bool(a.CodigoLibreDesde))) AvisarSinCodigos();
           return false;
         }
         IndiceGrabarCodigo(ind, i, nuevo);
       } else {
         const long long v = codigoInicial <= 0 ? i : (long long)codigoInicial + i - 1;
-        if (v > 999999999) {
-          AvisarSinCodigos();
-          return false;
+        if (a.CodigoNumero) {
+          nuevo = a.CodigoNumero(v);
+          if (nuevo.empty()) return false;
+        } else {
+          if (v > 999999999) {
+            AvisarSinCodigos();
+            return false;
+          }
+          char b[16];
+          std::snprintf(b, sizeof b, "%09lld", v);
+          nuevo = b;
         }
-        char b[16];
-        std::snprintf(b, sizeof b, "%09lld", v);
-        nuevo = b;
       }
       const std::string viejo(LeerCampoRecortado(reg, CampoCodigo(a)));
       FijarCampo(reg, CampoCodigo(a), nuevo);

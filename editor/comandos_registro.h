@@ -27,6 +27,8 @@ class TransaccionAlmacen;
 struct CambiosComandoRegistro {
   // A recode: the pairs (old trimmed code, new code) of this run.
   std::vector<std::pair<std::string, std::string>> Codigos;
+  // Records the command created (insert, paste, duplicate), at their final numbers.
+  std::vector<int64_t> Creados;
 };
 // Called with the command's transaction once the command's own writes are in it, before
 // it is confirmed; reads through the transaction see those writes. False, or a failure
@@ -57,6 +59,15 @@ struct ArchivoComando {
   // kernel/cambio_codigos.h), under the whole-store lock; empty: none.
   std::string TipoCambioCodigos;
   GanchoTransaccionRegistros GanchoTransaccion;
+  // A family's own numbering (documents carry their kind's prefix): the next code, the
+  // first free one from a number up, and the code of number n when every record is
+  // renumbered. An empty answer means no code is left (the hook told the user); the
+  // command then writes nothing. Empty hooks: 9-digit codes.
+  std::function<std::string(const IndiceCodigos&)> SiguienteCodigo;
+  std::function<std::string(const IndiceCodigos&, int64_t desde)> CodigoLibreDesde;
+  std::function<std::string(int64_t n)> CodigoNumero;
+  // What a duplicated copy loses besides the column the window does not copy.
+  std::function<void(std::string& copia)> PrepararCopia;
 };
 
 // One column: its field in the record and how the user sees it.

@@ -178,6 +178,8 @@ struct EstadoEditor {
   QString RutaListado;
   std::vector<int> OrdenColumnasListado;
   std::vector<bool> VisibleColumnaListado;
+  // The unsaved-changes question at closing or leaving creation.
+  QString PreguntaCierre = QStringLiteral("Ha realizado cambios. Desea grabarlos?");
   bool EditorDesdeInforme = false;
   std::string CodigoPropuesto;
   int BotonRatonEditor = 0, MayusRatonEditor = 0, XRatonEditor = 0, YRatonEditor = 0;

@@ -163,7 +163,7 @@ bool LogicaVentanaEditor::Cargar() {
   // 5. The layout routine, over an editor in its start state; a caller that opens this
   // window to create one record said so.
   const bool desdeInforme = VentanasDatos().EditorDesdeInforme || e.EditorDesdeInforme;
-  const std::string propuesto = e.CodigoPropuesto;
+  const std::string propuesto = e.CodigoPropuesto.empty() ? VentanasDatos().CodigoPropuesto : e.CodigoPropuesto;
   e.Reiniciar();
   e.EditorDesdeInforme = desdeInforme;
   e.CodigoPropuesto = propuesto;

@@ -225,12 +225,14 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
           FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, FechaHoy());
         if (!col.ValorPredeterminado.empty()) FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, col.ValorPredeterminado);
       }
+      if (Ganchos.RegistroNuevo) Ganchos.RegistroNuevo(reg);
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
     for (int c = 1; c <= NumColumnas(); ++c)
       fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}));
     fila[size_t(NumColumnas())] = std::string(1, LeerByte(reg, PosicionMarca));
   }
+  if (Ganchos.PaginaCargada) Ganchos.PaginaCargada();
   CambiosPendientes = false;
   if (UltimoCodigo.empty() && MostrarUltimoCodigo && NumRegistros > 0) {
     const std::string ultimo = LeerRegistroEditor(NumRegistros);
@@ -249,7 +251,9 @@ std::string ModeloEditor::TextoCelda(int renglon, int columna) {
   const int f = RenglonCeldas(renglon);
   if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return {};
   bool error = false;
-  std::string t = TextoSegunFormato(CeldasEditor[size_t(f - 1)][size_t(columna - 1)], Col(columna).Formato, &error);
+  const std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
+  std::string t = Ganchos.TextoCelda ? Ganchos.TextoCelda(celda, Col(columna).Formato, &error)
+                                     : TextoSegunFormato(celda, Col(columna).Formato, &error);
   if (error) AvisoLectura();
   return t;
 }
@@ -262,7 +266,8 @@ void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int colum
   bool cambio = false;
   // The change is judged by the format of the column being stored, whichever column the
   // edit box stands on (a picked code may be stored into another one).
-  if (!col.Bloqueada && CambiaValor(celda, texto, col.Formato)) {
+  if (!col.Bloqueada && (Ganchos.CambiaCelda ? Ganchos.CambiaCelda(celda, texto, col.Formato)
+                                             : CambiaValor(celda, texto, col.Formato))) {
     CambiosPendientes = true;
     cambio = true;
   }
@@ -309,6 +314,7 @@ void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
 
 bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   if (!CambiosPendientes) return true;
+  if (Ganchos.GrabarPagina && !transaccionPagina_) return Ganchos.GrabarPagina(mostrarMensajes);
   const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
   auto Falla = [&](const QString& texto, const QString& titulo) {
     if (mostrarMensajes) MsgBox(texto, Msg::Exclamacion, titulo);
@@ -475,7 +481,7 @@ bool ModeloEditor::ConfirmarCierreEditor(bool mantenerAbierto) {
   if (EditorActivado && NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
     GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
   if (CambiosPendientes) {
-    const int r = MsgBox(QStringLiteral("Ha realizado cambios. Desea grabarlos?"), Msg::SiNoCancelar | Msg::Pregunta);
+    const int r = MsgBox(PreguntaCierre, Msg::SiNoCancelar | Msg::Pregunta);
     if (r == RespSi) {
       if (!GrabarPaginaEditor(true)) return false;
     } else if (r == RespNo) {

@@ -95,6 +95,26 @@ struct GanchosEditor {
   // Motivo. EscribirPagina buffers the page into the hook's transaction. Empty: the page
   // alone in one transaction (GrabarPaginaTransaccion).
   std::function<ResultadoTransaccion(const RegistrosPagina& registros, bool mostrarMensajes)> Grabar;
+  // A family whose save has checks and questions of its own, in its own order (the
+  // documents): its whole save of the page in place of the editor's, on every road that
+  // saves. True when nothing was pending or all was written; false leaves the cells as
+  // typed. It clears CambiosPendientes itself. Empty: the editor's save above.
+  std::function<bool(bool mostrarMensajes)> GrabarPagina;
+  // After a cell of the current row took a text (the edit box left it): the family's
+  // check of that column, which may fill or empty cells of the row. Empty: none.
+  std::function<void(int renglon, int columna)> CeldaGuardada;
+  // After the rows on screen were loaded (before the change flag is cleared): what the
+  // family keeps beside the cells of the page (a document's base, its totals). Empty: none.
+  std::function<void()> PaginaCargada;
+  // A new record's defaults, over the blank record with the editor's own (next code,
+  // today's date). Empty: the editor's alone.
+  std::function<void(std::string& registro)> RegistroNuevo;
+  // Cell rules of a family whose formats read otherwise than the editor's field types:
+  // the text a cell shows (*error: a stored value that cannot be read), whether a typed
+  // text changes the value, and the edit box's key filter. Empty: editor/tipos_campo.h.
+  std::function<std::string(std::string_view texto, const std::string& formato, bool* error)> TextoCelda;
+  std::function<bool(std::string_view anterior, std::string_view nuevo, const std::string& formato)> CambiaCelda;
+  std::function<void(const QString& texto, int cursor, int& codigo, const std::string& formato)> FiltrarTecla;
 };
 
 class ModeloEditor : public EstadoEditor {

@@ -62,6 +62,7 @@ TeclaTraducida TraducirTecla(const QKeyEvent& e) {
 void ModeloEditor::Almacenar() {
   if (NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
     GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
+  if (Ganchos.CeldaGuardada && NumColumnas() >= 1) Ganchos.CeldaGuardada(RegistroActual, ColumnaActual);
 }
 
 void ModeloEditor::RedibujarActual() { DibujarCelda(RegistroActual, ColumnaActual); }
@@ -109,7 +110,8 @@ void ModeloEditor::TeclaEditor(int& codigo, int shift) {
     codigo = 0;
     int c = Ganchos.ElegirCaracter ? Ganchos.ElegirCaracter() : 0;
     if (c <= 0 || NumColumnas() == 0) return;
-    FiltrarTeclaCampo(Caja.Texto, Caja.Cursor, c, Col(ColumnaActual).Formato);
+    if (Ganchos.FiltrarTecla) Ganchos.FiltrarTecla(Caja.Texto, Caja.Cursor, c, Col(ColumnaActual).Formato);
+    else FiltrarTeclaCampo(Caja.Texto, Caja.Cursor, c, Col(ColumnaActual).Formato);
     if (c == 0) return;
     const int cursor = std::clamp(Caja.Cursor, 0, int(Caja.Texto.size()));
     Caja.Texto = Caja.Texto.left(cursor) + QChar(char16_t(c)) + Caja.Texto.mid(cursor);
@@ -128,7 +130,8 @@ void ModeloEditor::FiltrarTeclaEditor(int& codigo) {
     return;
   }
   if (NumColumnas() == 0) return;
-  FiltrarTeclaCampo(Caja.Texto, Caja.Cursor, codigo, Col(ColumnaActual).Formato);
+  if (Ganchos.FiltrarTecla) Ganchos.FiltrarTecla(Caja.Texto, Caja.Cursor, codigo, Col(ColumnaActual).Formato);
+  else FiltrarTeclaCampo(Caja.Texto, Caja.Cursor, codigo, Col(ColumnaActual).Formato);
 }
 
 // ---- Table view ----

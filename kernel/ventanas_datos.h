@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "kernel/indice.h"
@@ -38,6 +39,9 @@ struct EstadoVentanasDatos {
   int TipoPago = 7;             // 7 general, 8 labour, read by the payment window
   bool AbiertoDesdeInforme = false;
   bool EditorDesdeInforme = false;
+  // The code proposed to a window opened to create one record (a document's missing
+  // insumo or supplier); empty: the next free one.
+  std::string CodigoPropuesto;
 };
 
 EstadoVentanasDatos& VentanasDatos();

@@ -1,0 +1,847 @@
+#include "documents/sesion_documento.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+
+#include "documents/celdas_documento.h"
+#include "documents/numeracion_documento.h"
+#include "documents/registros_documento.h"
+#include "kernel/tabla_registros.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bitacora.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cambio_codigos.h"
+#include "kernel/configuracion.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/permisos.h"
+#include "kernel/prefijos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/textos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+
+namespace velmara {
+
+ServiciosDocumento& ServiciosDocumentos() {
+  static ServiciosDocumento s;
+  return s;
+}
+void ReiniciarServiciosDocumentos() { ServiciosDocumentos() = ServiciosDocumento{}; }
+
+namespace {
+
+std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
+QString Q(std::string_view s) { return DeCp1252(s); }
+
+SesionDocumento& Sesion(LogicaVentanaEditor& v) { return static_cast<SesionDocumento&>(v); }
+
+QString Imagen(const QString& nombre) {
+  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
+  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + nombre;
+}
+
+// The kinds whose indexes a kind's window reads (its base's first), refreshed when stale.
+std::vector<int> IndicesDelTipo(int tipo) {
+  switch (tipo) {
+    case DocOrdenes: return {DocSolicitudes, DocOrdenes};
+    case DocEntradas: return {DocOrdenes, DocEntradas};
+    case DocTraslados: return {DocTraslados, DocSolicitudes};
+    default: return {tipo};
+  }
+}
+
+DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
+  DescripcionVentanaEditor d;
+  d.Codigo = VentanaSolicitudes + o.Tipo - 1;
+  d.Nombre = QStringLiteral("Documentos");
+  d.PrefijoTitulo = PrepararDatosTipoDocumento(o).Titulo + QStringLiteral(" - ");
+  d.Area = o.Tipo + 1;
+  d.ContextoAyuda = 16;
+  const int tipo = o.Tipo;
+  d.RutaArchivo = [tipo] { return RutaDocumentosTipo(tipo); };
+  d.LargoRegistro = RegDocumento::Largo;
+  d.ConfigurarEditor = &ConfigurarEditorDocumento;
+  d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;
+  d.SinRetorno = true;
+  return d;
+}
+
+// Whether a text flag reads set.
+bool Marcado(const std::string& s) { return Recortado(s) == "X"; }
+
+}  // namespace
+
+void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
+  SesionDocumento& s = Sesion(v);
+  ModeloEditor& e = v.Editor();
+  const Configuracion& c = Config();
+  const DatosTipoDocumento datos = PrepararDatosTipoDocumento(s.o_);
+  for (int t : IndicesDelTipo(s.o_.Tipo)) {
+    const QString ruta = RutaDocumentosTipo(t);
+    if (ruta.isEmpty() || VerificarIndiceVigente(ruta)) continue;
+    if (IndiceCodigos* indice = IndiceDeArchivo(ruta)) IndiceCargar(false, ruta, RegDocumento::Largo, 1, 9, indice);
+  }
+  e.RutaArchivoActual = datos.Ruta;
+  e.LargoRegistroActual = RegDocumento::Largo;
+  e.PosicionMarca = RegDocumento::PosMarca;
+  e.InicioCodigo = 1;
+  e.LargoCodigo = 9;
+  e.ConIndiceCodigos = true;
+  if (const IndiceCodigos* indice = IndiceDeArchivo(datos.Ruta)) IndiceCopiar(*indice, &e.IndiceCodigosEditor);
+  e.ImagenTabla = Imagen(datos.ImagenTabla);
+  e.ImagenFicha = e.ImagenCreacion = Imagen(datos.ImagenFicha);
+  e.TitulosSobreImagen = true;
+  e.FichaPersonalizada = true;
+  e.FilasTitulo = 2;
+  e.RenglonesPagina = 37;
+  e.RenglonesMatriz = RenglonesDocumento;
+  e.CamposRenglon = CamposPorRenglon;
+  e.NumeroCamposCriterio = RegDocumento::CamposEncabezado;
+  e.AccionEnterEditor = c.AccionEnter;
+  e.AccionFlechasEditor = c.AccionFlechas;
+  e.FuenteEditor = QStringLiteral("Arial");
+  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
+  e.ColorTextoEditor = QBColor(0);
+  e.ColorFondoEditor = ColorEditor(c.FondoFormato);
+  e.ColorTextoCaja = QBColor(0);
+  e.ColorFondoCaja = ColorEditor(c.FondoCelda);
+  e.ColorFondoInfo = ColorEditor(c.FondoInfo);
+  e.PreguntaCierre = QStringLiteral("Ha realizado cambios en los Documentos. Desea grabarlos?");
+  e.PrimerRegistroVisible = e.RegistroActual = 1;
+  e.ColumnaActual = 2;
+  e.Columnas.assign(size_t(NumColumnasDocumento), ColumnaEditor{});
+  AjustarColumnasVistaDocumento(v);
+}
+
+void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
+  SesionDocumento& s = Sesion(v);
+  ModeloEditor& e = v.Editor();
+  s.columnas_ = DefinirColumnasDocumento(s.o_);
+  s.ajuste_ = AjustarColumnasDocumento(s.columnas_, e.ModoEditor, s.o_);
+  if (e.NumColumnas() != NumColumnasDocumento) return;
+  for (int c = 1; c <= NumColumnasDocumento; ++c) {
+    const ColumnaDocumento& d = s.columnas_[size_t(c - 1)];
+    ColumnaEditor& col = e.Col(c);
+    col.Titulos = {d.Titulo};
+    col.InicioCampo = d.Inicio;
+    col.LargoCampo = d.Largo;
+    col.Ancho = d.Ancho;
+    col.Alineacion = d.Alineacion;
+    col.Formato = d.Formato;
+    col.Oculta = d.Oculta;
+    col.Bloqueada = d.Bloqueada;
+    col.Obligatoria = d.Obligatoria;
+    col.XFicha = d.XFicha;
+    col.YFicha = d.YFicha;
+  }
+}
+
+SesionDocumento::SesionDocumento(const OpcionesDocumento& opciones, AperturaVentana apertura)
+    : LogicaVentanaEditor(DescripcionDocumento(opciones), apertura), o_(opciones) {}
+
+std::string SesionDocumento::Prefijo() const {
+  const auto& p = Prefijos().PrefijosDocumentos;
+  return o_.Tipo >= 1 && size_t(o_.Tipo) <= p.size() ? Recortado(p[size_t(o_.Tipo - 1)]) : std::string();
+}
+
+std::string SesionDocumento::SiguienteNumero() const {
+  return ObtenerSiguienteNumeroDocumento(Prefijo(), Editor().IndiceCodigosEditor);
+}
+
+void SesionDocumento::InstalarGanchos() {
+  GanchosEditor& g = Editor().Ganchos;
+  g.GrabarPagina = [this](bool mostrar) { return GrabarDocumento(mostrar); };
+  g.TextoCelda = [](std::string_view texto, const std::string& formato, bool* error) {
+    return TextoCeldaDocumento(texto, formato, error);
+  };
+  g.CambiaCelda = [this](std::string_view anterior, std::string_view nuevo, const std::string& formato) {
+    const bool cambia = CambiaCeldaDocumento(anterior, nuevo, formato);
+    if (cambia) ValidacionPendiente = true;
+    return cambia;
+  };
+  g.FiltrarTecla = [this](const QString& texto, int cursor, int& codigo, const std::string& formato) {
+    FiltrarTeclaDocumento(texto, cursor, codigo, formato, Editor().SeparadorDecimalEditor);
+  };
+  g.RegistroNuevo = [this](std::string& reg) {
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    const std::string numero = SiguienteNumero();
+    FijarCampo(reg, d.Campo(RegDocumento::Consecutivo), numero);
+    FijarCampo(reg, d.Campo(RegDocumento::Referencia), numero);
+    FijarCampo(reg, d.Campo(RegDocumento::Fecha), FechaHoy());
+    Casillas = CasillasDocumento{};
+    Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
+  };
+  g.PaginaCargada = [this] { PaginaCargada(); };
+  g.CeldaGuardada = [this](int, int columna) {
+    if (ValidacionPendiente) ValidarCampo(columna, false, true);
+  };
+}
+
+FilaDocumento& SesionDocumento::Fila(int renglon) {
+  ModeloEditor& e = Editor();
+  return e.CeldasEditor[size_t(e.RenglonCeldas(renglon) - 1)];
+}
+
+ContextoDocumento SesionDocumento::Contexto(int renglon) const {
+  ContextoDocumento c;
+  ModeloEditor& e = Editor();
+  c.Opciones = o_;
+  c.Modo = e.ModoEditor;
+  c.Columnas = &columnas_;
+  c.DocAsociado = DocAsociadoActual;
+  c.Asociado = RenglonesAsociado;
+  if (e.ModoEditor == Vista::Tabla && renglon >= 1 && size_t(renglon) <= e.CeldasEditor.size())
+    c.DocAsociado = Recortado(e.CeldasEditor[size_t(renglon - 1)][size_t(RegDocumento::DocAsociado - 1)]);
+  const int32_t n = e.RegistroDeRenglon(renglon);
+  c.LeerAlmacenado = [&e, n] { return e.LeerRegistroEditor(n); };
+  const ServiciosDocumento& s = ServiciosDocumentos();
+  c.ExisteSector = s.ExisteSector;
+  c.ExisteTipoIva = s.ExisteTipoIva;
+  c.ExisteSubtipo = s.ExisteSubtipo;
+  c.EntradaEquivalenteActiva = s.EntradaEquivalenteActiva;
+  c.CrearMaestro = s.CrearMaestro ? s.CrearMaestro : &CrearMaestroParaDocumento;
+  c.UbicarCaja = [&e] { e.UbicarCajaEdicion(); };
+  return c;
+}
+
+void SesionDocumento::CalcularTotales() {
+  ModeloEditor& e = Editor();
+  if (e.CeldasEditor.empty()) return;
+  const int r = e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1;
+  ActualizarTotalesDocumento(Fila(r), Contexto(r));
+}
+
+void SesionDocumento::PaginaCargada() {
+  ModeloEditor& e = Editor();
+  DocAsociadoActual.clear();
+  GrupoSalida.clear();
+  AlmacenEnvio.clear();
+  CodigoEnvio.clear();
+  EstadoEnvio.clear();
+  RenglonesAsociado.clear();
+  ValidacionPendiente = false;
+  for (size_t i = 0; i < e.CeldasEditor.size(); ++i) {
+    FilaDocumento& fila = e.CeldasEditor[i];
+    const int32_t n = e.RegistroDeRenglon(int(i) + 1);
+    std::string reg = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : std::string();
+    // A record holding a line break (typed in an older version's observations) is
+    // cleaned and stored so at once.
+    if (reg.find('\r') != std::string::npos) {
+      reg = ReemplazarCaracteresNoImprimibles(reg);
+      e.EscribirRegistroEditor(n, reg);
+      for (int c = 1; c <= NumColumnasDocumento && c <= e.NumColumnas(); ++c)
+        fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}));
+    }
+    if (o_.Tipo >= DocOrdenes) DocAsociadoActual = Recortado(fila[size_t(RegDocumento::DocAsociado - 1)]);
+    if (!reg.empty() && o_.Tipo == DocSalidas) GrupoSalida = Recortado(LeerCampo(reg, {RegDocumento::PosGrupo, 3}));
+    if (!reg.empty() && o_.Tipo == DocSolicitudes) {
+      AlmacenEnvio = Recortado(LeerCampo(reg, RegDocumento::CampoAlmacenEnvio));
+      CodigoEnvio = Recortado(LeerCampo(reg, RegDocumento::CampoCodigoEnvio));
+      EstadoEnvio = Recortado(LeerCampo(reg, {RegDocumento::PosEstadoEnvio, 1}));
+    }
+    if (e.ModoEditor != Vista::Tabla) {
+      Casillas.Aprobada = Marcado(fila[size_t(RegDocumento::Aprobado - 1)]);
+      Casillas.Cumplida = Marcado(fila[size_t(RegDocumento::Cumplido - 1)]);
+      Casillas.Cerrada = Marcado(fila[size_t(RegDocumento::Cerrado - 1)]);
+      Casillas.Pagada = Marcado(fila[size_t(RegDocumento::Pagada - 1)]);
+      // Approving needs its right; taking an approval back on requisitions and orders too.
+      const int area = o_.Tipo + 1;
+      Casillas.AprobadaHabilitada =
+          TieneDerecho(area, DerechoAprobar) &&
+          !(Casillas.Aprobada && (o_.Tipo == DocSolicitudes || o_.Tipo == DocOrdenes) &&
+            !TieneDerecho(area, DerechoDesaprobar));
+    }
+    ActualizarTotalesDocumento(fila, Contexto(int(i) + 1));
+  }
+}
+
+void SesionDocumento::MarcarCasilla(bool CasillasDocumento::*casilla, bool valor) {
+  if (casilla == &CasillasDocumento::Cumplida) return;
+  if (casilla == &CasillasDocumento::Aprobada && !Casillas.AprobadaHabilitada) return;
+  if (casilla == &CasillasDocumento::Pagada && valor && !Editor().CeldasEditor.empty() &&
+      Recortado(Fila(1)[size_t(RegDocumento::Factura - 1)]).empty()) {
+    Casillas.Pagada = false;
+    return;
+  }
+  Casillas.*casilla = valor;
+  Editor().CambiosPendientes = true;
+}
+
+bool SesionDocumento::ValidarCampo(int columna, bool mostrarAviso, bool ofrecerCrear) {
+  ModeloEditor& e = Editor();
+  if (!ValidacionPendiente || e.CeldasEditor.empty()) return true;
+  const int r = e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1;
+  FilaDocumento& fila = Fila(r);
+  const FilaDocumento antes = fila;
+  const bool ok = ValidarCampoDocumento(fila, columna, mostrarAviso, ofrecerCrear, Contexto(r));
+  ValidacionPendiente = false;
+  // Cells the check filled or emptied count as typed, except the computed totals.
+  for (int c = 1; c <= NumColumnasDocumento; ++c)
+    if (fila[size_t(c - 1)] != antes[size_t(c - 1)] && !e.Col(c).Bloqueada) e.CambiosPendientes = true;
+  return ok;
+}
+
+bool SesionDocumento::ValidarDocumento(int renglon, bool mostrarAviso) {
+  ValidacionPendiente = true;
+  const bool ok = velmara::ValidarDocumento(Fila(renglon), mostrarAviso, Contexto(renglon));
+  if (ok) ValidacionPendiente = false;
+  return ok;
+}
+
+bool SesionDocumento::EditMovi_Unload(bool mantenerAbierto) { return Editor().ConfirmarCierreEditor(mantenerAbierto); }
+
+std::string SesionDocumento::ImagenDeRenglon(int renglon, const std::string& almacenado) const {
+  ModeloEditor& e = Editor();
+  const FilaDocumento& fila = e.CeldasEditor[size_t(renglon - 1)];
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string img = ImagenDocumento(fila, columnas_, almacenado);
+  const bool ficha = e.ModoEditor != Vista::Tabla;
+  if (ficha && o_.Tipo != DocSolicitudes && o_.Tipo != DocIngresos)
+    FijarCampo(img, d.Campo(RegDocumento::DocAsociado), AlinearDerecha(DocAsociadoActual, 9));
+  const std::string& marca = fila[size_t(NumColumnasDocumento)];
+  if (!Recortado(marca).empty()) FijarByte(img, RegDocumento::PosMarca, marca[0]);
+  FijarByte(img, RegDocumento::PosSeleccion, ' ');
+  if (ficha) {
+    auto Bandera = [](bool b) { return b ? "X" : " "; };
+    // An operator without the right to approve never changes the approval.
+    if (TieneDerecho(o_.Tipo + 1, DerechoAprobar))
+      FijarCampo(img, d.Campo(RegDocumento::Aprobado), Bandera(Casillas.Aprobada));
+    FijarCampo(img, d.Campo(RegDocumento::Cerrado), Bandera(Casillas.Cerrada));
+    FijarCampo(img, d.Campo(RegDocumento::Pagada), Bandera(Casillas.Pagada));
+    if (!GrupoSalida.empty()) FijarCampo(img, {RegDocumento::PosGrupo, 3}, GrupoSalida);
+  }
+  return img;
+}
+
+bool SesionDocumento::GrabarDocumento(bool mostrar) {
+  ModeloEditor& e = Editor();
+  if (!e.CambiosPendientes) return true;
+  const int tipo = o_.Tipo;
+  const int modo = e.ModoEditor;
+  const int area = tipo + 1;
+  const bool ficha = modo != Vista::Tabla;
+  auto Informa = [&](const QString& texto) {
+    if (mostrar) MsgBox(texto, Msg::Informacion);
+    return false;
+  };
+  // 2, 3. Rights; incomes are changed through their transfer.
+  if (modo != Vista::Creacion && !TieneDerecho(area, DerechoModificar))
+    return Informa(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"));
+  if (modo == Vista::Creacion && !TieneDerecho(area, DerechoCrear))
+    return Informa(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
+  const int filas = ficha ? 1 : std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()));
+  if ((tipo == DocOrdenes || tipo == DocEntradas || tipo == DocTraslados) &&
+      !TieneDerecho(area, DerechoCrearSinRequerimiento))
+    for (int i = 1; i <= filas; ++i)
+      if (Contexto(i).DocAsociado.empty()) return Informa(QStringLiteral("Debe indicar un Documento asociado"));
+  if (tipo == DocIngresos && Permisos().NivelAcceso == 0)
+    return Informa(QStringLiteral("Los ingresos no se pueden modificar. Debe modificar el Traslado original"));
+  // 4. The lines.
+  if (ficha) {
+    const InsumosDocumento ins = VerificarInsumosDocumento(Fila(1), o_);
+    if (tipo == DocSalidas && ins.Grupo == "MIX")
+      return Informa(QStringLiteral("No se admiten Insumos de diferentes Grupos(MAT, M.O, EQU)"));
+    if (tipo != DocSalidas && ins.Repetido)
+      return Informa((tipo == DocSolicitudes && o_.DireccionarSolicitudes
+                          ? QStringLiteral("No se admiten Insumos-Centros repetidos en el Documento.")
+                          : QStringLiteral("No se admiten Insumos repetidos en el Documento.")) +
+                     QStringLiteral("\n\nPuede usar el comando Varios - Consolidar Insumos\npara consolidar los insumos repetidos.\n"));
+    GrupoSalida = ins.Grupo;
+  }
+  // 6. Every covered row is checked as its own document before anything is written.
+  auto Falla = [&](const QString& texto, const QString& titulo) {
+    if (mostrar) MsgBox(texto, Msg::Exclamacion, titulo);
+    return false;
+  };
+  std::vector<DocumentoGrabar> docs;
+  for (int i = 1; i <= filas; ++i) {
+    const int32_t n = e.RegistroDeRenglon(i);
+    if (n > e.NumRegistros + 1) continue;
+    if (!ValidarDocumento(i, mostrar)) return false;
+    const FilaDocumento& fila = Fila(i);
+    for (int c = 1; c <= NumColumnasDocumento; ++c) {
+      const ColumnaDocumento& col = columnas_[size_t(c - 1)];
+      const std::string texto = Recortado(AjustarLongitud(fila[size_t(c - 1)], col.Largo));
+      if (col.Inicio == 1 && col.Largo == 9 && !texto.empty()) {
+        const NumeroRegistro en = IndiceBuscarCodigo(e.IndiceCodigosEditor, texto, 0);
+        if (en > 0 && en != n)
+          return Falla(QStringLiteral("El código del Documento ") + Q(texto) + QStringLiteral(" ya existe."),
+                       QStringLiteral("Código repetido"));
+      }
+      if (texto.empty() && col.Obligatoria)
+        return Falla(QStringLiteral("El Dato [") + col.Titulo.trimmed() +
+                         QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
+                     QStringLiteral("Dato requerido"));
+    }
+    DocumentoGrabar doc;
+    doc.Numero = n;
+    const std::string almacenado = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : RegistroEnBlanco(RegDocumento::Largo);
+    doc.Imagen = ImagenDeRenglon(i, almacenado);
+    // Approved requisitions and orders: only their annulment is open to an operator
+    // without the right to change them.
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    if ((tipo == DocSolicitudes || tipo == DocOrdenes) && n <= e.NumRegistros &&
+        Recortado(LeerCampo(almacenado, d.Campo(RegDocumento::Aprobado))) == "X" &&
+        !TieneDerecho(area, DerechoModificarAprobados)) {
+      for (int c = 1; c <= NumColumnasDocumento; ++c) {
+        if (c == RegDocumento::Anulado) continue;
+        const CampoRegistro campo{columnas_[size_t(c - 1)].Inicio, columnas_[size_t(c - 1)].Largo};
+        if (LeerCampo(doc.Imagen, campo) != LeerCampo(almacenado, campo)) {
+          MsgBox(QStringLiteral("Ha realizado modificaciones a documentos aprobados, no se pueden grabar los cambios"));
+          return false;
+        }
+      }
+    }
+    docs.push_back(std::move(doc));
+  }
+  // 7. Renumbered requisitions, orders and entries carry their new numbers to the
+  // documents that name them, in the same transaction.
+  TablaCambiosCodigo pares;
+  if (modo != Vista::Creacion && (tipo == DocSolicitudes || tipo == DocOrdenes || tipo == DocEntradas)) {
+    for (int i = 1; i <= filas && size_t(i) <= e.CambiosCodigo.size(); ++i) {
+      auto& par = e.CambiosCodigo[size_t(i - 1)];
+      par.second = Recortado(Fila(i)[0]);
+      if (e.RegistroDeRenglon(i) <= e.NumRegistros && !par.first.empty() && par.first != par.second)
+        pares.push_back({par.first, par.second});
+    }
+    if (!pares.empty() &&
+        MsgBox(QStringLiteral("Ha modificado códigos de Documentos que pueden\n"
+                              "estar siendo referenciados por otros Documentos. \n\n"
+                              "Para aplicar los cambios y mantener la integridad\n"
+                              "del Almacén el sistema debe recorrer todos los \n"
+                              "Documentos actualizando los afectados.\n\n"
+                              "En realidad desea aplicar los cambios?\n"),
+               Msg::SiNo | Msg::Pregunta, QStringLiteral("Cambio de Códigos")) != RespSi) {
+      e.RefrescarEditor(1);
+      e.UbicarCajaEdicion();
+      return false;
+    }
+  }
+  // 8. A transfer's destination must have neither its insumos nor its incomes open, nor
+  // be locked whole.
+  if (tipo == DocTraslados) {
+    for (const DocumentoGrabar& doc : docs) {
+      const QString destino = Q(Recortado(LeerCampo(doc.Imagen, RegDocumento::CampoAlmacenTraslado)));
+      if (destino.isEmpty()) continue;
+      for (const char* ext : {".001", ".012", ".000"}) {
+        if (!ExisteArchivo(ResolverNombre(destino + QLatin1String(ext)))) continue;
+        MsgBox(QStringLiteral("En el almacén destino está abierto el proceso de\nInsumos o el de Ingresos por lo cual no es posible\n"
+                              "realizar el Traslado.\n\nIntente hacerlo más tarde o asegúrese que en dicho equipo\n"
+                              "el almacén no esté abierto y proceda a resetear el acceso\nal almacén.\n"),
+               Msg::Informacion, QStringLiteral("Proceso Bloqueado"));
+        return false;
+      }
+    }
+  }
+  // 9, 10. Everything in one transaction.
+  std::optional<BloqueoAlmacenCompleto> bloqueo;
+  if (!pares.empty() && !bloqueo.emplace().Tomar()) return false;
+  UltimaGrabacion = ResultadoGrabacion{};
+  IndicesImputacion indices;
+  indices.UsarIndicesAlmacen();
+  TransaccionAlmacen tx(BaseAlmacenActual());
+  const char* palabra = PalabraTipoDocumento(tipo);
+  bool ok = (pares.empty() || AplicarCambioCodigos(pares, palabra, tx)) &&
+            GrabarDocumentosEnTransaccion(tx, tipo, docs, indices, UltimaGrabacion);
+  if (ok && !tx.Confirmar()) {
+    UltimaGrabacion.Transaccion = tx.Resultado();
+    ok = false;
+  }
+  if (!ok) {
+    if (UltimaGrabacion.Correcto() && !tx.Resultado().Correcto) UltimaGrabacion.Transaccion = tx.Resultado();
+    tx.Descartar();
+    if (!UltimaGrabacion.Transaccion.Motivo.isEmpty()) MsgBox(UltimaGrabacion.Mensaje(), Msg::Critico);
+    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+    return false;
+  }
+  bloqueo.reset();
+  AgregarFrentesGrabados(tipo, docs);
+  // The window follows what was written.
+  for (const DocumentoGrabar& doc : docs) {
+    if (doc.Numero > e.NumRegistros) e.NumRegistros = int32_t(doc.Numero);
+    IndiceGrabarCodigo(&e.IndiceCodigosEditor, doc.Numero, LeerCampo(doc.Imagen, {1, 9}));
+    if (!doc.Nuevo && ficha &&
+        Recortado(LeerCampo(doc.Anterior, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado))) !=
+            DocAsociadoActual)
+      UltimaGrabacion.AlmacenModificado = true;
+  }
+  for (auto& par : e.CambiosCodigo) par.first = par.second;
+  e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+  e.ArchivoModificado = true;
+  e.CambiosPendientes = false;
+  if (UltimaGrabacion.AlmacenModificado || !pares.empty()) Almacen().AlmacenModificado = -1;
+  Almacen().CambiosSinRespaldo = -1;
+  if (UltimaGrabacion.RegistroCambiado) e.RefrescarEditor(-1);
+  // 10.7, 12. What follows a save outside this store's files.
+  const ServiciosDocumento& s = ServiciosDocumentos();
+  if (tipo == DocTraslados && s.GenerarIngresoDestino)
+    for (const DocumentoGrabar& doc : docs) s.GenerarIngresoDestino(doc.Imagen);
+  if (tipo == DocEntradas && modo == Vista::Creacion && Config().ActualizarRecursosZelto && s.RecogerInsumosParaRecursos)
+    s.RecogerInsumosParaRecursos(docs.front().Imagen);
+  // 13, 14.
+  if (tipo == DocSalidas && !UltimaGrabacion.InsumosCriticos.empty()) {
+    QString lista = Q(UltimaGrabacion.InsumosCriticos);
+    lista.replace(u'\r', u'\n');
+    MsgBox(QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \nsaldo crítico después de imputar esta salida: \n\n") +
+               lista + QStringLiteral("Para información detallada remítase al informe de\nSaldos Críticos."),
+           Msg::Exclamacion);
+  }
+  if (modo == Vista::Creacion &&
+      MsgBox(QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?"),
+             Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi &&
+      s.ImprimirDocumento)
+    s.ImprimirDocumento(*this);
+  return true;
+}
+
+// ---- Record commands ----
+
+ArchivoComando SesionDocumento::ArchivoDeComandos() {
+  ArchivoComando a = LogicaVentanaEditor::ArchivoDeComandos();
+  const std::string prefijo = Prefijo();
+  const int tipo = o_.Tipo;
+  a.SiguienteCodigo = [prefijo](const IndiceCodigos& ind) { return ObtenerSiguienteNumeroDocumento(prefijo, ind); };
+  a.CodigoLibreDesde = [prefijo](const IndiceCodigos& ind, int64_t desde) {
+    return ObtenerNumeroLibreDesde(prefijo, desde, ind);
+  };
+  a.CodigoNumero = [prefijo](int64_t n) { return NumeroDocumento(prefijo, n); };
+  if (tipo == DocSolicitudes || tipo == DocOrdenes || tipo == DocEntradas) a.TipoCambioCodigos = PalabraTipoDocumento(tipo);
+  a.PrepararCopia = [](std::string& copia) {
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    for (int k = RegDocumento::Anulado; k <= RegDocumento::CodigoZelto; ++k) FijarCampo(copia, d.Campo(k), "");
+    // A copy covers nothing yet and was never printed or sent.
+    BlanquearCobertura(copia);
+    FijarByte(copia, RegDocumento::PosMarcaImpresion, ' ');
+    FijarCampo(copia, RegDocumento::CampoAlmacenEnvio, "");
+    FijarCampo(copia, RegDocumento::CampoCodigoEnvio, "");
+    FijarByte(copia, RegDocumento::PosEstadoEnvio, ' ');
+  };
+  // The documents a command created are logged and posted with it.
+  a.GanchoTransaccion = [tipo](TransaccionAlmacen& tx, const CambiosComandoRegistro& c) {
+    if (c.Creados.empty()) return true;
+    IndicesImputacion indices;
+    indices.UsarIndicesAlmacen();
+    ContextoImputacion ctx;
+    TablaRegistros tabla;
+    PrepararGrabacion(ctx, tx, indices, tabla, RutaDocumentosTipo(tipo), RegDocumento::Largo);
+    const QString bitacora = RutaBitacoraAlmacen();
+    try {
+      std::string reg;
+      for (int64_t n : c.Creados) {
+        tabla.Leer(n, &reg);
+        const std::string codigo(RecortarEspacios(LeerCampo(reg, {1, 9})));
+        if (!bitacora.isEmpty() && !tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) return false;
+        bool cambiado = false;
+        if (!ReimputarDocumento(nullptr, reg, tipo, ctx, &cambiado)) return false;
+        if (cambiado) tabla.Escribir(n, reg);
+      }
+    } catch (const ErrorArchivoImputacion&) {
+      return false;
+    }
+    return true;
+  };
+  return a;
+}
+
+void SesionDocumento::Releer() {
+  ModeloEditor& e = Editor();
+  e.CerrarArchivoEditor();
+  e.AbrirArchivoEditor();
+  if (e.ModoEditor != Vista::Creacion && e.RegistroEnCursor() > e.NumRegistros && e.NumRegistros > 0) {
+    e.PrimerRegistroVisible = 1;
+    e.RegistroActual = e.ModoEditor == Vista::Tabla ? 1 : e.NumRegistros;
+  }
+  e.RefrescarEditor(1);
+}
+
+bool SesionDocumento::InsertarRegistrosDocumento(int64_t n, int64_t despues, const std::string& codigo) {
+  const bool ok = InsertarRegistros(ArchivoDeComandos(), NumeroRegistro(n), NumeroRegistro(despues), codigo);
+  Releer();
+  return ok;
+}
+
+int SesionDocumento::RegistrosDuplicar(int opcion) {
+  const int copias = DuplicarRegistros(ArchivoDeComandos(), opcion, Editor().RegistroEnCursor());
+  if (copias > 0) Almacen().AlmacenModificado = -1;
+  Releer();
+  return copias;
+}
+
+bool SesionDocumento::RecodificarDocumentos(int opcion, int32_t inicial) {
+  ModeloEditor& e = Editor();
+  if (opcion == 2) {
+    const int64_t ultimo = int64_t(e.NumRegistros) + std::max<int64_t>(inicial, 1) - 1;
+    if (NumeroDocumento(Prefijo(), ultimo).empty()) {
+      MsgBox(QStringLiteral("La longitud del prefijo de codificación no permite recodificar el número de registros existentes"));
+      return false;
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> cambios;
+  const bool ok = RecodificarRegistros(ArchivoDeComandos(), opcion, inicial, &cambios);
+  if (ok) Almacen().AlmacenModificado = -1;
+  Releer();
+  return ok;
+}
+
+bool SesionDocumento::CambiarMayusculasColumna(int tipo, int alcance) {
+  ModeloEditor& e = Editor();
+  if (e.ColumnaActual < 1 || e.ColumnaActual > e.NumColumnas()) return false;
+  const ColumnaEditor& col = e.Col(e.ColumnaActual);
+  CampoComando campo;
+  campo.Inicio = col.InicioCampo;
+  campo.Largo = col.LargoCampo;
+  campo.Oculta = col.Oculta;
+  campo.Bloqueada = col.Bloqueada;
+  const bool ok = CambiarMayusculas(ArchivoDeComandos(), campo, tipo, alcance, e.RegistroEnCursor());
+  Releer();
+  return ok;
+}
+
+bool SesionDocumento::CopiarRegistroActual() { return CopiarRegistro(ArchivoDeComandos(), Editor().RegistroEnCursor()); }
+
+void SesionDocumento::AjustarBarraRegistros() { Editor().AjustarBarraEditor(); }
+
+// ---- Links ----
+
+void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
+  ModeloEditor& e = Editor();
+  const int tipo = o_.Tipo;
+  int base = 0;
+  QString palabras, actual;
+  switch (tipo) {
+    case DocOrdenes: base = DocSolicitudes, palabras = QStringLiteral("la Solicitud"), actual = QStringLiteral("Orden"); break;
+    case DocEntradas: base = DocOrdenes, palabras = QStringLiteral("la Orden"), actual = QStringLiteral("Entrada"); break;
+    case DocSalidas:
+      base = BaseSalida == 2 ? DocEntradas : DocSolicitudes;
+      palabras = BaseSalida == 2 ? QStringLiteral("la Entrada") : QStringLiteral("la Solicitud");
+      actual = QStringLiteral("Salida");
+      break;
+    case DocTraslados: base = DocSolicitudes, palabras = QStringLiteral("la Solicitud"), actual = QStringLiteral("Traslado"); break;
+    default: return;
+  }
+  if (e.CeldasEditor.empty()) return;
+  const std::string codigo = Recortado(elegido);
+  const QString ruta = RutaDocumentosTipo(base);
+  const IndiceCodigos* indice = IndiceDeArchivo(ruta);
+  const NumeroRegistro n = indice && !codigo.empty() ? IndiceBuscarCodigo(*indice, codigo) : 0;
+  const QString nombre = palabras + QStringLiteral(" [") + Q(codigo) + u']';
+  if (n <= 0) {
+    MsgBox(QStringLiteral("No se encontró ") + nombre, Msg::Exclamacion);
+    return;
+  }
+  FilaDocumento& fila = Fila(1);
+  if (Marcado(fila[size_t(RegDocumento::Aprobado - 1)]) && !DocAsociadoActual.empty()) {
+    MsgBox(QStringLiteral("No puede modificar documentos aprobados"), Msg::Informacion);
+    return;
+  }
+  const bool salidaDeSolicitud = tipo == DocSalidas && base == DocSolicitudes;
+  DocumentoAsociado d = LeerDocumentoAsociado(ruta, n, tipo == DocSalidas && o_.DireccionarSolicitudes);
+  if (salidaDeSolicitud) {
+    // An exit takes a requisition whole: nothing of it counts as covered.
+    for (RenglonAsociado& r : d.Renglones) r.Cubierta = 0;
+    d.Cumplido = false;
+  }
+  const bool controlada = tipo == DocOrdenes || tipo == DocEntradas || tipo == DocSalidas;
+  if (d.Anulado && controlada) {
+    MsgBox(nombre + QStringLiteral(" está Anulado"), Msg::Exclamacion);
+    return;
+  }
+  if (!d.Aprobado && !TieneDerecho(tipo + 1, DerechoCrearSinAprobarPrevio)) {
+    MsgBox(palabras + QStringLiteral(" indicada no ha sido Aprobada"), Msg::Informacion);
+    return;
+  }
+  if (d.Cumplido && controlada) {
+    MsgBox(nombre + QStringLiteral(" ya se cubrió en su totalidad"), Msg::Exclamacion);
+    return;
+  }
+  if (d.Cerrado && controlada) {
+    MsgBox(nombre + QStringLiteral(" está Cerrada"), Msg::Exclamacion);
+    return;
+  }
+  if (e.ModoEditor == Vista::Creacion) {
+    if (MsgBox(QStringLiteral("En realidad desea usar ") + nombre + QStringLiteral("\ncomo base para generar esta ") + actual +
+                   QStringLiteral("\ny asociarlas ?\n"),
+               Msg::SiNo | Msg::Pregunta, QStringLiteral("Usar Documento")) != RespSi)
+      return;
+    auto Fijar = [&](int c, const std::string& v) { fila[size_t(c - 1)] = ReemplazarCaracteresNoImprimibles(v); };
+    if (tipo == DocEntradas) {
+      Fijar(RegDocumento::Referencia, d.Referencia);
+      Fijar(RegDocumento::ProveedorEmpleado, d.Proveedor);
+    }
+    for (int k = 1; k <= RenglonesDocumento; ++k) {
+      const RenglonAsociado& r = d.Renglones[size_t(k - 1)];
+      const bool hay = !r.Insumo.empty();
+      Fijar(ColumnaRenglon(k, 1), r.Insumo);
+      Fijar(ColumnaRenglon(k, 2), hay ? TextoDecimalCorto(r.Cantidad - r.Cubierta) : std::string());
+      if (tipo == DocEntradas) {
+        Fijar(ColumnaRenglon(k, 3), hay ? TextoDecimalCorto(r.ValorUnitario) : std::string());
+        Fijar(ColumnaRenglon(k, 4), r.Cuarto);
+        Fijar(ColumnaRenglon(k, 5), r.Quinto);
+      } else {
+        Fijar(ColumnaRenglon(k, 3), "");
+        Fijar(ColumnaRenglon(k, 4), salidaDeSolicitud && o_.DireccionarSolicitudes ? r.Cuarto : std::string());
+        Fijar(ColumnaRenglon(k, 5), "");
+      }
+      if (tipo == DocOrdenes && hay) {
+        Fijar(ColumnaRenglon(k, 5), TextoDecimalCorto(Config().IVAVigente) + "%");
+        const NumeroRegistro ni = IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, r.Insumo);
+        std::string ins;
+        if (ni > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, ni, &ins))
+          Fijar(ColumnaRenglon(k, 3), Recortado(LeerCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto))));
+      }
+    }
+    if (tipo == DocOrdenes) Fijar(RegDocumento::Observaciones, d.Observaciones);
+    DocAsociadoActual = codigo;
+    if (tipo == DocTraslados && d.EstadoEnvio == "R") Fijar(RegDocumento::Frente, d.OtroAlmacen);
+    RenglonesAsociado = d.Renglones;
+    CalcularTotales();
+    e.RefrescarEditor(0);
+  } else {
+    if (!GrabarDocumento(true)) return;
+    if (MsgBox(QStringLiteral("En realidad desea asociar ") + nombre + QStringLiteral("\ncon la presente ") + actual +
+                   QStringLiteral("?\n"),
+               Msg::SiNo | Msg::Pregunta, QStringLiteral("Usar Documento")) != RespSi)
+      return;
+    DocAsociadoActual = codigo;
+    RenglonesAsociado = d.Renglones;
+    e.RefrescarEditor(0);
+    MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes,  Entradas y Salidas queden actualizadas"),
+           Msg::Informacion);
+  }
+  e.CambiosPendientes = true;
+}
+
+void SesionDocumento::DesvincularOrdenEntrada() {
+  ModeloEditor& e = Editor();
+  QString actual, base;
+  switch (o_.Tipo) {
+    case DocOrdenes: actual = QStringLiteral("Orden de Compra"), base = QStringLiteral("Solicitud"); break;
+    case DocEntradas: actual = QStringLiteral("Entrada de Almacén"), base = QStringLiteral("Orden de Compra"); break;
+    case DocSalidas: actual = QStringLiteral("Salida de Almacén"), base = QStringLiteral("Entrada de Almacén"); break;
+    default: break;
+  }
+  if (DocAsociadoActual.empty()) {
+    MsgBox(QStringLiteral("Esta ") + actual + QStringLiteral(" no está vinculada a una ") + base, Msg::Informacion);
+    return;
+  }
+  if (!e.CeldasEditor.empty() && Marcado(Fila(1)[size_t(RegDocumento::Aprobado - 1)]) &&
+      !TieneDerecho(o_.Tipo + 1, DerechoModificarAprobados)) {
+    MsgBox(QStringLiteral("No puede modificar documentos aprobados"));
+    return;
+  }
+  if (MsgBox(QStringLiteral("En realildad desea anular el vínculo entre esta \n") + actual + QStringLiteral(" y la ") + base +
+                 QStringLiteral(" [") + Q(DocAsociadoActual) + QStringLiteral("] ?\n"),
+             Msg::SiNo | Msg::Pregunta, QStringLiteral("Desvincular Documento")) != RespSi)
+    return;
+  DocAsociadoActual.clear();
+  RenglonesAsociado.clear();
+  e.RefrescarEditor(0);
+  MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
+         Msg::Informacion);
+  e.CambiosPendientes = true;
+}
+
+// ---- Masters created from a document ----
+
+int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto) {
+  struct Maestro {
+    int area;
+    QString ruta;
+    int largo;
+    const char* negado;
+  };
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const Maestro maestros[] = {
+      {AreaInsumos, r.RutaInsumos, RegInsumo::Largo, "Su nivel de acceso no le permite acceder a o crear INSUMOS"},
+      {AreaEmpleados, r.RutaEmpleados, RegEmpleado::Largo, nullptr},
+      {AreaProveedores, r.RutaProveedores, RegProveedor::Largo,
+       "Su nivel de acceso no le permite acceder a o crear PROVEEDORES/CONTRATISTAS"},
+      {AreaCentros, r.RutaCentros, RegCentro::Largo, "Su nivel de acceso no le permite acceder a o crear CENTROS"},
+  };
+  if (ventana < 1 || ventana > 4) return 0;
+  const Maestro& m = maestros[ventana - 1];
+  if (!TieneDerecho(m.area, DerechoAccesoGeneral) && !TieneDerecho(m.area, DerechoCrear)) {
+    if (m.negado) MsgBox(QString::fromUtf8(m.negado), Msg::Critico);
+    return 0;
+  }
+  const int64_t antes = ContarRegistros(m.ruta, m.largo);
+  const VistaVentana guardada = EstadoVentanas()[ventana];
+  VistaVentana& v = EstadoVentanas()[ventana];
+  v.Modo = Vista::Creacion;
+  v.PrimerRegistro = v.RegistroActual = v.LineaActual = 1;
+  VentanasDatos().EditorDesdeInforme = true;
+  VentanasDatos().CodigoPropuesto = propuesto;
+  VerificarAccesoProceso(ventana, true, false);
+  VentanasDatos().EditorDesdeInforme = false;
+  VentanasDatos().CodigoPropuesto.clear();
+  EstadoVentanas()[ventana] = guardada;
+  const int64_t despues = ContarRegistros(m.ruta, m.largo);
+  return despues > antes ? despues : 0;
+}
+
+void SesionDocumento::CrearMaestroDesdeDocumento() {
+  ModeloEditor& e = Editor();
+  if (VentanasDatos().AbiertoDesdeInforme) {
+    MsgBox(QStringLiteral("No se pemite este acceso si viene de un informe"), Msg::Informacion);
+    return;
+  }
+  if (!Config().VerComandosCrearVarios || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  const int tipo = o_.Tipo;
+  const int c = e.ColumnaActual;
+  FilaDocumento& fila = Fila(1);
+  const ServiciosDocumento& s = ServiciosDocumentos();
+  const auto crear = s.CrearMaestro ? s.CrearMaestro : &CrearMaestroParaDocumento;
+  auto Codigo = [](const IndiceCodigos& indice, int64_t n) { return Recortado(IndiceLeerCodigo(indice, NumeroRegistro(n))); };
+  auto Negado = [](const char* texto) { MsgBox(QString::fromUtf8(texto), Msg::Critico); };
+  bool creado = false;
+  if (c == RegDocumento::ProveedorEmpleado) {
+    const bool empleado = tipo == DocSolicitudes || tipo == DocSalidas || tipo == DocTraslados;
+    const bool proveedor = tipo == DocOrdenes || tipo == DocEntradas;
+    if (!empleado && !proveedor) return;
+    const int area = empleado ? AreaEmpleados : AreaProveedores;
+    if (!TieneDerecho(area, DerechoCrear))
+      return Negado(empleado ? "Su nivel de acceso no le permite crear EMPLEADOS"
+                             : "Su nivel de acceso no le permite crear PROVEEDORES");
+    const int64_t n = crear(empleado ? 2 : 3, std::string());
+    if (n > 0) {
+      fila[size_t(c - 1)] = Codigo(empleado ? IndicesAlmacen().IndiceEmpleados : IndicesAlmacen().IndiceProveedores, n);
+      creado = true;
+    }
+  } else if (CampoDeColumna(c) == 1) {
+    if (!TieneDerecho(AreaInsumos, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear INSUMOS");
+    const int64_t n = crear(1, std::string());
+    std::string ins;
+    if (n > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &ins)) {
+      const int k = RenglonDeColumna(c);
+      fila[size_t(c - 1)] = Recortado(LeerCampo(ins, {1, 9}));
+      fila[size_t(ColumnaRenglon(k, 3) - 1)] =
+          Recortado(LeerCampo(ins, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto)));
+      fila[size_t(ColumnaRenglon(k, 5) - 1)] =
+          Config().IVAVigente > 0 ? TextoDecimalCorto(Config().IVAVigente) + "%" : std::string();
+      ValidacionPendiente = true;
+      ValidarCampo(c, false, false);
+      creado = true;
+    }
+  } else if (CampoDeColumna(c) == 4 && o_.CuartoEsCentro()) {
+    if (!TieneDerecho(AreaCentros, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear CENTROS");
+    const int64_t n = crear(4, std::string());
+    if (n > 0) {
+      fila[size_t(c - 1)] = Codigo(IndicesAlmacen().IndiceCentros, n);
+      ValidacionPendiente = true;
+      ValidarCampo(c, false, false);
+      creado = true;
+    }
+  }
+  if (!creado) return;
+  e.RefrescarEditor(0);
+  e.CambiosPendientes = true;
+}
+
+}  // namespace velmara

@@ -1,0 +1,143 @@
+// The document window without widgets: the editor windows' frame
+// (editor/logica_ventana_editor.h) over one of the six document kinds, with its own
+// editor, the column table of the kind, what the editor does not keep (the base
+// document and its lines, an exit's group, a requisition's sending marks, the status
+// boxes) and the save of a document: every check first, then the page's records, their
+// postings and a renumbering's cascade in one store transaction.
+//
+// The kind comes as a value at construction. Tests drive a whole session headless; the
+// window around it shows the editor's canvas and the status boxes.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "documents/columnas_documento.h"
+#include "documents/grabar_documento.h"
+#include "documents/validar_documento.h"
+#include "editor/logica_ventana_editor.h"
+
+namespace velmara {
+
+class SesionDocumento;
+
+// The master window of code `ventana` (1 insumos, 2 employees, 3 suppliers, 4 centres)
+// opened modally in its creation view to add one record with the code proposed: the
+// number of the record added, 0 when none was (or the user may not create there).
+int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto);
+
+// What a document save hands to the pieces around it, and what its checks read from
+// the program. Empty members do nothing (a check passes).
+struct ServiciosDocumento {
+  // After the commit of a transfer: the income in the destination store.
+  std::function<void(const std::string& imagen)> GenerarIngresoDestino;
+  // After the commit of a new goods entry while the budget's resources follow prices.
+  std::function<void(const std::string& imagen)> RecogerInsumosParaRecursos;
+  // "Imprimir Documento" answered Yes after a creation.
+  std::function<void(SesionDocumento& s)> ImprimirDocumento;
+  // A master window opened to create a record; empty: CrearMaestroParaDocumento.
+  std::function<int64_t(int ventana, const std::string& propuesto)> CrearMaestro;
+  std::function<bool(const std::string&)> ExisteSector, ExisteTipoIva, ExisteSubtipo;
+  bool EntradaEquivalenteActiva = false;
+};
+ServiciosDocumento& ServiciosDocumentos();
+void ReiniciarServiciosDocumentos();
+
+// The status boxes of the card views.
+struct CasillasDocumento {
+  bool Aprobada = false, Cumplida = false, Cerrada = false, Pagada = false;
+  bool AprobadaHabilitada = true;
+};
+
+class SesionDocumento : public LogicaVentanaEditor {
+ public:
+  explicit SesionDocumento(const OpcionesDocumento& opciones, AperturaVentana apertura = {});
+
+  int Tipo() const { return o_.Tipo; }
+  const OpcionesDocumento& Opciones() const { return o_; }
+  const std::vector<ColumnaDocumento>& Columnas() const { return columnas_; }
+  int Margen() const { return ajuste_.Margen; }
+
+  // Kept beside the editor's cells, loaded with each page.
+  std::string DocAsociadoActual;
+  std::vector<RenglonAsociado> RenglonesAsociado;
+  std::string GrupoSalida;
+  std::string AlmacenEnvio, CodigoEnvio, EstadoEnvio;
+  CasillasDocumento Casillas;
+  bool ValidacionPendiente = false;
+
+  // A status box clicked by the user (Pagada without an invoice stays clear).
+  void MarcarCasilla(bool CasillasDocumento::*casilla, bool valor);
+
+  // The save of the covered rows: true when nothing was pending or all was written.
+  bool GrabarDocumento(bool mostrarAviso);
+  // Asks about unsaved changes; true when the window may close or change view.
+  bool EditMovi_Unload(bool mantenerAbierto);
+  // The checks of the window's row (1 in the card views) as a whole.
+  bool ValidarDocumento(int renglon, bool mostrarAviso);
+  // The check of one column of the current row after the user left it.
+  bool ValidarCampo(int columna, bool mostrarAviso, bool ofrecerCrear);
+  // The totals of the current row into cells 9..12.
+  void CalcularTotales();
+  // The prefix of the kind and the next number of the window's file.
+  std::string Prefijo() const;
+  std::string SiguienteNumero() const;
+
+  // The checks' view of row `renglon` of the page.
+  ContextoDocumento Contexto(int renglon) const;
+  // Row `renglon`'s cells (1 in the card views).
+  FilaDocumento& Fila(int renglon);
+
+  // The window's create command: the master of the column under the cursor (employee
+  // or supplier, a line's insumo or cost centre) created and its code put in the cell.
+  void CrearMaestroDesdeDocumento();
+
+  // ---- Links ----
+  // The list a goods exit picks its base from: 1 requisitions, 2 goods entries.
+  int BaseSalida = 1;
+  // The base document chosen (by its number): checked, then its pending lines copied
+  // into a new document, or (in "1 x 1") the stored document saved and linked only.
+  void UsarDocumentoBase(const std::string& codigo);
+  // Removes the current document's link (Comandos Varios).
+  void DesvincularOrdenEntrada();
+
+  // ---- Record commands on the kind's file (all or nothing, each in one transaction) ----
+  // n empty numbered documents after record `despues` (the code given when n is 1).
+  bool InsertarRegistrosDocumento(int64_t n, int64_t despues, const std::string& codigo);
+  // opcion 1: the marked documents copied to the end; 2: the current one after itself.
+  // The copies get new numbers, lose their links and status, are logged and posted.
+  int RegistrosDuplicar(int opcion);
+  // opcion 1: the marked documents take free numbers (from `inicial` when above 0);
+  // 2: every document is numbered in file order. References follow the new numbers.
+  bool RecodificarDocumentos(int opcion, int32_t inicial);
+  // The current column's text: 1 upper case, 2 lower, 3 first letter upper; alcance 1
+  // the current document, 2 all.
+  bool CambiarMayusculasColumna(int tipo, int alcance);
+  bool CopiarRegistroActual();
+  void AjustarBarraRegistros();
+  ArchivoComando ArchivoDeComandos() override;
+
+  // What the last save left (for the window and the tests).
+  ResultadoGrabacion UltimaGrabacion;
+
+ protected:
+  void InstalarGanchos() override;
+
+ private:
+  friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
+  friend void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v);
+  void PaginaCargada();
+  // After a command rewrote the file: the editor reads it again.
+  void Releer();
+  std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
+
+  OpcionesDocumento o_;
+  std::vector<ColumnaDocumento> columnas_;
+  AjusteVistaDocumento ajuste_;
+};
+
+// The layout routine and the view's column rules of a document window.
+void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
+void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v);
+
+}  // namespace velmara
