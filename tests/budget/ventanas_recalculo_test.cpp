@@ -23,6 +23,17 @@
 namespace velmara {
 namespace {
 
+// With VELMARA_CAPTURAS set, the screen as the windows on it paint themselves, one picture
+// per visible top-level window (the tests run on the offscreen platform).
+void Guardar(const QString& nombre) {
+  const QString carpeta = qEnvironmentVariable("VELMARA_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QApplication::processEvents();
+  int k = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->grab().save(carpeta + u'/' + nombre + u'_' + QString::number(++k) + QStringLiteral(".png"));
+}
+
 // Passes everything on to the progress window and notes its headings; captures the screen
 // once the costing of the items is under way.
 class Espia : public Progreso {
@@ -36,7 +47,7 @@ class Espia : public Progreso {
   void Titulo(const QString& t) override {
     real_->Titulo(t);
     titulos.push_back(t);
-    if (t == QStringLiteral(" Calculando Actividades")) prueba::CapturarPantalla(QStringLiteral("presupuesto_avance"));
+    if (t == QStringLiteral(" Calculando Actividades")) Guardar(QStringLiteral("presupuesto_avance"));
   }
   void Paso(double a) override { real_->Paso(a); }
   void Ocultar() override { real_->Ocultar(); }
@@ -97,7 +108,7 @@ TEST_F(VentanasRecalculoPresupuesto, AvanceYPreguntaDeCantidadesDeObra) {
     auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!caja || !caja->isVisible()) return;
     vigia.stop();
-    prueba::CapturarPantalla(QStringLiteral("presupuesto_pregunta"));
+    Guardar(QStringLiteral("presupuesto_pregunta"));
     padre = caja->parentWidget();
     texto = caja->text();
     caja->button(QMessageBox::No)->click();
