@@ -85,8 +85,8 @@ void CargarIndicesPresupuesto(bool mostrarAvance) {
   if (mostrarAvance) avance_indices::Cerrar();
 }
 
-double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, ArchivoRegistros& rec,
-                                ArchivoRegistros& apu, bool maximo, bool equipo) {
+double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, const LectorComponentes& leer,
+                                bool maximo, bool equipo) {
   const ClasesRecursos& clases = Clases();
   const std::string& manoObra = clases.CodigosClasesDefecto[1];
   const std::string& equipos = clases.CodigosClasesDefecto[2];
@@ -102,12 +102,12 @@ double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, 
     std::string_view clase, unidadLinea;
     if (tipo == 'R') {
       const NumeroRegistro n = IndiceBuscarCodigo(IndicesPresupuesto().IndiceRecursosBasicos, codigo, -1);
-      if (n <= 0 || !rec.Leer(n, &componente)) continue;
+      if (n <= 0 || !leer(true, n, &componente)) continue;
       clase = LeerCampoRecortado(componente, RegRecursoBasico::Clase);
       unidadLinea = LeerCampoRecortado(componente, RegRecursoBasico::Unidad);
     } else if (tipo == 'A') {
       const NumeroRegistro n = IndiceBuscarCodigo(IndicesPresupuesto().IndiceAnalisisBasicos, codigo, -1);
-      if (n <= 0 || !apu.Leer(n, &componente)) continue;
+      if (n <= 0 || !leer(false, n, &componente)) continue;
       clase = LeerCampoRecortado(componente, R::Clase);
       unidadLinea = LeerCampoRecortado(componente, R::Unidad);
     } else {
@@ -123,6 +123,13 @@ double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, 
     }
   }
   return maximo ? mayor : suma;
+}
+
+double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, ArchivoRegistros& rec,
+                                ArchivoRegistros& apu, bool maximo, bool equipo) {
+  return CantidadManoObraAnalisis(
+      registro, unidad,
+      [&](bool recurso, int64_t n, std::string* r) { return (recurso ? rec : apu).Leer(n, r); }, maximo, equipo);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // labour (or equipment) quantity of an analysis or item.
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +44,10 @@ void CargarIndicesPresupuesto(bool mostrarAvance);
 // open .REC and .APU, found through IndicesPresupuesto().
 double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, ArchivoRegistros& rec,
                                 ArchivoRegistros& apu, bool maximo, bool equipo);
+// The same over records read by `leer` (a resource when its first argument is true, else an
+// analysis; false when record n cannot be read).
+using LectorComponentes = std::function<bool(bool recurso, int64_t n, std::string* registro)>;
+double CantidadManoObraAnalisis(std::string_view registro, std::string* unidad, const LectorComponentes& leer,
+                                bool maximo, bool equipo);
 
 }  // namespace velmara

@@ -9,4 +9,11 @@ void RegistrarEnlacePresupuesto();
 // Takes them back to their defaults.
 void QuitarEnlacePresupuesto();
 
+// The refresh of the linked budget as a command: the progress window (input blocked) when
+// asked, then what the user is to be told.
+void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance);
+// "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'
+// quantities of work are to be updated.
+void ClickRecalcularPresupuesto();
+
 }  // namespace velmara

@@ -583,9 +583,13 @@ struct Paso {
   QString destino;
 };
 
-bool AplicarPasos(const std::vector<Paso>& pasos) {
+// cortarTras > 0: stops after that many renames (the tests' kill during the renames).
+bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0) {
   bool ok = true;
+  int renombres = 0;
   for (const Paso& p : pasos) {
+    if (cortarTras > 0 && renombres == cortarTras) return false;
+    ++renombres;
     if (p.temporal.isEmpty()) {
       if (QFileInfo::exists(p.destino)) ok = BorrarArchivo(p.destino) && ok;
     } else if (QFileInfo::exists(p.temporal)) {
@@ -625,8 +629,9 @@ void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, Escri
 
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
                                void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
-                               std::vector<size_t>* reemplazados) {
+                               std::vector<size_t>* reemplazados, const QString& diarioPedido) {
   if (reemplazados) reemplazados->clear();
+  const QString rutaDiario = diarioPedido.isEmpty() ? RutaDiarioReconstruccion(base) : diarioPedido;
   std::vector<Paso> pasos;
   std::vector<int> abiertos;
   std::vector<QString> nombresAbiertos;  // the target of each open new file
@@ -771,15 +776,15 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
   ++control.Escrituras;
   const bool falla = control.FallarEnEscritura > 0 && control.Escrituras == control.FallarEnEscritura;
   errno = 0;
-  if (falla || !GrabarArchivoCompleto(RutaDiarioReconstruccion(base), diario)) {
-    fallar(RutaDiarioReconstruccion(base), errno ? errno : ENOSPC);
+  if (falla || !GrabarArchivoCompleto(rutaDiario, diario)) {
+    fallar(rutaDiario, errno ? errno : ENOSPC);
     deshacer();
     return false;
   }
   if (antesDeReemplazar) antesDeReemplazar(datos);
   errno = 0;
-  const bool ok = AplicarPasos(pasos);
-  if (ok) BorrarArchivo(RutaDiarioReconstruccion(base));
+  const bool ok = AplicarPasos(pasos, control.CortarTrasRenombrar);
+  if (ok) BorrarArchivo(rutaDiario);
   else fallar(QFileInfo(base).absolutePath(), errno ? errno : EIO);
   return ok;
 }
@@ -790,16 +795,19 @@ namespace {
 constexpr const char* kArchivosReconstruidos[] = {"ISU", "CEN", "CON", "PRO", "SOL", "ODC", "ING", "EDA",
                                                   "SDA", "TRA", "PGR", "PMO", "INV", "MOV", "IPD"};
 
-// New files of a rebuild that was cut short before its journal: "<store>.<ext>.~rc" and
-// six characters. They were never part of the store. Those of a rebuild still running in
-// another process carry its lock and stay.
-void BorrarHuerfanos(const QString& base) {
-  const QFileInfo fi(base);
-  // Only this store's own files: OBRA must not take those of OBRA.DOS.
+QString NombreDe(const QString& ruta) { return ruta.mid(ruta.lastIndexOf(u'/') + 1); }
+
+// New files of a replacement that was cut short before its journal: "<target>.~rc" and
+// six characters. They were never part of the files. Those of a replacement still running
+// in another process carry its lock and stay.
+void BorrarHuerfanos(const ArchivosDeReemplazo& a) {
+  const QFileInfo fi(a.base);
+  // Only these files: OBRA must not take those of OBRA.DOS.
   QStringList filtros;
-  for (const char* e : kArchivosReconstruidos)
-    filtros << fi.fileName() + u'.' + QLatin1String(e) + QStringLiteral(".~rc??????");
+  for (const QString& e : a.extensiones) filtros << fi.fileName() + u'.' + e + QStringLiteral(".~rc??????");
   BorrarArchivosTrabajoAbandonados(fi.absolutePath(), filtros);
+  for (const QString& otro : a.otros)
+    BorrarArchivosTrabajoAbandonados(QFileInfo(otro).absolutePath(), {NombreDe(otro) + QStringLiteral(".~rc??????")});
 }
 
 // The folder of a path as the file system resolves it (links and "..", so that the store
@@ -811,17 +819,23 @@ QString CarpetaReal(const QString& ruta) {
       .canonicalFilePath();
 }
 
-// True when the path is one of the files a rebuild of this store replaces: in the store's
-// folder, named like the store (without regard to case, as store files are found) with
-// one of those extensions.
-bool EsArchivoReconstruido(const QString& base, const QString& ruta) {
-  if (ruta.isEmpty() || ruta.endsWith(u'/')) return false;
-  const QString carpeta = CarpetaReal(base);
-  if (carpeta.isEmpty() || CarpetaReal(ruta) != carpeta) return false;
-  const QString nombre = ruta.mid(ruta.lastIndexOf(u'/') + 1);
-  const QString propio = base.mid(base.lastIndexOf(u'/') + 1);
-  for (const char* e : kArchivosReconstruidos)
-    if (nombre.compare(propio + u'.' + QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+// True when the two paths name the same file: the same folder, and the same name without
+// regard to case (as store files are found).
+bool MismoArchivo(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty() || a.endsWith(u'/') || b.endsWith(u'/')) return false;
+  const QString carpeta = CarpetaReal(b);
+  return !carpeta.isEmpty() && CarpetaReal(a) == carpeta && NombreDe(a).compare(NombreDe(b), Qt::CaseInsensitive) == 0;
+}
+
+// True when the path is one of the files of the set. `borrar`: one it may remove.
+bool EsArchivoDe(const ArchivosDeReemplazo& a, const QString& ruta, bool borrar) {
+  const QString propio = NombreDe(a.base);
+  const QString carpeta = a.base.left(a.base.lastIndexOf(u'/') + 1);
+  for (const QString& e : borrar ? a.borrables : a.extensiones)
+    if (MismoArchivo(ruta, carpeta + propio + u'.' + e)) return true;
+  if (!borrar)
+    for (const QString& otro : a.otros)
+      if (MismoArchivo(ruta, otro)) return true;
   return false;
 }
 
@@ -843,10 +857,21 @@ bool EsTemporalDe(const QString& destino, const QString& temporal) {
 }  // namespace
 
 bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
+  ArchivosDeReemplazo a;
+  a.base = base;
+  for (const char* e : kArchivosReconstruidos) a.extensiones.push_back(QLatin1String(e));
+  // The only file a rebuild removes is the imputation detail it found empty.
+  a.borrables = {QStringLiteral("IPD")};
+  a.tarea = QStringLiteral("reconstrucción del almacén");
+  a.lugar = QStringLiteral("almacén");
+  return CompletarReemplazoPendiente(a, error);
+}
+
+bool CompletarReemplazoPendiente(const ArchivosDeReemplazo& a, QString* error) {
   if (error) error->clear();
-  const QString ruta = RutaDiarioReconstruccion(base);
+  const QString ruta = a.diario.isEmpty() ? RutaDiarioReconstruccion(a.base) : a.diario;
   if (!QFileInfo::exists(ruta)) {
-    BorrarHuerfanos(base);
+    BorrarHuerfanos(a);
     return true;
   }
   std::string diario;
@@ -855,18 +880,18 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
     return false;
   }
   // Every line is checked before anything is done: a journal that is damaged, or that
-  // belongs to another store, must not rename or delete anything.
+  // names files of another store or budget, must not rename or delete anything.
   auto rechazarPor = [&](const QString& motivo) {
     if (error)
-      *error = QStringLiteral("No se puede completar la última reconstrucción del almacén.\n\n"
-                              "El registro de cambios pendientes\n%1\n%2\n\n"
+      *error = QStringLiteral("No se puede completar la última %1.\n\n"
+                              "El registro de cambios pendientes\n%2\n%3\n\n"
                               "No se modificó ningún archivo. Revise o retire el registro\n"
-                              "antes de volver a abrir el almacén.")
-                     .arg(ruta, motivo);
+                              "antes de volver a abrir el %4.")
+                     .arg(a.tarea, ruta, motivo, a.lugar);
     return false;
   };
   auto rechazar = [&](const QString& archivo) {
-    return rechazarPor(QStringLiteral("nombra un archivo que no pertenece a este almacén:\n") + archivo);
+    return rechazarPor(QStringLiteral("nombra un archivo que no pertenece a este %1:\n").arg(a.lugar) + archivo);
   };
   std::vector<Paso> pasos;
   size_t i = 0;
@@ -884,21 +909,19 @@ bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
     Paso p;
     p.temporal = QFile::decodeName(QByteArray::fromStdString(linea.substr(0, tab)));
     p.destino = QFile::decodeName(QByteArray::fromStdString(linea.substr(tab + 1)));
-    if (!EsArchivoReconstruido(base, p.destino)) return rechazar(p.destino);
-    // The only file a rebuild removes is the imputation detail it found empty.
-    if (p.temporal.isEmpty() && !p.destino.endsWith(QLatin1String(".IPD"), Qt::CaseInsensitive))
-      return rechazar(p.destino);
+    if (!EsArchivoDe(a, p.destino, false)) return rechazar(p.destino);
+    if (p.temporal.isEmpty() && !EsArchivoDe(a, p.destino, true)) return rechazar(p.destino);
     if (!p.temporal.isEmpty() && !EsTemporalDe(p.destino, p.temporal)) return rechazar(p.temporal);
     pasos.push_back(p);
   }
   // A removal already done, or a new file already renamed, is simply passed over.
   if (!AplicarPasos(pasos) || !BorrarArchivo(ruta)) {
     if (error)
-      *error = QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") + base +
-               QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+      *error = QStringLiteral("No fue posible completar la última %1:\n").arg(a.tarea) + a.base +
+               QStringLiteral("\nRevise que la carpeta del %1 permita escribir y vuelva a abrirlo.").arg(a.lugar);
     return false;
   }
-  BorrarHuerfanos(base);
+  BorrarHuerfanos(a);
   return true;
 }
 

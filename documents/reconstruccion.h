@@ -59,6 +59,8 @@ void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea);
 struct ControlReconstruccion {
   int FallarEnEscritura = 0;
   int Escrituras = 0;
+  // n > 0: the replacement stops after its n-th rename, journal left, as a kill would.
+  int CortarTrasRenombrar = 0;
 };
 ControlReconstruccion& ControlPruebasReconstruccion();
 void ReiniciarControlReconstruccion();
@@ -125,9 +127,10 @@ struct SalidaReconstruccion {
 // not be written; also when a rename failed after the journal was written (the journal
 // then finishes the replacement at the next open).
 // *reemplazados (may be null) receives the index in `salidas` of every file replaced.
+// `diario`: the journal's path when it is not the rebuild's (RutaDiarioReconstruccion).
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
                                void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
-                               std::vector<size_t>* reemplazados = nullptr);
+                               std::vector<size_t>* reemplazados = nullptr, const QString& diario = QString());
 // Finishes a replacement that was interrupted after its journal was written (a crash or
 // a kill during the renames). True when nothing was pending or it was finished. The
 // journal is obeyed only when each of its lines renames a new file the rebuild wrote
@@ -137,5 +140,22 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
 bool CompletarReconstruccionPendiente(const QString& base, QString* error = nullptr);
 // The journal's path for a store base.
 QString RutaDiarioReconstruccion(const QString& base);
+
+// Which files a replacement's journal may name (beside `base`, the journal's owner):
+// base + "." + one of the extensions in the base's folder, or one of the other paths;
+// removed only when the extension is one of `borrables` (or `otrosBorrables`).
+// The texts name the task for the user ("reconstrucción del almacén") and what is
+// opened again ("almacén").
+struct ArchivosDeReemplazo {
+  QString base;
+  std::vector<QString> extensiones;
+  std::vector<QString> borrables;
+  QStringList otros;
+  QString tarea;
+  QString lugar;
+  QString diario;  // the journal; empty: RutaDiarioReconstruccion(base)
+};
+// CompletarReconstruccionPendiente for any such set of files.
+bool CompletarReemplazoPendiente(const ArchivosDeReemplazo& archivos, QString* error = nullptr);
 
 }  // namespace velmara

@@ -202,7 +202,7 @@ void ClickReconstruir() {
   const qint64 inicio = RelojNanosegundos();
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return;
-  if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado();
+  if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, false);
   CabeceraAlmacen().FechaCorteInventario = fecha;
   const bool hecha = EjecutarReconstruccion(0, -1);
   bloqueo.Soltar();

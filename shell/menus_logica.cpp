@@ -172,7 +172,7 @@ void ReiniciarServiciosMenus() {
     return VerificarAccesoProceso(codigo, false, false) ? -1 : 0;
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
-  s.ActualizarPresupuestoVinculado = [] {};
+  s.ActualizarPresupuestoVinculado = [](bool, bool) {};
 }
 
 bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilitar, bool silencioso) {
@@ -215,7 +215,7 @@ void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
       const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta,
                            QStringLiteral("Contratos"));
       if (r == RespCancelar) return;
-      if (r == RespSi && Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado();
+      if (r == RespSi && Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(false, true);
     }
     AbrirDestino(d, habilitar);
   });

@@ -67,7 +67,9 @@ struct ServiciosMenus {
   // Shows data window 1..17 after its lock test; -1 when it was shown.
   std::function<int(int codigo)> AbrirVentanaDatos;
   std::function<void()> MostrarInventario;
-  std::function<void()> ActualizarPresupuestoVinculado;
+  // The refresh of the linked budget: forced or only when its files are newer; with the
+  // progress window and the gate's messages, or silently.
+  std::function<void(bool forzar, bool mostrarAvance)> ActualizarPresupuestoVinculado;
 };
 ServiciosMenus& Servicios();
 void ReiniciarServiciosMenus();

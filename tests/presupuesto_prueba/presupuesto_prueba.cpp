@@ -33,6 +33,7 @@ std::string RegistroAnalisis(const AnalisisPrueba& a) {
   Poner(r, 111, 6, a.unidad);
   Poner(r, 117, 10, a.cantidad);
   Poner(r, 127, 3, a.clase);
+  Poner(r, 148, 8, a.clasificacion);
   Poner(r, 158, 9, a.actividad);
   Poner(r, 168, 6, a.participacion);
   Poner(r, 184, 1, a.nivel);

@@ -24,6 +24,7 @@ struct ComponentePrueba {
 struct AnalisisPrueba {
   std::string codigo, numero, descripcion, unidad, cantidad, clase, actividad, participacion, nivel;
   std::vector<ComponentePrueba> componentes;  // at most 22
+  std::string clasificacion;                  // of an item (148 / 8)
 };
 
 struct ActividadPrueba {

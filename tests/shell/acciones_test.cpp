@@ -15,6 +15,10 @@
 #include "editor/calendario.h"
 #include "shell/barra_herramientas.h"
 #include "tests/shell/principal_apoyo.h"
+#include "kernel/disenos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
 namespace velmara {
 namespace {
@@ -286,6 +290,40 @@ TEST_F(Acciones, PresupuestoSoloConUnPresupuestoVinculadoValido) {
   EXPECT_EQ(estado(), ninguna);
   // Opening shows the store's summary and nothing else.
   for (const auto& m : GuionUsuario::Mostrados()) EXPECT_TRUE(m.texto.startsWith(QStringLiteral("Obra: "))) << m.texto.toStdString();
+}
+
+// Ctrl+Q recalculates the linked budget and asks whether the insumos' quantities of work
+// follow it: No leaves them, Yes writes them.
+TEST_F(Acciones, CtrlQRecalculaElPresupuestoYPregunta) {
+  ConectarPartesPrograma();
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  const QString base = Datos() + QStringLiteral("PPTO");
+  ASSERT_TRUE(prueba::PresupuestoPrueba::Pequeno(base).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  ServiciosAlmacen().AsignarArchivosPresupuesto(base);
+  v->HabilitarMenus();
+  std::string insumo(size_t(RegInsumo::Largo), ' ');
+  FijarCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Codigo), "INS1");
+  FijarCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, insumo));
+  const QString pregunta = QStringLiteral("Desea actualizar las cantidades de obra de los Insumos");
+  for (int respuesta : {RespNo, RespSi}) {
+    SCOPED_TRACE(respuesta);
+    GuionUsuario::Limpiar();
+    QFile::remove(base + QStringLiteral(".RAC"));
+    GuionUsuario::Responder(respuesta, pregunta);
+    ASSERT_TRUE(v->EntradaDisponible(QStringLiteral("mnuRecalcularZelto")));
+    EXPECT_EQ(v->Entrada(QStringLiteral("mnuRecalcularZelto"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    // The progress window had the keyboard; without a window manager it does not go back.
+    QApplication::setActiveWindow(v);
+    Tecla(v, "Ctrl+Q");
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Actualizar Cantidades de Obra"));
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".RAC")));
+    const std::string ahora = prueba::LeerBytes(RutasAlmacen().RutaInsumos);
+    EXPECT_EQ(ahora == insumo, respuesta == RespNo);
+  }
 }
 
 TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {

@@ -282,7 +282,11 @@ TEST_F(VentanaPrincipalPrueba, ContratosPreguntanPorElPresupuesto) {
   ASSERT_NE(v, nullptr);
   int abiertas = 0, recalculos = 0;
   RegistrarVentanaDatos(5, [&](bool) { ++abiertas; });
-  Servicios().ActualizarPresupuestoVinculado = [&] { ++recalculos; };
+  Servicios().ActualizarPresupuestoVinculado = [&](bool forzar, bool avance) {
+    EXPECT_FALSE(forzar);
+    EXPECT_TRUE(avance);
+    ++recalculos;
+  };
   GuionUsuario::Responder(RespCancelar);
   v->AbrirOpcionMenu(5);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea recalcular el presupuesto?")));

@@ -1,0 +1,124 @@
+// Forced refresh of a large generated budget (20,000 items over 10,000 resources and 2,000
+// analyses, 20 activities) linked to a store: recalculation, the result listings and the
+// store's copy of the resources per item, against one read of the budget's .REC, .APU,
+// .ITM and .ACT in the same run. Prints "ratio presupuesto_recalculo_vs_read <value>" and
+// where the time goes (costing and totals, listings, writing). The budget is generated in
+// a temporary folder under /tmp and removed at the end.
+//
+// VELMARA_BENCH_ITEMS=n sets the number of items (resources n / 2, analyses n / 10).
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "budget/actualizar_presupuesto.h"
+#include "budget/aiu.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/principal.h"
+#include "budget/recalculo.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/cabecera.h"
+#include "kernel/clases_recursos.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "platform/mensajes.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
+
+using namespace velmara;
+
+namespace {
+
+double Segundos(std::chrono::steady_clock::time_point a) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+}  // namespace
+
+int main() {
+  QTemporaryDir raiz(QStringLiteral("/tmp/velmara_bench_presupuesto_XXXXXX"));
+  if (!raiz.isValid()) return 1;
+  const QString carpeta = raiz.path() + QStringLiteral("/datos/");
+  QDir().mkpath(carpeta);
+  QDir().mkpath(raiz.path() + QStringLiteral("/programa"));
+  QDir().mkpath(raiz.path() + QStringLiteral("/sistema"));
+  qputenv("VELMARA_PROGRAMA", (raiz.path() + QStringLiteral("/programa")).toUtf8());
+  qputenv("VELMARA_SISTEMA", (raiz.path() + QStringLiteral("/sistema")).toUtf8());
+  qputenv("VELMARA_DATOS", carpeta.toUtf8());
+  GuionUsuario::Activar();
+  Config().DecimalesDinero = 2;
+  const QString almacen = carpeta + QStringLiteral("OBRA");
+  AsignarRutasAlmacen(almacen);
+  Almacen().AlmacenActual = almacen;
+  const QString base = carpeta + QStringLiteral("PRESUPUESTO");
+  int n = qEnvironmentVariableIntValue("VELMARA_BENCH_ITEMS");
+  if (n <= 0) n = 20000;
+  auto t0 = std::chrono::steady_clock::now();
+  if (!prueba::PresupuestoPrueba::Grande(base, n).Escribir()) return 1;
+  std::printf("generate %.2f s (%d items)\n", Segundos(t0), n);
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  AsignarArchivosPresupuesto(base);
+
+  t0 = std::chrono::steady_clock::now();
+  const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
+  const double refresco = Segundos(t0);
+  if (!r.recalculado) {
+    std::printf("refresh failed: %s\n", qPrintable(r.error + r.aviso));
+    return 1;
+  }
+  // Once more, the files now as a refresh leaves them; the faster of the two counts.
+  t0 = std::chrono::steady_clock::now();
+  const double segundo = ActualizarPresupuestoVinculado(true, false).recalculado ? Segundos(t0) : refresco;
+  const double total = std::min(refresco, segundo);
+
+  // One sequential read of the four record files, as the refresh finds them (page cache).
+  const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
+  const QString* archivos[] = {&rutas.RutaRecursosPresupuesto, &rutas.RutaAPU, &rutas.RutaITM, &rutas.RutaACT};
+  long long bytes = 0;
+  std::vector<char> buf(size_t(1) << 20);
+  t0 = std::chrono::steady_clock::now();
+  for (const QString* ruta : archivos) {
+    const int fd = ::open(QFile::encodeName(*ruta).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ssize_t leidos;
+    while ((leidos = ::read(fd, buf.data(), buf.size())) > 0) bytes += leidos;
+    ::close(fd);
+  }
+  const double lectura = Segundos(t0);
+  ImagenPresupuesto img;
+  LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
+  LeerArchivoCompleto(rutas.RutaAPU, &img.Apu);
+  LeerArchivoCompleto(rutas.RutaITM, &img.Itm);
+  LeerArchivoCompleto(rutas.RutaACT, &img.Act);
+
+  // Where the time goes: the same stages on the image.
+  IndexarPresupuesto(img);
+  AbrirPresupuesto();
+  CalcularFactorAIU();
+  t0 = std::chrono::steady_clock::now();
+  CalcularPresupuesto(img, nullptr, true);
+  const double calculo = Segundos(t0);
+  t0 = std::chrono::steady_clock::now();
+  ListadosPresupuesto l;
+  GenerarResultadosPresupuesto(img, nullptr, &l);
+  const double listados = Segundos(t0);
+
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("budget files %.1f MB, cores %u, load average %.2f\n", double(bytes) / 1e6,
+              std::thread::hardware_concurrency(), carga[0]);
+  std::printf("read %.3f s\n", lectura);
+  std::printf("refresh %.3f s (first %.3f s): costing and totals %.3f s, listings %.3f s, "
+              "reading, indexes and writing the rest\n",
+              total, refresco, calculo, listados);
+  std::printf("ratio presupuesto_recalculo_vs_read %.2f\n", total / lectura);
+  return 0;
+}

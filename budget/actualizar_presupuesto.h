@@ -1,0 +1,44 @@
+// The refresh of the linked budget: when its files are newer than the store's balances,
+// when a recalculation is pending or when asked, the budget is read again, recalculated,
+// its result listings written and the store's copy of the resources of every item (.CDI)
+// made anew. Everything is computed in memory; the budget's files and the .CDI are then
+// written beside the old ones and renamed in once all are complete, through a journal
+// kept in the budget's folder (an interrupted replacement is finished the next time the
+// budget is opened or refreshed). A failure leaves every file as it was.
+#pragma once
+#include <QString>
+#include <string>
+
+namespace velmara {
+
+struct ResultadoActualizacion {
+  bool recalculado = false;  // the budget was recalculated and its files replaced
+  QString aviso;             // an information text to show ("no resource carried")
+  QString avisoPrincipal;    // the main file's read error, to show (the refresh went on)
+  QString error;             // why nothing was written (file and reason, a number too long)
+};
+
+// The refresh. forzar: even when nothing is newer; mostrarAvance: progress window and the
+// gate's messages. Needs the budget's paths assigned.
+ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarAvance);
+
+// The journal of a replacement of the budget's files: beside the budget, apart from the
+// store rebuild's (a store and its budget may share folder and name).
+QString RutaDiarioPresupuesto();
+
+// Finishes (or, without journal, clears up after) an interrupted replacement of the linked
+// budget's files. True when nothing was pending or it was finished; else *error says why.
+bool CompletarActualizacionPendiente(QString* error = nullptr);
+
+// The .CDI bytes from .RIT's: records of 180 sorted by code (1, 9), then item (165, 9).
+std::string CopiaRecursosItems(std::string_view rit);
+// Copies the budget's .RIT into the store's .CDI, sorted; nothing when there is no .RIT.
+// Empty when done, else the text of the failure.
+QString CopiarRecursosItems();
+
+// Writes into the "Cantidad de Obra" of every insumo linked to a resource of the budget's
+// .RAC that resource's whole quantity, all insumos in one transaction; nothing without
+// .RAC. Empty when done, else the text of the failure.
+QString ActualizarCantidadesObra();
+
+}  // namespace velmara

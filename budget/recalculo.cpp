@@ -1,0 +1,558 @@
+#include "budget/recalculo.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <array>
+#include <unordered_map>
+
+#include "budget/archivos_presupuesto.h"
+#include "budget/principal.h"
+#include "budget/texto_presupuesto.h"
+#include "documents/reconstruccion.h"
+#include "kernel/avance.h"
+#include "kernel/clases_recursos.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos_presupuesto.h"
+#include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+namespace {
+
+using R = RegAnalisisBasico;
+constexpr int kLargoRec = RegRecursoBasico::Largo;
+constexpr int kLargoApu = RegAnalisisBasico::Largo;
+constexpr int kLargoAct = RegActividad::Largo;
+
+int64_t Cuantos(const std::string& archivo, int largo) { return int64_t(archivo.size() / size_t(largo)); }
+
+std::string_view Registro(std::string_view archivo, int largo, int64_t n) {
+  if (n < 1 || size_t(n) * size_t(largo) > archivo.size()) return {};
+  return archivo.substr(size_t(n - 1) * size_t(largo), size_t(largo));
+}
+
+char* Escribible(std::string& archivo, int largo, int64_t n) { return archivo.data() + size_t(n - 1) * size_t(largo); }
+
+void Blanquear(std::string& archivo, int largo, int64_t n, int desde, int hasta) {
+  std::memset(Escribible(archivo, largo, n) + desde - 1, ' ', size_t(hasta - desde + 1));
+}
+
+// Writes a field of record n in place.
+void Poner(std::string& archivo, int largo, int64_t n, CampoRegistro c, std::string_view valor) {
+  char* p = Escribible(archivo, largo, n) + c.inicio - 1;
+  const size_t k = std::min(valor.size(), size_t(c.largo));
+  std::memcpy(p, valor.data(), k);
+  std::memset(p + k, ' ', size_t(c.largo) - k);
+}
+
+void Avance(Progreso* a, int64_t n, int64_t total) {
+  if (a && total > 0) a->Paso(std::floor(100.0 * double(n) / double(total)));
+}
+
+[[noreturn]] void NoCabe(double v, const QString& donde, const QString& archivo) {
+  throw ErrorPresupuesto(QStringLiteral("El valor %1 no cabe en %2 de\n%3\n\nNo se modificó ningún archivo del presupuesto.")
+                             .arg(QString::fromStdString(TextoDeNumero(v)), donde, archivo));
+}
+
+QString Donde(const char* campo, int64_t n, std::string_view codigo) {
+  return QStringLiteral("el campo %1 del registro %2 [%3]")
+      .arg(QString::fromUtf8(campo), QString::number(n), DeCp1252(RecortarEspacios(codigo)));
+}
+
+// Plain decimal text that keeps every digit of the whole part.
+std::string Plano(double v, int ancho, const QString& donde, const QString& archivo) {
+  std::string t;
+  if (!TextoNumeroCampo(v, ancho, &t)) NoCabe(v, donde, archivo);
+  return t;
+}
+
+// A display text (separators, "---" for zero) that keeps every digit of the whole part:
+// decimals are dropped until it fits.
+std::string Formateado(const std::string& texto, double v, int decimales, int ancho, const QString& donde,
+                       const QString& archivo) {
+  if (int(texto.size()) <= ancho) return texto;
+  for (int d = decimales - 1; d >= 0; --d) {
+    std::string t = FormatearCifra(v, d);
+    if (int(t.size()) <= ancho) return t;
+  }
+  NoCabe(v, donde, archivo);
+}
+
+int DecimalesDe(const std::string& texto) {
+  const size_t p = texto.find('.');
+  return p == std::string::npos ? 0 : int(texto.size() - p - 1);
+}
+
+std::string Variable(double v, int ancho, const QString& donde, const QString& archivo) {
+  const std::string t = FormatearNumeroVariable(v);
+  return Formateado(t, v, DecimalesDe(t), ancho, donde, archivo);
+}
+
+bool EsCapitulo(std::string_view reg) { return ConvertirEnNumero(LeerCampoRecortado(reg, R::Nivel)) > 0; }
+
+LectorComponentes LectorImagen(const ImagenPresupuesto& img) {
+  return [&img](bool recurso, int64_t n, std::string* r) {
+    const std::string_view v = recurso ? Registro(img.Rec, kLargoRec, n) : Registro(img.Apu, kLargoApu, n);
+    if (v.empty()) return false;
+    r->assign(v);
+    return true;
+  };
+}
+
+}  // namespace
+
+void IndexarPresupuesto(const ImagenPresupuesto& img) {
+  TablaIndicesPresupuesto& t = IndicesPresupuesto();
+  IndexarImagen(img.Rec, kLargoRec, &t.IndiceRecursosBasicos);
+  IndexarImagen(img.Apu, kLargoApu, &t.IndiceAnalisisBasicos);
+  IndexarImagen(img.Itm, kLargoApu, &t.IndiceItems);
+  IndexarImagen(img.Act, kLargoAct, &t.IndiceActividades);
+}
+
+std::string OrdenarRegistros(std::string_view datos, int largo, std::initializer_list<std::pair<int, int>> claves) {
+  const size_t total = datos.size() / size_t(largo);
+  std::vector<size_t> orden(total);
+  for (size_t i = 0; i < total; ++i) orden[i] = i;
+  std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
+    const char* x = datos.data() + a * size_t(largo);
+    const char* y = datos.data() + b * size_t(largo);
+    for (const auto& [inicio, ancho] : claves) {
+      const int c = std::memcmp(x + inicio - 1, y + inicio - 1, size_t(ancho));
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  std::string salida;
+  salida.reserve(total * size_t(largo));
+  for (size_t i : orden) salida.append(datos.data() + i * size_t(largo), size_t(largo));
+  return salida;
+}
+
+void CalcularPresupuesto(ImagenPresupuesto& img, Progreso* avance, bool borrarMarcas) {
+  const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
+  ArchivoPrincipalPresupuesto& principal = PrincipalPresupuesto();
+  ResultadosRecalculo& listas = Recalculo();
+  // Reuse of costings ends with the run, also when a number that does not fit stops it.
+  struct FinReutilizacion {
+    ~FinReutilizacion() { ReutilizarCosteos(false); }
+  } finReutilizacion;
+  if (avance) avance->Mostrar(QStringLiteral(" Cálculo"), QStringLiteral("Calculando Análisis Básicos..."));
+  // Resources, analyses and items start without the results of the last run.
+  for (int64_t n = 1, t = Cuantos(img.Rec, kLargoRec); n <= t; ++n) {
+    Blanquear(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra.inicio, 151);
+    if (borrarMarcas) Escribible(img.Rec, kLargoRec, n)[RegRecursoBasico::PosMarcaCosteo - 1] = ' ';
+  }
+  for (std::string* a : {&img.Apu, &img.Itm})
+    for (int64_t n = 1, t = Cuantos(*a, kLargoApu); n <= t; ++n) {
+      Blanquear(*a, kLargoApu, n, R::PrecioUnitario.inicio, R::Total.inicio + R::Total.largo - 1);
+      if (borrarMarcas) Escribible(*a, kLargoApu, n)[R::PosMarcaCosteo - 1] = ' ';
+    }
+  listas.RecursosAcarreados.clear();
+  listas.AnalisisAcarreados.clear();
+  ReutilizarCosteos(true);
+  const int64_t analisis = Cuantos(img.Apu, kLargoApu);
+  for (int64_t n = 1; n <= analisis; ++n) {
+    CalcularPrecioUnitario(img, n, false, false, 1, {}, {});
+    Avance(avance, n, analisis);
+  }
+
+  if (avance) {
+    avance->Titulo(QStringLiteral(" Calculando Items"));
+    avance->Paso(0);
+  }
+  listas.RecursosAcarreados.clear();
+  listas.AnalisisAcarreados.clear();
+  ReutilizarCosteos(true);
+  img.Igr.clear();
+  double directo = 0;
+  const int64_t items = Cuantos(img.Itm, kLargoApu);
+  for (int64_t n = 1; n <= items; ++n) {
+    directo += RedondearDinero(CalcularPrecioUnitario(img, n, true, true, 1, {}, {}));
+    Avance(avance, n, items);
+  }
+  ReutilizarCosteos(false);
+  principal.CostoDirectoPresupuesto = RedondearDinero(directo);
+  principal.CostoIndirectoPresupuesto = RedondearDinero(principal.CostoDirectoPresupuesto * principal.FactorAIU);
+
+  // Chapter totals. A chapter holds its items up to the next chapter and the chapters
+  // below it; a level skipped on the way down counts as closed.
+  if (avance) {
+    avance->Titulo(QStringLiteral(" Totalizando Capítulos"));
+    avance->Paso(0);
+  }
+  {
+    int niveles = 0;
+    for (int64_t n = 1; n <= items; ++n)
+      niveles = std::max(niveles, int(ConvertirEnNumero(LeerCampoRecortado(Registro(img.Itm, kLargoApu, n), R::Nivel))));
+    std::vector<int64_t> abierto(size_t(niveles) + 1, 0);
+    std::vector<double> suma(size_t(niveles) + 1, 0.0);
+    int actual = 0;
+    auto escribir = [&](int i) {
+      const int64_t c = abierto[size_t(i)];
+      const std::string t = Plano(suma[size_t(i)], R::Total.largo,
+                                  Donde("total", c, CodigoRegistro(Registro(img.Itm, kLargoApu, c))), rutas.RutaITM);
+      Poner(img.Itm, kLargoApu, c, R::Total, AlinearDerecha(t, R::Total.largo));
+    };
+    for (int64_t n = 1; n <= items; ++n) {
+      const std::string_view reg = Registro(img.Itm, kLargoApu, n);
+      const int nivel = std::max(0, int(ConvertirEnNumero(LeerCampoRecortado(reg, R::Nivel))));
+      const bool capitulo = nivel > 0;
+      const double total = ConvertirEnNumero(LeerCampo(reg, R::Total));
+      if (capitulo || n == items) {
+        if (n == items && !capitulo) suma[size_t(actual)] += total;
+        if (actual > 0) {
+          const double c = RedondearDinero(suma[size_t(actual)]);
+          suma[size_t(actual)] = c;
+          for (int i = actual; i >= 1; --i) {
+            if (i < actual) suma[size_t(i)] += c;
+            if (abierto[size_t(i)] > 0) escribir(i);
+          }
+        }
+        if (capitulo) {
+          // Every level below the new chapter, and every level it skips, is closed.
+          for (int i = actual + 1; i < nivel; ++i) abierto[size_t(i)] = 0, suma[size_t(i)] = 0;
+          for (int i = nivel + 1; i <= niveles; ++i) abierto[size_t(i)] = 0, suma[size_t(i)] = 0;
+          abierto[size_t(nivel)] = n;
+          suma[size_t(nivel)] = 0;
+        }
+        actual = nivel;
+      } else {
+        suma[size_t(actual)] += total;
+      }
+      Avance(avance, n, items);
+    }
+  }
+
+  // Activities: their amounts, quantities and labour days from the items.
+  for (int64_t n = 1, t = Cuantos(img.Act, kLargoAct); n <= t; ++n) Blanquear(img.Act, kLargoAct, n, 125, 178);
+  if (avance) {
+    avance->Titulo(QStringLiteral(" Calculando Actividades"));
+    avance->Paso(0);
+  }
+  {
+    const int dec = Config().DecimalesDinero;
+    auto dinero = [dec](double v) { return ConvertirEnNumero(FormatearCifra(v, dec)); };
+    const LectorComponentes leer = LectorImagen(img);
+    const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+    for (int64_t n = 1; n <= items; ++n) {
+      Avance(avance, n, items);
+      const std::string_view reg = Registro(img.Itm, kLargoApu, n);
+      const double q = ConvertirEnNumero(FormatearNumeroVariable(ConvertirEnNumero(LeerCampo(reg, R::Cantidad))));
+      const double precio = ConvertirEnNumero(LeerCampo(reg, R::PrecioUnitario));
+      const double u = dinero(precio), u2 = dinero(precio * (1 + principal.FactorAIU));
+      const double d = dinero(u * q), t = dinero(u2 * q);
+      const double s = ConvertirEnNumero(LeerCampo(reg, R::Participacion));
+      const double directa = dinero(s * d / 100), conAiu = dinero(s * t / 100);
+      const double cantidad = ConvertirEnNumero(FormatearNumeroVariable(s * q / 100));
+      const NumeroRegistro na = IndiceBuscarCodigo(indices.IndiceActividades, LeerCampoRecortado(reg, R::Actividad), -1);
+      const std::string_view act = Registro(img.Act, kLargoAct, na);
+      if (act.empty()) continue;
+      double cuadrillas = ConvertirEnNumero(LeerCampo(act, RegActividad::Cuadrillas));
+      if (cuadrillas < 1) cuadrillas = 1;
+      const double manoObra = CantidadManoObraAnalisis(std::string(reg), nullptr, leer, true, false);
+      const std::string codigo(CodigoRegistro(act));
+      auto sumar = [&](CampoRegistro c, double mas, bool plano, const char* nombre) {
+        const double v = ConvertirEnNumero(LeerCampo(Registro(img.Act, kLargoAct, na), c)) + mas;
+        const QString donde = Donde(nombre, na, codigo);
+        Poner(img.Act, kLargoAct, na, c,
+              plano ? Plano(dinero(v), c.largo, donde, rutas.RutaACT) : Variable(v, c.largo, donde, rutas.RutaACT));
+      };
+      sumar(RegActividad::Cantidad, cantidad, false, "cantidad");
+      sumar(RegActividad::ValorDirecto, directa, true, "valor directo");
+      sumar(RegActividad::Valor, conAiu, true, "valor");
+      sumar(RegActividad::DiasManoObra, cantidad * manoObra / cuadrillas, false, "duración");
+    }
+  }
+
+  if (avance) {
+    avance->Titulo(QStringLiteral(" Generando Indice Capítulos"));
+    avance->Paso(0);
+  }
+  listas.CapitulosDeItems.clear();
+  {
+    std::string capitulo;
+    for (int64_t n = 1; n <= items; ++n) {
+      const std::string_view reg = Registro(img.Itm, kLargoApu, n);
+      if (ConvertirEnNumero(LeerCampoRecortado(reg, R::Nivel)) != 0) capitulo = std::string(CodigoRegistro(reg));
+      else listas.CapitulosDeItems.emplace_back(std::string(CodigoRegistro(reg)), capitulo);
+      Avance(avance, n, items);
+    }
+  }
+  if (avance) {
+    avance->Paso(100);
+    avance->Cerrar();
+  }
+}
+
+namespace {
+
+enum class Agrupar { Item, Clasificacion, Capitulo, Codigo };
+
+struct Fila {
+  std::string grupo;  // 9 characters
+  std::string codigo;
+  std::string item;  // 9 characters (the detailed listing)
+  double cantidad = 0;
+};
+
+std::string Nueve(std::string_view t) { return AjustarLongitud(t, 9); }
+
+// Sorts (group, code) keys ascending in byte order and sums the quantities of equal
+// keys, in the order the entries came.
+std::vector<Fila> Fusionar(std::vector<std::pair<std::array<char, 18>, double>>& claves) {
+  std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) {
+    return std::memcmp(a.first.data(), b.first.data(), 18) < 0;
+  });
+  std::vector<Fila> filas;
+  for (size_t i = 0; i < claves.size();) {
+    size_t j = i;
+    double suma = 0;
+    for (; j < claves.size() && claves[j].first == claves[i].first; ++j) suma += claves[j].second;
+    filas.push_back({std::string(claves[i].first.data(), 9), std::string(claves[i].first.data() + 9, 9), {}, suma});
+    i = j;
+  }
+  return filas;
+}
+
+std::array<char, 18> Clave(std::string_view grupo, std::string_view codigo) {
+  std::array<char, 18> k;
+  k.fill(' ');
+  std::copy_n(grupo.begin(), std::min<size_t>(grupo.size(), 9), k.begin());
+  std::copy_n(codigo.begin(), std::min<size_t>(codigo.size(), 9), k.begin() + 9);
+  return k;
+}
+
+// Merges the entries by (group, code): ascending, equal keys summed.
+std::vector<Fila> Agrupadas(const std::vector<ClaveResultado>& lista, Agrupar como) {
+  std::unordered_map<std::string, std::string> capitulos;
+  if (como == Agrupar::Capitulo)
+    for (const auto& [item, capitulo] : Recalculo().CapitulosDeItems) capitulos.emplace(item, capitulo);
+  std::vector<std::pair<std::array<char, 18>, double>> claves;
+  claves.reserve(lista.size());
+  for (const ClaveResultado& e : lista) {
+    std::string_view grupo;
+    switch (como) {
+      case Agrupar::Item: grupo = e.Item; break;
+      case Agrupar::Clasificacion: grupo = e.Clasificacion; break;
+      case Agrupar::Capitulo: {
+        const auto c = capitulos.find(Nueve(e.Item));
+        if (c != capitulos.end()) grupo = c->second;
+        break;
+      }
+      case Agrupar::Codigo: break;
+    }
+    claves.emplace_back(Clave(grupo, e.Codigo), e.Cantidad);
+  }
+  return Fusionar(claves);
+}
+
+struct Listador {
+  ImagenPresupuesto& img;
+  Progreso* avance;
+  int dec = Config().DecimalesDinero;
+  double relacion = PrincipalPresupuesto().RelacionFactoresAIU;
+  double directo = PrincipalPresupuesto().CostoDirectoPresupuesto;
+
+  void Empezar(const char* titulo) const {
+    if (!avance) return;
+    avance->Titulo(QString::fromUtf8(titulo));
+    avance->Paso(0);
+  }
+  void Terminar() const {
+    if (avance) avance->Paso(100);
+  }
+  std::string Participacion(double total) const {
+    const double p = directo != 0 ? total / directo * 100 : 0;
+    return FormatearPatron(p, "00.000").substr(0, 5);
+  }
+
+  // One of the accumulated listings.
+  std::string Acumulado(const std::vector<ClaveResultado>& lista, bool recursos, Agrupar como, int largo,
+                        const char* titulo, const QString& ruta, std::vector<Fila>* fusionadas = nullptr) {
+    Empezar(titulo);
+    std::vector<Fila> filas = Agrupadas(lista, como);
+    const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+    std::string salida;
+    salida.reserve(filas.size() * size_t(largo));
+    int64_t hechas = 0;
+    for (const Fila& f : filas) {
+      Avance(avance, ++hechas, int64_t(filas.size()));
+      const std::string codigo(RecortarEspacios(f.codigo));
+      std::string r = RegistroEnBlanco(largo);
+      double cantidad = 0, precio = 0, total = 0;
+      std::string tc, tp, tt;
+      const QString donde = QStringLiteral("el registro de %1").arg(DeCp1252(codigo));
+      if (recursos) {
+        const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
+        if (x.empty()) continue;
+        FijarCampo(r, {11, 90}, LeerCampo(x, RegRecursoBasico::Descripcion));
+        FijarCampo(r, {107, 3}, LeerCampo(x, RegRecursoBasico::Clase));
+        FijarCampo(r, {110, 8}, LeerCampo(x, RegRecursoBasico::Clasificacion));
+        FijarCampo(r, {101, 6}, LeerCampo(x, RegRecursoBasico::Unidad));
+        cantidad = ConvertirEnNumero(FormatearNumeroVariable(f.cantidad));
+        precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x, RegRecursoBasico::Precio)) * relacion);
+        total = RedondearDinero(cantidad * precio);
+        tc = Plano(cantidad, 12, donde, ruta);
+        tp = Plano(precio, 12, donde, ruta);
+        tt = Plano(total, 12, donde, ruta);
+      } else {
+        const std::string_view x = Registro(img.Apu, kLargoApu, IndiceBuscarCodigo(indices.IndiceAnalisisBasicos, codigo, -1));
+        if (x.empty()) continue;
+        FijarCampo(r, {11, 90}, LeerCampo(x, R::Descripcion));
+        FijarCampo(r, {107, 3}, LeerCampo(x, R::Clase));
+        FijarCampo(r, {110, 8}, LeerCampo(x, R::ClasificacionAnalisis));
+        FijarCampo(r, {101, 6}, LeerCampo(x, R::Unidad));
+        cantidad = ConvertirEnNumero(FormatearNumeroVariable(f.cantidad));
+        precio = ConvertirEnNumero(LeerCampo(x, R::PrecioUnitario));
+        total = RedondearDinero(cantidad * precio);
+        tc = Variable(f.cantidad, 12, donde, ruta);
+        tp = Formateado(FormatearCifra(precio, dec), precio, dec, 12, donde, ruta);
+        tt = Formateado(FormatearCifra(total, dec), total, dec, 12, donde, ruta);
+      }
+      FijarCampo(r, {1, 9}, codigo);
+      FijarCampo(r, {118, 12}, tc);
+      FijarCampo(r, {130, 12}, tp);
+      FijarCampo(r, {142, 12}, tt);
+      FijarCampo(r, {160, 5}, Participacion(total));
+      if (largo == 180) {
+        FijarCampo(r, {165, 9}, f.grupo);
+        FijarCampo(r, {175, 2}, "\r\n");
+      } else {
+        FijarCampo(r, {165, 2}, "\r\n");
+      }
+      salida += r;
+      if (fusionadas) fusionadas->push_back({f.grupo, codigo, {}, cantidad});
+    }
+    Terminar();
+    return salida;
+  }
+
+  // Resources detailed by item (.DET).
+  std::string Detallados(const std::vector<ClaveResultado>& lista, const QString& ruta) {
+    Empezar(" Recursos Detallados por Item");
+    std::vector<std::pair<std::array<char, 18>, double>> claves;
+    claves.reserve(lista.size());
+    for (const ClaveResultado& e : lista) claves.emplace_back(Clave(e.Codigo, e.Item), e.Cantidad);
+    const std::vector<Fila> filas = Fusionar(claves);
+    const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+    std::string salida;
+    int64_t hechas = 0;
+    for (const Fila& f : filas) {
+      Avance(avance, ++hechas, int64_t(filas.size()));
+      const std::string codigo(RecortarEspacios(f.grupo)), item(RecortarEspacios(f.codigo));
+      const double suma_ = f.cantidad;
+      const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
+      const std::string_view it = Registro(img.Itm, kLargoApu, IndiceBuscarCodigo(indices.IndiceItems, item, -1));
+      if (x.empty() || it.empty()) continue;
+      const QString donde = QStringLiteral("el registro de %1").arg(DeCp1252(codigo));
+      const double cantidad = ConvertirEnNumero(FormatearNumeroVariable(suma_));
+      const double precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x, RegRecursoBasico::Precio)) * relacion);
+      const double total = RedondearDinero(cantidad * precio);
+      std::string r = RegistroEnBlanco(180);
+      FijarCampo(r, {1, 9}, codigo);
+      FijarCampo(r, {11, 9}, item);
+      FijarCampo(r, {21, 9}, LeerCampo(it, R::NumeroItem));
+      FijarCampo(r, {31, 90}, LeerCampo(it, R::Descripcion));
+      FijarCampo(r, {121, 12}, Plano(cantidad, 12, donde, ruta));
+      FijarCampo(r, {133, 12}, Plano(precio, 12, donde, ruta));
+      FijarCampo(r, {145, 12}, Plano(total, 12, donde, ruta));
+      FijarCampo(r, {157, 5}, Participacion(total));
+      FijarCampo(r, {162, 2}, "\r\n");
+      salida += r;
+    }
+    Terminar();
+    return salida;
+  }
+
+  // The quantities-and-prices table (.CCP), one row per item record.
+  std::string Cuadro() {
+    Empezar(" Cuadro de Cantidades y Precios");
+    const int clases = Clases().NumeroClasesRecursos;
+    const LectorComponentes leer = LectorImagen(img);
+    std::string salida;
+    const int64_t items = Cuantos(img.Itm, kLargoApu);
+    int64_t igr = 1;
+    for (int64_t n = 1; n <= items; ++n) {
+      Avance(avance, n, items);
+      const std::string reg(Registro(img.Itm, kLargoApu, n));
+      std::string r = RegistroEnBlanco(300);
+      FijarCampo(r, {1, 9}, LeerCampoRecortado(reg, R::NumeroItem));
+      FijarCampo(r, {11, 90}, LeerCampo(reg, R::Descripcion));
+      FijarCampo(r, {101, 6}, LeerCampo(reg, R::Unidad));
+      FijarCampo(r, {107, 10}, LeerCampoRecortado(reg, R::Cantidad));
+      FijarCampo(r, {117, 12}, LeerCampoRecortado(reg, R::PrecioUnitario));
+      FijarCampo(r, {129, 12}, LeerCampoRecortado(reg, R::Total));
+      const double total = ConvertirEnNumero(LeerCampo(reg, R::Total));
+      FijarCampo(r, {141, 5}, FormatearPatron(directo != 0 ? total / directo * 100 : 0, "###.###").substr(0, 5));
+      FijarCampo(r, {146, 1}, LeerCampo(reg, R::Nivel));
+      FijarCampo(r, {147, 10}, LeerCampoRecortado(reg, {148, 10}));
+      FijarCampo(r, {157, 9}, LeerCampo(reg, R::Codigo));
+      const double manoObra = CantidadManoObraAnalisis(reg, nullptr, leer, false, false);
+      FijarCampo(r, {167, 10}, FormatearPatron(manoObra, "###0.#####"));
+      FijarCampo(r, {177, 12}, FormatearNumeroVariable(manoObra * ConvertirEnNumero(LeerCampo(reg, R::Cantidad))));
+      if (!EsCapitulo(reg)) {
+        const std::string_view g = Registro(img.Igr, 100, igr++);
+        for (int k = 1; k <= clases; ++k) {
+          const double parte = g.empty() ? 0 : ConvertirEnNumero(LeerCampo(g, {10 * k + 1, 10}));
+          FijarCampo(r, {189 + 10 * (k - 1), 10}, AlinearDerecha(FormatearPatron(parte, "##0.#######"), 10));
+        }
+      }
+      FijarCampo(r, {190 + 10 * clases, 2}, "\r\n");
+      salida += r;
+    }
+    Terminar();
+    return salida;
+  }
+};
+
+}  // namespace
+
+QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, ListadosPresupuesto* l) {
+  ResultadosRecalculo& listas = Recalculo();
+  if (listas.RecursosAcarreados.empty()) return QStringLiteral("El proyecto actual no acarrea ni un sólo recurso");
+  if (avance) avance->Mostrar(QStringLiteral("Generar Resultados"), QStringLiteral("Avance..."));
+  const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
+  Listador x{img, avance};
+  const auto& rec = listas.RecursosAcarreados;
+  const auto& apu = listas.AnalisisAcarreados;
+  l->Rit = x.Acumulado(rec, true, Agrupar::Item, 180, " Listado de Recursos Acarreados por Items", rutas.RutaRIT);
+  l->Rcl = x.Acumulado(rec, true, Agrupar::Clasificacion, 180, " Listado de Recursos Acarreados por Clasificación", rutas.RutaRCL);
+  l->Rcp = x.Acumulado(rec, true, Agrupar::Capitulo, 180, " Listado de Recursos Acarreados por Capítulos", rutas.RutaRCP);
+  l->Det = x.Detallados(rec, rutas.RutaDET);
+  l->Bit = x.Acumulado(apu, false, Agrupar::Item, 180, " Listado de Análisis Básicos Acarreados por Items", rutas.RutaBIT);
+  l->Bcl = x.Acumulado(apu, false, Agrupar::Clasificacion, 180, " Listado de Análisis Básicos Acarreados por Clasificación", rutas.RutaBCL);
+  l->Bcp = x.Acumulado(apu, false, Agrupar::Capitulo, 180, " Listado de Análisis Básicos Acarreados por Capítulos", rutas.RutaBCP);
+  // Carried in total: the resource's whole quantity also goes into its record.
+  {
+    std::vector<Fila> fusionadas;
+    l->Rac = x.Acumulado(rec, true, Agrupar::Codigo, 170, " Listado de Recursos Acarreados", rutas.RutaRAC, &fusionadas);
+    listas.RecursosAcarreados.clear();
+    for (const Fila& f : fusionadas) {
+      const NumeroRegistro n = IndiceBuscarCodigo(IndicesPresupuesto().IndiceRecursosBasicos, f.codigo, -1);
+      const QString donde = Donde("cantidad", n, f.codigo);
+      Poner(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra,
+            AlinearDerecha(Plano(f.cantidad, 12, donde, rutas.RutaRecursosPresupuesto), 12));
+    }
+  }
+  l->Bac = x.Acumulado(apu, false, Agrupar::Codigo, 170, " Listado de Análisis Básicos Acarreados", rutas.RutaBAC);
+  listas.AnalisisAcarreados.clear();
+  l->Ccp = x.Cuadro();
+  if (avance) {
+    avance->Titulo(QStringLiteral("Ordenando Formulario"));
+    avance->Paso(0);
+  }
+  l->Pcl = OrdenarRegistros(l->Ccp, 300, {{147, 10}, {11, 90}});
+  if (avance) {
+    avance->Paso(100);
+    avance->Cerrar();
+  }
+  return {};
+}
+
+}  // namespace velmara
