@@ -24,7 +24,15 @@ constexpr int kDecimalesEjecutado = 6;
 
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
                            int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  CalcularConceptosPago(nombres, valores, n, pago, TipoRegistro::Pago, amortizacionCostoTotal, retegarantiaCostoTotal,
+                        dec);
+}
+
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
+                           TipoRegistro tipo, int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
+  static_assert(int(RegContrato::ConceptoDescuento1) == int(RegPago::ConceptoDescuento1) &&
+                int(RegContrato::ValorDescuento8) == int(RegPago::ValorDescuento8));
+  const DisenoRegistro& d = Diseno(tipo);
   auto texto = [&](int k) { return std::string(RecortarEspacios(LeerCampo(pago, d.Campo(k)))); };
   auto importe = [&](const std::string& t, double base) {
     double v = ConvertirEnNumero(t);
