@@ -112,7 +112,7 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
     c.LargoCamposActual[size_t(f)] = f <= 6 ? largos[f] : 12;
   }
   auto titulo = [&](int f, const std::string& t1, const std::string& t2, const char* tipo, int alineacion) {
-    c.ListadoTitulos[size_t(f)] = {DeCp1252(t1), DeCp1252(t2)};
+    c.ListadoTitulos[size_t(f)] = {QString(), DeCp1252(t1), DeCp1252(t2)};
     c.ListadoTipoCampo[size_t(f)] = tipo;
     c.AlineacionColumnas[size_t(f)] = alineacion;
   };
