@@ -11,6 +11,7 @@
 #include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
 #include "documents/contexto_imputacion.h"
+#include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -452,6 +453,23 @@ bool Generador::Escribir() {
 ResultadoPlanilla GenerarPlanillaPagos(int tipo, std::string_view contrato, std::string_view fechaCorte,
                                        bool desglosar) {
   return Generador(tipo, contrato, fechaCorte, desglosar).Ejecutar();
+}
+
+ResultadoTransaccion MarcarContratoHistorial(NumeroRegistro registro) {
+  const QString ruta = ResolverNombre(RutasAlmacen().RutaContratos);
+  TransaccionAlmacen tx(Almacen().AlmacenActual);
+  const int64_t largo = tx.Largo(ruta);
+  if (largo < 0) return tx.Resultado();
+  const int64_t total = largo / RegContrato::Largo;
+  std::string byte;
+  for (int64_t n = 1; n <= total; ++n) {
+    const int64_t pos = (n - 1) * RegContrato::Largo + RegContrato::PosSeleccion - 1;
+    const char marca = n == registro ? 'M' : ' ';
+    if (!tx.Leer(ruta, pos, 1, &byte)) return tx.Resultado();
+    if (byte[0] != marca && !tx.Escribir(ruta, pos, std::string(1, marca))) return tx.Resultado();
+  }
+  tx.Confirmar();
+  return tx.Resultado();
 }
 
 bool GenerarFechas(const QString& rutaPagosDada, const QString& rutaListaDada, QString* error) {

@@ -28,6 +28,9 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/indice.h"
+#include "kernel/transaccion.h"
+
 namespace velmara {
 
 struct EstadoPlanilla {
@@ -54,6 +57,11 @@ ResultadoPlanilla GenerarPlanillaPagos(int tipo, std::string_view contrato, std:
 // list is missing, or the payments file was written after it. A missing payments file
 // leaves the list alone. False (the list as it was, *error says why) on a failure.
 bool GenerarFechas(const QString& rutaPagos, const QString& rutaLista, QString* error = nullptr);
+
+// Hands the contract of record `registro` to the contracts history: its selection byte
+// (14012) becomes "M" and that of every other contract blank, written in place, nothing
+// else of the records, all or none.
+ResultadoTransaccion MarcarContratoHistorial(NumeroRegistro registro);
 
 // The texts of the work file: quantities ("12.5", ".5", "-.25", "0"), money at the
 // decimals ("1500.00", "---" for zero) and percentages ("40.00").

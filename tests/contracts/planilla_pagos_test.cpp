@@ -52,7 +52,7 @@ TEST_F(PlanillaPagos, UnContratoAcumuladoYPendiente) {
   const ResultadoPlanilla r = Generar("K1", "20240201");
   ASSERT_TRUE(r.Generada && r.Correcto) << r.Mensaje.toStdString();
   EXPECT_EQ(ValoresPlanilla().LargoRegistroPlanilla, 269);
-  ASSERT_EQ(Planilla().size(), 2u * 269);
+  ASSERT_EQ(BytesPlanilla().size(), 2u * 269);
   EXPECT_EQ(Fila(1), Esperado(269,
                               {{1, "C1"}, {11, "CENTRO C1"}, {107, "40"}, {117, "100"}, {129, "4000"},
                                {141, "10"}, {153, "1000.00"}, {165, "6"}, {177, "600.00"},
@@ -164,7 +164,7 @@ TEST_F(PlanillaPagos, MilMillonesCabenYLoQueNoCabeDetieneLaPlanilla) {
   ASSERT_TRUE(Generar("K1", "20240201").Generada);
   EXPECT_EQ(En(Fila(1), 177), "1000000000");
   EXPECT_EQ(En(Fila(1), 129), "1000000000");
-  const std::string planilla = Planilla();
+  const std::string planilla = BytesPlanilla();
   const std::vector<std::string> descuentos = Descuentos();
 
   Config().DecimalesDinero = 2;  // "1000000000.00" is 13 characters
@@ -173,7 +173,7 @@ TEST_F(PlanillaPagos, MilMillonesCabenYLoQueNoCabeDetieneLaPlanilla) {
   EXPECT_FALSE(r.Generada);
   EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("1000000000.00"))) << r.Mensaje.toStdString();
   EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("C1")));
-  EXPECT_EQ(Planilla(), planilla);
+  EXPECT_EQ(BytesPlanilla(), planilla);
   EXPECT_EQ(Descuentos(), descuentos);
 }
 
@@ -211,7 +211,7 @@ TEST_F(PlanillaPagos, FalloDeCadaPasoDejaAmbosArchivos) {
       BorrarArchivo(RutasAlmacen().RutaTrabajoPlanilla);
       BorrarArchivo(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
     }
-    const std::string planilla = Planilla(), descuentos = LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
+    const std::string planilla = BytesPlanilla(), descuentos = LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
     for (int paso = 1; paso <= 4; ++paso) {
       SCOPED_TRACE(paso);
       detalle_planilla::FallarEnPaso() = paso;
@@ -219,7 +219,7 @@ TEST_F(PlanillaPagos, FalloDeCadaPasoDejaAmbosArchivos) {
       detalle_planilla::FallarEnPaso() = 0;
       EXPECT_FALSE(r.Correcto);
       EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No fue posible grabar")));
-      EXPECT_EQ(Planilla(), planilla);
+      EXPECT_EQ(BytesPlanilla(), planilla);
       EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla), descuentos);
       EXPECT_EQ(QFileInfo::exists(RutasAlmacen().RutaTrabajoPlanilla), habia);
       EXPECT_EQ(QDir(Programa()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("PLA")).size(),
@@ -228,11 +228,11 @@ TEST_F(PlanillaPagos, FalloDeCadaPasoDejaAmbosArchivos) {
   }
   // A real failure: DESCPLA.TMP cannot be replaced (a folder stands in its name).
   ASSERT_TRUE(Generar("K1", "20240201").Generada);
-  const std::string planilla = Planilla();
+  const std::string planilla = BytesPlanilla();
   BorrarArchivo(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
   ASSERT_TRUE(QDir().mkpath(RutasAlmacen().RutaTrabajoDescripcionPlanilla + QStringLiteral("/x")));
   EXPECT_FALSE(Generar("K1", "20240201", true).Correcto);
-  EXPECT_EQ(Planilla(), planilla);
+  EXPECT_EQ(BytesPlanilla(), planilla);
 }
 
 // The date list: each distinct date once, sorted, rebuilt only when the payments changed.

@@ -33,7 +33,7 @@ class PlanillaPrueba : public AlmacenPrueba {
     CargarIndicesAlmacen(false);
     return GenerarPlanillaPagos(TipoPagoGeneral, contrato, fecha, desglosar);
   }
-  std::string Planilla() const { return LeerBytes(RutasAlmacen().RutaTrabajoPlanilla); }
+  std::string BytesPlanilla() const { return LeerBytes(RutasAlmacen().RutaTrabajoPlanilla); }
   std::vector<std::string> Descuentos() const {
     std::vector<std::string> l;
     LeerLineasTexto(RutasAlmacen().RutaTrabajoDescripcionPlanilla, &l);
@@ -42,7 +42,7 @@ class PlanillaPrueba : public AlmacenPrueba {
   // Record r (1-based) of PLANILLA.TMP.
   std::string Fila(int r) const {
     const int L = ValoresPlanilla().LargoRegistroPlanilla;
-    const std::string p = Planilla();
+    const std::string p = BytesPlanilla();
     if (size_t(r * L) > p.size()) return {};
     return p.substr(size_t((r - 1) * L), size_t(L));
   }
