@@ -180,6 +180,9 @@ void Planilla::DisponerControles() {
     l->resize(std::max(l->sizeHint().width(), 600), l->sizeHint().height());
     yl += l->sizeHint().height() + 4;
   }
+  // The strip grows when the screen's font leaves the third line no room.
+  def_.AltoFranja = std::max(100, yl + 2);
+  barra_->setFixedHeight(def_.AltoFranja);
 }
 
 void Planilla::HabilitarHerramientas() {

@@ -7,13 +7,18 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 
 #include "kernel/fechas.h"
+#include "kernel/firmas.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/imprimir_tabla.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
 #include "tests/contracts/planilla_prueba.h"
 
@@ -86,7 +91,8 @@ TEST_F(VentanaPlanilla, CargaConContratoElegido) {
   EXPECT_EQ(v->BotonesHerramienta()[6].left, 20 + 67 * 6);
   EXPECT_EQ(v->BotonesHerramienta()[0].top, 16);
   EXPECT_EQ(v->BotonesHerramienta()[2].tooltip, QStringLiteral(" Historial del Contrato [Ctrl+H] "));
-  EXPECT_EQ(v->picBarra()->height(), 100);
+  EXPECT_GE(v->picBarra()->height(), 100);
+  EXPECT_GT(v->picBarra()->height(), v->lblInfo(3)->geometry().bottom());
   EXPECT_EQ(v->chkTodosProveedores()->text(), QStringLiteral("Todos los Con&tratos"));
   EXPECT_TRUE(v->chkTodosCentros()->isChecked());
   EXPECT_FALSE(v->chkTodosProveedores()->isChecked());
@@ -281,6 +287,41 @@ TEST_F(VentanaPlanilla, ImprimeYExporta) {
   for (const auto& [pos, celda] : hojas.at(0).celdas)
     if (celda.texto == QStringLiteral("NETO A PAGAR")) neto = true;
   EXPECT_TRUE(neto);
+}
+
+// A sheet with the breakdown, concepts and a signature, as shown: it fits the screen.
+TEST_F(VentanaPlanilla, DesgloseEnPantalla) {
+  ConfiguracionPredeterminada();
+  Config().DecimalesDinero = 0;
+  Config().FechaPlanillaGeneral = QStringLiteral("20240201");
+  std::string k = NuevoContrato("K5", "P1", {{"C1", "40", "1250"}, {"C2", "12", "830.5"}}, "10%");
+  FijarCampoContrato(k, RegContrato::ConceptoDescuento1, "ADMINISTRACION");
+  FijarCampoContrato(k, RegContrato::ValorDescuento1, "8%");
+  FijarCampoContrato(k, RegContrato::ConceptoDescuento2, "UTILIDAD");
+  FijarCampoContrato(k, RegContrato::ValorDescuento2, "5%");
+  FijarCampoContrato(k, RegContrato::Observaciones, "ESTRUCTURA TORRE B");
+  Contrato(k);
+  Pago(NuevoPago("G7", "20240115", "K5", {{"C1", "10", "1250"}}, {{"ADMINISTRACION", "8%"}, {"UTILIDAD", "5%"}},
+                 "10%", "5%"));
+  Pago(NuevoPago("G8", "20240125", "K5", {{"C1", "8", "1250"}, {"C2", "4", "830.5"}},
+                 {{"ADMINISTRACION", "8%"}, {"UTILIDAD", "5%"}}, "10%", "5%"));
+  Pago(NuevoPago("G9", "20240201", "K5", {{"C1", "6", "1250"}, {"C2", "3", "830.5"}},
+                 {{"ADMINISTRACION", "8%"}, {"UTILIDAD", "5%"}}, "10%", "5%"));
+  CargarIndicesAlmacen(false);
+  Firmas().TextosFirmas[18] = QStringLiteral("RESIDENTE DE OBRA");
+  Firmas().TextosFirmas[20] = QStringLiteral("INTERVENTORIA");
+  OpcionesVentanasInforme().PlanillaContratista = QStringLiteral("K5");
+  OpcionesVentanasInforme().DesglosarAnterioresPlanilla = -1;
+  Planilla* v = Abrir();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Grilla().Cols(), 17);
+  EXPECT_EQ(v->Grilla().TextMatrix(0, 5), QStringLiteral(" Acta G7"));
+  QCoreApplication::processEvents();
+  const QRect util = v->screen()->availableGeometry();
+  const QRect conMarco(v->pos(), v->size().grownBy(MarcoVentana(*v)));
+  EXPECT_TRUE(util.contains(conMarco)) << conMarco.x() << "," << conMarco.y() << " " << conMarco.width() << "x"
+                                       << conMarco.height() << " in " << util.width() << "x" << util.height();
+  CapturarPantalla(QStringLiteral("planilla_desglose"));
 }
 
 }  // namespace
