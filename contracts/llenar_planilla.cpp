@@ -123,20 +123,21 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   titulo(5, " Precio ", " Unitario ", "V", 1);
   titulo(6, " Valor ", " Total ", "V", 1);
   auto fecha = [](const std::string& f) { return FormatearFecha(f, "/"); };
+  auto acta = [](const std::string& codigo) { return std::string(" Acta ").append(codigo); };
   for (int j = 1; j <= n; ++j) {
     const auto& [f, codigo] = d.Grupos[size_t(j - 1)];
     if (desglosar) {
-      titulo(7 + 2 * (j - 1), " Acta " + codigo, " Cantidad ", "C", 1);
+      titulo(7 + 2 * (j - 1), acta(codigo), " Cantidad ", "C", 1);
       titulo(8 + 2 * (j - 1), fecha(f), " Valor ", "V", 1);
     } else {
       titulo(7 + 2 * (j - 1), " Cantidad ", " Anterior ", "C", 1);
       titulo(8 + 2 * (j - 1), " Valor ", " Anterior ", "V", 1);
     }
   }
-  const std::pair<std::string, std::string> acta =
+  const std::pair<std::string, std::string> delActa =
       size_t(n) < d.Grupos.size() ? d.Grupos[size_t(n)] : std::pair<std::string, std::string>();
-  titulo(2 * n + 7, " Acta " + acta.second, " Cantidad ", "C", 1);
-  titulo(2 * n + 8, fecha(acta.first), " Valor ", "V", 1);
+  titulo(2 * n + 7, acta(delActa.second), " Cantidad ", "C", 1);
+  titulo(2 * n + 8, fecha(delActa.first), " Valor ", "V", 1);
   titulo(2 * n + 9, " Cantidad ", " Acumulada ", "C", 1);
   titulo(2 * n + 10, " Porcentaje ", " Acumulado ", "%", 1);
   titulo(2 * n + 11, " Valor ", " Acumulado ", "V", 1);
@@ -234,7 +235,7 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   // The sheets' three signatures.
   bool primera = true;
   for (int j = 18; j <= 20; ++j) {
-    const std::string firma(RecortarEspacios(ACp1252(Firmas().TextosFirmas[size_t(j)])));
+    std::string firma(RecortarEspacios(ACp1252(Firmas().TextosFirmas[size_t(j)])));
     if (firma.empty()) continue;
     if (primera) {
       NuevaFila(g);
@@ -242,8 +243,10 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
       primera = false;
     }
     NuevaFila(g);
-    g.FijarTextoCelda(NuevaFila(g), 0, std::string(39, '_') + "    ");
-    g.FijarTextoCelda(NuevaFila(g), 0, firma + "    ");
+    std::string raya(39, '_');
+    raya.append(4, ' ');
+    g.FijarTextoCelda(NuevaFila(g), 0, raya);
+    g.FijarTextoCelda(NuevaFila(g), 0, firma.append(4, ' '));
   }
   return r;
 }

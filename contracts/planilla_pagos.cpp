@@ -1,6 +1,12 @@
 #include "contracts/planilla_pagos.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,7 +73,7 @@ std::string TextoPorcentajePlanilla(double v) {
 namespace {
 
 constexpr int kLargoPago = RegPago::Largo;
-constexpr int kBloque = 64;  // records read at a time
+constexpr int64_t kBytesBloque = 1 << 20;  // read at a time
 
 struct FilaCentro {
   std::string codigo, descripcion, unidad;
@@ -85,24 +91,41 @@ struct FilaConcepto {
 };
 
 // Reads the whole records of a file in blocks and hands each to f; false on a read error.
+// The buffer is read into as it is, never cleared first: the payments file is read whole
+// for every sheet.
 template <typename F>
 bool RecorrerRegistros(const QString& ruta, int largo, QString* error, F&& f) {
-  ArchivoRegistros a;
   if (!ExisteArchivo(ruta)) return true;  // a missing file counts as empty
-  if (!a.Abrir(ruta, largo)) {
-    *error = a.UltimoError();
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
     return false;
   }
-  const int64_t total = a.NumRegistros();
-  std::string bloque;
-  for (int64_t n = 1; n <= total; n += kBloque) {
-    const int64_t cuantos = std::min<int64_t>(kBloque, total - n + 1);
-    if (!a.LeerVarios(n, cuantos, &bloque)) {
-      *error = a.UltimoError();
-      return false;
+  const int64_t total = int64_t(st.st_size) / largo;
+  const int64_t porBloque = std::max<int64_t>(1, kBytesBloque / largo);
+  const size_t tamano = size_t(std::min(total, porBloque)) * size_t(largo);
+  std::unique_ptr<char[]> bloque(new char[std::max<size_t>(tamano, 1)]);
+  for (int64_t n = 0; n < total; n += porBloque) {
+    const int64_t cuantos = std::min(porBloque, total - n);
+    const size_t bytes = size_t(cuantos) * size_t(largo);
+    size_t hecho = 0;
+    while (hecho < bytes) {
+      const ssize_t r = ::pread(fd, bloque.get() + hecho, bytes - hecho, off_t(n * largo) + off_t(hecho));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        const int e = r < 0 ? errno : EIO;
+        ::close(fd);
+        *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
+        return false;
+      }
+      hecho += size_t(r);
     }
-    for (int64_t i = 0; i < cuantos; ++i) f(std::string_view(bloque.data() + size_t(i * largo), size_t(largo)));
+    for (int64_t i = 0; i < cuantos; ++i) f(std::string_view(bloque.get() + size_t(i * largo), size_t(largo)));
   }
+  ::close(fd);
   return true;
 }
 
@@ -130,7 +153,7 @@ class Generador {
   bool LeerCentros();
   bool Contratado();
   bool Pagos();
-  FilaConcepto& Concepto(const std::string& nombre);
+  FilaConcepto& Concepto(std::string_view nombre);
   void SumarLineas(std::string_view reg, int g);
   bool Escribir();
   bool CampoNumero(std::string& reg, int inicio, int ancho, const std::string& texto, const FilaCentro& f);
@@ -211,11 +234,11 @@ bool Generador::LeerCentros() {
   return ok || Fallo(error);
 }
 
-FilaConcepto& Generador::Concepto(const std::string& nombre) {
-  auto [it, nuevo] = conceptoDeNombre_.try_emplace(nombre, conceptos_.size());
+FilaConcepto& Generador::Concepto(std::string_view nombre) {
+  auto [it, nuevo] = conceptoDeNombre_.try_emplace(std::string(nombre), conceptos_.size());
   if (nuevo) {
     FilaConcepto c;
-    c.nombre = nombre;
+    c.nombre.assign(nombre);
     c.grupo.assign(size_t(n_ + 1), 0);
     conceptos_.push_back(std::move(c));
   }
@@ -250,12 +273,12 @@ bool Generador::Contratado() {
         f.unitario.assign(unitario);
       }
     }
-    ConceptosPago nombres, valores;
-    CalcularConceptosPago(nombres, valores, nominal, k, TipoRegistro::Contrato, amort_, rete_, dec_);
-    for (int i = 1; i <= 8; ++i) {
-      const double v = ConvertirEnNumero(valores[size_t(i)]);
+    ImportesConceptos importes;
+    CalcularImportesConceptos(importes, nominal, k, TipoRegistro::Contrato, amort_, rete_, dec_);
+    for (size_t i = 1; i <= 8; ++i) {
+      const double v = importes.Valores[i];
       if (v == 0) continue;
-      FilaConcepto& c = Concepto(nombres[size_t(i)]);
+      FilaConcepto& c = Concepto(importes.Nombres[i]);
       c.contratado = RedondearImputacion(c.contratado + v, dec_);
     }
   };
@@ -321,16 +344,16 @@ bool Generador::Pagos() {
       return;  // after the cut-off date
     }
     SumarLineas(p, g);
-    ConceptosPago nombres, valores;
-    CalcularConceptosPago(nombres, valores, ConvertirEnNumero(LeerCampo(p, d.Campo(RegPago::TotalNominal))), p,
-                          TipoRegistro::Pago, amort_, rete_, dec_);
-    for (int i = 1; i <= 10; ++i) {
-      const double v = ConvertirEnNumero(valores[size_t(i)]);
+    ImportesConceptos importes;
+    CalcularImportesConceptos(importes, ConvertirEnNumero(LeerCampo(p, d.Campo(RegPago::TotalNominal))), p,
+                              TipoRegistro::Pago, amort_, rete_, dec_);
+    for (size_t i = 1; i <= 10; ++i) {
+      const double v = importes.Valores[i];
       if (v == 0) continue;
-      FilaConcepto& c = Concepto(nombres[size_t(i)]);
+      FilaConcepto& c = Concepto(importes.Nombres[i]);
       c.grupo[size_t(g)] = RedondearImputacion(c.grupo[size_t(g)] + v, dec_);
     }
-    const double amortizacion = ConvertirEnNumero(valores[9]);
+    const double amortizacion = importes.Valores[9];
     (g == n_ ? amortizadoActa_ : amortizadoAntes_) += amortizacion;
   });
   return ok || Fallo(error);
