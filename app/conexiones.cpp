@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "budget/enlace_presupuesto.h"
+#include "contracts/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "editor/calendario.h"
 #include "masters/registro_maestros.h"
@@ -63,6 +64,8 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The payment sheets of "P&lanillas".
+  RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.
   RegistrarVentanasMaestros();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.

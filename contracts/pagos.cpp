@@ -14,9 +14,6 @@ namespace velmara {
 
 namespace {
 
-// Amount as the money display rounds it ("---" and zero read 0).
-double DineroDeTexto(const std::string& texto) { return ConvertirEnNumero(texto); }
-
 // Executed quantities carry at most six decimals, so repeated sums do not drift.
 constexpr int kDecimalesEjecutado = 6;
 
@@ -24,61 +21,62 @@ constexpr int kDecimalesEjecutado = 6;
 
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
                            int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
-  auto texto = [&](int k) { return std::string(RecortarEspacios(LeerCampo(pago, d.Campo(k)))); };
-  auto importe = [&](const std::string& t, double base) {
+  CalcularConceptosPago(nombres, valores, n, pago, TipoRegistro::Pago, amortizacionCostoTotal, retegarantiaCostoTotal,
+                        dec);
+}
+
+void CalcularImportesConceptos(ImportesConceptos& r, double n, std::string_view pago, TipoRegistro tipo,
+                               int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
+  static_assert(int(RegContrato::ConceptoDescuento1) == int(RegPago::ConceptoDescuento1) &&
+                int(RegContrato::ValorDescuento8) == int(RegPago::ValorDescuento8));
+  const DisenoRegistro& d = Diseno(tipo);
+  auto texto = [&](int k) { return RecortarEspacios(LeerCampo(pago, d.Campo(k))); };
+  auto importe = [&](std::string_view t, double base) {
     double v = ConvertirEnNumero(t);
-    if (t.find('%') != std::string::npos) v *= base;
+    if (t.find('%') != std::string_view::npos) v *= base;
     return v;
   };
+  // Each amount as its money text rounds it, so that sums add what is shown.
+  auto dinero = [&](double a) { return RedondearImputacion(a, dec); };
   int k = RegPago::ConceptoDescuento1;
   double suma = 0;
-  struct {
-    bool listo = false;
-    std::string texto[2];  // the amount of a blank concept, and negated
-    double valor[2] = {0, 0};
-  } blanco;
   for (int i = 1; i <= 10; ++i) {
-    std::string valor;
+    std::string_view valor;
     if (i <= 8) {
-      nombres[size_t(i)] = texto(k);
+      r.Nombres[size_t(i)] = texto(k);
       valor = texto(k + 1);
     } else if (i == 9) {
-      nombres[9] = "AMORTIZACION";
+      r.Nombres[9] = "AMORTIZACION";
       valor = amortizacionCostoTotal == 1 ? "0" : texto(k);
     } else {
-      nombres[10] = "RETEGARANTIAS";
+      r.Nombres[10] = "RETEGARANTIAS";
       valor = retegarantiaCostoTotal == 1 ? "0" : texto(k);
     }
-    if (valor.empty()) {
-      // Most concepts are blank: the amount of a blank is worked out once a payment.
-      if (!blanco.listo) {
-        const double c = importe(valor, n);
-        blanco.texto[0] = FormatearCifra(c, dec);
-        blanco.texto[1] = FormatearCifra(-c, dec);
-        blanco.valor[0] = DineroDeTexto(blanco.texto[0]);
-        blanco.valor[1] = DineroDeTexto(blanco.texto[1]);
-        blanco.listo = true;
-      }
-      valores[size_t(i)] = blanco.texto[i >= 9 ? 1 : 0];
-      suma += blanco.valor[i >= 9 ? 1 : 0];
-    } else {
-      double a = importe(valor, n);
-      if (i >= 9) a = -a;
-      valores[size_t(i)] = FormatearCifra(a, dec);
-      suma += DineroDeTexto(valores[size_t(i)]);
-    }
+    double a = valor.empty() ? 0 : importe(valor, n);
+    if (i >= 9) a = -a;
+    r.Valores[size_t(i)] = dinero(a);
+    suma += r.Valores[size_t(i)];
     k += (i == 9) ? 1 : 2;
   }
   const double base = n + suma;
-  const std::string amort = texto(RegPago::ValorAmortizacion);
+  const std::string_view amort = texto(RegPago::ValorAmortizacion);
   double a = ConvertirEnNumero(amort);
-  if (amort.find('%') != std::string::npos) a *= (amortizacionCostoTotal == 1 ? base : n);
-  valores[9] = FormatearCifra(-a, dec);
-  const std::string rete = texto(RegPago::Retegarantias);
-  double r = ConvertirEnNumero(rete);
-  if (rete.find('%') != std::string::npos) r *= (retegarantiaCostoTotal == 1 ? base : n);
-  valores[10] = FormatearCifra(-r, dec);
+  if (amort.find('%') != std::string_view::npos) a *= (amortizacionCostoTotal == 1 ? base : n);
+  r.Valores[9] = dinero(-a);
+  const std::string_view rete = texto(RegPago::Retegarantias);
+  double t = ConvertirEnNumero(rete);
+  if (rete.find('%') != std::string_view::npos) t *= (retegarantiaCostoTotal == 1 ? base : n);
+  r.Valores[10] = dinero(-t);
+}
+
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double n, std::string_view pago,
+                           TipoRegistro tipo, int amortizacionCostoTotal, int retegarantiaCostoTotal, int dec) {
+  ImportesConceptos r;
+  CalcularImportesConceptos(r, n, pago, tipo, amortizacionCostoTotal, retegarantiaCostoTotal, dec);
+  for (size_t i = 1; i <= 10; ++i) {
+    nombres[i].assign(r.Nombres[i]);
+    valores[i] = FormatearCifra(r.Valores[i], dec);
+  }
 }
 
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago) {

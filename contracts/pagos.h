@@ -27,6 +27,19 @@ inline constexpr int TipoPagoManoObra = 8;
 using ConceptosPago = std::array<std::string, 11>;
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago,
                            int amortizacionCostoTotal, int retegarantiaCostoTotal, int decimales);
+// The amounts as numbers, each rounded as its money text shows it; names 1..8 are views
+// into the record (trimmed), 9 and 10 the fixed names. What the text form is made of.
+struct ImportesConceptos {
+  std::array<std::string_view, 11> Nombres;
+  std::array<double, 11> Valores{};
+};
+void CalcularImportesConceptos(ImportesConceptos& importes, double nominal, std::string_view registro, TipoRegistro tipo,
+                               int amortizacionCostoTotal, int retegarantiaCostoTotal, int decimales);
+// The same read through another record's layout: a contract (TipoRegistro::Contrato)
+// holds its eight concepts where a payment does, and only entries 1..8 mean anything
+// for it (it has no amortisation or retention of its own there).
+void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view registro,
+                           TipoRegistro tipo, int amortizacionCostoTotal, int retegarantiaCostoTotal, int decimales);
 // With the store header's flags and the money decimals in force.
 void CalcularConceptosPago(ConceptosPago& nombres, ConceptosPago& valores, double nominal, std::string_view pago);
 

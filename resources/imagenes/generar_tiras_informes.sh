@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the button strips of the report windows with ImageMagick: the inventory
-# (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells) and the listing window
-# (toolsLf.bmp, toolsLo.bmp, 8 cells). Each cell is 63 x 26: a small picture and a
+# (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells), the listing window
+# (toolsLf.bmp, toolsLo.bmp, 8 cells) and the payment sheet (tools14f.bmp, tools14o.bmp,
+# 7 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -32,6 +33,8 @@ dibujo columnas -fill white -stroke '#3a4a5c' -draw "rectangle 1,2 16,15" -draw 
   -draw "line 11,2 11,15" -fill '#9fc5e8' -draw "rectangle 1,2 16,5"
 dibujo etiquetas -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,5 11,5 16,9 11,13 1,13" \
   -fill white -draw "circle 12,9 12,8"
+dibujo historial -fill white -stroke '#3a4a5c' -draw "circle 9,9 9,1" -stroke '#c0392b' -strokewidth 1.6 \
+  -draw "line 9,9 9,4" -draw "line 9,9 13,11"
 
 # A cell: celda <out> <picture name or -> <line 1> [line 2]
 celda() {
@@ -83,3 +86,13 @@ celda l6 etiquetas "Etiquetas"
 celda l7 letra "Letra"
 celda l8 ayuda "Ayuda"
 tira toolsL l1 l2 l3 l4 l5 l6 l7 l8
+
+# The payment sheet: cut-off date, contract, history, find, print, font, help.
+celda p1 periodo "Fecha"
+celda p2 elegir "Contratos"
+celda p3 historial "Historial"
+celda p4 buscar "Buscar"
+celda p5 imprimir "Imprimir"
+celda p6 letra "Letra"
+celda p7 ayuda "Ayuda"
+tira tools14 p1 p2 p3 p4 p5 p6 p7

@@ -48,5 +48,25 @@ TEST_F(MenuPrincipalInformes, EntradasYBotonLleganASusOrdenes) {
   EXPECT_TRUE(v->isEnabled());
 }
 
+// "P&lanillas": each entry checks its payments file first.
+TEST_F(MenuPrincipalInformes, PlanillasDicenQueNoHayPagos) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  const struct {
+    const char* entrada;
+    const char* texto;
+  } casos[] = {{"mnuPlanillasGenerales", "No se han registrado Pagos por Contratos Generales"},
+               {"mnuPlanillasMO", "No se han registrado Pagos por Contratos de Mano de Obra"}};
+  for (const auto& c : casos) {
+    GuionUsuario::Limpiar();
+    v->EjecutarEntrada(QString::fromUtf8(c.entrada));
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << c.entrada;
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, int(Msg::Informacion));
+  }
+  EXPECT_TRUE(v->isEnabled());
+}
+
 }  // namespace
 }  // namespace velmara::prueba

@@ -1,0 +1,121 @@
+// The payment sheet of all contracts of general payments on the large generated store
+// (bench/almacen_generado.h: 2,000 contracts, 20,000 payments), against one sequential
+// read of the files it reads: the general payments, the contracts and the cost centres.
+// Prints "ratio planilla_vs_leer <value>" (best of five runs each, from the page cache)
+// and, for reference, the sheet of one contract with its earlier payments broken down.
+// VELMARA_BENCH_ESCALA=n divides every count by n; VELMARA_BENCH_REPETIR=n runs each
+// sheet n times instead of five (for a profile).
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "bench/almacen_generado.h"
+#include "contracts/pagos.h"
+#include "contracts/planilla_pagos.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/configuracion.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
+#include "platform/mensajes.h"
+
+using namespace velmara;
+using namespace velmara::banco;
+
+namespace {
+
+double Segundos(std::chrono::steady_clock::time_point a) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+double Leer(const std::vector<QString>& archivos, long long* bytes) {
+  std::vector<char> buf(1 << 20);
+  const auto t0 = std::chrono::steady_clock::now();
+  *bytes = 0;
+  for (const QString& a : archivos) {
+    const int fd = ::open(QFile::encodeName(a).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ssize_t r;
+    while ((r = ::read(fd, buf.data(), buf.size())) > 0) *bytes += r;
+    ::close(fd);
+  }
+  return Segundos(t0);
+}
+
+template <typename F>
+double Mejor(int veces, F&& f) {
+  double mejor = 0;
+  for (int i = 0; i < veces; ++i) {
+    const double s = f();
+    if (i == 0 || s < mejor) mejor = s;
+  }
+  return mejor;
+}
+
+}  // namespace
+
+int main() {
+  QTemporaryDir raiz(QStringLiteral("/tmp/velmara_bench_planilla_XXXXXX"));
+  if (!raiz.isValid()) return 1;
+  const QString carpeta = raiz.path() + QStringLiteral("/datos/");
+  QDir().mkpath(carpeta);
+  QDir().mkpath(raiz.path() + QStringLiteral("/programa"));
+  QDir().mkpath(raiz.path() + QStringLiteral("/sistema"));
+  qputenv("VELMARA_PROGRAMA", (raiz.path() + QStringLiteral("/programa")).toUtf8());
+  qputenv("VELMARA_SISTEMA", (raiz.path() + QStringLiteral("/sistema")).toUtf8());
+  qputenv("VELMARA_DATOS", carpeta.toUtf8());
+  GuionUsuario::Activar();
+  const QString base = carpeta + QStringLiteral("OBRA");
+  AsignarRutasAlmacen(base);
+  Almacen().AlmacenActual = base;
+  Config().DecimalesDinero = 2;
+  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
+  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
+  std::mt19937 rng(20240601);
+  auto t0 = std::chrono::steady_clock::now();
+  Generar(rng);
+  CargarIndicesAlmacen(false);
+  std::printf("generate %.2f s\n", Segundos(t0));
+
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  long long bytes = 0;
+  Leer({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes);  // into the page cache
+  const double lectura =
+      Mejor(5, [&] { return Leer({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes); });
+  const std::string corte = Fecha(400);
+  const int veces = std::max(1, qEnvironmentVariableIntValue("VELMARA_BENCH_REPETIR"));
+  bool correcta = true;
+  const double planilla = Mejor(qEnvironmentVariableIsSet("VELMARA_BENCH_REPETIR") ? veces : 5, [&] {
+    const auto t = std::chrono::steady_clock::now();
+    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, "", corte, false);
+    correcta = correcta && p.Generada && p.Correcto;
+    return Segundos(t);
+  });
+  const double uno = Mejor(5, [&] {
+    const auto t = std::chrono::steady_clock::now();
+    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, Codigo("K", 1), corte, true);
+    correcta = correcta && p.Generada && p.Correcto;
+    return Segundos(t);
+  });
+  if (!correcta) {
+    std::printf("payment sheet failed\n");
+    return 1;
+  }
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("files read %.1f MB in %.3f s\n", double(bytes) / 1e6, lectura);
+  std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
+  std::printf("sheet of all contracts %.3f s, of one contract with its breakdown %.3f s\n", planilla, uno);
+  std::printf("ratio planilla_uno_vs_leer %.2f\n", uno / lectura);
+  std::printf("ratio planilla_vs_leer %.2f\n", planilla / lectura);
+  return 0;
+}

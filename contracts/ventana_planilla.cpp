@@ -1,0 +1,467 @@
+#include "contracts/ventana_planilla.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+#include "contracts/llenar_planilla.h"
+#include "contracts/pagos.h"
+#include "contracts/planilla_pagos.h"
+#include "contracts/registros_contrato.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/textos.h"
+#include "platform/aspecto.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
+#include "shell/menus_logica.h"
+#include "shell/velmaraf.h"
+
+namespace velmara {
+
+namespace {
+
+QPointer<Planilla>& Abierta() {
+  static QPointer<Planilla> v;
+  return v;
+}
+
+// Where the contract pick window was left, for the next time.
+struct PosicionContratos {
+  int Tope = 1, Fila = 1;
+};
+PosicionContratos& VentanaContratos() {
+  static PosicionContratos p;
+  return p;
+}
+
+QString RutaPagos(int tipo) {
+  return ResolverNombre(tipo == TipoPagoManoObra ? RutasAlmacen().RutaPagosMO : RutasAlmacen().RutaPagosGenerales);
+}
+
+QString RutaContratoElegido() { return ResolverNombre(Almacen().AlmacenActual + QStringLiteral(".KJ")); }
+
+// Tools (1-based buttons of the strip).
+enum Herramienta { HFecha = 1, HContratos, HHistorial, HBuscar, HImprimir, HFuente, HAyuda };
+
+constexpr int kArribaHerramientas = 16;
+constexpr int kAnchoHerramienta = 63;
+constexpr int kAltoHerramienta = 26;
+
+}  // namespace
+
+Planilla::Planilla(int tipoPlanilla, QWidget* padre) : VentanaInforme({}, padre), tipo_(tipoPlanilla) {
+  def_ = Definir();
+  setObjectName(def_.Nombre);
+  chkTodosCentros_ = new QCheckBox(QStringLiteral("Todos los &Centros"), barra_);
+  chkTodosCentros_->setObjectName(QStringLiteral("chkTodosCentros"));
+  chkTodosProveedores_ = new QCheckBox(QStringLiteral("Todos los Con&tratistas"), barra_);
+  chkTodosProveedores_->setObjectName(QStringLiteral("chkTodosProveedores"));
+  chkDesglosar_ = new QCheckBox(QStringLiteral("&Desglosar Anteriores"), barra_);
+  chkDesglosar_->setObjectName(QStringLiteral("chkDesglosar"));
+  for (QLabel** l : {&lblInfo1_, &lblInfo2_, &lblInfo3_}) *l = new QLabel(barra_);
+  lblInfo1_->setObjectName(QStringLiteral("lblInfo1"));
+  lblInfo2_->setObjectName(QStringLiteral("lblInfo2"));
+  lblInfo3_->setObjectName(QStringLiteral("lblInfo3"));
+  connect(chkTodosCentros_, &QCheckBox::clicked, this, [this] { CambioOpcion(false); });
+  connect(chkTodosProveedores_, &QCheckBox::clicked, this, [this] { CambioOpcion(true); });
+  connect(chkDesglosar_, &QCheckBox::clicked, this, [this] { CambioOpcion(true); });
+}
+
+DefinicionInforme Planilla::Definir() {
+  DefinicionInforme d;
+  d.Nombre = QStringLiteral("Planilla");
+  d.Caption = tipo_ == TipoPagoManoObra ? QStringLiteral("PLANILLA DE PAGOS MANO DE OBRA")
+                                        : QStringLiteral("PLANILLA DE PAGOS CONTRATOS GENERALES");
+  d.Etiqueta = QString();
+  d.Tira = QStringLiteral("tools14");
+  d.IzquierdaFila1 = 20;
+  d.AltoFranja = 100;
+  d.AnchoLinea = 1;
+  d.AnchoMinimo = 660;
+  d.ContextoAyuda = 21;
+  d.NumeroListado = 1;
+  auto boton = [&](const char* t, int celda, AccionBotonInforme a, std::function<void()> f = {}) {
+    BotonInforme b;
+    b.Tooltip = QString::fromUtf8(t);
+    b.Celda = celda;
+    b.Accion = a;
+    b.Propia = std::move(f);
+    d.Botones.push_back(b);
+  };
+  boton(" Fecha de Corte [Ctrl+I] ", HFecha, AccionBotonInforme::Propia, [this] { ElegirFecha(); });
+  boton(" Elegir Contratos [Ctrl+Tab] ", HContratos, AccionBotonInforme::Propia, [this] { ElegirContrato(); });
+  boton(" Historial del Contrato [Ctrl+H] ", HHistorial, AccionBotonInforme::Propia, [this] { HistorialContrato(); });
+  boton(" Buscar en el informe [F3] ", HBuscar, AccionBotonInforme::Buscar);
+  boton(" Imprimir el informe [Ctrl+P] ", HImprimir, AccionBotonInforme::Propia, [this] { TXT(); });
+  boton(" Elegir Tipo de Letra [Ctrl+F] ", HFuente, AccionBotonInforme::Fuente);
+  boton(" Ayuda [F1] ", HAyuda, AccionBotonInforme::Ayuda);
+  d.Listar = [this] { return Llenar(); };
+  d.AlCerrar = [this] { Descargar(); };
+  return d;
+}
+
+QString Planilla::RutaFechas() const {
+  return ResolverNombre(tipo_ == TipoPagoManoObra ? RutasAlmacen().RutaFormatoPlanillaMO
+                                                  : RutasAlmacen().RutaFormatoPlanillaGeneral);
+}
+
+bool Planilla::TodosContratos() const { return chkTodosProveedores_->isChecked(); }
+
+namespace {
+// The contract chosen last time in this store.
+void LeerContratoElegido() {
+  std::vector<std::string> kj;
+  if (ExisteArchivo(RutaContratoElegido()) && LeerLineasTexto(RutaContratoElegido(), &kj) && !kj.empty())
+    OpcionesVentanasInforme().PlanillaContratista = DeCp1252(RecortarEspacios(kj[0]));
+}
+}  // namespace
+
+void Planilla::CargarPlanilla() {
+  OpcionesInformes& o = OpcionesVentanasInforme();
+  LeerContratoElegido();
+  {
+    PunteroEspera espera;
+    QString error;
+    if (!GenerarFechas(RutaPagos(tipo_), RutaFechas(), &error)) MsgBox(error, Msg::Exclamacion);
+  }
+  chkTodosProveedores_->setText(QStringLiteral("Todos los Con&tratos"));
+  ajustandoOpciones_ = true;
+  chkTodosCentros_->setChecked(o.PlanillaTodosCentros != 0);
+  chkTodosProveedores_->setChecked(o.TodosContratistasPlanilla != 0);
+  chkDesglosar_->setChecked(o.DesglosarAnterioresPlanilla != 0);
+  ajustandoOpciones_ = false;
+  Cargar();
+  HabilitarHerramientas();
+}
+
+void Planilla::DisponerControles() {
+  // The seven tools 67 pixels apart, 16 pixels from the top.
+  for (int i = 1; i <= NumeroBotones(); ++i) {
+    imgTool(i)->move(imgTool(i)->x(), kArribaHerramientas);
+    tabla_[size_t(i - 1)].top = kArribaHerramientas;
+  }
+  etiqueta_->hide();
+  linea_->hide();
+  const QColor texto = Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white);
+  const QColor fondo = ColorDesdeValor(Config().FondoPanel);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros_, chkTodosProveedores_, chkDesglosar_, lblInfo1_,
+                                                    lblInfo2_, lblInfo3_}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, texto);
+    p.setColor(QPalette::Window, fondo);
+    w->setPalette(p);
+  }
+  const int x = tabla_.back().left + kAnchoHerramienta + 24;
+  int y = kArribaHerramientas;
+  for (QCheckBox* c : {chkTodosCentros_, chkTodosProveedores_, chkDesglosar_}) {
+    c->adjustSize();
+    if (c == chkTodosCentros_) y = kArribaHerramientas + (kAltoHerramienta - c->height()) / 2;
+    c->move(x, y);
+    y += c->height() + 2;
+  }
+  int yl = kArribaHerramientas + kAltoHerramienta + 8;
+  for (QLabel* l : {lblInfo1_, lblInfo2_, lblInfo3_}) {
+    l->move(tabla_.front().left, yl);
+    l->resize(std::max(l->sizeHint().width(), 600), l->sizeHint().height());
+    yl += l->sizeHint().height() + 4;
+  }
+  // The strip grows when the screen's font leaves the third line no room.
+  def_.AltoFranja = std::max(100, yl + 2);
+  barra_->setFixedHeight(def_.AltoFranja);
+}
+
+void Planilla::HabilitarHerramientas() {
+  const bool uno = !TodosContratos();
+  imgTool(HContratos)->setEnabled(uno);
+  imgTool(HHistorial)->setEnabled(uno);
+  chkDesglosar_->setEnabled(uno);
+}
+
+void Planilla::Informacion() {
+  const OpcionesInformes& o = OpcionesVentanasInforme();
+  lblInfo1_->setText(QStringLiteral("[FECHA DE CORTE: ") +
+                     DeCp1252(ConvertirFechaTexto(ACp1252(Config().FechaPlanillaGeneral))) + u']');
+  lblInfo2_->clear();
+  lblInfo3_->clear();
+  const NumeroRegistro n =
+      TodosContratos() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, ACp1252(o.PlanillaContratista), -1);
+  std::string k;
+  if (TodosContratos()) {
+    lblInfo2_->setText(QStringLiteral("[Todos los Contratos]"));
+  } else if (n <= 0 || !LeerRegistro(ResolverNombre(RutasAlmacen().RutaContratos), RegContrato::Largo, n, &k)) {
+    lblInfo2_->setText(QStringLiteral("[No hay selección]"));
+  } else {
+    const std::string contratista = CampoContrato(k, RegContrato::Contratista);
+    lblInfo2_->setText(QStringLiteral("[CONTRATO: ") + DeCp1252(CampoContrato(k, RegContrato::Codigo)) +
+                       QStringLiteral(" - NUMERO: ") + DeCp1252(CampoContrato(k, RegContrato::ContratoNo)) +
+                       QStringLiteral(" - ") + DeCp1252(CampoContrato(k, RegContrato::Observaciones)) + u']');
+    std::string nombre;
+    const NumeroRegistro p = IndiceBuscarCodigo(IndicesAlmacen().IndiceProveedores, contratista, -1);
+    std::string pr;
+    if (p > 0 && LeerRegistro(ResolverNombre(RutasAlmacen().RutaProveedores), RegProveedor::Largo, p, &pr))
+      nombre = LeerCampoRecortado(pr, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa));
+    lblInfo3_->setText(QStringLiteral("[CONTRATISTA: ") + DeCp1252(contratista) + QStringLiteral(" - ") +
+                       DeCp1252(nombre) + u']');
+  }
+  for (QLabel* l : {lblInfo1_, lblInfo2_, lblInfo3_}) l->resize(std::max(l->sizeHint().width(), 600), l->height());
+}
+
+bool Planilla::Llenar() {
+  Informacion();
+  const bool desglosar = chkDesglosar_->isChecked() && !TodosContratos();
+  const ResultadoInforme r = LlenarPlanilla(grilla_, chkTodosCentros_->isChecked(), desglosar);
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
+  return r.Correcto;
+}
+
+bool Planilla::Generar() {
+  const OpcionesInformes& o = OpcionesVentanasInforme();
+  const bool todos = TodosContratos();
+  ResultadoPlanilla r;
+  {
+    PunteroEspera espera;
+    r = GenerarPlanillaPagos(tipo_, todos ? std::string() : ACp1252(o.PlanillaContratista),
+                             ACp1252(Config().FechaPlanillaGeneral), chkDesglosar_->isChecked() && !todos);
+  }
+  // A failure leaves the former work files, and the grid shows them as it did.
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
+  return r.Correcto;
+}
+
+void Planilla::CambioOpcion(bool generar) {
+  if (ajustandoOpciones_) return;
+  if (generar) {
+    OpcionesInformes& o = OpcionesVentanasInforme();
+    o.TodosContratistasPlanilla = chkTodosProveedores_->isChecked() ? -1 : 0;
+    o.DesglosarAnterioresPlanilla = chkDesglosar_->isChecked() ? -1 : 0;
+    HabilitarHerramientas();
+    if (!Generar()) return;
+  }
+  Listar();
+  vista_->setFocus();
+}
+
+void Planilla::ElegirFecha() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = RutaFechas();
+  p.LargoRegistroVentana = 8;
+  p.TituloVentana = QStringLiteral(" Fechas de Pagos ");
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  AgregarColumnaVentana(&p, {1, 8}, QStringLiteral(" Fecha "), 200, QStringLiteral("FFFFFFFF"), 0);
+  p.IzquierdaVentana = x() + 20;
+  p.ArribaVentana = y() + 50;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.TamanoFuenteVentana = 9;
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 9;
+  p.NegrillaTitulosVentana = 0;
+  p.CursivaTitulosVentana = 0;
+  p.ColorTitulosVentana = 0x0000FF;       // light red
+  p.ColorFondoTitulosVentana = 0xC0C0C0;  // light grey
+  p.ColorDivisionesVentana = 0;
+  p.ColorTextoVentana = 0;
+  p.ColorLineasVentana = 0xC0C0C0;
+  p.NumeroVentana = 47;
+  p.AyudaVentana = 0;
+  p.PermitirExplorar = 0;
+  p.EtiquetaRetornoVentana = [this](const QString& t) { Retorno(2, t); };
+  MostrarVentanaInforme(p, this);
+}
+
+void Planilla::ElegirContrato() {
+  if (TodosContratos()) {
+    MsgBox(QStringLiteral("Debe desactivar la opción <Todos los Contratos> para elegir uno"), Msg::Informacion);
+    return;
+  }
+  const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaContratos);
+  p.LargoRegistroVentana = RegContrato::Largo;
+  p.TituloVentana = QStringLiteral(" Contratos ");
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  auto blancos = [&](int k) { return QString(d.LargoCampo(k), u' '); };
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::Codigo), QStringLiteral(" Código "), 80, QString(9, u' '), 0);
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::ContratoNo), QStringLiteral(" No. Contrato "), 80,
+                        blancos(RegContrato::ContratoNo), 0);
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::Contratista), QStringLiteral(" Contratista "), 80,
+                        blancos(RegContrato::Contratista), 0);
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::Observaciones), QStringLiteral(" Objeto "), 180,
+                        blancos(RegContrato::Observaciones), 0);
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::TotalNominal), QStringLiteral(" Total Nominal "), 80,
+                        QStringLiteral("#######0.00"), 1);
+  AgregarColumnaVentana(&p, d.Campo(RegContrato::TotalNeto), QStringLiteral(" Total Neto "), 80,
+                        QStringLiteral("#######0.00"), 1);
+  p.IzquierdaVentana = x() + 90;
+  p.ArribaVentana = y() + 50;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.NegrillaTitulosVentana = 0;
+  p.CursivaTitulosVentana = 0;
+  p.ColorTitulosVentana = 0x0000FF;
+  p.ColorFondoTitulosVentana = 0xC0C0C0;
+  p.ColorDivisionesVentana = 0;
+  p.ColorTextoVentana = 0;
+  p.ColorLineasVentana = 0xC0C0C0;
+  p.PrimerRegistroVentana = VentanaContratos().Tope;
+  p.RenglonActualVentana = VentanaContratos().Fila;
+  p.PermitirExplorar = -1;
+  p.ExtensionExplorarVentana = QStringLiteral("CON");
+  p.FiltroExplorarVentana = QStringLiteral("Contratos (*.CON)|*.CON");
+  p.NumeroVentana = 4;
+  p.EtiquetaRetornoVentana = [this](const QString& t) { Retorno(1, t); };
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  VentanaContratos().Tope = r.PrimerRegistroVentana;
+  VentanaContratos().Fila = r.RenglonActualVentana;
+}
+
+void Planilla::Retorno(int i, const QString& texto) {
+  if (texto.trimmed().isEmpty() || texto == kRespuestaControlTab) return;
+  if (i == 1)
+    OpcionesVentanasInforme().PlanillaContratista = texto;
+  else
+    Config().FechaPlanillaGeneral = texto;
+  if (Generar()) Listar();
+}
+
+void Planilla::HistorialContrato() {
+  if (TodosContratos()) {
+    MsgBox(QStringLiteral("Debe desactivar la opción <Todos los Contratos> para ver el historial de un solo Contrato"),
+           Msg::Informacion);
+    return;
+  }
+  if (!ExisteArchivo(RutaPagos(TipoPagoGeneral)) && !ExisteArchivo(RutaPagos(TipoPagoManoObra))) {
+    MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén."), Msg::Aceptar | Msg::Informacion);
+    return;
+  }
+  NumeroRegistro n = 0;
+  {
+    PunteroEspera espera;
+    n = IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, ACp1252(OpcionesVentanasInforme().PlanillaContratista),
+                           -1);
+  }
+  if (n <= 0) return;
+  const ResultadoTransaccion r = MarcarContratoHistorial(n);
+  if (!r.Correcto) {
+    MsgBox(r.Mensaje(), Msg::Exclamacion);
+    return;
+  }
+  if (EnganchesInforme().AbrirHistorial)
+    EnganchesInforme().AbrirHistorial(QStringLiteral("PLANILLA"));
+  else
+    AvisarNoDisponible();
+}
+
+void Planilla::TXT() {
+  LimpiarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[1] = CabeceraAlmacen().NombreObra;
+  c.Titulos[2] = CabeceraAlmacen().PropietarioObra;
+  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("PLANILLA.TXT"), grilla_, 1, this);
+}
+
+bool Planilla::TeclaPropia(QKeyEvent* e) {
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  if (ctrl && e->key() == Qt::Key_I) {
+    PulsarBoton(HFecha);
+    return true;
+  }
+  if (ctrl && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+    if (TodosContratos())
+      ElegirContrato();  // tells why not
+    else
+      PulsarBoton(HContratos);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_H) {
+    if (TodosContratos())
+      HistorialContrato();
+    else
+      PulsarBoton(HHistorial);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_P) {
+    PulsarBoton(HImprimir);
+    return true;
+  }
+  return false;
+}
+
+void Planilla::DobleClickDatos() {
+  if (grilla_.Row() < grilla_.FixedRows()) {
+    VentanaInforme::DobleClickDatos();
+    return;
+  }
+  if (!TodosContratos()) HistorialContrato();
+}
+
+void Planilla::Descargar() {
+  OpcionesInformes& o = OpcionesVentanasInforme();
+  const QString codigo = o.PlanillaContratista.trimmed();
+  if (!codigo.isEmpty() && !GrabarLineasTexto(RutaContratoElegido(), {ACp1252(codigo)}))
+    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaContratoElegido(), Msg::Exclamacion);
+  o.PlanillaTodosCentros = chkTodosCentros_->isChecked() ? -1 : 0;
+  o.TodosContratistasPlanilla = chkTodosProveedores_->isChecked() ? -1 : 0;
+  o.DesglosarAnterioresPlanilla = chkDesglosar_->isChecked() ? -1 : 0;
+}
+
+void MostrarPlanilla(int tipo) {
+  const QString pagos = RutaPagos(tipo);
+  if (!ExisteArchivo(pagos) || QFileInfo(pagos).size() < RegPago::Largo) {
+    MsgBox(tipo == TipoPagoManoObra ? QStringLiteral("No se han registrado Pagos por Contratos de Mano de Obra")
+                                    : QStringLiteral("No se han registrado Pagos por Contratos Generales"),
+           Msg::Informacion);
+    return;
+  }
+  // The sheet is built for the contract the window will name.
+  LeerContratoElegido();
+  Configuracion& c = Config();
+  if (c.FechaPlanillaGeneral.trimmed().isEmpty()) c.FechaPlanillaGeneral = QString::fromStdString(FechaHoy());
+  const OpcionesInformes& o = OpcionesVentanasInforme();
+  const bool todos = o.TodosContratistasPlanilla != 0;
+  ResultadoPlanilla r;
+  {
+    PunteroEspera espera;
+    r = GenerarPlanillaPagos(tipo, todos ? std::string() : ACp1252(o.PlanillaContratista),
+                             ACp1252(c.FechaPlanillaGeneral), o.DesglosarAnterioresPlanilla != 0 && !todos);
+  }
+  if (!r.Correcto) {
+    MsgBox(r.Mensaje, Msg::Exclamacion);
+    return;
+  }
+  if (Planilla* v = Abierta()) v->close();
+  if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);
+  auto* v = new Planilla(tipo);
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  Abierta() = v;
+  v->CargarPlanilla();
+  v->show();
+  v->raise();
+  v->activateWindow();
+}
+
+Planilla* VentanaPlanillaAbierta() { return Abierta(); }
+
+void RegistrarMenusPlanillas() {
+  RegistrarOrdenMenu(QStringLiteral("mnuPlanillasGenerales"), [] { MostrarPlanilla(TipoPagoGeneral); });
+  RegistrarOrdenMenu(QStringLiteral("mnuPlanillasMO"), [] { MostrarPlanilla(TipoPagoManoObra); });
+}
+
+}  // namespace velmara
