@@ -49,7 +49,7 @@ class VentanaPlanilla : public PlanillaPrueba {
       delete v;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FijarGuionDialogosImpresion(nullptr);
+    FijarGuionDialogos(nullptr);
     PlanillaPrueba::TearDown();
   }
   // Each pick window answers "" and then the text, as the real one writes its label.
@@ -263,7 +263,7 @@ TEST_F(VentanaPlanilla, ImprimeYExporta) {
   GuionUsuario::ResponderTexto(libro, true, Programa() + QStringLiteral("PLANILLA"));
   GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
   GuionUsuario::ResponderTexto(pdf);
-  FijarGuionDialogosImpresion([&](QDialog& d) {
+  FijarGuionDialogos([&](QDialog& d) {
     if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) {
       p->cmdExporta->click();
       p->cmdImprimir->click();
