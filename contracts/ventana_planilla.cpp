@@ -430,6 +430,8 @@ void MostrarPlanilla(int tipo) {
            Msg::Informacion);
     return;
   }
+  // A sheet already open keeps its options first; the new one starts from them.
+  if (Planilla* v = Abierta()) v->close();
   // The sheet is built for the contract the window will name.
   LeerContratoElegido();
   Configuracion& c = Config();
@@ -446,7 +448,6 @@ void MostrarPlanilla(int tipo) {
     MsgBox(r.Mensaje, Msg::Exclamacion);
     return;
   }
-  if (Planilla* v = Abierta()) v->close();
   if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);
   auto* v = new Planilla(tipo);
   v->setAttribute(Qt::WA_DeleteOnClose);

@@ -251,6 +251,24 @@ TEST_F(VentanaPlanilla, HistorialDelContrato) {
   EXPECT_EQ(GuionUsuario::UltimoTexto(), kTextoNoDisponible);
 }
 
+// A double click on a body row opens the history of the chosen contract, and does nothing
+// while all contracts are listed.
+TEST_F(VentanaPlanilla, DobleClickEnUnaFila) {
+  QStringList abiertas;
+  EnganchesInforme().AbrirHistorial = [&](const QString& p) { abiertas << p; };
+  for (const int todos : {0, -1}) {
+    if (Planilla* anterior = VentanaPlanillaAbierta()) anterior->close();  // it keeps its options
+    OpcionesVentanasInforme().TodosContratistasPlanilla = todos;
+    Planilla* v = Abrir();
+    ASSERT_NE(v, nullptr);
+    GuionUsuario::Limpiar();
+    v->Grilla().Row(3);
+    emit v->Vista()->doubleClicked(v->Vista()->model()->index(3, 0));
+    EXPECT_EQ(abiertas.size(), 1) << todos;
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << todos;
+  }
+}
+
 // Print and export through "Imprimir Tabla": the export offers PLANILLA in the program
 // folder; printing to a PDF file writes the sheet.
 TEST_F(VentanaPlanilla, ImprimeYExporta) {
