@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "bench/almacen_generado.h"
+#include "bench/carpetas_bench.h"
 #include "contracts/pagos.h"
 #include "contracts/planilla_pagos.h"
 #include "kernel/almacen.h"
@@ -64,16 +65,9 @@ double Mejor(int veces, F&& f) {
 }  // namespace
 
 int main() {
-  QTemporaryDir raiz(QStringLiteral("/tmp/velmara_bench_planilla_XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  const QString carpeta = raiz.path() + QStringLiteral("/datos/");
-  QDir().mkpath(carpeta);
-  QDir().mkpath(raiz.path() + QStringLiteral("/programa"));
-  QDir().mkpath(raiz.path() + QStringLiteral("/sistema"));
-  qputenv("VELMARA_PROGRAMA", (raiz.path() + QStringLiteral("/programa")).toUtf8());
-  qputenv("VELMARA_SISTEMA", (raiz.path() + QStringLiteral("/sistema")).toUtf8());
-  qputenv("VELMARA_DATOS", carpeta.toUtf8());
-  GuionUsuario::Activar();
+  const velmara::banco::CarpetasBench carpetas("planilla");
+  if (!carpetas.Valida()) return 1;
+  const QString carpeta = carpetas.Datos();
   const QString base = carpeta + QStringLiteral("OBRA");
   AsignarRutasAlmacen(base);
   Almacen().AlmacenActual = base;

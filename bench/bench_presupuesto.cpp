@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/carpetas_bench.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/aiu.h"
 #include "budget/archivos_presupuesto.h"
@@ -44,16 +45,9 @@ double Segundos(std::chrono::steady_clock::time_point a) {
 }  // namespace
 
 int main() {
-  QTemporaryDir raiz(QStringLiteral("/tmp/velmara_bench_presupuesto_XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  const QString carpeta = raiz.path() + QStringLiteral("/datos/");
-  QDir().mkpath(carpeta);
-  QDir().mkpath(raiz.path() + QStringLiteral("/programa"));
-  QDir().mkpath(raiz.path() + QStringLiteral("/sistema"));
-  qputenv("VELMARA_PROGRAMA", (raiz.path() + QStringLiteral("/programa")).toUtf8());
-  qputenv("VELMARA_SISTEMA", (raiz.path() + QStringLiteral("/sistema")).toUtf8());
-  qputenv("VELMARA_DATOS", carpeta.toUtf8());
-  GuionUsuario::Activar();
+  const velmara::banco::CarpetasBench carpetas("presupuesto");
+  if (!carpetas.Valida()) return 1;
+  const QString carpeta = carpetas.Datos();
   Config().DecimalesDinero = 2;
   const QString almacen = carpeta + QStringLiteral("OBRA");
   AsignarRutasAlmacen(almacen);

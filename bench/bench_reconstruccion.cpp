@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/carpetas_bench.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "contracts/registros_contrato.h"
 #include "documents/contexto_imputacion.h"
@@ -91,16 +92,9 @@ double LeerTodo(const QString& carpeta, long long* bytes) {
 }  // namespace
 
 int main() {
-  QTemporaryDir raiz(QStringLiteral("/tmp/velmara_bench_reconstruccion_XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  const QString carpeta = raiz.path() + QStringLiteral("/datos/");
-  QDir().mkpath(carpeta);
-  QDir().mkpath(raiz.path() + QStringLiteral("/programa"));
-  QDir().mkpath(raiz.path() + QStringLiteral("/sistema"));
-  qputenv("VELMARA_PROGRAMA", (raiz.path() + QStringLiteral("/programa")).toUtf8());
-  qputenv("VELMARA_SISTEMA", (raiz.path() + QStringLiteral("/sistema")).toUtf8());
-  qputenv("VELMARA_DATOS", carpeta.toUtf8());
-  GuionUsuario::Activar();
+  const velmara::banco::CarpetasBench carpetas("reconstruccion");
+  if (!carpetas.Valida()) return 1;
+  const QString carpeta = carpetas.Datos();
   const QString base = carpeta + QStringLiteral("OBRA");
   AsignarRutasAlmacen(base);
   Almacen().AlmacenActual = base;

@@ -1,0 +1,35 @@
+// The folders a bench runs in: a temporary tree with the program, system and data folders
+// named for the program, and its answers scripted (a bench asks nobody).
+#pragma once
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/mensajes.h"
+
+namespace velmara::banco {
+
+class CarpetasBench {
+ public:
+  // nombre: part of the temporary folder's name ("/tmp/velmara_bench_<nombre>_XXXXXX").
+  explicit CarpetasBench(const char* nombre)
+      : raiz_(QStringLiteral("/tmp/velmara_bench_%1_XXXXXX").arg(QLatin1String(nombre))) {
+    if (!raiz_.isValid()) return;
+    datos_ = raiz_.path() + QStringLiteral("/datos/");
+    for (const char* sub : {"/datos", "/programa", "/sistema"}) QDir().mkpath(raiz_.path() + QLatin1String(sub));
+    qputenv("VELMARA_PROGRAMA", (raiz_.path() + QStringLiteral("/programa")).toUtf8());
+    qputenv("VELMARA_SISTEMA", (raiz_.path() + QStringLiteral("/sistema")).toUtf8());
+    qputenv("VELMARA_DATOS", datos_.toUtf8());
+    GuionUsuario::Activar();
+  }
+  bool Valida() const { return raiz_.isValid(); }
+  // The data folder, ending in "/".
+  const QString& Datos() const { return datos_; }
+
+ private:
+  QTemporaryDir raiz_;
+  QString datos_;
+};
+
+}  // namespace velmara::banco
