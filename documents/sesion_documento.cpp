@@ -14,6 +14,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
@@ -34,6 +35,11 @@ ServiciosDocumento& ServiciosDocumentos() {
   return s;
 }
 void ReiniciarServiciosDocumentos() { ServiciosDocumentos() = ServiciosDocumento{}; }
+
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_documentos", [] { ReiniciarServiciosDocumentos(); });
+}  // namespace
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "contracts/reconstruccion_almacen.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
@@ -16,6 +17,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/prefijos.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
@@ -736,6 +738,62 @@ TEST_F(SesionDocumentoPrueba, RegistroConSaltoDeLineaSeLimpiaAlCargar) {
   const std::string guardado = Documento(DocSolicitudes, 2);
   EXPECT_EQ(guardado.find('\r'), std::string::npos);
   EXPECT_EQ(CampoDoc(guardado, RegDocumento::Observaciones), "UNO  DOS");
+}
+
+
+// With a usable linked budget: an order above the resource's budget price is asked
+// about, and an exit to a centre whose budget item lacks the insumo's resource shows
+// "---" as its budget; an exit within its item's quantity is saved.
+TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
+  const QString ppto = Raiz() + QStringLiteral("ppto/PPTO");
+  QDir().mkpath(Raiz() + QStringLiteral("ppto"));
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  std::string recurso(255, ' ');
+  FijarCampo(recurso, {1, 9}, "R1");
+  FijarCampo(recurso, {118, 12}, "5");
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".REC"), recurso));
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  RutasPresupuesto().RutaRecursosPresupuesto = ppto + QStringLiteral(".REC");
+  // A1 is resource R1; centre C1 is item IT1, which holds 50 of it; C2 is item IT2, which
+  // holds none while IT3 does.
+  std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
+  std::string c1 = Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1);
+  FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT1");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1, c1));
+  std::string c2 = NuevoCentro("C2");
+  FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT2");
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, c2);
+  auto Linea = [](const char* r, const char* q, const char* item) {
+    std::string l(180, ' ');
+    FijarCampo(l, {1, 9}, r);
+    FijarCampo(l, {118, 12}, q);
+    FijarCampo(l, {165, 9}, item);
+    return l;
+  };
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, Linea("R1", "50", "IT1") + Linea("R1", "7", "IT3")));
+  CargarIndicesAlmacen(false);
+  IndiceCargar(false, RutasAlmacen().RutaCopiaRecursosItems, 180, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
+  ASSERT_TRUE(ValidarPresupuestoAsociado(false));
+
+  SesionDocumento& o = Abrir(DocOrdenes, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "P1");
+  Lineas({{"A1", "1", "6", "", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("El precio del insumo [A1] INSUMO A1 es mayor que el del presupuesto [5].\n\n"
+                                                 "Desea grabar el documento de todos modos?"));
+  EXPECT_FALSE(o.GrabarDocumento(true));
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Lineas({{"A1", "1", "", "C2", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("La cantidad a consumir del insumo [A1] INSUMO A1 hace que se sobrepase "
+                                                 "el presupuesto de --- [UND]"));
+  EXPECT_FALSE(x.GrabarDocumento(true));
+  E().GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  EXPECT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ReiniciarRutasPresupuesto();
 }
 
 }  // namespace
