@@ -796,5 +796,62 @@ TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
   ReiniciarRutasPresupuesto();
 }
 
+
+// After the commit: the critical balances are listed, a transfer hands its image to the
+// destination's income, and "Yes" to printing prints the new document. The window holds
+// its kind's lock while open.
+TEST_F(SesionDocumentoPrueba, DespuesDeGrabarAvisosYGanchos) {
+  std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "12");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
+  int impresos = 0;
+  std::vector<std::string> ingresos;
+  ServiciosDocumentos().ImprimirDocumento = [&](SesionDocumento& s) {
+    ++impresos;
+    EXPECT_EQ(s.Tipo(), DocSalidas);
+  };
+  ServiciosDocumentos().GenerarIngresoDestino = [&](const std::string& imagen) { ingresos.push_back(imagen); };
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Creacion);
+  EXPECT_TRUE(ProcesoEsNuestro(VentanaSalidas));
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Lineas({{"A1", "3", "", "C1", ""}});
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?"));
+  ASSERT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
+                                                    "saldo crítico después de imputar esta salida: \n\nINSUMO A1")));
+  EXPECT_EQ(impresos, 1);
+  E().UbicarCajaEdicion();  // the edit box shows the cell it stands on, as on screen
+  EXPECT_TRUE(x.Descargar());
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaSalidas));
+
+  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
+  QDir().mkpath(Raiz() + QStringLiteral("otro"));
+  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Escribir(RegDocumento::Frente, ACp1252(otro));
+  Lineas({{"A2", "1", "", "", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(t.GrabarDocumento(true));
+  ASSERT_EQ(ingresos.size(), 1u);
+  EXPECT_EQ(CampoDoc(ingresos[0], 1), "TRA000001");
+}
+
+// Changing the case of a column's text, in the current document or in all.
+TEST_F(SesionDocumentoPrueba, MayusculasDeUnaColumna) {
+  std::string r = ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A2", "1", "", "", ""}}, "", "E1"));
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Observaciones), "hola MUNDO");
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
+  CargarIndicesAlmacen(false);
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 2);
+  E().ColumnaActual = RegDocumento::Observaciones;
+  ASSERT_TRUE(s.CambiarMayusculasColumna(3, 1));
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "Hola mundo");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "Hola mundo");
+  ASSERT_TRUE(s.CambiarMayusculasColumna(1, 2));
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "HOLA MUNDO");
+}
+
 }  // namespace
 }  // namespace velmara::prueba
