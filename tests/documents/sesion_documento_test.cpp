@@ -853,5 +853,32 @@ TEST_F(SesionDocumentoPrueba, MayusculasDeUnaColumna) {
   EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "HOLA MUNDO");
 }
 
+
+// The editor of a document window shows and filters its cells by the document's rules:
+// a stored fraction shows as its value, "%" goes only into a percentage column, and a
+// number typed again as it stands is no change.
+TEST_F(SesionDocumentoPrueba, ElEditorUsaLasReglasDeLasCeldasDelDocumento) {
+  Agregar(RutasAlmacen().RutaOrdenes, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("ODC000042", "20240105", {{"A1", "1/4", "8", "", "12.5%"}}, "SOL000001", "P1")));
+  CargarIndicesAlmacen(false);
+  Abrir(DocOrdenes, Vista::Ficha, 2);
+  EXPECT_EQ(E().TextoCelda(1, ColumnaRenglon(1, 2)), "0.25");
+  EXPECT_EQ(E().TextoCelda(1, ColumnaRenglon(1, 5)), "12.50%");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Subtotal - 1)], "2");  // .25 x 8
+  auto Tecla = [&](int columna, const char* texto, int tecla) {
+    E().ColumnaActual = columna;
+    E().Caja.Texto = QString::fromLatin1(texto);
+    E().Caja.Cursor = int(E().Caja.Texto.size());
+    E().FiltrarTeclaEditor(tecla);
+    return tecla;
+  };
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 5), "12", '%'), '%');
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 2), "12", '%'), 0);
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 2), "1.25", '7'), 0);
+  // A number typed again as it stands is no change.
+  E().GuardarCelda("8.00", 1, ColumnaRenglon(1, 3));
+  EXPECT_FALSE(E().CambiosPendientes);
+}
+
 }  // namespace
 }  // namespace velmara::prueba
