@@ -266,6 +266,18 @@ void SesionDocumento::PaginaCargada() {
     }
     ActualizarTotalesDocumento(fila, Contexto(int(i) + 1));
   }
+  BloquearPreciosEntrada();
+}
+
+void SesionDocumento::BloquearPreciosEntrada() {
+  // An entry based on an order keeps the order's prices, unless the setting lets them change.
+  ModeloEditor& e = Editor();
+  if (o_.Tipo != DocEntradas || e.ModoEditor == Vista::Tabla || e.NumColumnas() != NumColumnasDocumento) return;
+  const bool bloquear = !DocAsociadoActual.empty() && !Config().ModificarPreciosEDAAsociada;
+  for (int k = 1; k <= RenglonesDocumento; ++k) {
+    const int c = ColumnaRenglon(k, 3);
+    e.Col(c).Bloqueada = bloquear || columnas_[size_t(c - 1)].Bloqueada;
+  }
 }
 
 void SesionDocumento::MarcarCasilla(bool CasillasDocumento::*casilla, bool valor) {
@@ -708,6 +720,7 @@ void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
     if (tipo == DocTraslados && d.EstadoEnvio == "R") Fijar(RegDocumento::Frente, d.OtroAlmacen);
     RenglonesAsociado = d.Renglones;
     CalcularTotales();
+    BloquearPreciosEntrada();
     e.RefrescarEditor(0);
   } else {
     if (!GrabarDocumento(true)) return;
@@ -717,6 +730,7 @@ void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
       return;
     DocAsociadoActual = codigo;
     RenglonesAsociado = d.Renglones;
+    BloquearPreciosEntrada();
     e.RefrescarEditor(0);
     MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes,  Entradas y Salidas queden actualizadas"),
            Msg::Informacion);
@@ -748,6 +762,7 @@ void SesionDocumento::DesvincularOrdenEntrada() {
     return;
   DocAsociadoActual.clear();
   RenglonesAsociado.clear();
+  BloquearPreciosEntrada();
   e.RefrescarEditor(0);
   MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
          Msg::Informacion);

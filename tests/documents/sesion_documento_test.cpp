@@ -880,5 +880,21 @@ TEST_F(SesionDocumentoPrueba, ElEditorUsaLasReglasDeLasCeldasDelDocumento) {
   EXPECT_FALSE(E().CambiosPendientes);
 }
 
+
+// An entry based on an order shows the order's prices locked, unless the setting lets
+// them change.
+TEST_F(SesionDocumentoPrueba, EntradaConOrdenBloqueaLosPrecios) {
+  const int valor = ColumnaRenglon(1, 3);
+  Abrir(DocEntradas, Vista::Ficha, 1);
+  EXPECT_TRUE(E().Col(valor).Bloqueada);
+  EXPECT_FALSE(E().Col(ColumnaRenglon(1, 2)).Bloqueada);
+  Config().ModificarPreciosEDAAsociada = 1;
+  Abrir(DocEntradas, Vista::Ficha, 1);
+  EXPECT_FALSE(E().Col(valor).Bloqueada);
+  Config().ModificarPreciosEDAAsociada = 0;
+  Abrir(DocEntradas, Vista::Creacion);
+  EXPECT_FALSE(E().Col(valor).Bloqueada);
+}
+
 }  // namespace
 }  // namespace velmara::prueba
