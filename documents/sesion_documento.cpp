@@ -14,6 +14,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
@@ -34,6 +35,11 @@ ServiciosDocumento& ServiciosDocumentos() {
   return s;
 }
 void ReiniciarServiciosDocumentos() { ServiciosDocumentos() = ServiciosDocumento{}; }
+
+namespace {
+[[maybe_unused]] const bool kServiciosRegistrados =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "servicios_documentos", [] { ReiniciarServiciosDocumentos(); });
+}  // namespace
 
 namespace {
 
@@ -259,6 +265,18 @@ void SesionDocumento::PaginaCargada() {
             !TieneDerecho(area, DerechoDesaprobar));
     }
     ActualizarTotalesDocumento(fila, Contexto(int(i) + 1));
+  }
+  BloquearPreciosEntrada();
+}
+
+void SesionDocumento::BloquearPreciosEntrada() {
+  // An entry based on an order keeps the order's prices, unless the setting lets them change.
+  ModeloEditor& e = Editor();
+  if (o_.Tipo != DocEntradas || e.ModoEditor == Vista::Tabla || e.NumColumnas() != NumColumnasDocumento) return;
+  const bool bloquear = !DocAsociadoActual.empty() && !Config().ModificarPreciosEDAAsociada;
+  for (int k = 1; k <= RenglonesDocumento; ++k) {
+    const int c = ColumnaRenglon(k, 3);
+    e.Col(c).Bloqueada = bloquear || columnas_[size_t(c - 1)].Bloqueada;
   }
 }
 
@@ -702,6 +720,7 @@ void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
     if (tipo == DocTraslados && d.EstadoEnvio == "R") Fijar(RegDocumento::Frente, d.OtroAlmacen);
     RenglonesAsociado = d.Renglones;
     CalcularTotales();
+    BloquearPreciosEntrada();
     e.RefrescarEditor(0);
   } else {
     if (!GrabarDocumento(true)) return;
@@ -711,6 +730,7 @@ void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
       return;
     DocAsociadoActual = codigo;
     RenglonesAsociado = d.Renglones;
+    BloquearPreciosEntrada();
     e.RefrescarEditor(0);
     MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes,  Entradas y Salidas queden actualizadas"),
            Msg::Informacion);
@@ -742,6 +762,7 @@ void SesionDocumento::DesvincularOrdenEntrada() {
     return;
   DocAsociadoActual.clear();
   RenglonesAsociado.clear();
+  BloquearPreciosEntrada();
   e.RefrescarEditor(0);
   MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
          Msg::Informacion);

@@ -127,6 +127,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
   friend void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v);
   void PaginaCargada();
+  void BloquearPreciosEntrada();
   // After a command rewrote the file: the editor reads it again.
   void Releer();
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;

@@ -69,10 +69,10 @@ bool ValidarAlmacenDestino(const std::string& texto, bool mostrar) {
   const QString ruta = Q(texto).trimmed();
   if (ruta.isEmpty()) return Mostrar(mostrar, QStringLiteral("Debe indicar un Almacén destino del traslado"));
   const QString cao = ResolverNombre(ruta + QStringLiteral(".CAO"));
-  const QString actual = Almacen().AlmacenActual;
+  // The same store whatever the path's spelling: the canonical paths of the headers.
   const QString canonica = QFileInfo(cao).canonicalFilePath();
-  if (ruta.toUpper() == actual.trimmed().toUpper() ||
-      (!canonica.isEmpty() && canonica == QFileInfo(RutasAlmacen().RutaPrincipal).canonicalFilePath()))
+  if (ruta == Almacen().AlmacenActual ||
+      (!canonica.isEmpty() && canonica == QFileInfo(ResolverNombre(RutasAlmacen().RutaPrincipal)).canonicalFilePath()))
     return Mostrar(mostrar, QStringLiteral("No puede hacer un Traslado al Almacén en uso"));
   std::vector<std::string> lineas;
   if (!QFileInfo(cao).isFile() || !LeerLineasTexto(cao, &lineas))

@@ -8,6 +8,7 @@
 #include "contracts/reconstruccion_almacen.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
@@ -16,6 +17,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/prefijos.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
@@ -736,6 +738,162 @@ TEST_F(SesionDocumentoPrueba, RegistroConSaltoDeLineaSeLimpiaAlCargar) {
   const std::string guardado = Documento(DocSolicitudes, 2);
   EXPECT_EQ(guardado.find('\r'), std::string::npos);
   EXPECT_EQ(CampoDoc(guardado, RegDocumento::Observaciones), "UNO  DOS");
+}
+
+
+// With a usable linked budget: an order above the resource's budget price is asked
+// about, and an exit to a centre whose budget item lacks the insumo's resource shows
+// "---" as its budget; an exit within its item's quantity is saved.
+TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
+  const QString ppto = Raiz() + QStringLiteral("ppto/PPTO");
+  QDir().mkpath(Raiz() + QStringLiteral("ppto"));
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+  std::string recurso(255, ' ');
+  FijarCampo(recurso, {1, 9}, "R1");
+  FijarCampo(recurso, {118, 12}, "5");
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".REC"), recurso));
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  RutasPresupuesto().RutaRecursosPresupuesto = ppto + QStringLiteral(".REC");
+  // A1 is resource R1; centre C1 is item IT1, which holds 50 of it; C2 is item IT2, which
+  // holds none while IT3 does.
+  std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
+  std::string c1 = Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1);
+  FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT1");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1, c1));
+  std::string c2 = NuevoCentro("C2");
+  FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT2");
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, c2);
+  auto Linea = [](const char* r, const char* q, const char* item) {
+    std::string l(180, ' ');
+    FijarCampo(l, {1, 9}, r);
+    FijarCampo(l, {118, 12}, q);
+    FijarCampo(l, {165, 9}, item);
+    return l;
+  };
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, Linea("R1", "50", "IT1") + Linea("R1", "7", "IT3")));
+  CargarIndicesAlmacen(false);
+  IndiceCargar(false, RutasAlmacen().RutaCopiaRecursosItems, 180, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
+  ASSERT_TRUE(ValidarPresupuestoAsociado(false));
+
+  SesionDocumento& o = Abrir(DocOrdenes, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "P1");
+  Lineas({{"A1", "1", "6", "", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("El precio del insumo [A1] INSUMO A1 es mayor que el del presupuesto [5].\n\n"
+                                                 "Desea grabar el documento de todos modos?"));
+  EXPECT_FALSE(o.GrabarDocumento(true));
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Lineas({{"A1", "1", "", "C2", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("La cantidad a consumir del insumo [A1] INSUMO A1 hace que se sobrepase "
+                                                 "el presupuesto de --- [UND]"));
+  EXPECT_FALSE(x.GrabarDocumento(true));
+  E().GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  EXPECT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ReiniciarRutasPresupuesto();
+}
+
+
+// After the commit: the critical balances are listed, a transfer hands its image to the
+// destination's income, and "Yes" to printing prints the new document. The window holds
+// its kind's lock while open.
+TEST_F(SesionDocumentoPrueba, DespuesDeGrabarAvisosYGanchos) {
+  std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "12");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
+  int impresos = 0;
+  std::vector<std::string> ingresos;
+  ServiciosDocumentos().ImprimirDocumento = [&](SesionDocumento& s) {
+    ++impresos;
+    EXPECT_EQ(s.Tipo(), DocSalidas);
+  };
+  ServiciosDocumentos().GenerarIngresoDestino = [&](const std::string& imagen) { ingresos.push_back(imagen); };
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Creacion);
+  EXPECT_TRUE(ProcesoEsNuestro(VentanaSalidas));
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Lineas({{"A1", "3", "", "C1", ""}});
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?"));
+  ASSERT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
+                                                    "saldo crítico después de imputar esta salida: \n\nINSUMO A1")));
+  EXPECT_EQ(impresos, 1);
+  E().UbicarCajaEdicion();  // the edit box shows the cell it stands on, as on screen
+  EXPECT_TRUE(x.Descargar());
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaSalidas));
+
+  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
+  QDir().mkpath(Raiz() + QStringLiteral("otro"));
+  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Escribir(RegDocumento::Frente, ACp1252(otro));
+  Lineas({{"A2", "1", "", "", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(t.GrabarDocumento(true));
+  ASSERT_EQ(ingresos.size(), 1u);
+  EXPECT_EQ(CampoDoc(ingresos[0], 1), "TRA000001");
+}
+
+// Changing the case of a column's text, in the current document or in all.
+TEST_F(SesionDocumentoPrueba, MayusculasDeUnaColumna) {
+  std::string r = ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A2", "1", "", "", ""}}, "", "E1"));
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Observaciones), "hola MUNDO");
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
+  CargarIndicesAlmacen(false);
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 2);
+  E().ColumnaActual = RegDocumento::Observaciones;
+  ASSERT_TRUE(s.CambiarMayusculasColumna(3, 1));
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "Hola mundo");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "Hola mundo");
+  ASSERT_TRUE(s.CambiarMayusculasColumna(1, 2));
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "HOLA MUNDO");
+}
+
+
+// The editor of a document window shows and filters its cells by the document's rules:
+// a stored fraction shows as its value, "%" goes only into a percentage column, and a
+// number typed again as it stands is no change.
+TEST_F(SesionDocumentoPrueba, ElEditorUsaLasReglasDeLasCeldasDelDocumento) {
+  Agregar(RutasAlmacen().RutaOrdenes, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("ODC000042", "20240105", {{"A1", "1/4", "8", "", "12.5%"}}, "SOL000001", "P1")));
+  CargarIndicesAlmacen(false);
+  Abrir(DocOrdenes, Vista::Ficha, 2);
+  EXPECT_EQ(E().TextoCelda(1, ColumnaRenglon(1, 2)), "0.25");
+  EXPECT_EQ(E().TextoCelda(1, ColumnaRenglon(1, 5)), "12.50%");
+  EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Subtotal - 1)], "2");  // .25 x 8
+  auto Tecla = [&](int columna, const char* texto, int tecla) {
+    E().ColumnaActual = columna;
+    E().Caja.Texto = QString::fromLatin1(texto);
+    E().Caja.Cursor = int(E().Caja.Texto.size());
+    E().FiltrarTeclaEditor(tecla);
+    return tecla;
+  };
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 5), "12", '%'), '%');
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 2), "12", '%'), 0);
+  EXPECT_EQ(Tecla(ColumnaRenglon(1, 2), "1.25", '7'), 0);
+  // A number typed again as it stands is no change.
+  E().GuardarCelda("8.00", 1, ColumnaRenglon(1, 3));
+  EXPECT_FALSE(E().CambiosPendientes);
+}
+
+
+// An entry based on an order shows the order's prices locked, unless the setting lets
+// them change.
+TEST_F(SesionDocumentoPrueba, EntradaConOrdenBloqueaLosPrecios) {
+  const int valor = ColumnaRenglon(1, 3);
+  Abrir(DocEntradas, Vista::Ficha, 1);
+  EXPECT_TRUE(E().Col(valor).Bloqueada);
+  EXPECT_FALSE(E().Col(ColumnaRenglon(1, 2)).Bloqueada);
+  Config().ModificarPreciosEDAAsociada = 1;
+  Abrir(DocEntradas, Vista::Ficha, 1);
+  EXPECT_FALSE(E().Col(valor).Bloqueada);
+  Config().ModificarPreciosEDAAsociada = 0;
+  Abrir(DocEntradas, Vista::Creacion);
+  EXPECT_FALSE(E().Col(valor).Bloqueada);
 }
 
 }  // namespace
