@@ -7,6 +7,7 @@
 #include "budget/enlace_presupuesto.h"
 #include "contracts/ventana_planilla.h"
 #include "documents/reconstruccion.h"
+#include "documents/sesion_documento.h"
 #include "editor/calendario.h"
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
@@ -23,6 +24,7 @@
 #include "shell/registro_dialogos.h"
 #include "shell/registro_documentos_config.h"
 #include "shell/registro_explorador.h"
+#include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
@@ -38,6 +40,10 @@ void InstalarTraducciones() {
 void QuitarTraducciones() { QuitarNombresAtajos(); }
 
 void ConectarPartesPrograma() {
+  // A document's sector, tax type and subtype are checked against the program's tables.
+  ServiciosDocumentos().ExisteSector = &ExisteSector;
+  ServiciosDocumentos().ExisteTipoIva = &ExisteTipoIva;
+  ServiciosDocumentos().ExisteSubtipo = &ExisteSubtipo;
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save and open steps.
   RegistrarOrdenesAlmacen();

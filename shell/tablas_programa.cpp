@@ -110,6 +110,26 @@ void LeerSubtipos() {
 }
 
 namespace {
+bool CodigoEnTabla(const QString& ruta, int largo, const std::string& codigo) {
+  const std::string buscado = RecortarBlancos(codigo);
+  std::string b;
+  if (buscado.empty() || !ExisteArchivo(ruta) || !LeerArchivoCompleto(ruta, &b)) return false;
+  for (size_t i = 0; (i + 1) * size_t(largo) <= b.size(); ++i)
+    if (RecortarBlancos(std::string_view(b).substr(i * size_t(largo), 9)) == buscado) return true;
+  return false;
+}
+}  // namespace
+
+bool ExisteSector(const std::string& codigo) { return CodigoEnTabla(TablasPrograma().RutaSectores, LargoSector, codigo); }
+bool ExisteTipoIva(const std::string& codigo) { return CodigoEnTabla(TablasPrograma().RutaTiposIVA, LargoTipoIva, codigo); }
+bool ExisteSubtipo(const std::string& codigo) {
+  const std::string buscado = RecortarBlancos(codigo);
+  for (const auto& fila : TablasPrograma().SubtiposMovimiento)
+    if (fila[0] == buscado) return true;
+  return false;
+}
+
+namespace {
 // A table that ships with the program gets the shipped copy again when it is missing or
 // holds less than one record, as the pick lists over it would offer nothing.
 void RestaurarTablaIncluida(const char* nombre, int largo) {

@@ -56,6 +56,13 @@ std::string TiposIvaPredeterminados();
 // Reads SUBTIPO.DAT into SubtiposMovimiento, replacing it.
 void LeerSubtipos();
 
+// Whether a code is one of the table's, compared exactly with blanks trimmed: the sectors
+// and tax types read from their files at each call (small tables; a blank code is none of
+// theirs), the subtypes from SubtiposMovimiento (a blank code matches an empty row).
+bool ExisteSector(const std::string& codigo);
+bool ExisteTipoIva(const std::string& codigo);
+bool ExisteSubtipo(const std::string& codigo);
+
 // The start-up step: paths set, each table missing or shorter than one record given its
 // default rows (SUBTIPO, SECTORES, TIPOIVA in this order), GRUPOS.DAT and TIPOCOST.DAT
 // (insumo groups and exit-account types, records of LargoTablaCodigos) the copies that

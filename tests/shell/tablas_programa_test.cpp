@@ -122,6 +122,28 @@ TEST_F(TablasDelPrograma, RegistroFinalIncompletoDaUnaFilaVacia) {
   EXPECT_TRUE(T().SubtiposMovimiento[1][1].empty());
 }
 
+// A document's sector, tax type and subtype are looked up exactly, blanks trimmed; only a
+// subtype table with an empty row takes a blank subtype.
+TEST_F(TablasDelPrograma, CodigosDeSectorTipoDeIvaYSubtipo) {
+  ASSERT_TRUE(prueba::EscribirBytes(T().RutaSectores, Reg("S1", 9, "Vivienda", 120) + Reg("S22", 9, "Vías", 120)));
+  ASSERT_TRUE(prueba::EscribirBytes(T().RutaTiposIVA, Reg("16", 9, "General", 70)));
+  ASSERT_TRUE(prueba::EscribirBytes(T().RutaSubtipos, Reg("EA", 5, "Entradas", 110)));
+  LeerSubtipos();
+  const struct {
+    bool (*existe)(const std::string&);
+    const char* codigo;
+    bool esperado;
+  } casos[] = {{&ExisteSector, "S22", true},  {&ExisteSector, " S1 ", true}, {&ExisteSector, "s1", false},
+               {&ExisteSector, "S2", false},  {&ExisteSector, "", false},    {&ExisteTipoIva, "16", true},
+               {&ExisteTipoIva, "19", false}, {&ExisteSubtipo, "EA", true},  {&ExisteSubtipo, "", false}};
+  for (const auto& c : casos) EXPECT_EQ(c.existe(c.codigo), c.esperado) << c.codigo;
+  ASSERT_TRUE(prueba::EscribirBytes(T().RutaSubtipos, Reg("EA", 5, "Entradas", 110) + Reg("SA", 5, "Salidas", 55)));
+  LeerSubtipos();
+  EXPECT_TRUE(ExisteSubtipo(""));
+  ASSERT_TRUE(QFile::remove(T().RutaSectores));
+  EXPECT_FALSE(ExisteSector("S1"));
+}
+
 // GENERAL.DAT as DatosGeneralesPredeterminados writes it for the given three texts.
 std::string General(const char* obra, const char* propietario, const char* contratista) {
   std::string b = std::string(obra) + "\r\n" + propietario + "\r\n" + contratista + "\r\n 36\r\n";
