@@ -442,6 +442,7 @@ struct Listador {
     const std::vector<Fila> filas = Fusionar(claves);
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
     std::string salida;
+    salida.reserve(filas.size() * 180);
     int64_t hechas = 0;
     for (const Fila& f : filas) {
       Avance(avance, ++hechas, int64_t(filas.size()));
@@ -477,6 +478,7 @@ struct Listador {
     const LectorComponentes leer = LectorImagen(img);
     std::string salida;
     const int64_t items = Cuantos(img.Itm, kLargoApu);
+    salida.reserve(size_t(items) * 300);
     int64_t igr = 1;
     for (int64_t n = 1; n <= items; ++n) {
       Avance(avance, n, items);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <map>
 
+#include "budget/actualizar_presupuesto.h"
+#include "budget/enlace_presupuesto.h"
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "kernel/archivos.h"
@@ -12,7 +14,9 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/protocolo_informes.h"
+#include "shell/ciclo_almacen.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
 namespace velmara::prueba {
 namespace {
@@ -221,6 +225,27 @@ TEST_F(MenusInformes, ReconstruirElAlmacen) {
   EXPECT_TRUE(m.texto.endsWith(QStringLiteral(" seg]")));
   EXPECT_EQ(m.titulo, QStringLiteral("Reconstruir Almacén"));
   EXPECT_EQ(Almacen().CambiosSinRespaldo, -1);
+}
+
+// The rebuild refreshes the linked budget first, forced and without a word; the store's
+// balances then stand newer than the budget, so the next refresh has nothing to do.
+TEST_F(MenusInformes, ReconstruirRefrescaElPresupuestoEnSilencio) {
+  RegistrarEnlacePresupuesto();
+  const QString base = Datos() + QStringLiteral("PPTO");
+  ASSERT_TRUE(PresupuestoPrueba::Pequeno(base).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  ServiciosAlmacen().AsignarArchivosPresupuesto(base);
+  Fecha(QStringLiteral("20240120"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el almacén AHORA?"));
+  ClickReconstruir();
+  EXPECT_TRUE(ExisteArchivo(base + QStringLiteral(".IGR")));
+  EXPECT_TRUE(ExisteArchivo(base + QStringLiteral(".RAC")));
+  EXPECT_TRUE(ExisteArchivo(RutasAlmacen().RutaCopiaRecursosItems));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);  // the question and the rebuild's success
+  EXPECT_TRUE(GuionUsuario::Mostrados().back().texto.startsWith(QStringLiteral("El almacén se reconstruyó")));
+  EXPECT_EQ(CabeceraAlmacen().RecalcularPresupuesto, 0);
+  EXPECT_FALSE(ActualizarPresupuestoVinculado(false, false).recalculado);
+  QuitarEnlacePresupuesto();
 }
 
 // ConfirmarReconstruccion: nothing to do without changes; with changes it asks A.
