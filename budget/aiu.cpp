@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "budget/costeo.h"
 #include "budget/principal.h"
 #include "budget/texto_presupuesto.h"
 #include "kernel/archivos.h"
@@ -59,8 +60,6 @@ bool GrabarArchivoAIU() {
 }
 
 namespace {
-
-double RedondearDinero(double v) { return ConvertirEnNumero(FormatearCifra(v, Config().DecimalesDinero)); }
 
 void Calcular(bool alterno) {
   ArchivoPrincipalPresupuesto& p = PrincipalPresupuesto();
