@@ -77,19 +77,13 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   c.ListadoFuente = Impresion().FuenteListado;
   c.ListadoTamanoFuente = Impresion().TamanoFuenteListado;
   c.ListadoNegrita = false;
-  const Configuracion& k = Config();
-  c.ColorTituloTexto = uint32_t(k.PrimerPlanoColumnas);
-  c.ColorTituloFondo = uint32_t(k.SegundoPlanoColumnas);
-  c.ColorSubtotalTexto = uint32_t(k.PrimerPlanoTitulos);
-  c.ColorSubtotalFondo = uint32_t(k.SegundoPlanoTitulos);
-  c.ColorTotalTexto = uint32_t(k.PrimerPlanoTotales);
-  c.ColorTotalFondo = uint32_t(k.SegundoPlanoTotales);
+  TomarColoresInforme(c);
   c.ColumnasEtiquetaSubtotal = 2;
   c.ListadoTitulo = QStringLiteral(" Planilla de Pagos ");
   c.RutaArchivoActual = ResolverNombre(RutasAlmacen().RutaTrabajoPlanilla);
   c.LargoRegistroActual = largo;
   c.ListadoGrilla = &g;
-  c.ListadoSombreado = k.SombrasInformes != 0;
+  c.ListadoSombreado = Config().SombrasInformes != 0;
   c.FilasTitulo = 2;
   c.ColumnasFijas = 0;
   c.CamposOrdenInforme = {0};
@@ -163,8 +157,8 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   c.ListadoFiltroActivo = false;
   if (!r.Correcto) return r;
 
-  const uint32_t pc = uint32_t(k.PrimerPlanoColumnas), sc = uint32_t(k.SegundoPlanoColumnas);
-  const uint32_t pt = uint32_t(k.PrimerPlanoTitulos), st = uint32_t(k.SegundoPlanoTitulos);
+  const uint32_t pc = c.ColorTituloTexto, sc = c.ColorTituloFondo;
+  const uint32_t pt = c.ColorSubtotalTexto, st = c.ColorSubtotalFondo;
   const int directo = g.Rows() - 2;  // the engine's subtotal row, then one empty row
   g.FijarTextoCelda(directo, 0, "TOTAL COSTO DIRECTO");
   RegistrarEstiloCelda(directo, 0, pc, sc, true, 0);

@@ -37,6 +37,16 @@ void ReiniciarConfigInforme() {
   EstilosCeldasInforme().clear();
 }
 
+void TomarColoresInforme(ConfigInforme& c) {
+  const Configuracion& k = Config();
+  c.ColorTituloTexto = uint32_t(k.PrimerPlanoColumnas);
+  c.ColorTituloFondo = uint32_t(k.SegundoPlanoColumnas);
+  c.ColorSubtotalTexto = uint32_t(k.PrimerPlanoTitulos);
+  c.ColorSubtotalFondo = uint32_t(k.SegundoPlanoTitulos);
+  c.ColorTotalTexto = uint32_t(k.PrimerPlanoTotales);
+  c.ColorTotalFondo = uint32_t(k.SegundoPlanoTotales);
+}
+
 
 namespace detalle_informe {
 

@@ -55,6 +55,9 @@ struct ConfigInforme {
 
 ConfigInforme& ConfiguracionInforme();
 void ReiniciarConfigInforme();
+// The report's colours from the settings: column headings, group headings and subtotals
+// (the title colours), totals.
+void TomarColoresInforme(ConfigInforme& c);
 
 // One coloured cell of the current report.
 struct EstiloCeldaInforme {

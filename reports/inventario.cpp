@@ -223,13 +223,7 @@ void ConfigurarListadoInventario(const OpcionesInventario& o, bool verPrecios, C
     if (EsColumnaDeValor(visibles[i])) c.ColumnasConTotal[i + 1] = 1;
 
   const Configuracion& k = Config();
-  // Header cells in the column colours, group headings and subtotals in the title colours.
-  c.ColorTituloTexto = uint32_t(k.PrimerPlanoColumnas);
-  c.ColorTituloFondo = uint32_t(k.SegundoPlanoColumnas);
-  c.ColorSubtotalTexto = uint32_t(k.PrimerPlanoTitulos);
-  c.ColorSubtotalFondo = uint32_t(k.SegundoPlanoTitulos);
-  c.ColorTotalTexto = uint32_t(k.PrimerPlanoTotales);
-  c.ColorTotalFondo = uint32_t(k.SegundoPlanoTotales);
+  TomarColoresInforme(c);
   c.ListadoSombreado = k.SombrasInformes != 0;
   c.ListadoGrilla = &grilla;
   ConfigImpresionActual().ColumnasTexto[1] = 1;
