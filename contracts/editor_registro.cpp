@@ -26,7 +26,60 @@ void ColumnasDeVista(ModeloEditor& e, const std::function<void(ModeloEditor&, in
   if (reglas) reglas(e, vista);
 }
 
+bool Utilizable(const ModeloEditor& e, int c) { return !e.Col(c).Oculta && !e.Col(c).Bloqueada && e.LugarEnFicha(c) > 0; }
+
+// One field forward (paso 1) or back (-1) over the header and the lines of the page,
+// the lines off the page passed over; past either end to `vuelta`; repeated while the
+// field is locked or hidden.
+int Paso(const ModeloEditor& e, int f, int paso, int vuelta) {
+  int c = f;
+  for (int n = 0; n <= e.NumColumnas(); ++n) {
+    c += paso;
+    if (c > e.UltimoCampoVisible || c < 1) c = vuelta;
+    if (e.LugarEnFicha(c) == 0) c = paso > 0 ? e.PrimerCampoVisible : e.NumColumnas() - RenglonesRegistro * CamposPorRenglon;
+    if (Utilizable(e, c)) return c;
+  }
+  return f;
+}
+
 }  // namespace
+
+int CampoPorOrdenFicha(const ModeloEditor& e, FamiliaRegistro fam, int tecla) {
+  const bool contratos = fam == FamiliaRegistro::Contratos;
+  const int f = e.ColumnaActual, P = e.PrimerCampoVisible, U = e.UltimoCampoVisible;
+  const int obs = contratos ? 26 : 27;           // Observaciones
+  const int ultimaLinea = contratos ? U - 1 : U - 2;  // the line's last editable place, last line
+  const bool linea = f >= P && f <= U;
+  const int inicio = e.NumColumnas() - RenglonesRegistro * CamposPorRenglon + 1;
+  if (f >= inicio && !linea) return 0;
+  auto Adelante = [&](int vuelta) { return Paso(e, f, 1, vuelta); };
+  auto Atras = [&](int vuelta) { return Paso(e, f, -1, vuelta); };
+  if (tecla == 13 || tecla == 40) {  // Enter, Down
+    if (contratos && f == 3) return 32;
+    if (contratos && f == 33) return 4;
+    if ((contratos && f == 4) || (!contratos && f == 6)) return P;
+    if (f == obs) return 1;
+    if (linea) {
+      if (tecla == 13) return f == ultimaLinea ? 8 : Adelante(1);
+      return f + CamposPorRenglon > U ? 8 : f + CamposPorRenglon;
+    }
+    return Adelante(1);
+  }
+  if (tecla == 38) {  // Up
+    if (f == 1) return obs;
+    if (contratos && f == 4) return 33;
+    if (contratos && f == 32) return 3;
+    if (contratos && f == 33) return 32;
+    if (f == 8) return ultimaLinea;
+    if (linea) {
+      if (f - CamposPorRenglon < P) return contratos ? 4 : 6;
+      return f - CamposPorRenglon;
+    }
+    if (f >= 9 && f <= obs) return Atras(ultimaLinea);
+    return Atras(obs);
+  }
+  return 0;
+}
 
 int NumCamposRegistro(FamiliaRegistro f) { return DisenoDe(f).NumeroCampos(); }
 
@@ -92,6 +145,7 @@ void ConfigurarEditorRegistro(ModeloEditor& e, FamiliaRegistro f, const QString&
     FijarCampo(reg, {e.InicioCodigo, e.LargoCodigo}, codigo);
     if (nuevo) nuevo(reg);
   };
+  e.Ganchos.OrdenCampos = [&e, f](int tecla, int) { return CampoPorOrdenFicha(e, f, tecla); };
   e.Ganchos.ValidarCelda = roles.ValidarCelda;
   e.Ganchos.DescripcionCampo = roles.DescripcionCampo;
   if (roles.Totales) e.Ganchos.PaginaCargada = roles.Totales;

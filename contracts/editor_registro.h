@@ -39,6 +39,11 @@ struct RolesEditorRegistro {
   std::function<void(int campo, bool conTotales)> DescripcionCampo;
 };
 
+// The field that Enter, Up or Down (key codes 13, 38, 40) leads to from the current field
+// of the card by the window's field order (the header's own order, then the lines of the
+// page); 0 when the key has no move there.
+int CampoPorOrdenFicha(const ModeloEditor& e, FamiliaRegistro f, int tecla);
+
 // Lays out `e` over `ruta` for the family (the payment prefix names a payment kind's
 // codes; contracts have none) and plugs the roles and the cell rules into its hooks.
 // The view, first record, row and field to open at are the caller's (EstadoVentanas).

@@ -125,6 +125,9 @@ struct GanchosEditor {
   // The columns a view shows and locks, applied by the view switch once the current
   // column was placed by the flags of the view being left. Empty: the same in every view.
   std::function<void(int vista)> ColumnasVista;
+  // Card views: the field that Enter, Up or Down (tecla) leads to from `campo` by the
+  // window's field order; 0 leaves the move to the editor. Empty: column order.
+  std::function<int(int tecla, int campo)> OrdenCampos;
 };
 
 class ModeloEditor : public EstadoEditor {

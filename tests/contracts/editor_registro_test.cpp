@@ -209,5 +209,67 @@ TEST_F(EditorRegistro, UnRegistroConRetornoSeReparaAlLeerlo) {
   EXPECT_EQ(prueba::LeerBytes(Ruta("CR.CON")), esperado + otro);
 }
 
+TEST_F(EditorRegistro, CtrlShiftZDevuelveLoGrabado) {
+  Escribir(Ruta("DESHACER.CON"), 5);
+  for (int vista : {Vista::Tabla, Vista::Ficha}) {
+    SCOPED_TRACE(vista);
+    auto e = Abrir(Ruta("DESHACER.CON"), vista, 1, 3);
+    const int filas = vista == Vista::Tabla ? 3 : 1;
+    for (int r = 1; r <= filas; ++r) e->GuardarCelda("CAMBIADO", r, 3);
+    EXPECT_TRUE(e->CambiosPendientes);
+    int codigo = 'Z';
+    e->TeclaEditor(codigo, 3);
+    EXPECT_FALSE(e->CambiosPendientes);
+    for (int r = 1; r <= filas; ++r) EXPECT_EQ(e->CeldasEditor[size_t(r - 1)][2], "P1");
+    EXPECT_EQ(prueba::LeerBytes(Ruta("DESHACER.CON")).substr(0, 14014), Contrato(1));
+  }
+}
+
+TEST_F(EditorRegistro, OrdenDeCamposDeLaFicha) {
+  Escribir(Ruta("ORDEN.CON"), 1);
+  struct Caso {
+    FamiliaRegistro familia;
+    const char* archivo;
+    int tecla;
+    std::vector<int> campos;  // from the first, each key leads to the next
+  };
+  const int enter = 13, abajo = 40, arriba = 38;
+  const Caso casos[] = {
+      {FamiliaRegistro::Contratos, "ORDEN.CON", enter, {3, 32, 33, 4, 36, 37}},
+      {FamiliaRegistro::Contratos, "ORDEN.CON", enter, {26, 1, 2}},
+      {FamiliaRegistro::Contratos, "ORDEN.CON", abajo, {36, 41, 46}},
+      {FamiliaRegistro::Contratos, "ORDEN.CON", arriba, {41, 36, 4, 33, 32, 3, 2, 1, 26}},
+      {FamiliaRegistro::Contratos, "ORDEN.CON", arriba, {8, 154}},
+      {FamiliaRegistro::Pagos, "ORDEN.PGR", enter, {6, 30, 31}},
+      {FamiliaRegistro::Pagos, "ORDEN.PGR", enter, {27, 1}},
+      {FamiliaRegistro::Pagos, "ORDEN.PGR", arriba, {1, 27}},
+      {FamiliaRegistro::Pagos, "ORDEN.PGR", arriba, {35, 30, 6}},
+  };
+  Escribir(Ruta("ORDEN.PGR"), 1);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.archivo) + " " + std::to_string(c.tecla) + " desde " + std::to_string(c.campos[0]));
+    auto e = Abrir(Ruta(c.archivo), Vista::Ficha, 1, c.campos[0], c.familia);
+    ASSERT_EQ(e->ColumnaActual, c.campos[0]);
+    for (size_t i = 1; i < c.campos.size(); ++i) {
+      int codigo = c.tecla;
+      e->TeclaEditorFicha(codigo, 0);
+      EXPECT_EQ(codigo, 0);
+      EXPECT_EQ(e->ColumnaActual, c.campos[i]);
+    }
+  }
+  // On a later page the lines' order keeps to the page.
+  auto e = Abrir(Ruta("ORDEN.CON"), Vista::Ficha, 1, 4);
+  ASSERT_TRUE(e->CambiarPaginaRenglones(1));
+  e->ColumnaActual = 4;
+  e->UbicarCajaEdicion();
+  int codigo = enter;
+  e->TeclaEditorFicha(codigo, 0);
+  EXPECT_EQ(e->ColumnaActual, 156);
+  e->ColumnaActual = 35;
+  codigo = enter;
+  e->TeclaEditorFicha(codigo, 0);
+  EXPECT_EQ(e->ColumnaActual, 156);
+}
+
 }  // namespace
 }  // namespace velmara
