@@ -98,13 +98,16 @@ TEST_F(EditorRegistro, DeLaFichaALaTablaConservaElRegistro) {
 }
 
 TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
-  Escribir(Ruta("PAG.CON"), 3);
+  std::string r = Contrato(1);
+  for (int i = 1; i <= 96; ++i) FijarLineaPago(r, i, {"C" + std::to_string(i), "LINEA " + std::to_string(i), "2", "10", ""});
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("PAG.CON"), Contrato(1) + r + Contrato(3)));
   auto e = Abrir(Ruta("PAG.CON"), Vista::Ficha, 2, 200);
   ASSERT_TRUE(e->PaginaRenglonesActiva());
   EXPECT_EQ(e->DesplazadorRenglones.TotalPaginasLineas, 4);
   EXPECT_EQ(e->DesplazadorRenglones.PaginaLineas, 2);
   EXPECT_EQ(e->PrimerRenglon, 25);
   EXPECT_EQ(e->ColumnaActual, 200);
+  for (int linea : {25, 33, 48}) EXPECT_EQ(e->TextoCelda(1, 36 + (linea - 1) * 5), "C" + std::to_string(linea));
   EXPECT_TRUE(e->CampoEnPaginaVisible(200));
   EXPECT_FALSE(e->CampoEnPaginaVisible(80));
   EXPECT_FALSE(e->CampoEnPaginaVisible(2));  // a header field is on no page
@@ -114,6 +117,9 @@ TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
   EXPECT_EQ(e->LugarEnFicha(3), 3);
   EXPECT_EQ(e->Caja.Rect.topLeft(), QPoint(e->Col(80).XFicha, e->Col(80).YFicha));
 
+  // With VELMARA_CAPTURAS set, the card of page 2 as drawn, to look at.
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/ficha_contrato_pagina2.png"));
   EXPECT_TRUE(e->CambiarPaginaRenglones(1));
   EXPECT_EQ(e->ColumnaActual, 320);
   EXPECT_EQ(e->PrimerRenglon, 49);
@@ -130,6 +136,17 @@ TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
   EXPECT_EQ(e->PrimerRenglon, 1);
   EXPECT_FALSE(e->CambiarPaginaRenglones(0));
   EXPECT_EQ(e->DesplazadorRenglones.Pitidos, 0);
+
+  // Alt+Down and Alt+Up are the arrows.
+  int codigo = 40;
+  e->TeclaEditor(codigo, 4);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(e->PrimerRenglon, 25);
+  EXPECT_EQ(e->ColumnaActual, 200);
+  codigo = 38;
+  e->TeclaEditor(codigo, 4);
+  EXPECT_EQ(e->PrimerRenglon, 1);
+  EXPECT_EQ(e->ColumnaActual, 80);
 
   // In the table view no page turns.
   ASSERT_TRUE(CambiarModalidad(*e, Vista::Tabla));
