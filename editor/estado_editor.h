@@ -105,6 +105,9 @@ struct EstadoEditor {
   int InicioDescripcionVinculo = 0, LargoDescripcionVinculo = 0;
   int AnchoDescripcionVinculo = 0, IzquierdaDescripcionVinculo = 0, ArribaDescripcionVinculo = 0;
   bool PermiteEliminar = true;
+  // A record read holding a carriage return is cleaned (control characters to blanks) and
+  // written back at once.
+  bool RepararRetornos = false;
   bool MostrarUltimoCodigo = false;
   bool MostrarPosicion = false;
 
@@ -149,6 +152,11 @@ struct EstadoEditor {
   int IzquierdaLienzo = 0, ArribaLienzo = 0, MargenDerechoLienzo = 0, MargenInferiorLienzo = 0;
   bool MostrarMarcaFicha = false;
   int PosXMarcaFicha = 750, PosYMarcaFicha = 8;
+  // Line pages of a designed card: RenglonesPorPagina of its RenglonesMatriz lines at a
+  // time, placed where the card puts its first lines (0: every line at once).
+  int RenglonesPorPagina = 0;
+  int PrimerRenglon = 1;                              // first line shown
+  int PrimerCampoVisible = 0, UltimoCampoVisible = 0;  // fields of the lines shown
   int AccionEnterEditor = 0;    // 0 next row; 1 next column; 2 next row, then next column
   int AccionFlechasEditor = 0;  // 0 turn the page at its ends; 1 wrap inside the page
 

@@ -133,7 +133,7 @@ int ModeloEditor::SiguienteEditable(int desde, int paso) const {
   for (int vuelta = 0; vuelta < n; ++vuelta) {
     if (c > n) c = 1;
     if (c < 1) c = n;
-    if (!Col(c).Oculta && !Col(c).Bloqueada) return c;
+    if (!Col(c).Oculta && !Col(c).Bloqueada && LugarEnFicha(c) > 0) return c;
     c += paso;
   }
   return std::clamp(desde, 1, n);
@@ -454,11 +454,13 @@ void ModeloEditor::DibujarFicha() {
   for (int c = 1; c <= NumColumnas(); ++c) {
     const ColumnaEditor& col = Col(c);
     if (col.Oculta) continue;
+    const int lugar = LugarEnFicha(c);
+    if (lugar == 0) continue;
     const int w = c < PrimerCampoComponente ? W : col.Ancho;
     int xc = x, yc = y;
     if (FichaPersonalizada) {
-      xc = col.XFicha;
-      yc = col.YFicha;
+      xc = Col(lugar).XFicha;
+      yc = Col(lugar).YFicha;
     }
     const std::string celda = CeldasEditor[0][size_t(c - 1)];
     const QString texto = Q(TextoCelda(1, c));
@@ -562,9 +564,11 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   const int W = AnchoFicha();
   const int w = columna < PrimerCampoComponente ? W : col.Ancho;
   int x = W + MargenIzquierdoEditor + 3, y = YCampoFicha(columna);
+  const int lugar = LugarEnFicha(columna);
+  if (lugar == 0) return;
   if (FichaPersonalizada) {
-    x = col.XFicha;
-    y = col.YFicha;
+    x = Col(lugar).XFicha;
+    y = Col(lugar).YFicha;
   }
   const QRect campo(x, y, w - 1, AltoRenglon - 1);
   p.drawImage(campo, Marco, campo);
@@ -610,7 +614,8 @@ void ModeloEditor::UbicarCajaEdicion() {
       DibujarPosicion(p);
     }
   } else if (FichaPersonalizada) {
-    Caja.Rect = QRect(col.XFicha, col.YFicha, col.Ancho, col.LineasCampo > 0 ? col.LineasCampo * H : H - 1);
+    const ColumnaEditor& lugar = Col(std::max(1, LugarEnFicha(ColumnaActual)));
+    Caja.Rect = QRect(lugar.XFicha, lugar.YFicha, col.Ancho, col.LineasCampo > 0 ? col.LineasCampo * H : H - 1);
     Caja.Multilinea = col.LineasCampo > 1;
   } else {
     const int W = AnchoFicha();
@@ -725,8 +730,11 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
     for (int c = 1; c <= NumColumnas() && !hallado; ++c) {
       const ColumnaEditor& col = Col(c);
       if (col.Oculta || col.Bloqueada) continue;
+      const int lugar = LugarEnFicha(c);
+      if (lugar == 0) continue;
+      const ColumnaEditor& sitio = Col(lugar);
       const int alto = col.LineasCampo > 0 ? col.LineasCampo * H : H;
-      if (col.XFicha < x && x < col.XFicha + col.Ancho && col.YFicha < y && y < col.YFicha + alto) hallado = c;
+      if (sitio.XFicha < x && x < sitio.XFicha + col.Ancho && sitio.YFicha < y && y < sitio.YFicha + alto) hallado = c;
     }
   } else {
     int y0 = MargenSuperiorEditor + 1;
@@ -799,6 +807,7 @@ bool ModeloEditor::CambiarVistaEditor(int vista) {
   if (vista != Vista::Creacion) ColumnaEditable();
   const bool modificado = ArchivoModificado;
   ModoEditor = vista;
+  if (Ganchos.ColumnasVista) Ganchos.ColumnasVista(vista);
   CerrarArchivoEditor();
   IniciarEditor();
   ArchivoModificado = modificado;

@@ -70,6 +70,9 @@ void ModeloEditor::Reiniciar() {
   imagenVista_ = QImage();
   for (auto& m : metricas_) m.reset();
   avisoLecturaDado_ = false;
+  paginasPreparadas_ = false;
+  renglonesPaginados_ = camposPorRenglon_ = inicioRenglones_ = 0;
+  DesplazadorRenglones.PaginaLineas = DesplazadorRenglones.TotalPaginasLineas = 1;
   static_cast<EstadoEditor&>(*this) = EstadoEditor{};
   Ganchos = GanchosEditor{};
 }
@@ -104,6 +107,7 @@ void ModeloEditor::IniciarEditor() {
     }
   }
 
+  if (!paginasPreparadas_ && RenglonesPorPagina > 0) PrepararPaginasRenglones();
   CargarImagenVista();
   if (ModoEditor == Vista::Tabla) {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenTabla;
@@ -205,6 +209,11 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
     if (r <= NumRegistros) {
       const size_t desde = size_t(i - 1) * size_t(LargoRegistroActual);
       reg = desde < lote.size() ? lote.substr(desde, size_t(LargoRegistroActual)) : RegistroEnBlanco(LargoRegistroActual);
+      if (RepararRetornos && reg.find('\r') != std::string::npos) {
+        for (char& c : reg)
+          if (static_cast<unsigned char>(c) < 32) c = ' ';
+        EscribirRegistroEditor(r, reg);
+      }
       if (ConIndiceCodigos)
         CambiosCodigo[size_t(i - 1)].first = Recortado(LeerCampo(reg, {InicioCodigo, LargoCodigo}));
     } else {
@@ -226,6 +235,13 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
         if (!col.ValorPredeterminado.empty()) FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, col.ValorPredeterminado);
       }
       if (Ganchos.RegistroNuevo) Ganchos.RegistroNuevo(reg);
+      // A new record starts on its first lines, and the page number follows.
+      if (PaginaRenglonesActiva()) {
+        PrimerRenglon = 1;
+        DesplazadorRenglones.PaginaLineas = 1;
+        DesplazadorRenglones.ActualizarIndicadorPagina();
+        RangoRenglonesVisibles();
+      }
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
     for (int c = 1; c <= NumColumnas(); ++c)

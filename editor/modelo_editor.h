@@ -30,6 +30,7 @@
 
 #include "editor/comandos_registro.h"
 #include "editor/estado_editor.h"
+#include "editor/navegacion.h"
 #include "kernel/transaccion.h"
 
 class QPainter;
@@ -115,6 +116,18 @@ struct GanchosEditor {
   std::function<std::string(std::string_view texto, const std::string& formato, bool* error)> TextoCelda;
   std::function<bool(std::string_view anterior, std::string_view nuevo, const std::string& formato)> CambiaCelda;
   std::function<void(const QString& texto, int cursor, int& codigo, const std::string& formato)> FiltrarTecla;
+  // The window's check of one cell before a line page turns: false keeps the page and the
+  // field (the window having told the user when mostrarMensajes). Empty: accepted.
+  std::function<bool(int columna, bool mostrarMensajes)> ValidarCelda;
+  // The description box of a coded field, redrawn with the totals when conTotales.
+  // Empty: none.
+  std::function<void(int columna, bool conTotales)> DescripcionCampo;
+  // The columns a view shows and locks, applied by the view switch once the current
+  // column was placed by the flags of the view being left. Empty: the same in every view.
+  std::function<void(int vista)> ColumnasVista;
+  // Card views: the field that Enter, Up or Down (tecla) leads to from `campo` by the
+  // window's field order; 0 leaves the move to the editor. Empty: column order.
+  std::function<int(int tecla, int campo)> OrdenCampos;
 };
 
 class ModeloEditor : public EstadoEditor {
@@ -209,6 +222,25 @@ class ModeloEditor : public EstadoEditor {
   int AnchoFicha() const;                 // card: W
   QRect RectPosicion() const;             // table: the position box
 
+  // ---- Line pages of a designed card (RenglonesPorPagina above 0) ----
+
+  // Whether the card shows its lines a page at a time (never in the table view).
+  bool PaginaRenglonesActiva() const;
+  // At opening: the page of ColumnaActual, its first line and the scroller prepared.
+  void PrepararPaginasRenglones();
+  // PrimerCampoVisible and UltimoCampoVisible from PrimerRenglon.
+  void RangoRenglonesVisibles();
+  bool CampoEnPaginaVisible(int campo);
+  // The column whose card place shows `columna` (a line field of the page stands where
+  // the same field of the page's first lines stands); 0 when it is not on the page.
+  int LugarEnFicha(int columna) const;
+  // An arrow of the scroller clicked (0 previous page, 1 next): the cell is stored and
+  // checked, then the page turns and the edit box keeps its field of the same screen
+  // line. False when the page did not turn.
+  bool CambiarPaginaRenglones(int indice);
+  // The window's page scroller of the lines.
+  EstadoDesplazador DesplazadorRenglones;
+
   // ---- Keys ----
 
   // The key-down of the edit box (codigo changed in place: 0 consumes the key).
@@ -259,6 +291,9 @@ class ModeloEditor : public EstadoEditor {
   QFont fuentes_[3];
   std::optional<QFontMetrics> metricas_[3];
   bool avisoLecturaDado_ = false;
+  // The line pages as the host laid them out (the table view clears RenglonesMatriz).
+  bool paginasPreparadas_ = false;
+  int renglonesPaginados_ = 0, camposPorRenglon_ = 0, inicioRenglones_ = 0;
 };
 
 }  // namespace velmara

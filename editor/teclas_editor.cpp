@@ -354,6 +354,21 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
   auto Anterior = [&] { ColumnaActual = SiguienteEditable(ColumnaActual - 1, -1); };
   auto Siguiente = [&] { ColumnaActual = SiguienteEditable(ColumnaActual + 1, 1); };
 
+  // Alt+Down and Alt+Up turn the line page of a card that shows its lines a page at a time.
+  if (shift == Mayus::Alt && (codigo == Tecla::Abajo || codigo == Tecla::Arriba) && PaginaRenglonesActiva()) {
+    CambiarPaginaRenglones(codigo == Tecla::Abajo ? 1 : 0);
+    codigo = 0;
+    return;
+  }
+  if (shift == 0 && Ganchos.OrdenCampos &&
+      (codigo == Tecla::Enter || codigo == Tecla::Arriba || codigo == Tecla::Abajo)) {
+    if (const int destino = Ganchos.OrdenCampos(codigo, ColumnaActual); destino >= 1 && destino <= NumColumnas()) {
+      const bool enter = codigo == Tecla::Enter;
+      Mover([&] { ColumnaActual = destino; });
+      if (enter) Caja.SeleccionarTodo = true;
+      return;
+    }
+  }
   if (shift == 0) {
     switch (codigo) {
       case Tecla::Tab:
