@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "budget/enlace_presupuesto.h"
-#include "contracts/ventana_planilla.h"
+#include "contracts/ventanas/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
 #include "editor/calendario.h"

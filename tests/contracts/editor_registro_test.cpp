@@ -1,7 +1,7 @@
 // The record editor of the contract and payment windows on real .CON and .PGR files in a
 // temporary folder: opening, views and their places, the line pages of the card, the
 // cell rules in the editor, a record repaired on reading.
-#include "contracts/editor_registro.h"
+#include "contracts/ventanas/editor_registro.h"
 
 #include <memory>
 

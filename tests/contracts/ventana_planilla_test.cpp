@@ -1,4 +1,4 @@
-#include "contracts/ventana_planilla.h"
+#include "contracts/ventanas/ventana_planilla.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "contracts/editor_registro.h"
+#include "contracts/ventanas/editor_registro.h"
 
 #include <QFileInfo>
 
