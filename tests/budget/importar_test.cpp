@@ -4,7 +4,13 @@
 #include <QFile>
 #include <map>
 
+#include "budget/enlace_presupuesto.h"
 #include "budget/principal.h"
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/datos_generales.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
@@ -345,6 +351,66 @@ TEST_F(ImportarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
   EXPECT_EQ(Centros().size(), 2u);
   EXPECT_EQ(Cuentas().size(), 1u);
   EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaInsumos));
+  EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaCentros));
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// The general data's "Refrescar" and a new store made from a budget, through the hooks
+// the shell calls.
+class ImportarDesdeAlmacen : public ImportarPresupuesto {
+ protected:
+  void SetUp() override {
+    ImportarPresupuesto::SetUp();
+    Config().DecimalesDinero = 2;
+    RegistrarEnlacePresupuesto();
+    CabeceraAlmacen().PresupuestoAsociado = base_;
+  }
+  void TearDown() override {
+    QuitarEnlacePresupuesto();
+    ReiniciarServiciosAlmacen();
+    ImportarPresupuesto::TearDown();
+  }
+};
+
+TEST_F(ImportarDesdeAlmacen, RefrescarYNuevoAlmacen) {
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, Insumo("X9", "PROPIO", "UN", "MAT", "1")));
+  ASSERT_TRUE(ServiciosDatosGenerales().ReimportarPresupuesto(base_));
+  // Added to what the store held; the AIU elements have no centres until a new store.
+  auto ins = Insumos();
+  ASSERT_EQ(ins.size(), 4u);
+  EXPECT_EQ(I(ins[0], RegInsumo::Codigo), "X9");
+  EXPECT_EQ(Centros().size(), 2u);
+  EXPECT_EQ(Cuentas().size(), 1u);
+  EXPECT_EQ(Importacion().PresupuestoElegido, base_);
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "R3"), 4);
+
+  const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (Raiz() + QStringLiteral("xdg")).toUtf8());
+  int resumenes = 0;
+  ServiciosAlmacen().MostrarResumenAlmacen = [&](int completo) {
+    EXPECT_EQ(completo, 0);
+    ++resumenes;
+  };
+  ServiciosAlmacen().NuevoAlmacen();
+  if (xdg.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", xdg);
+  EXPECT_EQ(resumenes, 1);
+  EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+  // The store's records replaced by the budget's, with the indirect-cost centres.
+  ins = Insumos();
+  ASSERT_EQ(ins.size(), 3u);
+  EXPECT_EQ(I(ins[0], RegInsumo::Codigo), "R1");
+  const auto cs = Cuentas();
+  ASSERT_EQ(cs.size(), 2u);
+  EXPECT_EQ(S(cs[1], RegCuentaSalida::Descripcion), "COSTOS INDIRECTOS");
+  EXPECT_EQ(Centros().size(), 2u + PrincipalPresupuesto().TablaAIU.size());
   EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaCentros));
 }
 
