@@ -27,6 +27,7 @@
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
+#include "tools/importar_zelto.h"
 #include "tools/restaurar.h"
 
 namespace velmara {
@@ -68,6 +69,9 @@ void ConectarPartesPrograma() {
   FijarGrabarAlmacen([] { return GrabarAlmacen(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuBackup"), [] { AbrirBackup(); });
   RegistrarOrdenMenu(QStringLiteral("mnuRestore"), [] { AbrirRestaurar(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuImportarPresupuesto"), [] { ClickImportarPresupuesto(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuImportarRecursos"), [] { ClickImportarRecursos(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuImportarItems"), [] { ClickImportarItems(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
   // The payment sheets of "P&lanillas".

@@ -3,13 +3,17 @@
 #include <optional>
 
 #include "budget/actualizar_presupuesto.h"
+#include "budget/aiu.h"
 #include "budget/archivos_presupuesto.h"
+#include "budget/importar_presupuesto.h"
 #include "budget/principal.h"
 #include "kernel/almacen.h"
+#include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
 #include "kernel/clases_recursos.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -48,6 +52,57 @@ void AbrirIndicesPresupuesto(bool mostrarAvance) {
   QString error;
   if (!CompletarActualizacionPendiente(&error)) MsgBox(error, Msg::Critico);
   CargarIndicesPresupuesto(mostrarAvance);
+}
+
+// Shows why an import step stopped (a refusal of the trash was shown already).
+bool Importado(const ResultadoImportacion& r) {
+  if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar Presupuesto"));
+  return r.Correcto;
+}
+
+// The chosen budget read and refreshed before it is imported.
+void PrepararPresupuesto(const QString& base, bool mostrarAvance) {
+  Importacion().PresupuestoElegido = base;
+  CabeceraAlmacen().RecalcularPresupuesto = -1;
+  AsignarArchivosPresupuesto(base);
+  if (mostrarAvance) AbrirIndicesPresupuesto(true);
+  CabeceraAlmacen().CarpetaPresupuesto = CarpetaDeRuta(base);
+  AsignarClasesRecursos();
+  const QString aviso = AbrirPresupuesto();
+  if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico);
+  EjecutarActualizacionPresupuesto(true, mostrarAvance);
+}
+
+// "Refrescar" of the general data, once its checks and confirmation passed: the linked
+// budget again into the store, adding to and updating what the store holds.
+bool ReimportarPresupuesto(const QString& base) {
+  PrepararPresupuesto(base, false);
+  Importacion().ModoImportacion = 1;
+  bool bien = Importado(ImportarRecursosPresupuesto());
+  bien = bien && Importado(ImportarItemsPresupuesto());
+  if (bien) CalcularFactorAIU();
+  bien = bien && Importado(ActualizarCentrosIndirectos());
+  bien = bien && Importado(OrdenarCuentasIndirectas());
+  CargarIndicesAlmacen(false);
+  EliminarArchivosTrabajo(0);
+  return bien;
+}
+
+// A new store made from its linked budget: the budget's records replace the store's.
+void ImportarEnAlmacenNuevo() {
+  Almacen().AlmacenSinGrabar = -1;
+  const QString base = CabeceraAlmacen().PresupuestoAsociado;
+  PrepararPresupuesto(base, true);
+  Importacion().ModoImportacion = 2;
+  bool bien = Importado(ImportarRecursosPresupuesto());
+  Importacion().ModoImportacion = 2;
+  bien = bien && Importado(ImportarItemsPresupuesto());
+  if (bien) CalcularFactorAIU();
+  bien = bien && Importado(CrearCentrosIndirectos());
+  CargarIndicesAlmacen(true);
+  AvanceProceso().Cerrar();
+  if (bien && ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
+  Almacen().AlmacenSinGrabar = -1;
 }
 
 }  // namespace
@@ -90,6 +145,8 @@ void RegistrarEnlacePresupuesto() {
   Servicios().ActualizarPresupuestoVinculado = EjecutarActualizacionPresupuesto;
   RegistrarOrdenMenu(QStringLiteral("mnuRecalcularZelto"), ClickRecalcularPresupuesto);
   ServiciosDatosGenerales().CopiarDatosPresupuesto = CopiarDatos;
+  ServiciosDatosGenerales().ReimportarPresupuesto = ReimportarPresupuesto;
+  ServiciosAlmacen().NuevoAlmacen = ImportarEnAlmacenNuevo;
 }
 
 void QuitarEnlacePresupuesto() {

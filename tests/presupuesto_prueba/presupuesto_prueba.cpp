@@ -20,6 +20,7 @@ std::string RegistroRecurso(const RecursoPrueba& x) {
   Poner(r, 101, 6, x.unidad);
   Poner(r, 107, 3, x.clase);
   Poner(r, 118, 12, x.precio);
+  Poner(r, 140, 12, x.cantidadObra);
   return r;
 }
 
@@ -37,6 +38,7 @@ std::string RegistroAnalisis(const AnalisisPrueba& a) {
   Poner(r, 158, 9, a.actividad);
   Poner(r, 168, 6, a.participacion);
   Poner(r, 184, 1, a.nivel);
+  Poner(r, 185, 12, a.precio);
   int s = 209;
   for (const ComponentePrueba& c : a.componentes) {
     Poner(r, s, 9, c.codigo);

@@ -1,0 +1,511 @@
+#include "budget/importar_presupuesto.h"
+
+#include <QFileInfo>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "budget/principal.h"
+#include "kernel/archivos.h"
+#include "kernel/disenos.h"
+#include "kernel/disenos_presupuesto.h"
+#include "kernel/estado_proceso.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/maestros_otro_almacen.h"
+#include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/textos.h"
+#include "kernel/transaccion.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+EstadoImportacion& Importacion() {
+  static EstadoImportacion e;
+  return e;
+}
+void ReiniciarImportacion() { Importacion() = {}; }
+
+namespace {
+
+[[maybe_unused]] const bool kReinicioRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "importacion_presupuesto", &ReiniciarImportacion);
+
+ResultadoImportacion Fallo(QString error) { return {false, std::move(error)}; }
+
+std::string Clave(std::string_view texto) { return MayusculasCp1252(RecortarEspacios(texto)); }
+
+// A store file read whole, changed in memory and written back through a transaction:
+// changed records in place, new ones appended. Its code index is the store's, reloaded
+// from the file first and handed back only once the transaction is confirmed.
+class ArchivoAlmacen {
+ public:
+  ArchivoAlmacen(const QString& ruta, int largo, IndiceCodigos* indice) : ruta_(ResolverNombre(ruta)), largo_(largo),
+                                                                          indiceAlmacen_(indice) {}
+
+  bool Cargar(QString* error) {
+    original_.clear();
+    if (QFileInfo(ruta_).isFile() && !LeerArchivoCompleto(ruta_, &original_)) {
+      *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta_);
+      return false;
+    }
+    enteros_ = original_.size() / size_t(largo_);
+    registros_.clear();
+    registros_.reserve(enteros_);
+    for (size_t i = 0; i < enteros_; ++i) registros_.emplace_back(original_, i * size_t(largo_), size_t(largo_));
+    IndiceCargar(false, ruta_, largo_, 1, 9, indiceAlmacen_);
+    IndiceCopiar(*indiceAlmacen_, &indice_);
+    return true;
+  }
+
+  NumeroRegistro Cuantos() const { return NumeroRegistro(registros_.size()); }
+  std::string& Registro(NumeroRegistro n) { return registros_[size_t(n - 1)]; }
+  const IndiceCodigos& Indice() const { return indice_; }
+  NumeroRegistro Buscar(std::string_view codigo) const {
+    return RecortarEspacios(codigo).empty() ? 0 : IndiceBuscarCodigo(indice_, RecortarEspacios(codigo), 0);
+  }
+  NumeroRegistro Anexar(std::string registro) {
+    registros_.push_back(std::move(registro));
+    const NumeroRegistro n = Cuantos();
+    IndiceGrabarCodigo(&indice_, n, CodigoRegistro(registros_.back()));
+    return n;
+  }
+  // Every record as it now stands (for a whole reordering).
+  std::vector<std::string>& Registros() { return registros_; }
+
+  // Buffers what changed; true when nothing needed writing or it was buffered.
+  bool Anotar(TransaccionAlmacen& tx, bool reemplazar) {
+    if (reemplazar) {
+      std::string todo;
+      todo.reserve(registros_.size() * size_t(largo_));
+      for (const std::string& r : registros_) todo += r;
+      todo += original_.substr(enteros_ * size_t(largo_));
+      if (todo == original_) return true;
+      cambios_ = true;
+      return tx.Reemplazar(ruta_, std::move(todo));
+    }
+    for (size_t i = 0; i < enteros_; ++i) {
+      if (registros_[i].compare(0, std::string::npos, original_, i * size_t(largo_), size_t(largo_)) == 0) continue;
+      cambios_ = true;
+      if (!tx.Escribir(ruta_, int64_t(i) * largo_, registros_[i])) return false;
+    }
+    if (registros_.size() > enteros_) {
+      std::string nuevos;
+      for (size_t i = enteros_; i < registros_.size(); ++i) nuevos += registros_[i];
+      cambios_ = true;
+      // New records start at the end of the last whole one.
+      if (!tx.Escribir(ruta_, int64_t(enteros_) * largo_, nuevos)) return false;
+    }
+    return true;
+  }
+  // After the transaction: the store's index follows the file.
+  void Terminar(bool confirmado) {
+    if (!cambios_) return;
+    if (confirmado && !reordenado_) {
+      IndiceCopiar(indice_, indiceAlmacen_);
+      indiceAlmacen_->AnotarHuella(ruta_);
+    } else {
+      IndiceCargar(false, ruta_, largo_, 1, 9, indiceAlmacen_);
+    }
+  }
+  void Reordenado() { reordenado_ = true; }
+
+ private:
+  QString ruta_;
+  int largo_;
+  IndiceCodigos* indiceAlmacen_;
+  IndiceCodigos indice_;
+  std::string original_;
+  size_t enteros_ = 0;
+  std::vector<std::string> registros_;
+  bool cambios_ = false;
+  bool reordenado_ = false;
+};
+
+// Writes every file's changes in one transaction.
+ResultadoImportacion Grabar(std::initializer_list<ArchivoAlmacen*> archivos, bool reemplazar = false) {
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  bool bien = tx.Resultado().Correcto;
+  for (ArchivoAlmacen* a : archivos) bien = bien && a->Anotar(tx, reemplazar);
+  bien = bien && tx.Confirmar();
+  for (ArchivoAlmacen* a : archivos) a->Terminar(bien);
+  if (!bien) return Fallo(tx.Resultado().Mensaje());
+  return {};
+}
+
+// The budget file the import reads, or why it cannot.
+bool LeerOrigen(const char* extension, int largo, std::vector<std::string>* registros, QString* error) {
+  const QString base = Importacion().PresupuestoElegido;
+  const QString ruta = ResolverNombre(base + u'.' + QLatin1String(extension));
+  if (base.isEmpty() || !QFileInfo(ruta).isFile()) {
+    *error = QStringLiteral("No existe el archivo:\n%1").arg(ruta);
+    return false;
+  }
+  std::string bytes;
+  if (!LeerArchivoCompleto(ruta, &bytes)) {
+    *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta);
+    return false;
+  }
+  registros->clear();
+  for (size_t desde = 0; desde + size_t(largo) <= bytes.size(); desde += size_t(largo))
+    registros->push_back(bytes.substr(desde, size_t(largo)));
+  return true;
+}
+
+// In replace mode the target files go to the trash first; a refusal was shown by the trash.
+bool VaciarDestinos(std::initializer_list<QString> rutas) {
+  if (Importacion().ModoImportacion != 2) return true;
+  for (const QString& r : rutas)
+    if (!EnviarAPapelera(ResolverNombre(r))) return false;
+  return true;
+}
+
+// Candidates among the records by their Vínculo: an insumo or centre imported before under
+// another code is found again instead of being appended twice.
+class PorVinculo {
+ public:
+  PorVinculo(ArchivoAlmacen& archivo, CampoRegistro vinculo) : archivo_(archivo), vinculo_(vinculo) {
+    for (NumeroRegistro n = 1; n <= archivo.Cuantos(); ++n) Anotar(n);
+  }
+  void Anotar(NumeroRegistro n) {
+    const std::string_view v = RecortarEspacios(LeerCampo(archivo_.Registro(n), vinculo_));
+    if (!v.empty()) mapa_[Clave(v)].push_back(n);
+  }
+  // The first record linked to the code that the test accepts; 0 when none.
+  template <typename Prueba>
+  NumeroRegistro Buscar(std::string_view codigo, Prueba prueba) const {
+    const auto it = mapa_.find(Clave(codigo));
+    if (it == mapa_.end()) return 0;
+    for (NumeroRegistro n : it->second)
+      if (prueba(std::string_view(archivo_.Registro(n)))) return n;
+    return 0;
+  }
+
+ private:
+  ArchivoAlmacen& archivo_;
+  CampoRegistro vinculo_;
+  std::unordered_map<std::string, std::vector<NumeroRegistro>> mapa_;
+};
+
+template <TipoRegistro T>
+CampoRegistro C(int k) {
+  return Diseno(T).Campo(k);
+}
+const auto CI = C<TipoRegistro::Insumo>;
+const auto CC = C<TipoRegistro::Centro>;
+const auto CS = C<TipoRegistro::CuentaSalida>;
+
+void Poner(std::string& reg, CampoRegistro campo, std::string_view valor) {
+  FijarCampo(reg, campo, RecortarEspacios(valor));
+}
+void PonerDerecha(std::string& reg, CampoRegistro campo, std::string_view valor) {
+  FijarCampo(reg, campo, AlinearDerecha(RecortarEspacios(valor), campo.largo));
+}
+
+bool Iguales(std::string_view a, std::string_view b) { return Clave(a) == Clave(b); }
+
+// The code a new record takes: its own when free, else the next free one (empty, after the
+// user was told, when none fits).
+std::string CodigoNuevo(const ArchivoAlmacen& archivo, std::string_view propio, bool libre) {
+  if (libre) return std::string(RecortarEspacios(propio));
+  return ObtenerSiguienteCodigo(archivo.Indice());
+}
+
+QString SinCodigos() { return QStringLiteral("No se importó nada: no quedan códigos libres."); }
+
+}  // namespace
+
+ResultadoImportacion ImportarRecursosPresupuesto() {
+  using R = RegRecursoBasico;
+  std::vector<std::string> recursos;
+  QString error;
+  if (!LeerOrigen("REC", R::Largo, &recursos, &error)) return Fallo(error);
+  if (!VaciarDestinos({RutasAlmacen().RutaInsumos})) return Fallo({});
+  ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
+  if (!isu.Cargar(&error)) return Fallo(error);
+  const CampoRegistro descripcion = CI(RegInsumo::Descripcion), unidad = CI(RegInsumo::Unidad),
+                      grupo = CI(RegInsumo::Grupo), factor = CI(RegInsumo::Factor), neto = CI(RegInsumo::PrecioNeto),
+                      bruto = CI(RegInsumo::PrecioBruto), ppto = CI(RegInsumo::PrecioPresupuesto),
+                      obra = CI(RegInsumo::CantidadObra), vinculo = CI(RegInsumo::Vinculo);
+  PorVinculo vinculados(isu, vinculo);
+
+  for (const std::string& r : recursos) {
+    const std::string_view codigo = LeerCampo(r, R::Codigo);
+    if (RecortarEspacios(codigo).empty()) continue;
+    // What makes the resource a new insumo rather than an update of the found one.
+    auto nuevo = [&](std::string_view ins) {
+      const bool desc = !Iguales(LeerCampo(ins, descripcion), LeerCampo(r, R::Descripcion));
+      const bool grp = !Iguales(LeerCampo(ins, grupo), LeerCampo(r, R::Clase));
+      const bool uni = !Iguales(LeerCampo(ins, unidad), LeerCampo(r, R::Unidad));
+      const double f = ConvertirEnNumero(LeerCampo(ins, factor));
+      return desc || grp || (uni && (f == 1 || f == 0));
+    };
+    NumeroRegistro n = isu.Buscar(codigo);
+    if (n == 0 || nuevo(isu.Registro(n))) {
+      const NumeroRegistro m = vinculados.Buscar(codigo, [&](std::string_view ins) { return !nuevo(ins); });
+      if (m == 0) {
+        const std::string propio = CodigoNuevo(isu, codigo, n == 0);
+        if (propio.empty()) return Fallo(SinCodigos());
+        std::string ins = RegistroEnBlanco(RegInsumo::Largo);
+        Poner(ins, CI(RegInsumo::Codigo), propio);
+        Poner(ins, descripcion, LeerCampo(r, R::Descripcion));
+        Poner(ins, unidad, LeerCampo(r, R::Unidad));
+        Poner(ins, grupo, LeerCampo(r, R::Clase));
+        Poner(ins, CI(RegInsumo::Clasificacion), LeerCampo(r, R::Clasificacion));
+        for (CampoRegistro p : {bruto, neto, ppto}) Poner(ins, p, LeerCampo(r, R::Precio));
+        Poner(ins, obra, LeerCampo(r, R::CantidadObra));
+        Poner(ins, vinculo, codigo);
+        PonerDerecha(ins, factor, "1");
+        vinculados.Anotar(isu.Anexar(std::move(ins)));
+        continue;
+      }
+      n = m;
+    }
+    std::string& ins = isu.Registro(n);
+    const std::string antes = ins;
+    const std::string_view precio = RecortarEspacios(LeerCampo(r, R::Precio));
+    const std::string_view cantidad = RecortarEspacios(LeerCampo(r, R::CantidadObra));
+    if (!Iguales(LeerCampo(ins, unidad), LeerCampo(r, R::Unidad))) {
+      // Only the unit differs: the insumo's factor converts the budget's units.
+      const double f = ConvertirEnNumero(LeerCampo(ins, factor));
+      Poner(ins, obra, FormatearPatron(ConvertirEnNumero(cantidad) / f, "######0.00"));
+      Poner(ins, ppto, FormatearPatron(ConvertirEnNumero(precio) * f, "######0.00"));
+    } else if (RecortarEspacios(LeerCampo(ins, neto)) != precio) {
+      for (CampoRegistro p : {bruto, neto, ppto}) Poner(ins, p, precio);
+    } else if (RecortarEspacios(LeerCampo(ins, obra)) != cantidad) {
+      Poner(ins, obra, cantidad);
+      Poner(ins, ppto, precio);
+    } else {
+      continue;
+    }
+    if (ins == antes) continue;
+    Poner(ins, vinculo, codigo);
+    PonerDerecha(ins, factor, LeerCampo(ins, factor));
+  }
+  return Grabar({&isu});
+}
+
+ResultadoImportacion ImportarAnalisisPresupuesto() {
+  using A = RegAnalisisBasico;
+  std::vector<std::string> analisis;
+  QString error;
+  if (!LeerOrigen("APU", A::Largo, &analisis, &error)) return Fallo(error);
+  if (!VaciarDestinos({RutasAlmacen().RutaInsumos})) return Fallo({});
+  ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
+  if (!isu.Cargar(&error)) return Fallo(error);
+  const CampoRegistro descripcion = CI(RegInsumo::Descripcion), vinculo = CI(RegInsumo::Vinculo);
+  PorVinculo vinculados(isu, vinculo);
+  for (const std::string& a : analisis) {
+    const std::string_view codigo = LeerCampo(a, A::Codigo);
+    if (RecortarEspacios(codigo).empty()) continue;
+    // An insumo made from this analysis before, under the same description, is kept.
+    if (vinculados.Buscar(codigo, [&](std::string_view ins) {
+          return Iguales(LeerCampo(ins, descripcion), LeerCampo(a, A::Descripcion));
+        }))
+      continue;
+    const std::string propio = CodigoNuevo(isu, codigo, isu.Buscar(codigo) == 0);
+    if (propio.empty()) return Fallo(SinCodigos());
+    std::string ins = RegistroEnBlanco(RegInsumo::Largo);
+    Poner(ins, CI(RegInsumo::Codigo), propio);
+    Poner(ins, descripcion, LeerCampo(a, A::Descripcion));
+    Poner(ins, CI(RegInsumo::Unidad), LeerCampo(a, A::Unidad));
+    Poner(ins, CI(RegInsumo::Grupo), LeerCampo(a, A::Clase));
+    Poner(ins, CI(RegInsumo::Clasificacion), LeerCampo(a, A::ClasificacionAnalisis));
+    Poner(ins, CI(RegInsumo::PrecioNeto), LeerCampo(a, A::PrecioUnitario));
+    Poner(ins, vinculo, codigo);
+    PonerDerecha(ins, CI(RegInsumo::Factor), "0001");
+    vinculados.Anotar(isu.Anexar(std::move(ins)));
+  }
+  return Grabar({&isu});
+}
+
+ResultadoImportacion ImportarItemsPresupuesto() {
+  using A = RegItemPresupuesto;
+  std::vector<std::string> items;
+  QString error;
+  if (!LeerOrigen("ITM", A::Largo, &items, &error)) return Fallo(error);
+  if (!VaciarDestinos({RutasAlmacen().RutaCentros, RutasAlmacen().RutaCuentasSalida})) return Fallo({});
+  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
+  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
+  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  PorVinculo centrosVinculados(cen, CC(RegCentro::Vinculo));
+  PorVinculo cuentasVinculadas(cs, CS(RegCuentaSalida::Vinculo));
+  const CampoRegistro cdesc = CC(RegCentro::Descripcion), cuni = CC(RegCentro::Unidad);
+  std::string cuenta;  // the account of the last chapter read
+  for (const std::string& it : items) {
+    const std::string_view codigo = LeerCampo(it, A::Codigo);
+    if (RecortarEspacios(codigo).empty()) continue;
+    if (ConvertirEnNumero(LeerCampo(it, A::Nivel)) > 0) {
+      auto igual = [&](std::string_view c) {
+        return Iguales(LeerCampo(c, CS(RegCuentaSalida::Descripcion)), LeerCampo(it, A::Descripcion));
+      };
+      NumeroRegistro n = cs.Buscar(codigo);
+      if (n == 0 || !igual(cs.Registro(n))) {
+        const NumeroRegistro m = cuentasVinculadas.Buscar(codigo, igual);
+        if (m == 0) {
+          const std::string propio = CodigoNuevo(cs, codigo, n == 0);
+          if (propio.empty()) return Fallo(SinCodigos());
+          std::string c = RegistroEnBlanco(RegCuentaSalida::Largo);
+          Poner(c, CS(RegCuentaSalida::Codigo), propio);
+          Poner(c, CS(RegCuentaSalida::Descripcion), LeerCampo(it, A::Descripcion));
+          Poner(c, CS(RegCuentaSalida::Vinculo), codigo);
+          Poner(c, CS(RegCuentaSalida::Tipo), "D");
+          n = cs.Anexar(std::move(c));
+          cuentasVinculadas.Anotar(n);
+        } else {
+          n = m;
+        }
+      }
+      cuenta = std::string(RecortarEspacios(CodigoRegistro(cs.Registro(n))));
+      continue;
+    }
+    auto igual = [&](std::string_view c) {
+      return Iguales(LeerCampo(c, cdesc), LeerCampo(it, A::Descripcion)) &&
+             Iguales(LeerCampo(c, cuni), LeerCampo(it, A::Unidad));
+    };
+    auto llenar = [&](std::string& c) {
+      Poner(c, cdesc, LeerCampo(it, A::Descripcion));
+      Poner(c, cuni, LeerCampo(it, A::Unidad));
+      Poner(c, CC(RegCentro::Cantidad), LeerCampo(it, A::Cantidad));
+      Poner(c, CC(RegCentro::Clasificacion), LeerCampo(it, A::ClasificacionItem));
+      Poner(c, CC(RegCentro::ValorUnitario), LeerCampo(it, A::PrecioUnitario));
+      Poner(c, CC(RegCentro::CuentaSalida), cuenta);
+      Poner(c, CC(RegCentro::Vinculo), codigo);
+    };
+    NumeroRegistro n = cen.Buscar(codigo);
+    if (n == 0 || !igual(cen.Registro(n))) {
+      const NumeroRegistro m = centrosVinculados.Buscar(codigo, igual);
+      if (m == 0) {
+        const std::string propio = CodigoNuevo(cen, codigo, n == 0);
+        if (propio.empty()) return Fallo(SinCodigos());
+        std::string c = RegistroEnBlanco(RegCentro::Largo);
+        Poner(c, CC(RegCentro::Codigo), propio);
+        llenar(c);
+        centrosVinculados.Anotar(cen.Anexar(std::move(c)));
+        continue;
+      }
+      n = m;
+    }
+    std::string& c = cen.Registro(n);
+    if (ConvertirEnNumero(LeerCampo(it, A::PrecioUnitario)) != ConvertirEnNumero(LeerCampo(c, CC(RegCentro::ValorUnitario))) ||
+        ConvertirEnNumero(LeerCampo(it, A::ClasificacionItem)) !=
+            ConvertirEnNumero(LeerCampo(c, CC(RegCentro::Clasificacion))))
+      llenar(c);
+  }
+  return Grabar({&cen, &cs});
+}
+
+namespace {
+
+const char kCostosIndirectos[] = "COSTOS INDIRECTOS";
+
+bool EsIndirecta(std::string_view cuenta) { return RecortarEspacios(LeerCampo(cuenta, CS(RegCuentaSalida::Tipo))) == "I"; }
+
+// The element's value in a centre's Cantidad.
+void PonerIndirecto(std::string& centro, const ElementoAIU& e) {
+  Poner(centro, CC(RegCentro::Unidad), "PESOS");
+  PonerDerecha(centro, CC(RegCentro::Cantidad), TextoDeNumero(e.Valor));
+  Poner(centro, CC(RegCentro::ValorUnitario), "1");
+}
+
+}  // namespace
+
+ResultadoImportacion CrearCentrosIndirectos() {
+  const std::vector<ElementoAIU>& aiu = PrincipalPresupuesto().TablaAIU;
+  if (aiu.empty()) return {};
+  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
+  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
+  QString error;
+  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  std::string cuenta;
+  for (NumeroRegistro n = 1; n <= cs.Cuantos() && cuenta.empty(); ++n)
+    if (EsIndirecta(cs.Registro(n)) &&
+        RecortarEspacios(LeerCampo(cs.Registro(n), CS(RegCuentaSalida::Descripcion))) == kCostosIndirectos)
+      cuenta = std::string(RecortarEspacios(CodigoRegistro(cs.Registro(n))));
+  if (cuenta.empty()) {
+    cuenta = ObtenerSiguienteCodigoPrefijo("IND", cs.Indice());
+    if (cuenta.empty()) return Fallo(SinCodigos());
+    std::string c = RegistroEnBlanco(RegCuentaSalida::Largo);
+    Poner(c, CS(RegCuentaSalida::Codigo), cuenta);
+    Poner(c, CS(RegCuentaSalida::Descripcion), kCostosIndirectos);
+    Poner(c, CS(RegCuentaSalida::Tipo), "I");
+    cs.Anexar(std::move(c));
+  }
+  for (const ElementoAIU& e : aiu) {
+    NumeroRegistro n = 1;
+    for (; n <= cen.Cuantos(); ++n) {
+      const std::string& c = cen.Registro(n);
+      if (RecortarEspacios(LeerCampo(c, CC(RegCentro::CuentaSalida))) == cuenta &&
+          RecortarEspacios(LeerCampo(c, CC(RegCentro::Descripcion))) == RecortarEspacios(e.Nombre))
+        break;
+    }
+    if (n > cen.Cuantos()) {
+      const std::string codigo = ObtenerSiguienteCodigoPrefijo("IND", cen.Indice());
+      if (codigo.empty()) return Fallo(SinCodigos());
+      std::string c = RegistroEnBlanco(RegCentro::Largo);
+      Poner(c, CC(RegCentro::Codigo), codigo);
+      Poner(c, CC(RegCentro::Descripcion), e.Nombre);
+      Poner(c, CC(RegCentro::CuentaSalida), cuenta);
+      n = cen.Anexar(std::move(c));
+    }
+    PonerIndirecto(cen.Registro(n), e);
+  }
+  return Grabar({&cen, &cs});
+}
+
+ResultadoImportacion ActualizarCentrosIndirectos() {
+  const std::vector<ElementoAIU>& aiu = PrincipalPresupuesto().TablaAIU;
+  if (aiu.empty()) return {};
+  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
+  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
+  QString error;
+  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  for (NumeroRegistro n = 1; n <= cen.Cuantos(); ++n) {
+    std::string& c = cen.Registro(n);
+    const NumeroRegistro k = IndiceBuscarCodigo(cs.Indice(), RecortarEspacios(LeerCampo(c, CC(RegCentro::CuentaSalida))));
+    if (k == 0 || k > cs.Cuantos() || !EsIndirecta(cs.Registro(k))) continue;
+    const std::string_view nombre = RecortarEspacios(LeerCampo(c, CC(RegCentro::Descripcion)));
+    for (const ElementoAIU& e : aiu)
+      if (e.Nombre == nombre) {
+        PonerIndirecto(c, e);
+        break;
+      }
+  }
+  return Grabar({&cen});
+}
+
+ResultadoImportacion OrdenarCuentasIndirectas() {
+  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
+  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
+  QString error;
+  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  // The Tipo of each account code, before the accounts move.
+  std::unordered_map<std::string, bool> indirecta;
+  int directas = 0;
+  for (std::string& c : cs.Registros()) {
+    const bool i = EsIndirecta(c);
+    indirecta.emplace(std::string(RecortarEspacios(CodigoRegistro(c))), i);
+    FijarByte(c, RegCuentaSalida::PosMarcaTrabajo, i ? 'M' : ' ');
+    directas += !i;
+  }
+  if (directas < cs.Cuantos())
+    cs.Registros() = OrdenMoverMarcados(cs.Registros(), RegCuentaSalida::PosMarcaTrabajo, cs.Cuantos() + 1);
+  int primera = 0;
+  bool marcados = false;
+  for (NumeroRegistro n = 1; n <= cen.Cuantos(); ++n) {
+    std::string& c = cen.Registro(n);
+    const auto k = indirecta.find(std::string(RecortarEspacios(LeerCampo(c, CC(RegCentro::CuentaSalida)))));
+    if (k != indirecta.end() && k->second && primera == 0) primera = n;
+    const bool marca = primera != 0 && k != indirecta.end() && !k->second;
+    FijarByte(c, RegCentro::PosMarcaResumen, marca ? 'M' : ' ');
+    marcados |= marca;
+  }
+  if (marcados) cen.Registros() = OrdenMoverMarcados(cen.Registros(), RegCentro::PosMarcaResumen, primera);
+  cen.Reordenado();
+  cs.Reordenado();
+  return Grabar({&cen, &cs}, true);
+}
+
+}  // namespace velmara

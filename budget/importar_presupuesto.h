@@ -1,0 +1,48 @@
+// The store's master data taken from a budget: its resources (and analyses) become
+// insumos, its items cost centres, its chapters output accounts and its indirect-cost
+// elements centres of the account "COSTOS INDIRECTOS". Every record written keeps the
+// code of the budget record it came from (Vínculo). Each operation writes its store files
+// in one transaction: all or none. Nothing here shows anything but the trash's own notice;
+// each returns the text the user is to be shown, empty when all went well.
+#pragma once
+#include <QString>
+
+namespace velmara {
+
+struct EstadoImportacion {
+  // Base path of the budget chosen in the last budget file dialog (its case kept).
+  QString PresupuestoElegido;
+  // 1 adds to the store's records, 2 replaces them (the files go to the trash first),
+  // 0 the mode dialog was cancelled.
+  int ModoImportacion = 1;
+};
+EstadoImportacion& Importacion();
+void ReiniciarImportacion();
+
+// What an import tells its caller: done, or why not. A refusal of the trash was already
+// shown to the user (error empty then).
+struct ResultadoImportacion {
+  bool Correcto = true;
+  QString Error;
+  explicit operator bool() const { return Correcto; }
+};
+
+// <PresupuestoElegido>.REC into the insumos.
+ResultadoImportacion ImportarRecursosPresupuesto();
+// <PresupuestoElegido>.ITM: chapters into output accounts, items into cost centres.
+ResultadoImportacion ImportarItemsPresupuesto();
+// <PresupuestoElegido>.APU into the insumos.
+ResultadoImportacion ImportarAnalisisPresupuesto();
+
+// The output account "COSTOS INDIRECTOS" (Tipo "I") and one centre per element of the open
+// budget's AIU table; an account of that name and Tipo and its centres of the elements'
+// names are reused and updated, never doubled. Nothing without AIU elements.
+ResultadoImportacion CrearCentrosIndirectos();
+// The quantities of the centres of indirect accounts from the AIU elements of their names.
+ResultadoImportacion ActualizarCentrosIndirectos();
+// Indirect accounts behind the direct ones in .CS; in .CEN the centres of direct accounts
+// that follow the first indirect one move in front of it. The work marks (158 of .CS,
+// 298 of .CEN) stay.
+ResultadoImportacion OrdenarCuentasIndirectas();
+
+}  // namespace velmara

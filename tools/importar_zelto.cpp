@@ -1,0 +1,198 @@
+#include "tools/importar_zelto.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "budget/aiu.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/enlace_presupuesto.h"
+#include "budget/importar_presupuesto.h"
+#include "budget/principal.h"
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/clases_recursos.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "shell/ciclo_almacen.h"
+
+namespace velmara {
+
+namespace {
+
+// An option whose label beside it selects it too.
+QRadioButton* Opcion(QWidget* padre, QGridLayout* rejilla, int fila, const QString& texto) {
+  auto* b = new QRadioButton(padre);
+  auto* l = new QLabel(texto, padre);
+  l->setWordWrap(true);
+  l->setBuddy(b);
+  l->setProperty("opcion", QVariant::fromValue(static_cast<QObject*>(b)));
+  rejilla->addWidget(b, fila, 0, Qt::AlignTop);
+  rejilla->addWidget(l, fila, 1);
+  return b;
+}
+
+class SeleccionPorEtiqueta : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease)
+      if (auto* b = qobject_cast<QRadioButton*>(o->property("opcion").value<QObject*>())) b->setChecked(true);
+    return false;
+  }
+};
+
+}  // namespace
+
+ImpoModo::ImpoModo(QWidget* padre) : QDialog(padre) {
+  setWindowTitle(QStringLiteral("Importación: archivo de texto"));
+  auto* marco = new QGroupBox(QStringLiteral(" Qué desea hacer? "), this);
+  auto* rejilla = new QGridLayout(marco);
+  rejilla->setColumnStretch(1, 1);
+  auto* filtro = new SeleccionPorEtiqueta(this);
+  agregar_ = Opcion(marco, rejilla, 0,
+                    QStringLiteral("Agregar a la información existente, los datos extraídos del archivo de importación."));
+  borrar_ = Opcion(marco, rejilla, 1,
+                   QStringLiteral("Borrar la información existente y crear nueva información a partir de los datos "
+                                  "que contiene el archivo de importación."));
+  for (QLabel* l : marco->findChildren<QLabel*>()) l->installEventFilter(filtro);
+  agregar_->setChecked(true);
+  auto* nota = new QLabel(QStringLiteral("IMPORTANTE: El archivo de importación debe ser un archivo plano con "
+                                         "extensión TXT, delimitado por tabulaciones o comas."),
+                          this);
+  nota->setWordWrap(true);
+  auto* icono = new QLabel(this);
+  icono->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  aceptar->setDefault(true);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(aceptar, &QPushButton::clicked, this, [this] { ClickAceptar(); });
+  auto* izquierda = new QVBoxLayout;
+  izquierda->addWidget(marco);
+  izquierda->addWidget(nota);
+  auto* derecha = new QVBoxLayout;
+  derecha->addWidget(icono, 0, Qt::AlignHCenter);
+  derecha->addStretch();
+  derecha->addWidget(cancelar);
+  derecha->addWidget(aceptar);
+  auto* todo = new QHBoxLayout(this);
+  todo->addLayout(izquierda, 1);
+  todo->addLayout(derecha);
+  resize(560, sizeHint().height());
+}
+
+void ImpoModo::ClickAceptar() {
+  modo_ = borrar_->isChecked() ? 2 : 1;
+  accept();
+}
+
+int PreguntarModoImportacion() {
+  int modo = 0;
+  if (GuionUsuario::Activo()) {
+    bool aceptado = false;
+    GuionUsuario::TomarRespuesta(QStringLiteral("ImpoModo"), QStringLiteral("Importación: archivo de texto"), &modo,
+                                 nullptr, &aceptado);
+    if (modo != 1 && modo != 2) modo = 0;
+  } else {
+    ImpoModo d(VentanaActiva());
+    CentrarFormulario(&d);
+    d.exec();
+    modo = d.Modo();
+  }
+  Importacion().ModoImportacion = modo;
+  return modo;
+}
+
+namespace {
+
+// The budget file of the dialog kind into PresupuestoElegido; false when cancelled.
+bool ElegirPresupuesto(int tipo) {
+  QString elegido = Importacion().PresupuestoElegido;
+  if (!ElegirArchivo(tipo, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
+  Importacion().PresupuestoElegido = elegido;
+  return true;
+}
+
+bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
+  if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
+  return r.Correcto;
+}
+
+}  // namespace
+
+void ClickImportarPresupuesto() {
+  const QString titulo = QStringLiteral("Importar Presupuesto");
+  if (!ElegirPresupuesto(8) || PreguntarModoImportacion() == 0) return;
+  const QString elegido = Importacion().PresupuestoElegido;
+  if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
+             Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
+    return;
+  if (LeerVersionPresupuesto(elegido + QStringLiteral(".ZLT")) != QStringLiteral("OBRA 1.8.4")) {
+    MsgBox(QStringLiteral("El proyecto ") + elegido + QStringLiteral(" no corresponde a esta versión de VELMARA.\n"
+                                                                     "Debe abrir el proyecto y convertirlo antes de "
+                                                                     "poder utilizarlo.\n"),
+           Msg::Informacion, QStringLiteral("Versión diferente"));
+    return;
+  }
+  DatosCabecera& h = CabeceraAlmacen();
+  h.PresupuestoAsociado = elegido;
+  h.RecalcularPresupuesto = -1;
+  AsignarArchivosPresupuesto(elegido);
+  AsignarClasesRecursos();
+  const QString aviso = AbrirPresupuesto();
+  if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
+  EjecutarActualizacionPresupuesto(true, false);
+  bool bien = Mostrar(ImportarRecursosPresupuesto(), titulo);
+  bien = bien && Mostrar(ImportarItemsPresupuesto(), titulo);
+  if (bien) CalcularFactorAIU();
+  bien = bien && Mostrar(CrearCentrosIndirectos(), titulo);
+  CargarIndicesAlmacen(false);
+  if (!bien) {
+    h.PresupuestoAsociado.clear();
+    return;
+  }
+  if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
+  if (MsgBox(QStringLiteral("Desea vincular este Almacén con el Presupuesto\rZELTO que acaba de importar?\r\r"),
+             Msg::SiNo | Msg::Pregunta, QStringLiteral("Vincular al Presupuesto")) == RespSi) {
+    h.PresupuestoAsociado = elegido;
+    if (GrabarCabeceraAlmacen()) Almacen().CambiosSinRespaldo = -1;
+  } else {
+    h.PresupuestoAsociado.clear();
+  }
+}
+
+namespace {
+
+void ImportarParte(int tipo, const QString& titulo, const QString& pregunta, ResultadoImportacion (*importar)()) {
+  if (!ElegirPresupuesto(tipo) || PreguntarModoImportacion() == 0) return;
+  if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
+             Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
+    return;
+  if (Mostrar(importar(), titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+}
+
+}  // namespace
+
+void ClickImportarRecursos() {
+  ImportarParte(9, QStringLiteral("Importar Recursos Básicos"), QStringLiteral("Está seguro de importar los Recursos Básicos"),
+                &ImportarRecursosPresupuesto);
+}
+
+void ClickImportarItems() {
+  ImportarParte(10, QStringLiteral("Importar Items y Capítulos"),
+                QStringLiteral("Está seguro de importar los Items y Capítulos"), &ImportarItemsPresupuesto);
+}
+
+}  // namespace velmara
