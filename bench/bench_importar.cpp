@@ -21,9 +21,7 @@ using namespace velmara;
 
 namespace {
 
-double Segundos(std::chrono::steady_clock::time_point a) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
+using banco::Segundos;
 
 }  // namespace
 

@@ -34,9 +34,7 @@ using namespace velmara::banco;
 
 namespace {
 
-double Segundos(std::chrono::steady_clock::time_point a) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
+using banco::Segundos;
 
 double Leer(const std::vector<QString>& archivos, long long* bytes) {
   std::vector<char> buf(1 << 20);

@@ -59,9 +59,7 @@ void Copiar(const QString& carpeta, const QString& destino) {
     QFile::copy(carpeta + n, destino + QStringLiteral("/") + n);
 }
 
-double Segundos(std::chrono::steady_clock::time_point a) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
+using banco::Segundos;
 
 // Drops the store's files from the page cache, so the next read comes from the disk.
 void VaciarCache(const QString& carpeta) {

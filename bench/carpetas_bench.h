@@ -5,10 +5,16 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "platform/mensajes.h"
 
 namespace velmara::banco {
+
+// Seconds since a.
+inline double Segundos(std::chrono::steady_clock::time_point a) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
 
 class CarpetasBench {
  public:
