@@ -422,6 +422,7 @@ void ModeloEditor::DibujarTabla() {
     }
   }
   if (MostrarPosicion) DibujarPosicion(p);
+  if (Ganchos.Dibujar) Ganchos.Dibujar(p, 0, 0);
   ColumnaEditable();
 }
 
@@ -500,6 +501,7 @@ void ModeloEditor::DibujarFicha() {
     Rectangulo(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, 0);
     if (CeldasEditor[0][size_t(NumColumnas())] == "M") p.fillRect(r.adjusted(3, 3, -3, -3), Qt::black);
   }
+  if (Ganchos.Dibujar) Ganchos.Dibujar(p, 0, 0);
   ColumnaEditable();
 }
 
@@ -559,6 +561,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     const QRect celda(x, y, col.Ancho - 1, AltoRenglon - 1);
     p.drawImage(celda, Marco, celda);
     DibujarTextoCelda(p, renglon, columna, x, y, CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M");
+    if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
     return;
   }
   const int W = AnchoFicha();
@@ -576,6 +579,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   p.setPen(ColorDesdeValor(ColorTextoEditor));
   Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
   if (!FichaPersonalizada || col.LineasCampo <= 0) DibujarEcoFicha(p, columna, x + w, y);
+  if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
 }
 
 // ---- Showing, refreshing, the edit box ----

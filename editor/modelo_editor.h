@@ -128,6 +128,9 @@ struct GanchosEditor {
   // Card views: the field that Enter, Up or Down (tecla) leads to from `campo` by the
   // window's field order; 0 leaves the move to the editor. Empty: column order.
   std::function<int(int tecla, int campo)> OrdenCampos;
+  // What the family draws over the editor's own, on Lienzo: after a whole page or card
+  // (renglon 0) and after one cell was redrawn (its row and column). Empty: nothing.
+  std::function<void(QPainter& p, int renglon, int columna)> Dibujar;
 };
 
 class ModeloEditor : public EstadoEditor {

@@ -2,11 +2,14 @@
 // type filter and the key dispatch, the canvas takes clicks, the scroll bar pages, and
 // the page reaches the file.
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/barra_editor.h"
 #include "editor/caja_edicion.h"
@@ -256,6 +259,34 @@ TEST_F(PanelEditorPrueba, CeldaQueElCursorDejaRecuperaElFondoDeLaImagen) {
     SCOPED_TRACE(c);
     EXPECT_EQ(e.Lienzo.pixel(Esquina(1, c)), e.Marco.pixel(Esquina(1, c)));
   }
+  EXPECT_TRUE(v->ConfirmarCierre());
+}
+
+TEST_F(PanelEditorPrueba, LaFamiliaDibujaSobreLaPaginaYSobreLaCeldaRedibujada) {
+  // What a window draws over the page (totals, stamps) must survive a page drawing and
+  // a single cell's redraw alike, in both views.
+  Escribir(3);
+  std::vector<std::pair<int, int>> llamadas;
+  auto v = Abrir([&](ModeloEditor& e) {
+    e.Ganchos.Dibujar = [&](QPainter& p, int renglon, int columna) {
+      llamadas.emplace_back(renglon, columna);
+      p.fillRect(QRect(0, 0, 4, 4), Qt::red);
+    };
+  });
+  ModeloEditor& e = v->Modelo();
+  ASSERT_FALSE(llamadas.empty());
+  EXPECT_EQ(llamadas.back(), std::make_pair(0, 0));
+  EXPECT_EQ(QColor(e.Lienzo.pixel(1, 1)), QColor(Qt::red));
+  llamadas.clear();
+  e.DibujarCelda(2, 3);
+  ASSERT_EQ(llamadas.size(), 1u);
+  EXPECT_EQ(llamadas[0], std::make_pair(2, 3));
+  e.CambiarVistaEditor(Vista::Ficha);
+  llamadas.clear();
+  e.DibujarFicha();
+  ASSERT_EQ(llamadas.size(), 1u);
+  EXPECT_EQ(llamadas[0], std::make_pair(0, 0));
+  EXPECT_EQ(QColor(e.Lienzo.pixel(1, 1)), QColor(Qt::red));
   EXPECT_TRUE(v->ConfirmarCierre());
 }
 
