@@ -1,17 +1,20 @@
 // Forced refresh of a large generated budget (20,000 items over 10,000 resources and 2,000
 // analyses, 20 activities) linked to a store: recalculation, the result listings and the
 // store's copy of the resources per item, against one read of the budget's .REC, .APU,
-// .ITM and .ACT in the same run. Prints "ratio presupuesto_recalculo_vs_read <value>" and
+// .ITM and .ACT in the same run, and against writing and syncing as many bytes as the refresh
+// writes. Prints "ratio presupuesto_recalculo_vs_read <value>", "..._vs_write <value>" and
 // where the time goes (costing and totals, listings, writing). The budget is generated in
 // a temporary folder under /tmp and removed at the end.
 //
 // VELMARA_BENCH_ITEMS=n sets the number of items (resources n / 2, analyses n / 10).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -85,6 +88,35 @@ int main() {
     ::close(fd);
   }
   const double lectura = Segundos(t0);
+
+  // The physical floor of a refresh: writing the bytes it writes, as many files, each
+  // written beside and synced before the renames, as the refresh does.
+  long long escritos = 0;
+  int archivosEscritos = 0;
+  std::vector<long long> tamanos;
+  for (const QString* ruta : std::initializer_list<const QString*>{&rutas.RutaRecursosPresupuesto, &rutas.RutaAPU, &rutas.RutaITM, &rutas.RutaACT,
+                              &rutas.RutaIGR, &rutas.RutaRIT, &rutas.RutaRCL, &rutas.RutaRCP, &rutas.RutaDET,
+                              &rutas.RutaBIT, &rutas.RutaBCL, &rutas.RutaBCP, &rutas.RutaRAC, &rutas.RutaBAC,
+                              &rutas.RutaCCP, &rutas.RutaPCL, &RutasAlmacen().RutaCopiaRecursosItems}) {
+    const long long t = QFileInfo(*ruta).size();
+    tamanos.push_back(t);
+    escritos += t;
+  }
+  std::vector<char> relleno(size_t(1) << 20, ' ');
+  t0 = std::chrono::steady_clock::now();
+  for (long long t : tamanos) {
+    const QByteArray nombre = QFile::encodeName(carpeta + QStringLiteral("piso%1.tmp").arg(archivosEscritos++));
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return 1;
+    for (long long hecho = 0; hecho < t;) {
+      const ssize_t n = ::write(fd, relleno.data(), size_t(std::min<long long>(t - hecho, (long long)relleno.size())));
+      if (n <= 0) return 1;
+      hecho += n;
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+  const double escritura = Segundos(t0);
   ImagenPresupuesto img;
   LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
   LeerArchivoCompleto(rutas.RutaAPU, &img.Apu);
@@ -107,10 +139,12 @@ int main() {
   if (::getloadavg(carga, 1) != 1) carga[0] = -1;
   std::printf("budget files %.1f MB, cores %u, load average %.2f\n", double(bytes) / 1e6,
               std::thread::hardware_concurrency(), carga[0]);
-  std::printf("read %.3f s\n", lectura);
+  std::printf("read %.3f s; writing and syncing the %.1f MB a refresh writes, %d files: %.3f s\n", lectura,
+              double(escritos) / 1e6, archivosEscritos, escritura);
   std::printf("refresh %.3f s (first %.3f s): costing and totals %.3f s, listings %.3f s, "
               "reading, indexes and writing the rest\n",
               total, refresco, calculo, listados);
   std::printf("ratio presupuesto_recalculo_vs_read %.2f\n", total / lectura);
+  std::printf("ratio presupuesto_recalculo_vs_write %.2f\n", total / escritura);
   return 0;
 }

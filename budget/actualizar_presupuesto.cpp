@@ -107,7 +107,6 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   Progreso* avance = mostrarAvance ? &AvanceProceso() : nullptr;
   AsignarClasesRecursos();
   ImagenPresupuesto img;
-  std::string ritViejo;
   if (avance) avance->Mostrar(QStringLiteral("VELMARA"), QStringLiteral("Cargando Recursos..."));
   if (!Leer(rutas.RutaRecursosPresupuesto, &img.Rec, &r.error)) return r;
   if (avance) avance->Titulo(QStringLiteral("Cargando Análisis Básicos..."));
@@ -116,7 +115,6 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   if (!Leer(rutas.RutaITM, &img.Itm, &r.error)) return r;
   if (avance) avance->Titulo(QStringLiteral("Cargando Actividades..."));
   if (!Leer(rutas.RutaACT, &img.Act, &r.error)) return r;
-  if (!Leer(rutas.RutaRIT, &ritViejo, &r.error)) return r;
   if (avance) avance->Cerrar();
   IndexarPresupuesto(img);
   r.avisoPrincipal = AbrirPresupuesto();
@@ -165,6 +163,11 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
     for (const QString* ruta : {&rutas.RutaRAC, &rutas.RutaBAC, &rutas.RutaCCP, &rutas.RutaPCL}) borrar(*ruta);
     // The listing of the last run stays, and so does the store's copy of it.
     if (Existe(rutas.RutaRIT)) {
+      std::string ritViejo;
+      if (!Leer(rutas.RutaRIT, &ritViejo, &r.error)) {
+        CargarIndicesPresupuesto(false);
+        return r;
+      }
       cdi = CopiaRecursosItems(ritViejo);
       hayCopia = true;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <array>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "budget/principal.h"
 #include "budget/texto_presupuesto.h"
 #include "documents/reconstruccion.h"
+#include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/clases_recursos.h"
 #include "kernel/configuracion.h"
@@ -65,23 +67,27 @@ QString Donde(const char* campo, int64_t n, std::string_view codigo) {
       .arg(QString::fromUtf8(campo), QString::number(n), DeCp1252(RecortarEspacios(codigo)));
 }
 
+// The place named in the message when a number does not fit: built only then, since the
+// listings write hundreds of thousands of numbers.
+using Lugar = std::function<QString()>;
+
 // Plain decimal text that keeps every digit of the whole part.
-std::string Plano(double v, int ancho, const QString& donde, const QString& archivo) {
+std::string Plano(double v, int ancho, const Lugar& donde, const QString& archivo) {
   std::string t;
-  if (!TextoNumeroCampo(v, ancho, &t)) NoCabe(v, donde, archivo);
+  if (!TextoNumeroCampo(v, ancho, &t)) NoCabe(v, donde(), archivo);
   return t;
 }
 
 // A display text (separators, "---" for zero) that keeps every digit of the whole part:
 // decimals are dropped until it fits.
-std::string Formateado(const std::string& texto, double v, int decimales, int ancho, const QString& donde,
+std::string Formateado(const std::string& texto, double v, int decimales, int ancho, const Lugar& donde,
                        const QString& archivo) {
   if (int(texto.size()) <= ancho) return texto;
   for (int d = decimales - 1; d >= 0; --d) {
     std::string t = FormatearCifra(v, d);
     if (int(t.size()) <= ancho) return t;
   }
-  NoCabe(v, donde, archivo);
+  NoCabe(v, donde(), archivo);
 }
 
 int DecimalesDe(const std::string& texto) {
@@ -89,7 +95,7 @@ int DecimalesDe(const std::string& texto) {
   return p == std::string::npos ? 0 : int(texto.size() - p - 1);
 }
 
-std::string Variable(double v, int ancho, const QString& donde, const QString& archivo) {
+std::string Variable(double v, int ancho, const Lugar& donde, const QString& archivo) {
   const std::string t = FormatearNumeroVariable(v);
   return Formateado(t, v, DecimalesDe(t), ancho, donde, archivo);
 }
@@ -129,7 +135,7 @@ std::string OrdenarRegistros(std::string_view datos, int largo, std::initializer
     return false;
   });
   std::string salida;
-  salida.reserve(total * size_t(largo));
+  ReservarBytes(salida, total * size_t(largo));
   for (size_t i : orden) salida.append(datos.data() + i * size_t(largo), size_t(largo));
   return salida;
 }
@@ -195,8 +201,9 @@ void CalcularPresupuesto(ImagenPresupuesto& img, Progreso* avance, bool borrarMa
     int actual = 0;
     auto escribir = [&](int i) {
       const int64_t c = abierto[size_t(i)];
-      const std::string t = Plano(suma[size_t(i)], R::Total.largo,
-                                  Donde("total", c, CodigoRegistro(Registro(img.Itm, kLargoApu, c))), rutas.RutaITM);
+      const std::string t = Plano(
+          suma[size_t(i)], R::Total.largo,
+          [&] { return Donde("total", c, CodigoRegistro(Registro(img.Itm, kLargoApu, c))); }, rutas.RutaITM);
       Poner(img.Itm, kLargoApu, c, R::Total, AlinearDerecha(t, R::Total.largo));
     };
     for (int64_t n = 1; n <= items; ++n) {
@@ -259,7 +266,7 @@ void CalcularPresupuesto(ImagenPresupuesto& img, Progreso* avance, bool borrarMa
       const std::string codigo(CodigoRegistro(act));
       auto sumar = [&](CampoRegistro c, double mas, bool plano, const char* nombre) {
         const double v = ConvertirEnNumero(LeerCampo(Registro(img.Act, kLargoAct, na), c)) + mas;
-        const QString donde = Donde(nombre, na, codigo);
+        const Lugar donde = [&] { return Donde(nombre, na, codigo); };
         Poner(img.Act, kLargoAct, na, c,
               plano ? Plano(dinero(v), c.largo, donde, rutas.RutaACT) : Variable(v, c.largo, donde, rutas.RutaACT));
       };
@@ -304,19 +311,27 @@ struct Fila {
 std::string Nueve(std::string_view t) { return AjustarLongitud(t, 9); }
 
 // Sorts (group, code) keys ascending in byte order and sums the quantities of equal
-// keys, in the order the entries came.
+// keys, in the order the entries came. Equal keys are gathered first, so that only the
+// distinct ones are sorted.
 std::vector<Fila> Fusionar(std::vector<std::pair<std::array<char, 18>, double>>& claves) {
-  std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) {
+  struct Hash {
+    size_t operator()(const std::array<char, 18>& k) const { return std::hash<std::string_view>()({k.data(), k.size()}); }
+  };
+  std::unordered_map<std::array<char, 18>, size_t, Hash> lugar;
+  lugar.reserve(claves.size());
+  std::vector<std::pair<std::array<char, 18>, double>> distintas;
+  for (const auto& [clave, cantidad] : claves) {
+    const auto [it, nueva] = lugar.try_emplace(clave, distintas.size());
+    if (nueva) distintas.emplace_back(clave, cantidad);
+    else distintas[it->second].second += cantidad;
+  }
+  std::sort(distintas.begin(), distintas.end(), [](const auto& a, const auto& b) {
     return std::memcmp(a.first.data(), b.first.data(), 18) < 0;
   });
   std::vector<Fila> filas;
-  for (size_t i = 0; i < claves.size();) {
-    size_t j = i;
-    double suma = 0;
-    for (; j < claves.size() && claves[j].first == claves[i].first; ++j) suma += claves[j].second;
-    filas.push_back({std::string(claves[i].first.data(), 9), std::string(claves[i].first.data() + 9, 9), {}, suma});
-    i = j;
-  }
+  filas.reserve(distintas.size());
+  for (const auto& [clave, suma] : distintas)
+    filas.push_back({std::string(clave.data(), 9), std::string(clave.data() + 9, 9), {}, suma});
   return filas;
 }
 
@@ -379,7 +394,7 @@ struct Listador {
     std::vector<Fila> filas = Agrupadas(lista, como);
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
     std::string salida;
-    salida.reserve(filas.size() * size_t(largo));
+    ReservarBytes(salida, filas.size() * size_t(largo));
     int64_t hechas = 0;
     for (const Fila& f : filas) {
       Avance(avance, ++hechas, int64_t(filas.size()));
@@ -387,7 +402,7 @@ struct Listador {
       std::string r = RegistroEnBlanco(largo);
       double cantidad = 0, precio = 0, total = 0;
       std::string tc, tp, tt;
-      const QString donde = QStringLiteral("el registro de %1").arg(DeCp1252(codigo));
+      const Lugar donde = [&] { return QStringLiteral("el registro de %1").arg(DeCp1252(codigo)); };
       if (recursos) {
         const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
         if (x.empty()) continue;
@@ -442,7 +457,7 @@ struct Listador {
     const std::vector<Fila> filas = Fusionar(claves);
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
     std::string salida;
-    salida.reserve(filas.size() * 180);
+    ReservarBytes(salida, filas.size() * 180);
     int64_t hechas = 0;
     for (const Fila& f : filas) {
       Avance(avance, ++hechas, int64_t(filas.size()));
@@ -451,7 +466,7 @@ struct Listador {
       const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
       const std::string_view it = Registro(img.Itm, kLargoApu, IndiceBuscarCodigo(indices.IndiceItems, item, -1));
       if (x.empty() || it.empty()) continue;
-      const QString donde = QStringLiteral("el registro de %1").arg(DeCp1252(codigo));
+      const Lugar donde = [&] { return QStringLiteral("el registro de %1").arg(DeCp1252(codigo)); };
       const double cantidad = ConvertirEnNumero(FormatearNumeroVariable(suma_));
       const double precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x, RegRecursoBasico::Precio)) * relacion);
       const double total = RedondearDinero(cantidad * precio);
@@ -478,7 +493,7 @@ struct Listador {
     const LectorComponentes leer = LectorImagen(img);
     std::string salida;
     const int64_t items = Cuantos(img.Itm, kLargoApu);
-    salida.reserve(size_t(items) * 300);
+    ReservarBytes(salida, size_t(items) * 300);
     int64_t igr = 1;
     for (int64_t n = 1; n <= items; ++n) {
       Avance(avance, n, items);
@@ -537,7 +552,7 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
     listas.RecursosAcarreados.clear();
     for (const Fila& f : fusionadas) {
       const NumeroRegistro n = IndiceBuscarCodigo(IndicesPresupuesto().IndiceRecursosBasicos, f.codigo, -1);
-      const QString donde = Donde("cantidad", n, f.codigo);
+      const Lugar donde = [&] { return Donde("cantidad", n, f.codigo); };
       Poner(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra,
             AlinearDerecha(Plano(f.cantidad, 12, donde, rutas.RutaRecursosPresupuesto), 12));
     }

@@ -9,10 +9,12 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,12 +121,46 @@ bool CrearCarpetas(const QString& ruta) {
 }
 
 bool LeerArchivoCompleto(const QString& ruta, std::string* bytes) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray b = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  bytes->assign(b.constData(), size_t(b.size()));
-  return true;
+  // Straight into the string: large budget files are read whole, and a second copy of
+  // them costs as much as the reading.
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool bien = ::fstat(fd, &st) == 0;
+  bytes->clear();
+  if (bien && S_ISREG(st.st_mode)) {
+    ReservarBytes(*bytes, size_t(st.st_size));
+    bytes->resize(size_t(st.st_size));
+  }
+  size_t hecho = 0;
+  char resto[4096];
+  while (bien) {
+    // Once the expected size is in, a small read tells whether the file grew meanwhile.
+    const bool lleno = hecho == bytes->size();
+    const ssize_t n = lleno ? ::read(fd, resto, sizeof resto) : ::read(fd, bytes->data() + hecho, bytes->size() - hecho);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) bien = false;
+    else if (n == 0) break;
+    else if (lleno) {
+      bytes->append(resto, size_t(n));
+      hecho += size_t(n);
+      bytes->resize(std::max(hecho * 2, size_t(65536)));
+    } else hecho += size_t(n);
+  }
+  ::close(fd);
+  bytes->resize(bien ? hecho : 0);
+  return bien;
+}
+
+void ReservarBytes(std::string& s, size_t n) {
+  s.reserve(n);
+  constexpr size_t kGrande = size_t(8) << 20;
+  if (s.capacity() < kGrande) return;
+  const uintptr_t pagina = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t inicio = (uintptr_t(s.data()) + pagina - 1) & ~(pagina - 1);
+  const uintptr_t fin = (uintptr_t(s.data()) + s.capacity()) & ~(pagina - 1);
+  // Only advice: where the system has no large pages to give, nothing changes.
+  if (fin > inicio) ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
 }
 
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {

@@ -56,6 +56,9 @@ bool CrearCarpetas(const QString& ruta);
 // Whole-file reads and writes. Writes go through a temporary file beside the target
 // that replaces it only once complete, so a failure leaves the old file whole.
 bool LeerArchivoCompleto(const QString& ruta, std::string* bytes);
+// Room for n bytes in s. A buffer of many megabytes asks the system for large pages:
+// touching it page by page for the first time can cost more than filling it.
+void ReservarBytes(std::string& s, size_t n);
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
 
 // A new content for a file, written to a file of its own (unique name, same folder) that
