@@ -756,7 +756,9 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
   if (hallado) {
     Almacenar();
     RedibujarActual();
-    ColumnaActual = hallado;
+    // The family's description and check of the field left: a refusal keeps the cursor.
+    if (Ganchos.DescripcionCampo) Ganchos.DescripcionCampo(ColumnaActual, true);
+    if (!Ganchos.ValidarCelda || Ganchos.ValidarCelda(ColumnaActual, false)) ColumnaActual = hallado;
     UbicarCajaEdicion();
   }
   if (ModoEditor == Vista::Ficha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&
