@@ -457,7 +457,8 @@ void ModeloEditor::DibujarFicha() {
     if (col.Oculta) continue;
     const int lugar = LugarEnFicha(c);
     if (lugar == 0) continue;
-    const int w = c < PrimerCampoComponente ? W : col.Ancho;
+    // A designed card gives every field its own width, as the edit box takes it there.
+    const int w = c < PrimerCampoComponente && !FichaPersonalizada ? W : col.Ancho;
     int xc = x, yc = y;
     if (FichaPersonalizada) {
       xc = Col(lugar).XFicha;
@@ -565,7 +566,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     return;
   }
   const int W = AnchoFicha();
-  const int w = columna < PrimerCampoComponente ? W : col.Ancho;
+  const int w = columna < PrimerCampoComponente && !FichaPersonalizada ? W : col.Ancho;
   int x = W + MargenIzquierdoEditor + 3, y = YCampoFicha(columna);
   const int lugar = LugarEnFicha(columna);
   if (lugar == 0) return;
@@ -755,7 +756,9 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
   if (hallado) {
     Almacenar();
     RedibujarActual();
-    ColumnaActual = hallado;
+    // The family's description and check of the field left: a refusal keeps the cursor.
+    if (Ganchos.DescripcionCampo) Ganchos.DescripcionCampo(ColumnaActual, true);
+    if (!Ganchos.ValidarCelda || Ganchos.ValidarCelda(ColumnaActual, false)) ColumnaActual = hallado;
     UbicarCajaEdicion();
   }
   if (ModoEditor == Vista::Ficha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&

@@ -223,9 +223,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Toolbar ----
   std::array<Herramienta, NumHerramientas> Herramientas;
-  void UbicarHerramientas();
+  virtual void UbicarHerramientas();
   // Entry i (0..19) clicked, after its pressed face was shown.
-  void ClickHerramienta(int i);
+  virtual void ClickHerramienta(int i);
   bool NavegacionVisible() const;
 
   // ---- Views ----
@@ -234,9 +234,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Keys ----
   // The window's key-down (seen first); codigo 0 when consumed.
-  void TeclaVentana(int& codigo, int shift);
+  virtual void TeclaVentana(int& codigo, int shift);
   // The edit box's key-down: the window's own keys, then the editor's.
-  void TeclaCaja(int& codigo, int shift);
+  virtual void TeclaCaja(int& codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).
   virtual bool TeclaDeVentana(int codigo, int shift) const;
 

@@ -131,6 +131,9 @@ struct GanchosEditor {
   // What the family draws over the editor's own, on Lienzo: after a whole page or card
   // (renglon 0) and after one cell was redrawn (its row and column). Empty: nothing.
   std::function<void(QPainter& p, int renglon, int columna)> Dibujar;
+  // Card views: a key of the family's own card order, before the editor's (Alt+Down and
+  // Alt+Up still turn the line page first); true when the family took it. Empty: none.
+  std::function<bool(int& codigo, int shift)> TeclaFicha;
 };
 
 class ModeloEditor : public EstadoEditor {

@@ -360,6 +360,10 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
     codigo = 0;
     return;
   }
+  if (Ganchos.TeclaFicha && Ganchos.TeclaFicha(codigo, shift)) {
+    codigo = 0;
+    return;
+  }
   if (shift == 0 && Ganchos.OrdenCampos &&
       (codigo == Tecla::Enter || codigo == Tecla::Arriba || codigo == Tecla::Abajo)) {
     if (const int destino = Ganchos.OrdenCampos(codigo, ColumnaActual); destino >= 1 && destino <= NumColumnas()) {

@@ -3,11 +3,18 @@
 // cell rules in the editor, a record repaired on reading.
 #include "contracts/ventanas/editor_registro.h"
 
+#include <QFileInfo>
 #include <memory>
 
+#include "contracts/celdas_registro.h"
 #include "contracts/registros_contrato.h"
+#include "kernel/configuracion.h"
 #include "kernel/disenos.h"
+#include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -31,9 +38,11 @@ class EditorRegistro : public prueba::EntornoPrueba {
     ASSERT_TRUE(prueba::EscribirBytes(ruta, todo));
   }
   std::unique_ptr<ModeloEditor> Abrir(const QString& ruta, int vista, int registro = 1, int campo = 2,
-                                      FamiliaRegistro f = FamiliaRegistro::Contratos, RolesEditorRegistro roles = {}) {
+                                      FamiliaRegistro f = FamiliaRegistro::Contratos, RolesEditorRegistro roles = {},
+                                      std::shared_ptr<VistaRegistro>* dibujo = nullptr) {
     auto e = std::make_unique<ModeloEditor>();
-    ConfigurarEditorRegistro(*e, f, ruta, f == FamiliaRegistro::Pagos ? "PG" : "", roles);
+    auto d = ConfigurarEditorRegistro(*e, f, ruta, f == FamiliaRegistro::Pagos ? "PG" : "", roles);
+    if (dibujo) *dibujo = d;
     e->ModoEditor = vista;
     e->RegistroActual = registro;
     e->ColumnaActual = campo;
@@ -106,7 +115,9 @@ TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
   EXPECT_EQ(e->DesplazadorRenglones.TotalPaginasLineas, 4);
   EXPECT_EQ(e->DesplazadorRenglones.PaginaLineas, 2);
   EXPECT_EQ(e->PrimerRenglon, 25);
-  EXPECT_EQ(e->ColumnaActual, 200);
+  // Field 200 (line 33's Cantidad Ejecutada) is hidden on the card: the edit box takes the
+  // next line's Código, on the same page.
+  EXPECT_EQ(e->ColumnaActual, 201);
   for (int linea : {25, 33, 48}) EXPECT_EQ(e->TextoCelda(1, 36 + (linea - 1) * 5), "C" + std::to_string(linea));
   EXPECT_TRUE(e->CampoEnPaginaVisible(200));
   EXPECT_FALSE(e->CampoEnPaginaVisible(80));
@@ -115,24 +126,24 @@ TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
   EXPECT_EQ(e->LugarEnFicha(200), 80);
   EXPECT_EQ(e->LugarEnFicha(80), 0);
   EXPECT_EQ(e->LugarEnFicha(3), 3);
-  EXPECT_EQ(e->Caja.Rect.topLeft(), QPoint(e->Col(80).XFicha, e->Col(80).YFicha));
+  EXPECT_EQ(e->Caja.Rect.topLeft(), QPoint(e->Col(81).XFicha, e->Col(81).YFicha));
 
   // With VELMARA_CAPTURAS set, the card of page 2 as drawn, to look at.
   if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
     e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/ficha_contrato_pagina2.png"));
   EXPECT_TRUE(e->CambiarPaginaRenglones(1));
-  EXPECT_EQ(e->ColumnaActual, 320);
+  EXPECT_EQ(e->ColumnaActual, 321);
   EXPECT_EQ(e->PrimerRenglon, 49);
   EXPECT_EQ(e->DesplazadorRenglones.PaginaLineas, 3);
   EXPECT_TRUE(e->CambiarPaginaRenglones(1));
-  EXPECT_EQ(e->ColumnaActual, 440);
+  EXPECT_EQ(e->ColumnaActual, 441);
   // On the last page the arrow changes nothing, and does not beep.
   EXPECT_FALSE(e->CambiarPaginaRenglones(1));
-  EXPECT_EQ(e->ColumnaActual, 440);
+  EXPECT_EQ(e->ColumnaActual, 441);
   EXPECT_EQ(e->PrimerRenglon, 73);
   EXPECT_EQ(e->DesplazadorRenglones.Pitidos, 0);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(e->CambiarPaginaRenglones(0));
-  EXPECT_EQ(e->ColumnaActual, 80);
+  EXPECT_EQ(e->ColumnaActual, 81);
   EXPECT_EQ(e->PrimerRenglon, 1);
   EXPECT_FALSE(e->CambiarPaginaRenglones(0));
   EXPECT_EQ(e->DesplazadorRenglones.Pitidos, 0);
@@ -142,11 +153,11 @@ TEST_F(EditorRegistro, PaginasDeRenglonesDeLaFicha) {
   e->TeclaEditor(codigo, 4);
   EXPECT_EQ(codigo, 0);
   EXPECT_EQ(e->PrimerRenglon, 25);
-  EXPECT_EQ(e->ColumnaActual, 200);
+  EXPECT_EQ(e->ColumnaActual, 201);
   codigo = 38;
   e->TeclaEditor(codigo, 4);
   EXPECT_EQ(e->PrimerRenglon, 1);
-  EXPECT_EQ(e->ColumnaActual, 80);
+  EXPECT_EQ(e->ColumnaActual, 81);
 
   // In the table view no page turns.
   ASSERT_TRUE(CambiarModalidad(*e, Vista::Tabla));
@@ -161,17 +172,17 @@ TEST_F(EditorRegistro, UnaCeldaRechazadaConservaLaPagina) {
   roles.ValidarCelda = [&](int campo, bool mensajes) {
     ++revisadas;
     EXPECT_FALSE(mensajes);
-    EXPECT_EQ(campo, 200);
+    EXPECT_EQ(campo, 199);
     return false;
   };
-  auto e = Abrir(Ruta("RECH.CON"), Vista::Ficha, 1, 200, FamiliaRegistro::Contratos, roles);
+  auto e = Abrir(Ruta("RECH.CON"), Vista::Ficha, 1, 199, FamiliaRegistro::Contratos, roles);
   e->Caja.Texto = QStringLiteral("abc");
   EXPECT_FALSE(e->CambiarPaginaRenglones(1));
   EXPECT_EQ(revisadas, 1);
-  EXPECT_EQ(e->ColumnaActual, 200);
+  EXPECT_EQ(e->ColumnaActual, 199);
   EXPECT_EQ(e->PrimerRenglon, 25);
   EXPECT_EQ(e->DesplazadorRenglones.PaginaLineas, 2);
-  EXPECT_EQ(e->CeldasEditor[0][199], "abc");  // the text typed was stored
+  EXPECT_EQ(e->CeldasEditor[0][198], "abc");  // the text typed was stored
 }
 
 TEST_F(EditorRegistro, DosEditoresGuardanSusPaginas) {
@@ -183,7 +194,7 @@ TEST_F(EditorRegistro, DosEditoresGuardanSusPaginas) {
   EXPECT_EQ(a->PrimerRenglon, 1);
   EXPECT_EQ(a->DesplazadorRenglones.PaginaLineas, 1);
   EXPECT_EQ(b->PrimerRenglon, 49);
-  EXPECT_EQ(b->ColumnaActual, 280);
+  EXPECT_EQ(b->ColumnaActual, 281);  // field 40 is hidden on the card: line 2's Código
 }
 
 TEST_F(EditorRegistro, ReglasDeCeldaEnElEditor) {
@@ -252,7 +263,7 @@ TEST_F(EditorRegistro, OrdenDeCamposDeLaFicha) {
   };
   const int enter = 13, abajo = 40, arriba = 38;
   const Caso casos[] = {
-      {FamiliaRegistro::Contratos, "ORDEN.CON", enter, {3, 32, 33, 4, 36, 37}},
+      {FamiliaRegistro::Contratos, "ORDEN.CON", enter, {3, 32, 33, 4, 36, 38}},  // a line's Descripción is locked
       {FamiliaRegistro::Contratos, "ORDEN.CON", enter, {26, 1, 2}},
       {FamiliaRegistro::Contratos, "ORDEN.CON", abajo, {36, 41, 46}},
       {FamiliaRegistro::Contratos, "ORDEN.CON", arriba, {41, 36, 4, 33, 32, 3, 2, 1, 26}},
@@ -286,6 +297,186 @@ TEST_F(EditorRegistro, OrdenDeCamposDeLaFicha) {
   codigo = enter;
   e->TeclaEditorFicha(codigo, 0);
   EXPECT_EQ(e->ColumnaActual, 156);
+}
+
+// The card over its picture: what the window draws over the editor's cells.
+class DibujoRegistro : public EditorRegistro {
+ protected:
+  void SetUp() override {
+    EditorRegistro::SetUp();
+    ASSERT_TRUE(SembrarCarpetaPrograma());
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+  }
+  // Whether the canvas shows something over the picture inside r.
+  static bool Pintado(const ModeloEditor& e, const QRect& r) { return e.Lienzo.copy(r) != e.Marco.copy(r); }
+  // A file of the kind with its code index loaded where the store keeps it.
+  static void Archivo(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
+                      const std::vector<std::vector<std::string>>& filas) {
+    const DisenoRegistro& d = Diseno(tipo);
+    std::string todo;
+    for (const auto& f : filas) {
+      std::string r = RegistroEnBlanco(d.Largo);
+      for (size_t k = 0; k < f.size(); ++k)
+        if (!f[k].empty()) FijarCampo(r, d.Campo(int(k) + 1), f[k]);
+      todo += r;
+    }
+    ASSERT_TRUE(prueba::EscribirBytes(ruta, todo));
+    IndiceCargar(false, ruta, d.Largo, 1, 9, indice);
+  }
+};
+
+TEST_F(DibujoRegistro, FichaConTotalesDescripcionesYAnulado) {
+  Archivo(TipoRegistro::Proveedor, Ruta("A.PRO"), &IndicesAlmacen().IndiceProveedores,
+          {{"P1", "ACME", "", "", "", "", "", "900-1"}});
+  RutasAlmacen().RutaProveedores = Ruta("A.PRO");
+  std::string anulado = Contrato(1);
+  FijarCampoContrato(anulado, 30, "X");
+  FijarCampoContrato(anulado, 4, "20260230");
+  FijarLineaPago(anulado, 1, {"C1", "OBRA", "2", "10", ""});
+  std::string vigente = Contrato(2);
+  FijarCampoContrato(vigente, RegContrato::Contratista, "P9");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("DIB.CON"), anulado + vigente));
+
+  // The window's totals: Total Nominal from the lines, written into its cell too.
+  int llamadas = 0;
+  RolesEditorRegistro roles;
+  ModeloEditor* modelo = nullptr;
+  roles.Totales = [&](std::vector<double>& t) {
+    ++llamadas;
+    ASSERT_EQ(t.size(), 11u);
+    double nominal = 0;
+    for (int i = 0; i < 96; ++i)
+      nominal += ValorCelda(modelo->CeldasEditor[0][size_t(36 + 5 * i + 1)]) * ValorCelda(modelo->CeldasEditor[0][size_t(36 + 5 * i + 2)]);
+    t[0] = t[10] = nominal;
+    modelo->CeldasEditor[0][6] = std::to_string(int(nominal));
+  };
+  auto e = std::make_unique<ModeloEditor>();
+  modelo = e.get();
+  auto vista = ConfigurarEditorRegistro(*e, FamiliaRegistro::Contratos, Ruta("DIB.CON"), "", roles);
+  e->ModoEditor = Vista::Ficha;
+  e->RegistroActual = 1;
+  e->ColumnaActual = 38;
+  AbrirEditorRegistro(*e, roles);
+  EXPECT_TRUE(e->ImagenFicha.endsWith(QStringLiteral("Skin01/contra02.bmp")));
+  EXPECT_EQ(e->Marco.size(), QSize(1015, 740));  // the picture's size
+  EXPECT_GT(llamadas, 0);
+  ASSERT_EQ(vista->Totales().size(), 11u);
+  EXPECT_EQ(vista->Totales()[0], 20);
+
+  const int H = e->AltoRenglon;
+  // The stamp, the date in words, the contractor's company; the first line's value and
+  // the empty second line's "---", while an empty amount stays blank.
+  EXPECT_TRUE(Pintado(*e, QRect(211, 90, 60, H)));
+  EXPECT_EQ(vista->Descripcion(4).Texto1, QStringLiteral("Fecha inválida"));
+  EXPECT_EQ(vista->Descripcion(3).Texto1, QStringLiteral("ACME - 900-1"));
+  EXPECT_TRUE(Pintado(*e, QRect(212, 108, 100, H - 1)));
+  EXPECT_TRUE(Pintado(*e, QRect(855, 174, 120, H)));
+  EXPECT_TRUE(Pintado(*e, QRect(855, 190, 120, H)));
+  EXPECT_FALSE(Pintado(*e, QRect(735, 190, 118, H - 1)));
+  EXPECT_TRUE(Pintado(*e, QRect(986 + 2, 10 + 10, 14, 14)));  // the mark box
+
+  // An edit of a line redraws that cell and the totals.
+  const int antes = llamadas;
+  e->GuardarCelda("5", 1, 38);
+  e->DibujarCelda(1, 38);
+  EXPECT_GT(llamadas, antes);
+  EXPECT_EQ(vista->Totales()[0], 50);
+  EXPECT_EQ(e->CeldasEditor[0][6], "50");
+
+  // The record that is not annulled has no stamp; a contractor missing from the
+  // suppliers leaves the box empty but filled.
+  e->IrARegistro(2, 2);
+  EXPECT_FALSE(Pintado(*e, QRect(211, 90, 60, H)));
+  EXPECT_TRUE(vista->Descripcion(3).Texto1.isEmpty());
+  EXPECT_TRUE(Pintado(*e, QRect(212, 108, 100, H - 1)));
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty()) {
+    e->IrARegistro(1, 2);
+    e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/ficha_contrato.png"));
+  }
+
+  // The table: no stamp and no boxes; the record indicator below the rows.
+  ASSERT_TRUE(CambiarModalidad(*e, Vista::Tabla));
+  EXPECT_TRUE(e->ImagenTabla.endsWith(QStringLiteral("Skin01/contra01.bmp")));
+  EXPECT_EQ(e->MargenIzquierdoEditor, 38);
+  EXPECT_EQ(e->MargenSuperiorEditor, 79);
+  EXPECT_TRUE(Pintado(*e, e->RectPosicion()));
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/tabla_contrato.png"));
+}
+
+TEST_F(DibujoRegistro, CreacionSinMarcaNiBarra) {
+  auto e = Abrir(Ruta("NUEVO.PGR"), Vista::Ficha, 1, 2, FamiliaRegistro::Pagos);
+  ASSERT_EQ(e->ModoEditor, Vista::Creacion);
+  const int H = e->AltoRenglon;
+  EXPECT_FALSE(e->Barra.Visible);
+  EXPECT_FALSE(Pintado(*e, QRect(750 + 2, 1 + 10, 14, 14)));
+  // "1 / 0" one text line above field 1.
+  EXPECT_TRUE(Pintado(*e, QRect(121, 74 - H - 1, 40, H)));
+  // The three boxes beside the amortisation and the panel, in the info colour.
+  for (int y : {542, 542 + H, 544 + 2 * H}) EXPECT_EQ(e->Lienzo.pixelColor(300, y + 1), ColorDesdeValor(e->ColorFondoInfo));
+  // Today's date in words beside Fecha.
+  EXPECT_TRUE(Pintado(*e, QRect(806 - 131, 74, 131, H - 1)));
+  if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
+    e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/creacion_pago.png"));
+}
+
+TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
+  Archivo(TipoRegistro::Proveedor, Ruta("D.PRO"), &IndicesAlmacen().IndiceProveedores, {{"P1", "ACME", "", "", "", "", "", "900"}});
+  RutasAlmacen().RutaProveedores = Ruta("D.PRO");
+  Archivo(TipoRegistro::Centro, Ruta("D.CEN"), &IndicesAlmacen().IndiceCentros, {{"C1", "EXCAVACION", "M3"}});
+  RutasAlmacen().RutaCentros = Ruta("D.CEN");
+  std::string k1 = Contrato(1), k2 = Contrato(2);
+  FijarCampoContrato(k1, 2, "K-1");
+  FijarCampoContrato(k1, 24, "10%");
+  FijarCampoContrato(k1, 7, "2000000");
+  FijarCampoContrato(k1, 26, "MUROS");
+  FijarCampoContrato(k2, 24, "5000");
+  FijarCampoContrato(k2, RegContrato::Contratista, "P7");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.CON"), k1 + k2));
+  IndiceCargar(false, Ruta("D.CON"), 14014, 1, 9, &IndicesAlmacen().IndiceContratos);
+  RutasAlmacen().RutaContratos = Ruta("D.CON");
+  Config().DecimalesDinero = 0;
+  Config().SeparadorMilesInformes = -1;
+
+  std::string pago = NuevoRegistroContrato();
+  FijarCampoPago(pago, 1, "PG1");
+  FijarLineaPago(pago, 1, {"C1", "", "", "", ""});
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.PGR"), pago));
+  std::shared_ptr<VistaRegistro> vista;
+  auto e = Abrir(Ruta("D.PGR"), Vista::Ficha, 1, 2, FamiliaRegistro::Pagos, {}, &vista);
+  struct Caso {
+    int campo;
+    const char* valor;
+    QString texto1, texto2;
+  };
+  const Caso casos[] = {
+      {3, "000000001", QStringLiteral("ACME - Cto # K-1: MUROS"), QStringLiteral("10% = 200,000")},
+      {3, "000000002", QString(), QString()},  // its contractor is no supplier
+      {3, "000000009", QString(), QString()},
+      {4, "20260230", QStringLiteral("Fecha inválida"), QString()},
+      {4, "", QString(), QString()},
+      {4, "20260105", QString::fromStdString(ConvertirFechaTexto("20260105")), QString()},
+      {30, "C1", QStringLiteral("EXCAVACION"), QStringLiteral("M3")},
+      {30, "C2", QString(), QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.campo) + " " + c.valor);
+    e->CeldasEditor[0][size_t(c.campo - 1)] = c.valor;
+    const DescripcionCampoRegistro d = vista->Descripcion(c.campo);
+    EXPECT_EQ(d.Texto1, c.texto1);
+    EXPECT_EQ(d.Texto2, c.texto2);
+  }
+}
+
+TEST_F(DibujoRegistro, UnEsquemaSinLasImagenesTomaLasDelPrimero) {
+  for (const char* esquema : {"Skin02", "Skin09"}) {
+    SCOPED_TRACE(esquema);
+    Config().DirectorioSkin = QString::fromLatin1(esquema);
+    const QString tabla = ImagenRegistro(FamiliaRegistro::Pagos, true, false);
+    EXPECT_TRUE(QFileInfo::exists(tabla));
+    EXPECT_TRUE(tabla.endsWith(QStringLiteral("/pmo01.bmp")));
+    EXPECT_EQ(tabla.contains(QLatin1String("Skin02")), QByteArray(esquema) == "Skin02");
+  }
 }
 
 }  // namespace
