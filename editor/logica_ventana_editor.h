@@ -111,6 +111,7 @@ struct DescripcionVentanaEditor {
   int ContextoAyuda = 0;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
   int XHerramientas = 120;
+  QString TiraHerramientas = QStringLiteral("tools1");  // the strips <name>f.bmp and <name>o.bmp
   QString TextoMarcar, TextoEliminar;  // tooltips of entries 11 and 12
   std::function<QString()> RutaArchivo;
   int LargoRegistro = 0;
@@ -223,9 +224,10 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Toolbar ----
   std::array<Herramienta, NumHerramientas> Herramientas;
-  void UbicarHerramientas();
+  // A family with a toolbar of its own places and dispatches it itself.
+  virtual void UbicarHerramientas();
   // Entry i (0..19) clicked, after its pressed face was shown.
-  void ClickHerramienta(int i);
+  virtual void ClickHerramienta(int i);
   bool NavegacionVisible() const;
 
   // ---- Views ----
@@ -234,7 +236,7 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Keys ----
   // The window's key-down (seen first); codigo 0 when consumed.
-  void TeclaVentana(int& codigo, int shift);
+  virtual void TeclaVentana(int& codigo, int shift);
   // The edit box's key-down: the window's own keys, then the editor's.
   void TeclaCaja(int& codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).
