@@ -76,6 +76,19 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.ConfigurarEditor = &ConfigurarEditorDocumento;
   d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;
   d.SinRetorno = true;
+  d.TiraHerramientas = QStringLiteral("tools2");
+  d.XNavegacion = 690;
+  d.CtrlF = false;
+  d.TextoMarcar = QStringLiteral(" Marcar Documentos [Ctrl+Shift+Tab] ");
+  d.TextoEliminar = QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] ");
+  // The custom listings of the kinds that have one.
+  switch (o.Tipo) {
+    case DocSolicitudes: d.NumeroListado = 7, d.TituloListado = QStringLiteral("Solicitudes"), d.ColumnasListado = 8; break;
+    case DocOrdenes: d.NumeroListado = 8, d.TituloListado = QStringLiteral("Ordenes de Compra"), d.ColumnasListado = 12; break;
+    case DocEntradas: d.NumeroListado = 9, d.TituloListado = QStringLiteral("Entradas"), d.ColumnasListado = 12; break;
+    case DocSalidas: d.NumeroListado = 10, d.TituloListado = QStringLiteral("Salidas"), d.ColumnasListado = 8; break;
+    default: break;
+  }
   return d;
 }
 
@@ -131,6 +144,12 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   s.columnas_ = DefinirColumnasDocumento(s.o_);
   s.ajuste_ = AjustarColumnasDocumento(s.columnas_, e.ModoEditor, s.o_);
+  // The table stands at the kind's origin inside its picture and takes its captions
+  // from the columns; the cards' pictures carry their own labels.
+  const bool tabla = e.ModoEditor == Vista::Tabla;
+  e.MargenIzquierdoEditor = tabla ? s.ajuste_.Margen : 0;
+  e.MargenSuperiorEditor = tabla ? 79 : 0;
+  e.TitulosSobreImagen = tabla;
   if (e.NumColumnas() != NumColumnasDocumento) return;
   for (int c = 1; c <= NumColumnasDocumento; ++c) {
     const ColumnaDocumento& d = s.columnas_[size_t(c - 1)];
@@ -150,7 +169,14 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
 }
 
 SesionDocumento::SesionDocumento(const OpcionesDocumento& opciones, AperturaVentana apertura)
-    : LogicaVentanaEditor(DescripcionDocumento(opciones), apertura), o_(opciones) {}
+    : LogicaVentanaEditor(DescripcionDocumento(opciones), apertura), o_(opciones) {
+  const char* const tooltips[NumHerramientas - 10] = {
+      " Marcar Documentos [Ctrl+Shift+Tab] ", " Eliminar Documentos [Ctrl+Shift+Supr] ",
+      " Mayúsculas/Minúsculas/Frase [Ctrl+Shift+A] ", " Factor Precios [Ctrl+F] ", " Comandos Varios [Alt+Enter] ",
+      " Recodificar [Ctrl+Shift+R] ", " Crear Empleado/Proveedor/Centro/Insumo ", "  ", "  ",
+      " Comandos Varios [Alt+Enter] "};
+  for (int i = 10; i < NumHerramientas; ++i) Herramientas[size_t(i)].Tooltip = QString::fromUtf8(tooltips[i - 10]);
+}
 
 std::string SesionDocumento::Prefijo() const {
   const auto& p = Prefijos().PrefijosDocumentos;
