@@ -118,6 +118,9 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.ImagenFicha = e.ImagenCreacion = Imagen(datos.ImagenFicha);
   e.TitulosSobreImagen = true;
   e.FichaPersonalizada = true;
+  e.SinEcoFicha = true;
+  e.MostrarPosicion = true;
+  e.ColorTitulosEditor = QBColor(0);
   e.FilasTitulo = 2;
   e.RenglonesPagina = 37;
   e.RenglonesMatriz = RenglonesDocumento;
@@ -144,12 +147,10 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   s.columnas_ = DefinirColumnasDocumento(s.o_);
   s.ajuste_ = AjustarColumnasDocumento(s.columnas_, e.ModoEditor, s.o_);
-  // The table stands at the kind's origin inside its picture and takes its captions
-  // from the columns; the cards' pictures carry their own labels.
-  const bool tabla = e.ModoEditor == Vista::Tabla;
-  e.MargenIzquierdoEditor = tabla ? s.ajuste_.Margen : 0;
-  e.MargenSuperiorEditor = tabla ? 79 : 0;
-  e.TitulosSobreImagen = tabla;
+  // The table stands at the kind's origin inside its picture.
+  e.IzquierdaImagenTabla = s.ajuste_.Margen;
+  e.ArribaImagenTabla = 79;
+  const bool ficha = e.ModoEditor != Vista::Tabla;
   if (e.NumColumnas() != NumColumnasDocumento) return;
   for (int c = 1; c <= NumColumnasDocumento; ++c) {
     const ColumnaDocumento& d = s.columnas_[size_t(c - 1)];
@@ -165,6 +166,8 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.Obligatoria = d.Obligatoria;
     col.XFicha = d.XFicha;
     col.YFicha = d.YFicha;
+    // The card's picture heads the lines and the observations itself.
+    if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones)) col.Titulos = {QString()};
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QTest>
 
 #include "contracts/reconstruccion_almacen.h"
@@ -105,6 +106,13 @@ class VentanaDocumentoPrueba : public AlmacenPrueba {
     QTest::keyClicks(caja, texto);
     QTest::keyClick(caja, Qt::Key_Tab);
   }
+  // With VELMARA_CAPTURAS=<folder> a picture of the window is left there.
+  static void Capturar(QWidget& w, const QString& nombre) {
+    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
+  }
   static void Cerrar(VentanaDocumento* w) {
     QTest::keyClick(w->Vista()->Caja(), Qt::Key_Escape);
     QApplication::processEvents();
@@ -161,6 +169,8 @@ TEST_F(VentanaDocumentoPrueba, CadaTipoDesdeSuMenuSeTecleaGrabaYReabre) {
     Teclear(*w, ColumnaRenglon(1, 2), "3");
     if (c.tipo == DocOrdenes || c.tipo == DocEntradas) Teclear(*w, ColumnaRenglon(1, 3), "7");
     if (c.tipo == DocSalidas) Teclear(*w, ColumnaRenglon(1, 4), "C1");
+    const QString nombre = QString::fromLatin1(c.numero).left(3).toLower();
+    Capturar(*w, nombre + QStringLiteral("_creacion.png"));
     GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
     QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
     ASSERT_EQ(ContarRegistros(RutaDocumentosTipo(c.tipo), RegDocumento::Largo), 1)
@@ -179,6 +189,10 @@ TEST_F(VentanaDocumentoPrueba, CadaTipoDesdeSuMenuSeTecleaGrabaYReabre) {
     EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Ficha);
     EXPECT_EQ(x->Logica().Editor().CeldasEditor[0][0], c.numero);
     EXPECT_EQ(x->Logica().Editor().CeldasEditor[0][size_t(ColumnaRenglon(1, 1) - 1)], "A1");
+    Capturar(*x, nombre + QStringLiteral("_ficha.png"));
+    QTest::keyClick(x->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Tabla);
+    Capturar(*x, nombre + QStringLiteral("_tabla.png"));
     Cerrar(x);
     EXPECT_EQ(Diferencias(Tomar(), antes), "");
     GuionUsuario::ComprobarRespuestasUsadas();
@@ -202,6 +216,7 @@ TEST_F(VentanaDocumentoPrueba, LaTablaTomaLaPaginaDelRegistro) {
     ModeloEditor& e = w->Logica().Editor();
     QTest::keyClick(w->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(e.ModoEditor, Vista::Tabla);
+    Capturar(*w, QStringLiteral("sol_tabla_%1.png").arg(registro));
     EXPECT_EQ(e.PrimerRegistroVisible, primero);
     EXPECT_EQ(e.RegistroActual, fila);
     EXPECT_FALSE(w->AccionHerramienta(0)->isEnabled());
