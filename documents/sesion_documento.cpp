@@ -1,6 +1,7 @@
 #include "documents/sesion_documento.h"
 
 #include <QFileInfo>
+#include <QRect>
 #include <cmath>
 #include <optional>
 
@@ -119,6 +120,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.TitulosSobreImagen = true;
   e.FichaPersonalizada = true;
   e.SinEcoFicha = true;
+  e.BarraFichaDisenada = QRect(997, 58, 17, 680);
   e.MostrarPosicion = true;
   e.ColorTitulosEditor = QBColor(0);
   e.FilasTitulo = 2;
@@ -167,7 +169,9 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.XFicha = d.XFicha;
     col.YFicha = d.YFicha;
     // The card's picture heads the lines and the observations itself.
-    if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones)) col.Titulos = {QString()};
+    if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
+                  (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
+      col.Titulos = {QString()};
   }
 }
 
@@ -214,6 +218,9 @@ void SesionDocumento::InstalarGanchos() {
     Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
   };
   g.PaginaCargada = [this] { PaginaCargada(); };
+  g.Dibujar = [this](QPainter& p, int renglon, int columna) {
+    if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
+  };
   g.CeldaGuardada = [this](int, int columna) {
     if (ValidacionPendiente) ValidarCampo(columna, false, true);
   };

@@ -17,6 +17,8 @@
 #include "documents/validar_documento.h"
 #include "editor/logica_ventana_editor.h"
 
+class QPainter;
+
 namespace velmara {
 
 class SesionDocumento;
@@ -42,6 +44,8 @@ struct ServiciosDocumento {
   // The window's print (toolbar entry 7, Ctrl+P) and its "Comandos Varios" (Alt+Enter,
   // entry 15); the program says what is not there yet.
   std::function<void(SesionDocumento& s)> ImprimirDocumentos, ComandosVarios;
+  // What the window draws over the editor's cells (the editor's drawing hook).
+  std::function<void(SesionDocumento& s, QPainter& p, int renglon, int columna)> Dibujar;
 };
 ServiciosDocumento& ServiciosDocumentos();
 void ReiniciarServiciosDocumentos();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include "documents/ventanas/dibujo_documento.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -112,6 +113,7 @@ void RegistrarVentanasDocumentos() {
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
+  s.Dibujar = &DibujarDocumento;
 }
 
 }  // namespace velmara

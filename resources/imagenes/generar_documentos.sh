@@ -97,6 +97,12 @@ ficha() {
     val) enc=(-annotate +40+168 "Código" -annotate +122+168 "Descripción" -annotate +505+168 "Cantidad"
               -annotate +647+168 "Valor Unitario" -annotate +849+168 "Descuento" -annotate +910+168 "Impuesto");;
   esac
+  local -a totales=()
+  if [ "$lineas" = val ]; then
+    totales=(-fill none -stroke "$acento" -draw "rectangle 600,636 850,703"
+      -fill "$tinta" -stroke none -font "$FB" -pointsize 9 -annotate +606+649 "Subtotal" -annotate +606+665 "Descuento"
+      -annotate +606+681 "Impuesto" -annotate +606+697 "Total")
+  fi
   local -a filas=()
   for k in $(seq 2 2 29); do filas+=(-draw "rectangle 36,$((172+16*(k-1))) 990,$((172+16*k-1))"); done
   convert -size ${AN}x${AL} xc:"$panel" \
@@ -108,7 +114,7 @@ ficha() {
     -fill "$bnd" -stroke none -draw "rectangle 36,156 990,171" "${filas[@]}" \
     -fill none -stroke "$acento" -draw "rectangle 34,154 992,$((172+16*29+1))" \
     -fill "$tinta" -stroke none -font "$FB" -pointsize 9 "${enc[@]}" \
-    -fill none -stroke "$acento" -draw "rectangle 36,636 506,703" -draw "rectangle 560,636 752,703" \
+    -fill none -stroke "$acento" -draw "rectangle 36,636 506,703" "${totales[@]}" \
     -fill "$acento" -stroke none -font "$F" -pointsize 9 -annotate +38+716 "Observaciones" \
     -alpha off -colors 64 -type Palette "BMP3:$out"
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "contracts/reconstruccion_almacen.h"
+#include "documents/ventanas/dibujo_documento.h"
 #include "editor/caja_edicion.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/bloqueos.h"
@@ -22,6 +23,7 @@
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/carpetas.h"
+#include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
@@ -382,6 +384,55 @@ TEST_F(VentanaDocumentoPrueba, ElMaestroDeUnaCeldaVuelveAlDocumento) {
   EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Ficha);
   EXPECT_EQ(x->Logica().Editor().ColumnaActual, columna);
   Cerrar(x);
+}
+
+// The card describes its codes and date, values each line of an order, totals it, and
+// stamps an annulled document; a requisition received from another store says so.
+TEST_F(VentanaDocumentoPrueba, LaFichaDescribeTotalizaYMarca) {
+  EscribirBytes(RutasAlmacen().RutaOrdenes,
+                NuevoDocumento("ODC000001", "20240230", {{"A1", "2", "3.5", "", ""}, {"ZZ", "1", "1", "", ""}}, "", "P1") +
+                    NuevoDocumento("ODC000002", "20240102", {{"A2", "1", "1", "", ""}}, "", "P1", true));
+  CargarIndicesAlmacen(false);
+  Config().SiglaIdentificacionFiscal = QStringLiteral("NIT");
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  struct Caso {
+    int columna;
+    const char* t1;
+    const char* t3;
+  };
+  const Caso casos[] = {
+      {RegDocumento::ProveedorEmpleado, "PROVEEDOR P1 - NIT ", ""},
+      {RegDocumento::Fecha, "Fecha inválida", ""},
+      {ColumnaRenglon(1, 1), "INSUMO A1", "UND"},
+      {ColumnaRenglon(2, 1), "", ""},  // a code the insumos do not hold
+      {ColumnaRenglon(1, 2), "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.columna);
+    const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c.columna);
+    EXPECT_EQ(DeCp1252(d.Texto1), QString::fromUtf8(c.t1));
+    EXPECT_EQ(d.Texto3, c.t3);
+  }
+  ModeloEditor& e = s.Editor();
+  // Something is written where the line's value and the totals stand, and no "ANULADA".
+  auto Pintado = [&](const QRect& r) {
+    const QImage img = e.Lienzo.copy(r);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 1; x < img.width(); ++x)
+        if (img.pixel(x, y) != img.pixel(0, y)) return true;
+    return false;
+  };
+  const int yLinea = e.Col(ColumnaRenglon(1, 1)).YFicha;
+  EXPECT_TRUE(Pintado(QRect(760, yLinea, 87, e.AltoRenglon - 1)));
+  EXPECT_TRUE(Pintado(QRect(121, yLinea, 200, e.AltoRenglon - 1)));
+  EXPECT_FALSE(Pintado(QRect(231, 72, 70, 14)));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+  ASSERT_EQ(e.RegistroActual, 2);
+  EXPECT_TRUE(Pintado(QRect(231, 72, 70, 14)));
+  Capturar(*w, QStringLiteral("odc_anulada.png"));
+  Cerrar(w);
 }
 
 }  // namespace
