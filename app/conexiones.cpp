@@ -8,6 +8,7 @@
 #include "contracts/ventanas/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
+#include "documents/ventanas/ventana_documento.h"
 #include "editor/calendario.h"
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
@@ -78,6 +79,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.
   RegistrarVentanasMaestros();
+  // The six document kinds answer their window codes and the menu entries that reach them.
+  RegistrarVentanasDocumentos();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.

@@ -1,6 +1,7 @@
 #include "documents/sesion_documento.h"
 
 #include <QFileInfo>
+#include <QRect>
 #include <cmath>
 #include <optional>
 
@@ -76,6 +77,19 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.ConfigurarEditor = &ConfigurarEditorDocumento;
   d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;
   d.SinRetorno = true;
+  d.TiraHerramientas = QStringLiteral("tools2");
+  d.XNavegacion = 690;
+  d.CtrlF = false;
+  d.TextoMarcar = QStringLiteral(" Marcar Documentos [Ctrl+Shift+Tab] ");
+  d.TextoEliminar = QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] ");
+  // The custom listings of the kinds that have one.
+  switch (o.Tipo) {
+    case DocSolicitudes: d.NumeroListado = 7, d.TituloListado = QStringLiteral("Solicitudes"), d.ColumnasListado = 8; break;
+    case DocOrdenes: d.NumeroListado = 8, d.TituloListado = QStringLiteral("Ordenes de Compra"), d.ColumnasListado = 12; break;
+    case DocEntradas: d.NumeroListado = 9, d.TituloListado = QStringLiteral("Entradas"), d.ColumnasListado = 12; break;
+    case DocSalidas: d.NumeroListado = 10, d.TituloListado = QStringLiteral("Salidas"), d.ColumnasListado = 8; break;
+    default: break;
+  }
   return d;
 }
 
@@ -105,6 +119,10 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.ImagenFicha = e.ImagenCreacion = Imagen(datos.ImagenFicha);
   e.TitulosSobreImagen = true;
   e.FichaPersonalizada = true;
+  e.SinEcoFicha = true;
+  e.BarraFichaDisenada = QRect(997, 58, 17, 680);
+  e.MostrarPosicion = true;
+  e.ColorTitulosEditor = QBColor(0);
   e.FilasTitulo = 2;
   e.RenglonesPagina = 37;
   e.RenglonesMatriz = RenglonesDocumento;
@@ -131,6 +149,10 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
   ModeloEditor& e = v.Editor();
   s.columnas_ = DefinirColumnasDocumento(s.o_);
   s.ajuste_ = AjustarColumnasDocumento(s.columnas_, e.ModoEditor, s.o_);
+  // The table stands at the kind's origin inside its picture.
+  e.IzquierdaImagenTabla = s.ajuste_.Margen;
+  e.ArribaImagenTabla = 79;
+  const bool ficha = e.ModoEditor != Vista::Tabla;
   if (e.NumColumnas() != NumColumnasDocumento) return;
   for (int c = 1; c <= NumColumnasDocumento; ++c) {
     const ColumnaDocumento& d = s.columnas_[size_t(c - 1)];
@@ -146,11 +168,22 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.Obligatoria = d.Obligatoria;
     col.XFicha = d.XFicha;
     col.YFicha = d.YFicha;
+    // The card's picture heads the lines and the observations itself.
+    if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
+                  (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
+      col.Titulos = {QString()};
   }
 }
 
 SesionDocumento::SesionDocumento(const OpcionesDocumento& opciones, AperturaVentana apertura)
-    : LogicaVentanaEditor(DescripcionDocumento(opciones), apertura), o_(opciones) {}
+    : LogicaVentanaEditor(DescripcionDocumento(opciones), apertura), o_(opciones) {
+  const char* const tooltips[NumHerramientas - 10] = {
+      " Marcar Documentos [Ctrl+Shift+Tab] ", " Eliminar Documentos [Ctrl+Shift+Supr] ",
+      " Mayúsculas/Minúsculas/Frase [Ctrl+Shift+A] ", " Factor Precios [Ctrl+F] ", " Comandos Varios [Alt+Enter] ",
+      " Recodificar [Ctrl+Shift+R] ", " Crear Empleado/Proveedor/Centro/Insumo ", "  ", "  ",
+      " Comandos Varios [Alt+Enter] "};
+  for (int i = 10; i < NumHerramientas; ++i) Herramientas[size_t(i)].Tooltip = QString::fromUtf8(tooltips[i - 10]);
+}
 
 std::string SesionDocumento::Prefijo() const {
   const auto& p = Prefijos().PrefijosDocumentos;
@@ -185,6 +218,9 @@ void SesionDocumento::InstalarGanchos() {
     Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
   };
   g.PaginaCargada = [this] { PaginaCargada(); };
+  g.Dibujar = [this](QPainter& p, int renglon, int columna) {
+    if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
+  };
   g.CeldaGuardada = [this](int, int columna) {
     if (ValidacionPendiente) ValidarCampo(columna, false, true);
   };

@@ -17,6 +17,8 @@
 #include "documents/validar_documento.h"
 #include "editor/logica_ventana_editor.h"
 
+class QPainter;
+
 namespace velmara {
 
 class SesionDocumento;
@@ -39,6 +41,11 @@ struct ServiciosDocumento {
   std::function<int64_t(int ventana, const std::string& propuesto)> CrearMaestro;
   std::function<bool(const std::string&)> ExisteSector, ExisteTipoIva, ExisteSubtipo;
   bool EntradaEquivalenteActiva = false;
+  // The window's print (toolbar entry 7, Ctrl+P) and its "Comandos Varios" (Alt+Enter,
+  // entry 15); the program says what is not there yet.
+  std::function<void(SesionDocumento& s)> ImprimirDocumentos, ComandosVarios;
+  // What the window draws over the editor's cells (the editor's drawing hook).
+  std::function<void(SesionDocumento& s, QPainter& p, int renglon, int columna)> Dibujar;
 };
 ServiciosDocumento& ServiciosDocumentos();
 void ReiniciarServiciosDocumentos();
@@ -120,8 +127,31 @@ class SesionDocumento : public LogicaVentanaEditor {
   // What the last save left (for the window and the tests).
   ResultadoGrabacion UltimaGrabacion;
 
+  // ---- The window's commands ----
+  // Which status boxes the current view shows: a window opened in a view shows them a
+  // little otherwise than one switched to it.
+  struct CasillasVisibles {
+    bool Aprobada = false, Cumplida = false, Cerrada = false, Pagada = false;
+  };
+  CasillasVisibles Visibles() const;
+  // The toolbar of the documents: places, faces and what the view offers.
+  void UbicarHerramientas() override;
+  void ClickHerramienta(int i) override;
+  void TeclaVentana(int& codigo, int shift) override;
+  bool TeclaDeVentana(int codigo, int shift) const override;
+  // The view switch keeping the current document (false: the save or the question kept it).
+  bool CambiarModoDocumento(int vista);
+  // Saves and closes the window to open another document kind (1..6) or a payment
+  // window (7 general, 8 labour).
+  void SaltarATipoDocumento(int tipo);
+  void ComandoControlArriba();
+  void ComandoControlAbajo();
+  // The master record of the current cell ("1 x 1"), the document kept on the return stack.
+  bool AbrirMaestroDeCelda(char letra);
+
  protected:
   void InstalarGanchos() override;
+  bool TeclaCajaPropia(int& codigo, int shift) override;
 
  private:
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
@@ -133,6 +163,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
 
   OpcionesDocumento o_;
+  bool vistaDeApertura_ = true;  // the view is the one the window opened in
   std::vector<ColumnaDocumento> columnas_;
   AjusteVistaDocumento ajuste_;
 };

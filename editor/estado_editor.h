@@ -151,6 +151,7 @@ struct EstadoEditor {
   bool CentrarVentanaEditor = true;
   int IzquierdaLienzo = 0, ArribaLienzo = 0, MargenDerechoLienzo = 0, MargenInferiorLienzo = 0;
   bool MostrarMarcaFicha = false;
+  bool SinEcoFicha = false;  // a card whose values need no echo beside them
   int PosXMarcaFicha = 750, PosYMarcaFicha = 8;
   // Line pages of a designed card: RenglonesPorPagina of its RenglonesMatriz lines at a
   // time, placed where the card puts its first lines (0: every line at once).

@@ -531,6 +531,7 @@ QRect ModeloEditor::AreaEcoFicha() const {
 void ModeloEditor::DibujarEcoFicha(QPainter& p, int columna, int x, int y) {
   // The echo beside the value: a date with its separators, an amount with thousands, on
   // the information area in its contrast colour.
+  if (SinEcoFicha) return;
   const ColumnaEditor& col = Col(columna);
   const std::string formato(RecortarEspacios(col.Formato));
   const std::string& celda = CeldasEditor[0][size_t(columna - 1)];

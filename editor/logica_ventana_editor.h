@@ -111,6 +111,7 @@ struct DescripcionVentanaEditor {
   int ContextoAyuda = 0;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
   int XHerramientas = 120;
+  QString TiraHerramientas = QStringLiteral("tools1");  // the strips <name>f.bmp and <name>o.bmp
   QString TextoMarcar, TextoEliminar;  // tooltips of entries 11 and 12
   std::function<QString()> RutaArchivo;
   int LargoRegistro = 0;
@@ -223,6 +224,7 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Toolbar ----
   std::array<Herramienta, NumHerramientas> Herramientas;
+  // A family with a toolbar of its own places and dispatches it itself.
   virtual void UbicarHerramientas();
   // Entry i (0..19) clicked, after its pressed face was shown.
   virtual void ClickHerramienta(int i);

@@ -42,9 +42,11 @@ class ImagenHerramienta : public QWidget {
 // says.
 class BarraHerramientasEditor {
  public:
-  // The images go on lienzo, the actions belong to dueno; pulsar(i) runs entry i.
+  // The images go on lienzo, the actions belong to dueno; pulsar(i) runs entry i; the
+  // strips are the scheme's <tira>f.bmp and <tira>o.bmp.
   BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas, QWidget* lienzo,
-                          QWidget* dueno, const std::function<void(int)>& pulsar);
+                          QWidget* dueno, const std::function<void(int)>& pulsar,
+                          const QString& tira = QStringLiteral("tools1"));
   void Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas);
   // The pressed face of entry i for a tenth of a second (entries past the views go back
   // to rest afterwards).
@@ -71,8 +73,8 @@ class VentanaEditor : public QDialog {
   ImagenHerramienta* Imagen(int i) const { return barra_->Imagen(i); }
   // Toolbar entry i clicked: the pressed face for a tenth of a second, then the command.
   void PulsarHerramienta(int i);
-  // The widgets follow the model and the logic.
-  void Actualizar();
+  // The widgets follow the model and the logic (a family with widgets of its own adds them).
+  virtual void Actualizar();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -1,0 +1,142 @@
+// Opening the document window on a large file: 100,000 requisitions. The store's indexes
+// are loaded as opening the store does (not timed); then one sequential read of the
+// file is timed against the window's opening in its table view (its index taken from the
+// store's fresh one), Ctrl+End and the drawing of the last page offscreen, and
+// "ratio documentos_open_vs_read <value>" is printed. A view reads only its page.
+#include <QApplication>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "bench/carpetas_bench.h"
+#include "documents/registros_documento.h"
+#include "documents/sesion_documento.h"
+#include "editor/teclas_editor.h"
+#include "kernel/almacen.h"
+#include "kernel/disenos.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/prefijos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+
+using namespace velmara;
+
+namespace {
+
+constexpr int kDocumentos = 100000;
+
+template <typename F>
+double Mejor(int veces, F&& f) {
+  double mejor = 1e30;
+  for (int i = 0; i < veces; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    mejor = std::min(mejor, banco::Segundos(t0));
+  }
+  return mejor;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  banco::CarpetasBench carpetas("documentos");
+  if (!carpetas.Valida()) return 1;
+  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
+  AsignarRutasAlmacen(base);
+  Almacen().AlmacenActual = base;
+  Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+  {
+    QFile principal(RutasAlmacen().RutaPrincipal);
+    if (!principal.open(QIODevice::WriteOnly) || principal.write("VELMARA 1.83\r\n") < 0) return 1;
+  }
+  const QString ruta = RutasAlmacen().RutaSolicitudes;
+  {
+    // Written in blocks: the file is some 390 MB.
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly)) return 1;
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    std::string bloque;
+    for (int i = 1; i <= kDocumentos; ++i) {
+      std::string r = RegistroEnBlanco(RegDocumento::Largo);
+      char t[32];
+      std::snprintf(t, sizeof t, "SOL%06d", i);
+      FijarCampo(r, d.Campo(RegDocumento::Consecutivo), t);
+      FijarCampo(r, d.Campo(RegDocumento::Referencia), t);
+      FijarCampo(r, d.Campo(RegDocumento::Fecha), "20240101");
+      FijarCampo(r, d.Campo(RegDocumento::ProveedorEmpleado), "E" + std::to_string(i % 97));
+      FijarRenglonDocumento(r, 1, {"A" + std::to_string(i % 1009), std::to_string(i % 50 + 1), "", "", ""});
+      bloque += r;
+      if (i % 1000 == 0 || i == kDocumentos) {
+        if (archivo.write(bloque.data(), qint64(bloque.size())) != qint64(bloque.size())) return 1;
+        bloque.clear();
+      }
+    }
+  }
+  // The store's indexes, as opening the store loads them.
+  CargarIndicesAlmacen(false);
+
+  long long suma = 0;
+  const double lectura = Mejor(5, [&] {
+    ArchivoRegistros f;
+    if (!f.Abrir(ruta, RegDocumento::Largo)) std::abort();
+    std::string bloque;
+    const int64_t n = f.NumRegistros();
+    for (int64_t i = 1; i <= n; i += 128) {
+      const int64_t k = std::min<int64_t>(128, n - i + 1);
+      f.LeerVarios(i, k, &bloque);
+      for (int64_t j = 0; j < k; ++j) suma += bloque[size_t(j * RegDocumento::Largo)];
+    }
+  });
+
+  int64_t ultimo = 0;
+  const double ventana = Mejor(5, [&] {
+    EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
+    OpcionesDocumento o;
+    o.Tipo = DocSolicitudes;
+    SesionDocumento s(o);
+    if (!s.Cargar()) std::abort();
+    s.Editor().ActivarEditor();
+    int tecla = Tecla::Fin;
+    s.TeclaCaja(tecla, Mayus::Ctrl);
+    ultimo = s.Editor().RegistroEnCursor();
+    if (s.Editor().Lienzo.isNull() || !s.Descargar()) std::abort();
+  });
+  // Where the time goes, step by step.
+  double pasos[4] = {1e30, 1e30, 1e30, 1e30};
+  for (int vez = 0; vez < 5; ++vez) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto Paso = [&](int k) {
+      pasos[k] = std::min(pasos[k], banco::Segundos(t0));
+      t0 = std::chrono::steady_clock::now();
+    };
+    EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
+    OpcionesDocumento o;
+    o.Tipo = DocSolicitudes;
+    SesionDocumento s(o);
+    if (!s.Cargar()) std::abort();
+    Paso(0);
+    s.Editor().ActivarEditor();
+    Paso(1);
+    int tecla = Tecla::Fin;
+    s.TeclaCaja(tecla, Mayus::Ctrl);
+    Paso(2);
+    if (!s.Descargar()) std::abort();
+    Paso(3);
+  }
+  std::printf("phase load %.2f ms\n", pasos[0] * 1e3);
+  std::printf("phase first_draw %.2f ms\n", pasos[1] * 1e3);
+  std::printf("phase ctrl_end %.2f ms\n", pasos[2] * 1e3);
+  std::printf("phase unload %.2f ms\n", pasos[3] * 1e3);
+  if (ultimo != kDocumentos) {
+    std::fprintf(stderr, "Ctrl+End reached document %lld\n", static_cast<long long>(ultimo));
+    return 1;
+  }
+  std::printf("phase read_100k_x_3900 %.2f ms (%lld)\n", lectura * 1e3, suma % 10);
+  std::printf("phase documentos_open_ctrl_end_draw %.2f ms\n", ventana * 1e3);
+  std::printf("ratio documentos_open_vs_read %.4f\n", ventana / lectura);
+  return 0;
+}

@@ -1,0 +1,200 @@
+#include "documents/ventanas/dibujo_documento.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "documents/celdas_documento.h"
+#include "documents/columnas_documento.h"
+#include "documents/registros_documento.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/textos.h"
+#include "platform/aspecto.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+namespace {
+
+std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
+
+// The record of a code in a master file, empty when absent.
+std::string Maestro(const IndiceCodigos& indice, const QString& ruta, int largo, const std::string& codigo) {
+  if (codigo.empty()) return {};
+  const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo);
+  std::string r;
+  if (n <= 0 || !LeerRegistro(ruta, largo, n, &r)) return {};
+  return r;
+}
+
+std::string Campo(const std::string& reg, TipoRegistro t, int k) {
+  return reg.empty() ? std::string() : Recortado(LeerCampo(reg, Diseno(t).Campo(k)));
+}
+
+bool Ficha(const SesionDocumento& s) { return s.Editor().ModoEditor != Vista::Tabla; }
+
+// The longest prefix narrower than the width.
+QString Ajustar(const QString& t, int ancho, const QFontMetrics& fm) {
+  QString r = t;
+  while (!r.isEmpty() && fm.horizontalAdvance(r) >= ancho) r.chop(1);
+  return r;
+}
+
+QColor TextoInfo() { return Config().FondoInfo > 14099999 ? Qt::black : Qt::white; }
+
+}  // namespace
+
+DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna) {
+  DescripcionCampoDocumento d;
+  const ModeloEditor& e = s.Editor();
+  if (e.CeldasEditor.empty() || columna < 1 || columna > NumColumnasDocumento) return d;
+  const int r = e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1;
+  const std::string celda = Recortado(e.CeldasEditor[size_t(r - 1)][size_t(columna - 1)]);
+  const TablaRutasAlmacen& rutas = RutasAlmacen();
+  TablaIndicesAlmacen& ind = IndicesAlmacen();
+  const int t = s.Tipo();
+  if (columna == RegDocumento::ProveedorEmpleado) {
+    if (t == DocOrdenes || t == DocEntradas) {
+      const std::string p = Maestro(ind.IndiceProveedores, rutas.RutaProveedores, RegProveedor::Largo, celda);
+      if (p.empty()) return d;
+      d.Texto1 = Campo(p, TipoRegistro::Proveedor, RegProveedor::Empresa) + " - " +
+                 ACp1252(Config().SiglaIdentificacionFiscal) + " " +
+                 Campo(p, TipoRegistro::Proveedor, RegProveedor::Identificacion);
+      d.Texto2 = Campo(p, TipoRegistro::Proveedor, RegProveedor::Direccion) + " / " +
+                 Campo(p, TipoRegistro::Proveedor, RegProveedor::Telefono);
+    } else {
+      const std::string m = Maestro(ind.IndiceEmpleados, rutas.RutaEmpleados, RegEmpleado::Largo, celda);
+      if (m.empty()) return d;
+      d.Texto1 = Campo(m, TipoRegistro::Empleado, RegEmpleado::Nombres) + " " +
+                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Apellidos) + " - " +
+                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Cargo);
+      d.Texto2 = Campo(m, TipoRegistro::Empleado, RegEmpleado::Direccion) + " / " +
+                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Telefono);
+    }
+  } else if (columna == RegDocumento::Fecha) {
+    if (celda.empty()) return d;
+    d.Texto1 = ValidarFecha(celda) ? ConvertirFechaTexto(celda) : ACp1252(QStringLiteral("Fecha inválida"));
+  } else if (CampoDeColumna(columna) == 1) {
+    const std::string i = Maestro(ind.IndiceInsumos, rutas.RutaInsumos, RegInsumo::Largo, celda);
+    d.Texto1 = Campo(i, TipoRegistro::Insumo, RegInsumo::Descripcion);
+    d.Texto2 = Campo(i, TipoRegistro::Insumo, RegInsumo::PrecioBruto);
+    d.Texto3 = Campo(i, TipoRegistro::Insumo, RegInsumo::Unidad);
+  } else if (CampoDeColumna(columna) == 4 && s.Opciones().CuartoEsCentro()) {
+    const std::string c = Maestro(ind.IndiceCentros, rutas.RutaCentros, RegCentro::Largo, celda);
+    d.Texto1 = Campo(c, TipoRegistro::Centro, RegCentro::Descripcion);
+  }
+  return d;
+}
+
+namespace {
+
+// The information box of one field in the card views.
+void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
+  const ModeloEditor& e = s.Editor();
+  const int H = e.AltoRenglon;
+  const QColor info = ColorDesdeValor(Config().FondoInfo), formato = ColorDesdeValor(Config().FondoFormato);
+  const QFontMetrics fm(p.font());
+  auto Texto = [&](int x, int y, const QString& t) { p.drawText(x, y + fm.ascent(), t); };
+  if (c == RegDocumento::ProveedorEmpleado) {
+    const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
+    p.fillRect(QRect(QPoint(231, 90), QPoint(580, 90 + 2 * (H - 1) - 1)), info);
+    p.setPen(TextoInfo());
+    Texto(231, 90, DeCp1252(d.Texto1));
+    Texto(231, 90 + H - 1, DeCp1252(d.Texto2));
+  } else if (c == RegDocumento::Fecha) {
+    const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
+    p.fillRect(QRect(QPoint(231, 122), QPoint(360, 122 + H - 2)), info);
+    p.setPen(TextoInfo());
+    if (!d.Texto1.empty()) Texto(231, 122, DeCp1252(d.Texto1));
+  } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 1) {
+    const int y = e.Col(c).YFicha;
+    p.fillRect(QRect(121, y, 383, H - 1), formato);
+    p.fillRect(QRect(586, y, 60, H - 1), formato);
+    if (Recortado(e.CeldasEditor[0][size_t(c - 1)]).empty()) return;
+    const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
+    p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+    Texto(121, y, Ajustar(DeCp1252(d.Texto1), 383, fm));
+    Texto(586, y, Ajustar(DeCp1252(d.Texto3), 60, fm));
+  } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 4 && s.Opciones().CuartoEsCentro()) {
+    // The centre's description beside its code.
+    const int x = e.Col(c).XFicha + e.Col(c).Ancho + 4, y = e.Col(c).YFicha;
+    p.fillRect(QRect(x, y, 241, H - 1), formato);
+    if (Recortado(e.CeldasEditor[0][size_t(c - 1)]).empty()) return;
+    p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+    Texto(x, y, Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 241, fm));
+  }
+}
+
+// Orders and entries: each line's value and the totals box.
+void Totales(SesionDocumento& s, QPainter& p) {
+  const ModeloEditor& e = s.Editor();
+  const int H = e.AltoRenglon;
+  const QFontMetrics fm(p.font());
+  const int dec = Config().DecimalesDinero;
+  const auto& fila = e.CeldasEditor[0];
+  auto Derecha = [&](int xFin, int y, const QString& t) { p.drawText(xFin - fm.horizontalAdvance(t), y + fm.ascent(), t); };
+  for (int k = 1; k <= RenglonesDocumento; ++k) {
+    // The lines stand at fixed places, whatever the row height.
+    const int y = e.Col(ColumnaRenglon(k, 1)).YFicha;
+    p.fillRect(QRect(748, y, 100, H), ColorDesdeValor(Config().FondoFormato));
+    const double v = ValorNumericoDocumento(fila[size_t(ColumnaRenglon(k, 2) - 1)]) *
+                     ValorNumericoDocumento(fila[size_t(ColumnaRenglon(k, 3) - 1)]);
+    p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+    Derecha(847, y, DeCp1252(FormatearCifra(v, dec)));
+  }
+  p.fillRect(QRect(QPoint(749, 639), QPoint(847, 638 + 4 * H + 2)), ColorDesdeValor(Config().FondoInfo));
+  p.setPen(TextoInfo());
+  for (int i = 0; i < 4; ++i)
+    Derecha(847, 638 + H * i,
+            DeCp1252(FormatearCifra(ValorNumericoDocumento(fila[size_t(RegDocumento::Subtotal - 1 + i)]), dec)));
+}
+
+}  // namespace
+
+void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna) {
+  const ModeloEditor& e = s.Editor();
+  if (!Ficha(s) || e.CeldasEditor.empty() || e.NumColumnas() != NumColumnasDocumento) return;
+  p.setFont(e.FuenteCeldas());
+  const int t = s.Tipo();
+  const bool conTotales = t == DocOrdenes || t == DocEntradas;
+  if (renglon > 0) {
+    // One field redrawn: its box, and the totals after a line.
+    InfoCampo(s, p, columna);
+    if (conTotales && columna >= PrimeraColumnaRenglon) Totales(s, p);
+    return;
+  }
+  for (int c = 1; c <= NumColumnasDocumento; ++c) InfoCampo(s, p, c);
+  if (conTotales) Totales(s, p);
+  const auto& fila = e.CeldasEditor[0];
+  const QColor info = TextoInfo();
+  const QFontMetrics fm(p.font());
+  if (Recortado(fila[size_t(RegDocumento::Anulado - 1)]) == "X") {
+    QFont f = p.font();
+    f.setBold(true);
+    f.setUnderline(true);
+    p.save();
+    p.setFont(f);
+    p.setPen(info);
+    p.drawText(231, 72 + QFontMetrics(f).ascent(), QStringLiteral("ANULADA"));
+    p.restore();
+  }
+  if (t != DocSolicitudes) {
+    p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+    const int y = t == DocSalidas ? e.AltoRenglon + 91 : 90;
+    p.drawText(870, y + fm.ascent(), DeCp1252(s.DocAsociadoActual));
+  }
+  if (t == DocSolicitudes && e.ModoEditor == Vista::Ficha && (s.EstadoEnvio == "E" || s.EstadoEnvio == "R")) {
+    p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+    const QString linea = (s.EstadoEnvio == "E" ? QStringLiteral("ENVIADO [") : QStringLiteral("RECIBIDO [")) +
+                          DeCp1252(s.CodigoEnvio) + QStringLiteral("] -> ") + DeCp1252(s.AlmacenEnvio);
+    p.drawText(40, 711 + fm.ascent(), linea);
+  }
+}
+
+}  // namespace velmara

@@ -1,0 +1,439 @@
+// The document window as the user drives it (offscreen): opened from the menu entries'
+// window codes, typed with keys, saved, closed and opened again; its toolbar, status
+// boxes, views and keys.
+#include "documents/ventanas/ventana_documento.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTest>
+
+#include "contracts/reconstruccion_almacen.h"
+#include "documents/ventanas/dibujo_documento.h"
+#include "editor/caja_edicion.h"
+#include "editor/lienzo_editor.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/fechas.h"
+#include "kernel/permisos.h"
+#include "kernel/pila_retorno.h"
+#include "kernel/prefijos.h"
+#include "kernel/transaccion.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/carpetas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "shell/menus_logica.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
+
+namespace velmara::prueba {
+namespace {
+
+std::string Empleado(const std::string& codigo) {
+  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
+  return r;
+}
+
+class VentanaDocumentoPrueba : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosDocumentos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarEstadoVentanas();
+    ReiniciarVentanasDatos();
+    VaciarPilaRetorno();
+    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
+    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "4", "40"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+    Agregar(r.RutaEmpleados, RegEmpleado::Largo, Empleado("E1"));
+    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+    CargarIndicesAlmacen(false);
+    ASSERT_TRUE(SembrarCarpetaPrograma());
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    Config().FondoFormato = 16777215;
+    Config().FondoCelda = 2936308;
+    Config().FondoInfo = 14054755;
+    RegistrarVentanasDocumentos();
+    RegistrarAperturaDiferida([this](const QString& palabra) { palabras_ << palabra; });
+    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
+    GuionUsuario::Limpiar();
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<VentanaDocumento*>(w)) delete w;
+    QuitarRegistroVentanasDatos();
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosDocumentos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarServiciosMenus();
+    VaciarPilaRetorno();
+    AlmacenPrueba::TearDown();
+  }
+
+  // The window the menu entry of a kind opens (through its window code, as the main
+  // window's entries reach it), in the view given.
+  VentanaDocumento* DesdeMenu(int tipo, int vista, int registro = 1, int columna = 2) {
+    EstadoVentanas()[VentanaSolicitudes + tipo - 1] = {vista, 1, registro, columna, 0};
+    EXPECT_EQ(Servicios().AbrirVentanaDatos(VentanaSolicitudes + tipo - 1), -1);
+    VentanaDocumento* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<VentanaDocumento*>(t); d && d->isVisible()) w = d;
+    if (!w) return nullptr;
+    QApplication::processEvents();
+    w->Logica().Editor().ActivarEditor();
+    w->Actualizar();
+    return w;
+  }
+  // Puts the edit box on a column, as a click there would, and types a text and Tab.
+  static void Teclear(VentanaDocumento& w, int columna, const char* texto) {
+    ModeloEditor& e = w.Logica().Editor();
+    e.ColumnaActual = columna;
+    e.UbicarCajaEdicion();
+    w.Actualizar();
+    CajaEdicion* caja = w.Vista()->Caja();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+  }
+  // With VELMARA_CAPTURAS=<folder> a picture of the window is left there.
+  static void Capturar(QWidget& w, const QString& nombre) {
+    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
+  }
+  static void Cerrar(VentanaDocumento* w) {
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  Foto Tomar() const {
+    Foto f = TomarFoto(Datos());
+    f.erase(QStringLiteral("OBRA.LOG"));
+    return f;
+  }
+  // n requisitions SOL000001.. in the kind's file.
+  void Solicitudes(int n) {
+    std::string todo;
+    for (int i = 1; i <= n; ++i) {
+      char codigo[16];
+      std::snprintf(codigo, sizeof codigo, "SOL%06d", i);
+      todo += NuevoDocumento(codigo, "20240101", {{"A1", "1", "", "", ""}}, "", "E1");
+    }
+    EscribirBytes(RutasAlmacen().RutaSolicitudes, todo);
+    CargarIndicesAlmacen(false);
+  }
+
+  QStringList palabras_;
+};
+
+// Each kind from its menu entry: the caption, the creation view of an empty file with
+// the next number, a document typed with keys and saved with Page Down, the window
+// closed with Esc; opened again in "1 x 1" it shows the same document, and leaving it
+// writes nothing.
+TEST_F(VentanaDocumentoPrueba, CadaTipoDesdeSuMenuSeTecleaGrabaYReabre) {
+  struct Caso {
+    int tipo;
+    const char* tercero;
+    const char* numero;
+    const char* titulo;
+  };
+  const Caso casos[] = {
+      {DocSolicitudes, "E1", "SOL000001", "Solicitud de Insumos - OBRA DE PRUEBA"},
+      {DocOrdenes, "P1", "ODC000001", "Ordenes de Compra - OBRA DE PRUEBA"},
+      {DocEntradas, "P1", "EDA000001", "Entradas de Almacén - OBRA DE PRUEBA"},
+      {DocSalidas, "E1", "SDA000001", "Salidas de Almacén - OBRA DE PRUEBA"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    VentanaDocumento* w = DesdeMenu(c.tipo, Vista::Tabla);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titulo));
+    ASSERT_EQ(e.ModoEditor, Vista::Creacion);
+    EXPECT_EQ(e.CeldasEditor[0][0], c.numero);
+    EXPECT_EQ(e.CeldasEditor[0][3], FechaHoy());
+    EXPECT_TRUE(ProcesoEsNuestro(VentanaSolicitudes + c.tipo - 1));
+    Teclear(*w, RegDocumento::ProveedorEmpleado, c.tercero);
+    Teclear(*w, ColumnaRenglon(1, 1), "A1");
+    Teclear(*w, ColumnaRenglon(1, 2), "3");
+    if (c.tipo == DocOrdenes || c.tipo == DocEntradas) Teclear(*w, ColumnaRenglon(1, 3), "7");
+    if (c.tipo == DocSalidas) Teclear(*w, ColumnaRenglon(1, 4), "C1");
+    const QString nombre = QString::fromLatin1(c.numero).left(3).toLower();
+    Capturar(*w, nombre + QStringLiteral("_creacion.png"));
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    ASSERT_EQ(ContarRegistros(RutaDocumentosTipo(c.tipo), RegDocumento::Largo), 1)
+        << GuionUsuario::UltimoTexto().toStdString();
+    const std::string reg = Registro(RutaDocumentosTipo(c.tipo), RegDocumento::Largo, 1);
+    EXPECT_EQ(Campo(reg, TipoRegistro::Documento, RegDocumento::Consecutivo), c.numero);
+    EXPECT_EQ(Campo(reg, TipoRegistro::Documento, RegDocumento::ProveedorEmpleado), c.tercero);
+    EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, CampoRenglonDocumento(1, 1)))), "A1");
+    EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, CampoRenglonDocumento(1, 2)))), "3");
+    Cerrar(w);
+    EXPECT_FALSE(ProcesoEsNuestro(VentanaSolicitudes + c.tipo - 1));
+
+    const Foto antes = Tomar();
+    VentanaDocumento* x = DesdeMenu(c.tipo, Vista::Ficha, 1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Ficha);
+    EXPECT_EQ(x->Logica().Editor().CeldasEditor[0][0], c.numero);
+    EXPECT_EQ(x->Logica().Editor().CeldasEditor[0][size_t(ColumnaRenglon(1, 1) - 1)], "A1");
+    Capturar(*x, nombre + QStringLiteral("_ficha.png"));
+    QTest::keyClick(x->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Tabla);
+    Capturar(*x, nombre + QStringLiteral("_tabla.png"));
+    Cerrar(x);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+  // Incomes and transfers have their window too.
+  for (int tipo : {DocIngresos, DocTraslados}) {
+    VentanaDocumento* w = DesdeMenu(tipo, Vista::Tabla);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Sesion().Tipo(), tipo);
+    Cerrar(w);
+  }
+}
+
+// From record 45 of 50 the table shows 14 to 50 with 45 current; from record 37 the
+// first page with row 37. A view button on the view shown does nothing.
+TEST_F(VentanaDocumentoPrueba, LaTablaTomaLaPaginaDelRegistro) {
+  Solicitudes(50);
+  for (auto [registro, primero, fila] : {std::tuple{45, 14, 32}, std::tuple{37, 1, 37}}) {
+    VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, registro);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(e.ModoEditor, Vista::Tabla);
+    Capturar(*w, QStringLiteral("sol_tabla_%1.png").arg(registro));
+    EXPECT_EQ(e.PrimerRegistroVisible, primero);
+    EXPECT_EQ(e.RegistroActual, fila);
+    EXPECT_FALSE(w->AccionHerramienta(0)->isEnabled());
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(e.PrimerRegistroVisible, primero);
+    Cerrar(w);
+    EXPECT_EQ(EstadoVentanas()[VentanaSolicitudes].Modo, Vista::Tabla);
+  }
+}
+
+// The toolbar by view, the status boxes by kind, view and how the view was reached.
+TEST_F(VentanaDocumentoPrueba, BotonesYCasillasSegunLaVista) {
+  Solicitudes(3);
+  Config().VerComandosCrearVarios = -1;
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 2);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  EXPECT_EQ(w->Imagen(0)->pos(), QPoint(130, 6));
+  EXPECT_EQ(w->Imagen(8)->pos(), QPoint(426, 31));
+  EXPECT_EQ(w->Imagen(9)->pos(), QPoint(520, 6));
+  EXPECT_EQ(w->Imagen(14)->pos(), QPoint(668, 31));  // "Comandos Varios" in the place of 14
+  EXPECT_EQ(w->Imagen(16)->pos(), QPoint(668, 6));
+  EXPECT_FALSE(w->Imagen(13)->isVisibleTo(w));
+  EXPECT_TRUE(w->Imagen(16)->isVisibleTo(w));
+  EXPECT_FALSE(w->AccionHerramienta(1)->isEnabled());
+  EXPECT_EQ(w->Imagen(11)->toolTip(), QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] "));
+  // A requisition opened in "1 x 1": no "Cerrada"; shown after switching to that view.
+  EXPECT_TRUE(w->Casilla(0)->isVisibleTo(w));
+  EXPECT_TRUE(w->Casilla(1)->isVisibleTo(w));
+  EXPECT_FALSE(w->Casilla(2)->isVisibleTo(w));
+  EXPECT_FALSE(w->Casilla(3)->isVisibleTo(w));
+  EXPECT_FALSE(w->Casilla(1)->isEnabled());
+  EXPECT_EQ(w->Casilla(2)->pos().x(), 880);
+  w->PulsarHerramienta(0);
+  EXPECT_FALSE(w->Casilla(0)->isVisibleTo(w));
+  EXPECT_FALSE(w->Imagen(16)->isVisibleTo(w));
+  w->PulsarHerramienta(1);
+  EXPECT_TRUE(w->Casilla(2)->isVisibleTo(w));
+  EXPECT_EQ(w->Casilla(2)->y() + w->Casilla(2)->height(), 56);
+  // Creation after a switch: "Aprobada" alone; the marking button hidden.
+  w->PulsarHerramienta(2);
+  EXPECT_TRUE(w->Casilla(0)->isVisibleTo(w));
+  EXPECT_FALSE(w->Casilla(1)->isVisibleTo(w));
+  EXPECT_FALSE(w->Imagen(10)->isVisibleTo(w));
+  EXPECT_EQ(s.Editor().ModoEditor, Vista::Creacion);
+  Cerrar(w);
+
+  // Orders opened in creation show "Cumplida" too; entries show "Pagada" in the cards only.
+  VentanaDocumento* o = DesdeMenu(DocOrdenes, Vista::Creacion);
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(o->Casilla(1)->isVisibleTo(o));
+  EXPECT_FALSE(o->Casilla(2)->isVisibleTo(o));
+  Cerrar(o);
+  VentanaDocumento* d = DesdeMenu(DocEntradas, Vista::Creacion);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->Casilla(3)->isVisibleTo(d));
+  EXPECT_FALSE(d->Casilla(0)->isVisibleTo(d));
+  // "Pagada" stays clear without an invoice.
+  d->Casilla(3)->click();
+  EXPECT_FALSE(d->Casilla(3)->isChecked());
+  Cerrar(d);
+}
+
+// The window's keys: Ctrl+O in a requisition does nothing, in an order it saves, closes
+// and asks for the requisitions; Ctrl+P and F7 do nothing in creation; deleting needs
+// its right; print and "Comandos Varios" say they are not there yet.
+TEST_F(VentanaDocumentoPrueba, TeclasDeLaVentana) {
+  Solicitudes(2);
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  CajaEdicion* caja = w->Vista()->Caja();
+  QTest::keyClick(caja, Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(palabras_.isEmpty());
+  const size_t n0 = GuionUsuario::Mostrados().size();
+  QTest::keyClick(caja, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 1);
+  QTest::keyClick(caja, Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 2);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no está disponible")));
+
+  // An operator without "Eliminar".
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
+    Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(d)] = -1;
+  const Foto antes = Tomar();
+  QTest::keyClick(caja, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite eliminar este tipo de Documento")));
+  w->PulsarHerramienta(11);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No tiene permitido eliminar este tipo de Documento")));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  ReiniciarPermisos();
+
+  // Creation: Ctrl+P and F7 are swallowed.
+  w->PulsarHerramienta(2);
+  caja = w->Vista()->Caja();
+  const size_t vistos = GuionUsuario::Mostrados().size();
+  QTest::keyClick(caja, Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(caja, Qt::Key_F7);
+  EXPECT_EQ(w->Logica().Editor().ModoEditor, Vista::Creacion);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), vistos);
+  Cerrar(w);
+
+  // An order: Ctrl+O saves, closes and opens the requisitions.
+  EscribirBytes(RutasAlmacen().RutaOrdenes, NuevoDocumento("ODC000001", "20240102", {{"A1", "1", "3", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* o = DesdeMenu(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_NE(o, nullptr);
+  QTest::keyClick(o->Vista()->Caja(), Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(palabras_, QStringList{QStringLiteral("DOCUMENTOS")});
+  EXPECT_EQ(VentanasDatos().TipoDocumentoActual, DocSolicitudes);
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaOrdenes));
+}
+
+// A refused save keeps the view and the document.
+TEST_F(VentanaDocumentoPrueba, UnGrabadoRechazadoConservaVistaYPagina) {
+  Solicitudes(3);
+  Permisos().NivelAcceso = -1;
+  Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(DerechoAccesoGeneral)] = -1;
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  Teclear(*w, RegDocumento::Observaciones, "OTRA COSA");
+  ASSERT_TRUE(e.CambiosPendientes);
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no le permite modificar este tipo de Documento")));
+  EXPECT_EQ(e.ModoEditor, Vista::Ficha);
+  EXPECT_EQ(e.RegistroActual, 2);
+  EXPECT_EQ(e.CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "OTRA COSA");
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// Ctrl+Down on a line's insumo of an exit opens that insumo and keeps the document on the
+// return stack; when the master closes, the document opens again at its line.
+TEST_F(VentanaDocumentoPrueba, ElMaestroDeUnaCeldaVuelveAlDocumento) {
+  EscribirBytes(RutasAlmacen().RutaSalidas,
+                NuevoDocumento("SDA000001", "20240102", {{"A1", "1", "", "C1", ""}, {"A2", "1", "", "C1", ""}}, "", "E1"));
+  CargarIndicesAlmacen(false);
+  const int columna = ColumnaRenglon(2, 2);
+  VentanaDocumento* w = DesdeMenu(DocSalidas, Vista::Ficha, 1, columna);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Logica().Editor().ColumnaActual, columna);
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Down, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(ProcesoEsNuestro(VentanaSalidas));
+  ASSERT_EQ(palabras_, QStringList{QStringLiteral("INSUMOS")});
+  EXPECT_EQ(EstadoVentanas()[VentanaInsumos].RegistroActual, 2);
+  ASSERT_EQ(Retorno().NivelesRetorno(), 1);
+  // The insumo window closes.
+  ASSERT_TRUE(VolverDocumentoAnterior());
+  EXPECT_EQ(palabras_.last(), QStringLiteral("DOCUMENTOS"));
+  VentanaDocumento* x = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<VentanaDocumento*>(t); d && d->isVisible()) x = d;
+  EXPECT_EQ(x, nullptr);
+  x = DesdeMenu(DocSalidas, EstadoVentanas()[VentanaSalidas].Modo, EstadoVentanas()[VentanaSalidas].RegistroActual,
+                EstadoVentanas()[VentanaSalidas].LineaActual);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->Logica().Editor().ModoEditor, Vista::Ficha);
+  EXPECT_EQ(x->Logica().Editor().ColumnaActual, columna);
+  Cerrar(x);
+}
+
+// The card describes its codes and date, values each line of an order, totals it, and
+// stamps an annulled document; a requisition received from another store says so.
+TEST_F(VentanaDocumentoPrueba, LaFichaDescribeTotalizaYMarca) {
+  EscribirBytes(RutasAlmacen().RutaOrdenes,
+                NuevoDocumento("ODC000001", "20240230", {{"A1", "2", "3.5", "", ""}, {"ZZ", "1", "1", "", ""}}, "", "P1") +
+                    NuevoDocumento("ODC000002", "20240102", {{"A2", "1", "1", "", ""}}, "", "P1", true));
+  CargarIndicesAlmacen(false);
+  Config().SiglaIdentificacionFiscal = QStringLiteral("NIT");
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  struct Caso {
+    int columna;
+    const char* t1;
+    const char* t3;
+  };
+  const Caso casos[] = {
+      {RegDocumento::ProveedorEmpleado, "PROVEEDOR P1 - NIT ", ""},
+      {RegDocumento::Fecha, "Fecha inválida", ""},
+      {ColumnaRenglon(1, 1), "INSUMO A1", "UND"},
+      {ColumnaRenglon(2, 1), "", ""},  // a code the insumos do not hold
+      {ColumnaRenglon(1, 2), "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.columna);
+    const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c.columna);
+    EXPECT_EQ(DeCp1252(d.Texto1), QString::fromUtf8(c.t1));
+    EXPECT_EQ(d.Texto3, c.t3);
+  }
+  ModeloEditor& e = s.Editor();
+  // Something is written where the line's value and the totals stand, and no "ANULADA".
+  auto Pintado = [&](const QRect& r) {
+    const QImage img = e.Lienzo.copy(r);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 1; x < img.width(); ++x)
+        if (img.pixel(x, y) != img.pixel(0, y)) return true;
+    return false;
+  };
+  const int yLinea = e.Col(ColumnaRenglon(1, 1)).YFicha;
+  EXPECT_TRUE(Pintado(QRect(760, yLinea, 87, e.AltoRenglon - 1)));
+  EXPECT_TRUE(Pintado(QRect(121, yLinea, 200, e.AltoRenglon - 1)));
+  EXPECT_FALSE(Pintado(QRect(231, 72, 70, 14)));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+  ASSERT_EQ(e.RegistroActual, 2);
+  EXPECT_TRUE(Pintado(QRect(231, 72, 70, 14)));
+  Capturar(*w, QStringLiteral("odc_anulada.png"));
+  Cerrar(w);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
