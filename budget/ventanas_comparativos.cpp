@@ -281,6 +281,7 @@ void ApusReales::DisponerControles() {
   BotonHerramienta& b3 = tabla_[2];
   b3.left += 63 + 4;
   imgTool(3)->move(b3.left, b3.top);
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), b3.left + 63 - etiqueta_->x(), 2);
 }
 
 // ---- Breakdown -----------------------------------------------------------------------------
@@ -389,6 +390,8 @@ void Desglosado::DisponerControles() {
   dinero_->adjustSize();
   dinero_->move(b7.left + 63 + 12, b7.top + (27 - dinero_->height()) / 2);
   for (QWidget* w : std::initializer_list<QWidget*>{label2_, opcion_[0], opcion_[1], dinero_}) ColorTira(w);
+  // The window is never narrower than its strip.
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, std::max(panel->x() + panel->width(), dinero_->x() + dinero_->width()) + 12);
 }
 
 // ---- Cost centres versus items ------------------------------------------------------------
@@ -570,11 +573,13 @@ void ItemVsCen::DisponerControles() {
   label2_->move(b2.left + 63 + 4, b2.top + (27 - label2_->height()) / 2);
   linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
   QWidget* checks = check_[0]->parentWidget();
+  // Three lines within the strip's height.
   int y = 0, ancho = 0;
+  const int alto = std::max(16, (def_.AltoFranja - label2_->y()) / 3);
   for (QCheckBox* c : check_) {
     c->adjustSize();
-    c->move(0, y);
-    y += c->height() + 2;
+    c->setGeometry(0, y, c->width(), alto);
+    y += alto;
     ancho = std::max(ancho, c->width());
   }
   checks->setGeometry(label2_->x() + label2_->width() + 40, label2_->y(), ancho, y);
@@ -586,6 +591,7 @@ void ItemVsCen::DisponerControles() {
                         std::max(opcion_[0]->width(), opcion_[1]->width()), opcion_[1]->y() + opcion_[1]->height());
   for (QWidget* w : std::initializer_list<QWidget*>{label2_, check_[0], check_[1], check_[2], opcion_[0], opcion_[1]})
     ColorTira(w);
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, opciones->x() + opciones->width() + 12);
 }
 
 ApusReales* VentanaApusRealesAbierta() { return Abierta<ApusReales>(); }

@@ -74,6 +74,7 @@ class VentanasComparativos : public prueba::EntornoPrueba {
   void SetUp() override {
     EntornoPrueba::SetUp();
     Config().DecimalesDinero = 2;
+    Config().FondoInformes = 0xFFFFFF;
     ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
     ASSERT_TRUE(QDir().mkpath(Programa()));
     base_ = Datos() + QStringLiteral("ppto/OBRA");
@@ -148,6 +149,7 @@ TEST_F(VentanasComparativos, MenusPreguntanFechasYAbrenSuVentana) {
     QWidget* v = c.ventana();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
+    prueba::CapturarPantalla(QString::fromLatin1(c.nombre));
     EXPECT_TRUE(QFile::exists(c.archivo));
     EXPECT_EQ(CabeceraAlmacen().FechaInicioComparacion, QStringLiteral("20240110"));
     EXPECT_EQ(CabeceraAlmacen().FechaFinComparacion, QStringLiteral("20240301"));
@@ -279,6 +281,46 @@ TEST_F(VentanasComparativos, ItemVsCen) {
   v->close();
   EXPECT_EQ(CabeceraAlmacen().OpcionDineroItems, 0);
   EXPECT_NE(CabeceraAlmacen().OpcionPorcentajeItems, 0);
+}
+
+// The real analyses: centre headings with description, unit and quantity; the budget
+// generated through the third button, an existing one replaced only after the question.
+TEST_F(VentanasComparativos, ApusRealesYPresupuestoGenerado) {
+  ASSERT_EQ(GenerarAnalisisReales(), QString());
+  ApusReales v;
+  v.Cargar();
+  EXPECT_EQ(v.Grilla().Cols(), 9);
+  int encabezado = -1;
+  for (int r = v.Grilla().FixedRows(); r < v.Grilla().Rows(); ++r)
+    if (v.Grilla().TextMatrix(r, 0).trimmed() == QStringLiteral("CEN1") &&
+        v.Grilla().TextMatrix(r, 1) == QStringLiteral("CENTRO CEN1"))
+      encabezado = r;
+  ASSERT_GT(encabezado, 0);
+  EXPECT_EQ(v.Grilla().TextMatrix(encabezado, 2), QStringLiteral("M3"));
+  EXPECT_EQ(v.Grilla().TextMatrix(encabezado, 3), QStringLiteral("[10]"));
+  EXPECT_EQ(v.BotonesHerramienta()[2].left, v.BotonesHerramienta()[1].left + 2 * 67);
+
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("Nuevo")));
+  const QString destino = Datos() + QStringLiteral("Nuevo/Real");
+  GuionUsuario::ResponderTexto(destino + QStringLiteral(".ZLT"));
+  v.PulsarBoton(3);
+  EXPECT_EQ(RutaPresupuestoGenerado(), destino);  // as the user chose it
+  EXPECT_TRUE(ValidarPresupuesto(destino, false));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("VELMARA generó el presupuesto ") + destino));
+  const std::string rec = LeerBytes(destino + QStringLiteral(".REC"));
+  EXPECT_EQ(rec.substr(0, 4), "INS1");
+
+  // An existing budget: No leaves it, Yes writes it anew.
+  ASSERT_TRUE(prueba::EscribirBytes(destino + QStringLiteral(".REC"), "viejo"));
+  GuionUsuario::ResponderTexto(destino + QStringLiteral(".ZLT"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ya existe un presupuesto"));
+  v.PulsarBoton(3);
+  EXPECT_EQ(LeerBytes(destino + QStringLiteral(".REC")), "viejo");
+  GuionUsuario::ResponderTexto(destino + QStringLiteral(".ZLT"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ya existe un presupuesto"));
+  v.PulsarBoton(3);
+  EXPECT_EQ(LeerBytes(destino + QStringLiteral(".REC")), rec);
+  v.close();
 }
 
 }  // namespace
