@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -42,12 +41,6 @@ std::string Clave(std::string_view codigo) {
   return c;
 }
 
-std::string Mayusculas(std::string_view t) {
-  std::string s(t);
-  for (char& c : s) c = char(MayusculaCp1252(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // One pair (insumo, centre) while the consumption is gathered: its first record and the
 // sums of its quantities and values.
 struct Par {
@@ -79,7 +72,7 @@ class Constructor {
   void Pago(std::string_view pago, bool manoObra);
   // The record of a new pair with the insumo's and the centre's links.
   std::string Nuevo(std::string_view insumo, std::string_view centro) const;
-  void Sumar(std::string reg, double cantidad, double valor);
+  void Sumar(std::string_view insumo, std::string_view centro, double cantidad, double valor);
   const std::vector<FilaRecurso>& Filas(int64_t item);
   void Presupuesto(Par& p, size_t n) const;
   void Rendimientos(Par& p, size_t n) const;
@@ -95,7 +88,10 @@ class Constructor {
   std::string rit_;
   bool modoAlmacen_ = false;
   std::vector<AvanceActividad> actividades_;
-  std::map<std::pair<std::string, std::string>, Par> pares_;
+  // The pairs in the order first met, found by their key (insumo and centre as their fields
+  // hold them, upper-cased); sorted by key once gathered.
+  std::vector<Par> pares_;
+  std::unordered_map<std::string, size_t> clavePar_;
   std::unordered_map<int64_t, std::vector<FilaRecurso>> filas_;
   int decimales_ = 0;
 };
@@ -126,12 +122,16 @@ std::string Constructor::Nuevo(std::string_view insumo, std::string_view centro)
 
 // The consolidation: one pair per insumo and centre (compared without regard to case),
 // keeping the first record met and adding up the rest.
-void Constructor::Sumar(std::string reg, double cantidad, double valor) {
-  auto clave = std::make_pair(Mayusculas(LeerCampo(reg, A::Insumo)), Mayusculas(LeerCampo(reg, A::Centro)));
-  auto [it, nuevo] = pares_.try_emplace(std::move(clave));
-  if (nuevo) it->second.reg = std::move(reg);
-  it->second.cantidad += cantidad;
-  it->second.valor += valor;
+void Constructor::Sumar(std::string_view insumo, std::string_view centro, double cantidad, double valor) {
+  std::string clave(18, ' ');
+  for (size_t i = 0; i < 9 && i < insumo.size(); ++i) clave[i] = char(MayusculaCp1252(static_cast<unsigned char>(insumo[i])));
+  for (size_t i = 0; i < 9 && i < centro.size(); ++i)
+    clave[9 + i] = char(MayusculaCp1252(static_cast<unsigned char>(centro[i])));
+  auto [it, nuevo] = clavePar_.try_emplace(std::move(clave), pares_.size());
+  if (nuevo) pares_.push_back({Nuevo(insumo, centro), 0, 0});
+  Par& p = pares_[it->second];
+  p.cantidad += cantidad;
+  p.valor += valor;
 }
 
 void Constructor::Consumos(const QString& ruta, int largo, const QString& titulo,
@@ -158,7 +158,7 @@ void Constructor::Salida(std::string_view doc) {
     if (RecortarEspacios(codigo).empty()) continue;
     const double q = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
     const double u = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
-    Sumar(Nuevo(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i))), q, q * u);
+    Sumar(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)), q, q * u);
   }
 }
 
@@ -200,7 +200,7 @@ void Constructor::Pago(std::string_view pago, bool manoObra) {
       if (manoObra && !f.manoObra) continue;
       const auto ins = insumoDeRecurso_.find(f.recurso);
       if (ins == insumoDeRecurso_.end()) continue;
-      Sumar(Nuevo(CodigoRegistro(ins->second), centro), f.cantidad * q, total > 0 ? f.costo / total * monto : 0);
+      Sumar(CodigoRegistro(ins->second), centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0);
     }
   }
 }
@@ -223,15 +223,16 @@ void Constructor::Presupuesto(Par& p, size_t n) const {
   const std::string recurso = Recortado(reg, A::Recurso), item = Recortado(reg, A::Item);
   if (recurso.empty() || item.empty()) return;
   // Binary search of (item, resource) over .RIT sorted by item, then resource.
-  const std::string clave = Clave(item) + Clave(recurso);
+  const std::string claveItem = Clave(item), claveRecurso = Clave(recurso);
   int64_t bajo = 1, alto = int64_t(rit_.size() / kLargoRit);
   std::string_view encontrado;
   while (bajo <= alto) {
     const int64_t medio = (bajo + alto) / 2;
     const std::string_view r(rit_.data() + size_t(medio - 1) * kLargoRit, kLargoRit);
-    const std::string k = std::string(LeerCampo(r, kRitItem)) + std::string(LeerCampo(r, kRitRecurso));
-    if (k < clave) bajo = medio + 1;
-    else if (k > clave) alto = medio - 1;
+    int c = LeerCampo(r, kRitItem).compare(claveItem);
+    if (c == 0) c = LeerCampo(r, kRitRecurso).compare(claveRecurso);
+    if (c < 0) bajo = medio + 1;
+    else if (c > 0) alto = medio - 1;
     else {
       encontrado = r;
       break;
@@ -351,6 +352,15 @@ QString Constructor::Ejecutar() {
     av.Cerrar();
     return error_;
   }
+  // The consolidated file's order: by insumo, then centre.
+  std::vector<std::pair<const std::string*, size_t>> orden;
+  orden.reserve(clavePar_.size());
+  for (const auto& [clave, i] : clavePar_) orden.emplace_back(&clave, i);
+  std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  std::vector<Par> ordenados;
+  ordenados.reserve(pares_.size());
+  for (const auto& o : orden) ordenados.push_back(std::move(pares_[o.second]));
+  pares_ = std::move(ordenados);
 
   const std::string ordenado = OrdenarRegistros(rit_, kLargoRit, {{kRitItem.inicio, kRitItem.largo}, {1, 9}});
   const bool reordenar = ordenado != rit_;
@@ -360,12 +370,12 @@ QString Constructor::Ejecutar() {
   try {
     av.Mostrar(kCaption, QStringLiteral("Buscando Recursos Vinculados... "));
     size_t n = 0;
-    for (auto& [clave, p] : pares_) Presupuesto(p, ++n);
+    for (Par& p : pares_) Presupuesto(p, ++n);
     av.Paso(100);
     av.Mostrar(kCaption, QStringLiteral("Calculando Rendimientos... "));
     AvancePorcentaje paso(&av);
     n = 0;
-    for (auto& [clave, p] : pares_) {
+    for (Par& p : pares_) {
       Rendimientos(p, ++n);
       paso.Poner(int64_t(n), int64_t(pares_.size()));
       salida += p.reg;
