@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "budget/enlace_presupuesto.h"
+#include "budget/ventanas_comparativos.h"
 #include "contracts/ventanas/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
@@ -89,6 +90,8 @@ void ConectarPartesPrograma() {
   RegistrarImpresionTablas();
   // The budget link: its paths and indexes for the store, its general data for the window.
   RegistrarEnlacePresupuesto();
+  // "Informes > Presupuesto": centres versus items, the breakdown and the real analyses.
+  RegistrarMenusPresupuesto();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
   ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
 }

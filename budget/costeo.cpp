@@ -60,6 +60,14 @@ bool TextoNumeroCampo(double v, int ancho, std::string* texto) {
   return false;
 }
 
+bool TextoCabeEnCampo(std::string_view texto, double v, int ancho, std::string* salida) {
+  if (int(texto.size()) <= ancho) {
+    salida->assign(texto);
+    return true;
+  }
+  return TextoNumeroCampo(v, ancho, salida);
+}
+
 double RedondearDinero(double v) { return ConvertirEnNumero(FormatearCifra(v, Config().DecimalesDinero)); }
 
 namespace {

@@ -56,6 +56,11 @@ struct ErrorPresupuesto : std::runtime_error {
 // part alone does not fit.
 bool TextoNumeroCampo(double v, int ancho, std::string* texto);
 
+// A display text of the value (separators, "---") for a field of `ancho` characters: the
+// text when it fits, else the value as plain decimal text with as many decimals as fit;
+// false when the whole part alone does not fit.
+bool TextoCabeEnCampo(std::string_view texto, double v, int ancho, std::string* salida);
+
 // Money rounding: the value formatted with the money decimals and read back.
 double RedondearDinero(double v);
 

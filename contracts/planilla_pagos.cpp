@@ -73,7 +73,6 @@ std::string TextoPorcentajePlanilla(double v) {
 namespace {
 
 constexpr int kLargoPago = RegPago::Largo;
-constexpr int64_t kBytesBloque = 1 << 20;  // read at a time
 
 struct FilaCentro {
   std::string codigo, descripcion, unidad;
@@ -89,45 +88,6 @@ struct FilaConcepto {
   double contratado = 0;
   std::vector<double> grupo;  // per group
 };
-
-// Reads the whole records of a file in blocks and hands each to f; false on a read error.
-// The buffer is read into as it is, never cleared first: the payments file is read whole
-// for every sheet.
-template <typename F>
-bool RecorrerRegistros(const QString& ruta, int largo, QString* error, F&& f) {
-  if (!ExisteArchivo(ruta)) return true;  // a missing file counts as empty
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    const int e = errno;
-    if (fd >= 0) ::close(fd);
-    *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
-    return false;
-  }
-  const int64_t total = int64_t(st.st_size) / largo;
-  const int64_t porBloque = std::max<int64_t>(1, kBytesBloque / largo);
-  const size_t tamano = size_t(std::min(total, porBloque)) * size_t(largo);
-  std::unique_ptr<char[]> bloque(new char[std::max<size_t>(tamano, 1)]);
-  for (int64_t n = 0; n < total; n += porBloque) {
-    const int64_t cuantos = std::min(porBloque, total - n);
-    const size_t bytes = size_t(cuantos) * size_t(largo);
-    size_t hecho = 0;
-    while (hecho < bytes) {
-      const ssize_t r = ::pread(fd, bloque.get() + hecho, bytes - hecho, off_t(n * largo) + off_t(hecho));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) {
-        const int e = r < 0 ? errno : EIO;
-        ::close(fd);
-        *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
-        return false;
-      }
-      hecho += size_t(r);
-    }
-    for (int64_t i = 0; i < cuantos; ++i) f(std::string_view(bloque.get() + size_t(i * largo), size_t(largo)));
-  }
-  ::close(fd);
-  return true;
-}
 
 class Generador {
  public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,6 +261,43 @@ int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view
   if (f.Abrir(ruta, largoRegistro, ArchivoRegistros::Crear)) n = f.Agregar(reg);
   if (n == 0 && error) *error = f.UltimoError();
   return n;
+}
+
+bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
+                       const std::function<void(std::string_view)>& f) {
+  constexpr int64_t kBytesBloque = 1 << 20;  // read at a time
+  if (largo <= 0 || !ExisteArchivo(ruta)) return true;
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
+    return false;
+  }
+  const int64_t total = int64_t(st.st_size) / largo;
+  const int64_t porBloque = std::max<int64_t>(1, kBytesBloque / largo);
+  const size_t tamano = size_t(std::min(total, porBloque)) * size_t(largo);
+  std::unique_ptr<char[]> bloque(new char[std::max<size_t>(tamano, 1)]);
+  for (int64_t n = 0; n < total; n += porBloque) {
+    const int64_t cuantos = std::min(porBloque, total - n);
+    const size_t bytes = size_t(cuantos) * size_t(largo);
+    size_t hecho = 0;
+    while (hecho < bytes) {
+      const ssize_t r = ::pread(fd, bloque.get() + hecho, bytes - hecho, off_t(n * largo) + off_t(hecho));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        const int e = r < 0 ? errno : EIO;
+        ::close(fd);
+        *error = QStringLiteral("No fue posible leer el archivo:\r") + ruta + u'\r' + TextoErrno(e);
+        return false;
+      }
+      hecho += size_t(r);
+    }
+    for (int64_t i = 0; i < cuantos; ++i) f(std::string_view(bloque.get() + size_t(i * largo), size_t(largo)));
+  }
+  ::close(fd);
+  return true;
 }
 
 }  // namespace velmara

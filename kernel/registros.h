@@ -17,6 +17,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -114,5 +115,10 @@ int64_t ContarRegistros(const QString& ruta, int largoRegistro);  // 0 when miss
 bool LeerRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string* reg, QString* error = nullptr);
 bool GrabarRegistro(const QString& ruta, int largoRegistro, int64_t n, std::string_view reg, QString* error = nullptr);
 int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view reg, QString* error = nullptr);
+
+// Reads the whole records of a file in large blocks and hands each to f (a partial tail
+// is left out); a missing file counts as empty. False, with *error, on a read error.
+bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
+                       const std::function<void(std::string_view)>& f);
 
 }  // namespace velmara

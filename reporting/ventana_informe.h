@@ -116,7 +116,7 @@ class VentanaInforme : public QDialog {
   void ElegirModo(int modo);
   void Buscar(bool siguiente);
   // The report's own title lines (title with its date, work, owner) for a print or export.
-  void FijarTitulosImpresion();
+  virtual void FijarTitulosImpresion();
   void ImprimirInforme();
   void ElegirFuenteInforme();
   void AyudaInforme();

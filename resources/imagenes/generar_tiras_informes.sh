@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the button strips of the report windows with ImageMagick: the inventory
 # (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells), the listing window
-# (toolsLf.bmp, toolsLo.bmp, 8 cells) and the payment sheet (tools14f.bmp, tools14o.bmp,
-# 7 cells). Each cell is 63 x 26: a small picture and a
+# (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
+# 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells) and
+# centres versus items (tools11f.bmp, tools11o.bmp, 6 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -33,6 +34,9 @@ dibujo columnas -fill white -stroke '#3a4a5c' -draw "rectangle 1,2 16,15" -draw 
   -draw "line 11,2 11,15" -fill '#9fc5e8' -draw "rectangle 1,2 16,5"
 dibujo etiquetas -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,5 11,5 16,9 11,13 1,13" \
   -fill white -draw "circle 12,9 12,8"
+dibujo presupuesto -fill white -stroke '#3a4a5c' -draw "rectangle 2,1 15,16" -stroke '#3a4a5c' \
+  -draw "line 4,5 13,5" -draw "line 4,8 13,8" -draw "line 4,11 9,11" -stroke '#2e8b57' -strokewidth 2 \
+  -draw "line 11,13 16,13" -draw "line 13.5,10.5 13.5,15.5"
 dibujo historial -fill white -stroke '#3a4a5c' -draw "circle 9,9 9,1" -stroke '#c0392b' -strokewidth 1.6 \
   -draw "line 9,9 9,4" -draw "line 9,9 13,11"
 
@@ -96,3 +100,24 @@ celda p5 imprimir "Imprimir"
 celda p6 letra "Letra"
 celda p7 ayuda "Ayuda"
 tira tools14 p1 p2 p3 p4 p5 p6 p7
+
+
+# The real analyses and the breakdown: two sort orders, generate a budget, find, print,
+# font, help.
+celda a1 - "Grupo" "Insumo"
+celda a2 - "Insumo"
+celda a3 presupuesto "Generar"
+celda a4 buscar "Buscar"
+celda a5 imprimir "Imprimir"
+celda a6 letra "Letra"
+celda a7 ayuda "Ayuda"
+tira tools13 a1 a2 a3 a4 a5 a6 a7
+
+# Centres versus items: two sort orders, find, print, font, help.
+celda c1 - "Centro"
+celda c2 - "Clasifi-" "cación"
+celda c3 buscar "Buscar"
+celda c4 imprimir "Imprimir"
+celda c5 letra "Letra"
+celda c6 ayuda "Ayuda"
+tira tools11 c1 c2 c3 c4 c5 c6

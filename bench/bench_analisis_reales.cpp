@@ -1,0 +1,130 @@
+// Real unit analyses on the large generated store of the rebuild benchmark (20,000
+// insumos, 2,000 cost centres, 50,000 documents, 20,000 payments), its insumos linked to
+// the resources and its centres to the items of a generated budget of 2,000 items, in
+// schedule mode. Prints the builder's time beside one sequential read of the files it
+// reads most (the exits, both payment files and the budget's .RIT) and
+// "ratio apus_reales_vs_read <value>". Everything lives in a temporary folder under /tmp.
+//
+// VELMARA_BENCH_ESCALA=n divides every store count by n; VELMARA_BENCH_ITEMS=n sets the
+// budget's items (resources n / 2).
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "bench/almacen_generado.h"
+#include "bench/carpetas_bench.h"
+#include "budget/actualizar_presupuesto.h"
+#include "budget/analisis_reales.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/cronograma.h"
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas_presupuesto.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
+
+using namespace velmara;
+using namespace velmara::banco;
+
+namespace {
+
+// Sets field `campo` of every record of the file to texto(n), n from 0.
+template <typename F>
+void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
+  std::string bytes;
+  LeerArchivoCompleto(ruta, &bytes);
+  for (size_t i = 0; (i + 1) * size_t(largo) <= bytes.size(); ++i) {
+    std::string r = bytes.substr(i * size_t(largo), size_t(largo));
+    FijarCampo(r, campo, texto(i));
+    bytes.replace(i * size_t(largo), size_t(largo), r);
+  }
+  GrabarArchivoCompleto(ruta, bytes);
+}
+
+}  // namespace
+
+int main() {
+  const CarpetasBench carpetas("analisis_reales");
+  if (!carpetas.Valida()) return 1;
+  const QString carpeta = carpetas.Datos();
+  const QString almacen = carpeta + QStringLiteral("OBRA");
+  AsignarRutasAlmacen(almacen);
+  Almacen().AlmacenActual = almacen;
+  Config().DecimalesDinero = 2;
+  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
+  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
+  std::mt19937 rng(20240601);
+  auto t0 = std::chrono::steady_clock::now();
+  Generar(rng);
+
+  int items = qEnvironmentVariableIntValue("VELMARA_BENCH_ITEMS");
+  if (items <= 0) items = 2000;
+  const int recursos = std::max(1, items / 2);
+  const QString base = carpeta + QStringLiteral("PRESUPUESTO");
+  if (!prueba::PresupuestoPrueba::Grande(base, items).Escribir()) return 1;
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  AsignarArchivosPresupuesto(base);
+  if (!ActualizarPresupuestoVinculado(true, false).recalculado) {
+    std::printf("budget refresh failed\n");
+    return 1;
+  }
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Vincular(r.RutaInsumos, RegInsumo::Largo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo),
+           [&](size_t i) { return "R" + std::to_string(int(i) % recursos + 1); });
+  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo),
+           [&](size_t i) { return "I" + std::to_string(int(i) % items + 1); });
+  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Cantidad),
+           [](size_t) { return std::string("100"); });
+  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Avance),
+           [](size_t) { return std::string("40"); });
+  LeerCronogramaPresupuesto();
+  CabeceraAlmacen().FechaFinComparacion = QStringLiteral("20240201");
+  CabeceraAlmacen().OpcionAvanceDesglose = 0;
+  std::printf("generate %.2f s\n", Segundos(t0));
+
+  // Twice; the faster counts (the first also sorts .RIT by item).
+  double mejor = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    t0 = std::chrono::steady_clock::now();
+    const QString error = GenerarAnalisisReales();
+    const double s = Segundos(t0);
+    if (!error.isEmpty()) {
+      std::printf("real analyses failed: %s\n", qPrintable(error));
+      return 1;
+    }
+    mejor = std::min(mejor, s);
+  }
+
+  // One sequential read of the exits, both payment files and .RIT, from the page cache.
+  const QString* archivos[] = {&r.RutaSalidas, &r.RutaPagosGenerales, &r.RutaPagosMO, &RutasPresupuesto().RutaRIT};
+  long long bytes = 0;
+  std::vector<char> buf(size_t(1) << 20);
+  t0 = std::chrono::steady_clock::now();
+  for (const QString* ruta : archivos) {
+    const int fd = ::open(QFile::encodeName(*ruta).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ssize_t leidos;
+    while ((leidos = ::read(fd, buf.data(), buf.size())) > 0) bytes += leidos;
+    ::close(fd);
+  }
+  const double lectura = Segundos(t0);
+  std::string trabajo;
+  LeerArchivoCompleto(r.RutaTrabajoApusReales, &trabajo);
+
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("files read %.1f MB, pairs written %zu, cores %u, load average %.2f\n", double(bytes) / 1e6,
+              trabajo.size() / RegAnalisisReal::Largo, std::thread::hardware_concurrency(), carga[0]);
+  std::printf("read %.3f s\n", lectura);
+  std::printf("real analyses %.3f s\n", mejor);
+  std::printf("ratio apus_reales_vs_read %.2f\n", mejor / lectura);
+  return 0;
+}

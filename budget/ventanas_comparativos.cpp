@@ -1,0 +1,680 @@
+#include "budget/ventanas_comparativos.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <algorithm>
+#include <span>
+
+#include "budget/analisis_reales.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/centros_items.h"
+#include "budget/cronograma.h"
+#include "budget/enlace_presupuesto.h"
+#include "budget/presupuesto_real.h"
+#include "budget/tabla_codigos.h"
+#include "editor/fechas_cronograma.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/fechas.h"
+#include "kernel/permisos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/transaccion.h"
+#include "platform/cp1252.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
+#include "reporting/informe.h"
+#include "reporting/menus_informes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/menus_logica.h"
+#include "shell/tablas_programa.h"
+#include "shell/velmaraf.h"
+
+namespace velmara {
+
+namespace {
+
+QString Hoy() { return QString::fromStdString(FormatearFecha(FechaHoy(), "/")); }
+QString Fecha(const QString& f) { return QString::fromStdString(FormatearFecha(f.toStdString(), "/")); }
+
+// Report title n of the program's table (its default while the table has none).
+QString TituloInforme(int n) {
+  const QStringList& t = TablasPrograma().TitulosInformes;
+  if (n >= 1 && n <= t.size() && !t[n - 1].trimmed().isEmpty()) return t[n - 1];
+  return TitulosInformesPredeterminados().value(n - 1);
+}
+
+struct CampoListado {
+  int inicio = 0, largo = 0;
+  const char* titulo = "";
+  int alineacion = 0;  // 0 left, 1 right
+  const char* tipo = "";
+};
+
+// The real-analyses file as the real-analyses window lists it (fields 1 to 13).
+constexpr CampoListado kCamposApus[] = {
+    {},
+    {1, 9, " Código ", 0, ""},           {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
+    {107, 3, " Grupo ", 0, ""},          {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
+    {130, 12, " Proyectado ", 1, "C"},   {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
+    {166, 10, " Ro presup ", 1, "###0.#####"}, {176, 10, " Ro real ", 1, "###0.#####"},
+    {186, 10, " Centro ", 0, ""},        {196, 10, " Cantidad Obra ", 1, "C"},
+};
+// The same file as the breakdown lists it (fields 1 to 17).
+constexpr CampoListado kCamposDesglose[] = {
+    {},
+    {1, 9, " Código ", 0, ""},           {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
+    {107, 3, " Grupo ", 0, ""},          {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
+    {130, 12, " Proyectado ", 1, "C"},   {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
+    {206, 12, " Restante ", 1, "C"},     {218, 12, " Vlr Presupuestado ", 1, "V"},
+    {230, 12, " Vlr Proyectado ", 1, "V"}, {242, 12, " Vlr Avanzado ", 1, "V"}, {254, 12, " Vlr Consumido ", 1, "V"},
+    {266, 12, " Vlr Restante ", 1, "V"}, {186, 10, " Centro ", 0, ""},       {196, 10, " Cantidad Obra ", 1, "C"},
+};
+// IVC.TMP (fields 1 to 14).
+constexpr CampoListado kCamposItems[] = {
+    {},
+    {1, 9, " Código ", 0, ""},            {11, 90, " Descripción ", 0, ""},      {101, 6, " Unidad ", 0, ""},
+    {110, 8, " Clasificación ", 0, ""},   {118, 12, " Presupuestado ", 1, "C"},  {130, 12, " Proyectado ", 1, "C"},
+    {142, 12, " (%) Proyectado ", 1, "%"}, {154, 12, " Avanzado ", 1, "C"},      {166, 12, " (%) Avanzado ", 1, "%"},
+    {178, 12, " Consumido ", 1, "C"},     {190, 12, " (%) Consumido ", 1, "%"}, {202, 12, " Restante ", 1, "C"},
+    {214, 12, " (%) Restante ", 1, "%"},  {226, 9, " Vínculo ", 0, ""},
+};
+
+struct Listado {
+  QString titulo, ruta;
+  int largo = 0;
+  std::span<const CampoListado> campos;  // [0] unused
+  std::vector<int> visibles, totales;    // field numbers
+  std::vector<int> orden;                // sort fields
+  int corte = 0;                         // group field; 0 none
+  bool subtotales = false, totalGeneral = false;
+};
+
+// Sets the report configuration and lists the file into the grid; false after telling the
+// user what failed.
+bool ListarArchivo(const Listado& l, Cuadricula& grilla) {
+  ReiniciarConfigInforme();
+  ConfigInforme& c = ConfiguracionInforme();
+  c.ListadoFuente = Impresion().FuenteListado;
+  c.ListadoTamanoFuente = Impresion().TamanoFuenteListado;
+  c.ListadoNegrita = false;
+  c.ListadoTitulo = l.titulo;
+  c.RutaArchivoActual = ResolverNombre(l.ruta);
+  c.LargoRegistroActual = l.largo;
+  const size_t n = l.campos.size();
+  c.InicioCamposActual.assign(n, 0);
+  c.LargoCamposActual.assign(n, 0);
+  c.ListadoTitulos.assign(n, {});
+  c.AlineacionColumnas.assign(n, 0);
+  c.ListadoTipoCampo.assign(n, "");
+  for (size_t f = 1; f < n; ++f) {
+    c.InicioCamposActual[f] = l.campos[f].inicio;
+    c.LargoCamposActual[f] = l.campos[f].largo;
+    c.ListadoTitulos[f] = {QString(), QString::fromUtf8(l.campos[f].titulo)};
+    c.AlineacionColumnas[f] = l.campos[f].alineacion;
+    c.ListadoTipoCampo[f] = l.campos[f].tipo;
+  }
+  c.FilasTitulo = 1;
+  c.ColumnasFijas = 1;
+  c.ColumnasEtiquetaSubtotal = 2;
+  c.MostrarSubtotales = l.subtotales;
+  c.MostrarTotalGeneral = l.totalGeneral;
+  c.CamposOrdenInforme = {0};
+  c.CamposOrdenInforme.insert(c.CamposOrdenInforme.end(), l.orden.begin(), l.orden.end());
+  c.ListadoClaveNumerica = 0;
+  c.CamposCorteGrupo = {0};
+  if (l.corte > 0) c.CamposCorteGrupo.push_back(l.corte);
+  c.NumeroColumnasVisibles = int(l.visibles.size());
+  c.ListadoColumnasVisibles = {0};
+  c.ListadoColumnasVisibles.insert(c.ListadoColumnasVisibles.end(), l.visibles.begin(), l.visibles.end());
+  c.ColumnasConTotal.assign(l.visibles.size() + 1, 0);
+  for (size_t i = 0; i < l.visibles.size(); ++i)
+    if (std::find(l.totales.begin(), l.totales.end(), l.visibles[i]) != l.totales.end()) c.ColumnasConTotal[i + 1] = 1;
+  TomarColoresInforme(c);
+  c.ListadoSombreado = Config().SombrasInformes != 0;
+  c.ListadoGrilla = &grilla;
+  const ResultadoInforme r = ListarInforme(&AvanceProceso());
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
+  return r.Correcto;
+}
+
+// The centre heading rows (blank description) get the centre's description, unit and
+// "[quantity]"; a centre no longer in the file keeps only its code.
+void EncabezadosCentros(Cuadricula& g) {
+  std::string cen;
+  QString error;
+  if (!LeerArchivoComparativo(RutasAlmacen().RutaCentros, &cen, &error)) return;
+  const TablaCodigos centros(std::move(cen), RegCentro::Largo);
+  const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    if (!g.TextMatrix(r, 1).trimmed().isEmpty()) continue;
+    const std::string_view c = centros.Buscar(ACp1252(g.TextMatrix(r, 0).trimmed()));
+    if (c.empty()) continue;
+    g.TextMatrix(r, 1, DeCp1252(LeerCampoRecortado(c, d.Campo(RegCentro::Descripcion))));
+    g.TextMatrix(r, 2, DeCp1252(LeerCampoRecortado(c, d.Campo(RegCentro::Unidad))));
+    g.TextMatrix(r, 3, u'[' + DeCp1252(LeerCampoRecortado(c, d.Campo(RegCentro::Cantidad))) + u']');
+  }
+}
+
+BotonInforme Boton(const char* tooltip, int celda, AccionBotonInforme accion, int modo = 0,
+                   std::function<void()> propia = {}) {
+  BotonInforme b;
+  b.Tooltip = QString::fromUtf8(tooltip);
+  b.Celda = celda;
+  b.Accion = accion;
+  b.Modo = modo;
+  b.Propia = std::move(propia);
+  return b;
+}
+
+// The seven buttons of the real analyses and the breakdown.
+std::vector<BotonInforme> BotonesAnalisis(int modo1, int modo2, std::function<void()> generar) {
+  return {Boton(" Grupo - Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, modo1),
+          Boton(" Insumo [Ctrl+2] ", 2, AccionBotonInforme::Orden, modo2),
+          Boton(" Generar presupuesto Zelto ", 3, AccionBotonInforme::Propia, 0, std::move(generar)),
+          Boton(" Buscar en el informe [F3] ", 4, AccionBotonInforme::Buscar),
+          Boton(" Imprimir el informe [Ctrl+P] ", 5, AccionBotonInforme::Imprimir),
+          Boton(" Elegir Tipo de Letra [Ctrl+F] ", 6, AccionBotonInforme::Fuente),
+          Boton(" Ayuda [F1] ", 7, AccionBotonInforme::Ayuda)};
+}
+
+// Text of a strip control, black on a light panel and white on a dark one.
+void ColorTira(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white));
+  w->setPalette(p);
+}
+
+// The budget link usable and a start date of the last progress computation: the schedule
+// may be the progress source.
+bool CronogramaDisponible() {
+  return ValidarPresupuestoAsociado(false) && ValidarFecha(Cronograma().FechaInicioAvance);
+}
+
+int& OpcionVinculoItems() {
+  static int v = 0;
+  return v;
+}
+
+template <typename T>
+QPointer<T>& Abierta() {
+  static QPointer<T> v;
+  return v;
+}
+
+template <typename T, typename F>
+void Mostrar(F&& cargar) {
+  if (T* v = Abierta<T>()) v->close();
+  auto* v = new T();
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  Abierta<T>() = v;
+  cargar(v);
+  v->show();
+  v->raise();
+  v->activateWindow();
+}
+
+}  // namespace
+
+// ---- Real unit analyses ------------------------------------------------------------------
+
+ApusReales::ApusReales(QWidget* padre) : VentanaInforme({}, padre) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("ApusReales");
+  d.Caption = CaptionInforme(QStringLiteral("ANALISIS UNITARIOS REALES"));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools13");
+  d.Botones = BotonesAnalisis(2, 3, [this] { GenerarPresupuestoReal(); });
+  d.BotonSegundaFila = 4;
+  d.AnchoMinimo = 640;
+  d.ContextoAyuda = 37;
+  d.NumeroListado = 2;
+  d.Listar = [this] {
+    Listado l;
+    l.titulo = QStringLiteral(" Análisis Unitarios Reales ");
+    l.ruta = RutasAlmacen().RutaTrabajoApusReales;
+    l.largo = RegAnalisisReal::Largo;
+    l.campos = kCamposApus;
+    l.visibles = {1, 2, 3, 4, 5, 6, 9, 10, 11};
+    l.orden = def_.NumeroListado == 2 ? std::vector<int>{12, 4, 1} : std::vector<int>{12, 1};
+    l.corte = 12;
+    const bool bien = ListarArchivo(l, grilla_);
+    EncabezadosCentros(grilla_);
+    return bien;
+  };
+  d.TituloImpresion = [] { return TituloInforme(8) + QStringLiteral(" [") + Hoy() + u']'; };
+  d.NombreExportacion = QStringLiteral("APUSREAL");
+  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
+  setObjectName(d.Nombre);
+}
+
+void ApusReales::GenerarPresupuestoReal() {
+  QString base = RutaPresupuestoGenerado();
+  if (!ElegirArchivo(22, &base, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
+  RutaPresupuestoGenerado() = base;
+  const QString titulo = QStringLiteral("Generar Presupuesto");
+  if (ExisteArchivo(ResolverNombre(base + QStringLiteral(".ZLT"))) &&
+      MsgBox(QStringLiteral("Ya existe un presupuesto con el nombre indicado, desea reemplazarlo?"),
+             Msg::SiNo | Msg::Pregunta, QStringLiteral("Reemplazar Presupuesto")) != RespSi)
+    return;
+  const ResultadoPresupuestoReal r = EscribirPresupuestoReal(base);
+  for (const QString& aviso : r.avisos) MsgBox(aviso, Msg::Exclamacion, titulo);
+  if (!r.error.isEmpty()) {
+    MsgBox(r.error, Msg::Critico, titulo);
+    return;
+  }
+  MsgBox(QStringLiteral("VELMARA generó el presupuesto ") + base, Msg::Informacion, titulo);
+}
+
+void ApusReales::DisponerControles() {
+  // One empty place before button 3.
+  BotonHerramienta& b3 = tabla_[2];
+  b3.left += 63 + 4;
+  imgTool(3)->move(b3.left, b3.top);
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), b3.left + 63 - etiqueta_->x(), 2);
+}
+
+// ---- Breakdown -----------------------------------------------------------------------------
+
+Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("Desglosado");
+  d.Caption = CaptionInforme(TituloInforme(21));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools13");
+  d.Botones = BotonesAnalisis(57, 58, {});
+  d.Botones[2].Visible = false;
+  d.BotonSegundaFila = 4;
+  d.AnchoMinimo = 640;
+  d.ContextoAyuda = 37;
+  d.NumeroListado = 57;
+  d.Listar = [this] {
+    Listado l;
+    l.titulo = QStringLiteral(" Desglose de Consumos y Restantes ");
+    l.ruta = RutasAlmacen().RutaTrabajoApusReales;
+    l.largo = RegAnalisisReal::Largo;
+    l.campos = kCamposDesglose;
+    for (int f = 1; f <= (dinero_->isChecked() ? 15 : 10); ++f) l.visibles.push_back(f);
+    l.orden = def_.NumeroListado == 57 ? std::vector<int>{16, 4, 1} : std::vector<int>{16, 1};
+    l.corte = 16;
+    const bool bien = ListarArchivo(l, grilla_);
+    EncabezadosCentros(grilla_);
+    return bien;
+  };
+  d.TituloImpresion = [] { return TituloInforme(21) + QStringLiteral(" [") + Hoy() + u']'; };
+  d.NombreExportacion = QStringLiteral("DESGLOSA");
+  d.AlCerrar = [this] { Descargar(); };
+  setObjectName(d.Nombre);
+
+  label2_ = new QLabel(barra_);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  auto* panel = new QWidget(barra_);
+  panel->setObjectName(QStringLiteral("Frame1"));
+  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), panel);
+  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
+  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), panel);
+  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
+  dinero_ = new QCheckBox(QStringLiteral("&Dinero "), barra_);
+  dinero_->setObjectName(QStringLiteral("chkDinero"));
+  dinero_->setToolTip(QStringLiteral("Mostrar Dineros"));
+  for (int i = 0; i < 2; ++i) {
+    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    connect(opcion_[i], &QRadioButton::clicked, this, [this] { CambioAvance(); });
+  }
+  connect(dinero_, &QCheckBox::clicked, this, [this] {
+    if (cargando_) return;
+    Listar();
+    vista_->setFocus();
+  });
+}
+
+void Desglosado::CargarDesglosado() {
+  DatosCabecera& c = CabeceraAlmacen();
+  cargando_ = true;
+  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
+  opcion_[c.OpcionAvanceDesglose != 0 ? 1 : 0]->setChecked(true);
+  if (!CronogramaDisponible()) {
+    c.OpcionAvanceDesglose = -1;
+    opcion_[1]->setChecked(true);
+    opcion_[0]->setEnabled(false);
+    opcion_[1]->setEnabled(true);
+  }
+  dinero_->setChecked(OpcionesVentanasInforme().DineroDesglosado != 0);
+  if (!TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios)) {
+    dinero_->setChecked(false);
+    dinero_->setEnabled(false);
+  }
+  cargando_ = false;
+  Cargar();
+}
+
+void Desglosado::CambioAvance() {
+  if (cargando_) return;
+  CabeceraAlmacen().OpcionAvanceDesglose = opcion_[0]->isChecked() ? 0 : -1;
+  const QString error = GenerarAnalisisReales();
+  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+  Listar();
+  vista_->setFocus();
+}
+
+void Desglosado::Descargar() {
+  CabeceraAlmacen().OpcionAvanceDesglose = opcion_[0]->isChecked() ? 0 : -1;
+  GrabarCabeceraAlmacen();
+  OpcionesVentanasInforme().DineroDesglosado = dinero_->isChecked() ? -1 : 0;
+}
+
+void Desglosado::DisponerControles() {
+  // Button 3 keeps its place empty; Label2 follows button 2, the options Label2, the
+  // money check box button 7.
+  const BotonHerramienta& b2 = tabla_[1];
+  label2_->adjustSize();
+  label2_->move(b2.left + 63 + 4, b2.top + (27 - label2_->height()) / 2);
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
+  QWidget* panel = opcion_[0]->parentWidget();
+  for (QRadioButton* o : opcion_) o->adjustSize();
+  const int ancho = std::max(opcion_[0]->width(), opcion_[1]->width());
+  opcion_[0]->move(0, 0);
+  opcion_[1]->move(0, opcion_[0]->height() + 4);
+  panel->setGeometry(label2_->x() + label2_->width() + 40, label2_->y(), ancho, opcion_[1]->y() + opcion_[1]->height());
+  const BotonHerramienta& b7 = tabla_[6];
+  dinero_->adjustSize();
+  dinero_->move(b7.left + 63 + 12, b7.top + (27 - dinero_->height()) / 2);
+  for (QWidget* w : std::initializer_list<QWidget*>{label2_, opcion_[0], opcion_[1], dinero_}) ColorTira(w);
+  // The window is never narrower than its strip.
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, std::max(panel->x() + panel->width(), dinero_->x() + dinero_->width()) + 12);
+}
+
+// ---- Cost centres versus items ------------------------------------------------------------
+
+ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("ItemVsCen");
+  d.Caption = CaptionInforme(QStringLiteral("COMPARATIVO CENTROS DE COSTOS vs ITEMS"));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools11");
+  d.Botones = {Boton(" Centro [Ctrl+1] ", 1, AccionBotonInforme::Orden, 22),
+               Boton(" Clasificación [Ctrl+2] ", 2, AccionBotonInforme::Orden, 23),
+               Boton(" Buscar en el informe [F3] ", 3, AccionBotonInforme::Buscar),
+               Boton(" Imprimir el informe [Ctrl+P] ", 4, AccionBotonInforme::Imprimir),
+               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 5, AccionBotonInforme::Fuente),
+               Boton(" Ayuda [F1] ", 6, AccionBotonInforme::Ayuda)};
+  d.BotonSegundaFila = 3;
+  d.AnchoMinimo = 710;
+  d.ContextoAyuda = 36;
+  d.NumeroListado = 22;
+  d.Listar = [this] {
+    const bool dinero = check_[0]->isChecked(), porcentaje = check_[1]->isChecked();
+    Listado l;
+    l.titulo = QStringLiteral(" Comparativo Centros de Costos vs Items ");
+    l.ruta = RutasAlmacen().RutaTrabajoItemsCentros;
+    l.largo = RegCentroVsItem::Largo;
+    l.campos = kCamposItems;
+    l.visibles = {1, 2, 3, 4};
+    if (dinero && porcentaje) {
+      l.visibles.insert(l.visibles.end(), {5, 6, 7, 8, 9, 10, 11, 12, 13});
+      l.totales = {5, 6, 8, 10, 12};
+    } else if (dinero) {
+      l.visibles.insert(l.visibles.end(), {5, 6, 8, 10, 12});
+      l.totales = {5, 6, 8, 10, 12};
+    } else {
+      l.visibles.insert(l.visibles.end(), {5, 7, 9, 11, 13});
+    }
+    if (check_[2]->isChecked()) l.visibles.push_back(14);
+    if (def_.NumeroListado == 22) {
+      l.orden = {1};
+      l.subtotales = true;
+    } else {
+      l.orden = {4, 1};
+      l.corte = 4;
+      l.subtotales = true;
+      l.totalGeneral = true;
+    }
+    return ListarArchivo(l, grilla_);
+  };
+  d.Profundizar = [this] { MarcarCentro(); };
+  d.TituloImpresion = [] {
+    return TituloInforme(9) + QStringLiteral(" [") + Hoy() + u']' +
+           (CabeceraAlmacen().OpcionAvanceItems != 0 ? QStringLiteral("-[Ejecutado VELMARA]")
+                                                     : QStringLiteral("-[Avance ZELTO]"));
+  };
+  d.NombreExportacion = QStringLiteral("ITEVSCEN");
+  d.AlCerrar = [this] { Descargar(); };
+  setObjectName(d.Nombre);
+
+  label2_ = new QLabel(barra_);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  auto* checks = new QWidget(barra_);
+  checks->setObjectName(QStringLiteral("Frame1"));
+  const char* textos[] = {"&Dinero", "&Porcentaje", "&Vínculo "};
+  for (int i = 0; i < 3; ++i) {
+    check_[i] = new QCheckBox(QString::fromUtf8(textos[i]), checks);
+    check_[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+    connect(check_[i], &QCheckBox::clicked, this, [this, i] { CambioCheck(i + 1); });
+  }
+  auto* opciones = new QWidget(barra_);
+  opciones->setObjectName(QStringLiteral("Frame2"));
+  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), opciones);
+  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
+  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), opciones);
+  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
+  for (int i = 0; i < 2; ++i) {
+    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    connect(opcion_[i], &QRadioButton::clicked, this, [this] { CambioAvance(); });
+  }
+}
+
+void ItemVsCen::CargarItemVsCen() {
+  DatosCabecera& c = CabeceraAlmacen();
+  cargando_ = true;
+  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
+  check_[0]->setChecked(c.OpcionDineroItems != 0 || c.OpcionPorcentajeItems == 0);
+  check_[1]->setChecked(c.OpcionPorcentajeItems != 0);
+  check_[2]->setChecked(OpcionVinculoItems() != 0);
+  opcion_[c.OpcionAvanceItems != 0 ? 1 : 0]->setChecked(true);
+  if (!CronogramaDisponible()) {
+    c.OpcionAvanceItems = -1;
+    opcion_[1]->setChecked(true);
+    opcion_[0]->setEnabled(false);
+  }
+  cargando_ = false;
+  Cargar();
+}
+
+void ItemVsCen::CambioCheck(int i) {
+  if (cargando_) return;
+  // Never both money and percentages off: the other one comes back.
+  if (i <= 2 && !check_[0]->isChecked() && !check_[1]->isChecked()) {
+    QCheckBox* otra = check_[i == 1 ? 1 : 0];
+    const QSignalBlocker b(otra);
+    otra->setChecked(true);
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  c.OpcionDineroItems = check_[0]->isChecked() ? -1 : 0;
+  c.OpcionPorcentajeItems = check_[1]->isChecked() ? -1 : 0;
+  OpcionVinculoItems() = check_[2]->isChecked() ? -1 : 0;
+  Listar();
+  vista_->setFocus();
+}
+
+void ItemVsCen::CambioAvance() {
+  if (cargando_) return;
+  CabeceraAlmacen().OpcionAvanceItems = opcion_[0]->isChecked() ? 0 : -1;
+  const QString error = GenerarCentrosVsItems();
+  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+  Listar();
+  vista_->setFocus();
+}
+
+void ItemVsCen::FijarTitulosImpresion() {
+  VentanaInforme::FijarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[2].clear();
+  c.Titulos[3].clear();
+  // The link column goes out as text.
+  if (check_[2]->isChecked()) {
+    c.ColumnasTexto[1] = 1;
+    c.ColumnasTexto[2] = grilla_.Cols();
+  }
+}
+
+// The chosen centre gets the user's mark ("M" at 299), every other centre a blank there;
+// only that byte of each record is written. Then its history.
+void ItemVsCen::MarcarCentro() {
+  const QString codigo = grilla_.TextMatrix(grilla_.Row(), 0).trimmed();
+  if (codigo.isEmpty()) return;
+  const QString ruta = ResolverNombre(RutasAlmacen().RutaCentros);
+  std::string cen;
+  QString error;
+  if (!LeerArchivoComparativo(ruta, &cen, &error)) {
+    MsgBox(error, Msg::Critico);
+    return;
+  }
+  const TablaCodigos centros(std::move(cen), RegCentro::Largo);
+  const int64_t elegido = centros.Numero(ACp1252(codigo));
+  if (elegido < 0) return;
+  {
+    TransaccionAlmacen tx(BaseTransaccionAlmacen());
+    for (size_t i = 0; i < centros.Cantidad(); ++i) {
+      const char marca = int64_t(i) == elegido ? 'M' : ' ';
+      if (LeerByte(centros.Registro(i), RegCentro::PosMarcaEnUso) == marca) continue;
+      tx.Escribir(ruta, int64_t(i) * RegCentro::Largo + RegCentro::PosMarcaEnUso - 1, std::string(1, marca));
+    }
+    if (!tx.Confirmar()) {
+      MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
+      return;
+    }
+  }
+  if (EnganchesInforme().AbrirHistorial) EnganchesInforme().AbrirHistorial(QStringLiteral("IVSC"));
+  else AvisarNoDisponible();
+}
+
+void ItemVsCen::Descargar() {
+  DatosCabecera& c = CabeceraAlmacen();
+  c.OpcionAvanceItems = opcion_[0]->isChecked() ? 0 : -1;
+  c.OpcionDineroItems = check_[0]->isChecked() ? -1 : 0;
+  c.OpcionPorcentajeItems = check_[1]->isChecked() ? -1 : 0;
+  OpcionVinculoItems() = check_[2]->isChecked() ? -1 : 0;
+  GrabarCabeceraAlmacen();
+}
+
+void ItemVsCen::DisponerControles() {
+  const BotonHerramienta& b2 = tabla_[1];
+  label2_->adjustSize();
+  label2_->move(b2.left + 63 + 4, b2.top + (27 - label2_->height()) / 2);
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
+  QWidget* checks = check_[0]->parentWidget();
+  // Three lines within the strip's height.
+  int y = 0, ancho = 0;
+  const int alto = std::max(16, (def_.AltoFranja - label2_->y()) / 3);
+  for (QCheckBox* c : check_) {
+    c->adjustSize();
+    c->setGeometry(0, y, c->width(), alto);
+    y += alto;
+    ancho = std::max(ancho, c->width());
+  }
+  checks->setGeometry(label2_->x() + label2_->width() + 40, label2_->y(), ancho, y);
+  QWidget* opciones = opcion_[0]->parentWidget();
+  for (QRadioButton* o : opcion_) o->adjustSize();
+  opcion_[0]->move(0, 0);
+  opcion_[1]->move(0, opcion_[0]->height() + 4);
+  opciones->setGeometry(checks->x() + checks->width() + 32, label2_->y(),
+                        std::max(opcion_[0]->width(), opcion_[1]->width()), opcion_[1]->y() + opcion_[1]->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{label2_, check_[0], check_[1], check_[2], opcion_[0], opcion_[1]})
+    ColorTira(w);
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, opciones->x() + opciones->width() + 12);
+}
+
+ApusReales* VentanaApusRealesAbierta() { return Abierta<ApusReales>(); }
+Desglosado* VentanaDesglosadoAbierta() { return Abierta<Desglosado>(); }
+ItemVsCen* VentanaItemVsCenAbierta() { return Abierta<ItemVsCen>(); }
+
+QString& RutaPresupuestoGenerado() {
+  static QString r;
+  return r;
+}
+
+// ---- The menu handlers --------------------------------------------------------------------
+
+namespace {
+
+enum class Comparativo { Items, Desglose, Apus };
+
+void Comparar(Comparativo k) {
+  bool valido = false;
+  if (k == Comparativo::Apus) {
+    if (!ConfirmarReconstruccion()) return;
+    valido = ValidarPresupuestoAsociado(true);
+  } else {
+    valido = ValidarPresupuestoAsociado(true);
+    if (!valido && k == Comparativo::Desglose) return;
+    if (valido && !ConfirmarReconstruccion()) return;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  EstadoCronograma& cr = Cronograma();
+  bool cronograma = false;
+  if (valido) {
+    AsignarArchivosPresupuesto(c.PresupuestoAsociado);
+    cronograma = LeerCronogramaPresupuesto();
+  }
+  if (cronograma) {
+    if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = QString::fromStdString(cr.FechaInicioAvance);
+    if (c.FechaFinComparacion.trimmed().isEmpty()) c.FechaFinComparacion = QString::fromStdString(cr.FechaCorteAvance);
+    const ResultadoCronograma r = PedirFechasCronograma({c.FechaInicioComparacion, c.FechaFinComparacion},
+                                                        QString::fromStdString(cr.FechaCorteAvance), QString(),
+                                                        QString(), VentanaPrincipal());
+    if (r.DialogoAceptado == 0) return;
+    c.FechaInicioComparacion = r.Fechas.FechaInicioComparacion;
+    c.FechaFinComparacion = r.Fechas.FechaFinComparacion;
+  } else {
+    (k == Comparativo::Items ? c.OpcionAvanceItems : c.OpcionAvanceDesglose) = -1;
+  }
+  const QString hoy = QString::fromStdString(FechaHoy());
+  if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = hoy;
+  if (c.FechaFinComparacion.trimmed().isEmpty()) c.FechaFinComparacion = hoy;
+  if (valido) {
+    if (c.FechaInicioComparacion > c.FechaFinComparacion) std::swap(c.FechaInicioComparacion, c.FechaFinComparacion);
+  }
+  cr.FechaInicioAvance = c.FechaInicioComparacion.toStdString();
+  cr.FechaCorteAvance = c.FechaFinComparacion.toStdString();
+  if (valido) {
+    const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
+    if (r == RespCancelar) return;
+    if (r == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  }
+  const QString error = k == Comparativo::Items ? GenerarCentrosVsItems() : GenerarAnalisisReales();
+  if (!error.isEmpty()) {
+    MsgBox(error, Msg::Critico);
+    return;
+  }
+  GrabarCabeceraAlmacen();
+  DeshabilitarPrincipal();
+  switch (k) {
+    case Comparativo::Items: Mostrar<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); }); break;
+    case Comparativo::Desglose: Mostrar<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); }); break;
+    case Comparativo::Apus: Mostrar<ApusReales>([](ApusReales* v) { v->Cargar(); }); break;
+  }
+}
+
+}  // namespace
+
+void ClickComparativoItems() { Comparar(Comparativo::Items); }
+void ClickDesglosado() { Comparar(Comparativo::Desglose); }
+void ClickComparativoApus() { Comparar(Comparativo::Apus); }
+
+void RegistrarMenusPresupuesto() {
+  RegistrarOrdenMenu(QStringLiteral("mnuComparativoItems"), [] { ClickComparativoItems(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuDesglosado"), [] { ClickDesglosado(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuComparativoApus"), [] { ClickComparativoApus(); });
+}
+
+}  // namespace velmara

@@ -1,0 +1,92 @@
+// The budget-versus-actual windows of "Informes > Presupuesto": the real unit analyses
+// (with the budget generated from them), the breakdown of consumption and remainder, and
+// cost centres against budget items; and the menu handlers that check the linked budget,
+// ask the comparison dates, offer the recalculation, build the work file and show them.
+#pragma once
+#include "reporting/ventana_informe.h"
+
+class QCheckBox;
+class QRadioButton;
+
+namespace velmara {
+
+// "ANALISIS UNITARIOS REALES": APUSR2.TMP by cost centre, modes 2 and 3.
+class ApusReales : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit ApusReales(QWidget* padre = nullptr);
+  // " Generar presupuesto Zelto ": asks the target, then writes the budget.
+  void GenerarPresupuestoReal();
+
+ protected:
+  void DobleClickDatos() override { AutoajustarSeleccion(); }
+  void DisponerControles() override;
+};
+
+// "DESGLOSE DE CONSUMOS Y RESTANTES": the same file, modes 57 and 58, quantities and, with
+// "&Dinero ", values; the progress option rebuilds the file.
+class Desglosado : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit Desglosado(QWidget* padre = nullptr);
+  void CargarDesglosado();
+  QRadioButton* Option1(int i) const { return opcion_[i]; }
+  QCheckBox* chkDinero() const { return dinero_; }
+  QLabel* Label2() const { return label2_; }
+
+ protected:
+  void DobleClickDatos() override { AutoajustarSeleccion(); }
+  void DisponerControles() override;
+
+ private:
+  void CambioAvance();
+  void Descargar();
+  QRadioButton* opcion_[2] = {};
+  QCheckBox* dinero_ = nullptr;
+  QLabel* label2_ = nullptr;
+  bool cargando_ = false;
+};
+
+// "COMPARATIVO CENTROS DE COSTOS vs ITEMS": IVC.TMP, modes 22 and 23.
+class ItemVsCen : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit ItemVsCen(QWidget* padre = nullptr);
+  void CargarItemVsCen();
+  QCheckBox* Check(int i) const { return check_[i - 1]; }  // 1 Dinero, 2 Porcentaje, 3 Vínculo
+  QRadioButton* Option1(int i) const { return opcion_[i]; }
+  QLabel* Label2() const { return label2_; }
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DisponerControles() override;
+
+ private:
+  void CambioCheck(int i);
+  void CambioAvance();
+  void MarcarCentro();
+  void Descargar();
+  QCheckBox* check_[3] = {};
+  QRadioButton* opcion_[2] = {};
+  QLabel* label2_ = nullptr;
+  bool cargando_ = false;
+};
+
+// The open windows (tests).
+ApusReales* VentanaApusRealesAbierta();
+Desglosado* VentanaDesglosadoAbierta();
+ItemVsCen* VentanaItemVsCenAbierta();
+
+// The three menu handlers.
+void ClickComparativoItems();
+void ClickDesglosado();
+void ClickComparativoApus();
+
+// The target of the last generated budget (its base path, as the user chose it).
+QString& RutaPresupuestoGenerado();
+
+// Connects "Centros de Costos vs &Items", "&Desglosado Consumos" and "&Análisis Unitarios
+// Reales" to their handlers.
+void RegistrarMenusPresupuesto();
+
+}  // namespace velmara

@@ -1,0 +1,288 @@
+#include "budget/analisis_reales.h"
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+#include "budget/archivos_presupuesto.h"
+#include "budget/cronograma.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "tests/apoyo/apoyo.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
+
+namespace velmara {
+namespace {
+
+using prueba::LeerBytes;
+using prueba::PresupuestoPrueba;
+using A = RegAnalisisReal;
+
+std::string Insumo(const std::string& codigo, const std::string& vinculo, const std::string& factor) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  std::string r = RegistroEnBlanco(RegInsumo::Largo);
+  FijarCampo(r, d.Campo(RegInsumo::Codigo), codigo);
+  FijarCampo(r, d.Campo(RegInsumo::Descripcion), "DESCRIPCION " + codigo);
+  FijarCampo(r, d.Campo(RegInsumo::Unidad), "UND");
+  FijarCampo(r, d.Campo(RegInsumo::Grupo), "MAT");
+  FijarCampo(r, d.Campo(RegInsumo::Vinculo), vinculo);
+  FijarCampo(r, d.Campo(RegInsumo::Factor), factor);
+  FijarCampo(r, d.Campo(RegInsumo::PrecioNeto), "123.5");
+  return r;
+}
+
+std::string Centro(const std::string& codigo, const std::string& cantidad, const std::string& vinculo,
+                   const std::string& avance) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+  std::string r = RegistroEnBlanco(RegCentro::Largo);
+  FijarCampo(r, d.Campo(RegCentro::Codigo), codigo);
+  FijarCampo(r, d.Campo(RegCentro::Descripcion), "CENTRO " + codigo);
+  FijarCampo(r, d.Campo(RegCentro::Unidad), "M3");
+  FijarCampo(r, d.Campo(RegCentro::Cantidad), cantidad);
+  FijarCampo(r, d.Campo(RegCentro::Vinculo), vinculo);
+  FijarCampo(r, d.Campo(RegCentro::Avance), avance);
+  return r;
+}
+
+struct LineaSalida {
+  std::string insumo, cantidad, valor, centro;
+};
+std::string Salida(const std::vector<LineaSalida>& lineas, bool anulada = false) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string r = RegistroEnBlanco(RegDocumento::Largo);
+  FijarCampo(r, d.Campo(RegDocumento::Consecutivo), "1");
+  if (anulada) FijarCampo(r, d.Campo(RegDocumento::Anulado), "X");
+  int i = 0;
+  for (const LineaSalida& l : lineas) {
+    ++i;
+    FijarCampo(r, d.CampoRenglon(i, RegDocumento::RenglonInsumo), l.insumo);
+    FijarCampo(r, d.CampoRenglon(i, RegDocumento::RenglonCantidad), l.cantidad);
+    FijarCampo(r, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario), l.valor);
+    FijarCampo(r, RegDocumento::CampoCentro(i), l.centro);
+  }
+  return r;
+}
+
+struct LineaPago {
+  std::string centro, cantidad, valor;
+};
+std::string Pago(const std::vector<LineaPago>& lineas, bool anulado = false) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  std::string r = RegistroEnBlanco(RegPago::Largo);
+  FijarCampo(r, d.Campo(RegPago::Consecutivo), "1");
+  if (anulado) FijarCampo(r, d.Campo(RegPago::Anulado), "X");
+  int i = 0;
+  for (const LineaPago& l : lineas) {
+    ++i;
+    FijarCampo(r, d.CampoRenglon(i, RegPago::RenglonCentro), l.centro);
+    FijarCampo(r, d.CampoRenglon(i, RegPago::RenglonDescripcion), "PAGO");
+    FijarCampo(r, d.CampoRenglon(i, RegPago::RenglonCantidad), l.cantidad);
+    FijarCampo(r, d.CampoRenglon(i, RegPago::RenglonValorUnitario), l.valor);
+  }
+  return r;
+}
+
+// A row of the budget's resources per item: resource, quantity in the item, price, item.
+std::string Rit(const std::string& recurso, const std::string& cantidad, const std::string& precio,
+                const std::string& item) {
+  std::string r = RegistroEnBlanco(180);
+  FijarCampo(r, {1, 9}, recurso);
+  FijarCampo(r, {118, 12}, cantidad);
+  FijarCampo(r, {130, 12}, precio);
+  FijarCampo(r, {165, 9}, item);
+  return r;
+}
+
+class AnalisisReales : public prueba::EntornoPrueba {
+ protected:
+  void SetUp() override {
+    EntornoPrueba::SetUp();
+    Config().DecimalesDinero = 2;
+    ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+    ASSERT_TRUE(QDir().mkpath(Programa()));
+    base_ = Datos() + QStringLiteral("ppto/OBRA");
+    PresupuestoPrueba p = PresupuestoPrueba::Pequeno(base_);
+    // I3 carries no labour; I4's activity is not in the schedule.
+    p.items.push_back({"I3", "1.3", "RELLENO", "M3", "5", "", "ACT2", "", "", {{"R1", "CEMENTO", "1", "", 'R', 'R'}}});
+    p.items.push_back({"I4", "1.4", "PISO", "M2", "20", "", "ACTX", "", "", {{"R1", "CEMENTO", "1", "", 'R', 'R'}}});
+    ASSERT_TRUE(p.Escribir());
+    // Out of order: the builder sorts it by item and resource.
+    ASSERT_TRUE(prueba::EscribirBytes(p.Ruta("RIT"), Rit("R2", "20", "15000", "I2") + Rit("R3", "5", "60000", "I1") +
+                                                         Rit("R1", "70", "28000", "I1") + Rit("R1", "10", "28000", "I4") +
+                                                         Rit("R2", "60", "15000", "I1")));
+    AsignarRutasAlmacen(Datos() + QStringLiteral("OBRA"));
+    RutasAlmacen().RutaTrabajoApusReales = Programa() + QStringLiteral("APUSR2.TMP");
+    CabeceraAlmacen().PresupuestoAsociado = base_;
+    AsignarArchivosPresupuesto(base_);
+    ASSERT_TRUE(LeerCronogramaPresupuesto());
+    CabeceraAlmacen().FechaFinComparacion = QStringLiteral("20240301");  // every activity due
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    ASSERT_TRUE(prueba::EscribirBytes(r.RutaInsumos, Insumo("INS1", "R1", "0") + Insumo("INS2", "R2", "2") +
+                                                         Insumo("INS2B", "R2", "") + Insumo("INS3", "R3", "") +
+                                                         Insumo("INS9", "", "")));
+    ASSERT_TRUE(prueba::EscribirBytes(r.RutaCentros, Centro("CEN1", "10", "I1", "4") + Centro("CEN2", "0", "I2", "") +
+                                                         Centro("CEN4", "5", "I3", "") + Centro("CEN5", "20", "I4", "")));
+    ASSERT_TRUE(prueba::EscribirBytes(
+        r.RutaSalidas, Salida({{"INS1", "70", "100", "CEN1"},
+                               {"INS9", "5", "10", "CEN1"},
+                               {"INS1", "3", "1", "GONE"},
+                               {"INS2B", "1", "1", "CEN1"},
+                               {"INS2", "4", "10", "CEN2"},
+                               {"INS1", "2", "50", "CEN5"}}) +
+                           Salida({{"INS1", "1000", "1", "CEN1"}}, true)));
+    // I1 breaks down to R1 7 x 1.05 x 28000, R2 6 x 15000 (labour), R3 .5 x 60000: 325800.
+    ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosGenerales,
+                                      Pago({{"CEN1", "1", "325800"}}) + Pago({{"CEN1", "1", "1000000"}}, true)));
+    ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosMO, Pago({{"CEN1", "2", "45000"}, {"CEN4", "1", "500"}})));
+  }
+
+  // The work file's records by insumo and centre.
+  std::map<std::pair<std::string, std::string>, std::string> Registros() const {
+    const std::string t = LeerBytes(RutasAlmacen().RutaTrabajoApusReales);
+    EXPECT_EQ(t.size() % A::Largo, 0u);
+    std::map<std::pair<std::string, std::string>, std::string> m;
+    for (size_t i = 0; i + A::Largo <= t.size(); i += A::Largo) {
+      const std::string r = t.substr(i, A::Largo);
+      EXPECT_EQ(r.back(), '\n');
+      m[{std::string(LeerCampoRecortado(r, A::Insumo)), std::string(LeerCampoRecortado(r, A::Centro))}] = r;
+    }
+    return m;
+  }
+  static std::string Texto(const std::string& r, CampoRegistro c) { return std::string(LeerCampoRecortado(r, c)); }
+  static double Valor(const std::string& r, CampoRegistro c) { return ConvertirEnNumero(LeerCampo(r, c)); }
+
+  QString base_;
+};
+
+// Schedule mode: consumption from exits and both kinds of payment, the budget of each pair
+// from .RIT through the links, projected and advanced by the activities, and the yields.
+TEST_F(AnalisisReales, ConsumosPresupuestoYRendimientos) {
+  ASSERT_EQ(GenerarAnalisisReales(), QString());
+  const auto m = Registros();
+  const auto en = [&](const char* i, const char* c) -> std::string {
+    const auto it = m.find({i, c});
+    return it == m.end() ? std::string() : it->second;
+  };
+  // One record per pair; the annulled exit and payment, and CEN4's labour payment (I3 has no
+  // "M.O" resource) gave nothing.
+  EXPECT_EQ(m.size(), 8u);
+  EXPECT_TRUE(en("INS1", "CEN4").empty());
+  EXPECT_TRUE(en("INS2", "CEN4").empty());
+
+  struct Caso {
+    const char* insumo;
+    const char* centro;
+    double real, valorReal;
+    const char* presupuestada;  // field 6 as written ("" blank)
+    double valorPresupuestado;
+    const char* proyectada;     // "" blank
+    double valorProyectado, avanzada, valorAvanzado;
+    const char* roPresup;       // "---" or the value
+    const char* roReal;
+    const char* factor;
+  };
+  const Caso casos[] = {
+      // An exit and a general payment on one pair: 70 + 7 and 7000 + 205800. Factor 0 counts
+      // 1. ACT1 is due in full (70) and 50% done (35); 70 / item quantity 10; 77 / 10.
+      {"INS1", "CEN1", 77, 212800, "70", 1960000, "70", 1960000, 35, 980000, "7", "7.7", "1"},
+      // Factor 2 halves the quantities and the projected and advanced values, not the
+      // budgeted value. Labour payment 2 x 45000 over R2 alone: 6 x 2 more, all its amount.
+      {"INS2", "CEN1", 18, 180000, "30", 900000, "30", 450000, 15, 225000, "3", "1.8", "2"},
+      // The second insumo of R2 takes no payment but the same budget.
+      {"INS2B", "CEN1", 1, 1, "60", 900000, "60", 900000, 30, 450000, "6", ".1", "1"},
+      {"INS3", "CEN1", .5, 30000, "5", 300000, "5", 300000, 2.5, 150000, ".5", ".05", "1"},
+      // Unlinked insumo: real figures only.
+      {"INS9", "CEN1", 5, 50, "", 0, "", 0, 0, 0, "0", ".5", "1"},
+      // The centre is gone: no links, no budget, both yields "---".
+      {"INS1", "GONE", 3, 3, "", 0, "", 0, 0, 0, "---", "---", "1"},
+      // Centre quantity 0: "Ro real" is "---"; ACT2 is due but not begun.
+      {"INS2", "CEN2", 4, 40, "10", 300000, "10", 150000, 0, 0, ".05", "---", "2"},
+      // I4's activity is not in the schedule: budget, but nothing projected or advanced.
+      {"INS1", "CEN5", 2, 100, "10", 280000, "", 0, 0, 0, ".5", ".1", "1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.insumo) + "/" + c.centro);
+    const std::string r = en(c.insumo, c.centro);
+    ASSERT_FALSE(r.empty());
+    EXPECT_DOUBLE_EQ(Valor(r, A::CantidadReal), c.real);
+    EXPECT_DOUBLE_EQ(Valor(r, A::ValorReal), c.valorReal);
+    EXPECT_EQ(Texto(r, A::CantidadPresupuestada), c.presupuestada);
+    EXPECT_DOUBLE_EQ(Valor(r, A::ValorPresupuestado), c.valorPresupuestado);
+    if (*c.presupuestada == 0) EXPECT_EQ(Texto(r, A::ValorPresupuestado), "");
+    EXPECT_EQ(Texto(r, A::CantidadProyectada), c.proyectada);
+    EXPECT_DOUBLE_EQ(Valor(r, A::ValorProyectado), c.valorProyectado);
+    EXPECT_DOUBLE_EQ(Valor(r, A::CantidadAvanzada), c.avanzada);
+    EXPECT_DOUBLE_EQ(Valor(r, A::ValorAvanzado), c.valorAvanzado);
+    if (*c.proyectada == 0) {
+      EXPECT_EQ(Texto(r, A::CantidadAvanzada), "");
+      EXPECT_EQ(Texto(r, A::ValorAvanzado), "");
+    }
+    if (std::string(c.roPresup) == "---") EXPECT_EQ(Texto(r, A::RendimientoPresupuesto), "---");
+    else EXPECT_DOUBLE_EQ(Valor(r, A::RendimientoPresupuesto), ConvertirEnNumero(c.roPresup));
+    if (std::string(c.roReal) == "---") EXPECT_EQ(Texto(r, A::RendimientoReal), "---");
+    else EXPECT_DOUBLE_EQ(Valor(r, A::RendimientoReal), ConvertirEnNumero(c.roReal));
+    EXPECT_EQ(Texto(r, A::Factor), c.factor);
+    // Budgeted minus real, a blank budget counting 0.
+    EXPECT_NEAR(Valor(r, A::CantidadRestante), ConvertirEnNumero(c.presupuestada) - c.real, 1e-9);
+    EXPECT_NEAR(Valor(r, A::ValorRestante), c.valorPresupuestado - c.valorReal, 1e-6);
+  }
+  // The insumo's data, the centre's quantity and the links.
+  const std::string r = en("INS1", "CEN1");
+  EXPECT_EQ(Texto(r, A::Descripcion), "DESCRIPCION INS1");
+  EXPECT_EQ(Texto(r, A::Unidad), "UND");
+  EXPECT_EQ(Texto(r, A::Grupo), "MAT");
+  EXPECT_EQ(Texto(r, A::CantidadObra), "10");
+  EXPECT_EQ(Texto(r, A::Recurso), "R1");
+  EXPECT_EQ(Texto(r, A::Item), "I1");
+  EXPECT_EQ(Texto(r, A::Avance), "4");
+  EXPECT_EQ(LeerCampo(r, A::Factor), "   1");
+  const std::string gone = en("INS1", "GONE");
+  EXPECT_EQ(Texto(gone, A::CantidadObra) + Texto(gone, A::Item) + Texto(gone, A::Avance), "");
+
+  // .RIT is left sorted by item, then resource; nothing but the work file is new.
+  const std::string rit = LeerBytes(base_ + QStringLiteral(".RIT"));
+  ASSERT_EQ(rit.size(), 5u * 180);
+  std::string orden;
+  for (size_t i = 0; i < rit.size(); i += 180) orden += rit.substr(i + 164, 2) + rit.substr(i, 2) + " ";
+  EXPECT_EQ(orden, "I1R1 I1R2 I1R3 I2R2 I4R1 ");
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+// Store mode: the centre's own progress over its quantity of work; nothing projected.
+TEST_F(AnalisisReales, AvanceDeLosCentros) {
+  CabeceraAlmacen().OpcionAvanceDesglose = 1;
+  ASSERT_EQ(GenerarAnalisisReales(), QString());
+  const auto m = Registros();
+  const std::string r = m.at({"INS1", "CEN1"});
+  EXPECT_EQ(Texto(r, A::CantidadProyectada), "");
+  EXPECT_EQ(Texto(r, A::ValorProyectado), "");
+  EXPECT_DOUBLE_EQ(Valor(r, A::CantidadAvanzada), 28);  // 4 / 10 of 70
+  EXPECT_DOUBLE_EQ(Valor(r, A::ValorAvanzado), 28 * 28000.0);
+  // A centre of quantity 0 advances nothing.
+  EXPECT_EQ(Texto(m.at({"INS2", "CEN2"}), A::CantidadAvanzada), "---");
+}
+
+// Large figures keep their digits (decimals and separators go first); a figure whose whole
+// part cannot fit stops the run, names the record and leaves the work file as it was.
+TEST_F(AnalisisReales, CifrasGrandesNoPierdenDigitos) {
+  ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".RIT"), Rit("R1", "1000000", "7654.32", "I1")));
+  ASSERT_EQ(GenerarAnalisisReales(), QString());
+  const std::string r = Registros().at({"INS1", "CEN1"});
+  EXPECT_DOUBLE_EQ(Valor(r, A::ValorPresupuestado), 7654320000);
+  EXPECT_EQ(Texto(r, A::ValorPresupuestado), "7654320000");
+
+  const std::string antes = LeerBytes(RutasAlmacen().RutaTrabajoApusReales);
+  ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".RIT"), Rit("R1", "100000000", "99999.99", "I1")));
+  const QString error = GenerarAnalisisReales();
+  EXPECT_TRUE(error.contains(QStringLiteral("no cabe"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("[INS1]"))) << error.toStdString();
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoApusReales), antes);
+}
+
+}  // namespace
+}  // namespace velmara
