@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the button strips of the report windows with ImageMagick: the inventory
 # (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells), the listing window
-# (toolsLf.bmp, toolsLo.bmp, 8 cells) and the payment sheet (tools14f.bmp, tools14o.bmp,
-# 7 cells). Each cell is 63 x 26: a small picture and a
+# (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
+# 7 cells) and the windows of store checks (tools18f.bmp, tools18o.bmp, 6 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -33,6 +33,10 @@ dibujo columnas -fill white -stroke '#3a4a5c' -draw "rectangle 1,2 16,15" -draw 
   -draw "line 11,2 11,15" -fill '#9fc5e8' -draw "rectangle 1,2 16,5"
 dibujo etiquetas -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,5 11,5 16,9 11,13 1,13" \
   -fill white -draw "circle 12,9 12,8"
+dibujo recursos -fill '#f2c14e' -stroke '#8a6410' -draw "rectangle 2,6 15,15" -draw "line 2,9 15,9" \
+  -fill '#3d6fb6' -stroke none -draw "rectangle 7,1 10,6"
+dibujo analisis -fill white -stroke '#3a4a5c' -draw "rectangle 2,1 15,16" -draw "line 5,5 12,5" \
+  -draw "line 5,8 12,8" -draw "line 5,11 10,11"
 dibujo historial -fill white -stroke '#3a4a5c' -draw "circle 9,9 9,1" -stroke '#c0392b' -strokewidth 1.6 \
   -draw "line 9,9 9,4" -draw "line 9,9 13,11"
 
@@ -96,3 +100,12 @@ celda p5 imprimir "Imprimir"
 celda p6 letra "Letra"
 celda p7 ayuda "Ayuda"
 tira tools14 p1 p2 p3 p4 p5 p6 p7
+
+# The windows of store checks: two creation tools (hidden), find, print, font, help.
+celda v1 recursos "Recursos"
+celda v2 analisis "Análisis"
+celda v3 buscar "Buscar"
+celda v4 imprimir "Imprimir"
+celda v5 letra "Letra"
+celda v6 ayuda "Ayuda"
+tira tools18 v1 v2 v3 v4 v5 v6
