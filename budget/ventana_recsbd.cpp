@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "editor/ventana_lista.h"
 #include "kernel/avance.h"
@@ -80,12 +81,15 @@ RecsBD::RecsBD(TablaInsumosRecursos filas, QString fecha, QWidget* padre)
   MostrarLista = [this](const ParametrosVentana& p) { return MostrarVentana(p, this); };
 
   Llenar();
-  // A window of the screen's size at most.
+  resize(sizeHint());
+  vista_->setFocus();
+}
+
+QSize RecsBD::sizeHint() const {
   QSize tamano(900, 480);
   if (const QScreen* s = QGuiApplication::primaryScreen())
     tamano = tamano.boundedTo(s->availableGeometry().size() - QSize(16, 48));
-  resize(tamano);
-  vista_->setFocus();
+  return tamano;
 }
 
 RecsBD::~RecsBD() {
@@ -101,7 +105,8 @@ void RecsBD::Llenar() {
   grid_.FixedRows(1);
   grid_.FixedCols(0);
   grid_.FontName(font().family());
-  grid_.FontSize(font().pointSizeF());
+  // The columns' pixel widths were made for a small font.
+  grid_.FontSize(8);
   for (int c = 0; c < kColumnas; ++c) {
     grid_.TextMatrix(0, c, QString::fromUtf8(kTitulos[c]));
     grid_.ColAlignment(c, kAlineaciones[c]);
@@ -232,7 +237,8 @@ void RecsBD::resizeEvent(QResizeEvent* e) {
   int fijas = 0;
   for (int a : kAnchos) fijas += a;
   // The descriptions share what the fixed columns leave inside the frame and the scroll bar.
-  const int resto = std::max(80, vista_->viewport()->width() - fijas - 2);
+  const int interior = ancho - 2 * vista_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista_);
+  const int resto = std::max(80, interior - fijas - kColumnas);
   for (int c = 0; c < kColumnas; ++c) grid_.ColWidth(c, (kAnchos[c] > 0 ? kAnchos[c] : resto / 2) * kTwipsPorPixel);
   vista_->Sincronizar();
   const int abajo = arriba + alto + 32;

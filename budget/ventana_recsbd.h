@@ -35,6 +35,9 @@ class RecsBD : public QDialog {
   // The pick window over the database (tests answer it here).
   std::function<ResultadoVentana(const ParametrosVentana& p)> MostrarLista;
 
+  // The window's size at start, within the screen (the window has no layout to ask).
+  QSize sizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objeto, QEvent* e) override;

@@ -275,10 +275,14 @@ TEST_F(RecursosBDPrueba, Ventana) {
   Base("OBRA 1.8.4", {{"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}, {"R2", "ARENA", "M3", "MAT", "5", "20231231"}});
   Insumos({{"I1", "CEMENTO", "BTO", "MAT"}, {"I2", "YESO", "KG", "MAT"}});
   CargarIndiceRecursosBD(false);
+  // The document window that will open it, here a plain host: the window is its child.
+  QWidget anfitrion;
+  FijarVentanaPrincipal(&anfitrion);
   bool visto = false;
   FijarGuionDialogos([&](QDialog& d) {
     auto* w = dynamic_cast<RecsBD*>(&d);
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), &anfitrion);
     visto = true;
     w->show();
     prueba::CapturarPantalla(QStringLiteral("recsbd"));
@@ -338,6 +342,7 @@ TEST_F(RecursosBDPrueba, Ventana) {
                  Fila({"I2", "YESO", "KG", "7", "", "", "", "", ""})},
                 QStringLiteral("20250314"));
   FijarGuionDialogos(nullptr);
+  FijarVentanaPrincipal(nullptr);
   EXPECT_TRUE(visto);
   const std::string rec = Rec();
   ASSERT_EQ(rec.size(), 3u * 255u);

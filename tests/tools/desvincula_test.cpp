@@ -78,6 +78,8 @@ TEST_F(Desvinculados, Ventana) {
   Config().PrimerPlanoTotales = 0x0000FF;
   Config().PrimerPlanoColumnas = 0x00FF00;
   Config().SegundoPlanoColumnas = 0xEEEEEE;
+  Config().FondoInformes = 0xFFFFFF;
+  Config().FondoPanel = 0xB0B0B0;  // above 10499999: the label is black
   Escribir<RegInsumo>(TipoRegistro::Insumo, RutasAlmacen().RutaInsumos, &IndicesAlmacen().IndiceInsumos,
                       {{"I2", "ARENA", ""}, {"I1", "CEMENTO GRIS", "R1"}, {"I0", "YESO", ""}});
   Escribir<RegCentro>(TipoRegistro::Centro, RutasAlmacen().RutaCentros, &IndicesAlmacen().IndiceCentros,
@@ -91,6 +93,7 @@ TEST_F(Desvinculados, Ventana) {
   EXPECT_FALSE(principal_.isEnabled());
   EXPECT_EQ(v->windowTitle(), QStringLiteral("Elementos sin Vínculo"));
   EXPECT_EQ(v->Label1()->text(), QStringLiteral("Elementos no vinculados al presupuesto"));
+  EXPECT_EQ(v->Label1()->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_EQ(v->NumeroListado(), 59);
   EXPECT_EQ(prueba::LeerBytes(RutasAlmacen().RutaSinVinculo).size(), 3u * RegSinVinculo::Largo);
   Cuadricula& g = v->Grilla();
