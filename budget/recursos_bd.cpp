@@ -5,6 +5,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/maestros_otro_almacen.h"
@@ -20,9 +21,14 @@ namespace velmara {
 
 namespace {
 
+template <typename R>
+constexpr DisenoRecursosBD DisenoDe(const char* version) {
+  return {version, R::Largo, R::Codigo, R::Descripcion, R::Unidad, R::Clase, R::Clasificacion, R::Precio, R::FechaPrecio};
+}
+
 constexpr DisenoRecursosBD kDisenos[] = {
-    {"OBRA 1.8.4", 255, {1, 9}, {11, 90}, {101, 6}, {107, 3}, {110, 8}, {118, 12}, {130, 10}},
-    {"ZELTO 2.0.1", 2048, {1, 9}, {11, 180}, {191, 6}, {197, 3}, {200, 20}, {220, 14}, {234, 10}},
+    DisenoDe<RegRecursoBasico>(VersionPresupuestoCompatible),
+    DisenoDe<RegRecursoBaseDatos>("ZELTO 2.0.1"),
 };
 
 [[maybe_unused]] const bool kReinicioRegistrado =
@@ -149,6 +155,8 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
   if (ExisteArchivo(rec) && !LeerArchivoCompleto(rec, &original))
     return fallo(QStringLiteral("No fue posible leer el archivo:\n") + rec);
   const size_t largo = size_t(d->Largo);
+  // The budget program may have changed the database since the index was loaded.
+  IndiceCargar(false, rec, d->Largo, 1, 9, &e.IndiceRecursosBD);
   std::string bytes = original.substr(0, original.size() / largo * largo);
   const std::string cola = original.substr(bytes.size());  // a partial record, which new ones overwrite
   bool agregados = false, enlazados = false;
@@ -164,6 +172,8 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   if (!tx.Resultado().Correcto) return fallo(tx.Resultado().Mensaje());
   const std::string fecha = Bytes(fecha_);
+  const int64_t largoIsu = tx.Largo(isu);
+  if (largoIsu < 0) return fallo(tx.Resultado().Mensaje());
 
   for (size_t i = 0; i < filas_.size(); ++i) {
     if (!marcas_[i]) continue;
@@ -174,9 +184,12 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
                    QStringLiteral("] no cabe en la base de datos de Recursos Básicos."));
     // The insumo as the store holds it; none when it is no longer there.
     std::string insumo;
-    const NumeroRegistro ni = IndiceBuscarCodigo(insumos, Bytes(f[1]), -1);
+    NumeroRegistro ni = IndiceBuscarCodigo(insumos, Bytes(f[1]), -1);
+    if (int64_t(ni) * RegInsumo::Largo > largoIsu) ni = 0;
     if (ni > 0 && !tx.Leer(isu, int64_t(ni - 1) * RegInsumo::Largo, size_t(RegInsumo::Largo), &insumo))
       return fallo(tx.Resultado().Mensaje());
+    // An index behind the file must not link another insumo.
+    if (!insumo.empty() && RecortarEspacios(CodigoRegistro(insumo)) != Bytes(f[1])) insumo.clear();
     std::string codigo;
     const NumeroRegistro nr = IndiceBuscarCodigo(indice, Bytes(f[5]), -1);
     if (nr > 0 && size_t(nr) * largo <= bytes.size()) {

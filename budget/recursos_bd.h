@@ -14,6 +14,19 @@
 
 namespace velmara {
 
+// A resource of a database of version "ZELTO 2.0.1" (those of "OBRA 1.8.4" are
+// RegRecursoBasico records).
+struct RegRecursoBaseDatos {
+  static constexpr int Largo = 2048;
+  static constexpr CampoRegistro Codigo{1, 9};
+  static constexpr CampoRegistro Descripcion{11, 180};
+  static constexpr CampoRegistro Unidad{191, 6};
+  static constexpr CampoRegistro Clase{197, 3};
+  static constexpr CampoRegistro Clasificacion{200, 20};
+  static constexpr CampoRegistro Precio{220, 14};
+  static constexpr CampoRegistro FechaPrecio{234, 10};
+};
+
 // Where a database's resource record holds each field, by the database's version line.
 struct DisenoRecursosBD {
   const char* Version;

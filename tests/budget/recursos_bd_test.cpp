@@ -268,6 +268,25 @@ TEST_F(RecursosBDPrueba, FalloDejaTodoIgual) {
   EXPECT_EQ(Vinculo(2), "I2");
 }
 
+// Indexes behind their files: the database's is read again before the update, and an
+// insumo index pointing at another insumo links nobody.
+TEST_F(RecursosBDPrueba, IndicesAtrasados) {
+  Base("OBRA 1.8.4", {{"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}});
+  Insumos({{"I1", "CEMENTO", "BTO", "MAT"}, {"I2", "ARENA", "M3", "MAT"}});
+  CargarIndiceRecursosBD(false);
+  IndiceGrabarCodigo(&IndicesAlmacen().IndiceInsumos, 1, "I2");
+  IndiceGrabarCodigo(&IndicesAlmacen().IndiceInsumos, 2, "OTRO");
+  // Another program puts R2 in front of R1.
+  Base("OBRA 1.8.4", {{"R2", "ARENA", "M3", "MAT", "5", ""}, {"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}});
+  ActualizacionRecursosBD a({Fila({"I2", "ARENA", "M3", "6", "R2", "ARENA", "M3", "5", ""})}, QStringLiteral("20250314"));
+  ASSERT_TRUE(a.Actualizar().Correcto);
+  const std::string rec = Rec();
+  EXPECT_EQ(Campo(rec, 255, 1, {118, 12}), "6");
+  EXPECT_EQ(Campo(rec, 255, 2, {118, 12}), "28000");
+  EXPECT_EQ(Vinculo(1), "");
+  EXPECT_EQ(Vinculo(2), "");
+}
+
 // The window: the grid as loaded, Space and double click toggle the mark (Space keeps the
 // column), "Definir como Nuevo" asks first, the pick fills the row, "Actualizar" asks and
 // writes, all through the modal entry.
