@@ -29,6 +29,7 @@
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
 #include "tools/respaldo.h"
+#include "tools/desvincula.h"
 #include "tools/importar_zelto.h"
 #include "tools/restaurar.h"
 
@@ -74,6 +75,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuImportarPresupuesto"), [] { ClickImportarPresupuesto(); });
   RegistrarOrdenMenu(QStringLiteral("mnuImportarRecursos"), [] { ClickImportarRecursos(); });
   RegistrarOrdenMenu(QStringLiteral("mnuImportarItems"), [] { ClickImportarItems(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuDesvinculados"), [] { ClickDesvinculados(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
   // The payment sheets of "P&lanillas".

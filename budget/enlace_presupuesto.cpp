@@ -7,6 +7,7 @@
 #include "budget/archivos_presupuesto.h"
 #include "budget/importar_presupuesto.h"
 #include "budget/principal.h"
+#include "budget/recursos_bd.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -17,10 +18,12 @@
 #include "kernel/rutas_presupuesto.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/datos_generales.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_bdzelto.h"
 #include "shell/ventana_avance.h"
 
 namespace velmara {
@@ -147,12 +150,17 @@ void RegistrarEnlacePresupuesto() {
   ServiciosDatosGenerales().CopiarDatosPresupuesto = CopiarDatos;
   ServiciosDatosGenerales().ReimportarPresupuesto = ReimportarPresupuesto;
   ServiciosAlmacen().NuevoAlmacen = ImportarEnAlmacenNuevo;
+  // The resource database's index at start-up and whenever its setting is accepted.
+  ServiciosPrograma().CargarIndiceRecursosBD = [] { CargarIndiceRecursosBD(true); };
+  CargarIndiceRecursosBDAlAceptar() = [](int avance) { CargarIndiceRecursosBD(avance != 0); };
 }
 
 void QuitarEnlacePresupuesto() {
   EnlacePresupuesto() = EnlacePresupuestoIndices{};
   Servicios().ActualizarPresupuestoVinculado = [](bool, bool) {};
   ReiniciarServiciosDatosGenerales();
+  ServiciosPrograma().CargarIndiceRecursosBD = [] {};
+  CargarIndiceRecursosBDAlAceptar() = nullptr;
 }
 
 }  // namespace velmara

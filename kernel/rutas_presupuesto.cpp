@@ -38,6 +38,12 @@ bool ValidarPresupuestoAsociado(bool conMensajes) {
   return ValidarPresupuesto(CabeceraAlmacen().PresupuestoAsociado, conMensajes);
 }
 
+QString TextoVersionIncompatible(const QString& version) {
+  return QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
+         QStringLiteral("] no compatible con\nesta versión de VELMARA.\n\nPor favor conviértalo a la versión ") +
+         QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n");
+}
+
 bool ValidarPresupuesto(const QString& vinculo, bool conMensajes) {
   QString base = vinculo;
   if (base.trimmed().isEmpty()) {
@@ -59,9 +65,7 @@ bool ValidarPresupuesto(const QString& vinculo, bool conMensajes) {
   const QString version = LeerVersionPresupuesto(zlt, &error);
   if (error.isEmpty() && version == QLatin1String(VersionPresupuestoCompatible)) return true;
   if (conMensajes) {
-    QString texto = QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
-                    QStringLiteral("] no compatible con\nesta versión de VELMARA.\n\nPor favor conviértalo a la versión ") +
-                    QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n");
+    QString texto = TextoVersionIncompatible(version);
     // A file that is there but cannot be read says why, under the same box.
     if (!error.isEmpty()) texto += u'\n' + error + u'\n';
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Versión Zelto incompatible"));

@@ -39,6 +39,10 @@ inline constexpr const char* VersionPresupuestoCompatible = "OBRA 1.8.4";
 // With `error`, a file that exists but cannot be read sets it to a text for the user.
 QString LeerVersionPresupuesto(const QString& ruta, QString* error = nullptr);
 
+// The box text (titled "Versión Zelto incompatible") for a budget or resource database
+// whose main file carries another version line.
+QString TextoVersionIncompatible(const QString& version);
+
 // The one test of whether the store's linked budget is usable: a link is set, its main
 // file exists and its first line is VersionPresupuestoCompatible. With messages, a refusal
 // is shown to the user (the message service; the window library shows the box). Nothing

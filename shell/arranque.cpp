@@ -154,6 +154,7 @@ void ReiniciarServiciosPrograma() {
                           LeerConfigRegional(ItemRegional::SeparadorMiles));
   };
   s.CrearPresentacion = CrearPresentacion;
+  s.CargarIndiceRecursosBD = [] {};
 }
 
 DatosPrograma& Programa() {
@@ -386,6 +387,7 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   AsignarClasesRecursos();
   CargarPistas();
   LeerArchivoPrograma();
+  ServiciosPrograma().CargarIndiceRecursosBD();
 
   const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
   SembrarImagenesPrograma(esquema);

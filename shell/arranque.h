@@ -40,6 +40,9 @@ struct ServiciosArranque {
   // The splash shown while the start-up runs (not modal, above other windows, deleted
   // when closed). The help part plugs in the product window; the default is a plain one.
   std::function<QWidget*()> CrearPresentacion;
+  // Loads the key index of the budget program's resource database (the budget part plugs
+  // it in; nothing until then).
+  std::function<void()> CargarIndiceRecursosBD;
 };
 ServiciosArranque& ServiciosPrograma();
 void ReiniciarServiciosPrograma();

@@ -55,22 +55,17 @@ class SeleccionPorEtiqueta : public QObject {
 
 }  // namespace
 
-ImpoModo::ImpoModo(QWidget* padre) : QDialog(padre) {
-  setWindowTitle(QStringLiteral("Importación: archivo de texto"));
-  auto* marco = new QGroupBox(QStringLiteral(" Qué desea hacer? "), this);
+ImpoModo::ImpoModo(QWidget* padre, const TextosImpoModo& textos) : QDialog(padre) {
+  setWindowTitle(textos.Caption);
+  auto* marco = new QGroupBox(textos.Marco, this);
   auto* rejilla = new QGridLayout(marco);
   rejilla->setColumnStretch(1, 1);
   auto* filtro = new SeleccionPorEtiqueta(this);
-  agregar_ = Opcion(marco, rejilla, 0,
-                    QStringLiteral("Agregar a la información existente, los datos extraídos del archivo de importación."));
-  borrar_ = Opcion(marco, rejilla, 1,
-                   QStringLiteral("Borrar la información existente y crear nueva información a partir de los datos "
-                                  "que contiene el archivo de importación."));
+  agregar_ = Opcion(marco, rejilla, 0, textos.Agregar);
+  borrar_ = Opcion(marco, rejilla, 1, textos.Borrar);
   for (QLabel* l : marco->findChildren<QLabel*>()) l->installEventFilter(filtro);
   agregar_->setChecked(true);
-  auto* nota = new QLabel(QStringLiteral("IMPORTANTE: El archivo de importación debe ser un archivo plano con "
-                                         "extensión TXT, delimitado por tabulaciones o comas."),
-                          this);
+  auto* nota = new QLabel(textos.Nota, this);
   nota->setWordWrap(true);
   auto* icono = new QLabel(this);
   icono->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
@@ -98,15 +93,14 @@ void ImpoModo::ClickAceptar() {
   accept();
 }
 
-int PreguntarModoImportacion() {
+int PreguntarModoImportacion(const TextosImpoModo& textos) {
   int modo = 0;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
-    GuionUsuario::TomarRespuesta(QStringLiteral("ImpoModo"), QStringLiteral("Importación: archivo de texto"), &modo,
-                                 nullptr, &aceptado);
+    GuionUsuario::TomarRespuesta(QStringLiteral("ImpoModo"), textos.Caption, &modo, nullptr, &aceptado);
     if (modo != 1 && modo != 2) modo = 0;
   } else {
-    ImpoModo d(VentanaActiva());
+    ImpoModo d(VentanaActiva(), textos);
     CentrarFormulario(&d);
     d.exec();
     modo = d.Modo();

@@ -2,15 +2,27 @@
 // question every master-data import asks first.
 #pragma once
 #include <QDialog>
+#include <QString>
 
 class QRadioButton;
 
 namespace velmara {
 
-// "Importación: archivo de texto": add to the existing records or replace them.
+// What the mode dialog says; every import shows it with these texts unless it gives its own.
+struct TextosImpoModo {
+  QString Caption = QStringLiteral("Importación: archivo de texto");
+  QString Marco = QStringLiteral(" Qué desea hacer? ");
+  QString Agregar = QStringLiteral("Agregar a la información existente, los datos extraídos del archivo de importación.");
+  QString Borrar = QStringLiteral("Borrar la información existente y crear nueva información a partir de los datos "
+                                  "que contiene el archivo de importación.");
+  QString Nota = QStringLiteral("IMPORTANTE: El archivo de importación debe ser un archivo plano con extensión TXT, "
+                                "delimitado por tabulaciones o comas.");
+};
+
+// The mode dialog: add to the existing records or replace them.
 class ImpoModo : public QDialog {
  public:
-  explicit ImpoModo(QWidget* padre = nullptr);
+  explicit ImpoModo(QWidget* padre = nullptr, const TextosImpoModo& textos = {});
   // 1 add, 2 replace, 0 cancelled or closed.
   int Modo() const { return modo_; }
   void ClickAceptar();
@@ -23,7 +35,7 @@ class ImpoModo : public QDialog {
 
 // Shows ImpoModo over the active window and puts its answer into ModoImportacion.
 // Scripted runs take the mode as the answer to the question of class "ImpoModo".
-int PreguntarModoImportacion();
+int PreguntarModoImportacion(const TextosImpoModo& textos = {});
 
 // "&Presupuesto", "&Recursos Básicos" and "&Items" of Archivo > Importar > Zelto.
 void ClickImportarPresupuesto();

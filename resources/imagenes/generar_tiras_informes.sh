@@ -2,8 +2,9 @@
 # Draws the button strips of the report windows with ImageMagick: the inventory
 # (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells), the listing window
 # (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
-# 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells) and
-# centres versus items (tools11f.bmp, tools11o.bmp, 6 cells). Each cell is 63 x 26: a small picture and a
+# 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
+# centres versus items (tools11f.bmp, tools11o.bmp, 6 cells) and the windows of store checks
+# (tools18f.bmp, tools18o.bmp, 6 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -37,6 +38,10 @@ dibujo etiquetas -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,5 11,5 16,9 
 dibujo presupuesto -fill white -stroke '#3a4a5c' -draw "rectangle 2,1 15,16" -stroke '#3a4a5c' \
   -draw "line 4,5 13,5" -draw "line 4,8 13,8" -draw "line 4,11 9,11" -stroke '#2e8b57' -strokewidth 2 \
   -draw "line 11,13 16,13" -draw "line 13.5,10.5 13.5,15.5"
+dibujo recursos -fill '#f2c14e' -stroke '#8a6410' -draw "rectangle 2,6 15,15" -draw "line 2,9 15,9" \
+  -fill '#3d6fb6' -stroke none -draw "rectangle 7,1 10,6"
+dibujo analisis -fill white -stroke '#3a4a5c' -draw "rectangle 2,1 15,16" -draw "line 5,5 12,5" \
+  -draw "line 5,8 12,8" -draw "line 5,11 10,11"
 dibujo historial -fill white -stroke '#3a4a5c' -draw "circle 9,9 9,1" -stroke '#c0392b' -strokewidth 1.6 \
   -draw "line 9,9 9,4" -draw "line 9,9 13,11"
 
@@ -121,3 +126,12 @@ celda c4 imprimir "Imprimir"
 celda c5 letra "Letra"
 celda c6 ayuda "Ayuda"
 tira tools11 c1 c2 c3 c4 c5 c6
+
+# The windows of store checks: two creation tools (hidden), find, print, font, help.
+celda v1 recursos "Recursos"
+celda v2 analisis "Análisis"
+celda v3 buscar "Buscar"
+celda v4 imprimir "Imprimir"
+celda v5 letra "Letra"
+celda v6 ayuda "Ayuda"
+tira tools18 v1 v2 v3 v4 v5 v6

@@ -1,0 +1,64 @@
+// "Actualizar Recursos Zelto": the insumos of a warehouse document beside the resources of
+// the budget program's database they are linked to; the user marks which to update or
+// add, declares an insumo new or picks another resource, and writes the marked rows.
+#pragma once
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "budget/recursos_bd.h"
+#include "editor/modelo_ventana.h"
+#include "platform/cuadricula.h"
+
+class QLabel;
+class QPushButton;
+
+namespace velmara {
+
+class VistaCuadricula;
+
+class RecsBD : public QDialog {
+ public:
+  RecsBD(TablaInsumosRecursos filas, QString fecha, QWidget* padre = nullptr);
+  ~RecsBD() override;
+
+  ActualizacionRecursosBD& Logica() { return logica_; }
+  Cuadricula& Grid1() { return grid_; }
+  VistaCuadricula* Vista() const { return vista_; }
+
+  // The buttons and the grid's toggle, on the current row.
+  void ClickNuevo();
+  void ClickModificar();
+  void ClickActualizar();
+  void Alternar();
+
+  // The pick window over the database (tests answer it here).
+  std::function<ResultadoVentana(const ParametrosVentana& p)> MostrarLista;
+
+  // The window's size at start, within the screen (the window has no layout to ask).
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objeto, QEvent* e) override;
+
+ private:
+  void Llenar();
+  void MostrarFila(int r);
+  int FilaActual() const;
+
+  ActualizacionRecursosBD logica_;
+  Cuadricula grid_;
+  VistaCuadricula* vista_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QPushButton* cmdNuevo_ = nullptr;
+  QPushButton* cmdModificar_ = nullptr;
+  QPushButton* cmdCerrar_ = nullptr;
+  QPushButton* cmdActualizar_ = nullptr;
+};
+
+// The modal window over the active one, for the insumos collected from a document and the
+// document's date "YYYYMMDD".
+void MostrarRecsBD(const TablaInsumosRecursos& InsumosParaRecursos, const QString& FechaActualizacionRecursos);
+
+}  // namespace velmara

@@ -1,0 +1,151 @@
+#include "tools/verifica.h"
+
+#include <algorithm>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "platform/carpetas.h"
+#include "reporting/config_impresion.h"
+#include "reporting/informe.h"
+#include "reporting/menus_informes.h"
+
+namespace velmara {
+
+namespace {
+
+constexpr int kBotonImprimir = 4;
+
+}  // namespace
+
+DefinicionInforme Verifica::Definir(const DefinicionVerifica& d, Verifica* v) {
+  DefinicionInforme i;
+  i.Nombre = d.Nombre;
+  i.Caption = d.Caption;
+  i.Etiqueta = d.Etiqueta;
+  i.Tira = QStringLiteral("tools18");
+  i.Botones = {
+      {QStringLiteral(" Crear Recursos Automáticamente [Ctrl+1] "), 1, AccionBotonInforme::Propia, 0, {}, false},
+      {QStringLiteral(" Crear Análisis Automáticamente [Ctrl+2] "), 2, AccionBotonInforme::Propia, 0, {}, false},
+      {QStringLiteral(" Buscar en el informe [F3] "), 3, AccionBotonInforme::Buscar, 0, {}, true},
+      {QStringLiteral(" Imprimir el informe [Ctrl+P] "), 4, AccionBotonInforme::Propia, 0,
+       [v] { v->ImprimirVerificacion(); }, true},
+      {QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), 5, AccionBotonInforme::Fuente, 0, {}, true},
+      {QStringLiteral(" Ayuda [F1] "), 6, AccionBotonInforme::Ayuda, 0, {}, true},
+  };
+  // Two hidden tools over four shown ones, all from 20 pixels; the line reaches the sixth.
+  i.BotonSegundaFila = 3;
+  i.IzquierdaFila1 = 20;
+  i.IzquierdaFila2 = 20;
+  i.AltoFranja = 74;
+  i.AnchoLinea = 221 + 63 - 10;
+  i.AnchoMinimo = 360;
+  i.ContextoAyuda = 0;
+  i.NumeroListado = d.NumeroListado;
+  i.AutoajusteSinFactor = true;
+  i.Listar = [v] { return v->Llenar(); };
+  i.TituloImpresion = [v] { return v->windowTitle(); };
+  return i;
+}
+
+Verifica::Verifica(DefinicionVerifica d, QWidget* padre) : VentanaInforme({}, padre), propia_(std::move(d)) {
+  def_ = Definir(propia_, this);
+  setObjectName(def_.Nombre);
+}
+
+void Verifica::CargarVerifica() {
+  Cargar();
+  const QColor texto = Config().FondoPanel > 10499999 ? QColor(Qt::black) : QColor(Qt::white);
+  QPalette pe = etiqueta_->palette();
+  pe.setColor(QPalette::WindowText, texto);
+  etiqueta_->setPalette(pe);
+  QPalette pl = linea_->palette();
+  pl.setColor(QPalette::Window, texto);
+  linea_->setPalette(pl);
+}
+
+bool Verifica::Llenar() {
+  Cuadricula& g = grilla_;
+  const Configuracion& k = Config();
+  g.IniciarLote();
+  g.QuitarEstilos();
+  EstilosCeldasInforme().clear();
+  g.Rows(1);
+  g.FixedRows(0);
+  g.FixedCols(0);
+  g.Cols(0);
+  g.Cols(int(propia_.Columnas.size()));
+  g.Rows(2);
+  g.FixedRows(1);
+  for (int c = 0; c < g.Cols(); ++c) {
+    const ColumnaVerifica& col = propia_.Columnas[size_t(c)];
+    g.TextMatrix(0, c, col.Titulo);
+    uint32_t texto = 0, fondo = 0;
+    switch (col.Colores) {
+      case ColoresTitulo::Ninguno: continue;
+      case ColoresTitulo::Totales:
+        texto = uint32_t(k.PrimerPlanoTotales), fondo = uint32_t(k.SegundoPlanoTotales);
+        break;
+      case ColoresTitulo::Columnas:
+        texto = uint32_t(k.PrimerPlanoColumnas), fondo = uint32_t(k.SegundoPlanoColumnas);
+        break;
+      case ColoresTitulo::TotalesSobreColumnas:
+        texto = uint32_t(k.PrimerPlanoTotales), fondo = uint32_t(k.SegundoPlanoColumnas);
+        break;
+    }
+    RegistrarEstiloCelda(0, c, texto, fondo, true, 2);
+  }
+  // One row per record; with none, the one empty row under the headings.
+  const std::vector<std::vector<QString>> filas = propia_.Filas ? propia_.Filas() : std::vector<std::vector<QString>>{};
+  g.Rows(std::max(2, int(filas.size()) + 1));
+  for (size_t r = 0; r < filas.size(); ++r)
+    for (int c = 0; c < g.Cols() && c < int(filas[r].size()); ++c) g.TextMatrix(int(r) + 1, c, filas[r][size_t(c)]);
+  g.Row(1);
+  g.Col(0);
+  g.TerminarLote();
+  return true;
+}
+
+void Verifica::ImprimirVerificacion() {
+  LimpiarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[1] = CabeceraAlmacen().NombreObra;
+  c.Titulos[2] = windowTitle();
+  ImprimirCuadriculaInforme(CarpetaPrograma() + propia_.ArchivoExportacion, grilla_, def_.NumeroListado, this);
+}
+
+bool Verifica::TeclaPropia(QKeyEvent* e) {
+  // The print tool is one of the window's own; Ctrl+1 and Ctrl+2 belong to the hidden tools.
+  if (!(e->modifiers() & Qt::ControlModifier)) return false;
+  if (e->key() == Qt::Key_P) {
+    PulsarBoton(kBotonImprimir);
+    return true;
+  }
+  return e->key() == Qt::Key_1 || e->key() == Qt::Key_2;
+}
+
+void Verifica::DobleClickDatos() {
+  if (grilla_.Row() < grilla_.FixedRows()) {
+    VentanaInforme::DobleClickDatos();
+    return;
+  }
+  const int col = grilla_.Col();
+  if (propia_.DobleClick) propia_.DobleClick(grilla_, grilla_.Row());
+  grilla_.Col(col);
+}
+
+Verifica* MostrarVerifica(DefinicionVerifica d) {
+  DeshabilitarPrincipal();
+  auto* v = new Verifica(std::move(d));
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  v->CargarVerifica();
+  v->show();
+  v->raise();
+  v->activateWindow();
+  return v;
+}
+
+}  // namespace velmara
