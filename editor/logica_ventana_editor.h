@@ -111,6 +111,7 @@ struct DescripcionVentanaEditor {
   int ContextoAyuda = 0;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
   int XHerramientas = 120;
+  QString TiraHerramientas = QStringLiteral("tools1");  // the toolbar strips <tira>f.bmp, <tira>o.bmp
   QString TextoMarcar, TextoEliminar;  // tooltips of entries 11 and 12
   std::function<QString()> RutaArchivo;
   int LargoRegistro = 0;

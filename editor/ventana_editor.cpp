@@ -61,9 +61,9 @@ QString CarpetaEsquema() {
 
 BarraHerramientasEditor::BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas,
                                                  QWidget* lienzo, QWidget* dueno,
-                                                 const std::function<void(int)>& pulsar) {
-  apagada_.SetPicture(CarpetaEsquema() + QStringLiteral("tools1f.bmp"));
-  pulsada_.SetPicture(CarpetaEsquema() + QStringLiteral("tools1o.bmp"));
+                                                 const std::function<void(int)>& pulsar, const QString& tira) {
+  apagada_.SetPicture(CarpetaEsquema() + tira + QStringLiteral("f.bmp"));
+  pulsada_.SetPicture(CarpetaEsquema() + tira + QStringLiteral("o.bmp"));
   for (picPick* t : {&apagada_, &pulsada_}) {
     t->SetCols(10);
     t->SetRows(2);
@@ -121,7 +121,7 @@ VentanaEditor::VentanaEditor(std::unique_ptr<LogicaVentanaEditor> logica, QWidge
 
   // The toolbar.
   barra_ = std::make_unique<BarraHerramientasEditor>(logica_->Herramientas, vista_->Lienzo(), this,
-                                                     [this](int i) { PulsarHerramienta(i); });
+                                                     [this](int i) { PulsarHerramienta(i); }, miembro.TiraHerramientas);
   // The navigation buttons.
   if (miembro.XNavegacion > 0) {
     navegacion_.imgNav[0] = new QLabel(vista_->Lienzo());

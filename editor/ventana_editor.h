@@ -43,8 +43,10 @@ class ImagenHerramienta : public QWidget {
 class BarraHerramientasEditor {
  public:
   // The images go on lienzo, the actions belong to dueno; pulsar(i) runs entry i.
+  // tira names the colour scheme's two strips, <tira>f.bmp and <tira>o.bmp.
   BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas, QWidget* lienzo,
-                          QWidget* dueno, const std::function<void(int)>& pulsar);
+                          QWidget* dueno, const std::function<void(int)>& pulsar,
+                          const QString& tira = QStringLiteral("tools1"));
   void Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas);
   // The pressed face of entry i for a tenth of a second (entries past the views go back
   // to rest afterwards).
