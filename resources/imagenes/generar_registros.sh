@@ -4,6 +4,10 @@
 #   contra01.bmp, contra02.bmp  contracts: table and card
 #   pgr01.bmp, pgr02.bmp        general payments: table and card
 #   pmo01.bmp, pmo02.bmp        labour payments: table and card
+#   tools2f.bmp, tools2o.bmp    the toolbar strip of these windows, at rest and pressed
+#                               (10 x 2 cells of 72 x 25), made from the master windows'
+#                               strip (generar_maestros.sh first): entries 13 and 15 case
+#                               and "Comandos Varios", 17 "Crear", 18 and 19 blank.
 # The table pictures carry the band of the toolbar, the caption band with the column
 # captions from the table's origin (contracts 38,79; payments 225,79; two caption rows of
 # the cell font, 15 pixels each) and the column dividers; the card pictures the captions, the frame of the 24 lines of a page (16
@@ -82,18 +86,43 @@ ficha() {
   convert "${args[@]}" -alpha off -colors 64 -type Palette "BMP3:$out"
 }
 
+# The strip: cell n of tools1<s>.bmp for entry n, but 13 <- 15, 15 <- 20, 17 "Crear" on the
+# picture of 3, 18 and 19 the bare face.
+tira() {  # tira <folder> <ink>
+  local d="$1" tinta="$2" s n c tmp
+  tmp="$(mktemp -d)"
+  for s in f o; do
+    local desplaza=0; [ "$s" = o ] && desplaza=1
+    for n in $(seq 1 20); do
+      case "$n" in 13) c=15;; 15) c=20;; 17) c=3;; 18|19) c=4;; *) c=$n;; esac
+      convert "$d/tools1$s.bmp" -crop "72x25+$(( (c - 1) % 10 * 72 ))+$(( (c - 1) / 10 * 25 ))" +repage "$tmp/c$n.png"
+      if [ "$n" -ge 17 ] && [ "$n" -le 19 ]; then
+        local cara; cara="$(convert "$tmp/c$n.png" -format '%[pixel:p{66,20}]' info:)"
+        local x0=$(( n == 17 ? 22 : 3 ))
+        convert "$tmp/c$n.png" -fill "$cara" -stroke none -draw "rectangle $((x0 + desplaza)),$((3 + desplaza)) $((69 + desplaza)),$((21 + desplaza))" "$tmp/c$n.png"
+        [ "$n" = 17 ] && convert "$tmp/c$n.png" -fill "$tinta" -font "$F" -pointsize 9 -annotate "+$((23 + desplaza))+$((16 + desplaza))" "Crear" "$tmp/c$n.png"
+      fi
+    done
+    convert $(for n in $(seq 1 10); do echo "$tmp/c$n.png"; done) +append "$tmp/f1.png"
+    convert $(for n in $(seq 11 20); do echo "$tmp/c$n.png"; done) +append "$tmp/f2.png"
+    convert "$tmp/f1.png" "$tmp/f2.png" -append -alpha off -type TrueColor "BMP3:$d/tools2$s.bmp"
+  done
+  rm -rf "$tmp"
+}
+
 esquema() {  # esquema <folder> <panel> <band> <ink> <accent>
   local d="../programa/$1"; shift; mkdir -p "$d"
+  tira "$d" "$3"
   tabla "$d/contra01.bmp" "$@" CONTRATOS 38 "80|Código|" "80|Contrato|No." "80|Contratista|" "100|Fecha|" \
     "100|Valor|Amortizado" "100|Valor|Ejecutado" "100|Total|Nominal" "200|Observaciones|" "30|Mano|Obra" \
     "30|Apro-|bado" "30|Cum-|plido"
   ficha "$d/contra02.bmp" "$@" CONTRATOS contra
   local pagos=("80|Consecutivo|" "80|Pago No.|" "80|Contrato|" "80|Fecha|" "120|Total|Nominal" "120|Total Neto|"
                "30|Apro-|bado")
-  tabla "$d/pgr01.bmp" "$@" "PAGOS GENERALES" 225 "${pagos[@]}"
-  ficha "$d/pgr02.bmp" "$@" "PAGOS GENERALES" pago
-  tabla "$d/pmo01.bmp" "$@" "PAGOS MANO DE OBRA" 225 "${pagos[@]}"
-  ficha "$d/pmo02.bmp" "$@" "PAGOS MANO DE OBRA" pago
+  tabla "$d/pgr01.bmp" "$@" "PAGOS" 225 "${pagos[@]}"
+  ficha "$d/pgr02.bmp" "$@" "PAGOS" pago
+  tabla "$d/pmo01.bmp" "$@" "PAGOS M.O." 225 "${pagos[@]}"
+  ficha "$d/pmo02.bmp" "$@" "PAGOS M.O." pago
 }
 
 esquema Skin01 '#d7dde5' '#c3ccd8' '#1f2d3d' '#3d6fb6'
