@@ -120,6 +120,11 @@ void ModeloEditor::IniciarEditor() {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenFicha;
     MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenFicha;
     if (!FichaPersonalizada) RenglonesMatriz = CamposRenglon = 0;
+    // A card paged by lines takes its lines back after the table view set them aside.
+    if (FichaPersonalizada && paginasPreparadas_ && RenglonesMatriz == 0) {
+      RenglonesMatriz = renglonesPaginados_;
+      CamposRenglon = camposPorRenglon_;
+    }
     PrimerCampoComponente = NumColumnas() - RenglonesMatriz * CamposRenglon + 1;
     RenglonesVisibles = 1;
     AjustarGeometriaFicha();

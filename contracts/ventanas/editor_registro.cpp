@@ -421,6 +421,9 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.Ganchos.DescripcionCampo = [vista](int campo, bool conTotales) { vista->DibujarDescripcionCampo(campo, conTotales); };
   e.Ganchos.PaginaCargada = [vista] { vista->CalcularTotales(); };
   e.Ganchos.Dibujar = [vista](QPainter& p, int renglon, int columna) { vista->Dibujar(p, renglon, columna); };
+  e.Ganchos.TeclaFicha = [&e, f, vista, roles](int& codigo, int shift) {
+    return TeclaFichaRegistro(e, f, *vista, roles, codigo, shift);
+  };
   e.Ganchos.ColumnasVista = [&e, f, reglas = roles.ColumnasPorVista](int vista) {
     ColumnasDeVista(e, f, reglas, vista);
   };

@@ -4,6 +4,8 @@
 #   contra01.bmp, contra02.bmp  contracts: table and card
 #   pgr01.bmp, pgr02.bmp        general payments: table and card
 #   pmo01.bmp, pmo02.bmp        labour payments: table and card
+# Their toolbar strip, tools2f.bmp and tools2o.bmp, is the document window's (same
+# entries): generar_documentos.sh draws it.
 # The table pictures carry the band of the toolbar, the caption band with the column
 # captions from the table's origin (contracts 38,79; payments 225,79; two caption rows of
 # the cell font, 15 pixels each) and the column dividers; the card pictures the captions, the frame of the 24 lines of a page (16
@@ -90,10 +92,10 @@ esquema() {  # esquema <folder> <panel> <band> <ink> <accent>
   ficha "$d/contra02.bmp" "$@" CONTRATOS contra
   local pagos=("80|Consecutivo|" "80|Pago No.|" "80|Contrato|" "80|Fecha|" "120|Total|Nominal" "120|Total Neto|"
                "30|Apro-|bado")
-  tabla "$d/pgr01.bmp" "$@" "PAGOS GENERALES" 225 "${pagos[@]}"
-  ficha "$d/pgr02.bmp" "$@" "PAGOS GENERALES" pago
-  tabla "$d/pmo01.bmp" "$@" "PAGOS MANO DE OBRA" 225 "${pagos[@]}"
-  ficha "$d/pmo02.bmp" "$@" "PAGOS MANO DE OBRA" pago
+  tabla "$d/pgr01.bmp" "$@" "PAGOS" 225 "${pagos[@]}"
+  ficha "$d/pgr02.bmp" "$@" "PAGOS" pago
+  tabla "$d/pmo01.bmp" "$@" "PAGOS M.O." 225 "${pagos[@]}"
+  ficha "$d/pmo02.bmp" "$@" "PAGOS M.O." pago
 }
 
 esquema Skin01 '#d7dde5' '#c3ccd8' '#1f2d3d' '#3d6fb6'

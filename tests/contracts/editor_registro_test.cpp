@@ -8,6 +8,7 @@
 
 #include "contracts/celdas_registro.h"
 #include "contracts/registros_contrato.h"
+#include "editor/teclas_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
@@ -297,6 +298,93 @@ TEST_F(EditorRegistro, OrdenDeCamposDeLaFicha) {
   codigo = enter;
   e->TeclaEditorFicha(codigo, 0);
   EXPECT_EQ(e->ColumnaActual, 156);
+}
+
+TEST_F(EditorRegistro, InicioFinYPasosDeLaFicha) {
+  Escribir(Ruta("TECLAS.CON"), 1);
+  Escribir(Ruta("TECLAS.PGR"), 1);
+  const int inicio = 36, fin = 35, tab = 9, derecha = 39, izquierda = 37, enter = 13;
+  struct Caso {
+    FamiliaRegistro familia;
+    int desde, tecla, shift, hasta;
+  };
+  const int S = Mayus::Shift;
+  const Caso casos[] = {
+      // Contracts (lines from 36; a page's last line is 24: fields 151..155).
+      {FamiliaRegistro::Contratos, 3, fin, 0, 36},
+      {FamiliaRegistro::Contratos, 36, fin, 0, 39},    // the line's last field is hidden
+      {FamiliaRegistro::Contratos, 39, fin, 0, 154},   // Valor Unitario: the page's last line
+      {FamiliaRegistro::Contratos, 154, fin, 0, 26},   // ... and from there Observaciones
+      {FamiliaRegistro::Contratos, 8, fin, 0, 8},
+      {FamiliaRegistro::Contratos, 154, inicio, 0, 151},
+      {FamiliaRegistro::Contratos, 151, inicio, 0, 36},
+      {FamiliaRegistro::Contratos, 36, inicio, 0, 1},
+      {FamiliaRegistro::Contratos, 8, inicio, 0, 154},
+      {FamiliaRegistro::Contratos, 33, inicio, 0, 31},
+      {FamiliaRegistro::Contratos, 31, inicio, 0, 36},
+      // Payments (lines from 30; Valor Unitario locked on the card).
+      {FamiliaRegistro::Pagos, 31, fin, 0, 32},
+      {FamiliaRegistro::Pagos, 32, fin, 0, 147},
+      {FamiliaRegistro::Pagos, 147, fin, 0, 27},
+      {FamiliaRegistro::Pagos, 27, inicio, 0, 147},
+      {FamiliaRegistro::Pagos, 6, inicio, 0, 1},
+      // Tab and Right step inside the lines of the page and wrap; on a header they stay.
+      {FamiliaRegistro::Contratos, 38, tab, 0, 39},
+      {FamiliaRegistro::Contratos, 39, derecha, 0, 41},  // Cantidad Ejecutada hidden, Descripción locked
+      {FamiliaRegistro::Contratos, 154, tab, 0, 36},
+      {FamiliaRegistro::Contratos, 36, tab, S, 154},
+      {FamiliaRegistro::Contratos, 41, izquierda, 0, 39},
+      {FamiliaRegistro::Contratos, 3, tab, 0, 3},
+      // Shift+Enter: the same field of the next line, from the last line to the first.
+      {FamiliaRegistro::Contratos, 38, enter, S, 43},
+      {FamiliaRegistro::Contratos, 153, enter, S, 38},
+      {FamiliaRegistro::Pagos, 32, enter, S, 37},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.desde) + " tecla " + std::to_string(c.tecla) + " shift " + std::to_string(c.shift));
+    auto e = Abrir(Ruta(c.familia == FamiliaRegistro::Contratos ? "TECLAS.CON" : "TECLAS.PGR"), Vista::Ficha, 1,
+                   c.desde, c.familia);
+    ASSERT_EQ(e->ColumnaActual, c.desde);
+    int codigo = c.tecla;
+    e->TeclaEditor(codigo, c.shift);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(e->ColumnaActual, c.hasta);
+  }
+}
+
+TEST_F(EditorRegistro, CadaMovimientoDeLaFichaRevisaLaCelda) {
+  std::string r = Contrato(1);
+  for (int i = 1; i <= 7; ++i) FijarLineaPago(r, i, {"C" + std::to_string(i), "", std::to_string(i), "10", ""});
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("REV.CON"), r));
+  std::vector<int> revisadas;
+  RolesEditorRegistro roles;
+  roles.ValidarCelda = [&](int campo, bool mensajes) {
+    EXPECT_FALSE(mensajes);
+    revisadas.push_back(campo);
+    return false;  // the answer does not stop the move
+  };
+  auto e = Abrir(Ruta("REV.CON"), Vista::Ficha, 1, 3, FamiliaRegistro::Contratos, roles);
+  e->Caja.Texto = QStringLiteral("P2");
+  int codigo = 13;
+  e->TeclaEditor(codigo, 0);
+  EXPECT_EQ(e->ColumnaActual, 32);
+  EXPECT_EQ(e->CeldasEditor[0][2], "P2");
+  EXPECT_EQ(revisadas, std::vector<int>{3});
+  // Ctrl+Enter on line 7's Cantidad takes line 6's and goes to line 8; on line 1 nothing.
+  const int cantidad7 = 36 + 6 * 5 + 2;
+  e->ColumnaActual = cantidad7;
+  e->UbicarCajaEdicion();
+  codigo = 13;
+  e->TeclaEditor(codigo, Mayus::Ctrl);
+  EXPECT_EQ(e->CeldasEditor[0][size_t(cantidad7 - 1)], "6.00");
+  EXPECT_EQ(e->ColumnaActual, cantidad7 + 5);
+  EXPECT_TRUE(e->CambiosPendientes);
+  e->ColumnaActual = 38;
+  e->UbicarCajaEdicion();
+  codigo = 187;
+  e->TeclaEditor(codigo, Mayus::Ctrl);
+  EXPECT_EQ(e->ColumnaActual, 38);
+  EXPECT_EQ(e->CeldasEditor[0][37], "1");
 }
 
 // The card over its picture: what the window draws over the editor's cells.
