@@ -32,6 +32,7 @@
 #include "tools/desvincula.h"
 #include "tools/importar_zelto.h"
 #include "tools/restaurar.h"
+#include "tools/saldos_iniciales.h"
 
 namespace velmara {
 
@@ -76,6 +77,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuImportarRecursos"), [] { ClickImportarRecursos(); });
   RegistrarOrdenMenu(QStringLiteral("mnuImportarItems"), [] { ClickImportarItems(); });
   RegistrarOrdenMenu(QStringLiteral("mnuDesvinculados"), [] { ClickDesvinculados(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuBorrarSaldosIni"), [] { BorrarSaldosIniciales(); });
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
   // The payment sheets of "P&lanillas".

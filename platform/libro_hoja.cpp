@@ -179,12 +179,176 @@ void HojaLibro::CambiarEstilo(const RangoHoja& r, const std::function<void(Estil
     for (int c = r.columna1; c <= r.columna2; ++c) CambiarEstiloCelda(f, c, cambio);
 }
 
+namespace {
+
+// Works out a formula over one sheet: numbers, cell references ("C8", "$C$8"), the four
+// operations, signs, brackets and SUM of ranges and cells (function names as the file
+// keeps them). A text or empty cell counts 0. `profundidad` stops formulas that refer to
+// each other in a circle.
+class EvaluadorFormula {
+ public:
+  EvaluadorFormula(const HojaLibro& hoja, const QString& texto, int profundidad)
+      : hoja_(hoja), t_(texto), profundidad_(profundidad) {}
+
+  bool Evaluar(double* valor) {
+    if (t_.startsWith(u'=')) ++i_;
+    const double v = Suma();
+    Blancos();
+    if (!ok_ || i_ != t_.size() || !std::isfinite(v)) return false;
+    *valor = v;
+    return true;
+  }
+
+ private:
+  void Blancos() {
+    while (i_ < t_.size() && t_[i_].isSpace()) ++i_;
+  }
+  bool Tomar(QChar c) {
+    Blancos();
+    if (i_ < t_.size() && t_[i_] == c) return ++i_, true;
+    return false;
+  }
+  double Suma() {
+    double v = Producto();
+    for (;;) {
+      if (Tomar(u'+')) v += Producto();
+      else if (Tomar(u'-')) v -= Producto();
+      else return v;
+    }
+  }
+  double Producto() {
+    double v = Factor();
+    for (;;) {
+      if (Tomar(u'*')) {
+        v *= Factor();
+      } else if (Tomar(u'/')) {
+        const double d = Factor();
+        if (d == 0) ok_ = false;  // the spreadsheet shows an error there
+        else v /= d;
+      } else {
+        return v;
+      }
+    }
+  }
+  double Factor() {
+    if (!ok_ || ++nivel_ > 200) return ok_ = false, 0;
+    const double v = FactorSimple();
+    --nivel_;
+    return v;
+  }
+  double FactorSimple() {
+    if (Tomar(u'+')) return Factor();
+    if (Tomar(u'-')) return -Factor();
+    if (Tomar(u'(')) {
+      const double v = Suma();
+      if (!Tomar(u')')) ok_ = false;
+      return v;
+    }
+    Blancos();
+    static const QRegularExpression numero(QStringLiteral("\\G(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    static const QRegularExpression suma(QStringLiteral("\\GSUM\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = numero.match(t_, i_, QRegularExpression::NormalMatch,
+                                             QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch()) {
+      i_ += m.capturedLength();
+      return m.captured(0).toDouble();
+    }
+    m = suma.match(t_, i_, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch()) {
+      i_ += m.capturedLength();
+      double v = 0;
+      do {
+        RangoHoja r;
+        if (!Referencia(&r.fila1, &r.columna1)) return ok_ = false, 0;
+        r.fila2 = r.fila1, r.columna2 = r.columna1;
+        if (Tomar(u':') && !Referencia(&r.fila2, &r.columna2)) return ok_ = false, 0;
+        for (int f = std::min(r.fila1, r.fila2); f <= std::max(r.fila1, r.fila2) && ok_; ++f)
+          for (int c = std::min(r.columna1, r.columna2); c <= std::max(r.columna1, r.columna2) && ok_; ++c)
+            v += ValorCelda(f, c);
+      } while (Tomar(u';') || Tomar(u','));
+      if (!Tomar(u')')) ok_ = false;
+      return v;
+    }
+    int f = 0, c = 0;
+    if (Referencia(&f, &c)) return ValorCelda(f, c);
+    return ok_ = false, 0;
+  }
+  bool Referencia(int* fila, int* columna) {
+    Blancos();
+    static const QRegularExpression celda(QStringLiteral("\\G\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})(?![A-Za-z0-9_(])"));
+    const QRegularExpressionMatch m =
+        celda.match(t_, i_, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || !LeerNombreCeldaHoja(m.captured(1).toUpper() + m.captured(2), fila, columna)) return false;
+    i_ += m.capturedLength();
+    return true;
+  }
+  double ValorCelda(int fila, int columna) {
+    const CeldaHoja* c = hoja_.Celda(fila, columna);
+    if (!c || c->tipo != CeldaHoja::Numero) return 0;
+    if (c->formula.isEmpty()) return c->numero;
+    if (profundidad_ >= 64) return ok_ = false, 0;
+    double v = 0;
+    if (!EvaluadorFormula(hoja_, c->formula, profundidad_ + 1).Evaluar(&v)) ok_ = false;
+    return v;
+  }
+
+  const HojaLibro& hoja_;
+  const QString& t_;
+  qsizetype i_ = 0;
+  int profundidad_;
+  int nivel_ = 0;
+  bool ok_ = true;
+};
+
+// The formula with every reference to row `fila` or below moved one row down (texts in
+// quotes left alone), as the spreadsheet does when a row is inserted.
+QString FormulaConFilaInsertada(const QString& formula, int fila) {
+  static const QRegularExpression celda(QStringLiteral("(?<![A-Za-z0-9_.$!])(\\$?[A-Za-z]{1,3}\\$?)(\\d{1,7})(?![A-Za-z0-9_(])"));
+  QString r;
+  const QStringList partes = formula.split(u'"');
+  for (qsizetype k = 0; k < partes.size(); ++k) {
+    if (k > 0) r += u'"';
+    if (k % 2 == 1) {
+      r += partes[k];
+      continue;
+    }
+    const QString& p = partes[k];
+    qsizetype desde = 0;
+    for (QRegularExpressionMatchIterator it = celda.globalMatch(p); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const int n = m.captured(2).toInt();
+      r += p.mid(desde, m.capturedStart(0) - desde) + m.captured(1) +
+           QString::number(n >= fila && n < kFilasHoja ? n + 1 : n);
+      desde = m.capturedEnd(0);
+    }
+    r += p.mid(desde);
+  }
+  return r;
+}
+
+}  // namespace
+
 void HojaLibro::Texto(int fila, int columna, const QString& texto) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
   c.tipo = texto.isEmpty() ? CeldaHoja::Vacia : CeldaHoja::Texto;
   c.texto = texto;
   c.numero = 0;
+  c.formula.clear();
+}
+
+void HojaLibro::Formula(int fila, int columna, const QString& formula) {
+  if (fila < 1 || columna < 1) return;
+  CeldaHoja& c = Tomar(fila, columna);
+  c.tipo = CeldaHoja::Numero;
+  c.formula = formula.startsWith(u'=') ? formula : u'=' + formula;
+  c.texto = c.formula;
+  c.numero = 0;
+}
+
+double HojaLibro::ValorFormula(const QString& formula) const {
+  double v = 0;
+  return EvaluadorFormula(*this, formula, 0).Evaluar(&v) ? v : 0;
 }
 
 void HojaLibro::Numero(int fila, int columna, double valor, const QString& mostrado) {
@@ -193,10 +357,13 @@ void HojaLibro::Numero(int fila, int columna, double valor, const QString& mostr
   c.tipo = CeldaHoja::Numero;
   c.numero = valor;
   c.texto = mostrado.isEmpty() ? QString::number(valor, 'g', 15) : mostrado;
+  c.formula.clear();
 }
 
 void HojaLibro::Valor(int fila, int columna, const QString& texto) {
   if (fila < 1 || columna < 1) return;
+  if (texto.startsWith(u'\'')) return Texto(fila, columna, texto.mid(1));
+  if (texto.size() > 1 && texto.startsWith(u'=')) return Formula(fila, columna, texto);
   const CeldaHoja* c = Celda(fila, columna);
   const bool comoTexto = c && estilos_[c->estilo].Formato == QLatin1String("@");
   double v = 0;
@@ -255,6 +422,9 @@ void HojaLibro::InsertarFila(int fila) {
     filas_.swap(movidas);
     ++ultimaFila_;
   }
+  for (auto& [f, celdas] : filas_)
+    for (auto& [col, c] : celdas)
+      if (!c.formula.isEmpty()) c.texto = c.formula = FormulaConFilaInsertada(c.formula, fila);
   for (RangoHoja& r : combinadas_) {
     if (r.fila1 >= fila) {
       ++r.fila1;
@@ -449,7 +619,13 @@ bool EscribirXlsx(const std::deque<HojaLibro>& hojas, const QString& ruta, QStri
           case CeldaHoja::Texto:
             fallo = ErrorXlsx(worksheet_write_string(hoja, rr, cc, c->texto.toUtf8().constData(), f), motivo);
             break;
-          case CeldaHoja::Numero: fallo = ErrorXlsx(worksheet_write_number(hoja, rr, cc, c->numero, f), motivo); break;
+          case CeldaHoja::Numero:
+            fallo = c->formula.isEmpty()
+                        ? ErrorXlsx(worksheet_write_number(hoja, rr, cc, c->numero, f), motivo)
+                        : ErrorXlsx(worksheet_write_formula_num(hoja, rr, cc, c->formula.toUtf8().constData(), f,
+                                                                h.ValorFormula(c->formula)),
+                                    motivo);
+            break;
           case CeldaHoja::Vacia:
             if (f) fallo = ErrorXlsx(worksheet_write_blank(hoja, rr, cc, f), motivo);
             break;
@@ -642,6 +818,17 @@ QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
+namespace {
+
+// An .xls by its name, or by the signature of the older binary workbooks whatever its name.
+bool EsLibroXls(const QString& ruta) {
+  if (ruta.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) return true;
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+}  // namespace
+
 bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error) {
   hojas->clear();
   std::optional<ZipLectura> zip;
@@ -657,6 +844,9 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
     return false;
   };
   if (!QFileInfo(ruta).isFile()) return fallar(QStringLiteral("el archivo no existe"));
+  if (EsLibroXls(ruta))
+    return fallar(QStringLiteral("es un libro .xls de versiones anteriores; ábralo en la hoja de cálculo, "
+                                 "guárdelo como libro .xlsx y elija ese archivo"));
   zip.emplace(ruta);
   if (!zip->Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
 
@@ -732,6 +922,9 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
         }
         const std::string tipo = c.attribute("t").value();
         const pugi::xml_node v = c.child("v");
+        // A formula shared from another cell carries no text of its own: its value stays.
+        if (const char* formula = c.child("f").text().get(); *formula)
+          celda.formula = u'=' + QString::fromUtf8(formula);
         if (tipo == "s") {
           const int i = v.text().as_int(-1);
           if (i < 0 || i >= cadenas.size()) return fallar(QStringLiteral("cadena compartida inexistente"));
@@ -785,7 +978,8 @@ bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
     HojaLibro& h = libro->AgregarHoja(l.nombre);
     for (const auto& [pos, c] : l.celdas) {
       const auto [fila, columna] = pos;
-      if (c.esNumero) h.Numero(fila, columna, c.numero);
+      if (!c.formula.isEmpty()) h.Formula(fila, columna, c.formula);
+      else if (c.esNumero) h.Numero(fila, columna, c.numero);
       else h.Texto(fila, columna, c.texto);
       EstiloHoja e;
       e.Formato = c.formato;

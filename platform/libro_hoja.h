@@ -78,6 +78,7 @@ struct CeldaHoja {
   Tipo tipo = Vacia;
   QString texto;        // the text; for a number, the text it was written from
   double numero = 0;
+  QString formula;      // "=..." for a formula cell (then a number: its value when written)
   uint16_t estilo = 0;  // into the sheet's styles; 0 the plain one
 };
 
@@ -88,8 +89,17 @@ class HojaLibro {
 
   // Values. Valor takes a typed text as the spreadsheet program does: a text that reads as
   // a number (LeerNumeroHoja) becomes that number, shown as written, unless the cell is
-  // formatted as text ("@"); every other text stays a text. An empty text empties the cell.
+  // formatted as text ("@"); every other text stays a text. A text that begins with "="
+  // is a formula, one that begins with "'" keeps the rest as text. An empty text empties
+  // the cell.
   void Texto(int fila, int columna, const QString& texto);
+  // A formula ("=+C8*D8"): the file keeps it with its value worked out when the workbook is
+  // written (the four operations, brackets, references to cells of the same sheet and
+  // SUM of ranges), since a spreadsheet program shows that value without working
+  // it out again. A formula that cannot be worked out here keeps 0 as its value.
+  void Formula(int fila, int columna, const QString& formula);
+  // The value a formula gives on this sheet as it stands now (0 when it cannot be worked out).
+  double ValorFormula(const QString& formula) const;
   void Numero(int fila, int columna, double valor, const QString& mostrado = QString());
   void Valor(int fila, int columna, const QString& texto);
 
@@ -104,7 +114,8 @@ class HojaLibro {
   // single cell. The merged area shows the first cell's value.
   bool Combinar(const RangoHoja& r);
 
-  // A new empty row at `fila`; that row and those below move one down, merges with them.
+  // A new empty row at `fila`; that row and those below move one down, merges and the
+  // formulas' references to them with them.
   void InsertarFila(int fila);
 
   // The column's width from the texts it holds now (merged cells left out), as the
@@ -177,6 +188,7 @@ struct CeldaLeida {
   bool esNumero = false;
   double numero = 0;
   QString texto;         // a number's text: up to 15 significant digits, "." decimal
+  QString formula;       // "=..." when the cell holds a formula (texto/numero: its last value)
   QString formato;       // number format code; "" general
   int64_t fondo = -1;    // solid fill colour
   uint8_t bordes = 0;    // Borde* bits
@@ -196,7 +208,8 @@ struct HojaLeida {
 };
 
 // Reads every sheet of the workbook, in order. False, with the reason in *error (a
-// Spanish text naming the workbook), when the file is missing or is not a readable .xlsx,
+// Spanish text naming the workbook), when the file is missing or is not a readable .xlsx
+// (a workbook of the older .xls kind is refused with a request to save it as .xlsx),
 // and when it goes past what a workbook of this program can hold: a cell or a row past
 // "XFD1048576", column widths over more than 16384 columns, more than kCeldasLeidas cells
 // or kCombinadasLeidas merged ranges, parts that inflate to more than kParteLeida bytes
@@ -209,9 +222,9 @@ inline constexpr int64_t kLibroLeido = int64_t(64) << 20;
 bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error);
 
 // Reads the workbook into `libro` (appending its sheets) so that it can be changed and
-// written again: values, number formats, alignment, bold, fills, borders, merges and
-// column widths are kept; anything else the file held (formulas' texts stay as their last
-// values, charts, pictures, page set-up) is not. False with *error as LeerLibroHoja.
+// written again: values, formulas, number formats, alignment, bold, fills, borders, merges
+// and column widths are kept; anything else the file held (charts, pictures, page set-up)
+// is not. False with *error as LeerLibroHoja.
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 
 }  // namespace velmara

@@ -30,6 +30,8 @@ VentanaDocumento::VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWid
     c->setLayoutDirection(Qt::RightToLeft);
     c->setFocusPolicy(Qt::NoFocus);
     c->setAutoFillBackground(true);
+    // Three fit above the toolbar's second row's bottom.
+    c->setFixedHeight(17);
     c->hide();
     QObject::connect(c, &QCheckBox::toggled, this, [this, i](bool valor) {
       Vista()->Entregar();
@@ -50,7 +52,7 @@ void VentanaDocumento::Actualizar() {
   const bool visibles[4] = {v.Aprobada, v.Cumplida, v.Cerrada, v.Pagada};
   // Cerrada's bottom level with the sixth button's; Cumplida and Aprobada above it.
   const Herramienta& sexta = s.Herramientas[5];
-  const int alto = casillas_[0]->sizeHint().height();
+  const int alto = casillas_[0]->height();
   const int fondo = sexta.y + 25;
   const QPoint lugares[4] = {{880, fondo - 3 * alto}, {880, fondo - 2 * alto}, {880, fondo - alto}, {870, 122}};
   for (int i = 0; i < 4; ++i) {

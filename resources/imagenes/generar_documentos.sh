@@ -86,9 +86,11 @@ tabla() {
     -alpha off -colors 64 -type Palette "BMP3:$out"
 }
 
-# ficha <out> <panel> <band> <ink> <accent> <name> <line kind: sol|cen|val>
+# ficha <out> <panel> <band> <ink> <accent> <name> <line kind: sol|cen|val> <data background>
+# The lines stand on the scheme's data background (FondoFormato of its colors.dat), which
+# the window paints behind each line's description and unit; thin rules part them.
 ficha() {
-  local out="$1" panel="$2" bnd="$3" tinta="$4" acento="$5" nombre="$6" lineas="$7"
+  local out="$1" panel="$2" bnd="$3" tinta="$4" acento="$5" nombre="$6" lineas="$7" datos="$8"
   local -a enc
   case "$lineas" in
     sol) enc=(-annotate +40+168 "Código" -annotate +122+168 "Descripción" -annotate +505+168 "Cantidad");;
@@ -104,14 +106,15 @@ ficha() {
       -annotate +606+681 "Impuesto" -annotate +606+697 "Total")
   fi
   local -a filas=()
-  for k in $(seq 2 2 29); do filas+=(-draw "rectangle 36,$((172+16*(k-1))) 990,$((172+16*k-1))"); done
+  for k in $(seq 1 28); do filas+=(-draw "line 36,$((173+16*k)) 990,$((173+16*k))"); done
   convert -size ${AN}x${AL} xc:"$panel" \
     -fill "$bnd" -stroke none -draw "rectangle 0,0 $((AN-1)),60" \
     -stroke "$acento" -strokewidth 2 -draw "line 0,60 $((AN-1)),60" \
     -stroke none -fill "$tinta" -font "$FB" -pointsize 11 -annotate +8+22 "$nombre" \
     -fill "$acento" -font "$F" -pointsize 10 -annotate +8+44 "Documento" \
     -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 4,68 992,142" \
-    -fill "$bnd" -stroke none -draw "rectangle 36,156 990,171" "${filas[@]}" \
+    -fill "$datos" -stroke none -draw "rectangle 36,172 990,636" -fill "$bnd" -draw "rectangle 36,156 990,171" \
+    -fill none -stroke "$panel" -strokewidth 1 "${filas[@]}" \
     -fill none -stroke "$acento" -draw "rectangle 34,154 992,$((172+16*29+1))" \
     -fill "$tinta" -stroke none -font "$FB" -pointsize 9 "${enc[@]}" \
     -fill none -stroke "$acento" -draw "rectangle 36,636 506,703" "${totales[@]}" \
@@ -119,9 +122,9 @@ ficha() {
     -alpha off -colors 64 -type Palette "BMP3:$out"
 }
 
-esquema() {  # esquema <folder> <face> <ink> <frame> <pressed> <panel> <band> <accent>
+esquema() {  # esquema <folder> <face> <ink> <frame> <pressed> <panel> <band> <accent> <data background>
   local dir="../programa/$1"; mkdir -p "$dir"
-  local panel="$6" bnd="$7" tinta="$3" acento="$8"
+  local panel="$6" bnd="$7" tinta="$3" acento="$8" datos="$9"
   dibujos "$3" "$8"
   tiras "$dir" "$2" "$3" "$4" "$5"
   tabla "$dir/sol01.bmp" "$panel" "$bnd" "$tinta" "$acento" "SOLICITUDES" 343
@@ -131,15 +134,15 @@ esquema() {  # esquema <folder> <face> <ink> <frame> <pressed> <panel> <band> <a
   tabla "$dir/sda01.bmp" "$panel" "$bnd" "$tinta" "$acento" "SALIDAS" 343
   tabla "$dir/tra01.bmp" "$panel" "$bnd" "$tinta" "$acento" "TRASLADOS" 180
   for b in "" b; do
-    ficha "$dir/sol02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "SOLICITUD" sol
-    ficha "$dir/odc02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "ORDEN" val
-    ficha "$dir/ing02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "INGRESO" sol
-    ficha "$dir/eda02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "ENTRADA" val
-    ficha "$dir/sda02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "SALIDA" cen
-    ficha "$dir/tra02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "TRASLADO" sol
+    ficha "$dir/sol02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "SOLICITUD" sol "$datos"
+    ficha "$dir/odc02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "ORDEN" val "$datos"
+    ficha "$dir/ing02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "INGRESO" sol "$datos"
+    ficha "$dir/eda02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "ENTRADA" val "$datos"
+    ficha "$dir/sda02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "SALIDA" cen "$datos"
+    ficha "$dir/tra02$b.bmp" "$panel" "$bnd" "$tinta" "$acento" "TRASLADO" sol "$datos"
   done
-  ficha "$dir/sol04.bmp" "$panel" "$bnd" "$tinta" "$acento" "SOLICITUD" cen
+  ficha "$dir/sol04.bmp" "$panel" "$bnd" "$tinta" "$acento" "SOLICITUD" cen "$datos"
 }
 
-esquema Skin01 '#eef1f5' '#1f2d3d' '#a9b3bf' '#c9d6ea' '#d7dde5' '#c3ccd8' '#3d6fb6'
-esquema Skin02 '#f3efe6' '#3b2f1e' '#b9ab93' '#e2d3b5' '#e4ddd0' '#d2c6b0' '#8a6410'
+esquema Skin01 '#eef1f5' '#1f2d3d' '#a9b3bf' '#c9d6ea' '#d7dde5' '#c3ccd8' '#3d6fb6' '#ffffff'
+esquema Skin02 '#f3efe6' '#3b2f1e' '#b9ab93' '#e2d3b5' '#e4ddd0' '#d2c6b0' '#8a6410' '#ffffff'

@@ -416,3 +416,125 @@ TEST_F(Libro, CarpetaSinPermisoDeEscritura) {
 
 }  // namespace
 }  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// Formulas keep their text in the file with the value worked out on the sheet; a leading
+// apostrophe keeps a text; load and save again keeps the formulas.
+TEST_F(Libro, FormulasConSuValorYTextosConApostrofo) {
+  const QString ruta = Datos() + QStringLiteral("horas.xlsx");
+  {
+    LibroHoja libro;
+    HojaLibro& h = libro.AgregarHoja(QStringLiteral("Registro"));
+    h.Valor(8, 3, QStringLiteral("8"));
+    h.Valor(8, 4, QStringLiteral("2.5"));
+    h.Valor(8, 5, QStringLiteral("=+C8*D8"));
+    h.Valor(8, 6, QStringLiteral("10,000"));
+    h.Valor(8, 7, QStringLiteral("=+E8*F8"));  // a formula over a formula
+    h.Valor(9, 7, QStringLiteral("=SUM(G7:G8) - (C8 + $D$8) / 2"));
+    h.Valor(10, 1, QStringLiteral("'000123"));
+    h.Valor(10, 2, QStringLiteral("'=no es fórmula"));
+    h.Valor(10, 3, QStringLiteral("="));
+    h.Valor(10, 4, QStringLiteral("=C8/0"));          // an error on the sheet: 0 here
+    h.Valor(10, 5, QStringLiteral("=Otra!A1+(C8"));   // what is not understood: 0 here
+    h.Valor(11, 1, QStringLiteral("=A11+1"));         // a circle ends
+    QString error;
+    ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  }
+  const struct {
+    int fila, columna;
+    const char* formula;
+    double valor;
+  } formulas[] = {
+      {8, 5, "=+C8*D8", 20},
+      {8, 7, "=+E8*F8", 200000},
+      {9, 7, "=SUM(G7:G8) - (C8 + $D$8) / 2", 200000 - 5.25},
+      {10, 4, "=C8/0", 0},
+      {10, 5, "=Otra!A1+(C8", 0},
+      {11, 1, "=A11+1", 0},
+  };
+  auto comprobar = [&](const HojaLeida& h) {
+    for (const auto& f : formulas) {
+      SCOPED_TRACE(f.formula);
+      const CeldaLeida* c = h.Celda(f.fila, f.columna);
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->formula, QString::fromUtf8(f.formula));
+      EXPECT_TRUE(c->esNumero);
+      EXPECT_DOUBLE_EQ(c->numero, f.valor);
+    }
+    EXPECT_EQ(h.Texto(10, 1), QStringLiteral("000123"));
+    EXPECT_FALSE(h.Celda(10, 1)->esNumero);
+    EXPECT_EQ(h.Texto(10, 2), QStringLiteral("=no es fórmula"));
+    EXPECT_TRUE(h.Celda(10, 2)->formula.isEmpty());
+    EXPECT_EQ(h.Texto(10, 3), QStringLiteral("="));
+  };
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  ASSERT_EQ(hojas.size(), 1u);
+  comprobar(hojas[0]);
+
+  // Loaded, one input changed, saved: the formulas stay and their values follow.
+  LibroHoja libro;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  libro.Hoja(0).Valor(8, 3, QStringLiteral("10"));
+  ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  EXPECT_EQ(hojas[0].Celda(8, 7)->formula, QStringLiteral("=+E8*F8"));
+  EXPECT_DOUBLE_EQ(hojas[0].Celda(8, 5)->numero, 25);
+  EXPECT_DOUBLE_EQ(hojas[0].Celda(8, 7)->numero, 250000);
+  EXPECT_EQ(hojas[0].Texto(10, 1), QStringLiteral("000123"));
+}
+
+// An inserted row moves the references to its row and below, absolute ones too, and
+// leaves those above, texts in quotes and other sheets' cells alone.
+TEST_F(Libro, FormulasSiguenLaFilaInsertada) {
+  const struct {
+    const char* antes;
+    const char* despues;
+  } casos[] = {
+      {"=+C8*D8", "=+C9*D9"},
+      {"=SUM(A2:B7)+A1", "=SUM(A2:B8)+A1"},
+      {"=$C$8-C6", "=$C$9-C6"},
+      {"=\"C8\"&C8", "=\"C8\"&C9"},
+      {"=Otra!C8+C8", "=Otra!C8+C9"},
+      {"=LOG10(C8)", "=LOG10(C9)"},
+  };
+  LibroHoja libro;
+  HojaLibro& h = libro.AgregarHoja();
+  int fila = 10;
+  for (const auto& c : casos) h.Valor(fila++, 1, QString::fromUtf8(c.antes));
+  h.Valor(8, 3, QStringLiteral("4"));
+  h.InsertarFila(7);
+  fila = 11;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.antes);
+    ASSERT_NE(h.Celda(fila, 1), nullptr);
+    EXPECT_EQ(h.Celda(fila++, 1)->formula, QString::fromUtf8(c.despues));
+  }
+  EXPECT_DOUBLE_EQ(h.ValorFormula(h.Celda(11, 1)->formula), 0);  // D9 is empty
+  EXPECT_DOUBLE_EQ(h.ValorFormula(QStringLiteral("=C9*3")), 12);
+}
+
+// An .xls (by name, or by its binary signature under another name) is refused with a
+// request for .xlsx.
+TEST_F(Libro, LibroXlsSeRechazaPidiendoXlsx) {
+  const std::string firma("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  for (const char* nombre : {"viejo.xls", "VIEJO.XLS", "disfrazado.xlsx"}) {
+    SCOPED_TRACE(nombre);
+    const QString ruta = Datos() + QString::fromLatin1(nombre);
+    ASSERT_TRUE(prueba::EscribirBytes(ruta, firma + std::string(504, '\0')));
+    std::vector<HojaLeida> hojas;
+    QString error;
+    EXPECT_FALSE(LeerLibroHoja(ruta, &hojas, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el libro ") + ruta)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("guárdelo como libro .xlsx"))) << error.toStdString();
+    LibroHoja libro;
+    EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
+    EXPECT_EQ(libro.Hojas(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace velmara
