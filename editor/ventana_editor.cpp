@@ -16,6 +16,7 @@
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -320,6 +321,25 @@ bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEdito
   c.Archivo = v.ArchivoDeComandos();
   c.Reabrir = [&v](bool modificado) { Reabrir(v, modificado); };
   return EjecutarComandoRegistro(v.Editor(), comando, shift, c);
+}
+
+void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme) {
+  if (!v->Cargar()) {
+    delete v;
+    if (!desdeInforme)
+      if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
+    return;
+  }
+  if (modal) {
+    v->setModal(true);
+    v->exec();
+    delete v;
+    return;
+  }
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  v->show();
+  v->raise();
+  v->activateWindow();
 }
 
 }  // namespace velmara

@@ -105,4 +105,9 @@ class VentanaEditor : public QDialog {
 // in the window's creation view when no record is left.
 bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEditor& ventana);
 
+// Shows a window just made. When it cannot load it is deleted and the main window, which
+// its opener disabled, is enabled again (not when a report holds it); modal runs it to its
+// end; otherwise it shows and deletes itself when closed.
+void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme);
+
 }  // namespace velmara

@@ -15,22 +15,7 @@ void AbrirVentanaMaestro(int codigo, bool modal) {
   AperturaVentana apertura;
   apertura.DesdeInforme = desdeInforme;
   auto* v = new VentanaMaestro(*m, nullptr, apertura);
-  if (!v->Cargar()) {
-    delete v;
-    if (!desdeInforme)
-      if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
-    return;
-  }
-  if (modal) {
-    v->setModal(true);
-    v->exec();
-    delete v;
-    return;
-  }
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  v->show();
-  v->raise();
-  v->activateWindow();
+  MostrarVentanaEditor(v, modal, desdeInforme);
 }
 
 }  // namespace velmara

@@ -91,22 +91,7 @@ void AbrirVentanaDocumento(int codigo, bool modal) {
   const int tipo = TipoDocumentoDeVentana(codigo);
   if (tipo < 1 || tipo > 6) return;
   auto* v = new VentanaDocumento(std::make_unique<SesionDocumento>(OpcionesDocumentoActuales(tipo)));
-  if (!v->Cargar()) {
-    delete v;
-    if (!VentanasDatos().AbiertoDesdeInforme)
-      if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
-    return;
-  }
-  if (modal) {
-    v->setModal(true);
-    v->exec();
-    delete v;
-    return;
-  }
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  v->show();
-  v->raise();
-  v->activateWindow();
+  MostrarVentanaEditor(v, modal, VentanasDatos().AbiertoDesdeInforme);
 }
 
 void RegistrarVentanasDocumentos() {
