@@ -80,17 +80,7 @@ int main(int argc, char** argv) {
   CargarIndicesAlmacen(false);
 
   long long suma = 0;
-  const double lectura = Mejor(5, [&] {
-    ArchivoRegistros f;
-    if (!f.Abrir(ruta, RegDocumento::Largo)) std::abort();
-    std::string bloque;
-    const int64_t n = f.NumRegistros();
-    for (int64_t i = 1; i <= n; i += 128) {
-      const int64_t k = std::min<int64_t>(128, n - i + 1);
-      f.LeerVarios(i, k, &bloque);
-      for (int64_t j = 0; j < k; ++j) suma += bloque[size_t(j * RegDocumento::Largo)];
-    }
-  });
+  const double lectura = Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, RegDocumento::Largo, 128); });
 
   int64_t ultimo = 0;
   const double ventana = Mejor(5, [&] {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/carpetas_bench.h"
 #include "editor/modelo_editor.h"
 #include "tests/apoyo/editor_tabla.h"
 #include "editor/teclas_editor.h"
@@ -88,17 +89,7 @@ int main(int argc, char** argv) {
 
   const bool perfil = argc > 1 && std::string(argv[1]) == "perfil";  // for a profiler: the editor alone
   long long suma = 0;
-  const double lectura = Mejor(7, [&] {
-    ArchivoRegistros f;
-    if (!f.Abrir(ruta, RegInsumo::Largo)) std::abort();
-    std::string bloque;
-    const int64_t n = f.NumRegistros();
-    for (int64_t i = 1; i <= n; i += 512) {
-      const int64_t k = std::min<int64_t>(512, n - i + 1);
-      f.LeerVarios(i, k, &bloque);
-      for (int64_t j = 0; j < k; ++j) suma += bloque[size_t(j * RegInsumo::Largo)];
-    }
-  });
+  const double lectura = Mejor(7, [&] { suma += banco::LeerEnBloques(ruta, RegInsumo::Largo, 512); });
 
   int32_t ultimo = 0;
   const double editor = Mejor(perfil ? 300 : 7, [&] {

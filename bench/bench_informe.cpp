@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/carpetas_bench.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
@@ -152,17 +153,7 @@ int main(int argc, char** argv) {
 
   long long suma = 0;
   auto nada = [] {};
-  const double lectura = Mejor(7, nada, [&] {
-    ArchivoRegistros f;
-    if (!f.Abrir(ruta, RegInsumo::Largo)) std::abort();
-    std::string bloque;
-    const int64_t n = f.NumRegistros();
-    for (int64_t i = 1; i <= n; i += 512) {
-      const int64_t k = std::min<int64_t>(512, n - i + 1);
-      f.LeerVarios(i, k, &bloque);
-      for (int64_t j = 0; j < k; ++j) suma += bloque[size_t(j * RegInsumo::Largo)];
-    }
-  });
+  const double lectura = Mejor(7, nada, [&] { suma += banco::LeerEnBloques(ruta, RegInsumo::Largo, 512); });
 
   int64_t filas = 0;
   uint64_t huella = 0;

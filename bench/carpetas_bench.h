@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
+#include "kernel/registros.h"
 #include "platform/mensajes.h"
 
 namespace velmara::banco {
@@ -14,6 +19,23 @@ namespace velmara::banco {
 // Seconds since a.
 inline double Segundos(std::chrono::steady_clock::time_point a) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+// One read of a record file in blocks of `bloque` records, as a view reads its pages: the
+// reference a ratio counts against. Returns one byte of each record summed, so that the
+// reading cannot be left out.
+inline long long LeerEnBloques(const QString& ruta, int largo, int64_t bloque) {
+  ArchivoRegistros f;
+  if (!f.Abrir(ruta, largo)) std::abort();
+  std::string bytes;
+  long long suma = 0;
+  const int64_t n = f.NumRegistros();
+  for (int64_t i = 1; i <= n; i += bloque) {
+    const int64_t k = std::min<int64_t>(bloque, n - i + 1);
+    f.LeerVarios(i, k, &bytes);
+    for (int64_t j = 0; j < k; ++j) suma += bytes[size_t(j * largo)];
+  }
+  return suma;
 }
 
 class CarpetasBench {
