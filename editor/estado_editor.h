@@ -39,7 +39,7 @@ struct ColumnaEditor {
   int LargoCampo = 0;               // its length
   std::vector<QString> Titulos;     // caption of each caption row (usually " Código ")
   int Ancho = 0;                    // pixels
-  int Alineacion = 0;               // 0 left, 1 right
+  int Alineacion = 0;               // 0 left, 1 right, 2 centred
   std::string Formato;              // display and entry format (editor/tipos_campo.h)
   bool Oculta = false;
   bool Bloqueada = false;

@@ -24,6 +24,14 @@ constexpr int kAnchoBarraSistema = 17;
 
 QString Q(std::string_view s) { return DeCp1252(s); }
 
+// Where a text of width anchoTexto starts in a box of width ancho at x: left (0), right
+// (1) or centred (2).
+int XAlineado(int alineacion, int x, int ancho, int anchoTexto) {
+  if (alineacion == 1) return x + ancho - 1 - anchoTexto;
+  if (alineacion == 2) return x + (ancho - anchoTexto) / 2;
+  return x;
+}
+
 // Text on the info background: black on light colours, white on dark ones.
 QColor ContrasteInfo(ColorEditor fondo) { return fondo > 14099999 ? Qt::black : Qt::white; }
 
@@ -322,7 +330,7 @@ void ModeloEditor::DibujarMarcoTabla() {
       for (int c = 1; c <= NumColumnas(); ++c) {
         if (Col(c).Oculta) continue;
         const QString t = RecortarTextoLienzo(Col(c).Titulo(k), Col(c).Ancho, true);
-        const int xt = Col(c).Alineacion == 1 ? x + Col(c).Ancho - 1 - p.fontMetrics().horizontalAdvance(t) : x;
+        const int xt = XAlineado(Col(c).Alineacion, x, Col(c).Ancho, p.fontMetrics().horizontalAdvance(t));
         Texto(p, xt, y, t);
         x += Col(c).Ancho + 1;
       }
@@ -384,7 +392,7 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
     t = RecortarTextoColumna(t, columna);
     ancho = fm.horizontalAdvance(t);
   }
-  const int xt = col.Alineacion == 1 ? x + col.Ancho - 1 - ancho : x;
+  const int xt = XAlineado(col.Alineacion, x, col.Ancho, ancho);
   if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), ColorDesdeValor(ColorFondoEditor));
   p.setPen(ColorDesdeValor(ColorTextoEditor));
   Texto(p, xt, y, t);
@@ -475,7 +483,7 @@ void ModeloEditor::DibujarFicha() {
       const QString t = RecortarTextoLienzo(texto, w);
       const int ancho = p.fontMetrics().horizontalAdvance(t);
       p.setPen(ColorDesdeValor(ColorTextoEditor));
-      Texto(p, col.Alineacion == 1 ? xc + w - 1 - ancho : xc, yc, t);
+      Texto(p, XAlineado(col.Alineacion, xc, w, ancho), yc, t);
       DibujarEcoFicha(p, c, xc + w, yc);
       if (!FichaPersonalizada) y += H;
     }
@@ -579,7 +587,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
   p.drawImage(campo, Marco, campo);
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
   p.setPen(ColorDesdeValor(ColorTextoEditor));
-  Texto(p, col.Alineacion == 1 ? x + w - 1 - p.fontMetrics().horizontalAdvance(t) : x, y, t);
+  Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
   if (!FichaPersonalizada || col.LineasCampo <= 0) DibujarEcoFicha(p, columna, x + w, y);
   if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
 }

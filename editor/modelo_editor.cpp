@@ -200,7 +200,8 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
   const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
   CeldasEditor.assign(size_t(std::max(filas, 0)), std::vector<std::string>(size_t(NumColumnas() + 1)));
   if (ConIndiceCodigos) CambiosCodigo.assign(size_t(std::max(filas, 0)), {});
-  std::string lote;
+  std::string& lote = lotePagina_;
+  lote.clear();
   // One read for the whole page.
   const int32_t enArchivo =
       primero <= NumRegistros ? std::min<int32_t>(filas, NumRegistros - primero + 1) : 0;
@@ -208,21 +209,30 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
     MsgBox(QStringLiteral("No se pudo leer el archivo.\n") + archivo_.UltimoError(), Msg::Exclamacion);
     lote.clear();
   }
+  const size_t L = size_t(LargoRegistroActual);
   for (int i = 1; i <= filas; ++i) {
     const int32_t r = primero + i - 1;
-    std::string reg;
+    std::string propio;  // a record not read as it stands: blank, mended or new
+    std::string_view reg;
     if (r <= NumRegistros) {
-      const size_t desde = size_t(i - 1) * size_t(LargoRegistroActual);
-      reg = desde < lote.size() ? lote.substr(desde, size_t(LargoRegistroActual)) : RegistroEnBlanco(LargoRegistroActual);
-      if (RepararRetornos && reg.find('\r') != std::string::npos) {
-        for (char& c : reg)
+      const size_t desde = size_t(i - 1) * L;
+      if (desde < lote.size()) {
+        reg = std::string_view(lote).substr(desde, L);
+      } else {
+        propio = RegistroEnBlanco(LargoRegistroActual);
+        reg = propio;
+      }
+      if (RepararRetornos && reg.find('\r') != std::string_view::npos) {
+        propio = std::string(reg);
+        for (char& c : propio)
           if (static_cast<unsigned char>(c) < 32) c = ' ';
-        EscribirRegistroEditor(r, reg);
+        EscribirRegistroEditor(r, propio);
+        reg = propio;
       }
       if (ConIndiceCodigos)
         CambiosCodigo[size_t(i - 1)].first = Recortado(LeerCampo(reg, {InicioCodigo, LargoCodigo}));
     } else {
-      reg = RegistroEnBlanco(LargoRegistroActual);
+      propio = RegistroEnBlanco(LargoRegistroActual);
       std::string codigo;
       if (EditorDesdeInforme) {
         if (RecortarEspacios(CodigoPropuesto).empty() && ConIndiceCodigos)
@@ -232,14 +242,15 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
         codigo = IndiceSiguienteCodigo(IndiceCodigosEditor);
       }
       CodigoPropuesto.clear();
-      if (ConIndiceCodigos) FijarCampo(reg, {InicioCodigo, LargoCodigo}, codigo);
+      if (ConIndiceCodigos) FijarCampo(propio, {InicioCodigo, LargoCodigo}, codigo);
       for (int c = 1; c <= NumColumnas(); ++c) {
         const ColumnaEditor& col = Col(c);
         if (Recortado(col.Formato) == "FFFFFFFF" && !col.Oculta && !col.Bloqueada)
-          FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, FechaHoy());
-        if (!col.ValorPredeterminado.empty()) FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, col.ValorPredeterminado);
+          FijarCampo(propio, {col.InicioCampo, col.LargoCampo}, FechaHoy());
+        if (!col.ValorPredeterminado.empty()) FijarCampo(propio, {col.InicioCampo, col.LargoCampo}, col.ValorPredeterminado);
       }
-      if (Ganchos.RegistroNuevo) Ganchos.RegistroNuevo(reg);
+      if (Ganchos.RegistroNuevo) Ganchos.RegistroNuevo(propio);
+      reg = propio;
       // A new record starts on its first lines, and the page number follows.
       if (PaginaRenglonesActiva()) {
         PrimerRenglon = 1;
@@ -250,7 +261,7 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
     for (int c = 1; c <= NumColumnas(); ++c)
-      fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo}));
+      fila[size_t(c - 1)].assign(RecortarEspacios(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo})));
     fila[size_t(NumColumnas())] = std::string(1, LeerByte(reg, PosicionMarca));
   }
   if (Ganchos.PaginaCargada) Ganchos.PaginaCargada();

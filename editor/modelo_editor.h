@@ -291,6 +291,9 @@ class ModeloEditor : public EstadoEditor {
   void DibujarPosicion(QPainter& p);
 
   ArchivoRegistros archivo_;
+  // The page's records as read, kept between pages so that a page turn writes into memory
+  // already in use.
+  std::string lotePagina_;
   TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
   // Cell font (plain and bold) and caption font, made once per opening.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -158,10 +159,14 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
 
   NumeroRegistro leidos = 0;
   if (largoRegistro >= 2048) {
-    // Long records (documents, contracts): read only each key.
+    // Long records (documents, contracts): read only each key, one positioned read each.
     char clave[kLargoRanura];
     for (NumeroRegistro i = 1; i <= n; ++i) {
-      if (!f.seek(qint64(i - 1) * largoRegistro + inicioClave - 1) || f.read(clave, copiar) != copiar) break;
+      const off_t donde = off_t(i - 1) * largoRegistro + inicioClave - 1;
+      ssize_t r;
+      do r = ::pread(f.handle(), clave, size_t(copiar), donde);
+      while (r < 0 && errno == EINTR);
+      if (r != copiar) break;
       std::memcpy(indice->RanuraEscribible(i), clave, size_t(copiar));
       leidos = i;
       avanzar(i);

@@ -11,6 +11,8 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/archivos.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -344,6 +346,12 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.ConIndiceCodigos = true;
   e.InicioCodigo = 1;
   e.LargoCodigo = 9;
+  // The store's index of the file, read again only when stale, is the editor's: opening
+  // the window then reads only the page it shows.
+  if (IndiceCodigos* indice = IndiceDeArchivo(ruta)) {
+    if (!VerificarIndiceVigente(ruta)) IndiceCargar(false, ruta, LargoRegistroContrato, 1, 9, indice);
+    IndiceCopiar(*indice, &e.IndiceCodigosEditor);
+  }
   e.RepararRetornos = true;
   e.RenglonesPagina = FilasTablaRegistro;
   e.FilasTitulo = 2;

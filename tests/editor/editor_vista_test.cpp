@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QPlainTextEdit>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -260,6 +261,37 @@ TEST_F(PanelEditorPrueba, CeldaQueElCursorDejaRecuperaElFondoDeLaImagen) {
     EXPECT_EQ(e.Lienzo.pixel(Esquina(1, c)), e.Marco.pixel(Esquina(1, c)));
   }
   EXPECT_TRUE(v->ConfirmarCierre());
+}
+
+TEST_F(PanelEditorPrueba, TextoALaIzquierdaALaDerechaOCentrado) {
+  // The ink of a row's "Nombre" cell against the cell's sides, for each alignment.
+  Escribir(3);
+  for (int alineacion : {0, 1, 2}) {
+    SCOPED_TRACE(alineacion);
+    auto v = Abrir([&](ModeloEditor& e) { e.Col(2).Alineacion = alineacion; });
+    ModeloEditor& e = v->Modelo();
+    const int x0 = e.XColumna(2), ancho = e.Col(2).Ancho, y0 = e.YRenglon(2);
+    std::map<QRgb, int> veces;
+    for (int x = x0; x < x0 + ancho; ++x)
+      for (int y = y0; y < y0 + e.AltoRenglon - 1; ++y) ++veces[e.Lienzo.pixel(x, y)];
+    const QRgb fondo = std::max_element(veces.begin(), veces.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    int primera = -1, ultima = -1;
+    for (int x = x0; x < x0 + ancho; ++x)
+      for (int y = y0; y < y0 + e.AltoRenglon - 1; ++y)
+        if (e.Lienzo.pixel(x, y) != fondo) {
+          if (primera < 0) primera = x;
+          ultima = x;
+        }
+    ASSERT_GE(primera, 0);
+    const int izquierda = primera - x0, derecha = x0 + ancho - 1 - ultima;
+    if (alineacion == 0) EXPECT_LE(izquierda, 3);
+    if (alineacion == 1) EXPECT_LE(derecha, 3);
+    if (alineacion == 2) {
+      EXPECT_GT(izquierda, 20);
+      EXPECT_NEAR(izquierda, derecha, 3);
+    }
+    EXPECT_TRUE(v->ConfirmarCierre());
+  }
 }
 
 TEST_F(PanelEditorPrueba, LaFamiliaDibujaSobreLaPaginaYSobreLaCeldaRedibujada) {
