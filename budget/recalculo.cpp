@@ -18,6 +18,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/numeros.h"
+#include "kernel/paralelo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
@@ -389,8 +390,7 @@ struct Listador {
 
   // One of the accumulated listings.
   std::string Acumulado(const std::vector<ClaveResultado>& lista, bool recursos, Agrupar como, int largo,
-                        const char* titulo, const QString& ruta, std::vector<Fila>* fusionadas = nullptr) {
-    Empezar(titulo);
+                        const QString& ruta, std::vector<Fila>* fusionadas = nullptr) {
     std::vector<Fila> filas = Agrupadas(lista, como);
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
     std::string salida;
@@ -450,7 +450,6 @@ struct Listador {
 
   // Resources detailed by item (.DET).
   std::string Detallados(const std::vector<ClaveResultado>& lista, const QString& ruta) {
-    Empezar(" Recursos Detallados por Item");
     std::vector<std::pair<std::array<char, 18>, double>> claves;
     claves.reserve(lista.size());
     for (const ClaveResultado& e : lista) claves.emplace_back(Clave(e.Codigo, e.Item), e.Cantidad);
@@ -538,26 +537,54 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   Listador x{img, avance};
   const auto& rec = listas.RecursosAcarreados;
   const auto& apu = listas.AnalisisAcarreados;
-  l->Rit = x.Acumulado(rec, true, Agrupar::Item, 180, " Listado de Recursos Acarreados por Items", rutas.RutaRIT);
-  l->Rcl = x.Acumulado(rec, true, Agrupar::Clasificacion, 180, " Listado de Recursos Acarreados por Clasificación", rutas.RutaRCL);
-  l->Rcp = x.Acumulado(rec, true, Agrupar::Capitulo, 180, " Listado de Recursos Acarreados por Capítulos", rutas.RutaRCP);
-  l->Det = x.Detallados(rec, rutas.RutaDET);
-  l->Bit = x.Acumulado(apu, false, Agrupar::Item, 180, " Listado de Análisis Básicos Acarreados por Items", rutas.RutaBIT);
-  l->Bcl = x.Acumulado(apu, false, Agrupar::Clasificacion, 180, " Listado de Análisis Básicos Acarreados por Clasificación", rutas.RutaBCL);
-  l->Bcp = x.Acumulado(apu, false, Agrupar::Capitulo, 180, " Listado de Análisis Básicos Acarreados por Capítulos", rutas.RutaBCP);
-  // Carried in total: the resource's whole quantity also goes into its record.
-  {
-    std::vector<Fila> fusionadas;
-    l->Rac = x.Acumulado(rec, true, Agrupar::Codigo, 170, " Listado de Recursos Acarreados", rutas.RutaRAC, &fusionadas);
-    listas.RecursosAcarreados.clear();
-    for (const Fila& f : fusionadas) {
-      const NumeroRegistro n = IndiceBuscarCodigo(IndicesPresupuesto().IndiceRecursosBasicos, f.codigo, -1);
-      const Lugar donde = [&] { return Donde("cantidad", n, f.codigo); };
-      Poner(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra,
-            AlinearDerecha(Plano(f.cantidad, 12, donde, rutas.RutaRecursosPresupuesto), 12));
-    }
+  // The nine listings read the same images and write only their own text, so they are
+  // made side by side; the progress window, which only this thread may touch, then goes
+  // through their titles in order. The look-up maps are built before the threads read them.
+  const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+  for (const IndiceCodigos* i : {&indices.IndiceRecursosBasicos, &indices.IndiceAnalisisBasicos, &indices.IndiceItems})
+    IndiceBuscarCodigo(*i, "0", -1);
+  std::vector<Fila> fusionadas;  // carried in total: each resource's whole quantity
+  struct Listado {
+    const char* titulo;
+    std::string* destino;
+    std::function<std::string(Listador&)> hacer;
+  };
+  const Listado listados[] = {
+      {" Listado de Recursos Acarreados por Items", &l->Rit,
+       [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Item, 180, rutas.RutaRIT); }},
+      {" Listado de Recursos Acarreados por Clasificación", &l->Rcl,
+       [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Clasificacion, 180, rutas.RutaRCL); }},
+      {" Listado de Recursos Acarreados por Capítulos", &l->Rcp,
+       [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Capitulo, 180, rutas.RutaRCP); }},
+      {" Recursos Detallados por Item", &l->Det, [&](Listador& w) { return w.Detallados(rec, rutas.RutaDET); }},
+      {" Listado de Análisis Básicos Acarreados por Items", &l->Bit,
+       [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Item, 180, rutas.RutaBIT); }},
+      {" Listado de Análisis Básicos Acarreados por Clasificación", &l->Bcl,
+       [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Clasificacion, 180, rutas.RutaBCL); }},
+      {" Listado de Análisis Básicos Acarreados por Capítulos", &l->Bcp,
+       [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Capitulo, 180, rutas.RutaBCP); }},
+      {" Listado de Recursos Acarreados", &l->Rac,
+       [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Codigo, 170, rutas.RutaRAC, &fusionadas); }},
+      {" Listado de Análisis Básicos Acarreados", &l->Bac,
+       [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Codigo, 170, rutas.RutaBAC); }},
+  };
+  x.Empezar(listados[0].titulo);
+  HacerEnParalelo(std::size(listados), [&](size_t k) {
+    Listador w{img, nullptr, x.dec, x.relacion, x.directo};
+    *listados[k].destino = listados[k].hacer(w);
+  });
+  for (const Listado& t : listados) {
+    x.Empezar(t.titulo);
+    x.Terminar();
   }
-  l->Bac = x.Acumulado(apu, false, Agrupar::Codigo, 170, " Listado de Análisis Básicos Acarreados", rutas.RutaBAC);
+  // The resource's whole quantity also goes into its record.
+  for (const Fila& f : fusionadas) {
+    const NumeroRegistro n = IndiceBuscarCodigo(indices.IndiceRecursosBasicos, f.codigo, -1);
+    const Lugar donde = [&] { return Donde("cantidad", n, f.codigo); };
+    Poner(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra,
+          AlinearDerecha(Plano(f.cantidad, 12, donde, rutas.RutaRecursosPresupuesto), 12));
+  }
+  listas.RecursosAcarreados.clear();
   listas.AnalisisAcarreados.clear();
   l->Ccp = x.Cuadro();
   if (avance) {

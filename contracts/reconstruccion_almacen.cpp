@@ -17,6 +17,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
+#include "kernel/paralelo.h"
 #include "kernel/cabecera.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indices_almacen.h"

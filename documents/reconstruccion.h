@@ -48,12 +48,6 @@ struct ImagenAlmacen {
   bool Cargar(const TablaRutasAlmacen& rutas, bool resumen, FalloArchivo* fallo);
 };
 
-// Runs tarea(0) .. tarea(cuantas - 1) on up to eight threads (the caller's among them)
-// and returns when all are done; an exception one of them threw is rethrown then (the
-// lowest-numbered one). For work on separate files only: the tasks share nothing that
-// any of them writes.
-void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea);
-
 // Process-wide state of the rebuild for tests: FallarEnEscritura n > 0 makes the n-th
 // file write of the replacement fail, as a full disk would.
 struct ControlReconstruccion {

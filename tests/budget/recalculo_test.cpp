@@ -5,6 +5,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/registros.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
@@ -181,6 +182,29 @@ TEST_F(RecalculoPresupuesto, Listados) {
   EXPECT_EQ(l.Ccp.substr(188, 40), "      100.        0.        0.        0.");
   EXPECT_EQ(l.Pcl.substr(0, 300), l.Ccp.substr(300, 300));  // blank classification first
   EXPECT_EQ(l.Pcl.substr(300, 300), l.Ccp.substr(0, 300));  // AA
+}
+
+// A quantity whose whole part does not fit a listing's column stops the listings with a
+// message naming the resource and the file, whichever listing meets it first; the
+// resource's own record is left as it was.
+TEST_F(RecalculoPresupuesto, ListadoConUnValorQueNoCabe) {
+  AnalisisPrueba i1 = Item("I1", "10");
+  i1.componentes.push_back({"O1", "", "2", "", 'R', 'R'});
+  ImagenPresupuesto img = Imagen({i1});
+  CalcularPresupuesto(img, nullptr, true);
+  ASSERT_FALSE(Recalculo().RecursosAcarreados.empty());
+  for (ClaveResultado& e : Recalculo().RecursosAcarreados) e.Cantidad = 1e15;
+  const std::string recursos = img.Rec;
+  ListadosPresupuesto l;
+  try {
+    GenerarResultadosPresupuesto(img, nullptr, &l);
+    ADD_FAILURE() << "the listings passed";
+  } catch (const ErrorPresupuesto& e) {
+    EXPECT_TRUE(e.Texto.contains(QStringLiteral("no cabe"))) << e.Texto.toStdString();
+    EXPECT_TRUE(e.Texto.contains(QStringLiteral("O1"))) << e.Texto.toStdString();
+    EXPECT_TRUE(e.Texto.contains(RutasPresupuesto().RutaRIT)) << e.Texto.toStdString();
+  }
+  EXPECT_EQ(img.Rec, recursos);
 }
 
 // A direct cost of 0 gives shares of 00.00; a budget that carries no resource makes no
