@@ -67,8 +67,11 @@ int main(int argc, char** argv) {
       FijarCampo(r, d.Campo(RegDocumento::Consecutivo), t);
       FijarCampo(r, d.Campo(RegDocumento::Referencia), t);
       FijarCampo(r, d.Campo(RegDocumento::Fecha), "20240101");
-      FijarCampo(r, d.Campo(RegDocumento::ProveedorEmpleado), "E" + std::to_string(i % 97));
-      FijarRenglonDocumento(r, 1, {"A" + std::to_string(i % 1009), std::to_string(i % 50 + 1), "", "", ""});
+      char proveedor[16], insumo[16];
+      std::snprintf(proveedor, sizeof proveedor, "E%d", i % 97);
+      std::snprintf(insumo, sizeof insumo, "A%d", i % 1009);
+      FijarCampo(r, d.Campo(RegDocumento::ProveedorEmpleado), proveedor);
+      FijarRenglonDocumento(r, 1, {insumo, std::to_string(i % 50 + 1), "", "", ""});
       bloque += r;
       if (i % 1000 == 0 || i == kDocumentos) {
         if (archivo.write(bloque.data(), qint64(bloque.size())) != qint64(bloque.size())) return 1;

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
       std::snprintf(t, sizeof t, "PG%07d", i);
       FijarCampoPago(r, 1, t);
       FijarCampoPago(r, 2, t);
-      FijarCampoPago(r, 3, "P" + std::to_string(i % 97));
+      std::snprintf(t, sizeof t, "P%d", i % 97);
+      FijarCampoPago(r, 3, t);
       FijarCampoPago(r, 4, "20240101");
       bloque += r;
       if (i % 500 == 0 || i == kPagos) {
