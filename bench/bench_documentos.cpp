@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kDocumentos = 100000;
 
-template <typename F>
-double Mejor(int veces, F&& f) {
-  double mejor = 1e30;
-  for (int i = 0; i < veces; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    mejor = std::min(mejor, banco::Segundos(t0));
-  }
-  return mejor;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +72,10 @@ int main(int argc, char** argv) {
   CargarIndicesAlmacen(false);
 
   long long suma = 0;
-  const double lectura = Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, RegDocumento::Largo, 128); });
+  const double lectura = banco::Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, RegDocumento::Largo, 128); });
 
   int64_t ultimo = 0;
-  const double ventana = Mejor(5, [&] {
+  const double ventana = banco::Mejor(5, [&] {
     EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
     OpcionesDocumento o;
     o.Tipo = DocSolicitudes;

@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kRegistros = 100000;
 
-template <typename F>
-double Mejor(int veces, F&& f) {
-  double mejor = 1e30;
-  for (int i = 0; i < veces; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return mejor;
-}
-
 void ConfigurarInsumos(ModeloEditor& e, const QString& ruta, const IndiceCodigos& indiceAlmacen) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
   e.RutaArchivoActual = ruta;
@@ -89,10 +78,10 @@ int main(int argc, char** argv) {
 
   const bool perfil = argc > 1 && std::string(argv[1]) == "perfil";  // for a profiler: the editor alone
   long long suma = 0;
-  const double lectura = Mejor(7, [&] { suma += banco::LeerEnBloques(ruta, RegInsumo::Largo, 512); });
+  const double lectura = banco::Mejor(7, [&] { suma += banco::LeerEnBloques(ruta, RegInsumo::Largo, 512); });
 
   int32_t ultimo = 0;
-  const double editor = Mejor(perfil ? 300 : 7, [&] {
+  const double editor = banco::Mejor(perfil ? 300 : 7, [&] {
     ModeloEditor& e = EditorTabla();
     e.Reiniciar();
     ConfigurarInsumos(e, ruta, indiceAlmacen);

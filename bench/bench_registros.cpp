@@ -24,17 +24,6 @@ namespace {
 constexpr int kPagos = 20000;
 constexpr int kRenglonesPagina = 37;
 
-template <typename F>
-double Mejor(int veces, F&& f) {
-  double mejor = 1e30;
-  for (int i = 0; i < veces; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    mejor = std::min(mejor, banco::Segundos(t0));
-  }
-  return mejor;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,16 +62,16 @@ int main(int argc, char** argv) {
   const qint64 largo = LargoRegistroContrato;
 
   long long suma = 0;
-  const double lectura = Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, int(largo), 64); });
+  const double lectura = banco::Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, int(largo), 64); });
   // The 37 records of one page, read as a view reads them: one read at the page's place.
-  const double lecturaPagina = Mejor(20, [&] {
+  const double lecturaPagina = banco::Mejor(20, [&] {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(largo * 5000)) std::abort();
     const QByteArray b = f.read(largo * kRenglonesPagina);
     suma += b.isEmpty() ? 0 : b.back();
   });
 
-  const double abrir = Mejor(10, [&] {
+  const double abrir = banco::Mejor(10, [&] {
     EstadoVentanas()[16] = VistaVentana{Vista::Tabla, 1, 1, 2, 1};
     LogicaVentanaRegistro v(FamiliaRegistro::Pagos, 7);
     if (!v.Cargar()) std::abort();
@@ -117,7 +106,7 @@ int main(int argc, char** argv) {
   if (!v.Cargar()) std::abort();
   v.Editor().ActivarEditor();
   const int64_t antes = v.Editor().RegistroEnCursor();
-  const double pagina = Mejor(20, [&] {
+  const double pagina = banco::Mejor(20, [&] {
     int tecla = Tecla::AvPag;
     v.TeclaCaja(tecla, 0);
   });

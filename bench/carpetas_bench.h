@@ -21,6 +21,18 @@ inline double Segundos(std::chrono::steady_clock::time_point a) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
 }
 
+// The best of `veces` runs of f, in seconds.
+template <typename F>
+double Mejor(int veces, F&& f) {
+  double mejor = 1e30;
+  for (int i = 0; i < veces; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    mejor = std::min(mejor, Segundos(t0));
+  }
+  return mejor;
+}
+
 // One read of a record file in blocks of `bloque` records, as a view reads its pages: the
 // reference a ratio counts against. Returns one byte of each record summed, so that the
 // reading cannot be left out.
