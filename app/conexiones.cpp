@@ -6,6 +6,7 @@
 
 #include "budget/enlace_presupuesto.h"
 #include "budget/ventanas_comparativos.h"
+#include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
@@ -86,6 +87,8 @@ void ConectarPartesPrograma() {
   RegistrarVentanasMaestros();
   // The six document kinds answer their window codes and the menu entries that reach them.
   RegistrarVentanasDocumentos();
+  // The contract window answers window code 5.
+  RegistrarVentanaContratos();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.

@@ -68,8 +68,6 @@ bool TextoCabeEnCampo(std::string_view texto, double v, int ancho, std::string* 
   return TextoNumeroCampo(v, ancho, salida);
 }
 
-double RedondearDinero(double v) { return ConvertirEnNumero(FormatearCifra(v, Config().DecimalesDinero)); }
-
 namespace {
 
 using R = RegAnalisisBasico;

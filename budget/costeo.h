@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/numeros.h"
+
 namespace velmara {
 
 // The budget's record files in memory (bytes as on disk).
@@ -61,8 +63,6 @@ bool TextoNumeroCampo(double v, int ancho, std::string* texto);
 // false when the whole part alone does not fit.
 bool TextoCabeEnCampo(std::string_view texto, double v, int ancho, std::string* salida);
 
-// Money rounding: the value formatted with the money decimals and read back.
-double RedondearDinero(double v);
 
 // Prices record n of the items (item) or of the analyses and writes its unit price and
 // total. marcar: the marking run (marks, lists, .IGR for items). factor: the quantity of

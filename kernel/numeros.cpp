@@ -531,4 +531,6 @@ int16_t ObtenerPalabraBaja(int32_t valor) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(valor) & 0xFFFFu));
 }
 
+double RedondearDinero(double v) { return ConvertirEnNumero(FormatearCifra(v, Config().DecimalesDinero)); }
+
 }  // namespace velmara

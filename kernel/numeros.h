@@ -48,6 +48,9 @@ double ValorInicial(std::string_view texto);
 double RedondearConFormato(std::string_view valor, int decimales);
 double RedondearConFormato(double valor, int decimales);
 
+// Money rounding: the value formatted with the money decimals (FormatearCifra) and read back.
+double RedondearDinero(double v);
+
 // Int(x * 10^(d+1) + 0.5) / 10^(d+1): rounded half up at one decimal MORE than d.
 // Chart builders rely on this and then show the result with d decimals.
 double RedondearDecimales(double x, int d);

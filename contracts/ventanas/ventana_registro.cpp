@@ -11,6 +11,7 @@
 #include "editor/navegacion.h"
 #include "editor/teclas_editor.h"
 #include "kernel/bloqueos.h"
+#include "kernel/estado_ventanas.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
@@ -108,6 +109,13 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
     if (e.Ganchos.ColumnasVista) e.Ganchos.ColumnasVista(e.ModoEditor);
   };
   d.Varios = VariosRegistro(contratos);
+  // The contract window also keeps the first line shown of its card.
+  if (contratos)
+    d.AlDescargar = [](LogicaVentanaEditor& v) {
+      const ModeloEditor& e = v.Editor();
+      if (!e.EditorDesdeInforme && Retorno().NivelesRetorno() <= 0)
+        EstadoVentanas()[v.Descripcion().Codigo].QuintoValor = std::max(1, e.PrimerRenglon);
+    };
   d.VistaDelEditor = true;
   d.ClaseArchivo = contratos ? QStringLiteral("CONTRATOS") : laborales ? QStringLiteral("PAGOSMO") : QStringLiteral("PAGOSGENERALES");
   return d;

@@ -1,0 +1,53 @@
+// Writing contracts with what a save carries, all or nothing.
+//
+// GrabarContratoTransaccion is what the contract window's save does once its checks and
+// questions have passed: the changed codes go into the payments that name them, each
+// contract is written at its number, and the cost centres of its lines take the contracted
+// value and quantity (the stored version's lines first taken back), inside one store
+// transaction: every file is written, or none is. It shows nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/grabar_documento.h"
+#include "kernel/cambio_codigos.h"
+
+namespace velmara {
+
+struct ContratoGrabar {
+  int64_t Numero = 0;     // 1 .. count + 1 (a new contract) of the contracts file
+  std::string Registro;   // 14014 bytes as the window built it
+};
+
+// The fields that only payment posting writes (Valor Amortizado, Valor Ejecutado,
+// Cumplido and each line's executed quantity) taken from the stored version.
+void TomarCamposDePagos(std::string& contrato, const std::string& grabado);
+
+// Writes the contracts of the current store. `pares` (old code, new code) are carried
+// into both payment files first; the caller holds the whole-store lock when there are
+// any. Each contract's record is written as given, but for the posting's fields (above);
+// AlmacenModificado is set when a stored contract was written again.
+ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contratos, const TablaCambiosCodigo& pares);
+
+}  // namespace velmara
+
+namespace velmara {
+
+// The unit values of a contract's lines written into the lines with the same centre code
+// of every payment (general and labour) of that contract, whose Total Nominal and Total
+// Neto are worked out again; one transaction. *cuantos: the payments changed. Nothing is
+// posted again: the rebuild does it (AlmacenModificado is set when any changed).
+ResultadoGrabacion ActualizarPreciosPagos(const std::string& contrato, int* cuantos);
+
+// The work-template catalogue (<store>.PLO): the position and code of the template of
+// that name (case ignored), 0 when none.
+int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo = nullptr);
+// Writes the contract's lines as template `nombre` at position n (count + 1: a new one)
+// with the code; the header keeps what the contract has, the mark is blank.
+bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& nombre, std::string contrato);
+// A template's lines (fields 36 to 515) over the record; the posting's fields of the
+// lines (executed quantities) and of the header (5, 6, 29, 31) blank.
+void CargarLineasPlantilla(std::string& contrato, const std::string& plantilla);
+
+}  // namespace velmara

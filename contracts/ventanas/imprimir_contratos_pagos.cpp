@@ -1,0 +1,146 @@
+#include "contracts/ventanas/imprimir_contratos_pagos.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <cmath>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <functional>
+
+#include "contracts/grabar_pago.h"
+#include "contracts/registros_contrato.h"
+#include "kernel/avance.h"
+#include "kernel/configuracion.h"
+#include "kernel/permisos.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
+#include "platform/mensajes.h"
+#include "reporting/dialogos_documento.h"
+#include "reporting/dibujo_paginas.h"
+#include "reporting/paginas.h"
+
+namespace velmara {
+namespace {
+
+constexpr int kTwipsCm = 567;
+
+using Componedor = std::function<std::vector<PaginaImpresa>(const std::string& registro, int copias, const HojaImpresion& h)>;
+
+void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& numeros, bool papel, int copias,
+              const Componedor& componer, QWidget* padre) {
+  if (!HayImpresora()) {
+    MsgBox(QStringLiteral("No hay impresora instalada!"), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
+    return;
+  }
+  const bool avance = !VentanasDatos().AbiertoDesdeInforme;
+  if (avance) {
+    AvanceProceso().Mostrar(QStringLiteral(" Impresión de Documento(s)"), QStringLiteral("Imprimiendo..."));
+    AvanceProceso().Preparar(numeros.empty() ? 1 : double(numeros.back()));
+  }
+  const HojaImpresion hoja = HojaImpresora(papel);
+  QPrinter& impresora = ImpresoraSistema();
+  std::optional<QPainter> pintor;
+  bool primera = true;
+  for (int64_t n : numeros) {
+    if (avance) AvanceProceso().Paso(double(n));
+    std::string reg;
+    if (!LeerRegistro(ruta, RegContrato::Largo, n, &reg)) continue;
+    const std::vector<PaginaImpresa> paginas = componer(reg, copias, hoja);
+    if (papel) {
+      if (!pintor) {
+        pintor.emplace();
+        if (!pintor->begin(&impresora)) {
+          pintor.reset();
+          MsgBox(QStringLiteral("No fue posible iniciar la impresión."), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
+          break;
+        }
+        const double k = impresora.resolution() / 2.54;
+        pintor->scale(k, k);
+      }
+      for (const PaginaImpresa& p : paginas) {
+        if (!primera) impresora.newPage();
+        primera = false;
+        DibujarPaginaImpresa(*pintor, p);
+      }
+      // Sent to the printer: marked as printed.
+      FijarByte(reg, posImpreso, 'X');
+      GrabarRegistro(ruta, RegContrato::Largo, n, reg);
+    } else {
+      for (const PaginaImpresa& p : paginas) {
+        VPrinter v(padre);
+        v.setWindowTitle(QStringLiteral("Presentación Preliminar"));
+        DibujarPaginaImpresa(v.Pintor(), p);
+        v.Mostrar();
+      }
+    }
+  }
+  if (pintor) pintor->end();
+  if (avance) AvanceProceso().Ocultar();
+}
+
+}  // namespace
+
+void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina) {
+  p.save();
+  p.setPen(Qt::black);
+  for (const ElementoPagina& e : pagina) {
+    if (!e.Imagen.isEmpty()) {
+      const QImage img(e.Imagen);
+      if (!img.isNull()) p.drawImage(QRectF(e.X, e.Y, e.Ancho, e.Alto), img);
+      continue;
+    }
+    // Thousandths of a centimetre, so that the font's pixel size is a whole number.
+    QFont f(QString::fromLatin1(FuenteDocumentos));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(int(std::lround(e.Puntos * 2.54 / 72 * 1000)));
+    f.setBold(e.Negrita);
+    p.save();
+    p.translate(e.X, e.Y);
+    p.scale(0.001, 0.001);
+    p.setFont(f);
+    const QFontMetricsF m(f);
+    // Each character on the grid, whatever the font's own advance.
+    const double paso = AnchoCaracterCm(e.Puntos) * 1000;
+    for (int i = 0; i < e.Texto.size(); ++i) p.drawText(QPointF(i * paso, m.ascent()), e.Texto.mid(i, 1));
+    p.restore();
+  }
+  p.restore();
+}
+
+HojaImpresion HojaImpresora(bool papel) {
+  HojaImpresion h;
+  const QRectF area = ImpresoraSistema().pageRect(QPrinter::Millimeter);
+  if (area.width() > 0) h.AnchoCm = area.width() / 10, h.AltoCm = area.height() / 10;
+  double x = 0, y = 0;
+  if (papel) ObtenerMargenFisico(x, y);
+  h.MargenSuperior = std::max(0.0, Config().MargenSuperiorDocumentos - y / kTwipsCm);
+  h.Logo = ValoresImpresionDocumento().ImprimirLogoDocumento != 0;
+  return h;
+}
+
+void ImprimirContratos(const std::vector<int64_t>& numeros, bool papel, int copias, QWidget* padre) {
+  Imprimir(RutasAlmacen().RutaContratos, RegContrato::PosMarcaImpreso, numeros, papel, copias,
+           [](const std::string& r, int c, const HojaImpresion& h) { return ComponerContrato(r, c, h); }, padre);
+}
+
+void ImprimirPagos(int tipoPago, const std::vector<int64_t>& numeros, bool papel, int copias, QWidget* padre) {
+  Imprimir(RutaPagosTipo(tipoPago), RegPago::PosMarcaImpreso, numeros, papel, copias,
+           [tipoPago](const std::string& r, int c, const HojaImpresion& h) { return ComponerPago(r, tipoPago, c, h); }, padre);
+}
+
+bool PermitirImpresionContrato(int rango, const std::string& actual, bool mostrar) {
+  const bool impreso = actual.size() >= size_t(RegContrato::Largo) && LeerByte(actual, RegContrato::PosMarcaImpreso) == 'X';
+  return PermitirImpresionRegistro(true, AreaContratos, rango, impreso, mostrar);
+}
+
+bool PermitirImpresionPago(int tipoPago, int rango, const std::string& actual, bool mostrar) {
+  const bool impreso = actual.size() >= size_t(RegPago::Largo) && LeerByte(actual, RegPago::PosMarcaImpreso) == 'X';
+  return PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, mostrar);
+}
+
+}  // namespace velmara

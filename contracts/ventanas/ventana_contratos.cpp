@@ -1,0 +1,408 @@
+#include "contracts/ventanas/ventana_contratos.h"
+#include "contracts/ventanas/registro_contratos.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <optional>
+
+#include "contracts/grabar_contrato.h"
+#include "contracts/registros_contrato.h"
+#include "editor/lienzo_editor.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/fechas.h"
+#include "kernel/numeros.h"
+#include "kernel/permisos.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/textos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/aspecto.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "contracts/ventanas/imprimir_contratos_pagos.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
+#include "reporting/dialogos_documento.h"
+
+namespace velmara {
+namespace {
+
+QString Q(std::string_view s) { return DeCp1252(s); }
+std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
+
+bool Operador() { return Permisos().NivelAcceso != 0; }
+bool DerechoContratos(int d) { return TieneDerecho(AreaContratos, d); }
+
+RolesEditorRegistro RolesContratos(LogicaVentanaContratos* v) {
+  RolesEditorRegistro r;
+  r.ModeloColumnas = [](ModeloEditor& e) {
+    for (int k = 1; k <= 4; ++k) e.Col(k).Obligatoria = true;
+  };
+  r.ColumnasPorVista = [](ModeloEditor& e, int vista) {
+    if (vista == Vista::Tabla && !DerechoContratos(DerechoAprobar)) e.Col(RegContrato::Aprobado).Bloqueada = true;
+    if (!DerechoContratos(DerechoModificarCodigos)) e.Col(RegContrato::Codigo).Bloqueada = true;
+    if (!DerechoContratos(DerechoModificarFecha)) e.Col(RegContrato::Fecha).Bloqueada = true;
+  };
+  // A new contract: its code also as its number, today's date, the boxes clear.
+  r.RegistroNuevo = [](std::string& reg) {
+    FijarCampoContrato(reg, RegContrato::ContratoNo, CampoContrato(reg, RegContrato::Codigo));
+    FijarCampoContrato(reg, RegContrato::Fecha, FechaHoy());
+  };
+  r.ValidarCelda = [v](int campo, bool mostrar) { return v->ValidarCelda(campo, mostrar); };
+  r.Totales = [v](std::vector<double>& t) {
+    const int fila = v->FilaActual();
+    std::string reg = v->RegistroDeFila(fila);
+    t = CalcularTotalesContrato(reg);
+    v->FilaDesdeRegistro(fila, reg);
+  };
+  return r;
+}
+
+ComandosVentanaRegistro ComandosContratos(LogicaVentanaContratos* v) {
+  ComandosVentanaRegistro c;
+  c.Crear = [v](LogicaVentanaRegistro&) { v->CrearComponenteContrato(); };
+  c.GrabarPlantilla = [v](LogicaVentanaRegistro&) { v->GrabarPlantillaObra(); };
+  c.CargarPlantilla = [v](LogicaVentanaRegistro&) { v->CargarPlantillaObra(); };
+  c.AnularActivar = [v](LogicaVentanaRegistro&) { v->AnularActivarContrato(); };
+  c.ActualizarPrecios = [v](LogicaVentanaRegistro&) { v->ActualizarPagos(); };
+  c.Imprimir = [v](LogicaVentanaRegistro&) { v->EjecutarImpresion(); };
+  // A picked centre's unit value, reduced to the labour share in a labour contract.
+  c.ValorCentro = [v](LogicaVentanaRegistro&, const std::string& valor, const std::string& centro) {
+    if (!v->Casilla(0)) return valor;
+    const std::string item(RecortarEspacios(LeerCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo))));
+    const double u = RedondearDinero(ConvertirEnNumero(valor) * PorcentajeManoObraPresupuesto(item) / 100);
+    return u != 0 ? TextoDeNumero(u) : std::string();
+  };
+  return c;
+}
+
+}  // namespace
+
+LogicaVentanaContratos::LogicaVentanaContratos(AperturaVentana apertura)
+    : LogicaVentanaRegistro(FamiliaRegistro::Contratos, 7, RolesContratos(this), ComandosContratos(this), std::move(apertura)) {}
+
+void LogicaVentanaContratos::InstalarGanchos() {
+  ModeloEditor& e = Editor();
+  e.Ganchos.ValidarCelda = [this](int campo, bool mostrar) { return ValidarCelda(campo, mostrar); };
+  e.Ganchos.GrabarPagina = [this](bool mostrar) { return GrabarContratos(mostrar); };
+  // Deleting contracts compacts the file with the contract's own questions.
+  auto comando = e.Ganchos.Comando;
+  e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
+    if (c == ComandoEditor::EliminarRegistros) {
+      EliminarContratos();
+      return true;
+    }
+    return comando ? comando(c, shift) : false;
+  };
+}
+
+int LogicaVentanaContratos::FilaActual() const {
+  const ModeloEditor& e = Editor();
+  return e.RenglonCeldas(e.RegistroActual);
+}
+
+std::string LogicaVentanaContratos::RegistroDeFila(int fila) const {
+  const ModeloEditor& e = Editor();
+  std::string reg = NuevoRegistroContrato();
+  if (fila < 1 || size_t(fila) > e.CeldasEditor.size()) return reg;
+  const auto& celdas = e.CeldasEditor[size_t(fila - 1)];
+  for (int c = 1; c <= e.NumColumnas() && size_t(c) <= celdas.size(); ++c)
+    FijarCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}, celdas[size_t(c - 1)]);
+  if (celdas.size() > size_t(e.NumColumnas()) && !celdas.back().empty()) FijarByte(reg, RegContrato::PosMarca, celdas.back()[0]);
+  return reg;
+}
+
+void LogicaVentanaContratos::FilaDesdeRegistro(int fila, const std::string& reg) {
+  ModeloEditor& e = Editor();
+  if (fila < 1 || size_t(fila) > e.CeldasEditor.size()) return;
+  auto& celdas = e.CeldasEditor[size_t(fila - 1)];
+  for (int c = 1; c <= e.NumColumnas() && size_t(c) <= celdas.size(); ++c) {
+    const std::string t = Recortado(LeerCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}));
+    if (Recortado(celdas[size_t(c - 1)]) != t) celdas[size_t(c - 1)] = t;
+  }
+}
+
+ContratoEnEdicion LogicaVentanaContratos::EnEdicion(int fila) {
+  ModeloEditor& e = Editor();
+  ContratoEnEdicion c;
+  c.Registro = RegistroDeFila(fila);
+  const int32_t n = e.RegistroDeRenglon(fila);
+  if (n <= e.NumRegistros) c.Grabado = e.LeerRegistroEditor(n);
+  c.Ficha = e.ModoEditor != Vista::Tabla;
+  c.Creacion = e.ModoEditor == Vista::Creacion;
+  return c;
+}
+
+bool LogicaVentanaContratos::ValidarCelda(int campo, bool mostrar) {
+  const int fila = FilaActual();
+  ContratoEnEdicion c = EnEdicion(fila);
+  const bool ok = ValidarCampoContrato(c, campo, mostrar, true);
+  FilaDesdeRegistro(fila, c.Registro);
+  if (VistaRegistro* d = Dibujo()) d->CalcularTotales();
+  return ok;
+}
+
+void LogicaVentanaContratos::CalcularTotalesContrato() {
+  if (VistaRegistro* d = Dibujo()) d->CalcularTotales();
+}
+
+// ---- Flag boxes ----
+
+bool LogicaVentanaContratos::Casilla(int i) const {
+  const ModeloEditor& e = Editor();
+  if (e.CeldasEditor.empty() || i < 0 || i > 4) return false;
+  const auto& celdas = e.CeldasEditor[size_t(FilaActual() - 1)];
+  return Recortado(celdas[size_t(CampoCasilla[size_t(i)] - 1)]) == "X";
+}
+
+bool LogicaVentanaContratos::CasillasVisibles() const { return Editor().ModoEditor != Vista::Tabla; }
+
+bool LogicaVentanaContratos::CasillaHabilitada(int i) const {
+  const bool creacion = Editor().ModoEditor == Vista::Creacion;
+  switch (i) {
+    case 0:
+      if (!ValidarPresupuestoAsociado(false)) return false;
+      return creacion || !Operador();
+    case 1: return creacion || !Operador();
+    case 2:
+      // An operator without "Aprobar documento" never ticks it, nor clears a tick without
+      // "Desaprobar".
+      if (!DerechoContratos(DerechoAprobar)) return false;
+      return !(Casilla(2) && !DerechoContratos(DerechoDesaprobar));
+    case 3: return false;
+    default: return true;
+  }
+}
+
+void LogicaVentanaContratos::ClickCasilla(int i, bool valor) {
+  if (SuprimirClicks || i < 0 || i > 4) return;
+  ModeloEditor& e = Editor();
+  if (e.CeldasEditor.empty()) return;
+  e.CeldasEditor[size_t(FilaActual() - 1)][size_t(CampoCasilla[size_t(i)] - 1)] = valor ? "X" : "";
+  e.CambiosPendientes = true;
+  if (i == 0 && valor) {
+    const QString asociado = CabeceraAlmacen().PresupuestoAsociado.trimmed();
+    if (asociado.isEmpty()) MsgBox(QStringLiteral("No ha elegido el Presupuesto Asociado."), Msg::Exclamacion);
+    else if (!ExisteArchivo(asociado + QStringLiteral(".REC")))
+      MsgBox(QStringLiteral("El Presupuesto Asociado no se encontró."), Msg::Exclamacion);
+  }
+  if (i == 0) CalcularTotalesContrato();
+}
+
+// ---- Save ----
+
+bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
+  ModeloEditor& e = Editor();
+  if (!e.CambiosPendientes) return true;
+  const bool tabla = e.ModoEditor == Vista::Tabla;
+  const bool creacion = e.ModoEditor == Vista::Creacion;
+  auto Aviso = [&](const QString& texto, int icono, const QString& titulo = {}) {
+    if (mostrar) MsgBox(texto, icono, titulo);
+    return false;
+  };
+  // 1. Rights.
+  if (Operador()) {
+    if (!creacion && !DerechoContratos(DerechoModificar))
+      return Aviso(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
+    if (creacion && !DerechoContratos(DerechoCrear))
+      return Aviso(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"), Msg::Informacion);
+  }
+  // 2. Repeated centres.
+  if (!tabla && HayCentrosRepetidos(RegistroDeFila(1)))
+    return Aviso(QStringLiteral("No se admiten Centros repetidos en el Contrato"), Msg::Informacion);
+  // 3. Every row checked.
+  const int filas = tabla ? std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size())) : 1;
+  std::vector<ContratoGrabar> contratos;
+  for (int fila = 1; fila <= filas; ++fila) {
+    const int32_t n = e.RegistroDeRenglon(fila);
+    if (n > e.NumRegistros + 1) continue;
+    ContratoEnEdicion c = EnEdicion(fila);
+    const bool ok = VerificarContrato(c, mostrar, [&e](int campo) { return e.Col(campo).Oculta; });
+    FilaDesdeRegistro(fila, c.Registro);
+    if (!ok) {
+      e.RefrescarEditor(0);
+      return false;
+    }
+    const std::string codigo = CampoContrato(c.Registro, RegContrato::Codigo);
+    const int32_t en = codigo.empty() ? 0 : IndiceBuscarCodigo(e.IndiceCodigosEditor, codigo, 0);
+    if (en > 0 && en != n)
+      return Aviso(QStringLiteral("El código del Contrato ") + Q(codigo) + QStringLiteral(" ya existe."), Msg::Exclamacion,
+                   QStringLiteral("Código repetido"));
+    for (int k = 1; k <= 4; ++k)
+      if (CampoContrato(c.Registro, k).empty())
+        return Aviso(QStringLiteral("El Dato [") + e.Col(k).Titulo().trimmed() + QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
+                     Msg::Exclamacion, QStringLiteral("Dato requerido"));
+    const bool grabado = c.Grabado.size() == size_t(RegContrato::Largo);
+    // An operator without "Aprobar documento" never changes the approval.
+    if (!DerechoContratos(DerechoAprobar))
+      FijarCampoContrato(c.Registro, RegContrato::Aprobado, grabado ? CampoContrato(c.Grabado, RegContrato::Aprobado) : "");
+    if (grabado && CampoContrato(c.Grabado, RegContrato::Aprobado) == "X" && !DerechoContratos(DerechoModificarAprobados)) {
+      for (int k = 1; k <= RegContrato::NumeroCampos; ++k) {
+        if (k == RegContrato::Anulado) continue;
+        // The posting's fields are never the user's.
+        if (k == RegContrato::ValorAmortizado || k == RegContrato::ValorEjecutado || k == RegContrato::Cumplido ||
+            (k >= RegContrato::PrimerCampoRenglon && (k - RegContrato::PrimerCampoRenglon) % 5 == 4))
+          continue;
+        if (CampoContrato(c.Registro, k) != CampoContrato(c.Grabado, k)) {
+          MsgBox(QStringLiteral("Ha realizado modificaciones a contratos aprobados, no se pueden grabar los cambios"));
+          return false;
+        }
+      }
+    }
+    contratos.push_back({n, c.Registro});
+  }
+  // 4. Code changes reach the payments.
+  TablaCambiosCodigo pares;
+  if (!creacion) {
+    for (int fila = 1; fila <= filas && size_t(fila) <= e.CambiosCodigo.size(); ++fila) {
+      const std::string antes = e.CambiosCodigo[size_t(fila - 1)].first;
+      const std::string ahora = Recortado(e.CeldasEditor[size_t(fila - 1)][0]);
+      if (!antes.empty() && antes != ahora) pares.push_back({antes, ahora});
+    }
+  }
+  std::optional<BloqueoAlmacenCompleto> bloqueo;
+  if (!pares.empty()) {
+    const int r = MsgBox(QStringLiteral("Ha modificado códigos de Contratos que pueden\nestar siendo referenciados por Pagos. \n\n"
+                                        "Para aplicar los cambios y mantener la integridad\ndel Almacén el sistema debe recorrer todos los \n"
+                                        "Pagos actualizando los afectados.\n\nEn realidad desea aplicar los cambios?\n\n"),
+                         Msg::SiNo | Msg::Pregunta, QStringLiteral("Cambio de Códigos"));
+    if (r != RespSi || !bloqueo.emplace().Tomar()) {
+      e.RefrescarEditor(1);
+      return false;
+    }
+  }
+  // 5. One transaction.
+  const ResultadoGrabacion res = GrabarContratoTransaccion(contratos, pares);
+  if (!res.Correcto()) {
+    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+    return false;
+  }
+  bloqueo.reset();
+  for (size_t i = 0; i < contratos.size(); ++i) {
+    const ContratoGrabar& c = contratos[i];
+    if (c.Numero > e.NumRegistros) e.NumRegistros = int32_t(c.Numero);
+    IndiceGrabarCodigo(&e.IndiceCodigosEditor, c.Numero, CampoContrato(c.Registro, RegContrato::Codigo));
+    // The cells show what was written (the posting's fields are the stored ones).
+    if (!creacion) FilaDesdeRegistro(int(i) + 1, c.Registro);
+  }
+  for (auto& par : e.CambiosCodigo) par.first = par.second.empty() ? par.first : par.second;
+  for (int fila = 1; fila <= filas && size_t(fila) <= e.CambiosCodigo.size(); ++fila)
+    e.CambiosCodigo[size_t(fila - 1)].first = Recortado(e.CeldasEditor[size_t(fila - 1)][0]);
+  e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+  e.ArchivoModificado = true;
+  e.CambiosPendientes = false;
+  if (res.AlmacenModificado || !pares.empty()) Almacen().AlmacenModificado = -1;
+  Almacen().CambiosSinRespaldo = -1;
+  // 7. A new contract may be printed at once.
+  if (creacion && mostrar &&
+      MsgBox(QStringLiteral("Desea imprimir el Contrato\nque acaba de ingresar al sistema?\n"), Msg::SiNo | Msg::Pregunta | Msg::Boton2,
+             QStringLiteral("Imprimir Contrato")) == RespSi)
+    ImprimirCreado();
+  return true;
+}
+
+// ---- Printing ----
+
+void LogicaVentanaContratos::ImprimirCreado() { ImprimirConfirmado(1); }
+
+void LogicaVentanaContratos::EjecutarImpresion() {
+  if (!PedirRangoImpresion(QStringLiteral("Contrato"))) return;
+  ImprimirConfirmado(RangoImpresion().RegistroImpresion);
+}
+
+void LogicaVentanaContratos::ImprimirConfirmado(int rango) {
+  ModeloEditor& e = Editor();
+  // The confirmation again after each preview.
+  for (;;) {
+    ValoresPrnMsg& v = ValoresImpresionDocumento();
+    v.MostrarCopias = v.MostrarLogo = v.MostrarVistaPrevia = true;
+    if (ConfirmarImpresion(QStringLiteral("En realidad desea imprimir el Contrato?"), QStringLiteral("Imprimir Contrato")) == 0) return;
+    const bool papel = v.VistaPreviaPedida == 0;
+    const int vista = e.ModoEditor;
+    const int64_t actual = vista == Vista::Creacion ? e.NumRegistros : e.RegistroEnCursor();
+    if (papel) {
+      if (!PermitirImpresionContrato(rango, e.LeerRegistroEditor(int32_t(actual)), true)) return;
+      if (!ConfirmarDestinoImpresion(nullptr)) return;
+    }
+    // Without "Imprimir sin aprobar" only approved contracts are printed.
+    const bool soloAprobados = !DerechoContratos(DerechoImprimirSinAprobar);
+    const RegistrosImpresion r = ElegirRegistrosImpresion(
+        rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
+        Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado), soloAprobados);
+    if (r.SinAprobar > 0)
+      MsgBox(QStringLiteral("No se imprimieron %1 contratos sin aprobar.").arg(r.SinAprobar), Msg::Informacion,
+             QStringLiteral("Imprimir Contrato"));
+    ImprimirContratos(r.Numeros, papel, std::max(1, v.NumeroCopias));
+    if (papel) return;
+  }
+}
+
+// ---- The window ----
+
+Kontratos::Kontratos(std::unique_ptr<LogicaVentanaContratos> logica, QWidget* padre)
+    : VentanaRegistro(std::move(logica), padre) {
+  const char* const textos[5] = {"&Mano de Obra", "Amorti&zar Auto", "&Aprobado", "Cumplido ", "&Cerrado"};
+  const char* const nombres[5] = {"chkManoObra", "chkAmortizar", "chkAprobado", "chkCumplido", "chkCerrada"};
+  for (int i = 0; i < 5; ++i) {
+    auto* c = new QCheckBox(QString::fromUtf8(textos[i]), Vista()->Lienzo());
+    c->setObjectName(QLatin1String(nombres[i]));
+    c->setLayoutDirection(Qt::RightToLeft);
+    c->setFocusPolicy(Qt::NoFocus);
+    c->setAutoFillBackground(true);
+    c->setFixedHeight(17);
+    c->hide();
+    QObject::connect(c, &QCheckBox::toggled, this, [this, i](bool valor) {
+      Vista()->Entregar();
+      Contratos().ClickCasilla(i, valor);
+      Actualizar();
+      if (isVisible()) Vista()->CajaEnUso()->setFocus();
+    });
+    casillas_[size_t(i)] = c;
+  }
+}
+
+void Kontratos::Actualizar() {
+  VentanaRegistro::Actualizar();
+  LogicaVentanaContratos& s = Contratos();
+  const bool ver = s.CasillasVisibles();
+  // Cerrado's bottom level with the sixth button's, Cumplido and Aprobado above it; Mano
+  // de Obra and Amortizar Auto beside Aprobado and Cumplido.
+  const Herramienta& sexta = s.Herramientas[5];
+  const int alto = casillas_[0]->height();
+  const int fondo = sexta.y + 25;
+  const QPoint lugares[5] = {{760, fondo - 3 * alto}, {760, fondo - 2 * alto}, {880, fondo - 3 * alto}, {880, fondo - 2 * alto},
+                             {880, fondo - alto}};
+  s.SuprimirClicks = true;
+  for (int i = 0; i < 5; ++i) {
+    QCheckBox* c = casillas_[size_t(i)];
+    const QSignalBlocker bloqueo(c);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
+    p.setColor(QPalette::WindowText, Qt::black);
+    c->setPalette(p);
+    c->setChecked(s.Casilla(i));
+    c->setEnabled(s.CasillaHabilitada(i));
+    c->adjustSize();
+    c->move(lugares[i]);
+    c->setVisible(ver);
+    c->raise();
+  }
+  s.SuprimirClicks = false;
+}
+
+void AbrirVentanaContratos(bool modal) {
+  auto* v = new Kontratos(std::make_unique<LogicaVentanaContratos>());
+  MostrarVentanaEditor(v, modal, VentanasDatos().AbiertoDesdeInforme);
+}
+
+void RegistrarVentanaContratos() {
+  RegistrarVentanaDatos(VentanaContratos, [](bool modal) { AbrirVentanaContratos(modal); });
+}
+
+}  // namespace velmara

@@ -1,0 +1,153 @@
+// Printed contracts and payments read as the items of their pages: copies, lines in
+// scattered slots, page breaks with the header again, the payment's retention return,
+// the print-once right; and a real PDF file with the pages the layout gives, the printed
+// flag written only after paper.
+#include "contracts/imprimir_registros.h"
+
+#include <QFile>
+
+#include "contracts/registros_contrato.h"
+#include "contracts/ventanas/imprimir_contratos_pagos.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/permisos.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
+#include "platform/mensajes.h"
+#include "tests/documents/almacen_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class Impresion : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    ReiniciarPermisos();
+    ReiniciarValoresImpresionDocumento();
+    for (int i = 1; i <= 99; ++i) {
+      char c[8];
+      std::snprintf(c, sizeof c, "C%d", i);
+      Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro(c));
+    }
+    Agregar(RutasAlmacen().RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+    CabeceraAlmacen().NombreObra = QStringLiteral("Edificio Norte|Etapa 2");
+  }
+  void TearDown() override {
+    ReiniciarPermisos();
+    AlmacenPrueba::TearDown();
+  }
+  static std::vector<QString> Textos(const std::vector<PaginaImpresa>& paginas, int pagina = 0) {
+    std::vector<QString> t;
+    for (size_t p = 0; p < paginas.size(); ++p)
+      if (pagina == 0 || size_t(pagina) == p + 1)
+        for (const ElementoPagina& e : paginas[p]) t.push_back(e.Texto);
+    return t;
+  }
+  static int Contar(const std::vector<QString>& t, const QString& fragmento) {
+    return int(std::count_if(t.begin(), t.end(), [&](const QString& s) { return s.contains(fragmento); }));
+  }
+};
+
+TEST_F(Impresion, CopiasNumeradasYLineasDispersas) {
+  Config().NumerarCopiasDocumentos = -1;
+  std::string k = NuevoContrato("K1", "P1", {});
+  // Five centres in scattered slots.
+  for (int slot : {1, 7, 40, 41, 96}) FijarLineaPago(k, slot, LineaDocumentoPago{"C" + std::to_string(slot), "OBRA", "2", "10", ""});
+  FijarCampoContrato(k, RegContrato::Anulado, "X");
+  const std::vector<PaginaImpresa> paginas = ComponerContrato(k, 2, HojaImpresion{});
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto t = Textos(paginas);
+  EXPECT_EQ(Contar(t, QStringLiteral("CONTRATO GENERAL [SIN APROBAR]") + QString(40, u' ') + QStringLiteral("ORIGINAL")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("COPIA #1")), 1);
+  EXPECT_EQ(Contar(Textos(paginas, 2), QStringLiteral("- Pág. 1")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("CODIGO: K1 - [ANULADO]")), 2);
+  EXPECT_EQ(Contar(t, QStringLiteral("EDIFICIO NORTE")), 2);
+  int items = 0;
+  for (const ElementoPagina& e : paginas[0])
+    if (e.Texto.startsWith(u'C') && e.Texto.size() <= 3 && e.Texto != QStringLiteral("CODIGO")) ++items;
+  EXPECT_EQ(items, 5);
+  // The title and the code line are 13 points bold, the rest 10.
+  for (const ElementoPagina& e : paginas[0])
+    EXPECT_EQ(e.Puntos, e.Texto.startsWith(QStringLiteral("CO")) && e.Negrita ? 13 : 10) << e.Texto.toStdString();
+  // A line value ends in column 87.
+  for (const ElementoPagina& e : paginas[0])
+    if (e.Texto == QStringLiteral("20.00") && e.X > 10) EXPECT_NEAR(e.X + 5 * AnchoCaracterCm(10), 87 * AnchoCaracterCm(10), 1e-9);
+}
+
+// Long descriptions continue on following lines; an item that does not fit moves whole to
+// a new page that repeats the header and the column captions.
+TEST_F(Impresion, SaltosDePagina) {
+  std::string k = NuevoContrato("K1", "P1", {});
+  for (int i = 1; i <= 96; ++i)
+    FijarLineaPago(k, i, LineaDocumentoPago{"C" + std::to_string(i), "UNA DESCRIPCION LARGA QUE OCUPA DOS RENGLONES", "1", "5", ""});
+  const std::vector<PaginaImpresa> paginas = ComponerContrato(k, 1, HojaImpresion{});
+  ASSERT_GE(paginas.size(), 4u);
+  for (size_t p = 1; p <= paginas.size(); ++p) {
+    SCOPED_TRACE(p);
+    const auto t = Textos(paginas, int(p));
+    EXPECT_EQ(Contar(t, QStringLiteral("- Pág. %1").arg(p)), 1);
+    const bool conLineas = Contar(t, QStringLiteral("UNA DESCRIPCION")) > 0;
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("DESCRIPCION")), conLineas ? 1 : 0);
+    // Both lines of an item stand on one page.
+    EXPECT_EQ(Contar(t, QStringLiteral("UNA DESCRIPCION LARGA QUE")), Contar(t, QStringLiteral("OCUPA DOS RENGLONES")));
+    for (const ElementoPagina& e : paginas[p - 1]) EXPECT_LE(e.Y + AltoLineaCm(e.Puntos), HojaImpresion{}.AltoCm + 1e-9);
+  }
+  EXPECT_EQ(Contar(Textos(paginas), QStringLiteral("SUBTOTAL ")), 1);
+}
+
+TEST_F(Impresion, PagoConDevolucionDeRetenciones) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "10", "100"}}));
+  std::string p = NuevoPago("G1", "20240131", "K1", {{"C1", "10", "100"}}, {}, "", "-5%");
+  FijarCampoPago(p, RegPago::TotalNeto, "1000");
+  const auto t = Textos(ComponerPago(p, 7, 1, HojaImpresion{}));
+  EXPECT_EQ(Contar(t, QStringLiteral("PAGO GENERAL [SIN APROBAR]")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("FECHA: 2024/01/31")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("CONTRATO: K1")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("SEÑOR(ES): PROVEEDOR P1")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("DEVOL. RETEG.")), 1);
+  EXPECT_EQ(Contar(t, QStringLiteral("1,050.00")) + Contar(t, QStringLiteral("1050.00")), 1);
+}
+
+TEST_F(Impresion, ImprimirUnaSolaVez) {
+  std::string impreso = NuevoRegistroContrato();
+  FijarByte(impreso, RegContrato::PosMarcaImpreso, 'X');
+  const std::string limpio = NuevoRegistroContrato();
+  struct Caso {
+    bool multiple;
+    int rango;
+    const std::string* actual;
+    bool permitido;
+  };
+  const Caso casos[] = {{false, 1, &limpio, true}, {false, 1, &impreso, false}, {false, 2, &limpio, false},
+                        {false, 3, &limpio, false}, {true, 1, &impreso, true}, {true, 3, &limpio, true}};
+  for (const Caso& c : casos) {
+    Permisos().NivelAcceso = -1;
+    Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(DerechoImpresionMultiple)] = c.multiple ? -1 : 0;
+    GuionUsuario::Limpiar();
+    EXPECT_EQ(PermitirImpresionContrato(c.rango, *c.actual, true), c.permitido);
+    EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("solo le permite imprimir cada contrato una sola vez.")), !c.permitido);
+  }
+}
+
+// On paper (a PDF file) the file has the pages of the layout, and the contract its
+// printed flag; the preview writes nothing.
+TEST_F(Impresion, PdfConSusPaginasYMarcaDeImpreso) {
+  std::string k = NuevoContrato("K1", "P1", {});
+  for (int i = 1; i <= 70; ++i) FijarLineaPago(k, i, LineaDocumentoPago{"C" + std::to_string(i), "OBRA", "1", "5", ""});
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  const QString pdf = Datos() + QStringLiteral("contrato.pdf");
+  FijarSalidaPdf(pdf);
+  const size_t esperadas = ComponerContrato(k, 2, HojaImpresora(true)).size();
+  ASSERT_GE(esperadas, 4u);
+  ImprimirContratos({1}, true, 2);
+  const std::string bytes = LeerBytes(pdf);
+  size_t paginas = 0;
+  for (size_t p = bytes.find("/Type /Page"); p != std::string::npos; p = bytes.find("/Type /Page", p + 1))
+    if (bytes.compare(p, 12, "/Type /Pages") != 0) ++paginas;
+  EXPECT_EQ(paginas, esperadas);
+  EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::PosMarcaImpreso), 'X');
+}
+
+}  // namespace
+}  // namespace velmara::prueba

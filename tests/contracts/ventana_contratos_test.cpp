@@ -1,0 +1,536 @@
+// The contract window on a store in a temporary folder, headless, answers scripted: a
+// new contract's defaults, the totals, the rules of a line against its cost centre's
+// budget (the labour share too), the save with the centres' contracted totals and the
+// code carried into the payments, all or nothing, and the flag boxes.
+#include "contracts/ventanas/ventana_contratos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTest>
+
+#include "contracts/imprimir_registros.h"
+#include "contracts/ventanas/imprimir_contratos_pagos.h"
+#include "editor/caja_edicion.h"
+#include "editor/lienzo_editor.h"
+#include "reporting/dialogos_documento.h"
+#include "platform/carpetas.h"
+#include "tests/apoyo/apoyo.h"
+
+#include "contracts/contratos_reglas.h"
+#include "contracts/grabar_contrato.h"
+#include "contracts/registros_contrato.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/almacen.h"
+#include "editor/logica_ventana_editor.h"
+#include "editor/modelo_ventana.h"
+#include "kernel/fechas.h"
+#include "kernel/permisos.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/transaccion.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/mensajes.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
+
+namespace velmara::prueba {
+namespace {
+
+// A centre with its budget: quantity, unit value, linked item and what is contracted.
+std::string CentroConPresupuesto(const std::string& codigo, const std::string& cantidad, const std::string& valor,
+                                 const std::string& contratado = "", const std::string& vinculo = "") {
+  std::string r = NuevoCentro(codigo);
+  const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+  FijarCampo(r, d.Campo(RegCentro::Cantidad), cantidad);
+  FijarCampo(r, d.Campo(RegCentro::ValorUnitario), valor);
+  FijarCampo(r, d.Campo(RegCentro::CantidadContratada), contratado);
+  FijarCampo(r, d.Campo(RegCentro::Vinculo), vinculo);
+  return r;
+}
+
+class Contratos : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarVentanasDatos();
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    Agregar(r.RutaCentros, RegCentro::Largo, CentroConPresupuesto("C1", "20", "100", "15"));
+    Agregar(r.RutaCentros, RegCentro::Largo, CentroConPresupuesto("C2", "0", "50"));
+    Agregar(r.RutaCentros, RegCentro::Largo, CentroConPresupuesto("C3", "10", "100", "", "IT1"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+  }
+  void TearDown() override {
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    AlmacenPrueba::TearDown();
+  }
+  static void Operador(std::initializer_list<int> derechos) {
+    Permisos().NivelAcceso = -1;
+    for (int d : derechos) Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(d)] = -1;
+  }
+  static std::string Linea(const std::string& reg, int i, int k) {
+    const LineaDocumentoPago l = LeerLineaPago(reg, i);
+    return k == 1 ? l.Codigo : k == 2 ? l.Descripcion : k == 3 ? l.Cantidad : k == 4 ? l.ValorUnitario : l.Quinto;
+  }
+  std::unique_ptr<LogicaVentanaContratos> Abrir(int vista, int registro = 1) {
+    EstadoVentanas()[VentanaContratos] = VistaVentana{vista, 1, registro, 2, 1};
+    auto v = std::make_unique<LogicaVentanaContratos>();
+    EXPECT_TRUE(v->Cargar());
+    v->Editor().ActivarEditor();
+    return v;
+  }
+  // Types a text into a field of the current record and leaves it (the silent check).
+  static void Escribir(LogicaVentanaContratos& v, int campo, const std::string& texto) {
+    ModeloEditor& e = v.Editor();
+    e.GuardarCelda(texto, e.RegistroActual, campo);
+    v.ValidarCelda(campo, false);
+  }
+  // A linked budget whose .IGR gives item IT1 a labour share of 40%.
+  void VincularPresupuesto() {
+    const QString base = Datos() + QStringLiteral("PRES");
+    ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".ZLT"), std::string(VersionPresupuestoCompatible) + "\r\n"));
+    std::string igr(100, ' ');
+    igr.replace(0, 3, "IT1");
+    igr.replace(20, 2, "40");
+    std::string otro(100, ' ');
+    otro.replace(0, 3, "IT2");
+    otro.replace(20, 2, "70");
+    ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".IGR"), otro + igr));
+    CabeceraAlmacen().PresupuestoAsociado = base;
+    RutasPresupuesto().RutaIGR = base + QStringLiteral(".IGR");
+  }
+};
+
+TEST_F(Contratos, TotalesConPorcentajesYAnticipo) {
+  Config().DecimalesDinero = 0;
+  std::string k = NuevoContrato("K1", "P1", {{"C1", "4", "250"}});
+  FijarCampoContrato(k, RegContrato::ValorDescuento1, "10%");
+  FijarCampoContrato(k, RegContrato::ValorDescuento2, "-5%");
+  FijarCampoContrato(k, RegContrato::ValorAnticipo, "20%");
+  // A line with quantity and value but no description adds nothing.
+  FijarLineaPago(k, 7, LineaDocumentoPago{"C2", "", "3", "10", ""});
+  struct Caso {
+    int anticipoCostoTotal;
+    double anticipo;
+  };
+  for (const Caso& c : {Caso{0, 200}, Caso{1, 210}}) {
+    CabeceraAlmacen().AnticipoCostoTotal = c.anticipoCostoTotal;
+    const std::vector<double> t = CalcularTotalesContrato(k);
+    ASSERT_EQ(t.size(), 11u);
+    EXPECT_EQ(t[0], 1000);
+    EXPECT_EQ(t[1], 100);
+    EXPECT_EQ(t[2], -50);
+    EXPECT_EQ(t[10], 1050);
+    EXPECT_EQ(t[9], c.anticipo);
+    EXPECT_EQ(CampoContrato(k, RegContrato::TotalNominal), "1000");
+    EXPECT_EQ(CampoContrato(k, RegContrato::TotalNeto), "1050");
+  }
+}
+
+// Each line against its centre: the pending quantity and value, the stored version's own
+// quantity in the card, the unit value, the labour share, the operator's refusal.
+TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
+  VincularPresupuesto();
+  struct Caso {
+    const char* nombre;
+    std::string centro, cantidad, valor;
+    bool creacion, grabadoCon7, manoObra;
+    int campo;              // 3 quantity, 4 unit value
+    const char* pregunta;   // nullptr: passes without a question
+    bool operador = false;  // without "Sobrepasar presupuesto": refused
+  };
+  const Caso casos[] = {
+      {"nuevo, 7 sobre 5 pendientes", "C1", "7", "100", true, false, false, 3, "pendiente por contratar que es de 5"},
+      {"ficha que ya tenía 7", "C1", "7", "100", false, true, false, 3, nullptr},
+      {"5 pendientes", "C1", "5", "100", true, false, false, 3, nullptr},
+      {"operador", "C1", "7", "100", true, false, false, 3, "supera la cantidad pendiente por contratar.", true},
+      {"sin cantidad presupuestada", "C2", "1000", "50", true, false, false, 3, nullptr},
+      {"valor unitario", "C2", "1", "60", true, false, false, 4, "supera el valor presupuestado que es de 50.00"},
+      {"mano de obra: 40% de 1000", "C3", "5", "100", true, false, true, 3, "pendiente por contratar que es de 400.00"},
+      {"mano de obra: 400 cabe", "C3", "4", "100", true, false, true, 3, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ReiniciarPermisos();
+    if (c.operador) Operador({});
+    ContratoEnEdicion k;
+    k.Registro = NuevoContrato("K1", "P1", {{c.centro, c.cantidad, c.valor}});
+    if (c.manoObra) FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
+    if (c.grabadoCon7) k.Grabado = NuevoContrato("K1", "P1", {{c.centro, "7", c.valor}});
+    k.Ficha = true;
+    k.Creacion = c.creacion;
+    const int campo = RegContrato::PrimerCampoRenglon + c.campo - 1;
+    if (c.pregunta && !c.operador) GuionUsuario::Responder(RespNo, QString::fromUtf8(c.pregunta));
+    EXPECT_EQ(ValidarCampoContrato(k, campo, true, false), c.pregunta == nullptr);
+    if (c.operador) {
+      EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.pregunta)));
+    } else {
+      // Without messages a question counts as Yes.
+      EXPECT_TRUE(ValidarCampoContrato(k, campo, false, false));
+    }
+  }
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1"), 40);
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT9"), 0);
+  CabeceraAlmacen().PresupuestoAsociado.clear();
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1"), 0);
+}
+
+// The centre's code fills the description and, when the line has none, the unit value,
+// scaled to the labour share only then; an unknown code is cleared with messages only.
+TEST_F(Contratos, CodigoDeCentroLlenaLaLinea) {
+  VincularPresupuesto();
+  const int campo = RegContrato::PrimerCampoRenglon;
+  ContratoEnEdicion k;
+  k.Ficha = k.Creacion = true;
+  k.Registro = NuevoContrato("K1", "P1", {});
+  FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
+  FijarLineaPago(k.Registro, 1, LineaDocumentoPago{"C3", "", "2", "", ""});
+  EXPECT_TRUE(ValidarCampoContrato(k, campo, true, true));
+  EXPECT_EQ(Linea(k.Registro, 1, 2), "CENTRO C3");
+  EXPECT_EQ(Linea(k.Registro, 1, 4), "40");
+  // Checked again at the save: a value already there is never scaled again.
+  EXPECT_TRUE(ValidarCampoContrato(k, campo, true, false));
+  EXPECT_EQ(Linea(k.Registro, 1, 4), "40");
+  EXPECT_EQ(k.Totales[0], 80);
+  FijarLineaPago(k.Registro, 1, LineaDocumentoPago{"ZZ", "x", "2", "5", ""});
+  EXPECT_TRUE(ValidarCampoContrato(k, campo, false, true));
+  EXPECT_EQ(Linea(k.Registro, 1, 2), "x");
+  EXPECT_FALSE(ValidarCampoContrato(k, campo, true, true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El centro [ZZ] no existe.")));
+  EXPECT_EQ(Linea(k.Registro, 1, 3), "");
+  // A line without a code loses its description, quantity and value.
+  FijarLineaPago(k.Registro, 2, LineaDocumentoPago{"", "y", "2", "5", ""});
+  EXPECT_TRUE(ValidarCampoContrato(k, campo + 5, true, true));
+  EXPECT_EQ(Linea(k.Registro, 2, 2) + Linea(k.Registro, 2, 3) + Linea(k.Registro, 2, 4), "");
+  EXPECT_TRUE(HayCentrosRepetidos(NuevoContrato("K1", "P1", {{"C1", "1", "1"}, {"C2", "1", "1"}, {"C1", "2", "1"}})));
+  EXPECT_FALSE(HayCentrosRepetidos(NuevoContrato("K1", "P1", {{"C1", "1", "1"}, {"C2", "1", "1"}})));
+}
+
+// A new contract proposes the next code in Código and Contrato No. with today's date;
+// saved twice, the centres count its lines once; a contract without value is refused.
+TEST_F(Contratos, NuevoContratoGrabadoDosVeces) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("000000004", "P1", {{"C2", "1", "10"}}));
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  ASSERT_EQ(e.ModoEditor, Vista::Creacion);
+  EXPECT_EQ(e.TextoCelda(1, 1), "000000005");
+  EXPECT_EQ(e.TextoCelda(1, 2), "000000005");
+  EXPECT_EQ(e.TextoCelda(1, 4), FechaHoy());
+  Escribir(*v, 3, "P1");
+  const Foto antes = TomarFoto(Datos());
+  e.CambiosPendientes = true;
+  EXPECT_FALSE(v->GrabarContratos(true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El valor total del Contrato debe ser mayor que cero")));
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(*v, campo, "C1");
+  EXPECT_EQ(e.TextoCelda(1, campo + 1), "CENTRO C1");
+  Escribir(*v, campo + 2, "3");
+  EXPECT_EQ(v->Dibujo()->Totales()[0], 300);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Contrato"));
+  ASSERT_TRUE(v->GrabarContratos(true));
+  EXPECT_EQ(e.NumRegistros, 2);
+  EXPECT_EQ(Centro(1, RegCentro::CantidadContratada), "18");
+  EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "300");
+  EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1), RegCentro::PosMarcaEnUso), 'M');
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  v->Descargar();
+  // The card of the same contract, saved again with the quantity changed to 4.
+  auto f = Abrir(Vista::Ficha, 2);
+  ModeloEditor& g = f->Editor();
+  ASSERT_EQ(g.TextoCelda(1, 1), "000000005");
+  Escribir(*f, campo + 2, "4");
+  g.CambiosPendientes = true;
+  ASSERT_TRUE(f->GrabarContratos(true));
+  EXPECT_EQ(Centro(1, RegCentro::CantidadContratada), "19");
+  EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "400");
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  // Field 12 is 10 wide and right-aligned.
+  EXPECT_EQ(LeerCampo(Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1),
+                      Diseno(TipoRegistro::Centro).Campo(RegCentro::CantidadContratada)),
+            "        19");
+  f->Descargar();
+}
+
+// A stored contract: the posting's fields come from the file, not from the window; the
+// save clears the printed flag and the payment-reference and selection bytes.
+TEST_F(Contratos, GrabarTomaLosCamposDeLosPagos) {
+  std::string k = NuevoContrato("K1", "P1", {{"C1", "2", "100"}});
+  FijarCampoContrato(k, RegContrato::ValorEjecutado, "150");
+  FijarByte(k, RegContrato::PosMarcaImpreso, 'X');
+  FijarByte(k, RegContrato::PosReferenciaPagos, 'M');
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  auto v = Abrir(Vista::Ficha);
+  // Meanwhile a payment was posted.
+  FijarCampoContrato(k, RegContrato::ValorEjecutado, "250");
+  FijarLineaPago(k, 1, LineaDocumentoPago{"C1", "OBRA C1", "2", "100", "1.5"});
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, k));
+  Escribir(*v, RegContrato::Observaciones, "NOTA");
+  v->Editor().CambiosPendientes = true;
+  ASSERT_TRUE(v->GrabarContratos(true));
+  const std::string g = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+  EXPECT_EQ(CampoContrato(g, RegContrato::ValorEjecutado), "250");
+  EXPECT_EQ(Linea(g, 1, 5), "1.5");
+  EXPECT_EQ(CampoContrato(g, RegContrato::Observaciones), "NOTA");
+  EXPECT_EQ(LeerByte(g, RegContrato::PosMarcaImpreso), ' ');
+  EXPECT_EQ(LeerByte(g, RegContrato::PosReferenciaPagos), ' ');
+  v->Descargar();
+}
+
+// A changed code reaches the contract's payments of both kinds and nothing else; refusing
+// the question writes nothing and shows the old code again.
+TEST_F(Contratos, CambioDeCodigoLlegaALosPagos) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C2", "1", "10"}}));
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {{"C2", "1", "10"}}));
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G1", "20240101", "K1", {}, {}, "", ""));
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G2", "20240101", "K2", {}, {}, "", ""));
+  Agregar(r.RutaPagosMO, RegPago::Largo, NuevoPago("M1", "20240101", "K1", {}, {}, "", ""));
+  auto v = Abrir(Vista::Ficha);
+  ModeloEditor& e = v->Editor();
+  const Foto antes = TomarFoto(Datos());
+  Escribir(*v, 1, "K9");
+  e.CambiosPendientes = true;
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ha modificado códigos de Contratos"));
+  EXPECT_FALSE(v->GrabarContratos(true));
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  EXPECT_EQ(e.TextoCelda(1, 1), "K1");
+  Escribir(*v, 1, "K9");
+  e.CambiosPendientes = true;
+  GuionUsuario::Responder(RespSi, QStringLiteral("Ha modificado códigos de Contratos"));
+  ASSERT_TRUE(v->GrabarContratos(true));
+  EXPECT_EQ(CampoPago(Registro(r.RutaPagosGenerales, RegPago::Largo, 1), RegPago::Contrato), "K9");
+  EXPECT_EQ(CampoPago(Registro(r.RutaPagosGenerales, RegPago::Largo, 2), RegPago::Contrato), "K2");
+  EXPECT_EQ(CampoPago(Registro(r.RutaPagosMO, RegPago::Largo, 1), RegPago::Contrato), "K9");
+  EXPECT_EQ(CampoContrato(Registro(r.RutaContratos, RegContrato::Largo, 1), RegContrato::Codigo), "K9");
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  v->Descargar();
+}
+
+// A failure at each write of a save (contract, centres, the payments of a code change)
+// leaves every file of the store as it was and names the file.
+TEST_F(Contratos, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "2", "100"}}));
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G1", "20240101", "K1", {}, {}, "", ""));
+  Agregar(r.RutaPagosMO, RegPago::Largo, NuevoPago("M1", "20240101", "K1", {}, {}, "", ""));
+  const std::string k = NuevoContrato("K7", "P1", {{"C1", "3", "100"}, {"C3", "1", "100"}});
+  for (int caso = 0; caso < 2; ++caso) {  // 0 a new contract, 1 the stored one with a new code
+    SCOPED_TRACE(caso);
+    const Foto antes = TomarFoto(Datos());
+    const TablaCambiosCodigo pares = caso ? TablaCambiosCodigo{{"K1", "K7"}} : TablaCambiosCodigo{};
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(paso);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      std::vector<ContratoGrabar> c = {{caso ? 1 : 2, k}};
+      const ResultadoGrabacion res = GrabarContratoTransaccion(c, pares);
+      if (res.Correcto()) break;
+      ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+      EXPECT_TRUE(res.Transaccion.Archivo.startsWith(base_ + u'.')) << res.Transaccion.Archivo.toStdString();
+      ASSERT_LT(paso, 40);
+    }
+    EXPECT_GE(paso, caso ? 5 : 3);
+    EXPECT_NE(TomarFoto(Datos()), antes);
+    ReiniciarControlTransaccion();
+  }
+}
+
+// The boxes: their fields, the warning of Mano de Obra without a budget, Aprobado closed
+// to an operator without the right, whose save keeps the stored approval.
+TEST_F(Contratos, CasillasYAprobacion) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C2", "1", "10"}}));
+  auto v = Abrir(Vista::Creacion);
+  EXPECT_TRUE(v->CasillasVisibles());
+  EXPECT_FALSE(v->CasillaHabilitada(0));  // no usable budget
+  EXPECT_FALSE(v->CasillaHabilitada(3));
+  EXPECT_TRUE(v->CasillaHabilitada(2));
+  v->ClickCasilla(0, true);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No ha elegido el Presupuesto Asociado.")));
+  EXPECT_TRUE(v->Casilla(0));
+  EXPECT_TRUE(v->Editor().CambiosPendientes);
+  v->SuprimirClicks = true;
+  v->ClickCasilla(4, true);
+  EXPECT_FALSE(v->Casilla(4));
+  v->SuprimirClicks = false;
+  GuionUsuario::Responder(RespNo);  // leaving creation with changes: not saved
+  v->Descargar();
+  Operador({DerechoModificar});
+  auto f = Abrir(Vista::Ficha);
+  EXPECT_FALSE(f->CasillaHabilitada(2));
+  EXPECT_FALSE(f->CasillaHabilitada(1));
+  f->ClickCasilla(2, true);
+  ASSERT_TRUE(f->GrabarContratos(true));
+  EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::Aprobado), "");
+  f->Descargar();
+}
+
+// Annulling is refused once a line was paid; re-activating always works. Deleting the only
+// contract leaves the creation view at record 1; a failure at each write of the
+// compaction leaves the file as it was.
+TEST_F(Contratos, AnularYEliminar) {
+  std::string pagado = NuevoContrato("K1", "P1", {{"C2", "2", "10"}});
+  FijarLineaPago(pagado, 1, LineaDocumentoPago{"C2", "OBRA C2", "2", "10", "1"});
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, pagado);
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {{"C2", "1", "10"}}));
+  auto v = Abrir(Vista::Ficha);
+  ModeloEditor& e = v->Editor();
+  v->AnularActivarContrato();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("ya tiene pagos asociados")));
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::Anulado), "");
+  e.IrARegistro(2, 1);
+  v->AnularActivarContrato();
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::Anulado), "X");
+  v->AnularActivarContrato();
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::Anulado), "");
+  e.CambiosPendientes = false;
+  // Deleting contract 1 fails at each write in turn, the file unchanged.
+  e.IrARegistro(1, 1);
+  const Foto antes = TomarFoto(Datos());
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    GuionUsuario::Limpiar();
+    if (v->CompactarArchivoContratos(1)) break;
+    ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(e.NumRegistros, 2);
+    ASSERT_LT(paso, 12);
+  }
+  ReiniciarControlTransaccion();
+  EXPECT_EQ(e.NumRegistros, 1);
+  EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::Codigo), "K2");
+  // The last one, with its questions, from the card.
+  e.IrARegistro(1, 1);
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Contrato?"));
+  v->EliminarContratos();
+  EXPECT_EQ(e.NumRegistros, 0);
+  EXPECT_EQ(e.ModoEditor, Vista::Creacion);
+  EXPECT_EQ(e.RegistroActual, 1);
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos), "");
+  v->Descargar();
+}
+
+// The contract's unit values reach the lines of its payments of both kinds with the same
+// centre, whose totals follow; other contracts' payments stay.
+TEST_F(Contratos, ActualizarPreciosDeLosPagos) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "2", "150"}, {"C2", "1", "40"}}));
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G1", "20240101", "K1", {{"C1", "1", "100"}, {"C1", "2", "100"}}, {}, "", ""));
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G2", "20240101", "K2", {{"C1", "1", "100"}}, {}, "", ""));
+  Agregar(r.RutaPagosMO, RegPago::Largo, NuevoPago("M1", "20240101", "K1", {{"C2", "1", "10"}}, {{"IVA", "10%"}}, "", ""));
+  auto v = Abrir(Vista::Ficha);
+  const std::string g2 = Registro(r.RutaPagosGenerales, RegPago::Largo, 2);
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("de los pagos vinculados al contrato [K1]"));
+  v->ActualizarPagos();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se actualizaron 2 pagos.")));
+  const std::string g1 = Registro(r.RutaPagosGenerales, RegPago::Largo, 1);
+  EXPECT_EQ(LeerLineaPago(g1, 1).ValorUnitario, "150");
+  EXPECT_EQ(LeerLineaPago(g1, 2).ValorUnitario, "150");
+  EXPECT_EQ(CampoPago(g1, RegPago::TotalNominal), "450");
+  const std::string m1 = Registro(r.RutaPagosMO, RegPago::Largo, 1);
+  EXPECT_EQ(LeerLineaPago(m1, 1).ValorUnitario, "40");
+  EXPECT_EQ(CampoPago(m1, RegPago::TotalNeto), "44");
+  EXPECT_EQ(Registro(r.RutaPagosGenerales, RegPago::Largo, 2), g2);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  v->Descargar();
+}
+
+// A template saved from a contract's card (a name differing only in case asks to replace
+// it), then loaded into a new contract: the lines come, the executed quantities blank,
+// the new contract's header stays.
+TEST_F(Contratos, PlantillaGrabadaYCargada) {
+  std::string k = NuevoContrato("K1", "P1", {{"C1", "2", "100"}, {"C2", "1", "40"}});
+  FijarLineaPago(k, 2, LineaDocumentoPago{"C2", "OBRA C2", "1", "40", "0.5"});
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  auto v = Abrir(Vista::Ficha);
+  GuionUsuario::ResponderTexto(QStringLiteral("Muros"), true, QStringLiteral("grabar la Plantilla de Obra."));
+  v->GrabarPlantillaObra();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se agregó al catálogo de plantillas.")));
+  GuionUsuario::ResponderTexto(QStringLiteral("MUROS"), true, QStringLiteral("grabar la Plantilla de Obra."));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reemplazar la plantilla existente?"));
+  v->GrabarPlantillaObra();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se actualizó en al catálogo de plantillas.")));
+  EXPECT_EQ(ContarRegistrosContrato(RutasAlmacen().RutaPlantillasObra), 1);
+  const std::string plo = Registro(RutasAlmacen().RutaPlantillasObra, RegContrato::Largo, 1);
+  EXPECT_EQ(CampoContrato(plo, RegContrato::Codigo), "000000001");
+  EXPECT_EQ(CampoContrato(plo, RegContrato::Observaciones), "MUROS");
+  v->Descargar();
+  auto n = Abrir(Vista::Creacion);
+  ModeloEditor& e = n->Editor();
+  const std::string codigo = e.TextoCelda(1, 1);
+  ServiciosVentanasEditor().MostrarLista = [](const ParametrosVentana& p) {
+    if (p.EtiquetaRetornoVentana) p.EtiquetaRetornoVentana(QStringLiteral("000000001"));
+    return ResultadoVentana{};
+  };
+  n->CargarPlantillaObra();
+  ServiciosVentanasEditor().MostrarLista = nullptr;
+  const int campo = RegContrato::PrimerCampoRenglon;
+  EXPECT_EQ(e.TextoCelda(1, campo), "C1");
+  EXPECT_EQ(e.TextoCelda(1, campo + 5), "C2");
+  EXPECT_EQ(RecortarEspacios(e.CeldasEditor[0][size_t(campo + 5 + 4 - 1)]), "");
+  EXPECT_EQ(e.TextoCelda(1, 1), codigo);
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::Fecha), FechaHoy());
+  n->Descargar();
+}
+
+// The window as the user sees it, with its flag boxes in the card views, and a preview
+// page of a printed contract. With VELMARA_CAPTURAS=<folder> each is left there as a
+// picture (and, under Xvfb, the whole screen).
+TEST_F(Contratos, VistasYVistaPreliminarEnPantalla) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  Config().FondoFormato = 16777215;
+  Config().FondoPanel = 12632256;
+  CabeceraAlmacen().NombreObra = QStringLiteral("Edificio Norte");
+  std::string k = NuevoContrato("000000001", "P1", {{"C1", "3", "100"}, {"C2", "12", "50"}});
+  FijarCampoContrato(k, RegContrato::ConceptoDescuento1, "IVA");
+  FijarCampoContrato(k, RegContrato::ValorDescuento1, "16%");
+  FijarCampoContrato(k, RegContrato::Aprobado, "X");
+  FijarCampoContrato(k, RegContrato::Observaciones, "Muros del primer piso");
+  for (int i = 0; i < 3; ++i) Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+  auto Capturar = [&](QWidget& w, const QString& nombre) {
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre + QStringLiteral(".png"));
+    CapturarPantalla(nombre + QStringLiteral("_pantalla"));
+  };
+  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Tabla, 1, 1, 2, 1};
+  Kontratos w(std::make_unique<LogicaVentanaContratos>());
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  w.Logica().Editor().ActivarEditor();
+  w.Actualizar();
+  EXPECT_FALSE(w.Casilla(0)->isVisible());
+  Capturar(w, QStringLiteral("kontratos_tabla"));
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(w.Logica().Editor().ModoEditor, Vista::Ficha);
+  EXPECT_TRUE(w.Casilla(2)->isVisible());
+  EXPECT_TRUE(w.Casilla(2)->isChecked());
+  EXPECT_FALSE(w.Casilla(3)->isEnabled());
+  Capturar(w, QStringLiteral("kontratos_ficha"));
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(w.Logica().Editor().ModoEditor, Vista::Creacion);
+  EXPECT_FALSE(w.Casilla(2)->isChecked());
+  Capturar(w, QStringLiteral("kontratos_creacion"));
+  ASSERT_TRUE(w.close());
+  // A preview page.
+  VPrinter v;
+  DibujarPaginaImpresa(v.Pintor(), ComponerContrato(k, 1, HojaImpresora(false)).front());
+  v.TerminarDibujo();
+  v.resize(900, 1000);
+  v.show();
+  QApplication::processEvents();
+  Capturar(v, QStringLiteral("kontratos_vista_preliminar"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
