@@ -414,7 +414,9 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
       const std::string almacenado = e.LeerRegistroEditor(n);
       if (CampoPago(almacenado, RegPago::Aprobado) == "X") {
         for (int c = 1; c <= e.NumColumnas(); ++c) {
-          if (c == RegPago::Anulado) continue;
+          // The totals follow from the lines and concepts compared here; the window works
+          // them out again on every read, so a payment written elsewhere may hold them otherwise.
+          if (c == RegPago::Anulado || c == RegPago::TotalNominal || c == RegPago::TotalNeto) continue;
           const CampoRegistro campo{e.Col(c).InicioCampo, e.Col(c).LargoCampo};
           if (LeerCampo(p.Registro, campo) != LeerCampo(almacenado, campo)) {
             MsgBox(QStringLiteral("Ha realizado modificaciones a pagos aprobados, no se pueden grabar los cambios"));

@@ -423,6 +423,54 @@ TEST_F(VentanaPagosPrueba, CtrlBGrabaYCambiaDeTipo) {
   EXPECT_EQ(palabras_, QStringList{QStringLiteral("PAGOS")});
 }
 
+// The save's refusals in the card, each leaving the file as it was: repeated centres, a
+// code another payment has, a required field left blank, an approved payment changed by
+// an operator without "Modificar aprobados" (who may still annul it).
+TEST_F(VentanaPagosPrueba, RechazosDelGrabado) {
+  std::string p1 = PagoPrueba("PG0000001", "1"), p2 = PagoPrueba("PG0000002", "1");
+  FijarCampoPago(p1, RegPago::Aprobado, "X");
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p1).Correcto());
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 2, p2).Correcto());
+  CargarIndicesAlmacen(false);
+  struct Caso {
+    const char* nombre;
+    int registro;
+    std::vector<std::pair<int, std::string>> celdas;
+    bool operador;
+    const char* mensaje;  // nullptr: saved
+  };
+  const Caso casos[] = {
+      {"repetidos", 2, {{35, "C1"}, {36, "OTRA"}, {37, "1"}}, false, "No se admiten Centros repetidos en el Pago"},
+      {"codigo", 2, {{1, "PG0000001"}}, false, "El código del Pago PG0000001 ya existe."},
+      {"requerido", 2, {{2, ""}}, false, "El Dato [Pago No.] no se ha\ndigitado y es obligatorio.\n"},
+      {"aprobado", 1, {{27, "OTRA NOTA"}}, true, "Ha realizado modificaciones a pagos aprobados, no se pueden grabar los cambios"},
+      {"anular", 1, {{29, "X"}}, true, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Permisos().NivelAcceso = c.operador ? -1 : 0;
+    for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoModificarFecha, DerechoModificarCodigos})
+      Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(d)] = -1;
+    const std::string antes = LeerBytes(RutasAlmacen().RutaPagosGenerales);
+    VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha, c.registro, RegPago::Fecha);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    for (const auto& [campo, texto] : c.celdas) e.CeldasEditor[0][size_t(campo - 1)] = texto;
+    e.CambiosPendientes = true;
+    const bool grabo = e.GrabarEditor(true);
+    if (c.mensaje) {
+      EXPECT_FALSE(grabo);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.mensaje));
+      EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPagosGenerales), antes);
+      e.CambiosPendientes = false;
+    } else {
+      EXPECT_TRUE(grabo);
+      EXPECT_TRUE(PagoAnulado(Pago(c.registro)));
+    }
+    Cerrar(w);
+  }
+}
+
 // An amortisation beyond the advance: asked of an administrator (No refuses), refused
 // for an operator without "Sobrepasar requerimiento".
 TEST_F(VentanaPagosPrueba, AmortizacionSobreElAnticipo) {
