@@ -7,6 +7,7 @@
 #include "budget/enlace_presupuesto.h"
 #include "budget/ventanas_comparativos.h"
 #include "contracts/ventanas/registro_contratos.h"
+#include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_planilla.h"
 #include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
@@ -89,6 +90,8 @@ void ConectarPartesPrograma() {
   RegistrarVentanasDocumentos();
   // The contract window answers window code 5.
   RegistrarVentanaContratos();
+  // Both payment kinds answer their window codes (16, 17) and the menu entries that reach them.
+  RegistrarVentanasPagos();
   // The margins a printed list keeps go to the settings file, which the reports cannot write.
   EnganchesListado().GrabarConfiguracion = [] { GrabarConfiguracion(); };
   // Grids and reports export to workbooks and text files.

@@ -13,48 +13,82 @@ QString RutaPagosTipo(int tipoPago) {
   return {};
 }
 
-ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::string& pago,
-                                         const IndicesImputacion& indices) {
-  ResultadoGrabacion res;
+namespace {
+
+// A failure inside the save: the transaction's own when it had one (it names the file),
+// else the engine's text against the payment file.
+void AnotarFalloPago(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo,
+                     const QString& texto) {
+  if (!tx.Resultado().Correcto) {
+    res.Transaccion = tx.Resultado();
+  } else {
+    res.Transaccion.Correcto = false;
+    res.Transaccion.Archivo = archivo;
+    res.Transaccion.Motivo = texto;
+  }
+}
+
+}  // namespace
+
+bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<PagoGrabar>& lista,
+                              const IndicesImputacion& indices, ResultadoGrabacion& res) {
   const QString ruta = RutaPagosTipo(tipoPago);
-  TransaccionAlmacen tx(BaseAlmacenActual());
   ContextoImputacion ctx;
   TablaRegistros pagos;
   PrepararGrabacion(ctx, tx, indices, pagos, ruta, RegPago::Largo);
-  std::string anterior;
   try {
     if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de pago no válido.")};
-    pago.resize(size_t(RegPago::Largo), ' ');
-    const int64_t total = pagos.NumRegistros();
-    if (numero < 1 || numero > total + 1)
-      throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(numero)};
-    const bool nuevo = numero > total;
-    if (nuevo) anterior = NuevoRegistroContrato();
-    else pagos.Leer(numero, &anterior);
+    for (PagoGrabar& p : lista) {
+      std::string& pago = p.Registro;
+      pago.resize(size_t(RegPago::Largo), ' ');
+      const int64_t total = pagos.NumRegistros();
+      if (p.Numero < 1 || p.Numero > total + 1)
+        throw ErrorArchivoImputacion{QStringLiteral("Registro %1 fuera del archivo.").arg(p.Numero)};
+      p.Nuevo = p.Numero > total;
+      if (p.Nuevo) p.Anterior = NuevoRegistroContrato();
+      else pagos.Leer(p.Numero, &p.Anterior);
 
-    pagos.Escribir(numero, pago);
-    // The centres of the lines are marked as used.
-    std::string cen;
-    for (int k = 1; k <= RegPago::Renglones; ++k) {
-      const std::string_view centro = RecortarEspacios(LeerCampo(pago, Diseno(TipoRegistro::Pago).CampoRenglon(k, RegPago::RenglonCentro)));
-      if (centro.empty()) continue;
-      const NumeroRegistro n = ctx.Buscar(indices.DeCentros(), centro, -1);
-      if (n <= 0 || n > ctx.Centros.NumRegistros()) continue;
-      ctx.Centros.Leer(n, &cen);
-      FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
-      ctx.Centros.Escribir(n, cen);
+      pagos.Escribir(p.Numero, pago);
+      // The centres of the lines are marked as used.
+      std::string cen;
+      for (int k = 1; k <= RegPago::Renglones; ++k) {
+        const std::string_view centro =
+            RecortarEspacios(LeerCampo(pago, Diseno(TipoRegistro::Pago).CampoRenglon(k, RegPago::RenglonCentro)));
+        if (centro.empty()) continue;
+        const NumeroRegistro n = ctx.Buscar(indices.DeCentros(), centro, -1);
+        if (n <= 0 || n > ctx.Centros.NumRegistros()) continue;
+        ctx.Centros.Leer(n, &cen);
+        FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
+        ctx.Centros.Escribir(n, cen);
+      }
+      if (!ReimputarPago(p.Nuevo ? nullptr : &p.Anterior, pago, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+      res.RegistroCambiado = res.RegistroCambiado || !PagoAnulado(pago);
+      if (!p.Nuevo) res.AlmacenModificado = true;
     }
-    if (!ReimputarPago(nuevo ? nullptr : &anterior, pago, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
-    res.RegistroCambiado = !PagoAnulado(pago);
-    if (!nuevo) res.AlmacenModificado = true;
   } catch (const ErrorArchivoImputacion& e) {
-    if (!tx.Resultado().Correcto) {
-      res.Transaccion = tx.Resultado();
-    } else {
-      res.Transaccion.Correcto = false;
-      res.Transaccion.Archivo = ruta;
-      res.Transaccion.Motivo = e.mensaje;
-    }
+    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    return false;
+  }
+  return true;
+}
+
+void AgregarFrentesPagos(const std::vector<PagoGrabar>& lista) {
+  for (const PagoGrabar& p : lista) {
+    const std::string frente = CampoPago(p.Registro, RegPago::Frente);
+    if (frente != CampoPago(p.Anterior, RegPago::Frente)) AgregarFrente(frente);
+  }
+}
+
+ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::string& pago,
+                                         const IndicesImputacion& indices) {
+  ResultadoGrabacion res;
+  TransaccionAlmacen tx(BaseAlmacenActual());
+  std::vector<PagoGrabar> lista(1);
+  lista[0].Numero = numero;
+  lista[0].Registro = std::move(pago);
+  const bool ok = GrabarPagosEnTransaccion(tx, tipoPago, lista, indices, res);
+  pago = lista[0].Registro;
+  if (!ok) {
     tx.Descartar();
     return res;
   }
@@ -62,8 +96,63 @@ ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::stri
     res.Transaccion = tx.Resultado();
     return res;
   }
-  const std::string frente = CampoPago(pago, RegPago::Frente);
-  if (frente != CampoPago(anterior, RegPago::Frente)) AgregarFrente(frente);
+  AgregarFrentesPagos(lista);
+  return res;
+}
+
+bool HayPagosEnUso(std::string_view archivo, int64_t registro) {
+  const int64_t total = int64_t(archivo.size()) / RegPago::Largo;
+  for (int64_t i = 1; i <= total; ++i) {
+    const std::string_view r = archivo.substr(size_t(i - 1) * RegPago::Largo, RegPago::Largo);
+    const bool examinado = registro == -1 || (registro == 0 && r[RegPago::PosMarca - 1] == 'M') || registro == i;
+    if (examinado && r[RegContrato::PosReferenciaPagos - 1] == 'M') return true;
+  }
+  return false;
+}
+
+ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const IndicesImputacion& indices,
+                                         int64_t* eliminados) {
+  ResultadoGrabacion res;
+  if (eliminados) *eliminados = 0;
+  const QString ruta = RutaPagosTipo(tipoPago);
+  TransaccionAlmacen tx(BaseAlmacenActual());
+  ContextoImputacion ctx;
+  TablaRegistros pagos;
+  PrepararGrabacion(ctx, tx, indices, pagos, ruta, RegPago::Largo);
+  int64_t quitados = 0;
+  try {
+    if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de pago no válido.")};
+    const int64_t total = pagos.NumRegistros();
+    std::string conservados, r;
+    conservados.reserve(size_t(total) * RegPago::Largo);
+    std::vector<std::string> retirados;
+    for (int64_t i = 1; i <= total; ++i) {
+      pagos.Leer(i, &r);
+      r.resize(size_t(RegPago::Largo), ' ');
+      const bool quitar = registro == 0 ? r[RegPago::PosMarca - 1] == 'M' : i == registro;
+      if (quitar) retirados.push_back(r);
+      else conservados += r;
+    }
+    quitados = int64_t(retirados.size());
+    if (quitados > 0) {
+      if (!tx.Reemplazar(ruta, std::move(conservados))) throw ErrorArchivoImputacion{};
+      // An annulled payment was taken back when it was annulled.
+      for (std::string& p : retirados) {
+        if (PagoAnulado(p)) continue;
+        if (!AplicarPagoContrato(p, -1, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+        res.AlmacenModificado = true;
+      }
+    }
+  } catch (const ErrorArchivoImputacion& e) {
+    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    tx.Descartar();
+    return res;
+  }
+  if (!tx.Confirmar()) {
+    res.Transaccion = tx.Resultado();
+    return res;
+  }
+  if (eliminados) *eliminados = quitados;
   return res;
 }
 

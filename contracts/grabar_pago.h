@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/grabar_documento.h"
 
@@ -24,5 +25,34 @@ ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::stri
                                          const IndicesImputacion& indices);
 // The same with the open store's loaded indexes.
 ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::string& pago);
+
+// Several payments of kind 7 or 8 (a page of the window), in order, inside the caller's
+// transaction `tx`: each is written, its centres marked, its stored version taken back
+// and the new one posted, as above. Nothing reaches the disk before the caller confirms
+// `tx`; on false `res` names the failure and the caller discards `tx`. The fronts are the
+// caller's after its commit (AgregarFrentesPagos).
+struct PagoGrabar {
+  int64_t Numero = 0;    // 1 .. count + 1 (past the count: a new payment)
+  std::string Registro;  // the payment; receives the posting's "Total Neto"
+  std::string Anterior;  // filled: the record as stored before (blanks for a new one)
+  bool Nuevo = false;    // filled
+};
+bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<PagoGrabar>& pagos,
+                              const IndicesImputacion& indices, ResultadoGrabacion& res);
+// After the commit: a front that changed joins the store's list.
+void AgregarFrentesPagos(const std::vector<PagoGrabar>& pagos);
+
+// Whether a payment of the file's bytes is in use by another window ("M" at byte 14013):
+// registro 0 looks at the marked payments (mark "M" at byte 14014), -1 at every one,
+// another number at that payment alone.
+bool HayPagosEnUso(std::string_view archivo, int64_t registro);
+
+// Removes payment `registro` of kind 7 or 8 (0: every marked payment) from its file and
+// takes back the posting of each removed one that is not annulled, in file order, in one
+// transaction: the kept payments close up in their order, and the file is replaced
+// whole at the commit with the centres, contracts and contractors, or nothing changes.
+// *eliminados receives how many were removed.
+ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const IndicesImputacion& indices,
+                                         int64_t* eliminados = nullptr);
 
 }  // namespace velmara

@@ -14,6 +14,7 @@
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "masters/puc.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -261,6 +262,37 @@ void LogicaVentanaRegistro::EtiquetaRetorno(int etiqueta, const QString& texto) 
   e.CambiosPendientes = true;
   e.RefrescarEditor(0);
   Sincronizar();
+}
+
+void LogicaVentanaRegistro::MostrarListaPagos() {
+  // Its place is kept between openings, for this list alone.
+  static PosicionLista posicion;
+  const QPoint v = Posicion ? Posicion() : QPoint();
+  const bool laborales = tipoPago_ == 8;
+  ParametrosVentana p = ParametrosLista(v, laborales ? QStringLiteral(" Pagos de Mano de Obra ") : QStringLiteral(" Pagos Generales "),
+                                        Editor().RutaArchivoActual, RegPago::Largo, 1);
+  auto P = [](int k) { return Campo(TipoRegistro::Pago, k); };
+  AgregarColumnaVentana(&p, P(RegPago::Consecutivo), QStringLiteral(" Consecutivo "), 80);
+  AgregarColumnaVentana(&p, P(RegPago::PagoNo), QStringLiteral(" Pago No. "), 80);
+  // The payment's contract, under the contractor's caption.
+  AgregarColumnaVentana(&p, P(RegPago::Contrato), QStringLiteral(" Contratista "), 100);
+  AgregarColumnaVentana(&p, {31, 10}, QStringLiteral(" Fecha "), 80, QString(8, u' '), 1);
+  p.AccionFlechasVentana = Config().AccionFlechas;
+  if (Config().NumeroRenglonesVentanas > 0) p.RenglonesVentana = Config().NumeroRenglonesVentanas;
+  MostrarListaRegistro(p, 3, &posicion);
+}
+
+void LogicaVentanaRegistro::MostrarListaCuentasPuc() {
+  const QPoint v = Posicion ? Posicion() : QPoint();
+  ParametrosVentana p = ParametrosLista(v, QStringLiteral(" Cuentas P.U.C. "), RutaPuc(), 120, 3);
+  AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código "), 80);
+  AgregarColumnaVentana(&p, {11, 100}, QStringLiteral(" Cuenta "), 320);
+  p.ExtensionExplorarVentana = QStringLiteral("DAT");
+  p.FiltroExplorarVentana = QStringLiteral("Cuentas PUC (*.DAT)|*.DAT");
+  p.AccionFlechasVentana = Config().AccionFlechas;
+  if (Config().NumeroRenglonesVentanas > 0) p.RenglonesVentana = Config().NumeroRenglonesVentanas;
+  // The accounts list shares its place with the employees list.
+  MostrarListaRegistro(p, 4, &PosicionesListasVentanas().VentanaEmpleados);
 }
 
 // ---- Copies ----

@@ -87,6 +87,10 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // of another payment (all five fields) into the record on screen, after the question.
   void CopiarContrato(const std::string& codigo);
   void CopiarPago(const std::string& codigo);
+  // The payment window's own lists: the payments of its kind for "Copiar un Pago" (their
+  // answer goes to CopiarPago) and the chart of accounts for "Cuenta PUC".
+  void MostrarListaPagos();
+  void MostrarListaCuentasPuc();
   QString TextoRetornoVentana;
   std::string ClavePlantillaElegida;  // the work template picked last (label 6)
 

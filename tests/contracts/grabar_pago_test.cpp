@@ -142,5 +142,106 @@ TEST_F(GrabarPago, RegistroMarcasYPosteo) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaFrentes).substr(0, 2), "F2");
 }
 
+// Five payments, 2 and 4 marked (4 annulled when asked): the compaction keeps 1, 3, 5
+// in their order and leaves the store as saving those three alone leaves it.
+class CompactarPagos : public GrabarPago {
+ protected:
+  std::vector<std::string> Cinco(bool cuartoAnulado) const {
+    std::vector<std::string> v;
+    for (int i = 1; i <= 5; ++i) {
+      std::string p = NuevoPago("G" + std::to_string(i), "20240301", "K1", {{i % 2 ? "C1" : "C2", std::to_string(i), "100"}},
+                                {{"IVA", "16%"}}, "10%", "5%", cuartoAnulado && i == 4);
+      v.push_back(p);
+    }
+    return v;
+  }
+  // Saves the payments (those of `marcados` with the mark "M") after G0.
+  void GrabarTodos(const std::vector<std::string>& v, std::initializer_list<int> marcados) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string p = v[i];
+      for (int m : marcados)
+        if (size_t(m) == i + 1) FijarByte(p, RegPago::PosMarca, 'M');
+      ASSERT_TRUE(Grabar(TipoPagoGeneral, Siguiente(TipoPagoGeneral), p).Correcto());
+    }
+  }
+};
+
+TEST_F(CompactarPagos, QuitaLosMarcadosYDevuelveSuImputacion) {
+  const Foto inicio = Tomar();
+  for (bool anulado : {false, true}) {
+    SCOPED_TRACE(anulado);
+    Reponer(inicio);
+    const auto v = Cinco(anulado);
+    GrabarTodos({v[0], v[2], v[4]}, {});
+    const Foto esperado = Tomar();
+    Reponer(inicio);
+    GrabarTodos(v, {2, 4});
+    const std::string archivo = LeerBytes(RutasAlmacen().RutaPagosGenerales);
+    EXPECT_FALSE(HayPagosEnUso(archivo, 0));
+    IndicesImputacion ind;
+    ind.Cargar(RutasAlmacen());
+    int64_t quitados = 0;
+    const ResultadoGrabacion r = CompactarArchivoPagos(TipoPagoGeneral, 0, ind, &quitados);
+    ASSERT_TRUE(r.Correcto()) << r.Mensaje().toStdString();
+    EXPECT_EQ(quitados, 2);
+    EXPECT_TRUE(r.AlmacenModificado);
+    EXPECT_EQ(Diferencias(CerosEnBlanco(Tomar()), CerosEnBlanco(esperado)), "");
+  }
+  // One record by its number.
+  Reponer(inicio);
+  GrabarTodos(Cinco(false), {});
+  IndicesImputacion ind;
+  ind.Cargar(RutasAlmacen());
+  ASSERT_TRUE(CompactarArchivoPagos(TipoPagoGeneral, 3, ind).Correcto());
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo), 5);
+  EXPECT_EQ(CampoPago(Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, 3), 1), "G3");
+}
+
+// Byte 14013 tells a payment used by another window, for the marked ones, all, or one.
+TEST_F(CompactarPagos, PagosEnUso) {
+  auto v = Cinco(false);
+  FijarByte(v[1], RegPago::PosMarca, 'M');
+  FijarByte(v[3], 14013, 'M');
+  std::string archivo;
+  for (const auto& p : v) archivo += p;
+  EXPECT_FALSE(HayPagosEnUso(archivo, 0));
+  EXPECT_TRUE(HayPagosEnUso(archivo, -1));
+  EXPECT_TRUE(HayPagosEnUso(archivo, 4));
+  EXPECT_FALSE(HayPagosEnUso(archivo, 3));
+  FijarByte(archivo, 3 * RegPago::Largo + RegPago::PosMarca, 'M');
+  EXPECT_TRUE(HayPagosEnUso(archivo, 0));
+}
+
+// A failure at any write of the compaction leaves every file as it was; cut short like a
+// killed process, the next opening of the store puts them back.
+TEST_F(CompactarPagos, FalloYCorteEnCadaEscritura) {
+  GrabarTodos(Cinco(false), {2, 4});
+  const Foto antes = Tomar();
+  for (bool cortar : {false, true}) {
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(paso + 100 * cortar);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      ControlPruebasTransaccion().Cortar = cortar;
+      IndicesImputacion ind;
+      ind.Cargar(RutasAlmacen());
+      const ResultadoGrabacion r = CompactarArchivoPagos(TipoPagoGeneral, 0, ind);
+      ReiniciarControlTransaccion();
+      if (cortar) {
+        QString error;
+        ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+      }
+      if (r.Correcto()) break;
+      ASSERT_EQ(Diferencias(Tomar(), antes), "");
+      EXPECT_FALSE(r.Mensaje().isEmpty());
+      ASSERT_LT(paso, 40);
+    }
+    EXPECT_GE(paso, 4);  // the new file, the journal, the centres, the contract, the contractor
+    EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo), 4);  // G0, G1, G3, G5
+    Reponer(antes);
+  }
+}
+
 }  // namespace
 }  // namespace velmara::prueba

@@ -1,0 +1,597 @@
+// The payment window end to end on a store in a temporary folder, headless, answers
+// scripted: opened through its menu codes, a payment created, linked, saved with its
+// posting, edited, annulled and deleted with the balances of the centre, the contract
+// and the contractor after each step; a failure at every write of a save or a delete.
+#include "contracts/ventanas/ventana_pagos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPointer>
+#include <QRadioButton>
+
+#include "contracts/grabar_pago.h"
+#include "contracts/pagos.h"
+#include "contracts/reconstruccion_almacen.h"
+#include "contracts/registros_contrato.h"
+#include "editor/dialogo_rango.h"
+#include "editor/lienzo_editor.h"
+#include "editor/teclas_editor.h"
+#include "masters/puc.h"
+#include "kernel/cabecera.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/fechas.h"
+#include "kernel/numeros.h"
+#include "kernel/permisos.h"
+#include "kernel/pila_retorno.h"
+#include "kernel/prefijos.h"
+#include "kernel/transaccion.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/carpetas.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "shell/menus_logica.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
+
+namespace velmara::prueba {
+namespace {
+
+constexpr int kCtrl = Mayus::Ctrl, kCtrlShift = Mayus::Ctrl | Mayus::Shift;
+
+class VentanaPagosPrueba : public AlmacenPrueba {
+ public:
+  // Balances: the centre C1's executed value, the contract's executed quantity of line 1,
+  // "Cumplido", amortised, retained and executed values, and the contractor's accumulated value.
+  struct Saldos {
+    double centro, cantidad;
+    std::string cumplido;
+    double amortizado, retenido, ejecutado, proveedor;
+    bool operator==(const Saldos&) const = default;
+  };
+
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarEstadoVentanas();
+    ReiniciarVentanasDatos();
+    VaciarPilaRetorno();
+    FijarGuionDialogos(nullptr);
+    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
+    CabeceraAlmacen().PorcentajeRetegarantia = 5;
+    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PG", "PM"};
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+    // A general contract, approved, amortising its advance of 25% itself: line C1 12 at 80
+    // with 5 executed, line C2 3 at 10 all executed.
+    std::string k = NuevoContrato("K1", "P1", {{"C1", "12", "80"}, {"C2", "3", "10"}}, "25%");
+    FijarCampoContrato(k, RegContrato::Aprobado, "X");
+    FijarCampoContrato(k, RegContrato::AmortizacionAutomatica, "X");
+    FijarCampoContrato(k, RegContrato::TotalNeto, "990");
+    Agregar(r.RutaContratos, RegContrato::Largo, k);
+    EjecutadoInicial();
+    CargarIndicesAlmacen(false);
+    ASSERT_TRUE(SembrarCarpetaPrograma());
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    Config().FondoFormato = 16777215;
+    Config().FondoCelda = 2936308;
+    Config().VerComandosCrearVarios = -1;
+    RegistrarVentanasPagos();
+    RegistrarAperturaDiferida([this](const QString& palabra) { palabras_ << palabra; });
+    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
+    GuionUsuario::Limpiar();
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<VentanaPagos*>(w)) delete w;
+    QuitarRegistroVentanasDatos();
+    FijarGuionDialogos(nullptr);
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarServiciosMenus();
+    VaciarPilaRetorno();
+    AlmacenPrueba::TearDown();
+  }
+  // The contract's executed quantities as the earlier payments left them.
+  void EjecutadoInicial() {
+    std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+    for (auto [i, q] : {std::pair{1, "5"}, std::pair{2, "3"}}) {
+      LineaDocumentoPago l = LeerLineaPago(k, i);
+      l.Quinto = q;
+      FijarLineaPago(k, i, l);
+    }
+    ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, k));
+  }
+
+  // The window the menu code of a kind opens, in the view and record given.
+  VentanaPagos* DesdeMenu(int codigo, int vista, int registro = 1, int columna = 2) {
+    EstadoVentanas()[codigo] = {vista, 1, registro, columna, 0};
+    EXPECT_EQ(Servicios().AbrirVentanaDatos(codigo), -1);
+    VentanaPagos* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<VentanaPagos*>(t); d && d->isVisible()) w = d;
+    if (!w) return nullptr;
+    QApplication::processEvents();
+    w->Logica().Editor().ActivarEditor();
+    w->Actualizar();
+    return w;
+  }
+  static void Cerrar(VentanaPagos* w) {
+    w->close();
+    QApplication::processEvents();
+  }
+  static void Capturar(QWidget& w, const QString& nombre) {
+    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
+  }
+  // The store's files; the log and the window's lock file are the window's, not the save's.
+  Foto Tomar() const {
+    Foto f = TomarFoto(Datos());
+    f.erase(QStringLiteral("OBRA.LOG"));
+    f.erase(QStringLiteral("OBRA.016"));
+    return f;
+  }
+
+  Saldos Leer() const {
+    const std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+    const std::string p = Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1);
+    auto N = [](std::string_view t) { return ConvertirEnNumero(RecortarEspacios(t)); };
+    return {N(Centro(1, RegCentro::ValorEjecutado)),
+            N(LeerLineaPago(k, 1).Quinto),
+            CampoContrato(k, RegContrato::Cumplido),
+            N(CampoContrato(k, RegContrato::ValorAmortizado)),
+            N(CampoContrato(k, RegContrato::Retegarantias)),
+            N(CampoContrato(k, RegContrato::ValorEjecutado)),
+            N(LeerCampo(p, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado)))};
+  }
+  // A payment of K1 with one line on C1, described.
+  static std::string PagoPrueba(const std::string& codigo, const std::string& cantidad) {
+    std::string p = NuevoPago(codigo, "20240301", "K1", {{"C1", cantidad, "80"}}, {}, "", "");
+    LineaDocumentoPago l = LeerLineaPago(p, 1);
+    l.Descripcion = "OBRA C1";
+    FijarLineaPago(p, 1, l);
+    return p;
+  }
+  std::string Pago(int n) const { return Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, n); }
+
+  QStringList palabras_;
+};
+
+std::ostream& operator<<(std::ostream& o, const VentanaPagosPrueba::Saldos& s) {
+  return o << s.centro << " " << s.cantidad << " [" << s.cumplido << "] " << s.amortizado << " " << s.retenido << " "
+           << s.ejecutado << " " << s.proveedor;
+}
+
+// Labour payments on a store without a .PMO: the creation view with the caption, the
+// proposed code in both fields, today's date and the store's retention.
+TEST_F(VentanaPagosPrueba, AbreLaCreacionConSusValores) {
+  VentanaPagos* w = DesdeMenu(VentanaPagosManoObra, Vista::Tabla);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v = w->Pagos();
+  ModeloEditor& e = v.Editor();
+  EXPECT_EQ(VentanasDatos().TipoPago, TipoPagoManoObra);
+  EXPECT_EQ(v.Titulo(), QStringLiteral("Pagos de Mano de Obra - OBRA DE PRUEBA"));
+  EXPECT_EQ(e.ModoEditor, Vista::Creacion);
+  EXPECT_EQ(e.RutaArchivoActual, RutasAlmacen().RutaPagosMO);
+  const std::string r = v.RegistroDeFila(1);
+  EXPECT_EQ(CampoPago(r, RegPago::Consecutivo), "PM0000001");
+  EXPECT_EQ(CampoPago(r, RegPago::PagoNo), "PM0000001");
+  EXPECT_EQ(CampoPago(r, RegPago::Fecha), FechaHoy());
+  EXPECT_EQ(CampoPago(r, RegPago::Retegarantias), "5%");
+  // The approval box in the card views, enabled for the administrator only.
+  EXPECT_TRUE(w->CasillaAprobado()->isVisibleTo(w));
+  EXPECT_TRUE(w->CasillaAprobado()->isEnabled());
+  Capturar(*w, QStringLiteral("pagos_creacion.png"));
+  Cerrar(w);
+  Permisos().NivelAcceso = -1;
+  Permisos().MatrizPermisos[size_t(AreaPagosManoObra)][size_t(DerechoAccesoGeneral)] = -1;
+  w = DesdeMenu(VentanaPagosManoObra, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->CasillaAprobado()->isEnabled());
+  // Without the rights, the code, the number and the date are locked.
+  for (int c : {1, 2, 4}) EXPECT_TRUE(w->Logica().Editor().Col(c).Bloqueada) << c;
+  Cerrar(w);
+}
+
+// 40 labour payments, record 38 in the card: the table shows records 4 to 40, record 38
+// on row 35, and only the code, number, contract, date, totals and approval.
+TEST_F(VentanaPagosPrueba, TablaDesdeLaFicha) {
+  std::string todo;
+  for (int i = 1; i <= 40; ++i) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "PM%07d", i);
+    std::string p = PagoPrueba(codigo, "1");
+    FijarCampoPago(p, RegPago::TotalNeto, "80");
+    todo += p;
+  }
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosMO, todo));
+  CargarIndicesAlmacen(false);
+  VentanaPagos* w = DesdeMenu(VentanaPagosManoObra, Vista::Ficha, 38);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  int codigo = 'T';
+  w->Logica().TeclaVentana(codigo, kCtrl);
+  w->Actualizar();
+  ASSERT_EQ(e.ModoEditor, Vista::Tabla);
+  EXPECT_EQ(e.PrimerRegistroVisible, 4);
+  EXPECT_EQ(e.RegistroActual, 35);
+  std::vector<int> visibles;
+  for (int c = 1; c <= RegPago::CamposEncabezado; ++c)
+    if (!e.Col(c).Oculta) visibles.push_back(c);
+  EXPECT_EQ(visibles, (std::vector<int>{1, 2, 3, 4, 7, 26, 28}));
+  EXPECT_FALSE(w->CasillaAprobado()->isVisible());
+  Capturar(*w, QStringLiteral("pagos_tabla_mano_obra.png"));
+  Cerrar(w);
+}
+
+// The payment's road: created in the creation view, linked to K1, saved (posted once),
+// changed and saved again (the stored version taken back first), annulled, re-activated,
+// deleted. The balances after each step are worked out by hand.
+TEST_F(VentanaPagosPrueba, CrearVincularGrabarEditarAnularEliminar) {
+  const Saldos cero = Leer();
+  EXPECT_EQ(cero, (Saldos{0, 5, "", 0, 0, 0, 0}));
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v = w->Pagos();
+  ModeloEditor& e = v.Editor();
+  GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
+  v.AsociarContratoPago("K1");
+  std::string r = v.RegistroDeFila(1);
+  EXPECT_EQ(CampoPago(r, RegPago::Contrato), "K1");
+  EXPECT_EQ(LeerLineaPago(r, 1).Cantidad, "7.00");
+  EXPECT_EQ(LeerLineaPago(r, 1).ValorUnitario, "80");
+  EXPECT_EQ(LeerLineaPago(r, 2).Cantidad, "0.00");
+  EXPECT_EQ(CampoPago(r, RegPago::ValorAmortizacion), "25%");
+  EXPECT_EQ(CampoPago(r, RegPago::Retegarantias), "5%");
+  EXPECT_EQ(v.Totales().Nominal(), 560);
+  EXPECT_EQ(v.Totales().Totales[10], -140);
+  EXPECT_EQ(v.Totales().Totales[11], -28);
+  // The line with nothing pending is refused as it stands, then emptied by the user.
+  EXPECT_FALSE(e.GrabarEditor(true));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Al centro [C2] no se le ha asignado cantidad.")));
+  for (int c = 35; c <= 38; ++c) e.CeldasEditor[0][size_t(c - 1)].clear();
+  e.RefrescarEditor(0);
+  Capturar(*w, QStringLiteral("pagos_ficha_creacion.png"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(e.GrabarEditor(true));
+  EXPECT_EQ(CampoPago(Pago(1), RegPago::Consecutivo), "PG0000001");
+  EXPECT_EQ(CampoPago(Pago(1), RegPago::TotalNeto), "560");
+  // 560 on C1, the contract's line 12 of 12 and C2 3 of 3: fulfilled.
+  EXPECT_EQ(Leer(), (Saldos{560, 12, "X", 140, 28, 560, 560}));
+  Cerrar(w);
+
+  // In the card: 6 in place of 7, saved with no question (the stored 7 is pending too).
+  w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v2 = w->Pagos();
+  ModeloEditor& e2 = v2.Editor();
+  EXPECT_FALSE(e2.CambiosPendientes);
+  e2.GuardarCelda("6", 1, 32);
+  ASSERT_TRUE(v2.ValidarCampoPago(1, 32, true, true));
+  EXPECT_EQ(v2.Totales().Nominal(), 480);
+  ASSERT_TRUE(e2.GrabarEditor(true));
+  const Saldos seis{480, 11, "", 120, 24, 480, 480};
+  EXPECT_EQ(Leer(), seis);
+  e2.RefrescarEditor(0);
+  Capturar(*w, QStringLiteral("pagos_ficha.png"));
+  // Annulled, the payment counts nowhere; re-activated, it counts again.
+  v2.AnularActivarPago();
+  EXPECT_EQ(CampoPago(v2.RegistroDeFila(1), RegPago::Anulado), "X");
+  ASSERT_TRUE(e2.GrabarEditor(true));
+  EXPECT_EQ(Leer(), cero);
+  v2.AnularActivarPago();
+  ASSERT_TRUE(e2.GrabarEditor(true));
+  EXPECT_EQ(Leer(), seis);
+  // A save writes blanks over the printed flag and the byte of another window's use.
+  std::string p = Pago(1);
+  EXPECT_EQ(p[RegPago::PosMarcaImpreso - 1], ' ');
+  EXPECT_EQ(p[14013 - 1], ' ');
+  // Deleted from the card: the posting is taken back and the empty file opens the creation view.
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Pago?"));
+  int codigo = Tecla::Suprimir;
+  v2.TeclaCaja(codigo, kCtrlShift);
+  EXPECT_EQ(Leer(), cero);
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo), 0);
+  EXPECT_EQ(e2.ModoEditor, Vista::Creacion);
+  Cerrar(w);
+}
+
+// Five payments, 2 and 4 marked, deleted from the table through the range dialog: 1, 3, 5
+// are left and the centre, contract and contractor hold what those three post. A failure at
+// every write of that delete, and of a page save, leaves every file as it was; cut short
+// like a killed process, the next opening of the store puts them back.
+TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
+  std::vector<std::string> pagos;
+  for (int i = 1; i <= 5; ++i)
+    pagos.push_back(PagoPrueba("PG000000" + std::to_string(i), "1"));
+  for (const auto& p : pagos) {
+    std::string q = p;
+    ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) + 1, q).Correcto());
+  }
+  const Saldos cinco = Leer();
+  EXPECT_EQ(cinco, (Saldos{400, 10, "", 0, 0, 400, 400}));
+  for (int n : {2, 4}) {
+    std::string q = Pago(n);
+    FijarByte(q, RegPago::PosMarca, 'M');
+    ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, n, q));
+  }
+  const Foto antes = Tomar();
+
+  // The page save of the table: Pago No. of rows 1 and 3 changed (the edit box stands on
+  // the date), each write failing in turn.
+  VentanaPagos* w = nullptr;
+  for (bool cortar : {false, true}) {
+    w = DesdeMenu(VentanaPagosGenerales, Vista::Tabla, 1, RegPago::Fecha);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(paso + 100 * cortar);
+      e.GuardarCelda("N1", 1, 2);
+      e.GuardarCelda("N3", 3, 2);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      ControlPruebasTransaccion().Cortar = cortar;
+      const bool grabo = e.GrabarEditor(false);
+      ReiniciarControlTransaccion();
+      if (cortar) {
+        QString error;
+        ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+      } else if (!grabo) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
+      }
+      if (grabo) break;
+      ASSERT_EQ(Diferencias(Tomar(), antes), "");
+      EXPECT_TRUE(e.CambiosPendientes);
+      ASSERT_LT(paso, 40);
+    }
+    EXPECT_GE(paso, 5);  // the journal, the payments, centre, contract and contractor
+    EXPECT_EQ(CampoPago(Pago(3), RegPago::PagoNo), "N3");
+    EXPECT_EQ(Leer(), cinco);
+    Cerrar(w);
+    ReponerFoto(Datos(), antes);
+    ReiniciarIndicesAlmacen();
+    CargarIndicesAlmacen(false);
+  }
+  w = DesdeMenu(VentanaPagosGenerales, Vista::Tabla);
+  ASSERT_NE(w, nullptr);
+  Capturar(*w, QStringLiteral("pagos_tabla.png"));
+
+  // The delete of the marked ones, each write failing in turn, then through.
+  auto Eliminar = [&] {
+    FijarGuionDialogos([](QDialog& d) {
+      auto& rango = dynamic_cast<frmRango&>(d);
+      rango.Opcion(1)->setChecked(true);
+      rango.ClickAceptar();
+    });
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar los Pagos marcados?"));
+    int codigo = Tecla::Suprimir;
+    w->Logica().TeclaCaja(codigo, kCtrlShift);
+  };
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    Eliminar();
+    ReiniciarControlTransaccion();
+    if (ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) == 3) break;
+    ASSERT_EQ(Diferencias(Tomar(), antes), "");
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
+    ASSERT_LT(paso, 40);
+  }
+  EXPECT_GE(paso, 5);
+  for (int n : {1, 2, 3}) EXPECT_EQ(CampoPago(Pago(n), 1), "PG000000" + std::to_string(2 * n - 1));
+  EXPECT_EQ(Leer(), (Saldos{240, 8, "", 0, 0, 240, 240}));
+  EXPECT_EQ(w->Logica().Editor().NumRegistros, 3);
+  Cerrar(w);
+  // The kind's index follows the file on closing.
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndicePagosGenerales, "PG0000005"), 3);
+}
+
+// Ctrl+B saves a valid change, closes the window and asks the main window for the labour
+// payments; a change that fails a check keeps the window and the kind.
+TEST_F(VentanaPagosPrueba, CtrlBGrabaYCambiaDeTipo) {
+  std::string p = PagoPrueba("PG0000001", "1");
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p).Correcto());
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  QPointer<VentanaPagos> g(w);
+  ModeloEditor& e = w->Logica().Editor();
+  e.GuardarCelda("20241399", 1, RegPago::Fecha);
+  int codigo = 'B';
+  w->Logica().TeclaVentana(codigo, kCtrl);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La fecha [20241399] ")));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(VentanasDatos().TipoPago, TipoPagoGeneral);
+  EXPECT_TRUE(palabras_.isEmpty());
+  e.GuardarCelda("20241201", 1, RegPago::Fecha);
+  codigo = 'B';
+  w->Logica().TeclaVentana(codigo, kCtrl);
+  QApplication::processEvents();
+  EXPECT_TRUE(!g || !g->isVisible());
+  EXPECT_EQ(CampoPago(Pago(1), RegPago::Fecha), "20241201");
+  EXPECT_EQ(VentanasDatos().TipoPago, TipoPagoManoObra);
+  EXPECT_EQ(palabras_, QStringList{QStringLiteral("PAGOS")});
+}
+
+// The save's refusals in the card, each leaving the file as it was: repeated centres, a
+// code another payment has, a required field left blank, an approved payment changed by
+// an operator without "Modificar aprobados" (who may still annul it).
+TEST_F(VentanaPagosPrueba, RechazosDelGrabado) {
+  std::string p1 = PagoPrueba("PG0000001", "1"), p2 = PagoPrueba("PG0000002", "1");
+  FijarCampoPago(p1, RegPago::Aprobado, "X");
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p1).Correcto());
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 2, p2).Correcto());
+  CargarIndicesAlmacen(false);
+  struct Caso {
+    const char* nombre;
+    int registro;
+    std::vector<std::pair<int, std::string>> celdas;
+    bool operador;
+    const char* mensaje;  // nullptr: saved
+  };
+  const Caso casos[] = {
+      {"repetidos", 2, {{35, "C1"}, {36, "OTRA"}, {37, "1"}}, false, "No se admiten Centros repetidos en el Pago"},
+      {"codigo", 2, {{1, "PG0000001"}}, false, "El código del Pago PG0000001 ya existe."},
+      {"requerido", 2, {{2, ""}}, false, "El Dato [Pago No.] no se ha\ndigitado y es obligatorio.\n"},
+      {"aprobado", 1, {{27, "OTRA NOTA"}}, true, "Ha realizado modificaciones a pagos aprobados, no se pueden grabar los cambios"},
+      {"anular", 1, {{29, "X"}}, true, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Permisos().NivelAcceso = c.operador ? -1 : 0;
+    for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoModificarFecha, DerechoModificarCodigos})
+      Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(d)] = -1;
+    const std::string antes = LeerBytes(RutasAlmacen().RutaPagosGenerales);
+    VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha, c.registro, RegPago::Fecha);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    for (const auto& [campo, texto] : c.celdas) e.CeldasEditor[0][size_t(campo - 1)] = texto;
+    e.CambiosPendientes = true;
+    const bool grabo = e.GrabarEditor(true);
+    if (c.mensaje) {
+      EXPECT_FALSE(grabo);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.mensaje));
+      EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPagosGenerales), antes);
+      e.CambiosPendientes = false;
+    } else {
+      EXPECT_TRUE(grabo);
+      EXPECT_TRUE(PagoAnulado(Pago(c.registro)));
+    }
+    Cerrar(w);
+  }
+}
+
+// An amortisation beyond the advance: asked of an administrator (No refuses), refused
+// for an operator without "Sobrepasar requerimiento".
+TEST_F(VentanaPagosPrueba, AmortizacionSobreElAnticipo) {
+  std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+  FijarCampoContrato(k, RegContrato::ValorAnticipo, "400");
+  FijarCampoContrato(k, RegContrato::ValorAmortizado, "300");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, k));
+  const std::string p = PagoPrueba("PG0000001", "1");
+  // Stored before the contract was set up: unposted, so nothing of it is subtracted.
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, p));
+  for (bool operador : {false, true}) {
+    SCOPED_TRACE(operador);
+    if (operador) {
+      Permisos().NivelAcceso = -1;
+      for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoModificarFecha, DerechoModificarCodigos})
+        Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(d)] = -1;
+    }
+    VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+    ASSERT_NE(w, nullptr);
+    LogicaVentanaPagos& v = w->Pagos();
+    ModeloEditor& e = v.Editor();
+    e.GuardarCelda("120", 1, RegPago::ValorAmortizacion);
+    if (!operador) GuionUsuario::Responder(RespNo, QStringLiteral("El valor Amortizado hace que la amortización "));
+    EXPECT_FALSE(e.GrabarEditor(true));
+    if (operador) {
+      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite grabar este documento")));
+    }
+    EXPECT_EQ(Pago(1), p);
+    e.CambiosPendientes = false;
+    Cerrar(w);
+  }
+}
+
+// The history of the payment's contract selects that contract alone (byte 14012, nothing
+// else of any record changed); a contract that is not there is told and nothing is written.
+TEST_F(VentanaPagosPrueba, HistorialDelContrato) {
+  std::string otro = NuevoContrato("K2", "P1", {{"C2", "1", "10"}});
+  FijarByte(otro, RegContrato::PosSeleccion, 'M');
+  FijarByte(otro, RegContrato::PosMarcaImpreso, 'X');
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, otro);
+  CargarIndicesAlmacen(false);
+  std::string p = PagoPrueba("PG0000001", "1");
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p).Correcto());
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  const std::string antes = LeerBytes(RutasAlmacen().RutaContratos);
+  int codigo = 'K';
+  w->Logica().TeclaCaja(codigo, kCtrlShift);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no está disponible")));
+  std::string esperado = antes;
+  esperado[RegContrato::PosSeleccion - 1] = 'M';
+  esperado[RegContrato::Largo + RegContrato::PosSeleccion - 1] = ' ';
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos), esperado);
+  // A contract that is not in the store.
+  w->Logica().Editor().CeldasEditor[0][RegPago::Contrato - 1] = "K9";
+  codigo = 'K';
+  w->Logica().TeclaCaja(codigo, kCtrlShift);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontró el Contrato"));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos), esperado);
+  w->Logica().Editor().CambiosPendientes = false;
+  Cerrar(w);
+}
+
+// " Crear Contrato " on "Contrato" opens the contract window modally in its creation view
+// (here a stand-in that adds one contract) and puts the new code into the field, without
+// the link's refusals; the contract window's remembered view is put back.
+TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
+  VistaVentana vista;
+  bool propuestoVacio = false;
+  RegistrarVentanaDatos(VentanaContratos, [&](bool modal) {
+    EXPECT_TRUE(modal);
+    vista = EstadoVentanas()[VentanaContratos];
+    propuestoVacio = VentanasDatos().CodigoPropuesto.empty() && VentanasDatos().EditorDesdeInforme;
+    Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K7", "P1", {{"C1", "1", "1"}}));
+  });
+  EstadoVentanas()[VentanaContratos] = {Vista::Tabla, 3, 2, 4, 1};
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v = w->Pagos();
+  v.Editor().ColumnaActual = RegPago::Contrato;
+  v.ClickHerramienta(16);
+  EXPECT_EQ(vista.Modo, Vista::Creacion);
+  EXPECT_TRUE(propuestoVacio);
+  EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::Contrato), "K7");
+  EXPECT_TRUE(v.Editor().CambiosPendientes);
+  EXPECT_EQ(EstadoVentanas()[VentanaContratos].Modo, Vista::Tabla);
+  EXPECT_EQ(EstadoVentanas()[VentanaContratos].PrimerRegistro, 3);
+  EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
+  // An operator without the right to create contracts is refused before anything opens.
+  Permisos().NivelAcceso = -1;
+  v.Editor().ColumnaActual = RegPago::Contrato;
+  v.ClickHerramienta(16);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"));
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 2);
+  Permisos().NivelAcceso = 0;
+  v.Editor().CambiosPendientes = false;
+  Cerrar(w);
+}
+
+// "Copiar un Pago" lists the kind's payments with the contract code in the third column;
+// the account list reads the chart of accounts.
+TEST_F(VentanaPagosPrueba, ListasDePagosYCuentas) {
+  std::vector<ParametrosVentana> listas;
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    listas.push_back(p);
+    return ResultadoVentana{};
+  };
+  VentanaPagos* w = DesdeMenu(VentanaPagosManoObra, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  w->Pagos().MostrarListaPagos();
+  w->Pagos().MostrarListaCuentasPuc();
+  ASSERT_EQ(listas.size(), 2u);
+  EXPECT_EQ(listas[0].TituloVentana, QStringLiteral(" Pagos de Mano de Obra "));
+  EXPECT_EQ(listas[0].RutaVentana, RutasAlmacen().RutaPagosMO);
+  EXPECT_EQ(listas[0].InicioColumnaVentana, (std::vector<int>{1, 11, 21, 31}));
+  EXPECT_EQ(listas[0].TitulosVentana[0][2], QStringLiteral(" Contratista "));
+  EXPECT_EQ(listas[1].TituloVentana, QStringLiteral(" Cuentas P.U.C. "));
+  EXPECT_EQ(listas[1].RutaVentana, RutaPuc());
+  EXPECT_EQ(listas[1].LargoRegistroVentana, 120);
+  Cerrar(w);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
