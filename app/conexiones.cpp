@@ -13,6 +13,7 @@
 #include "documents/sesion_documento.h"
 #include "documents/ventanas/ventana_documento.h"
 #include "editor/calendario.h"
+#include "masters/puc.h"
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/zip.h"
@@ -51,6 +52,10 @@ void ConectarPartesPrograma() {
   ServiciosDocumentos().ExisteSector = &ExisteSector;
   ServiciosDocumentos().ExisteTipoIva = &ExisteTipoIva;
   ServiciosDocumentos().ExisteSubtipo = &ExisteSubtipo;
+  ServiciosDocumentos().RutaPuc = &RutaPuc;
+  ServiciosDocumentos().RutaSectores = [] { return TablasPrograma().RutaSectores; };
+  ServiciosDocumentos().RutaSubtipos = [] { return TablasPrograma().RutaSubtipos; };
+  ServiciosDocumentos().RutaTiposIva = [] { return TablasPrograma().RutaTiposIVA; };
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save and open steps.
   RegistrarOrdenesAlmacen();

@@ -5,7 +5,14 @@
 #include "documents/columnas_documento.h"
 #include "documents/registros_documento.h"
 #include "documents/sesion_documento.h"
+#include "editor/comandos_dialogo.h"
+#include "editor/comandos_editor.h"
+#include "editor/dialogo_busca.h"
+#include "kernel/estado_proceso.h"
 #include "editor/teclas_editor.h"
+#include "kernel/almacen.h"
+#include "kernel/disenos.h"
+#include "kernel/registros.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
@@ -19,6 +26,14 @@ namespace velmara {
 namespace {
 constexpr int kCtrl = Mayus::Ctrl;
 constexpr int kCtrlShift = Mayus::Ctrl | Mayus::Shift;
+
+// The document number F5 located last, offered again.
+QString& TextoBuscadoDocumento() {
+  static QString t;
+  return t;
+}
+[[maybe_unused]] const bool kBuscadoRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Ventanas, "texto_buscado_documento", [] { TextoBuscadoDocumento().clear(); });
 
 bool Tarjeta(int vista) { return vista == Vista::Ficha || vista == Vista::Creacion; }
 
@@ -162,8 +177,22 @@ void SesionDocumento::TeclaVentana(int& codigo, int shift) {
 
 bool SesionDocumento::TeclaDeVentana(int codigo, int shift) const {
   if (codigo == Tecla::Suprimir && shift == kCtrlShift) return true;
+  // Keys the window checks before the editor's own: the card's duplicate, and filling a
+  // column for a user who may not.
+  if (codigo == 'D' && shift == kCtrlShift && Editor().ModoEditor == Vista::Ficha) return true;
+  if (codigo == 'L' && shift == kCtrlShift && !TieneDerecho(o_.Tipo + 1, DerechoModificar)) return true;
   if (codigo == Tecla::F7 && shift == 0 && Editor().ModoEditor == Vista::Creacion) return true;
   return LogicaVentanaEditor::TeclaDeVentana(codigo, shift);
+}
+
+void SesionDocumento::TeclaCaja(int& codigo, int shift) {
+  if (codigo == Tecla::Tab && shift == kCtrl) {
+    codigo = 0;
+    GuardarCaja();
+    AbrirListaColumnaDocumento();
+    return;
+  }
+  LogicaVentanaEditor::TeclaCaja(codigo, shift);
 }
 
 bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
@@ -174,21 +203,126 @@ bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
     return true;
   }
   if (codigo == Tecla::F7 && shift == 0 && e.ModoEditor == Vista::Creacion) return true;
-  if (codigo == Tecla::Suprimir && shift == kCtrlShift) {
-    const int area = o_.Tipo + 1;
-    const bool aprobado = !e.CeldasEditor.empty() &&
-                          RecortarEspacios(Fila(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1)
-                                               [size_t(RegDocumento::Aprobado - 1)]) == "X";
-    if (aprobado && !TieneDerecho(area, DerechoModificarAprobados)) {
-      MsgBox(QStringLiteral("No puede eliminar documentos aprobados"), Msg::Informacion);
+  if (codigo == Tecla::Suprimir && shift == kCtrlShift) return !PuedeEliminarDocumento();
+  // The card's duplicate is a new document: no base, status, payment, print or sending marks.
+  if (codigo == 'D' && shift == kCtrlShift && e.ModoEditor == Vista::Ficha) {
+    GuardarCaja();
+    if (!GrabarDocumento(true)) return true;
+    if (MsgBox(QStringLiteral("En realidad desea duplicar este registro?"), Msg::SiNo | Msg::Pregunta,
+               QStringLiteral("Duplicar Registro")) != RespSi)
       return true;
-    }
-    if (!TieneDerecho(area, DerechoEliminar)) {
-      MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar este tipo de Documento"), Msg::Informacion);
-      return true;
-    }
+    const int32_t n = e.RegistroEnCursor();
+    if (RegistrosDuplicar(2) > 0) e.IrARegistro(n + 1, e.ColumnaActual);
+    Sincronizar();
+    return true;
+  }
+  // Filling a column changes stored documents.
+  if (codigo == 'L' && shift == kCtrlShift && !TieneDerecho(o_.Tipo + 1, DerechoModificar)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
+    return true;
   }
   return false;
+}
+
+bool SesionDocumento::PuedeEliminarDocumento() {
+  ModeloEditor& e = Editor();
+  const int area = o_.Tipo + 1;
+  const bool aprobado = !e.CeldasEditor.empty() &&
+                        RecortarEspacios(Fila(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1)
+                                             [size_t(RegDocumento::Aprobado - 1)]) == "X";
+  if (aprobado && !TieneDerecho(area, DerechoModificarAprobados)) {
+    MsgBox(QStringLiteral("No puede eliminar documentos aprobados"), Msg::Informacion);
+    return false;
+  }
+  if (!TieneDerecho(area, DerechoEliminar)) {
+    MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar este tipo de Documento"), Msg::Informacion);
+    return false;
+  }
+  return true;
+}
+
+bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
+                                       const std::function<bool(ComandoEditor, int)>& editor) {
+  ModeloEditor& e = Editor();
+  const int area = o_.Tipo + 1;
+  switch (comando) {
+    case ComandoEditor::Buscar: {
+      // The base document is searched in every view; a code also by what it stands for.
+      ArchivoComando a = ArchivoDeComandos();
+      a.DescripcionCampo = [o = o_](const std::string& reg, int c) { return DescripcionBusquedaDocumento(o, reg, c); };
+      std::vector<CampoComando> campos = CamposDeEditor(e);
+      if (campos.size() >= size_t(RegDocumento::DocAsociado))
+        campos[size_t(RegDocumento::DocAsociado - 1)].Oculta = campos[size_t(RegDocumento::DocAsociado - 1)].Bloqueada = false;
+      const Hallazgo h = ComandoBuscar(a, campos, e.RegistroEnCursor(), e.ColumnaActual, shift != 0);
+      if (h.Registro > 0) e.IrARegistro(int32_t(h.Registro), h.Columna);
+      return true;
+    }
+    case ComandoEditor::Localizar: {
+      // The last number located comes back with Shift, Ctrl or Alt, else it is asked.
+      QString& buscado = TextoBuscadoDocumento();
+      if (shift == 0 || buscado.isEmpty()) {
+        PeticionBusca p;
+        p.Titulo = QStringLiteral("Localizar un Documento\"");
+        p.Etiqueta = QStringLiteral("Consecutivo del Documento");
+        p.LargoMaximo = 9;
+        p.MostrarOpciones = false;
+        ValoresBusqueda v;
+        v.TextoDialogoBuscar = buscado;
+        const QString texto = PedirBusqueda(v, p).TextoDialogoBuscar;
+        if (texto.isEmpty()) return true;
+        buscado = texto;
+      }
+      const NumeroRegistro n = IndiceBuscarCodigo(e.IndiceCodigosEditor, ACp1252(buscado.toUpper()), 0);
+      if (n > 0 && n <= e.NumRegistros) e.IrARegistro(int32_t(n), e.ColumnaActual);
+      return true;
+    }
+    case ComandoEditor::Reemplazar: {
+      ArchivoComando a = ArchivoDeComandos();
+      if (!TieneDerecho(area, DerechoModificarAprobados))
+        a.Reemplazable = [](const std::string& reg) {
+          return RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado))) != "X";
+        };
+      const std::vector<CampoComando> campos = CamposDeEditor(e);
+      e.CerrarArchivoEditor();
+      if (ComandoReemplazar(a, campos) > 0) {
+        Almacen().AlmacenModificado = -1;
+        e.ArchivoModificado = true;
+      }
+      Releer();
+      return true;
+    }
+    case ComandoEditor::Ordenar:
+    case ComandoEditor::OrdenarPorColumna: {
+      // Documents sort by their first six columns; a caption beyond them sorts nothing.
+      constexpr int kColumnasOrden = 6;
+      const bool primero = comando == ComandoEditor::OrdenarPorColumna;
+      if (primero && e.ColumnaActual > kColumnasOrden) return true;
+      std::vector<CampoComando> campos = CamposDeEditor(e);
+      campos.resize(kColumnasOrden);
+      QStringList titulos;
+      for (int c = 0; c < kColumnasOrden; ++c) titulos << columnas_[size_t(c)].Titulo.trimmed();
+      const ArchivoComando a = ArchivoDeComandos();
+      e.CerrarArchivoEditor();
+      if (ComandoOrdenar(a, campos, titulos, &e.OrdenColumnasListado, primero, e.ColumnaActual)) e.ArchivoModificado = true;
+      Releer();
+      return true;
+    }
+    case ComandoEditor::CortarRegistro:
+      if (!PuedeEliminarDocumento()) return true;
+      break;
+    case ComandoEditor::Recodificar:
+      if (!TieneDerecho(area, DerechoModificarCodigos)) {
+        MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar los códigos de este tipo de Documento"),
+               Msg::Informacion);
+        return true;
+      }
+      break;
+    case ComandoEditor::MoverMarcados:
+      if (!ArchivoDeComandos().Permite(CambioRegistros::Modificar)) return true;
+      break;
+    default: break;
+  }
+  return editor ? editor(comando, shift) : false;
 }
 
 void SesionDocumento::SaltarATipoDocumento(int tipo) {

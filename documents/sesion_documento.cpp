@@ -121,6 +121,10 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.FichaPersonalizada = true;
   e.SinEcoFicha = true;
   e.BarraFichaDisenada = QRect(997, 58, 17, 680);
+  // The mark of the document in "1 x 1", a box the user clicks.
+  e.MostrarMarcaFicha = true;
+  e.PosXMarcaFicha = 750;
+  e.PosYMarcaFicha = 1;
   e.MostrarPosicion = true;
   e.ColorTitulosEditor = QBColor(0);
   e.FilasTitulo = 2;
@@ -168,6 +172,7 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.Obligatoria = d.Obligatoria;
     col.XFicha = d.XFicha;
     col.YFicha = d.YFicha;
+    col.LineasCampo = 0;
     // The card's picture heads the lines and the observations itself.
     if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
                   (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
@@ -224,6 +229,7 @@ void SesionDocumento::InstalarGanchos() {
   g.CeldaGuardada = [this](int, int columna) {
     if (ValidacionPendiente) ValidarCampo(columna, false, true);
   };
+  g.Comando = [this, editor = g.Comando](ComandoEditor c, int shift) { return ComandoDocumento(c, shift, editor); };
 }
 
 FilaDocumento& SesionDocumento::Fila(int renglon) {
@@ -303,6 +309,12 @@ void SesionDocumento::PaginaCargada() {
     ActualizarTotalesDocumento(fila, Contexto(int(i) + 1));
   }
   BloquearPreciosEntrada();
+  // The card's observations wrap inside their 464 by 62 box, as many lines as fit.
+  if (e.ModoEditor != Vista::Tabla && e.NumColumnas() == NumColumnasDocumento) {
+    ColumnaEditor& obs = e.Col(RegDocumento::Observaciones);
+    obs.Ancho = 464;
+    obs.LineasCampo = std::max(1, 62 / std::max(1, e.AltoRenglon));
+  }
 }
 
 void SesionDocumento::BloquearPreciosEntrada() {
@@ -561,6 +573,18 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
   ArchivoComando a = LogicaVentanaEditor::ArchivoDeComandos();
   const std::string prefijo = Prefijo();
   const int tipo = o_.Tipo;
+  // Creating and changing documents by command take the rights a save takes, with its words.
+  a.Permitir = [area = tipo + 1](CambioRegistros c) {
+    if (c == CambioRegistros::Crear && !TieneDerecho(area, DerechoCrear)) {
+      MsgBox(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"), Msg::Informacion);
+      return false;
+    }
+    if (c == CambioRegistros::Modificar && !TieneDerecho(area, DerechoModificar)) {
+      MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
+      return false;
+    }
+    return true;
+  };
   a.SiguienteCodigo = [prefijo](const IndiceCodigos& ind) { return ObtenerSiguienteNumeroDocumento(prefijo, ind); };
   a.CodigoLibreDesde = [prefijo](const IndiceCodigos& ind, int64_t desde) {
     return ObtenerNumeroLibreDesde(prefijo, desde, ind);
@@ -803,6 +827,111 @@ void SesionDocumento::DesvincularOrdenEntrada() {
   MsgBox(QStringLiteral("Deberá reconstruir el almacén para que las Solicitudes, Ordenes, Entradas y Salidas queden actualizadas"),
          Msg::Informacion);
   e.CambiosPendientes = true;
+}
+
+// ---- What the codes stand for ----
+
+namespace {
+
+// The record of a code in a master file, empty when absent.
+std::string Maestro(const IndiceCodigos& indice, const QString& ruta, int largo, const std::string& codigo) {
+  if (codigo.empty()) return {};
+  const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo);
+  std::string r;
+  if (n <= 0 || !LeerRegistro(ruta, largo, n, &r)) return {};
+  return r;
+}
+
+std::string CampoMaestro(const std::string& reg, TipoRegistro t, int k) {
+  return reg.empty() ? std::string() : Recortado(LeerCampo(reg, Diseno(t).Campo(k)));
+}
+
+}  // namespace
+
+DescripcionCampoDocumento DescribirCodigoDocumento(const OpcionesDocumento& o, int columna, const std::string& texto) {
+  DescripcionCampoDocumento d;
+  if (columna < 1 || columna > NumColumnasDocumento) return d;
+  const std::string celda = Recortado(texto);
+  const TablaRutasAlmacen& rutas = RutasAlmacen();
+  TablaIndicesAlmacen& ind = IndicesAlmacen();
+  const int t = o.Tipo;
+  if (columna == RegDocumento::ProveedorEmpleado) {
+    if (t == DocOrdenes || t == DocEntradas) {
+      const std::string p = Maestro(ind.IndiceProveedores, rutas.RutaProveedores, RegProveedor::Largo, celda);
+      if (p.empty()) return d;
+      d.Texto1 = CampoMaestro(p, TipoRegistro::Proveedor, RegProveedor::Empresa) + " - " +
+                 ACp1252(Config().SiglaIdentificacionFiscal) + " " +
+                 CampoMaestro(p, TipoRegistro::Proveedor, RegProveedor::Identificacion);
+      d.Texto2 = CampoMaestro(p, TipoRegistro::Proveedor, RegProveedor::Direccion) + " / " +
+                 CampoMaestro(p, TipoRegistro::Proveedor, RegProveedor::Telefono);
+    } else {
+      const std::string m = Maestro(ind.IndiceEmpleados, rutas.RutaEmpleados, RegEmpleado::Largo, celda);
+      if (m.empty()) return d;
+      d.Texto1 = CampoMaestro(m, TipoRegistro::Empleado, RegEmpleado::Nombres) + " " +
+                 CampoMaestro(m, TipoRegistro::Empleado, RegEmpleado::Apellidos) + " - " +
+                 CampoMaestro(m, TipoRegistro::Empleado, RegEmpleado::Cargo);
+      d.Texto2 = CampoMaestro(m, TipoRegistro::Empleado, RegEmpleado::Direccion) + " / " +
+                 CampoMaestro(m, TipoRegistro::Empleado, RegEmpleado::Telefono);
+    }
+  } else if (columna == RegDocumento::Fecha) {
+    if (celda.empty()) return d;
+    d.Texto1 = ValidarFecha(celda) ? ConvertirFechaTexto(celda) : ACp1252(QStringLiteral("Fecha inválida"));
+  } else if (columna == RegDocumento::CuentaPuc) {
+    // The sector in the special edition, else the account of the chart.
+    if (celda.empty()) return d;
+    const ServiciosDocumento& s = ServiciosDocumentos();
+    if (o.EdicionEspecial) {
+      const QString ruta = s.RutaSectores ? s.RutaSectores() : QString();
+      std::string todo;
+      if (ruta.isEmpty() || !LeerArchivoCompleto(ruta, &todo)) return d;
+      for (size_t i = 0; i + 120 <= todo.size(); i += 120)
+        if (Recortado(std::string_view(todo).substr(i, 9)) == celda)
+          d.Texto1 = Recortado(std::string_view(todo).substr(i + 9, 100));
+    } else {
+      const std::string c = Maestro(ind.IndicePuc, s.RutaPuc ? s.RutaPuc() : QString(), RegCuentaPuc::Largo, celda);
+      d.Texto1 = CampoMaestro(c, TipoRegistro::CuentaPuc, RegCuentaPuc::Cuenta);
+    }
+  } else if (columna == RegDocumento::Frente && (t == DocIngresos || t == DocTraslados)) {
+    // Another store's path, named by the second line of its store file when it has one.
+    d.Texto1 = celda;
+    std::vector<std::string> lineas;
+    const QString cao = ResolverNombre(DeCp1252(celda) + QStringLiteral(".CAO"));
+    if (!celda.empty() && ExisteArchivo(cao) && LeerLineasTexto(cao, &lineas) && lineas.size() > 1 &&
+        !Recortado(lineas[1]).empty())
+      d.Texto1 = Recortado(lineas[1]);
+  } else if (CampoDeColumna(columna) == 1) {
+    const std::string i = Maestro(ind.IndiceInsumos, rutas.RutaInsumos, RegInsumo::Largo, celda);
+    d.Texto1 = CampoMaestro(i, TipoRegistro::Insumo, RegInsumo::Descripcion);
+    d.Texto2 = CampoMaestro(i, TipoRegistro::Insumo, RegInsumo::PrecioBruto);
+    d.Texto3 = CampoMaestro(i, TipoRegistro::Insumo, RegInsumo::Unidad);
+  } else if (CampoDeColumna(columna) == 4 && o.CuartoEsCentro()) {
+    const std::string c = Maestro(ind.IndiceCentros, rutas.RutaCentros, RegCentro::Largo, celda);
+    d.Texto1 = CampoMaestro(c, TipoRegistro::Centro, RegCentro::Descripcion);
+  }
+  return d;
+}
+
+
+std::string DescripcionBusquedaDocumento(const OpcionesDocumento& o, const std::string& reg, int columna) {
+  const DisenoRegistro& dis = Diseno(TipoRegistro::Documento);
+  if (columna < 1 || columna > NumColumnasDocumento) return {};
+  auto Bandera = [&](int k, const char* texto) {
+    return Recortado(LeerCampo(reg, dis.Campo(k))) == "X" ? std::string(texto) : std::string();
+  };
+  switch (columna) {
+    case RegDocumento::Consecutivo:
+      return o.Tipo == DocEntradas ? std::string(LeerCampo(reg, dis.Campo(RegDocumento::DocAsociado))) : std::string();
+    case RegDocumento::Aprobado: return Bandera(RegDocumento::Aprobado, "APROBADA");
+    case RegDocumento::Cumplido: return Bandera(RegDocumento::Cumplido, "CUMPLIDA");
+    case RegDocumento::ProveedorEmpleado:
+    case RegDocumento::Fecha:
+      break;
+    default:
+      if (columna < PrimeraColumnaRenglon) return {};
+      break;
+  }
+  const DescripcionCampoDocumento d = DescribirCodigoDocumento(o, columna, std::string(LeerCampo(reg, dis.Campo(columna))));
+  return d.Texto1 + d.Texto2 + d.Texto3;
 }
 
 // ---- Masters created from a document ----

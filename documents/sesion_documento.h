@@ -16,6 +16,7 @@
 #include "documents/grabar_documento.h"
 #include "documents/validar_documento.h"
 #include "editor/logica_ventana_editor.h"
+#include "editor/modelo_ventana.h"
 
 class QPainter;
 
@@ -27,6 +28,17 @@ class SesionDocumento;
 // opened modally in its creation view to add one record with the code proposed: the
 // number of the record added, 0 when none was (or the user may not create there).
 int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto);
+
+// What a code or date of a document column stands for: the supplier or employee (two
+// lines), the date in words, a line's insumo (name, gross price, unit) or cost centre;
+// empty texts when the code is absent or the column is none of these.
+struct DescripcionCampoDocumento {
+  std::string Texto1, Texto2, Texto3;
+};
+DescripcionCampoDocumento DescribirCodigoDocumento(const OpcionesDocumento& o, int columna, const std::string& celda);
+// What the find compares after a stored field's own text: the description above, an
+// entry's base document beside its number, "APROBADA" and "CUMPLIDA" for their flags.
+std::string DescripcionBusquedaDocumento(const OpcionesDocumento& o, const std::string& registro, int columna);
 
 // What a document save hands to the pieces around it, and what its checks read from
 // the program. Empty members do nothing (a check passes).
@@ -46,9 +58,15 @@ struct ServiciosDocumento {
   std::function<void(SesionDocumento& s)> ImprimirDocumentos, ComandosVarios;
   // What the window draws over the editor's cells (the editor's drawing hook).
   std::function<void(SesionDocumento& s, QPainter& p, int renglon, int columna)> Dibujar;
+  // The program folder's tables the pick lists show.
+  std::function<QString()> RutaPuc, RutaSectores, RutaSubtipos, RutaTiposIva;
 };
 ServiciosDocumento& ServiciosDocumentos();
 void ReiniciarServiciosDocumentos();
+
+// The destination store a transfer took last (its path without extension, as the user
+// gave it), where the next choice starts.
+std::string& UltimoAlmacenDestino();
 
 // The status boxes of the card views.
 struct CasillasDocumento {
@@ -138,6 +156,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   void UbicarHerramientas() override;
   void ClickHerramienta(int i) override;
   void TeclaVentana(int& codigo, int shift) override;
+  void TeclaCaja(int& codigo, int shift) override;
   bool TeclaDeVentana(int codigo, int shift) const override;
   // The view switch keeping the current document (false: the save or the question kept it).
   bool CambiarModoDocumento(int vista);
@@ -148,6 +167,28 @@ class SesionDocumento : public LogicaVentanaEditor {
   void ComandoControlAbajo();
   // The master record of the current cell ("1 x 1"), the document kept on the return stack.
   bool AbrirMaestroDeCelda(char letra);
+  // The editor's record commands as documents take them: find also in what the codes
+  // stand for, replace skipping approved documents for a user who may not change them,
+  // sort by the first six columns, every command checked against the user's rights.
+  // editor: the command as every editor window runs it.
+  bool ComandoDocumento(ComandoEditor comando, int shift, const std::function<bool(ComandoEditor, int)>& editor);
+  // Deleting the current document (and cutting it): its rights, with the refusal shown.
+  bool PuedeEliminarDocumento();
+
+  // ---- Pick lists ----
+  // Ctrl+Tab: the list, calendar or store dialog of the current column.
+  void AbrirListaColumnaDocumento();
+  // The destination store of a transfer into the current cell.
+  void VentanaAlmacenes();
+  // A pick answered through label `etiqueta` (1..9): stored where it belongs.
+  void EtiquetaRetornoDocumento(int etiqueta, const QString& texto);
+  // The insumo templates list (its pick goes to PlantillaElegida).
+  void ListaPlantillasInsumos();
+  QString RetornoVentana;                   // the last answer of a list
+  std::string ProveedorEntradaEquivalente;  // an exit's supplier for its equivalent entry
+  std::string PlantillaElegida;
+  bool EligiendoCentroCarga = false;        // a centre is picked for its budget's resources
+  std::string CentroElegidoCarga;
 
  protected:
   void InstalarGanchos() override;
@@ -161,6 +202,20 @@ class SesionDocumento : public LogicaVentanaEditor {
   // After a command rewrote the file: the editor reads it again.
   void Releer();
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
+  // The lists.
+  QPoint Origen() const;
+  void MostrarListaDocumento(ParametrosVentana& p, int etiqueta, PosicionLista* posicion);
+  void CalendarioDocumento();
+  void ListaInsumosDocumento();
+  void ListaProveedoresDocumento();
+  void ListaEmpleadosDocumento();
+  void ListaCentrosDocumento();
+  void ListaBaseDocumento(int tipo);
+  void ListaCuentasPucDocumento();
+  void ListaSectoresDocumento();
+  void ListaFrentesDocumento();
+  void ListaSubtiposDocumento();
+  void ListaTiposIvaDocumento();
 
   OpcionesDocumento o_;
   bool vistaDeApertura_ = true;  // the view is the one the window opened in

@@ -103,6 +103,24 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
           *h = {r, c};
         }
       }
+      // Then what the code stands for, when the family describes it.
+      if (!a.DescripcionCampo) continue;
+      const std::string descripcion = MayusculasCp1252(a.DescripcionCampo(reg, c));
+      if (descripcion.empty()) continue;
+      if (palabras.empty()) {
+        if (descripcion.find(texto) != std::string::npos) {
+          *h = {r, c};
+          return true;
+        }
+      } else {
+        int cuenta = 0;
+        for (const std::string& p : palabras)
+          if (descripcion.find(p) != std::string::npos) ++cuenta;
+        if (cuenta > mejor) {
+          mejor = cuenta;
+          *h = {r, c};
+        }
+      }
     }
   }
   return false;
@@ -238,6 +256,7 @@ int ReemplazarTexto(const ArchivoComando& a, const std::vector<CampoComando>& co
     std::string reg;
     for (NumeroRegistro r = 1; r <= t.NumRegistros(); ++r) {
       t.Leer(r, &reg);
+      if (a.Reemplazable && !a.Reemplazable(reg)) continue;
       bool cambiado = false;
       for (const CampoComando& c : columnas) {
         if (!c.Visible()) continue;

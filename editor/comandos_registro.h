@@ -68,6 +68,11 @@ struct ArchivoComando {
   std::function<std::string(int64_t n)> CodigoNumero;
   // What a duplicated copy loses besides the column the window does not copy.
   std::function<void(std::string& copia)> PrepararCopia;
+  // Find: the description a family shows for a field's code (an insumo's name for its
+  // code), compared after the field's own text; empty: none.
+  std::function<std::string(const std::string& registro, int columna)> DescripcionCampo;
+  // Replace: whether the user may change this stored record; empty: every record.
+  std::function<bool(const std::string& registro)> Reemplazable;
 };
 
 // One column: its field in the record and how the user sees it.

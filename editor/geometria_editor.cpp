@@ -583,6 +583,16 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     x = Col(lugar).XFicha;
     y = Col(lugar).YFicha;
   }
+  if (FichaPersonalizada && col.LineasCampo > 0) {
+    // A field of several lines is cleared and wrapped whole, as the card draws it.
+    const QRect caja(x, y, w - 1, col.LineasCampo * AltoRenglon - 1);
+    p.drawImage(caja, Marco, caja);
+    p.setPen(ColorDesdeValor(ColorTextoEditor));
+    const auto lineas = AjustarTextoAncho(Q(TextoCelda(1, columna)), w, MedidorPintor(p));
+    for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i) Texto(p, x, y + int(i) * AltoRenglon, lineas[i]);
+    if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
+    return;
+  }
   const QRect campo(x, y, w - 1, AltoRenglon - 1);
   p.drawImage(campo, Marco, campo);
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);

@@ -24,19 +24,6 @@ namespace {
 
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
 
-// The record of a code in a master file, empty when absent.
-std::string Maestro(const IndiceCodigos& indice, const QString& ruta, int largo, const std::string& codigo) {
-  if (codigo.empty()) return {};
-  const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo);
-  std::string r;
-  if (n <= 0 || !LeerRegistro(ruta, largo, n, &r)) return {};
-  return r;
-}
-
-std::string Campo(const std::string& reg, TipoRegistro t, int k) {
-  return reg.empty() ? std::string() : Recortado(LeerCampo(reg, Diseno(t).Campo(k)));
-}
-
 bool Ficha(const SesionDocumento& s) { return s.Editor().ModoEditor != Vista::Tabla; }
 
 // The longest prefix narrower than the width.
@@ -51,45 +38,10 @@ QColor TextoInfo() { return Config().FondoInfo > 14099999 ? Qt::black : Qt::whit
 }  // namespace
 
 DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna) {
-  DescripcionCampoDocumento d;
   const ModeloEditor& e = s.Editor();
-  if (e.CeldasEditor.empty() || columna < 1 || columna > NumColumnasDocumento) return d;
+  if (e.CeldasEditor.empty() || columna < 1 || columna > NumColumnasDocumento) return {};
   const int r = e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1;
-  const std::string celda = Recortado(e.CeldasEditor[size_t(r - 1)][size_t(columna - 1)]);
-  const TablaRutasAlmacen& rutas = RutasAlmacen();
-  TablaIndicesAlmacen& ind = IndicesAlmacen();
-  const int t = s.Tipo();
-  if (columna == RegDocumento::ProveedorEmpleado) {
-    if (t == DocOrdenes || t == DocEntradas) {
-      const std::string p = Maestro(ind.IndiceProveedores, rutas.RutaProveedores, RegProveedor::Largo, celda);
-      if (p.empty()) return d;
-      d.Texto1 = Campo(p, TipoRegistro::Proveedor, RegProveedor::Empresa) + " - " +
-                 ACp1252(Config().SiglaIdentificacionFiscal) + " " +
-                 Campo(p, TipoRegistro::Proveedor, RegProveedor::Identificacion);
-      d.Texto2 = Campo(p, TipoRegistro::Proveedor, RegProveedor::Direccion) + " / " +
-                 Campo(p, TipoRegistro::Proveedor, RegProveedor::Telefono);
-    } else {
-      const std::string m = Maestro(ind.IndiceEmpleados, rutas.RutaEmpleados, RegEmpleado::Largo, celda);
-      if (m.empty()) return d;
-      d.Texto1 = Campo(m, TipoRegistro::Empleado, RegEmpleado::Nombres) + " " +
-                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Apellidos) + " - " +
-                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Cargo);
-      d.Texto2 = Campo(m, TipoRegistro::Empleado, RegEmpleado::Direccion) + " / " +
-                 Campo(m, TipoRegistro::Empleado, RegEmpleado::Telefono);
-    }
-  } else if (columna == RegDocumento::Fecha) {
-    if (celda.empty()) return d;
-    d.Texto1 = ValidarFecha(celda) ? ConvertirFechaTexto(celda) : ACp1252(QStringLiteral("Fecha inválida"));
-  } else if (CampoDeColumna(columna) == 1) {
-    const std::string i = Maestro(ind.IndiceInsumos, rutas.RutaInsumos, RegInsumo::Largo, celda);
-    d.Texto1 = Campo(i, TipoRegistro::Insumo, RegInsumo::Descripcion);
-    d.Texto2 = Campo(i, TipoRegistro::Insumo, RegInsumo::PrecioBruto);
-    d.Texto3 = Campo(i, TipoRegistro::Insumo, RegInsumo::Unidad);
-  } else if (CampoDeColumna(columna) == 4 && s.Opciones().CuartoEsCentro()) {
-    const std::string c = Maestro(ind.IndiceCentros, rutas.RutaCentros, RegCentro::Largo, celda);
-    d.Texto1 = Campo(c, TipoRegistro::Centro, RegCentro::Descripcion);
-  }
-  return d;
+  return DescribirCodigoDocumento(s.Opciones(), columna, e.CeldasEditor[size_t(r - 1)][size_t(columna - 1)]);
 }
 
 namespace {
@@ -112,6 +64,20 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     p.fillRect(QRect(QPoint(231, 122), QPoint(360, 122 + H - 2)), info);
     p.setPen(TextoInfo());
     if (!d.Texto1.empty()) Texto(231, 122, DeCp1252(d.Texto1));
+  } else if (c == RegDocumento::CuentaPuc && !e.Col(c).Oculta) {
+    // The account's name, right-aligned against the card's right edge.
+    p.fillRect(QRect(QPoint(434, 74), QPoint(785, 74 + H - 1)), info);
+    p.setPen(TextoInfo());
+    const QString t = Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 350, fm);
+    Texto(785 - fm.horizontalAdvance(t), 74, t);
+  } else if (c == RegDocumento::Frente && !e.Col(c).Oculta && (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados)) {
+    // The other store, its name cut with "..." to the box.
+    QString t = DeCp1252(DescribirCampoDocumento(s, c).Texto1);
+    if (fm.horizontalAdvance(t) >= 206) t = Ajustar(t, 206, fm).chopped(3) + QStringLiteral("...");
+    const int y = 74 + 2 * (H - 1) + 4;
+    p.fillRect(QRect(QPoint(579, y), QPoint(785, y + H - 1)), info);
+    p.setPen(TextoInfo());
+    Texto(785 - fm.horizontalAdvance(t), y, t);
   } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 1) {
     const int y = e.Col(c).YFicha;
     p.fillRect(QRect(121, y, 383, H - 1), formato);

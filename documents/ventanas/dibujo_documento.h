@@ -13,9 +13,6 @@ namespace velmara {
 
 // The three texts that describe the code or date of a column of the current document
 // (empty when the code is absent).
-struct DescripcionCampoDocumento {
-  std::string Texto1, Texto2, Texto3;
-};
 DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna);
 
 // The editor's drawing hook of the document window: renglon 0 after the whole card or

@@ -97,7 +97,8 @@ ficha() {
     cen) enc=(-annotate +40+168 "Código" -annotate +122+168 "Descripción" -annotate +505+168 "Cantidad"
               -annotate +647+168 "Centro de Costos");;
     val) enc=(-annotate +40+168 "Código" -annotate +122+168 "Descripción" -annotate +505+168 "Cantidad"
-              -annotate +647+168 "Valor Unitario" -annotate +849+168 "Descuento" -annotate +910+168 "Impuesto");;
+              -annotate +647+168 "Valor Unitario" -annotate +806+168 "Valor" -annotate +849+168 "Descuento"
+              -annotate +910+168 "Impuesto");;
   esac
   local -a totales=()
   if [ "$lineas" = val ]; then
@@ -112,7 +113,7 @@ ficha() {
     -stroke "$acento" -strokewidth 2 -draw "line 0,60 $((AN-1)),60" \
     -stroke none -fill "$tinta" -font "$FB" -pointsize 11 -annotate +8+22 "$nombre" \
     -fill "$acento" -font "$F" -pointsize 10 -annotate +8+44 "Documento" \
-    -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 4,68 992,142" \
+    -fill none -stroke "$acento" -strokewidth 1 -draw "rectangle 1,68 992,142" \
     -fill "$datos" -stroke none -draw "rectangle 36,172 990,636" -fill "$bnd" -draw "rectangle 36,156 990,171" \
     -fill none -stroke "$panel" -strokewidth 1 "${filas[@]}" \
     -fill none -stroke "$acento" -draw "rectangle 34,154 992,$((172+16*29+1))" \

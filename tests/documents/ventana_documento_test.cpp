@@ -6,13 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QDir>
 #include <QTest>
 
 #include "contracts/reconstruccion_almacen.h"
 #include "documents/ventanas/dibujo_documento.h"
 #include "editor/caja_edicion.h"
+#include "editor/dialogo_busca.h"
+#include "editor/dialogo_orden.h"
 #include "editor/lienzo_editor.h"
+#include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_ventanas.h"
@@ -25,6 +31,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
@@ -71,6 +78,7 @@ class VentanaDocumentoPrueba : public AlmacenPrueba {
     GuionUsuario::Limpiar();
   }
   void TearDown() override {
+    FijarGuionDialogos(nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (dynamic_cast<VentanaDocumento*>(w)) delete w;
     QuitarRegistroVentanasDatos();
@@ -136,6 +144,27 @@ class VentanaDocumentoPrueba : public AlmacenPrueba {
     CargarIndicesAlmacen(false);
   }
 
+  // The next dialog of kind D is answered by f.
+  template <typename D>
+  static void Dialogo(std::function<void(D&)> f) {
+    FijarGuionDialogos([f](QDialog& q) {
+      auto* d = dynamic_cast<D*>(&q);
+      ASSERT_NE(d, nullptr) << q.windowTitle().toStdString();
+      f(*d);
+    });
+  }
+  // The documents' numbers in file order.
+  static std::string Numeros(int tipo) {
+    std::string s;
+    const QString ruta = RutaDocumentosTipo(tipo);
+    for (int64_t n = 1; n <= ContarRegistros(ruta, RegDocumento::Largo); ++n)
+      s += Campo(Registro(ruta, RegDocumento::Largo, n), TipoRegistro::Documento, RegDocumento::Consecutivo) + " ";
+    return s;
+  }
+  static char Marca(int tipo, int n) {
+    return LeerByte(Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n), RegDocumento::PosMarca);
+  }
+
   QStringList palabras_;
 };
 
@@ -199,12 +228,23 @@ TEST_F(VentanaDocumentoPrueba, CadaTipoDesdeSuMenuSeTecleaGrabaYReabre) {
     EXPECT_EQ(Diferencias(Tomar(), antes), "");
     GuionUsuario::ComprobarRespuestasUsadas();
   }
-  // Incomes and transfers have their window too.
-  for (int tipo : {DocIngresos, DocTraslados}) {
+  // Incomes and transfers have their window too, in each view.
+  for (auto [tipo, numero] : {std::pair{DocIngresos, "ING000001"}, {DocTraslados, "TRA000001"}}) {
     VentanaDocumento* w = DesdeMenu(tipo, Vista::Tabla);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Sesion().Tipo(), tipo);
+    const QString nombre = QString::fromLatin1(numero).left(3).toLower();
+    Capturar(*w, nombre + QStringLiteral("_creacion.png"));
     Cerrar(w);
+    EscribirBytes(RutaDocumentosTipo(tipo), NuevoDocumento(numero, "20240103", {{"A1", "2", "", "", ""}}, "", "E1"));
+    CargarIndicesAlmacen(false);
+    VentanaDocumento* x = DesdeMenu(tipo, Vista::Ficha, 1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Logica().Editor().CeldasEditor[0][0], numero);
+    Capturar(*x, nombre + QStringLiteral("_ficha.png"));
+    QTest::keyClick(x->Vista()->Caja(), Qt::Key_T, Qt::ControlModifier);
+    Capturar(*x, nombre + QStringLiteral("_tabla.png"));
+    Cerrar(x);
   }
 }
 
@@ -432,6 +472,362 @@ TEST_F(VentanaDocumentoPrueba, LaFichaDescribeTotalizaYMarca) {
   ASSERT_EQ(e.RegistroActual, 2);
   EXPECT_TRUE(Pintado(QRect(231, 72, 70, 14)));
   Capturar(*w, QStringLiteral("odc_anulada.png"));
+  Cerrar(w);
+}
+
+// The mouse on the table: a click exactly on a column's edge hits nothing, one pixel in
+// takes the cell; a double-click on a cell marks nothing, beside the columns it toggles
+// the row's mark; a caption among the first six sorts by that column (the dialog offers
+// those six), one beyond them sorts nothing. In "1 x 1" the stamp's box toggles the mark.
+TEST_F(VentanaDocumentoPrueba, ElRatonTomaCeldasMarcaYOrdenaPorElTitulo) {
+  std::string todo;
+  for (auto [numero, empleado] : {std::pair{"SOL000001", "E1"}, {"SOL000002", "E3"}, {"SOL000003", "E2"}})
+    todo += NuevoDocumento(numero, "20240101", {{"A1", "1", "", "", ""}}, "", empleado);
+  EscribirBytes(RutasAlmacen().RutaSolicitudes, todo);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Tabla, 1, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  QWidget* lienzo = w->Vista()->Lienzo();
+  const int c = RegDocumento::ProveedorEmpleado;
+  ASSERT_FALSE(e.Col(c).Oculta || e.Col(c).Bloqueada);
+  const int y2 = e.YRenglon(2) + 2;
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(c), y2));
+  EXPECT_EQ(e.ColumnaActual, 2);
+  EXPECT_EQ(e.RegistroActual, 1);
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(c) + 1, y2));
+  EXPECT_EQ(e.ColumnaActual, c);
+  EXPECT_EQ(e.RegistroActual, 2);
+
+  // A double-click on a cell (its first click took the cell) marks nothing.
+  const Foto antes = Tomar();
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(c) + 3, e.YRenglon(3) + 2));
+  QTest::mouseDClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(c) + 3, e.YRenglon(3) + 2));
+  EXPECT_EQ(e.RegistroActual, 3);
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  const int fuera = e.XColumna(e.NumColumnas() + 1) + 4;
+  ASSERT_LT(fuera, lienzo->width());
+  QTest::mouseDClick(lienzo, Qt::LeftButton, {}, QPoint(fuera, y2));
+  EXPECT_EQ(Marca(DocSolicitudes, 2), 'M');
+  EXPECT_EQ(e.CeldasEditor[1][size_t(NumColumnasDocumento)], "M");  // drawn bold
+  QTest::mouseDClick(lienzo, Qt::LeftButton, {}, QPoint(fuera, y2));
+  EXPECT_EQ(Marca(DocSolicitudes, 2), ' ');
+
+  // The employee's caption: that column first among six, descending.
+  const int yTitulo = e.YRenglon(0) + 2;
+  int ofrecidas = 0;
+  QString primera;
+  Dialogo<frmOrden>([&](frmOrden& o) {
+    ofrecidas = int(o.Nombres().size());
+    primera = o.Etiqueta(0)->text().trimmed();
+    o.Descendente()->setChecked(true);
+    o.ClickAceptar();
+  });
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(c) + 3, yTitulo));
+  EXPECT_EQ(ofrecidas, 6);
+  EXPECT_EQ(primera, e.Col(c).Titulo(1).trimmed());
+  EXPECT_EQ(Numeros(DocSolicitudes), "SOL000002 SOL000003 SOL000001 ");
+  EXPECT_EQ(IndiceBuscarCodigo(e.IndiceCodigosEditor, "SOL000001"), 3);
+  EXPECT_EQ(e.CeldasEditor[0][0], "SOL000002");
+  // A caption past the sixth column asks nothing and sorts nothing.
+  FijarGuionDialogos(nullptr);
+  for (int k = 7; k <= RegDocumento::CamposEncabezado; ++k) {
+    if (e.Col(k).Oculta || e.Col(k).Bloqueada) continue;
+    const Foto ordenado = Tomar();
+    QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(e.XColumna(k) + 3, yTitulo));
+    EXPECT_EQ(Diferencias(Tomar(), ordenado), "");
+    break;
+  }
+
+  // "1 x 1": the stamp's box at (750, 1) toggles the document's mark.
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(e.ModoEditor, Vista::Ficha);
+  const int32_t n = e.RegistroEnCursor();
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(759, 18));
+  EXPECT_EQ(Marca(DocSolicitudes, n), 'M');
+  EXPECT_EQ(e.CeldasEditor[0][size_t(NumColumnasDocumento)], "M");
+  Capturar(*w, QStringLiteral("sol_ficha_marcada.png"));
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(759, 18));
+  EXPECT_EQ(Marca(DocSolicitudes, n), ' ');
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// F5 finds a number typed in lower case; F3 finds an insumo by its description, wrapping
+// past the last document, and a backward find from the first document wraps to the last;
+// F4 with whole words leaves a word's beginning alone and, for an operator who may not
+// change approved documents, leaves those as they are.
+TEST_F(VentanaDocumentoPrueba, LocalizaBuscaYReemplaza) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string r1 = NuevoDocumento("SOL000001", "20240101", {{"A1", "1", "", "", ""}}, "", "E1");
+  std::string r2 = NuevoDocumento("SOL000002", "20240101", {{"A2", "1", "", "", ""}}, "", "E1");
+  std::string r3 = NuevoDocumento("SOL000003", "20240101", {{"A1", "1", "", "", ""}}, "", "E1");
+  FijarCampo(r1, d.Campo(RegDocumento::Referencia), "PISO 1");
+  FijarCampo(r2, d.Campo(RegDocumento::Referencia), "PISOS 2");
+  FijarCampo(r3, d.Campo(RegDocumento::Referencia), "PISO 3");
+  FijarCampo(r3, d.Campo(RegDocumento::Aprobado), "X");
+  EscribirBytes(RutasAlmacen().RutaSolicitudes, r1 + r2 + r3);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Tabla, 1, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  auto Tecla = [&](Qt::Key k) { QTest::keyClick(w->Vista()->Caja(), k); };
+
+  QString titulo;
+  Dialogo<frmBusca>([&](frmBusca& b) {
+    titulo = b.windowTitle();
+    b.Caja()->setText(QStringLiteral("sol000003"));
+    b.ClickAceptar();
+  });
+  Tecla(Qt::Key_F5);
+  EXPECT_EQ(titulo, QStringLiteral("Localizar un Documento\""));
+  EXPECT_EQ(e.RegistroEnCursor(), 3);
+
+  auto Buscar = [&](const char* texto, bool atras) {
+    Dialogo<frmBusca>([=](frmBusca& b) {
+      b.Caja()->setText(QString::fromUtf8(texto));
+      b.Atras()->setChecked(atras);
+      b.ClickAceptar();
+    });
+    Tecla(Qt::Key_F3);
+  };
+  // The lines are searched where they are shown: in "1 x 1".
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(e.ModoEditor, Vista::Ficha);
+  Buscar("insumo a2", false);
+  EXPECT_EQ(e.RegistroEnCursor(), 2);
+  EXPECT_EQ(e.ColumnaActual, ColumnaRenglon(1, 1));
+  e.IrARegistro(1, 1);
+  w->Actualizar();
+  Buscar("SOL000003", true);
+  EXPECT_EQ(e.RegistroEnCursor(), 3);
+  EXPECT_EQ(e.ColumnaActual, 1);
+
+  // An operator with every right of requisitions but "Modificar aprobados".
+  Permisos().NivelAcceso = -1;
+  for (int k = DerechoAccesoGeneral; k <= DerechoImprimirSinAprobar; ++k)
+    Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(k)] = k == DerechoModificarAprobados ? 0 : -1;
+  Almacen().AlmacenModificado = 0;
+  Dialogo<frmReemplaza>([](frmReemplaza& b) {
+    b.Caja()->setText(QStringLiteral("piso"));
+    b.CajaReemplazo()->setText(QStringLiteral("LOSA"));
+    b.Palabras()->setChecked(true);
+    b.ClickAceptar();
+  });
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de reemplazar todos los textos?"));
+  Tecla(Qt::Key_F4);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("se efectuaron 1 reemplazos")));
+  FijarCampo(r1, d.Campo(RegDocumento::Referencia), "LOSA 1");
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaSolicitudes), r1 + r2 + r3);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// Every record command asks for its own right: an operator lacking it is told, and no
+// file changes.
+TEST_F(VentanaDocumentoPrueba, CadaComandoPideSuDerecho) {
+  struct Caso {
+    int derecho;
+    int vista;
+    Qt::Key tecla;
+    const char* aviso;
+  };
+  const Caso casos[] = {
+      {DerechoModificarCodigos, Vista::Tabla, Qt::Key_R, "modificar los códigos de este tipo de Documento"},
+      {DerechoEliminar, Vista::Tabla, Qt::Key_X, "eliminar este tipo de Documento"},
+      {DerechoModificar, Vista::Tabla, Qt::Key_L, "modificar este tipo de Documento"},
+      {DerechoModificar, Vista::Tabla, Qt::Key_M, "modificar este tipo de Documento"},
+      {DerechoCrear, Vista::Ficha, Qt::Key_D, "crear este tipo de Documento"},
+  };
+  Solicitudes(3);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.aviso);
+    ReiniciarPermisos();
+    Permisos().NivelAcceso = -1;
+    for (int k = DerechoAccesoGeneral; k <= DerechoImprimirSinAprobar; ++k)
+      Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(k)] = k == c.derecho ? 0 : -1;
+    GuionUsuario::Limpiar();
+    VentanaDocumento* w = DesdeMenu(DocSolicitudes, c.vista, 2, 2);
+    ASSERT_NE(w, nullptr);
+    // Moving needs a marked document.
+    if (c.tecla == Qt::Key_M) w->Logica().Editor().MarcarRegistros(1);
+    const Foto antes = Tomar();
+    if (c.tecla == Qt::Key_D) GuionUsuario::Responder(RespSi, QStringLiteral("duplicar este registro"));
+    QTest::keyClick(w->Vista()->Caja(), c.tecla, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.aviso))) << GuionUsuario::UltimoTexto().toStdString();
+    const Foto despues = Tomar();
+    EXPECT_EQ(Diferencias(despues, antes), "");
+    Cerrar(w);
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+}
+
+// The card's duplicate is a new document after the shown one: a new number, and neither
+// the base, the status, the payment, the print mark nor the sending marks of its source.
+TEST_F(VentanaDocumentoPrueba, ElDuplicadoDeLaFichaEsUnDocumentoNuevo) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string r = NuevoDocumento("ODC000001", "20240102", {{"A1", "2", "3", "", ""}}, "SOL000009", "P1");
+  for (int k : {RegDocumento::Aprobado, RegDocumento::Cumplido, RegDocumento::Cerrado, RegDocumento::Pagada})
+    FijarCampo(r, d.Campo(k), "X");
+  FijarCampo(r, d.Campo(RegDocumento::Factura), "F-1");
+  FijarByte(r, RegDocumento::PosMarcaImpresion, 'X');
+  FijarCampo(r, RegDocumento::CampoAlmacenEnvio, "OTRO");
+  EscribirBytes(RutasAlmacen().RutaOrdenes, r);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Ficha, 1, 2);
+  ASSERT_NE(w, nullptr);
+  GuionUsuario::Responder(RespSi, QStringLiteral("duplicar este registro"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaOrdenes, RegDocumento::Largo), 2);
+  EXPECT_EQ(Registro(RutasAlmacen().RutaOrdenes, RegDocumento::Largo, 1), r);
+  const std::string copia = Registro(RutasAlmacen().RutaOrdenes, RegDocumento::Largo, 2);
+  EXPECT_EQ(Campo(copia, TipoRegistro::Documento, RegDocumento::Consecutivo), "ODC000002");
+  for (int k = RegDocumento::Anulado; k <= RegDocumento::CodigoZelto; ++k)
+    EXPECT_EQ(Campo(copia, TipoRegistro::Documento, k), "") << k;
+  EXPECT_EQ(LeerByte(copia, RegDocumento::PosMarcaImpresion), ' ');
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(copia, RegDocumento::CampoAlmacenEnvio))), "");
+  EXPECT_EQ(LeerCampo(copia, CampoRenglonDocumento(1, 1)), LeerCampo(r, CampoRenglonDocumento(1, 1)));
+  EXPECT_EQ(w->Logica().Editor().RegistroEnCursor(), 2);
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// Ctrl+Tab on a line's insumo opens the insumos list (six columns, eight with the work's
+// quantities); a pick fills the line as the kind wants it (a transfer its whole balance, a
+// requisition an empty quantity and the gross price, an order the VAT) and goes on to the
+// next line, from the last line to the first. A code for another column is ignored.
+TEST_F(VentanaDocumentoPrueba, UnInsumoElegidoLlenaSuRenglon) {
+  const QString rutaInsumos = RutasAlmacen().RutaInsumos;
+  std::string a1 = Registro(rutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "12");
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioNeto), "11");
+  std::string todo = LeerBytes(rutaInsumos);
+  todo.replace(0, a1.size(), a1);
+  EscribirBytes(rutaInsumos, todo);
+  Config().IVAVigente = 16;
+  struct Caso {
+    int tipo;
+    int renglon;
+    bool cantidades;
+    const char* cantidad;
+    const char* valor;
+    const char* impuesto;
+    int columnas;
+  };
+  const Caso casos[] = {
+      {DocTraslados, 1, false, "8", "11", "", 6},
+      {DocSolicitudes, RenglonesDocumento, true, "", "12", "", 8},
+      {DocOrdenes, 2, false, "", "12", "16%", 6},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    Config().CantidadesVentanaInsumos = c.cantidades ? -1 : 0;
+    VentanaDocumento* w = DesdeMenu(c.tipo, Vista::Creacion, 1, 2);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    int columnas = 0, abiertas = 0;
+    QString titulo;
+    ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+      ++abiertas;
+      columnas = p.NumColumnasVentana;
+      titulo = p.TituloVentana;
+      p.EtiquetaRetornoVentana(QStringLiteral("A1"));
+      return ResultadoVentana{};
+    };
+    const int col = ColumnaRenglon(c.renglon, 1);
+    e.ColumnaActual = col;
+    e.UbicarCajaEdicion();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(abiertas, 1);
+    EXPECT_EQ(titulo, QStringLiteral(" Insumos "));
+    EXPECT_EQ(columnas, c.columnas);
+    const auto& fila = e.CeldasEditor[0];
+    EXPECT_EQ(fila[size_t(col - 1)], "A1");
+    EXPECT_EQ(fila[size_t(ColumnaRenglon(c.renglon, 2) - 1)], c.cantidad);
+    EXPECT_EQ(fila[size_t(ColumnaRenglon(c.renglon, 3) - 1)], c.valor);
+    EXPECT_EQ(fila[size_t(ColumnaRenglon(c.renglon, 5) - 1)], c.impuesto);
+    EXPECT_EQ(e.ColumnaActual, c.renglon == RenglonesDocumento ? PrimeraColumnaRenglon : col + CamposPorRenglon);
+    EXPECT_TRUE(e.CambiosPendientes);
+    // The employee's or supplier's column: another list, and an insumo code sent to it is not taken.
+    e.ColumnaActual = RegDocumento::ProveedorEmpleado;
+    e.UbicarCajaEdicion();
+    const std::string antes = fila[size_t(RegDocumento::ProveedorEmpleado - 1)];
+    w->Sesion().EtiquetaRetornoDocumento(2, QStringLiteral("A2"));
+    EXPECT_EQ(fila[size_t(RegDocumento::ProveedorEmpleado - 1)], antes);
+    ServiciosVentanasEditor().MostrarLista = nullptr;
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+    Cerrar(w);
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+}
+
+// A transfer's store: Ctrl+Tab on its column asks for a store file; the path without its
+// extension, in the case the user gave it, goes into the cell and is where the next choice
+// starts. A folder that does not exist is refused.
+TEST_F(VentanaDocumentoPrueba, ElAlmacenDestinoDeUnTraslado) {
+  VentanaDocumento* w = DesdeMenu(DocTraslados, Vista::Creacion, 1, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  e.ColumnaActual = RegDocumento::Frente;
+  e.UbicarCajaEdicion();
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("Otra")));
+  const QString elegido = Datos() + QStringLiteral("Otra/Bodega2.CAO");
+  GuionUsuario::ResponderTexto(elegido, true, QStringLiteral("Elegir Almacén"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab, Qt::ControlModifier);
+  const std::string esperado = ACp1252(Datos() + QStringLiteral("Otra/Bodega2"));
+  EXPECT_EQ(e.CeldasEditor[0][size_t(RegDocumento::Frente - 1)], esperado);
+  EXPECT_EQ(UltimoAlmacenDestino(), esperado);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("NoHay/X.CAO"), true, Datos() + QStringLiteral("Otra"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La carpeta indicada no existe")));
+  EXPECT_EQ(e.CeldasEditor[0][size_t(RegDocumento::Frente - 1)], esperado);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// The card names the account of column 5 from the chart, and a transfer's store from its
+// store file; the observations wrap over the lines of their box, and the edit box there
+// takes several lines.
+TEST_F(VentanaDocumentoPrueba, CuentaAlmacenYObservacionesEnLaFicha) {
+  const QString puc = Datos() + QStringLiteral("PUC.DAT");
+  std::string cuenta = RegistroEnBlanco(RegCuentaPuc::Largo);
+  FijarCampo(cuenta, Diseno(TipoRegistro::CuentaPuc).Campo(RegCuentaPuc::Codigo), "1105");
+  FijarCampo(cuenta, Diseno(TipoRegistro::CuentaPuc).Campo(RegCuentaPuc::Cuenta), "CAJA GENERAL");
+  ASSERT_TRUE(EscribirBytes(puc, cuenta));
+  IndiceCargar(false, puc, RegCuentaPuc::Largo, 1, 9, &IndicesAlmacen().IndicePuc);
+  ServiciosDocumentos().RutaPuc = [puc] { return puc; };
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("Otra")));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("Otra/Bodega2.CAO"), "VELMARA 1.83\r\nBODEGA NORTE\r\n"));
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string tra = NuevoDocumento("TRA000001", "20240103", {{"A1", "2", "", "", ""}}, "", "E1");
+  FijarCampo(tra, d.Campo(RegDocumento::CuentaPuc), "1105");
+  FijarCampo(tra, RegDocumento::CampoAlmacenTraslado, ACp1252(Datos() + QStringLiteral("Otra/Bodega2")));
+  FijarCampo(tra, RegDocumento::CampoObservacionesTraslado,
+             "MATERIAL PARA LA OBRA DEL BLOQUE NORTE, ENTREGAR EN LA PORTERIA PRINCIPAL ANTES DEL MEDIODIA");
+  EscribirBytes(RutasAlmacen().RutaTraslados, tra);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocTraslados, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  ModeloEditor& e = s.Editor();
+  EXPECT_EQ(DescribirCampoDocumento(s, RegDocumento::CuentaPuc).Texto1, "CAJA GENERAL");
+  EXPECT_EQ(DescribirCampoDocumento(s, RegDocumento::Frente).Texto1, "BODEGA NORTE");
+  const ColumnaEditor& obs = e.Col(RegDocumento::Observaciones);
+  EXPECT_EQ(obs.LineasCampo, 62 / e.AltoRenglon);
+  // Something is written on the box's second line.
+  const QImage linea2 = e.Lienzo.copy(QRect(obs.XFicha, obs.YFicha + e.AltoRenglon, 463, e.AltoRenglon - 1));
+  bool pintado = false;
+  for (int y = 0; y < linea2.height() && !pintado; ++y)
+    for (int x = 1; x < linea2.width() && !pintado; ++x) pintado = linea2.pixel(x, y) != linea2.pixel(0, y);
+  EXPECT_TRUE(pintado);
+  e.ColumnaActual = RegDocumento::Observaciones;
+  e.UbicarCajaEdicion();
+  w->Actualizar();
+  EXPECT_TRUE(e.Caja.Multilinea);
+  EXPECT_EQ(e.Caja.Rect.height(), obs.LineasCampo * e.AltoRenglon);
+  Capturar(*w, QStringLiteral("tra_ficha_observaciones.png"));
   Cerrar(w);
 }
 
