@@ -10,12 +10,15 @@
 #include "budget/analisis_reales.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/centros_items.h"
+#include "budget/consumo_equivalente.h"
 #include "budget/cronograma.h"
 #include "budget/enlace_presupuesto.h"
 #include "budget/insumos_recursos.h"
 #include "budget/presupuesto_real.h"
 #include "budget/tabla_codigos.h"
+#include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
+#include "editor/ventana_lista.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -38,6 +41,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/informe.h"
 #include "reporting/menus_informes.h"
+#include "reporting/protocolo_informes.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
@@ -103,7 +107,15 @@ constexpr CampoListado kCamposRecursos[] = {
     {200, 10, " Precio Neto ", 1, "V"}, {210, 12, " Vlr Requerido ", 1, "V"},
 };
 
+// .CEQ (fields 1 to 5); the description is filled in after the listing.
+constexpr CampoListado kCamposEquivalente[] = {
+    {},
+    {1, 9, " Código", 0, ""},      {11, 9, " Código", 0, ""}, {11, 0, " Descripción ", 0, ""},
+    {21, 12, " Consumo Equiv. ", 1, "C"}, {33, 12, " Presupuestado ", 1, "C"},
+};
+
 struct Listado {
+  int fijas = 1;  // fixed columns
   QString titulo, ruta;
   int largo = 0;
   std::span<const CampoListado> campos;  // [0] unused
@@ -138,7 +150,7 @@ bool ListarArchivo(const Listado& l, Cuadricula& grilla) {
     c.ListadoTipoCampo[f] = l.campos[f].tipo;
   }
   c.FilasTitulo = 1;
-  c.ColumnasFijas = 1;
+  c.ColumnasFijas = l.fijas;
   c.ColumnasEtiquetaSubtotal = 2;
   c.MostrarSubtotales = l.subtotales;
   c.MostrarTotalGeneral = l.totalGeneral;
@@ -769,6 +781,183 @@ void RecsVsIns::DisponerControles() {
   def_.AnchoMinimo = std::max(def_.AnchoMinimo, derecha + 12);
 }
 
+// ---- Equivalent consumption -----------------------------------------------------------------
+
+namespace {
+QString PeriodoEquivalente() {
+  const DatosCabecera& c = CabeceraAlmacen();
+  return Fecha(c.DesdeConsumoEquivalente) + QStringLiteral(" - ") + Fecha(c.HastaConsumoEquivalente);
+}
+}  // namespace
+
+ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("ConsEquiv");
+  d.Caption = CaptionInforme(QStringLiteral(" Consumo Equivalente"));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools29");
+  d.Botones = {Boton(" Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, 80),
+               Boton(" Centro [Ctrl+2] ", 2, AccionBotonInforme::Orden, 81),
+               Boton(" Período de Consulta [Ctrl+I] ", 3, AccionBotonInforme::Propia, 0, [this] { CambiarPeriodo(); }),
+               Boton(" Elegir Insumos [Ctrl+Tab] ", 4, AccionBotonInforme::Propia, 0,
+                     [this] { ElegirInsumosEquivalentes(); }),
+               Boton(" Generar Entradas y Salidas ", 5, AccionBotonInforme::Propia, 0, [] { AvisarNoDisponible(); }),
+               Boton(" Buscar en el informe [F3] ", 6, AccionBotonInforme::Buscar),
+               Boton(" Imprimir el informe [Ctrl+P] ", 7, AccionBotonInforme::Imprimir),
+               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 8, AccionBotonInforme::Fuente),
+               Boton(" Ayuda [F1] ", 9, AccionBotonInforme::Ayuda)};
+  d.BotonSegundaFila = 5;
+  d.AnchoMinimo = 570;
+  d.ContextoAyuda = 29;
+  d.NumeroListado = 80;
+  d.Listar = [this] {
+    Listado l;
+    l.fijas = 0;
+    l.titulo = QStringLiteral(" Consumo Equivalente");
+    l.ruta = RutasAlmacen().RutaConsumoEquivalente;
+    l.largo = RegConsumoEquivalente::Largo;
+    l.campos = kCamposEquivalente;
+    if (def_.NumeroListado == 80) {
+      l.orden = {1, 2};
+      l.corte = 1;
+      l.subtotales = true;
+      l.visibles = {2, 3, 4, 5, 1};
+      l.totales = {4};
+    } else {
+      l.orden = {2, 1};
+      l.corte = 2;
+      l.visibles = {1, 3, 4, 5, 2};
+    }
+    if (!ListarArchivo(l, grilla_)) return false;
+    Descripciones();
+    return true;
+  };
+  d.TituloImpresion = [this] { return def_.Caption; };
+  d.NombreExportacion = QStringLiteral("CONSUEQU");
+  setObjectName(d.Nombre);
+  periodo_ = new QLabel(barra_);
+  periodo_->setObjectName(QStringLiteral("lblPeriodo"));
+}
+
+// Record rows get the description of the code in their first column, headings that of
+// their group: a centre's description, or an insumo's with its unit in brackets. Then the
+// group column goes.
+void ConsEquiv::Descripciones() {
+  std::string isu, cen;
+  QString error;
+  if (!LeerArchivoComparativo(RutasAlmacen().RutaInsumos, &isu, &error) ||
+      !LeerArchivoComparativo(RutasAlmacen().RutaCentros, &cen, &error))
+    return;
+  const TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  const bool porInsumo = def_.NumeroListado == 80;
+  for (int r = grilla_.FixedRows(); r < grilla_.Rows(); ++r) {
+    const QString primero = grilla_.TextMatrix(r, 0).trimmed();
+    if (primero.isEmpty()) continue;
+    const bool registro = !grilla_.TextMatrix(r, 4).trimmed().isEmpty();
+    const std::string codigo = ACp1252(primero);
+    if (registro == porInsumo) {
+      const std::string_view c = centros.Buscar(codigo);
+      grilla_.TextMatrix(r, 1, c.empty() ? QString() : DeCp1252(LeerCampoRecortado(c, dc.Campo(RegCentro::Descripcion))));
+    } else {
+      const std::string_view i = insumos.Buscar(codigo);
+      grilla_.TextMatrix(r, 1, i.empty() ? QString()
+                                         : DeCp1252(LeerCampoRecortado(i, di.Campo(RegInsumo::Descripcion))) +
+                                               QStringLiteral(" [") +
+                                               DeCp1252(LeerCampoRecortado(i, di.Campo(RegInsumo::Unidad))) + u']');
+    }
+  }
+  grilla_.Cols(grilla_.Cols() - 1);
+}
+
+void ConsEquiv::CargarConsEquiv() {
+  periodo_->setText(PeriodoEquivalente());
+  Cargar();
+}
+
+void ConsEquiv::Reconstruir() {
+  const ResultadoConsumoEquivalente r = GenerarConsumoEquivalente();
+  if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico);
+  Listar();
+  vista_->setFocus();
+}
+
+void ConsEquiv::CambiarPeriodo() {
+  DatosCabecera& c = CabeceraAlmacen();
+  const ResultadoPeriodo r =
+      PedirPeriodo(c.DesdeConsumoEquivalente + u'-' + c.HastaConsumoEquivalente, false, this);
+  if (r.DialogoAceptado == 0) return;
+  c.DesdeConsumoEquivalente = r.PeriodoElegido.left(8);
+  c.HastaConsumoEquivalente = r.PeriodoElegido.right(8);
+  GrabarCabeceraAlmacen();
+  periodo_->setText(PeriodoEquivalente());
+  Reconstruir();
+}
+
+void ConsEquiv::ElegirInsumosEquivalentes() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaInsumos);
+  p.LargoRegistroVentana = RegInsumo::Largo;
+  p.TituloVentana = QStringLiteral(" Insumos ");
+  p.NumColumnasVentana = 4;
+  p.InicioColumnaVentana = {1, 11, 101, 107};
+  p.LargoColumnaVentana = {9, 90, 6, 3};
+  p.AnchosVentana = {80, 200, 60, 60};
+  p.FormatosVentana.assign(4, QString());
+  p.AlineacionVentana.assign(4, 0);
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripcion "), QStringLiteral(" Unidad "),
+                       QStringLiteral(" Grupo ")}};
+  p.RelieveVentana = -1;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.MarcarEnVentana = -1;
+  p.PosMarcaVentana = RegInsumo::PosMarcaEnUso;
+  p.CerrarAlElegir = 0;
+  p.NumeroVentana = 32;
+  p.PermitirExplorar = 0;
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.PrimerRegistroVentanaInsumos;
+  p.RenglonActualVentana = v.RenglonVentanaInsumos;
+  p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.PrimerRegistroVentanaInsumos = r.PrimerRegistroVentana;
+  v.RenglonVentanaInsumos = r.RenglonActualVentana;
+  if (r.MarcasCambiadasVentana != 0) Reconstruir();
+}
+
+void ConsEquiv::FijarTitulosImpresion() {
+  VentanaInforme::FijarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[2] = CabeceraAlmacen().NombreObra;
+  c.Titulos[3] = CabeceraAlmacen().PropietarioObra;
+}
+
+void ConsEquiv::DisponerControles() {
+  periodo_->adjustSize();
+  const BotonHerramienta& b5 = tabla_[4];
+  periodo_->move(etiqueta_->x(), b5.top + (27 - periodo_->height()) / 2);
+  ColorTira(periodo_);
+  // The sort buttons, a gap, then period and insumos; the second row after the period label.
+  for (int i = 2; i < 4; ++i) {
+    tabla_[size_t(i)].left += 63 + 4;
+    imgTool(i + 1)->move(tabla_[size_t(i)].left, tabla_[size_t(i)].top);
+  }
+  const int segunda = std::max(tabla_[4].left, periodo_->x() + periodo_->width() + 8);
+  for (size_t i = 4; i < tabla_.size(); ++i) {
+    tabla_[i].left = segunda + int(i - 4) * (63 + 4);
+    imgTool(int(i) + 1)->move(tabla_[i].left, tabla_[i].top);
+  }
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), tabla_[3].left + 63 + 10 - etiqueta_->x(), 2);
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, tabla_.back().left + 63 + 12);
+}
+
+ConsEquiv* VentanaConsEquivAbierta() { return Abierta<ConsEquiv>(); }
 RecsVsIns* VentanaRecsVsInsAbierta() { return Abierta<RecsVsIns>(); }
 ApusReales* VentanaApusRealesAbierta() { return Abierta<ApusReales>(); }
 Desglosado* VentanaDesglosadoAbierta() { return Abierta<Desglosado>(); }
@@ -904,6 +1093,44 @@ void Planificar() {
 
 void ClickComparativoRecursos() { Comparar(Comparativo::Recursos); }
 void ClickPlanSuministros() { Planificar(); }
+
+void ClickConsumoEquivalente() {
+  if (!HayInsumos()) {
+    MsgBox(QStringLiteral("No existe ningún Insumo en el almacén."), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  if (!ExisteArchivo(ResolverNombre(ra.RutaPagosGenerales)) && !ExisteArchivo(ResolverNombre(ra.RutaPagosMO))) {
+    MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  if (!ValidarPresupuestoAsociado(true)) return;
+  DatosCabecera& c = CabeceraAlmacen();
+  AsignarArchivosPresupuesto(c.PresupuestoAsociado);
+  const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
+  if (p == RespCancelar) return;
+  if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  bool cambio = false;
+  if (!PasoPeriodo(c.DesdeConsumoEquivalente, c.HastaConsumoEquivalente, &cambio)) return;
+  const QStringList fuentes = {ra.RutaInsumos, ra.RutaPagosGenerales, ra.RutaPagosMO};
+  if (cambio || ArchivoTrabajoVencido(ra.RutaConsumoEquivalente, fuentes)) {
+    const QString pregunta = QStringLiteral(
+        "Se han realizado modificaciones al Almacén\rque hacen necesario reconstruir el Informe\r"
+        "para que su contenido sea preciso.\r\rLa reconstrucción es indispensable para \r"
+        "generar el informe, pero puede tomar un \rtiempo significativo dependiendo del\r"
+        "volumen de documentos grabados en el sistema.\r\rDesea reconstruir el Informe AHORA?\r\r");
+    if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Reconstruir Informe")) == RespSi) {
+      const ResultadoConsumoEquivalente r = GenerarConsumoEquivalente();
+      if (!r.error.isEmpty()) {
+        MsgBox(r.error, Msg::Critico);
+        return;
+      }
+    }
+  }
+  GrabarCabeceraAlmacen();
+  DeshabilitarPrincipal();
+  Mostrar<ConsEquiv>([](ConsEquiv* v) { v->CargarConsEquiv(); });
+}
 void ClickComparativoItems() { Comparar(Comparativo::Items); }
 void ClickDesglosado() { Comparar(Comparativo::Desglose); }
 void ClickComparativoApus() { Comparar(Comparativo::Apus); }
@@ -911,6 +1138,7 @@ void ClickComparativoApus() { Comparar(Comparativo::Apus); }
 void RegistrarMenusPresupuesto() {
   RegistrarOrdenMenu(QStringLiteral("mnuComparativoRecursos"), [] { ClickComparativoRecursos(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPlan"), [] { ClickPlanSuministros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuConsumoEquivalente"), [] { ClickConsumoEquivalente(); });
   RegistrarOrdenMenu(QStringLiteral("mnuComparativoItems"), [] { ClickComparativoItems(); });
   RegistrarOrdenMenu(QStringLiteral("mnuDesglosado"), [] { ClickDesglosado(); });
   RegistrarOrdenMenu(QStringLiteral("mnuComparativoApus"), [] { ClickComparativoApus(); });

@@ -103,7 +103,30 @@ class RecsVsIns : public VentanaInforme {
   bool cargando_ = false;
 };
 
+// " Consumo Equivalente": .CEQ by insumo (mode 80) or by centre (mode 81), its period
+// and its insumo choice, which rebuild the file.
+class ConsEquiv : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit ConsEquiv(QWidget* padre = nullptr);
+  void CargarConsEquiv();
+  QLabel* lblPeriodo() const { return periodo_; }
+  void CambiarPeriodo();
+  void ElegirInsumosEquivalentes();
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DobleClickDatos() override {}
+  void DisponerControles() override;
+
+ private:
+  void Reconstruir();
+  void Descripciones();
+  QLabel* periodo_ = nullptr;
+};
+
 // The open windows (tests).
+ConsEquiv* VentanaConsEquivAbierta();
 RecsVsIns* VentanaRecsVsInsAbierta();
 ApusReales* VentanaApusRealesAbierta();
 Desglosado* VentanaDesglosadoAbierta();
@@ -112,6 +135,7 @@ ItemVsCen* VentanaItemVsCenAbierta();
 // The menu handlers.
 void ClickComparativoRecursos();
 void ClickPlanSuministros();
+void ClickConsumoEquivalente();
 void ClickComparativoItems();
 void ClickDesglosado();
 void ClickComparativoApus();

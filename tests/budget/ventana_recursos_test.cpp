@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "budget/consumo_equivalente.h"
 #include "budget/insumos_recursos.h"
+#include "editor/dialogo_periodo.h"
 #include "budget/ventanas_comparativos.h"
 #include "editor/fechas_cronograma.h"
 #include "kernel/almacen.h"
@@ -31,6 +34,7 @@ class VentanaRecursos : public prueba::AlmacenComparativo {
   }
   void TearDown() override {
     if (RecsVsIns* v = VentanaRecsVsInsAbierta()) v->close();
+    if (ConsEquiv* v = VentanaConsEquivAbierta()) v->close();
     FijarGuionDialogos(nullptr);
     ModoPlanSuministros() = 0;
     MostrarVinculoRecursos() = 0;
@@ -186,6 +190,69 @@ TEST_F(VentanaRecursos, Menus) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se encontró cronograma en el presupuesto asociado")));
   EXPECT_EQ(VentanaRecsVsInsAbierta(), nullptr);
   EXPECT_EQ(CabeceraAlmacen().FechaFinComparacion, QStringLiteral("20240201"));
+}
+
+// "Consumos Equivalentes": refused without insumos; otherwise the question, the period,
+// "Reconstruir Informe" when the file is stale (No shows the file as it was), and the
+// window with the descriptions of insumos and centres.
+TEST_F(VentanaRecursos, ConsumoEquivalente) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const std::string insumos = LeerBytes(r.RutaInsumos);
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaInsumos, ""));
+  ClickConsumoEquivalente();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No existe ningún Insumo en el almacén.")));
+  EXPECT_EQ(VentanaConsEquivAbierta(), nullptr);
+
+  std::string elegido = insumos.substr(0, RegInsumo::Largo);
+  elegido[RegInsumo::PosMarcaEnUso - 1] = 'M';
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaInsumos, elegido + insumos.substr(RegInsumo::Largo)));
+  std::string pago = prueba::Pago({{"CEN1", "5", "1"}});
+  FijarCampo(pago, Diseno(TipoRegistro::Pago).Campo(RegPago::Fecha), "20240115");
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosGenerales, pago));
+  CabeceraAlmacen().DesdeConsumoEquivalente = QStringLiteral("20240101");
+  CabeceraAlmacen().HastaConsumoEquivalente = QStringLiteral("20240131");
+  int periodos = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    ++periodos;
+    p->ClickAceptar();
+  });
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el Informe AHORA?"));
+  ClickConsumoEquivalente();
+  EXPECT_EQ(periodos, 1);
+  ConsEquiv* v = VentanaConsEquivAbierta();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/01/31"));
+  Cuadricula& g = v->Grilla();
+  EXPECT_EQ(g.Cols(), 4);
+  // INS1 (R1) in I1 and I4: CEN1 paid 5 of 10, CEN5 nothing.
+  const int insumo = Fila(g, "INS1"), centro = Fila(g, "CEN1");
+  ASSERT_GT(insumo, 0);
+  ASSERT_GT(centro, 0);
+  EXPECT_EQ(g.TextMatrix(insumo, 1), QStringLiteral("DESCRIPCION INS1 [UND]"));
+  EXPECT_EQ(g.TextMatrix(centro, 1), QStringLiteral("CENTRO CEN1"));
+  EXPECT_EQ(g.TextMatrix(centro, 2).trimmed(), QStringLiteral("35"));
+  prueba::CapturarPantalla(QStringLiteral("consumo_equivalente"));
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // A stale file and No: the window lists the file as it was.
+  const std::string antes = LeerBytes(r.RutaConsumoEquivalente);
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosGenerales, pago + pago));
+  QFile ceq(r.RutaConsumoEquivalente);
+  ASSERT_TRUE(ceq.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(ceq.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+  ceq.close();
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el Informe AHORA?"));
+  ClickConsumoEquivalente();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea reconstruir el Informe AHORA?")));
+  ASSERT_NE(VentanaConsEquivAbierta(), nullptr);
+  EXPECT_EQ(LeerBytes(r.RutaConsumoEquivalente), antes);
+  EXPECT_EQ(VentanaConsEquivAbierta()->Grilla().TextMatrix(Fila(VentanaConsEquivAbierta()->Grilla(), "CEN1"), 2).trimmed(),
+            QStringLiteral("35"));
 }
 
 }  // namespace
