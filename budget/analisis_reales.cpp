@@ -10,6 +10,7 @@
 #include "budget/costeo.h"
 #include "budget/cronograma.h"
 #include "budget/recalculo.h"
+#include "budget/reparto_pagos.h"
 #include "budget/tabla_codigos.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -30,35 +31,14 @@ namespace {
 
 using A = RegAnalisisReal;
 using R = RegAnalisisBasico;
-constexpr int kLargoRit = 180;
-constexpr CampoRegistro kRitRecurso{1, 9}, kRitCantidad{118, 12}, kRitPrecio{130, 12}, kRitItem{165, 9};
+using T = RegRecursoItem;
 const QString kCaption = QStringLiteral(" Análisis Reales");
-
-// A code as a key field holds it: trimmed, blank-padded to 9.
-std::string Clave(std::string_view codigo) {
-  std::string c(RecortarEspacios(codigo));
-  c.resize(9, ' ');
-  return c;
-}
 
 // One pair (insumo, centre) while the consumption is gathered: its first record and the
 // sums of its quantities and values.
 struct Par {
   std::string reg;
   double cantidad = 0, valor = 0;
-};
-
-// A resource row of an item's breakdown as the payments spread over it.
-struct FilaRecurso {
-  std::string recurso;
-  double cantidad = 0;
-  double costo = 0;
-  bool manoObra = false;
-};
-
-// The planned share and the progress of an activity, in percent.
-struct AvanceActividad {
-  double programado = 0, avance = 0;
 };
 
 class Constructor {
@@ -69,11 +49,9 @@ class Constructor {
   bool Cargar();
   void Consumos(const QString& ruta, int largo, const QString& titulo, const std::function<void(std::string_view)>& f);
   void Salida(std::string_view doc);
-  void Pago(std::string_view pago, bool manoObra);
   // The record of a new pair with the insumo's and the centre's links.
   std::string Nuevo(std::string_view insumo, std::string_view centro) const;
   void Sumar(std::string_view insumo, std::string_view centro, double cantidad, double valor);
-  const std::vector<FilaRecurso>& Filas(int64_t item);
   void Presupuesto(Par& p, size_t n) const;
   void Rendimientos(Par& p, size_t n) const;
   // A number text into its field without losing digits (fewer decimals, no separators).
@@ -83,7 +61,10 @@ class Constructor {
   QString error_;
   TablaCodigos* insumos_ = nullptr;
   TablaCodigos* centros_ = nullptr;
-  std::unordered_map<std::string, std::string_view> insumoDeRecurso_;
+  RepartoPagos* reparto_ = nullptr;
+  const RepartoPagos::Destino pagoA_ = [this](std::string_view insumo, std::string_view centro, double q, double v) {
+    Sumar(CodigoRegistro(insumo), centro, q, v);
+  };
   ImagenPresupuesto img_;
   std::string rit_;
   bool modoAlmacen_ = false;
@@ -92,7 +73,6 @@ class Constructor {
   // hold them, upper-cased); sorted by key once gathered.
   std::vector<Par> pares_;
   std::unordered_map<std::string, size_t> clavePar_;
-  std::unordered_map<int64_t, std::vector<FilaRecurso>> filas_;
   int decimales_ = 0;
 };
 
@@ -162,49 +142,6 @@ void Constructor::Salida(std::string_view doc) {
   }
 }
 
-const std::vector<FilaRecurso>& Constructor::Filas(int64_t item) {
-  auto [it, nuevo] = filas_.try_emplace(item);
-  if (!nuevo || item <= 0) return it->second;
-  std::vector<std::vector<std::string>> tabla;
-  ExplotarAnalisis(img_, item, true, true, &tabla, 1);
-  for (const auto& f : tabla) {
-    FilaRecurso r;
-    r.recurso = f[0];
-    r.cantidad = ConvertirEnNumero(f[2]);
-    r.costo = RedondearDinero((1 + ConvertirEnNumero(f[4])) * r.cantidad * ConvertirEnNumero(f[7]));
-    r.manoObra = f[6] == "M.O";
-    it->second.push_back(std::move(r));
-  }
-  return it->second;
-}
-
-void Constructor::Pago(std::string_view pago, bool manoObra) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
-  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
-  if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
-  for (int i = 1; i <= RegPago::Renglones; ++i) {
-    const std::string_view centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
-    if (centro.empty()) continue;
-    const std::string_view c = centros_->Buscar(centro);
-    if (c.empty()) continue;
-    const double q = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonCantidad)));
-    const double u = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
-    const double monto = q * u;
-    const int64_t item =
-        IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, dc.Campo(RegCentro::Vinculo)), -1);
-    const std::vector<FilaRecurso>& filas = Filas(item);
-    double total = 0;
-    for (const FilaRecurso& f : filas)
-      if (!manoObra || f.manoObra) total += f.costo;
-    for (const FilaRecurso& f : filas) {
-      if (manoObra && !f.manoObra) continue;
-      const auto ins = insumoDeRecurso_.find(f.recurso);
-      if (ins == insumoDeRecurso_.end()) continue;
-      Sumar(CodigoRegistro(ins->second), centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0);
-    }
-  }
-}
-
 void Constructor::Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor, size_t n,
                          const char* nombre) const {
   std::string t;
@@ -222,25 +159,10 @@ void Constructor::Presupuesto(Par& p, size_t n) const {
   std::string& reg = p.reg;
   const std::string recurso = Recortado(reg, A::Recurso), item = Recortado(reg, A::Item);
   if (recurso.empty() || item.empty()) return;
-  // Binary search of (item, resource) over .RIT sorted by item, then resource.
-  const std::string claveItem = Clave(item), claveRecurso = Clave(recurso);
-  int64_t bajo = 1, alto = int64_t(rit_.size() / kLargoRit);
-  std::string_view encontrado;
-  while (bajo <= alto) {
-    const int64_t medio = (bajo + alto) / 2;
-    const std::string_view r(rit_.data() + size_t(medio - 1) * kLargoRit, kLargoRit);
-    int c = LeerCampo(r, kRitItem).compare(claveItem);
-    if (c == 0) c = LeerCampo(r, kRitRecurso).compare(claveRecurso);
-    if (c < 0) bajo = medio + 1;
-    else if (c > 0) alto = medio - 1;
-    else {
-      encontrado = r;
-      break;
-    }
-  }
+  const std::string_view encontrado = BuscarRecursoItem(rit_, item, recurso);
   if (encontrado.empty()) return;
-  const double precio = ConvertirEnNumero(LeerCampo(encontrado, kRitPrecio));
-  std::string textoCantidad = Recortado(encontrado, kRitCantidad);
+  const double precio = ConvertirEnNumero(LeerCampo(encontrado, T::Precio));
+  std::string textoCantidad = Recortado(encontrado, T::Cantidad);
   double cantidad = ConvertirEnNumero(textoCantidad);
   const double valor = cantidad * precio;  // the budgeted value is never divided by the factor
   const double factor = ConvertirEnNumero(LeerCampo(reg, A::Factor));
@@ -325,28 +247,18 @@ QString Constructor::Ejecutar() {
   TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
   insumos_ = &insumos;
   centros_ = &centros;
-  // A payment's share of a resource goes to the first insumo linked to it.
-  for (size_t i = 0; i < insumos.Cantidad(); ++i) {
-    const std::string_view r = insumos.Registro(i);
-    const std::string_view vinculo = LeerCampoRecortado(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo));
-    if (!vinculo.empty()) insumoDeRecurso_.try_emplace(std::string(vinculo), r);
-  }
+  RepartoPagos reparto(img_, insumos, centros);
+  reparto_ = &reparto;
 
   modoAlmacen_ = CabeceraAlmacen().OpcionAvanceDesglose != 0;
-  if (!modoAlmacen_) {
-    std::vector<ActividadCronograma> tabla;
-    CalcularInversionActividades(&tabla, CabeceraAlmacen().FechaFinComparacion.toStdString(), false, true);
-    for (const ActividadCronograma& a : tabla)
-      actividades_.push_back(
-          {ConvertirEnNumero(FormatearPatron(std::min<double>(a.Programado, 100), "#########.00")), a.Avance});
-  }
+  if (!modoAlmacen_) actividades_ = AvancesCronograma(CabeceraAlmacen().FechaFinComparacion.toStdString());
 
   Consumos(ra.RutaSalidas, RegDocumento::Largo, QStringLiteral("Evaluando Documentos... "),
            [this](std::string_view d) { Salida(d); });
   Consumos(ra.RutaPagosGenerales, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
-           [this](std::string_view p) { Pago(p, false); });
+           [this](std::string_view p) { reparto_->Repartir(p, false, pagoA_); });
   Consumos(ra.RutaPagosMO, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
-           [this](std::string_view p) { Pago(p, true); });
+           [this](std::string_view p) { reparto_->Repartir(p, true, pagoA_); });
   Progreso& av = AvanceProceso();
   if (!error_.isEmpty()) {
     av.Cerrar();
@@ -362,7 +274,7 @@ QString Constructor::Ejecutar() {
   for (const auto& o : orden) ordenados.push_back(std::move(pares_[o.second]));
   pares_ = std::move(ordenados);
 
-  const std::string ordenado = OrdenarRegistros(rit_, kLargoRit, {{kRitItem.inicio, kRitItem.largo}, {1, 9}});
+  const std::string ordenado = OrdenarRegistros(rit_, T::Largo, {{T::Item.inicio, T::Item.largo}, {1, 9}});
   const bool reordenar = ordenado != rit_;
   rit_ = ordenado;
   std::string salida;

@@ -10,11 +10,15 @@
 #include "budget/analisis_reales.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/centros_items.h"
+#include "budget/consumo_equivalente.h"
 #include "budget/cronograma.h"
 #include "budget/enlace_presupuesto.h"
+#include "budget/insumos_recursos.h"
 #include "budget/presupuesto_real.h"
 #include "budget/tabla_codigos.h"
+#include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
+#include "editor/ventana_lista.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -22,11 +26,13 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
+#include "kernel/numeros.h"
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
+#include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/dialogo_archivo.h"
@@ -35,6 +41,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/informe.h"
 #include "reporting/menus_informes.h"
+#include "reporting/protocolo_informes.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
@@ -90,7 +97,25 @@ constexpr CampoListado kCamposItems[] = {
     {214, 12, " (%) Restante ", 1, "%"},  {226, 9, " Vínculo ", 0, ""},
 };
 
+// RVI.TMP (fields 1 to 14).
+constexpr CampoListado kCamposRecursos[] = {
+    {},
+    {1, 9, " Código ", 0, ""},          {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
+    {107, 3, " Grupo ", 0, ""},         {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
+    {130, 12, " Proyectado ", 1, "C"},  {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
+    {166, 12, " Restante ", 1, "C"},    {178, 12, " Requerido ", 1, "C"},   {190, 9, " Vínculo ", 0, ""},
+    {200, 10, " Precio Neto ", 1, "V"}, {210, 12, " Vlr Requerido ", 1, "V"},
+};
+
+// .CEQ (fields 1 to 5); the description is filled in after the listing.
+constexpr CampoListado kCamposEquivalente[] = {
+    {},
+    {1, 9, " Código", 0, ""},      {11, 9, " Código", 0, ""}, {11, 0, " Descripción ", 0, ""},
+    {21, 12, " Consumo Equiv. ", 1, "C"}, {33, 12, " Presupuestado ", 1, "C"},
+};
+
 struct Listado {
+  int fijas = 1;  // fixed columns
   QString titulo, ruta;
   int largo = 0;
   std::span<const CampoListado> campos;  // [0] unused
@@ -125,7 +150,7 @@ bool ListarArchivo(const Listado& l, Cuadricula& grilla) {
     c.ListadoTipoCampo[f] = l.campos[f].tipo;
   }
   c.FilasTitulo = 1;
-  c.ColumnasFijas = 1;
+  c.ColumnasFijas = l.fijas;
   c.ColumnasEtiquetaSubtotal = 2;
   c.MostrarSubtotales = l.subtotales;
   c.MostrarTotalGeneral = l.totalGeneral;
@@ -594,6 +619,346 @@ void ItemVsCen::DisponerControles() {
   def_.AnchoMinimo = std::max(def_.AnchoMinimo, opciones->x() + opciones->width() + 12);
 }
 
+// ---- Resources versus insumos and the supply plan ---------------------------------------
+
+int& ModoPlanSuministros() {
+  static int v = 0;
+  return v;
+}
+int& MostrarVinculoRecursos() {
+  static int v = 0;
+  return v;
+}
+
+RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlanSuministros() != 0) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("RecsVsIns");
+  const int titulo = plan_ ? 20 : 8, modo = plan_ ? 39 : 36;
+  d.Caption = CaptionInforme(TituloInforme(titulo));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools10");
+  d.Botones = {Boton(" Grupo - Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, modo),
+               Boton(" Grupo - Clf - Insumo [Ctrl+2] ", 2, AccionBotonInforme::Orden, modo + 1),
+               Boton(" Insumo [Ctrl+3] ", 3, AccionBotonInforme::Orden, modo + 2),
+               Boton(" Buscar en el informe [F3] ", 4, AccionBotonInforme::Buscar),
+               Boton(" Imprimir el informe [Ctrl+P] ", 5, AccionBotonInforme::Imprimir),
+               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 6, AccionBotonInforme::Fuente),
+               Boton(" Ayuda [F1] ", 7, AccionBotonInforme::Ayuda)};
+  d.BotonSegundaFila = 4;
+  d.AnchoMinimo = 770;
+  d.ContextoAyuda = plan_ ? 38 : 35;
+  d.NumeroListado = modo;
+  d.Listar = [this, modo] {
+    Listado l;
+    l.titulo = plan_ ? QStringLiteral(" Plan de Suministros ") : QStringLiteral(" Comparativo Insumos vs Recursos ");
+    l.ruta = RutasAlmacen().RutaTrabajoRecursosInsumos;
+    l.largo = RegInsumoVsRecurso::Largo;
+    l.campos = kCamposRecursos;
+    const int n = def_.NumeroListado - modo;  // 0, 1, 2: the three orders
+    if (n == 0) l.orden = {4, 2}, l.corte = 4;
+    else if (n == 1) l.orden = {4, 5, 2}, l.corte = 5;
+    else l.orden = {2};
+    if (plan_) {
+      l.visibles = {1, 2, 3, 4, 5, 11, 13, 14};
+      l.totales = {14};
+      l.subtotales = n != 2;  // the third order has no groups
+      l.totalGeneral = n != 2;
+    } else {
+      l.visibles = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+      if (vinculo_->isChecked()) l.visibles.push_back(12);
+    }
+    if (!ListarArchivo(l, grilla_)) return false;
+    // Consumption above the budget is marked.
+    if (!plan_)
+      for (int r = grilla_.FixedRows(); r < grilla_.Rows(); ++r) {
+        const QString consumido = grilla_.TextMatrix(r, 8);
+        if (ConvertirEnNumero(consumido) > ConvertirEnNumero(grilla_.TextMatrix(r, 5)))
+          grilla_.TextMatrix(r, 8, QStringLiteral("(*) ") + consumido);
+      }
+    return true;
+  };
+  // Heading and total rows have no group.
+  d.Profundizar = [this] {
+    if (grilla_.TextMatrix(grilla_.Row(), 3).trimmed().isEmpty()) return;
+    AbrirEditorFila(AreaInsumos, QStringLiteral("INSUMOS"), VentanaInsumos, RutasAlmacen().RutaInsumos);
+  };
+  d.TituloImpresion = [this, titulo] {
+    QString t = TituloInforme(titulo) + QStringLiteral(" - ") + CabeceraAlmacen().NombreObra + u' ' +
+                Fecha(CabeceraAlmacen().FechaFinComparacion);
+    if (!plan_)
+      t += CabeceraAlmacen().OpcionAvanceRecursos != 0 ? QStringLiteral("-[Ejecutado VELMARA]")
+                                                         : QStringLiteral("-[Avance ZELTO]");
+    return t;
+  };
+  d.NombreExportacion = QStringLiteral("RECVSINS");
+  d.AlCerrar = [this] { Descargar(); };
+  setObjectName(d.Nombre);
+
+  label2_ = new QLabel(barra_);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  vinculo_ = new QCheckBox(QStringLiteral("&Vínculo "), barra_);
+  vinculo_->setObjectName(QStringLiteral("Check3"));
+  connect(vinculo_, &QCheckBox::clicked, this, [this] {
+    if (cargando_) return;
+    MostrarVinculoRecursos() = vinculo_->isChecked() ? 1 : 0;
+    Reconstruir();
+  });
+  auto* opciones = new QWidget(barra_);
+  opciones->setObjectName(QStringLiteral("Frame1"));
+  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), opciones);
+  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
+  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), opciones);
+  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
+  for (int i = 0; i < 2; ++i) {
+    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    connect(opcion_[i], &QRadioButton::clicked, this, [this] {
+      if (cargando_) return;
+      CabeceraAlmacen().OpcionAvanceRecursos = opcion_[0]->isChecked() ? 0 : -1;
+      Reconstruir();
+    });
+  }
+}
+
+void RecsVsIns::CargarRecsVsIns() {
+  DatosCabecera& c = CabeceraAlmacen();
+  cargando_ = true;
+  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
+  if (plan_) {
+    opcion_[0]->parentWidget()->hide();
+    vinculo_->hide();
+    vinculo_->setChecked(false);
+  } else {
+    opcion_[c.OpcionAvanceRecursos != 0 ? 1 : 0]->setChecked(true);
+    if (!CronogramaDisponible()) {
+      c.OpcionAvanceRecursos = -1;
+      opcion_[1]->setChecked(true);
+      opcion_[0]->setEnabled(false);
+      opcion_[1]->setEnabled(true);
+    }
+    vinculo_->setChecked(MostrarVinculoRecursos() != 0);
+  }
+  cargando_ = false;
+  Cargar();
+}
+
+void RecsVsIns::Reconstruir() {
+  const QString error = GenerarInsumosVsRecursos();
+  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+  Listar();
+  vista_->setFocus();
+}
+
+void RecsVsIns::FijarTitulosImpresion() {
+  VentanaInforme::FijarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[2].clear();
+  c.Titulos[3].clear();
+}
+
+void RecsVsIns::Descargar() {
+  if (!plan_) {
+    CabeceraAlmacen().OpcionAvanceRecursos = opcion_[0]->isChecked() ? 0 : -1;
+    MostrarVinculoRecursos() = vinculo_->isChecked() ? 1 : 0;
+  }
+  GrabarCabeceraAlmacen();
+}
+
+void RecsVsIns::DisponerControles() {
+  const BotonHerramienta& b3 = tabla_[2];
+  label2_->adjustSize();
+  label2_->move(b3.left + 63 + 4, b3.top + (27 - label2_->height()) / 2);
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
+  vinculo_->adjustSize();
+  vinculo_->move(label2_->x() + label2_->width() + 40, label2_->y());
+  QWidget* opciones = opcion_[0]->parentWidget();
+  for (QRadioButton* o : opcion_) o->adjustSize();
+  opcion_[0]->move(0, 0);
+  opcion_[1]->move(0, opcion_[0]->height() + 4);
+  opciones->setGeometry(vinculo_->x() + vinculo_->width() + 32, label2_->y(),
+                        std::max(opcion_[0]->width(), opcion_[1]->width()), opcion_[1]->y() + opcion_[1]->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{label2_, vinculo_, opcion_[0], opcion_[1]}) ColorTira(w);
+  const int derecha = plan_ ? label2_->x() + label2_->width() : opciones->x() + opciones->width();
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, derecha + 12);
+}
+
+// ---- Equivalent consumption -----------------------------------------------------------------
+
+namespace {
+QString PeriodoEquivalente() {
+  const DatosCabecera& c = CabeceraAlmacen();
+  return Fecha(c.DesdeConsumoEquivalente) + QStringLiteral(" - ") + Fecha(c.HastaConsumoEquivalente);
+}
+}  // namespace
+
+ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
+  DefinicionInforme& d = def_;
+  d.Nombre = QStringLiteral("ConsEquiv");
+  d.Caption = CaptionInforme(QStringLiteral(" Consumo Equivalente"));
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools29");
+  d.Botones = {Boton(" Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, 80),
+               Boton(" Centro [Ctrl+2] ", 2, AccionBotonInforme::Orden, 81),
+               Boton(" Período de Consulta [Ctrl+I] ", 3, AccionBotonInforme::Propia, 0, [this] { CambiarPeriodo(); }),
+               Boton(" Elegir Insumos [Ctrl+Tab] ", 4, AccionBotonInforme::Propia, 0,
+                     [this] { ElegirInsumosEquivalentes(); }),
+               Boton(" Generar Entradas y Salidas ", 5, AccionBotonInforme::Propia, 0, [] { AvisarNoDisponible(); }),
+               Boton(" Buscar en el informe [F3] ", 6, AccionBotonInforme::Buscar),
+               Boton(" Imprimir el informe [Ctrl+P] ", 7, AccionBotonInforme::Imprimir),
+               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 8, AccionBotonInforme::Fuente),
+               Boton(" Ayuda [F1] ", 9, AccionBotonInforme::Ayuda)};
+  d.BotonSegundaFila = 5;
+  d.AnchoMinimo = 570;
+  d.ContextoAyuda = 29;
+  d.NumeroListado = 80;
+  d.Listar = [this] {
+    Listado l;
+    l.fijas = 0;
+    l.titulo = QStringLiteral(" Consumo Equivalente");
+    l.ruta = RutasAlmacen().RutaConsumoEquivalente;
+    l.largo = RegConsumoEquivalente::Largo;
+    l.campos = kCamposEquivalente;
+    if (def_.NumeroListado == 80) {
+      l.orden = {1, 2};
+      l.corte = 1;
+      l.subtotales = true;
+      l.visibles = {2, 3, 4, 5, 1};
+      l.totales = {4};
+    } else {
+      l.orden = {2, 1};
+      l.corte = 2;
+      l.visibles = {1, 3, 4, 5, 2};
+    }
+    if (!ListarArchivo(l, grilla_)) return false;
+    Descripciones();
+    return true;
+  };
+  d.TituloImpresion = [this] { return def_.Caption; };
+  d.NombreExportacion = QStringLiteral("CONSUEQU");
+  setObjectName(d.Nombre);
+  periodo_ = new QLabel(barra_);
+  periodo_->setObjectName(QStringLiteral("lblPeriodo"));
+}
+
+// Record rows get the description of the code in their first column, headings that of
+// their group: a centre's description, or an insumo's with its unit in brackets. Then the
+// group column goes.
+void ConsEquiv::Descripciones() {
+  std::string isu, cen;
+  QString error;
+  if (!LeerArchivoComparativo(RutasAlmacen().RutaInsumos, &isu, &error) ||
+      !LeerArchivoComparativo(RutasAlmacen().RutaCentros, &cen, &error))
+    return;
+  const TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  const bool porInsumo = def_.NumeroListado == 80;
+  for (int r = grilla_.FixedRows(); r < grilla_.Rows(); ++r) {
+    const QString primero = grilla_.TextMatrix(r, 0).trimmed();
+    if (primero.isEmpty()) continue;
+    const bool registro = !grilla_.TextMatrix(r, 4).trimmed().isEmpty();
+    const std::string codigo = ACp1252(primero);
+    if (registro == porInsumo) {
+      const std::string_view c = centros.Buscar(codigo);
+      grilla_.TextMatrix(r, 1, c.empty() ? QString() : DeCp1252(LeerCampoRecortado(c, dc.Campo(RegCentro::Descripcion))));
+    } else {
+      const std::string_view i = insumos.Buscar(codigo);
+      grilla_.TextMatrix(r, 1, i.empty() ? QString()
+                                         : DeCp1252(LeerCampoRecortado(i, di.Campo(RegInsumo::Descripcion))) +
+                                               QStringLiteral(" [") +
+                                               DeCp1252(LeerCampoRecortado(i, di.Campo(RegInsumo::Unidad))) + u']');
+    }
+  }
+  grilla_.Cols(grilla_.Cols() - 1);
+}
+
+void ConsEquiv::CargarConsEquiv() {
+  periodo_->setText(PeriodoEquivalente());
+  Cargar();
+}
+
+void ConsEquiv::Reconstruir() {
+  const ResultadoConsumoEquivalente r = GenerarConsumoEquivalente();
+  if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico);
+  Listar();
+  vista_->setFocus();
+}
+
+void ConsEquiv::CambiarPeriodo() {
+  DatosCabecera& c = CabeceraAlmacen();
+  const ResultadoPeriodo r =
+      PedirPeriodo(c.DesdeConsumoEquivalente + u'-' + c.HastaConsumoEquivalente, false, this);
+  if (r.DialogoAceptado == 0) return;
+  c.DesdeConsumoEquivalente = r.PeriodoElegido.left(8);
+  c.HastaConsumoEquivalente = r.PeriodoElegido.right(8);
+  GrabarCabeceraAlmacen();
+  periodo_->setText(PeriodoEquivalente());
+  Reconstruir();
+}
+
+void ConsEquiv::ElegirInsumosEquivalentes() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaInsumos);
+  p.LargoRegistroVentana = RegInsumo::Largo;
+  p.TituloVentana = QStringLiteral(" Insumos ");
+  p.NumColumnasVentana = 4;
+  p.InicioColumnaVentana = {1, 11, 101, 107};
+  p.LargoColumnaVentana = {9, 90, 6, 3};
+  p.AnchosVentana = {80, 200, 60, 60};
+  p.FormatosVentana.assign(4, QString());
+  p.AlineacionVentana.assign(4, 0);
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripcion "), QStringLiteral(" Unidad "),
+                       QStringLiteral(" Grupo ")}};
+  p.RelieveVentana = -1;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.MarcarEnVentana = -1;
+  p.PosMarcaVentana = RegInsumo::PosMarcaEnUso;
+  p.CerrarAlElegir = 0;
+  p.NumeroVentana = 32;
+  p.PermitirExplorar = 0;
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.PrimerRegistroVentanaInsumos;
+  p.RenglonActualVentana = v.RenglonVentanaInsumos;
+  p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.PrimerRegistroVentanaInsumos = r.PrimerRegistroVentana;
+  v.RenglonVentanaInsumos = r.RenglonActualVentana;
+  if (r.MarcasCambiadasVentana != 0) Reconstruir();
+}
+
+void ConsEquiv::FijarTitulosImpresion() {
+  VentanaInforme::FijarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[2] = CabeceraAlmacen().NombreObra;
+  c.Titulos[3] = CabeceraAlmacen().PropietarioObra;
+}
+
+void ConsEquiv::DisponerControles() {
+  periodo_->adjustSize();
+  const BotonHerramienta& b5 = tabla_[4];
+  periodo_->move(etiqueta_->x(), b5.top + (27 - periodo_->height()) / 2);
+  ColorTira(periodo_);
+  // The sort buttons, a gap, then period and insumos; the second row after the period label.
+  for (int i = 2; i < 4; ++i) {
+    tabla_[size_t(i)].left += 63 + 4;
+    imgTool(i + 1)->move(tabla_[size_t(i)].left, tabla_[size_t(i)].top);
+  }
+  const int segunda = std::max(tabla_[4].left, periodo_->x() + periodo_->width() + 8);
+  for (size_t i = 4; i < tabla_.size(); ++i) {
+    tabla_[i].left = segunda + int(i - 4) * (63 + 4);
+    imgTool(int(i) + 1)->move(tabla_[i].left, tabla_[i].top);
+  }
+  linea_->setGeometry(etiqueta_->x(), linea_->y(), tabla_[3].left + 63 + 10 - etiqueta_->x(), 2);
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, tabla_.back().left + 63 + 12);
+}
+
+ConsEquiv* VentanaConsEquivAbierta() { return Abierta<ConsEquiv>(); }
+RecsVsIns* VentanaRecsVsInsAbierta() { return Abierta<RecsVsIns>(); }
 ApusReales* VentanaApusRealesAbierta() { return Abierta<ApusReales>(); }
 Desglosado* VentanaDesglosadoAbierta() { return Abierta<Desglosado>(); }
 ItemVsCen* VentanaItemVsCenAbierta() { return Abierta<ItemVsCen>(); }
@@ -607,7 +972,7 @@ QString& RutaPresupuestoGenerado() {
 
 namespace {
 
-enum class Comparativo { Items, Desglose, Apus };
+enum class Comparativo { Recursos, Items, Desglose, Apus };
 
 void Comparar(Comparativo k) {
   bool valido = false;
@@ -636,7 +1001,9 @@ void Comparar(Comparativo k) {
     c.FechaInicioComparacion = r.Fechas.FechaInicioComparacion;
     c.FechaFinComparacion = r.Fechas.FechaFinComparacion;
   } else {
-    (k == Comparativo::Items ? c.OpcionAvanceItems : c.OpcionAvanceDesglose) = -1;
+    (k == Comparativo::Items ? c.OpcionAvanceItems
+     : k == Comparativo::Recursos ? c.OpcionAvanceRecursos
+                                  : c.OpcionAvanceDesglose) = -1;
   }
   const QString hoy = QString::fromStdString(FechaHoy());
   if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = hoy;
@@ -651,7 +1018,9 @@ void Comparar(Comparativo k) {
     if (r == RespCancelar) return;
     if (r == RespSi) EjecutarActualizacionPresupuesto(true, true);
   }
-  const QString error = k == Comparativo::Items ? GenerarCentrosVsItems() : GenerarAnalisisReales();
+  const QString error = k == Comparativo::Items      ? GenerarCentrosVsItems()
+                        : k == Comparativo::Recursos ? GenerarInsumosVsRecursos()
+                                                     : GenerarAnalisisReales();
   if (!error.isEmpty()) {
     MsgBox(error, Msg::Critico);
     return;
@@ -659,19 +1028,117 @@ void Comparar(Comparativo k) {
   GrabarCabeceraAlmacen();
   DeshabilitarPrincipal();
   switch (k) {
+    case Comparativo::Recursos:
+      ModoPlanSuministros() = 0;
+      Mostrar<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
+      break;
     case Comparativo::Items: Mostrar<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); }); break;
     case Comparativo::Desglose: Mostrar<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); }); break;
     case Comparativo::Apus: Mostrar<ApusReales>([](ApusReales* v) { v->Cargar(); }); break;
   }
 }
 
+// The supply plan: the comparison at a projection date of its own, which FechaFinComparacion
+// holds only while the plan is computed and loaded.
+void Planificar() {
+  if (!ConfirmarReconstruccion()) return;
+  const bool valido = ValidarPresupuestoAsociado(true);
+  DatosCabecera& c = CabeceraAlmacen();
+  const QString guardada = c.FechaFinComparacion;
+  struct Restaurar {
+    QString& fecha;
+    QString valor;
+    ~Restaurar() { fecha = valor; }
+  } restaurar{c.FechaFinComparacion, guardada};
+  if (!valido) return;
+  AsignarArchivosPresupuesto(c.PresupuestoAsociado);
+  if (!LeerCronogramaPresupuesto()) {
+    MsgBox(QStringLiteral("No se encontró cronograma en el presupuesto asociado"), Msg::Exclamacion,
+           QStringLiteral("Plan de Suministros"));
+    return;
+  }
+  EstadoCronograma& cr = Cronograma();
+  const QString hoy = QString::fromStdString(FechaHoy());
+  if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = QString::fromStdString(cr.FechaInicioAvance);
+  if (c.FechaFinComparacion.trimmed().isEmpty()) c.FechaFinComparacion = QString::fromStdString(cr.FechaCorteAvance);
+  if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = hoy;
+  if (c.FechaFinComparacion.trimmed().isEmpty()) c.FechaFinComparacion = hoy;
+  cr.FechaInicioAvance = c.FechaInicioComparacion.toStdString();
+  cr.FechaCorteAvance = c.FechaFinComparacion.toStdString();
+  if (c.FechaFinComparacionGuardada.trimmed().isEmpty()) c.FechaFinComparacionGuardada = c.FechaFinComparacion;
+  c.FechaFinComparacion = c.FechaFinComparacionGuardada;
+  const ResultadoCronograma r = PedirFechasCronograma(
+      {c.FechaInicioComparacion, c.FechaFinComparacion}, QString::fromStdString(cr.FechaCorteAvance),
+      QStringLiteral("Plan de Suministros"), QStringLiteral("Fecha de Proyección"), VentanaPrincipal());
+  if (r.DialogoAceptado == 0) return;
+  c.FechaInicioComparacion = r.Fechas.FechaInicioComparacion;
+  c.FechaFinComparacion = r.Fechas.FechaFinComparacion;
+  c.FechaFinComparacionGuardada = c.FechaFinComparacion;
+  if (c.FechaInicioComparacion > c.FechaFinComparacion) std::swap(c.FechaInicioComparacion, c.FechaFinComparacion);
+  const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
+  if (p == RespCancelar) return;
+  if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  const QString error = GenerarInsumosVsRecursos();
+  if (!error.isEmpty()) {
+    MsgBox(error, Msg::Critico);
+    return;
+  }
+  GrabarCabeceraAlmacen();
+  DeshabilitarPrincipal();
+  ModoPlanSuministros() = -1;
+  Mostrar<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
+}
+
 }  // namespace
 
+void ClickComparativoRecursos() { Comparar(Comparativo::Recursos); }
+void ClickPlanSuministros() { Planificar(); }
+
+void ClickConsumoEquivalente() {
+  if (!HayInsumos()) {
+    MsgBox(QStringLiteral("No existe ningún Insumo en el almacén."), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  if (!ExisteArchivo(ResolverNombre(ra.RutaPagosGenerales)) && !ExisteArchivo(ResolverNombre(ra.RutaPagosMO))) {
+    MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  if (!ValidarPresupuestoAsociado(true)) return;
+  DatosCabecera& c = CabeceraAlmacen();
+  AsignarArchivosPresupuesto(c.PresupuestoAsociado);
+  const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
+  if (p == RespCancelar) return;
+  if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  bool cambio = false;
+  if (!PasoPeriodo(c.DesdeConsumoEquivalente, c.HastaConsumoEquivalente, &cambio)) return;
+  const QStringList fuentes = {ra.RutaInsumos, ra.RutaPagosGenerales, ra.RutaPagosMO};
+  if (cambio || ArchivoTrabajoVencido(ra.RutaConsumoEquivalente, fuentes)) {
+    const QString pregunta = QStringLiteral(
+        "Se han realizado modificaciones al Almacén\rque hacen necesario reconstruir el Informe\r"
+        "para que su contenido sea preciso.\r\rLa reconstrucción es indispensable para \r"
+        "generar el informe, pero puede tomar un \rtiempo significativo dependiendo del\r"
+        "volumen de documentos grabados en el sistema.\r\rDesea reconstruir el Informe AHORA?\r\r");
+    if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Reconstruir Informe")) == RespSi) {
+      const ResultadoConsumoEquivalente r = GenerarConsumoEquivalente();
+      if (!r.error.isEmpty()) {
+        MsgBox(r.error, Msg::Critico);
+        return;
+      }
+    }
+  }
+  GrabarCabeceraAlmacen();
+  DeshabilitarPrincipal();
+  Mostrar<ConsEquiv>([](ConsEquiv* v) { v->CargarConsEquiv(); });
+}
 void ClickComparativoItems() { Comparar(Comparativo::Items); }
 void ClickDesglosado() { Comparar(Comparativo::Desglose); }
 void ClickComparativoApus() { Comparar(Comparativo::Apus); }
 
 void RegistrarMenusPresupuesto() {
+  RegistrarOrdenMenu(QStringLiteral("mnuComparativoRecursos"), [] { ClickComparativoRecursos(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuPlan"), [] { ClickPlanSuministros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuConsumoEquivalente"), [] { ClickConsumoEquivalente(); });
   RegistrarOrdenMenu(QStringLiteral("mnuComparativoItems"), [] { ClickComparativoItems(); });
   RegistrarOrdenMenu(QStringLiteral("mnuDesglosado"), [] { ClickDesglosado(); });
   RegistrarOrdenMenu(QStringLiteral("mnuComparativoApus"), [] { ClickComparativoApus(); });

@@ -72,12 +72,70 @@ class ItemVsCen : public VentanaInforme {
   bool cargando_ = false;
 };
 
+// Set: RecsVsIns opens as the supply plan; clear: as resources versus insumos.
+int& ModoPlanSuministros();
+// The comparison shows the insumo's linked resource as its last column.
+int& MostrarVinculoRecursos();
+
+// "INFORME COMPARATIVO INSUMOS VS RECURSOS" (modes 36 to 38) or "PLAN DE SUMINISTROS"
+// (modes 39 to 41) over RVI.TMP, as ModoPlanSuministros says when it loads.
+class RecsVsIns : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit RecsVsIns(QWidget* padre = nullptr);
+  void CargarRecsVsIns();
+  bool Plan() const { return plan_; }
+  QRadioButton* Option1(int i) const { return opcion_[i]; }
+  QCheckBox* Check3() const { return vinculo_; }
+  QLabel* Label2() const { return label2_; }
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DisponerControles() override;
+
+ private:
+  void Reconstruir();
+  void Descargar();
+  QRadioButton* opcion_[2] = {};
+  QCheckBox* vinculo_ = nullptr;
+  QLabel* label2_ = nullptr;
+  bool plan_ = false;
+  bool cargando_ = false;
+};
+
+// " Consumo Equivalente": .CEQ by insumo (mode 80) or by centre (mode 81), its period
+// and its insumo choice, which rebuild the file.
+class ConsEquiv : public VentanaInforme {
+  Q_OBJECT
+ public:
+  explicit ConsEquiv(QWidget* padre = nullptr);
+  void CargarConsEquiv();
+  QLabel* lblPeriodo() const { return periodo_; }
+  void CambiarPeriodo();
+  void ElegirInsumosEquivalentes();
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DobleClickDatos() override {}
+  void DisponerControles() override;
+
+ private:
+  void Reconstruir();
+  void Descripciones();
+  QLabel* periodo_ = nullptr;
+};
+
 // The open windows (tests).
+ConsEquiv* VentanaConsEquivAbierta();
+RecsVsIns* VentanaRecsVsInsAbierta();
 ApusReales* VentanaApusRealesAbierta();
 Desglosado* VentanaDesglosadoAbierta();
 ItemVsCen* VentanaItemVsCenAbierta();
 
-// The three menu handlers.
+// The menu handlers.
+void ClickComparativoRecursos();
+void ClickPlanSuministros();
+void ClickConsumoEquivalente();
 void ClickComparativoItems();
 void ClickDesglosado();
 void ClickComparativoApus();
@@ -85,8 +143,7 @@ void ClickComparativoApus();
 // The target of the last generated budget (its base path, as the user chose it).
 QString& RutaPresupuestoGenerado();
 
-// Connects "Centros de Costos vs &Items", "&Desglosado Consumos" and "&Análisis Unitarios
-// Reales" to their handlers.
+// Connects the entries of "Informes > Presupuesto" to their handlers.
 void RegistrarMenusPresupuesto();
 
 }  // namespace velmara

@@ -510,6 +510,7 @@ bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
   char* w = fila_.data() + usados_;
   switch (k.tipo) {
     case Tipo::Texto:
+      if (v.empty()) return false;  // a field of width 0 (filled in after the listing)
       std::memcpy(w, v.data(), v.size());
       usados_ += v.size();
       return false;

@@ -3,8 +3,10 @@
 # (tools3f.bmp at rest, tools3o.bmp pressed, 13 cells), the listing window
 # (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
-# centres versus items (tools11f.bmp, tools11o.bmp, 6 cells) and the windows of store checks
-# (tools18f.bmp, tools18o.bmp, 6 cells). Each cell is 63 x 26: a small picture and a
+# centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
+# (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
+# tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
+# cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -135,3 +137,26 @@ celda v4 imprimir "Imprimir"
 celda v5 letra "Letra"
 celda v6 ayuda "Ayuda"
 tira tools18 v1 v2 v3 v4 v5 v6
+
+# Resources versus insumos and the supply plan: three sort orders, find, print, font, help.
+celda r1 - "Grupo" "Insumo"
+celda r2 - "Grupo - Clf" "Insumo"
+celda r3 - "Insumo"
+celda r4 buscar "Buscar"
+celda r5 imprimir "Imprimir"
+celda r6 letra "Letra"
+celda r7 ayuda "Ayuda"
+tira tools10 r1 r2 r3 r4 r5 r6 r7
+
+# Equivalent consumption: two sort orders, period, insumo choice, the documents, find,
+# print, font, help.
+celda e1 - "Insumo"
+celda e2 - "Centro"
+celda e3 periodo "Período"
+celda e4 elegir "Insumos"
+celda e5 presupuesto "Generar"
+celda e6 buscar "Buscar"
+celda e7 imprimir "Imprimir"
+celda e8 letra "Letra"
+celda e9 ayuda "Ayuda"
+tira tools29 e1 e2 e3 e4 e5 e6 e7 e8 e9

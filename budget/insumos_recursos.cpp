@@ -1,0 +1,334 @@
+#include "budget/insumos_recursos.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "budget/archivos_presupuesto.h"
+#include "budget/costeo.h"
+#include "budget/recalculo.h"
+#include "budget/reparto_pagos.h"
+#include "budget/tabla_codigos.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos_presupuesto.h"
+#include "kernel/indice.h"
+#include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/textos.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+namespace {
+
+using V = RegInsumoVsRecurso;
+using T = RegRecursoItem;
+using R = RegAnalisisBasico;
+const QString kCaption = QStringLiteral("Insumos vs Recursos");
+
+// A record of the run: its links in the record, its quantities as numbers.
+struct Fila {
+  std::string reg;
+  double presupuestado = 0, proyectado = 0, avanzado = 0, consumido = 0;
+};
+
+// The value as FormatearNumeroVariable writes it, read back.
+double Redondeado(double v) { return ConvertirEnNumero(FormatearNumeroVariable(v)); }
+
+// An insumo code upper-cased as the consolidation compares it.
+std::string ClaveInsumo(std::string_view codigo) {
+  std::string c(RecortarEspacios(codigo));
+  c.resize(9, ' ');
+  for (char& x : c) x = char(MayusculaCp1252(static_cast<unsigned char>(x)));
+  return c;
+}
+
+class Constructor {
+ public:
+  QString Ejecutar();
+
+ private:
+  // A record with the insumo's and the centre's fields (either may be missing).
+  Fila Nueva(std::string_view insumo, std::string_view registroInsumo, std::string_view centro,
+             std::string_view registroCentro) const;
+  // Adds consumption to the insumo's consolidated record, made on first sight.
+  void Consumo(std::string_view insumo, std::string_view centro, double cantidad);
+  void Salida(std::string_view doc);
+  void Leer(const QString& ruta, int largo, const QString& titulo, const std::function<void(std::string_view)>& f);
+  void Presupuesto(Fila& f);
+  void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const;
+
+  QString error_;
+  TablaCodigos* insumos_ = nullptr;
+  TablaCodigos* centros_ = nullptr;
+  RepartoPagos* reparto_ = nullptr;
+  ImagenPresupuesto img_;
+  std::string rit_;
+  bool modoAlmacen_ = false;
+  std::vector<AvanceActividad> actividades_;
+  std::vector<Fila> filas_;
+  std::unordered_map<std::string, size_t> filaDeInsumo_;
+  std::vector<char> alcanzado_;  // per insumo record: a budget match reached it
+};
+
+std::string Recortado(std::string_view reg, CampoRegistro c) { return std::string(LeerCampoRecortado(reg, c)); }
+
+Fila Constructor::Nueva(std::string_view insumo, std::string_view i, std::string_view centro,
+                        std::string_view c) const {
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  Fila f;
+  f.reg = RegistroEnBlanco(V::Largo);
+  FijarCampo(f.reg, V::Insumo, RecortarEspacios(insumo));
+  FijarCampo(f.reg, V::Centro, RecortarEspacios(centro));
+  if (!i.empty()) {
+    FijarCampo(f.reg, V::Recurso, LeerCampoRecortado(i, di.Campo(RegInsumo::Vinculo)));
+    FijarCampo(f.reg, V::PrecioNeto, LeerCampoRecortado(i, di.Campo(RegInsumo::PrecioNeto)));
+    const std::string_view factor = LeerCampoRecortado(i, di.Campo(RegInsumo::Factor));
+    FijarCampo(f.reg, V::Factor, ConvertirEnNumero(factor) == 0 ? std::string_view("   1") : factor);
+  }
+  if (!c.empty()) {
+    FijarCampo(f.reg, V::Item, LeerCampoRecortado(c, dc.Campo(RegCentro::Vinculo)));
+    FijarCampo(f.reg, V::CantidadObra, LeerCampoRecortado(c, dc.Campo(RegCentro::Cantidad)));
+    FijarCampo(f.reg, V::Avance, LeerCampoRecortado(c, dc.Campo(RegCentro::Avance)));
+  }
+  return f;
+}
+
+// The first consolidation: one record per insumo, the first met with the sum of all.
+void Constructor::Consumo(std::string_view insumo, std::string_view centro, double cantidad) {
+  auto [it, nuevo] = filaDeInsumo_.try_emplace(ClaveInsumo(insumo), filas_.size());
+  if (nuevo) filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), centro, centros_->Buscar(centro)));
+  filas_[it->second].consumido += cantidad;
+}
+
+void Constructor::Salida(std::string_view doc) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  if (LeerByte(doc, d.Inicio(RegDocumento::Anulado)) == 'X') return;  // annulled: counts nowhere
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const std::string_view codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
+    if (codigo.empty()) continue;
+    Consumo(codigo, LeerCampoRecortado(doc, RegDocumento::CampoCentro(i)),
+            ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad))));
+  }
+}
+
+void Constructor::Leer(const QString& ruta, int largo, const QString& titulo,
+                       const std::function<void(std::string_view)>& f) {
+  if (!error_.isEmpty()) return;
+  Progreso& av = AvanceProceso();
+  av.Mostrar(kCaption, titulo);
+  const QString archivo = ResolverNombre(ruta);
+  const int64_t total = QFileInfo(archivo).isFile() ? QFileInfo(archivo).size() / largo : 0;
+  int64_t n = 0;
+  AvancePorcentaje paso(&av);
+  RecorrerRegistros(archivo, largo, &error_, [&](std::string_view r) {
+    paso.Poner(++n, total);
+    f(r);
+  });
+  av.Paso(100);
+}
+
+// The budget's quantity of the record's resource in its item, with the projected and
+// advanced parts; a match marks the insumo as reached.
+void Constructor::Presupuesto(Fila& f) {
+  const std::string recurso = Recortado(f.reg, V::Recurso), item = Recortado(f.reg, V::Item);
+  if (recurso.empty() || item.empty()) return;
+  const std::string_view rit = BuscarRecursoItem(rit_, item, recurso);
+  if (rit.empty()) return;
+  double qb = ConvertirEnNumero(LeerCampo(rit, T::Cantidad));
+  const double factor = ConvertirEnNumero(LeerCampo(f.reg, V::Factor));
+  if (factor > 0) qb = Redondeado(qb / factor);
+  f.presupuestado += qb;
+  const int64_t ni = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, item, -1);
+  if (ni > 0) {
+    bool avanza = true;
+    double fraccion = 0;
+    if (modoAlmacen_) {
+      const double obra = ConvertirEnNumero(LeerCampo(f.reg, V::CantidadObra));
+      fraccion = obra > 0 ? ConvertirEnNumero(LeerCampo(f.reg, V::Avance)) / obra : 0;
+    } else {
+      const std::string_view ritem(img_.Itm.data() + size_t(ni - 1) * R::Largo, R::Largo);
+      const int64_t na =
+          IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
+      if (na <= 0 || size_t(na) > actividades_.size()) {
+        avanza = false;
+      } else {
+        const AvanceActividad& a = actividades_[size_t(na - 1)];
+        f.proyectado += Redondeado(qb * a.programado / 100);
+        fraccion = a.avance / 100;
+      }
+    }
+    if (avanza) f.avanzado += Redondeado(fraccion * qb);
+  }
+  const int64_t n = insumos_->Numero(LeerCampo(f.reg, V::Insumo));
+  if (n >= 0) alcanzado_[size_t(n)] = 1;
+}
+
+void Constructor::Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const {
+  std::string t;
+  if (!TextoCabeEnCampo(texto, valor, campo.largo, &t))
+    throw ErrorPresupuesto(QStringLiteral("El valor %1 no cabe en el registro [%2] de\n%3\n\n"
+                                          "No se generó el comparativo.")
+                               .arg(QString::fromStdString(TextoDeNumero(valor)),
+                                    DeCp1252(RecortarEspacios(LeerCampo(reg, V::Insumo))),
+                                    RutasAlmacen().RutaTrabajoRecursosInsumos));
+  FijarCampo(reg, campo, t);
+}
+
+QString Constructor::Ejecutar() {
+  PunteroEspera espera;
+  const int decimales = Config().DecimalesDinero;
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  const RutasPresupuestoVinculado& rp = RutasPresupuesto();
+  std::string isu, cen;
+  if (!LeerArchivoComparativo(ra.RutaInsumos, &isu, &error_) || !LeerArchivoComparativo(ra.RutaCentros, &cen, &error_) ||
+      !LeerArchivoComparativo(rp.RutaRecursosPresupuesto, &img_.Rec, &error_) ||
+      !LeerArchivoComparativo(rp.RutaAPU, &img_.Apu, &error_) || !LeerArchivoComparativo(rp.RutaITM, &img_.Itm, &error_) ||
+      !LeerArchivoComparativo(rp.RutaACT, &img_.Act, &error_) || !LeerArchivoComparativo(rp.RutaRIT, &rit_, &error_))
+    return error_;
+  IndexarPresupuesto(img_);
+  TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
+  insumos_ = &insumos;
+  centros_ = &centros;
+  alcanzado_.assign(insumos.Cantidad(), 0);
+  RepartoPagos reparto(img_, insumos, centros);
+  reparto_ = &reparto;
+  modoAlmacen_ = CabeceraAlmacen().OpcionAvanceRecursos != 0;
+  if (!modoAlmacen_) actividades_ = AvancesCronograma(CabeceraAlmacen().FechaFinComparacion.toStdString());
+
+  Leer(ra.RutaSalidas, RegDocumento::Largo, QStringLiteral("Evaluando Documentos... "),
+       [this](std::string_view d) { Salida(d); });
+  const RepartoPagos::Destino pago = [this](std::string_view insumo, std::string_view centro, double q, double) {
+    Consumo(CodigoRegistro(insumo), centro, q);
+  };
+  Leer(ra.RutaPagosGenerales, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
+       [&](std::string_view p) { reparto.Repartir(p, false, pago); });
+  Leer(ra.RutaPagosMO, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
+       [&](std::string_view p) { reparto.Repartir(p, true, pago); });
+  Progreso& av = AvanceProceso();
+  if (!error_.isEmpty()) {
+    av.Cerrar();
+    return error_;
+  }
+
+  const std::string ordenado = OrdenarRegistros(rit_, T::Largo, {{T::Item.inicio, T::Item.largo}, {1, 9}});
+  const bool reordenar = ordenado != rit_;
+  rit_ = ordenado;
+
+  // Budget rows that no consumption reached still count, under the first insumo linked to
+  // the resource and the first centre linked to the item.
+  av.Mostrar(kCaption, QStringLiteral("Recopilando Insumos vinculados no imputados... "));
+  {
+    std::unordered_set<std::string> consumidos;
+    for (const Fila& f : filas_) consumidos.insert(std::string(LeerCampo(f.reg, V::Item)) += LeerCampo(f.reg, V::Recurso));
+    std::unordered_map<std::string, std::string_view> centroDeItem;
+    const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
+    for (size_t i = 0; i < centros.Cantidad(); ++i) {
+      const std::string_view v = LeerCampoRecortado(centros.Registro(i), vinculo);
+      if (!v.empty()) centroDeItem.try_emplace(std::string(v), centros.Registro(i));
+    }
+    const size_t n = rit_.size() / T::Largo;
+    for (size_t k = 0; k < n; ++k) {
+      const std::string_view r(rit_.data() + k * T::Largo, T::Largo);
+      const std::string_view recurso = LeerCampoRecortado(r, T::Recurso), item = LeerCampoRecortado(r, T::Item);
+      if (recurso.empty() || item.empty()) continue;
+      if (consumidos.count(std::string(LeerCampo(r, T::Item)) += LeerCampo(r, T::Recurso))) continue;
+      const std::string_view insumo = reparto.InsumoDeRecurso(recurso);
+      const auto c = centroDeItem.find(std::string(item));
+      if (insumo.empty() || c == centroDeItem.end()) continue;
+      filas_.push_back(Nueva(CodigoRegistro(insumo), insumo, CodigoRegistro(c->second), c->second));
+    }
+  }
+  av.Mostrar(kCaption, QStringLiteral("Calculando proyectados y avanzados... "));
+  for (Fila& f : filas_) Presupuesto(f);
+  av.Paso(100);
+
+  // The insumos no budget row reached, with their own quantity of work.
+  av.Mostrar(kCaption, QStringLiteral("Agregando otros Insumos... "));
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  for (size_t i = 0; i < insumos.Cantidad(); ++i) {
+    if (alcanzado_[i]) continue;
+    const std::string_view r = insumos.Registro(i);
+    Fila f = Nueva(CodigoRegistro(r), r, "", {});
+    f.presupuestado = ConvertirEnNumero(LeerCampoRecortado(r, di.Campo(RegInsumo::CantidadObra)));
+    filas_.push_back(std::move(f));
+  }
+
+  // The final consolidation: one record per insumo, in the order of their codes.
+  std::vector<std::pair<std::string, size_t>> orden;
+  std::unordered_map<std::string, size_t> grupo;
+  std::vector<Fila> finales;
+  for (Fila& f : filas_) {
+    auto [it, nuevo] = grupo.try_emplace(ClaveInsumo(LeerCampo(f.reg, V::Insumo)), finales.size());
+    if (nuevo) {
+      orden.emplace_back(it->first, finales.size());
+      finales.push_back(std::move(f));
+      continue;
+    }
+    Fila& g = finales[it->second];
+    g.presupuestado += f.presupuestado;
+    g.proyectado += f.proyectado;
+    g.avanzado += f.avanzado;
+    g.consumido += f.consumido;
+  }
+  std::sort(orden.begin(), orden.end());
+
+  av.Mostrar(kCaption, QStringLiteral("Calculando Requeridos... "));
+  AvancePorcentaje paso(&av);
+  std::string salida;
+  salida.reserve(orden.size() * V::Largo);
+  try {
+    size_t k = 0;
+    for (const auto& o : orden) {
+      paso.Poner(int64_t(++k), int64_t(orden.size()));
+      Fila& f = finales[o.second];
+      std::string& reg = f.reg;
+      std::string t;
+      const std::pair<CampoRegistro, double> sumas[] = {{V::Presupuestado, f.presupuestado},
+                                                        {V::Proyectado, f.proyectado},
+                                                        {V::Avanzado, f.avanzado},
+                                                        {V::Consumido, f.consumido}};
+      for (const auto& [campo, valor] : sumas) Numero(reg, campo, TextoDeNumero(valor), valor);
+      const double restante = f.presupuestado - f.consumido;
+      const double requerido = modoAlmacen_ ? restante : f.proyectado - f.consumido;
+      Numero(reg, V::Restante, FormatearNumeroVariable(restante), restante);
+      const std::string textoRequerido = FormatearNumeroVariable(requerido);
+      Numero(reg, V::Requerido, textoRequerido, requerido);
+      const double valor = ConvertirEnNumero(LeerCampo(reg, V::Requerido)) * ConvertirEnNumero(LeerCampo(reg, V::PrecioNeto));
+      Numero(reg, V::ValorRequerido, FormatearCifra(valor, decimales), valor);
+      const std::string_view i = insumos.Buscar(LeerCampo(reg, V::Insumo));
+      if (!i.empty()) {
+        FijarCampo(reg, V::Descripcion, LeerCampo(i, di.Campo(RegInsumo::Descripcion)));
+        FijarCampo(reg, V::Unidad, LeerCampo(i, di.Campo(RegInsumo::Unidad)));
+        FijarCampo(reg, V::Grupo, LeerCampo(i, di.Campo(RegInsumo::Grupo)));
+        FijarCampo(reg, V::Clasificacion, LeerCampo(i, di.Campo(RegInsumo::Clasificacion)));
+      }
+      reg[V::Largo - 1] = '\n';
+      salida += reg;
+    }
+  } catch (const ErrorPresupuesto& e) {
+    av.Cerrar();
+    return e.Texto;
+  }
+  av.Paso(100);
+  av.Cerrar();
+  if (reordenar && !GrabarArchivoCompleto(ResolverNombre(rp.RutaRIT), rit_))
+    return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ResolverNombre(rp.RutaRIT));
+  if (!GrabarArchivoCompleto(ra.RutaTrabajoRecursosInsumos, salida))
+    return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ra.RutaTrabajoRecursosInsumos);
+  return {};
+}
+
+}  // namespace
+
+QString GenerarInsumosVsRecursos() { return Constructor().Ejecutar(); }
+
+}  // namespace velmara

@@ -1,0 +1,68 @@
+// What the consumption comparisons share beyond reading files: the spread of a general or
+// labour payment over the budget (each line's amount over the resources of the item its
+// cost centre is linked to, in proportion to their costs with waste, only the labour
+// resources for a labour payment; each resource's share to the first insumo linked to
+// it), the search of the budget's .RIT sorted by item and resource, and the schedule's
+// planned share and progress per activity.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "budget/costeo.h"
+#include "budget/tabla_codigos.h"
+#include "kernel/disenos.h"
+
+namespace velmara {
+
+// The budget's resources per item (.RIT): 180 bytes a row.
+struct RegRecursoItem {
+  static constexpr int Largo = 180;
+  static constexpr CampoRegistro Recurso{1, 9};
+  static constexpr CampoRegistro Cantidad{118, 12};
+  static constexpr CampoRegistro Precio{130, 12};
+  static constexpr CampoRegistro Item{165, 9};
+};
+
+// The row of .RIT (sorted by item, then resource, in byte order) of that item and
+// resource, by binary search; empty when none.
+std::string_view BuscarRecursoItem(std::string_view rit, std::string_view item, std::string_view recurso);
+
+// The planned share at the date (capped at 100, two decimals) and the progress of each
+// activity of the linked budget's schedule, in percent, by record number from 0.
+struct AvanceActividad {
+  double programado = 0, avance = 0;
+};
+std::vector<AvanceActividad> AvancesCronograma(const std::string& fecha);
+
+class RepartoPagos {
+ public:
+  // The budget's indexes must describe img (IndexarPresupuesto); the three outlive this.
+  RepartoPagos(const ImagenPresupuesto& img, const TablaCodigos& insumos, const TablaCodigos& centros);
+
+  // The record of the first insumo, in file order, linked to the resource; empty when none.
+  std::string_view InsumoDeRecurso(std::string_view recurso) const;
+
+  // insumo: its record; centro: the line's centre code, trimmed; cantidad: the resource's
+  // quantity times the line's; valor: its share of the line's amount.
+  using Destino = std::function<void(std::string_view insumo, std::string_view centro, double cantidad, double valor)>;
+  // Every share of a payment record; an annulled payment gives none.
+  void Repartir(std::string_view pago, bool manoObra, const Destino& destino);
+
+ private:
+  struct FilaRecurso {
+    std::string_view insumo;  // empty: no insumo linked to the resource
+    double cantidad = 0, costo = 0;
+    bool manoObra = false;
+  };
+  const std::vector<FilaRecurso>& Filas(int64_t item);
+
+  const ImagenPresupuesto& img_;
+  const TablaCodigos& centros_;
+  std::unordered_map<std::string, std::string_view> insumoDeRecurso_;
+  std::unordered_map<int64_t, std::vector<FilaRecurso>> filas_;
+};
+
+}  // namespace velmara
