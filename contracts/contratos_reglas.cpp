@@ -103,17 +103,6 @@ std::vector<double> CalcularTotalesContrato(std::string& reg) {
   return t;
 }
 
-bool HayCentrosRepetidos(std::string_view reg) {
-  std::vector<std::string> vistos;
-  for (int i = 1; i <= RegContrato::Renglones; ++i) {
-    std::string c = LeerLineaPago(reg, i).Codigo;
-    if (c.empty()) continue;
-    if (std::find(vistos.begin(), vistos.end(), c) != vistos.end()) return true;
-    vistos.push_back(std::move(c));
-  }
-  return false;
-}
-
 double CantidadCentroEnContratoGrabado(std::string_view grabado, std::string_view centro) {
   if (grabado.size() < size_t(RegContrato::Largo)) return 0;
   double q = 0;

@@ -37,8 +37,6 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrarMensajes,
 // zero.
 bool VerificarContrato(ContratoEnEdicion& c, bool mostrarMensajes, const std::function<bool(int campo)>& oculto);
 
-// Two lines of the record with the same non-blank centre code.
-bool HayCentrosRepetidos(std::string_view reg);
 
 // The quantity of the centre over the lines of the stored version.
 double CantidadCentroEnContratoGrabado(std::string_view grabado, std::string_view centro);

@@ -139,15 +139,6 @@ double CantidadGrabadaCentro(std::string_view pago, std::string_view codigo) {
   return s;
 }
 
-bool HayCentrosRepetidos(std::string_view pago) {
-  CodigosRenglones codigos;
-  const int n = LeerCodigosRenglones(pago, codigos);
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (codigos[size_t(i)].codigo == codigos[size_t(j)].codigo) return true;
-  return false;
-}
-
 PendienteContrato RevisarPendienteContrato(std::string_view k, std::string_view pago, const TotalesPago& t,
                                            const std::string* almacenado, int anticipoCostoTotal, int decimales) {
   PendienteContrato p;

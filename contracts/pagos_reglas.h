@@ -72,8 +72,6 @@ TotalesPago CalcularTotalesPago(std::string_view pago);
 
 // The sum of the quantities of the lines that carry exactly this (trimmed) centre code.
 double CantidadGrabadaCentro(std::string_view pago, std::string_view codigo);
-// True when two lines carry the same trimmed, non-blank centre code.
-bool HayCentrosRepetidos(std::string_view pago);
 
 // What the save compares against the payment's contract (record `contrato`): its advance
 // A (a percentage of its Total Neto, or of its nominal when AnticipoCostoTotal is 0), the

@@ -63,6 +63,15 @@ int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos) {
   return LeerCodigosRenglones(reg, Diseno(TipoRegistro::Contrato), codigos.data());
 }
 
+bool HayCentrosRepetidos(std::string_view reg) {
+  CodigosRenglones codigos;
+  const int n = LeerCodigosRenglones(reg, codigos);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (codigos[size_t(i)].codigo == codigos[size_t(j)].codigo) return true;
+  return false;
+}
+
 int64_t ContarRegistrosContrato(const QString& ruta) {
   QFileInfo fi(ResolverNombre(ruta));
   if (!fi.exists()) return 0;

@@ -46,6 +46,8 @@ void FijarLineaPago(std::string& reg, int i, const LineaDocumentoPago& linea);
 // passed over with one comparison each.
 using CodigosRenglones = std::array<CodigoRenglon, RegContrato::Renglones>;
 int LeerCodigosRenglones(std::string_view reg, CodigosRenglones& codigos);
+// True when two lines of a contract or payment carry the same trimmed, non-blank centre code.
+bool HayCentrosRepetidos(std::string_view reg);
 
 // Start (1-based) of line i within the record.
 inline int InicioLineaPago(int i) { return RegContrato::InicioRenglones + RegContrato::LargoRenglon * (i - 1); }
