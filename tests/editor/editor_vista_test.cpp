@@ -284,11 +284,12 @@ TEST_F(PanelEditorPrueba, TextoALaIzquierdaALaDerechaOCentrado) {
         }
     ASSERT_GE(primera, 0);
     const int izquierda = primera - x0, derecha = x0 + ancho - 1 - ultima;
-    if (alineacion == 0) EXPECT_LE(izquierda, 3);
-    if (alineacion == 1) EXPECT_LE(derecha, 3);
-    if (alineacion == 2) {
-      EXPECT_GT(izquierda, 20);
-      EXPECT_NEAR(izquierda, derecha, 3);
+    switch (alineacion) {
+      case 0: EXPECT_LE(izquierda, 3); break;
+      case 1: EXPECT_LE(derecha, 3); break;
+      default:
+        EXPECT_GT(izquierda, 20);
+        EXPECT_NEAR(izquierda, derecha, 3);
     }
     EXPECT_TRUE(v->ConfirmarCierre());
   }
