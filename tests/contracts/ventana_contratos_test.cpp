@@ -480,6 +480,31 @@ TEST_F(Contratos, PlantillaGrabadaYCargada) {
   n->Descargar();
 }
 
+// A cost centre created from a line of the card (the centres' window opened modally to
+// create one) goes into the line with its description; the centres' window keeps its view.
+TEST_F(Contratos, CentroCreadoDesdeLaFicha) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C2", "1", "10"}}));
+  EstadoVentanas()[VentanaCentros] = VistaVentana{Vista::Tabla, 3, 2, 4, 0};
+  RegistrarVentanaDatos(VentanaCentros, [](bool modal) {
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(EstadoVentanas()[VentanaCentros].Modo, Vista::Creacion);
+    EXPECT_TRUE(VentanasDatos().EditorDesdeInforme);
+    ASSERT_GT(AgregarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, CentroConPresupuesto("C9", "5", "30")), 0);
+  });
+  auto v = Abrir(Vista::Ficha);
+  ModeloEditor& e = v->Editor();
+  e.ColumnaActual = RegContrato::PrimerCampoRenglon + 5;
+  v->CrearComponenteContrato();
+  QuitarRegistroVentanasDatos();
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon + 5), "C9");
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon + 6), "CENTRO C9");
+  EXPECT_TRUE(e.CambiosPendientes);
+  EXPECT_EQ(EstadoVentanas()[VentanaCentros].Modo, Vista::Tabla);
+  EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Contratos."));
+  v->Descargar();
+}
+
 // The window as the user sees it, with its flag boxes in the card views, and a preview
 // page of a printed contract. With VELMARA_CAPTURAS=<folder> each is left there as a
 // picture (and, under Xvfb, the whole screen).
