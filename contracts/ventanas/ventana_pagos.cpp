@@ -199,9 +199,7 @@ void LogicaVentanaPagos::AsociarContratoPago(const std::string& codigo) {
   FilaDesdeRegistro(r, reg);
   contexto_ = c;
   codigoContexto_ = codigo;
-  // The card's totals panel keeps its own copy of the amounts.
-  if (Dibujo()) Dibujo()->CalcularTotales();
-  else CalcularTotalesPago(r);
+  ActualizarTotales(r);
   e.CambiosPendientes = true;
   e.RefrescarEditor(0);
   Sincronizar();
@@ -211,6 +209,12 @@ void LogicaVentanaPagos::CalcularTotalesPago(int r) {
   totales_ = velmara::CalcularTotalesPago(RegistroDeFila(r));
   FijarCelda(r, RegPago::TotalNominal, TextoDeNumero(totales_.Nominal()));
   FijarCelda(r, RegPago::TotalNeto, TextoDeNumero(totales_.Neto()));
+}
+
+void LogicaVentanaPagos::ActualizarTotales(int r) {
+  // The drawing keeps its own copy of the amounts; it asks this window for them.
+  if (Dibujo() && r == FilaActual()) Dibujo()->CalcularTotales();
+  else CalcularTotalesPago(r);
 }
 
 // ---- Checks ----
@@ -235,7 +239,7 @@ bool LogicaVentanaPagos::ValidarCampoPago(int r, int campo, bool mostrar, bool r
   }
   if (campo >= RegPago::ConceptoDescuento1 && campo <= RegPago::Retegarantias) {
     if (recalcular) {
-      CalcularTotalesPago(r);
+      ActualizarTotales(r);
       return true;
     }
     if (totales_.Neto() < 0) return Aviso(QStringLiteral("El total del Documento es negativo."));
@@ -250,7 +254,7 @@ bool LogicaVentanaPagos::ValidarCampoPago(int r, int campo, bool mostrar, bool r
     for (int l : lugares) FijarCelda(r, c0 + l, std::string());
   };
   auto Recalcular = [&] {
-    if (recalcular) CalcularTotalesPago(r);
+    if (recalcular) ActualizarTotales(r);
   };
   if (lugar == 0) {
     if (codigo.empty()) {

@@ -81,6 +81,8 @@ class LogicaVentanaPagos : public LogicaVentanaRegistro {
   void FijarCelda(int r, int campo, const std::string& texto);
   void FilaDesdeRegistro(int r, const std::string& reg);
   void LeerContexto(int r);
+  // The amounts again after a change of row r; the card's panel follows the current row.
+  void ActualizarTotales(int r);
   bool Permitido(int derecho) const;
 
   ContextoContratoPago contexto_;

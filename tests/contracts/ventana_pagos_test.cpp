@@ -277,6 +277,9 @@ TEST_F(VentanaPagosPrueba, CrearVincularGrabarEditarAnularEliminar) {
   e2.GuardarCelda("6", 1, 32);
   ASSERT_TRUE(v2.ValidarCampoPago(1, 32, true, true));
   EXPECT_EQ(v2.Totales().Nominal(), 480);
+  // The card's totals panel follows: amortisation 25% of 480.
+  ASSERT_NE(v2.Dibujo(), nullptr);
+  EXPECT_EQ(v2.Dibujo()->Totales()[9], -120);
   ASSERT_TRUE(e2.GrabarEditor(true));
   const Saldos seis{480, 11, "", 120, 24, 480, 480};
   EXPECT_EQ(Leer(), seis);
