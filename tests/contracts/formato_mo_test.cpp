@@ -1,6 +1,7 @@
 #include "contracts/formato_mo.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "kernel/bloqueos.h"
 #include "kernel/numeros.h"
@@ -365,6 +366,45 @@ TEST_F(FormatoMO, LibroDanadoOErroneo) {
     EXPECT_EQ(r.Mensaje, QString::fromUtf8(mensaje));
   }
   EXPECT_EQ(ContarRegistrosContrato(RutasAlmacen().RutaContratos), 0);
+}
+
+
+// LibreOffice Calc opens a generated and filled sheet with its cells (codes with their
+// leading zeros, the merged names, the times as typed); the copy Calc saves is processed
+// into the same documents.
+TEST_F(FormatoMO, CalcAbreYGuardaElFormato) {
+  const QString ruta = Generar(DisenoFormatoMO::Normal, QStringLiteral("20240101"), QStringLiteral("20240103"));
+  Llenar(ruta, {{6, 2, QStringLiteral("F9")},
+                {11, 3, QStringLiteral("07:00A")}, {11, 4, QStringLiteral("05:00P")},
+                {17, 3, QStringLiteral("07:00A")}, {17, 4, QStringLiteral("05:00P")},
+                {24, 3, QStringLiteral("07:00A")}, {24, 4, QStringLiteral("05:00P")}});
+  const QString csv = ConvertirConCalc(Raiz(), {ruta}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"),
+                                       {carpeta_});
+  ASSERT_FALSE(csv.isEmpty());
+  QFile f(csv + QStringLiteral("OBRA 20240101-20240103.csv"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const std::vector<QStringList> filas = LeerCsv(QString::fromUtf8(f.readAll()));
+  ASSERT_GE(filas.size(), 27u);
+  EXPECT_EQ(filas[2].value(1), QStringLiteral("20240101-20240103"));
+  EXPECT_EQ(filas[3].value(1), QStringLiteral("3"));
+  EXPECT_EQ(filas[7].value(2), QStringLiteral("000000012"));
+  EXPECT_EQ(filas[8].value(1), QStringLiteral("2024/01/01 - LUNES"));
+  EXPECT_EQ(filas[8].value(2), QStringLiteral("ANA PEREZ 000000012"));
+  EXPECT_EQ(filas[9].value(2), QStringLiteral("HORA INI"));
+  EXPECT_EQ(filas[10].value(0), QStringLiteral("C1"));
+  EXPECT_EQ(filas[10].value(2), QStringLiteral("07:00A"));
+  EXPECT_EQ(filas[26].value(1), QStringLiteral("RESUMEN 2024/01/01-2024/01/03"));
+  const QString xlsx = ConvertirConCalc(Raiz(), {ruta}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), {carpeta_});
+  ASSERT_FALSE(xlsx.isEmpty());
+  const ResultadoProcesarMO r = ProcesarFormatoMO(xlsx + QStringLiteral("OBRA 20240101-20240103.xlsx"), "20240205", {}, nullptr);
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Contratos, 1);
+  const std::string k = Doc(RutasAlmacen().RutaContratos, 1);
+  EXPECT_EQ(CampoContrato(k, RegContrato::Contratista), "000000012");
+  EXPECT_EQ(LeerLineaPago(k, 1).Cantidad, "30.00");
+  EXPECT_EQ(LeerLineaPago(k, 2).Cantidad, "15.00");
+  EXPECT_EQ(CampoPago(Doc(RutasAlmacen().RutaPagosMO, 1), RegPago::Frente), "F9");
+  EXPECT_EQ(Leer(xlsx + QStringLiteral("OBRA 20240101-20240103.xlsx")).Texto(29, 3), QStringLiteral("20:00"));
 }
 
 }  // namespace
