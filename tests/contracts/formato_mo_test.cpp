@@ -407,5 +407,31 @@ TEST_F(FormatoMO, CalcAbreYGuardaElFormato) {
   EXPECT_EQ(Leer(xlsx + QStringLiteral("OBRA 20240101-20240103.xlsx")).Texto(29, 3), QStringLiteral("20:00"));
 }
 
+
+// While another user holds the labour payments (or the contracts), nothing is processed
+// and the lock taken meanwhile is given back.
+TEST_F(FormatoMO, RechazadoMientrasOtroUsuarioTieneLosPagos) {
+  const QString ruta = Generar(DisenoFormatoMO::Normal, QStringLiteral("20240101"), QStringLiteral("20240101"));
+  Llenar(ruta, {{11, 3, QStringLiteral("07:00A")}, {11, 4, QStringLiteral("05:00P")}});
+  for (int proceso : {int(ProcesoContratos), int(ProcesoPagosManoObra)}) {
+    SCOPED_TRACE(proceso);
+    ASSERT_TRUE(EscribirBytes(ObtenerArchivoBloqueo(proceso), " " + std::to_string(proceso) + "\r\nOTRO-EQUIPO\r\nOTRO-USUARIO\r\n"));
+    // The store's log records the locks; every other file is compared.
+    auto foto = [this] {
+      Foto f = TomarFoto(Datos());
+      f.erase(QStringLiteral("OBRA.LOG"));
+      return f;
+    };
+    const Foto antes = foto();
+    const std::string libro = LeerBytes(ruta);
+    const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240105", {}, nullptr);
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_EQ(Diferencias(foto(), antes), "");
+    EXPECT_EQ(LeerBytes(ruta), libro);
+    ASSERT_TRUE(QFile::remove(ObtenerArchivoBloqueo(proceso)));
+  }
+  EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.0*")}, QDir::Files), QStringList{});
+}
+
 }  // namespace
 }  // namespace velmara::prueba
