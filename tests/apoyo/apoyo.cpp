@@ -7,6 +7,9 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QUrl>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -56,6 +59,90 @@ bool EscribirBytes(const QString& ruta, const std::string& bytes) {
   QFile f(ruta);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+QString ConvertirConCalc(const QString& raiz, const QStringList& archivos, const QString& filtro,
+                         const QStringList& accesibles) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (soffice.isEmpty()) {
+    ADD_FAILURE() << "soffice is missing: scripts/setup installs libreoffice-calc-nogui";
+    return QString();
+  }
+  // Calc runs as an ordinary user, with its profile and output in a folder of its own.
+  const QString lo = raiz + QStringLiteral("calc/");
+  const QString salida = lo + QStringLiteral("salida/");
+  if (!QDir().mkpath(salida)) {
+    ADD_FAILURE() << "no folder for Calc";
+    return QString();
+  }
+  for (const QString& c : {lo, salida})
+    QFile::setPermissions(c, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                 QFile::WriteOther | QFile::ExeOther);
+  QProcess calc;
+  {
+    SinPrivilegios usuario(raiz, QStringList{lo} + accesibles);
+    if (!usuario.Vale()) return QString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), lo);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    env.remove(QStringLiteral("ASAN_OPTIONS"));
+    calc.setProcessEnvironment(env);
+    calc.setProcessChannelMode(QProcess::MergedChannels);
+    calc.setWorkingDirectory(lo);  // its start script changes into it: one that user can enter
+    calc.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                    QStringLiteral("-env:UserInstallation=") +
+                                        QUrl::fromLocalFile(lo + QStringLiteral("perfil")).toString(),
+                                    QStringLiteral("--convert-to"), filtro, QStringLiteral("--outdir"), salida} +
+                           archivos);
+    if (!calc.waitForStarted()) {
+      ADD_FAILURE() << calc.errorString().toStdString();
+      return QString();
+    }
+    if (!calc.waitForFinished(100000)) {
+      ADD_FAILURE() << "soffice did not finish";
+      return QString();
+    }
+  }
+  if (calc.exitCode() != 0) {
+    ADD_FAILURE() << QString::fromUtf8(calc.readAll()).toStdString();
+    return QString();
+  }
+  return salida;
+}
+
+std::vector<QStringList> LeerCsv(const QString& texto) {
+  std::vector<QStringList> filas;
+  QStringList fila;
+  QString campo;
+  bool citado = false;
+  for (int i = 0; i < texto.size(); ++i) {
+    const QChar ch = texto[i];
+    if (citado) {
+      if (ch == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
+        campo += u'"';
+        ++i;
+      } else if (ch == u'"') {
+        citado = false;
+      } else {
+        campo += ch;
+      }
+    } else if (ch == u'"') {
+      citado = true;
+    } else if (ch == u',') {
+      fila << campo;
+      campo.clear();
+    } else if (ch == u'\n') {
+      fila << campo;
+      filas.push_back(fila);
+      fila.clear();
+      campo.clear();
+    } else if (ch != u'\r') {
+      campo += ch;
+    }
+  }
+  if (!campo.isEmpty() || !fila.isEmpty()) filas.push_back(fila << campo);
+  return filas;
 }
 
 void CapturarPantalla(const QString& nombre) {

@@ -37,6 +37,16 @@ bool EscribirBytes(const QString& ruta, const std::string& bytes);
 // now as <nombre>.png there (`import -window root`, for runs under Xvfb); else nothing.
 void CapturarPantalla(const QString& nombre);
 
+// Has LibreOffice Calc (soffice --headless, installed by scripts/setup) convert the files
+// with the filter ("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+// "xlsx:Calc MS Excel 2007 XML"), as an ordinary user with its profile in <raiz>calc/.
+// `accesibles`: the folders of the files. Returns the folder of the converted files
+// (same base names); on failure the test has failed and the text is empty.
+QString ConvertirConCalc(const QString& raiz, const QStringList& archivos, const QString& filtro,
+                         const QStringList& accesibles);
+// The rows of a CSV text (quoted fields, doubled quotes).
+std::vector<QStringList> LeerCsv(const QString& texto);
+
 // Puts every process-wide value back to its start state and the scripted user in
 // strict mode: what each test starts from (the shared main runs it before each test).
 void EstadoInicial();

@@ -405,77 +405,15 @@ TEST_F(Exportar, DesdeElDialogoDeImpresionYLasVentanas) {
 
 // ---- the real spreadsheet program ----------------------------------------------------------
 
-// The rows of a CSV text (",", fields in double quotes when needed).
-std::vector<QStringList> LeerCsv(const QString& texto) {
-  std::vector<QStringList> filas;
-  QStringList fila;
-  QString campo;
-  bool citado = false;
-  for (int i = 0; i < texto.size(); ++i) {
-    const QChar ch = texto[i];
-    if (citado) {
-      if (ch == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
-        campo += u'"';
-        ++i;
-      } else if (ch == u'"') {
-        citado = false;
-      } else {
-        campo += ch;
-      }
-    } else if (ch == u'"') {
-      citado = true;
-    } else if (ch == u',') {
-      fila << campo;
-      campo.clear();
-    } else if (ch == u'\n') {
-      fila << campo;
-      filas.push_back(fila);
-      fila.clear();
-      campo.clear();
-    } else if (ch != u'\r') {
-      campo += ch;
-    }
-  }
-  if (!campo.isEmpty() || !fila.isEmpty()) filas.push_back(fila << campo);
-  return filas;
-}
-
 // LibreOffice Calc (scripts/setup installs it) opens both workbooks and finds the cells:
 // texts, codes with their leading zeros, numbers as numbers (their plain values).
 TEST_F(Exportar, CalcLeeLasMismasCeldas) {
-  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  ASSERT_FALSE(soffice.isEmpty()) << "soffice is missing: scripts/setup installs libreoffice-calc-nogui";
   ExportarCuadricula(Datos() + QStringLiteral("DIRECTA.XLS"), true);
   ExportarCuadricula(Datos() + QStringLiteral("PLANTILLA.XLS"), false);
-  // Calc runs as an ordinary user, with its profile and output in a folder of its own.
-  const QString lo = Raiz() + QStringLiteral("calc/");
-  ASSERT_TRUE(QDir().mkpath(lo + QStringLiteral("salida")));
-  for (const QString& c : {lo, lo + QStringLiteral("salida")})
-    QFile::setPermissions(c, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                 QFile::WriteOther | QFile::ExeOther);
-  QProcess calc;
-  {
-    prueba::SinPrivilegios usuario(Raiz(), {Datos(), lo});
-    ASSERT_TRUE(usuario.Vale());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), lo);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("LD_PRELOAD"));
-    env.remove(QStringLiteral("ASAN_OPTIONS"));
-    calc.setProcessEnvironment(env);
-    calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.setWorkingDirectory(lo);  // its start script changes into it: one that user can enter
-    calc.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(lo + QStringLiteral("perfil")).toString(),
-                         QStringLiteral("--convert-to"),
-                         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"),
-                         QStringLiteral("--outdir"), lo + QStringLiteral("salida"), Datos() + QStringLiteral("DIRECTA.xlsx"),
-                         Datos() + QStringLiteral("PLANTILLA.xlsx")});
-    ASSERT_TRUE(calc.waitForStarted()) << calc.errorString().toStdString();
-    ASSERT_TRUE(calc.waitForFinished(100000)) << "soffice did not finish";
-  }
-  const QString salida = QString::fromUtf8(calc.readAll());
-  ASSERT_EQ(calc.exitCode(), 0) << salida.toStdString();
+  const QString salida = prueba::ConvertirConCalc(
+      Raiz(), {Datos() + QStringLiteral("DIRECTA.xlsx"), Datos() + QStringLiteral("PLANTILLA.xlsx")},
+      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"), {Datos()});
+  ASSERT_FALSE(salida.isEmpty());
   const std::vector<QStringList> esperado = {
       {QStringLiteral("INVENTARIO [2026/12/12]"), {}, {}, {}},
       {QStringLiteral("OBRA CENTRAL"), {}, {}, {}},
@@ -486,12 +424,12 @@ TEST_F(Exportar, CalcLeeLasMismasCeldas) {
       {QStringLiteral("TOTAL"), {}, {}, QStringLiteral("1000000")},
   };
   for (const QString& nombre : {QStringLiteral("DIRECTA"), QStringLiteral("PLANTILLA")}) {
-    QFile f(lo + QStringLiteral("salida/") + nombre + QStringLiteral(".csv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString() << ": " << salida.toStdString();
+    QFile f(salida + nombre + QStringLiteral(".csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
     std::vector<QStringList> esperadas = esperado;
     // The template way drops the quotes inside a text (its data file cannot hold them).
     if (nombre == QStringLiteral("PLANTILLA")) esperadas[3][1] = QStringLiteral("Cemento gris");
-    EXPECT_EQ(LeerCsv(QString::fromUtf8(f.readAll())), esperadas) << nombre.toStdString();
+    EXPECT_EQ(prueba::LeerCsv(QString::fromUtf8(f.readAll())), esperadas) << nombre.toStdString();
   }
 }
 

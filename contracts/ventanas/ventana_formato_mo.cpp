@@ -1,0 +1,422 @@
+#include "contracts/ventanas/ventana_formato_mo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "contracts/formato_mo.h"
+#include "editor/calendario.h"
+#include "editor/dialogo_periodo.h"
+#include "editor/estado_editor.h"
+#include "editor/modelo_ventana.h"
+#include "editor/ventana_calendario.h"
+#include "editor/ventana_lista.h"
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "kernel/fechas.h"
+#include "kernel/rutas.h"
+#include "platform/cp1252.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "shell/velmaraf.h"
+
+namespace velmara {
+namespace {
+
+QString Barras(const QString& f) { return QString::fromStdString(FormatearFecha(f.toStdString(), "/")); }
+
+QPushButton* BotonElegir(QWidget* padre) {
+  auto* b = new QPushButton(QStringLiteral(">>"), padre);
+  b->setAutoDefault(false);
+  b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
+  return b;
+}
+
+QLabel* Caja(QWidget* padre) {
+  auto* l = new QLabel(padre);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 40);
+  return l;
+}
+
+void Devolver() {
+  if (QWidget* p = VentanaPrincipal()) {
+    p->setEnabled(true);
+    p->activateWindow();
+  }
+}
+
+// The employees file holds at least one record, and the centres file too.
+bool RevisarMaestros() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  if (!ExisteArchivo(r.RutaEmpleados) || QFileInfo(r.RutaEmpleados).size() < RegEmpleado::Largo) {
+    MsgBox(QStringLiteral("No existe ningún Empleado en el almacén.\r"));
+    return false;
+  }
+  if (!ExisteArchivo(r.RutaCentros) || QFileInfo(r.RutaCentros).size() < RegCentro::Largo) {
+    MsgBox(QStringLiteral("No existe ningún Centro de Costos en el almacén.\r"));
+    return false;
+  }
+  return true;
+}
+
+ParametrosVentana ParametrosEleccion(QWidget* ventana, QPushButton* boton, bool empleados) {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const DisenoRegistro& d = Diseno(empleados ? TipoRegistro::Empleado : TipoRegistro::Centro);
+  struct Columna {
+    const char* titulo;
+    int campo, ancho;
+    const char* formato;
+  };
+  const std::vector<Columna> cols =
+      empleados ? std::vector<Columna>{{" Código ", RegEmpleado::Codigo, 80, "         "},
+                                       {" Nombres ", RegEmpleado::Nombres, 160, ""},
+                                       {" Apellidos ", RegEmpleado::Apellidos, 160, ""},
+                                       {" Salario ", RegEmpleado::SalarioOrdinario, 80, "########0.00"},
+                                       {" Cargo ", RegEmpleado::Cargo, 160, ""}}
+                : std::vector<Columna>{{" Código ", RegCentro::Codigo, 80, "         "},
+                                       {" Descripción ", RegCentro::Descripcion, 160, ""},
+                                       {" Unidad ", RegCentro::Unidad, 60, ""}};
+  p.RutaVentana = empleados ? r.RutaEmpleados : r.RutaCentros;
+  p.LargoRegistroVentana = empleados ? RegEmpleado::Largo : RegCentro::Largo;
+  p.TituloVentana = empleados ? QStringLiteral(" Empleados ") : QStringLiteral(" Centros de Costos ");
+  p.NumColumnasVentana = int(cols.size());
+  p.TitulosVentana.assign(1, {});
+  for (const Columna& c : cols) {
+    p.TitulosVentana[0].push_back(QString::fromUtf8(c.titulo));
+    p.InicioColumnaVentana.push_back(d.Campo(c.campo).inicio);
+    p.LargoColumnaVentana.push_back(d.Campo(c.campo).largo);
+    p.AnchosVentana.push_back(c.ancho);
+    p.FormatosVentana.push_back(QString::fromLatin1(c.formato));
+    p.AlineacionVentana.push_back(0);
+  }
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  p.NumeroVentana = empleados ? 46 : 14;
+  p.PosMarcaVentana = empleados ? kMarcaEleccionEmpleado : kMarcaEleccionCentro;
+  p.MarcarEnVentana = -1;
+  p.CerrarAlElegir = 0;
+  p.PermitirOrdenar = 0;
+  p.PermitirExplorar = 0;
+  p.ExtensionExplorarVentana = empleados ? QStringLiteral("EMP") : QStringLiteral("CEN");
+  p.FiltroExplorarVentana =
+      empleados ? QStringLiteral("Empleados (*.EMP)|*.EMP") : QStringLiteral("Centros de Costos (*.CEN)|*.CEN");
+  p.CentrarVentana = 0;
+  const QPoint g = boton->mapToGlobal(QPoint(boton->width() + 10, 20));
+  (void)ventana;
+  p.IzquierdaVentana = g.x();
+  p.ArribaVentana = g.y();
+  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.ColorTitulosVentana = QBColor(12);
+  p.ColorFondoTitulosVentana = QBColor(7);
+  p.ColorDivisionesVentana = p.ColorTextoVentana = QBColor(0);
+  p.ColorLineasVentana = QBColor(7);
+  return p;
+}
+
+}  // namespace
+
+ValoresFormatoMO& FormatoMOActual() {
+  static ValoresFormatoMO v;
+  return v;
+}
+
+// ---- Generar
+
+GenerarMO::GenerarMO(QWidget* padre) : QDialog(padre) {
+  setWindowTitle(QStringLiteral("Generar Formato de Registro de Mano de Obra"));
+  auto* rejilla = new QGridLayout;
+  const QString titulos[4] = {QStringLiteral("Elegir Empleados "), QStringLiteral("Elegir Centros de Costos "),
+                              QStringLiteral("Período de Registro "), QStringLiteral("Carpeta Destino ")};
+  for (int i = 0; i < 4; ++i) {
+    rejilla->addWidget(new QLabel(titulos[i], this), i, 0);
+    cmdVentana_[i] = BotonElegir(this);
+    rejilla->addWidget(cmdVentana_[i], i, 1);
+    label2_[i] = Caja(this);
+    rejilla->addWidget(label2_[i], i, 2);
+  }
+  connect(cmdVentana_[0], &QPushButton::clicked, this, &GenerarMO::ElegirEmpleados);
+  connect(cmdVentana_[1], &QPushButton::clicked, this, &GenerarMO::ElegirCentros);
+  connect(cmdVentana_[2], &QPushButton::clicked, this, &GenerarMO::ElegirPeriodo);
+  connect(cmdVentana_[3], &QPushButton::clicked, this, &GenerarMO::ElegirCarpeta);
+  transponer_ = new QCheckBox(QStringLiteral("Transponer Formato "), this);
+  rejilla->addWidget(transponer_, 4, 0, 1, 3);
+  auto* generar = new QPushButton(QStringLiteral("&Generar"), this);
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+  generar->setDefault(true);
+  cerrar->setAutoDefault(false);
+  connect(generar, &QPushButton::clicked, this, &GenerarMO::Generar);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(generar);
+  botones->addWidget(cerrar);
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(rejilla);
+  todo->addLayout(botones);
+  const DatosCabecera& c = CabeceraAlmacen();
+  periodo_ = c.DesdeFormatoManoObra + u'-' + c.HastaFormatoManoObra;
+  transponer_->setVisible(Config().TipoFormatoManoObra == 1);
+  Mostrar();
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void GenerarMO::Mostrar() {
+  label2_[0]->setText(QStringLiteral("%1 Elegidos").arg(ContarMarcados(1)));
+  label2_[1]->setText(QStringLiteral("%1 Elegidos").arg(ContarMarcados(2)));
+  const DatosCabecera& c = CabeceraAlmacen();
+  label2_[2]->setText(Barras(c.DesdeFormatoManoObra) + QStringLiteral(" - ") + Barras(c.HastaFormatoManoObra));
+  label2_[3]->setText(FormatoMOActual().CarpetaFormatoMO);
+}
+
+void GenerarMO::ElegirEmpleados() {
+  const ResultadoVentana r = MostrarVentana(ParametrosEleccion(this, cmdVentana_[0], true), this);
+  if (r.MarcasCambiadasVentana) Mostrar();
+}
+
+void GenerarMO::ElegirCentros() {
+  const ResultadoVentana r = MostrarVentana(ParametrosEleccion(this, cmdVentana_[1], false), this);
+  if (r.MarcasCambiadasVentana) Mostrar();
+}
+
+void GenerarMO::ElegirPeriodo() {
+  const ResultadoPeriodo r = PedirPeriodo(periodo_, false, this);
+  if (!r.DialogoAceptado || r.PeriodoElegido.size() < 17) return;
+  periodo_ = r.PeriodoElegido;
+  DatosCabecera& c = CabeceraAlmacen();
+  c.DesdeFormatoManoObra = periodo_.left(8);
+  c.HastaFormatoManoObra = periodo_.right(8);
+  GrabarCabeceraAlmacen();
+  Mostrar();
+}
+
+void GenerarMO::ElegirCarpeta() {
+  const QString c = MostrarDialogoCarpeta(this, QStringLiteral("Elija la carpeta"), QString());
+  if (c.isEmpty()) return;
+  FormatoMOActual().CarpetaFormatoMO = CarpetaConBarra(c);
+  Mostrar();
+}
+
+void GenerarMO::Generar() {
+  const QString titulo = QStringLiteral("Información Insuficiente");
+  if (ContarMarcados(1) == 0) {
+    MsgBox(QStringLiteral("Debe elegir Empleados para generar el formato"), Msg::Exclamacion, titulo);
+    return;
+  }
+  if (ContarMarcados(2) == 0) {
+    MsgBox(QStringLiteral("Debe elegir Centros de Costos para generar el formato"), Msg::Exclamacion, titulo);
+    return;
+  }
+  const QString carpeta = FormatoMOActual().CarpetaFormatoMO.trimmed();
+  if (carpeta.isEmpty()) {
+    MsgBox(QStringLiteral("Debe elegir una carpeta para grabar el formato"), Msg::Informacion);
+    return;
+  }
+  if (!QFileInfo(carpeta).isDir()) {
+    MsgBox(QStringLiteral("La carpeta indicada no se encontró"), Msg::Informacion);
+    return;
+  }
+  GrabarCabeceraAlmacen();
+  const DatosCabecera& c = CabeceraAlmacen();
+  const QString ruta = NombreFormatoMO(carpeta, Almacen().AlmacenActual, c.DesdeFormatoManoObra, c.HastaFormatoManoObra);
+  // The old workbook stays until the new one is complete.
+  if (QFileInfo::exists(ruta) &&
+      MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),
+             Msg::SiNo | Msg::Pregunta) != RespSi)
+    return;
+  const DisenoFormatoMO d = Config().TipoFormatoManoObra != 1 ? DisenoFormatoMO::Simplificado
+                            : transponer_->isChecked()      ? DisenoFormatoMO::Transpuesto
+                                                            : DisenoFormatoMO::Normal;
+  QString error;
+  bool ok = false;
+  {
+    PunteroEspera espera;
+    ok = GenerarFormatoMO(ruta, d, c.DesdeFormatoManoObra, c.HastaFormatoManoObra, &AvanceProceso(), &error);
+  }
+  if (!ok) {
+    MsgBox(error, Msg::Exclamacion, QStringLiteral("Generar Formato de Mano de Obra"));
+    return;
+  }
+  AbrirDocumentoPermitido(ruta, ClaseDocumento::Hoja);
+}
+
+void GenerarMO::closeEvent(QCloseEvent* e) {
+  Devolver();
+  QDialog::closeEvent(e);
+}
+
+// ---- Procesar
+
+ProcesarMO::ProcesarMO(QWidget* padre) : QDialog(padre) {
+  setWindowTitle(QStringLiteral("Procesar Formato de Registro de Mano de Obra"));
+  ValoresFormatoMO& v = FormatoMOActual();
+  if (!ValidarFecha(v.FechaCorte.toStdString())) v.FechaCorte = QString::fromStdString(FechaHoy());
+  auto* rejilla = new QGridLayout;
+  rejilla->addWidget(new QLabel(QStringLiteral("Formato de Registro "), this), 0, 0);
+  cmdVentana_[0] = BotonElegir(this);
+  rejilla->addWidget(cmdVentana_[0], 0, 1);
+  label2_ = Caja(this);
+  label2_->setText(v.ArchivoFormatoMO);
+  rejilla->addWidget(label2_, 0, 2, 1, 2);
+  rejilla->addWidget(new QLabel(QStringLiteral("Fecha de Corte "), this), 1, 0);
+  cmdVentana_[1] = BotonElegir(this);
+  rejilla->addWidget(cmdVentana_[1], 1, 1);
+  text1_ = new QLineEdit(v.FechaCorte, this);
+  text1_->setAlignment(Qt::AlignRight);
+  text1_->setMaxLength(8);
+  text1_->setFixedWidth(text1_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+  rejilla->addWidget(text1_, 1, 2);
+  rejilla->setColumnStretch(3, 1);
+  connect(cmdVentana_[0], &QPushButton::clicked, this, &ProcesarMO::ElegirArchivo);
+  connect(cmdVentana_[1], &QPushButton::clicked, this, &ProcesarMO::ElegirFecha);
+  auto* procesar = new QPushButton(QStringLiteral("&Procesar"), this);
+  auto* abrir = new QPushButton(QStringLiteral("&Abrir formato "), this);
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+  procesar->setDefault(true);
+  abrir->setAutoDefault(false);
+  cerrar->setAutoDefault(false);
+  connect(procesar, &QPushButton::clicked, this, &ProcesarMO::Procesar);
+  connect(abrir, &QPushButton::clicked, this, &ProcesarMO::AbrirExcel);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(procesar);
+  botones->addWidget(abrir);
+  botones->addWidget(cerrar);
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(rejilla);
+  todo->addLayout(botones);
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void ProcesarMO::ElegirArchivo() {
+  ValoresFormatoMO& v = FormatoMOActual();
+  const QString r = MostrarDialogoAbrir(this, QStringLiteral("Procesar Formato Mano de Obra"),
+                                        QStringLiteral("Formato Mano de Obra (*.xls *.xlsx *.XLS *.XLSX)"),
+                                        QFileInfo(v.ArchivoFormatoMO).absolutePath());
+  if (r.isEmpty()) return;
+  v.ArchivoFormatoMO = r;
+  label2_->setText(r);
+}
+
+void ProcesarMO::ElegirFecha() {
+  PeticionFechaReg p;
+  p.Fecha = text1_->text();
+  p.Fuente = ServiciosFechas().FuenteSerif;
+  p.Tamano = 7;
+  p.Compacto = -1;
+  const QString f = MostrarCalendario(p, this);
+  if (!f.isEmpty()) text1_->setText(f);
+}
+
+void ProcesarMO::AbrirExcel() { AbrirDocumentoPermitido(FormatoMOActual().ArchivoFormatoMO, ClaseDocumento::Hoja); }
+
+void ProcesarMO::Procesar() {
+  ValoresFormatoMO& v = FormatoMOActual();
+  const QString archivo = v.ArchivoFormatoMO.trimmed();
+  if (archivo.isEmpty() || archivo == CarpetaConBarra(CarpetaDeRuta(Almacen().AlmacenActual)) + QStringLiteral("*.XLS")) {
+    MsgBox(QStringLiteral("Debe elegir un archivo para procesar el formato"), Msg::Informacion);
+    return;
+  }
+  if (!ExisteArchivo(archivo)) {
+    MsgBox(QStringLiteral("El archivo indicado no se encontró"), Msg::Informacion);
+    return;
+  }
+  v.FechaCorte = text1_->text();
+  const QString insuficientes = QStringLiteral("Datos insuficientes");
+  if (v.FechaCorte.trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Debe indicar una fecha de corte para los pagos generados"), Msg::Exclamacion, insuficientes);
+    return;
+  }
+  if (!ValidarFecha(v.FechaCorte.toStdString())) {
+    MsgBox(QStringLiteral("La fecha indicada no es correcta"), Msg::Exclamacion, insuficientes);
+    return;
+  }
+  QString pregunta;
+  if (Config().TipoFormatoManoObra == 1) {
+    QString desde, hasta, titulo;
+    const QString falla = RevisarFormatoMO(archivo, &desde, &hasta, &titulo);
+    if (!falla.isEmpty()) {
+      MsgBox(falla, Msg::Exclamacion, titulo);
+      return;
+    }
+    pregunta = QStringLiteral("El formato elegido corresponde al período:\n") + Barras(desde) + QStringLiteral(" - ") +
+               Barras(hasta) + QStringLiteral("\n\nY la fecha programa para los pagos es:\n");
+  } else {
+    pregunta = QStringLiteral("La fecha programa para los pagos es:\n");
+  }
+  pregunta += Barras(v.FechaCorte) + QStringLiteral("\n\nEstá seguro de generar los Pagos?\n");
+  if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Procesar Formato")) != RespSi) return;
+  PreguntasProcesarMO preguntas;
+  preguntas.GenerarConErrores = [](const QString& t) {
+    return MsgBox(t, Msg::SiNo | Msg::Pregunta, QStringLiteral("Generar Pagos")) == RespSi;
+  };
+  ResultadoProcesarMO r;
+  {
+    PunteroEspera espera;
+    r = ProcesarFormatoMO(archivo, v.FechaCorte.toStdString(), preguntas, &AvanceProceso());
+  }
+  MsgBox(r.Mensaje, r.Correcto ? Msg::Informacion : Msg::Critico, QStringLiteral("Procesar Formato"));
+}
+
+void ProcesarMO::closeEvent(QCloseEvent* e) {
+  Devolver();
+  QDialog::closeEvent(e);
+}
+
+// ---- the menu
+
+namespace {
+template <typename V>
+V* MostrarSobrePrincipal() {
+  // Its own window over the disabled main window (a child would be disabled with it).
+  auto* v = new V();
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);
+  v->show();
+  v->raise();
+  v->activateWindow();
+  return v;
+}
+QString CarpetaAlmacen() { return CarpetaConBarra(CarpetaDeRuta(Almacen().AlmacenActual)); }
+}  // namespace
+
+GenerarMO* ClickGenerarFormatoMO() {
+  if (!RevisarMaestros()) return nullptr;
+  QString& c = FormatoMOActual().CarpetaFormatoMO;
+  if (c.trimmed().isEmpty()) c = CarpetaDeRuta(Almacen().AlmacenActual).isEmpty() ? QString() : CarpetaAlmacen();
+  if (c.trimmed().isEmpty()) c = CarpetaConBarra(Config().DirectorioDatos);
+  return MostrarSobrePrincipal<GenerarMO>();
+}
+
+ProcesarMO* ClickProcesarFormatoMO() {
+  if (!RevisarMaestros()) return nullptr;
+  QString& a = FormatoMOActual().ArchivoFormatoMO;
+  if (a.trimmed().isEmpty()) a = CarpetaAlmacen() + QStringLiteral("*.XLS");
+  return MostrarSobrePrincipal<ProcesarMO>();
+}
+
+void RegistrarMenusFormatoMO() {
+  RegistrarOrdenMenu(QStringLiteral("mnuGenerarFormatoMO"), [] { ClickGenerarFormatoMO(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuProcesarFormatoMO"), [] { ClickProcesarFormatoMO(); });
+}
+
+}  // namespace velmara
