@@ -925,6 +925,7 @@ std::string DescripcionBusquedaDocumento(const OpcionesDocumento& o, const std::
     case RegDocumento::Cumplido: return Bandera(RegDocumento::Cumplido, "CUMPLIDA");
     case RegDocumento::ProveedorEmpleado:
     case RegDocumento::Fecha:
+    case RegDocumento::CuentaPuc:
       break;
     default:
       if (columna < PrimeraColumnaRenglon) return {};

@@ -30,8 +30,10 @@ class SesionDocumento;
 int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto);
 
 // What a code or date of a document column stands for: the supplier or employee (two
-// lines), the date in words, a line's insumo (name, gross price, unit) or cost centre;
-// empty texts when the code is absent or the column is none of these.
+// lines), the date in words, the account (the sector in the special edition), the other
+// store of an income or transfer (its name when its store file gives one), a line's
+// insumo (name, gross price, unit) or cost centre; empty texts when the code is absent
+// or the column is none of these.
 struct DescripcionCampoDocumento {
   std::string Texto1, Texto2, Texto3;
 };
