@@ -50,12 +50,6 @@ std::string ClaveInsumo(std::string_view codigo) {
   return c;
 }
 
-// Lookups by a code's text without making a string of it.
-struct HashTexto {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 class Constructor {
  public:
   QString Ejecutar();

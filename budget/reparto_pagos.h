@@ -61,10 +61,6 @@ class RepartoPagos {
   // The resource rows of the item a centre is linked to; nullptr when the centre is not in
   // the file. Kept by the centre's code as the line writes it.
   const std::vector<FilaRecurso>* FilasDeCentro(std::string_view centro);
-  struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::unordered_map<std::string, const std::vector<FilaRecurso>*, HashTexto, std::equal_to<>> filasDeCentro_;
 
   const ImagenPresupuesto& img_;
