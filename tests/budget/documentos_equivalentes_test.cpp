@@ -1,13 +1,17 @@
 #include "budget/documentos_equivalentes.h"
 
 #include <QFile>
+#include <QLabel>
 
 #include "budget/consumo_equivalente.h"
+#include "budget/ventanas_comparativos.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "documents/registros_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
+#include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
 #include "platform/mensajes.h"
 #include "kernel/permisos.h"
 #include "kernel/transaccion.h"
@@ -260,6 +264,54 @@ TEST_F(DocumentosEquivalentesPrueba, LaReconstruccionLosImputa) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
   ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
   EXPECT_EQ(entradas(), antes + 465);
+}
+
+// The dialog shows the choices, refuses in order before asking, asks before writing and
+// reports the documents appended.
+TEST_F(DocumentosEquivalentesPrueba, DialogoRechazaPreguntaYGenera) {
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  std::string pro = RegistroEnBlanco(RegProveedor::Largo), emp = RegistroEnBlanco(RegEmpleado::Largo);
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Proveedor);
+  const DisenoRegistro& de = Diseno(TipoRegistro::Empleado);
+  FijarCampo(pro, dp.Campo(RegProveedor::Codigo), "PROV1");
+  FijarCampo(pro, dp.Campo(RegProveedor::Empresa), "CEMENTOS S.A. ");
+  FijarCampo(emp, de.Campo(RegEmpleado::Codigo), "EMP1");
+  FijarCampo(emp, de.Campo(RegEmpleado::Nombres), "JUAN");
+  FijarCampo(emp, de.Campo(RegEmpleado::Apellidos), "P\xC9REZ");
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaProveedores, pro));
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaEmpleados, emp));
+  CargarIndicesAlmacen(false);
+  DocumentosEquivalentes().FechaDocumentosEquivalentes.clear();
+  GenerarEquiv g;
+  EXPECT_EQ(g.lblCentros()->text(), QStringLiteral("30 Centros elegidos"));
+  EXPECT_EQ(g.lblProveedor()->text(), QStringLiteral("[PROV1] CEMENTOS S.A."));
+  EXPECT_EQ(g.lblEmpleado()->text(), QStringLiteral("[EMP1] JUAN PÉREZ"));
+  EXPECT_EQ(DocumentosEquivalentes().FechaDocumentosEquivalentes, FechaHoy());  // today when never chosen
+  EXPECT_EQ(g.lblFecha()->text(), QString::fromStdString(FormatearFecha(FechaHoy(), "/")));
+  // A code no longer in its file leaves the label as it was.
+  DocumentosEquivalentes().ProveedorEquivalente = "GONE";
+  g.ActualizarDatos();
+  EXPECT_EQ(g.lblProveedor()->text(), QStringLiteral("[PROV1] CEMENTOS S.A."));
+
+  const Foto antes = Tomar();
+  DocumentosEquivalentes().EmpleadoEquivalente.clear();
+  g.Generar();
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Debe elegir un Empleado para las Salidas de Almacén."));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Generar Documentos"));
+  DocumentosEquivalentes().EmpleadoEquivalente = "EMP1";
+  const QString pregunta = QStringLiteral("En realidad desea generar nuevas Entradas y Salidas de almacén correspondientes "
+                                          "a los Insumos y cantidades relacionadas en el informe, e imputadas a los "
+                                          "Centros de Costos, Empleado y Proveedor indicados?");
+  GuionUsuario::Responder(RespNo, pregunta);
+  g.Generar();
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  GuionUsuario::Responder(RespSi, pregunta);
+  g.Generar();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("Se generaron 3 Entrada(s) de Almacén y \n4 Salida(s) de Almacén."));
+  EXPECT_EQ(Leer(ra.RutaEntradas).size(), 3u);
+  EXPECT_EQ(Leer(ra.RutaEntradas)[0].tercero, "GONE");
 }
 
 }  // namespace
