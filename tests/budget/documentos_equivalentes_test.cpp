@@ -288,6 +288,8 @@ TEST_F(DocumentosEquivalentesPrueba, DialogoRechazaPreguntaYGenera) {
   EXPECT_EQ(g.lblEmpleado()->text(), QStringLiteral("[EMP1] JUAN PÉREZ"));
   EXPECT_EQ(DocumentosEquivalentes().FechaDocumentosEquivalentes, FechaHoy());  // today when never chosen
   EXPECT_EQ(g.lblFecha()->text(), QString::fromStdString(FormatearFecha(FechaHoy(), "/")));
+  g.show();
+  prueba::CapturarPantalla(QStringLiteral("generar_equiv"));
   // A code no longer in its file leaves the label as it was.
   DocumentosEquivalentes().ProveedorEquivalente = "GONE";
   g.ActualizarDatos();
