@@ -60,6 +60,7 @@ class Constructor {
              std::string_view registroCentro) const;
   // Adds consumption to the insumo's consolidated record, made on first sight.
   void Consumo(std::string_view insumo, std::string_view centro, double cantidad);
+  size_t FilaDe(std::string_view insumo, std::string_view centro);
   void Salida(std::string_view doc);
   void Leer(const QString& ruta, int largo, const QString& titulo, const std::function<void(std::string_view)>& f);
   void Presupuesto(Fila& f);
@@ -75,6 +76,9 @@ class Constructor {
   std::vector<AvanceActividad> actividades_;
   std::vector<Fila> filas_;
   std::unordered_map<std::string, size_t> filaDeInsumo_;
+  // The same found by the code as written (exits) or by the insumo's record (payments).
+  std::unordered_map<std::string, size_t, HashTexto, std::equal_to<>> filaDeCodigo_;
+  std::vector<int64_t> filaDeRegistro_;
   std::vector<char> alcanzado_;  // per insumo record: a budget match reached it
 };
 
@@ -103,9 +107,15 @@ Fila Constructor::Nueva(std::string_view insumo, std::string_view i, std::string
 }
 
 // The first consolidation: one record per insumo, the first met with the sum of all.
-void Constructor::Consumo(std::string_view insumo, std::string_view centro, double cantidad) {
+size_t Constructor::FilaDe(std::string_view insumo, std::string_view centro) {
   auto [it, nuevo] = filaDeInsumo_.try_emplace(ClaveInsumo(insumo), filas_.size());
   if (nuevo) filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), centro, centros_->Buscar(centro)));
+  return it->second;
+}
+
+void Constructor::Consumo(std::string_view insumo, std::string_view centro, double cantidad) {
+  auto it = filaDeCodigo_.find(insumo);
+  if (it == filaDeCodigo_.end()) it = filaDeCodigo_.emplace(std::string(insumo), FilaDe(insumo, centro)).first;
   filas_[it->second].consumido += cantidad;
 }
 
@@ -206,8 +216,12 @@ QString Constructor::Ejecutar() {
 
   Leer(ra.RutaSalidas, RegDocumento::Largo, QStringLiteral("Evaluando Documentos... "),
        [this](std::string_view d) { Salida(d); });
-  const RepartoPagos::Destino pago = [this](std::string_view insumo, std::string_view centro, double q, double) {
-    Consumo(CodigoRegistro(insumo), centro, q);
+  filaDeRegistro_.assign(insumos.Cantidad(), -1);
+  const char* primero = insumos.Cantidad() > 0 ? insumos.Registro(0).data() : nullptr;
+  const RepartoPagos::Destino pago = [&](std::string_view insumo, std::string_view centro, double q, double) {
+    int64_t& k = filaDeRegistro_[size_t(insumo.data() - primero) / RegInsumo::Largo];
+    if (k < 0) k = int64_t(FilaDe(LeerCampoRecortado(insumo, V::Insumo), centro));
+    filas_[size_t(k)].consumido += q;
   };
   Leer(ra.RutaPagosGenerales, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
        [&](std::string_view p) { reparto.Repartir(p, false, pago); });

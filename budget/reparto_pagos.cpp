@@ -79,21 +79,31 @@ const std::vector<RepartoPagos::FilaRecurso>& RepartoPagos::Filas(int64_t item) 
   return it->second;
 }
 
+const std::vector<RepartoPagos::FilaRecurso>* RepartoPagos::FilasDeCentro(std::string_view centro) {
+  const auto it = filasDeCentro_.find(centro);
+  if (it != filasDeCentro_.end()) return it->second;
+  const std::vector<FilaRecurso>* filas = nullptr;
+  const std::string_view c = centros_.Buscar(centro);
+  if (!c.empty()) {
+    const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
+    filas = &Filas(IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, vinculo), -1));
+  }
+  filasDeCentro_.emplace(std::string(centro), filas);
+  return filas;
+}
+
 void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino& destino) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
-  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
   for (int i = 1; i <= RegPago::Renglones; ++i) {
     const std::string_view centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
     if (centro.empty()) continue;
-    const std::string_view c = centros_.Buscar(centro);
-    if (c.empty()) continue;
+    const std::vector<FilaRecurso>* deCentro = FilasDeCentro(centro);
+    if (!deCentro) continue;
+    const std::vector<FilaRecurso>& filas = *deCentro;
     const double q = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonCantidad)));
     const double u = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
     const double monto = q * u;
-    const int64_t item =
-        IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, dc.Campo(RegCentro::Vinculo)), -1);
-    const std::vector<FilaRecurso>& filas = Filas(item);
     double total = 0;
     for (const FilaRecurso& f : filas)
       if (!manoObra || f.manoObra) total += f.costo;

@@ -58,6 +58,10 @@ class RepartoPagos {
     bool manoObra = false;
   };
   const std::vector<FilaRecurso>& Filas(int64_t item);
+  // The resource rows of the item a centre is linked to; nullptr when the centre is not in
+  // the file. Kept by the centre's code as the line writes it.
+  const std::vector<FilaRecurso>* FilasDeCentro(std::string_view centro);
+  std::unordered_map<std::string, const std::vector<FilaRecurso>*, HashTexto, std::equal_to<>> filasDeCentro_;
 
   const ImagenPresupuesto& img_;
   const TablaCodigos& centros_;

@@ -9,6 +9,12 @@
 
 namespace velmara {
 
+// Hashing for maps keyed by a code that are searched with a view of it (no string made).
+struct HashTexto {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // False, with the text to show, when the file exists and cannot be read.
 bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* error);
 

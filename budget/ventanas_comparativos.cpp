@@ -1,6 +1,10 @@
 #include "budget/ventanas_comparativos.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -11,13 +15,16 @@
 #include "budget/archivos_presupuesto.h"
 #include "budget/centros_items.h"
 #include "budget/consumo_equivalente.h"
+#include "budget/documentos_equivalentes.h"
 #include "budget/cronograma.h"
 #include "budget/enlace_presupuesto.h"
 #include "budget/insumos_recursos.h"
 #include "budget/presupuesto_real.h"
 #include "budget/tabla_codigos.h"
+#include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
+#include "editor/ventana_calendario.h"
 #include "editor/ventana_lista.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -26,15 +33,18 @@
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
+#include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -801,7 +811,10 @@ ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
                Boton(" Período de Consulta [Ctrl+I] ", 3, AccionBotonInforme::Propia, 0, [this] { CambiarPeriodo(); }),
                Boton(" Elegir Insumos [Ctrl+Tab] ", 4, AccionBotonInforme::Propia, 0,
                      [this] { ElegirInsumosEquivalentes(); }),
-               Boton(" Generar Entradas y Salidas ", 5, AccionBotonInforme::Propia, 0, [] { AvisarNoDisponible(); }),
+               Boton(" Generar Entradas y Salidas ", 5, AccionBotonInforme::Propia, 0, [this] {
+                 GenerarEquiv g(this);
+                 g.exec();
+               }),
                Boton(" Buscar en el informe [F3] ", 6, AccionBotonInforme::Buscar),
                Boton(" Imprimir el informe [Ctrl+P] ", 7, AccionBotonInforme::Imprimir),
                Boton(" Elegir Tipo de Letra [Ctrl+F] ", 8, AccionBotonInforme::Fuente),
@@ -955,6 +968,218 @@ void ConsEquiv::DisponerControles() {
   }
   linea_->setGeometry(etiqueta_->x(), linea_->y(), tabla_[3].left + 63 + 10 - etiqueta_->x(), 2);
   def_.AnchoMinimo = std::max(def_.AnchoMinimo, tabla_.back().left + 63 + 12);
+}
+
+// ---- Equivalent documents ----------------------------------------------------------------
+
+namespace {
+const QString kTituloGenerar = QStringLiteral("Generar Documentos");
+
+// The record of the code in a master file through its index; empty when absent.
+std::string RegistroMaestro(const IndiceCodigos& indice, const QString& ruta, int largo, std::string_view codigo) {
+  std::string reg;
+  const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo);
+  if (n <= 0 || !LeerRegistro(ruta, largo, n, &reg)) return {};
+  return reg;
+}
+QString CampoTexto(std::string_view reg, const DisenoRegistro& d, int k) {
+  return DeCp1252(RecortarEspacios(LeerCampo(reg, d.Campo(k))));
+}
+
+// The columns of a pick window: field numbers of the record layout and widths in pixels.
+void ColumnasPick(ParametrosVentana& p, const DisenoRegistro& d, std::initializer_list<int> campos,
+                  std::initializer_list<int> anchos, std::initializer_list<const char*> titulos) {
+  p.NumColumnasVentana = int(campos.size());
+  p.InicioColumnaVentana.clear();
+  p.LargoColumnaVentana.clear();
+  for (int k : campos) {
+    p.InicioColumnaVentana.push_back(d.Campo(k).inicio);
+    p.LargoColumnaVentana.push_back(d.Campo(k).largo);
+  }
+  p.AnchosVentana.assign(anchos);
+  p.FormatosVentana.assign(campos.size(), QString());
+  p.AlineacionVentana.assign(campos.size(), 0);
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  std::vector<QString> t;
+  for (const char* x : titulos) t.push_back(QString::fromUtf8(x));
+  p.TitulosVentana = {t};
+  p.RelieveVentana = -1;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.PermitirExplorar = 0;
+}
+}  // namespace
+
+GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
+  setWindowTitle(kTituloGenerar);
+  auto* grid = new QGridLayout;
+  const char* filas[4] = {"Centros de Costos", "Proveedor", "Empleado ", "Fecha "};
+  for (int i = 0; i < 4; ++i) {
+    grid->addWidget(new QLabel(QString::fromUtf8(filas[i]), this), i, 0);
+    cmdVentana_[i] = new QPushButton(QStringLiteral(">>"), this);
+    cmdVentana_[i]->setAutoDefault(false);
+    cmdVentana_[i]->setFixedWidth(cmdVentana_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 16);
+    grid->addWidget(cmdVentana_[i], i, 1);
+    valores_[i] = new QLabel(this);
+    valores_[i]->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    valores_[i]->setMinimumWidth(valores_[i]->fontMetrics().horizontalAdvance(QString(40, u'M')) / 2);
+    grid->addWidget(valores_[i], i, 2);
+  }
+  grid->setColumnStretch(2, 1);
+  connect(cmdVentana_[0], &QPushButton::clicked, this, [this] { ElegirCentrosEquivalentes(); });
+  connect(cmdVentana_[1], &QPushButton::clicked, this, [this] { ElegirProveedorEquivalente(); });
+  connect(cmdVentana_[2], &QPushButton::clicked, this, [this] { ElegirEmpleadoEquivalente(); });
+  connect(cmdVentana_[3], &QPushButton::clicked, this, [this] { VentanaFecha(); });
+  auto* generar = new QPushButton(QStringLiteral("&Generar"), this);
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+  generar->setDefault(true);
+  connect(generar, &QPushButton::clicked, this, [this] { Generar(); });
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(generar);
+  botones->addWidget(cerrar);
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(grid);
+  todo->addSpacing(8);
+  todo->addLayout(botones);
+  ValoresDocumentosEquivalentes& v = DocumentosEquivalentes();
+  if (v.FechaDocumentosEquivalentes.empty()) v.FechaDocumentosEquivalentes = FechaHoy();
+  ActualizarDatos();
+  adjustSize();
+  CentrarFormulario(this);
+}
+
+void GenerarEquiv::ActualizarDatos() {
+  const int n = ContarCentrosElegidos();
+  valores_[0]->setText(n > 0 ? QString::number(n) + QStringLiteral(" Centros elegidos") : QStringLiteral("Elija los Centros"));
+  const ValoresDocumentosEquivalentes& v = DocumentosEquivalentes();
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  // A stored code no longer in its file leaves the label as it was.
+  if (RecortarEspacios(v.ProveedorEquivalente).empty()) {
+    valores_[1]->setText(QStringLiteral("Elija un Proveedor"));
+  } else {
+    const std::string reg = RegistroMaestro(IndicesAlmacen().IndiceProveedores, ra.RutaProveedores,
+                                            RegProveedor::Largo, v.ProveedorEquivalente);
+    if (!reg.empty())
+      valores_[1]->setText(u'[' + DeCp1252(v.ProveedorEquivalente) + QStringLiteral("] ") +
+                           CampoTexto(reg, Diseno(TipoRegistro::Proveedor), RegProveedor::Empresa));
+  }
+  if (RecortarEspacios(v.EmpleadoEquivalente).empty()) {
+    valores_[2]->setText(QStringLiteral("Elija un Empleado"));
+  } else {
+    const std::string reg = RegistroMaestro(IndicesAlmacen().IndiceEmpleados, ra.RutaEmpleados, RegEmpleado::Largo,
+                                            v.EmpleadoEquivalente);
+    const DisenoRegistro& d = Diseno(TipoRegistro::Empleado);
+    if (!reg.empty())
+      valores_[2]->setText(u'[' + DeCp1252(v.EmpleadoEquivalente) + QStringLiteral("] ") +
+                           CampoTexto(reg, d, RegEmpleado::Nombres) + u' ' + CampoTexto(reg, d, RegEmpleado::Apellidos));
+  }
+  valores_[3]->setText(QString::fromStdString(FormatearFecha(v.FechaDocumentosEquivalentes, "/")));
+}
+
+void GenerarEquiv::CambioRetorno(int cual, const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || t == QStringLiteral("CONTROLTAB")) return;
+  ValoresDocumentosEquivalentes& v = DocumentosEquivalentes();
+  (cual == 1 ? v.ProveedorEquivalente : v.EmpleadoEquivalente) = ACp1252(t);
+  ActualizarDatos();
+}
+
+void GenerarEquiv::ElegirCentrosEquivalentes() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutaCentrosElegidos());
+  p.LargoRegistroVentana = RegCentroElegido::Largo;
+  p.TituloVentana = QStringLiteral(" Centros de Costos ");
+  ColumnasPick(p, Diseno(TipoRegistro::Centro), {RegCentro::Codigo, RegCentro::Descripcion, RegCentro::Unidad},
+               {80, 160, 60}, {" Código ", " Descripción ", " Unidad "});
+  p.MarcarEnVentana = -1;
+  p.PosMarcaVentana = RegCentroElegido::PosEleccion;
+  p.CerrarAlElegir = 0;
+  p.NumeroVentana = 30;
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.TopeVentanaCentros;
+  p.RenglonActualVentana = v.FilaVentanaCentros;
+  p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.TopeVentanaCentros = r.PrimerRegistroVentana;
+  v.FilaVentanaCentros = r.RenglonActualVentana;
+  if (r.MarcasCambiadasVentana != 0) ActualizarDatos();
+}
+
+void GenerarEquiv::ElegirProveedorEquivalente() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaProveedores);
+  p.LargoRegistroVentana = RegProveedor::Largo;
+  p.TituloVentana = QStringLiteral(" Proveedores/Contratistas ");
+  ColumnasPick(p, Diseno(TipoRegistro::Proveedor), {RegProveedor::Codigo, RegProveedor::Empresa}, {80, 200},
+               {" Código ", " Empresa "});
+  p.CerrarAlElegir = -1;
+  p.NumeroVentana = 33;
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.PrimerRegistroVentanaProveedores;
+  p.RenglonActualVentana = v.RenglonVentanaProveedores;
+  p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(1, s); };
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.PrimerRegistroVentanaProveedores = r.PrimerRegistroVentana;
+  v.RenglonVentanaProveedores = r.RenglonActualVentana;
+}
+
+void GenerarEquiv::ElegirEmpleadoEquivalente() {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaEmpleados);
+  p.LargoRegistroVentana = RegEmpleado::Largo;
+  p.TituloVentana = QStringLiteral(" Empleados ");
+  ColumnasPick(p, Diseno(TipoRegistro::Empleado),
+               {RegEmpleado::Codigo, RegEmpleado::Nombres, RegEmpleado::Apellidos, RegEmpleado::Cargo},
+               {80, 100, 100, 100}, {" Código ", " Nombres ", " Apellidos ", " Cargo "});
+  p.CerrarAlElegir = -1;
+  p.NumeroVentana = 31;
+  p.IzquierdaVentana = x() + 320;
+  p.ArribaVentana = y() + 170;
+  ValoresMenusInformes& v = ValoresInformes();
+  p.PrimerRegistroVentana = v.PrimerRegistroVentanaEmpleados;
+  p.RenglonActualVentana = v.RenglonVentanaEmpleados;
+  p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(2, s); };
+  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  v.PrimerRegistroVentanaEmpleados = r.PrimerRegistroVentana;
+  v.RenglonVentanaEmpleados = r.RenglonActualVentana;
+}
+
+void GenerarEquiv::VentanaFecha() {
+  ValoresDocumentosEquivalentes& v = DocumentosEquivalentes();
+  if (v.FechaDocumentosEquivalentes.empty()) v.FechaDocumentosEquivalentes = FechaHoy();
+  PeticionFechaReg p = PeticionJuntoBoton(this, cmdVentana_[3], QString::fromStdString(v.FechaDocumentosEquivalentes));
+  const QString f = MostrarCalendario(p, this);
+  if (f.isEmpty()) return;
+  v.FechaDocumentosEquivalentes = f.toStdString();
+  ActualizarDatos();
+}
+
+void GenerarEquiv::Generar() {
+  const QString falta = FaltaParaDocumentosEquivalentes();
+  if (!falta.isEmpty()) {
+    MsgBox(falta, Msg::Informacion, kTituloGenerar);
+    return;
+  }
+  if (MsgBox(QStringLiteral("En realidad desea generar nuevas Entradas y Salidas de almacén correspondientes "
+                            "a los Insumos y cantidades relacionadas en el informe, e imputadas a los Centros "
+                            "de Costos, Empleado y Proveedor indicados?"),
+             Msg::SiNo | Msg::Pregunta, kTituloGenerar) != RespSi)
+    return;
+  const ResultadoDocumentosEquivalentes r = GenerarDocumentosEquivalentes();
+  if (!r.correcto) {
+    if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico, kTituloGenerar);
+    return;
+  }
+  MsgBox(QStringLiteral("Se generaron %1 Entrada(s) de Almacén y \n%2 Salida(s) de Almacén.").arg(r.entradas).arg(r.salidas),
+         Msg::Informacion, kTituloGenerar);
 }
 
 ConsEquiv* VentanaConsEquivAbierta() { return Abierta<ConsEquiv>(); }

@@ -3,9 +3,13 @@
 // cost centres against budget items; and the menu handlers that check the linked budget,
 // ask the comparison dates, offer the recalculation, build the work file and show them.
 #pragma once
+#include <QDialog>
+
 #include "reporting/ventana_informe.h"
 
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace velmara {
@@ -123,6 +127,30 @@ class ConsEquiv : public VentanaInforme {
   void Reconstruir();
   void Descripciones();
   QLabel* periodo_ = nullptr;
+};
+
+// "Generar Documentos": the centres, supplier, employee and date of the equivalent
+// documents, and their generation.
+class GenerarEquiv : public QDialog {
+  Q_OBJECT
+ public:
+  explicit GenerarEquiv(QWidget* padre = nullptr);
+  void ActualizarDatos();
+  void VentanaFecha();
+  void ElegirCentrosEquivalentes();
+  void ElegirProveedorEquivalente();
+  void ElegirEmpleadoEquivalente();
+  void Generar();
+  QLabel* lblCentros() const { return valores_[0]; }
+  QLabel* lblProveedor() const { return valores_[1]; }
+  QLabel* lblEmpleado() const { return valores_[2]; }
+  QLabel* lblFecha() const { return valores_[3]; }
+
+ private:
+  // A pick window's return: a code for the supplier (1) or the employee (2).
+  void CambioRetorno(int cual, const QString& texto);
+  QLabel* valores_[4] = {};
+  QPushButton* cmdVentana_[4] = {};
 };
 
 // The open windows (tests).

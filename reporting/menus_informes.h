@@ -18,6 +18,10 @@ struct ValoresMenusInformes {
   // windows that pick insumos.
   int PrimerRegistroVentanaInsumos = 1;
   int RenglonVentanaInsumos = 1;
+  // Where the centre, supplier and employee pick lists of the equivalent documents were left.
+  int FilaVentanaCentros = 1, TopeVentanaCentros = 1;
+  int PrimerRegistroVentanaProveedores = 1, RenglonVentanaProveedores = 1;
+  int PrimerRegistroVentanaEmpleados = 1, RenglonVentanaEmpleados = 1;
 };
 ValoresMenusInformes& ValoresInformes();
 
