@@ -10,6 +10,7 @@
 
 #include "contracts/grabar_pago.h"
 #include "contracts/registros_contrato.h"
+#include "contracts/ventanas/ventana_registro.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -141,6 +142,48 @@ bool PermitirImpresionContrato(int rango, const std::string& actual, bool mostra
 bool PermitirImpresionPago(int tipoPago, int rango, const std::string& actual, bool mostrar) {
   const bool impreso = actual.size() >= size_t(RegPago::Largo) && LeerByte(actual, RegPago::PosMarcaImpreso) == 'X';
   return PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, mostrar);
+}
+
+void ComandoImprimirVentana(LogicaVentanaRegistro& v) {
+  const bool contratos = v.Familia() == FamiliaRegistro::Contratos;
+  if (!PedirRangoImpresion(contratos ? QStringLiteral("Contrato") : QStringLiteral("Documento"))) return;
+  ImprimirDesdeVentana(v, RangoImpresion().RegistroImpresion, false);
+}
+
+void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado) {
+  const bool contratos = v.Familia() == FamiliaRegistro::Contratos;
+  const int tipo = v.TipoPago();
+  const QString nombre = contratos ? QStringLiteral("Contrato") : QStringLiteral("Documento");
+  const QString pregunta = creado ? QStringLiteral("En realidad desea imprimir el %1?").arg(nombre)
+                                  : QStringLiteral("En realidad desea imprimir los %1s?").arg(nombre);
+  const QString titulo = creado ? QStringLiteral("Imprimir %1").arg(nombre) : QStringLiteral("Imprimir %1s").arg(nombre);
+  const int area = contratos ? AreaContratos : tipo == 8 ? AreaPagosManoObra : AreaPagosGenerales;
+  ModeloEditor& e = v.Editor();
+  // The confirmation again after each preview.
+  for (;;) {
+    ValoresPrnMsg& valores = ValoresImpresionDocumento();
+    valores.MostrarCopias = valores.MostrarLogo = valores.MostrarVistaPrevia = true;
+    if (ConfirmarImpresion(pregunta, titulo) == 0) return;
+    const bool papel = valores.VistaPreviaPedida == 0;
+    const int vista = e.ModoEditor;
+    const int64_t actual = vista == Vista::Creacion ? e.NumRegistros : e.RegistroEnCursor();
+    if (papel) {
+      const std::string registro = e.LeerRegistroEditor(int32_t(actual));
+      if (!(contratos ? PermitirImpresionContrato(rango, registro, true) : PermitirImpresionPago(tipo, rango, registro, true)))
+        return;
+      if (!ConfirmarDestinoImpresion(nullptr)) return;
+    }
+    const RegistrosImpresion r = ElegirRegistrosImpresion(
+        rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
+        contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
+        !TieneDerecho(area, DerechoImprimirSinAprobar));
+    if (r.SinAprobar > 0)
+      MsgBox(QStringLiteral("No se imprimieron %1 %2 sin aprobar.").arg(r.SinAprobar).arg(contratos ? QStringLiteral("contratos") : QStringLiteral("pagos")),
+             Msg::Informacion, titulo);
+    if (contratos) ImprimirContratos(r.Numeros, papel, std::max(1, valores.NumeroCopias));
+    else ImprimirPagos(tipo, r.Numeros, papel, std::max(1, valores.NumeroCopias));
+    if (papel) return;
+  }
 }
 
 }  // namespace velmara

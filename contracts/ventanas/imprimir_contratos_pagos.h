@@ -14,6 +14,8 @@ class QWidget;
 
 namespace velmara {
 
+class LogicaVentanaRegistro;
+
 // Draws a page's items; the painter's units are centimetres of the printable area.
 void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina);
 
@@ -26,6 +28,15 @@ HojaImpresion HojaImpresora(bool papel);
 // printer ("No hay impresora instalada!").
 void ImprimirContratos(const std::vector<int64_t>& numeros, bool papel, int copias, QWidget* padre = nullptr);
 void ImprimirPagos(int tipoPago, const std::vector<int64_t>& numeros, bool papel, int copias, QWidget* padre = nullptr);
+
+// The print command of a contract or payment window once its record is saved: the range
+// dialog, then ImprimirDesdeVentana.
+void ComandoImprimirVentana(LogicaVentanaRegistro& v);
+// The print run of a window for range `rango` (1 the record on screen, 2 the marked ones,
+// 3 all): the confirmation, shown again after each preview; on paper the print-once right;
+// for a user without "Imprimir sin aprobar" only the approved records, with the number
+// left out. `creado`: the offer that follows the save of a new record (its own texts).
+void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado);
 
 // The print-once right of each window (range 1 reads the current record's printed flag).
 bool PermitirImpresionContrato(int rango, const std::string& actual, bool mostrar);

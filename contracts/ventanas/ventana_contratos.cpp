@@ -309,39 +309,9 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
 
 // ---- Printing ----
 
-void LogicaVentanaContratos::ImprimirCreado() { ImprimirConfirmado(1); }
+void LogicaVentanaContratos::ImprimirCreado() { ImprimirDesdeVentana(*this, 1, true); }
 
-void LogicaVentanaContratos::EjecutarImpresion() {
-  if (!PedirRangoImpresion(QStringLiteral("Contrato"))) return;
-  ImprimirConfirmado(RangoImpresion().RegistroImpresion);
-}
-
-void LogicaVentanaContratos::ImprimirConfirmado(int rango) {
-  ModeloEditor& e = Editor();
-  // The confirmation again after each preview.
-  for (;;) {
-    ValoresPrnMsg& v = ValoresImpresionDocumento();
-    v.MostrarCopias = v.MostrarLogo = v.MostrarVistaPrevia = true;
-    if (ConfirmarImpresion(QStringLiteral("En realidad desea imprimir el Contrato?"), QStringLiteral("Imprimir Contrato")) == 0) return;
-    const bool papel = v.VistaPreviaPedida == 0;
-    const int vista = e.ModoEditor;
-    const int64_t actual = vista == Vista::Creacion ? e.NumRegistros : e.RegistroEnCursor();
-    if (papel) {
-      if (!PermitirImpresionContrato(rango, e.LeerRegistroEditor(int32_t(actual)), true)) return;
-      if (!ConfirmarDestinoImpresion(nullptr)) return;
-    }
-    // Without "Imprimir sin aprobar" only approved contracts are printed.
-    const bool soloAprobados = !DerechoContratos(DerechoImprimirSinAprobar);
-    const RegistrosImpresion r = ElegirRegistrosImpresion(
-        rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
-        Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado), soloAprobados);
-    if (r.SinAprobar > 0)
-      MsgBox(QStringLiteral("No se imprimieron %1 contratos sin aprobar.").arg(r.SinAprobar), Msg::Informacion,
-             QStringLiteral("Imprimir Contrato"));
-    ImprimirContratos(r.Numeros, papel, std::max(1, v.NumeroCopias));
-    if (papel) return;
-  }
-}
+void LogicaVentanaContratos::EjecutarImpresion() { ComandoImprimirVentana(*this); }
 
 // ---- The window ----
 

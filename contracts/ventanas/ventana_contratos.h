@@ -52,9 +52,6 @@ class LogicaVentanaContratos : public LogicaVentanaRegistro {
   void ImprimirCreado();
   // The print run of the command (rights, save and guard already passed).
   void EjecutarImpresion();
-  // The confirmation (copies, logo, preview), the print-once right and the run of the
-  // range, again after each preview.
-  void ImprimirConfirmado(int rango);
 
  protected:
   void InstalarGanchos() override;

@@ -9,6 +9,7 @@
 #include "contracts/pagos.h"
 #include "contracts/planilla_pagos.h"
 #include "contracts/registros_contrato.h"
+#include "contracts/ventanas/imprimir_contratos_pagos.h"
 #include "editor/dialogo_rango.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
@@ -42,11 +43,6 @@ constexpr int kInicioRenglones = RegPago::PrimerCampoRenglon;
 int LugarEnLinea(int campo) { return (campo - kInicioRenglones) % CamposPorRenglon; }
 
 }  // namespace
-
-ServiciosPago& ServiciosPagos() {
-  static ServiciosPago s;
-  return s;
-}
 
 LogicaVentanaPagos::LogicaVentanaPagos(int tipoPago, AperturaVentana apertura)
     : LogicaVentanaRegistro(FamiliaRegistro::Pagos, tipoPago, Roles(this), Comandos(this), std::move(apertura)) {}
@@ -82,10 +78,7 @@ RolesEditorRegistro LogicaVentanaPagos::Roles(LogicaVentanaPagos* v) {
 
 ComandosVentanaRegistro LogicaVentanaPagos::Comandos(LogicaVentanaPagos* v) {
   ComandosVentanaRegistro c;
-  c.Imprimir = [](LogicaVentanaRegistro& w) {
-    if (ServiciosPagos().Imprimir) ServiciosPagos().Imprimir(w);
-    else AvisarNoDisponible();
-  };
+  c.Imprimir = [](LogicaVentanaRegistro& w) { ComandoImprimirVentana(w); };
   c.CambiarTipo = [v](LogicaVentanaRegistro&, int tipo) { v->CambiarTipoVentana(tipo); };
   c.AnularActivar = [v](LogicaVentanaRegistro&) { v->AnularActivarPago(); };
   c.AsociarContrato = [v](LogicaVentanaRegistro&, const std::string& codigo) { v->AsociarContratoPago(codigo); };
@@ -462,8 +455,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   if (modo == Vista::Creacion &&
       MsgBox(QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?\n"),
              Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi) {
-    if (ServiciosPagos().Imprimir) ServiciosPagos().Imprimir(*this);
-    else AvisarNoDisponible();
+    ImprimirDesdeVentana(*this, 1, true);
   }
   return true;
 }

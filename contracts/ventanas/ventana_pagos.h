@@ -17,13 +17,6 @@ class QCheckBox;
 
 namespace velmara {
 
-// What the payment window asks of windows built elsewhere: the print run of payments
-// (empty: the not-available notice).
-struct ServiciosPago {
-  std::function<void(LogicaVentanaRegistro&)> Imprimir;
-};
-ServiciosPago& ServiciosPagos();
-
 class LogicaVentanaPagos : public LogicaVentanaRegistro {
  public:
   // tipoPago 7 general, 8 labour.

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "contracts/grabar_pago.h"
@@ -28,8 +30,11 @@
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/carpetas.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/dialogos_documento.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
@@ -534,6 +539,52 @@ TEST_F(VentanaPagosPrueba, HistorialDelContrato) {
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontró el Contrato"));
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos), esperado);
   w->Logica().Editor().CambiosPendientes = false;
+  Cerrar(w);
+}
+
+// Ctrl+P in the card: the range ("Documento"), the confirmation of the payment window,
+// a preview page and the confirmation again, then paper (a PDF file): the payment gets
+// its printed flag only then.
+TEST_F(VentanaPagosPrueba, ImprimirConVistaPreviaYLuegoEnPapel) {
+  std::string p = PagoPrueba("PG0000001", "1");
+  FijarCampoPago(p, RegPago::Aprobado, "X");
+  ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p).Correcto());
+  const QString pdf = Datos() + QStringLiteral("pago.pdf");
+  FijarSalidaPdf(pdf);
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  QStringList vistos;
+  int confirmaciones = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    if (auto* r = dynamic_cast<frmRangoImprime*>(&d)) {
+      vistos << QStringLiteral("rango ") + RangoImpresion().NombreDocumentoRango;
+      r->Option1[0]->setChecked(true);
+      r->cmdAceptar->click();
+    } else if (auto* m = dynamic_cast<PrnMsg*>(&d)) {
+      vistos << m->windowTitle() + u'|' + m->lblMsg->text();
+      if (++confirmaciones == 1) m->cmdPreview->click();
+      else m->cmdAceptar->click();
+    } else if (dynamic_cast<VPrinter*>(&d)) {
+      vistos << QStringLiteral("vista previa");
+      EXPECT_EQ(LeerByte(Pago(1), RegPago::PosMarcaImpreso), ' ');
+      d.reject();
+    } else {
+      ADD_FAILURE() << d.metaObject()->className();
+      d.reject();
+    }
+  });
+  GuionUsuario::ResponderTexto(pdf);  // the file the printer writes, proposed and kept
+  int codigo = 'P';
+  w->Logica().TeclaVentana(codigo, kCtrl);
+  FijarGuionDialogos({});
+  ASSERT_GE(vistos.size(), 4);
+  EXPECT_EQ(vistos[0], QStringLiteral("rango Documento"));
+  EXPECT_EQ(vistos[1], QStringLiteral("Imprimir Documentos|En realidad desea imprimir los Documentos?"));
+  EXPECT_EQ(vistos[2], QStringLiteral("vista previa"));
+  EXPECT_EQ(vistos.back(), vistos[1]);
+  EXPECT_EQ(confirmaciones, 2);
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(LeerByte(Pago(1), RegPago::PosMarcaImpreso), 'X');
   Cerrar(w);
 }
 
