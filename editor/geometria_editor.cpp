@@ -1,6 +1,8 @@
 // Geometry of the table and card views, the frame kept as the canvas picture, the
 // drawing of the rows, the edit box's place, the scroll bar, the mouse and the view
 // switch. Everything is drawn on the model's own image (Lienzo); the canvas widget shows it.
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -158,8 +160,27 @@ void ModeloEditor::CargarImagenVista() {
   QString ruta = ModoEditor == Vista::Tabla ? ImagenTabla : ImagenFicha;
   // The creation view has its own picture and caption; a record shown from a report keeps the card's.
   if (ModoEditor == Vista::Creacion && !ImagenCreacion.isEmpty()) ruta = ImagenCreacion;
-  imagenVista_ = ruta.isEmpty() ? QImage() : QImage(ruta);
-  if (!imagenVista_.isNull()) imagenVista_ = imagenVista_.convertToFormat(QImage::Format_RGB32);
+  // The last picture read stays in memory while its file is unchanged: every opening
+  // and view switch would otherwise decode it again.
+  static QString ultimaRuta;
+  static QDateTime ultimaFecha;
+  static qint64 ultimoLargo = -1;
+  static QImage ultima;
+  if (ruta.isEmpty()) {
+    imagenVista_ = QImage();
+    return;
+  }
+  const QFileInfo info(ruta);
+  const QDateTime fecha = info.exists() ? info.lastModified() : QDateTime();
+  const qint64 largo = info.exists() ? info.size() : -1;
+  if (ruta != ultimaRuta || fecha != ultimaFecha || largo != ultimoLargo) {
+    ultima = QImage(ruta);
+    if (!ultima.isNull()) ultima = ultima.convertToFormat(QImage::Format_RGB32);
+    ultimaRuta = ruta;
+    ultimaFecha = fecha;
+    ultimoLargo = largo;
+  }
+  imagenVista_ = ultima;
 }
 
 namespace {
@@ -251,6 +272,12 @@ void ModeloEditor::AjustarGeometriaFicha() {
 }
 
 void ModeloEditor::CrearLienzo() {
+  // A picture covering the whole canvas is the canvas: shared, copied only when drawn on.
+  if (!imagenVista_.isNull() && imagenVista_.size() == QSize(AnchoLienzo, AltoLienzo)) {
+    Marco = imagenVista_;
+    Lienzo = Marco;
+    return;
+  }
   Marco = QImage(std::max(1, AnchoLienzo), std::max(1, AltoLienzo), QImage::Format_RGB32);
   Marco.fill(ColorDesdeValor(ColorFondoEditor));
   if (!imagenVista_.isNull()) {

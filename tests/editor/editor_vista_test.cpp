@@ -291,6 +291,37 @@ TEST_F(PanelEditorPrueba, TextoALaIzquierdaALaDerechaOCentrado) {
         EXPECT_GT(izquierda, 20);
         EXPECT_NEAR(izquierda, derecha, 3);
     }
+
+// The view's picture is kept between openings: a second window starts from the same
+// clean picture (the first one's drawing never reaches it), and a picture file written
+// again is read again.
+TEST_F(PanelEditorPrueba, LaImagenGuardadaSeReleeCuandoCambiaSuArchivo) {
+  Escribir(3);
+  const QString imagen = Datos() + QStringLiteral("fondo.png");
+  struct Caso {
+    QSize tamano;
+    QColor color;
+  };
+  const Caso casos[] = {{{1400, 1000}, QColor(0x33, 0x66, 0x99)},
+                        {{1400, 1000}, QColor(0x33, 0x66, 0x99)},
+                        {{1300, 900}, QColor(0x99, 0x33, 0x33)}};
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(k);
+    const Caso& c = casos[k];
+    if (k != 1) {
+      QImage fondo(c.tamano, QImage::Format_RGB32);
+      fondo.fill(c.color);
+      ASSERT_TRUE(fondo.save(imagen));
+    }
+    auto v = Abrir([&](ModeloEditor& e) {
+      e.ImagenTabla = imagen;
+      e.Ganchos.Dibujar = [](QPainter& p, int, int) { p.fillRect(QRect(0, 0, 4, 4), Qt::red); };
+    });
+    ModeloEditor& e = v->Modelo();
+    EXPECT_EQ(e.Marco.size(), c.tamano);
+    EXPECT_EQ(QColor(e.Lienzo.pixel(1, 1)), QColor(Qt::red));
+    for (const QPoint& q : {QPoint(1, 1), QPoint(c.tamano.width() - 1, c.tamano.height() - 1)})
+      EXPECT_EQ(QColor(e.Marco.pixel(q)), c.color);
     EXPECT_TRUE(v->ConfirmarCierre());
   }
 }
