@@ -291,6 +291,9 @@ TEST_F(PanelEditorPrueba, TextoALaIzquierdaALaDerechaOCentrado) {
         EXPECT_GT(izquierda, 20);
         EXPECT_NEAR(izquierda, derecha, 3);
     }
+    EXPECT_TRUE(v->ConfirmarCierre());
+  }
+}
 
 // The view's picture is kept between openings: a second window starts from the same
 // clean picture (the first one's drawing never reaches it), and a picture file written
