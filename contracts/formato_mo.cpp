@@ -496,8 +496,9 @@ ResultadoProcesarMO ProcesarDetallado(LibroHoja& libro, const QString& ruta, con
     }
     res.Contratos = d.Contratos;
   }
+  // Only the cells written here change in the user's workbook; the rest of it stays as it was.
   QString error;
-  if (!libro.Grabar(ruta, &error)) {
+  if (!libro.GrabarCambios(ruta, &error)) {
     if (avance) avance->Cerrar();
     res.Mensaje = FallaConDocumentos(error, res.Contratos);
     return res;

@@ -331,6 +331,7 @@ QString FormulaConFilaInsertada(const QString& formula, int fila) {
 void HojaLibro::Texto(int fila, int columna, const QString& texto) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
+  cambiadas_.emplace(fila, columna);
   c.tipo = texto.isEmpty() ? CeldaHoja::Vacia : CeldaHoja::Texto;
   c.texto = texto;
   c.numero = 0;
@@ -340,6 +341,7 @@ void HojaLibro::Texto(int fila, int columna, const QString& texto) {
 void HojaLibro::Formula(int fila, int columna, const QString& formula) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
+  cambiadas_.emplace(fila, columna);
   c.tipo = CeldaHoja::Numero;
   c.formula = formula.startsWith(u'=') ? formula : u'=' + formula;
   c.texto = c.formula;
@@ -354,6 +356,7 @@ double HojaLibro::ValorFormula(const QString& formula) const {
 void HojaLibro::Numero(int fila, int columna, double valor, const QString& mostrado) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
+  cambiadas_.emplace(fila, columna);
   c.tipo = CeldaHoja::Numero;
   c.numero = valor;
   c.texto = mostrado.isEmpty() ? QString::number(valor, 'g', 15) : mostrado;
@@ -816,6 +819,43 @@ std::vector<EstiloLeido> LeerEstilos(ZipLectura& zip, const QString& ruta) {
 
 QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
+// Where the parts of a workbook are: its sheets in order (name, part), shared strings
+// and styles, from the package's relationships.
+struct PartesLibro {
+  QString cadenas, estilos;
+  std::vector<std::pair<QString, QString>> hojas;
+};
+
+bool UbicarPartes(ZipLectura& zip, PartesLibro* partes, QString* por) {
+  std::string datos;
+  pugi::xml_document doc;
+  QString parteLibro = QStringLiteral("xl/workbook.xml");
+  if (zip.Leer(QStringLiteral("_rels/.rels"), &datos) && Parsear(datos, &doc))
+    for (pugi::xml_node r : doc.child("Relationships").children("Relationship"))
+      if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/officeDocument")))
+        parteLibro = ResolverDestino(QString(), QString::fromUtf8(r.attribute("Target").value()));
+  const QString baseLibro = parteLibro.left(parteLibro.lastIndexOf(u'/') + 1);
+  const QString relsLibro = baseLibro + QStringLiteral("_rels/") + parteLibro.mid(baseLibro.size()) + QStringLiteral(".rels");
+
+  std::map<QString, QString> destinos;
+  if (!zip.Leer(relsLibro, &datos) || !Parsear(datos, &doc)) return *por = QStringLiteral("faltan sus relaciones"), false;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    const QString destino = ResolverDestino(baseLibro, QString::fromUtf8(r.attribute("Target").value()));
+    const QString tipo = QString::fromUtf8(r.attribute("Type").value());
+    destinos[QString::fromUtf8(r.attribute("Id").value())] = destino;
+    if (tipo.endsWith(QLatin1String("/sharedStrings"))) partes->cadenas = destino;
+    if (tipo.endsWith(QLatin1String("/styles"))) partes->estilos = destino;
+  }
+  if (!zip.Leer(parteLibro, &datos) || !Parsear(datos, &doc)) return *por = QStringLiteral("falta la parte del libro"), false;
+  for (pugi::xml_node s : doc.child("workbook").child("sheets").children("sheet")) {
+    const auto i = destinos.find(QString::fromUtf8(s.attribute("r:id").value()));
+    if (i == destinos.end()) return *por = QStringLiteral("una hoja no tiene su parte"), false;
+    partes->hojas.emplace_back(QString::fromUtf8(s.attribute("name").value()), i->second);
+  }
+  return true;
+}
+
+
 }  // namespace
 
 namespace {
@@ -850,41 +890,20 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   zip.emplace(ruta);
   if (!zip->Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
 
-  // The workbook part, from the package's relationships.
+  PartesLibro partes;
+  {
+    QString por;
+    if (!UbicarPartes(*zip, &partes, &por)) return fallar(por);
+  }
+  const QString& parteCadenas = partes.cadenas;
+  const std::vector<std::pair<QString, QString>>& listaHojas = partes.hojas;
   std::string datos;
   pugi::xml_document doc;
-  QString parteLibro = QStringLiteral("xl/workbook.xml");
-  if (zip->Leer(QStringLiteral("_rels/.rels"), &datos) && Parsear(datos, &doc))
-    for (pugi::xml_node r : doc.child("Relationships").children("Relationship"))
-      if (QString::fromUtf8(r.attribute("Type").value()).endsWith(QLatin1String("/officeDocument")))
-        parteLibro = ResolverDestino(QString(), QString::fromUtf8(r.attribute("Target").value()));
-  const QString baseLibro = parteLibro.left(parteLibro.lastIndexOf(u'/') + 1);
-  const QString relsLibro = baseLibro + QStringLiteral("_rels/") + parteLibro.mid(baseLibro.size()) + QStringLiteral(".rels");
-
-  std::map<QString, QString> destinos;
-  QString parteCadenas, parteEstilos;
-  if (!zip->Leer(relsLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("faltan sus relaciones"));
-  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
-    const QString destino = ResolverDestino(baseLibro, QString::fromUtf8(r.attribute("Target").value()));
-    const QString tipo = QString::fromUtf8(r.attribute("Type").value());
-    destinos[QString::fromUtf8(r.attribute("Id").value())] = destino;
-    if (tipo.endsWith(QLatin1String("/sharedStrings"))) parteCadenas = destino;
-    if (tipo.endsWith(QLatin1String("/styles"))) parteEstilos = destino;
-  }
-
   QStringList cadenas;
   if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos) && Parsear(datos, &doc))
     for (pugi::xml_node si : doc.child("sst").children("si")) cadenas << TextoCadena(si);
-  const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, parteEstilos);
+  const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, partes.estilos);
   if (zip->Excedido()) return fallar(QString());
-
-  if (!zip->Leer(parteLibro, &datos) || !Parsear(datos, &doc)) return fallar(QStringLiteral("falta la parte del libro"));
-  std::vector<std::pair<QString, QString>> listaHojas;  // name, part
-  for (pugi::xml_node s : doc.child("workbook").child("sheets").children("sheet")) {
-    const auto i = destinos.find(QString::fromUtf8(s.attribute("r:id").value()));
-    if (i == destinos.end()) return fallar(QStringLiteral("una hoja no tiene su parte"));
-    listaHojas.emplace_back(QString::fromUtf8(s.attribute("name").value()), i->second);
-  }
 
   int64_t celdas = 0;
   for (const auto& [nombre, parte] : listaHojas) {
@@ -991,8 +1010,157 @@ bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
     }
     for (const RangoHoja& r : l.combinadas) h.Combinar(r);
     for (const auto& [columna, ancho] : l.anchos) h.AnchoColumna(columna, ancho);
+    h.OlvidarCambios();
   }
   return true;
+}
+
+namespace {
+
+// The number of each child element named `nombre` of `padre` ("r" attribute, or one after
+// the previous), and where a new one numbered `n` goes: the node numbered `n` when there
+// is one, else a new node before the first numbered higher (or at the end). Nodes without
+// their number get it written, so that a node put among them does not move them.
+pugi::xml_node NodoNumerado(pugi::xml_node padre, const char* nombre, int n, bool esFila, int fila) {
+  int actual = 0;
+  for (pugi::xml_node x : padre.children(nombre)) {
+    int numero = actual + 1;
+    if (const pugi::xml_attribute r = x.attribute("r")) {
+      if (esFila) {
+        numero = int(std::clamp<long long>(r.as_llong(), 0, kFilasHoja + 1LL));
+      } else {
+        int f = 0, c = 0;
+        numero = LeerNombreCeldaHoja(QString::fromUtf8(r.value()), &f, &c) ? c : actual + 1;
+      }
+    } else {
+      const QByteArray nombreNodo = (esFila ? QString::number(numero) : NombreCeldaHoja(fila, numero)).toUtf8();
+      x.prepend_attribute("r").set_value(nombreNodo.constData());
+    }
+    if (numero == n) return x;
+    if (numero > n) {
+      pugi::xml_node nuevo = padre.insert_child_before(nombre, x);
+      const QByteArray r = (esFila ? QString::number(n) : NombreCeldaHoja(fila, n)).toUtf8();
+      nuevo.append_attribute("r").set_value(r.constData());
+      return nuevo;
+    }
+    actual = numero;
+  }
+  pugi::xml_node nuevo = padre.append_child(nombre);
+  const QByteArray r = (esFila ? QString::number(n) : NombreCeldaHoja(fila, n)).toUtf8();
+  nuevo.append_attribute("r").set_value(r.constData());
+  return nuevo;
+}
+
+QByteArray TextoNumeroExacto(double v) {
+  QString t = QString::number(v, 'g', 15);
+  if (t.toDouble() != v) t = QString::number(v, 'g', 17);
+  return t.toUtf8();
+}
+
+// The cell's value in the sheet part's XML; its look ("s") and other marks stay.
+void PonerCeldaXml(pugi::xml_node datosHoja, int fila, int columna, const HojaLibro& hoja) {
+  pugi::xml_node c = NodoNumerado(NodoNumerado(datosHoja, "row", fila, true, 0), "c", columna, false, fila);
+  for (const char* hijo : {"f", "v", "is"})
+    while (pugi::xml_node n = c.child(hijo)) c.remove_child(n);
+  c.remove_attribute("t");
+  const CeldaHoja* celda = hoja.Celda(fila, columna);
+  if (!celda || celda->tipo == CeldaHoja::Vacia) return;
+  if (celda->tipo == CeldaHoja::Texto) {
+    c.append_attribute("t").set_value("inlineStr");
+    pugi::xml_node t = c.append_child("is").append_child("t");
+    t.append_attribute("xml:space").set_value("preserve");
+    t.text().set(celda->texto.toUtf8().constData());
+    return;
+  }
+  double valor = celda->numero;
+  if (!celda->formula.isEmpty()) {
+    c.append_child("f").text().set(celda->formula.mid(1).toUtf8().constData());
+    valor = hoja.ValorFormula(celda->formula);
+  }
+  c.append_child("v").text().set(TextoNumeroExacto(valor).constData());
+}
+
+struct EscritorXml : pugi::xml_writer {
+  std::string datos;
+  void write(const void* d, size_t n) override { datos.append(static_cast<const char*>(d), n); }
+};
+
+// A copy of `origen` at `destino` (which exists, empty), byte for byte.
+bool CopiarArchivo(const QString& origen, const QString& destino, QString* motivo) {
+  QFile de(origen), a(destino);
+  if (!de.open(QIODevice::ReadOnly)) return *motivo = de.errorString(), false;
+  if (!a.open(QIODevice::WriteOnly | QIODevice::Truncate)) return *motivo = a.errorString(), false;
+  while (!de.atEnd()) {
+    const QByteArray pieza = de.read(1 << 20);
+    if (pieza.isEmpty() && de.error() != QFileDevice::NoError) return *motivo = de.errorString(), false;
+    if (a.write(pieza) != pieza.size()) return *motivo = a.errorString(), false;
+  }
+  return a.flush() || (*motivo = a.errorString(), false);
+}
+
+}  // namespace
+
+bool LibroHoja::GrabarCambios(const QString& ruta, QString* error) const {
+  auto fallar = [&](const QString& por) {
+    if (error) *error = QStringLiteral("No fue posible grabar el archivo ") + ruta + QStringLiteral(": ") + por;
+    return false;
+  };
+  // The changed sheet parts, worked out from the file as it stands.
+  std::vector<std::pair<QString, std::string>> parchadas;  // part, new XML
+  {
+    ZipLectura zip(ruta);
+    if (!zip.Abierto()) return fallar(QStringLiteral("no es un libro .xlsx"));
+    PartesLibro partes;
+    QString por;
+    if (!UbicarPartes(zip, &partes, &por)) return fallar(por);
+    for (size_t i = 0; i < hojas_.size(); ++i) {
+      const HojaLibro& h = hojas_[i];
+      if (h.Cambiadas().empty()) continue;
+      if (i >= partes.hojas.size()) return fallar(QStringLiteral("el libro no tiene la hoja ") + h.Nombre());
+      const QString& parte = partes.hojas[i].second;
+      std::string datos;
+      pugi::xml_document doc;
+      if (!zip.Leer(parte, &datos) ||
+          !doc.load_buffer(datos.data(), datos.size(),
+                           pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype))
+        return fallar(QStringLiteral("no se puede leer la hoja ") + h.Nombre());
+      pugi::xml_node ws = doc.child("worksheet");
+      pugi::xml_node datosHoja = ws.child("sheetData");
+      if (!ws) return fallar(QStringLiteral("no se puede leer la hoja ") + h.Nombre());
+      if (!datosHoja) datosHoja = ws.insert_child_after("sheetData", ws.child("sheetFormatPr") ? ws.child("sheetFormatPr") : ws.child("cols"));
+      if (!datosHoja) datosHoja = ws.prepend_child("sheetData");
+      for (const auto& [fila, columna] : h.Cambiadas()) PonerCeldaXml(datosHoja, fila, columna, h);
+      EscritorXml w;
+      doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+      parchadas.emplace_back(parte, std::move(w.datos));
+    }
+  }
+  return GrabarConTemporal(
+      ruta,
+      [&](const QString& temporal, QString* motivo) {
+        if (!CopiarArchivo(ruta, temporal, motivo)) return false;
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(temporal).constData(), 0, &err);
+        if (!z) return *motivo = QStringLiteral("no es un libro .xlsx"), false;
+        for (const auto& [parte, datos] : parchadas) {
+          const zip_int64_t i = zip_name_locate(z, parte.toUtf8().constData(), 0);
+          zip_source_t* fuente = zip_source_buffer(z, datos.data(), datos.size(), 0);
+          if (i < 0 || !fuente || zip_file_replace(z, zip_uint64_t(i), fuente, ZIP_FL_ENC_UTF_8) < 0) {
+            if (fuente) zip_source_free(fuente);
+            *motivo = QString::fromUtf8(zip_strerror(z));
+            zip_discard(z);
+            return false;
+          }
+          zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
+        }
+        if (zip_close(z) != 0) {
+          *motivo = QString::fromUtf8(zip_strerror(z));
+          zip_discard(z);
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 }  // namespace velmara

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -136,6 +137,11 @@ class HojaLibro {
   const std::map<int, std::map<int, CeldaHoja>>& Celdas() const { return filas_; }
   const std::vector<RangoHoja>& Combinadas() const { return combinadas_; }
 
+  // The cells whose value was written (Texto, Formula, Numero, Valor) since the sheet was
+  // loaded or OlvidarCambios was called: what GrabarCambios puts into the user's file.
+  const std::set<std::pair<int, int>>& Cambiadas() const { return cambiadas_; }
+  void OlvidarCambios() { cambiadas_.clear(); }
+
  private:
   CeldaHoja& Tomar(int fila, int columna);
   uint16_t Internar(const EstiloHoja& e);
@@ -149,6 +155,7 @@ class HojaLibro {
   std::vector<EstiloHoja> estilos_{EstiloHoja{}};
   std::vector<RangoHoja> combinadas_;
   std::map<int, double> anchos_;  // column -> width in characters
+  std::set<std::pair<int, int>> cambiadas_;  // (row, column)
 };
 
 class LibroHoja {
@@ -162,6 +169,14 @@ class LibroHoja {
   // Writes the workbook (.xlsx whatever the name's extension). Until the new file is
   // complete the old one stays whole; on failure *error says why (Spanish) and false.
   bool Grabar(const QString& ruta, QString* error) const;
+
+  // Writes the values of the cells changed since CargarLibroHoja (Cambiadas of each sheet)
+  // into the workbook at `ruta`, the one it was loaded from, and nothing else: only those
+  // cells of the sheet parts are rewritten (each keeping its own look), every other part
+  // of the file (other sheets, styles, charts, page set-up, shared strings) is copied as
+  // it is. Texts go in as the cell's own string. Through a temporary file and a rename as
+  // Grabar; false with *error (Spanish) when the file can no longer be read or written.
+  bool GrabarCambios(const QString& ruta, QString* error) const;
 
  private:
   std::deque<HojaLibro> hojas_;  // references stay valid as sheets are added
@@ -224,7 +239,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
 // Reads the workbook into `libro` (appending its sheets) so that it can be changed and
 // written again: values, formulas, number formats, alignment, bold, fills, borders, merges
 // and column widths are kept; anything else the file held (charts, pictures, page set-up)
-// is not. False with *error as LeerLibroHoja.
+// is not when it is written with Grabar, and is with GrabarCambios. False with *error as
+// LeerLibroHoja.
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 
 }  // namespace velmara

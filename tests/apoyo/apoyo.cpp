@@ -1,4 +1,5 @@
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/miembros_libro.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include "kernel/estado_proceso.h"
 #include "platform/mensajes.h"
@@ -109,6 +111,24 @@ QString ConvertirConCalc(const QString& raiz, const QStringList& archivos, const
     return QString();
   }
   return salida;
+}
+
+std::vector<std::pair<std::string, std::string>> MiembrosLibro(const QString& ruta) {
+  std::vector<std::pair<std::string, std::string>> miembros;
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &err);
+  if (!z) return miembros;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    std::string datos;
+    if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
+      char pieza[4096];
+      for (zip_int64_t n; (n = zip_fread(f, pieza, sizeof pieza)) > 0;) datos.append(pieza, size_t(n));
+      zip_fclose(f);
+    }
+    miembros.emplace_back(zip_get_name(z, zip_uint64_t(i), 0), datos);
+  }
+  zip_discard(z);
+  return miembros;
 }
 
 std::vector<QStringList> LeerCsv(const QString& texto) {

@@ -8,6 +8,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/libro_hoja.h"
+#include "tests/apoyo/miembros_libro.h"
 #include <algorithm>
 #include <tuple>
 #include "tests/documents/almacen_prueba.h"
@@ -431,6 +432,35 @@ TEST_F(FormatoMO, RechazadoMientrasOtroUsuarioTieneLosPagos) {
     ASSERT_TRUE(QFile::remove(ObtenerArchivoBloqueo(proceso)));
   }
   EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.0*")}, QDir::Files), QStringList{});
+}
+
+
+// A workbook our own writer made and a user filled, kept with the tests: processed into the
+// documents, with only the cells written by the processing changed in it.
+TEST_F(FormatoMO, LibroGuardadoConLasPruebas) {
+  const QString ruta = carpeta_ + QStringLiteral("OBRA 20240101-20240103.xlsx");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VELMARA_DATOS_PRUEBA "formato_mo_lleno.xlsx"), ruta));
+  QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+  const std::vector<std::pair<std::string, std::string>> antes = MiembrosLibro(ruta);
+  ASSERT_FALSE(antes.empty());
+  const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240205", {}, nullptr);
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Contratos, 1);
+  const std::string k = Doc(RutasAlmacen().RutaContratos, 1);
+  EXPECT_EQ(CampoContrato(k, RegContrato::Contratista), "000000012");
+  EXPECT_EQ(LeerLineaPago(k, 1).Cantidad, "30.00");
+  EXPECT_EQ(LeerLineaPago(k, 2).Cantidad, "15.00");
+  EXPECT_EQ(CampoPago(Doc(RutasAlmacen().RutaPagosMO, 1), RegPago::Frente), "F9");
+  const HojaLeida h = Leer(ruta);
+  EXPECT_EQ(h.Texto(29, 3), QStringLiteral("20:00"));
+  EXPECT_EQ(h.Texto(30, 3), QStringLiteral("10:00"));
+  EXPECT_EQ(h.Texto(31, 3), QStringLiteral("900000"));
+  const std::vector<std::pair<std::string, std::string>> despues = MiembrosLibro(ruta);
+  ASSERT_EQ(despues.size(), antes.size());
+  for (size_t i = 0; i < antes.size(); ++i) {
+    EXPECT_EQ(despues[i].first, antes[i].first);
+    if (antes[i].first != "xl/worksheets/sheet1.xml") EXPECT_EQ(despues[i].second, antes[i].second) << antes[i].first;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/miembros_libro.h"
 
 namespace velmara {
 namespace {
@@ -534,6 +535,127 @@ TEST_F(Libro, LibroXlsSeRechazaPidiendoXlsx) {
     EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
     EXPECT_EQ(libro.Hojas(), 0);
   }
+}
+
+// A workbook the user went on with in another program: a second sheet, a print area, a
+// landscape page, a picture and an italic look this program never writes. Changing some
+// cells of its first sheet rewrites those cells only; every other member stays byte for
+// byte, the changed cells keep their look, and Calc still opens the file.
+TEST_F(Libro, CambiosSoloEnLasCeldasEscritas) {
+  const QString ruta = Datos() + QStringLiteral("usuario.xlsx");
+  {
+    LibroHoja libro;
+    HojaLibro& h = libro.AgregarHoja(QStringLiteral("Formato"));
+    h.Texto(1, 1, QStringLiteral("Nombre"));
+    h.FormatoNumero({2, 2, 2, 2}, QStringLiteral("@"));
+    h.Rellenar({2, 2, 2, 2}, ColorIndiceHoja(36));
+    h.Valor(2, 2, QStringLiteral("07:30A"));
+    h.Numero(3, 3, 5);
+    h.Numero(3, 4, 7);
+    h.Formula(4, 3, QStringLiteral("=+C3*D3"));
+    h.Texto(9, 2, QStringLiteral("abajo"));
+    libro.AgregarHoja(QStringLiteral("Otra")).Texto(1, 1, QStringLiteral("intacta"));
+    QString error;
+    ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  }
+  // What the user added, member by member, as another program would.
+  std::vector<std::pair<std::string, std::string>> antes = prueba::MiembrosLibro(ruta);
+  ASSERT_FALSE(antes.empty());
+  auto parte = [&](const std::string& nombre) -> std::string& {
+    for (auto& [n, d] : antes)
+      if (n == nombre) return d;
+    ADD_FAILURE() << nombre;
+    return antes[0].second;
+  };
+  auto insertar = [](std::string& d, const std::string& antesDe, const std::string& agregado) {
+    const size_t i = d.find(antesDe);
+    ASSERT_NE(i, std::string::npos) << antesDe;
+    d.insert(i, agregado);
+  };
+  insertar(parte("xl/workbook.xml"), "<calcPr",
+           R"(<definedNames><definedName name="_xlnm.Print_Area" localSheetId="0">Formato!$A$1:$D$9</definedName></definedNames>)");
+  insertar(parte("xl/worksheets/sheet1.xml"), "</worksheet>", R"(<pageSetup orientation="landscape"/>)");
+  insertar(parte("xl/styles.xml"), "</fonts>", R"(<font><i/><sz val="11"/><name val="Calibri"/></font>)");
+  antes.emplace_back("xl/media/imagen1.png", std::string("\x89PNG\r\n\x1a\n grafico", 17));
+  {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [n, d] : antes) EscribirParte(z, n.c_str(), d);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  const std::string original = prueba::LeerBytes(ruta);
+
+  LibroHoja libro;
+  QString error;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  HojaLibro& h = libro.Hoja(0);
+  EXPECT_TRUE(h.Cambiadas().empty());
+  h.Valor(2, 2, QStringLiteral("'10:05"));         // a text over a text, in a cell formatted "@"
+  h.Valor(3, 3, QStringLiteral("900,000"));        // a number over a number
+  h.Valor(1, 5, QStringLiteral("=+C3*2"));         // a formula where there was nothing
+  h.Valor(6, 2, QStringLiteral("fila nueva"));     // a row the file does not have, between two it has
+  h.Valor(9, 1, QStringLiteral("antes"));          // a cell before one the row has
+  h.Texto(1, 1, QString());                        // emptied
+
+  // A failing write leaves the file as it was and nothing beside it.
+  for (int paso = 1; paso <= 2; ++paso) {
+    ControlPruebasEscrituraHoja() = {};
+    ControlPruebasEscrituraHoja().FallarEnEscritura = paso;
+    EXPECT_FALSE(libro.GrabarCambios(ruta, &error)) << paso;
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo ") + ruta)) << error.toStdString();
+    EXPECT_EQ(prueba::LeerBytes(ruta), original) << paso;
+    EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("usuario.xlsx")}) << paso;
+  }
+  ControlPruebasEscrituraHoja() = {};
+  ASSERT_TRUE(libro.GrabarCambios(ruta, &error)) << error.toStdString();
+  EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("usuario.xlsx")});
+
+  const std::vector<std::pair<std::string, std::string>> despues = prueba::MiembrosLibro(ruta);
+  ASSERT_EQ(despues.size(), antes.size());
+  for (size_t i = 0; i < antes.size(); ++i) {
+    EXPECT_EQ(despues[i].first, antes[i].first);
+    if (antes[i].first == "xl/worksheets/sheet1.xml") {
+      EXPECT_NE(despues[i].second.find(R"(<pageSetup orientation="landscape"/>)"), std::string::npos);
+      EXPECT_EQ(despues[i].second.find("?><?xml"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(despues[i].second, antes[i].second) << antes[i].first;
+  }
+
+  std::vector<HojaLeida> hojas;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  ASSERT_EQ(hojas.size(), 2u);
+  const HojaLeida& l = hojas[0];
+  EXPECT_EQ(l.Texto(2, 2), QStringLiteral("10:05"));
+  EXPECT_EQ(l.Celda(2, 2)->formato, QStringLiteral("@"));  // the cell keeps its look
+  EXPECT_EQ(l.Celda(2, 2)->fondo, ColorIndiceHoja(36));
+  EXPECT_TRUE(l.Celda(3, 3)->esNumero);
+  EXPECT_EQ(l.Celda(3, 3)->numero, 900000);
+  EXPECT_EQ(l.Celda(1, 5)->formula, QStringLiteral("=+C3*2"));
+  EXPECT_EQ(l.Celda(1, 5)->numero, 1800000);
+  EXPECT_EQ(l.Celda(4, 3)->formula, QStringLiteral("=+C3*D3"));  // untouched: its old value stays
+  EXPECT_EQ(l.Texto(6, 2), QStringLiteral("fila nueva"));
+  EXPECT_EQ(l.Texto(9, 1), QStringLiteral("antes"));
+  EXPECT_EQ(l.Texto(9, 2), QStringLiteral("abajo"));
+  EXPECT_EQ(l.Texto(1, 1), QString());
+  EXPECT_EQ(l.Texto(3, 4), QStringLiteral("7"));
+  EXPECT_EQ(hojas[1].Texto(1, 1), QStringLiteral("intacta"));
+
+  const QString csv = prueba::ConvertirConCalc(Raiz(), {ruta}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"),
+                                               {Datos()});
+  ASSERT_FALSE(csv.isEmpty());
+  QFile f(csv + QStringLiteral("usuario.csv"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const std::vector<QStringList> filas = prueba::LeerCsv(QString::fromUtf8(f.readAll()));
+  ASSERT_GE(filas.size(), 9u);
+  EXPECT_EQ(filas[0].value(0), QString());
+  EXPECT_EQ(filas[0].value(4), QStringLiteral("1800000"));
+  EXPECT_EQ(filas[1].value(1), QStringLiteral("10:05"));
+  EXPECT_EQ(filas[2].value(2), QStringLiteral("900000"));
+  EXPECT_EQ(filas[5].value(1), QStringLiteral("fila nueva"));
+  EXPECT_EQ(filas[8].value(0), QStringLiteral("antes"));
+  EXPECT_EQ(filas[8].value(1), QStringLiteral("abajo"));
 }
 
 }  // namespace
