@@ -133,56 +133,15 @@ void SesionDocumento::VentanaAlmacenes() {
 
 // ---- The lists ----
 
-namespace {
-// What every list of this window sets the same way.
-ParametrosVentana ParametrosLista(QPoint ventana, const QString& titulo, const QString& ruta, int largo, int numero) {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ruta;
-  p.LargoRegistroVentana = largo;
-  p.TituloVentana = titulo;
-  p.NumeroVentana = numero;
-  p.IzquierdaVentana = 320 + ventana.x();
-  p.ArribaVentana = 170 + ventana.y();
-  p.CentrarVentana = 0;
-  p.RelieveVentana = -1;
-  p.FilasTituloVentana = 1;
-  p.ColumnaNumeroVentana = 0;
-  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.NegrillaVentana = p.NegrillaTitulosVentana = p.CursivaTitulosVentana = 0;
-  p.ColorTitulosVentana = QBColor(12);
-  p.ColorFondoTitulosVentana = QBColor(7);
-  p.ColorDivisionesVentana = p.ColorTextoVentana = QBColor(0);
-  p.ColorLineasVentana = QBColor(7);
-  p.PermitirExplorar = 0;
-  p.PosMarcaVentana = 0;
-  p.MarcarEnVentana = 0;
-  p.CerrarAlElegir = -1;
-  p.PermitirOrdenar = 0;
-  return p;
-}
-}  // namespace
-
 void SesionDocumento::MostrarListaDocumento(ParametrosVentana& p, int etiqueta, PosicionLista* posicion) {
-  if (posicion) {
-    p.PrimerRegistroVentana = std::max(1, posicion->Primero);
-    p.RenglonActualVentana = std::max(1, posicion->Renglon);
-  }
-  p.EtiquetaRetornoVentana = [this, etiqueta](const QString& texto) { EtiquetaRetornoDocumento(etiqueta, texto); };
-  auto& s = ServiciosVentanasEditor();
-  if (!s.MostrarLista) return;
-  const ResultadoVentana r = s.MostrarLista(p);
-  if (posicion) {
-    posicion->Primero = r.PrimerRegistroVentana;
-    posicion->Renglon = r.RenglonActualVentana;
-  }
+  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaRetornoDocumento(etiqueta, texto); }, posicion);
 }
 
 QPoint SesionDocumento::Origen() const { return Posicion ? Posicion() : QPoint(); }
 
 void SesionDocumento::ListaInsumosDocumento() {
   ParametrosVentana p =
-      ParametrosLista(Origen(), QStringLiteral(" Insumos "), RutasAlmacen().RutaInsumos, RegInsumo::Largo, 16);
+      ParametrosListaCampo(Origen(), QStringLiteral(" Insumos "), RutasAlmacen().RutaInsumos, RegInsumo::Largo, 16);
   auto I = [](int k) { return Campo(TipoRegistro::Insumo, k); };
   AgregarColumnaVentana(&p, I(RegInsumo::Codigo), QStringLiteral(" Código "), 80);
   AgregarColumnaVentana(&p, I(RegInsumo::Descripcion), QStringLiteral(" Descripcion "), 200);
@@ -206,7 +165,7 @@ void SesionDocumento::ListaInsumosDocumento() {
 }
 
 void SesionDocumento::ListaProveedoresDocumento() {
-  ParametrosVentana p = ParametrosLista(Origen(), QStringLiteral(" Proveedores "), RutasAlmacen().RutaProveedores,
+  ParametrosVentana p = ParametrosListaCampo(Origen(), QStringLiteral(" Proveedores "), RutasAlmacen().RutaProveedores,
                                         RegProveedor::Largo, 23);
   auto P = [](int k) { return Campo(TipoRegistro::Proveedor, k); };
   AgregarColumnaVentana(&p, P(RegProveedor::Codigo), QStringLiteral(" Código "), 80);
@@ -220,7 +179,7 @@ void SesionDocumento::ListaProveedoresDocumento() {
 
 void SesionDocumento::ListaEmpleadosDocumento() {
   ParametrosVentana p =
-      ParametrosLista(Origen(), QStringLiteral(" Empleados "), RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, 18);
+      ParametrosListaCampo(Origen(), QStringLiteral(" Empleados "), RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, 18);
   auto E = [](int k) { return Campo(TipoRegistro::Empleado, k); };
   AgregarColumnaVentana(&p, E(RegEmpleado::Codigo), QStringLiteral(" Código "), 80);
   AgregarColumnaVentana(&p, E(RegEmpleado::Nombres), QStringLiteral(" Nombres "), 160);
@@ -232,7 +191,7 @@ void SesionDocumento::ListaEmpleadosDocumento() {
 
 void SesionDocumento::ListaCentrosDocumento() {
   ParametrosVentana p =
-      ParametrosLista(Origen(), QStringLiteral(" Centros de Costos "), RutasAlmacen().RutaCentros, RegCentro::Largo, 14);
+      ParametrosListaCampo(Origen(), QStringLiteral(" Centros de Costos "), RutasAlmacen().RutaCentros, RegCentro::Largo, 14);
   p.IzquierdaVentana = Origen().x() + 120;
   auto C = [](int k) { return Campo(TipoRegistro::Centro, k); };
   AgregarColumnaVentana(&p, C(RegCentro::Codigo), QStringLiteral(" Código "), 80);
@@ -255,7 +214,7 @@ void SesionDocumento::ListaBaseDocumento(int tipo) {
     case DocEntradas: titulo = QStringLiteral(" Entradas de Almacén "), numero = 17; break;
     default: return;
   }
-  ParametrosVentana p = ParametrosLista(Origen(), titulo, RutaDocumentosTipo(tipo), RegDocumento::Largo, numero);
+  ParametrosVentana p = ParametrosListaCampo(Origen(), titulo, RutaDocumentosTipo(tipo), RegDocumento::Largo, numero);
   auto D = [](int k) { return Campo(TipoRegistro::Documento, k); };
   const bool entradas = tipo == DocEntradas;
   AgregarColumnaVentana(&p, D(RegDocumento::Consecutivo),
@@ -273,7 +232,7 @@ void SesionDocumento::ListaBaseDocumento(int tipo) {
 
 void SesionDocumento::ListaCuentasPucDocumento() {
   const auto& ruta = ServiciosDocumentos().RutaPuc;
-  ParametrosVentana p = ParametrosLista(Origen(), QStringLiteral(" Cuentas P.U.C. "), ruta ? ruta() : QString(), 120, 20);
+  ParametrosVentana p = ParametrosListaCampo(Origen(), QStringLiteral(" Cuentas P.U.C. "), ruta ? ruta() : QString(), 120, 20);
   AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código "), 80);
   AgregarColumnaVentana(&p, {11, 100}, QStringLiteral(" Cuenta "), 320);
   MostrarListaDocumento(p, 5, &Posiciones().Cuentas);
@@ -281,7 +240,7 @@ void SesionDocumento::ListaCuentasPucDocumento() {
 
 void SesionDocumento::ListaSectoresDocumento() {
   const auto& ruta = ServiciosDocumentos().RutaSectores;
-  ParametrosVentana p = ParametrosLista(Origen(), QStringLiteral(" Sectores "), ruta ? ruta() : QString(), 120, 21);
+  ParametrosVentana p = ParametrosListaCampo(Origen(), QStringLiteral(" Sectores "), ruta ? ruta() : QString(), 120, 21);
   AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código "), 60);
   AgregarColumnaVentana(&p, {10, 100}, QStringLiteral(" Sector "), 200);
   MostrarListaDocumento(p, 5, &Posiciones().Sectores);
@@ -289,7 +248,7 @@ void SesionDocumento::ListaSectoresDocumento() {
 
 void SesionDocumento::ListaFrentesDocumento() {
   ParametrosVentana p =
-      ParametrosLista(QPoint(), QStringLiteral(" Frentes del Almacén "), RutasAlmacen().RutaFrentes, 20, 40);
+      ParametrosListaCampo(QPoint(), QStringLiteral(" Frentes del Almacén "), RutasAlmacen().RutaFrentes, 20, 40);
   p.IzquierdaVentana = Origen().x() + 560;
   p.ArribaVentana = Origen().y() + 100;
   p.TamanoFuenteVentana = p.TamanoFuenteTitulosVentana = 9;
@@ -300,7 +259,7 @@ void SesionDocumento::ListaFrentesDocumento() {
 void SesionDocumento::ListaSubtiposDocumento() {
   const auto& ruta = ServiciosDocumentos().RutaSubtipos;
   ParametrosVentana p =
-      ParametrosLista(Origen(), QStringLiteral(" Subtipos de Documento "), ruta ? ruta() : QString(), 110, 22);
+      ParametrosListaCampo(Origen(), QStringLiteral(" Subtipos de Documento "), ruta ? ruta() : QString(), 110, 22);
   AgregarColumnaVentana(&p, {1, 5}, QStringLiteral(" Código "), 40);
   AgregarColumnaVentana(&p, {6, 100}, QStringLiteral(" Subtipo "), 200);
   MostrarListaDocumento(p, 6, &Posiciones().Subtipos);
@@ -308,14 +267,14 @@ void SesionDocumento::ListaSubtiposDocumento() {
 
 void SesionDocumento::ListaTiposIvaDocumento() {
   const auto& ruta = ServiciosDocumentos().RutaTiposIva;
-  ParametrosVentana p = ParametrosLista(Origen(), QStringLiteral(" Tipos de Iva "), ruta ? ruta() : QString(), 70, 26);
+  ParametrosVentana p = ParametrosListaCampo(Origen(), QStringLiteral(" Tipos de Iva "), ruta ? ruta() : QString(), 70, 26);
   AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código "), 40);
   AgregarColumnaVentana(&p, {10, 60}, QStringLiteral(" Tipo Iva "), 200);
   MostrarListaDocumento(p, 4, &Posiciones().TiposIva);
 }
 
 void SesionDocumento::ListaPlantillasInsumos() {
-  ParametrosVentana p = ParametrosLista(Origen(), QStringLiteral(" Plantillas de Insumos "),
+  ParametrosVentana p = ParametrosListaCampo(Origen(), QStringLiteral(" Plantillas de Insumos "),
                                         RutasAlmacen().RutaPlantillasInsumos, RegDocumento::Largo, 50);
   AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código  "), 80);
   AgregarColumnaVentana(&p, {148, 600}, QStringLiteral(" Descripción "), 200);

@@ -73,6 +73,48 @@ ServiciosVentanaEditor& ServiciosVentanasEditor() {
 }
 void ReiniciarServiciosVentanasEditor() { ServiciosVentanasEditor() = ServiciosVentanaEditor{}; }
 
+ParametrosVentana ParametrosListaCampo(QPoint ventana, const QString& titulo, const QString& ruta, int largo, int numero) {
+  ParametrosVentana p = ParametrosVentanaPredeterminados();
+  p.RutaVentana = ruta;
+  p.LargoRegistroVentana = largo;
+  p.TituloVentana = titulo;
+  p.NumeroVentana = numero;
+  p.IzquierdaVentana = 320 + ventana.x();
+  p.ArribaVentana = 170 + ventana.y();
+  p.CentrarVentana = 0;
+  p.RelieveVentana = -1;
+  p.FilasTituloVentana = 1;
+  p.ColumnaNumeroVentana = 0;
+  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.NegrillaVentana = p.NegrillaTitulosVentana = p.CursivaTitulosVentana = 0;
+  p.ColorTitulosVentana = QBColor(12);
+  p.ColorFondoTitulosVentana = QBColor(7);
+  p.ColorDivisionesVentana = p.ColorTextoVentana = QBColor(0);
+  p.ColorLineasVentana = QBColor(7);
+  p.PermitirExplorar = 0;
+  p.PosMarcaVentana = 0;
+  p.MarcarEnVentana = 0;
+  p.CerrarAlElegir = -1;
+  p.PermitirOrdenar = 0;
+  return p;
+}
+
+void MostrarListaCampo(ParametrosVentana& p, std::function<void(const QString&)> retorno, PosicionLista* posicion) {
+  if (posicion) {
+    p.PrimerRegistroVentana = std::max(1, posicion->Primero);
+    p.RenglonActualVentana = std::max(1, posicion->Renglon);
+  }
+  p.EtiquetaRetornoVentana = std::move(retorno);
+  auto& s = ServiciosVentanasEditor();
+  if (!s.MostrarLista) return;
+  const ResultadoVentana r = s.MostrarLista(p);
+  if (posicion) {
+    posicion->Primero = r.PrimerRegistroVentana;
+    posicion->Renglon = r.RenglonActualVentana;
+  }
+}
+
 // ---- Pick-list places ----
 
 PosicionesListas& PosicionesListasVentanas() {

@@ -168,6 +168,14 @@ struct ServiciosVentanaEditor {
 ServiciosVentanaEditor& ServiciosVentanasEditor();
 void ReiniciarServiciosVentanasEditor();
 
+// The pick list of a field of a document, contract or payment window: at (320, 170) from
+// the window's corner `ventana`, Arial 8 with red captions on grey, closed by a pick, not
+// sorted, nothing marked.
+ParametrosVentana ParametrosListaCampo(QPoint ventana, const QString& titulo, const QString& ruta, int largo, int numero);
+// Shows the list from its remembered place (when given) and keeps where it was left; each
+// pick goes to retorno.
+void MostrarListaCampo(ParametrosVentana& p, std::function<void(const QString&)> retorno, PosicionLista* posicion);
+
 // ---- The window ---------------------------------------------------------------------
 
 // One toolbar entry (1..20): where it stands on the canvas, its tooltip, and how it shows.

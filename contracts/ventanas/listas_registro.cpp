@@ -74,54 +74,13 @@ void LogicaVentanaRegistro::AbrirVentanaCampo() {
 
 // ---- The lists ----
 
-namespace {
-// What every list of these windows sets the same way.
-ParametrosVentana ParametrosLista(QPoint ventana, const QString& titulo, const QString& ruta, int largo, int numero) {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ruta;
-  p.LargoRegistroVentana = largo;
-  p.TituloVentana = titulo;
-  p.NumeroVentana = numero;
-  p.IzquierdaVentana = 320 + ventana.x();
-  p.ArribaVentana = 170 + ventana.y();
-  p.CentrarVentana = 0;
-  p.RelieveVentana = -1;
-  p.FilasTituloVentana = 1;
-  p.ColumnaNumeroVentana = 0;
-  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.NegrillaVentana = p.NegrillaTitulosVentana = p.CursivaTitulosVentana = 0;
-  p.ColorTitulosVentana = QBColor(12);
-  p.ColorFondoTitulosVentana = QBColor(7);
-  p.ColorDivisionesVentana = p.ColorTextoVentana = QBColor(0);
-  p.ColorLineasVentana = QBColor(7);
-  p.PermitirExplorar = 0;
-  p.PosMarcaVentana = 0;
-  p.MarcarEnVentana = 0;
-  p.CerrarAlElegir = -1;
-  p.PermitirOrdenar = 0;
-  return p;
-}
-}  // namespace
-
 void LogicaVentanaRegistro::MostrarListaRegistro(ParametrosVentana& p, int etiqueta, PosicionLista* posicion) {
-  if (posicion) {
-    p.PrimerRegistroVentana = std::max(1, posicion->Primero);
-    p.RenglonActualVentana = std::max(1, posicion->Renglon);
-  }
-  p.EtiquetaRetornoVentana = [this, etiqueta](const QString& texto) { EtiquetaRetorno(etiqueta, texto); };
-  auto& s = ServiciosVentanasEditor();
-  if (!s.MostrarLista) return;
-  const ResultadoVentana r = s.MostrarLista(p);
-  if (posicion) {
-    posicion->Primero = r.PrimerRegistroVentana;
-    posicion->Renglon = r.RenglonActualVentana;
-  }
+  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaRetorno(etiqueta, texto); }, posicion);
 }
 
 void LogicaVentanaRegistro::ElegirContrato() {
   const QPoint v = Posicion ? Posicion() : QPoint();
-  ParametrosVentana p = ParametrosLista(v, QStringLiteral(" Contratos "), RutasAlmacen().RutaContratos, RegContrato::Largo, 4);
+  ParametrosVentana p = ParametrosListaCampo(v, QStringLiteral(" Contratos "), RutasAlmacen().RutaContratos, RegContrato::Largo, 4);
   auto C = [](int k) { return Campo(TipoRegistro::Contrato, k); };
   const QString numero = QStringLiteral("#######0.00");
   AgregarColumnaVentana(&p, C(1), QStringLiteral(" Código "), 80);
@@ -145,7 +104,7 @@ void LogicaVentanaRegistro::ElegirContrato() {
 
 void LogicaVentanaRegistro::ElegirProveedor() {
   const QPoint v = Posicion ? Posicion() : QPoint();
-  ParametrosVentana p = ParametrosLista(v, QStringLiteral(" Proveedores/Contratistas "), RutasAlmacen().RutaProveedores,
+  ParametrosVentana p = ParametrosListaCampo(v, QStringLiteral(" Proveedores/Contratistas "), RutasAlmacen().RutaProveedores,
                                         RegProveedor::Largo, 23);
   auto P = [](int k) { return Campo(TipoRegistro::Proveedor, k); };
   AgregarColumnaVentana(&p, P(RegProveedor::Codigo), QStringLiteral(" Código "), 80);
@@ -159,7 +118,7 @@ void LogicaVentanaRegistro::ElegirProveedor() {
 void LogicaVentanaRegistro::ElegirCentro() {
   const QPoint v = Posicion ? Posicion() : QPoint();
   ParametrosVentana p =
-      ParametrosLista(v, QStringLiteral(" Centros de Costos "), RutasAlmacen().RutaCentros, RegCentro::Largo, 2);
+      ParametrosListaCampo(v, QStringLiteral(" Centros de Costos "), RutasAlmacen().RutaCentros, RegCentro::Largo, 2);
   auto C = [](int k) { return Campo(TipoRegistro::Centro, k); };
   AgregarColumnaVentana(&p, C(RegCentro::Codigo), QStringLiteral(" Código "), 80);
   AgregarColumnaVentana(&p, C(RegCentro::Descripcion), QStringLiteral(" Descripción "), 160);
@@ -176,7 +135,7 @@ void LogicaVentanaRegistro::ElegirCentro() {
 
 void LogicaVentanaRegistro::ElegirIndirecto() {
   const QPoint v = Posicion ? Posicion() : QPoint();
-  ParametrosVentana p = ParametrosLista(v, QStringLiteral(" Indirectos "), RutasAlmacen().RutaListaIKP, 30, 48);
+  ParametrosVentana p = ParametrosListaCampo(v, QStringLiteral(" Indirectos "), RutasAlmacen().RutaListaIKP, 30, 48);
   AgregarColumnaVentana(&p, {1, 25}, QStringLiteral(" Indirecto "), 180);
   // One name for one field: closes after the pick, no sorting.
   p.CerrarAlElegir = -1;
@@ -185,7 +144,7 @@ void LogicaVentanaRegistro::ElegirIndirecto() {
 }
 
 void LogicaVentanaRegistro::ElegirFrente() {
-  ParametrosVentana p = ParametrosLista(QPoint(), QStringLiteral(" Frentes del Almacén "), RutasAlmacen().RutaFrentes, 20, 40);
+  ParametrosVentana p = ParametrosListaCampo(QPoint(), QStringLiteral(" Frentes del Almacén "), RutasAlmacen().RutaFrentes, 20, 40);
   const QPoint v = Posicion ? Posicion() : QPoint();
   p.IzquierdaVentana = 560 + v.x();
   p.ArribaVentana = 100 + v.y();
@@ -269,7 +228,7 @@ void LogicaVentanaRegistro::MostrarListaPagos() {
   static PosicionLista posicion;
   const QPoint v = Posicion ? Posicion() : QPoint();
   const bool laborales = tipoPago_ == 8;
-  ParametrosVentana p = ParametrosLista(v, laborales ? QStringLiteral(" Pagos de Mano de Obra ") : QStringLiteral(" Pagos Generales "),
+  ParametrosVentana p = ParametrosListaCampo(v, laborales ? QStringLiteral(" Pagos de Mano de Obra ") : QStringLiteral(" Pagos Generales "),
                                         Editor().RutaArchivoActual, RegPago::Largo, 1);
   auto P = [](int k) { return Campo(TipoRegistro::Pago, k); };
   AgregarColumnaVentana(&p, P(RegPago::Consecutivo), QStringLiteral(" Consecutivo "), 80);
@@ -284,7 +243,7 @@ void LogicaVentanaRegistro::MostrarListaPagos() {
 
 void LogicaVentanaRegistro::MostrarListaCuentasPuc() {
   const QPoint v = Posicion ? Posicion() : QPoint();
-  ParametrosVentana p = ParametrosLista(v, QStringLiteral(" Cuentas P.U.C. "), RutaPuc(), 120, 3);
+  ParametrosVentana p = ParametrosListaCampo(v, QStringLiteral(" Cuentas P.U.C. "), RutaPuc(), 120, 3);
   AgregarColumnaVentana(&p, {1, 9}, QStringLiteral(" Código "), 80);
   AgregarColumnaVentana(&p, {11, 100}, QStringLiteral(" Cuenta "), 320);
   p.ExtensionExplorarVentana = QStringLiteral("DAT");
