@@ -58,6 +58,10 @@ struct ServiciosDocumento {
   // The window's print (toolbar entry 7, Ctrl+P) and its "Comandos Varios" (Alt+Enter,
   // entry 15); the program says what is not there yet.
   std::function<void(SesionDocumento& s)> ImprimirDocumentos, ComandosVarios;
+  // Commands of "Comandos Varios" whose dialogs live in the window library: the entries
+  // summary, the centre's resources, purging, the document and order workbooks.
+  std::function<void(SesionDocumento& s)> ExportarResumenEntradas, CargarRecursosCentro, PurgarDocumentos,
+      ExportarDocumentos, ExportarSiesa;
   // What the window draws over the editor's cells (the editor's drawing hook).
   std::function<void(SesionDocumento& s, QPainter& p, int renglon, int columna)> Dibujar;
   // The program folder's tables the pick lists show.

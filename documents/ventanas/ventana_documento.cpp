@@ -100,6 +100,9 @@ void RegistrarVentanasDocumentos() {
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
+  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
+                  &s.ExportarSiesa})
+    if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
   s.Dibujar = &DibujarDocumento;
 }
 
