@@ -227,8 +227,18 @@ void SesionDocumento::InstalarGanchos() {
     if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
   };
   g.CeldaGuardada = [this](int, int columna) {
-    if (ValidacionPendiente) ValidarCampo(columna, false, true);
+    ColumnaRechazada = 0;
+    if (!ValidacionPendiente || ValidarCampo(columna, false, true)) return;
+    // A known insumo refused for want of its quantity or price is completed in the
+    // line's next cells: the mouse may go there.
+    const ModeloEditor& e = Editor();
+    const std::string codigo = Recortado(Fila(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1)[size_t(columna - 1)]);
+    const bool porCompletar = CampoDeColumna(columna) == 1 && !codigo.empty() &&
+                              IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, codigo) > 0;
+    if (!porCompletar) ColumnaRechazada = columna;
   };
+  // A click elsewhere on the card leaves the field only when its check just accepted it.
+  g.ValidarCelda = [this](int columna, bool) { return ColumnaRechazada != columna; };
   g.Comando = [this, editor = g.Comando](ComandoEditor c, int shift) { return ComandoDocumento(c, shift, editor); };
 }
 

@@ -96,6 +96,8 @@ class SesionDocumento : public LogicaVentanaEditor {
   std::string AlmacenEnvio, CodigoEnvio, EstadoEnvio;
   CasillasDocumento Casillas;
   bool ValidacionPendiente = false;
+  // The column whose check refused the text just stored (0: none).
+  int ColumnaRechazada = 0;
 
   // A status box clicked by the user (Pagada without an invoice stays clear).
   void MarcarCasilla(bool CasillasDocumento::*casilla, bool valor);

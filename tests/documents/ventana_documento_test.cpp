@@ -553,6 +553,36 @@ TEST_F(VentanaDocumentoPrueba, ElRatonTomaCeldasMarcaYOrdenaPorElTitulo) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// On the card a click elsewhere leaves a field only when its check accepts what was
+// typed: an insumo the store lacks, typed by an operator who may not create insumos,
+// keeps the cursor on it; a known one, still without quantity, lets the click through
+// to its quantity.
+TEST_F(VentanaDocumentoPrueba, UnCampoRechazadoRetieneElCursorAlHacerClic) {
+  Solicitudes(1);
+  Permisos().NivelAcceso = -1;
+  for (int k = DerechoAccesoGeneral; k <= DerechoImprimirSinAprobar; ++k)
+    Permisos().MatrizPermisos[size_t(AreaInsumos)][size_t(k)] = k == DerechoCrear ? 0 : -1;
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 1, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  QWidget* lienzo = w->Vista()->Lienzo();
+  const int insumo = ColumnaRenglon(1, 1);
+  const ColumnaEditor& cantidad = e.Col(ColumnaRenglon(1, 2));
+  const QPoint enCantidad(cantidad.XFicha + 3, cantidad.YFicha + 3);
+  for (auto [codigo, queda] : {std::pair{"ZZ9", insumo}, {"A2", ColumnaRenglon(1, 2)}}) {
+    SCOPED_TRACE(codigo);
+    e.ColumnaActual = insumo;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    CajaEdicion* caja = w->Vista()->Caja();
+    caja->selectAll();
+    QTest::keyClicks(caja, codigo);
+    QTest::mouseClick(lienzo, Qt::LeftButton, {}, enCantidad);
+    EXPECT_EQ(e.ColumnaActual, queda);
+  }
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // F5 finds a number typed in lower case; F3 finds an insumo by its description, wrapping
 // past the last document, and a backward find from the first document wraps to the last;
 // F4 with whole words leaves a word's beginning alone and, for an operator who may not
