@@ -794,6 +794,43 @@ void RecsVsIns::DisponerControles() {
 // ---- Equivalent consumption -----------------------------------------------------------------
 
 namespace {
+// The columns of a pick window: field numbers of the record layout and widths in pixels.
+void ColumnasPick(ParametrosVentana& p, const DisenoRegistro& d, std::initializer_list<int> campos,
+                  std::initializer_list<int> anchos, std::initializer_list<const char*> titulos) {
+  p.NumColumnasVentana = int(campos.size());
+  p.InicioColumnaVentana.clear();
+  p.LargoColumnaVentana.clear();
+  for (int k : campos) {
+    p.InicioColumnaVentana.push_back(d.Campo(k).inicio);
+    p.LargoColumnaVentana.push_back(d.Campo(k).largo);
+  }
+  p.AnchosVentana.assign(anchos);
+  p.FormatosVentana.assign(campos.size(), QString());
+  p.AlineacionVentana.assign(campos.size(), 0);
+  p.ColumnaNumeroVentana = 0;
+  p.FilasTituloVentana = 1;
+  std::vector<QString> t;
+  for (const char* x : titulos) t.push_back(QString::fromUtf8(x));
+  p.TitulosVentana = {t};
+  p.RelieveVentana = -1;
+  p.FuenteVentana = QStringLiteral("Arial");
+  p.FuenteTitulosVentana = QStringLiteral("Arial");
+  p.TamanoFuenteTitulosVentana = 8;
+  p.PermitirExplorar = 0;
+}
+
+// A pick window beside the dialog, starting where the user left it last time.
+ResultadoVentana MostrarJunto(ParametrosVentana& p, QWidget* w, int& primero, int& renglon) {
+  p.IzquierdaVentana = w->x() + 320;
+  p.ArribaVentana = w->y() + 170;
+  p.PrimerRegistroVentana = primero;
+  p.RenglonActualVentana = renglon;
+  const ResultadoVentana r = MostrarVentanaInforme(p, w);
+  primero = r.PrimerRegistroVentana;
+  renglon = r.RenglonActualVentana;
+  return r;
+}
+
 QString PeriodoEquivalente() {
   const DatosCabecera& c = CabeceraAlmacen();
   return Fecha(c.DesdeConsumoEquivalente) + QStringLiteral(" - ") + Fecha(c.HastaConsumoEquivalente);
@@ -913,34 +950,15 @@ void ConsEquiv::ElegirInsumosEquivalentes() {
   p.RutaVentana = ResolverNombre(RutasAlmacen().RutaInsumos);
   p.LargoRegistroVentana = RegInsumo::Largo;
   p.TituloVentana = QStringLiteral(" Insumos ");
-  p.NumColumnasVentana = 4;
-  p.InicioColumnaVentana = {1, 11, 101, 107};
-  p.LargoColumnaVentana = {9, 90, 6, 3};
-  p.AnchosVentana = {80, 200, 60, 60};
-  p.FormatosVentana.assign(4, QString());
-  p.AlineacionVentana.assign(4, 0);
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripcion "), QStringLiteral(" Unidad "),
-                       QStringLiteral(" Grupo ")}};
-  p.RelieveVentana = -1;
-  p.FuenteVentana = QStringLiteral("Arial");
-  p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
+  ColumnasPick(p, Diseno(TipoRegistro::Insumo), {RegInsumo::Codigo, RegInsumo::Descripcion, RegInsumo::Unidad, RegInsumo::Grupo},
+               {80, 200, 60, 60}, {" Código ", " Descripcion ", " Unidad ", " Grupo "});
   p.MarcarEnVentana = -1;
   p.PosMarcaVentana = RegInsumo::PosMarcaEnUso;
   p.CerrarAlElegir = 0;
   p.NumeroVentana = 32;
-  p.PermitirExplorar = 0;
-  p.IzquierdaVentana = x() + 320;
-  p.ArribaVentana = y() + 170;
-  ValoresMenusInformes& v = ValoresInformes();
-  p.PrimerRegistroVentana = v.PrimerRegistroVentanaInsumos;
-  p.RenglonActualVentana = v.RenglonVentanaInsumos;
   p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
-  v.PrimerRegistroVentanaInsumos = r.PrimerRegistroVentana;
-  v.RenglonVentanaInsumos = r.RenglonActualVentana;
+  ValoresMenusInformes& v = ValoresInformes();
+  const ResultadoVentana r = MostrarJunto(p, this, v.PrimerRegistroVentanaInsumos, v.RenglonVentanaInsumos);
   if (r.MarcasCambiadasVentana != 0) Reconstruir();
 }
 
@@ -986,30 +1004,6 @@ QString CampoTexto(std::string_view reg, const DisenoRegistro& d, int k) {
   return DeCp1252(RecortarEspacios(LeerCampo(reg, d.Campo(k))));
 }
 
-// The columns of a pick window: field numbers of the record layout and widths in pixels.
-void ColumnasPick(ParametrosVentana& p, const DisenoRegistro& d, std::initializer_list<int> campos,
-                  std::initializer_list<int> anchos, std::initializer_list<const char*> titulos) {
-  p.NumColumnasVentana = int(campos.size());
-  p.InicioColumnaVentana.clear();
-  p.LargoColumnaVentana.clear();
-  for (int k : campos) {
-    p.InicioColumnaVentana.push_back(d.Campo(k).inicio);
-    p.LargoColumnaVentana.push_back(d.Campo(k).largo);
-  }
-  p.AnchosVentana.assign(anchos);
-  p.FormatosVentana.assign(campos.size(), QString());
-  p.AlineacionVentana.assign(campos.size(), 0);
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  std::vector<QString> t;
-  for (const char* x : titulos) t.push_back(QString::fromUtf8(x));
-  p.TitulosVentana = {t};
-  p.RelieveVentana = -1;
-  p.FuenteVentana = QStringLiteral("Arial");
-  p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.PermitirExplorar = 0;
-}
 }  // namespace
 
 GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
@@ -1099,15 +1093,9 @@ void GenerarEquiv::ElegirCentrosEquivalentes() {
   p.PosMarcaVentana = RegCentroElegido::PosEleccion;
   p.CerrarAlElegir = 0;
   p.NumeroVentana = 30;
-  p.IzquierdaVentana = x() + 320;
-  p.ArribaVentana = y() + 170;
-  ValoresMenusInformes& v = ValoresInformes();
-  p.PrimerRegistroVentana = v.TopeVentanaCentros;
-  p.RenglonActualVentana = v.FilaVentanaCentros;
   p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
-  v.TopeVentanaCentros = r.PrimerRegistroVentana;
-  v.FilaVentanaCentros = r.RenglonActualVentana;
+  ValoresMenusInformes& v = ValoresInformes();
+  const ResultadoVentana r = MostrarJunto(p, this, v.TopeVentanaCentros, v.FilaVentanaCentros);
   if (r.MarcasCambiadasVentana != 0) ActualizarDatos();
 }
 
@@ -1120,15 +1108,9 @@ void GenerarEquiv::ElegirProveedorEquivalente() {
                {" Código ", " Empresa "});
   p.CerrarAlElegir = -1;
   p.NumeroVentana = 33;
-  p.IzquierdaVentana = x() + 320;
-  p.ArribaVentana = y() + 170;
-  ValoresMenusInformes& v = ValoresInformes();
-  p.PrimerRegistroVentana = v.PrimerRegistroVentanaProveedores;
-  p.RenglonActualVentana = v.RenglonVentanaProveedores;
   p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(1, s); };
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
-  v.PrimerRegistroVentanaProveedores = r.PrimerRegistroVentana;
-  v.RenglonVentanaProveedores = r.RenglonActualVentana;
+  ValoresMenusInformes& v = ValoresInformes();
+  MostrarJunto(p, this, v.PrimerRegistroVentanaProveedores, v.RenglonVentanaProveedores);
 }
 
 void GenerarEquiv::ElegirEmpleadoEquivalente() {
@@ -1141,15 +1123,9 @@ void GenerarEquiv::ElegirEmpleadoEquivalente() {
                {80, 100, 100, 100}, {" Código ", " Nombres ", " Apellidos ", " Cargo "});
   p.CerrarAlElegir = -1;
   p.NumeroVentana = 31;
-  p.IzquierdaVentana = x() + 320;
-  p.ArribaVentana = y() + 170;
-  ValoresMenusInformes& v = ValoresInformes();
-  p.PrimerRegistroVentana = v.PrimerRegistroVentanaEmpleados;
-  p.RenglonActualVentana = v.RenglonVentanaEmpleados;
   p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(2, s); };
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
-  v.PrimerRegistroVentanaEmpleados = r.PrimerRegistroVentana;
-  v.RenglonVentanaEmpleados = r.RenglonActualVentana;
+  ValoresMenusInformes& v = ValoresInformes();
+  MostrarJunto(p, this, v.PrimerRegistroVentanaEmpleados, v.RenglonVentanaEmpleados);
 }
 
 void GenerarEquiv::VentanaFecha() {
