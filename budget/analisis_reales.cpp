@@ -117,17 +117,7 @@ void Constructor::Sumar(std::string_view insumo, std::string_view centro, double
 void Constructor::Consumos(const QString& ruta, int largo, const QString& titulo,
                            const std::function<void(std::string_view)>& f) {
   if (!error_.isEmpty()) return;
-  Progreso& av = AvanceProceso();
-  av.Mostrar(kCaption, titulo);
-  const QString archivo = ResolverNombre(ruta);
-  const int64_t total = QFileInfo(archivo).isFile() ? QFileInfo(archivo).size() / largo : 0;
-  int64_t n = 0;
-  AvancePorcentaje paso(&av);
-  RecorrerRegistros(archivo, largo, &error_, [&](std::string_view r) {
-    paso.Poner(++n, total);
-    f(r);
-  });
-  av.Paso(100);
+  RecorrerRegistrosConAvance(ResolverNombre(ruta), largo, kCaption, titulo, &error_, f);
 }
 
 void Constructor::Salida(std::string_view doc) {

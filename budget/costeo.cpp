@@ -183,7 +183,6 @@ double CalcularPrecioUnitario(ImagenPresupuesto& img, int64_t n, bool item, bool
   const size_t recursosAntes = listas.RecursosAcarreados.size(), analisisAntes = listas.AnalisisAcarreados.size();
 
   const ArchivoPrincipalPresupuesto& principal = PrincipalPresupuesto();
-  const int dec = Config().DecimalesDinero;
   const int clases = Clases().NumeroClasesRecursos;
   TablaIndicesPresupuesto& indices = IndicesPresupuesto();
   double T = 0, M = 0, L = 0, LQ = 0;

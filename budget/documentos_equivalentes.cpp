@@ -63,6 +63,7 @@ struct FilaEquivalente {
 
 // One document file being appended to: its records, its index and the next number.
 struct ArchivoDocumentos {
+  ArchivoDocumentos(QString r, int tipo) : ruta(std::move(r)), tipoBitacora(tipo) {}
   QString ruta;
   int tipoBitacora = 0;
   int64_t registros = 0;

@@ -133,17 +133,7 @@ void Constructor::Salida(std::string_view doc) {
 void Constructor::Leer(const QString& ruta, int largo, const QString& titulo,
                        const std::function<void(std::string_view)>& f) {
   if (!error_.isEmpty()) return;
-  Progreso& av = AvanceProceso();
-  av.Mostrar(kCaption, titulo);
-  const QString archivo = ResolverNombre(ruta);
-  const int64_t total = QFileInfo(archivo).isFile() ? QFileInfo(archivo).size() / largo : 0;
-  int64_t n = 0;
-  AvancePorcentaje paso(&av);
-  RecorrerRegistros(archivo, largo, &error_, [&](std::string_view r) {
-    paso.Poner(++n, total);
-    f(r);
-  });
-  av.Paso(100);
+  RecorrerRegistrosConAvance(ResolverNombre(ruta), largo, kCaption, titulo, &error_, f);
 }
 
 // The budget's quantity of the record's resource in its item, with the projected and

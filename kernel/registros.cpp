@@ -1,6 +1,7 @@
 #include "kernel/registros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/textos.h"
 
 namespace velmara {
@@ -298,6 +300,22 @@ bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
   }
   ::close(fd);
   return true;
+}
+
+bool RecorrerRegistrosConAvance(const QString& ruta, int largo, const QString& caption, const QString& titulo,
+                                QString* error, const std::function<void(std::string_view)>& f) {
+  Progreso& av = AvanceProceso();
+  av.Mostrar(caption, titulo);
+  const QFileInfo info(ruta);
+  const int64_t total = info.isFile() ? info.size() / largo : 0;
+  int64_t n = 0;
+  AvancePorcentaje paso(&av);
+  const bool ok = RecorrerRegistros(ruta, largo, error, [&](std::string_view r) {
+    paso.Poner(++n, total);
+    f(r);
+  });
+  av.Paso(100);
+  return ok;
 }
 
 }  // namespace velmara

@@ -120,5 +120,9 @@ int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view
 // is left out); a missing file counts as empty. False, with *error, on a read error.
 bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
                        const std::function<void(std::string_view)>& f);
+// The same under a progress window: caption and heading shown, the bar moved by the share
+// of records read, and 100 at the end.
+bool RecorrerRegistrosConAvance(const QString& ruta, int largo, const QString& caption, const QString& titulo,
+                                QString* error, const std::function<void(std::string_view)>& f);
 
 }  // namespace velmara

@@ -95,7 +95,7 @@ TEST_F(AnalisisReales, ConsumosPresupuestoYRendimientos) {
     EXPECT_DOUBLE_EQ(Valor(r, A::ValorReal), c.valorReal);
     EXPECT_EQ(Texto(r, A::CantidadPresupuestada), c.presupuestada);
     EXPECT_DOUBLE_EQ(Valor(r, A::ValorPresupuestado), c.valorPresupuestado);
-    if (*c.presupuestada == 0) EXPECT_EQ(Texto(r, A::ValorPresupuestado), "");
+    if (*c.presupuestada == 0) { EXPECT_EQ(Texto(r, A::ValorPresupuestado), ""); }
     EXPECT_EQ(Texto(r, A::CantidadProyectada), c.proyectada);
     EXPECT_DOUBLE_EQ(Valor(r, A::ValorProyectado), c.valorProyectado);
     EXPECT_DOUBLE_EQ(Valor(r, A::CantidadAvanzada), c.avanzada);

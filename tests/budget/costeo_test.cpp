@@ -185,7 +185,7 @@ TEST_F(CosteoPresupuesto, NumerosQueNoCaben) {
   for (const Caso& c : casos) {
     std::string t;
     EXPECT_EQ(TextoNumeroCampo(c.v, 12, &t), c.texto != nullptr) << c.v;
-    if (c.texto) EXPECT_EQ(t, c.texto) << c.v;
+    if (c.texto) { EXPECT_EQ(t, c.texto) << c.v; }
   }
   ImagenPresupuesto img = Imagen({}, {{"GRANDE", "1", "TODO", "UN", "1000000", "", "", "", "", {{"M1", "", "100000000", "", 'R', 'R'}}}});
   try {

@@ -70,7 +70,7 @@ TEST_F(RecalculoPresupuesto, TotalesDeCapitulos) {
   };
   for (const Esperado& e : {Esperado{1, "5"}, {2, "30"}, {3, "10"}, {4, "20"}, {6, "120"}, {8, "80"}, {9, "80"}}) {
     EXPECT_EQ(Campo(img.Itm, R::Largo, e.n, R::Total), e.total) << e.n;
-    if (e.n == 2 || e.n == 4 || e.n == 6 || e.n == 8) EXPECT_EQ(Campo(img.Itm, R::Largo, e.n, R::PrecioUnitario), "") << e.n;
+    if (e.n == 2 || e.n == 4 || e.n == 6 || e.n == 8) { EXPECT_EQ(Campo(img.Itm, R::Largo, e.n, R::PrecioUnitario), "") << e.n; }
   }
   EXPECT_EQ(PrincipalPresupuesto().CostoDirectoPresupuesto, 155.0);
   EXPECT_EQ(PrincipalPresupuesto().CostoIndirectoPresupuesto, 38.75);

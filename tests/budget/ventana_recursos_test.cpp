@@ -125,7 +125,7 @@ TEST_F(VentanaRecursos, PlanDeSuministros) {
   v->PulsarBoton(3);
   EXPECT_EQ(sinGrupo(), 0);
   for (int r = g.FixedRows() + 1; r < g.Rows(); ++r) {
-    if (!g.TextMatrix(r, 1).isEmpty()) EXPECT_LE(g.TextMatrix(r - 1, 1), g.TextMatrix(r, 1));
+    if (!g.TextMatrix(r, 1).isEmpty()) { EXPECT_LE(g.TextMatrix(r - 1, 1), g.TextMatrix(r, 1)); }
   }
   v->close();
   EXPECT_EQ(CabeceraAlmacen().OpcionAvanceRecursos, 0);

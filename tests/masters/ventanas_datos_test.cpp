@@ -622,9 +622,10 @@ TEST_F(VentanasDatosPrueba, ElAreaDeInformacionQuedaDentroDelMarcoDeLaFicha) {
       }
       ASSERT_FALSE(e.Marco.isNull());
       EXPECT_TRUE(DentroDelMarco(e.Marco, e.AreaEcoFicha()));
-      if (e.ColumnaReferencia > 0)
+      if (e.ColumnaReferencia > 0) {
         EXPECT_TRUE(DentroDelMarco(e.Marco, QRect(e.IzquierdaDescripcionVinculo, e.ArribaDescripcionVinculo,
                                                   e.AnchoDescripcionVinculo, e.AltoRenglon)));
+      }
       ASSERT_TRUE(v->Descargar());
     }
 }

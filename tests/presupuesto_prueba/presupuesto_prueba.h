@@ -10,7 +10,7 @@ namespace velmara::prueba {
 
 struct RecursoPrueba {
   std::string codigo, descripcion, unidad, clase, precio;
-  std::string cantidadObra;  // 140 / 12
+  std::string cantidadObra = {};  // 140 / 12
 };
 
 // A component line: code, description, quantity, waste, line kind, type ("R" resource,
@@ -25,8 +25,8 @@ struct ComponentePrueba {
 struct AnalisisPrueba {
   std::string codigo, numero, descripcion, unidad, cantidad, clase, actividad, participacion, nivel;
   std::vector<ComponentePrueba> componentes;  // at most 22
-  std::string clasificacion;                  // of an item (148 / 8)
-  std::string precio;                         // unit price (185 / 12)
+  std::string clasificacion = {};             // of an item (148 / 8)
+  std::string precio = {};                    // unit price (185 / 12)
 };
 
 struct ActividadPrueba {

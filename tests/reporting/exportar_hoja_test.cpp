@@ -324,7 +324,7 @@ TEST_F(Exportar, UnaExportacionQueFallaDejaLosArchivosViejos) {
       GuionUsuario::Responder(RespSi, QStringLiteral("ya existe"));
       ExportarCuadricula(Datos() + QStringLiteral("F.XLS"), directo);
       EXPECT_EQ(prueba::LeerBytes(libro), "libro anterior");
-      if (directo || paso <= 2) EXPECT_EQ(prueba::LeerBytes(datos), "datos anteriores");
+      if (directo || paso <= 2) { EXPECT_EQ(prueba::LeerBytes(datos), "datos anteriores"); }
       EXPECT_EQ(Archivos(), (QStringList{QStringLiteral("F.TXT"), QStringLiteral("F.xlsx")}));
       EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ")));
       EXPECT_EQ(GuionUsuario::Mostrados().back().estilo & Msg::Critico, Msg::Critico);
