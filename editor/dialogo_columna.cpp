@@ -66,7 +66,8 @@ QString ComprobarFactor(float factor) {
   return factor == 0 ? QStringLiteral("Debe indicar un valor diferente de cero") : QString();
 }
 
-frmFactor::frmFactor(const QString& titulo, QWidget* padre) : DialogoEditor(titulo, TemaAyudaColumna, padre) {
+frmFactor::frmFactor(const QString& titulo, QWidget* padre, bool conSeleccion)
+    : DialogoEditor(titulo, TemaAyudaColumna, padre) {
   factor_ = new QLineEdit(this);
   factor_->setAlignment(Qt::AlignRight);
   auto* linea = new QHBoxLayout;
@@ -77,6 +78,8 @@ frmFactor::frmFactor(const QString& titulo, QWidget* padre) : DialogoEditor(titu
   lm->addWidget(marcados_ = new QRadioButton(QStringLiteral("Registros &marcados"), marco));
   lm->addWidget(todos_ = new QRadioButton(QStringLiteral("&Todos los registros"), marco));
   marcados_->setChecked(true);
+  marcados_->setEnabled(conSeleccion);
+  todos_->setEnabled(conSeleccion);
   auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);
   todo->addLayout(linea);
@@ -100,8 +103,8 @@ void frmFactor::ClickAceptar() {
   accept();
 }
 
-RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre) {
-  frmFactor d(titulo, padre);
+RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre, bool conSeleccion) {
+  frmFactor d(titulo, padre, conSeleccion);
   EjecutarDialogo(d);
   return d.Respuesta();
 }

@@ -46,8 +46,10 @@ QString ComprobarFactor(float factor);
 
 class frmFactor : public DialogoEditor {
  public:
-  // titulo: the editor gives "Multiplicar " + the column's caption.
-  explicit frmFactor(const QString& titulo = QStringLiteral("Multiplicación por un Factor"), QWidget* padre = nullptr);
+  // titulo: the editor gives "Multiplicar " + the column's caption. Without conSeleccion
+  // both options show disabled (the lines of one document have no marks).
+  explicit frmFactor(const QString& titulo = QStringLiteral("Multiplicación por un Factor"), QWidget* padre = nullptr,
+                     bool conSeleccion = true);
   const RespuestaFactor& Respuesta() const { return respuesta_; }
   QLineEdit* Caja() const { return factor_; }
   QRadioButton* Todos() const { return todos_; }
@@ -65,6 +67,6 @@ class frmFactor : public DialogoEditor {
   QRadioButton* marcados_ = nullptr;
   QRadioButton* todos_ = nullptr;
 };
-RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre = nullptr);
+RespuestaFactor PedirFactor(const QString& titulo, QWidget* padre = nullptr, bool conSeleccion = true);
 
 }  // namespace velmara

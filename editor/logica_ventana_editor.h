@@ -251,7 +251,7 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual bool TeclaDeVentana(int codigo, int shift) const;
 
   // ---- Commands ----
-  void MenuVarios();
+  virtual void MenuVarios();
   void EjecutarVarios(int entrada);
   void AplicarOrdenPredeterminado();
   void AbrirListadoPersonalizado();
