@@ -3,6 +3,8 @@
 // paste or duplicate creates (a cut takes it back through the window's removal), find
 // and replace through the texts the card shows beside coded fields, locate by code.
 #include <array>
+#include <map>
+#include <memory>
 
 #include "contracts/celdas_registro.h"
 #include "contracts/grabar_contrato.h"
@@ -70,6 +72,15 @@ std::string TextoBusqueda(FamiliaRegistro f, const std::string& reg, int campo) 
   const DescripcionCampoRegistro t = DescripcionCodigoCampo(f, campo, MayusculasCp1252(texto));
   const bool centro = campo >= CampoInicioRenglones(f) && (campo - CampoInicioRenglones(f)) % CamposPorRenglon == 0;
   return ACp1252(centro ? t.Texto1 + t.Texto2 : t.Texto1);
+}
+
+// The fields TextoBusqueda may describe (a line's centre as its first line's).
+bool CampoDescrito(FamiliaRegistro f, int campo) {
+  if (campo == 3 || campo == 4) return true;
+  if (f == FamiliaRegistro::Contratos)
+    return campo == 28 || campo == 29 || campo == 30 || campo == 32 || campo == 33 || campo == 34 ||
+           campo == CampoInicioRenglones(f);
+  return campo == 5 || campo == 28 || campo == 29 || campo == CampoInicioRenglones(f);
 }
 
 }  // namespace
@@ -153,7 +164,22 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
   switch (comando) {
     case ComandoEditor::Buscar: {
       ArchivoComando a = ArchivoDeComandos();
-      a.DescripcionCampo = [f = familia_](const std::string& reg, int c) { return TextoBusqueda(f, reg, c); };
+      // One look-up per code and field kind for the whole pass: payments repeat their
+      // contract, dates and centres from record to record.
+      auto memoria = std::make_shared<std::map<std::pair<int, std::string>, std::string>>();
+      a.DescripcionCampo = [f = familia_, memoria](const std::string& reg, int c) {
+        const int inicio = CampoInicioRenglones(f);
+        const int clase = c >= inicio ? inicio + (c - inicio) % CamposPorRenglon : c;
+        if (!CampoDescrito(f, clase)) return std::string();
+        std::pair<int, std::string> clave{clase, std::string(RecortarEspacios(LeerCampo(
+                                                     reg, Diseno(f == FamiliaRegistro::Contratos ? TipoRegistro::Contrato
+                                                                                                 : TipoRegistro::Pago)
+                                                              .Campo(c))))};
+        if (clave.second.empty()) return std::string();
+        auto it = memoria->find(clave);
+        if (it == memoria->end()) it = memoria->emplace(std::move(clave), TextoBusqueda(f, reg, c)).first;
+        return it->second;
+      };
       // A find only reads: the fields locked for the user are searched too, hidden ones not.
       std::vector<CampoComando> campos = CamposDeEditor(e);
       for (CampoComando& c : campos) c.Bloqueada = false;
