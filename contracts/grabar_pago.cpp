@@ -156,6 +156,30 @@ ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const I
   return res;
 }
 
+bool AplicarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, const std::vector<int64_t>& numeros,
+                               const IndicesImputacion& indices, ResultadoGrabacion& res) {
+  const QString ruta = RutaPagosTipo(tipoPago);
+  ContextoImputacion ctx;
+  TablaRegistros pagos;
+  PrepararGrabacion(ctx, tx, indices, pagos, ruta, RegPago::Largo);
+  try {
+    if (ruta.isEmpty()) throw ErrorArchivoImputacion{QStringLiteral("Tipo de pago no válido.")};
+    std::string pago;
+    for (int64_t n : numeros) {
+      pagos.Leer(n, &pago);
+      pago.resize(size_t(RegPago::Largo), ' ');
+      if (PagoAnulado(pago)) continue;
+      // The record stays as written: the posting's "Total Neto" is its copy's only.
+      if (!AplicarPagoContrato(pago, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+      res.AlmacenModificado = true;
+    }
+  } catch (const ErrorArchivoImputacion& e) {
+    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    return false;
+  }
+  return true;
+}
+
 ResultadoGrabacion GrabarPagoTransaccion(int tipoPago, int64_t numero, std::string& pago) {
   IndicesImputacion indices;
   indices.UsarIndicesAlmacen();

@@ -55,4 +55,11 @@ bool HayPagosEnUso(std::string_view archivo, int64_t registro);
 ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const IndicesImputacion& indices,
                                          int64_t* eliminados = nullptr);
 
+// The payments of kind 7 or 8 that a record command has just written at the numbers
+// given (a paste, a duplicate), read through the caller's transaction and applied there,
+// in order; an annulled one is not posted. False on a failure, named in `res`; the
+// caller discards `tx`.
+bool AplicarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, const std::vector<int64_t>& numeros,
+                               const IndicesImputacion& indices, ResultadoGrabacion& res);
+
 }  // namespace velmara

@@ -46,7 +46,7 @@ Hallazgo ComandoBuscar(const ArchivoComando& a, const std::vector<CampoComando>&
   return h;
 }
 
-int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& columnas) {
+int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const QString& recorrido) {
   ValoresBusqueda& v = UltimaBusqueda();
   const QString anterior = v.TextoDialogoBuscar;
   const ValoresBusqueda r = PedirReemplazo(v);
@@ -59,8 +59,9 @@ int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& 
   const int n = ReemplazarTexto(a, columnas, ACp1252(v.TextoDialogoBuscar), ACp1252(v.TextoReemplazo),
                                 v.PalabrasCompletas);
   if (n > 0)
-    MsgBox(QStringLiteral("Se ha terminado de recorrer el documento, y\nse efectuaron ") + QString::number(n) +
-           QStringLiteral(" reemplazos\n"), Msg::Informacion);
+    MsgBox((recorrido.isEmpty() ? QStringLiteral("Se ha terminado de recorrer el documento, y") : recorrido) +
+               QStringLiteral("\nse efectuaron ") + QString::number(n) + QStringLiteral(" reemplazos\n"),
+           Msg::Informacion);
   else if (n == 0)
     MsgBox(NoHayMas(), Msg::Informacion);
   return n;

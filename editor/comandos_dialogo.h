@@ -17,8 +17,10 @@ namespace velmara {
 Hallazgo ComandoBuscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, NumeroRegistro registro,
                        int columna, bool repetir);
 // F4: "Buscar y Reemplazar", the confirmation, the replacement and its report. Returns
-// the count, -1 when cancelled or refused.
-int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& columnas);
+// the count, -1 when cancelled or refused. recorrido: the report's first line, when the
+// window names what it went through.
+int ComandoReemplazar(const ArchivoComando& a, const std::vector<CampoComando>& columnas,
+                      const QString& recorrido = {});
 // F7: "Jerarquía de Ordenamiento" on the order given (the current column first when
 // asked), then the sort. *orden keeps the order chosen for the next F7. True when sorted.
 bool ComandoOrdenar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const QStringList& titulos,

@@ -80,24 +80,24 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
   std::string reg;
   for (NumeroRegistro r = desde; atras ? r >= hasta : r <= hasta; r += paso) {
     if (!f.Leer(r, &reg)) return false;
-    const std::string mayus = MayusculasCp1252(reg);
     std::string corrido;
     const int primera = r == desde ? c0 : (atras ? nc : 1);
     for (int c = primera; atras ? c >= 1 : c <= nc; c += paso) {
       if (c < 1 || c > nc || !columnas[size_t(c - 1)].Visible()) continue;
-      const std::string_view campo = LeerCampo(mayus, Campo(columnas[size_t(c - 1)]));
+      // Only the fields visited are upper-cased: a wide record shows few of them.
+      const std::string campo = MayusculasCp1252(LeerCampo(reg, Campo(columnas[size_t(c - 1)])));
       corrido.append(RecortarEspacios(campo));
       corrido += ' ';
       if (palabras.empty()) {
         // In the field, or across it and the fields before it joined by one blank.
-        if (campo.find(texto) != std::string_view::npos || corrido.find(texto) != std::string::npos) {
+        if (campo.find(texto) != std::string::npos || corrido.find(texto) != std::string::npos) {
           *h = {r, c};
           return true;
         }
       } else {
         int cuenta = 0;
         for (const std::string& p : palabras)
-          if (campo.find(p) != std::string_view::npos) ++cuenta;
+          if (campo.find(p) != std::string::npos) ++cuenta;
         if (cuenta > mejor) {
           mejor = cuenta;
           *h = {r, c};

@@ -91,11 +91,8 @@ const DisposicionFicha& DisposicionDe(FamiliaRegistro f) {
   return f == FamiliaRegistro::Contratos ? contratos : pagos;
 }
 
-DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro f, int campo) {
+DescripcionCampoRegistro DescripcionCodigoCampo(FamiliaRegistro f, int campo, const std::string& codigo) {
   DescripcionCampoRegistro d;
-  if (e.CeldasEditor.empty() || campo < 1 || campo > e.NumColumnas()) return d;
-  const std::string texto = const_cast<ModeloEditor&>(e).TextoCelda(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1, campo);
-  const std::string codigo(RecortarEspacios(texto));
   const bool contratos = f == FamiliaRegistro::Contratos;
   const int inicio = CampoInicioRenglones(f);
   const TablaIndicesAlmacen& ix = IndicesAlmacen();
@@ -121,7 +118,6 @@ DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro
     if (p.empty()) return d;
     d.Texto1 = CampoDe(p, TipoRegistro::Proveedor, RegProveedor::Empresa) + QStringLiteral(" - Cto # ") + C(2) +
                QStringLiteral(": ") + C(26);
-    d.Texto1 = e.RecortarTextoLienzo(d.Texto1, DisposicionDe(f).AnchoCajaCodigo);
     d.Texto2 = anticipo;
   } else if (campo == 5 && !contratos) {
     const std::string c = RegistroPorCodigo(ix.IndicePuc, ResolverNombre(CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("PUC.DAT")), 120, codigo);
@@ -133,6 +129,15 @@ DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro
       d.Texto2 = CampoDe(c, TipoRegistro::Centro, RegCentro::Unidad);
     }
   }
+  return d;
+}
+
+DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro f, int campo) {
+  if (e.CeldasEditor.empty() || campo < 1 || campo > e.NumColumnas()) return {};
+  const std::string texto = const_cast<ModeloEditor&>(e).TextoCelda(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1, campo);
+  DescripcionCampoRegistro d = DescripcionCodigoCampo(f, campo, std::string(RecortarEspacios(texto)));
+  if (campo == 3 && f == FamiliaRegistro::Pagos && !d.Texto1.isEmpty())
+    d.Texto1 = e.RecortarTextoLienzo(d.Texto1, DisposicionDe(f).AnchoCajaCodigo);
   return d;
 }
 

@@ -111,6 +111,8 @@ class VistaRegistro {
 // object; its advance), a date in words ("Fecha inválida" when it is none), the account
 // of a payment (field 5), a line's cost centre (its description and unit).
 DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro f, int campo);
+// The same for a field's trimmed stored text.
+DescripcionCampoRegistro DescripcionCodigoCampo(FamiliaRegistro f, int campo, const std::string& codigo);
 
 // The field that Enter, Up or Down (key codes 13, 38, 40) leads to from the current field
 // of the card by the window's field order (the header's own order, then the lines of the

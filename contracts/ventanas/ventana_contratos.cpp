@@ -97,7 +97,7 @@ void LogicaVentanaContratos::InstalarGanchos() {
       EliminarContratos();
       return true;
     }
-    return comando ? comando(c, shift) : false;
+    return ComandoRegistro(c, shift, comando);
   };
 }
 

@@ -55,6 +55,7 @@ class LogicaVentanaContratos : public LogicaVentanaRegistro {
 
  protected:
   void InstalarGanchos() override;
+  bool QuitarRegistro(int32_t n) override { return CompactarArchivoContratos(n); }
 
  private:
   ContratoEnEdicion EnEdicion(int fila);

@@ -99,7 +99,7 @@ void LogicaVentanaPagos::InstalarGanchos() {
       EliminarPagos();
       return true;
     }
-    return comando ? comando(c, shift) : false;
+    return ComandoRegistro(c, shift, comando);
   };
 }
 
@@ -514,20 +514,7 @@ void LogicaVentanaPagos::EliminarPagos() {
       MsgBox(advertencia[0] + u'\n' + advertencia[1] + QStringLiteral("\n\n") + advertencia[2] + QStringLiteral("\n\n"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
-  IndicesImputacion indices;
-  indices.UsarIndicesAlmacen();
-  e.CerrarArchivoEditor();
-  const ResultadoGrabacion res = CompactarArchivoPagos(TipoPago(), registro, indices);
-  e.AbrirArchivoEditor();
-  if (!res.Correcto()) {
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
-    return;
-  }
-  if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
-  Almacen().CambiosSinRespaldo = -1;
-  // The window follows the new file: its count and its code index.
-  IndiceCargar(false, e.RutaArchivoActual, RegPago::Largo, 1, 9, &e.IndiceCodigosEditor);
-  e.NumRegistros = int32_t(ContarRegistrosContrato(e.RutaArchivoActual));
+  if (!QuitarRegistro(int32_t(registro))) return;
   e.ArchivoModificado = true;
   e.CambiosPendientes = false;
   if (e.NumRegistros == 0) {
@@ -548,6 +535,25 @@ void LogicaVentanaPagos::EliminarPagos() {
   e.UbicarCajaEdicion();
   UbicarHerramientas();
   Sincronizar();
+}
+
+bool LogicaVentanaPagos::QuitarRegistro(int32_t registro) {
+  ModeloEditor& e = Editor();
+  IndicesImputacion indices;
+  indices.UsarIndicesAlmacen();
+  e.CerrarArchivoEditor();
+  const ResultadoGrabacion res = CompactarArchivoPagos(TipoPago(), registro, indices);
+  e.AbrirArchivoEditor();
+  if (!res.Correcto()) {
+    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    return false;
+  }
+  if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
+  Almacen().CambiosSinRespaldo = -1;
+  // The window follows the new file: its count and its code index.
+  IndiceCargar(false, e.RutaArchivoActual, RegPago::Largo, 1, 9, &e.IndiceCodigosEditor);
+  e.NumRegistros = int32_t(ContarRegistrosContrato(e.RutaArchivoActual));
+  return true;
 }
 
 // ---- Another kind ----

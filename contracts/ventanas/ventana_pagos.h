@@ -64,6 +64,7 @@ class LogicaVentanaPagos : public LogicaVentanaRegistro {
 
  protected:
   void InstalarGanchos() override;
+  bool QuitarRegistro(int32_t n) override;
 
  private:
   static RolesEditorRegistro Roles(LogicaVentanaPagos* v);

@@ -109,6 +109,11 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
     if (e.Ganchos.ColumnasVista) e.Ganchos.ColumnasVista(e.ModoEditor);
   };
   d.Varios = VariosRegistro(contratos);
+  // The custom listing of the marked records: the header's first columns.
+  d.NumeroListado = contratos ? 15 : laborales ? 13 : 12;
+  d.TituloListado = contratos ? QStringLiteral("Contratos") : laborales ? QStringLiteral("Pagos Mano de Obra")
+                                                                        : QStringLiteral("Pagos Generales");
+  d.ColumnasListado = contratos ? 11 : 25;
   // The contract window also keeps the first line shown of its card.
   if (contratos)
     d.AlDescargar = [](LogicaVentanaEditor& v) {
@@ -204,7 +209,11 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
     case 4: Enviar(Tecla::F3, 0); break;
     case 5: Enviar(Tecla::Tab, kCtrl); break;
     case 6: Imprimir(); break;
-    case 7: AbrirListadoPersonalizado(); break;
+    case 7:
+      // The listing reads the stored records: the record on screen is saved first, with
+      // its messages, and a refusal keeps the listing closed.
+      if (Grabar()) AbrirListadoPersonalizado();
+      break;
     case 8:
       if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(Descripcion().ContextoAyuda);
       break;
@@ -291,7 +300,9 @@ void LogicaVentanaRegistro::TeclaVentana(int& codigo, int shift) {
 
 bool LogicaVentanaRegistro::TeclaDeVentana(int codigo, int shift) const {
   if (LogicaVentanaEditor::TeclaDeVentana(codigo, shift)) return true;
-  if (shift == kCtrlShift) return codigo == 'G' || codigo == 'P' || codigo == 'K' || codigo == Tecla::Suprimir;
+  // Fill (its rights) and the creation view's duplicate (the family's code) pass here first.
+  if (shift == kCtrlShift)
+    return codigo == 'G' || codigo == 'P' || codigo == 'K' || codigo == Tecla::Suprimir || codigo == 'L' || codigo == 'D';
   return codigo == Tecla::F7 && !(shift & Mayus::Shift);
 }
 
@@ -332,6 +343,21 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
       case 'K':
         if (!Contratos() && ficha && comandos_.HistorialContrato) comandos_.HistorialContrato(*this);
         Sincronizar();
+        break;
+      case 'D':
+        // The creation view's duplicate: the last record with the family's next code.
+        if (vista == Vista::Creacion) {
+          codigo = 0;
+          DuplicarUltimo();
+          return;
+        }
+        break;
+      case 'L':
+        if (!PuedeCambiarColumna()) {
+          codigo = 0;
+          Sincronizar();
+          return;
+        }
         break;
       case Tecla::Suprimir:
         if (!PuedeEliminar()) {

@@ -94,8 +94,23 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   QString TextoRetornoVentana;
   std::string ClavePlantillaElegida;  // the work template picked last (label 6)
 
+  // The window's file as the record commands take it: the family's codes (a contract's
+  // nine digits, a payment's kind prefix), the rights of each change, what a duplicate
+  // loses, the payments a paste or a duplicate creates applied in the same transaction,
+  // a contract recode carried into the payments.
+  ArchivoComando ArchivoDeComandos() override;
+  // The payment kind's code prefix; "" for contracts.
+  std::string PrefijoCodigos() const;
+  // The record commands as these windows run them: find and replace through what codes
+  // stand for, locate by the family's words, cut through the window's removal, and the
+  // rights of each; the others go on to `editor`.
+  bool ComandoRegistro(ComandoEditor c, int shift, const std::function<bool(ComandoEditor, int)>& editor);
+
  protected:
   void EjecutarVariosPropio(const ComandoVarios& c) override;
+  // The window's removal of record n (the compaction, which for a payment takes its
+  // posting back) with the count and index following the file; true when removed.
+  virtual bool QuitarRegistro(int32_t) { return false; }
 
  private:
   bool Contratos() const { return familia_ == FamiliaRegistro::Contratos; }
@@ -106,6 +121,10 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   void MostrarListaRegistro(ParametrosVentana& p, int etiqueta, PosicionLista* posicion);
   // The deletion guard: true when the user may delete the record on the row.
   bool PuedeEliminar();
+  void CortarRegistroVentana();
+  void DuplicarUltimo();
+  // Fill and case change: a locked column or a user without "Modificar existentes" is refused.
+  bool PuedeCambiarColumna();
 
   FamiliaRegistro familia_;
   int tipoPago_;
