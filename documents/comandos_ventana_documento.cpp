@@ -181,6 +181,9 @@ bool SesionDocumento::TeclaDeVentana(int codigo, int shift) const {
   // column for a user who may not.
   if (codigo == 'D' && shift == kCtrlShift && Editor().ModoEditor == Vista::Ficha) return true;
   if (codigo == 'L' && shift == kCtrlShift && !TieneDerecho(o_.Tipo + 1, DerechoModificar)) return true;
+  // Purging, sending, the equivalent entry, and annulling in the cards.
+  if (shift == kCtrlShift && (codigo == 'E' || codigo == 'N' || codigo == 'T')) return true;
+  if (shift == kCtrlShift && codigo == 'A' && Editor().ModoEditor != Vista::Tabla) return true;
   if (codigo == Tecla::F7 && shift == 0 && Editor().ModoEditor == Vista::Creacion) return true;
   return LogicaVentanaEditor::TeclaDeVentana(codigo, shift);
 }
@@ -214,6 +217,25 @@ bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
     const int32_t n = e.RegistroEnCursor();
     if (RegistrosDuplicar(2) > 0) e.IrARegistro(n + 1, e.ColumnaActual);
     Sincronizar();
+    return true;
+  }
+  // Whole documents: purging, annulling in the cards, sending, the equivalent entry.
+  if (shift == kCtrlShift && codigo == 'E') {
+    if (const auto& purgar = ServiciosDocumentos().PurgarDocumentos) purgar(*this);
+    return true;
+  }
+  if (shift == kCtrlShift && codigo == 'A' && e.ModoEditor != Vista::Tabla) {
+    GuardarCaja();
+    AnularDocumento();
+    return true;
+  }
+  if (shift == kCtrlShift && codigo == 'N') {
+    EnviarDocumento();
+    return true;
+  }
+  if (shift == kCtrlShift && codigo == 'T') {
+    GuardarCaja();
+    if (GrabarDocumento(true)) GenerarEntradaEquivalente();
     return true;
   }
   // Filling a column changes stored documents.
@@ -307,9 +329,15 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
       Releer();
       return true;
     }
+    // Deleting, cutting and pasting documents take back or post them.
+    case ComandoEditor::EliminarRegistros:
+      EliminarDocumentos();
+      return true;
     case ComandoEditor::CortarRegistro:
-      if (!PuedeEliminarDocumento()) return true;
-      break;
+      if (PuedeEliminarDocumento()) CortarDocumento();
+      return true;
+    case ComandoEditor::PegarRegistro:
+      return InsertarDocumentoCopiado();
     case ComandoEditor::Recodificar:
       if (!TieneDerecho(area, DerechoModificarCodigos)) {
         MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar los códigos de este tipo de Documento"),

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "documents/celdas_documento.h"
+#include "documents/imputacion.h"
 #include "documents/numeracion_documento.h"
 #include "documents/registros_documento.h"
 #include "kernel/tabla_registros.h"
@@ -82,6 +83,8 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.CtrlF = false;
   d.TextoMarcar = QStringLiteral(" Marcar Documentos [Ctrl+Shift+Tab] ");
   d.TextoEliminar = QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] ");
+  // A copied document pastes only into its own kind.
+  d.ClaseArchivo = QString::fromLatin1(PalabraTipoDocumento(o.Tipo));
   // The custom listings of the kinds that have one.
   switch (o.Tipo) {
     case DocSolicitudes: d.NumeroListado = 7, d.TituloListado = QStringLiteral("Solicitudes"), d.ColumnasListado = 8; break;
@@ -114,6 +117,9 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.InicioCodigo = 1;
   e.LargoCodigo = 9;
   e.ConIndiceCodigos = true;
+  // A document used by another window or document carries "M" there.
+  e.VerificarUsoRegistros = true;
+  e.PosicionUso = RegDocumento::PosEnUso;
   if (const IndiceCodigos* indice = IndiceDeArchivo(datos.Ruta)) IndiceCopiar(*indice, &e.IndiceCodigosEditor);
   e.ImagenTabla = Imagen(datos.ImagenTabla);
   e.ImagenFicha = e.ImagenCreacion = Imagen(datos.ImagenFicha);
@@ -611,9 +617,10 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
     FijarCampo(copia, RegDocumento::CampoCodigoEnvio, "");
     FijarByte(copia, RegDocumento::PosEstadoEnvio, ' ');
   };
-  // The documents a command created are logged and posted with it.
+  // The documents a command created are logged and posted with it, and those it deleted
+  // are logged and taken back.
   a.GanchoTransaccion = [tipo](TransaccionAlmacen& tx, const CambiosComandoRegistro& c) {
-    if (c.Creados.empty()) return true;
+    if (c.Creados.empty() && c.Eliminados.empty()) return true;
     IndicesImputacion indices;
     indices.UsarIndicesAlmacen();
     ContextoImputacion ctx;
@@ -629,6 +636,15 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
         bool cambiado = false;
         if (!ReimputarDocumento(nullptr, reg, tipo, ctx, &cambiado)) return false;
         if (cambiado) tabla.Escribir(n, reg);
+      }
+      for (std::string viejo : c.Eliminados) {
+        const std::string codigo(RecortarEspacios(LeerCampo(viejo, {1, 9})));
+        if (!bitacora.isEmpty() && !tx.Anexar(bitacora, LineaDocumentoBitacora(1, codigo, tipo))) return false;
+        if (!DocumentoAnulado(viejo)) {
+          ctx.Error.clear();
+          ImputarDocumento(viejo, ModoReversar, tipo, ctx);
+          if (!ctx.Error.isEmpty()) return false;
+        }
       }
     } catch (const ErrorArchivoImputacion&) {
       return false;

@@ -148,6 +148,40 @@ class SesionDocumento : public LogicaVentanaEditor {
   bool CambiarMayusculasColumna(int tipo, int alcance);
   bool CopiarRegistroActual();
   void AjustarBarraRegistros();
+
+  // ---- Deleting, cutting, pasting, annulling (each document posted or taken back) ----
+  // True when a document of the range (record n; 0 the marked ones; -1 all) is used by
+  // another window or document.
+  bool DocumentoEnUso(int64_t n);
+  // Takes record n (0: the marked documents) out of the file in one transaction with
+  // their reversals and their lines of the log; a deleted transfer's income is annulled.
+  bool EliminarRegistrosDocumento(int64_t n);
+  // The delete command of the views, with its questions; the view follows.
+  void EliminarDocumentos();
+  // The current document into the copy buffer, and out of the file.
+  bool CortarDocumento();
+  // The copy buffer written after the current document, with a new code when its own is
+  // taken, and posted.
+  bool InsertarDocumentoCopiado();
+  // Annuls the current document, or makes an annulled one active again, through the save.
+  bool AnularDocumento();
+
+  // ---- Purging ----
+  struct RespuestaPurga {
+    bool Aceptado = false;
+    int OpcionRango = 0;  // 1 the marked documents (the current one in the card), 2 all
+    int Opciones = 0;     // OpcionesPurga
+  };
+  // The purge dialog: the card view's form (its first option the current document) and
+  // the options shown.
+  using DialogoPurga = std::function<RespuestaPurga(bool ficha, int opciones)>;
+  void PurgarDocumentos(const DialogoPurga& dialogo);
+
+  // ---- Other stores and derived documents ----
+  // The current requisition sent to a store the user chooses.
+  void EnviarDocumento();
+  // The goods entry equivalent to the current exit ("1 x 1").
+  void GenerarEntradaEquivalente();
   ArchivoComando ArchivoDeComandos() override;
 
   // What the last save left (for the window and the tests).

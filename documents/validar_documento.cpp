@@ -5,6 +5,7 @@
 
 #include "documents/celdas_documento.h"
 #include "documents/contexto_imputacion.h"
+#include "documents/envio_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -67,20 +68,17 @@ std::string ImpuestoVigente() {
 
 bool ValidarAlmacenDestino(const std::string& texto, bool mostrar) {
   const QString ruta = Q(texto).trimmed();
-  if (ruta.isEmpty()) return Mostrar(mostrar, QStringLiteral("Debe indicar un Almacén destino del traslado"));
-  const QString cao = ResolverNombre(ruta + QStringLiteral(".CAO"));
-  // The same store whatever the path's spelling: the canonical paths of the headers.
-  const QString canonica = QFileInfo(cao).canonicalFilePath();
-  if (ruta == Almacen().AlmacenActual ||
-      (!canonica.isEmpty() && canonica == QFileInfo(ResolverNombre(RutasAlmacen().RutaPrincipal)).canonicalFilePath()))
-    return Mostrar(mostrar, QStringLiteral("No puede hacer un Traslado al Almacén en uso"));
-  std::vector<std::string> lineas;
-  if (!QFileInfo(cao).isFile() || !LeerLineasTexto(cao, &lineas))
-    return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta + QStringLiteral("] no se encontró"));
-  if (lineas.empty() || lineas[0] != "VELMARA 1.83")
-    return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta +
-                                QStringLiteral("] corresponde a otra versión de VELMARA.No es posible realizar el Traslado,"));
-  return true;
+  switch (RevisarAlmacenDestino(ruta)) {
+    case EstadoDestino::Valido: return true;
+    case EstadoDestino::Vacio: return Mostrar(mostrar, QStringLiteral("Debe indicar un Almacén destino del traslado"));
+    case EstadoDestino::EnUso: return Mostrar(mostrar, QStringLiteral("No puede hacer un Traslado al Almacén en uso"));
+    case EstadoDestino::NoEncontrado:
+      return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta + QStringLiteral("] no se encontró"));
+    case EstadoDestino::OtraVersion:
+      return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta +
+                                  QStringLiteral("] corresponde a otra versión de VELMARA.No es posible realizar el Traslado,"));
+  }
+  return false;
 }
 
 bool PuedeVerPrecios(int tipo) { return TieneDerecho(tipo + 1, DerechoModificarPrecios); }

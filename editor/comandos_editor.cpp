@@ -29,9 +29,11 @@ const CampoComando* CampoSinCopia(const ModeloEditor& e, const std::vector<Campo
                                                                                : nullptr;
 }
 
+}  // namespace
+
 // After a command that changed the file: the count again, the page and the current
 // record inside it, and the creation view when no record is left.
-void TrasCambio(ModeloEditor& e) {
+void TrasCambioRegistros(ModeloEditor& e) {
   e.AbrirArchivoEditor();
   e.ArchivoModificado = true;
   if (e.NumRegistros == 0) {
@@ -55,6 +57,8 @@ void TrasCambio(ModeloEditor& e) {
     e.Barra.Valor = e.RegistroActual;
   }
 }
+
+namespace {
 
 ContextoMarca ContextoDeMarca(ModeloEditor& e, const ArchivoComando& a, const std::vector<CampoComando>& campos) {
   ContextoMarca c;
@@ -113,7 +117,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
     e.CerrarArchivoEditor();
     const bool hecho = cuerpo();
     if (c.Reabrir) c.Reabrir(hecho);
-    else if (hecho) TrasCambio(e);
+    else if (hecho) TrasCambioRegistros(e);
     else e.AbrirArchivoEditor();
     return true;
   };

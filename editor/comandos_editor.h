@@ -31,6 +31,10 @@ struct ContextoComandoRegistro {
 };
 bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, const ContextoComandoRegistro& c);
 
+// After a command changed the file with the editor's handle closed: the count again, the
+// page and the current record inside it, the creation view when no record is left.
+void TrasCambioRegistros(ModeloEditor& e);
+
 // Installs the commands as the editor's hook. permitir: the host's rights on creating
 // and changing records; empty: the editor's own Ganchos.Permitir, as its page save asks.
 void InstalarComandosRegistro(ModeloEditor& e, std::function<bool(CambioRegistros)> permitir = {});

@@ -336,7 +336,7 @@ bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n) {
   if (n == 0 && a.PosicionMarca <= 0) return true;
   if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
-  return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
+  return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro& c) {
     const std::string todo = LeerTodo(tx, a.Ruta);
     const size_t L = size_t(a.LargoRegistro);
     const size_t total = todo.size() / L;
@@ -345,7 +345,10 @@ bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n) {
     for (size_t i = 0; i < total; ++i) {
       const std::string_view reg(todo.data() + i * L, L);
       const int64_t r = int64_t(i) + 1;
-      if ((n > 0 && r == n) || (n == 0 && MarcadoM(a, reg))) continue;
+      if ((n > 0 && r == n) || (n == 0 && MarcadoM(a, reg))) {
+        c.Eliminados.emplace_back(reg);
+        continue;
+      }
       salida.append(reg);
     }
     salida.append(todo, total * L);  // a partial record at the end is kept as it was

@@ -29,6 +29,8 @@ struct CambiosComandoRegistro {
   std::vector<std::pair<std::string, std::string>> Codigos;
   // Records the command created (insert, paste, duplicate), at their final numbers.
   std::vector<int64_t> Creados;
+  // Records a delete (or cut) took out of the file, as they were, in file order.
+  std::vector<std::string> Eliminados;
 };
 // Called with the command's transaction once the command's own writes are in it, before
 // it is confirmed; reads through the transaction see those writes. False, or a failure

@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include "documents/envio_documento.h"
+#include "documents/ventanas/dialogo_purga.h"
 #include "documents/ventanas/dibujo_documento.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/aspecto.h"
+#include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 
@@ -100,6 +103,13 @@ void RegistrarVentanasDocumentos() {
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
+  s.PurgarDocumentos = [](SesionDocumento& sesion) {
+    sesion.PurgarDocumentos([](bool ficha, int opciones) { return PedirPurga(ficha, opciones, VentanaActiva()); });
+  };
+  s.GenerarIngresoDestino = [](const std::string& traslado) {
+    if (const ResultadoOtroAlmacen r = GenerarIngresoDestino(traslado); !r.Correcto && !r.Mensaje.isEmpty())
+      MsgBox(r.Mensaje, Msg::Exclamacion);
+  };
   for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
                   &s.ExportarSiesa})
     if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };

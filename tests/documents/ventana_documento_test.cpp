@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 
 #include "contracts/reconstruccion_almacen.h"
@@ -17,6 +18,7 @@
 #include "editor/caja_edicion.h"
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_orden.h"
+#include "editor/dialogo_rango.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
@@ -858,6 +860,49 @@ TEST_F(VentanaDocumentoPrueba, CuentaAlmacenYObservacionesEnLaFicha) {
   EXPECT_TRUE(e.Caja.Multilinea);
   EXPECT_EQ(e.Caja.Rect.height(), obs.LineasCampo * e.AltoRenglon);
   Capturar(*w, QStringLiteral("tra_ficha_observaciones.png"));
+  Cerrar(w);
+}
+
+// The keys of the whole-document commands reach them through the window: Ctrl+Shift+Delete
+// shows "Eliminación de registros" over the window and deletes, Ctrl+Shift+X and V move a
+// document, Ctrl+Shift+E shows "Purgar Documentos" over it. With VELMARA_CAPTURAS set, a
+// picture of the screen with each dialog is left there.
+TEST_F(VentanaDocumentoPrueba, TeclasDeEliminarCortarPegarYPurgar) {
+  Solicitudes(3);
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Tabla, 1);
+  ASSERT_NE(w, nullptr);
+  auto Pantalla = [w](QDialog& d, const char* nombre) {
+    EXPECT_EQ(d.parentWidget(), w);
+    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    d.show();
+    QApplication::processEvents();
+    QDir().mkpath(QString::fromLocal8Bit(carpeta));
+    d.screen()->grabWindow(0).save(QString::fromLocal8Bit(carpeta) + u'/' + QLatin1String(nombre));
+  };
+  Dialogo<frmRango>([&](frmRango& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Eliminación de registros"));
+    Pantalla(d, "eliminacion_registros.png");
+    d.Opcion(2)->setChecked(true);
+    d.ClickAceptar();
+  });
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento indicado?"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Numeros(DocSolicitudes), "SOL000002 SOL000003 ");
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Numeros(DocSolicitudes), "SOL000003 ");
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Numeros(DocSolicitudes), "SOL000003 SOL000002 ");
+  bool mostrado = false;
+  FijarGuionDialogos([&](QDialog& q) {
+    mostrado = true;
+    EXPECT_EQ(q.windowTitle(), QStringLiteral("Purgar Documentos"));
+    Pantalla(q, "purgar_documentos.png");
+    q.reject();
+  });
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(mostrado);
+  FijarGuionDialogos(nullptr);
   Cerrar(w);
 }
 

@@ -1,0 +1,506 @@
+// Commands on whole documents, on a store in a temporary folder: deleting, cutting and
+// pasting (posted and taken back in one transaction), annulling, purging, sending a
+// requisition to a second store, a transfer's income there and the entry equivalent to
+// an exit. Answers are scripted; every write path is failed write by write.
+#include <QDir>
+#include <memory>
+
+#include "contracts/reconstruccion_almacen.h"
+#include "documents/envio_documento.h"
+#include "documents/purga_documento.h"
+#include "documents/sesion_documento.h"
+#include "documents/ventanas/dialogo_purga.h"
+#include "editor/comandos_registro.h"
+#include "editor/dialogo_rango.h"
+#include "kernel/bitacora.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/ventanas_datos.h"
+#include "kernel/fechas.h"
+#include "documents/celdas_documento.h"
+#include "platform/cp1252.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/numeros.h"
+#include "kernel/permisos.h"
+#include "kernel/prefijos.h"
+#include "kernel/transaccion.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace velmara::prueba {
+namespace {
+
+std::string NuevoEmpleado(const std::string& codigo) {
+  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
+  return r;
+}
+
+Linea R(const std::string& codigo, const std::string& cantidad) { return {codigo, cantidad, "", "", ""}; }
+
+std::string Marcado(std::string r, char marca = 'M', int posicion = RegDocumento::PosMarca) {
+  FijarByte(r, posicion, marca);
+  return r;
+}
+
+class ComandosDocumentoPrueba : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosDocumentos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarEstadoVentanas();
+    ReiniciarRegistroCopiado();
+    OpcionesPurga() = PurgaVacios;
+    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    std::string a1 = NuevoInsumo("A1", "MAT", "8", "80");
+    FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "10");
+    Agregar(r.RutaInsumos, RegInsumo::Largo, a1);
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "4", "40"));
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
+    Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+            NuevoDocumento("SOL000001", "20240101", {{"A1", "10", "", "", ""}, {"A2", "5", "", "", ""}}, "", "E1"));
+    Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("SOL000002", "20240102", {{"A1", "3", "", "", ""}}));
+    Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("SOL000003", "20240103", {{"A2", "7", "", "", ""}}));
+    Agregar(r.RutaSalidas, RegDocumento::Largo,
+            NuevoDocumento("SDA000001", "20240104", {{"A1", "2", "", "C1", ""}}));
+    Reconstruir();
+    GuionUsuario::Limpiar();
+  }
+  void TearDown() override {
+    sesion_.reset();
+    FijarGuionDialogos(nullptr);
+    ReiniciarControlTransaccion();
+    ReiniciarPermisos();
+    ReiniciarServiciosDocumentos();
+    ReiniciarServiciosVentanasEditor();
+    ReiniciarRegistroCopiado();
+    OpcionesPurga() = PurgaVacios;
+    AlmacenPrueba::TearDown();
+  }
+
+  void Reconstruir() {
+    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+    CargarIndicesAlmacen(false);
+    Almacen().AlmacenModificado = 0;
+  }
+  SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
+    sesion_.reset();
+    OpcionesDocumento o;
+    o.Tipo = tipo;
+    VistaVentana& v = EstadoVentanas()[VentanaSolicitudes + tipo - 1];
+    v.Modo = vista;
+    v.PrimerRegistro = 1;
+    v.RegistroActual = registro;
+    sesion_ = std::make_unique<SesionDocumento>(o);
+    EXPECT_TRUE(sesion_->Cargar());
+    sesion_->Editor().ActivarEditor();
+    return *sesion_;
+  }
+  ModeloEditor& E() { return sesion_->Editor(); }
+  std::string Documento(int tipo, int64_t n) { return Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n); }
+  std::vector<std::string> Codigos(int tipo) {
+    std::vector<std::string> c;
+    for (int64_t n = 1; n <= ContarRegistros(RutaDocumentosTipo(tipo), RegDocumento::Largo); ++n)
+      c.push_back(Campo(Documento(tipo, n), TipoRegistro::Documento, 1));
+    return c;
+  }
+  // The balances the insumos hold.
+  std::vector<std::string> Saldos() {
+    std::vector<std::string> s;
+    for (int64_t n = 1; n <= 2; ++n)
+      for (int k : {RegInsumo::Solicitudes, RegInsumo::Salidas, RegInsumo::Saldo})
+        s.push_back(TextoDecimalCorto(ValorNumerico(Insumo(n, k))));
+    return s;
+  }
+  // The balances after a full rebuild of what the files hold now.
+  std::vector<std::string> SaldosReconstruidos() {
+    sesion_.reset();
+    Reconstruir();
+    return Saldos();
+  }
+  Foto Tomar(const QString& carpeta) const {
+    Foto f = TomarFoto(carpeta);
+    f.erase(QStringLiteral("OBRA.LOG"));
+    return f;
+  }
+  // A failure at each write of the command in turn leaves every file as it was, until
+  // the command goes through; `comando` runs it once and tells whether it did.
+  void FallarCadaEscritura(const std::function<bool()>& comando, const std::function<void()>& preparar = {},
+                           const QStringList& carpetas = {}) {
+    QStringList todas = carpetas;
+    todas.prepend(Datos());
+    std::vector<Foto> antes;
+    for (const QString& c : todas) antes.push_back(TomarFoto(c));
+    for (int paso = 1;; ++paso) {
+      SCOPED_TRACE(paso);
+      ASSERT_LT(paso, 60);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      GuionUsuario::Limpiar();
+      if (preparar) preparar();
+      if (comando()) break;
+      for (int i = 0; i < todas.size(); ++i) ASSERT_EQ(Diferencias(TomarFoto(todas[i]), antes[size_t(i)]), "");
+    }
+    ReiniciarControlTransaccion();
+  }
+
+  std::unique_ptr<SesionDocumento> sesion_;
+};
+
+// The range dialog answered with its option.
+void ElegirRango(int opcion) {
+  FijarGuionDialogos([opcion](QDialog& d) {
+    auto* r = dynamic_cast<frmRango*>(&d);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("Eliminación de registros"));
+    r->Opcion(opcion)->setChecked(true);
+    r->ClickAceptar();
+  });
+}
+
+// Deleting the marked documents from the table keeps the others in order, takes back
+// each deleted one and logs it, in one transaction (a failure at any write leaves every
+// file as it was); the balances are those a rebuild of the rest gives.
+TEST_F(ComandosDocumentoPrueba, EliminarMarcadosReversaEnUnaTransaccion) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QFile::remove(r.RutaSolicitudes);
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          Marcado(NuevoDocumento("SOL000001", "20240101", {{"A1", "10", "", "", ""}, {"A2", "5", "", "", ""}})));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("SOL000002", "20240102", {{"A1", "3", "", "", ""}}));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, Marcado(NuevoDocumento("SOL000003", "20240103", {{"A2", "7", "", "", ""}})));
+  Reconstruir();
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Tabla, 2);
+  ElegirRango(1);
+  FallarCadaEscritura([&] {
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar los Documentos marcados?"));
+    s.EliminarDocumentos();
+    return E().NumRegistros == 1;
+  });
+  EXPECT_EQ(Codigos(DocSolicitudes), std::vector<std::string>{"SOL000002"});
+  const std::string log = LeerBytes(RutaBitacoraAlmacen());
+  EXPECT_NE(log.find("[ELIMINAR]"), std::string::npos);
+  EXPECT_NE(log.find("SOL000003"), std::string::npos);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  const auto saldos = Saldos();
+  EXPECT_EQ(saldos[0], "3");
+  EXPECT_EQ(saldos, SaldosReconstruidos());
+}
+
+// The questions of each view: a Cancel anywhere changes nothing; a document in use by
+// another window asks again; deleting the last document leaves the creation view.
+TEST_F(ComandosDocumentoPrueba, PreguntasDeEliminarYUltimoDocumento) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QFile::remove(r.RutaSolicitudes);
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          Marcado(NuevoDocumento("SOL000001", "20240101", {{"A1", "10", "", "", ""}}), 'M', RegDocumento::PosEnUso));
+  Reconstruir();
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  const Foto antes = Tomar(Datos());
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento?"));
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("ADVERTENCIA: El Documento es utilizado\npor otra Ventana."));
+  s.EliminarDocumentos();
+  EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
+  EXPECT_EQ(E().ModoEditor, Vista::Ficha);
+
+  Abrir(DocSolicitudes, Vista::Tabla, 1);
+  ElegirRango(2);
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento indicado?"));
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("ADVERTENCIA: El Documento indicado es utilizado"));
+  sesion_->EliminarDocumentos();
+  EXPECT_EQ(ContarRegistros(r.RutaSolicitudes, RegDocumento::Largo), 0);
+  EXPECT_EQ(E().ModoEditor, Vista::Creacion);
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), 0);
+}
+
+// Cutting a document and pasting it at another place keeps its code, takes it back once
+// and posts it once; a failure at any write of the paste leaves every file as it was. A
+// requisition does not paste among exits.
+TEST_F(ComandosDocumentoPrueba, CortarYPegarMueveElDocumento) {
+  const auto saldos = Saldos();
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Tabla, 1);
+  ASSERT_TRUE(s.CortarDocumento());
+  EXPECT_EQ(Codigos(DocSolicitudes), (std::vector<std::string>{"SOL000002", "SOL000003"}));
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), 3);
+  E().RegistroActual = 2;
+  FallarCadaEscritura([&] { return s.InsertarDocumentoCopiado(); });
+  EXPECT_EQ(Codigos(DocSolicitudes), (std::vector<std::string>{"SOL000002", "SOL000003", "SOL000001"}));
+  EXPECT_EQ(Saldos(), saldos);
+  EXPECT_EQ(SaldosReconstruidos(), saldos);
+
+  SesionDocumento& x = Abrir(DocSalidas, Vista::Tabla, 1);
+  const Foto antes = Tomar(Datos());
+  EXPECT_FALSE(x.InsertarDocumentoCopiado());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El registro copiado es de otro tipo")));
+  EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
+}
+
+// Annulling an approved requisition for an operator who may not change approved ones:
+// the save takes it back, the right is back afterwards, and re-activating posts it again.
+TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string aprobado = Documento(DocSolicitudes, 1);
+  FijarByte(aprobado, InicioCamposDocumento(RegDocumento::Aprobado), 'X');
+  FijarCampoDocumento(aprobado, RegDocumento::Referencia, "R1");
+  ASSERT_TRUE(GrabarRegistro(r.RutaSolicitudes, RegDocumento::Largo, 1, aprobado));
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoModificar, DerechoModificarPrecios, DerechoModificarFecha, DerechoVerPrecios})
+    Permisos().MatrizPermisos[AreaSolicitudes][size_t(d)] = -1;
+  const auto saldos = Saldos();
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  ASSERT_TRUE(s.AnularDocumento()) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Recuerde reconstruir el almacén")));
+  EXPECT_EQ(Campo(Documento(DocSolicitudes, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), 3);
+  EXPECT_EQ(Permisos().MatrizPermisos[AreaSolicitudes][size_t(DerechoModificarAprobados)], 0);
+  ASSERT_TRUE(s.AnularDocumento());
+  EXPECT_EQ(Campo(Documento(DocSolicitudes, 1), TipoRegistro::Documento, RegDocumento::Anulado), "");
+  EXPECT_EQ(Saldos(), saldos);
+  // A save that fails gives the right back too.
+  ReiniciarControlTransaccion();
+  ControlPruebasTransaccion().FallarEnEscritura = 1;
+  EXPECT_FALSE(s.AnularDocumento());
+  EXPECT_EQ(Permisos().MatrizPermisos[AreaSolicitudes][size_t(DerechoModificarAprobados)], 0);
+}
+
+// Purging one record: what each option removes, the gaps closed in order.
+TEST_F(ComandosDocumentoPrueba, PurgaDeUnDocumento) {
+  IndiceCodigos insumos;
+  IndiceGrabarCodigo(&insumos, 1, "A1");
+  IndiceGrabarCodigo(&insumos, 2, "A2");
+  auto Lineas = [](const std::string& reg) {
+    std::string s;
+    for (int i = 1; i <= RegDocumento::Renglones; ++i) s += LeerRenglonDocumento(reg, i).Insumo + ",";
+    return s;
+  };
+  // Lines 1, 3 and 5 filled with gaps at 2 and 4: they stand in 1 to 3, the coverage
+  // moving with its line.
+  std::string reg = NuevoDocumento("SOL000009", "20240101", {R("A1", "1"), R("", ""), R("A2", "2"), R("", ""), R("A1", "3")});
+  FijarCampo(reg, RegDocumento::CampoCubierta(5), "3");
+  EXPECT_TRUE(PurgarRegistroDocumento(reg, PurgaVacios, insumos));
+  EXPECT_EQ(Lineas(reg).substr(0, 12), "A1,A2,A1,,,,");
+  EXPECT_EQ(LeerRenglonDocumento(reg, 3).Cantidad, "3");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, RegDocumento::CampoCubierta(3)))), "3");
+  EXPECT_EQ(LeerRenglonDocumento(reg, 5).Insumo, "");
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, RegDocumento::CampoCubierta(5)))), "");
+
+  struct Caso {
+    std::string codigo, cantidad;
+    int opciones;
+    bool queda;
+  } casos[] = {
+      {"A1", "0", PurgaInexistentes, true},  {"A1", "0", PurgaSinCantidad, false},
+      {"XX", "2", PurgaSinCantidad, true},   {"XX", "2", PurgaInexistentes, false},
+      {"XX", "0", PurgaInexistentes, true},  {"XX", "0", PurgaSinCantidad, false},
+      {"a1", "2", PurgaInexistentes, true},  // found as posting finds it
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo + " " + c.cantidad + " " + std::to_string(c.opciones));
+    std::string r = NuevoDocumento("SOL000009", "20240101", {R(c.codigo, c.cantidad)});
+    PurgarRegistroDocumento(r, c.opciones, insumos);
+    EXPECT_EQ(LeerRenglonDocumento(r, 1).Insumo.empty(), !c.queda);
+  }
+  // Without a gap, or without any code, nothing moves.
+  std::string lleno = NuevoDocumento("SOL000009", "20240101", {R("A1", "1")});
+  for (int i = 2; i <= RegDocumento::Renglones; ++i) FijarRenglonDocumento(lleno, i, {"A2", "1", "", "", ""});
+  EXPECT_FALSE(PurgarRegistroDocumento(lleno, PurgaVacios, insumos));
+  std::string vacio = NuevoDocumento("SOL000009", "20240101", {});
+  EXPECT_FALSE(PurgarRegistroDocumento(vacio, PurgaVacios, insumos));
+}
+
+// The purge command from the table: the dialog opens with the options last accepted, the
+// marked documents are purged in one transaction, the others left as they were.
+TEST_F(ComandosDocumentoPrueba, PurgarMarcadosDesdeLaTabla) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QFile::remove(r.RutaSolicitudes);
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          Marcado(NuevoDocumento("SOL000001", "20240101", {R("A1", "1"), R("", ""), R("A2", "2"), R("", ""), R("A1", "0")})));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("SOL000002", "20240101", {R("A1", "1"), R("", ""), R("A2", "2")}));
+  Reconstruir();
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Tabla, 1);
+  const std::string otro = Documento(DocSolicitudes, 2);
+  std::vector<int> mostradas;
+  auto dialogo = [&](bool ficha, int opciones) {
+    EXPECT_FALSE(ficha);
+    mostradas.push_back(opciones);
+    frmPurgaD d(ficha, opciones);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Purgar Documentos"));
+    EXPECT_TRUE(d.Opcion(0)->isChecked());
+    d.Casilla(PurgaSinCantidad)->setChecked(true);
+    d.ClickAceptar();
+    return d.Respuesta();
+  };
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Está seguro de Purgar los Documentos marcados?"));
+  const Foto antes = Tomar(Datos());
+  s.PurgarDocumentos(dialogo);
+  EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
+  FallarCadaEscritura(
+      [&] {
+        GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de Purgar los Documentos marcados?"));
+        s.PurgarDocumentos(dialogo);
+        return LeerRenglonDocumento(Documento(DocSolicitudes, 1), 2).Insumo == "A2";
+      });
+  EXPECT_EQ(mostradas.front(), PurgaVacios);
+  EXPECT_EQ(mostradas.back(), PurgaVacios | PurgaSinCantidad);
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSolicitudes, 1), 3).Insumo, "");
+  EXPECT_EQ(Documento(DocSolicitudes, 2), otro);
+  EXPECT_TRUE(AvanceRegistrado().Captions.contains(QStringLiteral(" Purgar Documento(s)")));
+}
+
+// A second store beside the first, as the destination of sendings and transfers.
+class OtroAlmacenPrueba : public ComandosDocumentoPrueba {
+ protected:
+  void SetUp() override {
+    ComandosDocumentoPrueba::SetUp();
+    otra_ = Datos() + QStringLiteral("destino/");
+    ASSERT_TRUE(QDir().mkpath(otra_));
+    destino_ = otra_ + QStringLiteral("DESTINO");
+    EscribirBytes(destino_ + QStringLiteral(".CAO"), "VELMARA 1.83\r\n");
+    for (const char* ext : {".SOL", ".ING", ".EMP"}) EscribirBytes(destino_ + QLatin1String(ext), "");
+    // The destination knows A2 already, with its own balance.
+    EscribirBytes(destino_ + QStringLiteral(".ISU"), NuevoInsumo("A2", "MAT", "99", "990"));
+  }
+  std::string Otro(const char* ext, int largo, int64_t n) { return Registro(destino_ + QLatin1String(ext), largo, n); }
+  int64_t CuentaOtro(const char* ext, int largo) { return ContarRegistros(destino_ + QLatin1String(ext), largo); }
+
+  QString otra_, destino_;
+};
+
+// Sending a requisition: the copy ("R", this store and code) and the masters the other
+// store lacks (the insumo with its identity only) go there, the requisition is marked
+// "E"; a failure at any write leaves both stores as they were; a second send is refused.
+TEST_F(OtroAlmacenPrueba, EnviarSolicitudUnaVez) {
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  FallarCadaEscritura([&] {
+    s.EnviarDocumento();
+    return CuentaOtro(".SOL", RegDocumento::Largo) == 1 && LeerByte(Documento(DocSolicitudes, 1), RegDocumento::PosEstadoEnvio) == 'E';
+  }, [&] { GuionUsuario::ResponderTexto(destino_ + QStringLiteral(".CAO")); }, {otra_});
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El documento se grabó exitosamente en el Almacen destino")));
+  const std::string copia = Otro(".SOL", RegDocumento::Largo, 1);
+  EXPECT_EQ(Campo(copia, TipoRegistro::Documento, 1), "000000001");
+  EXPECT_EQ(LeerByte(copia, RegDocumento::PosEstadoEnvio), 'R');
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(copia, RegDocumento::CampoCodigoEnvio))), "SOL000001");
+  EXPECT_EQ(DeCp1252(RecortarEspacios(LeerCampo(copia, RegDocumento::CampoAlmacenEnvio))), base_);
+  const std::string enviado = Documento(DocSolicitudes, 1);
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(enviado, RegDocumento::CampoCodigoEnvio))), "000000001");
+  EXPECT_EQ(CuentaOtro(".EMP", RegEmpleado::Largo), 1);
+  ASSERT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);
+  const std::string a1 = Otro(".ISU", RegInsumo::Largo, 2);
+  EXPECT_EQ(Campo(a1, TipoRegistro::Insumo, RegInsumo::Codigo), "A1");
+  EXPECT_EQ(Campo(a1, TipoRegistro::Insumo, RegInsumo::Saldo), "");
+  EXPECT_EQ(Campo(a1, TipoRegistro::Insumo, RegInsumo::PrecioBruto), "");
+  EXPECT_EQ(Campo(Otro(".ISU", RegInsumo::Largo, 1), TipoRegistro::Insumo, RegInsumo::Saldo), "99");
+
+  const Foto aqui = Tomar(Datos()), alla = TomarFoto(otra_);
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(destino_ + QStringLiteral(".CAO"));
+  s.EnviarDocumento();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El presente Documento ya ha sido enviado anteriormente.")));
+  EXPECT_EQ(Diferencias(Tomar(Datos()), aqui), "");
+  EXPECT_EQ(Diferencias(TomarFoto(otra_), alla), "");
+}
+
+// A destination that is locked, missing a file, of another version or this very store is
+// refused before anything is written, and nothing is created there.
+TEST_F(OtroAlmacenPrueba, DestinoNoValidoNoSeToca) {
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    const char* aviso;
+  } casos[] = {
+      {"bloqueo de solicitudes", [&] { EscribirBytes(destino_ + ".010", ""); }, "Solicitudes por lo cual no es posible"},
+      {"bloqueo completo", [&] { EscribirBytes(destino_ + ".000", ""); }, "Solicitudes por lo cual no es posible"},
+      {"sin solicitudes", [&] { QFile::remove(destino_ + ".SOL"); }, "No se encontró el archivo"},
+      {"otra versión", [&] { EscribirBytes(destino_ + ".CAO", "VELMARA 1.50\r\n"); }, "otra versión"},
+  };
+  const Foto alla = TomarFoto(otra_);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ReponerFoto(otra_, alla);
+    c.preparar();
+    const Foto aqui = Tomar(Datos()), antes = TomarFoto(otra_);
+    GuionUsuario::Limpiar();
+    GuionUsuario::ResponderTexto(destino_ + QStringLiteral(".CAO"));
+    s.EnviarDocumento();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.aviso))) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(Diferencias(Tomar(Datos()), aqui), "");
+    EXPECT_EQ(Diferencias(TomarFoto(otra_), antes), "");
+  }
+  // This very store is no destination.
+  const Foto aqui = Tomar(Datos());
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(base_ + QStringLiteral(".CAO"));
+  s.EnviarDocumento();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Almacén en uso")));
+  EXPECT_EQ(Diferencias(Tomar(Datos()), aqui), "");
+}
+
+// A transfer saved twice leaves one income in its destination, rewritten; deleting the
+// transfer annuls that income.
+TEST_F(OtroAlmacenPrueba, IngresoDelTrasladoUnoYAnuladoAlEliminar) {
+  std::string traslado = NuevoDocumento("TRA000001", "20240105", {{"A1", "2", "10", "", ""}, {"A1", "1", "10", "", ""}}, "", "E1");
+  FijarCampo(traslado, RegDocumento::CampoAlmacenTraslado, ACp1252(destino_));
+  Agregar(RutasAlmacen().RutaTraslados, RegDocumento::Largo, traslado);
+  ASSERT_TRUE(GenerarIngresoDestino(traslado).Correcto);
+  FijarRenglonDocumento(traslado, 1, {"A1", "5", "10", "", ""});
+  const ResultadoOtroAlmacen r = GenerarIngresoDestino(traslado);
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
+  const std::string ingreso = Otro(".ING", RegDocumento::Largo, 1);
+  EXPECT_EQ(Campo(ingreso, TipoRegistro::Documento, 1), "000000001");
+  EXPECT_EQ(Campo(ingreso, TipoRegistro::Documento, RegDocumento::Referencia), "TRA000001");
+  EXPECT_EQ(LeerRenglonDocumento(ingreso, 1).Cantidad, "5");
+  EXPECT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);  // A1 once, though on two lines
+
+  Reconstruir();
+  SesionDocumento& s = Abrir(DocTraslados, Vista::Ficha, 1);
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento?"));
+  s.EliminarDocumentos();
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaTraslados, RegDocumento::Largo), 0);
+  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+}
+
+// The entry equivalent to an exit: the entries' next code, the supplier, today, the
+// insumos' gross prices and the tax in force, no cost centre, no associated document and
+// its own totals; a line whose insumo left the store keeps its value.
+TEST_F(ComandosDocumentoPrueba, EntradaEquivalenteDeUnaSalida) {
+  Config().IVAVigente = 16;
+  Agregar(RutasAlmacen().RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000004", "20240101", {{"A1", "1", "3", "", ""}}));
+  CargarIndicesAlmacen(false);
+  std::string salida = Documento(DocSalidas, 1);
+  FijarCampoDocumento(salida, RegDocumento::DocAsociado, "SOL000001");
+  FijarRenglonDocumento(salida, 2, {"ZZ", "1", "5", "C1", ""});
+  const ResultadoOtroAlmacen r = GenerarEntradaEquivalente(salida, "P1");
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Codigo, "EDA000005");
+  const std::string e = Documento(DocEntradas, 2);
+  auto C = [&](int k) { return Campo(e, TipoRegistro::Documento, k); };
+  EXPECT_EQ(C(1), "EDA000005");
+  EXPECT_EQ(C(RegDocumento::Referencia), "EDA000005");
+  EXPECT_EQ(C(RegDocumento::ProveedorEmpleado), "P1");
+  EXPECT_EQ(C(RegDocumento::Fecha), FechaHoy());
+  EXPECT_EQ(C(RegDocumento::DocAsociado), "");
+  EXPECT_EQ(LeerRenglonDocumento(e, 1).ValorUnitario, "10");
+  EXPECT_EQ(LeerRenglonDocumento(e, 1).Cuarto, "");
+  EXPECT_EQ(LeerRenglonDocumento(e, 1).Impuesto, "16%");
+  EXPECT_EQ(LeerRenglonDocumento(e, 2).ValorUnitario, "5");
+  EXPECT_EQ(LeerRenglonDocumento(e, 2).Cuarto, "C1");
+  // 2 x 10 + 16% and 1 x 5.
+  EXPECT_EQ(C(RegDocumento::Subtotal), "25");
+  EXPECT_EQ(C(RegDocumento::Total), "28.2");
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceEntradas, "EDA000005"), 2);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
