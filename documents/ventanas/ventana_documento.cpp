@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include "budget/ventana_recsbd.h"
 #include "documents/ventanas/dibujo_documento.h"
+#include "documents/ventanas/ventana_cargar_centro.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -100,7 +102,9 @@ void RegistrarVentanasDocumentos() {
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
-  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
+  if (!s.CargarRecursosCentro) s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
+  if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
+  for (auto* h : {&s.ExportarResumenEntradas, &s.PurgarDocumentos, &s.ExportarDocumentos,
                   &s.ExportarSiesa})
     if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
   s.Dibujar = &DibujarDocumento;
