@@ -5,6 +5,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
+#include "kernel/disenos.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
@@ -238,6 +239,64 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
   r.Titulo = titulo;
   r.Texto = QStringLiteral("La actualización se completo exitosamente");
   return r;
+}
+
+ResultadoRecursosBD InsumosParaRecursosDocumento(const std::string& documento, TablaInsumosRecursos* filas,
+                                                 QString* fecha) {
+  filas->clear();
+  QString version;
+  const DisenoRecursosBD* d = PrepararRecursosBD(&version);
+  if (!d) return VersionRecursosBDIncompatible(version);
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  *fecha = DeCp1252(LeerCampoRecortado(documento, dd.Campo(RegDocumento::Fecha)));
+  std::string recursos;
+  bool leidos = false;
+  auto Recurso = [&](FilaInsumoRecurso& f, std::string_view reg) {
+    f[5] = DeCp1252(LeerCampoRecortado(reg, d->Codigo));
+    f[6] = DeCp1252(LeerCampoRecortado(reg, d->Descripcion));
+    f[7] = DeCp1252(LeerCampoRecortado(reg, d->Unidad));
+    f[8] = DeCp1252(LeerCampoRecortado(reg, d->Precio));
+    f[9] = DeCp1252(LeerCampoRecortado(reg, d->FechaPrecio));
+  };
+  for (int k = 1; k <= RegDocumento::Renglones; ++k) {
+    auto Linea = [&](int campo) {
+      return LeerCampoRecortado(documento, dd.Campo(RegDocumento::PrimerCampoRenglon + 5 * (k - 1) + campo - 1));
+    };
+    const std::string codigo(Linea(RegDocumento::RenglonInsumo));
+    if (codigo.empty()) continue;
+    FilaInsumoRecurso f;
+    f[1] = DeCp1252(codigo);
+    f[4] = DeCp1252(Linea(RegDocumento::RenglonValorUnitario));
+    std::string insumo, vinculo, descripcion;
+    const NumeroRegistro n = IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, codigo);
+    if (n > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &insumo)) {
+      descripcion = LeerCampoRecortado(insumo, di.Campo(RegInsumo::Descripcion));
+      vinculo = LeerCampoRecortado(insumo, di.Campo(RegInsumo::Vinculo));
+      f[2] = DeCp1252(descripcion);
+      f[3] = DeCp1252(LeerCampoRecortado(insumo, di.Campo(RegInsumo::Unidad)));
+      f[11] = DeCp1252(LeerCampoRecortado(insumo, di.Campo(RegInsumo::Clasificacion)));
+    }
+    std::string reg;
+    const NumeroRegistro r = vinculo.empty() ? 0 : IndiceBuscarCodigo(RecursosBD().IndiceRecursosBD, vinculo);
+    if (r > 0 && LeerRegistro(RutaRecursosBD(), d->Largo, r, &reg)) {
+      Recurso(f, reg);
+    } else if (!descripcion.empty()) {
+      // A blank description would be held by every resource.
+      if (!leidos) {
+        leidos = true;
+        if (!LeerArchivoCompleto(ResolverNombre(RutaRecursosBD()), &recursos)) recursos.clear();
+      }
+      for (size_t p = 0; p + size_t(d->Largo) <= recursos.size(); p += size_t(d->Largo)) {
+        const std::string_view rr(recursos.data() + p, size_t(d->Largo));
+        if (LeerCampo(rr, d->Descripcion).find(descripcion) == std::string_view::npos) continue;
+        Recurso(f, rr);
+        break;
+      }
+    }
+    filas->push_back(std::move(f));
+  }
+  return {};
 }
 
 }  // namespace velmara

@@ -108,4 +108,12 @@ class ActualizacionRecursosBD {
 // The box for a database of a version the program does not read.
 ResultadoRecursosBD VersionRecursosBDIncompatible(const QString& version);
 
+// The rows the window proposes for a document's lines (its 3900-byte record): one per
+// line with an insumo, with the insumo's description, unit and classification and the
+// line's unit value; the resource linked to the insumo, or else the first of the database
+// whose description holds the insumo's. *fecha: the document's date. Refused (the box)
+// for a database of a version the program does not read.
+ResultadoRecursosBD InsumosParaRecursosDocumento(const std::string& documento, TablaInsumosRecursos* filas,
+                                                 QString* fecha);
+
 }  // namespace velmara

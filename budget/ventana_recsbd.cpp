@@ -255,4 +255,15 @@ void MostrarRecsBD(const TablaInsumosRecursos& InsumosParaRecursos, const QStrin
   EjecutarDialogo(w);
 }
 
+void RecogerInsumosParaRecursos(const std::string& documento) {
+  TablaInsumosRecursos filas;
+  QString fecha;
+  const ResultadoRecursosBD r = InsumosParaRecursosDocumento(documento, &filas, &fecha);
+  if (!r.Correcto) {
+    MsgBox(r.Texto, r.Advertencia ? Msg::Exclamacion : Msg::Critico, r.Titulo);
+    return;
+  }
+  if (!filas.empty()) MostrarRecsBD(filas, fecha);
+}
+
 }  // namespace velmara

@@ -61,4 +61,8 @@ class RecsBD : public QDialog {
 // document's date "YYYYMMDD".
 void MostrarRecsBD(const TablaInsumosRecursos& InsumosParaRecursos, const QString& FechaActualizacionRecursos);
 
+// A document's insumos (its 3900-byte record) offered to update the database's resources:
+// the box of an unreadable version, nothing when no line names an insumo.
+void RecogerInsumosParaRecursos(const std::string& documento);
+
 }  // namespace velmara

@@ -172,6 +172,18 @@ void SesionDocumento::TeclaVentana(int& codigo, int shift) {
       default: break;
     }
   }
+  if (shift == kCtrlShift && (codigo == 'K' || codigo == 'G' || codigo == 'P')) {
+    // A centre's budget resources, saving and loading insumo templates.
+    const int tecla = codigo;
+    codigo = 0;
+    GuardarCaja();
+    if (tecla == 'K' && Tarjeta(vista) && o_.CuartoEsCentro() && ServiciosDocumentos().CargarRecursosCentro)
+      ServiciosDocumentos().CargarRecursosCentro(*this);
+    else if (tecla == 'G') GrabarPlantillaInsumos();
+    else if (tecla == 'P') CargarPlantillaInsumos();
+    Sincronizar();
+    return;
+  }
   LogicaVentanaEditor::TeclaVentana(codigo, shift);
 }
 

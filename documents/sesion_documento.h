@@ -14,6 +14,7 @@
 
 #include "documents/columnas_documento.h"
 #include "documents/grabar_documento.h"
+#include "documents/recursos_centro.h"
 #include "documents/validar_documento.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/modelo_ventana.h"
@@ -231,6 +232,18 @@ class SesionDocumento : public LogicaVentanaEditor {
   std::string PlantillaElegida;
   bool EligiendoCentroCarga = false;        // a centre is picked for its budget's resources
   std::string CentroElegidoCarga;
+
+  // ---- Insumo templates and a centre's budget resources ----
+  // The card's document kept as a template under a name asked for (Ctrl+Shift+G).
+  void GrabarPlantillaInsumos();
+  // A new document's lines from a template picked, quantities times a factor (Ctrl+Shift+P).
+  void CargarPlantillaInsumos();
+  QString FactorPlantilla;  // the factor typed last in this window
+  // The lines of the card from what a picked centre's budget item consumes. The dialog
+  // shows the centre and its rows, and answers the option (0 cancelled) and the quantity.
+  using DialogoCargaCentro =
+      std::function<int(const CentroCarga& centro, const std::vector<RecursoCentro>& filas, QString* cantidad)>;
+  void CargarRecursosCentro(const DialogoCargaCentro& dialogo);
 
  protected:
   void InstalarGanchos() override;

@@ -1,5 +1,7 @@
 #include "kernel/firmas.h"
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -73,14 +75,20 @@ void ReiniciarFirmas() { Firmas() = EstadoFirmas{}; }
 
 QString RutaFirmasPredeterminadas() { return CarpetaPrograma() + QStringLiteral("FIRMAS.DAT"); }
 
-bool GrabarFirmas() {
-  const auto& f = Firmas();
+bool EscribirFirmas(const EstadoFirmas& f, int* error) {
   std::vector<std::string> l = {kVersion, TextoNumeroLinea(f.FirmasVerticales)};
   for (const QString& t : f.TextosFirmas) l.push_back(ACp1252(t));
   for (int v : f.FirmasConImagen) l.push_back(TextoNumeroLinea(v));
   for (const QString& t : f.ImagenesFirmas) l.push_back(ACp1252(t));
+  errno = 0;
+  if (GrabarLineasTexto(RutasAlmacen().RutaFirmas, l)) return true;
+  if (error) *error = errno;
+  return false;
+}
+
+bool GrabarFirmas() {
+  if (EscribirFirmas(Firmas())) return true;
   const QString ruta = RutasAlmacen().RutaFirmas;
-  if (GrabarLineasTexto(ruta, l)) return true;
   MsgBox(QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta, Msg::Exclamacion);
   return false;
 }

@@ -35,7 +35,10 @@ void ReiniciarFirmas();
 
 QString RutaFirmasPredeterminadas();
 
-// Rewrites the store's ".FIR" whole in the current layout. False (and a message) on failure.
+// Rewrites the store's ".FIR" whole in the current layout from `f`; on failure the file
+// stays as it was and *error takes the system's error number.
+bool EscribirFirmas(const EstadoFirmas& f, int* error = nullptr);
+// The same from the tables. False (and a message) on failure.
 bool GrabarFirmas();
 
 // Loads the store's signatures (defaults first: "FIRMA SOLICITUDES" ... as signature 1).

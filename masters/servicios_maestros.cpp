@@ -17,6 +17,7 @@
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "reporting/exportar_listado.h"
+#include "editor/ventana2.h"
 #include "shell/ayuda.h"
 
 namespace velmara {
@@ -32,7 +33,11 @@ void InstalarServiciosMaestros() {
     return PedirComandoVarios(p, QApplication::activeWindow());
   };
   s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(QApplication::activeWindow()); };
-  s.MostrarLista = [](const ParametrosVentana& p) { return MostrarVentana(p, QApplication::activeWindow()); };
+  // The template lists show their lines under the list.
+  s.MostrarLista = [](const ParametrosVentana& p) {
+    return p.VentanaConDetalle != 0 ? MostrarVentana2(p, QApplication::activeWindow())
+                                    : MostrarVentana(p, QApplication::activeWindow());
+  };
   m.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
     PeticionTrans p;
     p.Titulo = d.Titulo;

@@ -68,18 +68,22 @@ LogicaFirmas::Resultado LogicaFirmas::Aceptar() {
     MsgBox(QStringLiteral("La firma ") + nombre + QStringLiteral(" No se encontró"), Msg::Informacion);
     return Resultado::Rechazado;
   }
-  // The tables keep their values unless the file was written with the new ones.
-  const EstadoFirmas antes = Firmas();
-  auto& f = Firmas();
+  // The tables take the new values only once the file holds them.
+  EstadoFirmas f = Firmas();
   for (int i = 0; i < CantidadFirmas; ++i) {
     f.TextosFirmas[size_t(i)] = Textos[size_t(i)];
     f.FirmasConImagen[size_t(i)] = ConImagen[size_t(i)] ? 1 : 0;
   }
   f.ImagenesFirmas = Imagenes;
   f.FirmasVerticales = Horizontales ? -1 : 0;
-  if (GrabarFirmas()) return Resultado::Grabado;
-  Firmas() = antes;
-  return Resultado::NoGrabado;
+  int error = 0;
+  if (!EscribirFirmas(f, &error)) {
+    MsgBox(QStringLiteral("Ocurrió un error al grabar las firmas (%1)").arg(error), Msg::Exclamacion,
+           QStringLiteral("Error"));
+    return Resultado::NoGrabado;
+  }
+  Firmas() = f;
+  return Resultado::Grabado;
 }
 
 VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include "budget/ventana_recsbd.h"
 #include "documents/envio_documento.h"
 #include "documents/ventanas/dialogo_purga.h"
 #include "documents/ventanas/dibujo_documento.h"
+#include "documents/ventanas/ventana_cargar_centro.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -110,6 +112,9 @@ void RegistrarVentanasDocumentos() {
     if (const ResultadoOtroAlmacen r = GenerarIngresoDestino(traslado); !r.Correcto && !r.Mensaje.isEmpty())
       MsgBox(r.Mensaje, Msg::Exclamacion);
   };
+  if (!s.CargarRecursosCentro)
+    s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
+  if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
   for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
                   &s.ExportarSiesa})
     if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };

@@ -371,5 +371,59 @@ TEST_F(RecursosBDPrueba, Ventana) {
   EXPECT_EQ(Vinculo(2), "R2");
 }
 
+// A document's lines become rows: the resource linked to the insumo, else the first whose
+// description holds the insumo's; an insumo the store lacks gets none (its blank
+// description would be held by every resource). Blank lines give no row; the window opens
+// only when there is one; a database of another version is refused.
+TEST_F(RecursosBDPrueba, InsumosDeUnDocumento) {
+  Base("ZELTO 2.0.1", {{"R1", "CEMENTO GRIS", "BTO", "MAT", "28000", "20240101"},
+                       {"R2", "ARENA DE RIO LAVADA", "M3", "MAT", "50000", "20240202"},
+                       {"R3", "ARENA DE RIO", "M3", "MAT", "45000", "20240303"}});
+  Insumos({{"I1", "CEMENTO BLANCO", "BTO", "MAT"}, {"I2", "ARENA DE RIO", "M3", "MAT"}});
+  std::string isu = Isu();
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  std::string i1 = isu.substr(0, size_t(RegInsumo::Largo));
+  FijarCampo(i1, di.Campo(RegInsumo::Vinculo), "R1");
+  FijarCampo(i1, di.Campo(RegInsumo::Clasificacion), "C-1");
+  isu.replace(0, i1.size(), i1);
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, isu));
+
+  const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
+  std::string doc = RegistroEnBlanco(RegDocumento::Largo);
+  FijarCampo(doc, dd.Campo(RegDocumento::Fecha), "20250314");
+  auto Linea = [&](int k, const char* insumo, const char* valor) {
+    FijarCampo(doc, dd.Campo(RegDocumento::PrimerCampoRenglon + 5 * (k - 1)), insumo);
+    FijarCampo(doc, dd.Campo(RegDocumento::PrimerCampoRenglon + 5 * (k - 1) + 2), valor);
+  };
+  Linea(1, "I1", "30000");
+  Linea(3, "I2", "47000");
+  Linea(29, "ZZ", "5");
+  TablaInsumosRecursos filas;
+  QString fecha;
+  ASSERT_TRUE(InsumosParaRecursosDocumento(doc, &filas, &fecha).Correcto);
+  EXPECT_EQ(fecha, QStringLiteral("20250314"));
+  ASSERT_EQ(filas.size(), 3u);
+  EXPECT_EQ(filas[0], Fila({"I1", "CEMENTO BLANCO", "BTO", "30000", "R1", "CEMENTO GRIS", "BTO", "28000", "20240101"}, "C-1"));
+  EXPECT_EQ(filas[1], Fila({"I2", "ARENA DE RIO", "M3", "47000", "R2", "ARENA DE RIO LAVADA", "M3", "50000", "20240202"}));
+  EXPECT_EQ(filas[2], Fila({"ZZ", "", "", "5", "", "", "", "", ""}));
+
+  QStringList abiertas;
+  FijarGuionDialogos([&](QDialog& d) {
+    abiertas << d.objectName();
+    d.reject();
+  });
+  RecogerInsumosParaRecursos(RegistroEnBlanco(RegDocumento::Largo));
+  EXPECT_TRUE(abiertas.isEmpty());
+  RecogerInsumosParaRecursos(doc);
+  EXPECT_EQ(abiertas, QStringList{QStringLiteral("RecsBD")});
+  FijarGuionDialogos(nullptr);
+
+  Base("OBRA 1.6.0", {{"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}});
+  const ResultadoRecursosBD r = InsumosParaRecursosDocumento(doc, &filas, &fecha);
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_EQ(r.Titulo, QStringLiteral("Versión Zelto incompatible"));
+  EXPECT_TRUE(filas.empty());
+}
+
 }  // namespace
 }  // namespace velmara

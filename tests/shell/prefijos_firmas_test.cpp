@@ -244,6 +244,27 @@ TEST_F(VentanasPrefijosFirmas, SiElArchivoNoSePuedeEscribirLasTablasNoCambian) {
   EXPECT_EQ(Firmas().FirmasVerticales, -1);
 }
 
+// A store whose folder cannot be written: the error and its number are told, the dialog
+// closes, and neither the tables nor the file change.
+TEST_F(VentanasPrefijosFirmas, FirmasSinEscrituraDejanTablasYArchivo) {
+  AlmacenConFirmas();
+  const EstadoFirmas antes = Firmas();
+  VentanaFirmas v;
+  v.Texto(0)->setText(QStringLiteral("Nueva"));
+  v.Verticales()->setChecked(true);
+  {
+    prueba::SinEscritura guardia(Raiz(), Datos());
+    ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";
+    v.ClickAceptar();
+  }
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al grabar las firmas (13)")));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Error"));
+  EXPECT_EQ(Firmas().TextosFirmas, antes.TextosFirmas);
+  EXPECT_EQ(Firmas().FirmasVerticales, -1);
+  EXPECT_EQ(prueba::LeerBytes(fir_), fir_bytes_);
+}
+
 // ---- Menu ------------------------------------------------------------------------------
 
 TEST_F(VentanasPrefijosFirmas, LasEntradasDelMenuAbrenLasVentanasYNoSonDeOperadores) {
