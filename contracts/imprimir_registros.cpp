@@ -376,26 +376,6 @@ std::vector<PaginaImpresa> ComponerPago(const std::string& p, int tipo, int copi
   return paginas;
 }
 
-RegistrosImpresion ElegirRegistrosImpresion(int rango, int vista, int64_t actual, int64_t total,
-                                            const std::function<std::string(int64_t)>& registro, int posAprobado,
-                                            bool soloAprobados) {
-  RegistrosImpresion r;
-  int64_t desde = 1, hasta = total;
-  if (vista == 2) desde = hasta = total;
-  else if (rango == 1) desde = hasta = actual;
-  for (int64_t n = std::max<int64_t>(1, desde); n <= hasta; ++n) {
-    const std::string reg = registro(n);
-    if (reg.size() < size_t(RegContrato::Largo)) continue;
-    if (rango == 2 && vista != 2 && LeerByte(reg, RegContrato::PosMarca) != 'M') continue;
-    if (soloAprobados && LeerByte(reg, posAprobado) != 'X') {
-      ++r.SinAprobar;
-      continue;
-    }
-    r.Numeros.push_back(n);
-  }
-  return r;
-}
-
 bool PermitirImpresionRegistro(bool contratos, int area, int rango, bool impreso, bool mostrar) {
   if (TieneDerecho(area, DerechoImpresionMultiple)) return true;
   if (rango == 1 && !impreso) return true;

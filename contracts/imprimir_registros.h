@@ -19,19 +19,6 @@ namespace velmara {
 std::vector<PaginaImpresa> ComponerContrato(const std::string& contrato, int copias, const HojaImpresion& hoja);
 std::vector<PaginaImpresa> ComponerPago(const std::string& pago, int tipoPago, int copias, const HojaImpresion& hoja);
 
-// The records a run visits, in order: range 1 the current one, 2 and 3 every record
-// (in the creation view only the last record, just created); marked: whether record n
-// carries "M" in its mark byte (range 2 prints only those).
-struct RegistrosImpresion {
-  std::vector<int64_t> Numeros;
-  int SinAprobar = 0;  // left out for an operator without "Imprimir sin aprobar"
-};
-// registros(n): the record n of the file. soloAprobados: only records whose approval
-// flag is "X" (at `posAprobado`).
-RegistrosImpresion ElegirRegistrosImpresion(int rango, int vista, int64_t actual, int64_t total,
-                                            const std::function<std::string(int64_t)>& registro, int posAprobado,
-                                            bool soloAprobados);
-
 // The print-once right: allowed (true) with the right 17 of the area, else only for
 // range 1 of a record not yet printed (impreso: its printed flag). Shows the refusal of
 // the kind when mostrar: contracts when `contratos`, payments otherwise.

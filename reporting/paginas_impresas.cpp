@@ -84,4 +84,24 @@ void CompositorPagina::FijarY(double y) {
   alto_ = 0;
 }
 
+RegistrosImpresion ElegirRegistrosImpresion(int rango, int vista, int64_t actual, int64_t total,
+                                            const std::function<std::string(int64_t)>& registro, int largo,
+                                            int posAprobado, bool soloAprobados) {
+  RegistrosImpresion r;
+  int64_t desde = 1, hasta = total;
+  if (vista == 2) desde = hasta = total;
+  else if (rango == 1) desde = hasta = actual;
+  for (int64_t n = std::max<int64_t>(1, desde); n <= hasta; ++n) {
+    const std::string reg = registro(n);
+    if (reg.size() < size_t(largo)) continue;
+    if (rango == 2 && vista != 2 && reg[size_t(largo - 1)] != 'M') continue;
+    if (soloAprobados && reg[size_t(posAprobado - 1)] != 'X') {
+      ++r.SinAprobar;
+      continue;
+    }
+    r.Numeros.push_back(n);
+  }
+  return r;
+}
+
 }  // namespace velmara

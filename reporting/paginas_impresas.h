@@ -5,6 +5,9 @@
 // left, and a number ends in its column. Nothing is shown.
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace velmara {
@@ -64,5 +67,18 @@ class CompositorPagina {
   double puntos_;
   bool negrita_ = false;
 };
+
+// The records a print run visits, in order: range 1 the current one, 2 and 3 every record
+// (in the creation view, 2, only the last record, just saved); range 2 only those whose
+// last byte (of `largo`) is the mark "M". registro(n): record n of the file.
+// soloAprobados: only records whose approval flag at `posAprobado` is "X"; the others are
+// counted.
+struct RegistrosImpresion {
+  std::vector<int64_t> Numeros;
+  int SinAprobar = 0;
+};
+RegistrosImpresion ElegirRegistrosImpresion(int rango, int vista, int64_t actual, int64_t total,
+                                            const std::function<std::string(int64_t)>& registro, int largo,
+                                            int posAprobado, bool soloAprobados);
 
 }  // namespace velmara

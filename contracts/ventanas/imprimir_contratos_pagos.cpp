@@ -129,7 +129,7 @@ void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado) {
     }
     const RegistrosImpresion r = ElegirRegistrosImpresion(
         rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
-        contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
+        RegContrato::Largo, contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
         !TieneDerecho(area, DerechoImprimirSinAprobar));
     if (r.SinAprobar > 0)
       MsgBox(QStringLiteral("No se imprimieron %1 %2 sin aprobar.").arg(r.SinAprobar).arg(contratos ? QStringLiteral("contratos") : QStringLiteral("pagos")),

@@ -4,6 +4,8 @@
 #include <QSignalBlocker>
 
 #include "documents/ventanas/dibujo_documento.h"
+#include "documents/ventanas/exportar_documentos.h"
+#include "documents/ventanas/imprimir_documentos.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -98,10 +100,13 @@ void RegistrarVentanasDocumentos() {
   for (int codigo = VentanaSolicitudes; codigo <= VentanaTraslados; ++codigo)
     RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
   ServiciosDocumento& s = ServiciosDocumentos();
-  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
+  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = &ComandoImprimirDocumentos;
+  if (!s.ImprimirDocumento) s.ImprimirDocumento = &ImprimirDocumentoCreado;
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
-  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
-                  &s.ExportarSiesa})
+  if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
+  if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
+  if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };
+  for (auto* h : {&s.CargarRecursosCentro, &s.PurgarDocumentos})
     if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
   s.Dibujar = &DibujarDocumento;
 }
