@@ -29,8 +29,6 @@ namespace {
 
 QString Q(std::string_view s) { return DeCp1252(s); }
 
-constexpr double kCmPunto = 2.54 / 72;
-
 // What differs between the two documents.
 struct Medidas {
   int Regla, ColumnaLogo, BlancosCopia, Subrayado;
@@ -53,26 +51,6 @@ QString Fecha(const std::string& f) {
 }
 QString Dinero(double v) { return Q(FormatearCifra(v, Config().DecimalesDinero)); }
 
-// Word wrap to `ancho` characters; a word longer than the width is cut.
-std::vector<QString> Ajustar(const QString& texto, int ancho) {
-  std::vector<QString> r;
-  ancho = std::max(1, ancho);
-  QString linea;
-  for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
-    QString p = palabra;
-    while (p.size() > ancho) {
-      if (!linea.isEmpty()) r.push_back(linea), linea.clear();
-      r.push_back(p.left(ancho));
-      p = p.mid(ancho);
-    }
-    if (linea.isEmpty()) linea = p;
-    else if (linea.size() + 1 + p.size() <= ancho) linea += u' ' + p;
-    else r.push_back(linea), linea = p;
-  }
-  if (!linea.isEmpty() || r.empty()) r.push_back(linea);
-  return r;
-}
-
 struct Proveedor {
   QString Nombre, Direccion, Telefono, Nit;
 };
@@ -90,66 +68,7 @@ Proveedor LeerProveedor(const std::string& codigo) {
   return p;
 }
 
-// The page being laid out: the current line's top, the column reached on it and its
-// tallest font.
-class Compositor {
- public:
-  Compositor(const HojaImpresion& h, std::vector<PaginaImpresa>& paginas) : h_(h), paginas_(paginas) { Nueva(); }
-
-  void Fuente(double puntos, bool negrita) { puntos_ = puntos, negrita_ = negrita; }
-  void Texto(int columna, const QString& t) {
-    if (columna < columna_) Fin();
-    if (!t.isEmpty()) {
-      ElementoPagina e;
-      e.X = (columna - 1) * AnchoCaracterCm(puntos_);
-      e.Y = y_;
-      e.Texto = t;
-      e.Puntos = puntos_;
-      e.Negrita = negrita_;
-      paginas_.back().push_back(std::move(e));
-    }
-    columna_ = columna + int(t.size());
-    alto_ = std::max(alto_, AltoLineaCm(puntos_));
-  }
-  void Derecha(int ultima, const QString& t) { Texto(ultima - int(t.size()) + 1, t); }
-  void Fin() {
-    y_ += std::max(alto_, AltoLineaCm(puntos_));
-    columna_ = 1;
-    alto_ = 0;
-  }
-  void Vacia() {
-    if (columna_ > 1) Fin();
-    Fin();
-  }
-  void Imagen(double x, double y, double ancho, double alto, const QString& archivo) {
-    ElementoPagina e;
-    e.X = x, e.Y = y, e.Ancho = ancho, e.Alto = alto, e.Imagen = archivo;
-    paginas_.back().push_back(std::move(e));
-  }
-  // Lines of the 10-point font that fit below the current position.
-  int LineasQueCaben() const { return int(std::floor((h_.AltoCm - y_ - h_.MargenSuperior) / AltoLineaCm(10))); }
-  void Nueva() {
-    paginas_.emplace_back();
-    y_ = h_.MargenSuperior;
-    columna_ = 1;
-    alto_ = 0;
-  }
-  double Y() const { return y_; }
-  void FijarY(double y) {
-    y_ = y;
-    columna_ = 1;
-    alto_ = 0;
-  }
-
- private:
-  const HojaImpresion& h_;
-  std::vector<PaginaImpresa>& paginas_;
-  double y_ = 0;
-  int columna_ = 1;
-  double alto_ = 0;
-  double puntos_ = 10;
-  bool negrita_ = false;
-};
+using Compositor = CompositorPagina;
 
 // What a document hands the common layout.
 struct Documento {
@@ -190,7 +109,7 @@ void Componer(const Documento& d, int copias, const HojaImpresion& h, std::vecto
       c.FijarY(h.MargenSuperior);
       c.Fuente(10, false);
       for (const QString& parte : CabeceraAlmacen().NombreObra.split(u'|'))
-        for (const QString& l : Ajustar(parte.trimmed(), m.Regla - anchoLogo)) {
+        for (const QString& l : AjustarColumnas(parte.trimmed(), m.Regla - anchoLogo)) {
           c.Texto(kIzquierda, l.toUpper());
           c.Fin();
         }
@@ -245,7 +164,7 @@ void Componer(const Documento& d, int copias, const HojaImpresion& h, std::vecto
       const NumeroRegistro n = BuscarCodigoAlmacen(RutasAlmacen().RutaCentros, l.Codigo);
       std::string cen;
       if (n > 0 && LeerRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, n, &cen)) {
-        descripcion = Ajustar(Q(l.Descripcion), 46 - 15 - 1);
+        descripcion = AjustarColumnas(Q(l.Descripcion), 46 - 15 - 1);
         unidad = Q(RecortarEspacios(LeerCampo(cen, Diseno(TipoRegistro::Centro).Campo(RegCentro::Unidad)))).left(8);
       }
       if (usadas + int(descripcion.size()) > caben) {
@@ -272,10 +191,10 @@ void Componer(const Documento& d, int copias, const HojaImpresion& h, std::vecto
     // The totals block, whole on one page.
     std::vector<QString> obs;
     for (const QString& parte : d.Observaciones.split(u'|'))
-      for (const QString& l : Ajustar(parte.trimmed(), m.Regla)) obs.push_back(l.toUpper());
+      for (const QString& l : AjustarColumnas(parte.trimmed(), m.Regla)) obs.push_back(l.toUpper());
     if (d.Observaciones.trimmed().isEmpty()) obs.clear();
     std::vector<QString> cuenta;
-    if (!d.Cuenta.isEmpty()) cuenta = Ajustar(d.Cuenta.toUpper(), m.Regla);
+    if (!d.Cuenta.isEmpty()) cuenta = AjustarColumnas(d.Cuenta.toUpper(), m.Regla);
     int firmas = 0;
     for (int j = 0; j < 3; ++j) firmas += Firmas().TextosFirmas[size_t(m.PrimeraFirma + j)].trimmed().isEmpty() ? 0 : 1;
     int filas = 0;
@@ -346,9 +265,6 @@ void Componer(const Documento& d, int copias, const HojaImpresion& h, std::vecto
 }
 
 }  // namespace
-
-double AnchoCaracterCm(double puntos) { return 0.6 * puntos * kCmPunto; }
-double AltoLineaCm(double puntos) { return 1.133 * puntos * kCmPunto; }
 
 std::vector<PaginaImpresa> ComponerContrato(const std::string& k, int copias, const HojaImpresion& h) {
   Documento d{kContrato, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
@@ -458,26 +374,6 @@ std::vector<PaginaImpresa> ComponerPago(const std::string& p, int tipo, int copi
   std::vector<PaginaImpresa> paginas;
   Componer(d, copias, h, paginas);
   return paginas;
-}
-
-RegistrosImpresion ElegirRegistrosImpresion(int rango, int vista, int64_t actual, int64_t total,
-                                            const std::function<std::string(int64_t)>& registro, int posAprobado,
-                                            bool soloAprobados) {
-  RegistrosImpresion r;
-  int64_t desde = 1, hasta = total;
-  if (vista == 2) desde = hasta = total;
-  else if (rango == 1) desde = hasta = actual;
-  for (int64_t n = std::max<int64_t>(1, desde); n <= hasta; ++n) {
-    const std::string reg = registro(n);
-    if (reg.size() < size_t(RegContrato::Largo)) continue;
-    if (rango == 2 && vista != 2 && LeerByte(reg, RegContrato::PosMarca) != 'M') continue;
-    if (soloAprobados && LeerByte(reg, posAprobado) != 'X') {
-      ++r.SinAprobar;
-      continue;
-    }
-    r.Numeros.push_back(n);
-  }
-  return r;
 }
 
 bool PermitirImpresionRegistro(bool contratos, int area, int rango, bool impreso, bool mostrar) {

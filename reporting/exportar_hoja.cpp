@@ -33,12 +33,6 @@ namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "exportar_hoja", ReiniciarExportacion);
 
-// Asks before an existing file is replaced; true when there is none or the user agrees.
-bool PuedeReemplazar(const QString& ruta) {
-  if (!QFileInfo::exists(ruta)) return true;
-  return MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),
-                Msg::SiNo | Msg::Pregunta) == RespSi;
-}
 
 // Through the one service that hands documents to the desktop: only an existing
 // workbook or text file; a refusal or a failure is told there.
@@ -47,6 +41,12 @@ void Abrir(const QString& ruta) {
   AbrirDocumentoPermitido(ruta, ClaseDocumento::Hoja);
 }
 }  // namespace
+
+bool PuedeReemplazar(const QString& ruta) {
+  if (!QFileInfo::exists(ruta)) return true;
+  return MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),
+                Msg::SiNo | Msg::Pregunta) == RespSi;
+}
 
 namespace {
 // ExportarCuadricula; true when the export was written (and then opened).

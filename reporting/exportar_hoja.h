@@ -35,6 +35,9 @@ struct ValoresExportacion {
 ValoresExportacion& Exportacion();
 void ReiniciarExportacion();
 
+// Asks before an existing file is replaced; true when there is none or the user agrees.
+bool PuedeReemplazar(const QString& ruta);
+
 // Exports GrillaImpresion (config_impresion.h) to the target and opens the result.
 // directo: the direct way (the whole grid; the custom cells and merges of Exportacion()
 // are emptied first), else the template way (the print block). The workbook is the

@@ -1,9 +1,5 @@
 #include "contracts/ventanas/imprimir_contratos_pagos.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <cmath>
-#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <functional>
@@ -22,12 +18,9 @@
 #include "platform/mensajes.h"
 #include "reporting/dialogos_documento.h"
 #include "reporting/dibujo_paginas.h"
-#include "reporting/paginas.h"
 
 namespace velmara {
 namespace {
-
-constexpr int kTwipsCm = 567;
 
 using Componedor = std::function<std::vector<PaginaImpresa>(const std::string& registro, int copias, const HojaImpresion& h)>;
 
@@ -85,45 +78,6 @@ void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& n
 
 }  // namespace
 
-void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina) {
-  p.save();
-  p.setPen(Qt::black);
-  for (const ElementoPagina& e : pagina) {
-    if (!e.Imagen.isEmpty()) {
-      const QImage img(e.Imagen);
-      if (!img.isNull()) p.drawImage(QRectF(e.X, e.Y, e.Ancho, e.Alto), img);
-      continue;
-    }
-    // Thousandths of a centimetre, so that the font's pixel size is a whole number.
-    QFont f(QString::fromLatin1(FuenteDocumentos));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setPixelSize(int(std::lround(e.Puntos * 2.54 / 72 * 1000)));
-    f.setBold(e.Negrita);
-    p.save();
-    p.translate(e.X, e.Y);
-    p.scale(0.001, 0.001);
-    p.setFont(f);
-    const QFontMetricsF m(f);
-    // Each character on the grid, whatever the font's own advance.
-    const double paso = AnchoCaracterCm(e.Puntos) * 1000;
-    for (int i = 0; i < e.Texto.size(); ++i) p.drawText(QPointF(i * paso, m.ascent()), e.Texto.mid(i, 1));
-    p.restore();
-  }
-  p.restore();
-}
-
-HojaImpresion HojaImpresora(bool papel) {
-  HojaImpresion h;
-  const QRectF area = ImpresoraSistema().pageRect(QPrinter::Millimeter);
-  if (area.width() > 0) h.AnchoCm = area.width() / 10, h.AltoCm = area.height() / 10;
-  double x = 0, y = 0;
-  if (papel) ObtenerMargenFisico(x, y);
-  h.MargenSuperior = std::max(0.0, Config().MargenSuperiorDocumentos - y / kTwipsCm);
-  h.Logo = ValoresImpresionDocumento().ImprimirLogoDocumento != 0;
-  return h;
-}
-
 void ImprimirContratos(const std::vector<int64_t>& numeros, bool papel, int copias, QWidget* padre) {
   Imprimir(RutasAlmacen().RutaContratos, RegContrato::PosMarcaImpreso, numeros, papel, copias,
            [](const std::string& r, int c, const HojaImpresion& h) { return ComponerContrato(r, c, h); }, padre);
@@ -175,7 +129,7 @@ void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado) {
     }
     const RegistrosImpresion r = ElegirRegistrosImpresion(
         rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
-        contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
+        RegContrato::Largo, contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
         !TieneDerecho(area, DerechoImprimirSinAprobar));
     if (r.SinAprobar > 0)
       MsgBox(QStringLiteral("No se imprimieron %1 %2 sin aprobar.").arg(r.SinAprobar).arg(contratos ? QStringLiteral("contratos") : QStringLiteral("pagos")),

@@ -1,13 +1,14 @@
 // The print runs of contracts and payments: each record laid out (contracts/
-// imprimir_registros.h) and drawn by one painter on the printer (a real one or a PDF
-// file) or, page by page, on the preview page VPrinter. A record printed on paper is
-// marked as printed in its file.
+// imprimir_registros.h) and drawn by one painter (reporting/imprimir_paginas.h) on the
+// printer (a real one or a PDF file) or, page by page, on the preview page VPrinter. A
+// record printed on paper is marked as printed in its file.
 #pragma once
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 #include "contracts/imprimir_registros.h"
+#include "reporting/imprimir_paginas.h"
 
 class QPainter;
 class QWidget;
@@ -15,13 +16,6 @@ class QWidget;
 namespace velmara {
 
 class LogicaVentanaRegistro;
-
-// Draws a page's items; the painter's units are centimetres of the printable area.
-void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina);
-
-// The sheet of the printer in use: its printable area, the top margin of the settings less
-// the printer's own offset on paper, and the logo choice of the confirmation.
-HojaImpresion HojaImpresora(bool papel);
 
 // The print runs: the records (numbers of the contracts file, or of the payments file of
 // the kind), in copies, on paper (true) or in the preview. Nothing is printed without a

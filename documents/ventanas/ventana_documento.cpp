@@ -7,6 +7,8 @@
 #include "documents/envio_documento.h"
 #include "documents/ventanas/dialogo_purga.h"
 #include "documents/ventanas/dibujo_documento.h"
+#include "documents/ventanas/exportar_documentos.h"
+#include "documents/ventanas/imprimir_documentos.h"
 #include "documents/ventanas/ventana_cargar_centro.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/configuracion.h"
@@ -103,7 +105,8 @@ void RegistrarVentanasDocumentos() {
   for (int codigo = VentanaSolicitudes; codigo <= VentanaTraslados; ++codigo)
     RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
   ServiciosDocumento& s = ServiciosDocumentos();
-  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
+  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = &ComandoImprimirDocumentos;
+  if (!s.ImprimirDocumento) s.ImprimirDocumento = &ImprimirDocumentoCreado;
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
   s.PurgarDocumentos = [](SesionDocumento& sesion) {
     sesion.PurgarDocumentos([](bool ficha, int opciones) { return PedirPurga(ficha, opciones, VentanaActiva()); });
@@ -115,9 +118,9 @@ void RegistrarVentanasDocumentos() {
   if (!s.CargarRecursosCentro)
     s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
   if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
-  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
-                  &s.ExportarSiesa})
-    if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
+  if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
+  if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
+  if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };
   s.Dibujar = &DibujarDocumento;
 }
 

@@ -326,7 +326,7 @@ TEST_F(VentanaDocumentoPrueba, BotonesYCasillasSegunLaVista) {
 
 // The window's keys: Ctrl+O in a requisition does nothing, in an order it saves, closes
 // and asks for the requisitions; Ctrl+P and F7 do nothing in creation; deleting needs
-// its right; print and "Comandos Varios" say they are not there yet.
+// its right; print asks for its range and "Comandos Varios" says it is not there yet.
 TEST_F(VentanaDocumentoPrueba, TeclasDeLaVentana) {
   Solicitudes(2);
   VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 1);
@@ -336,11 +336,19 @@ TEST_F(VentanaDocumentoPrueba, TeclasDeLaVentana) {
   QApplication::processEvents();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(palabras_.isEmpty());
+  // Ctrl+P asks for the range to print; cancelled, nothing else is asked.
+  QStringList dialogos;
+  FijarGuionDialogos([&](QDialog& d) {
+    dialogos << d.windowTitle();
+    d.reject();
+  });
   const size_t n0 = GuionUsuario::Mostrados().size();
   QTest::keyClick(caja, Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 1);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(dialogos, QStringList{QStringLiteral("Impresión de Documentos")});
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0);
   QTest::keyClick(caja, Qt::Key_Return, Qt::AltModifier);
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 2);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 1);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no está disponible")));
 
   // An operator without "Eliminar".

@@ -1,0 +1,60 @@
+#include "reporting/imprimir_paginas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/configuracion.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/impresora.h"
+#include "reporting/paginas.h"
+
+namespace velmara {
+namespace {
+constexpr int kTwipsCm = 567;
+}
+
+void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina) {
+  p.save();
+  p.setPen(Qt::black);
+  for (const ElementoPagina& e : pagina) {
+    if (!e.Imagen.isEmpty()) {
+      const QImage img(e.Imagen);
+      if (!img.isNull()) p.drawImage(QRectF(e.X, e.Y, e.Ancho, e.Alto), img);
+      continue;
+    }
+    // Thousandths of a centimetre, so that the font's pixel size is a whole number.
+    QFont f(QString::fromLatin1(FuenteDocumentos));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(int(std::lround(e.Puntos * 2.54 / 72 * 1000)));
+    f.setBold(e.Negrita);
+    p.save();
+    p.translate(e.X, e.Y);
+    p.scale(0.001, 0.001);
+    p.setFont(f);
+    const QFontMetricsF m(f);
+    // Each character on the grid, whatever the font's own advance.
+    const double paso = AnchoCaracterCm(e.Puntos) * 1000;
+    for (int i = 0; i < e.Texto.size(); ++i) p.drawText(QPointF(i * paso, m.ascent()), e.Texto.mid(i, 1));
+    p.restore();
+  }
+  p.restore();
+}
+
+HojaImpresion HojaImpresora(bool papel) {
+  HojaImpresion h;
+  const QRectF area = ImpresoraSistema().pageRect(QPrinter::Millimeter);
+  if (area.width() > 0) h.AnchoCm = area.width() / 10, h.AltoCm = area.height() / 10;
+  double x = 0, y = 0;
+  if (papel) ObtenerMargenFisico(x, y);
+  h.MargenSuperior = std::max(0.0, Config().MargenSuperiorDocumentos - y / kTwipsCm);
+  h.Logo = ValoresImpresionDocumento().ImprimirLogoDocumento != 0;
+  return h;
+}
+
+}  // namespace velmara
