@@ -162,6 +162,11 @@ bool SesionDocumento::InsertarDocumentoCopiado() {
   }
   Almacen().AlmacenModificado = -1;
   TrasCambioRegistros(e);
+  // A transfer pasted back has its income in the destination again.
+  std::string pegado;
+  if (o_.Tipo == DocTraslados && ServiciosDocumentos().GenerarIngresoDestino &&
+      LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, actual + 1, &pegado))
+    ServiciosDocumentos().GenerarIngresoDestino(pegado);
   return true;
 }
 

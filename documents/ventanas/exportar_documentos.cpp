@@ -85,8 +85,12 @@ void LlenarExportacionDocumentos(const std::vector<std::string>& documentos, int
   else if (valores) titulos = {"CODIGO", "INSUMO", "CANTIDAD", "UNIDAD", "VALOR U", "VALOR T", "DESCUENTO", "IMPUESTO"};
   else if (tipo == DocSalidas) titulos = {"CODIGO", "INSUMO", "CANTIDAD", "UNIDAD", "CODIGO", "CENTRO DE COSTOS"};
   int fila = 0;
-  auto Poner = [&](int columna, const QString& t) {
+  // The current row exists, empty when nothing is put in it.
+  auto Fila = [&] {
     if (g.Rows() <= fila) g.Rows(fila + 1);
+  };
+  auto Poner = [&](int columna, const QString& t) {
+    Fila();
     g.TextMatrix(fila, columna, t);
   };
   auto Gris = [&](int columna) { grises.push_back(BordeExportacion{fila, columna, 15, 0}); };
@@ -116,13 +120,13 @@ void LlenarExportacionDocumentos(const std::vector<std::string>& documentos, int
       if (i == 2) Poner(2, nombre);
       Gris(0);
     }
-    Poner(0, QString());
+    Fila();
     ++fila;
     for (int c = 0; c < titulos.size(); ++c) {
       Poner(c, titulos[c]);
       Gris(c);
     }
-    Poner(0, QString());
+    Fila();
     ++fila;
     for (int i = 1; i <= RegDocumento::Renglones; ++i) {
       const RenglonDocumento l = LeerRenglonDocumento(d, i);
@@ -158,7 +162,7 @@ void LlenarExportacionDocumentos(const std::vector<std::string>& documentos, int
         Gris(3);
       }
     }
-    Poner(0, QString());
+    Fila();
     ++fila;
   }
   // The last block's empty row and one more.
@@ -249,10 +253,10 @@ void ExportarDocumentos(SesionDocumento& s) {
   std::vector<BordeExportacion> grises;
   LlenarExportacionDocumentos(documentos, s.Tipo(), g, grises);
   if (!PuedeReemplazar(RutaLibroExportado(nombre))) return;
-  ReiniciarExportacion();
   Exportacion().BordesExportacion = std::move(grises);
+  Exportacion().CeldasCombinadas.clear();
   const bool escrito = ExportarGrillaExcel(nombre, g, {0, 1, 5, 0, 0, 0}, false, true, {}, true);
-  ReiniciarExportacion();
+  Exportacion().BordesExportacion.clear();
   if (escrito) Abrir(nombre);
 }
 
@@ -271,7 +275,8 @@ void ExportarResumenEntradas(SesionDocumento& s) {
   g.FontSize(8);
   LlenarResumenEntradas(documentos, g);
   if (!PuedeReemplazar(RutaLibroExportado(nombre))) return;
-  ReiniciarExportacion();
+  Exportacion().BordesExportacion.clear();
+  Exportacion().CeldasCombinadas.clear();
   const bool escrito = ExportarGrillaExcel(
       nombre, g, {0, 1, 0, 0, 0, 0}, true, true,
       {QString(), QStringLiteral("Resumen de Entradas"), CabeceraAlmacen().NombreObra, QString(), QString(), QString()}, true);

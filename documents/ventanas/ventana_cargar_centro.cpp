@@ -121,6 +121,12 @@ CargarCentro::CargarCentro(const CentroCarga& centro, const std::vector<RecursoC
   altoGrilla = std::min(altoGrilla, altoMaximo - altoBarra);
   anchoGrilla = std::min(anchoGrilla + 2 * vista_->frameWidth(), anchoMaximo);
   const int ancho = std::max(anchoBarra, anchoGrilla);
+  // A grid narrower than the bar gives the rest to the description.
+  if (anchoGrilla < ancho) {
+    grid_.ColWidth(2, grid_.ColWidth(2) + (ancho - anchoGrilla) * kTwipsPorPixel);
+    vista_->Sincronizar();
+    anchoGrilla = ancho;
+  }
   barra->setGeometry(0, 0, ancho, altoBarra);
   vista_->setGeometry(0, altoBarra, anchoGrilla, altoGrilla);
   setFixedSize(ancho, altoBarra + altoGrilla);

@@ -464,10 +464,19 @@ TEST_F(OtroAlmacenPrueba, IngresoDelTrasladoUnoYAnuladoAlEliminar) {
   EXPECT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);  // A1 once, though on two lines
 
   Reconstruir();
+  // Cutting the transfer annuls its income, pasting it back makes it count again.
+  ServiciosDocumentos().GenerarIngresoDestino = [](const std::string& t) { GenerarIngresoDestino(t); };
   SesionDocumento& s = Abrir(DocTraslados, Vista::Ficha, 1);
+  ASSERT_TRUE(s.CortarDocumento());
+  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+  ASSERT_TRUE(s.InsertarDocumentoCopiado());
+  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "");
+  Abrir(DocTraslados, Vista::Ficha, 1);
   GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento?"));
-  s.EliminarDocumentos();
+  sesion_->EliminarDocumentos();
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaTraslados, RegDocumento::Largo), 0);
+  EXPECT_EQ(E().ModoEditor, Vista::Creacion);
+  ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
   EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
 }
 

@@ -34,6 +34,7 @@
 #include "reporting/imprimir_paginas.h"
 #include "shell/ciclo_almacen.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
 namespace {
@@ -414,6 +415,7 @@ TEST_F(ImpresionDocumentos, ExportarDocumentosPorBloques) {
   EXPECT_TRUE(PeticionesEscritorio()[0].endsWith(QStringLiteral("/datos/Pedidos.xlsx")));
   std::vector<HojaLeida> hojas;
   QString error;
+  Guardar(libro);
   ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
   ASSERT_EQ(hojas.size(), 1u);
   const HojaLeida& h = hojas[0];
@@ -422,6 +424,7 @@ TEST_F(ImpresionDocumentos, ExportarDocumentosPorBloques) {
   EXPECT_EQ(h.Texto(3, 1), QStringLiteral("PROVEEDOR:"));
   EXPECT_EQ(h.Texto(3, 3), QStringLiteral("PROVEEDOR P1"));
   EXPECT_EQ(h.Texto(4, 2), QStringLiteral("2024/01/05"));
+  EXPECT_EQ(h.Texto(6, 1), QStringLiteral("CODIGO"));
   EXPECT_EQ(h.Texto(6, 8), QStringLiteral("IMPUESTO"));
   EXPECT_EQ(h.Texto(7, 7), QStringLiteral("5%"));
   EXPECT_EQ(h.Texto(9, 2), QStringLiteral("NO SE ENCONTRO"));
@@ -484,6 +487,7 @@ TEST_F(ImpresionDocumentos, ResumenDeEntradas) {
   const QString libro = Datos() + QStringLiteral("Resumen.xlsx");
   GuionUsuario::ResponderTexto(libro);
   ExportarResumenEntradas(s);
+  Guardar(libro);
   std::vector<HojaLeida> hojas;
   QString error;
   ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
@@ -521,6 +525,7 @@ TEST_F(ImpresionDocumentos, LibroDePedidos) {
   const QString libro = Datos() + QStringLiteral("PEDIDO.xlsx");
   GuionUsuario::ResponderTexto(libro);
   EXPECT_TRUE(ExportarSiesa(s, false));
+  Guardar(libro);
   std::vector<HojaLeida> hojas;
   QString error;
   ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
@@ -545,6 +550,41 @@ TEST_F(ImpresionDocumentos, LibroDePedidos) {
   EXPECT_EQ(p.Texto(2, 3), QStringLiteral("20240102"));
   EXPECT_EQ(p.Texto(2, 4), QStringLiteral("9001234"));
   EXPECT_EQ(p.Texto(2, 10), QStringLiteral("ODC000001"));
+}
+
+// A workbook that cannot be written leaves the old one whole, no file beside it, and
+// opens nothing: each step of the write failing in turn, for the three workbooks.
+TEST_F(ImpresionDocumentos, LibroQueNoSeEscribeDejaElAnterior) {
+  Agregar(RutasAlmacen().RutaEntradas, RegDocumento::Largo,
+          Marcado(NuevoDocumento("EDA000001", "20240105", {{"A1", "1", "10", "", ""}}, "", "P1")));
+  SesionDocumento& s = Abrir(DocEntradas, Vista::Tabla);
+  Almacen().AlmacenActual = Datos() + QStringLiteral("RESUMEN");
+  const QString libro = Datos() + QStringLiteral("libro.xlsx");
+  struct Caso {
+    const char* nombre;
+    std::function<void()> exportar;
+    QString archivo;
+    bool dialogo;
+  };
+  const Caso casos[] = {
+      {"documentos", [&] { ExportarDocumentos(s); }, libro, true},
+      {"resumen", [&] { ExportarResumenEntradas(s); }, RutaLibroExportado(Almacen().AlmacenActual + QStringLiteral(".XLS")), false},
+      {"pedidos", [&] { ExportarSiesa(s, true); }, libro, true}};
+  for (const Caso& c : casos)
+    for (int paso : {1, 2}) {
+      ASSERT_TRUE(EscribirBytes(c.archivo, "libro anterior"));
+      const Foto antes = TomarFoto(Datos());
+      ReiniciarEntorno();
+      GuionUsuario::Limpiar();
+      if (c.dialogo) GuionUsuario::ResponderTexto(c.archivo);
+      GuionUsuario::Responder(RespSi, QStringLiteral("ya existe; desea Reemplazarlo?"));
+      ControlPruebasEscrituraHoja() = {};
+      ControlPruebasEscrituraHoja().FallarEnEscritura = paso;
+      c.exportar();
+      ControlPruebasEscrituraHoja() = {};
+      EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "") << c.nombre << " " << paso;
+      EXPECT_TRUE(PeticionesEscritorio().isEmpty()) << c.nombre << " " << paso;
+    }
 }
 
 }  // namespace
