@@ -26,7 +26,7 @@ class Impresion : public AlmacenPrueba {
     ReiniciarPermisos();
     ReiniciarValoresImpresionDocumento();
     for (int i = 1; i <= 99; ++i) {
-      char c[8];
+      char c[16];
       std::snprintf(c, sizeof c, "C%d", i);
       Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro(c));
     }
@@ -71,8 +71,11 @@ TEST_F(Impresion, CopiasNumeradasYLineasDispersas) {
   for (const ElementoPagina& e : paginas[0])
     EXPECT_EQ(e.Puntos, e.Texto.startsWith(QStringLiteral("CO")) && e.Negrita ? 13 : 10) << e.Texto.toStdString();
   // A line value ends in column 87.
-  for (const ElementoPagina& e : paginas[0])
-    if (e.Texto == QStringLiteral("20.00") && e.X > 10) EXPECT_NEAR(e.X + 5 * AnchoCaracterCm(10), 87 * AnchoCaracterCm(10), 1e-9);
+  for (const ElementoPagina& e : paginas[0]) {
+    if (e.Texto == QStringLiteral("20.00") && e.X > 10) {
+      EXPECT_NEAR(e.X + 5 * AnchoCaracterCm(10), 87 * AnchoCaracterCm(10), 1e-9);
+    }
+  }
 }
 
 // Long descriptions continue on following lines; an item that does not fit moves whole to
