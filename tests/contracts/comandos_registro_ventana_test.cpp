@@ -587,5 +587,29 @@ TEST_F(ComandosRegistro, RecodificarContratoLlegaALosPagos) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// Ctrl+Shift+D in the creation view of the payments: the last payment on screen with the
+// kind's next code after PG0000012 and PG0000003; nothing is written until it is saved.
+TEST_F(ComandosRegistro, DuplicarElUltimoEnLaCreacion) {
+  for (const char* c : {"PG0000012", "PG0000003"}) {
+    std::string p = NuevoPago(c, "20240301", "", {}, {}, "", "");
+    FijarCampoPago(p, RegPago::Observaciones, "ULTIMO");
+    Agregar(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, p);
+  }
+  CargarIndicesAlmacen(false);
+  VentanaRegistro* w = Abrir(VentanaPagosGenerales, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  const Foto antes = Tomar();
+  GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea duplicar el último registro?"));
+  Tecla(w, Qt::Key_D);
+  const std::string r = static_cast<LogicaVentanaPagos&>(w->Logica()).RegistroDeFila(1);
+  EXPECT_EQ(CampoPago(r, RegPago::Consecutivo), "PG0000013");
+  EXPECT_EQ(CampoPago(r, RegPago::Observaciones), "ULTIMO");
+  EXPECT_TRUE(w->Logica().Editor().CambiosPendientes);
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 }  // namespace
 }  // namespace velmara::prueba
