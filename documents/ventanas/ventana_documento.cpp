@@ -99,7 +99,6 @@ void RegistrarVentanasDocumentos() {
     RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
-  if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
   for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
                   &s.ExportarSiesa})
     if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
