@@ -858,6 +858,7 @@ TEST_F(VentanaDocumentoPrueba, ComandosVariosSobreLaFicha) {
     d.show();  // scripted dialogs are not shown: shown here to be measured and seen
     cabe = d.frameGeometry().height() <= d.screen()->availableGeometry().height();
     CapturarPantalla(QStringLiteral("comandos_varios_ficha"));
+    Capturar(*w, QStringLiteral("comandos_varios_ficha_ventana.png"));
     Capturar(d, QStringLiteral("comandos_varios_ficha_dialogo.png"));
     d.ClickComando(7);
   });
