@@ -189,6 +189,7 @@ void SesionDocumento::TeclaVentana(int& codigo, int shift) {
 
 bool SesionDocumento::TeclaDeVentana(int codigo, int shift) const {
   if (codigo == Tecla::Suprimir && shift == kCtrlShift) return true;
+  if (TeclaRenglones(codigo, shift) != TeclaLinea::Ninguna) return true;
   // Keys the window checks before the editor's own: the card's duplicate, and filling a
   // column for a user who may not.
   if (codigo == 'D' && shift == kCtrlShift && Editor().ModoEditor == Vista::Ficha) return true;
@@ -214,10 +215,14 @@ bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
   ModeloEditor& e = Editor();
   if (codigo == Tecla::Enter && shift == Mayus::Alt) {
     GuardarCaja();
-    if (ServiciosDocumentos().ComandosVarios) ServiciosDocumentos().ComandosVarios(*this);
+    MenuVarios();
     return true;
   }
   if (codigo == Tecla::F7 && shift == 0 && e.ModoEditor == Vista::Creacion) return true;
+  if (const TeclaLinea l = TeclaRenglones(codigo, shift); l != TeclaLinea::Ninguna) {
+    EjecutarTeclaRenglones(l);
+    return true;
+  }
   if (codigo == Tecla::Suprimir && shift == kCtrlShift) return !PuedeEliminarDocumento();
   // The card's duplicate is a new document: no base, status, payment, print or sending marks.
   if (codigo == 'D' && shift == kCtrlShift && e.ModoEditor == Vista::Ficha) {

@@ -291,6 +291,12 @@ void SesionDocumento::PaginaCargada() {
   EstadoEnvio.clear();
   RenglonesAsociado.clear();
   ValidacionPendiente = false;
+  OrigenRenglones.clear();
+  if (e.ModoEditor != Vista::Tabla) {
+    const int32_t n = e.RegistroDeRenglon(1);
+    for (int k = 1; k <= RenglonesDocumento; ++k)
+      OrigenRenglones.push_back(n <= e.NumRegistros ? std::to_string(n) + ':' + std::to_string(k) : std::string());
+  }
   for (size_t i = 0; i < e.CeldasEditor.size(); ++i) {
     FilaDocumento& fila = e.CeldasEditor[i];
     const int32_t n = e.RegistroDeRenglon(int(i) + 1);
@@ -398,6 +404,19 @@ std::string SesionDocumento::ImagenDeRenglon(int renglon, const std::string& alm
     FijarCampo(img, d.Campo(RegDocumento::Cerrado), Bandera(Casillas.Cerrada));
     FijarCampo(img, d.Campo(RegDocumento::Pagada), Bandera(Casillas.Pagada));
     if (!GrupoSalida.empty()) FijarCampo(img, {RegDocumento::PosGrupo, 3}, GrupoSalida);
+    // Each line's covered quantity is the one of the stored line it came from (lines move
+    // on the card); a line from elsewhere has none.
+    if (OrigenRenglones.size() == size_t(RenglonesDocumento)) {
+      const std::string propio = std::to_string(e.RegistroDeRenglon(renglon)) + ':';
+      for (int k = 1; k <= RenglonesDocumento; ++k) {
+        const std::string& o = OrigenRenglones[size_t(k - 1)];
+        const int desde = o.starts_with(propio) ? std::atoi(o.c_str() + propio.size()) : 0;
+        FijarCampo(img, RegDocumento::CampoCubierta(k),
+                   desde >= 1 && desde <= RenglonesDocumento && almacenado.size() >= size_t(RegDocumento::Largo)
+                       ? std::string(LeerCampo(almacenado, RegDocumento::CampoCubierta(desde)))
+                       : std::string());
+      }
+    }
   }
   return img;
 }

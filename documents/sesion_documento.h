@@ -17,6 +17,7 @@
 #include "documents/recursos_centro.h"
 #include "documents/validar_documento.h"
 #include "editor/logica_ventana_editor.h"
+#include "editor/renglones_ficha.h"
 #include "editor/modelo_ventana.h"
 
 class QPainter;
@@ -56,9 +57,8 @@ struct ServiciosDocumento {
   std::function<int64_t(int ventana, const std::string& propuesto)> CrearMaestro;
   std::function<bool(const std::string&)> ExisteSector, ExisteTipoIva, ExisteSubtipo;
   bool EntradaEquivalenteActiva = false;
-  // The window's print (toolbar entry 7, Ctrl+P) and its "Comandos Varios" (Alt+Enter,
-  // entry 15); the program says what is not there yet.
-  std::function<void(SesionDocumento& s)> ImprimirDocumentos, ComandosVarios;
+  // The window's print (toolbar entry 7, Ctrl+P); the program says what is not there yet.
+  std::function<void(SesionDocumento& s)> ImprimirDocumentos;
   // Commands of "Comandos Varios" whose dialogs live in the window library: the entries
   // summary, the centre's resources, purging, the document and order workbooks.
   std::function<void(SesionDocumento& s)> ExportarResumenEntradas, CargarRecursosCentro, PurgarDocumentos,
@@ -70,6 +70,14 @@ struct ServiciosDocumento {
 };
 ServiciosDocumento& ServiciosDocumentos();
 void ReiniciarServiciosDocumentos();
+
+// "Comandos Varios" of the document window: the 27 captions for a kind, and which the
+// view (0 table, 1 "1 x 1", 2 creation) hides for it.
+inline constexpr int NumComandosVarios = 27;
+QStringList TextosComandosVarios(int tipo);
+std::vector<bool> OcultosComandosVarios(int vista, int tipo, bool actualizarRecursos);
+// Where the lines of a document lie in its row of cells.
+inline constexpr FormaRenglones kFormaRenglonesDocumento{PrimeraColumnaRenglon, RenglonesDocumento, CamposPorRenglon};
 
 // The destination store a transfer took last (its path without extension, as the user
 // gave it), where the next choice starts.
@@ -218,6 +226,37 @@ class SesionDocumento : public LogicaVentanaEditor {
   // Deleting the current document (and cutting it): its rights, with the refusal shown.
   bool PuedeEliminarDocumento();
 
+  // ---- "Comandos Varios" and the lines of the card ----
+  void MenuVarios() override;
+  void EjecutarVariosDocumento(int entrada);
+  // The line under the cursor, 0 on a header field.
+  int RenglonActual() const;
+  void FilaEliminar(bool refrescar);
+  void FilaInsertar(bool refrescar);
+  void CopiarRenglon();
+  void CortarRenglon();
+  void PegarRenglon();
+  bool HayClipMatrix() const { return PortapapelesRenglon.HayClipMatrix(); }
+  void FilasOrdenar();
+  void MatrizPegar();
+  void ConsolidarInsumos(bool mostrarMensaje);
+  void UsarPendientes();
+  void MultiplicarPrecios();
+  void PreciosRefrescar();
+  void DescuentoEquivalente() {}
+  // The line commands' keys (the card views') and Ctrl+D.
+  enum class TeclaLinea { Ninguna, Descuento, Eliminar, Insertar, Matriz, Copiar, Cortar, Pegar, Ordenar, Pendientes,
+                          Factor, Precios };
+  TeclaLinea TeclaRenglones(int codigo, int shift) const;
+  void EjecutarTeclaRenglones(TeclaLinea l);
+  // Every line without quantity of every document of the file blanked, in place.
+  bool EliminarSinCantidad();
+  // The window's line clipboard, kept from one document to the next.
+  RenglonCopiado PortapapelesRenglon;
+  // Per line of the card, "<record>:<line>" of the stored line it came from: its covered
+  // quantity follows it when lines move, and a line from elsewhere has none.
+  std::vector<std::string> OrigenRenglones;
+
   // ---- Pick lists ----
   // Ctrl+Tab: the list, calendar or store dialog of the current column.
   void AbrirListaColumnaDocumento();
@@ -256,6 +295,12 @@ class SesionDocumento : public LogicaVentanaEditor {
   void BloquearPreciosEntrada();
   // After a command rewrote the file: the editor reads it again.
   void Releer();
+  // A key as the edit box receives it (a "Comandos Varios" entry).
+  void EnviarTecla(int codigo, int shift);
+  // The lines live on the card's row: the table view has none to move.
+  bool SinFicha() const;
+  RenglonesFicha Renglones();
+  void RedibujarRenglones();
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
   // The lists.
   QPoint Origen() const;

@@ -105,6 +105,7 @@ void RegistrarVentanasDocumentos() {
   for (int codigo = VentanaSolicitudes; codigo <= VentanaTraslados; ++codigo)
     RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
   ServiciosDocumento& s = ServiciosDocumentos();
+<<<<<<< HEAD
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = &ComandoImprimirDocumentos;
   if (!s.ImprimirDocumento) s.ImprimirDocumento = &ImprimirDocumentoCreado;
   if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
@@ -121,6 +122,12 @@ void RegistrarVentanasDocumentos() {
   if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
   if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
   if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };
+=======
+  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
+  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
+                  &s.ExportarSiesa})
+    if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
+>>>>>>> varios33
   s.Dibujar = &DibujarDocumento;
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QScreen>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_orden.h"
 #include "editor/dialogo_rango.h"
+#include "editor/dialogo_varios.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
@@ -326,7 +329,8 @@ TEST_F(VentanaDocumentoPrueba, BotonesYCasillasSegunLaVista) {
 
 // The window's keys: Ctrl+O in a requisition does nothing, in an order it saves, closes
 // and asks for the requisitions; Ctrl+P and F7 do nothing in creation; deleting needs
-// its right; print asks for its range and "Comandos Varios" says it is not there yet.
+// its right; print asks for its range, and "Comandos Varios" shows nothing while its
+// setting is off.
 TEST_F(VentanaDocumentoPrueba, TeclasDeLaVentana) {
   Solicitudes(2);
   VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Ficha, 1);
@@ -348,8 +352,7 @@ TEST_F(VentanaDocumentoPrueba, TeclasDeLaVentana) {
   EXPECT_EQ(dialogos, QStringList{QStringLiteral("Impresión de Documentos")});
   EXPECT_EQ(GuionUsuario::Mostrados().size(), n0);
   QTest::keyClick(caja, Qt::Key_Return, Qt::AltModifier);
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0 + 1);
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no está disponible")));
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), n0);
 
   // An operator without "Eliminar".
   Permisos().NivelAcceso = -1;
@@ -911,6 +914,44 @@ TEST_F(VentanaDocumentoPrueba, TeclasDeEliminarCortarPegarYPurgar) {
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(mostrado);
   FijarGuionDialogos(nullptr);
+  Cerrar(w);
+}
+
+// "Comandos Varios" over the card: Alt+Enter in the edit box shows the entries of the
+// view and kind, and "Eliminar Renglón" removes the cursor's line.
+TEST_F(VentanaDocumentoPrueba, ComandosVariosSobreLaFicha) {
+  Config().VerComandosCrearVarios = -1;
+  EscribirBytes(RutasAlmacen().RutaOrdenes,
+                NuevoDocumento("ODC000001", "20240102", {{"A1", "1", "10", "", ""}, {"A2", "2", "5", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  ServiciosVentanasEditor().PedirComandoVarios = [](const QStringList& t, const std::vector<bool>& o) {
+    PeticionVarios p;
+    p.TextosComandosVarios = t;
+    p.OcultosComandosVarios = o;
+    return PedirComandoVarios(p, QApplication::activeWindow());
+  };
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Ficha, 1, ColumnaRenglon(1, 2));
+  ASSERT_NE(w, nullptr);
+  std::vector<int> visibles;
+  bool cabe = false;
+  Dialogo<Varios>([&](Varios& d) {
+    for (int i = 1; i <= NumComandosVarios; ++i)
+      if (!d.Boton(i)->isHidden()) visibles.push_back(i);
+    d.show();  // scripted dialogs are not shown: shown here to be measured and seen
+    cabe = d.frameGeometry().height() <= d.screen()->availableGeometry().height();
+    CapturarPantalla(QStringLiteral("comandos_varios_ficha"));
+    Capturar(*w, QStringLiteral("comandos_varios_ficha_ventana.png"));
+    Capturar(d, QStringLiteral("comandos_varios_ficha_dialogo.png"));
+    d.ClickComando(7);
+  });
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(visibles, (std::vector<int>{1, 7, 8, 9, 10, 11, 14, 15, 16, 17, 20, 22, 25, 26, 27}));
+  EXPECT_TRUE(cabe);
+  const ModeloEditor& e = w->Logica().Editor();
+  EXPECT_EQ(e.CeldasEditor[0][size_t(ColumnaRenglon(1, 1) - 1)], "A2");
+  EXPECT_EQ(e.CeldasEditor[0][size_t(ColumnaRenglon(2, 1) - 1)], "");
+  EXPECT_TRUE(e.CambiosPendientes);
+  GuionUsuario::Responder(RespNo);
   Cerrar(w);
 }
 
