@@ -105,10 +105,8 @@ void RegistrarVentanasDocumentos() {
   for (int codigo = VentanaSolicitudes; codigo <= VentanaTraslados; ++codigo)
     RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
   ServiciosDocumento& s = ServiciosDocumentos();
-<<<<<<< HEAD
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = &ComandoImprimirDocumentos;
   if (!s.ImprimirDocumento) s.ImprimirDocumento = &ImprimirDocumentoCreado;
-  if (!s.ComandosVarios) s.ComandosVarios = [](SesionDocumento&) { AvisarNoDisponible(); };
   s.PurgarDocumentos = [](SesionDocumento& sesion) {
     sesion.PurgarDocumentos([](bool ficha, int opciones) { return PedirPurga(ficha, opciones, VentanaActiva()); });
   };
@@ -122,12 +120,6 @@ void RegistrarVentanasDocumentos() {
   if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
   if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
   if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };
-=======
-  if (!s.ImprimirDocumentos) s.ImprimirDocumentos = [](SesionDocumento&) { AvisarNoDisponible(); };
-  for (auto* h : {&s.ExportarResumenEntradas, &s.CargarRecursosCentro, &s.PurgarDocumentos, &s.ExportarDocumentos,
-                  &s.ExportarSiesa})
-    if (!*h) *h = [](SesionDocumento&) { AvisarNoDisponible(); };
->>>>>>> varios33
   s.Dibujar = &DibujarDocumento;
 }
 
