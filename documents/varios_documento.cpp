@@ -131,7 +131,7 @@ void SesionDocumento::EjecutarVariosDocumento(int entrada) {
     case 11: UsarPendientes(); break;
     case 12: DescuentoEquivalente(); break;
     case 13: EnviarTecla('N', kCtrlShift); break;
-    case 14: break;  // the annulment of the document is not in this window yet
+    case 14: EnviarTecla('A', kCtrlShift); break;
     case 15: DesvincularOrdenEntrada(); break;
     case 16: ConsolidarInsumos(true); break;
     case 17: MultiplicarPrecios(); break;

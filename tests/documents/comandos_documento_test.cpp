@@ -263,7 +263,8 @@ TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
   EXPECT_EQ(Campo(Documento(DocSolicitudes, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
   EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Solicitudes)), 3);
   EXPECT_EQ(Permisos().MatrizPermisos[AreaSolicitudes][size_t(DerechoModificarAprobados)], 0);
-  ASSERT_TRUE(s.AnularDocumento());
+  // "Anular/Activar Documento" of "Comandos Varios" activates it again.
+  s.EjecutarVariosDocumento(14);
   EXPECT_EQ(Campo(Documento(DocSolicitudes, 1), TipoRegistro::Documento, RegDocumento::Anulado), "");
   EXPECT_EQ(Saldos(), saldos);
   // A save that fails gives the right back too.
