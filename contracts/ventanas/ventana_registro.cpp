@@ -301,8 +301,12 @@ void LogicaVentanaRegistro::TeclaVentana(int& codigo, int shift) {
 bool LogicaVentanaRegistro::TeclaDeVentana(int codigo, int shift) const {
   if (LogicaVentanaEditor::TeclaDeVentana(codigo, shift)) return true;
   // Fill (its rights) and the creation view's duplicate (the family's code) pass here first.
+  // The line keys of the card views, before the edit box's own cut and paste.
+  const bool ficha = Editor().ModoEditor != Vista::Tabla;
+  if (ficha && shift == Mayus::Shift && (codigo == Tecla::Suprimir || codigo == Tecla::Insertar)) return true;
   if (shift == kCtrlShift)
-    return codigo == 'G' || codigo == 'P' || codigo == 'K' || codigo == Tecla::Suprimir || codigo == 'L' || codigo == 'D';
+    return codigo == 'G' || codigo == 'P' || codigo == 'K' || codigo == Tecla::Suprimir || codigo == 'L' || codigo == 'D' ||
+           (ficha && (codigo == 'C' || codigo == 'X' || codigo == 'V' || codigo == 'O'));
   return codigo == Tecla::F7 && !(shift & Mayus::Shift);
 }
 
@@ -329,6 +333,28 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
   if (codigo == Tecla::Insertar && shift == kCtrl) {
     codigo = 0;
     if (ficha && comandos_.Crear) comandos_.Crear(*this);
+    Sincronizar();
+    return;
+  }
+  if (ficha && shift == Mayus::Shift && (codigo == Tecla::Suprimir || codigo == Tecla::Insertar)) {
+    const bool eliminar = codigo == Tecla::Suprimir;
+    codigo = 0;
+    GuardarCaja();
+    eliminar ? FilaEliminar(true) : FilaInsertar(true);
+    Sincronizar();
+    return;
+  }
+  if (ficha && shift == kCtrlShift && (codigo == 'C' || codigo == 'X' || codigo == 'V' || codigo == 'O')) {
+    const int tecla = codigo;
+    codigo = 0;
+    GuardarCaja();
+    switch (tecla) {
+      case 'C': RenglonCopiar(); break;
+      case 'X': RenglonCortar(); break;
+      case 'V': RenglonPegar(); break;
+      default: FilasOrdenar(); break;
+    }
+    Editor().UbicarCajaEdicion();
     Sincronizar();
     return;
   }

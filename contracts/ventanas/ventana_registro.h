@@ -14,6 +14,7 @@
 
 #include "contracts/ventanas/editor_registro.h"
 #include "editor/logica_ventana_editor.h"
+#include "editor/renglones_ficha.h"
 #include "editor/ventana_editor.h"
 
 class QLabel;
@@ -106,6 +107,19 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // rights of each; the others go on to `editor`.
   bool ComandoRegistro(ComandoEditor c, int shift, const std::function<bool(ComandoEditor, int)>& editor);
 
+  // The lines of the record on the card, in memory (the save writes them): delete and
+  // insert a line, copy, cut and paste one through the window's line clipboard, sort
+  // them by their code, and the zero unit values filled from the cost centres. The
+  // current line is the one of the current field when it lies in the page shown.
+  void FilaEliminar(bool refrescar);
+  void FilaInsertar(bool refrescar);
+  void RenglonCopiar();
+  void RenglonCortar();
+  void RenglonPegar();
+  bool HayClipMatrix() const { return renglonCopiado_.HayClipMatrix(); }
+  void FilasOrdenar();
+  void PreciosRefrescar();
+
  protected:
   void EjecutarVariosPropio(const ComandoVarios& c) override;
   // The window's removal of record n (the compaction, which for a payment takes its
@@ -114,6 +128,10 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
 
  private:
   bool Contratos() const { return familia_ == FamiliaRegistro::Contratos; }
+  RenglonesFicha Renglones();
+  int RenglonActual();
+  void RedibujarRenglones();
+  RenglonCopiado renglonCopiado_;
   // The save with messages, after the edit box was stored; false when it refused.
   bool Grabar();
   void Imprimir();

@@ -611,5 +611,62 @@ TEST_F(ComandosRegistro, DuplicarElUltimoEnLaCreacion) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+
+// The card's lines of a contract, in memory until the save: Ctrl+Shift+O sorts them by
+// their code, Ctrl+Shift+X and V move a line, the zero unit values are filled from the
+// centres, and with line 96 in use Shift+Insert is refused and moves nothing.
+TEST_F(ComandosRegistro, RenglonesDeLaFicha) {
+  std::string centro = Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1);
+  FijarCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorUnitario), "25");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1, centro));
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo,
+          NuevoContrato("000000001", "P1", {{"C2", "3", "10"}, {"C1", "2", "0"}}));
+  CargarIndicesAlmacen(false);
+  VentanaRegistro* w = Abrir(VentanaContratos, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaRegistro& v = w->LogicaRegistro();
+  ModeloEditor& e = v.Editor();
+  const int inicio = CampoInicioRenglones(FamiliaRegistro::Contratos);
+  auto Celda = [&](int renglon, int campo) -> std::string& {
+    return e.CeldasEditor[0][size_t(inicio + 5 * (renglon - 1) + campo - 2)];
+  };
+  auto EnRenglon = [&](int renglon) {
+    e.ColumnaActual = inicio + 5 * (renglon - 1);
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+  };
+  const Foto antes = Tomar();
+  EnRenglon(1);
+  GuionUsuario::Responder(RespSi, QStringLiteral("las actividades del Contrato?"));
+  Tecla(w, Qt::Key_O);
+  EXPECT_EQ(Celda(1, 1), "C1");
+  EXPECT_EQ(Celda(2, 1), "C2");
+  EXPECT_EQ(Celda(2, 4), "10");
+  v.PreciosRefrescar();
+  EXPECT_EQ(Celda(1, 4), "25");
+  EXPECT_EQ(Celda(2, 4), "10");
+  Tecla(w, Qt::Key_X);
+  EXPECT_EQ(Celda(1, 1), "C2");
+  EXPECT_EQ(Celda(2, 1), "");
+  EnRenglon(2);
+  Tecla(w, Qt::Key_V);
+  EXPECT_EQ(Celda(2, 1), "C1");
+  EXPECT_EQ(Celda(2, 4), "25");
+  EXPECT_TRUE(e.CambiosPendientes);
+  // Line 96 in use: inserting would lose it.
+  Celda(96, 1) = "C1";
+  EnRenglon(1);
+  Tecla(w, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("renglón 96 está en uso")));
+  EXPECT_EQ(Celda(1, 1), "C2");
+  EXPECT_EQ(Celda(96, 1), "C1");
+  Tecla(w, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Celda(1, 1), "C1");
+  EXPECT_EQ(Celda(96, 1), "");
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  GuionUsuario::ComprobarRespuestasUsadas();
+  GuionUsuario::Responder(RespNo);
+  Cerrar(w);
+}
 }  // namespace
 }  // namespace velmara::prueba
