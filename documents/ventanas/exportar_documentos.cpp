@@ -24,7 +24,9 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "reporting/exportar_hoja.h"
+#include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 
 namespace velmara {
@@ -58,6 +60,41 @@ bool ElegirLibro(QString* nombre) {
 }
 
 void Abrir(const QString& destino) { AbrirDocumentoPermitido(RutaLibroExportado(destino), ClaseDocumento::Hoja); }
+
+// The grid handed to the spreadsheet the way "Exportación Directa" says: the whole grid
+// written cell by cell with its grey cells, or its data file turned into the workbook
+// with the print settings' shading and lines (that way asks before replacing on its own).
+// The workbook written is opened.
+void EntregarGrilla(const QString& nombre, Cuadricula& g, const std::array<int, 6>& texto, bool bordes,
+                    const std::array<QString, 6>& titulos, bool sombreado, bool lineas,
+                    std::vector<BordeExportacion> grises = {}) {
+  ValoresExportacion& x = Exportacion();
+  x.CeldasCombinadas.clear();
+  if (Programa().ExportacionDirecta != 0) {
+    if (!PuedeReemplazar(RutaLibroExportado(nombre))) return;
+    x.BordesExportacion = std::move(grises);
+    const bool escrito = ExportarGrillaExcel(nombre, g, texto, bordes, true, titulos, true);
+    x.BordesExportacion.clear();
+    if (escrito) Abrir(nombre);
+    return;
+  }
+  ValoresImpresion& v = Impresion();
+  ConfigImpresion& ci = v.Config;
+  Cuadricula* antes = v.GrillaImpresion;
+  v.GrillaImpresion = &g;
+  ci.FilaInicial = 0;
+  ci.FilaFinal = g.Rows() - 1;
+  ci.ColumnaInicial = 0;
+  ci.ColumnaFinal = g.Cols() - 1;
+  ci.Sombreado = sombreado;
+  ci.Lineas = lineas;
+  ci.ColumnasTexto = texto;
+  LimpiarTitulosImpresion();
+  for (size_t i = 1; i < titulos.size(); ++i) ci.Titulos[i] = titulos[i];
+  const QString libro = ExportarTablaPlantilla(nombre);
+  v.GrillaImpresion = antes;
+  if (!libro.isEmpty()) AbrirDocumentoPermitido(libro, ClaseDocumento::Hoja);
+}
 
 }  // namespace
 
@@ -252,12 +289,7 @@ void ExportarDocumentos(SesionDocumento& s) {
   g.FontSize(8);
   std::vector<BordeExportacion> grises;
   LlenarExportacionDocumentos(documentos, s.Tipo(), g, grises);
-  if (!PuedeReemplazar(RutaLibroExportado(nombre))) return;
-  Exportacion().BordesExportacion = std::move(grises);
-  Exportacion().CeldasCombinadas.clear();
-  const bool escrito = ExportarGrillaExcel(nombre, g, {0, 1, 5, 0, 0, 0}, false, true, {}, true);
-  Exportacion().BordesExportacion.clear();
-  if (escrito) Abrir(nombre);
+  EntregarGrilla(nombre, g, {0, 1, 5, 0, 0, 0}, false, {}, true, false, std::move(grises));
 }
 
 void ExportarResumenEntradas(SesionDocumento& s) {
@@ -274,13 +306,10 @@ void ExportarResumenEntradas(SesionDocumento& s) {
   g.FontName(QStringLiteral("Arial"));
   g.FontSize(8);
   LlenarResumenEntradas(documentos, g);
-  if (!PuedeReemplazar(RutaLibroExportado(nombre))) return;
-  Exportacion().BordesExportacion.clear();
-  Exportacion().CeldasCombinadas.clear();
-  const bool escrito = ExportarGrillaExcel(
-      nombre, g, {0, 1, 0, 0, 0, 0}, true, true,
-      {QString(), QStringLiteral("Resumen de Entradas"), CabeceraAlmacen().NombreObra, QString(), QString(), QString()}, true);
-  if (escrito) Abrir(nombre);
+  EntregarGrilla(nombre, g, {0, 1, 0, 0, 0, 0}, true,
+                 {QString(), QStringLiteral("Resumen de Entradas"), CabeceraAlmacen().NombreObra, QString(), QString(),
+                  QString()},
+                 true, true);
 }
 
 bool ExportarSiesa(SesionDocumento& s, bool mostrarAvance) {

@@ -17,6 +17,7 @@
 #include "platform/aspecto.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "shell/arranque.h"
 #include "shell/menus_logica.h"
 
 namespace velmara {
@@ -97,6 +98,8 @@ OpcionesDocumento OpcionesDocumentoActuales(int tipo) {
 void AbrirVentanaDocumento(int codigo, bool modal) {
   const int tipo = TipoDocumentoDeVentana(codigo);
   if (tipo < 1 || tipo > 6) return;
+  // The program turns the equivalent entry on at start-up.
+  ServiciosDocumentos().EntradaEquivalenteActiva = Programa().EntradaEquivalenteActiva != 0;
   auto* v = new VentanaDocumento(std::make_unique<SesionDocumento>(OpcionesDocumentoActuales(tipo)));
   MostrarVentanaEditor(v, modal, VentanasDatos().AbiertoDesdeInforme);
 }

@@ -32,6 +32,7 @@
 #include "platform/ventanas.h"
 #include "reporting/dialogos_documento.h"
 #include "reporting/imprimir_paginas.h"
+#include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
@@ -484,25 +485,34 @@ TEST_F(ImpresionDocumentos, ResumenDeEntradas) {
           Marcado(NuevoDocumento("EDA000001", "20240105", {{"A1", "2", "10", "", ""}}, "", "P1")));
   SesionDocumento& s = Abrir(DocEntradas, Vista::Tabla);
   Almacen().AlmacenActual.clear();
-  const QString libro = Datos() + QStringLiteral("Resumen.xlsx");
-  GuionUsuario::ResponderTexto(libro);
-  ExportarResumenEntradas(s);
-  Guardar(libro);
-  std::vector<HojaLeida> hojas;
-  QString error;
-  ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
-  const HojaLeida& h = hojas[0];
-  int encabezado = 0;
-  for (int f = 1; f <= h.filas && !encabezado; ++f)
-    if (h.Texto(f, 1) == QStringLiteral("Cód. EDA")) encabezado = f;
-  ASSERT_GT(encabezado, 0);
-  EXPECT_EQ(h.Texto(encabezado, 11), QStringLiteral("Total"));
-  EXPECT_EQ(h.Texto(encabezado + 1, 1), QStringLiteral("EDA000001"));
-  EXPECT_EQ(h.Texto(encabezado + 1, 4), QStringLiteral("PROVEEDOR P1"));
-  EXPECT_EQ(h.Texto(encabezado + 1, 7), QStringLiteral("INSUMO A1"));
-  bool titulo = false;
-  for (int f = 1; f < encabezado; ++f) titulo |= h.Texto(f, 1) == QStringLiteral("Resumen de Entradas");
-  EXPECT_TRUE(titulo);
+  // Both ways of "Exportación Directa": the grid written cell by cell, or its data file
+  // (beside the workbook) turned into the workbook.
+  for (int directa : {-1, 0}) {
+    SCOPED_TRACE(directa);
+    velmara::Programa().ExportacionDirecta = directa;
+    const QString nombre = directa ? QStringLiteral("Resumen") : QStringLiteral("Plantilla");
+    const QString libro = Datos() + nombre + QStringLiteral(".xlsx");
+    GuionUsuario::ResponderTexto(libro);
+    ExportarResumenEntradas(s);
+    Guardar(libro);
+    EXPECT_EQ(QFileInfo::exists(Datos() + nombre + QStringLiteral(".TXT")), directa == 0);
+    std::vector<HojaLeida> hojas;
+    QString error;
+    ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
+    const HojaLeida& h = hojas[0];
+    int encabezado = 0;
+    for (int f = 1; f <= h.filas && !encabezado; ++f)
+      if (h.Texto(f, 1) == QStringLiteral("Cód. EDA")) encabezado = f;
+    ASSERT_GT(encabezado, 0);
+    EXPECT_EQ(h.Texto(encabezado, 11), QStringLiteral("Total"));
+    EXPECT_EQ(h.Texto(encabezado + 1, 1), QStringLiteral("EDA000001"));
+    EXPECT_EQ(h.Texto(encabezado + 1, 4), QStringLiteral("PROVEEDOR P1"));
+    EXPECT_EQ(h.Texto(encabezado + 1, 7), QStringLiteral("INSUMO A1"));
+    bool titulo = false;
+    for (int f = 1; f < encabezado; ++f) titulo |= h.Texto(f, 1) == QStringLiteral("Resumen de Entradas");
+    EXPECT_TRUE(titulo);
+  }
+  velmara::Programa().ExportacionDirecta = -1;
 }
 
 // "Generar RQ": the two sheets with their headings, every cell text and centred, the
