@@ -237,7 +237,7 @@ void LlenarResumenEntradas(const std::vector<std::string>& documentos, Cuadricul
   g.FixedCols(1);
 }
 
-void LlenarLibroPedidos(const std::vector<std::string>& ordenes, LibroHoja& libro) {
+void LlenarLibroPedidos(const std::vector<std::string>& ordenes, LibroHoja& libro, Progreso* avance) {
   const TablaRutasAlmacen& rutas = RutasAlmacen();
   HojaLibro& movimientos = libro.AgregarHoja(QStringLiteral("Movto Pedidos comercial"));
   HojaLibro& pedidos = libro.AgregarHoja(QStringLiteral("Pedidos "));
@@ -255,7 +255,10 @@ void LlenarLibroPedidos(const std::vector<std::string>& ordenes, LibroHoja& libr
   Fila(movimientos, 1, titulosMovimientos);
   Fila(pedidos, 1, titulosPedidos);
   int filaMovimiento = 2, filaPedido = 2;
+  AvancePorcentaje paso(avance);
+  int64_t hechas = 0;
   for (const std::string& d : ordenes) {
+    paso.Poner(++hechas, int64_t(ordenes.size()));
     const QString co = F(d, RegDocumento::CodigoZelto), solicitud = F(d, RegDocumento::DocAsociado),
                   facturacion = F(d, RegDocumento::CodigoFacturacion), entrega = F(d, RegDocumento::FechaEntrega),
                   notas = F(d, RegDocumento::Observaciones);
@@ -326,7 +329,7 @@ bool ExportarSiesa(SesionDocumento& s, bool mostrarAvance) {
     AvanceProceso().Titulo(QStringLiteral("Exportando datos..."));
   }
   LibroHoja libro;
-  LlenarLibroPedidos(DocumentosMarcados(s), libro);
+  LlenarLibroPedidos(DocumentosMarcados(s), libro, mostrarAvance ? &AvanceProceso() : nullptr);
   if (mostrarAvance) {
     AvanceProceso().Paso(100);
     AvanceProceso().Titulo(QStringLiteral("Cerrando Excel..."));

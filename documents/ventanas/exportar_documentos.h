@@ -9,6 +9,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 class Cuadricula;
 class LibroHoja;
 class SesionDocumento;
@@ -23,7 +25,8 @@ void LlenarExportacionDocumentos(const std::vector<std::string>& documentos, int
 // The grid of "Resumen de Entradas": headings in row 0, a row per entry.
 void LlenarResumenEntradas(const std::vector<std::string>& documentos, Cuadricula& g);
 // The sheets "Movto Pedidos comercial" and "Pedidos " of the orders.
-void LlenarLibroPedidos(const std::vector<std::string>& ordenes, LibroHoja& libro);
+// With `avance`, its bar follows the orders written.
+void LlenarLibroPedidos(const std::vector<std::string>& ordenes, LibroHoja& libro, Progreso* avance = nullptr);
 
 // The commands: each asks for its file (kind 24), writes the workbook and opens it.
 void ExportarDocumentos(SesionDocumento& s);

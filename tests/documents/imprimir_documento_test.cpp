@@ -18,6 +18,7 @@
 #include "documents/ventanas/exportar_documentos.h"
 #include "documents/ventanas/imprimir_documentos.h"
 #include "editor/logica_ventana_editor.h"
+#include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/firmas.h"
 #include "kernel/numeros.h"
@@ -534,7 +535,11 @@ TEST_F(ImpresionDocumentos, LibroDePedidos) {
   SesionDocumento& s = Abrir(DocOrdenes, Vista::Tabla);
   const QString libro = Datos() + QStringLiteral("PEDIDO.xlsx");
   GuionUsuario::ResponderTexto(libro);
-  EXPECT_TRUE(ExportarSiesa(s, false));
+  ReiniciarAvance();
+  EXPECT_TRUE(ExportarSiesa(s, true));
+  EXPECT_EQ(AvanceRegistrado().Captions, QStringList{QStringLiteral(" Exportación a Excel")});
+  EXPECT_EQ(AvanceRegistrado().Avances.back(), 100);
+  ReiniciarAvance();
   Guardar(libro);
   std::vector<HojaLeida> hojas;
   QString error;
