@@ -50,16 +50,6 @@ double Leer(const std::vector<QString>& archivos, long long* bytes) {
   return Segundos(t0);
 }
 
-template <typename F>
-double Mejor(int veces, F&& f) {
-  double mejor = 0;
-  for (int i = 0; i < veces; ++i) {
-    const double s = f();
-    if (i == 0 || s < mejor) mejor = s;
-  }
-  return mejor;
-}
-
 }  // namespace
 
 int main() {
