@@ -78,8 +78,19 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
   const int paso = atras ? -1 : 1;
   int mejor = 0;
   std::string reg;
+  // The records come a block at a time, in the direction of the search: a few system
+  // calls for the whole pass and never the whole file in memory.
+  constexpr NumeroRegistro kBloque = 64;
+  const NumeroRegistro total = f.NumRegistros();
+  std::string bloque;
+  NumeroRegistro b0 = 0, bn = 0;
   for (NumeroRegistro r = desde; atras ? r >= hasta : r <= hasta; r += paso) {
-    if (!f.Leer(r, &reg)) return false;
+    if (r < b0 || r >= b0 + bn) {
+      b0 = atras ? std::max<NumeroRegistro>(1, r - kBloque + 1) : r;
+      bn = std::min<NumeroRegistro>(kBloque, total - b0 + 1);
+      if (bn < 1 || !f.LeerVarios(b0, bn, &bloque)) return false;
+    }
+    reg.assign(bloque, size_t(r - b0) * size_t(a.LargoRegistro), size_t(a.LargoRegistro));
     std::string corrido;
     const int primera = r == desde ? c0 : (atras ? nc : 1);
     for (int c = primera; atras ? c >= 1 : c <= nc; c += paso) {

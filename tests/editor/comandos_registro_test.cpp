@@ -92,6 +92,23 @@ class Comandos : public prueba::DialogosEditor {
   std::vector<CampoComando> columnas_;
 };
 
+// A file longer than the blocks the find reads: forwards and backwards, with the wrap,
+// the record found is the same as one record at a time would find.
+TEST_F(Comandos, BuscarEnUnArchivoDeVariosBloques) {
+  std::vector<std::string> regs;
+  for (int i = 1; i <= 200; ++i) regs.push_back(Reg(std::to_string(i), i == 3 || i == 130 ? "YESO" : "ARENA"));
+  Escribir(regs);
+  struct Caso {
+    NumeroRegistro r;
+    bool atras;
+    NumeroRegistro esperado;
+  };
+  for (const Caso& c : {Caso{1, false, 3}, {4, false, 130}, {131, false, 3}, {200, true, 130}, {129, true, 3},
+                        {2, true, 130}, {70, true, 3}})
+    EXPECT_EQ(BuscarTexto(a_, columnas_, "yeso", c.r, 1, false, c.atras).Registro, c.esperado)
+        << c.r << (c.atras ? " atras" : "");
+}
+
 TEST_F(Comandos, BuscarHaciaAdelanteYAtrasConVueltaYEntreCampos) {
   Escribir(Cinco());
   struct Caso {
