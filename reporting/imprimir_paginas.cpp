@@ -11,6 +11,8 @@
 #include "kernel/configuracion.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
+#include "platform/mensajes.h"
+#include "reporting/dialogos_documento.h"
 #include "reporting/paginas.h"
 
 namespace velmara {
@@ -55,6 +57,38 @@ HojaImpresion HojaImpresora(bool papel) {
   h.MargenSuperior = std::max(0.0, Config().MargenSuperiorDocumentos - y / kTwipsCm);
   h.Logo = ValoresImpresionDocumento().ImprimirLogoDocumento != 0;
   return h;
+}
+
+TrabajoImpresion::~TrabajoImpresion() {
+  if (pintor_) pintor_->end();
+}
+
+bool TrabajoImpresion::Imprimir(const std::vector<PaginaImpresa>& paginas) {
+  if (!pintor_) {
+    pintor_.emplace();
+    if (!pintor_->begin(&impresora_)) {
+      pintor_.reset();
+      MsgBox(QStringLiteral("No fue posible iniciar la impresión."), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
+      return false;
+    }
+    const double k = impresora_.resolution() / 2.54;
+    pintor_->scale(k, k);
+  }
+  for (const PaginaImpresa& p : paginas) {
+    if (!primera_) impresora_.newPage();
+    primera_ = false;
+    DibujarPaginaImpresa(*pintor_, p);
+  }
+  return true;
+}
+
+void VistaPreviaPaginas(const std::vector<PaginaImpresa>& paginas, QWidget* padre) {
+  for (const PaginaImpresa& p : paginas) {
+    VPrinter v(padre);
+    v.setWindowTitle(QStringLiteral("Presentación Preliminar"));
+    DibujarPaginaImpresa(v.Pintor(), p);
+    v.Mostrar();
+  }
 }
 
 }  // namespace velmara

@@ -1,9 +1,14 @@
 // The painter of laid-out pages (reporting/paginas_impresas.h), the same on the printer,
 // a PDF file and the preview page, and the sheet of the printer in use.
 #pragma once
+#include <QPainter>
+#include <optional>
+#include <vector>
+
 #include "reporting/paginas_impresas.h"
 
-class QPainter;
+class QPrinter;
+class QWidget;
 
 namespace velmara {
 
@@ -13,5 +18,25 @@ void DibujarPaginaImpresa(QPainter& p, const PaginaImpresa& pagina);
 // The sheet of the printer in use: its printable area, the top margin of the settings less
 // the printer's own offset on paper, and the logo choice of the confirmation.
 HojaImpresion HojaImpresora(bool papel);
+
+// One print job on paper: the painter starts at the first page sent (in centimetres) and
+// every later page takes a new sheet; ended with the object.
+class TrabajoImpresion {
+ public:
+  explicit TrabajoImpresion(QPrinter& impresora) : impresora_(impresora) {}
+  ~TrabajoImpresion();
+  TrabajoImpresion(const TrabajoImpresion&) = delete;
+  TrabajoImpresion& operator=(const TrabajoImpresion&) = delete;
+  // False when the printer would not start (the user was told): stop the run.
+  bool Imprimir(const std::vector<PaginaImpresa>& paginas);
+
+ private:
+  QPrinter& impresora_;
+  std::optional<QPainter> pintor_;
+  bool primera_ = true;
+};
+
+// Each page in a preview window of its own, over `padre`.
+void VistaPreviaPaginas(const std::vector<PaginaImpresa>& paginas, QWidget* padre);
 
 }  // namespace velmara

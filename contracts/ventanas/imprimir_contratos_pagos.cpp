@@ -37,42 +37,23 @@ void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& n
   }
   const HojaImpresion hoja = HojaImpresora(papel);
   QPrinter& impresora = ImpresoraSistema();
-  std::optional<QPainter> pintor;
-  bool primera = true;
+  std::optional<TrabajoImpresion> trabajo;
+  if (papel) trabajo.emplace(impresora);
   for (int64_t n : numeros) {
     if (avance) AvanceProceso().Paso(double(n));
     std::string reg;
     if (!LeerRegistro(ruta, RegContrato::Largo, n, &reg)) continue;
     const std::vector<PaginaImpresa> paginas = componer(reg, copias, hoja);
-    if (papel) {
-      if (!pintor) {
-        pintor.emplace();
-        if (!pintor->begin(&impresora)) {
-          pintor.reset();
-          MsgBox(QStringLiteral("No fue posible iniciar la impresión."), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
-          break;
-        }
-        const double k = impresora.resolution() / 2.54;
-        pintor->scale(k, k);
-      }
-      for (const PaginaImpresa& p : paginas) {
-        if (!primera) impresora.newPage();
-        primera = false;
-        DibujarPaginaImpresa(*pintor, p);
-      }
-      // Sent to the printer: marked as printed.
-      FijarByte(reg, posImpreso, 'X');
-      GrabarRegistro(ruta, RegContrato::Largo, n, reg);
-    } else {
-      for (const PaginaImpresa& p : paginas) {
-        VPrinter v(padre);
-        v.setWindowTitle(QStringLiteral("Presentación Preliminar"));
-        DibujarPaginaImpresa(v.Pintor(), p);
-        v.Mostrar();
-      }
+    if (!papel) {
+      VistaPreviaPaginas(paginas, padre);
+      continue;
     }
+    if (!trabajo->Imprimir(paginas)) break;
+    // Sent to the printer: marked as printed.
+    FijarByte(reg, posImpreso, 'X');
+    GrabarRegistro(ruta, RegContrato::Largo, n, reg);
   }
-  if (pintor) pintor->end();
+  trabajo.reset();
   if (avance) AvanceProceso().Ocultar();
 }
 

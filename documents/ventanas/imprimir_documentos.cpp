@@ -65,44 +65,26 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
                                         servicios.RutaTiposIva ? servicios.RutaTiposIva() : QString()};
   const HojaImpresion hoja = HojaImpresora(papel);
   QPrinter& impresora = ImpresoraSistema();
-  std::optional<QPainter> pintor;
-  bool primera = true, marcados = false;
+  std::optional<TrabajoImpresion> trabajo;
+  if (papel) trabajo.emplace(impresora);
+  bool marcados = false;
   for (int64_t n : r.Numeros) {
     if (avance) AvanceProceso().Paso(double(n));
     std::string reg = e.LeerRegistroEditor(int32_t(n));
     if (reg.size() < size_t(RegDocumento::Largo)) continue;
     const std::vector<PaginaImpresa> paginas = ComponerDocumento(reg, s.Opciones(), papel ? copias : 1, hoja, tablas);
     if (!papel) {
-      for (const PaginaImpresa& p : paginas) {
-        VPrinter v(nullptr);
-        v.setWindowTitle(QStringLiteral("Presentación Preliminar"));
-        DibujarPaginaImpresa(v.Pintor(), p);
-        v.Mostrar();
-      }
+      VistaPreviaPaginas(paginas, nullptr);
       continue;
     }
-    if (!pintor) {
-      pintor.emplace();
-      if (!pintor->begin(&impresora)) {
-        pintor.reset();
-        MsgBox(QStringLiteral("No fue posible iniciar la impresión."), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
-        break;
-      }
-      const double k = impresora.resolution() / 2.54;
-      pintor->scale(k, k);
-    }
-    for (const PaginaImpresa& p : paginas) {
-      if (!primera) impresora.newPage();
-      primera = false;
-      DibujarPaginaImpresa(*pintor, p);
-    }
+    if (!trabajo->Imprimir(paginas)) break;
     // Sent to the printer: a requisition or an order is marked as printed, in place.
     if (SolicitudUOrden(s.Tipo())) {
       FijarByte(reg, RegDocumento::PosMarcaImpresion, 'X');
       if (e.EscribirRegistroEditor(int32_t(n), reg)) marcados = true;
     }
   }
-  if (pintor) pintor->end();
+  trabajo.reset();
   if (avance) AvanceProceso().Ocultar();
   if (marcados) e.RefrescarEditor(-1);
 }
