@@ -300,11 +300,8 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
       // The last number located comes back with Shift, Ctrl or Alt, else it is asked.
       QString& buscado = TextoBuscadoDocumento();
       if (shift == 0 || buscado.isEmpty()) {
-        PeticionBusca p;
-        p.Titulo = QStringLiteral("Localizar un Documento\"");
-        p.Etiqueta = QStringLiteral("Consecutivo del Documento");
-        p.LargoMaximo = 9;
-        p.MostrarOpciones = false;
+        const PeticionBusca p =
+            PeticionLocalizarRegistro(QStringLiteral("Localizar un Documento\""), QStringLiteral("Consecutivo del Documento"));
         ValoresBusqueda v;
         v.TextoDialogoBuscar = buscado;
         const QString texto = PedirBusqueda(v, p).TextoDialogoBuscar;

@@ -32,10 +32,10 @@ ValoresBusqueda& UltimaBusqueda() {
 }
 void ReiniciarUltimaBusqueda() { UltimaBusqueda() = ValoresBusqueda{}; }
 
-PeticionBusca PeticionLocalizarRegistro() {
+PeticionBusca PeticionLocalizarRegistro(const QString& titulo, const QString& etiqueta) {
   PeticionBusca p;
-  p.Titulo = QStringLiteral("Localizar un Registro");
-  p.Etiqueta = QStringLiteral("Código del Registro");
+  p.Titulo = titulo;
+  p.Etiqueta = etiqueta;
   p.LargoMaximo = 9;
   p.MostrarOpciones = false;
   return p;

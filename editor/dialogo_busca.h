@@ -28,8 +28,9 @@ struct PeticionBusca {
   int LargoMaximo = 0;        // 0: no limit
   bool MostrarOpciones = true;  // the two check boxes
 };
-// The code look-up of the editor: "Localizar un Registro".
-PeticionBusca PeticionLocalizarRegistro();
+// The code look-up of the editor: "Localizar un Registro", or the window's own words.
+PeticionBusca PeticionLocalizarRegistro(const QString& titulo = QStringLiteral("Localizar un Registro"),
+                                        const QString& etiqueta = QStringLiteral("Código del Registro"));
 
 class frmBusca : public DialogoEditor {
  public:

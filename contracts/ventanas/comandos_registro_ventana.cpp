@@ -200,11 +200,9 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
     case ComandoEditor::Localizar: {
       QString& buscado = CodigoLocalizado();
       if (!(shift & Mayus::Shift) || buscado.isEmpty()) {
-        PeticionBusca p;
-        p.Titulo = Contratos() ? QStringLiteral("Localizar un Contrato") : QStringLiteral("Localizar un Pago");
-        p.Etiqueta = Contratos() ? QStringLiteral("Consecutivo del Contrato") : QStringLiteral("Consecutivo del Pago");
-        p.LargoMaximo = 9;
-        p.MostrarOpciones = false;
+        const PeticionBusca p =
+            Contratos() ? PeticionLocalizarRegistro(QStringLiteral("Localizar un Contrato"), QStringLiteral("Consecutivo del Contrato"))
+                        : PeticionLocalizarRegistro(QStringLiteral("Localizar un Pago"), QStringLiteral("Consecutivo del Pago"));
         ValoresBusqueda v;
         v.TextoDialogoBuscar = buscado;
         const QString texto = PedirBusqueda(v, p).TextoDialogoBuscar;
