@@ -117,6 +117,8 @@ class ComandosRegistro : public AlmacenPrueba {
     if (carpeta.isEmpty()) return;
     d.show();
     QApplication::processEvents();
+    // Under a real display (-platform xcb) the screen as the user sees it, too.
+    CapturarPantalla(QString(nombre).chopped(4) + QStringLiteral("_pantalla"));
     QPixmap fondo = w.grab();
     {
       QPainter p(&fondo);
