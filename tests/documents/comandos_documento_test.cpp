@@ -26,6 +26,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
 
 #include <QCheckBox>
@@ -96,15 +97,7 @@ class ComandosDocumentoPrueba : public AlmacenPrueba {
   }
   SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
     sesion_.reset();
-    OpcionesDocumento o;
-    o.Tipo = tipo;
-    VistaVentana& v = EstadoVentanas()[VentanaSolicitudes + tipo - 1];
-    v.Modo = vista;
-    v.PrimerRegistro = 1;
-    v.RegistroActual = registro;
-    sesion_ = std::make_unique<SesionDocumento>(o);
-    EXPECT_TRUE(sesion_->Cargar());
-    sesion_->Editor().ActivarEditor();
+    sesion_ = AbrirSesionDocumento(tipo, vista, registro);
     return *sesion_;
   }
   ModeloEditor& E() { return sesion_->Editor(); }
