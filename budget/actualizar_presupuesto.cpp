@@ -152,7 +152,7 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   std::string cdi;
   bool hayCopia = false;
   if (listados) {
-    cdi = CopiaRecursosItems(l.Rit);
+    cdi = std::move(l.Cdi);
     hayCopia = true;
     for (auto [ruta, contenido] : {std::pair{&rutas.RutaRIT, &l.Rit}, {&rutas.RutaRCL, &l.Rcl}, {&rutas.RutaRCP, &l.Rcp},
                                   {&rutas.RutaDET, &l.Det}, {&rutas.RutaBIT, &l.Bit}, {&rutas.RutaBCL, &l.Bcl},

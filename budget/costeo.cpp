@@ -189,18 +189,23 @@ double CalcularPrecioUnitario(ImagenPresupuesto& img, int64_t n, bool item, bool
   std::vector<double> S(size_t(std::max(clases, 0)) + 1, 0.0);
   const double porItem = item ? q : 1;
   std::string componente;
+  // Each line's pass, from its kind (neither code nor kind changes while the record is costed).
+  int pasadaDe[R::NumeroComponentes + 1] = {};
+  for (int j = 1; j <= R::NumeroComponentes; ++j) {
+    if (LeerCampoRecortado(reg, R::Componente(j, R::CodigoComp)).empty()) continue;
+    const char clase = Mayuscula(LeerByte(reg, R::Componente(j, R::TipoLinea).inicio));
+    pasadaDe[j] = (clase == 'R' || clase == 'D')   ? 1
+                  : clase == 'A'                   ? 2
+                  : clase == 'P'                   ? 3
+                  : (clase == 'H' || clase == 'S') ? 4
+                  : clase == 'I'                   ? 5
+                                                   : 0;
+  }
   for (int pasada = 1; pasada <= 5; ++pasada) {
     for (int j = 1; j <= R::NumeroComponentes; ++j) {
+      if (pasadaDe[j] != pasada) continue;
       const std::string linea(LeerCampoRecortado(reg, R::Componente(j, R::CodigoComp)));
-      if (linea.empty()) continue;
       const char clase = Mayuscula(LeerByte(reg, R::Componente(j, R::TipoLinea).inicio));
-      const int suPasada = (clase == 'R' || clase == 'D')   ? 1
-                           : clase == 'A'                   ? 2
-                           : clase == 'P'                   ? 3
-                           : (clase == 'H' || clase == 'S') ? 4
-                           : clase == 'I'                   ? 5
-                                                            : 0;
-      if (suPasada != pasada) continue;
       const double desperdicio = ConvertirEnNumero(LeerCampo(reg, R::Componente(j, R::Desperdicio)));
       const double w = pasada == 5 ? 1 : 1 + desperdicio;
       double cantidad = ConvertirEnNumero(LeerCampo(reg, R::Componente(j, R::CantidadComp)));

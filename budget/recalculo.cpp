@@ -8,6 +8,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "budget/actualizar_presupuesto.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/principal.h"
 #include "budget/texto_presupuesto.h"
@@ -124,20 +125,32 @@ void IndexarPresupuesto(const ImagenPresupuesto& img) {
 
 std::string OrdenarRegistros(std::string_view datos, int largo, std::initializer_list<std::pair<int, int>> claves) {
   const size_t total = datos.size() / size_t(largo);
-  std::vector<size_t> orden(total);
-  for (size_t i = 0; i < total; ++i) orden[i] = i;
-  std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
-    const char* x = datos.data() + a * size_t(largo);
-    const char* y = datos.data() + b * size_t(largo);
-    for (const auto& [inicio, ancho] : claves) {
-      const int c = std::memcmp(x + inicio - 1, y + inicio - 1, size_t(ancho));
-      if (c != 0) return c < 0;
+  // The keys are copied side by side first, so that the sort compares short neighbouring
+  // texts instead of reaching into the records; equal keys keep their order by the record
+  // number that follows each key.
+  size_t ancho = 0;
+  for (const auto& [inicio, n] : claves) ancho += size_t(n);
+  const size_t paso = ancho + sizeof(uint32_t);
+  std::string llaves(total * paso, '\0');
+  for (size_t i = 0; i < total; ++i) {
+    char* k = llaves.data() + i * paso;
+    for (const auto& [inicio, n] : claves) {
+      std::memcpy(k, datos.data() + i * size_t(largo) + size_t(inicio - 1), size_t(n));
+      k += n;
     }
-    return false;
+    const uint32_t numero = uint32_t(i);
+    std::memcpy(k, &numero, sizeof numero);
+  }
+  std::vector<uint32_t> orden(total);
+  for (size_t i = 0; i < total; ++i) orden[i] = uint32_t(i);
+  const char* base = llaves.data();
+  std::sort(orden.begin(), orden.end(), [&](uint32_t a, uint32_t b) {
+    const int c = std::memcmp(base + a * paso, base + b * paso, ancho);
+    return c != 0 ? c < 0 : a < b;
   });
   std::string salida;
   ReservarBytes(salida, total * size_t(largo));
-  for (size_t i : orden) salida.append(datos.data() + i * size_t(largo), size_t(largo));
+  for (uint32_t i : orden) salida.append(datos.data() + size_t(i) * size_t(largo), size_t(largo));
   return salida;
 }
 
@@ -303,36 +316,50 @@ namespace {
 enum class Agrupar { Item, Clasificacion, Capitulo, Codigo };
 
 struct Fila {
-  std::string grupo;  // 9 characters
-  std::string codigo;
-  std::string item;  // 9 characters (the detailed listing)
+  std::array<char, 18> clave;  // group and code, 9 characters each
   double cantidad = 0;
+  std::string_view grupo() const { return {clave.data(), 9}; }
+  std::string_view codigo() const { return {clave.data() + 9, 9}; }
 };
 
 std::string Nueve(std::string_view t) { return AjustarLongitud(t, 9); }
 
 // Sorts (group, code) keys ascending in byte order and sums the quantities of equal
-// keys, in the order the entries came. Equal keys are gathered first, so that only the
-// distinct ones are sorted.
+// keys, in the order the entries came. The keys are sorted as three numbers whose order
+// is the bytes' order, each with its entry's place, so that equal keys come together in
+// the order they came.
 std::vector<Fila> Fusionar(std::vector<std::pair<std::array<char, 18>, double>>& claves) {
-  struct Hash {
-    size_t operator()(const std::array<char, 18>& k) const { return std::hash<std::string_view>()({k.data(), k.size()}); }
+  struct Entrada {
+    uint64_t a, b;
+    uint32_t c, lugar;
   };
-  std::unordered_map<std::array<char, 18>, size_t, Hash> lugar;
-  lugar.reserve(claves.size());
-  std::vector<std::pair<std::array<char, 18>, double>> distintas;
-  for (const auto& [clave, cantidad] : claves) {
-    const auto [it, nueva] = lugar.try_emplace(clave, distintas.size());
-    if (nueva) distintas.emplace_back(clave, cantidad);
-    else distintas[it->second].second += cantidad;
+  auto numero = [](const char* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | uint8_t(p[i]);
+    return v;
+  };
+  std::vector<Entrada> orden(claves.size());
+  for (size_t i = 0; i < claves.size(); ++i) {
+    const char* k = claves[i].first.data();
+    orden[i] = {numero(k, 8), numero(k + 8, 8), uint32_t(numero(k + 16, 2)), uint32_t(i)};
   }
-  std::sort(distintas.begin(), distintas.end(), [](const auto& a, const auto& b) {
-    return std::memcmp(a.first.data(), b.first.data(), 18) < 0;
+  std::sort(orden.begin(), orden.end(), [](const Entrada& x, const Entrada& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    if (x.c != y.c) return x.c < y.c;
+    return x.lugar < y.lugar;
   });
   std::vector<Fila> filas;
-  filas.reserve(distintas.size());
-  for (const auto& [clave, suma] : distintas)
-    filas.push_back({std::string(clave.data(), 9), std::string(clave.data() + 9, 9), {}, suma});
+  filas.reserve(orden.size());
+  for (size_t i = 0; i < orden.size();) {
+    const std::array<char, 18>& clave = claves[orden[i].lugar].first;
+    double suma = claves[orden[i].lugar].second;
+    size_t j = i + 1;
+    for (; j < orden.size() && orden[j].a == orden[i].a && orden[j].b == orden[i].b && orden[j].c == orden[i].c; ++j)
+      suma += claves[orden[j].lugar].second;
+    filas.push_back({clave, suma});
+    i = j;
+  }
   return filas;
 }
 
@@ -388,96 +415,139 @@ struct Listador {
     return FormatearPatron(p, "00.000").substr(0, 5);
   }
 
+  // What a listing writes of one resource or analysis, the same on each of its rows: looked
+  // up and priced once per code.
+  struct Componente {
+    std::string_view registro;  // empty: not in the budget
+    double precio = 0;
+    std::string textoPrecio;
+  };
+
   // One of the accumulated listings.
   std::string Acumulado(const std::vector<ClaveResultado>& lista, bool recursos, Agrupar como, int largo,
-                        const QString& ruta, std::vector<Fila>* fusionadas = nullptr) {
-    std::vector<Fila> filas = Agrupadas(lista, como);
-    const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+                        const QString& ruta, std::vector<std::pair<std::string, double>>* fusionadas = nullptr) {
+    const std::vector<Fila> filas = Agrupadas(lista, como);
+    // A long listing is written in parts side by side, each with its own look-ups; the
+    // first part that meets a number that does not fit names it, as row by row would.
+    constexpr size_t kPorParte = 40000;
+    const size_t partes = fusionadas || avance ? 1 : std::min<size_t>(8, (filas.size() + kPorParte - 1) / kPorParte);
+    if (partes <= 1) {
+      std::string salida = Filas(filas.data(), filas.size(), recursos, largo, ruta, fusionadas);
+      Terminar();
+      return salida;
+    }
+    std::vector<std::string> textos(partes);
+    HacerEnParalelo(partes, [&](size_t k) {
+      const size_t desde = filas.size() * k / partes, hasta = filas.size() * (k + 1) / partes;
+      textos[k] = Filas(filas.data() + desde, hasta - desde, recursos, largo, ruta, nullptr);
+    });
+    size_t bytes = 0;
+    for (const std::string& t : textos) bytes += t.size();
     std::string salida;
-    ReservarBytes(salida, filas.size() * size_t(largo));
-    int64_t hechas = 0;
-    for (const Fila& f : filas) {
-      Avance(avance, ++hechas, int64_t(filas.size()));
-      const std::string codigo(RecortarEspacios(f.codigo));
-      std::string r = RegistroEnBlanco(largo);
-      double cantidad = 0, precio = 0, total = 0;
-      std::string tc, tp, tt;
+    ReservarBytes(salida, bytes);
+    for (std::string& t : textos) {
+      salida += t;
+      std::string().swap(t);
+    }
+    return salida;
+  }
+
+  // The records of a listing's merged rows.
+  std::string Filas(const Fila* filas, size_t cuantas, bool recursos, int largo, const QString& ruta,
+                    std::vector<std::pair<std::string, double>>* fusionadas) const {
+    const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+    std::unordered_map<std::string, Componente> componentes;
+    std::string salida;
+    ReservarBytes(salida, cuantas * size_t(largo));
+    std::string r = RegistroEnBlanco(largo);
+    for (size_t i = 0; i < cuantas; ++i) {
+      const Fila& f = filas[i];
+      Avance(avance, int64_t(i + 1), int64_t(cuantas));
+      const std::string codigo(RecortarEspacios(f.codigo()));
+      double cantidad = 0, total = 0;
+      std::string tc, tt;
       const Lugar donde = [&] { return QStringLiteral("el registro de %1").arg(DeCp1252(codigo)); };
+      auto [c, nuevo] = componentes.try_emplace(codigo);
+      Componente& x = c->second;
+      if (nuevo)
+        x.registro = recursos ? Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1))
+                              : Registro(img.Apu, kLargoApu, IndiceBuscarCodigo(indices.IndiceAnalisisBasicos, codigo, -1));
+      if (x.registro.empty()) continue;
+      std::fill(r.begin(), r.end(), ' ');
+      // The price's text is made at the code's first row, after that row's quantity, so that
+      // a number that does not fit is named as it would be row by row.
       if (recursos) {
-        const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
-        if (x.empty()) continue;
-        FijarCampo(r, {11, 90}, LeerCampo(x, RegRecursoBasico::Descripcion));
-        FijarCampo(r, {107, 3}, LeerCampo(x, RegRecursoBasico::Clase));
-        FijarCampo(r, {110, 8}, LeerCampo(x, RegRecursoBasico::Clasificacion));
-        FijarCampo(r, {101, 6}, LeerCampo(x, RegRecursoBasico::Unidad));
+        FijarCampo(r, {11, 90}, LeerCampo(x.registro, RegRecursoBasico::Descripcion));
+        FijarCampo(r, {107, 3}, LeerCampo(x.registro, RegRecursoBasico::Clase));
+        FijarCampo(r, {110, 8}, LeerCampo(x.registro, RegRecursoBasico::Clasificacion));
+        FijarCampo(r, {101, 6}, LeerCampo(x.registro, RegRecursoBasico::Unidad));
         cantidad = ConvertirEnNumero(FormatearNumeroVariable(f.cantidad));
-        precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x, RegRecursoBasico::Precio)) * relacion);
-        total = RedondearDinero(cantidad * precio);
         tc = Plano(cantidad, 12, donde, ruta);
-        tp = Plano(precio, 12, donde, ruta);
+        if (nuevo) {
+          x.precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x.registro, RegRecursoBasico::Precio)) * relacion);
+          x.textoPrecio = Plano(x.precio, 12, donde, ruta);
+        }
+        total = RedondearDinero(cantidad * x.precio);
         tt = Plano(total, 12, donde, ruta);
       } else {
-        const std::string_view x = Registro(img.Apu, kLargoApu, IndiceBuscarCodigo(indices.IndiceAnalisisBasicos, codigo, -1));
-        if (x.empty()) continue;
-        FijarCampo(r, {11, 90}, LeerCampo(x, R::Descripcion));
-        FijarCampo(r, {107, 3}, LeerCampo(x, R::Clase));
-        FijarCampo(r, {110, 8}, LeerCampo(x, R::ClasificacionAnalisis));
-        FijarCampo(r, {101, 6}, LeerCampo(x, R::Unidad));
+        FijarCampo(r, {11, 90}, LeerCampo(x.registro, R::Descripcion));
+        FijarCampo(r, {107, 3}, LeerCampo(x.registro, R::Clase));
+        FijarCampo(r, {110, 8}, LeerCampo(x.registro, R::ClasificacionAnalisis));
+        FijarCampo(r, {101, 6}, LeerCampo(x.registro, R::Unidad));
         cantidad = ConvertirEnNumero(FormatearNumeroVariable(f.cantidad));
-        precio = ConvertirEnNumero(LeerCampo(x, R::PrecioUnitario));
-        total = RedondearDinero(cantidad * precio);
         tc = Variable(f.cantidad, 12, donde, ruta);
-        tp = Formateado(FormatearCifra(precio, dec), precio, dec, 12, donde, ruta);
+        if (nuevo) {
+          x.precio = ConvertirEnNumero(LeerCampo(x.registro, R::PrecioUnitario));
+          x.textoPrecio = Formateado(FormatearCifra(x.precio, dec), x.precio, dec, 12, donde, ruta);
+        }
+        total = RedondearDinero(cantidad * x.precio);
         tt = Formateado(FormatearCifra(total, dec), total, dec, 12, donde, ruta);
       }
       FijarCampo(r, {1, 9}, codigo);
       FijarCampo(r, {118, 12}, tc);
-      FijarCampo(r, {130, 12}, tp);
+      FijarCampo(r, {130, 12}, x.textoPrecio);
       FijarCampo(r, {142, 12}, tt);
       FijarCampo(r, {160, 5}, Participacion(total));
       if (largo == 180) {
-        FijarCampo(r, {165, 9}, f.grupo);
+        FijarCampo(r, {165, 9}, f.grupo());
         FijarCampo(r, {175, 2}, "\r\n");
       } else {
         FijarCampo(r, {165, 2}, "\r\n");
       }
       salida += r;
-      if (fusionadas) fusionadas->push_back({f.grupo, codigo, {}, cantidad});
+      if (fusionadas) fusionadas->emplace_back(codigo, cantidad);
     }
-    Terminar();
     return salida;
   }
 
-  // Resources detailed by item (.DET).
-  std::string Detallados(const std::vector<ClaveResultado>& lista, const QString& ruta) {
-    std::vector<std::pair<std::array<char, 18>, double>> claves;
-    claves.reserve(lista.size());
-    for (const ClaveResultado& e : lista) claves.emplace_back(Clave(e.Codigo, e.Item), e.Cantidad);
-    const std::vector<Fila> filas = Fusionar(claves);
+  // Resources detailed by item (.DET) from the store's copy of the listing by item (.CDI):
+  // the same (resource, item) rows with the same sums, already in (resource, item) order;
+  // rows whose item is not in the budget are left out.
+  std::string Detallados(std::string_view copia) {
+    constexpr size_t kLargo = 180;
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
+    const int64_t filas = int64_t(copia.size() / kLargo);
     std::string salida;
-    ReservarBytes(salida, filas.size() * 180);
-    int64_t hechas = 0;
-    for (const Fila& f : filas) {
-      Avance(avance, ++hechas, int64_t(filas.size()));
-      const std::string codigo(RecortarEspacios(f.grupo)), item(RecortarEspacios(f.codigo));
-      const double suma_ = f.cantidad;
-      const std::string_view x = Registro(img.Rec, kLargoRec, IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1));
-      const std::string_view it = Registro(img.Itm, kLargoApu, IndiceBuscarCodigo(indices.IndiceItems, item, -1));
-      if (x.empty() || it.empty()) continue;
-      const Lugar donde = [&] { return QStringLiteral("el registro de %1").arg(DeCp1252(codigo)); };
-      const double cantidad = ConvertirEnNumero(FormatearNumeroVariable(suma_));
-      const double precio = RedondearDinero(ConvertirEnNumero(LeerCampo(x, RegRecursoBasico::Precio)) * relacion);
-      const double total = RedondearDinero(cantidad * precio);
-      std::string r = RegistroEnBlanco(180);
-      FijarCampo(r, {1, 9}, codigo);
+    ReservarBytes(salida, size_t(filas) * kLargo);
+    std::string r = RegistroEnBlanco(int(kLargo));
+    std::string_view itemAnterior, it;
+    for (int64_t n = 1; n <= filas; ++n) {
+      Avance(avance, n, filas);
+      const std::string_view x = Registro(copia, int(kLargo), n);
+      const std::string_view item = RecortarEspacios(LeerCampo(x, {165, 9}));
+      if (n == 1 || item != itemAnterior)
+        it = Registro(img.Itm, kLargoApu, IndiceBuscarCodigo(indices.IndiceItems, item, -1));
+      itemAnterior = item;
+      if (it.empty()) continue;
+      std::fill(r.begin(), r.end(), ' ');
+      FijarCampo(r, {1, 9}, LeerCampo(x, {1, 9}));
       FijarCampo(r, {11, 9}, item);
       FijarCampo(r, {21, 9}, LeerCampo(it, R::NumeroItem));
       FijarCampo(r, {31, 90}, LeerCampo(it, R::Descripcion));
-      FijarCampo(r, {121, 12}, Plano(cantidad, 12, donde, ruta));
-      FijarCampo(r, {133, 12}, Plano(precio, 12, donde, ruta));
-      FijarCampo(r, {145, 12}, Plano(total, 12, donde, ruta));
-      FijarCampo(r, {157, 5}, Participacion(total));
+      FijarCampo(r, {121, 12}, LeerCampo(x, {118, 12}));
+      FijarCampo(r, {133, 12}, LeerCampo(x, {130, 12}));
+      FijarCampo(r, {145, 12}, LeerCampo(x, {142, 12}));
+      FijarCampo(r, {157, 5}, LeerCampo(x, {160, 5}));
       FijarCampo(r, {162, 2}, "\r\n");
       salida += r;
     }
@@ -543,7 +613,7 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
   for (const IndiceCodigos* i : {&indices.IndiceRecursosBasicos, &indices.IndiceAnalisisBasicos, &indices.IndiceItems})
     IndiceBuscarCodigo(*i, "0", -1);
-  std::vector<Fila> fusionadas;  // carried in total: each resource's whole quantity
+  std::vector<std::pair<std::string, double>> fusionadas;  // carried in total: each resource's whole quantity
   struct Listado {
     const char* titulo;
     std::string* destino;
@@ -551,12 +621,18 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   };
   const Listado listados[] = {
       {" Listado de Recursos Acarreados por Items", &l->Rit,
-       [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Item, 180, rutas.RutaRIT); }},
+       [&](Listador& w) {
+         // The store's copy and the detailed listing are this listing in another order.
+         std::string rit = w.Acumulado(rec, true, Agrupar::Item, 180, rutas.RutaRIT);
+         l->Cdi = CopiaRecursosItems(rit);
+         l->Det = w.Detallados(l->Cdi);
+         return rit;
+       }},
       {" Listado de Recursos Acarreados por Clasificación", &l->Rcl,
        [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Clasificacion, 180, rutas.RutaRCL); }},
       {" Listado de Recursos Acarreados por Capítulos", &l->Rcp,
        [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Capitulo, 180, rutas.RutaRCP); }},
-      {" Recursos Detallados por Item", &l->Det, [&](Listador& w) { return w.Detallados(rec, rutas.RutaDET); }},
+      {" Recursos Detallados por Item", nullptr, nullptr},
       {" Listado de Análisis Básicos Acarreados por Items", &l->Bit,
        [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Item, 180, rutas.RutaBIT); }},
       {" Listado de Análisis Básicos Acarreados por Clasificación", &l->Bcl,
@@ -571,18 +647,19 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   x.Empezar(listados[0].titulo);
   HacerEnParalelo(std::size(listados), [&](size_t k) {
     Listador w{img, nullptr, x.dec, x.relacion, x.directo};
-    *listados[k].destino = listados[k].hacer(w);
+    if (listados[k].hacer) *listados[k].destino = listados[k].hacer(w);
   });
   for (const Listado& t : listados) {
     x.Empezar(t.titulo);
     x.Terminar();
   }
   // The resource's whole quantity also goes into its record.
-  for (const Fila& f : fusionadas) {
-    const NumeroRegistro n = IndiceBuscarCodigo(indices.IndiceRecursosBasicos, f.codigo, -1);
-    const Lugar donde = [&] { return Donde("cantidad", n, f.codigo); };
+  for (const auto& f : fusionadas) {
+    const std::string& codigo = f.first;
+    const NumeroRegistro n = IndiceBuscarCodigo(indices.IndiceRecursosBasicos, codigo, -1);
+    const Lugar donde = [&] { return Donde("cantidad", n, codigo); };
     Poner(img.Rec, kLargoRec, n, RegRecursoBasico::CantidadObra,
-          AlinearDerecha(Plano(f.cantidad, 12, donde, rutas.RutaRecursosPresupuesto), 12));
+          AlinearDerecha(Plano(f.second, 12, donde, rutas.RutaRecursosPresupuesto), 12));
   }
   listas.RecursosAcarreados.clear();
   listas.AnalisisAcarreados.clear();

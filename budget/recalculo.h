@@ -21,6 +21,7 @@ struct ListadosPresupuesto {
   std::string Rit, Rcl, Rcp, Det, Bit, Bcl, Bcp;  // 180
   std::string Rac, Bac;                           // 170
   std::string Ccp, Pcl;                           // 300
+  std::string Cdi;  // the store's copy of .RIT (180), sorted by resource, then item
 };
 
 // Writes the listings from the lists the recalculation left (and field 8 of the resources,
