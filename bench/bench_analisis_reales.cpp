@@ -36,6 +36,13 @@ using namespace velmara::banco;
 
 namespace {
 
+// A 64-bit FNV-1a digest of the bytes: the output's check, equal from one build to the next.
+unsigned long long Huella(const std::string& bytes) {
+  unsigned long long h = 1469598103934665603ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
 // Sets field `campo` of every record of the file to texto(n), n from 0.
 template <typename F>
 void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
@@ -123,6 +130,7 @@ int main() {
   if (::getloadavg(carga, 1) != 1) carga[0] = -1;
   std::printf("files read %.1f MB, pairs written %zu, cores %u, load average %.2f\n", double(bytes) / 1e6,
               trabajo.size() / RegAnalisisReal::Largo, std::thread::hardware_concurrency(), carga[0]);
+  std::printf("work file digest %016llx\n", Huella(trabajo));
   std::printf("read %.3f s\n", lectura);
   std::printf("real analyses %.3f s\n", mejor);
   std::printf("ratio apus_reales_vs_read %.2f\n", mejor / lectura);

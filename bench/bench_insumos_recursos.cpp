@@ -33,6 +33,15 @@ using namespace velmara::banco;
 
 namespace {
 
+// A 64-bit FNV-1a digest of a file's bytes: the output's check, equal from one build to the next.
+unsigned long long Huella(const QString& ruta) {
+  std::string bytes;
+  LeerArchivoCompleto(ruta, &bytes);
+  unsigned long long h = 1469598103934665603ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
 // Sets field `campo` of every record of the file to texto(n), n from 0.
 template <typename F>
 void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
@@ -105,6 +114,7 @@ int main() {
   std::printf("generate %.2f s\n", Segundos(t0));
 
   const double recursosInsumos = Mejor("resources versus insumos", [] { return GenerarInsumosVsRecursos(); });
+  const unsigned long long huellaRvi = Huella(r.RutaTrabajoRecursosInsumos);
 
   // One read of the files the builder reads, in large blocks, from the page cache.
   t0 = std::chrono::steady_clock::now();
@@ -131,6 +141,8 @@ int main() {
               (long long)ContarRegistros(r.RutaTrabajoRecursosInsumos, RegInsumoVsRecurso::Largo),
               (long long)ContarRegistros(r.RutaConsumoEquivalente, RegConsumoEquivalente::Largo), std::thread::hardware_concurrency(),
               carga[0], suma);
+  std::printf("work file digests RVI %016llx CEQ %016llx VCN %016llx\n", huellaRvi, Huella(r.RutaConsumoEquivalente),
+              Huella(RutaCentrosElegidos()));
   std::printf("read %.3f s\n", lectura);
   std::printf("resources versus insumos %.3f s\n", recursosInsumos);
   std::printf("equivalent consumption %.3f s\n", equivalente);
