@@ -2,7 +2,8 @@
 // (400 bytes) listed into the grid with a group break on the insumo group, subtotals
 // and a grand total, against one sequential read of the same file in the same run.
 //  ratio report_vs_read         listing of the file in its order / the read
-//  ratio report_sorted_vs_read  the same with the sort by group and code first
+//  ratio report_sort_vs_read    the sort of the work file by group and code alone / the read
+//  ratio report_sorted_vs_read  the listing with that sort first / the read
 // Also prints the phases (read, listing with plain text cells, full listing, sort) so
 // that one sees where the time goes. Each figure is the best of several runs.
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/carpetas_bench.h"
 #include "kernel/configuracion.h"
@@ -205,6 +207,9 @@ int main(int argc, char** argv) {
   ListarInforme(nullptr);
   const double ajuste = Mejor(3, nada, [&] { AutoajustarColumnasGrilla(0, ajustada.Cols() - 1, ajustada); });
 
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
   std::printf("rate read_100k_x_400 %.0f records/s\n", kRegistros / lectura);
   std::printf("rate report_100k_inventory %.0f records/s\n", kRegistros / informe);
   std::printf("phase read %.1f ms\n", lectura * 1e3);
@@ -216,6 +221,7 @@ int main(int argc, char** argv) {
   std::printf("check report_texts %016llx report_sorted_texts %016llx\n", (unsigned long long)huellaInforme,
               (unsigned long long)huellaOrdenado);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);
+  std::printf("ratio report_sort_vs_read %.2f\n", soloOrden / lectura);
   std::printf("ratio report_sorted_vs_read %.2f\n", ordenado / lectura);
   return suma == 42 ? 2 : 0;
 }

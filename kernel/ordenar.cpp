@@ -103,19 +103,23 @@ bool LeerEn(int fd, char* destino, size_t n, off_t pos) {
 }
 
 // Anonymous memory for the records of a file being sorted: mapped rather than
-// allocated, so that its pages are not cleared twice. (Huge pages were tried: the
-// compaction they trigger costs more than they save.)
+// allocated, so that its pages are not cleared twice. (Huge pages were tried for every
+// sort: the compaction they trigger costs more than they save on a small file. A work
+// file held whole takes them: on a virtual machine the first touch of each small page
+// costs tens of microseconds, 40 MB of records a third of a second.)
 class MemoriaRegistros {
  public:
   MemoriaRegistros() = default;
   MemoriaRegistros(const MemoriaRegistros&) = delete;
   MemoriaRegistros& operator=(const MemoriaRegistros&) = delete;
   ~MemoriaRegistros() { Liberar(); }
-  bool Reservar(size_t bytes) {
+  // grandes: in huge pages where the system gives them.
+  bool Reservar(size_t bytes, bool grandes = false) {
     Liberar();
     if (bytes == 0) return true;
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;
+    if (grandes) ::madvise(p, bytes, MADV_HUGEPAGE);
     datos_ = static_cast<char*>(p);
     bytes_ = bytes;
     return true;
@@ -137,8 +141,10 @@ class MemoriaRegistros {
 // spares the copy of every record.
 class Escritor {
  public:
-  Escritor(int fd, QString ruta) : fd_(fd), ruta_(std::move(ruta)), buffer_(kBufferEscritura) {}
+  Escritor(int fd, QString ruta) : fd_(fd), ruta_(std::move(ruta)) {}
   void Agregar(const char* datos, size_t n) {
+    // The buffer only when something is copied: a file kept in memory is written from it.
+    if (buffer_.empty()) buffer_.resize(kBufferEscritura);
     if (usado_ + n > buffer_.size()) Vaciar();
     if (n > buffer_.size()) {
       Referir(datos, n);
@@ -347,9 +353,9 @@ struct Bloque {
 class Ordenamiento {
  public:
   Ordenamiento(const QString& ruta, int largo, const ConstructorClave& clave, int marca, bool ascendente,
-               Avance* avance, const QString& titulo)
+               Avance* avance, const QString& titulo, bool temporal = false)
       : ruta_(ruta), largo_(largo), clave_(clave), marca_(marca), ascendente_(ascendente), avance_(avance),
-        titulo_(titulo), trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {}
+        titulo_(titulo), temporal_(temporal), trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {}
 
   void Ejecutar() {
     origen_ = Descriptor(::open(QFile::encodeName(ruta_).constData(), O_RDONLY | O_CLOEXEC));
@@ -358,15 +364,19 @@ class Ordenamiento {
     modo_ = st.st_mode & 07777;
     const qint64 n = qint64(st.st_size) / largo_;
     if (n <= 0) return;
-    retener_ = n * largo_ <= PresupuestoMemoria() && datos_.Reservar(size_t(n * largo_));
+    retener_ = n * largo_ <= PresupuestoMemoria() && datos_.Reservar(size_t(n * largo_), temporal_);
 
-    const qint64 runs = (n + kRegistrosPorBloque - 1) / kRegistrosPorBloque;
+    // A temporary file held whole in memory is ordered in one run: the merge gives the
+    // same order (equal keys by record number), only the marked records it replaces by
+    // blanks at the end must be added back.
+    const qint64 porRun = temporal_ && retener_ ? n : kRegistrosPorBloque;
+    const qint64 runs = (n + porRun - 1) / porRun;
     for (qint64 r = 0; r < runs; ++r) {
-      const qint64 primero = r * kRegistrosPorBloque;
-      const qint64 cuantos = std::min<qint64>(kRegistrosPorBloque, n - primero);
+      const qint64 primero = r * porRun;
+      const qint64 cuantos = std::min<qint64>(porRun, n - primero);
       Ordenar(primero, cuantos);
       if (runs == 1) {
-        EscribirUnico(cuantos);
+        EscribirUnico(cuantos, n > kRegistrosPorBloque ? marcados_ : 0);
       } else {
         EscribirBloque(int(r + 1));
       }
@@ -388,6 +398,8 @@ class Ordenamiento {
     inicios_.clear();
     registros_.clear();
     if (clave_.Fijo()) claves_.reserve(size_t(cuantos) * clave_.LargoFijo());
+    registros_.reserve(size_t(cuantos));
+    inicios_.reserve(size_t(cuantos) + 1);
 
     const qint64 porLectura = retener_ ? cuantos : std::max<qint64>(1, (qint64(4) << 20) / largo_);
     std::vector<char> trozo;
@@ -458,8 +470,8 @@ class Ordenamiento {
     return std::string_view(claves_.data() + inicios_[i], inicios_[i + 1] - inicios_[i]);
   }
 
-  // One run: its ordered records are the sorted file.
-  void EscribirUnico(qint64 cuantos) {
+  // One run: its ordered records are the sorted file, then `blancos` blank records.
+  void EscribirUnico(qint64 cuantos, qint64 blancos = 0) {
     QString ruta;
     Descriptor salida = trabajo_.Crear(1, &ruta);
     Escritor escritor(salida.fd(), ruta);
@@ -468,6 +480,8 @@ class Ordenamiento {
       avance_->Porcentaje(hechos++, cuantos);
       Escribir(&escritor, registros_[i]);
     }
+    const std::string blanco(blancos > 0 ? size_t(largo_) : 0, ' ');
+    for (qint64 i = 0; i < blancos; ++i) escritor.Agregar(blanco.data(), blanco.size());
     escritor.Vaciar();
     Entregar(&salida, ruta);
   }
@@ -593,6 +607,15 @@ class Ordenamiento {
     if (::fchmod(d->fd(), modo_) != 0 || !d->Cerrar())
       throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(resultado, TextoErrno(errno))};
     origen_.Cerrar();
+    // A temporary file trades places with the result, so that the file system does not
+    // start writing the result to disk as it does for a rename over a file; the old
+    // contents, now under the work file's name, go with the work files.
+    if (temporal_) {
+      const QByteArray de = QFile::encodeName(resultado), a = QFile::encodeName(ruta_);
+      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) return;
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
+        throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
+    }
     if (!RenombrarArchivo(resultado, ruta_))
       throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     trabajo_.Entregado(resultado);
@@ -605,6 +628,7 @@ class Ordenamiento {
   bool ascendente_;
   Avance* avance_;
   QString titulo_;
+  bool temporal_;  // a work file: one run when it fits in memory, replaced by exchange
   ArchivosTrabajo trabajo_;
   Descriptor origen_;
   mode_t modo_ = 0644;
@@ -646,9 +670,11 @@ ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, c
   return ArchivoAOrdenar::Ordenable;
 }
 
-bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
-                            const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,
-                            const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance) {
+namespace {
+
+bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
+                    const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,
+                    const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance, bool temporal) {
   QFileInfo info(ruta);
   if (ruta.isEmpty() || !info.isFile() || info.size() == 0 || largoRegistro <= 0) return true;
 
@@ -667,7 +693,7 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
   Avance avance(mostrarAvance);
   avance.Fase(QStringLiteral("Ordenando Bloques"), tituloAvance);
   try {
-    Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance, tituloAvance);
+    Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance, tituloAvance, temporal);
     o.Ejecutar();
   } catch (const FalloOrden& f) {
     MsgBox(f.texto, Msg::Critico, kTituloError);
@@ -675,6 +701,22 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
   }
   avance.Cien();
   return true;
+}
+
+}  // namespace
+
+bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
+                            const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,
+                            const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance) {
+  return OrdenarArchivo(ruta, largoRegistro, iniciosClave, largosClave, posicionMarca, orden, claveNumerica,
+                        formatoNumero, tituloAvance, mostrarAvance, false);
+}
+
+bool OrdenarArchivoTrabajo(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
+                           const std::vector<int>& largosClave, int posicionMarca, int orden, int claveNumerica,
+                           const QString& formatoNumero, const QString& tituloAvance, bool mostrarAvance) {
+  return OrdenarArchivo(ruta, largoRegistro, iniciosClave, largosClave, posicionMarca, orden, claveNumerica,
+                        formatoNumero, tituloAvance, mostrarAvance, true);
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

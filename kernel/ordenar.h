@@ -45,6 +45,15 @@ bool SortFileGeneralConList(const QString& ruta, int largoRegistro, const std::v
                             int claveNumerica = 0, const QString& formatoNumero = QString(),
                             const QString& tituloAvance = QString(), bool mostrarAvance = false);
 
+// The same sort for a work file that is rebuilt rather than kept (a report's): the same
+// result byte for byte, but a file that fits the memory budget is ordered in one run and
+// written once, and the result takes the file's place by exchange, so that the file
+// system is not made to write it to disk at once; only a bigger file is merged from runs.
+bool OrdenarArchivoTrabajo(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
+                           const std::vector<int>& largosClave, int posicionMarca, int orden,
+                           int claveNumerica = 0, const QString& formatoNumero = QString(),
+                           const QString& tituloAvance = QString(), bool mostrarAvance = false);
+
 // What a sort finds before it reads the file: nothing to sort (no file, an empty one, no
 // record length), a file it may sort, or one it refuses, the user told under the given
 // title: a size that is not whole records (rewriting would lose the partial one), or a

@@ -669,7 +669,7 @@ ResultadoInforme Listado::Ejecutar() {
         largos.push_back(Elemento(ci_.LargoCamposActual, f));
         if (i == ci_.ListadoClaveNumerica) patron.assign(size_t(std::max(0, largos.back())), '0');
       }
-      SortFileGeneralConList(ci_.RutaArchivoActual, ci_.LargoRegistroActual, inicios, largos, 0, 1,
+      OrdenarArchivoTrabajo(ci_.RutaArchivoActual, ci_.LargoRegistroActual, inicios, largos, 0, 1,
                              ci_.ListadoClaveNumerica, QString::fromLatin1(patron),
                              QStringLiteral("Ordenamiento..."), avance_ != nullptr);
     }

@@ -249,6 +249,91 @@ TEST_F(Ordenar, AProtectedFileIsNotReplaced) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("protegido contra escritura")));
 }
 
+// A report's work file sorted in memory in one run gives the bytes of the merge of runs
+// read again from the file: ties in file order, marked records out (as blanks at the end
+// when the file takes several runs), blank records out, numbers by value.
+TEST_F(Ordenar, WorkFileSortGivesTheMergeResult) {
+  struct Caso {
+    const char* nombre;
+    int registros, L;
+    std::vector<int> inicios, largos;
+    int marca, orden, numerica;
+    int cadaMarca, cadaBlanco;  // every n-th record marked / blank (0: none)
+  };
+  const std::vector<Caso> casos = {
+      {"un bloque", 1000, 16, {1}, {9}, 16, 1, 0, 7, 11},
+      {"dos campos, marcas", 70000, 16, {2, 1}, {2, 1}, 16, 1, 0, 997, 0},
+      {"descendente, blancos", 40000, 16, {1}, {3}, 16, 2, 0, 301, 499},
+      {"todas iguales", 40000, 16, {12}, {2}, 0, 1, 0, 0, 0},
+      {"numerica", 40000, 20, {1, 10}, {1, 5}, 0, 2, 2, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    QRandomGenerator azar(23);
+    std::string b;
+    for (int i = 0; i < c.registros; ++i) {
+      if (c.cadaBlanco && i % c.cadaBlanco == 3) {
+        b += std::string(size_t(c.L), ' ');
+        continue;
+      }
+      std::string r;
+      for (int j = 0; j < 3; ++j) r += "aAbBcC\xe1\xc1 "[azar.bounded(9)];
+      r += std::to_string(azar.bounded(1000));
+      r.resize(9, ' ');
+      r += std::to_string(i);
+      r.resize(size_t(c.L - 1), ' ');
+      b += r + (c.cadaMarca && i % c.cadaMarca == 5 ? 'M' : ' ');
+    }
+    const QString patron = QStringLiteral("00000000");
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+    detalle_orden::FijarMemoriaOrdenamiento(0);
+    ASSERT_TRUE(SortFileGeneralConList(Ruta(), c.L, c.inicios, c.largos, c.marca, c.orden, c.numerica, patron));
+    const std::string mezcla = prueba::LeerBytes(Ruta());
+    // In memory, and (beyond the memory budget) merged from runs.
+    for (qint64 memoria : {qint64(-1), qint64(0)}) {
+      detalle_orden::FijarMemoriaOrdenamiento(memoria);
+      ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+      ASSERT_TRUE(OrdenarArchivoTrabajo(Ruta(), c.L, c.inicios, c.largos, c.marca, c.orden, c.numerica, patron));
+      EXPECT_TRUE(prueba::LeerBytes(Ruta()) == mezcla) << c.nombre << " " << memoria;
+      EXPECT_TRUE(Trabajo().isEmpty()) << c.nombre;
+    }
+  }
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// A full disk while the work file's sort writes its result: the file stays as it was,
+// with its permissions, and no work file is left.
+TEST_F(Ordenar, AWorkFileSortThatFailsLeavesTheFileWhole) {
+  const int L = 16;
+  const auto modo = [&] {
+    return QFile::permissions(Ruta()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  };
+  for (int registros : {20000, 70000}) {
+    const std::string b = Unir(Azar(registros, L, 9));
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+    QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    GuionUsuario::Limpiar();
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ahora = antes;
+    ahora.rlim_cur = rlim_t(b.size()) / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
+    const bool ok = OrdenarArchivoTrabajo(Ruta(), L, {1}, {9}, 0, 1);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_FALSE(ok) << registros;
+    EXPECT_TRUE(prueba::LeerBytes(Ruta()) == b) << registros;
+    EXPECT_EQ(modo(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_TRUE(Trabajo().isEmpty()) << Trabajo().join(u' ').toStdString();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo escribir el archivo de trabajo")));
+    // Sorted when the room is there, the permissions kept.
+    ASSERT_TRUE(OrdenarArchivoTrabajo(Ruta(), L, {1}, {9}, 0, 1));
+    EXPECT_TRUE(prueba::LeerBytes(Ruta()) == Unir(Esperado(Partir(b, L), true))) << registros;
+    EXPECT_EQ(modo(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_TRUE(Trabajo().isEmpty());
+  }
+}
+
 // A full disk while writing a run or the merged result: the file stays as it was and no
 // work file is left behind.
 TEST_F(Ordenar, AFailureMidSortLeavesTheOriginalWhole) {

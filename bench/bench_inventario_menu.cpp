@@ -1,0 +1,90 @@
+// The inventory from its menu command on a store that needs a rebuild: the cut-off date
+// dialog (the stored date accepted), the question answered yes, the rebuild under the
+// store's lock, the header saved, and the inventory window loaded until its grid is
+// filled, as the menu runs it (headless: the window is not painted). Against the rebuild
+// alone on the same store in the same run:
+//  ratio inventario_menu_vs_rebuild   goal 1.3
+// The store is the generated one of the rebuild bench (VELMARA_BENCH_ESCALA=n divides its
+// counts by n). Each figure is the best of three runs.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "bench/almacen_generado.h"
+#include "bench/carpetas_bench.h"
+#include "contracts/reconstruccion_almacen.h"
+#include "editor/dialogo_fecha.h"
+#include "kernel/almacen.h"
+#include "kernel/avance.h"
+#include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
+#include "kernel/fechas.h"
+#include "kernel/rutas.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reports/ventana_inventario.h"
+#include "shell/menus_logica.h"
+
+using namespace velmara;
+using namespace velmara::banco;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstalarMedidorPantalla();
+  const CarpetasBench carpetas("inventario_menu");
+  if (!carpetas.Valida()) return 1;
+  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
+  AsignarRutasAlmacen(base);
+  Almacen().AlmacenActual = base;
+  Config().DecimalesDinero = 2;
+  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
+  CabeceraAlmacen().FechaCorteInventario = QString::fromStdString(FechaHoy());
+  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
+  std::mt19937 rng(20240601);
+  Generar(rng);
+  // The first rebuild posts the generated store; the runs below find it as a user does.
+  if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) {
+    std::printf("rebuild failed\n");
+    return 1;
+  }
+
+  const double rebuild = Mejor(3, [] {
+    Almacen().AlmacenModificado = 1;
+    if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) std::abort();
+  });
+
+  RegistrarMenusInventario();
+  // The cut-off date dialog: the stored date, accepted.
+  FijarGuionDialogos([](QDialog& d) {
+    auto* f = dynamic_cast<fechaDlg*>(&d);
+    if (!f) std::abort();
+    f->Listas().Mostrar(CabeceraAlmacen().FechaCorteInventario);
+    f->ClickAceptar();
+  });
+  long long filas = 0;
+  const double menu = Mejor(3, [&] {
+    Almacen().AlmacenModificado = 1;
+    GuionUsuario::Responder(RespSi);
+    Servicios().MostrarInventario();
+    Inventario* v = VentanaInventarioAbierta();
+    if (!v || Almacen().AlmacenModificado != 0) std::abort();
+    filas = v->Grilla().Rows();
+    v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  });
+  FijarGuionDialogos(nullptr);
+
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
+  std::printf("phase rebuild %.1f ms\n", rebuild * 1e3);
+  std::printf("phase inventory_from_menu %.1f ms (grid rows %lld)\n", menu * 1e3, filas);
+  std::printf("ratio inventario_menu_vs_rebuild %.2f\n", menu / rebuild);
+  return 0;
+}
