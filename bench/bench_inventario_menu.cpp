@@ -5,10 +5,11 @@
 // alone on the same store in the same run:
 //  ratio inventario_menu_vs_rebuild   goal 1.3
 // The store is the generated one of the rebuild bench (VELMARA_BENCH_ESCALA=n divides its
-// counts by n). Each figure is the best of three runs.
+// counts by n). Each figure is the best of three runs, the two taken by turns.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/menus_informes.h"
 #include "reports/ventana_inventario.h"
 #include "shell/menus_logica.h"
 
@@ -54,11 +56,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const double rebuild = Mejor(3, [] {
-    Almacen().AlmacenModificado = 1;
-    if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) std::abort();
-  });
-
   RegistrarMenusInventario();
   // The cut-off date dialog: the stored date, accepted.
   FijarGuionDialogos([](QDialog& d) {
@@ -68,22 +65,42 @@ int main(int argc, char** argv) {
     f->ClickAceptar();
   });
   long long filas = 0;
-  const double menu = Mejor(3, [&] {
-    Almacen().AlmacenModificado = 1;
-    GuionUsuario::Responder(RespSi);
-    Servicios().MostrarInventario();
-    Inventario* v = VentanaInventarioAbierta();
-    if (!v || Almacen().AlmacenModificado != 0) std::abort();
-    filas = v->Grilla().Rows();
-    v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  });
+  // The rebuild alone and the menu command by turns, so that a change of the machine's
+  // load weighs on both alike.
+  double rebuild = 1e30, menu = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    rebuild = std::min(rebuild, Mejor(1, [] {
+      Almacen().AlmacenModificado = 1;
+      if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) std::abort();
+    }));
+    menu = std::min(menu, Mejor(1, [&] {
+      Almacen().AlmacenModificado = 1;
+      GuionUsuario::Responder(RespSi);
+      Servicios().MostrarInventario();
+      Inventario* v = VentanaInventarioAbierta();
+      if (!v || Almacen().AlmacenModificado != 0) std::abort();
+      filas = v->Grilla().Rows();
+      v->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }));
+  }
   FijarGuionDialogos(nullptr);
+  // The window alone on the rebuilt store (marks, sort and listing), for where the time goes.
+  const double bajoBloqueo = Mejor(3, [] {
+    Almacen().AlmacenModificado = 1;
+    if (!ReconstruirBajoBloqueo(0)) std::abort();
+  });
+  const double ventana = Mejor(3, [] {
+    Inventario v;
+    v.CargarInventario();
+  });
 
   double carga[1] = {0};
   if (::getloadavg(carga, 1) != 1) carga[0] = -1;
   std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
   std::printf("phase rebuild %.1f ms\n", rebuild * 1e3);
+  std::printf("phase rebuild_under_lock %.1f ms\n", bajoBloqueo * 1e3);
+  std::printf("phase inventory_window_alone %.1f ms\n", ventana * 1e3);
   std::printf("phase inventory_from_menu %.1f ms (grid rows %lld)\n", menu * 1e3, filas);
   std::printf("ratio inventario_menu_vs_rebuild %.2f\n", menu / rebuild);
   return 0;
