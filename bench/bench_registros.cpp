@@ -111,6 +111,13 @@ int main(int argc, char** argv) {
     v.TeclaCaja(tecla, 0);
   });
   const int64_t despues = v.Editor().RegistroEnCursor();
+  // Where a page turn's time goes: loading the page's rows, drawing them.
+  int32_t primero = 5000;
+  const double cargaPagina = banco::Mejor(20, [&] {
+    primero += kRenglonesPagina;
+    v.Editor().CargarRenglones(primero);
+  });
+  const double dibujoPagina = banco::Mejor(20, [&] { v.Editor().DibujarTabla(); });
   v.Descargar();
   if (despues <= antes) {
     std::fprintf(stderr, "PageDown stayed at record %lld\n", static_cast<long long>(despues));
@@ -120,6 +127,8 @@ int main(int argc, char** argv) {
   std::printf("phase read_page %.3f ms\n", lecturaPagina * 1e3);
   std::printf("phase open_table %.2f ms\n", abrir * 1e3);
   std::printf("phase page_down %.3f ms\n", pagina * 1e3);
+  std::printf("phase page_load_rows %.3f ms\n", cargaPagina * 1e3);
+  std::printf("phase page_draw %.3f ms\n", dibujoPagina * 1e3);
   std::printf("ratio pagos_abrir_vs_leer_archivo %.4f\n", abrir / lectura);
   std::printf("ratio pagos_pagina_vs_leer_pagina %.2f\n", pagina / lecturaPagina);
   return 0;

@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
+#include <deque>
 #include <vector>
 
 #include "budget/archivos_presupuesto.h"
@@ -34,11 +35,21 @@ using R = RegAnalisisBasico;
 using T = RegRecursoItem;
 const QString kCaption = QStringLiteral(" Análisis Reales");
 
-// One pair (insumo, centre) while the consumption is gathered: its first record and the
-// sums of its quantities and values.
-struct Par {
-  std::string reg;
-  double cantidad = 0, valor = 0;
+// What a pair's record takes from its cost centre, and from the budget item the centre is
+// linked to, found once per centre code as the pairs write it.
+struct DatosCentro {
+  std::string_view registro;  // empty: not in the centres file
+  int64_t item = 0;           // IndiceItems' number of the linked item
+  int64_t actividad = 0;      // IndiceActividades' number of that item's activity
+  double cantidadItem = 0;
+};
+
+// Upper case of every byte as the consolidation compares codes.
+struct Mayusculas {
+  unsigned char t[256];
+  Mayusculas() {
+    for (int c = 0; c < 256; ++c) t[c] = MayusculaCp1252(static_cast<unsigned char>(c));
+  }
 };
 
 class Constructor {
@@ -49,11 +60,17 @@ class Constructor {
   bool Cargar();
   void Consumos(const QString& ruta, int largo, const QString& titulo, const std::function<void(std::string_view)>& f);
   void Salida(std::string_view doc);
-  // The record of a new pair with the insumo's and the centre's links.
-  std::string Nuevo(std::string_view insumo, std::string_view centro) const;
-  void Sumar(std::string_view insumo, std::string_view centro, double cantidad, double valor);
-  void Presupuesto(Par& p, size_t n) const;
-  void Rendimientos(Par& p, size_t n) const;
+  // The record of the pair of those codes (insumo, then centre, 9 bytes each) with the
+  // insumo's and the centre's links; the insumo's record in *insumo and the centre's data
+  // in *centro.
+  void Nuevo(const char* codigos, std::string& reg, std::string_view* insumo, const DatosCentro** centro);
+  const DatosCentro& Centro(const char* codigo);
+  // The number of the pair, numbered now when new.
+  uint32_t Par(std::string_view insumo, std::string_view centro);
+  // True when the budget gave the pair figures.
+  bool Presupuesto(std::string& reg, const DatosCentro& centro, size_t n) const;
+  void Rendimientos(std::string& reg, std::string_view insumo, const DatosCentro& centro, double cantidad,
+                    double valor, size_t n) const;
   // A number text into its field without losing digits (fewer decimals, no separators).
   void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor, size_t n,
               const char* nombre) const;
@@ -62,56 +79,106 @@ class Constructor {
   TablaCodigos* insumos_ = nullptr;
   TablaCodigos* centros_ = nullptr;
   RepartoPagos* reparto_ = nullptr;
-  const RepartoPagos::Destino pagoA_ = [this](std::string_view insumo, std::string_view centro, double q, double v) {
-    Sumar(CodigoRegistro(insumo), centro, q, v);
+  // A payment's share: the pair of its place found once, then added to directly.
+  const RepartoPagos::Destino pagoA_ = [this](std::string_view insumo, std::string_view centro, double q, double v,
+                                              size_t lugar) {
+    if (lugar >= parDeLugar_.size()) parDeLugar_.resize(std::max(lugar + 1, parDeLugar_.size() * 2), kNinguno);
+    uint32_t& k = parDeLugar_[lugar];
+    if (k == kNinguno) k = Par(CodigoRegistro(insumo), centro);
+    sumas_[k].cantidad += q;
+    sumas_[k].valor += v;
   };
+  static constexpr uint32_t kNinguno = UINT32_MAX;
+  std::vector<uint32_t> parDeLugar_;
   ImagenPresupuesto img_;
   std::string rit_;
+  const BuscadorRecursoItem* buscador_ = nullptr;
   bool modoAlmacen_ = false;
   std::vector<AvanceActividad> actividades_;
-  // The pairs in the order first met, found by their key (insumo and centre as their fields
-  // hold them, upper-cased); sorted by key once gathered.
-  std::vector<Par> pares_;
-  std::unordered_map<std::string, size_t> clavePar_;
+  // The pairs in the order first met, numbered by their key (insumo and centre, 9 bytes
+  // each as their fields hold them, upper-cased); for each, the codes as first met and the
+  // sums of its quantities and values.
+  ClavesFijas<18> pares_;
+  std::vector<char> codigos_;
+  struct Sumas {
+    double cantidad = 0, valor = 0;
+  };
+  std::vector<Sumas> sumas_;
+  Mayusculas mayusculas_;
+  // The centres as the pairs write them.
+  ClavesFijas<9> codigosCentro_;
+  std::deque<DatosCentro> centrosVistos_;  // kept in place as more come
+  // The insumo of the last record made, by its code as written.
+  char ultimoInsumo_[9] = {};
+  std::string_view registroUltimoInsumo_;
+  bool hayUltimoInsumo_ = false;
   int decimales_ = 0;
 };
 
 std::string Recortado(std::string_view reg, CampoRegistro c) { return std::string(LeerCampoRecortado(reg, c)); }
 
-std::string Constructor::Nuevo(std::string_view insumo, std::string_view centro) const {
+const DatosCentro& Constructor::Centro(const char* codigo) {
+  const auto [k, nuevo] = codigosCentro_.Numerar(codigo);
+  if (!nuevo) return centrosVistos_[k];
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  DatosCentro d;
+  d.registro = centros_->Buscar(std::string_view(codigo, 9));
+  // The item as the record holds it: its field cuts the link to its width.
+  std::string reg = RegistroEnBlanco(A::Largo);
+  if (!d.registro.empty()) FijarCampo(reg, A::Item, LeerCampoRecortado(d.registro, dc.Campo(RegCentro::Vinculo)));
+  d.item = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(reg, A::Item), -1);
+  if (d.item > 0) {
+    const std::string_view ritem(img_.Itm.data() + size_t(d.item - 1) * R::Largo, R::Largo);
+    d.cantidadItem = ConvertirEnNumero(LeerCampo(ritem, R::Cantidad));
+    d.actividad = IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
+  }
+  centrosVistos_.push_back(d);
+  return centrosVistos_.back();
+}
+
+void Constructor::Nuevo(const char* codigos, std::string& reg, std::string_view* insumo, const DatosCentro** centro) {
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
-  std::string reg = RegistroEnBlanco(A::Largo);
-  FijarCampo(reg, A::Insumo, insumo);
-  FijarCampo(reg, A::Centro, centro);
-  const std::string_view i = insumos_->Buscar(insumo);
+  reg.assign(size_t(A::Largo), ' ');
+  FijarCampo(reg, A::Insumo, std::string_view(codigos, 9));
+  FijarCampo(reg, A::Centro, std::string_view(codigos + 9, 9));
+  // The pairs come by insumo: one search serves the insumo's run of centres.
+  if (!hayUltimoInsumo_ || std::memcmp(ultimoInsumo_, codigos, 9) != 0) {
+    std::memcpy(ultimoInsumo_, codigos, 9);
+    registroUltimoInsumo_ = insumos_->Buscar(std::string_view(codigos, 9));
+    hayUltimoInsumo_ = true;
+  }
+  const std::string_view i = *insumo = registroUltimoInsumo_;
   if (!i.empty()) {
     FijarCampo(reg, A::Recurso, LeerCampoRecortado(i, di.Campo(RegInsumo::Vinculo)));
     const std::string_view factor = LeerCampoRecortado(i, di.Campo(RegInsumo::Factor));
     if (ConvertirEnNumero(factor) == 0) FijarCampo(reg, A::Factor, "   1");
     else FijarCampo(reg, A::Factor, factor);
   }
-  const std::string_view c = centros_->Buscar(centro);
+  const DatosCentro& d = Centro(codigos + 9);
+  *centro = &d;
+  const std::string_view c = d.registro;
   if (!c.empty()) {
     FijarCampo(reg, A::Item, LeerCampoRecortado(c, dc.Campo(RegCentro::Vinculo)));
     FijarCampo(reg, A::CantidadObra, LeerCampoRecortado(c, dc.Campo(RegCentro::Cantidad)));
     FijarCampo(reg, A::Avance, LeerCampoRecortado(c, dc.Campo(RegCentro::Avance)));
   }
-  return reg;
 }
 
 // The consolidation: one pair per insumo and centre (compared without regard to case),
-// keeping the first record met and adding up the rest.
-void Constructor::Sumar(std::string_view insumo, std::string_view centro, double cantidad, double valor) {
-  std::string clave(18, ' ');
-  for (size_t i = 0; i < 9 && i < insumo.size(); ++i) clave[i] = char(MayusculaCp1252(static_cast<unsigned char>(insumo[i])));
-  for (size_t i = 0; i < 9 && i < centro.size(); ++i)
-    clave[9 + i] = char(MayusculaCp1252(static_cast<unsigned char>(centro[i])));
-  auto [it, nuevo] = clavePar_.try_emplace(std::move(clave), pares_.size());
-  if (nuevo) pares_.push_back({Nuevo(insumo, centro), 0, 0});
-  Par& p = pares_[it->second];
-  p.cantidad += cantidad;
-  p.valor += valor;
+// keeping the codes first met and adding up the rest.
+uint32_t Constructor::Par(std::string_view insumo, std::string_view centro) {
+  char codigos[18], clave[18];
+  std::memset(codigos, ' ', sizeof codigos);
+  std::memcpy(codigos, insumo.data(), std::min<size_t>(9, insumo.size()));
+  std::memcpy(codigos + 9, centro.data(), std::min<size_t>(9, centro.size()));
+  for (size_t i = 0; i < 18; ++i) clave[i] = char(mayusculas_.t[static_cast<unsigned char>(codigos[i])]);
+  const auto [k, nuevo] = pares_.Numerar(clave);
+  if (nuevo) {
+    codigos_.insert(codigos_.end(), codigos, codigos + 18);
+    sumas_.emplace_back();
+  }
+  return k;
 }
 
 void Constructor::Consumos(const QString& ruta, int largo, const QString& titulo,
@@ -128,7 +195,9 @@ void Constructor::Salida(std::string_view doc) {
     if (RecortarEspacios(codigo).empty()) continue;
     const double q = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
     const double u = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
-    Sumar(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)), q, q * u);
+    Sumas& s = sumas_[Par(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)))];
+    s.cantidad += q;
+    s.valor += q * u;
   }
 }
 
@@ -145,12 +214,11 @@ void Constructor::Numero(std::string& reg, CampoRegistro campo, const std::strin
 }
 
 // The budget's quantity and value of the pair, and the projected and advanced parts.
-void Constructor::Presupuesto(Par& p, size_t n) const {
-  std::string& reg = p.reg;
+bool Constructor::Presupuesto(std::string& reg, const DatosCentro& centro, size_t n) const {
   const std::string recurso = Recortado(reg, A::Recurso), item = Recortado(reg, A::Item);
-  if (recurso.empty() || item.empty()) return;
-  const std::string_view encontrado = BuscarRecursoItem(rit_, item, recurso);
-  if (encontrado.empty()) return;
+  if (recurso.empty() || item.empty()) return false;
+  const std::string_view encontrado = buscador_->Buscar(item, recurso);
+  if (encontrado.empty()) return false;
   const double precio = ConvertirEnNumero(LeerCampo(encontrado, T::Precio));
   std::string textoCantidad = Recortado(encontrado, T::Cantidad);
   double cantidad = ConvertirEnNumero(textoCantidad);
@@ -162,8 +230,7 @@ void Constructor::Presupuesto(Par& p, size_t n) const {
   }
   Numero(reg, A::CantidadPresupuestada, textoCantidad, cantidad, n, "Presupuestado");
   Numero(reg, A::ValorPresupuestado, FormatearCifra(valor, decimales_), valor, n, "Vlr Presupuestado");
-  const int64_t ni = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, item, -1);
-  if (ni <= 0) return;
+  if (centro.item <= 0) return true;
   double f = 0;
   if (modoAlmacen_) {
     FijarCampo(reg, A::CantidadProyectada, "");
@@ -171,9 +238,8 @@ void Constructor::Presupuesto(Par& p, size_t n) const {
     const double obra = ConvertirEnNumero(LeerCampo(reg, A::CantidadObra));
     f = obra > 0 ? ConvertirEnNumero(LeerCampo(reg, A::Avance)) / obra : 0;
   } else {
-    const std::string_view ritem(img_.Itm.data() + size_t(ni - 1) * R::Largo, R::Largo);
-    const int64_t na = IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
-    if (na <= 0 || size_t(na) > actividades_.size()) return;
+    const int64_t na = centro.actividad;
+    if (na <= 0 || size_t(na) > actividades_.size()) return true;
     const AvanceActividad& a = actividades_[size_t(na - 1)];
     const double proyectada = cantidad * a.programado / 100;
     Numero(reg, A::CantidadProyectada, FormatearNumeroVariable(proyectada), proyectada, n, "Proyectado");
@@ -184,16 +250,13 @@ void Constructor::Presupuesto(Par& p, size_t n) const {
   const double avanzada = f * cantidad;
   Numero(reg, A::CantidadAvanzada, FormatearNumeroVariable(avanzada), avanzada, n, "Avanzado");
   Numero(reg, A::ValorAvanzado, FormatearCifra(avanzada * precio, decimales_), avanzada * precio, n, "Vlr Avanzado");
+  return true;
 }
 
 // The real figures written out, the differences and the two yields.
-void Constructor::Rendimientos(Par& p, size_t n) const {
-  std::string& reg = p.reg;
-  const int64_t ni = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(reg, A::Item), -1);
-  const double cantidadItem =
-      ni > 0 ? ConvertirEnNumero(LeerCampo(std::string_view(img_.Itm.data() + size_t(ni - 1) * R::Largo, R::Largo),
-                                           R::Cantidad))
-             : 0;
+void Constructor::Rendimientos(std::string& reg, std::string_view i, const DatosCentro& centro, double cantidad,
+                               double valor, size_t n) const {
+  const double cantidadItem = centro.item > 0 ? centro.cantidadItem : 0;
   const double presupuestada = ConvertirEnNumero(LeerCampo(reg, A::CantidadPresupuestada));
   auto rendimiento = [](double v) { return FormatearPatron(v, "###0.#####"); };
   if (cantidadItem > 0)
@@ -201,16 +264,15 @@ void Constructor::Rendimientos(Par& p, size_t n) const {
            "Ro presup");
   else
     FijarCampo(reg, A::RendimientoPresupuesto, "---");
-  Numero(reg, A::CantidadReal, FormatearNumeroVariable(p.cantidad), p.cantidad, n, "Consumido");
-  Numero(reg, A::ValorReal, FormatearCifra(p.valor, decimales_), p.valor, n, "Vlr Consumido");
-  const double restante = presupuestada - p.cantidad;
+  Numero(reg, A::CantidadReal, FormatearNumeroVariable(cantidad), cantidad, n, "Consumido");
+  Numero(reg, A::ValorReal, FormatearCifra(valor, decimales_), valor, n, "Vlr Consumido");
+  const double restante = presupuestada - cantidad;
   Numero(reg, A::CantidadRestante, FormatearNumeroVariable(restante), restante, n, "Restante");
-  const double restanteValor = ConvertirEnNumero(LeerCampo(reg, A::ValorPresupuestado)) - p.valor;
+  const double restanteValor = ConvertirEnNumero(LeerCampo(reg, A::ValorPresupuestado)) - valor;
   Numero(reg, A::ValorRestante, FormatearCifra(restanteValor, decimales_), restanteValor, n, "Vlr Restante");
   const double obra = ConvertirEnNumero(LeerCampo(reg, A::CantidadObra));
-  if (obra > 0) Numero(reg, A::RendimientoReal, rendimiento(p.cantidad / obra), p.cantidad / obra, n, "Ro real");
+  if (obra > 0) Numero(reg, A::RendimientoReal, rendimiento(cantidad / obra), cantidad / obra, n, "Ro real");
   else FijarCampo(reg, A::RendimientoReal, "---");
-  const std::string_view i = insumos_->Buscar(LeerCampo(reg, A::Insumo));
   if (!i.empty()) {
     const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
     FijarCampo(reg, A::Descripcion, LeerCampo(i, di.Campo(RegInsumo::Descripcion)));
@@ -255,32 +317,50 @@ QString Constructor::Ejecutar() {
     return error_;
   }
   // The consolidated file's order: by insumo, then centre.
-  std::vector<std::pair<const std::string*, size_t>> orden;
-  orden.reserve(clavePar_.size());
-  for (const auto& [clave, i] : clavePar_) orden.emplace_back(&clave, i);
-  std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-  std::vector<Par> ordenados;
-  ordenados.reserve(pares_.size());
-  for (const auto& o : orden) ordenados.push_back(std::move(pares_[o.second]));
-  pares_ = std::move(ordenados);
+  std::vector<uint32_t> orden(pares_.Cantidad());
+  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
+  std::sort(orden.begin(), orden.end(),
+            [this](uint32_t a, uint32_t b) { return std::memcmp(pares_.Clave(a), pares_.Clave(b), 18) < 0; });
+  // The pairs' codes and sums put in that order, read twice below.
+  {
+    std::vector<char> codigos(codigos_.size());
+    std::vector<Sumas> sumas(sumas_.size());
+    for (size_t n = 0; n < orden.size(); ++n) {
+      std::memcpy(codigos.data() + n * 18, codigos_.data() + size_t(orden[n]) * 18, 18);
+      sumas[n] = sumas_[orden[n]];
+    }
+    codigos_.swap(codigos);
+    sumas_.swap(sumas);
+  }
 
-  const std::string ordenado = OrdenarRegistros(rit_, T::Largo, {{T::Item.inicio, T::Item.largo}, {1, 9}});
-  const bool reordenar = ordenado != rit_;
-  rit_ = ordenado;
-  std::string salida;
-  salida.reserve(pares_.size() * A::Largo);
+  const bool reordenar = OrdenarRecursosItem(&rit_);
+  const BuscadorRecursoItem buscador(rit_);
+  buscador_ = &buscador;
+  SalidaEnBloques salida(ra.RutaTrabajoApusReales);
   try {
+    // First the budget of every pair (its error comes before any of the yields'); the few
+    // records the budget reaches are kept for the second pass, the rest made again there.
     av.Mostrar(kCaption, QStringLiteral("Buscando Recursos Vinculados... "));
-    size_t n = 0;
-    for (Par& p : pares_) Presupuesto(p, ++n);
+    constexpr uint32_t kSinPresupuesto = UINT32_MAX;
+    std::vector<uint32_t> conPresupuesto(orden.size(), kSinPresupuesto);
+    std::string presupuestados, reg;
+    std::string_view insumo;
+    const DatosCentro* centro = nullptr;
+    for (size_t n = 0; n < orden.size(); ++n) {
+      Nuevo(codigos_.data() + n * 18, reg, &insumo, &centro);
+      if (!Presupuesto(reg, *centro, n + 1)) continue;
+      conPresupuesto[n] = uint32_t(presupuestados.size() / A::Largo);
+      presupuestados += reg;
+    }
     av.Paso(100);
     av.Mostrar(kCaption, QStringLiteral("Calculando Rendimientos... "));
     AvancePorcentaje paso(&av);
-    n = 0;
-    for (Par& p : pares_) {
-      Rendimientos(p, ++n);
-      paso.Poner(int64_t(n), int64_t(pares_.size()));
-      salida += p.reg;
+    for (size_t n = 0; n < orden.size(); ++n) {
+      Nuevo(codigos_.data() + n * 18, reg, &insumo, &centro);
+      if (conPresupuesto[n] != kSinPresupuesto) reg.assign(presupuestados, size_t(conPresupuesto[n]) * A::Largo, A::Largo);
+      Rendimientos(reg, insumo, *centro, sumas_[n].cantidad, sumas_[n].valor, n + 1);
+      paso.Poner(int64_t(n + 1), int64_t(orden.size()));
+      salida.Agregar(reg);
     }
     av.Paso(100);
     av.Cerrar();
@@ -290,7 +370,7 @@ QString Constructor::Ejecutar() {
   }
   if (reordenar && !GrabarArchivoCompleto(ResolverNombre(rp.RutaRIT), rit_))
     return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ResolverNombre(rp.RutaRIT));
-  if (!GrabarArchivoCompleto(ra.RutaTrabajoApusReales, salida))
+  if (!salida.Confirmar())
     return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ra.RutaTrabajoApusReales);
   return {};
 }

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "budget/archivos_presupuesto.h"
@@ -42,13 +42,18 @@ struct Fila {
 // The value as FormatearNumeroVariable writes it, read back.
 double Redondeado(double v) { return ConvertirEnNumero(FormatearNumeroVariable(v)); }
 
-// An insumo code upper-cased as the consolidation compares it.
-std::string ClaveInsumo(std::string_view codigo) {
-  std::string c(RecortarEspacios(codigo));
-  c.resize(9, ' ');
-  for (char& x : c) x = char(MayusculaCp1252(static_cast<unsigned char>(x)));
-  return c;
-}
+// A code trimmed and blank-padded to 9 bytes, upper-cased when the consolidation compares
+// it so.
+struct Clave9 {
+  char c[9];
+  Clave9(std::string_view codigo, bool mayusculas) {
+    std::memset(c, ' ', sizeof c);
+    codigo = RecortarEspacios(codigo);
+    std::memcpy(c, codigo.data(), std::min<size_t>(9, codigo.size()));
+    if (mayusculas)
+      for (char& x : c) x = char(MayusculaCp1252(static_cast<unsigned char>(x)));
+  }
+};
 
 class Constructor {
  public:
@@ -58,7 +63,8 @@ class Constructor {
   // A record with the insumo's and the centre's fields (either may be missing).
   Fila Nueva(std::string_view insumo, std::string_view registroInsumo, std::string_view centro,
              std::string_view registroCentro) const;
-  // Adds consumption to the insumo's consolidated record, made on first sight.
+  // Adds consumption to the insumo's consolidated record, made on first sight (with the
+  // centre of the field given).
   void Consumo(std::string_view insumo, std::string_view centro, double cantidad);
   size_t FilaDe(std::string_view insumo, std::string_view centro);
   void Salida(std::string_view doc);
@@ -75,10 +81,12 @@ class Constructor {
   bool modoAlmacen_ = false;
   std::vector<AvanceActividad> actividades_;
   std::vector<Fila> filas_;
-  std::unordered_map<std::string, size_t> filaDeInsumo_;
+  ClavesFijas<9> insumosVistos_;  // upper-cased: numbered as their rows in filas_
   // The same found by the code as written (exits) or by the insumo's record (payments).
-  std::unordered_map<std::string, size_t, HashTexto, std::equal_to<>> filaDeCodigo_;
+  ClavesFijas<9> codigosVistos_;
+  std::vector<uint32_t> filaDeCodigo_;
   std::vector<int64_t> filaDeRegistro_;
+  const BuscadorRecursoItem* buscador_ = nullptr;
   std::vector<char> alcanzado_;  // per insumo record: a budget match reached it
 };
 
@@ -108,15 +116,15 @@ Fila Constructor::Nueva(std::string_view insumo, std::string_view i, std::string
 
 // The first consolidation: one record per insumo, the first met with the sum of all.
 size_t Constructor::FilaDe(std::string_view insumo, std::string_view centro) {
-  auto [it, nuevo] = filaDeInsumo_.try_emplace(ClaveInsumo(insumo), filas_.size());
-  if (nuevo) filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), centro, centros_->Buscar(centro)));
-  return it->second;
+  const auto [k, nuevo] = insumosVistos_.Numerar(Clave9(insumo, true).c);
+  if (nuevo) filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), RecortarEspacios(centro), centros_->Buscar(centro)));
+  return k;
 }
 
 void Constructor::Consumo(std::string_view insumo, std::string_view centro, double cantidad) {
-  auto it = filaDeCodigo_.find(insumo);
-  if (it == filaDeCodigo_.end()) it = filaDeCodigo_.emplace(std::string(insumo), FilaDe(insumo, centro)).first;
-  filas_[it->second].consumido += cantidad;
+  const auto [k, nuevo] = codigosVistos_.Numerar(Clave9(insumo, false).c);
+  if (nuevo) filaDeCodigo_.push_back(uint32_t(FilaDe(insumo, centro)));
+  filas_[filaDeCodigo_[k]].consumido += cantidad;
 }
 
 void Constructor::Salida(std::string_view doc) {
@@ -125,7 +133,7 @@ void Constructor::Salida(std::string_view doc) {
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const std::string_view codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
     if (codigo.empty()) continue;
-    Consumo(codigo, LeerCampoRecortado(doc, RegDocumento::CampoCentro(i)),
+    Consumo(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)),
             ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad))));
   }
 }
@@ -141,7 +149,7 @@ void Constructor::Leer(const QString& ruta, int largo, const QString& titulo,
 void Constructor::Presupuesto(Fila& f) {
   const std::string recurso = Recortado(f.reg, V::Recurso), item = Recortado(f.reg, V::Item);
   if (recurso.empty() || item.empty()) return;
-  const std::string_view rit = BuscarRecursoItem(rit_, item, recurso);
+  const std::string_view rit = buscador_->Buscar(item, recurso);
   if (rit.empty()) return;
   double qb = ConvertirEnNumero(LeerCampo(rit, T::Cantidad));
   const double factor = ConvertirEnNumero(LeerCampo(f.reg, V::Factor));
@@ -208,7 +216,7 @@ QString Constructor::Ejecutar() {
        [this](std::string_view d) { Salida(d); });
   filaDeRegistro_.assign(insumos.Cantidad(), -1);
   const char* primero = insumos.Cantidad() > 0 ? insumos.Registro(0).data() : nullptr;
-  const RepartoPagos::Destino pago = [&](std::string_view insumo, std::string_view centro, double q, double) {
+  const RepartoPagos::Destino pago = [&](std::string_view insumo, std::string_view centro, double q, double, size_t) {
     int64_t& k = filaDeRegistro_[size_t(insumo.data() - primero) / RegInsumo::Largo];
     if (k < 0) k = int64_t(FilaDe(LeerCampoRecortado(insumo, V::Insumo), centro));
     filas_[size_t(k)].consumido += q;
@@ -223,16 +231,23 @@ QString Constructor::Ejecutar() {
     return error_;
   }
 
-  const std::string ordenado = OrdenarRegistros(rit_, T::Largo, {{T::Item.inicio, T::Item.largo}, {1, 9}});
-  const bool reordenar = ordenado != rit_;
-  rit_ = ordenado;
+  const bool reordenar = OrdenarRecursosItem(&rit_);
+  const BuscadorRecursoItem buscador(rit_);
+  buscador_ = &buscador;
 
   // Budget rows that no consumption reached still count, under the first insumo linked to
   // the resource and the first centre linked to the item.
   av.Mostrar(kCaption, QStringLiteral("Recopilando Insumos vinculados no imputados... "));
   {
-    std::unordered_set<std::string> consumidos;
-    for (const Fila& f : filas_) consumidos.insert(std::string(LeerCampo(f.reg, V::Item)) += LeerCampo(f.reg, V::Recurso));
+    // Item and resource as the records hold them.
+    ClavesFijas<18> consumidos;
+    char clave[18];
+    const auto poner = [&clave](std::string_view item, std::string_view recurso) {
+      std::memcpy(clave, item.data(), 9);
+      std::memcpy(clave + 9, recurso.data(), 9);
+      return static_cast<const char*>(clave);
+    };
+    for (const Fila& f : filas_) consumidos.Numerar(poner(LeerCampo(f.reg, V::Item), LeerCampo(f.reg, V::Recurso)));
     std::unordered_map<std::string, std::string_view> centroDeItem;
     const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
     for (size_t i = 0; i < centros.Cantidad(); ++i) {
@@ -244,7 +259,7 @@ QString Constructor::Ejecutar() {
       const std::string_view r(rit_.data() + k * T::Largo, T::Largo);
       const std::string_view recurso = LeerCampoRecortado(r, T::Recurso), item = LeerCampoRecortado(r, T::Item);
       if (recurso.empty() || item.empty()) continue;
-      if (consumidos.count(std::string(LeerCampo(r, T::Item)) += LeerCampo(r, T::Recurso))) continue;
+      if (consumidos.Buscar(poner(LeerCampo(r, T::Item), LeerCampo(r, T::Recurso))) >= 0) continue;
       const std::string_view insumo = reparto.InsumoDeRecurso(recurso);
       const auto c = centroDeItem.find(std::string(item));
       if (insumo.empty() || c == centroDeItem.end()) continue;
@@ -267,33 +282,33 @@ QString Constructor::Ejecutar() {
   }
 
   // The final consolidation: one record per insumo, in the order of their codes.
-  std::vector<std::pair<std::string, size_t>> orden;
-  std::unordered_map<std::string, size_t> grupo;
+  ClavesFijas<9> grupo;  // numbered as their records in finales
   std::vector<Fila> finales;
   for (Fila& f : filas_) {
-    auto [it, nuevo] = grupo.try_emplace(ClaveInsumo(LeerCampo(f.reg, V::Insumo)), finales.size());
+    const auto [k, nuevo] = grupo.Numerar(Clave9(LeerCampo(f.reg, V::Insumo), true).c);
     if (nuevo) {
-      orden.emplace_back(it->first, finales.size());
       finales.push_back(std::move(f));
       continue;
     }
-    Fila& g = finales[it->second];
+    Fila& g = finales[k];
     g.presupuestado += f.presupuestado;
     g.proyectado += f.proyectado;
     g.avanzado += f.avanzado;
     g.consumido += f.consumido;
   }
-  std::sort(orden.begin(), orden.end());
+  std::vector<uint32_t> orden(finales.size());
+  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
+  std::sort(orden.begin(), orden.end(),
+            [&grupo](uint32_t a, uint32_t b) { return std::memcmp(grupo.Clave(a), grupo.Clave(b), 9) < 0; });
 
   av.Mostrar(kCaption, QStringLiteral("Calculando Requeridos... "));
   AvancePorcentaje paso(&av);
-  std::string salida;
-  salida.reserve(orden.size() * V::Largo);
+  SalidaEnBloques salida(ra.RutaTrabajoRecursosInsumos);
   try {
     size_t k = 0;
-    for (const auto& o : orden) {
+    for (const uint32_t o : orden) {
       paso.Poner(int64_t(++k), int64_t(orden.size()));
-      Fila& f = finales[o.second];
+      Fila& f = finales[o];
       std::string& reg = f.reg;
       std::string t;
       const std::pair<CampoRegistro, double> sumas[] = {{V::Presupuestado, f.presupuestado},
@@ -316,7 +331,7 @@ QString Constructor::Ejecutar() {
         FijarCampo(reg, V::Clasificacion, LeerCampo(i, di.Campo(RegInsumo::Clasificacion)));
       }
       reg[V::Largo - 1] = '\n';
-      salida += reg;
+      salida.Agregar(reg);
     }
   } catch (const ErrorPresupuesto& e) {
     av.Cerrar();
@@ -326,7 +341,7 @@ QString Constructor::Ejecutar() {
   av.Cerrar();
   if (reordenar && !GrabarArchivoCompleto(ResolverNombre(rp.RutaRIT), rit_))
     return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ResolverNombre(rp.RutaRIT));
-  if (!GrabarArchivoCompleto(ra.RutaTrabajoRecursosInsumos, salida))
+  if (!salida.Confirmar())
     return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ra.RutaTrabajoRecursosInsumos);
   return {};
 }

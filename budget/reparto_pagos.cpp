@@ -1,9 +1,11 @@
 #include "budget/reparto_pagos.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "budget/archivos_presupuesto.h"
 #include "budget/cronograma.h"
+#include "budget/recalculo.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indice.h"
 #include "kernel/numeros.h"
@@ -36,6 +38,48 @@ std::string_view BuscarRecursoItem(std::string_view rit, std::string_view item, 
     else return r;
   }
   return {};
+}
+
+BuscadorRecursoItem::BuscadorRecursoItem(std::string_view rit) : rit_(rit) {
+  using T = RegRecursoItem;
+  char clave[18];
+  for (size_t i = 0; unicas_ && i < rit.size() / T::Largo; ++i) {
+    const char* r = rit.data() + i * T::Largo;
+    std::memcpy(clave, r + T::Item.inicio - 1, 9);
+    std::memcpy(clave + 9, r + T::Recurso.inicio - 1, 9);
+    unicas_ = filas_.Numerar(clave).second;
+  }
+}
+
+std::string_view BuscadorRecursoItem::Buscar(std::string_view item, std::string_view recurso) const {
+  if (!unicas_) return BuscarRecursoItem(rit_, item, recurso);
+  char clave[18];
+  std::memset(clave, ' ', sizeof clave);
+  item = RecortarEspacios(item);
+  recurso = RecortarEspacios(recurso);
+  std::memcpy(clave, item.data(), std::min<size_t>(9, item.size()));
+  std::memcpy(clave + 9, recurso.data(), std::min<size_t>(9, recurso.size()));
+  const int64_t n = filas_.Buscar(clave);
+  return n < 0 ? std::string_view() : rit_.substr(size_t(n) * RegRecursoItem::Largo, RegRecursoItem::Largo);
+}
+
+bool OrdenarRecursosItem(std::string* rit) {
+  using T = RegRecursoItem;
+  const size_t n = rit->size() / T::Largo;
+  // Sorted already, as after the first run: nothing to do.
+  bool ordenado = rit->size() % T::Largo == 0;
+  for (size_t i = 1; ordenado && i < n; ++i) {
+    const char* a = rit->data() + (i - 1) * T::Largo;
+    const char* b = a + T::Largo;
+    int c = std::memcmp(a + T::Item.inicio - 1, b + T::Item.inicio - 1, size_t(T::Item.largo));
+    if (c == 0) c = std::memcmp(a + T::Recurso.inicio - 1, b + T::Recurso.inicio - 1, size_t(T::Recurso.largo));
+    ordenado = c <= 0;
+  }
+  if (ordenado) return false;
+  std::string nuevo = OrdenarRegistros(*rit, T::Largo, {{T::Item.inicio, T::Item.largo}, {T::Recurso.inicio, T::Recurso.largo}});
+  if (nuevo == *rit) return false;
+  *rit = std::move(nuevo);
+  return true;
 }
 
 std::vector<AvanceActividad> AvancesCronograma(const std::string& fecha) {
@@ -79,17 +123,18 @@ const std::vector<RepartoPagos::FilaRecurso>& RepartoPagos::Filas(int64_t item) 
   return it->second;
 }
 
-const std::vector<RepartoPagos::FilaRecurso>* RepartoPagos::FilasDeCentro(std::string_view centro) {
+const RepartoPagos::DeCentro& RepartoPagos::FilasDeCentro(std::string_view centro) {
   const auto it = filasDeCentro_.find(centro);
   if (it != filasDeCentro_.end()) return it->second;
-  const std::vector<FilaRecurso>* filas = nullptr;
+  DeCentro d;
   const std::string_view c = centros_.Buscar(centro);
   if (!c.empty()) {
     const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
-    filas = &Filas(IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, vinculo), -1));
+    d.filas = &Filas(IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, vinculo), -1));
+    d.primerLugar = lugares_;
+    lugares_ += d.filas->size();
   }
-  filasDeCentro_.emplace(std::string(centro), filas);
-  return filas;
+  return filasDeCentro_.emplace(std::string(centro), d).first->second;
 }
 
 void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino& destino) {
@@ -98,18 +143,19 @@ void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino&
   for (int i = 1; i <= RegPago::Renglones; ++i) {
     const std::string_view centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
     if (centro.empty()) continue;
-    const std::vector<FilaRecurso>* deCentro = FilasDeCentro(centro);
-    if (!deCentro) continue;
-    const std::vector<FilaRecurso>& filas = *deCentro;
+    const DeCentro& deCentro = FilasDeCentro(centro);
+    if (!deCentro.filas) continue;
+    const std::vector<FilaRecurso>& filas = *deCentro.filas;
     const double q = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonCantidad)));
     const double u = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
     const double monto = q * u;
     double total = 0;
     for (const FilaRecurso& f : filas)
       if (!manoObra || f.manoObra) total += f.costo;
-    for (const FilaRecurso& f : filas) {
+    for (size_t j = 0; j < filas.size(); ++j) {
+      const FilaRecurso& f = filas[j];
       if ((manoObra && !f.manoObra) || f.insumo.empty()) continue;
-      destino(f.insumo, centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0);
+      destino(f.insumo, centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0, deCentro.primerLugar + j);
     }
   }
 }

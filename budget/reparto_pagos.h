@@ -29,6 +29,22 @@ struct RegRecursoItem {
 // The row of .RIT (sorted by item, then resource, in byte order) of that item and
 // resource, by binary search; empty when none.
 std::string_view BuscarRecursoItem(std::string_view rit, std::string_view item, std::string_view recurso);
+// The same search over one .RIT for many pairs: by hashing when no two rows share item
+// and resource (then the match is the one row), else by the binary search.
+class BuscadorRecursoItem {
+ public:
+  explicit BuscadorRecursoItem(std::string_view rit);
+  std::string_view Buscar(std::string_view item, std::string_view recurso) const;
+
+ private:
+  std::string_view rit_;
+  ClavesFijas<18> filas_;  // item, then resource, as the row holds them: numbered by row
+  bool unicas_ = true;
+};
+
+// Puts .RIT's bytes in that order (equal keys keeping theirs, a partial tail dropped);
+// true when that changed them, so that the file is written again.
+bool OrdenarRecursosItem(std::string* rit);
 
 // The planned share at the date (capped at 100, two decimals) and the progress of each
 // activity of the linked budget's schedule, in percent, by record number from 0.
@@ -46,8 +62,11 @@ class RepartoPagos {
   std::string_view InsumoDeRecurso(std::string_view recurso) const;
 
   // insumo: its record; centro: the line's centre code, trimmed; cantidad: the resource's
-  // quantity times the line's; valor: its share of the line's amount.
-  using Destino = std::function<void(std::string_view insumo, std::string_view centro, double cantidad, double valor)>;
+  // quantity times the line's; valor: its share of the line's amount; lugar: a number of
+  // the centre code as written and the row, the same whenever both are (from 0, dense),
+  // so that a receiver can keep where each share went.
+  using Destino = std::function<void(std::string_view insumo, std::string_view centro, double cantidad, double valor,
+                                     size_t lugar)>;
   // Every share of a payment record; an annulled payment gives none.
   void Repartir(std::string_view pago, bool manoObra, const Destino& destino);
 
@@ -58,10 +77,15 @@ class RepartoPagos {
     bool manoObra = false;
   };
   const std::vector<FilaRecurso>& Filas(int64_t item);
-  // The resource rows of the item a centre is linked to; nullptr when the centre is not in
-  // the file. Kept by the centre's code as the line writes it.
-  const std::vector<FilaRecurso>* FilasDeCentro(std::string_view centro);
-  std::unordered_map<std::string, const std::vector<FilaRecurso>*, HashTexto, std::equal_to<>> filasDeCentro_;
+  // The resource rows of the item a centre is linked to (nullptr when the centre is not in
+  // the file) and the first of their places. Kept by the centre's code as the line writes it.
+  struct DeCentro {
+    const std::vector<FilaRecurso>* filas = nullptr;
+    size_t primerLugar = 0;
+  };
+  const DeCentro& FilasDeCentro(std::string_view centro);
+  std::unordered_map<std::string, DeCentro, HashTexto, std::equal_to<>> filasDeCentro_;
+  size_t lugares_ = 0;
 
   const ImagenPresupuesto& img_;
   const TablaCodigos& centros_;

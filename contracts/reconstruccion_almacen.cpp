@@ -271,7 +271,11 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       // The payments are worked out meanwhile (they post onto centres and suppliers
       // after the documents, in order, below).
       PagosEnParalelo pagos(*img, indices, ctx);
-      ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance);
+      // Document files final before the end are written meanwhile (declared after the
+      // image, so the writes are waited for before it goes).
+      std::array<EscrituraAnticipada, 6> documentosEscritos;
+      EscriturasEnCurso escrituras;
+      ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance, &escrituras, &documentosEscritos);
       avance.Titulo(QStringLiteral("Imputando Documentos... [OK]"));
       avance.Paso(100);
       avance.Cerrar();
@@ -292,7 +296,11 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Centros);
       agregar(img->Contratos);
       agregar(img->Proveedores);
-      for (const ArchivoImagen& d : img->Documentos) agregar(d);
+      escrituras.Esperar();
+      for (size_t k = 0; k < img->Documentos.size(); ++k) {
+        agregar(img->Documentos[k]);
+        if (img->Documentos[k].existe) salidas.back().anticipada = &documentosEscritos[k];
+      }
       agregar(img->PagosGenerales);
       if (img->PagosGenerales.existe) salidas.back().anticipada = pagos.Escrita(0);
       agregar(img->PagosManoObra);

@@ -185,7 +185,7 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
 }
 
 // Covers (or gives back) the lines of the document this one derives from.
-void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, int nRenglones, int tipo, double s,
+void CubrirAsociado(std::string_view reg, const RenglonImputable* renglones, int nRenglones, int tipo, double s,
                     ContextoImputacion& ctx) {
   const std::string_view asociado = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::DocAsociado)));
   if (asociado.empty() || !ctx.Indices) return;
@@ -277,7 +277,8 @@ void CubrirAsociado(std::string_view reg, const RenglonesImputables& renglones, 
 // Posts the document `reg` (a whole record). What posting writes into the document (the
 // exits' unit costs and total) goes to *salida, a copy of reg that may be null for the
 // kinds that write nothing back (requisitions, orders, incomes, goods entries).
-bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx) {
+bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx,
+                    const LineasLeidas* leidas = nullptr) {
   constexpr const DisenoRegistro& dd = kDoc;
   constexpr const DisenoRegistro& di = kIns;
   if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
@@ -290,9 +291,11 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
   static const IndiceCodigos kVacio;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
 
-  // The lines parsed once; the views stay valid, as writes keep the record's size.
-  RenglonesImputables renglones;
-  const int nRenglones = LeerRenglonesImputables(reg, renglones);
+  // The lines parsed once (or by the caller, ahead); the views stay valid, as writes
+  // keep the record's size.
+  RenglonesImputables propios;
+  const RenglonImputable* renglones = leidas ? leidas->renglones : propios.data();
+  const int nRenglones = leidas ? leidas->cuantos : LeerRenglonesImputables(reg, propios);
   CacheSaldos* const saldosInsumos = SaldosInsumosDe(ctx);
   CacheSaldos* const saldosDetalle = SaldosDetalleDe(ctx);
 
@@ -489,22 +492,23 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputac
   }
 }
 
-bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx) {
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx, const LineasLeidas* leidas) {
   if (tipo == DocSalidas || tipo == DocTraslados || registro.size() != size_t(RegDocumento::Largo)) return false;
   try {
-    return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx);
+    return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx, leidas);
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;
   }
 }
 
-bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int tipo, ContextoImputacion& ctx) {
+bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int tipo, ContextoImputacion& ctx,
+                           const LineasLeidas* leidas) {
   if ((tipo != DocSalidas && tipo != DocTraslados) || registro.size() != size_t(RegDocumento::Largo) ||
       salida->size() != registro.size())
     return false;
   try {
-    return ImputarInterno(registro, salida, ModoAplicar, tipo, ctx);
+    return ImputarInterno(registro, salida, ModoAplicar, tipo, ctx, leidas);
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;

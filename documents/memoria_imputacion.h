@@ -308,13 +308,23 @@ inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
   return ctx.Memoria ? ctx.Memoria->SaldosDetalle : nullptr;
 }
 
+// The lines of a document as LeerRenglonesImputables gives them, read by the caller
+// ahead of the posting (views into the same record).
+struct LineasLeidas {
+  const RenglonImputable* renglones = nullptr;
+  int cuantos = 0;
+};
+
 // Applies a requisition, order, income or goods entry read where it lies (the rebuild's
 // image): those kinds write nothing into the document itself. False for other kinds.
-bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx);
+// `leidas` (may be null): its lines, already read.
+bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImputacion& ctx,
+                              const LineasLeidas* leidas = nullptr);
 // Applies an exit or transfer read where it lies (the rebuild's image, which posting
 // leaves alone meanwhile); its costs (and an exit's total) go to *salida, a copy of it
 // that the caller stores back. False for other kinds.
-bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int tipo, ContextoImputacion& ctx);
+bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int tipo, ContextoImputacion& ctx,
+                           const LineasLeidas* leidas = nullptr);
 
 // A record edited where it lies: a std::string's bytes, or a record of the rebuild's
 // image (which is then not copied out and back). Writes as FijarCampo, FijarByte and

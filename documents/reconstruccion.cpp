@@ -256,10 +256,19 @@ void OrdenarPorFechaImagen(BytesArchivo& datos, int largo) {
     return;
   }
   std::stable_sort(claves.begin(), claves.end(), menor);
-  std::string nuevo;
-  nuevo.reserve(claves.size() * size_t(largo));
-  for (const Clave& c : claves) nuevo.append(datos.data() + size_t(c.n - 1) * size_t(largo), size_t(largo));
-  datos.Asignar(std::move(nuevo));
+  // The records are copied into fresh memory in slices side by side: a large file's
+  // copy (and the clearing of its new pages) is otherwise one thread's work.
+  const size_t l = size_t(largo);
+  BytesArchivo nuevo;
+  char* destino = nuevo.Crear(claves.size() * l);
+  const char* origen = datos.data();
+  constexpr size_t kPorTrozo = size_t(16) << 20;
+  const size_t trozos = std::clamp<size_t>(claves.size() * l / kPorTrozo, 1, 8);
+  HacerEnParalelo(trozos, [&](size_t t) {
+    const size_t desde = claves.size() * t / trozos, hasta = claves.size() * (t + 1) / trozos;
+    for (size_t i = desde; i < hasta; ++i) std::memcpy(destino + i * l, origen + size_t(claves[i].n - 1) * l, l);
+  });
+  datos = std::move(nuevo);
 }
 
 namespace {
@@ -298,7 +307,8 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
 }  // namespace
 
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
-                                const std::string& desde, const std::string& hasta, Progreso* avance) {
+                                const std::string& desde, const std::string& hasta, Progreso* avance,
+                                EscriturasEnCurso* escrituras, std::array<EscrituraAnticipada, 6>* anticipadas) {
   const int largo = RegDocumento::Largo;
   IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
                                   &indices.Entradas,    nullptr,           nullptr};
@@ -311,6 +321,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
   });
+  auto escribirYa = [&](int tipo) {
+    const ArchivoImagen& a = img.Documentos[size_t(tipo - 1)];
+    if (escrituras && anticipadas && a.existe) escrituras->Lanzar(a.ruta, a.datos, &(*anticipadas)[size_t(tipo - 1)]);
+  };
+  escribirYa(DocIngresos);
   // The costing candidates of entries and incomes, and the count of the lines that may
   // each add an imputation detail record, read side by side (nothing writes meanwhile).
   CandidatosCosteo candidatos;
@@ -390,9 +405,19 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
     return RecortarEspacios(std::string_view(p + posFecha - 1, size_t(largoFecha)));
   };
-  int64_t hechos = 0;
-  std::string reg;
-  while (hechos < total) {
+  // The replay order first (dates never change while documents are replayed), then the
+  // lines of every document read ahead of the replay on all the cores, and the replay
+  // through them. Posting writes no field the lines are read from, but the unit values of
+  // an exit's or transfer's own lines, which that document reads before it writes them.
+  struct Turno {
+    int tipo = 0;
+    int64_t n = 0;
+    size_t trozo = 0, desde = 0;  // its lines: lineas[trozo][desde ...]
+    int cuantos = 0;
+  };
+  std::vector<Turno> orden;
+  orden.reserve(size_t(total));
+  while (int64_t(orden.size()) < total) {
     int elegido = -1;
     std::string_view menor;
     for (int k = 0; k < 6; ++k) {
@@ -404,29 +429,55 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       }
     }
     if (elegido < 0) break;
-    BytesArchivo& datos = img.Documentos[size_t(elegido)].datos;
-    const int64_t n = siguiente[elegido];
-    const std::string_view enImagen(datos.data() + size_t(n - 1) * size_t(largo), size_t(largo));
+    Turno t;
+    t.tipo = elegido + 1;
+    t.n = siguiente[elegido]++;
+    orden.push_back(t);
+  }
+  auto registroDe = [&](const Turno& t) {
+    return std::string_view(img.Documentos[size_t(t.tipo - 1)].datos.data() + size_t(t.n - 1) * size_t(largo),
+                            size_t(largo));
+  };
+  const size_t trozos = std::clamp<size_t>(orden.size() / 4096, 1, 8);
+  std::vector<std::vector<RenglonImputable>> lineas(trozos);
+  HacerEnParalelo(trozos, [&](size_t k) {
+    RenglonesImputables r;
+    for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
+      Turno& t = orden[i];
+      const std::string_view d = registroDe(t);
+      if (LeerByte(d, anulado) == 'X') continue;
+      t.trozo = k;
+      t.desde = lineas[k].size();
+      t.cuantos = LeerRenglonesImputables(d, r);
+      lineas[k].insert(lineas[k].end(), r.begin(), r.begin() + t.cuantos);
+    }
+  });
+  int64_t hechos = 0;
+  std::string reg;
+  for (const Turno& t : orden) {
+    BytesArchivo& datos = img.Documentos[size_t(t.tipo - 1)].datos;
+    const std::string_view enImagen = registroDe(t);
     if (LeerByte(enImagen, anulado) != 'X') {
-      const std::string fecha(menor);
+      const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      const int tipo = elegido + 1;
-      if (tipo == DocSalidas || tipo == DocTraslados) {
+      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos};
+      if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
-        ImputarSalidaEnImagen(enImagen, &reg, tipo, ctx);
+        ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
-        if (tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
-        datos.Reemplazar(size_t(n - 1) * size_t(largo), reg);
+        if (t.tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+        datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
       } else {
-        ImputarDocumentoEnImagen(enImagen, tipo, ctx);
+        ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
       }
     }
-    ++siguiente[elegido];
     ++hechos;
     porcentaje.Poner(hechos, total);
   }
+  escribirYa(DocSalidas);
+  escribirYa(DocTraslados);
   ctx.Detalle = nullptr;
   memoria.Candidatos = nullptr;
   memoria.SaldosInsumos = nullptr;
@@ -513,6 +564,9 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
     hecho += size_t(w);
   }
   if (ok && ::fchmod(fd, modo) != 0) ok = false;
+  // The disk starts on this file now, while the others are still being written; the
+  // flush before the journal then finds most of it done. Only advice: failures show there.
+  if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (!ok) {
     *codigo = errno ? errno : ENOSPC;  // a failure the tests inject acts as a full disk
     ::close(fd);
@@ -600,6 +654,27 @@ void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, Escri
     }
   }
   e->hecha = true;
+}
+
+void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e) {
+  auto escribir = [&destino, &datos, e] {
+    try {
+      EscribirAnticipado(destino, datos, e);
+    } catch (...) {
+      e->hecha = false;  // the replacement writes the file itself
+    }
+  };
+  try {
+    hilos_.emplace_back([escribir] { escribir(); });
+  } catch (const std::system_error&) {
+    escribir();  // no thread to be had: written here
+  }
+}
+
+void EscriturasEnCurso::Esperar() {
+  for (std::thread& h : hilos_)
+    if (h.joinable()) h.join();
+  hilos_.clear();
 }
 
 bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReconstruccion>& salidas,
@@ -729,12 +804,17 @@ bool ReemplazarArchivosAlmacen(const QString& base, const std::vector<SalidaReco
     if (reemplazados) reemplazados->clear();
     return false;
   }
-  // Every new file on disk before the journal says they are complete.
+  // Every new file on disk before the journal says they are complete: flushed side by
+  // side (the disk takes several at once); the first failure in order is the one told.
+  std::vector<int> errorSincronia(abiertos.size(), 0);
+  HacerEnParalelo(abiertos.size(), [&](size_t i) {
+    if (::fdatasync(abiertos[i]) != 0) errorSincronia[i] = errno ? errno : EIO;
+  });
   bool sincronizado = true;
   for (size_t i = 0; i < abiertos.size(); ++i)
-    if (::fdatasync(abiertos[i]) != 0 && sincronizado) {
+    if (errorSincronia[i] && sincronizado) {
       sincronizado = false;
-      fallar(nombresAbiertos[i], errno);
+      fallar(nombresAbiertos[i], errorSincronia[i]);
     }
   if (!cerrar() || !sincronizado) {
     deshacer();

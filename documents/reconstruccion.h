@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/bytes_archivo.h"
@@ -79,8 +80,15 @@ void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice);
 // indexes it points at the image. The detail copy takes the documents dated from
 // `desde` to `hasta`. `avance` (may be null) is told each sort, then the share replayed
 // ("Imputando Documentos... [replayed/total]").
+// With `escrituras`, each document file is written ahead through it into
+// anticipadas[kind - 1] as soon as its bytes are final: the incomes once sorted (the
+// replay writes nothing into them), exits and transfers once replayed.
+class EscriturasEnCurso;
+struct EscrituraAnticipada;
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
-                                const std::string& desde, const std::string& hasta, Progreso* avance);
+                                const std::string& desde, const std::string& hasta, Progreso* avance,
+                                EscriturasEnCurso* escrituras = nullptr,
+                                std::array<EscrituraAnticipada, 6>* anticipadas = nullptr);
 
 // Re-totals a goods exit after the rebuild posted it: each coded line's value is
 // quantity x unit value rounded to money; Subtotal and Total their sum; Descuento and
@@ -108,6 +116,21 @@ struct EscrituraAnticipada {
 };
 // Safe beside other work of the rebuild: it touches no state of the process.
 void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e);
+
+// EscribirAnticipado on threads of their own, while the rebuild goes on; Esperar (or the
+// end of the object) waits for them. The files and the EscrituraAnticipada must outlive it.
+class EscriturasEnCurso {
+ public:
+  EscriturasEnCurso() = default;
+  EscriturasEnCurso(const EscriturasEnCurso&) = delete;
+  EscriturasEnCurso& operator=(const EscriturasEnCurso&) = delete;
+  ~EscriturasEnCurso() { Esperar(); }
+  void Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e);
+  void Esperar();
+
+ private:
+  std::vector<std::thread> hilos_;
+};
 
 struct SalidaReconstruccion {
   QString destino;

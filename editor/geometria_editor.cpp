@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "editor/modelo_editor.h"
 #include "editor/tipos_campo.h"
@@ -21,6 +22,18 @@
 
 namespace velmara {
 namespace {
+
+// The frame put back under a drawing: over the canvas's own memory when it has the
+// frame's shape (a page turn then allocates and maps nothing), else shared.
+void CopiarMarco(QImage& lienzo, const QImage& marco) {
+  if (lienzo.constBits() == marco.constBits()) return;  // the frame itself, not drawn on yet
+  if (lienzo.isNull() || marco.isNull() || lienzo.size() != marco.size() || lienzo.format() != marco.format() ||
+      lienzo.bytesPerLine() != marco.bytesPerLine()) {
+    lienzo = marco;
+    return;
+  }
+  std::memcpy(lienzo.bits(), marco.constBits(), size_t(marco.sizeInBytes()));
+}
 
 constexpr int kAnchoBarraSistema = 17;
 
@@ -409,9 +422,10 @@ void ModeloEditor::DibujarMarcoFicha() {
 
 // ---- Drawing ----
 
+// In the font and pen the caller set for the row (PrepararFuente 3 when negrita, else 1):
+// setting them per cell would make the painter look its font up again for every text.
 void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int x, int y, bool negrita) {
   const ColumnaEditor& col = Col(columna);
-  PrepararFuente(p, negrita ? 3 : 1);
   const QFontMetrics& fm = Metricas(negrita ? 3 : 1);
   QString t = Q(TextoCelda(renglon, columna));
   int ancho = fm.horizontalAdvance(t);
@@ -420,8 +434,8 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
     ancho = fm.horizontalAdvance(t);
   }
   const int xt = XAlineado(col.Alineacion, x, col.Ancho, ancho);
-  if (imagenVista_.isNull() && !t.isEmpty()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), ColorDesdeValor(ColorFondoEditor));
-  p.setPen(ColorDesdeValor(ColorTextoEditor));
+  if (t.isEmpty()) return;
+  if (imagenVista_.isNull()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), ColorDesdeValor(ColorFondoEditor));
   Texto(p, xt, y, t);
 }
 
@@ -435,7 +449,7 @@ void ModeloEditor::DibujarPosicion(QPainter& p) {
 }
 
 void ModeloEditor::DibujarTabla() {
-  Lienzo = Marco;
+  CopiarMarco(Lienzo, Marco);
   QPainter p(&Lienzo);
   if (ColumnasFijas > 0) {
     PrepararFuente(p, 2);
@@ -449,6 +463,7 @@ void ModeloEditor::DibujarTabla() {
   PrepararFuente(p, 1);
   for (int r = 1; r <= RenglonesVisibles && size_t(r) <= CeldasEditor.size(); ++r) {
     const bool marcado = CeldasEditor[size_t(r - 1)][size_t(NumColumnas())] == "M";
+    PrepararFuente(p, marcado ? 3 : 1);
     int x = XColumna(1);
     for (int c = 1; c <= NumColumnas(); ++c) {
       if (Col(c).Oculta) continue;
@@ -462,7 +477,7 @@ void ModeloEditor::DibujarTabla() {
 }
 
 void ModeloEditor::DibujarFicha() {
-  Lienzo = Marco;
+  CopiarMarco(Lienzo, Marco);
   if (CeldasEditor.empty()) return;
   QPainter p(&Lienzo);
   PrepararFuente(p, 1);
@@ -597,7 +612,9 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     // The cell is cleared back to the frame, picture and all, as the page drawing shows it.
     const QRect celda(x, y, col.Ancho - 1, AltoRenglon - 1);
     p.drawImage(celda, Marco, celda);
-    DibujarTextoCelda(p, renglon, columna, x, y, CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M");
+    const bool marcado = CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M";
+    PrepararFuente(p, marcado ? 3 : 1);
+    DibujarTextoCelda(p, renglon, columna, x, y, marcado);
     if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
     return;
   }

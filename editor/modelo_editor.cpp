@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "editor/tipos_campo.h"
 #include "kernel/archivos.h"
@@ -82,6 +84,16 @@ QString Q(std::string_view s) { return DeCp1252(s); }
 
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }
 
+// One past the last byte that is not a blank (0 when all are): whole blocks compared at
+// once from the end, then the block that differs byte by byte.
+size_t FinSinBlancos(std::string_view s) {
+  static const std::string kBlancos(512, ' ');
+  size_t n = s.size();
+  while (n >= kBlancos.size() && std::memcmp(s.data() + n - kBlancos.size(), kBlancos.data(), kBlancos.size()) == 0)
+    n -= kBlancos.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
 }  // namespace
 
 // ---- Opening ----
@@ -198,18 +210,27 @@ int32_t ModeloEditor::RegistroDeRenglon(int renglon) const {
 void ModeloEditor::CargarRenglones(int32_t primero) {
   avisoLecturaDado_ = false;  // the unreadable-value message once per page read
   const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
-  CeldasEditor.assign(size_t(std::max(filas, 0)), std::vector<std::string>(size_t(NumColumnas() + 1)));
+  // The rows are kept from page to page (their cells are all written below).
+  CeldasEditor.resize(size_t(std::max(filas, 0)));
+  for (auto& fila : CeldasEditor) fila.resize(size_t(NumColumnas() + 1));
   if (ConIndiceCodigos) CambiosCodigo.assign(size_t(std::max(filas, 0)), {});
   std::string& lote = lotePagina_;
-  lote.clear();
-  // One read for the whole page.
+  // One read for the whole page, over the last page's buffer.
   const int32_t enArchivo =
       primero <= NumRegistros ? std::min<int32_t>(filas, NumRegistros - primero + 1) : 0;
-  if (enArchivo > 0 && archivo_.Abierto() && !archivo_.LeerVarios(primero, enArchivo, &lote)) {
+  if (enArchivo <= 0 || !archivo_.Abierto()) {
+    lote.clear();
+  } else if (!archivo_.LeerVarios(primero, enArchivo, &lote)) {
     MsgBox(QStringLiteral("No se pudo leer el archivo.\n") + archivo_.UltimoError(), Msg::Exclamacion);
     lote.clear();
   }
   const size_t L = size_t(LargoRegistroActual);
+  // Each column's bytes in the record, side by side for the rows' loop.
+  std::vector<std::pair<size_t, size_t>> campos(static_cast<size_t>(NumColumnas()));
+  for (int c = 1; c <= NumColumnas(); ++c) {
+    const size_t desde = size_t(std::max(Col(c).InicioCampo, 1) - 1);
+    campos[size_t(c - 1)] = {desde, desde + size_t(std::max(Col(c).LargoCampo, 0))};
+  }
   for (int i = 1; i <= filas; ++i) {
     const int32_t r = primero + i - 1;
     std::string propio;  // a record not read as it stands: blank, mended or new
@@ -260,8 +281,20 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
       }
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
-    for (int c = 1; c <= NumColumnas(); ++c)
-      fila[size_t(c - 1)].assign(RecortarEspacios(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo})));
+    // A record's fields past its last written byte are blank (most lines of a record are
+    // unused): their cells stay empty without looking at them.
+    std::string_view cuerpo = reg;
+    if (PosicionMarca >= 1 && size_t(PosicionMarca) == cuerpo.size()) cuerpo.remove_suffix(1);
+    const size_t fin = FinSinBlancos(cuerpo);
+    for (int c = 1; c <= NumColumnas(); ++c) {
+      const auto [desde, hasta] = campos[size_t(c - 1)];
+      std::string& celda = fila[size_t(c - 1)];
+      if (desde >= fin && hasta <= cuerpo.size()) {
+        if (!celda.empty()) celda.clear();
+        continue;
+      }
+      celda.assign(RecortarEspacios(LeerCampo(reg, {Col(c).InicioCampo, Col(c).LargoCampo})));
+    }
     fila[size_t(NumColumnas())] = std::string(1, LeerByte(reg, PosicionMarca));
   }
   if (Ganchos.PaginaCargada) Ganchos.PaginaCargada();

@@ -85,6 +85,20 @@ void BytesArchivo::Asignar(std::string bytes) {
   cambiado_ = true;
 }
 
+char* BytesArchivo::Crear(size_t largo) {
+  Liberar();
+  cambiado_ = true;
+  if (largo == 0) return propio_.data();
+  void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    propio_.resize(largo);
+    return propio_.data();
+  }
+  mapa_ = static_cast<char*>(p);
+  largoMapa_ = largo;
+  return mapa_;
+}
+
 void BytesArchivo::HacerPropio() {
   if (!mapa_) return;
   std::string copia(mapa_, largoMapa_);

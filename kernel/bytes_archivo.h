@@ -31,6 +31,10 @@ class BytesArchivo {
   // Bytes of its own: a copy of another file's, or the given ones.
   void CopiarDe(const BytesArchivo& otro);
   void Asignar(std::string bytes);
+  // Bytes of its own, `largo` of them, for the caller to fill (through the pointer it
+  // returns, from several threads at once if it likes): fresh anonymous memory, whose
+  // pages are not cleared first by one thread alone.
+  char* Crear(size_t largo);
 
   const char* data() const { return mapa_ ? mapa_ : propio_.data(); }
   size_t size() const { return mapa_ ? largoMapa_ : propio_.size(); }
@@ -57,7 +61,7 @@ class BytesArchivo {
   void HacerPropio();
   void Liberar();
 
-  char* mapa_ = nullptr;
+  char* mapa_ = nullptr;  // the file mapped, or the anonymous memory of Crear
   size_t largoMapa_ = 0;
   std::string propio_;
   bool cargado_ = false;   // the bytes came from the file

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "kernel/configuracion.h"
@@ -123,24 +124,35 @@ Digitos Descomponer(double x) {
   Digitos d;
   if (!std::isfinite(x) || x == 0) return d;
   d.negativo = x < 0;
+  // "d.dddddddddddddde±xx", taken apart in place: reports write millions of numbers.
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
-  std::string s(buf, r.ptr);
-  size_t e = s.find('e');
-  std::string mant = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : std::string());
-  int exp = std::atoi(s.c_str() + e + 1);
-  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  const char* fin = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', size_t(fin - buf)));
+  char mant[24];
+  size_t m = 0;
+  mant[m++] = buf[0];
+  for (const char* p = buf + 2; p < e; ++p) mant[m++] = *p;
+  while (m > 1 && mant[m - 1] == '0') --m;
+  const char* p = e + 1;
+  const bool expNegativo = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int exp = 0;
+  for (; p < fin; ++p) exp = exp * 10 + (*p - '0');
+  if (expNegativo) exp = -exp;
   d.exponente = exp;
-  d.mantisa = mant;
+  d.mantisa.assign(mant, m);
   if (exp >= 0) {
-    if (int(mant.size()) <= exp + 1) {
-      d.entero = mant + std::string(size_t(exp + 1) - mant.size(), '0');
+    const size_t enteros = size_t(exp) + 1;
+    if (m <= enteros) {
+      d.entero.assign(mant, m);
+      d.entero.append(enteros - m, '0');
     } else {
-      d.entero = mant.substr(0, size_t(exp) + 1);
-      d.fraccion = mant.substr(size_t(exp) + 1);
+      d.entero.assign(mant, enteros);
+      d.fraccion.assign(mant + enteros, m - enteros);
     }
   } else {
-    d.fraccion = std::string(size_t(-exp - 1), '0') + mant;
+    d.fraccion.assign(size_t(-exp - 1), '0');
+    d.fraccion.append(mant, m);
   }
   while (!d.fraccion.empty() && d.fraccion.back() == '0') d.fraccion.pop_back();
   return d;
@@ -184,19 +196,26 @@ std::string AgruparMiles(const std::string& entero) {
   return r;
 }
 
-// The value written with "###,###,###,##0.00" (miles) or "0.00".
-std::string EscribirConPatron(double x, int decimales, bool miles) {
-  Digitos d = Descomponer(x);
+// The digits rounded to the decimals, written with "###,###,###,##0.00" (miles) or "0.00".
+std::string EscribirDigitos(Digitos& d, int decimales, bool miles) {
   Redondear(d, decimales);
   std::string r = d.negativo ? "-" : "";
   r += miles ? AgruparMiles(d.entero) : d.entero;
-  if (decimales > 0) r += '.' + d.fraccion;
+  if (decimales > 0) {
+    r += '.';
+    r += d.fraccion;
+  }
   return r;
 }
 
-// Number of decimals that "#.###" shows for the value.
-int DecimalesNecesarios(double x) {
+// The value written with "###,###,###,##0.00" (miles) or "0.00".
+std::string EscribirConPatron(double x, int decimales, bool miles) {
   Digitos d = Descomponer(x);
+  return EscribirDigitos(d, decimales, miles);
+}
+
+// Number of decimals that "#.###" shows for the digits.
+int DecimalesNecesarios(Digitos d) {
   Redondear(d, 3);
   while (!d.fraccion.empty() && d.fraccion.back() == '0') d.fraccion.pop_back();
   return int(d.fraccion.size());
@@ -394,7 +413,10 @@ std::string FormatearNumero(std::string_view valor, int decimales) {
 }
 
 std::string FormatearNumeroVariable(double valor) {
-  return FormatearCifra(valor, DecimalesNecesarios(valor));
+  if (valor == 0 || !std::isfinite(valor)) return "---";
+  // One breakdown serves both the decimals needed and the writing.
+  Digitos d = Descomponer(valor);
+  return EscribirDigitos(d, DecimalesNecesarios(d), Config().SeparadorMilesInformes != 0);
 }
 std::string FormatearNumeroVariable(std::string_view valor) {
   return FormatearNumeroVariable(ValorNumerico(valor));

@@ -117,10 +117,13 @@ int64_t ArchivoRegistros::BytesSobrantes() const {
 bool ArchivoRegistros::Leer(int64_t n, std::string* reg) { return LeerVarios(n, 1, reg); }
 
 bool ArchivoRegistros::LeerVarios(int64_t n, int64_t cuantos, std::string* regs) {
-  regs->clear();
-  if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  if (fd_ < 0) {
+    regs->clear();
+    return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  }
   const int64_t total = NumRegistros();
   if (cuantos < 1 || n < 1 || n > total || cuantos > total - n + 1) {
+    regs->clear();
     return Fallo(QStringLiteral("El archivo:\n%1\nno tiene el registro %2 (tiene %3 registros de %4 caracteres).")
                      .arg(ruta_)
                      .arg(cuantos < 1 || n < 1 || n > total ? n : total + 1)
@@ -128,6 +131,7 @@ bool ArchivoRegistros::LeerVarios(int64_t n, int64_t cuantos, std::string* regs)
                      .arg(largo_));
   }
   const size_t bytes = size_t(cuantos) * size_t(largo_);
+  // A buffer kept from the last read is read over as it stands (no clearing pass).
   regs->resize(bytes);
   size_t hecho = 0;
   off_t desde = off_t((n - 1) * largo_);

@@ -207,6 +207,57 @@ TEST_F(RecalculoPresupuesto, ListadoConUnValorQueNoCabe) {
   EXPECT_EQ(img.Rec, recursos);
 }
 
+// A listing long enough to be written in parts side by side: every (item, resource) row
+// once, in order, with its own quantity; the store's copy and the detailed listing hold
+// the same rows in (resource, item) order; a number that does not fit in a late part
+// stops the listings naming its resource.
+TEST_F(RecalculoPresupuesto, ListadoLargoEnPartes) {
+  constexpr int kItems = 4500, kRecursos = 10;
+  ImagenPresupuesto img;
+  for (int r = 0; r < kRecursos; ++r)
+    img.Rec += prueba::RegistroRecurso({"R" + std::to_string(r), "RECURSO", "UN", "MAT", "1"});
+  for (int i = 1; i <= kItems; ++i) {
+    AnalisisPrueba a = Item("I" + std::to_string(i), std::to_string(i));
+    a.componentes.clear();
+    for (int r = 0; r < kRecursos; ++r) a.componentes.push_back({"R" + std::to_string(r), "", "1", "", 'R', 'R'});
+    img.Itm += prueba::RegistroAnalisis(a);
+  }
+  IndexarPresupuesto(img);
+  CalcularPresupuesto(img, nullptr, true);
+  const std::vector<ClaveResultado> acarreados = Recalculo().RecursosAcarreados;
+  ListadosPresupuesto l;
+  ASSERT_EQ(GenerarResultadosPresupuesto(img, nullptr, &l), QString());
+  const size_t filas = size_t(kItems) * kRecursos;
+  ASSERT_EQ(l.Rit.size(), filas * 180);
+  ASSERT_EQ(l.Cdi.size(), filas * 180);
+  ASSERT_EQ(l.Det.size(), filas * 180);
+  auto clave = [](const std::string& f, size_t k, int primero, int segundo) {
+    return f.substr(k * 180 + size_t(primero - 1), 9) + f.substr(k * 180 + size_t(segundo - 1), 9);
+  };
+  for (size_t k = 0; k < filas; ++k) {
+    if (k > 0) {
+      ASSERT_LT(clave(l.Rit, k - 1, 165, 1), clave(l.Rit, k, 165, 1)) << k;
+      ASSERT_LT(clave(l.Cdi, k - 1, 1, 165), clave(l.Cdi, k, 1, 165)) << k;
+    }
+    const int64_t n = int64_t(k) + 1;
+    ASSERT_EQ(Campo(l.Rit, 180, n, {118, 12}), Campo(l.Rit, 180, n, {166, 8})) << k;  // item Ii carries i
+    ASSERT_EQ(Campo(l.Det, 180, n, {1, 9}), Campo(l.Cdi, 180, n, {1, 9})) << k;
+    ASSERT_EQ(Campo(l.Det, 180, n, {11, 9}), Campo(l.Cdi, 180, n, {165, 9})) << k;
+    ASSERT_EQ(Campo(l.Det, 180, n, {121, 12}), Campo(l.Cdi, 180, n, {118, 12})) << k;
+  }
+
+  Recalculo().RecursosAcarreados = acarreados;
+  for (ClaveResultado& e : Recalculo().RecursosAcarreados)
+    if (RecortarEspacios(e.Item) == "I999" && e.Codigo != "R0") e.Cantidad = 1e15;
+  try {
+    GenerarResultadosPresupuesto(img, nullptr, &l);
+    ADD_FAILURE() << "the listings passed";
+  } catch (const ErrorPresupuesto& e) {
+    EXPECT_TRUE(e.Texto.contains(QStringLiteral("el registro de R1 "))) << e.Texto.toStdString();
+    EXPECT_TRUE(e.Texto.contains(RutasPresupuesto().RutaRIT)) << e.Texto.toStdString();
+  }
+}
+
 // A direct cost of 0 gives shares of 00.00; a budget that carries no resource makes no
 // listing and says so.
 TEST_F(RecalculoPresupuesto, SinCostoYSinRecursos) {

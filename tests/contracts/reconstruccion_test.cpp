@@ -375,6 +375,37 @@ TEST_F(Reconstruccion, SinAlmacenOCanceladaNoTocaNada) {
   EXPECT_EQ(TodoElAlmacen(), antes);
 }
 
+// A stop once the documents are replayed, when the incomes, exits and transfers already
+// have their new files beside the store (of a store in no order, the first rebuild and
+// one that finds it in step), leaves every file as it was and no new file behind.
+TEST_F(Reconstruccion, CanceladaTrasLosDocumentosNoDejaArchivosNuevos) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  struct PararTrasDocumentos : Progreso {
+    bool parar = false;
+    void Titulo(const QString& titulo) override {
+      if (titulo == QStringLiteral("Imputando Documentos... [OK]")) parar = true;
+    }
+    bool Cancelado() override { return parar; }
+  };
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    const std::string antes = TodoElAlmacen();
+    QStringList archivos = ArchivosDeLaCarpeta();
+    archivos.removeAll(QStringLiteral("OBRA.LOG"));  // the store's log may start meanwhile
+    PararTrasDocumentos parar;
+    const size_t mostrados = GuionUsuario::Mostrados().size();
+    EXPECT_EQ(ReconstruirAlmacen(0, parar).estado, ResultadoReconstruccion::Cancelada);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados);
+    EXPECT_TRUE(parar.parar);
+    EXPECT_EQ(TodoElAlmacen(), antes);
+    QStringList ahora = ArchivosDeLaCarpeta();
+    ahora.removeAll(QStringLiteral("OBRA.LOG"));
+    EXPECT_EQ(ahora, archivos);
+    ASSERT_TRUE(Reconstruir(0).Correcta());
+  }
+}
+
 // The open store's indexes follow the files the rebuild sorted, and stay fresh.
 TEST_F(Reconstruccion, IndicesDelAlmacenSiguenLosArchivosOrdenados) {
   EscribirDocumentos(true);
