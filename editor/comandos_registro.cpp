@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -68,6 +69,18 @@ bool Abrir(const ArchivoComando& a, ArchivoRegistros* f, ArchivoRegistros::Modo 
   return false;
 }
 
+// The field upper-cased into *destino, whose storage the next field reuses: a find
+// visits every field shown of every record.
+void MayusculasEn(std::string_view campo, std::string* destino) {
+  static const std::array<char, 256> tabla = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(MayusculaCp1252(static_cast<unsigned char>(c)));
+    return t;
+  }();
+  destino->resize(campo.size());
+  for (size_t i = 0; i < campo.size(); ++i) (*destino)[i] = tabla[static_cast<unsigned char>(campo[i])];
+}
+
 bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
             NumeroRegistro desde, NumeroRegistro hasta, int c0, bool atras, const std::vector<std::string>& palabras,
             Hallazgo* h) {
@@ -82,7 +95,7 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
   // calls for the whole pass and never the whole file in memory.
   constexpr NumeroRegistro kBloque = 64;
   const NumeroRegistro total = f.NumRegistros();
-  std::string bloque;
+  std::string bloque, campo, corrido;
   NumeroRegistro b0 = 0, bn = 0;
   for (NumeroRegistro r = desde; atras ? r >= hasta : r <= hasta; r += paso) {
     if (r < b0 || r >= b0 + bn) {
@@ -90,18 +103,22 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
       bn = std::min<NumeroRegistro>(kBloque, total - b0 + 1);
       if (bn < 1 || !f.LeerVarios(b0, bn, &bloque)) return false;
     }
-    reg.assign(bloque, size_t(r - b0) * size_t(a.LargoRegistro), size_t(a.LargoRegistro));
-    std::string corrido;
+    const std::string_view registro(bloque.data() + size_t(r - b0) * size_t(a.LargoRegistro), size_t(a.LargoRegistro));
+    if (a.DescripcionCampo) reg.assign(registro);
+    corrido.clear();
     const int primera = r == desde ? c0 : (atras ? nc : 1);
     for (int c = primera; atras ? c >= 1 : c <= nc; c += paso) {
       if (c < 1 || c > nc || !columnas[size_t(c - 1)].Visible()) continue;
       // Only the fields visited are upper-cased: a wide record shows few of them.
-      const std::string campo = MayusculasCp1252(LeerCampo(reg, Campo(columnas[size_t(c - 1)])));
+      MayusculasEn(LeerCampo(registro, Campo(columnas[size_t(c - 1)])), &campo);
+      const size_t antes = corrido.size();
       corrido.append(RecortarEspacios(campo));
       corrido += ' ';
       if (palabras.empty()) {
-        // In the field, or across it and the fields before it joined by one blank.
-        if (campo.find(texto) != std::string::npos || corrido.find(texto) != std::string::npos) {
+        // In the field, or across it and the fields before it joined by one blank. The
+        // joined text held no match before this field: a new one ends inside it.
+        const size_t nuevo = antes >= texto.size() ? antes - texto.size() + 1 : 0;
+        if (campo.find(texto) != std::string::npos || corrido.find(texto, nuevo) != std::string::npos) {
           *h = {r, c};
           return true;
         }

@@ -51,17 +51,37 @@ HuellaArchivo LeerHuellaArchivo(const QString& ruta) {
 // IndiceCodigos
 
 void IndiceCodigos::Vaciar() {
-  bloques_.clear();
+  datos_.reset();
   huella_ = HuellaArchivo{};
-  exacto_.clear();
-  mayusculas_.clear();
-  hayExacto_ = hayMayusculas_ = false;
+}
+
+IndiceCodigos::Datos& IndiceCodigos::Escribibles() {
+  if (!datos_) {
+    datos_ = std::make_shared<Datos>();
+  } else if (datos_.use_count() > 1) {
+    // Shared: this copy takes blocks and hashes of its own before it changes them.
+    auto propios = std::make_shared<Datos>();
+    Datos& d = *datos_;
+    propios->bloques = d.bloques;
+    std::lock_guard<std::mutex> bloqueo(d.construir);
+    if (d.hayExacto.load(std::memory_order_acquire)) {
+      propios->exacto = d.exacto;
+      propios->hayExacto = true;
+    }
+    if (d.hayMayusculas.load(std::memory_order_acquire)) {
+      propios->mayusculas = d.mayusculas;
+      propios->hayMayusculas = true;
+    }
+    datos_ = std::move(propios);
+  }
+  return *datos_;
 }
 
 void IndiceCodigos::Crecer(NumeroRegistro bloques) {
+  if (Bloques() >= bloques) return;
   BloqueIndice blanco;
   blanco.fill(' ');
-  if (NumeroRegistro(bloques_.size()) < bloques) bloques_.resize(size_t(bloques), blanco);
+  Escribibles().bloques.resize(size_t(bloques), blanco);
 }
 
 void IndiceCodigos::Poner(Mapa* mapa, std::string texto, NumeroRegistro n) {
@@ -95,23 +115,31 @@ void IndiceCodigos::Quitar(Mapa* mapa, const std::string& texto, NumeroRegistro 
 }
 
 const IndiceCodigos::Mapa& IndiceCodigos::MapaExacto() const {
-  if (!hayExacto_) {
-    exacto_.clear();
-    exacto_.reserve(size_t(Capacidad()));
-    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&exacto_, std::string(Ranura(n)), n);
-    hayExacto_ = true;
+  Datos& d = *datos_;
+  if (!d.hayExacto.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> bloqueo(d.construir);
+    if (!d.hayExacto.load(std::memory_order_relaxed)) {
+      d.exacto.clear();
+      d.exacto.reserve(size_t(Capacidad()));
+      for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.exacto, std::string(Ranura(n)), n);
+      d.hayExacto.store(true, std::memory_order_release);
+    }
   }
-  return exacto_;
+  return d.exacto;
 }
 
 const IndiceCodigos::Mapa& IndiceCodigos::MapaMayusculas() const {
-  if (!hayMayusculas_) {
-    mayusculas_.clear();
-    mayusculas_.reserve(size_t(Capacidad()));
-    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&mayusculas_, MayusculasCp1252(Ranura(n)), n);
-    hayMayusculas_ = true;
+  Datos& d = *datos_;
+  if (!d.hayMayusculas.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> bloqueo(d.construir);
+    if (!d.hayMayusculas.load(std::memory_order_relaxed)) {
+      d.mayusculas.clear();
+      d.mayusculas.reserve(size_t(Capacidad()));
+      for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.mayusculas, MayusculasCp1252(Ranura(n)), n);
+      d.hayMayusculas.store(true, std::memory_order_release);
+    }
   }
-  return mayusculas_;
+  return d.mayusculas;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -226,13 +254,14 @@ void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_vie
   const std::string nuevo = TextoRanura(codigo);
   const std::string viejo(indice->Ranura(n));
   if (nuevo == viejo) return;
-  if (indice->hayExacto_) {
-    indice->Quitar(&indice->exacto_, viejo, n, false);
-    IndiceCodigos::Poner(&indice->exacto_, nuevo, n);
+  IndiceCodigos::Datos& d = indice->Escribibles();
+  if (d.hayExacto.load(std::memory_order_relaxed)) {
+    indice->Quitar(&d.exacto, viejo, n, false);
+    IndiceCodigos::Poner(&d.exacto, nuevo, n);
   }
-  if (indice->hayMayusculas_) {
-    indice->Quitar(&indice->mayusculas_, MayusculasCp1252(viejo), n, true);
-    IndiceCodigos::Poner(&indice->mayusculas_, MayusculasCp1252(nuevo), n);
+  if (d.hayMayusculas.load(std::memory_order_relaxed)) {
+    indice->Quitar(&d.mayusculas, MayusculasCp1252(viejo), n, true);
+    IndiceCodigos::Poner(&d.mayusculas, MayusculasCp1252(nuevo), n);
   }
   std::memcpy(indice->RanuraEscribible(n), nuevo.data(), size_t(kLargoRanura));
 }

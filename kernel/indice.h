@@ -10,11 +10,20 @@
 // that ignore case). Every answer is the one a scan of the blocks would give: the first
 // slot, in record order, equal to the blank-padded probe.
 //
+// Copies share the blocks and the hashes until one of them is written: an editor window
+// takes the store's index of 100,000 codes without copying it, and the first change it
+// makes gives it its own copy (the store's stays as it was). A hash built by a lookup on
+// any copy serves every copy that still shares the blocks it was built from. Copies may
+// live on different threads; one object is not shared between threads.
+//
 // Record numbers are 32-bit; an index serves any file this program can hold.
 #pragma once
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,19 +55,20 @@ HuellaArchivo LeerHuellaArchivo(const QString& ruta);
 class IndiceCodigos {
  public:
   // Number of blocks; blocks are numbered from 1.
-  NumeroRegistro Bloques() const { return NumeroRegistro(bloques_.size()); }
+  NumeroRegistro Bloques() const { return datos_ ? NumeroRegistro(datos_->bloques.size()) : 0; }
   // The 450 characters of block b (1 to Bloques()).
   std::string_view Bloque(NumeroRegistro b) const {
-    return {bloques_[size_t(b - 1)].data(), size_t(kLargoBloque)};
+    return {datos_->bloques[size_t(b - 1)].data(), size_t(kLargoBloque)};
   }
   // Records the blocks can hold: 50 x Bloques().
   NumeroRegistro Capacidad() const { return Bloques() * kRanurasPorBloque; }
   // Slot of record n (1 to Capacidad()), unchecked; IndiceLeerCodigo checks.
   std::string_view Ranura(NumeroRegistro n) const {
-    return {bloques_[size_t((n - 1) / kRanurasPorBloque)].data() + size_t((n - 1) % kRanurasPorBloque) * kLargoRanura,
+    return {datos_->bloques[size_t((n - 1) / kRanurasPorBloque)].data() +
+                size_t((n - 1) % kRanurasPorBloque) * kLargoRanura,
             size_t(kLargoRanura)};
   }
-  bool Vacio() const { return bloques_.empty(); }
+  bool Vacio() const { return Bloques() == 0; }
   // The file as IndiceCargar last found it (empty ruta when never loaded).
   const HuellaArchivo& Huella() const { return huella_; }
   // After this program wrote the file and kept the index in step with
@@ -78,23 +88,31 @@ class IndiceCodigos {
   };
   using Mapa = std::unordered_map<std::string, Entrada>;
 
+  // What the copies share: the blocks and the hashes built from them. A hash is built
+  // once, under the lock, by the first lookup of its kind on any sharing copy; after
+  // that only a copy holding the data alone changes it (see Escribibles).
+  struct Datos {
+    std::vector<BloqueIndice> bloques;
+    Mapa exacto, mayusculas;
+    std::atomic<bool> hayExacto{false}, hayMayusculas{false};
+    std::mutex construir;
+  };
+
   void Vaciar();
+  // The data this copy may write: its own, copied first when another copy shares it.
+  Datos& Escribibles();
   void Crecer(NumeroRegistro bloques);
   char* RanuraEscribible(NumeroRegistro n) {
-    return bloques_[size_t((n - 1) / kRanurasPorBloque)].data() + size_t((n - 1) % kRanurasPorBloque) * kLargoRanura;
+    return Escribibles().bloques[size_t((n - 1) / kRanurasPorBloque)].data() +
+           size_t((n - 1) % kRanurasPorBloque) * kLargoRanura;
   }
   const Mapa& MapaExacto() const;
   const Mapa& MapaMayusculas() const;
   void Quitar(Mapa* mapa, const std::string& texto, NumeroRegistro n, bool mayusculas);
   static void Poner(Mapa* mapa, std::string texto, NumeroRegistro n);
 
-  std::vector<BloqueIndice> bloques_;
+  std::shared_ptr<Datos> datos_;  // null: no blocks
   HuellaArchivo huella_;
-  // Built on the first lookup of each kind, then kept in step by every write.
-  mutable Mapa exacto_;
-  mutable Mapa mayusculas_;
-  mutable bool hayExacto_ = false;
-  mutable bool hayMayusculas_ = false;
 };
 
 // Builds the index of the file from the key field (1-based start, length) of every
@@ -125,6 +143,8 @@ void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_vie
 // 50 x (blocks - 1) plus the slots of the last block before its first blank one.
 NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice);
 
+// The destination describes what the origin describes; the two share their blocks until
+// either is written (no copy of the codes is made here).
 void IndiceCopiar(const IndiceCodigos& origen, IndiceCodigos* destino);
 
 // The highest value among the slots read as numbers (their leading number); slots holding

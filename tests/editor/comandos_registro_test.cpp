@@ -134,6 +134,17 @@ TEST_F(Comandos, BuscarHaciaAdelanteYAtrasConVueltaYEntreCampos) {
         << c.texto << " from " << c.r;
   const Hallazgo h = BuscarTexto(a_, columnas_, "arena m3", 1, 1, false, false);
   EXPECT_EQ(h.Columna, 3);
+  // Across fields the match is seen at the field where it ends: from the code's last
+  // character on, over three fields, up to the blank that follows the last field.
+  struct CasoCampos {
+    const char* texto;
+    int columna;
+  };
+  for (const CasoCampos& c : {CasoCampos{"1 cal", 2}, {"gris kg 10", 4}, {"kg 10 ", 4}, {"l gris k", 3}}) {
+    const Hallazgo x = BuscarTexto(a_, columnas_, c.texto, 5, 4, false, false);
+    EXPECT_EQ(x.Registro, 1) << c.texto;
+    EXPECT_EQ(x.Columna, c.columna) << c.texto;
+  }
   // Hidden and locked columns are stepped over.
   auto sinDesc = columnas_;
   sinDesc[1].Bloqueada = true;

@@ -212,5 +212,44 @@ TEST_F(Indice, HashedLookupAgreesWithABlockScan) {
   EXPECT_EQ(IndiceBuscarCodigo(ind, "SOLOCOPIA"), 0);
 }
 
+// A window takes the store's index without copying its codes: the two share them until
+// either changes, and the change stays with the one that made it, whichever built the
+// hash first. Closing the window hands its index back the same way.
+TEST_F(Indice, CopiesShareTheirCodesUntilOneIsWritten) {
+  const QString ruta = Archivo({"A1", "B2", "C3"});
+  for (const bool hashDeLaVentana : {false, true}) {
+    SCOPED_TRACE(hashDeLaVentana);
+    IndiceCodigos almacen, ventana;
+    ASSERT_EQ(IndiceCargar(false, ruta, 20, 1, 9, &almacen), 3);
+    IndiceCopiar(almacen, &ventana);
+    EXPECT_EQ(ventana.Huella(), almacen.Huella());
+    EXPECT_EQ(IndiceBuscarCodigo(hashDeLaVentana ? ventana : almacen, "b2", 0), 2);
+    EXPECT_EQ(IndiceBuscarCodigo(hashDeLaVentana ? ventana : almacen, "B2"), 2);
+    IndiceGrabarCodigo(&ventana, 2, "NUEVO");
+    IndiceGrabarCodigo(&ventana, 51, "OTRO");  // grows the window's alone
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "B2"), 2);
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "b2", 0), 2);
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "NUEVO"), 0);
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "otro", 0), 0);
+    EXPECT_EQ(almacen.Bloques(), 1);
+    EXPECT_EQ(IndiceBuscarCodigo(ventana, "nuevo", 0), 2);
+    EXPECT_EQ(IndiceBuscarCodigo(ventana, "B2"), 0);
+    EXPECT_EQ(IndiceBuscarCodigo(ventana, "OTRO"), 51);
+    EXPECT_EQ(ventana.Bloques(), 2);
+    // The store's index written or read again leaves the window's as it was.
+    IndiceGrabarCodigo(&almacen, 1, "Z9");
+    EXPECT_EQ(IndiceBuscarCodigo(ventana, "A1"), 1);
+    ASSERT_EQ(IndiceCargar(false, Archivo({"Q1"}, QStringLiteral("OTRO.FRC")), 20, 1, 9, &almacen), 1);
+    EXPECT_EQ(IndiceLeerCodigo(ventana, 3), "C3       ");
+    // Handed back on closing: the store's index is the window's, the window may go on.
+    IndiceCopiar(ventana, &almacen);
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "NUEVO"), 2);
+    IndiceGrabarCodigo(&ventana, 3, "ULTIMO");
+    EXPECT_EQ(IndiceLeerCodigo(almacen, 3), "C3       ");
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "C3"), 3);
+    EXPECT_EQ(IndiceBuscarCodigo(almacen, "ULTIMO"), 0);
+  }
+}
+
 }  // namespace
 }  // namespace velmara
