@@ -459,7 +459,9 @@ TEST_F(FormatoMO, LibroGuardadoConLasPruebas) {
   ASSERT_EQ(despues.size(), antes.size());
   for (size_t i = 0; i < antes.size(); ++i) {
     EXPECT_EQ(despues[i].first, antes[i].first);
-    if (antes[i].first != "xl/worksheets/sheet1.xml") EXPECT_EQ(despues[i].second, antes[i].second) << antes[i].first;
+    if (antes[i].first != "xl/worksheets/sheet1.xml") {
+      EXPECT_EQ(despues[i].second, antes[i].second) << antes[i].first;
+    }
   }
 }
 
