@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
   long long suma = 0;
   const double lectura = banco::Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, RegDocumento::Largo, 128); });
 
+  const bool perfil = argc > 1 && std::string(argv[1]) == "perfil";  // for a profiler: the window alone
   int64_t ultimo = 0;
-  const double ventana = banco::Mejor(5, [&] {
+  const double ventana = banco::Mejor(perfil ? 300 : 5, [&] {
     EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
     OpcionesDocumento o;
     o.Tipo = DocSolicitudes;
