@@ -1,26 +1,41 @@
 #!/usr/bin/env bash
 # The benchmark runner runs the benchmark programs of the build folder and nothing else:
 # not the bench_*_autogen folders CMake leaves beside them, not a file that cannot run.
+# Each ratio line comes back with its goal, the cores and the load; the ratios that
+# missed their goal are listed again at the end.
 set -euo pipefail
 BENCH="$1"
 CARPETA="$(mktemp -d)"
 trap 'rm -rf "$CARPETA"' EXIT
 mkdir "$CARPETA/bench_indices_autogen" "$CARPETA/bench_otro_autogen"
-printf '#!/bin/sh\necho "ratio prueba 1.0"\n' > "$CARPETA/bench_prueba"
+printf '#!/bin/sh\necho "ratio prueba 1.0"\necho "phase x 2 ms"\n' > "$CARPETA/bench_prueba"
 chmod +x "$CARPETA/bench_prueba"
 printf 'no es un programa\n' > "$CARPETA/bench_notas.txt"
 
-salida="$("$BENCH" --ejecutar "$CARPETA")"
-esperada=$'== bench_prueba\nratio prueba 1.0'
-if [ "$salida" != "$esperada" ]; then
-  echo "salida inesperada:"; echo "$salida"; exit 1
-fi
+falla() { echo "$1"; echo "salida:"; cat "$CARPETA/salida.txt"; exit 1; }
+
+"$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt"
+[ "$(grep -c '^== bench_' "$CARPETA/salida.txt")" -eq 1 ] || falla "corrió otra cosa que bench_prueba"
+grep -q '^== bench_prueba (cores [0-9]*, load ' "$CARPETA/salida.txt" || falla "falta la cabecera"
+grep -q '^ratio prueba 1.0 (no goal; cores [0-9]*, load ' "$CARPETA/salida.txt" || falla "falta el ratio"
+grep -q '^phase x 2 ms$' "$CARPETA/salida.txt" || falla "se perdió una línea"
+grep -q '^== every ratio with a goal met it$' "$CARPETA/salida.txt" || falla "falta el cierre"
+
+# One ratio within its goal, one above it: the second is marked and listed at the end.
+printf '#!/bin/sh\necho "ratio rebuild_vs_read 9.5"\necho "ratio report_vs_read 7.25"\n' > "$CARPETA/bench_metas"
+chmod +x "$CARPETA/bench_metas"
+"$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt"
+grep -q '^ratio rebuild_vs_read 9.5 (goal 10: met; ' "$CARPETA/salida.txt" || falla "meta cumplida mal anotada"
+grep -q '^ratio report_vs_read 7.25 (goal 5: MISSED; ' "$CARPETA/salida.txt" || falla "meta perdida mal anotada"
+[ "$(sed -n '/^== ratios that missed their goal$/,$p' "$CARPETA/salida.txt" | grep -c '^report_vs_read 7.25 (goal 5, ')" -eq 1 ] \
+  || falla "la meta perdida no se lista al final"
+rm "$CARPETA/bench_metas"
 
 # A benchmark that fails makes the whole run fail, after the others ran.
 printf '#!/bin/sh\nexit 3\n' > "$CARPETA/bench_falla"
 chmod +x "$CARPETA/bench_falla"
 if "$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt"; then
-  echo "un benchmark fallido no hizo fallar la corrida"; exit 1
+  falla "un benchmark fallido no hizo fallar la corrida"
 fi
-grep -q '^ratio prueba 1.0$' "$CARPETA/salida.txt"
+grep -q '^ratio prueba 1.0 ' "$CARPETA/salida.txt" || falla "los demás no corrieron"
 echo "bien"
