@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contracts/registros_contrato.h"
@@ -184,6 +185,34 @@ inline void Generar(std::mt19937& rng) {
   }
   GrabarArchivoCompleto(r.RutaPagosGenerales, pagos[0]);
   GrabarArchivoCompleto(r.RutaPagosMO, pagos[1]);
+}
+
+// A 64-bit FNV-1a digest of the bytes: a benchmark's check that a faster build writes
+// the same output, equal from one build to the next.
+inline unsigned long long Huella(std::string_view bytes) {
+  unsigned long long h = 1469598103934665603ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+inline unsigned long long HuellaContenido(const QString& ruta) {
+  std::string bytes;
+  LeerArchivoCompleto(ruta, &bytes);
+  return Huella(bytes);
+}
+
+// Sets field `campo` of every record of the file to texto(n), n from 0.
+template <typename F>
+void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
+  std::string bytes;
+  LeerArchivoCompleto(ruta, &bytes);
+  std::string r;
+  for (size_t i = 0; (i + 1) * size_t(largo) <= bytes.size(); ++i) {
+    r.assign(bytes.data() + i * size_t(largo), size_t(largo));
+    FijarCampo(r, campo, texto(i));
+    std::copy(r.begin(), r.end(), bytes.begin() + std::ptrdiff_t(i * size_t(largo)));
+  }
+  GrabarArchivoCompleto(ruta, bytes);
 }
 
 }  // namespace velmara::banco

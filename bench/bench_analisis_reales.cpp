@@ -19,7 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "bench/almacen_generado.h"
+#include "bench/almacen_con_presupuesto.h"
 #include "bench/carpetas_bench.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/analisis_reales.h"
@@ -34,66 +34,13 @@
 using namespace velmara;
 using namespace velmara::banco;
 
-namespace {
-
-// A 64-bit FNV-1a digest of the bytes: the output's check, equal from one build to the next.
-unsigned long long Huella(const std::string& bytes) {
-  unsigned long long h = 1469598103934665603ull;
-  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
-
-// Sets field `campo` of every record of the file to texto(n), n from 0.
-template <typename F>
-void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
-  std::string bytes;
-  LeerArchivoCompleto(ruta, &bytes);
-  for (size_t i = 0; (i + 1) * size_t(largo) <= bytes.size(); ++i) {
-    std::string r = bytes.substr(i * size_t(largo), size_t(largo));
-    FijarCampo(r, campo, texto(i));
-    bytes.replace(i * size_t(largo), size_t(largo), r);
-  }
-  GrabarArchivoCompleto(ruta, bytes);
-}
-
-}  // namespace
-
 int main() {
   const CarpetasBench carpetas("analisis_reales");
   if (!carpetas.Valida()) return 1;
   const QString carpeta = carpetas.Datos();
-  const QString almacen = carpeta + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(almacen);
-  Almacen().AlmacenActual = almacen;
-  Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
-  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
-  std::mt19937 rng(20240601);
   auto t0 = std::chrono::steady_clock::now();
-  Generar(rng);
-
-  int items = qEnvironmentVariableIntValue("VELMARA_BENCH_ITEMS");
-  if (items <= 0) items = 2000;
-  const int recursos = std::max(1, items / 2);
-  const QString base = carpeta + QStringLiteral("PRESUPUESTO");
-  if (!prueba::PresupuestoPrueba::Grande(base, items).Escribir()) return 1;
-  CabeceraAlmacen().PresupuestoAsociado = base;
-  AsignarArchivosPresupuesto(base);
-  if (!ActualizarPresupuestoVinculado(true, false).recalculado) {
-    std::printf("budget refresh failed\n");
-    return 1;
-  }
+  if (!GenerarAlmacenConPresupuesto(carpeta)) return 1;
   const TablaRutasAlmacen& r = RutasAlmacen();
-  Vincular(r.RutaInsumos, RegInsumo::Largo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo),
-           [&](size_t i) { return "R" + std::to_string(int(i) % recursos + 1); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo),
-           [&](size_t i) { return "I" + std::to_string(int(i) % items + 1); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Cantidad),
-           [](size_t) { return std::string("100"); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Avance),
-           [](size_t) { return std::string("40"); });
-  LeerCronogramaPresupuesto();
-  CabeceraAlmacen().FechaFinComparacion = QStringLiteral("20240201");
   CabeceraAlmacen().OpcionAvanceDesglose = 0;
   std::printf("generate %.2f s\n", Segundos(t0));
 

@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "bench/almacen_generado.h"
+#include "bench/almacen_con_presupuesto.h"
 #include "bench/carpetas_bench.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/archivos_presupuesto.h"
@@ -32,28 +32,6 @@ using namespace velmara;
 using namespace velmara::banco;
 
 namespace {
-
-// A 64-bit FNV-1a digest of a file's bytes: the output's check, equal from one build to the next.
-unsigned long long Huella(const QString& ruta) {
-  std::string bytes;
-  LeerArchivoCompleto(ruta, &bytes);
-  unsigned long long h = 1469598103934665603ull;
-  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
-
-// Sets field `campo` of every record of the file to texto(n), n from 0.
-template <typename F>
-void Vincular(const QString& ruta, int largo, CampoRegistro campo, F&& texto) {
-  std::string bytes;
-  LeerArchivoCompleto(ruta, &bytes);
-  for (size_t i = 0; (i + 1) * size_t(largo) <= bytes.size(); ++i) {
-    std::string r = bytes.substr(i * size_t(largo), size_t(largo));
-    FijarCampo(r, campo, texto(i));
-    bytes.replace(i * size_t(largo), size_t(largo), r);
-  }
-  GrabarArchivoCompleto(ruta, bytes);
-}
 
 // The faster of two runs, in seconds; exits on a failure.
 template <typename F>
@@ -78,43 +56,14 @@ int main() {
   const CarpetasBench carpetas("insumos_recursos");
   if (!carpetas.Valida()) return 1;
   const QString carpeta = carpetas.Datos();
-  const QString almacen = carpeta + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(almacen);
-  Almacen().AlmacenActual = almacen;
-  Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
-  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
-  std::mt19937 rng(20240601);
   auto t0 = std::chrono::steady_clock::now();
-  Generar(rng);
-
-  int items = qEnvironmentVariableIntValue("VELMARA_BENCH_ITEMS");
-  if (items <= 0) items = 2000;
-  const int recursos = std::max(1, items / 2);
-  const QString base = carpeta + QStringLiteral("PRESUPUESTO");
-  if (!prueba::PresupuestoPrueba::Grande(base, items).Escribir()) return 1;
-  CabeceraAlmacen().PresupuestoAsociado = base;
-  AsignarArchivosPresupuesto(base);
-  if (!ActualizarPresupuestoVinculado(true, false).recalculado) {
-    std::printf("budget refresh failed\n");
-    return 1;
-  }
+  if (!GenerarAlmacenConPresupuesto(carpeta)) return 1;
   const TablaRutasAlmacen& r = RutasAlmacen();
-  Vincular(r.RutaInsumos, RegInsumo::Largo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo),
-           [&](size_t i) { return "R" + std::to_string(int(i) % recursos + 1); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo),
-           [&](size_t i) { return "I" + std::to_string(int(i) % items + 1); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Cantidad),
-           [](size_t) { return std::string("100"); });
-  Vincular(r.RutaCentros, RegCentro::Largo, Diseno(TipoRegistro::Centro).Campo(RegCentro::Avance),
-           [](size_t) { return std::string("40"); });
-  LeerCronogramaPresupuesto();
-  CabeceraAlmacen().FechaFinComparacion = QStringLiteral("20240201");
   CabeceraAlmacen().OpcionAvanceRecursos = 0;
   std::printf("generate %.2f s\n", Segundos(t0));
 
   const double recursosInsumos = Mejor("resources versus insumos", [] { return GenerarInsumosVsRecursos(); });
-  const unsigned long long huellaRvi = Huella(r.RutaTrabajoRecursosInsumos);
+  const unsigned long long huellaRvi = HuellaContenido(r.RutaTrabajoRecursosInsumos);
 
   // One read of the files the builder reads, in large blocks, from the page cache.
   t0 = std::chrono::steady_clock::now();
@@ -141,8 +90,8 @@ int main() {
               (long long)ContarRegistros(r.RutaTrabajoRecursosInsumos, RegInsumoVsRecurso::Largo),
               (long long)ContarRegistros(r.RutaConsumoEquivalente, RegConsumoEquivalente::Largo), std::thread::hardware_concurrency(),
               carga[0], suma);
-  std::printf("work file digests RVI %016llx CEQ %016llx VCN %016llx\n", huellaRvi, Huella(r.RutaConsumoEquivalente),
-              Huella(RutaCentrosElegidos()));
+  std::printf("work file digests RVI %016llx CEQ %016llx VCN %016llx\n", huellaRvi, HuellaContenido(r.RutaConsumoEquivalente),
+              HuellaContenido(RutaCentrosElegidos()));
   std::printf("read %.3f s\n", lectura);
   std::printf("resources versus insumos %.3f s\n", recursosInsumos);
   std::printf("equivalent consumption %.3f s\n", equivalente);
