@@ -300,7 +300,14 @@ void SesionDocumento::PaginaCargada() {
   for (size_t i = 0; i < e.CeldasEditor.size(); ++i) {
     FilaDocumento& fila = e.CeldasEditor[i];
     const int32_t n = e.RegistroDeRenglon(int(i) + 1);
-    std::string reg = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : std::string();
+    // The page was read in one go a moment ago: its records come from there.
+    const std::string_view leido = e.RegistroDeLaPagina(n);
+    std::string reg;
+    if (!leido.empty()) {
+      reg.assign(leido.data(), leido.size());
+    } else if (n <= e.NumRegistros) {
+      reg = e.LeerRegistroEditor(n);
+    }
     // A record holding a line break (typed in an older version's observations) is
     // cleaned and stored so at once.
     if (reg.find('\r') != std::string::npos) {

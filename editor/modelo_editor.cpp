@@ -189,6 +189,14 @@ std::string ModeloEditor::LeerRegistroEditor(int32_t n) {
   return r;
 }
 
+std::string_view ModeloEditor::RegistroDeLaPagina(int32_t n) const {
+  const size_t L = size_t(LargoRegistroActual);
+  if (primeroLotePagina_ < 1 || n < primeroLotePagina_ || n > NumRegistros || L == 0) return {};
+  const size_t desde = size_t(n - primeroLotePagina_) * L;
+  if (desde + L > lotePagina_.size()) return {};
+  return std::string_view(lotePagina_).substr(desde, L);
+}
+
 bool ModeloEditor::EscribirRegistroEditor(int32_t n, std::string_view registro) {
   std::string r(registro);
   r.resize(size_t(LargoRegistroActual), ' ');
@@ -200,6 +208,11 @@ bool ModeloEditor::EscribirRegistroEditor(int32_t n, std::string_view registro) 
   }
   if (n > NumRegistros) NumRegistros = n;
   if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
+  // A record of the page written from its hook: the page's copy follows.
+  if (primeroLotePagina_ >= 1 && n >= primeroLotePagina_) {
+    const size_t desde = size_t(n - primeroLotePagina_) * r.size();
+    if (desde + r.size() <= lotePagina_.size()) lotePagina_.replace(desde, r.size(), r);
+  }
   return true;
 }
 
@@ -248,6 +261,8 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
         for (char& c : propio)
           if (static_cast<unsigned char>(c) < 32) c = ' ';
         EscribirRegistroEditor(r, propio);
+        // The page's copy follows what was written.
+        if (desde < lote.size() && propio.size() == L) lote.replace(desde, L, propio);
         reg = propio;
       }
       if (ConIndiceCodigos)
@@ -297,7 +312,11 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
     }
     fila[size_t(NumColumnas())] = std::string(1, LeerByte(reg, PosicionMarca));
   }
-  if (Ganchos.PaginaCargada) Ganchos.PaginaCargada();
+  if (Ganchos.PaginaCargada) {
+    primeroLotePagina_ = primero;
+    Ganchos.PaginaCargada();
+    primeroLotePagina_ = 0;
+  }
   CambiosPendientes = false;
   if (UltimoCodigo.empty() && MostrarUltimoCodigo && NumRegistros > 0) {
     const std::string ultimo = LeerRegistroEditor(NumRegistros);

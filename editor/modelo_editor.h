@@ -157,6 +157,9 @@ class ModeloEditor : public EstadoEditor {
   bool ArchivoAbierto() const { return archivo_.Abierto(); }
   // Record n; "" when n is outside 1..NumRegistros or cannot be read.
   std::string LeerRegistroEditor(int32_t n);
+  // Record n as the page's read brought it, only while the page-loaded hook runs (the
+  // page was read in one go a moment before); empty when n is not among them.
+  std::string_view RegistroDeLaPagina(int32_t n) const;
   // Writes record n (1..NumRegistros+1); a failure shows its Spanish message.
   bool EscribirRegistroEditor(int32_t n, std::string_view registro);
   // Loads the rows on screen from record primero on.
@@ -294,6 +297,7 @@ class ModeloEditor : public EstadoEditor {
   // The page's records as read, kept between pages so that a page turn writes into memory
   // already in use.
   std::string lotePagina_;
+  int32_t primeroLotePagina_ = 0;  // record of the page's first row, while its hook runs
   TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
   // Cell font (plain and bold) and caption font, made once per opening.
