@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/almacen_generado.h"
+#include "bench/carpetas_bench.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/cronograma.h"
@@ -22,21 +23,12 @@
 
 namespace velmara::banco {
 
-// "R17", "I5": a letter and a number.
-inline std::string CodigoNumerado(char letra, int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%c%d", letra, n);
-  return b;
-}
-
 // False (after saying why) when the budget could not be written or refreshed.
 // VELMARA_BENCH_ESCALA=n divides every store count by n; VELMARA_BENCH_ITEMS=n sets the items.
-inline bool GenerarAlmacenConPresupuesto(const QString& carpeta) {
-  const QString almacen = carpeta + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(almacen);
-  Almacen().AlmacenActual = almacen;
+inline bool GenerarAlmacenConPresupuesto(const CarpetasBench& carpetas) {
+  if (!carpetas.AbrirAlmacen()) return false;
+  const QString carpeta = carpetas.Datos();
   Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   std::mt19937 rng(20240601);
   Generar(rng);

@@ -37,9 +37,8 @@ using namespace velmara::banco;
 int main() {
   const CarpetasBench carpetas("analisis_reales");
   if (!carpetas.Valida()) return 1;
-  const QString carpeta = carpetas.Datos();
   auto t0 = std::chrono::steady_clock::now();
-  if (!GenerarAlmacenConPresupuesto(carpeta)) return 1;
+  if (!GenerarAlmacenConPresupuesto(carpetas)) return 1;
   const TablaRutasAlmacen& r = RutasAlmacen();
   CabeceraAlmacen().OpcionAvanceDesglose = 0;
   std::printf("generate %.2f s\n", Segundos(t0));

@@ -32,14 +32,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   banco::CarpetasBench carpetas("buscar_registros");
   if (!carpetas.Valida()) return 1;
-  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PG", "PM"};
-  {
-    QFile principal(RutasAlmacen().RutaPrincipal);
-    if (!principal.open(QIODevice::WriteOnly) || principal.write("VELMARA 1.83\r\n") < 0) return 1;
-  }
   // Payments of 97 contracts, each line's centre one of 50; the masters the find looks
   // codes up in exist.
   {
@@ -47,13 +42,13 @@ int main(int argc, char** argv) {
     if (!contratos.open(QIODevice::WriteOnly) || !centros.open(QIODevice::WriteOnly)) return 1;
     for (int i = 0; i < 97; ++i) {
       std::string k = NuevoRegistroContrato();
-      FijarCampoContrato(k, 1, "K" + std::to_string(i));
-      FijarCampoContrato(k, 2, "K" + std::to_string(i));
+      FijarCampoContrato(k, 1, banco::CodigoNumerado('K', i));
+      FijarCampoContrato(k, 2, banco::CodigoNumerado('K', i));
       if (contratos.write(k.data(), qint64(k.size())) != qint64(k.size())) return 1;
     }
     for (int i = 0; i < 50; ++i) {
       std::string c(size_t(RegCentro::Largo), ' ');
-      const std::string codigo = "C" + std::to_string(i);
+      const std::string codigo = banco::CodigoNumerado('C', i);
       c.replace(0, codigo.size(), codigo);
       if (centros.write(c.data(), qint64(c.size())) != qint64(c.size())) return 1;
     }
@@ -69,11 +64,11 @@ int main(int argc, char** argv) {
       std::snprintf(t, sizeof t, "PG%07d", i);
       FijarCampoPago(r, 1, t);
       FijarCampoPago(r, 2, t);
-      FijarCampoPago(r, 3, "K" + std::to_string(i % 97));
+      FijarCampoPago(r, 3, banco::CodigoNumerado('K', i % 97));
       FijarCampoPago(r, 4, "20240101");
       FijarCampoPago(r, RegPago::Observaciones, "PAGO DE OBRA");
       LineaDocumentoPago l = LeerLineaPago(r, 1);
-      l.Codigo = "C" + std::to_string(i % 50);
+      l.Codigo = banco::CodigoNumerado('C', i % 50);
       l.Cantidad = "1";
       FijarLineaPago(r, 1, l);
       bloque += r;

@@ -34,14 +34,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   banco::CarpetasBench carpetas("documentos");
   if (!carpetas.Valida()) return 1;
-  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
-  {
-    QFile principal(RutasAlmacen().RutaPrincipal);
-    if (!principal.open(QIODevice::WriteOnly) || principal.write("VELMARA 1.83\r\n") < 0) return 1;
-  }
   const QString ruta = RutasAlmacen().RutaSolicitudes;
   {
     // Written in blocks: the file is some 390 MB.

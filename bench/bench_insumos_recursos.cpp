@@ -55,9 +55,8 @@ double Mejor(const char* nombre, F&& f) {
 int main() {
   const CarpetasBench carpetas("insumos_recursos");
   if (!carpetas.Valida()) return 1;
-  const QString carpeta = carpetas.Datos();
   auto t0 = std::chrono::steady_clock::now();
-  if (!GenerarAlmacenConPresupuesto(carpeta)) return 1;
+  if (!GenerarAlmacenConPresupuesto(carpetas)) return 1;
   const TablaRutasAlmacen& r = RutasAlmacen();
   CabeceraAlmacen().OpcionAvanceRecursos = 0;
   std::printf("generate %.2f s\n", Segundos(t0));

@@ -41,11 +41,9 @@ int main(int argc, char** argv) {
   InstalarMedidorPantalla();
   const CarpetasBench carpetas("inventario_menu");
   if (!carpetas.Valida()) return 1;
-  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
   CabeceraAlmacen().FechaCorteInventario = QString::fromStdString(FechaHoy());
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   std::mt19937 rng(20240601);

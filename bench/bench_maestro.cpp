@@ -40,14 +40,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   banco::CarpetasBench carpetas("maestro");
   if (!carpetas.Valida() || !SembrarCarpetaPrograma()) return 1;
-  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-  {
-    QFile principal(RutasAlmacen().RutaPrincipal);
-    if (!principal.open(QIODevice::WriteOnly) || principal.write("VELMARA 1.83\r\n") < 0) return 1;
-  }
   const QString ruta = RutasAlmacen().RutaInsumos;
   {
     std::string todo;

@@ -56,11 +56,9 @@ int main() {
   const velmara::banco::CarpetasBench carpetas("planilla");
   if (!carpetas.Valida()) return 1;
   const QString carpeta = carpetas.Datos();
-  const QString base = carpeta + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   std::mt19937 rng(20240601);
   auto t0 = std::chrono::steady_clock::now();

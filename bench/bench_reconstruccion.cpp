@@ -93,11 +93,9 @@ int main() {
   const velmara::banco::CarpetasBench carpetas("reconstruccion");
   if (!carpetas.Valida()) return 1;
   const QString carpeta = carpetas.Datos();
-  const QString base = carpeta + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   Config().DecimalesDinero = 2;
-  GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
 
   CabeceraAlmacen().FechaCorteInventario = qEnvironmentVariable("VELMARA_BENCH_CORTE");
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));

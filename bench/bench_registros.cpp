@@ -30,13 +30,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   banco::CarpetasBench carpetas("registros");
   if (!carpetas.Valida()) return 1;
-  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
-  AsignarRutasAlmacen(base);
-  Almacen().AlmacenActual = base;
-  {
-    QFile principal(RutasAlmacen().RutaPrincipal);
-    if (!principal.open(QIODevice::WriteOnly) || principal.write("VELMARA 1.83\r\n") < 0) return 1;
-  }
+  QString base;
+  if (!carpetas.AbrirAlmacen(&base)) return 1;
   const QString ruta = RutasAlmacen().RutaPagosGenerales;
   {
     QFile archivo(ruta);

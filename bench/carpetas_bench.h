@@ -8,13 +8,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "kernel/almacen.h"
+#include "kernel/archivos.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
 #include "platform/mensajes.h"
 
 namespace velmara::banco {
+
+// "R17", "I5": a letter and a number.
+inline std::string CodigoNumerado(char letra, int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%c%d", letra, n);
+  return b;
+}
 
 // Seconds since a.
 inline double Segundos(std::chrono::steady_clock::time_point a) {
@@ -66,6 +77,15 @@ class CarpetasBench {
   bool Valida() const { return raiz_.isValid(); }
   // The data folder, ending in "/".
   const QString& Datos() const { return datos_; }
+  // Makes the store "OBRA" of the data folder the current one, with its main file written;
+  // false when that file cannot be written. Returns the store's base path.
+  bool AbrirAlmacen(QString* base = nullptr) const {
+    const QString b = datos_ + QStringLiteral("OBRA");
+    AsignarRutasAlmacen(b);
+    Almacen().AlmacenActual = b;
+    if (base) *base = b;
+    return GrabarArchivoCompleto(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n");
+  }
 
  private:
   QTemporaryDir raiz_;
