@@ -38,4 +38,12 @@ if "$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt"; then
   falla "un benchmark fallido no hizo fallar la corrida"
 fi
 grep -q '^ratio prueba 1.0 ' "$CARPETA/salida.txt" || falla "los demás no corrieron"
+
+# A folder without benchmark programs fails instead of reporting every goal met.
+mkdir "$CARPETA/vacia" "$CARPETA/vacia/bench_x_autogen"
+if "$BENCH" --ejecutar "$CARPETA/vacia" > "$CARPETA/salida.txt"; then
+  falla "una carpeta sin benchmarks no hizo fallar la corrida"
+fi
+grep -q '^== no benchmark programs in ' "$CARPETA/salida.txt" || falla "no dijo que no había benchmarks"
+! grep -q 'every ratio with a goal met it' "$CARPETA/salida.txt" || falla "dijo que todo se cumplió sin correr nada"
 echo "bien"
