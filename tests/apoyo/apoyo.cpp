@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -174,6 +175,13 @@ void CapturarPantalla(const QString& nombre) {
   while (!plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                QString::fromLocal8Bit(carpeta) + u'/' + nombre + QStringLiteral(".png")});
+}
+
+void Capturar(QWidget& w, const QString& nombre) {
+  const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QDir().mkpath(QString::fromLocal8Bit(carpeta));
+  w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
 }
 
 SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesibles) {

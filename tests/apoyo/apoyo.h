@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <vector>
 
+class QWidget;
+
 namespace velmara::prueba {
 
 class EntornoPrueba : public ::testing::Test {
@@ -36,6 +38,9 @@ bool EscribirBytes(const QString& ruta, const std::string& bytes);
 // With VELMARA_CAPTURAS set (a folder), saves the whole screen as the display shows it
 // now as <nombre>.png there (`import -window root`, for runs under Xvfb); else nothing.
 void CapturarPantalla(const QString& nombre);
+// With VELMARA_CAPTURAS set, saves the widget as it paints itself as <nombre> (extension
+// included) there; else nothing.
+void Capturar(QWidget& w, const QString& nombre);
 
 // Has LibreOffice Calc (soffice --headless, installed by scripts/setup) convert the files
 // with the filter ("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",

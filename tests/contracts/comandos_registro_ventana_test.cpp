@@ -45,6 +45,7 @@
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
@@ -79,8 +80,7 @@ class ComandosRegistro : public AlmacenPrueba {
     GuionUsuario::Limpiar();
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<VentanaRegistro*>(w)) delete w;
+    BorrarVentanas<VentanaRegistro>();
     QuitarRegistroVentanasDatos();
     FijarGuionDialogos(nullptr);
     ReiniciarControlTransaccion();
@@ -93,23 +93,7 @@ class ComandosRegistro : public AlmacenPrueba {
 
   // The window of a menu code (5 contracts, 16 general payments) in the view and record given.
   VentanaRegistro* Abrir(int codigo, int vista, int registro = 1, int columna = 2) {
-    EstadoVentanas()[codigo] = {vista, 1, registro, columna, 0};
-    EXPECT_EQ(Servicios().AbrirVentanaDatos(codigo), -1);
-    VentanaRegistro* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (auto* d = dynamic_cast<VentanaRegistro*>(t); d && d->isVisible()) w = d;
-    if (!w) return nullptr;
-    QApplication::processEvents();
-    w->Logica().Editor().ActivarEditor();
-    w->Actualizar();
-    return w;
-  }
-  // Kept for review when screenshots are asked for.
-  static void Capturar(QWidget& w, const QString& nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
+    return AbrirDesdeMenu<VentanaRegistro>(codigo, vista, registro, columna);
   }
   // A dialog as it stands over its window.
   static void CapturarDialogo(QWidget& w, QWidget& d, const QString& nombre) {

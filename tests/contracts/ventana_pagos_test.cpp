@@ -37,6 +37,7 @@
 #include "reporting/dialogos_documento.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
@@ -92,8 +93,7 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     GuionUsuario::Limpiar();
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<VentanaPagos*>(w)) delete w;
+    BorrarVentanas<VentanaPagos>();
     QuitarRegistroVentanasDatos();
     FijarGuionDialogos(nullptr);
     ReiniciarControlTransaccion();
@@ -116,26 +116,11 @@ class VentanaPagosPrueba : public AlmacenPrueba {
 
   // The window the menu code of a kind opens, in the view and record given.
   VentanaPagos* DesdeMenu(int codigo, int vista, int registro = 1, int columna = 2) {
-    EstadoVentanas()[codigo] = {vista, 1, registro, columna, 0};
-    EXPECT_EQ(Servicios().AbrirVentanaDatos(codigo), -1);
-    VentanaPagos* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (auto* d = dynamic_cast<VentanaPagos*>(t); d && d->isVisible()) w = d;
-    if (!w) return nullptr;
-    QApplication::processEvents();
-    w->Logica().Editor().ActivarEditor();
-    w->Actualizar();
-    return w;
+    return AbrirDesdeMenu<VentanaPagos>(codigo, vista, registro, columna);
   }
   static void Cerrar(VentanaPagos* w) {
     w->close();
     QApplication::processEvents();
-  }
-  static void Capturar(QWidget& w, const QString& nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
   }
   // The store's files; the log and the window's lock file are the window's, not the save's.
   Foto Tomar() const {

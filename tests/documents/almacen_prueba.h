@@ -53,6 +53,13 @@ inline std::string NuevoCentro(const std::string& codigo) {
   return r;
 }
 
+inline std::string NuevoEmpleado(const std::string& codigo) {
+  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
+  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
+  return r;
+}
+
 inline std::string NuevoProveedor(const std::string& codigo) {
   std::string r = RegistroEnBlanco(RegProveedor::Largo);
   FijarCampo(r, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Codigo), codigo);

@@ -35,13 +35,6 @@
 namespace velmara::prueba {
 namespace {
 
-std::string NuevoEmpleado(const std::string& codigo) {
-  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
-  return r;
-}
-
 Linea R(const std::string& codigo, const std::string& cantidad) { return {codigo, cantidad, "", "", ""}; }
 
 std::string Marcado(std::string r, char marca = 'M', int posicion = RegDocumento::PosMarca) {
@@ -49,18 +42,12 @@ std::string Marcado(std::string r, char marca = 'M', int posicion = RegDocumento
   return r;
 }
 
-class ComandosDocumentoPrueba : public AlmacenPrueba {
+class ComandosDocumentoPrueba : public SesionPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
+    SesionPrueba::SetUp();
     ReiniciarRegistroCopiado();
     OpcionesPurga() = PurgaVacios;
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
     const TablaRutasAlmacen& r = RutasAlmacen();
     std::string a1 = NuevoInsumo("A1", "MAT", "8", "80");
     FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "10");
@@ -80,28 +67,11 @@ class ComandosDocumentoPrueba : public AlmacenPrueba {
   }
   void TearDown() override {
     sesion_.reset();
-    FijarGuionDialogos(nullptr);
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
     ReiniciarRegistroCopiado();
     OpcionesPurga() = PurgaVacios;
-    AlmacenPrueba::TearDown();
+    SesionPrueba::TearDown();
   }
 
-  void Reconstruir() {
-    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
-    CargarIndicesAlmacen(false);
-    Almacen().AlmacenModificado = 0;
-  }
-  SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
-    sesion_.reset();
-    sesion_ = AbrirSesionDocumento(tipo, vista, registro);
-    return *sesion_;
-  }
-  ModeloEditor& E() { return sesion_->Editor(); }
-  std::string Documento(int tipo, int64_t n) { return Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n); }
   std::vector<std::string> Codigos(int tipo) {
     std::vector<std::string> c;
     for (int64_t n = 1; n <= ContarRegistros(RutaDocumentosTipo(tipo), RegDocumento::Largo); ++n)
@@ -148,7 +118,6 @@ class ComandosDocumentoPrueba : public AlmacenPrueba {
     ReiniciarControlTransaccion();
   }
 
-  std::unique_ptr<SesionDocumento> sesion_;
 };
 
 // The range dialog answered with its option.

@@ -117,12 +117,6 @@ class ImpresionDocumentos : public AlmacenPrueba {
   }
 
   // With VELMARA_CAPTURAS=<folder> a picture of the window or a copy of the file is left there.
-  static void Capturar(QWidget& w, const QString& nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
-  }
   static void Guardar(const QString& archivo) {
     const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
     if (carpeta.isEmpty()) return;

@@ -44,16 +44,10 @@ std::string Rit(const std::string& recurso, const std::string& grupo, const std:
   return r;
 }
 
-class PlantillasCentroPrueba : public AlmacenPrueba {
+class PlantillasCentroPrueba : public SesionPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+    SesionPrueba::SetUp();
     const TablaRutasAlmacen& r = RutasAlmacen();
     const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
     // A1 takes resource R1 as it is; Q1 counts R2 in fours.
@@ -102,21 +96,10 @@ class PlantillasCentroPrueba : public AlmacenPrueba {
     FijarGuionDialogos(nullptr);
     sesion_.reset();
     QuitarRegistroVentanasDatos();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
     ReiniciarRutasPresupuesto();
-    AlmacenPrueba::TearDown();
+    SesionPrueba::TearDown();
   }
 
-  SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
-    sesion_.reset();
-    sesion_ = AbrirSesionDocumento(tipo, vista, registro);
-    return *sesion_;
-  }
-  ModeloEditor& E() { return sesion_->Editor(); }
-  std::string& Celda(int k, int f) { return sesion_->Fila(1)[size_t(ColumnaRenglon(k, f) - 1)]; }
   void Tecla(char c) {
     int codigo = c;
     sesion_->TeclaVentana(codigo, kCtrlShift);
@@ -129,7 +112,6 @@ class PlantillasCentroPrueba : public AlmacenPrueba {
     return s;
   }
 
-  std::unique_ptr<SesionDocumento> sesion_;
   QString eleccion_;
   QStringList listas_;
 };

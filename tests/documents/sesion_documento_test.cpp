@@ -27,13 +27,6 @@
 namespace velmara::prueba {
 namespace {
 
-std::string NuevoEmpleado(const std::string& codigo) {
-  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
-  return r;
-}
-
 std::string Aprobado(std::string r) {
   FijarByte(r, InicioCamposDocumento(RegDocumento::Aprobado), 'X');
   return r;
@@ -44,16 +37,10 @@ struct Tecleo {
   std::string insumo, cantidad, valor, cuarto, quinto;
 };
 
-class SesionDocumentoPrueba : public AlmacenPrueba {
+class SesionDocumentoPrueba : public SesionPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+    SesionPrueba::SetUp();
     const TablaRutasAlmacen& r = RutasAlmacen();
     std::string a1 = NuevoInsumo("A1", "MAT", "8", "80");
     FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioBruto), "10");
@@ -70,29 +57,11 @@ class SesionDocumentoPrueba : public AlmacenPrueba {
             NuevoDocumento("ODC000041", "20240102", {{"A1", "8", "3", "", ""}}, "SOL000001", "P1"));
     Agregar(r.RutaEntradas, RegDocumento::Largo,
             NuevoDocumento("EDA000001", "20240103", {{"A1", "5", "3", "", ""}}, "ODC000041", "P1"));
-    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
-    CargarIndicesAlmacen(false);
-    Almacen().AlmacenModificado = 0;
+    Reconstruir();
     GuionUsuario::Limpiar();
   }
-  void TearDown() override {
-    sesion_.reset();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    AlmacenPrueba::TearDown();
-  }
-
 
  public:
-  // The window of the kind, opened in a view on a record.
-  SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
-    sesion_.reset();
-    sesion_ = AbrirSesionDocumento(tipo, vista, registro);
-    return *sesion_;
-  }
-  ModeloEditor& E() { return sesion_->Editor(); }
   // Typing into a cell of the current row and leaving it.
   void Escribir(int columna, const std::string& texto) {
     E().ColumnaActual = columna;
@@ -110,7 +79,6 @@ class SesionDocumentoPrueba : public AlmacenPrueba {
       Escribir(ColumnaRenglon(k, 1), t.insumo);
     }
   }
-  std::string Documento(int tipo, int64_t n) { return Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n); }
   static std::string CampoDoc(const std::string& r, int k) { return Campo(r, TipoRegistro::Documento, k); }
   static std::string CampoLinea(const std::string& r, int k, int f) {
     return std::string(RecortarEspacios(LeerCampo(r, CampoRenglonDocumento(k, f))));
@@ -126,7 +94,6 @@ class SesionDocumentoPrueba : public AlmacenPrueba {
     for (int d : derechos) Permisos().MatrizPermisos[size_t(area)][size_t(d)] = -1;
   }
 
-  std::unique_ptr<SesionDocumento> sesion_;
 };
 
 // Each kind saved from the creation view: the number follows the prefix's highest, the

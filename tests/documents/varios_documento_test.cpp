@@ -32,17 +32,11 @@ std::string ConCubierta(std::string r, int renglon, const std::string& cubierta)
   return r;
 }
 
-class VariosDocumento : public AlmacenPrueba {
+class VariosDocumento : public SesionPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
+    SesionPrueba::SetUp();
     FijarGuionDialogos(nullptr);
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
     Config().VerComandosCrearVarios = -1;
     const TablaRutasAlmacen& r = RutasAlmacen();
     const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
@@ -73,23 +67,6 @@ class VariosDocumento : public AlmacenPrueba {
     CargarIndicesAlmacen(false);
     GuionUsuario::Limpiar();
   }
-  void TearDown() override {
-    sesion_.reset();
-    FijarGuionDialogos(nullptr);
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    AlmacenPrueba::TearDown();
-  }
-
-  SesionDocumento& Abrir(int tipo, int vista, int registro = 1) {
-    sesion_.reset();
-    sesion_ = AbrirSesionDocumento(tipo, vista, registro);
-    return *sesion_;
-  }
-  ModeloEditor& E() { return sesion_->Editor(); }
-  std::string& Celda(int k, int f) { return sesion_->Fila(1)[size_t(ColumnaRenglon(k, f) - 1)]; }
   // The codes of the card's lines up to the last one in use.
   std::vector<std::string> Codigos() {
     std::vector<std::string> v;
@@ -113,10 +90,8 @@ class VariosDocumento : public AlmacenPrueba {
     int c = codigo;
     sesion_->TeclaCaja(c, shift);
   }
-  std::string Documento(int tipo, int64_t n) { return Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n); }
   Foto Tomar() const { return TomarFoto(Datos()); }
 
-  std::unique_ptr<SesionDocumento> sesion_;
 };
 
 // Which entries each view shows for each kind, and that the menu shows nothing without

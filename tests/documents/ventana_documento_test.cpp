@@ -39,37 +39,26 @@
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
+#include "tests/documents/sesion_prueba.h"
 
 namespace velmara::prueba {
 namespace {
 
-std::string Empleado(const std::string& codigo) {
-  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Codigo), codigo);
-  FijarCampo(r, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Nombres), "EMPLEADO " + codigo);
-  return r;
-}
-
-class VentanaDocumentoPrueba : public AlmacenPrueba {
+class VentanaDocumentoPrueba : public SesionPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
+    SesionPrueba::SetUp();
     ReiniciarVentanasDatos();
     VaciarPilaRetorno();
     CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
     const TablaRutasAlmacen& r = RutasAlmacen();
     Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
     Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "4", "40"));
     Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
     Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    Agregar(r.RutaEmpleados, RegEmpleado::Largo, Empleado("E1"));
+    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
     ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
     CargarIndicesAlmacen(false);
     ASSERT_TRUE(SembrarCarpetaPrograma());
@@ -84,31 +73,17 @@ class VentanaDocumentoPrueba : public AlmacenPrueba {
   }
   void TearDown() override {
     FijarGuionDialogos(nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<VentanaDocumento*>(w)) delete w;
+    BorrarVentanas<VentanaDocumento>();
     QuitarRegistroVentanasDatos();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosDocumentos();
-    ReiniciarServiciosVentanasEditor();
     ReiniciarServiciosMenus();
     VaciarPilaRetorno();
-    AlmacenPrueba::TearDown();
+    SesionPrueba::TearDown();
   }
 
   // The window the menu entry of a kind opens (through its window code, as the main
   // window's entries reach it), in the view given.
   VentanaDocumento* DesdeMenu(int tipo, int vista, int registro = 1, int columna = 2) {
-    EstadoVentanas()[VentanaSolicitudes + tipo - 1] = {vista, 1, registro, columna, 0};
-    EXPECT_EQ(Servicios().AbrirVentanaDatos(VentanaSolicitudes + tipo - 1), -1);
-    VentanaDocumento* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (auto* d = dynamic_cast<VentanaDocumento*>(t); d && d->isVisible()) w = d;
-    if (!w) return nullptr;
-    QApplication::processEvents();
-    w->Logica().Editor().ActivarEditor();
-    w->Actualizar();
-    return w;
+    return AbrirDesdeMenu<VentanaDocumento>(VentanaSolicitudes + tipo - 1, vista, registro, columna);
   }
   // Puts the edit box on a column, as a click there would, and types a text and Tab.
   static void Teclear(VentanaDocumento& w, int columna, const char* texto) {
@@ -122,12 +97,6 @@ class VentanaDocumentoPrueba : public AlmacenPrueba {
     QTest::keyClick(caja, Qt::Key_Tab);
   }
   // With VELMARA_CAPTURAS=<folder> a picture of the window is left there.
-  static void Capturar(QWidget& w, const QString& nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
-  }
   static void Cerrar(VentanaDocumento* w) {
     QTest::keyClick(w->Vista()->Caja(), Qt::Key_Escape);
     QApplication::processEvents();

@@ -26,12 +26,6 @@ class VentanaInsumosWidgets : public VentanaInsumosPrueba {
     VentanaInsumosPrueba::SetUp();
     ASSERT_TRUE(SembrarCarpetaPrograma());
   }
-  static void Capturar(QWidget& w, const char* nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + QLatin1String(nombre));
-  }
 };
 
 TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
@@ -69,18 +63,18 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
   EXPECT_FALSE(w.Imagen(13)->isVisibleTo(&w));
   EXPECT_TRUE(w.Imagen(19)->isVisibleTo(&w));
   EXPECT_EQ(w.Imagen(0)->pos(), QPoint(120, 6));
-  Capturar(w, "insumos_tabla.png");
+  Capturar(w, QStringLiteral("insumos_tabla.png"));
 
   // Ctrl+U through the edit box: the card.
   QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(Editor().ModoEditor, Vista::Ficha);
   EXPECT_FALSE(w.AccionHerramienta(1)->isEnabled());
-  Capturar(w, "insumos_ficha.png");
+  Capturar(w, QStringLiteral("insumos_ficha.png"));
 
   // The creation button: a new record, typed and saved with Page Down.
   w.AccionHerramienta(2)->trigger();
   EXPECT_EQ(Editor().ModoEditor, Vista::Creacion);
-  Capturar(w, "insumos_creacion.png");
+  Capturar(w, QStringLiteral("insumos_creacion.png"));
   CajaEdicion* caja = w.Vista()->Caja();
   EXPECT_EQ(Editor().ColumnaActual, 1);
   QTest::keyClick(caja, Qt::Key_Tab);

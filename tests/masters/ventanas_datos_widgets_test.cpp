@@ -39,12 +39,6 @@ class VentanasDatosWidgets : public VentanaInsumosPrueba {
     Config().FondoCelda = 2936308;
     Config().FondoInfo = 14054755;
   }
-  static void Capturar(QWidget& w, const QString& nombre) {
-    const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(carpeta));
-    w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
-  }
   static void Llenar(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
                      const std::vector<std::vector<std::string>>& filas) {
     const DisenoRegistro& d = Diseno(tipo);
