@@ -87,6 +87,41 @@ void MayusculasEn(std::string_view campo, std::string* destino) {
   for (size_t i = 0; i < campo.size(); ++i) (*destino)[i] = char(tabla[static_cast<unsigned char>(campo[i])]);
 }
 
+// The first position from desde up to hasta where the byte there, and the byte d
+// further, agree with (valor1, valor2) outside the bits of (mascara1, mascara2); hasta + 1
+// when none does. The bytes up to hasta + d are read; a vector of positions at a time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+size_t SiguienteCandidato(const unsigned char* datos, size_t desde, size_t hasta, size_t d, unsigned char mascara1,
+                          unsigned char valor1, unsigned char mascara2, unsigned char valor2) {
+  size_t i = desde;
+#if defined(__GNUC__)
+  typedef unsigned char V32 __attribute__((vector_size(32)));
+  V32 m1, v1, m2, v2;
+  for (int j = 0; j < 32; ++j) {
+    m1[j] = mascara1;
+    v1[j] = valor1;
+    m2[j] = mascara2;
+    v2[j] = valor2;
+  }
+  for (; i + 64 <= hasta + 1; i += 64) {
+    V32 a0, b0, a1, b1;
+    std::memcpy(&a0, datos + i, 32);
+    std::memcpy(&b0, datos + i + d, 32);
+    std::memcpy(&a1, datos + i + 32, 32);
+    std::memcpy(&b1, datos + i + d + 32, 32);
+    const V32 t = (V32((a0 | m1) == v1) & V32((b0 | m2) == v2)) | (V32((a1 | m1) == v1) & V32((b1 | m2) == v2));
+    uint64_t q[4];
+    std::memcpy(q, &t, 32);
+    if (q[0] | q[1] | q[2] | q[3]) break;  // the first of them is found below
+  }
+#endif
+  for (; i <= hasta; ++i)
+    if ((datos[i] | mascara1) == valor1 && (datos[i + d] | mascara2) == valor2) return i;
+  return hasta + 1;
+}
+
 // A sieve over a block's raw bytes, before the work field by field: a text found in a
 // field, or across fields joined by one blank, holds each of its blank-free pieces inside
 // one field, so that piece lies in the record's bytes as they are, in any case. Only the
@@ -157,34 +192,14 @@ class CribaBloque {
         alguna = true;
       }
     };
-    size_t i = 0;
-#if defined(__GNUC__)
-    typedef unsigned char V16 __attribute__((vector_size(16)));
-    V16 m1, v1, m2, v2;
-    for (int j = 0; j < 16; ++j) {
-      m1[j] = p.mascara1;
-      v1[j] = p.valor1;
-      m2[j] = p.mascara2;
-      v2[j] = p.valor2;
+    for (size_t pos = 0;
+         (pos = SiguienteCandidato(datos, pos, ultima, d, p.mascara1, p.valor1, p.mascara2, p.valor2)) <= ultima;
+         ++pos) {
+      Probar(pos);
+      // A record marked needs no other look: on to the next record.
+      const size_t k = pos / largo;
+      if (k < marcas->size() && (*marcas)[k]) pos = (k + 1) * largo - 1;
     }
-    constexpr size_t kPaso = 64;
-    for (; i + d + kPaso <= n; i += kPaso) {
-      V16 todo = {};
-      for (size_t q = 0; q < kPaso; q += 16) {
-        V16 a, b;
-        std::memcpy(&a, datos + i + q, 16);
-        std::memcpy(&b, datos + i + d + q, 16);
-        todo |= V16((a | m1) == v1) & V16((b | m2) == v2);
-      }
-      uint64_t mitades[2];
-      std::memcpy(mitades, &todo, 16);
-      if (!(mitades[0] | mitades[1])) continue;
-      for (size_t k = i; k < i + kPaso; ++k)
-        if ((datos[k] | p.mascara1) == p.valor1 && (datos[k + d] | p.mascara2) == p.valor2) Probar(k);
-    }
-#endif
-    for (; i <= ultima; ++i)
-      if ((datos[i] | p.mascara1) == p.valor1 && (datos[i + d] | p.mascara2) == p.valor2) Probar(i);
     return alguna;
   }
 
