@@ -13,6 +13,8 @@
 #include <string>
 
 #include "bench/carpetas_bench.h"
+#include "editor/comandos_editor.h"
+#include "editor/comandos_registro.h"
 #include "editor/dialogo_busca.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
@@ -114,6 +116,27 @@ int main(int argc, char** argv) {
     ventana->TeclaCaja(tecla, Mayus::Shift);
     buscar = std::min(buscar, banco::Segundos(t0));
     hallado = e.RegistroEnCursor();
+  }
+  // What the finds answer, as one digest on stderr: texts in one field, across joined
+  // fields, in any order, absent, from several cells, both ways.
+  if (perfil.empty()) {
+    const ArchivoComando a = ventana->ArchivoDeComandos();
+    const std::vector<CampoComando> campos = CamposDeEditor(ventana->Editor());
+    const char* textos[] = {"cemento gris especial", "numero 99999", "numero 5", "o de p", "I0000007 insumo",
+                            "prueba numero 12 und", "und mat", "m.o", "zzz", "12.50", "especial und",
+                            "insumo de prueba numero 100000", "\xc9", "gris cemento", "numero 777 prueba",
+                            "mat und 1234", "e"};
+    unsigned long long huella = 1469598103934665603ull;
+    int hallados = 0;
+    for (const char* t : textos)
+      for (int inicio : {1, 50000, kInsumos})
+        for (int columna : {1, 3})
+          for (int modo = 0; modo < 4; ++modo) {
+            const Hallazgo h = BuscarTexto(a, campos, t, inicio, columna, modo & 1, modo & 2);
+            hallados += h.Registro > 0;
+            for (long long v : {(long long)h.Registro, (long long)h.Columna}) huella = (huella ^ (unsigned long long)v) * 1099511628211ull;
+          }
+    std::fprintf(stderr, "digest buscar %016llx (%d found)\n", huella, hallados);
   }
   Cerrar();
   if (!perfil.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,17 +70,141 @@ bool Abrir(const ArchivoComando& a, ArchivoRegistros* f, ArchivoRegistros::Modo 
   return false;
 }
 
+const std::array<unsigned char, 256>& TablaMayusculas() {
+  static const std::array<unsigned char, 256> tabla = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = MayusculaCp1252(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return tabla;
+}
+
 // The field upper-cased into *destino, whose storage the next field reuses: a find
 // visits every field shown of every record.
 void MayusculasEn(std::string_view campo, std::string* destino) {
-  static const std::array<char, 256> tabla = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(MayusculaCp1252(static_cast<unsigned char>(c)));
-    return t;
-  }();
+  const std::array<unsigned char, 256>& tabla = TablaMayusculas();
   destino->resize(campo.size());
-  for (size_t i = 0; i < campo.size(); ++i) (*destino)[i] = tabla[static_cast<unsigned char>(campo[i])];
+  for (size_t i = 0; i < campo.size(); ++i) (*destino)[i] = char(tabla[static_cast<unsigned char>(campo[i])]);
 }
+
+// The first position from desde up to hasta where the byte there, and the byte d
+// further, agree with (valor1, valor2) outside the bits of (mascara1, mascara2); hasta + 1
+// when none does. The bytes up to hasta + d are read; a vector of positions at a time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+size_t SiguienteCandidato(const unsigned char* datos, size_t desde, size_t hasta, size_t d, unsigned char mascara1,
+                          unsigned char valor1, unsigned char mascara2, unsigned char valor2) {
+  size_t i = desde;
+#if defined(__GNUC__)
+  typedef unsigned char V32 __attribute__((vector_size(32)));
+  V32 m1, v1, m2, v2;
+  for (int j = 0; j < 32; ++j) {
+    m1[j] = mascara1;
+    v1[j] = valor1;
+    m2[j] = mascara2;
+    v2[j] = valor2;
+  }
+  for (; i + 64 <= hasta + 1; i += 64) {
+    V32 a0, b0, a1, b1;
+    std::memcpy(&a0, datos + i, 32);
+    std::memcpy(&b0, datos + i + d, 32);
+    std::memcpy(&a1, datos + i + 32, 32);
+    std::memcpy(&b1, datos + i + d + 32, 32);
+    const V32 t = (V32((a0 | m1) == v1) & V32((b0 | m2) == v2)) | (V32((a1 | m1) == v1) & V32((b1 | m2) == v2));
+    uint64_t q[4];
+    std::memcpy(q, &t, 32);
+    if (q[0] | q[1] | q[2] | q[3]) break;  // the first of them is found below
+  }
+#endif
+  for (; i <= hasta; ++i)
+    if ((datos[i] | mascara1) == valor1 && (datos[i + d] | mascara2) == valor2) return i;
+  return hasta + 1;
+}
+
+// A sieve over a block's raw bytes, before the work field by field: a text found in a
+// field, or across fields joined by one blank, holds each of its blank-free pieces inside
+// one field, so that piece lies in the record's bytes as they are, in any case. Only the
+// records where one of the pieces sieved lies (compared upper-cased) get the exact check.
+class CribaBloque {
+ public:
+  // One piece per sieve: the longest of the text's (non-empty texts only), or each word.
+  void Agregar(const std::string& pieza) {
+    if (pieza.empty()) return;
+    Pieza p;
+    p.texto = pieza;
+    // Two bytes compared a vector at a time, the piece's first and last: a raw byte is
+    // kept when it agrees with every raw form of the upper-case byte outside the bits
+    // in which those forms differ (a superset, checked exactly afterwards).
+    auto Formas = [](unsigned char mayuscula, unsigned char* mascara, unsigned char* valor) {
+      const std::array<unsigned char, 256>& tabla = TablaMayusculas();
+      int primera = -1;
+      unsigned char difieren = 0;
+      for (int c = 0; c < 256; ++c)
+        if (tabla[size_t(c)] == mayuscula) {
+          if (primera < 0) primera = c;
+          difieren |= static_cast<unsigned char>(c ^ primera);
+        }
+      if (primera < 0) primera = mayuscula;  // no raw form: no record passes (checked exactly)
+      *mascara = difieren;
+      *valor = static_cast<unsigned char>(primera | difieren);
+    };
+    Formas(static_cast<unsigned char>(pieza.front()), &p.mascara1, &p.valor1);
+    Formas(static_cast<unsigned char>(pieza.back()), &p.mascara2, &p.valor2);
+    piezas_.push_back(std::move(p));
+  }
+  bool Activa() const { return !piezas_.empty(); }
+
+  // marcas[k] set for each record k of the block (records of largo bytes) that holds a
+  // piece; returns whether any does.
+  bool Marcar(std::string_view bloque, size_t largo, std::vector<char>* marcas) const {
+    const size_t registros = largo ? bloque.size() / largo : 0;
+    marcas->assign(registros, 0);
+    bool alguna = false;
+    for (const Pieza& p : piezas_) alguna |= MarcarPieza(p, bloque, largo, marcas);
+    return alguna;
+  }
+
+ private:
+  struct Pieza {
+    std::string texto;
+    unsigned char mascara1 = 0, valor1 = 0, mascara2 = 0, valor2 = 0;
+  };
+
+  static bool Coincide(const Pieza& p, const unsigned char* desde) {
+    const std::array<unsigned char, 256>& tabla = TablaMayusculas();
+    for (size_t j = 0; j < p.texto.size(); ++j)
+      if (tabla[desde[j]] != static_cast<unsigned char>(p.texto[j])) return false;
+    return true;
+  }
+
+  static bool MarcarPieza(const Pieza& p, std::string_view bloque, size_t largo, std::vector<char>* marcas) {
+    const size_t n = bloque.size(), m = p.texto.size();
+    if (n < m || !largo) return false;
+    const auto* datos = reinterpret_cast<const unsigned char*>(bloque.data());
+    const size_t d = m - 1;        // from the first byte compared to the last
+    const size_t ultima = n - m;   // the last position a piece can start at
+    bool alguna = false;
+    auto Probar = [&](size_t pos) {
+      const size_t k = pos / largo;
+      if (k < marcas->size() && !(*marcas)[k] && Coincide(p, datos + pos)) {
+        (*marcas)[k] = 1;
+        alguna = true;
+      }
+    };
+    for (size_t pos = 0;
+         (pos = SiguienteCandidato(datos, pos, ultima, d, p.mascara1, p.valor1, p.mascara2, p.valor2)) <= ultima;
+         ++pos) {
+      Probar(pos);
+      // A record marked needs no other look: on to the next record.
+      const size_t k = pos / largo;
+      if (k < marcas->size() && (*marcas)[k]) pos = (k + 1) * largo - 1;
+    }
+    return alguna;
+  }
+
+  std::vector<Pieza> piezas_;
+};
 
 bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
             NumeroRegistro desde, NumeroRegistro hasta, int c0, bool atras, const std::vector<std::string>& palabras,
@@ -91,18 +216,43 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
   const int paso = atras ? -1 : 1;
   int mejor = 0;
   std::string reg;
+  // The sieve, unless a field can also match through what its code stands for (text
+  // that is not in the record's bytes).
+  CribaBloque criba;
+  if (!a.DescripcionCampo) {
+    if (palabras.empty()) {
+      std::string larga;
+      for (const std::string& p : DividirTexto(texto, ' '))
+        if (p.size() > larga.size()) larga = p;
+      criba.Agregar(larga);
+    } else {
+      for (const std::string& p : palabras) criba.Agregar(p);
+    }
+  }
+  std::vector<char> marcas;
   // The records come a block at a time, in the direction of the search: a few system
-  // calls for the whole pass and never the whole file in memory.
-  constexpr NumeroRegistro kBloque = 64;
+  // calls for the whole pass and never the whole file in memory. Blocks grow from a
+  // page's worth, so that a match close by reads little.
+  const NumeroRegistro kBloqueMaximo =
+      std::max<NumeroRegistro>(64, NumeroRegistro(256 * 1024) / std::max(1, a.LargoRegistro));
+  NumeroRegistro kBloque = 64;
   const NumeroRegistro total = f.NumRegistros();
-  std::string bloque, campo, corrido;
+  static thread_local std::string bloque;
+  std::string campo, corrido;
   NumeroRegistro b0 = 0, bn = 0;
   for (NumeroRegistro r = desde; atras ? r >= hasta : r <= hasta; r += paso) {
     if (r < b0 || r >= b0 + bn) {
+      if (bn > 0) kBloque = std::min(kBloqueMaximo, kBloque * 2);
       b0 = atras ? std::max<NumeroRegistro>(1, r - kBloque + 1) : r;
       bn = std::min<NumeroRegistro>(kBloque, total - b0 + 1);
       if (bn < 1 || !f.LeerVarios(b0, bn, &bloque)) return false;
+      if (criba.Activa() && !criba.Marcar(bloque, size_t(a.LargoRegistro), &marcas)) {
+        // Nothing in this block can match: on to the block after it.
+        r = atras ? b0 : b0 + bn - 1;
+        continue;
+      }
     }
+    if (criba.Activa() && !marcas[size_t(r - b0)]) continue;
     const std::string_view registro(bloque.data() + size_t(r - b0) * size_t(a.LargoRegistro), size_t(a.LargoRegistro));
     if (a.DescripcionCampo) reg.assign(registro);
     corrido.clear();
@@ -153,7 +303,6 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
   }
   return false;
 }
-
 }  // namespace
 
 NumeroRegistro ContarRegistrosComando(const ArchivoComando& a) {
