@@ -170,12 +170,26 @@ int main(int argc, char** argv) {
       if (conHuella) huella = Huella(grilla);
     };
   };
-  if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: the listing alone
-    // perfil [plano] [runs]: plain text cells with "plano", 20 runs unless told.
-    const bool soloTexto = argc > 2 && std::string(argv[2]) == "plano";
+  // The sort alone, from the file in random order; the listing of a file already in key
+  // order costs as the plain one.
+  auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
+  auto soloOrdenar = [&] {
+    ReiniciarConfigInforme();
+    Cuadricula grilla;
+    Configurar(ruta, grilla, true, false);
+    ConfiguracionInforme().NumeroColumnasVisibles = 0;
+    ConfiguracionInforme().ListadoFiltroActivo = true;
+    ConfiguracionInforme().ListadoFiltroPosicion = 400 + 1;
+    ListarInforme(nullptr);
+  };
+  if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: one phase alone
+    // perfil [plano|orden] [runs]: the listing (plain text cells with "plano") or the sort
+    // alone ("orden"), 20 runs unless told.
+    const std::string que = argc > 2 ? argv[2] : "";
     const int dicho = argc > 2 ? std::atoi(argv[argc - 1]) : 0;
     const int veces = dicho > 0 ? dicho : 20;
-    Mejor(veces, nada, listar(false, soloTexto));
+    if (que == "orden") Mejor(veces, desordenar, soloOrdenar);
+    else Mejor(veces, nada, listar(false, que == "plano"));
     return 0;
   }
   const double plano = Mejor(5, nada, listar(false, true));
@@ -184,22 +198,12 @@ int main(int argc, char** argv) {
   conHuella = true;
   listar(false, false)();
   const uint64_t huellaInforme = huella;
-  auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
   const double ordenado = Mejor(3, desordenar, listar(true, false));
   desordenar();
   listar(true, false)();
   conHuella = false;
   const uint64_t huellaOrdenado = huella;
-  // The sort alone: the listing of a file already in key order costs as the plain one.
-  const double soloOrden = Mejor(3, desordenar, [&] {
-    ReiniciarConfigInforme();
-    Cuadricula grilla;
-    Configurar(ruta, grilla, true, false);
-    ConfiguracionInforme().NumeroColumnasVisibles = 0;
-    ConfiguracionInforme().ListadoFiltroActivo = true;
-    ConfiguracionInforme().ListadoFiltroPosicion = 400 + 1;
-    ListarInforme(nullptr);
-  });
+  const double soloOrden = Mejor(3, desordenar, soloOrdenar);
 
   // Column widths fitted to the listing, measured in the screen font.
   Cuadricula ajustada;

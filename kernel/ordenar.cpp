@@ -13,6 +13,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "kernel/archivos.h"
@@ -48,6 +50,8 @@ qint64 PresupuestoMemoria() {
   return presupuestoPrueba >= 0 ? presupuestoPrueba : presupuesto;
 }
 constexpr size_t kBufferEscritura = size_t(4) << 20;
+// Longest key ordered as three numbers (20 bytes of key, 4 of record number).
+constexpr size_t kClaveCorta = 20;
 constexpr size_t kBuffersMezcla = size_t(16) << 20;
 
 // Failures carry their message up to the one place that shows it.
@@ -120,6 +124,17 @@ class MemoriaRegistros {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;
     if (grandes) ::madvise(p, bytes, MADV_HUGEPAGE);
+    datos_ = static_cast<char*>(p);
+    bytes_ = bytes;
+    return true;
+  }
+  // The file's first bytes mapped for reading instead: its cached pages are read where
+  // they are, with no copy and no fresh memory to clear.
+  bool Mapear(int fd, size_t bytes) {
+    Liberar();
+    if (bytes == 0) return true;
+    void* p = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED) return false;
     datos_ = static_cast<char*>(p);
     bytes_ = bytes;
     return true;
@@ -207,8 +222,22 @@ class ArchivosTrabajo {
   explicit ArchivosTrabajo(QString carpeta) : carpeta_(std::move(carpeta)) { NuevoSello(); }
   ~ArchivosTrabajo() {
     for (const QString& r : creados_) ::unlink(QFile::encodeName(r).constData());
-    for (int fd : candados_) ::close(fd);
+    if (!soltarAparte_ || candados_.empty()) {
+      for (int fd : candados_) ::close(fd);
+      return;
+    }
+    // The names are gone already; the last descriptor of a big work file frees its cached
+    // pages when it closes, which takes a while and is nobody's wait: a thread of its own.
+    try {
+      std::thread([fds = candados_] {
+        for (int fd : fds) ::close(fd);
+      }).detach();
+    } catch (const std::system_error&) {
+      for (int fd : candados_) ::close(fd);
+    }
   }
+  // The descriptors are closed by a thread of their own when the work files go.
+  void SoltarAparte() { soltarAparte_ = true; }
   // Creates work file "numero" ("XXX" when numero is 0) for writing.
   Descriptor Crear(int numero, QString* ruta) {
     for (int intento = 0; intento < 100; ++intento) {
@@ -244,6 +273,7 @@ class ArchivosTrabajo {
   QString sello_;
   QStringList creados_;
   std::vector<int> candados_;
+  bool soltarAparte_ = false;
 };
 
 // --- Keys -------------------------------------------------------------------------------
@@ -262,6 +292,28 @@ class ConstructorClave {
   // Keys of every record have the same length (no numeric field).
   bool Fijo() const { return fijo_; }
   size_t LargoFijo() const { return largoFijo_; }
+
+  // The upper-cased key of a record of a fixed key (LargoFijo bytes) into salida.
+  void ConstruirFijo(const char* registro, unsigned char* salida) const {
+    for (const auto& [inicio, largo] : campos_) {
+      if (inicio >= 1 && inicio - 1 + largo <= largo_) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(registro) + (inicio - 1);
+        for (int k = 0; k < largo; ++k) *salida++ = static_cast<unsigned char>(mayusculas_[p[k]]);
+      } else {
+        for (int k = 0; k < largo; ++k) *salida++ = static_cast<unsigned char>(mayusculas_[(unsigned char)Byte(registro, inicio - 1 + k)]);
+      }
+    }
+  }
+
+  // Asks the memory for the bytes of a record that a fixed key reads (its fields' ends),
+  // ahead of their use.
+  void Anticipar(const char* registro) const {
+    for (const auto& [inicio, largo] : campos_) {
+      if (inicio < 1 || largo <= 0 || inicio - 1 + largo > largo_) continue;
+      __builtin_prefetch(registro + (inicio - 1));
+      __builtin_prefetch(registro + (inicio - 2 + largo));
+    }
+  }
 
   // Appends the upper-cased key of the record to *salida.
   void Construir(const char* registro, std::string* salida) const {
@@ -355,7 +407,10 @@ class Ordenamiento {
   Ordenamiento(const QString& ruta, int largo, const ConstructorClave& clave, int marca, bool ascendente,
                Avance* avance, const QString& titulo, bool temporal = false)
       : ruta_(ruta), largo_(largo), clave_(clave), marca_(marca), ascendente_(ascendente), avance_(avance),
-        titulo_(titulo), temporal_(temporal), trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {}
+        titulo_(titulo), temporal_(temporal), trabajo_(CarpetaDeRuta(QFileInfo(ruta).absoluteFilePath())) {
+    // The old contents of a work file leave with the work files.
+    if (temporal_) trabajo_.SoltarAparte();
+  }
 
   void Ejecutar() {
     origen_ = Descriptor(::open(QFile::encodeName(ruta_).constData(), O_RDONLY | O_CLOEXEC));
@@ -364,7 +419,11 @@ class Ordenamiento {
     modo_ = st.st_mode & 07777;
     const qint64 n = qint64(st.st_size) / largo_;
     if (n <= 0) return;
-    retener_ = n * largo_ <= PresupuestoMemoria() && datos_.Reservar(size_t(n * largo_), temporal_);
+    // A work file is the report's own while it is sorted: it is read through a mapping.
+    if (n * largo_ <= PresupuestoMemoria()) {
+      mapeado_ = temporal_ && datos_.Mapear(origen_.fd(), size_t(n * largo_));
+      retener_ = mapeado_ || datos_.Reservar(size_t(n * largo_), temporal_);
+    }
 
     // A temporary file held whole in memory is ordered in one run: the merge gives the
     // same order (equal keys by record number), only the marked records it replaces by
@@ -374,6 +433,12 @@ class Ordenamiento {
     for (qint64 r = 0; r < runs; ++r) {
       const qint64 primero = r * porRun;
       const qint64 cuantos = std::min<qint64>(porRun, n - primero);
+      if (runs == 1 && retener_ && clave_.Fijo() && clave_.LargoFijo() <= kClaveCorta &&
+          n < (qint64(1) << 32)) {
+        OrdenarCorto(n);
+        EscribirOrdenados(n > kRegistrosPorBloque ? marcados_ : 0);
+        break;
+      }
       Ordenar(primero, cuantos);
       if (runs == 1) {
         EscribirUnico(cuantos, n > kRegistrosPorBloque ? marcados_ : 0);
@@ -413,7 +478,8 @@ class Ordenamiento {
         buffer = trozo.data();
       }
       errno = 0;
-      if (!LeerEn(origen_.fd(), buffer, size_t(pedir) * L, off_t((primero + hecho) * largo_))) throw ErrorLectura();
+      if (!mapeado_ && !LeerEn(origen_.fd(), buffer, size_t(pedir) * L, off_t((primero + hecho) * largo_)))
+        throw ErrorLectura();
       for (qint64 i = 0; i < pedir; ++i) {
         const char* reg = buffer + size_t(i) * L;
         if (marca_ >= 1 && marca_ <= largo_ && reg[marca_ - 1] == 'M') {
@@ -447,6 +513,109 @@ class Ordenamiento {
         return a < b;
       });
     }
+  }
+
+  // A short fixed key (the usual one of reports): each record's upper-cased key (its bytes
+  // inverted for a descending sort), then its record number, in three words compared as
+  // numbers. Every entry is distinct, so any correct sort gives the one order: by key,
+  // equal keys in record order, as the general way orders them.
+  struct EntradaCorta {
+    std::uint64_t a, b, c;
+    bool operator<(const EntradaCorta& o) const {
+      if (a != o.a) return a < o.a;
+      if (b != o.b) return b < o.b;
+      return c < o.c;
+    }
+    std::uint32_t Registro() const { return std::uint32_t(c); }
+  };
+  static std::uint64_t Palabra(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+  }
+
+  // The whole file as one run with a short fixed key: read at once (or mapped), each
+  // record's entry built and the entries ordered. (Spread over threads it was slower on a
+  // busy machine: the slowest thread decides, and the threads' stacks and fresh memory
+  // contend for the address space.)
+  void OrdenarCorto(qint64 n) {
+    const size_t L = size_t(largo_);
+    errno = 0;
+    if (!mapeado_ && !LeerEn(origen_.fd(), datos_.data(), size_t(n) * L, 0)) throw ErrorLectura();
+    const char* base = datos_.data();
+    const size_t K = clave_.LargoFijo();
+    const unsigned char invertir = ascendente_ ? 0 : 0xFF;
+    ordenadas_.clear();
+    ordenadas_.reserve(size_t(n));
+    unsigned char k[24];
+    // Records some way ahead are asked for while this one is read: the file's pages are
+    // far from the processor, one record at a time waits on each.
+    constexpr qint64 kAdelante = 16;
+    for (qint64 r = 0; r < n; ++r) {
+      const char* reg = base + size_t(r) * L;
+      if (r + kAdelante < n) {
+        const char* luego = reg + kAdelante * qint64(L);
+        __builtin_prefetch(luego);
+        if (marca_ >= 1 && marca_ <= largo_) __builtin_prefetch(luego + marca_ - 1);
+        clave_.Anticipar(luego);
+      }
+      if (marca_ >= 1 && marca_ <= largo_ && reg[marca_ - 1] == 'M') {
+        ++marcados_;
+        continue;
+      }
+      if (EsBlanco(reg, largo_)) continue;
+      std::memset(k, 0, sizeof k);
+      clave_.ConstruirFijo(reg, k);
+      for (size_t i = 0; i < K; ++i) k[i] ^= invertir;
+      const std::uint32_t numero = std::uint32_t(r);
+      k[20] = static_cast<unsigned char>(numero >> 24);
+      k[21] = static_cast<unsigned char>(numero >> 16);
+      k[22] = static_cast<unsigned char>(numero >> 8);
+      k[23] = static_cast<unsigned char>(numero);
+      ordenadas_.push_back({Palabra(k), Palabra(k + 8), Palabra(k + 16)});
+    }
+    std::sort(ordenadas_.begin(), ordenadas_.end());
+  }
+
+  // The ordered records, then `blancos` blank records, into a work file that takes the
+  // file's place: gathered a piece at a time into one buffer (the next records fetched
+  // ahead) and written whole, so that the file system takes large pages for it.
+  void EscribirOrdenados(qint64 blancos) {
+    const size_t L = size_t(largo_);
+    const size_t registros = ordenadas_.size();
+    const size_t total = (registros + size_t(blancos)) * L;
+    QString ruta;
+    Descriptor salida = trabajo_.Crear(1, &ruta);
+    constexpr size_t kPieza = size_t(512) << 10;
+    std::vector<char> buffer(std::min(kPieza, total));
+    const char* base = datos_.data();
+    const EntradaCorta* e = ordenadas_.data();
+    for (size_t desde = 0; desde < total; desde += kPieza) {
+      const size_t hasta = std::min(total, desde + kPieza);
+      char* w = buffer.data();
+      for (size_t pos = desde; pos < hasta;) {
+        const size_t j = pos / L, dentro = pos % L;
+        const size_t m = std::min(L - dentro, hasta - pos);
+        if (j + 4 < registros) {
+          const char* adelante = base + size_t(e[j + 4].Registro()) * L;
+          for (size_t b = 0; b < L; b += 64) __builtin_prefetch(adelante + b);
+        }
+        if (j < registros) std::memcpy(w, base + size_t(e[j].Registro()) * L + dentro, m);
+        else std::memset(w, ' ', m);
+        w += m;
+        pos += m;
+      }
+      for (size_t hecho = 0; hecho < hasta - desde;) {
+        const ssize_t r = ::write(salida.fd(), buffer.data() + hecho, hasta - desde - hecho);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0)
+          throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2")
+                               .arg(ruta, TextoErrno(r == 0 ? EIO : errno))};
+        hecho += size_t(r);
+      }
+      avance_->Porcentaje(qint64(hasta), qint64(total));
+    }
+    Entregar(&salida, ruta);
   }
 
   // Record r (from 0) of the file, from memory or read again.
@@ -636,6 +805,8 @@ class Ordenamiento {
   qint64 marcados_ = 0;
 
   bool retener_ = false;  // the whole file is kept in datos_
+  bool mapeado_ = false;  // datos_ maps the file itself
+  std::vector<EntradaCorta> ordenadas_;  // a short key's entries, in their order
   MemoriaRegistros datos_;
   std::vector<char> registro_;
 

@@ -1,6 +1,7 @@
 #include "reporting/informe.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -443,7 +444,8 @@ class Listado {
   int64_t listados_ = 0;
 };
 
-// RecortarEspacios, eight blanks at a time from the end (fields are mostly blank).
+// RecortarEspacios, eight blanks at a time from the end (fields are mostly blank); in the
+// last eight bytes that are not all blank, the blanks after the text are counted at once.
 std::string_view Recortar(std::string_view v) {
   const char* b = v.data();
   const char* e = b + v.size();
@@ -451,7 +453,13 @@ std::string_view Recortar(std::string_view v) {
   while (e - b >= 8) {
     uint64_t w;
     std::memcpy(&w, e - 8, 8);
-    if (w != kBlancos) break;
+    const uint64_t x = w ^ kBlancos;  // a zero byte for each blank
+    if (x != 0) {
+      // The bytes nearest the end are the word's highest (the processor is little-endian).
+      static_assert(std::endian::native == std::endian::little);
+      e -= size_t(std::countl_zero(x)) / 8;
+      break;
+    }
     e -= 8;
   }
   while (e > b && e[-1] == ' ') --e;

@@ -266,6 +266,8 @@ TEST_F(Ordenar, WorkFileSortGivesTheMergeResult) {
       {"descendente, blancos", 40000, 16, {1}, {3}, 16, 2, 0, 301, 499},
       {"todas iguales", 40000, 16, {12}, {2}, 0, 1, 0, 0, 0},
       {"numerica", 40000, 20, {1, 10}, {1, 5}, 0, 2, 2, 0, 0},
+      {"clave larga", 40000, 40, {1, 10}, {9, 15}, 40, 2, 0, 301, 499},
+      {"campo mas alla del registro", 1000, 16, {12, 1}, {8, 3}, 0, 1, 0, 0, 7},
   };
   for (const Caso& c : casos) {
     QRandomGenerator azar(23);
