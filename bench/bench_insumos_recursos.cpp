@@ -7,7 +7,8 @@
 // tenth insumo over the same store, "ratio consumo_equivalente_vs_read <value>".
 //
 // VELMARA_BENCH_ESCALA=n divides every store count by n; VELMARA_BENCH_ITEMS=n sets the
-// budget's items (resources n / 2).
+// budget's items (resources n / 2); VELMARA_BENCH_VECES=n takes the best of n runs of each
+// (the builders and the read; 2 when not set), for a loaded machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,11 +34,17 @@ using namespace velmara::banco;
 
 namespace {
 
-// The faster of two runs, in seconds; exits on a failure.
+int Veces() {
+  const char* v = std::getenv("VELMARA_BENCH_VECES");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 2;
+}
+
+// The fastest of Veces() runs, in seconds; exits on a failure.
 template <typename F>
 double Mejor(const char* nombre, F&& f) {
   double mejor = 1e9;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < Veces(); ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     const QString error = f();
     const double s = Segundos(t0);
@@ -65,13 +72,15 @@ int main() {
   const unsigned long long huellaRvi = HuellaContenido(r.RutaTrabajoRecursosInsumos);
 
   // One read of the files the builder reads, in large blocks, from the page cache.
-  t0 = std::chrono::steady_clock::now();
-  long long suma = LeerEnBloques(r.RutaSalidas, RegDocumento::Largo, 256) +
-                   LeerEnBloques(r.RutaPagosGenerales, RegPago::Largo, 64) +
-                   LeerEnBloques(r.RutaPagosMO, RegPago::Largo, 64) +
-                   LeerEnBloques(r.RutaInsumos, RegInsumo::Largo, 2048) +
-                   LeerEnBloques(RutasPresupuesto().RutaRIT, 180, 4096);
-  const double lectura = Segundos(t0);
+  long long suma = 0;
+  double lectura = 1e9;
+  for (int i = 0; i < std::max(1, Veces() - 1); ++i) {
+    t0 = std::chrono::steady_clock::now();
+    suma = LeerEnBloques(r.RutaSalidas, RegDocumento::Largo, 256) + LeerEnBloques(r.RutaPagosGenerales, RegPago::Largo, 64) +
+           LeerEnBloques(r.RutaPagosMO, RegPago::Largo, 64) + LeerEnBloques(r.RutaInsumos, RegInsumo::Largo, 2048) +
+           LeerEnBloques(RutasPresupuesto().RutaRIT, 180, 4096);
+    lectura = std::min(lectura, Segundos(t0));
+  }
 
   // Every tenth insumo chosen, the whole generated period.
   Vincular(r.RutaInsumos, RegInsumo::Largo, {RegInsumo::PosMarcaEnUso, 1},
