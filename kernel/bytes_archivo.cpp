@@ -10,6 +10,10 @@
 
 namespace velmara {
 
+namespace {
+constexpr size_t kGrande = size_t(4) << 20;
+}  // namespace
+
 BytesArchivo::~BytesArchivo() { Liberar(); }
 
 BytesArchivo::BytesArchivo(BytesArchivo&& otro) noexcept { *this = std::move(otro); }
@@ -77,7 +81,13 @@ bool BytesArchivo::Cargar(const QString& ruta) {
   return true;
 }
 
-void BytesArchivo::CopiarDe(const BytesArchivo& otro) { Asignar(std::string(otro.Vista())); }
+void BytesArchivo::CopiarDe(const BytesArchivo& otro) {
+  if (&otro == this) return;
+  // Straight into memory of its own (large pages for a large file): no temporary string.
+  const std::string_view v = otro.Vista();
+  char* p = Crear(v.size());
+  if (!v.empty()) std::memcpy(p, v.data(), v.size());
+}
 
 void BytesArchivo::Asignar(std::string bytes) {
   Liberar();
@@ -94,6 +104,9 @@ char* BytesArchivo::Crear(size_t largo) {
     propio_.resize(largo);
     return propio_.data();
   }
+  // A large file's fresh memory in large pages: far fewer faults, each clearing at once
+  // what small ones would clear one by one. Only advice.
+  if (largo >= kGrande) ::madvise(p, largo, MADV_HUGEPAGE);
   mapa_ = static_cast<char*>(p);
   largoMapa_ = largo;
   return mapa_;

@@ -315,6 +315,32 @@ TEST_F(Reconstruccion, AbrirDuranteUnaReconstruccionNoLeQuitaSusArchivos) {
   EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("*.~rc*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The detail starts as a copy of the insumos as they lie in memory (mapped from the file):
+// the copy holds the same bytes, and what is written into either never reaches the
+// other nor the file, small or large (a large copy lies in memory of another kind).
+TEST_F(Reconstruccion, CopiaDeUnArchivoEnMemoriaEsIndependiente) {
+  const QString ruta = Datos() + QStringLiteral("COPIA.BIN");
+  for (const size_t largo : {size_t(0), size_t(1000), (size_t(5) << 20) + 123}) {
+    SCOPED_TRACE(largo);
+    std::string bytes(largo, ' ');
+    for (size_t i = 0; i < largo; ++i) bytes[i] = char('A' + i % 26);
+    ASSERT_TRUE(EscribirBytes(ruta, bytes));
+    BytesArchivo origen;
+    ASSERT_TRUE(origen.Cargar(ruta));
+    BytesArchivo copia;
+    copia.CopiarDe(origen);
+    EXPECT_EQ(copia.Vista(), bytes);
+    EXPECT_FALSE(copia.SinCambios());  // made anew: compared with the disk before it is kept
+    if (largo == 0) continue;
+    copia.Reemplazar(largo - 1, "#");
+    origen.Reemplazar(0, "$");
+    EXPECT_EQ(copia.Vista().substr(0, 1), bytes.substr(0, 1));
+    EXPECT_EQ(copia.Vista().back(), '#');
+    EXPECT_EQ(origen.Vista().back(), bytes.back());
+    EXPECT_EQ(LeerBytes(ruta), bytes);
+  }
+}
+
 // With a cut-off date the inventory copy stops there while the store's own balances,
 // payments included, take everything.
 TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
