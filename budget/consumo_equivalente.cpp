@@ -151,7 +151,7 @@ ResultadoConsumoEquivalente GenerarConsumoEquivalente() {
       const std::string_view fecha = LeerCampoRecortado(p, dp.Campo(RegPago::Fecha));
       if (fecha < std::string_view(desde) || fecha > std::string_view(hasta)) return;
       for (int j = 1; j <= RegPago::Renglones; ++j) {
-        const std::string_view centro = CampoRecortado(p, dp.CampoRenglon(j, RegPago::RenglonCentro));
+        const std::string_view centro = LeerCampoRecortado(p, dp.CampoRenglon(j, RegPago::RenglonCentro));
         if (centro.empty()) continue;
         const auto it = filasDeCentro.find(std::string(centro));
         if (it == filasDeCentro.end()) continue;

@@ -131,7 +131,7 @@ void Constructor::Salida(std::string_view doc) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
   if (LeerByte(doc, d.Inicio(RegDocumento::Anulado)) == 'X') return;  // annulled: counts nowhere
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const std::string_view codigo = CampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
+    const std::string_view codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
     if (codigo.empty()) continue;
     Consumo(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)),
             ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad))));

@@ -141,7 +141,7 @@ void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino&
   const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
   if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
   for (int i = 1; i <= RegPago::Renglones; ++i) {
-    const std::string_view centro = CampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
+    const std::string_view centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
     if (centro.empty()) continue;
     const DeCentro& deCentro = FilasDeCentro(centro);
     if (!deCentro.filas) continue;

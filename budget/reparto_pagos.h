@@ -14,7 +14,6 @@
 #include "budget/costeo.h"
 #include "budget/tabla_codigos.h"
 #include "kernel/disenos.h"
-#include "kernel/registros.h"
 
 namespace velmara {
 
@@ -46,18 +45,6 @@ class BuscadorRecursoItem {
 // Puts .RIT's bytes in that order (equal keys keeping theirs, a partial tail dropped);
 // true when that changed them, so that the file is written again.
 bool OrdenarRecursosItem(std::string* rit);
-
-// The field without leading and trailing blanks, as LeerCampoRecortado; a field of blanks,
-// as most lines of a document or payment are, is told without a call.
-inline std::string_view CampoRecortado(std::string_view reg, CampoRegistro c) {
-  if (c.inicio >= 1 && c.largo > 0 && size_t(c.inicio - 1) + size_t(c.largo) <= reg.size()) {
-    const char* p = reg.data() + (c.inicio - 1);
-    int k = 0;
-    while (k < c.largo && p[k] == ' ') ++k;
-    if (k == c.largo) return {};
-  }
-  return LeerCampoRecortado(reg, c);
-}
 
 // The planned share at the date (capped at 100, two decimals) and the progress of each
 // activity of the linked budget's schedule, in percent, by record number from 0.

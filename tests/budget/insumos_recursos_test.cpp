@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "budget/reparto_pagos.h"
-
 #include "tests/budget/almacen_comparativo.h"
 
 namespace velmara {
@@ -120,18 +118,6 @@ TEST_F(InsumosVsRecursos, CifraQueNoCabe) {
   const QString error = GenerarInsumosVsRecursos();
   EXPECT_TRUE(error.contains(QStringLiteral("[INS1]"))) << error.toStdString();
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoRecursosInsumos), antes);
-}
-
-// The quick reading of a line's field gives what the general one gives, at the record's
-// edges and with blanks that are not spaces.
-TEST(CampoRecortado, ComoElRecorteGeneral) {
-  const std::string reg = "  AB   \t  CD         ";
-  const std::string_view vacio;
-  const CampoRegistro campos[] = {{1, 5},  {3, 2},  {5, 3},   {8, 1},  {8, 3}, {10, 4}, {13, 9}, {20, 9},
-                                  {22, 1}, {23, 4}, {40, 9}, {0, 4},  {1, 0}, {-3, 5}, {1, 22}};
-  for (const std::string_view r : {std::string_view(reg), vacio, std::string_view("         ")})
-    for (const CampoRegistro& c : campos)
-      EXPECT_EQ(CampoRecortado(r, c), LeerCampoRecortado(r, c)) << "[" << r << "] " << c.inicio << "," << c.largo;
 }
 
 }  // namespace
