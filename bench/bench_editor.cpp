@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/carpetas_bench.h"
+#include "bench/insumos_generados.h"
 #include "editor/modelo_editor.h"
 #include "tests/apoyo/editor_tabla.h"
 #include "editor/teclas_editor.h"
@@ -52,26 +53,15 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   if (!dir.isValid()) return 1;
   const QString ruta = dir.path() + QStringLiteral("/OBRA.ISU");
-  {
-    std::string todo;
-    todo.reserve(size_t(kRegistros) * RegInsumo::Largo);
-    const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
-    for (int i = 1; i <= kRegistros; ++i) {
-      std::string r = RegistroEnBlanco(RegInsumo::Largo);
-      char t[32];
-      std::snprintf(t, sizeof t, "%09d", i);
-      FijarCampo(r, d.Campo(RegInsumo::Codigo), t);
-      FijarCampo(r, d.Campo(RegInsumo::Descripcion), "Insumo de prueba número " + std::to_string(i));
-      FijarCampo(r, d.Campo(RegInsumo::Unidad), "UND");
-      FijarCampo(r, d.Campo(RegInsumo::Grupo), "MAT");
-      std::snprintf(t, sizeof t, "%.2f", (i % 9973) * 1.25);
-      FijarCampo(r, d.Campo(RegInsumo::CantidadObra), t);
-      todo += r;
-    }
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(todo.data(), qint64(todo.size())) != qint64(todo.size()))
-      return 1;
-  }
+  if (!banco::EscribirInsumosGenerados(
+          ruta, kRegistros,
+          [](int i) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%09d", i);
+            return std::string(t);
+          },
+          [](int i) { return "Insumo de prueba número " + std::to_string(i); }, [](int) { return std::string("MAT"); }))
+    return 1;
   // The store's index of the file, as opening the store loads it.
   IndiceCodigos indiceAlmacen;
   if (IndiceCargar(false, ruta, RegInsumo::Largo, 1, 9, &indiceAlmacen) != kRegistros) return 1;

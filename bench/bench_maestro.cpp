@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/carpetas_bench.h"
+#include "bench/insumos_generados.h"
 #include "editor/comandos_editor.h"
 #include "editor/comandos_registro.h"
 #include "editor/dialogo_busca.h"
@@ -46,28 +47,17 @@ int main(int argc, char** argv) {
   if (!carpetas.AbrirAlmacen(&base)) return 1;
   CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
   const QString ruta = RutasAlmacen().RutaInsumos;
-  {
-    std::string todo;
-    todo.reserve(size_t(kInsumos) * RegInsumo::Largo);
-    const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
-    const char* grupos[] = {"MAT", "M.O", "EQU", "OTR"};
-    for (int i = 1; i <= kInsumos; ++i) {
-      std::string r = RegistroEnBlanco(RegInsumo::Largo);
-      char t[32];
-      std::snprintf(t, sizeof t, "I%07d", i);
-      FijarCampo(r, d.Campo(RegInsumo::Codigo), t);
-      FijarCampo(r, d.Campo(RegInsumo::Descripcion),
-                 i == kInsumos ? std::string(kBuscado) : "INSUMO DE PRUEBA NUMERO " + std::to_string(i));
-      FijarCampo(r, d.Campo(RegInsumo::Unidad), "UND");
-      FijarCampo(r, d.Campo(RegInsumo::Grupo), grupos[i % 4]);
-      std::snprintf(t, sizeof t, "%.2f", (i % 9973) * 1.25);
-      FijarCampo(r, d.Campo(RegInsumo::CantidadObra), t);
-      todo += r;
-    }
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(todo.data(), qint64(todo.size())) != qint64(todo.size()))
-      return 1;
-  }
+  const char* grupos[] = {"MAT", "M.O", "EQU", "OTR"};
+  if (!banco::EscribirInsumosGenerados(
+          ruta, kInsumos,
+          [](int i) {
+            char t[32];
+            std::snprintf(t, sizeof t, "I%07d", i);
+            return std::string(t);
+          },
+          [](int i) { return i == kInsumos ? std::string(kBuscado) : "INSUMO DE PRUEBA NUMERO " + std::to_string(i); },
+          [&](int i) { return std::string(grupos[i % 4]); }))
+    return 1;
   // The store as opening it leaves it: its indexes loaded, the windows registered; the
   // window's code opens its logic headless, loaded and activated as its dialog does.
   CargarIndicesAlmacen(false);

@@ -114,31 +114,34 @@ void IndiceCodigos::Quitar(Mapa* mapa, const std::string& texto, NumeroRegistro 
   mapa->erase(it);  // counts out of step; a later lookup simply misses
 }
 
+// A look-up table built once for every copy that shares it: the first caller fills it
+// under the lock, the others wait for it, and afterwards it is read without the lock.
+template <typename Llenar>
+static void ConstruirUnaVez(std::atomic<bool>& hecho, std::mutex& construir, Llenar&& llenar) {
+  if (hecho.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> bloqueo(construir);
+  if (hecho.load(std::memory_order_relaxed)) return;
+  llenar();
+  hecho.store(true, std::memory_order_release);
+}
+
 const IndiceCodigos::Mapa& IndiceCodigos::MapaExacto() const {
   Datos& d = *datos_;
-  if (!d.hayExacto.load(std::memory_order_acquire)) {
-    std::lock_guard<std::mutex> bloqueo(d.construir);
-    if (!d.hayExacto.load(std::memory_order_relaxed)) {
-      d.exacto.clear();
-      d.exacto.reserve(size_t(Capacidad()));
-      for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.exacto, std::string(Ranura(n)), n);
-      d.hayExacto.store(true, std::memory_order_release);
-    }
-  }
+  ConstruirUnaVez(d.hayExacto, d.construir, [&] {
+    d.exacto.clear();
+    d.exacto.reserve(size_t(Capacidad()));
+    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.exacto, std::string(Ranura(n)), n);
+  });
   return d.exacto;
 }
 
 const IndiceCodigos::Mapa& IndiceCodigos::MapaMayusculas() const {
   Datos& d = *datos_;
-  if (!d.hayMayusculas.load(std::memory_order_acquire)) {
-    std::lock_guard<std::mutex> bloqueo(d.construir);
-    if (!d.hayMayusculas.load(std::memory_order_relaxed)) {
-      d.mayusculas.clear();
-      d.mayusculas.reserve(size_t(Capacidad()));
-      for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.mayusculas, MayusculasCp1252(Ranura(n)), n);
-      d.hayMayusculas.store(true, std::memory_order_release);
-    }
-  }
+  ConstruirUnaVez(d.hayMayusculas, d.construir, [&] {
+    d.mayusculas.clear();
+    d.mayusculas.reserve(size_t(Capacidad()));
+    for (NumeroRegistro n = 1; n <= Capacidad(); ++n) Poner(&d.mayusculas, MayusculasCp1252(Ranura(n)), n);
+  });
   return d.mayusculas;
 }
 
