@@ -128,13 +128,28 @@ void Constructor::Consumo(std::string_view insumo, std::string_view centro, doub
 }
 
 void Constructor::Salida(std::string_view doc) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
   if (LeerByte(doc, d.Inicio(RegDocumento::Anulado)) == 'X') return;  // annulled: counts nowhere
+  constexpr CampoRegistro kInsumo = d.CampoRenglon(1, RegDocumento::RenglonInsumo);
+  constexpr CampoRegistro kCantidad = d.CampoRenglon(1, RegDocumento::RenglonCantidad);
+  static_assert(kInsumo.largo == 9 && d.CampoRenglon(RegDocumento::Renglones, RegDocumento::RenglonInsumo).inicio ==
+                                          kInsumo.inicio + (RegDocumento::Renglones - 1) * RegDocumento::LargoRenglon);
+  // A whole record: every line's fields lie inside it.
+  const bool entero =
+      doc.size() >= size_t(RegDocumento::InicioRenglones - 1 + RegDocumento::Renglones * RegDocumento::LargoRenglon);
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const std::string_view codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
+    const int desplazamiento = (i - 1) * RegDocumento::LargoRenglon;
+    std::string_view codigo;
+    if (entero) {
+      const char* p = doc.data() + (kInsumo.inicio - 1 + desplazamiento);
+      if (Blancos9(p)) continue;
+      codigo = RecortarEspacios(std::string_view(p, 9));
+    } else {
+      codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
+    }
     if (codigo.empty()) continue;
     Consumo(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)),
-            ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad))));
+            NumeroDeCampo(LeerCampo(doc, {kCantidad.inicio + desplazamiento, kCantidad.largo})));
   }
 }
 

@@ -124,8 +124,11 @@ const std::vector<RepartoPagos::FilaRecurso>& RepartoPagos::Filas(int64_t item) 
 }
 
 const RepartoPagos::DeCentro& RepartoPagos::FilasDeCentro(std::string_view centro) {
-  const auto it = filasDeCentro_.find(centro);
-  if (it != filasDeCentro_.end()) return it->second;
+  char clave[9];
+  std::memset(clave, ' ', sizeof clave);
+  std::memcpy(clave, centro.data(), std::min<size_t>(9, centro.size()));
+  const auto [k, nuevo] = centrosVistos_.Numerar(clave);
+  if (!nuevo) return deCentro_[k];
   DeCentro d;
   const std::string_view c = centros_.Buscar(centro);
   if (!c.empty()) {
@@ -134,20 +137,36 @@ const RepartoPagos::DeCentro& RepartoPagos::FilasDeCentro(std::string_view centr
     d.primerLugar = lugares_;
     lugares_ += d.filas->size();
   }
-  return filasDeCentro_.emplace(std::string(centro), d).first->second;
+  deCentro_.push_back(d);
+  return deCentro_.back();
 }
 
 void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino& destino) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
   if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
+  constexpr CampoRegistro kCentro = d.CampoRenglon(1, RegPago::RenglonCentro);
+  constexpr CampoRegistro kCantidad = d.CampoRenglon(1, RegPago::RenglonCantidad);
+  constexpr CampoRegistro kValor = d.CampoRenglon(1, RegPago::RenglonValorUnitario);
+  static_assert(kCentro.largo == 9 && d.CampoRenglon(RegPago::Renglones, RegPago::RenglonCentro).inicio ==
+                                          kCentro.inicio + (RegPago::Renglones - 1) * RegPago::LargoRenglon);
+  // A whole record: every line's fields lie inside it.
+  const bool entero = pago.size() >= size_t(RegPago::InicioRenglones - 1 + RegPago::Renglones * RegPago::LargoRenglon);
   for (int i = 1; i <= RegPago::Renglones; ++i) {
-    const std::string_view centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
+    const int desplazamiento = (i - 1) * RegPago::LargoRenglon;
+    std::string_view centro;
+    if (entero) {
+      const char* p = pago.data() + (kCentro.inicio - 1 + desplazamiento);
+      if (Blancos9(p)) continue;
+      centro = RecortarEspacios(std::string_view(p, 9));
+    } else {
+      centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
+    }
     if (centro.empty()) continue;
     const DeCentro& deCentro = FilasDeCentro(centro);
     if (!deCentro.filas) continue;
     const std::vector<FilaRecurso>& filas = *deCentro.filas;
-    const double q = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonCantidad)));
-    const double u = ConvertirEnNumero(LeerCampo(pago, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
+    const double q = NumeroDeCampo(LeerCampo(pago, {kCantidad.inicio + desplazamiento, kCantidad.largo}));
+    const double u = NumeroDeCampo(LeerCampo(pago, {kValor.inicio + desplazamiento, kValor.largo}));
     const double monto = q * u;
     double total = 0;
     for (const FilaRecurso& f : filas)

@@ -5,6 +5,8 @@
 // it), the search of the budget's .RIT sorted by item and resource, and the schedule's
 // planned share and progress per activity.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "budget/costeo.h"
 #include "budget/tabla_codigos.h"
 #include "kernel/disenos.h"
+#include "kernel/numeros.h"
 
 namespace velmara {
 
@@ -41,6 +44,32 @@ class BuscadorRecursoItem {
   ClavesFijas<18> filas_;  // item, then resource, as the row holds them: numbered by row
   bool unicas_ = true;
 };
+
+// ConvertirEnNumero of a field: a plain run of digits, as most quantities and prices are,
+// is read here without the general parser (the same value, being exact); anything else
+// goes to it.
+inline double NumeroDeCampo(std::string_view campo) {
+  while (!campo.empty() && campo.front() == ' ') campo.remove_prefix(1);
+  while (!campo.empty() && campo.back() == ' ') campo.remove_suffix(1);
+  if (!campo.empty() && campo.size() <= 15) {
+    uint64_t v = 0;
+    size_t i = 0;
+    for (; i < campo.size(); ++i) {
+      const unsigned d = unsigned(static_cast<unsigned char>(campo[i])) - unsigned('0');
+      if (d > 9) break;
+      v = v * 10 + d;
+    }
+    if (i == campo.size()) return double(v);
+  }
+  return ConvertirEnNumero(campo);
+}
+
+// The 9 bytes at p are all blanks: most lines of a document or a payment are.
+inline bool Blancos9(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x == 0x2020202020202020ull && p[8] == ' ';
+}
 
 // Puts .RIT's bytes in that order (equal keys keeping theirs, a partial tail dropped);
 // true when that changed them, so that the file is written again.
@@ -84,7 +113,8 @@ class RepartoPagos {
     size_t primerLugar = 0;
   };
   const DeCentro& FilasDeCentro(std::string_view centro);
-  std::unordered_map<std::string, DeCentro, HashTexto, std::equal_to<>> filasDeCentro_;
+  ClavesFijas<9> centrosVistos_;  // trimmed, blank-padded: numbered as in deCentro_
+  std::vector<DeCentro> deCentro_;
   size_t lugares_ = 0;
 
   const ImagenPresupuesto& img_;
