@@ -5,7 +5,10 @@
 
 #include "budget/archivos_presupuesto.h"
 #include "budget/cronograma.h"
+#include "budget/principal.h"
+#include "budget/texto_presupuesto.h"
 #include "budget/recalculo.h"
+#include "kernel/configuracion.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indice.h"
 #include "kernel/numeros.h"
@@ -107,19 +110,67 @@ std::string_view RepartoPagos::InsumoDeRecurso(std::string_view recurso) const {
   return it == insumoDeRecurso_.end() ? std::string_view() : it->second;
 }
 
+const RepartoPagos::RecursoBasico& RepartoPagos::Recurso(std::string_view codigo) {
+  char clave[9];
+  std::memset(clave, ' ', sizeof clave);
+  std::memcpy(clave, codigo.data(), std::min<size_t>(9, codigo.size()));
+  const auto [k, nuevo] = recursosVistos_.Numerar(clave);
+  if (!nuevo) return recursos_[k];
+  RecursoBasico b;
+  const int64_t nr = IndiceBuscarCodigo(IndicesPresupuesto().IndiceRecursosBasicos, codigo, -1);
+  if (nr >= 1 && size_t(nr) * size_t(RegRecursoBasico::Largo) <= img_.Rec.size()) {
+    const std::string_view r(img_.Rec.data() + size_t(nr - 1) * RegRecursoBasico::Largo, RegRecursoBasico::Largo);
+    b.existe = true;
+    b.insumo = InsumoDeRecurso(codigo);
+    b.manoObra = LeerCampoRecortado(r, RegRecursoBasico::Clase) == "M.O";
+    b.precio = ConvertirEnNumero(
+        FormatearCifra(RedondearDinero(ConvertirEnNumero(LeerCampo(r, RegRecursoBasico::Precio)) *
+                                       PrincipalPresupuesto().RelacionFactoresAIU),
+                       Config().DecimalesDinero));
+  }
+  recursos_.push_back(b);
+  return recursos_.back();
+}
+
+void RepartoPagos::Explotar(int64_t n, bool item, double factor, std::vector<int64_t>* camino,
+                            std::vector<FilaRecurso>* filas) {
+  using R = RegAnalisisBasico;
+  const std::string& archivo = item ? img_.Itm : img_.Apu;
+  if (n < 1 || size_t(n) * size_t(R::Largo) > archivo.size()) return;
+  const std::string_view reg(archivo.data() + size_t(n - 1) * R::Largo, R::Largo);
+  if (!item) camino->push_back(n);
+  for (int j = 1; j <= R::NumeroComponentes; ++j) {
+    const std::string_view linea = LeerCampoRecortado(reg, R::Componente(j, R::CodigoComp));
+    if (linea.empty()) continue;
+    const double leida = ConvertirEnNumero(LeerCampoRecortado(reg, R::Componente(j, R::CantidadComp)));
+    const double factorizada = leida * factor;
+    const char tipo = LeerByte(reg, R::Componente(j, R::TipoCodigo).inicio);
+    if (tipo == 'R') {
+      const RecursoBasico& b = Recurso(linea);
+      if (!b.existe) continue;
+      FilaRecurso f;
+      f.insumo = b.insumo;
+      // The quantity as the exploded analysis shows it: as written, or scaled and printed.
+      f.cantidad = factor == 1 ? leida : ConvertirEnNumero(NumeroImpreso(factorizada));
+      const double desperdicio = ConvertirEnNumero(LeerCampoRecortado(reg, R::Componente(j, R::Desperdicio)));
+      f.costo = RedondearDinero((1 + desperdicio) * f.cantidad * b.precio);
+      f.manoObra = b.manoObra;
+      filas->push_back(f);
+    } else if (tipo == 'A') {
+      const int64_t na = IndiceBuscarCodigo(IndicesPresupuesto().IndiceAnalisisBasicos, linea, -1);
+      if (na < 1 || size_t(na) * size_t(R::Largo) > img_.Apu.size()) continue;
+      if (std::find(camino->begin(), camino->end(), na) == camino->end())
+        Explotar(na, false, factorizada, camino, filas);
+    }
+  }
+  if (!item) camino->pop_back();
+}
+
 const std::vector<RepartoPagos::FilaRecurso>& RepartoPagos::Filas(int64_t item) {
   auto [it, nuevo] = filas_.try_emplace(item);
   if (!nuevo || item <= 0) return it->second;
-  std::vector<std::vector<std::string>> tabla;
-  ExplotarAnalisis(img_, item, true, true, &tabla, 1);
-  for (const auto& f : tabla) {
-    FilaRecurso r;
-    r.insumo = InsumoDeRecurso(f[0]);
-    r.cantidad = ConvertirEnNumero(f[2]);
-    r.costo = RedondearDinero((1 + ConvertirEnNumero(f[4])) * r.cantidad * ConvertirEnNumero(f[7]));
-    r.manoObra = f[6] == "M.O";
-    it->second.push_back(r);
-  }
+  std::vector<int64_t> camino;
+  Explotar(item, true, 1, &camino, &it->second);
   return it->second;
 }
 

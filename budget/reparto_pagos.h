@@ -106,6 +106,19 @@ class RepartoPagos {
     bool manoObra = false;
   };
   const std::vector<FilaRecurso>& Filas(int64_t item);
+  // The rows of the analysis (item or basic one) scaled by factor, sub-analyses opened in
+  // turn (one already on the way down is left out), appended to filas.
+  void Explotar(int64_t n, bool item, double factor, std::vector<int64_t>* camino, std::vector<FilaRecurso>* filas);
+  // What a row takes from a basic resource, found once per code.
+  struct RecursoBasico {
+    bool existe = false;
+    std::string_view insumo;
+    double precio = 0;  // the price as the analysis shows it, read back
+    bool manoObra = false;
+  };
+  const RecursoBasico& Recurso(std::string_view codigo);
+  ClavesFijas<9> recursosVistos_;  // trimmed, blank-padded: numbered as in recursos_
+  std::vector<RecursoBasico> recursos_;
   // The resource rows of the item a centre is linked to (nullptr when the centre is not in
   // the file) and the first of their places. Kept by the centre's code as the line writes it.
   struct DeCentro {
