@@ -55,6 +55,48 @@ struct Clave9 {
   }
 };
 
+// A code trimmed and blank-padded to 9 bytes, as written into clave; false when it is
+// blank or longer.
+bool ClaveCodigo(std::string_view codigo, char* clave) {
+  codigo = RecortarEspacios(codigo);
+  if (codigo.empty() || codigo.size() > 9) return false;
+  std::memset(clave, ' ', 9);
+  std::memcpy(clave, codigo.data(), codigo.size());
+  return true;
+}
+
+// The insumo file read whole, the first record of each code found by its fixed key.
+class Insumos {
+ public:
+  explicit Insumos(std::string bytes) : bytes_(std::move(bytes)) {
+    char clave[9];
+    for (size_t i = 0; i < Cantidad(); ++i) {
+      if (!ClaveCodigo(CodigoRegistro(Registro(i)), clave)) continue;
+      if (codigos_.Numerar(clave).second) registro_.push_back(uint32_t(i));
+    }
+  }
+  size_t Cantidad() const { return bytes_.size() / RegInsumo::Largo; }
+  std::string_view Registro(size_t i) const { return {bytes_.data() + i * RegInsumo::Largo, size_t(RegInsumo::Largo)}; }
+  // The whole records.
+  std::string_view Todos() const { return {bytes_.data(), Cantidad() * RegInsumo::Largo}; }
+  // Number (from 0) of the record of that code; -1 when none or the code is blank.
+  int64_t Numero(std::string_view codigo) const {
+    char clave[9];
+    if (!ClaveCodigo(codigo, clave)) return -1;
+    const int64_t k = codigos_.Buscar(clave);
+    return k < 0 ? -1 : int64_t(registro_[size_t(k)]);
+  }
+  std::string_view Buscar(std::string_view codigo) const {
+    const int64_t n = Numero(codigo);
+    return n < 0 ? std::string_view() : Registro(size_t(n));
+  }
+
+ private:
+  std::string bytes_;
+  ClavesFijas<9> codigos_;
+  std::vector<uint32_t> registro_;  // per code: its first record
+};
+
 class Constructor {
  public:
   QString Ejecutar();
@@ -73,7 +115,7 @@ class Constructor {
   void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const;
 
   QString error_;
-  TablaCodigos* insumos_ = nullptr;
+  const Insumos* insumos_ = nullptr;
   TablaCodigos* centros_ = nullptr;
   RepartoPagos* reparto_ = nullptr;
   ImagenPresupuesto img_;
@@ -218,11 +260,12 @@ QString Constructor::Ejecutar() {
       !LeerArchivoComparativo(rp.RutaACT, &img_.Act, &error_) || !LeerArchivoComparativo(rp.RutaRIT, &rit_, &error_))
     return error_;
   IndexarPresupuesto(img_);
-  TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
+  const Insumos insumos(std::move(isu));
+  TablaCodigos centros(std::move(cen), RegCentro::Largo);
   insumos_ = &insumos;
   centros_ = &centros;
   alcanzado_.assign(insumos.Cantidad(), 0);
-  RepartoPagos reparto(img_, insumos, centros);
+  RepartoPagos reparto(img_, insumos.Todos(), centros);
   reparto_ = &reparto;
   modoAlmacen_ = CabeceraAlmacen().OpcionAvanceRecursos != 0;
   if (!modoAlmacen_) actividades_ = AvancesCronograma(CabeceraAlmacen().FechaFinComparacion.toStdString());

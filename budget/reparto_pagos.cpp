@@ -96,18 +96,34 @@ std::vector<AvanceActividad> AvancesCronograma(const std::string& fecha) {
 }
 
 RepartoPagos::RepartoPagos(const ImagenPresupuesto& img, const TablaCodigos& insumos, const TablaCodigos& centros)
+    : RepartoPagos(img,
+                   insumos.Cantidad() > 0 ? std::string_view(insumos.Registro(0).data(),
+                                                             insumos.Cantidad() * size_t(RegInsumo::Largo))
+                                          : std::string_view(),
+                   centros) {}
+
+RepartoPagos::RepartoPagos(const ImagenPresupuesto& img, std::string_view insumos, const TablaCodigos& centros)
     : img_(img), centros_(centros) {
   const CampoRegistro vinculo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo);
-  for (size_t i = 0; i < insumos.Cantidad(); ++i) {
-    const std::string_view r = insumos.Registro(i);
+  char clave[9];
+  for (size_t i = 0; i < insumos.size() / RegInsumo::Largo; ++i) {
+    const std::string_view r = insumos.substr(i * RegInsumo::Largo, RegInsumo::Largo);
     const std::string_view v = LeerCampoRecortado(r, vinculo);
-    if (!v.empty()) insumoDeRecurso_.try_emplace(std::string(v), r);
+    if (v.empty() || v.size() > sizeof clave) continue;
+    std::memset(clave, ' ', sizeof clave);
+    std::memcpy(clave, v.data(), v.size());
+    if (vinculos_.Numerar(clave).second) insumoDeVinculo_.push_back(r);
   }
 }
 
 std::string_view RepartoPagos::InsumoDeRecurso(std::string_view recurso) const {
-  const auto it = insumoDeRecurso_.find(std::string(RecortarEspacios(recurso)));
-  return it == insumoDeRecurso_.end() ? std::string_view() : it->second;
+  recurso = RecortarEspacios(recurso);
+  char clave[9];
+  if (recurso.empty() || recurso.size() > sizeof clave) return {};
+  std::memset(clave, ' ', sizeof clave);
+  std::memcpy(clave, recurso.data(), recurso.size());
+  const int64_t k = vinculos_.Buscar(clave);
+  return k < 0 ? std::string_view() : insumoDeVinculo_[size_t(k)];
 }
 
 const RepartoPagos::RecursoBasico& RepartoPagos::Recurso(std::string_view codigo) {

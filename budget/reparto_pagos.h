@@ -86,6 +86,8 @@ class RepartoPagos {
  public:
   // The budget's indexes must describe img (IndexarPresupuesto); the three outlive this.
   RepartoPagos(const ImagenPresupuesto& img, const TablaCodigos& insumos, const TablaCodigos& centros);
+  // The same with the insumo file's bytes (whole records; a partial tail is left out).
+  RepartoPagos(const ImagenPresupuesto& img, std::string_view insumos, const TablaCodigos& centros);
 
   // The record of the first insumo, in file order, linked to the resource; empty when none.
   std::string_view InsumoDeRecurso(std::string_view recurso) const;
@@ -132,7 +134,8 @@ class RepartoPagos {
 
   const ImagenPresupuesto& img_;
   const TablaCodigos& centros_;
-  std::unordered_map<std::string, std::string_view> insumoDeRecurso_;
+  ClavesFijas<9> vinculos_;  // trimmed, blank-padded: numbered as in insumoDeVinculo_
+  std::vector<std::string_view> insumoDeVinculo_;
   std::unordered_map<int64_t, std::vector<FilaRecurso>> filas_;
 };
 
