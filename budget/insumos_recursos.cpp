@@ -33,11 +33,61 @@ using T = RegRecursoItem;
 using R = RegAnalisisBasico;
 const QString kCaption = QStringLiteral("Insumos vs Recursos");
 
-// A record of the run: its links in the record, its quantities as numbers.
+// A row of the run: the insumo's and the centre's codes as the record holds them
+// (trimmed, blank-padded), their records when found (the rest of the record's fields come
+// from them when it is written), and its quantities as numbers.
 struct Fila {
-  std::string reg;
+  char insumo[9], centro[9];
+  const char* registroInsumo = nullptr;
+  const char* registroCentro = nullptr;
   double presupuestado = 0, proyectado = 0, avanzado = 0, consumido = 0;
 };
+
+// The value as FijarCampo leaves it in a field of 9: cut to 9, blank-padded.
+void Poner9(char* destino, std::string_view valor) {
+  std::memset(destino, ' ', 9);
+  std::memcpy(destino, valor.data(), std::min<size_t>(9, valor.size()));
+}
+
+constexpr CampoRegistro kVinculoInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo);
+constexpr CampoRegistro kPrecioInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioNeto);
+constexpr CampoRegistro kFactorInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Factor);
+constexpr CampoRegistro kVinculoCentro = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
+constexpr CampoRegistro kCantidadCentro = Diseno(TipoRegistro::Centro).Campo(RegCentro::Cantidad);
+constexpr CampoRegistro kAvanceCentro = Diseno(TipoRegistro::Centro).Campo(RegCentro::Avance);
+// The record's fields hold the linked ones whole, so that a value read from the insumo or
+// the centre is the one its record would give back.
+static_assert(kVinculoInsumo.largo == V::Recurso.largo && kPrecioInsumo.largo == V::PrecioNeto.largo &&
+              kFactorInsumo.largo == V::Factor.largo && kVinculoCentro.largo == V::Item.largo &&
+              kCantidadCentro.largo == V::CantidadObra.largo && kAvanceCentro.largo == V::Avance.largo &&
+              V::Insumo.largo == 9 && V::Centro.largo == 9);
+
+std::string_view Campo(const char* registro, int largo, CampoRegistro c) {
+  return registro ? LeerCampoRecortado(std::string_view(registro, size_t(largo)), c) : std::string_view();
+}
+
+// The factor the record carries: the insumo's, or 1 when it reads as nothing.
+std::string_view TextoFactor(const Fila& f) {
+  const std::string_view factor = Campo(f.registroInsumo, RegInsumo::Largo, kFactorInsumo);
+  return ConvertirEnNumero(factor) == 0 ? std::string_view("   1") : factor;
+}
+
+// The record of the row, its quantities not yet written.
+void Registro(const Fila& f, std::string* reg) {
+  reg->assign(size_t(V::Largo), ' ');
+  FijarCampo(*reg, V::Insumo, std::string_view(f.insumo, 9));
+  FijarCampo(*reg, V::Centro, std::string_view(f.centro, 9));
+  if (f.registroInsumo) {
+    FijarCampo(*reg, V::Recurso, Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo));
+    FijarCampo(*reg, V::PrecioNeto, Campo(f.registroInsumo, RegInsumo::Largo, kPrecioInsumo));
+    FijarCampo(*reg, V::Factor, TextoFactor(f));
+  }
+  if (f.registroCentro) {
+    FijarCampo(*reg, V::Item, Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro));
+    FijarCampo(*reg, V::CantidadObra, Campo(f.registroCentro, RegCentro::Largo, kCantidadCentro));
+    FijarCampo(*reg, V::Avance, Campo(f.registroCentro, RegCentro::Largo, kAvanceCentro));
+  }
+}
 
 // The value as FormatearNumeroVariable writes it, read back.
 double Redondeado(double v) { return ConvertirEnNumero(FormatearNumeroVariable(v)); }
@@ -132,27 +182,14 @@ class Constructor {
   std::vector<char> alcanzado_;  // per insumo record: a budget match reached it
 };
 
-std::string Recortado(std::string_view reg, CampoRegistro c) { return std::string(LeerCampoRecortado(reg, c)); }
 
 Fila Constructor::Nueva(std::string_view insumo, std::string_view i, std::string_view centro,
                         std::string_view c) const {
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
-  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   Fila f;
-  f.reg = RegistroEnBlanco(V::Largo);
-  FijarCampo(f.reg, V::Insumo, RecortarEspacios(insumo));
-  FijarCampo(f.reg, V::Centro, RecortarEspacios(centro));
-  if (!i.empty()) {
-    FijarCampo(f.reg, V::Recurso, LeerCampoRecortado(i, di.Campo(RegInsumo::Vinculo)));
-    FijarCampo(f.reg, V::PrecioNeto, LeerCampoRecortado(i, di.Campo(RegInsumo::PrecioNeto)));
-    const std::string_view factor = LeerCampoRecortado(i, di.Campo(RegInsumo::Factor));
-    FijarCampo(f.reg, V::Factor, ConvertirEnNumero(factor) == 0 ? std::string_view("   1") : factor);
-  }
-  if (!c.empty()) {
-    FijarCampo(f.reg, V::Item, LeerCampoRecortado(c, dc.Campo(RegCentro::Vinculo)));
-    FijarCampo(f.reg, V::CantidadObra, LeerCampoRecortado(c, dc.Campo(RegCentro::Cantidad)));
-    FijarCampo(f.reg, V::Avance, LeerCampoRecortado(c, dc.Campo(RegCentro::Avance)));
-  }
+  Poner9(f.insumo, RecortarEspacios(insumo));
+  Poner9(f.centro, RecortarEspacios(centro));
+  if (i.size() >= size_t(RegInsumo::Largo)) f.registroInsumo = i.data();
+  if (c.size() >= size_t(RegCentro::Largo)) f.registroCentro = c.data();
   return f;
 }
 
@@ -204,12 +241,13 @@ void Constructor::Leer(const QString& ruta, int largo, const QString& titulo,
 // The budget's quantity of the record's resource in its item, with the projected and
 // advanced parts; a match marks the insumo as reached.
 void Constructor::Presupuesto(Fila& f) {
-  const std::string recurso = Recortado(f.reg, V::Recurso), item = Recortado(f.reg, V::Item);
+  const std::string_view recurso = Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo),
+                         item = Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro);
   if (recurso.empty() || item.empty()) return;
   const std::string_view rit = buscador_->Buscar(item, recurso);
   if (rit.empty()) return;
   double qb = ConvertirEnNumero(LeerCampo(rit, T::Cantidad));
-  const double factor = ConvertirEnNumero(LeerCampo(f.reg, V::Factor));
+  const double factor = ConvertirEnNumero(TextoFactor(f));
   if (factor > 0) qb = Redondeado(qb / factor);
   f.presupuestado += qb;
   const int64_t ni = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, item, -1);
@@ -217,8 +255,8 @@ void Constructor::Presupuesto(Fila& f) {
     bool avanza = true;
     double fraccion = 0;
     if (modoAlmacen_) {
-      const double obra = ConvertirEnNumero(LeerCampo(f.reg, V::CantidadObra));
-      fraccion = obra > 0 ? ConvertirEnNumero(LeerCampo(f.reg, V::Avance)) / obra : 0;
+      const double obra = ConvertirEnNumero(Campo(f.registroCentro, RegCentro::Largo, kCantidadCentro));
+      fraccion = obra > 0 ? ConvertirEnNumero(Campo(f.registroCentro, RegCentro::Largo, kAvanceCentro)) / obra : 0;
     } else {
       const std::string_view ritem(img_.Itm.data() + size_t(ni - 1) * R::Largo, R::Largo);
       const int64_t na =
@@ -233,7 +271,7 @@ void Constructor::Presupuesto(Fila& f) {
     }
     if (avanza) f.avanzado += Redondeado(fraccion * qb);
   }
-  const int64_t n = insumos_->Numero(LeerCampo(f.reg, V::Insumo));
+  const int64_t n = insumos_->Numero(std::string_view(f.insumo, 9));
   if (n >= 0) alcanzado_[size_t(n)] = 1;
 }
 
@@ -305,7 +343,12 @@ QString Constructor::Ejecutar() {
       std::memcpy(clave + 9, recurso.data(), 9);
       return static_cast<const char*>(clave);
     };
-    for (const Fila& f : filas_) consumidos.Numerar(poner(LeerCampo(f.reg, V::Item), LeerCampo(f.reg, V::Recurso)));
+    for (const Fila& f : filas_) {
+      char item[9], recurso[9];
+      Poner9(item, Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro));
+      Poner9(recurso, Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo));
+      consumidos.Numerar(poner(std::string_view(item, 9), std::string_view(recurso, 9)));
+    }
     std::unordered_map<std::string, std::string_view> centroDeItem;
     const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
     for (size_t i = 0; i < centros.Cantidad(); ++i) {
@@ -343,7 +386,7 @@ QString Constructor::Ejecutar() {
   ClavesFijas<9> grupo;  // numbered as their records in finales
   std::vector<Fila> finales;
   for (Fila& f : filas_) {
-    const auto [k, nuevo] = grupo.Numerar(Clave9(LeerCampo(f.reg, V::Insumo), true).c);
+    const auto [k, nuevo] = grupo.Numerar(Clave9(std::string_view(f.insumo, 9), true).c);
     if (nuevo) {
       finales.push_back(std::move(f));
       continue;
@@ -362,12 +405,13 @@ QString Constructor::Ejecutar() {
   av.Mostrar(kCaption, QStringLiteral("Calculando Requeridos... "));
   AvancePorcentaje paso(&av);
   SalidaEnBloques salida(ra.RutaTrabajoRecursosInsumos);
+  std::string reg;
   try {
     size_t k = 0;
     for (const uint32_t o : orden) {
       paso.Poner(int64_t(++k), int64_t(orden.size()));
-      Fila& f = finales[o];
-      std::string& reg = f.reg;
+      const Fila& f = finales[o];
+      Registro(f, &reg);
       std::string t;
       const std::pair<CampoRegistro, double> sumas[] = {{V::Presupuestado, f.presupuestado},
                                                         {V::Proyectado, f.proyectado},
