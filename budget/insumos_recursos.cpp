@@ -162,6 +162,14 @@ class Constructor {
   void Salida(std::string_view doc);
   void Leer(const QString& ruta, int largo, const QString& titulo, const std::function<void(std::string_view)>& f);
   void Presupuesto(Fila& f);
+  // The budget's record numbers of an item (trimmed code) and of its activity (schedule
+  // mode), found once per item.
+  struct DeItem {
+    int64_t item = 0, actividad = 0;
+  };
+  const DeItem& BuscarItem(std::string_view item);
+  ClavesFijas<9> itemsVistos_;  // blank-padded: numbered as in deItem_
+  std::vector<DeItem> deItem_;
   void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const;
 
   QString error_;
@@ -240,6 +248,21 @@ void Constructor::Leer(const QString& ruta, int largo, const QString& titulo,
 
 // The budget's quantity of the record's resource in its item, with the projected and
 // advanced parts; a match marks the insumo as reached.
+const Constructor::DeItem& Constructor::BuscarItem(std::string_view item) {
+  char clave[9];
+  Poner9(clave, item);
+  const auto [k, nuevo] = itemsVistos_.Numerar(clave);
+  if (!nuevo) return deItem_[k];
+  DeItem d;
+  d.item = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, item, -1);
+  if (d.item > 0 && !modoAlmacen_) {
+    const std::string_view ritem(img_.Itm.data() + size_t(d.item - 1) * R::Largo, R::Largo);
+    d.actividad = IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
+  }
+  deItem_.push_back(d);
+  return deItem_.back();
+}
+
 void Constructor::Presupuesto(Fila& f) {
   const std::string_view recurso = Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo),
                          item = Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro);
@@ -250,7 +273,8 @@ void Constructor::Presupuesto(Fila& f) {
   const double factor = ConvertirEnNumero(TextoFactor(f));
   if (factor > 0) qb = Redondeado(qb / factor);
   f.presupuestado += qb;
-  const int64_t ni = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, item, -1);
+  const DeItem& deItem = BuscarItem(item);
+  const int64_t ni = deItem.item;
   if (ni > 0) {
     bool avanza = true;
     double fraccion = 0;
@@ -258,9 +282,7 @@ void Constructor::Presupuesto(Fila& f) {
       const double obra = ConvertirEnNumero(Campo(f.registroCentro, RegCentro::Largo, kCantidadCentro));
       fraccion = obra > 0 ? ConvertirEnNumero(Campo(f.registroCentro, RegCentro::Largo, kAvanceCentro)) / obra : 0;
     } else {
-      const std::string_view ritem(img_.Itm.data() + size_t(ni - 1) * R::Largo, R::Largo);
-      const int64_t na =
-          IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
+      const int64_t na = deItem.actividad;
       if (na <= 0 || size_t(na) > actividades_.size()) {
         avanza = false;
       } else {
@@ -308,6 +330,8 @@ QString Constructor::Ejecutar() {
   modoAlmacen_ = CabeceraAlmacen().OpcionAvanceRecursos != 0;
   if (!modoAlmacen_) actividades_ = AvancesCronograma(CabeceraAlmacen().FechaFinComparacion.toStdString());
 
+  // Rows: at most one per insumo code met, one per budget row, one per insumo.
+  filas_.reserve(2 * insumos.Cantidad() + rit_.size() / T::Largo);
   Leer(ra.RutaSalidas, RegDocumento::Largo, QStringLiteral("Evaluando Documentos... "),
        [this](std::string_view d) { Salida(d); });
   filaDeRegistro_.assign(insumos.Cantidad(), -1);
@@ -385,6 +409,7 @@ QString Constructor::Ejecutar() {
   // The final consolidation: one record per insumo, in the order of their codes.
   ClavesFijas<9> grupo;  // numbered as their records in finales
   std::vector<Fila> finales;
+  finales.reserve(std::min(filas_.size(), insumos.Cantidad() + 1024));
   for (Fila& f : filas_) {
     const auto [k, nuevo] = grupo.Numerar(Clave9(std::string_view(f.insumo, 9), true).c);
     if (nuevo) {
