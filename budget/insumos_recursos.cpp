@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +101,15 @@ struct Clave9 {
     std::memset(c, ' ', sizeof c);
     codigo = RecortarEspacios(codigo);
     std::memcpy(c, codigo.data(), std::min<size_t>(9, codigo.size()));
-    if (mayusculas)
-      for (char& x : c) x = char(MayusculaCp1252(static_cast<unsigned char>(x)));
+    if (mayusculas) {
+      // Every byte's capital, taken once from the code page.
+      static const auto kMayuscula = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b) t[size_t(b)] = char(MayusculaCp1252(static_cast<unsigned char>(b)));
+        return t;
+      }();
+      for (char& x : c) x = kMayuscula[static_cast<unsigned char>(x)];
+    }
   }
 };
 
