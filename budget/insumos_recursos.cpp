@@ -91,7 +91,7 @@ void Registro(const Fila& f, std::string* reg) {
 }
 
 // The value as FormatearNumeroVariable writes it, read back.
-double Redondeado(double v) { return ConvertirEnNumero(FormatearNumeroVariable(v)); }
+double Redondeado(double v) { return NumeroDeCampo(FormatearNumeroVariable(v)); }
 
 // A code trimmed and blank-padded to 9 bytes, upper-cased when the consolidation compares
 // it so.
@@ -277,7 +277,7 @@ void Constructor::Presupuesto(Fila& f) {
   if (recurso.empty() || item.empty()) return;
   const std::string_view rit = buscador_->Buscar(item, recurso);
   if (rit.empty()) return;
-  double qb = ConvertirEnNumero(LeerCampo(rit, T::Cantidad));
+  double qb = NumeroDeCampo(LeerCampo(rit, T::Cantidad));
   const double factor = ConvertirEnNumero(TextoFactor(f));
   if (factor > 0) qb = Redondeado(qb / factor);
   f.presupuestado += qb;

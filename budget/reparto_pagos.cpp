@@ -158,7 +158,7 @@ void RepartoPagos::Explotar(int64_t n, bool item, double factor, std::vector<int
   for (int j = 1; j <= R::NumeroComponentes; ++j) {
     const std::string_view linea = LeerCampoRecortado(reg, R::Componente(j, R::CodigoComp));
     if (linea.empty()) continue;
-    const double leida = ConvertirEnNumero(LeerCampoRecortado(reg, R::Componente(j, R::CantidadComp)));
+    const double leida = NumeroDeCampo(LeerCampo(reg, R::Componente(j, R::CantidadComp)));
     const double factorizada = leida * factor;
     const char tipo = LeerByte(reg, R::Componente(j, R::TipoCodigo).inicio);
     if (tipo == 'R') {
@@ -168,7 +168,7 @@ void RepartoPagos::Explotar(int64_t n, bool item, double factor, std::vector<int
       f.insumo = b.insumo;
       // The quantity as the exploded analysis shows it: as written, or scaled and printed.
       f.cantidad = factor == 1 ? leida : ConvertirEnNumero(NumeroImpreso(factorizada));
-      const double desperdicio = ConvertirEnNumero(LeerCampoRecortado(reg, R::Componente(j, R::Desperdicio)));
+      const double desperdicio = NumeroDeCampo(LeerCampo(reg, R::Componente(j, R::Desperdicio)));
       f.costo = RedondearDinero((1 + desperdicio) * f.cantidad * b.precio);
       f.manoObra = b.manoObra;
       filas->push_back(f);

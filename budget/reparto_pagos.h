@@ -45,21 +45,30 @@ class BuscadorRecursoItem {
   bool unicas_ = true;
 };
 
-// ConvertirEnNumero of a field: a plain run of digits, as most quantities and prices are,
-// is read here without the general parser (the same value, being exact); anything else
-// goes to it.
+// ConvertirEnNumero of a field: digits with an optional decimal part, as most quantities
+// and prices are, fifteen digits at most, are read here without the general parser; the
+// whole digits over a power of ten are exact, so the one division gives the same nearest
+// value. Anything else goes to the parser.
 inline double NumeroDeCampo(std::string_view campo) {
   while (!campo.empty() && campo.front() == ' ') campo.remove_prefix(1);
   while (!campo.empty() && campo.back() == ' ') campo.remove_suffix(1);
-  if (!campo.empty() && campo.size() <= 15) {
+  if (!campo.empty() && campo.size() <= 16) {
+    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     uint64_t v = 0;
-    size_t i = 0;
+    size_t i = 0, punto = campo.size();
     for (; i < campo.size(); ++i) {
       const unsigned d = unsigned(static_cast<unsigned char>(campo[i])) - unsigned('0');
-      if (d > 9) break;
-      v = v * 10 + d;
+      if (d <= 9) {
+        v = v * 10 + d;
+      } else if (campo[i] == '.' && punto == campo.size() && i > 0 && i + 1 < campo.size()) {
+        punto = i;
+      } else {
+        break;
+      }
     }
-    if (i == campo.size()) return double(v);
+    const size_t digitos = punto == campo.size() ? campo.size() : campo.size() - 1;
+    if (i == campo.size() && digitos <= 15)
+      return punto == campo.size() ? double(v) : double(v) / kPotencias[campo.size() - 1 - punto];
   }
   return ConvertirEnNumero(campo);
 }
