@@ -176,6 +176,18 @@ class Constructor {
     int64_t item = 0, actividad = 0;
   };
   const DeItem& BuscarItem(std::string_view item);
+  // The resource linked to the row's insumo and the item linked to its centre, blank-padded
+  // to 9 (blanks without a record): taken once per record in file order.
+  const char* RecursoDe(const Fila& f) const {
+    return f.registroInsumo ? &recursoDeInsumo_[size_t(f.registroInsumo - primerInsumo_) / RegInsumo::Largo * 9] : kBlancos;
+  }
+  const char* ItemDe(const Fila& f) const {
+    return f.registroCentro ? &itemDeCentro_[size_t(f.registroCentro - primerCentro_) / RegCentro::Largo * 9] : kBlancos;
+  }
+  static constexpr char kBlancos[9] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const char* primerInsumo_ = nullptr;
+  const char* primerCentro_ = nullptr;
+  std::vector<char> recursoDeInsumo_, itemDeCentro_;
   ClavesFijas<9> itemsVistos_;  // blank-padded: numbered as in deItem_
   std::vector<DeItem> deItem_;
   void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const;
@@ -272,8 +284,8 @@ const Constructor::DeItem& Constructor::BuscarItem(std::string_view item) {
 }
 
 void Constructor::Presupuesto(Fila& f) {
-  const std::string_view recurso = Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo),
-                         item = Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro);
+  const std::string_view recurso = RecortarEspacios(std::string_view(RecursoDe(f), 9)),
+                         item = RecortarEspacios(std::string_view(ItemDe(f), 9));
   if (recurso.empty() || item.empty()) return;
   const std::string_view rit = buscador_->Buscar(item, recurso);
   if (rit.empty()) return;
@@ -333,6 +345,14 @@ QString Constructor::Ejecutar() {
   insumos_ = &insumos;
   centros_ = &centros;
   alcanzado_.assign(insumos.Cantidad(), 0);
+  primerInsumo_ = insumos.Cantidad() > 0 ? insumos.Registro(0).data() : nullptr;
+  primerCentro_ = centros.Cantidad() > 0 ? centros.Registro(0).data() : nullptr;
+  recursoDeInsumo_.resize(insumos.Cantidad() * 9);
+  for (size_t i = 0; i < insumos.Cantidad(); ++i)
+    Poner9(&recursoDeInsumo_[i * 9], LeerCampoRecortado(insumos.Registro(i), kVinculoInsumo));
+  itemDeCentro_.resize(centros.Cantidad() * 9);
+  for (size_t i = 0; i < centros.Cantidad(); ++i)
+    Poner9(&itemDeCentro_[i * 9], LeerCampoRecortado(centros.Registro(i), kVinculoCentro));
   RepartoPagos reparto(img_, insumos.Todos(), centros);
   reparto_ = &reparto;
   modoAlmacen_ = CabeceraAlmacen().OpcionAvanceRecursos != 0;
@@ -375,18 +395,14 @@ QString Constructor::Ejecutar() {
       std::memcpy(clave + 9, recurso.data(), 9);
       return static_cast<const char*>(clave);
     };
-    for (const Fila& f : filas_) {
-      char item[9], recurso[9];
-      Poner9(item, Campo(f.registroCentro, RegCentro::Largo, kVinculoCentro));
-      Poner9(recurso, Campo(f.registroInsumo, RegInsumo::Largo, kVinculoInsumo));
-      consumidos.Numerar(poner(std::string_view(item, 9), std::string_view(recurso, 9)));
-    }
-    std::unordered_map<std::string, std::string_view> centroDeItem;
-    const CampoRegistro vinculo = Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo);
-    for (size_t i = 0; i < centros.Cantidad(); ++i) {
-      const std::string_view v = LeerCampoRecortado(centros.Registro(i), vinculo);
-      if (!v.empty()) centroDeItem.try_emplace(std::string(v), centros.Registro(i));
-    }
+    for (const Fila& f : filas_)
+      consumidos.Numerar(poner(std::string_view(ItemDe(f), 9), std::string_view(RecursoDe(f), 9)));
+    // The first centre linked to each item, by the item's code blank-padded.
+    ClavesFijas<9> items;
+    std::vector<std::string_view> centroDeItem;
+    for (size_t i = 0; i < centros.Cantidad(); ++i)
+      if (!Blancos9(&itemDeCentro_[i * 9]) && items.Numerar(&itemDeCentro_[i * 9]).second)
+        centroDeItem.push_back(centros.Registro(i));
     const size_t n = rit_.size() / T::Largo;
     for (size_t k = 0; k < n; ++k) {
       const std::string_view r(rit_.data() + k * T::Largo, T::Largo);
@@ -394,9 +410,13 @@ QString Constructor::Ejecutar() {
       if (recurso.empty() || item.empty()) continue;
       if (consumidos.Buscar(poner(LeerCampo(r, T::Item), LeerCampo(r, T::Recurso))) >= 0) continue;
       const std::string_view insumo = reparto.InsumoDeRecurso(recurso);
-      const auto c = centroDeItem.find(std::string(item));
-      if (insumo.empty() || c == centroDeItem.end()) continue;
-      filas_.push_back(Nueva(CodigoRegistro(insumo), insumo, CodigoRegistro(c->second), c->second));
+      if (insumo.empty()) continue;
+      char claveItem[9];
+      Poner9(claveItem, item);
+      const int64_t c = items.Buscar(claveItem);
+      if (c < 0) continue;
+      const std::string_view centro = centroDeItem[size_t(c)];
+      filas_.push_back(Nueva(CodigoRegistro(insumo), insumo, CodigoRegistro(centro), centro));
     }
   }
   av.Mostrar(kCaption, QStringLiteral("Calculando proyectados y avanzados... "));
@@ -430,10 +450,22 @@ QString Constructor::Ejecutar() {
     g.avanzado += f.avanzado;
     g.consumido += f.consumido;
   }
-  std::vector<uint32_t> orden(finales.size());
-  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
-  std::sort(orden.begin(), orden.end(),
-            [&grupo](uint32_t a, uint32_t b) { return std::memcmp(grupo.Clave(a), grupo.Clave(b), 9) < 0; });
+  // In byte order of the keys: their first 8 bytes as a big-endian number, then the ninth.
+  struct Orden {
+    uint64_t alto;
+    uint32_t bajo, fila;
+  };
+  std::vector<Orden> claves(finales.size());
+  for (uint32_t k = 0; k < claves.size(); ++k) {
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(grupo.Clave(k));
+    uint64_t alto = 0;
+    for (int b = 0; b < 8; ++b) alto = alto << 8 | c[b];
+    claves[k] = {alto, c[8], k};
+  }
+  std::sort(claves.begin(), claves.end(),
+            [](const Orden& a, const Orden& b) { return a.alto != b.alto ? a.alto < b.alto : a.bajo < b.bajo; });
+  std::vector<uint32_t> orden(claves.size());
+  for (size_t k = 0; k < claves.size(); ++k) orden[k] = claves[k].fila;
 
   av.Mostrar(kCaption, QStringLiteral("Calculando Requeridos... "));
   AvancePorcentaje paso(&av);
@@ -456,7 +488,7 @@ QString Constructor::Ejecutar() {
       Numero(reg, V::Restante, FormatearNumeroVariable(restante), restante);
       const std::string textoRequerido = FormatearNumeroVariable(requerido);
       Numero(reg, V::Requerido, textoRequerido, requerido);
-      const double valor = ConvertirEnNumero(LeerCampo(reg, V::Requerido)) * ConvertirEnNumero(LeerCampo(reg, V::PrecioNeto));
+      const double valor = NumeroDeCampo(LeerCampo(reg, V::Requerido)) * NumeroDeCampo(LeerCampo(reg, V::PrecioNeto));
       Numero(reg, V::ValorRequerido, FormatearCifra(valor, decimales), valor);
       const std::string_view i = insumos.Buscar(LeerCampo(reg, V::Insumo));
       if (!i.empty()) {
