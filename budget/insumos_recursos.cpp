@@ -201,6 +201,9 @@ class Constructor {
   bool modoAlmacen_ = false;
   std::vector<AvanceActividad> actividades_;
   std::vector<Fila> filas_;
+  // What exits and payments consumed, by row of filas_ while they are read: summed apart,
+  // in the same order, so that the sums stay in the cache.
+  std::vector<double> consumido_;
   ClavesFijas<9> insumosVistos_;  // upper-cased: numbered as their rows in filas_
   // The same found by the code as written (exits) or by the insumo's record (payments).
   ClavesFijas<9> codigosVistos_;
@@ -224,14 +227,17 @@ Fila Constructor::Nueva(std::string_view insumo, std::string_view i, std::string
 // The first consolidation: one record per insumo, the first met with the sum of all.
 size_t Constructor::FilaDe(std::string_view insumo, std::string_view centro) {
   const auto [k, nuevo] = insumosVistos_.Numerar(Clave9(insumo, true).c);
-  if (nuevo) filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), RecortarEspacios(centro), centros_->Buscar(centro)));
+  if (nuevo) {
+    filas_.push_back(Nueva(insumo, insumos_->Buscar(insumo), RecortarEspacios(centro), centros_->Buscar(centro)));
+    consumido_.push_back(0);
+  }
   return k;
 }
 
 void Constructor::Consumo(std::string_view insumo, std::string_view centro, double cantidad) {
   const auto [k, nuevo] = codigosVistos_.Numerar(Clave9(insumo, false).c);
   if (nuevo) filaDeCodigo_.push_back(uint32_t(FilaDe(insumo, centro)));
-  filas_[filaDeCodigo_[k]].consumido += cantidad;
+  consumido_[filaDeCodigo_[k]] += cantidad;
 }
 
 void Constructor::Salida(std::string_view doc) {
@@ -360,6 +366,7 @@ QString Constructor::Ejecutar() {
 
   // Rows: at most one per insumo code met, one per budget row, one per insumo.
   filas_.reserve(2 * insumos.Cantidad() + rit_.size() / T::Largo);
+  consumido_.reserve(insumos.Cantidad() + 1024);
   Leer(ra.RutaSalidas, RegDocumento::Largo, QStringLiteral("Evaluando Documentos... "),
        [this](std::string_view d) { Salida(d); });
   filaDeRegistro_.assign(insumos.Cantidad(), -1);
@@ -367,7 +374,7 @@ QString Constructor::Ejecutar() {
   const RepartoPagos::Destino pago = [&](std::string_view insumo, std::string_view centro, double q, double, size_t) {
     int64_t& k = filaDeRegistro_[size_t(insumo.data() - primero) / RegInsumo::Largo];
     if (k < 0) k = int64_t(FilaDe(LeerCampoRecortado(insumo, V::Insumo), centro));
-    filas_[size_t(k)].consumido += q;
+    consumido_[size_t(k)] += q;
   };
   Leer(ra.RutaPagosGenerales, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
        [&](std::string_view p) { reparto.Repartir(p, false, pago); });
@@ -378,6 +385,7 @@ QString Constructor::Ejecutar() {
     av.Cerrar();
     return error_;
   }
+  for (size_t i = 0; i < filas_.size(); ++i) filas_[i].consumido = consumido_[i];
 
   const bool reordenar = OrdenarRecursosItem(&rit_);
   const BuscadorRecursoItem buscador(rit_);
