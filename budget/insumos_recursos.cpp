@@ -482,6 +482,17 @@ QString Constructor::Ejecutar() {
   try {
     size_t k = 0;
     for (const uint32_t o : orden) {
+      // The records a few rows ahead are asked for now, so that they are at hand then.
+      if (k + 8 < orden.size()) {
+        const Fila& siguiente = finales[orden[k + 8]];
+        for (int b = 0; b < RegInsumo::Largo; b += 64)
+          if (siguiente.registroInsumo) __builtin_prefetch(siguiente.registroInsumo + b);
+        if (siguiente.registroCentro) {
+          __builtin_prefetch(siguiente.registroCentro + kCantidadCentro.inicio - 1);
+          __builtin_prefetch(siguiente.registroCentro + kAvanceCentro.inicio + kAvanceCentro.largo - 2);
+        }
+      }
+      if (k + 16 < orden.size()) __builtin_prefetch(&finales[orden[k + 16]]);
       paso.Poner(int64_t(++k), int64_t(orden.size()));
       const Fila& f = finales[o];
       Registro(f, &reg);
