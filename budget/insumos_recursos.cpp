@@ -188,6 +188,7 @@ class Constructor {
   const char* primerInsumo_ = nullptr;
   const char* primerCentro_ = nullptr;
   std::vector<char> recursoDeInsumo_, itemDeCentro_;
+  MemoriaNumeros redondeados_;  // Redondeado
   ClavesFijas<9> itemsVistos_;  // blank-padded: numbered as in deItem_
   std::vector<DeItem> deItem_;
   void Numero(std::string& reg, CampoRegistro campo, const std::string& texto, double valor) const;
@@ -297,7 +298,7 @@ void Constructor::Presupuesto(Fila& f) {
   if (rit.empty()) return;
   double qb = NumeroDeCampo(LeerCampo(rit, T::Cantidad));
   const double factor = ConvertirEnNumero(TextoFactor(f));
-  if (factor > 0) qb = Redondeado(qb / factor);
+  if (factor > 0) qb = redondeados_.Valor(qb / factor, Redondeado);
   f.presupuestado += qb;
   const DeItem& deItem = BuscarItem(item);
   const int64_t ni = deItem.item;
@@ -313,11 +314,11 @@ void Constructor::Presupuesto(Fila& f) {
         avanza = false;
       } else {
         const AvanceActividad& a = actividades_[size_t(na - 1)];
-        f.proyectado += Redondeado(qb * a.programado / 100);
+        f.proyectado += redondeados_.Valor(qb * a.programado / 100, Redondeado);
         fraccion = a.avance / 100;
       }
     }
-    if (avanza) f.avanzado += Redondeado(fraccion * qb);
+    if (avanza) f.avanzado += redondeados_.Valor(fraccion * qb, Redondeado);
   }
   const int64_t n = insumos_->Numero(std::string_view(f.insumo, 9));
   if (n >= 0) alcanzado_[size_t(n)] = 1;

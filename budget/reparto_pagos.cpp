@@ -169,7 +169,7 @@ void RepartoPagos::Explotar(int64_t n, bool item, double factor, std::vector<int
       // The quantity as the exploded analysis shows it: as written, or scaled and printed.
       f.cantidad = factor == 1 ? leida : ConvertirEnNumero(NumeroImpreso(factorizada));
       const double desperdicio = NumeroDeCampo(LeerCampo(reg, R::Componente(j, R::Desperdicio)));
-      f.costo = RedondearDinero((1 + desperdicio) * f.cantidad * b.precio);
+      f.costo = dinero_.Valor((1 + desperdicio) * f.cantidad * b.precio, [](double v) { return RedondearDinero(v); });
       f.manoObra = b.manoObra;
       filas->push_back(f);
     } else if (tipo == 'A') {

@@ -73,6 +73,24 @@ inline double NumeroDeCampo(std::string_view campo) {
   return ConvertirEnNumero(campo);
 }
 
+// What a costly function (writing and reading back, say) gave for each number, kept by
+// the number's bits: budgets repeat a few quantities over and over.
+class MemoriaNumeros {
+ public:
+  template <typename F>
+  double Valor(double x, F&& f) {
+    char clave[sizeof x];
+    std::memcpy(clave, &x, sizeof x);
+    const auto [k, nuevo] = claves_.Numerar(clave);
+    if (nuevo) valores_.push_back(f(x));
+    return valores_[k];
+  }
+
+ private:
+  ClavesFijas<sizeof(double)> claves_;
+  std::vector<double> valores_;
+};
+
 // The 9 bytes at p are all blanks: most lines of a document or a payment are.
 inline bool Blancos9(const char* p) {
   uint64_t x;
@@ -128,6 +146,7 @@ class RepartoPagos {
     bool manoObra = false;
   };
   const RecursoBasico& Recurso(std::string_view codigo);
+  MemoriaNumeros dinero_;  // RedondearDinero
   ClavesFijas<9> recursosVistos_;  // trimmed, blank-padded: numbered as in recursos_
   std::vector<RecursoBasico> recursos_;
   // The resource rows of the item a centre is linked to (nullptr when the centre is not in
