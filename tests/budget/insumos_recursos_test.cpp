@@ -1,6 +1,10 @@
 #include "budget/insumos_recursos.h"
 
+#include <cstring>
 #include <map>
+
+#include "budget/reparto_pagos.h"
+#include "kernel/numeros.h"
 
 #include "tests/budget/almacen_comparativo.h"
 
@@ -118,6 +122,22 @@ TEST_F(InsumosVsRecursos, CifraQueNoCabe) {
   const QString error = GenerarInsumosVsRecursos();
   EXPECT_TRUE(error.contains(QStringLiteral("[INS1]"))) << error.toStdString();
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoRecursosInsumos), antes);
+}
+
+// Quantities and prices read straight from a field give exactly what the general number
+// reader gives, for the plain digits read directly and for every form it hands on.
+TEST(RepartoPagos, NumerosDeCampoComoElLectorGeneral) {
+  const char* const casos[] = {"",          "   ",        "0",         "007",        "12",       "  12  ",
+                               "1.25",      "0.1",        "0.3",       "2.675",      "5.",       ".5",
+                               "1.2.3",     "1,000",      "1,000.50",  "-3",         "3-",       "+4",
+                               "1e5",       "2E-3",       "12%",       "%",          "1/4",      "---",
+                               "12a",       "1 2",        "\t7",      "123456789012345",         "1234567890123456",
+                               "99999999999999.9",        "0.000000000000001",       "1.234567890123456",
+                               "12345678901234567890",    "9007199254740993"};
+  for (const char* c : casos) {
+    const double a = NumeroDeCampo(c), b = ConvertirEnNumero(std::string_view(c));
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "'" << c << "': " << a << " / " << b;
+  }
 }
 
 }  // namespace
