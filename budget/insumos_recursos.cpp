@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +90,24 @@ void Registro(const Fila& f, std::string* reg) {
     FijarCampo(*reg, V::Avance, Campo(f.registroCentro, RegCentro::Largo, kAvanceCentro));
   }
 }
+
+// What a writing of a number gave, kept by the number's bits for the run: many insumos
+// carry the same figures (nothing projected, the same quantities).
+class MemoriaTextos {
+ public:
+  template <typename F>
+  const std::string& Texto(double x, F&& f) {
+    char clave[sizeof x];
+    std::memcpy(clave, &x, sizeof x);
+    const auto [k, nuevo] = claves_.Numerar(clave);
+    if (nuevo) textos_.push_back(f(x));
+    return textos_[k];
+  }
+
+ private:
+  ClavesFijas<sizeof(double)> claves_;
+  std::deque<std::string> textos_;  // kept in place as it grows
+};
 
 // The value as FormatearNumeroVariable writes it, read back.
 double Redondeado(double v) { return NumeroDeCampo(FormatearNumeroVariable(v)); }
@@ -480,6 +499,7 @@ QString Constructor::Ejecutar() {
   AvancePorcentaje paso(&av);
   SalidaEnBloques salida(ra.RutaTrabajoRecursosInsumos);
   std::string reg;
+  MemoriaTextos planos, variables, cifras;  // TextoDeNumero, FormatearNumeroVariable, FormatearCifra
   try {
     size_t k = 0;
     for (const uint32_t o : orden) {
@@ -502,14 +522,17 @@ QString Constructor::Ejecutar() {
                                                         {V::Proyectado, f.proyectado},
                                                         {V::Avanzado, f.avanzado},
                                                         {V::Consumido, f.consumido}};
-      for (const auto& [campo, valor] : sumas) Numero(reg, campo, TextoDeNumero(valor), valor);
+      for (const auto& [campo, valor] : sumas)
+        Numero(reg, campo, planos.Texto(valor, [](double v) { return TextoDeNumero(v); }), valor);
       const double restante = f.presupuestado - f.consumido;
       const double requerido = modoAlmacen_ ? restante : f.proyectado - f.consumido;
-      Numero(reg, V::Restante, FormatearNumeroVariable(restante), restante);
-      const std::string textoRequerido = FormatearNumeroVariable(requerido);
+      const auto variable = [](double v) { return FormatearNumeroVariable(v); };
+      Numero(reg, V::Restante, variables.Texto(restante, variable), restante);
+      const std::string& textoRequerido = variables.Texto(requerido, variable);
       Numero(reg, V::Requerido, textoRequerido, requerido);
       const double valor = NumeroDeCampo(LeerCampo(reg, V::Requerido)) * NumeroDeCampo(LeerCampo(reg, V::PrecioNeto));
-      Numero(reg, V::ValorRequerido, FormatearCifra(valor, decimales), valor);
+      Numero(reg, V::ValorRequerido, cifras.Texto(valor, [decimales](double v) { return FormatearCifra(v, decimales); }),
+             valor);
       const std::string_view i = insumos.Buscar(LeerCampo(reg, V::Insumo));
       if (!i.empty()) {
         FijarCampo(reg, V::Descripcion, LeerCampo(i, di.Campo(RegInsumo::Descripcion)));
