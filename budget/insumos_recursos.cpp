@@ -391,15 +391,15 @@ QString Constructor::Ejecutar() {
        [this](std::string_view d) { Salida(d); });
   filaDeRegistro_.assign(insumos.Cantidad(), -1);
   const char* primero = insumos.Cantidad() > 0 ? insumos.Registro(0).data() : nullptr;
-  const RepartoPagos::Destino pago = [&](std::string_view insumo, std::string_view centro, double q, double, size_t) {
+  const auto pago = [&](std::string_view insumo, std::string_view centro, double q, double, size_t) {
     int64_t& k = filaDeRegistro_[size_t(insumo.data() - primero) / RegInsumo::Largo];
     if (k < 0) k = int64_t(FilaDe(LeerCampoRecortado(insumo, V::Insumo), centro));
     consumido_[size_t(k)] += q;
   };
   Leer(ra.RutaPagosGenerales, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
-       [&](std::string_view p) { reparto.Repartir(p, false, pago); });
+       [&](std::string_view p) { reparto.RepartirCon(p, false, pago); });
   Leer(ra.RutaPagosMO, RegPago::Largo, QStringLiteral("Evaluando Pagos... "),
-       [&](std::string_view p) { reparto.Repartir(p, true, pago); });
+       [&](std::string_view p) { reparto.RepartirCon(p, true, pago); });
   Progreso& av = AvanceProceso();
   if (!error_.isEmpty()) {
     av.Cerrar();

@@ -203,47 +203,14 @@ const RepartoPagos::DeCentro& RepartoPagos::FilasDeCentro(std::string_view centr
     d.filas = &Filas(IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(c, vinculo), -1));
     d.primerLugar = lugares_;
     lugares_ += d.filas->size();
+    for (const FilaRecurso& f : *d.filas) {
+      d.total[0] += f.costo;
+      if (f.manoObra) d.total[1] += f.costo;
+    }
   }
   deCentro_.push_back(d);
   return deCentro_.back();
 }
 
-void RepartoPagos::Repartir(std::string_view pago, bool manoObra, const Destino& destino) {
-  constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
-  if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
-  constexpr CampoRegistro kCentro = d.CampoRenglon(1, RegPago::RenglonCentro);
-  constexpr CampoRegistro kCantidad = d.CampoRenglon(1, RegPago::RenglonCantidad);
-  constexpr CampoRegistro kValor = d.CampoRenglon(1, RegPago::RenglonValorUnitario);
-  static_assert(kCentro.largo == 9 && d.CampoRenglon(RegPago::Renglones, RegPago::RenglonCentro).inicio ==
-                                          kCentro.inicio + (RegPago::Renglones - 1) * RegPago::LargoRenglon);
-  // A whole record: every line's fields lie inside it.
-  const bool entero = pago.size() >= size_t(RegPago::InicioRenglones - 1 + RegPago::Renglones * RegPago::LargoRenglon);
-  for (int i = 1; i <= RegPago::Renglones; ++i) {
-    const int desplazamiento = (i - 1) * RegPago::LargoRenglon;
-    std::string_view centro;
-    if (entero) {
-      const char* p = pago.data() + (kCentro.inicio - 1 + desplazamiento);
-      if (Blancos9(p)) continue;
-      centro = RecortarEspacios(std::string_view(p, 9));
-    } else {
-      centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
-    }
-    if (centro.empty()) continue;
-    const DeCentro& deCentro = FilasDeCentro(centro);
-    if (!deCentro.filas) continue;
-    const std::vector<FilaRecurso>& filas = *deCentro.filas;
-    const double q = NumeroDeCampo(LeerCampo(pago, {kCantidad.inicio + desplazamiento, kCantidad.largo}));
-    const double u = NumeroDeCampo(LeerCampo(pago, {kValor.inicio + desplazamiento, kValor.largo}));
-    const double monto = q * u;
-    double total = 0;
-    for (const FilaRecurso& f : filas)
-      if (!manoObra || f.manoObra) total += f.costo;
-    for (size_t j = 0; j < filas.size(); ++j) {
-      const FilaRecurso& f = filas[j];
-      if ((manoObra && !f.manoObra) || f.insumo.empty()) continue;
-      destino(f.insumo, centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0, deCentro.primerLugar + j);
-    }
-  }
-}
 
 }  // namespace velmara

@@ -17,6 +17,8 @@
 #include "budget/tabla_codigos.h"
 #include "kernel/disenos.h"
 #include "kernel/numeros.h"
+#include "kernel/registros.h"
+#include "kernel/textos.h"
 
 namespace velmara {
 
@@ -126,7 +128,10 @@ class RepartoPagos {
   using Destino = std::function<void(std::string_view insumo, std::string_view centro, double cantidad, double valor,
                                      size_t lugar)>;
   // Every share of a payment record; an annulled payment gives none.
-  void Repartir(std::string_view pago, bool manoObra, const Destino& destino);
+  void Repartir(std::string_view pago, bool manoObra, const Destino& destino) { RepartirCon(pago, manoObra, destino); }
+  // The same handing each share straight to any callable of that form.
+  template <typename F>
+  void RepartirCon(std::string_view pago, bool manoObra, F&& destino);
 
  private:
   struct FilaRecurso {
@@ -154,6 +159,7 @@ class RepartoPagos {
   struct DeCentro {
     const std::vector<FilaRecurso>* filas = nullptr;
     size_t primerLugar = 0;
+    double total[2] = {0, 0};  // the rows' costs summed in order: all of them, the labour ones
   };
   const DeCentro& FilasDeCentro(std::string_view centro);
   ClavesFijas<9> centrosVistos_;  // trimmed, blank-padded: numbered as in deCentro_
@@ -166,5 +172,42 @@ class RepartoPagos {
   std::vector<std::string_view> insumoDeVinculo_;
   std::unordered_map<int64_t, std::vector<FilaRecurso>> filas_;
 };
+
+template <typename F>
+void RepartoPagos::RepartirCon(std::string_view pago, bool manoObra, F&& destino) {
+  constexpr const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  if (LeerByte(pago, d.Inicio(RegPago::Anulado)) == 'X') return;  // annulled: counts nowhere
+  constexpr CampoRegistro kCentro = d.CampoRenglon(1, RegPago::RenglonCentro);
+  constexpr CampoRegistro kCantidad = d.CampoRenglon(1, RegPago::RenglonCantidad);
+  constexpr CampoRegistro kValor = d.CampoRenglon(1, RegPago::RenglonValorUnitario);
+  static_assert(kCentro.largo == 9 && d.CampoRenglon(RegPago::Renglones, RegPago::RenglonCentro).inicio ==
+                                          kCentro.inicio + (RegPago::Renglones - 1) * RegPago::LargoRenglon);
+  // A whole record: every line's fields lie inside it.
+  const bool entero = pago.size() >= size_t(RegPago::InicioRenglones - 1 + RegPago::Renglones * RegPago::LargoRenglon);
+  for (int i = 1; i <= RegPago::Renglones; ++i) {
+    const int desplazamiento = (i - 1) * RegPago::LargoRenglon;
+    std::string_view centro;
+    if (entero) {
+      const char* p = pago.data() + (kCentro.inicio - 1 + desplazamiento);
+      if (Blancos9(p)) continue;
+      centro = RecortarEspacios(std::string_view(p, 9));
+    } else {
+      centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
+    }
+    if (centro.empty()) continue;
+    const DeCentro& deCentro = FilasDeCentro(centro);
+    if (!deCentro.filas) continue;
+    const std::vector<FilaRecurso>& filas = *deCentro.filas;
+    const double q = NumeroDeCampo(LeerCampo(pago, {kCantidad.inicio + desplazamiento, kCantidad.largo}));
+    const double u = NumeroDeCampo(LeerCampo(pago, {kValor.inicio + desplazamiento, kValor.largo}));
+    const double monto = q * u;
+    const double total = deCentro.total[manoObra ? 1 : 0];
+    for (size_t j = 0; j < filas.size(); ++j) {
+      const FilaRecurso& f = filas[j];
+      if ((manoObra && !f.manoObra) || f.insumo.empty()) continue;
+      destino(f.insumo, centro, f.cantidad * q, total > 0 ? f.costo / total * monto : 0, deCentro.primerLugar + j);
+    }
+  }
+}
 
 }  // namespace velmara
