@@ -116,6 +116,7 @@ class ClavesFijas {
 class SalidaEnBloques {
  public:
   explicit SalidaEnBloques(const QString& ruta) : archivo_(ruta), bien_(archivo_.Abierto()) {
+    archivo_.SinSincronizar();
     if (bien_) bloque_.reserve(kBloque + 1024);
   }
   void Agregar(std::string_view datos) {

@@ -194,7 +194,7 @@ bool ReemplazoArchivo::Escribir(std::string_view datos) {
 
 bool ReemplazoArchivo::Cerrar() {
   if (fd_ < 0) return false;
-  const bool ok = ::fsync(fd_) == 0;
+  const bool ok = !sincronizar_ || ::fsync(fd_) == 0;
   const bool cerrado = ::close(fd_) == 0;
   fd_ = -1;
   cerrado_ = ok && cerrado;

@@ -77,6 +77,10 @@ class ReemplazoArchivo {
   // The temporary file's path (encoded for the file system).
   const QByteArray& Temporal() const { return temporal_; }
   void Permisos(unsigned modo);
+  // For a work file, which is built again whenever it is needed: the new file replaces
+  // the target without waiting for it to reach the disk first. Every write is still
+  // checked; only the flush is left to the system.
+  void SinSincronizar() { sincronizar_ = false; }
   bool Escribir(std::string_view datos);
   // Flushed and closed, but not yet in place (another task may work on it first).
   bool Cerrar();
@@ -90,6 +94,7 @@ class ReemplazoArchivo {
   QByteArray temporal_;
   int fd_ = -1;
   bool cerrado_ = false;
+  bool sincronizar_ = true;
 };
 
 // Held around a read-change-write of a file that several users share, so that two of

@@ -144,23 +144,34 @@ TEST_F(Archivos, UnaGrabacionFallidaDejaElArchivoAnterior) {
 }
 
 // A full disk (here a file-size limit) cuts a write short: the whole replacement fails,
-// the old file stays byte for byte and nothing is left beside it.
+// the old file stays byte for byte and nothing is left beside it. A work file, replaced
+// without waiting for the disk, is checked the same way.
 TEST_F(Archivos, UnDiscoLlenoNoDejaUnArchivoCortado) {
   const QString r = Datos() + QStringLiteral("A.DAT");
-  ASSERT_TRUE(GrabarArchivoCompleto(r, std::string(3000, 'v')));
-  const QStringList antes = QDir(Datos()).entryList(QDir::Files);
-  rlimit limite{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
-  auto senal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit ahora = limite;
-  ahora.rlim_cur = 4000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
-  const bool ok = GrabarArchivoCompleto(r, std::string(9000, 'n'));
-  setrlimit(RLIMIT_FSIZE, &limite);
-  std::signal(SIGXFSZ, senal);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(prueba::LeerBytes(r), std::string(3000, 'v'));
-  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), antes);
+  for (const bool sincronizar : {true, false}) {
+    SCOPED_TRACE(sincronizar ? "synced" : "work file");
+    ASSERT_TRUE(GrabarArchivoCompleto(r, std::string(3000, 'v')));
+    const QStringList antes = QDir(Datos()).entryList(QDir::Files);
+    const auto grabar = [&](const std::string& bytes) {
+      ReemplazoArchivo f(r);
+      if (!sincronizar) f.SinSincronizar();
+      return f.Abierto() && f.Escribir(bytes) && f.Confirmar();
+    };
+    rlimit limite{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit ahora = limite;
+    ahora.rlim_cur = 4000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
+    const bool ok = grabar(std::string(9000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(prueba::LeerBytes(r), std::string(3000, 'v'));
+    EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), antes);
+    ASSERT_TRUE(grabar(std::string(3500, 'n')));
+    EXPECT_EQ(prueba::LeerBytes(r), std::string(3500, 'n'));
+  }
 }
 
 // A rewritten file keeps its permission bits; a new one gets the usual ones.
