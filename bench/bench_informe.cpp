@@ -5,7 +5,9 @@
 //  ratio report_sort_vs_read    the sort of the work file by group and code alone / the read
 //  ratio report_sorted_vs_read  the listing with that sort first / the read
 // Also prints the phases (read, listing with plain text cells, full listing, sort) so
-// that one sees where the time goes. Each figure is the best of several runs.
+// that one sees where the time goes. Each figure is the best of several runs; with
+// VELMARA_CADA_VEZ set, every run's time goes to stderr (the first listing of a process
+// is the one that meets fresh memory).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -134,6 +136,7 @@ double Mejor(int veces, const std::function<void()>& preparar, const std::functi
     t.start();
     medir();
     mejor = std::min(mejor, double(t.nsecsElapsed()) / 1e9);
+    if (std::getenv("VELMARA_CADA_VEZ")) std::fprintf(stderr, "run %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
   }
   return mejor;
 }
@@ -183,12 +186,13 @@ int main(int argc, char** argv) {
     ListarInforme(nullptr);
   };
   if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: one phase alone
-    // perfil [plano|orden] [runs]: the listing (plain text cells with "plano") or the sort
-    // alone ("orden"), 20 runs unless told.
+    // perfil [plano|orden|ordenado] [runs]: the listing (plain text cells with "plano"),
+    // the sort alone ("orden") or the sort and the listing ("ordenado"), 20 runs unless told.
     const std::string que = argc > 2 ? argv[2] : "";
     const int dicho = argc > 2 ? std::atoi(argv[argc - 1]) : 0;
     const int veces = dicho > 0 ? dicho : 20;
     if (que == "orden") Mejor(veces, desordenar, soloOrdenar);
+    else if (que == "ordenado") Mejor(veces, desordenar, listar(true, false));
     else Mejor(veces, nada, listar(false, que == "plano"));
     return 0;
   }

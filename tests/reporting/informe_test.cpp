@@ -135,6 +135,37 @@ TEST_F(InformeTest, ListaConEncabezadoYFilaVaciaFinal) {
   EXPECT_EQ(EstilosCeldasInforme()[0].Alineacion, 2);
 }
 
+// Quantity and money cells listed by the engine read as the general formatters write
+// the fields' values: signs, zeros, rounding at the half, leading and trailing zeros,
+// the largest values the fields hold, texts that are not plain numbers.
+TEST_F(InformeTest, CifrasListadasComoElFormatoGeneral) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"0", "0"},           {"-0", "-0"},         {"0.000", "0.00"},     {"-0.0004", "-0.005"},
+      {"0.0005", "0.005"},  {"2.675", "2.675"},   {"1.0005", "1.005"},   {"-1234.5", "-1234.5"},
+      {"99999.99", "99999.99"}, {"12345678", "1234567.89"}, {"-9999999", "-999999.99"}, {"007.50", "007.50"},
+      {".5", ".5"},         {"-.5", "-.5"},       {"5.", "5."},          {"0.125", "123456789"},
+      {"12.3456", "12.345"}, {"-2.5", "-0.015"},  {"1e3", "1,5"},        {"abc", "-"},
+      {"9.9995", "9.995"},  {"-9.9995", "-9.995"}, {"1234", "1234.1"},   {"-0.0001", "0.001"},
+  };
+  std::vector<Reg> regs;
+  for (const auto& [cantidad, valor] : casos) regs.push_back({"A", "", cantidad, valor});
+  Archivo(regs);
+  Columnas({3, 4});
+  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  const std::vector<std::string> filas = Filas();
+  ASSERT_EQ(filas.size(), casos.size() + 2);
+  auto dinero = [](const std::string& t) {
+    const std::string r = FormatearCifra(ValorNumerico(t), 2);
+    if (r == "---" || r.empty()) return r;
+    return r[0] == '-' ? "-$" + r.substr(1) : "$" + r;
+  };
+  for (size_t i = 0; i < casos.size(); ++i) {
+    const auto& [cantidad, valor] = casos[i];
+    EXPECT_EQ(filas[i + 1], FormatearNumeroVariable(ValorNumerico(cantidad)) + "|" + dinero(valor))
+        << "'" << cantidad << "' '" << valor << "'";
+  }
+}
+
 TEST_F(InformeTest, ClaveNumericaOrdenaNueveAntesQueDiezYDejaElArchivoOrdenado) {
   Archivo({{"A", "", "10"}, {"B", "", "9"}, {"C", "", "12.7"}, {"D", "", "100"}, {"E", "", "13"}});
   ConfigInforme& c = ConfiguracionInforme();
