@@ -8,6 +8,9 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -524,6 +527,20 @@ class Listado {
 std::string_view Recortar(std::string_view v) {
   const char* b = v.data();
   const char* e = b + v.size();
+#if defined(__SSE2__)
+  // Long fields (descriptions) sixteen bytes at a time first.
+  const __m128i blancos16 = _mm_set1_epi8(' ');
+  while (e - b >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16));
+    const unsigned texto = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blancos16))) & 0xFFFFu;  // bit i: byte i not blank
+    if (texto != 0) {
+      e -= 15 - (31 - std::countl_zero(texto));  // past the last byte that is not blank
+      while (b < e && *b == ' ') ++b;
+      return std::string_view(b, size_t(e - b));
+    }
+    e -= 16;
+  }
+#endif
   constexpr uint64_t kBlancos = 0x2020202020202020ull;
   while (e - b >= 8) {
     uint64_t w;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kernel/numeros.h"
+#include "kernel/textos.h"
 
 #include "kernel/configuracion.h"
 #include "platform/cp1252.h"
@@ -164,6 +165,30 @@ TEST_F(InformeTest, CifrasListadasComoElFormatoGeneral) {
     EXPECT_EQ(filas[i + 1], FormatearNumeroVariable(ValorNumerico(cantidad)) + "|" + dinero(valor))
         << "'" << cantidad << "' '" << valor << "'";
   }
+}
+
+// A text field of any width lists without the blanks around its text, wherever the text
+// sits in it and whatever blanks it holds inside.
+TEST_F(InformeTest, CamposDeTextoAnchosSinBlancosAlrededor) {
+  constexpr int kAncho = 45;
+  ConfigInforme& c = ConfiguracionInforme();
+  c.InicioCamposActual[2] = 1;
+  c.LargoCamposActual[2] = kAncho;
+  Columnas({2});
+  std::string bytes;
+  V esperadas = {"Nombre"};
+  for (int ini = 0; ini < kAncho; ini += 3)
+    for (int n : {0, 1, 2, 7, 15, 16, 17, 31, 33, kAncho}) {
+      if (ini + n > kAncho) continue;
+      std::string r(L, ' ');
+      for (int k = 0; k < n; ++k) r[size_t(ini + k)] = (n > 2 && k == n / 2) ? ' ' : char('a' + k % 26);
+      bytes += r;
+      esperadas.emplace_back(RecortarEspacios(std::string_view(r).substr(0, kAncho)));
+    }
+  esperadas.emplace_back("");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, bytes));
+  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  EXPECT_EQ(Filas(), esperadas);
 }
 
 TEST_F(InformeTest, ClaveNumericaOrdenaNueveAntesQueDiezYDejaElArchivoOrdenado) {
