@@ -616,7 +616,8 @@ bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
       return false;
     case Tipo::Oculto: return false;
     case Tipo::Cantidad: {
-      const size_t m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
+      size_t m = detalle_informe::CifraSimple(v, -1, miles_, {}, w, valor);
+      if (m == std::string_view::npos) m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
       if (m == std::string_view::npos) break;
       usados_ += m;
       return valor != nullptr;
