@@ -5,9 +5,9 @@
 //  ratio report_sort_vs_read    the sort of the work file by group and code alone / the read
 //  ratio report_sorted_vs_read  the listing with that sort first / the read
 // Also prints the phases (read, listing with plain text cells, full listing, sort) so
-// that one sees where the time goes. Each figure is the best of several runs; with
-// VELMARA_CADA_VEZ set, every run's time goes to stderr (the first listing of a process
-// is the one that meets fresh memory).
+// that one sees where the time goes. Each figure is the best of several runs. The first
+// listing of the process (the one that meets fresh memory) goes to stderr, and with
+// VELMARA_CADA_VEZ set every run's time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -128,7 +128,9 @@ uint64_t Huella(const Cuadricula& g) {
   return h;
 }
 
-double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir) {
+// The best of several runs; the first (which meets the process's fresh memory) in primera.
+double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir,
+             double* primera = nullptr) {
   double mejor = 1e30;
   for (int i = 0; i < veces; ++i) {
     preparar();
@@ -136,6 +138,7 @@ double Mejor(int veces, const std::function<void()>& preparar, const std::functi
     t.start();
     medir();
     mejor = std::min(mejor, double(t.nsecsElapsed()) / 1e9);
+    if (i == 0 && primera) *primera = double(t.nsecsElapsed()) / 1e9;
     if (std::getenv("VELMARA_CADA_VEZ")) std::fprintf(stderr, "run %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
   }
   return mejor;
@@ -196,7 +199,8 @@ int main(int argc, char** argv) {
     else Mejor(veces, nada, listar(false, que == "plano"));
     return 0;
   }
-  const double plano = Mejor(5, nada, listar(false, true));
+  double primeraLista = 0;
+  const double plano = Mejor(5, nada, listar(false, true), &primeraLista);
   const double informe = Mejor(5, nada, listar(false, false));
   const int64_t filasInforme = filas;
   conHuella = true;
@@ -226,6 +230,7 @@ int main(int argc, char** argv) {
   std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
   std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
   std::printf("phase autofit_columns %.1f ms\n", ajuste * 1e3);
+  std::fprintf(stderr, "phase first_listing_of_the_process %.1f ms\n", primeraLista * 1e3);
   std::printf("check report_texts %016llx report_sorted_texts %016llx\n", (unsigned long long)huellaInforme,
               (unsigned long long)huellaOrdenado);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);
