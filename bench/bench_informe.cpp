@@ -5,7 +5,9 @@
 //  ratio report_sort_vs_read    the sort of the work file by group and code alone / the read
 //  ratio report_sorted_vs_read  the listing with that sort first / the read
 // Also prints the phases (read, listing with plain text cells, full listing, sort) so
-// that one sees where the time goes. Each figure is the best of several runs.
+// that one sees where the time goes. Each figure is the best of several runs. The first
+// listing of the process (the one that meets fresh memory) goes to stderr, and with
+// VELMARA_CADA_VEZ set every run's time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,7 +128,9 @@ uint64_t Huella(const Cuadricula& g) {
   return h;
 }
 
-double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir) {
+// The best of several runs; the first (which meets the process's fresh memory) in primera.
+double Mejor(int veces, const std::function<void()>& preparar, const std::function<void()>& medir,
+             double* primera = nullptr) {
   double mejor = 1e30;
   for (int i = 0; i < veces; ++i) {
     preparar();
@@ -134,6 +138,8 @@ double Mejor(int veces, const std::function<void()>& preparar, const std::functi
     t.start();
     medir();
     mejor = std::min(mejor, double(t.nsecsElapsed()) / 1e9);
+    if (i == 0 && primera) *primera = double(t.nsecsElapsed()) / 1e9;
+    if (std::getenv("VELMARA_CADA_VEZ")) std::fprintf(stderr, "run %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
   }
   return mejor;
 }
@@ -183,16 +189,18 @@ int main(int argc, char** argv) {
     ListarInforme(nullptr);
   };
   if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: one phase alone
-    // perfil [plano|orden] [runs]: the listing (plain text cells with "plano") or the sort
-    // alone ("orden"), 20 runs unless told.
+    // perfil [plano|orden|ordenado] [runs]: the listing (plain text cells with "plano"),
+    // the sort alone ("orden") or the sort and the listing ("ordenado"), 20 runs unless told.
     const std::string que = argc > 2 ? argv[2] : "";
     const int dicho = argc > 2 ? std::atoi(argv[argc - 1]) : 0;
     const int veces = dicho > 0 ? dicho : 20;
     if (que == "orden") Mejor(veces, desordenar, soloOrdenar);
+    else if (que == "ordenado") Mejor(veces, desordenar, listar(true, false));
     else Mejor(veces, nada, listar(false, que == "plano"));
     return 0;
   }
-  const double plano = Mejor(5, nada, listar(false, true));
+  double primeraLista = 0;
+  const double plano = Mejor(5, nada, listar(false, true), &primeraLista);
   const double informe = Mejor(5, nada, listar(false, false));
   const int64_t filasInforme = filas;
   conHuella = true;
@@ -222,6 +230,7 @@ int main(int argc, char** argv) {
   std::printf("phase sort_by_group_and_code %.1f ms\n", soloOrden * 1e3);
   std::printf("phase report_sorted %.1f ms\n", ordenado * 1e3);
   std::printf("phase autofit_columns %.1f ms\n", ajuste * 1e3);
+  std::fprintf(stderr, "phase first_listing_of_the_process %.1f ms\n", primeraLista * 1e3);
   std::printf("check report_texts %016llx report_sorted_texts %016llx\n", (unsigned long long)huellaInforme,
               (unsigned long long)huellaOrdenado);
   std::printf("ratio report_vs_read %.2f\n", informe / lectura);

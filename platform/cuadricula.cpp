@@ -1,7 +1,13 @@
 #include "platform/cuadricula.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include "platform/cp1252.h"
 
@@ -11,23 +17,151 @@ namespace {
 constexpr int64_t kCapacidadEstandar = 50'000'000;
 int64_t capacidadCeldas = kCapacidadEstandar;
 constexpr int kAnchoColumna = 960;
+
+// Blocks from this size on are mapped in huge pages, in whole huge pages.
+constexpr size_t kPaginaGrande = size_t(2) << 20;
+// Released large blocks kept for reuse: how many, and the largest kept.
+constexpr int kBloquesGuardados = 2;
+constexpr size_t kMayorGuardado = size_t(64) << 20;
+
+struct Bloque {
+  char* datos = nullptr;
+  size_t bytes = 0;
+};
+
+std::mutex& CandadoGuardados() {
+  static std::mutex m;
+  return m;
+}
+Bloque guardados[kBloquesGuardados];
+
+// A block of at least n bytes (a multiple of kPaginaGrande): a kept one that is large
+// enough, else a new mapping aligned on a huge page (the ends of an unaligned one would
+// take small pages).
+Bloque TomarBloque(size_t n) {
+  {
+    std::lock_guard<std::mutex> candado(CandadoGuardados());
+    Bloque* mejor = nullptr;
+    for (Bloque& b : guardados)
+      if (b.datos && b.bytes >= n && (!mejor || b.bytes < mejor->bytes)) mejor = &b;
+    if (mejor) {
+      const Bloque b = *mejor;
+      *mejor = Bloque();
+      return b;
+    }
+  }
+  void* p = ::mmap(nullptr, n + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t inicio = uintptr_t(p);
+  const uintptr_t alineado = (inicio + kPaginaGrande - 1) & ~uintptr_t(kPaginaGrande - 1);
+  if (alineado > inicio) ::munmap(p, alineado - inicio);
+  const size_t cola = (inicio + n + kPaginaGrande) - (alineado + n);
+  if (cola > 0) ::munmap(reinterpret_cast<void*>(alineado + n), cola);
+  // Only advice: where the system has no huge pages to give, small ones serve.
+  ::madvise(reinterpret_cast<void*>(alineado), n, MADV_HUGEPAGE);
+  return Bloque{reinterpret_cast<char*>(alineado), n};
+}
+
+void DevolverBloque(Bloque b) {
+  if (!b.datos) return;
+  if (b.bytes <= kMayorGuardado) {
+    std::lock_guard<std::mutex> candado(CandadoGuardados());
+    Bloque* menor = nullptr;
+    for (Bloque& g : guardados)
+      if (!menor || !g.datos || (menor->datos && g.bytes < menor->bytes)) menor = &g;
+    if (!menor->datos || menor->bytes < b.bytes) std::swap(*menor, b);
+  }
+  if (b.datos) ::munmap(b.datos, b.bytes);
+}
 }  // namespace
+
+void MemoriaCeldas::Asegurar(size_t n, size_t conservar) {
+  if (n <= capacidad_) return;
+  conservar = std::min(conservar, capacidad_);
+  char* nuevos;
+  size_t capacidad;
+  bool grande;
+  if (n >= kPaginaGrande) {
+    if (n > std::numeric_limits<size_t>::max() - 2 * kPaginaGrande) throw std::bad_alloc();
+    const Bloque b = TomarBloque((n + kPaginaGrande - 1) & ~(kPaginaGrande - 1));
+    nuevos = b.datos;
+    capacidad = b.bytes;  // a kept block may be larger
+    grande = true;
+  } else {
+    capacidad = n;
+    nuevos = static_cast<char*>(std::malloc(n));
+    if (!nuevos) throw std::bad_alloc();
+    grande = false;
+  }
+  if (conservar > 0) std::memcpy(nuevos, datos_, conservar);
+  Liberar();
+  datos_ = nuevos;
+  capacidad_ = capacidad;
+  grande_ = grande;
+}
+
+void MemoriaCeldas::Intercambiar(MemoriaCeldas& otra) noexcept {
+  std::swap(datos_, otra.datos_);
+  std::swap(capacidad_, otra.capacidad_);
+  std::swap(grande_, otra.grande_);
+}
+
+void MemoriaCeldas::Liberar() noexcept {
+  if (grande_) DevolverBloque(Bloque{datos_, capacidad_});
+  else std::free(datos_);
+  datos_ = nullptr;
+  capacidad_ = 0;
+  grande_ = false;
+}
 
 int64_t Cuadricula::CapacidadCeldas() { return capacidadCeldas; }
 void Cuadricula::FijarCapacidadCeldas(int64_t celdas) { capacidadCeldas = celdas > 0 ? celdas : kCapacidadEstandar; }
 
 Cuadricula::Cuadricula() { Redimensionar(2, 2); filasFijas_ = 1; columnasFijas_ = 1; fila_ = selFila1_ = selFila2_ = 1; col_ = selCol1_ = selCol2_ = 1; filaSuperior_ = colIzquierda_ = 1; }
 
+void Cuadricula::AmpliarRanuras(size_t n) {
+  const size_t hay = NumRanuras();
+  if (n <= hay) return;
+  if (n * sizeof(Ranura) > ranuras_.Capacidad())
+    ranuras_.Asegurar(std::max(n * sizeof(Ranura), 2 * ranuras_.Capacidad()), hay * sizeof(Ranura));
+  std::memset(static_cast<void*>(Ranuras() + hay), 0, (n - hay) * sizeof(Ranura));
+}
+
+void Cuadricula::CrecerTextos(size_t n, size_t conservar) {
+  textos_.Asegurar(std::max(n, 2 * textos_.Capacidad()), conservar);
+}
+
+// Appends texto, which may be bytes of the buffer itself.
+void Cuadricula::AnadirTextos(std::string_view texto) {
+  if (texto.empty()) return;
+  const size_t n = largoTextos_ + texto.size();
+  if (n > textos_.Capacidad()) {
+    MemoriaCeldas nuevos;
+    nuevos.Asegurar(std::max(n, 2 * textos_.Capacidad()), 0);
+    if (largoTextos_ > 0) std::memcpy(nuevos.data(), textos_.data(), largoTextos_);
+    std::memcpy(nuevos.data() + largoTextos_, texto.data(), texto.size());
+    textos_.Intercambiar(nuevos);
+  } else {
+    std::memmove(textos_.data() + largoTextos_, texto.data(), texto.size());
+  }
+  largoTextos_ = n;
+}
+
 void Cuadricula::Redimensionar(int filas, int columnas) {
   VerificarCapacidad(filas, columnas);
+  const size_t total = size_t(filas) * size_t(columnas);
   if (columnas == columnas_) {
-    ranuras_.resize(size_t(filas) * size_t(columnas));
+    AmpliarRanuras(total);
   } else {
-    std::vector<Ranura> nuevas(size_t(filas) * size_t(columnas));
+    MemoriaCeldas nuevas;
+    nuevas.Asegurar(total * sizeof(Ranura), 0);
+    Ranura* n = reinterpret_cast<Ranura*>(nuevas.data());
+    if (total > 0) std::memset(static_cast<void*>(n), 0, total * sizeof(Ranura));
+    const Ranura* v = Ranuras();
     const int fc = std::min(filas, filas_), cc = std::min(columnas, columnas_);
     for (int f = 0; f < fc; ++f)
-      for (int c = 0; c < cc; ++c) nuevas[size_t(f) * size_t(columnas) + size_t(c)] = ranuras_[size_t(f) * size_t(columnas_) + size_t(c)];
-    ranuras_.swap(nuevas);
+      for (int c = 0; c < cc; ++c) n[size_t(f) * size_t(columnas) + size_t(c)] = v[size_t(f) * size_t(columnas_) + size_t(c)];
+    ranuras_.Intercambiar(nuevas);
     anchos_.resize(size_t(columnas), kAnchoColumna);
     alineaciones_.resize(size_t(columnas), 0);
     alineacionesFijas_.resize(size_t(columnas), 0);
@@ -47,10 +181,11 @@ void Cuadricula::Redimensionar(int filas, int columnas) {
   if (menos) {
     // Texts of dropped cells are garbage now; reclaim when most of the buffer is.
     size_t vivos = 0;
-    for (const Ranura& r : ranuras_) vivos += r.largo;
-    textosMuertos_ = textos_.size() - std::min(vivos, textos_.size());
-    if (vivos == 0) textos_.clear(), textosMuertos_ = 0;
-    else if (textosMuertos_ > (1u << 20) && textosMuertos_ * 2 > textos_.size()) Compactar();
+    const Ranura* r = Ranuras();
+    for (size_t i = 0; i < total; ++i) vivos += r[i].largo;
+    textosMuertos_ = largoTextos_ - std::min(vivos, largoTextos_);
+    if (vivos == 0) largoTextos_ = 0, textosMuertos_ = 0;
+    else if (textosMuertos_ > (1u << 20) && textosMuertos_ * 2 > largoTextos_) Compactar();
   }
 }
 
@@ -74,21 +209,30 @@ void Cuadricula::Acotar() {
 }
 
 void Cuadricula::Compactar() {
-  std::string nuevo;
-  nuevo.reserve(textos_.size() - textosMuertos_);
-  for (Ranura& r : ranuras_) {
+  Ranura* rs = Ranuras();
+  const size_t n = NumRanuras();
+  size_t vivos = 0;
+  for (size_t i = 0; i < n; ++i) vivos += rs[i].largo;
+  MemoriaCeldas nuevo;
+  nuevo.Asegurar(vivos, 0);
+  size_t largo = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Ranura& r = rs[i];
     if (r.largo == 0) { r.inicio = 0; continue; }
-    const uint32_t inicio = uint32_t(nuevo.size());
-    nuevo.append(textos_, r.inicio, r.largo);
+    const uint32_t inicio = uint32_t(largo);
+    std::memcpy(nuevo.data() + largo, textos_.data() + r.inicio, r.largo);
+    largo += r.largo;
     r.inicio = inicio;
   }
-  textos_.swap(nuevo);
+  textos_.Intercambiar(nuevo);
+  largoTextos_ = largo;
   textosMuertos_ = 0;
 }
 
 void Cuadricula::Reservar(int filas, size_t bytesTextos) {
-  if (filas > 0 && columnas_ > 0 && int64_t(filas) * columnas_ <= capacidadCeldas) ranuras_.reserve(size_t(filas) * size_t(columnas_));
-  if (bytesTextos < std::numeric_limits<uint32_t>::max()) textos_.reserve(bytesTextos);
+  if (filas > 0 && columnas_ > 0 && int64_t(filas) * columnas_ <= capacidadCeldas)
+    ranuras_.Asegurar(size_t(filas) * size_t(columnas_) * sizeof(Ranura), NumRanuras() * sizeof(Ranura));
+  if (bytesTextos < std::numeric_limits<uint32_t>::max()) textos_.Asegurar(bytesTextos, largoTextos_);
 }
 
 void Cuadricula::Rows(int n) {
@@ -96,7 +240,7 @@ void Cuadricula::Rows(int n) {
   VerificarCapacidad(n, columnas_);
   if (n > filas_ && altos_.empty() && lote_ > 0) {
     // Rows appended while a report fills the grid: nothing else moves.
-    ranuras_.resize(size_t(n) * size_t(columnas_));
+    AmpliarRanuras(size_t(n) * size_t(columnas_));
     filas_ = n;
     return;
   }
@@ -166,27 +310,29 @@ void Cuadricula::TextMatrix(int fila, int col, const QString& texto) { FijarText
 
 std::string_view Cuadricula::TextoCelda(int fila, int col) const {
   if (!Dentro(fila, col)) return {};
-  const Ranura& r = ranuras_[size_t(fila) * size_t(columnas_) + size_t(col)];
+  const Ranura& r = Ranuras()[size_t(fila) * size_t(columnas_) + size_t(col)];
+  if (r.largo == 0) return {};
   return std::string_view(textos_.data() + r.inicio, r.largo);
 }
 
 void Cuadricula::FijarTextoCelda(int fila, int col, std::string_view texto) {
   if (!Dentro(fila, col)) return;
-  Ranura& r = ranuras_[size_t(fila) * size_t(columnas_) + size_t(col)];
-  if (texto.size() <= r.largo) {
+  Ranura* r = &Ranuras()[size_t(fila) * size_t(columnas_) + size_t(col)];
+  if (texto.size() <= r->largo) {
     // Rewritten in place: the old text's room is enough.
-    std::copy(texto.begin(), texto.end(), textos_.begin() + r.inicio);
-    textosMuertos_ += r.largo - texto.size();
-    r.largo = uint32_t(texto.size());
+    if (!texto.empty()) std::memmove(textos_.data() + r->inicio, texto.data(), texto.size());
+    textosMuertos_ += r->largo - texto.size();
+    r->largo = uint32_t(texto.size());
   } else {
-    if (textos_.size() + texto.size() > std::numeric_limits<uint32_t>::max()) {
+    if (largoTextos_ + texto.size() > std::numeric_limits<uint32_t>::max()) {
       Compactar();
-      if (textos_.size() + texto.size() > std::numeric_limits<uint32_t>::max()) throw ExcepcionCapacidadCuadricula();
+      if (largoTextos_ + texto.size() > std::numeric_limits<uint32_t>::max()) throw ExcepcionCapacidadCuadricula();
     }
-    textosMuertos_ += r.largo;
-    r.inicio = uint32_t(textos_.size());
-    r.largo = uint32_t(texto.size());
-    textos_.append(texto);
+    const uint32_t inicio = uint32_t(largoTextos_);
+    AnadirTextos(texto);
+    textosMuertos_ += r->largo;
+    r->inicio = inicio;
+    r->largo = uint32_t(texto.size());
   }
   AvisarCeldas(fila, col, fila, col);
 }
@@ -197,17 +343,18 @@ void Cuadricula::FijarTextosFila(int fila, int col, std::string_view bytes, cons
   if (desde >= hasta) return;
   size_t inicio = 0;
   for (int c = col; c < desde; ++c) inicio += largos[c - col];
-  Ranura* r = &ranuras_[size_t(fila) * size_t(columnas_)];
+  Ranura* r = &Ranuras()[size_t(fila) * size_t(columnas_)];
   uint32_t ocupadas = 0;
   size_t fin = inicio;
   for (int c = desde; c < hasta; ++c) {
     ocupadas |= r[c].largo;
     fin += largos[c - col];
   }
-  if (ocupadas == 0 && textos_.size() + (fin - inicio) <= std::numeric_limits<uint32_t>::max()) {
+  if (ocupadas == 0 && largoTextos_ + (fin - inicio) <= std::numeric_limits<uint32_t>::max()) {
     // A new row: its bytes go to the end of the buffer in one piece.
-    const uint32_t base = uint32_t(textos_.size());
-    textos_.append(bytes.data() + inicio, fin - inicio);
+    const uint32_t base = uint32_t(largoTextos_);
+    AnadirTextos(bytes.substr(inicio, fin - inicio));
+    r = &Ranuras()[size_t(fila) * size_t(columnas_)];
     uint32_t pos = base;
     for (int c = desde; c < hasta; ++c) {
       r[c].inicio = pos;
@@ -230,6 +377,35 @@ void Cuadricula::FijarTextosFila(int fila, int col, std::string_view bytes, cons
     lote_ = lote;
   }
   AvisarCeldas(fila, desde, fila, hasta - 1);
+}
+
+void Cuadricula::CerrarFilaEscrita(const uint32_t* largos, int n) {
+  const int fila = filas_ - 1;
+  const int hasta = std::min(n, columnas_);
+  if (fila >= 0 && hasta > 0) {
+    size_t fin = 0;
+    uint32_t ocupadas = 0;
+    Ranura* r = &Ranuras()[size_t(fila) * size_t(columnas_)];
+    for (int c = 0; c < hasta; ++c) {
+      ocupadas |= r[c].largo;
+      fin += largos[c];
+    }
+    if (ocupadas == 0 && largoTextos_ + fin <= std::numeric_limits<uint32_t>::max()) {
+      // The usual case: the bytes are where a new row's would go already.
+      uint32_t pos = uint32_t(largoTextos_);
+      for (int c = 0; c < hasta; ++c) {
+        r[c].inicio = pos;
+        r[c].largo = largos[c];
+        pos += largos[c];
+      }
+      largoTextos_ += fin;
+      AvisarCeldas(fila, 0, fila, hasta - 1);
+    } else {
+      const std::string bytes(textos_.data() + largoTextos_, fin);
+      FijarTextosFila(fila, 0, bytes, largos, hasta);
+    }
+  }
+  Rows(filas_ + 1);
 }
 
 int Cuadricula::ColWidth(int col) const { return (col >= 0 && col < columnas_) ? anchos_[size_t(col)] : 0; }

@@ -11,6 +11,7 @@
 // Storage is compact for reports of hundreds of thousands of rows: cell texts are
 // Windows-1252 bytes in one shared buffer with an 8-byte slot per cell, and styles are
 // kept only for the cells that have one, as small indexes into a table of distinct styles.
+// Large slot tables and text buffers live in huge pages (MemoriaCeldas).
 //
 // Rows, columns, widths and heights count from 0, as the old grid component did. Widths
 // and heights are in twips (15 to a screen pixel). Alignments: 0 left, 1 right, 2 centred.
@@ -18,6 +19,7 @@
 // component's error 30009) and stays as it was.
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,32 @@ struct EstiloCelda {
   bool Negrita = false;
   int8_t Alineacion = 0;  // 0 left, 1 right, 2 centred
   bool operator==(const EstiloCelda&) const = default;
+};
+
+// Raw bytes for the grid's slots and texts. Small tables come from the heap; large ones
+// are anonymous memory aligned on 2 MB and advised into huge pages, as a long report
+// fills them: on a virtual machine the first touch of each small page costs tens of
+// microseconds (the 16 MB of a 100,000-row report took a tenth of a second that way).
+// A released large block is kept for the next grid that needs one.
+class MemoriaCeldas {
+ public:
+  MemoriaCeldas() = default;
+  ~MemoriaCeldas() { Liberar(); }
+  MemoriaCeldas(const MemoriaCeldas&) = delete;
+  MemoriaCeldas& operator=(const MemoriaCeldas&) = delete;
+  char* data() { return datos_; }
+  const char* data() const { return datos_; }
+  size_t Capacidad() const { return capacidad_; }
+  // Room for at least n bytes in all; the first `conservar` bytes stay. Throws
+  // std::bad_alloc when the memory cannot be had.
+  void Asegurar(size_t n, size_t conservar);
+  void Intercambiar(MemoriaCeldas& otra) noexcept;
+  void Liberar() noexcept;
+
+ private:
+  char* datos_ = nullptr;
+  size_t capacidad_ = 0;
+  bool grande_ = false;  // mapped in huge pages, else from the heap
 };
 
 class Cuadricula {
@@ -144,8 +172,21 @@ class Cuadricula {
   // report of known size fills the grid without moving it.
   void Reservar(int filas, size_t bytesTextos);
 
+  // Rows listed in place, for an engine that writes a long table row after row: room
+  // for `mas` bytes after the `escritos` bytes it has already written past the end of
+  // the texts (they move along when the buffer grows). The pointer is to the first of
+  // those bytes and holds until the grid next changes.
+  char* EspacioTextos(size_t escritos, size_t mas) {
+    if (largoTextos_ + escritos + mas > textos_.Capacidad()) CrecerTextos(largoTextos_ + escritos + mas, largoTextos_ + escritos);
+    return textos_.data() + largoTextos_;
+  }
+  // The bytes written there become the texts of the last row's first n cells (largos[i]
+  // bytes each) as FijarTextosFila(Rows() - 1, 0, ...) writes them, and an empty row is
+  // added after it as Rows(Rows() + 1) adds it.
+  void CerrarFilaEscrita(const uint32_t* largos, int n);
+
   // Bytes held by the texts' buffer (for measures).
-  size_t BytesTextos() const { return textos_.size(); }
+  size_t BytesTextos() const { return largoTextos_; }
 
  private:
   struct Ranura {
@@ -153,6 +194,13 @@ class Cuadricula {
     uint32_t largo = 0;
   };
   static uint64_t Clave(int fila, int col) { return (uint64_t(uint32_t(fila)) << 32) | uint32_t(col); }
+  Ranura* Ranuras() { return reinterpret_cast<Ranura*>(ranuras_.data()); }
+  const Ranura* Ranuras() const { return reinterpret_cast<const Ranura*>(ranuras_.data()); }
+  size_t NumRanuras() const { return size_t(filas_) * size_t(columnas_); }
+  // Slots for n cells in all, the new ones (past the current cells) empty.
+  void AmpliarRanuras(size_t n);
+  void CrecerTextos(size_t n, size_t conservar);
+  void AnadirTextos(std::string_view texto);
   bool Dentro(int fila, int col) const { return fila >= 0 && fila < filas_ && col >= 0 && col < columnas_; }
   void Redimensionar(int filas, int columnas);
   void VerificarCapacidad(int filas, int columnas) const;
@@ -168,8 +216,9 @@ class Cuadricula {
   int selFila1_ = 0, selFila2_ = 0, selCol1_ = 0, selCol2_ = 0;
   int filaSuperior_ = 0, colIzquierda_ = 0;
   int anchoVisible_ = 0;
-  std::vector<Ranura> ranuras_;     // filas_ x columnas_, row by row
-  std::string textos_;              // every cell's bytes
+  MemoriaCeldas ranuras_;           // filas_ x columnas_ slots, row by row
+  MemoriaCeldas textos_;            // every cell's bytes: the first largoTextos_ in use
+  size_t largoTextos_ = 0;
   size_t textosMuertos_ = 0;        // bytes no slot points to any more
   std::vector<int> anchos_;         // per column
   std::vector<int> alineaciones_;   // per column

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -102,10 +105,86 @@ bool ValorPartes(std::string_view t, const PartesCifra& p, double& valor) {
   return true;
 }
 
+// The usual number field in one pass: "[-]digits[.digits]" of at most 15 digits in all
+// whose decimals (without the zeros after the last digit) are not more than are shown, so
+// that nothing is rounded. Written into out as CifraEn writes it, after `prefijo` (the
+// currency sign, after the minus of a negative; not before "---"). npos for any other
+// text, which CifraEn then takes the long way. With valor, the field's value too (as
+// ValorCampo gives it), whenever the digits are plain.
+constexpr size_t kLargoCifra = 96;
+inline size_t CifraSimple(std::string_view t, int decimales, bool miles, std::string_view prefijo, char* out,
+                          double* valor) {
+  const char* p = t.data();
+  const char* const e = p + t.size();
+  const bool negativo = p < e && *p == '-';
+  p += negativo ? 1 : 0;
+  const char* const iniEntero = p;
+  uint64_t mantisa = 0;  // of at most 15 digits below: exact
+  while (p < e && static_cast<unsigned char>(*p - '0') < 10) mantisa = mantisa * 10 + uint64_t(*p++ - '0');
+  const char* const finEntero = p;
+  const char* iniFrac = p;
+  if (p < e && *p == '.') {
+    iniFrac = ++p;
+    while (p < e && static_cast<unsigned char>(*p - '0') < 10) mantisa = mantisa * 10 + uint64_t(*p++ - '0');
+  }
+  const char* const finFrac = p;
+  const size_t frac = size_t(finFrac - iniFrac);
+  const size_t digitos = size_t(finEntero - iniEntero) + frac;
+  if (p != e || digitos == 0 || digitos > 15 || decimales > 30) return std::string_view::npos;
+  if (valor) {
+    const double v = double(mantisa) / kPotenciasDiez[frac];
+    *valor = negativo ? -v : v;
+  }
+  if (mantisa == 0) {
+    std::memcpy(out, "---", 3);
+    return 3;
+  }
+  const char* b = finFrac;
+  while (b > iniFrac && b[-1] == '0') --b;  // trailing zeros
+  const size_t significativos = size_t(b - iniFrac);
+  const bool variable = decimales < 0;
+  const size_t dec = variable ? 3 : size_t(decimales);
+  if (significativos > dec) return std::string_view::npos;  // rounds: the long way
+  const char* a = iniEntero;
+  while (a < finEntero && *a == '0') ++a;  // leading zeros
+  size_t m = 0;
+  if (negativo) out[m++] = '-';
+  if (!prefijo.empty()) {
+    std::memcpy(out + m, prefijo.data(), prefijo.size());
+    m += prefijo.size();
+  }
+  const size_t nEnt = size_t(finEntero - a);
+  if (nEnt == 0) {
+    out[m++] = '0';
+  } else if (!miles || nEnt <= 3) {
+    std::memcpy(out + m, a, nEnt);
+    m += nEnt;
+  } else {
+    size_t grupo = nEnt % 3 == 0 ? 3 : nEnt % 3;
+    for (const char* k = a; k < finEntero;) {
+      std::memcpy(out + m, k, grupo);
+      m += grupo;
+      k += grupo;
+      if (k < finEntero) out[m++] = ',';
+      grupo = 3;
+    }
+  }
+  const size_t salida = variable ? significativos : dec;
+  if (salida > 0) {
+    out[m++] = '.';
+    const size_t copiados = std::min(frac, salida);
+    std::memcpy(out + m, iniFrac, copiados);
+    m += copiados;
+    for (size_t k = copiados; k < salida; ++k) out[m++] = '0';
+  }
+  return m;
+}
+
 // The same into out (room for kLargoCifra bytes): the length written, or npos. With
 // valor, also the field's value as ValorCampo gives it.
-constexpr size_t kLargoCifra = 96;
 size_t CifraEn(std::string_view t, int decimales, bool miles, char* out, double* valor = nullptr) {
+  const size_t simple = CifraSimple(t, decimales, miles, {}, out, valor);
+  if (simple != std::string_view::npos) return simple;
   PartesCifra partes;
   if (!Partes(t, partes)) return std::string_view::npos;
   const bool negativo = partes.negativo;
@@ -428,18 +507,17 @@ class Listado {
   std::string signo_;
   int decimalesDinero_ = 2;
   bool miles_ = false;
-  // Room for a cell of n bytes (and a number's sign) at the end of the row's texts.
-  void Asegurar(size_t n) {
-    const size_t hace_falta = usados_ + n + signo_.size() + 1 + detalle_informe::kLargoCifra;
-    if (hace_falta > fila_.size()) fila_.resize(std::max(hace_falta, 2 * fila_.size()));
-  }
+  // Room for a cell of n bytes (and a number's sign) after the row's texts written so far.
+  void Asegurar(size_t n) { fila_ = g_.EspacioTextos(usados_, n + signo_.size() + 1 + detalle_informe::kLargoCifra); }
   void Escribir(std::string_view t) {
     Asegurar(t.size());
-    std::memcpy(fila_.data() + usados_, t.data(), t.size());
+    std::memcpy(fila_ + usados_, t.data(), t.size());
     usados_ += t.size();
   }
-  std::string fila_;               // the texts of the data row being written, one after another
-  size_t usados_ = 0;              // bytes of fila_ in use
+  // The texts of the data row being written, one after another, straight into the grid's
+  // buffer (Cuadricula::EspacioTextos); usados_ bytes of them so far.
+  char* fila_ = nullptr;
+  size_t usados_ = 0;
   std::vector<uint32_t> largos_;   // and their lengths
   int64_t listados_ = 0;
 };
@@ -449,6 +527,20 @@ class Listado {
 std::string_view Recortar(std::string_view v) {
   const char* b = v.data();
   const char* e = b + v.size();
+#if defined(__SSE2__)
+  // Long fields (descriptions) sixteen bytes at a time first.
+  const __m128i blancos16 = _mm_set1_epi8(' ');
+  while (e - b >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16));
+    const unsigned texto = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blancos16))) & 0xFFFFu;  // bit i: byte i not blank
+    if (texto != 0) {
+      e -= 15 - (31 - std::countl_zero(texto));  // past the last byte that is not blank
+      while (b < e && *b == ' ') ++b;
+      return std::string_view(b, size_t(e - b));
+    }
+    e -= 16;
+  }
+#endif
   constexpr uint64_t kBlancos = 0x2020202020202020ull;
   while (e - b >= 8) {
     uint64_t w;
@@ -508,14 +600,14 @@ void Listado::Preparar() {
   decimalesDinero_ = Config().DecimalesDinero;
   miles_ = Config().SeparadorMilesInformes != 0;
   largos_.assign(size_t(std::max(n_, 1)), 0);
-  fila_.assign(1024, ' ');
+  fila_ = nullptr;
 }
 
 // Writes the text of a cell as Formatear gives it at the end of the row's texts, straight
 // into their buffer for the plain numbers that make most of a report. True when it also
 // gave the field's value (as ValorCampo does), read in the same pass.
 bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
-  char* w = fila_.data() + usados_;
+  char* w = fila_ + usados_;
   switch (k.tipo) {
     case Tipo::Texto:
       if (v.empty()) return false;  // a field of width 0 (filled in after the listing)
@@ -524,12 +616,18 @@ bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
       return false;
     case Tipo::Oculto: return false;
     case Tipo::Cantidad: {
-      const size_t m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
+      size_t m = detalle_informe::CifraSimple(v, -1, miles_, {}, w, valor);
+      if (m == std::string_view::npos) m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
       if (m == std::string_view::npos) break;
       usados_ += m;
       return valor != nullptr;
     }
     case Tipo::Dinero: {
+      const size_t r = detalle_informe::CifraSimple(v, decimalesDinero_, miles_, signo_, w, valor);
+      if (r != std::string_view::npos) {
+        usados_ += r;
+        return valor != nullptr;
+      }
       // The sign goes after a minus and before the digits: the digits are written after
       // room for both and moved back when the sign is not wanted.
       const size_t s = signo_.size();
@@ -635,7 +733,8 @@ void Listado::FilaDatos(std::string_view reg) {
     grupoAbierto_ = true;
     claveAnterior_ = clave_;
   }
-  // The data row: its texts one after another, then into the grid's last row at once.
+  // The data row: its texts one after another where the grid keeps its texts, then made
+  // the cells of its last row.
   usados_ = 0;
   for (int c = 1; c <= n_; ++c) {
     const Columna& k = cols_[size_t(c)];
@@ -656,8 +755,7 @@ void Listado::FilaDatos(std::string_view reg) {
     }
     largos_[size_t(c - 1)] = uint32_t(usados_ - antes);
   }
-  g_.FijarTextosFila(g_.Rows() - 1, 0, std::string_view(fila_.data(), usados_), largos_.data(), n_);
-  NuevaFila();
+  g_.CerrarFilaEscrita(largos_.data(), n_);
   ++listados_;
 }
 

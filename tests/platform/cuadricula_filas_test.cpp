@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/cuadricula.h"
@@ -58,6 +60,109 @@ TEST(CuadriculaFilasTest, TextosDeUnaFilaDeUnaVez) {
   EXPECT_EQ(g.TextoCelda(0, 0), "b");
   EXPECT_EQ(g.TextoCelda(0, 1), "c");
   g.FijarObservador(nullptr);
+}
+
+// A row written in place, as the report engine lists, reads as the same row written
+// through FijarTextosFila: on a small grid and on one that outgrows its reservation and
+// its huge-page blocks; with the same notices outside a batch.
+TEST(CuadriculaFilasTest, FilaEscritaEnSuSitioIgualQueFijarTextosFila) {
+  for (int filas : {3, 120000}) {
+    Cuadricula a, b;
+    Avisos avisosA, avisosB;
+    for (Cuadricula* g : {&a, &b}) {
+      g->Rows(1);
+      g->Cols(3);
+    }
+    a.FijarObservador(&avisosA);
+    b.FijarObservador(&avisosB);
+    if (filas > 100) {
+      a.IniciarLote();
+      b.IniciarLote();
+      a.Reservar(filas / 2, 64);
+    }
+    for (int f = 0; f < filas; ++f) {
+      const std::string t0 = "fila" + std::to_string(f), t2(size_t(f % 7), char('a' + f % 26));
+      const uint32_t largos[] = {uint32_t(t0.size()), 0, uint32_t(t2.size())};
+      std::memcpy(a.EspacioTextos(0, t0.size()), t0.data(), t0.size());
+      char* w = a.EspacioTextos(t0.size(), t2.size());  // may move the bytes written so far
+      std::memcpy(w + t0.size(), t2.data(), t2.size());
+      a.CerrarFilaEscrita(largos, 3);
+      b.FijarTextosFila(b.Rows() - 1, 0, t0 + t2, largos, 3);
+      b.Rows(b.Rows() + 1);
+    }
+    if (filas > 100) {
+      a.TerminarLote();
+      b.TerminarLote();
+    }
+    ASSERT_EQ(a.Rows(), filas + 1);
+    ASSERT_EQ(b.Rows(), filas + 1);
+    EXPECT_EQ(a.BytesTextos(), b.BytesTextos());
+    bool iguales = true;
+    for (int f = 0; f < a.Rows() && iguales; ++f)
+      for (int c = 0; c < 3; ++c) iguales = iguales && a.TextoCelda(f, c) == b.TextoCelda(f, c);
+    EXPECT_TRUE(iguales) << filas << " filas";
+    EXPECT_EQ(a.TextoCelda(filas - 1, 0), "fila" + std::to_string(filas - 1));
+    EXPECT_EQ(avisosA.celdas, avisosB.celdas) << filas << " filas";
+    a.FijarObservador(nullptr);
+    b.FijarObservador(nullptr);
+  }
+}
+
+// The last row already holding text takes the written bytes as FijarTextosFila would; a
+// grid at its capacity keeps the row written and refuses the row after it.
+TEST(CuadriculaFilasTest, FilaEscritaSobreTextosYEnElLimite) {
+  Cuadricula g;
+  g.Rows(2);
+  g.Cols(2);
+  g.FijarTextoCelda(1, 0, "viejo");
+  g.FijarTextoCelda(1, 1, "x");
+  const uint32_t largos[] = {3, 4};
+  std::memcpy(g.EspacioTextos(0, 7), "unodos!", 7);
+  g.CerrarFilaEscrita(largos, 2);
+  EXPECT_EQ(g.TextoCelda(1, 0), "uno");
+  EXPECT_EQ(g.TextoCelda(1, 1), "dos!");
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.TextoCelda(2, 0), "");
+  Cuadricula::FijarCapacidadCeldas(6);
+  std::memcpy(g.EspacioTextos(0, 7), "tresXYZ", 7);
+  EXPECT_THROW(g.CerrarFilaEscrita(largos, 2), ExcepcionCapacidadCuadricula);
+  Cuadricula::FijarCapacidadCeldas(0);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.TextoCelda(2, 0), "tre");
+  EXPECT_EQ(g.TextoCelda(2, 1), "sXYZ");
+}
+
+// Large tables live in memory a dropped grid may leave behind: a new grid grown on it
+// starts with every cell empty, and a cell copied from another of the same grid while
+// the texts' buffer moves keeps its bytes.
+TEST(CuadriculaFilasTest, MemoriaReusadaEmpiezaVaciaYCopiasDentroDeLaGrilla) {
+  for (int vez = 0; vez < 2; ++vez) {
+    {
+      Cuadricula g;
+      g.Cols(4);
+      g.Rows(200000);
+      for (int f = 0; f < g.Rows(); f += 997)
+        for (int c = 0; c < 4; ++c) g.FijarTextoCelda(f, c, "dato");
+      g.Rows(200001);
+      EXPECT_EQ(g.TextoCelda(199999, 0), "");
+    }
+    Cuadricula g;
+    g.Cols(4);
+    g.Rows(vez == 0 ? 200000 : 150000);
+    bool vacias = true;
+    for (int f = 0; f < g.Rows() && vacias; ++f)
+      for (int c = 0; c < 4; ++c) vacias = vacias && g.TextoCelda(f, c).empty();
+    EXPECT_TRUE(vacias);
+    EXPECT_EQ(g.BytesTextos(), 0u);
+  }
+  Cuadricula g;
+  g.Rows(40);
+  g.Cols(1);
+  g.FijarTextoCelda(0, 0, std::string(3000, 'q') + "fin");
+  for (int f = 1; f < 40; ++f) g.FijarTextoCelda(f, 0, g.TextoCelda(f - 1, 0));
+  EXPECT_EQ(g.TextoCelda(39, 0), std::string(3000, 'q') + "fin");
+  g.FijarTextoCelda(0, 0, g.TextoCelda(0, 0).substr(1000));  // in place, overlapping
+  EXPECT_EQ(g.TextoCelda(0, 0), std::string(2000, 'q') + "fin");
 }
 
 // Header cells print and show bold with the fixed alignment; a styled cell is shaded and

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kernel/numeros.h"
+#include "kernel/textos.h"
 
 #include "kernel/configuracion.h"
 #include "platform/cp1252.h"
@@ -133,6 +134,61 @@ TEST_F(InformeTest, ListaConEncabezadoYFilaVaciaFinal) {
   // Header cells are recorded in the title colours, centred.
   ASSERT_EQ(EstilosCeldasInforme().size(), 4u);
   EXPECT_EQ(EstilosCeldasInforme()[0].Alineacion, 2);
+}
+
+// Quantity and money cells listed by the engine read as the general formatters write
+// the fields' values: signs, zeros, rounding at the half, leading and trailing zeros,
+// the largest values the fields hold, texts that are not plain numbers.
+TEST_F(InformeTest, CifrasListadasComoElFormatoGeneral) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"0", "0"},           {"-0", "-0"},         {"0.000", "0.00"},     {"-0.0004", "-0.005"},
+      {"0.0005", "0.005"},  {"2.675", "2.675"},   {"1.0005", "1.005"},   {"-1234.5", "-1234.5"},
+      {"99999.99", "99999.99"}, {"12345678", "1234567.89"}, {"-9999999", "-999999.99"}, {"007.50", "007.50"},
+      {".5", ".5"},         {"-.5", "-.5"},       {"5.", "5."},          {"0.125", "123456789"},
+      {"12.3456", "12.345"}, {"-2.5", "-0.015"},  {"1e3", "1,5"},        {"abc", "-"},
+      {"9.9995", "9.995"},  {"-9.9995", "-9.995"}, {"1234", "1234.1"},   {"-0.0001", "0.001"},
+  };
+  std::vector<Reg> regs;
+  for (const auto& [cantidad, valor] : casos) regs.push_back({"A", "", cantidad, valor});
+  Archivo(regs);
+  Columnas({3, 4});
+  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  const std::vector<std::string> filas = Filas();
+  ASSERT_EQ(filas.size(), casos.size() + 2);
+  auto dinero = [](const std::string& t) {
+    const std::string r = FormatearCifra(ValorNumerico(t), 2);
+    if (r == "---" || r.empty()) return r;
+    return r[0] == '-' ? "-$" + r.substr(1) : "$" + r;
+  };
+  for (size_t i = 0; i < casos.size(); ++i) {
+    const auto& [cantidad, valor] = casos[i];
+    EXPECT_EQ(filas[i + 1], FormatearNumeroVariable(ValorNumerico(cantidad)) + "|" + dinero(valor))
+        << "'" << cantidad << "' '" << valor << "'";
+  }
+}
+
+// A text field of any width lists without the blanks around its text, wherever the text
+// sits in it and whatever blanks it holds inside.
+TEST_F(InformeTest, CamposDeTextoAnchosSinBlancosAlrededor) {
+  constexpr int kAncho = 45;
+  ConfigInforme& c = ConfiguracionInforme();
+  c.InicioCamposActual[2] = 1;
+  c.LargoCamposActual[2] = kAncho;
+  Columnas({2});
+  std::string bytes;
+  V esperadas = {"Nombre"};
+  for (int ini = 0; ini < kAncho; ini += 3)
+    for (int n : {0, 1, 2, 7, 15, 16, 17, 31, 33, kAncho}) {
+      if (ini + n > kAncho) continue;
+      std::string r(L, ' ');
+      for (int k = 0; k < n; ++k) r[size_t(ini + k)] = (n > 2 && k == n / 2) ? ' ' : char('a' + k % 26);
+      bytes += r;
+      esperadas.emplace_back(RecortarEspacios(std::string_view(r).substr(0, kAncho)));
+    }
+  esperadas.emplace_back("");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, bytes));
+  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  EXPECT_EQ(Filas(), esperadas);
 }
 
 TEST_F(InformeTest, ClaveNumericaOrdenaNueveAntesQueDiezYDejaElArchivoOrdenado) {
