@@ -53,14 +53,16 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
 
 namespace {
 
-bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo) {
+// `propio`: a file the reset rewrites nearly all over, read into memory of its own
+// (see BytesArchivo::Cargar).
+bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo, bool propio = false) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
   a.datos.Vaciar();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
   errno = 0;
-  if (!a.datos.Cargar(a.ruta)) {
+  if (!a.datos.Cargar(a.ruta, propio)) {
     // A read that came short (the file shrank under us) leaves errno 0: say so.
     if (fallo) *fallo = FalloDeSistema(a.ruta, errno ? errno : EIO);
     return false;
@@ -71,10 +73,11 @@ bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchiv
 }  // namespace
 
 bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, FalloArchivo* fallo) {
-  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo)) return false;
-  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo)) return false;
-  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo)) return false;
-  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo)) return false;
+  // The reset blanks the running fields of every insumo, centre, contract and supplier.
+  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo, true)) return false;
   if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, fallo)) return false;
   if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, fallo)) return false;
   const QString* docs[6] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
