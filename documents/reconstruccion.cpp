@@ -441,18 +441,43 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     return std::string_view(img.Documentos[size_t(t.tipo - 1)].datos.data() + size_t(t.n - 1) * size_t(largo),
                             size_t(largo));
   };
+  // Each line's insumo and (for exits) cost centre record number are found there too:
+  // the indexes stay as they are until the end. Each core remembers its own answers.
   const size_t trozos = std::clamp<size_t>(orden.size() / 4096, 1, 8);
   std::vector<std::vector<RenglonImputable>> lineas(trozos);
+  std::vector<std::vector<NumeroRegistro>> insumosDe(trozos), centrosDe(trozos);
+  static const IndiceCodigos kSinIndice;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
+  const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
+    TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> vistosInsumos, vistosCentros;
+    auto buscar = [](TablaPlana<Codigo9, NumeroRegistro, HashCodigo9>& vistos, const IndiceCodigos& indice,
+                     std::string_view codigo, int exacto) {
+      if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
+      const Codigo9 clave(codigo);
+      if (const NumeroRegistro* n = vistos.Buscar(clave)) return *n;
+      const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo, exacto);
+      vistos.Poner(clave, n);
+      return n;
+    };
+    std::vector<RenglonImputable>& propias = lineas[k];
+    std::vector<NumeroRegistro>& insumos = insumosDe[k];
+    std::vector<NumeroRegistro>& centros = centrosDe[k];
     for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
       if (LeerByte(d, anulado) == 'X') continue;
       t.trozo = k;
-      t.desde = lineas[k].size();
+      t.desde = propias.size();
       t.cuantos = LeerRenglonesImputables(d, r);
-      lineas[k].insert(lineas[k].end(), r.begin(), r.begin() + t.cuantos);
+      propias.insert(propias.end(), r.begin(), r.begin() + t.cuantos);
+      const bool salida = t.tipo == DocSalidas && ctx.Indices;
+      for (int x = 0; x < t.cuantos; ++x) {
+        const RenglonImputable& l = r[size_t(x)];
+        insumos.push_back(l.cantidad > 0 ? buscar(vistosInsumos, indiceInsumos, l.codigo, 0) : 0);
+        centros.push_back(salida && l.cantidad > 0 ? buscar(vistosCentros, indiceCentros, l.centro, -1) : 0);
+      }
     }
   });
   int64_t hechos = 0;
@@ -463,7 +488,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (LeerByte(enImagen, anulado) != 'X') {
       const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos};
+      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
+                                centrosDe[t.trozo].data() + t.desde};
       if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
