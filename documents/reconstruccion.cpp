@@ -319,31 +319,37 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // Six separate files: sorted and indexed side by side.
   for (int k = 0; k < 6; ++k)
     if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
+  // The count of the lines that may each add an imputation detail record comes with
+  // them: exits and directed requisitions, at most one record per line.
+  size_t lineasDetalle[2] = {0, 0};
   HacerEnParalelo(6, [&](size_t k) {
     ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
+    if (k == 0 || k == 4) {
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      size_t lineas = 0;
+      for (int64_t n = 1; n <= Registros(a.datos, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(a.datos.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+      lineasDetalle[k == 0 ? 0 : 1] = lineas;
+    }
   });
   auto escribirYa = [&](int tipo) {
     const ArchivoImagen& a = img.Documentos[size_t(tipo - 1)];
     if (escrituras && anticipadas && a.existe) escrituras->Lanzar(a.ruta, a.datos, &(*anticipadas)[size_t(tipo - 1)]);
   };
   escribirYa(DocIngresos);
-  // The costing candidates of entries and incomes, and the count of the lines that may
-  // each add an imputation detail record, read side by side (nothing writes meanwhile).
+  // The costing candidates of entries and incomes are read side by side (nothing writes
+  // meanwhile), and the imputation detail gets room for all its records at once
+  // meanwhile: its fresh memory is cleared on another core, not in the replay.
   CandidatosCosteo candidatos;
-  size_t lineasDetalle[2] = {0, 0};
-  HacerEnParalelo(4, [&](size_t t) {
+  HacerEnParalelo(3, [&](size_t t) {
     if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
     if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
-    if (t >= 2) {
-      // Exits and directed requisitions: at most one record per line.
-      const BytesArchivo& d = img.Documentos[t == 2 ? 0 : 4].datos;
-      std::array<CodigoRenglon, RegDocumento::Renglones> r;
-      size_t lineas = 0;
-      for (int64_t n = 1; n <= Registros(d, largo); ++n)
-        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
-      lineasDetalle[t - 2] = lineas;
+    if (t == 2) {
+      const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
+      ctx.Claves->tabla.Reservar(lineas);
+      img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
     }
   });
   MemoriaReconstruccion propia;
@@ -364,13 +370,6 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
-  // The imputation detail gets at most one record per exit line or directed
-  // requisition line: room for them all at once.
-  {
-    const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
-    ctx.Claves->tabla.Reservar(lineas);
-    img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
-  }
   // The centres' executed value and the imputation detail's amounts stay numbers until
   // every document is replayed.
   {
@@ -464,6 +463,12 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     std::vector<RenglonImputable>& propias = lineas[k];
     std::vector<NumeroRegistro>& insumos = insumosDe[k];
     std::vector<NumeroRegistro>& centros = centrosDe[k];
+    // Room for the most lines the slice's documents can hold: memory never written is
+    // never touched, and the arrays are not grown and copied.
+    const size_t maximo = (orden.size() * (k + 1) / trozos - orden.size() * k / trozos) * size_t(RegDocumento::Renglones);
+    propias.reserve(maximo);
+    insumos.reserve(maximo);
+    centros.reserve(maximo);
     for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
