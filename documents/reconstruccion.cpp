@@ -534,6 +534,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       default: VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero); break;
     }
   });
+  // Requisitions, orders and goods entries are final now: written while the payments
+  // are posted and the other files are made ready.
+  escribirYa(DocSolicitudes);
+  escribirYa(DocOrdenes);
+  escribirYa(DocEntradas);
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {
