@@ -308,7 +308,8 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     const std::string_view codigo = renglon.codigo;
     const double q = renglon.cantidad;
     if (q <= 0) continue;
-    const NumeroRegistro nr = ctx.Buscar(indiceInsumos, codigo, 0);
+    const NumeroRegistro nr =
+        leidas && leidas->insumos ? leidas->insumos[linea] : ctx.Buscar(indiceInsumos, codigo, 0);
     if (nr <= 0) continue;
     const double p = renglon.valorUnitario;
     const std::string_view cuarto = renglon.cuarto;
@@ -400,7 +401,8 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     }
 
     if (tipo == DocSalidas && ctx.Indices) {
-      const NumeroRegistro nc = ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
+      const NumeroRegistro nc = leidas && leidas->centros ? leidas->centros[linea]
+                                                         : ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
       if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
         const CampoRegistro ve = kCentro.Campo(RegCentro::ValorEjecutado);
         const double importe = RedondearImputacion(s * m.c, dec);

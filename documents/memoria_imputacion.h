@@ -310,9 +310,14 @@ inline CacheSaldos* SaldosDetalleDe(const ContextoImputacion& ctx) {
 
 // The lines of a document as LeerRenglonesImputables gives them, read by the caller
 // ahead of the posting (views into the same record).
+// `insumos` and `centros` (may be null): each line's insumo record number (the look-up
+// that ignores case) and cost centre record number (exact), found ahead as well: the
+// indexes do not change while the rebuild replays the documents.
 struct LineasLeidas {
   const RenglonImputable* renglones = nullptr;
   int cuantos = 0;
+  const NumeroRegistro* insumos = nullptr;
+  const NumeroRegistro* centros = nullptr;
 };
 
 // Applies a requisition, order, income or goods entry read where it lies (the rebuild's

@@ -53,14 +53,16 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
 
 namespace {
 
-bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo) {
+// `propio`: a file the reset rewrites nearly all over, read into memory of its own
+// (see BytesArchivo::Cargar).
+bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchivo* fallo, bool propio = false) {
   a.ruta = ResolverNombre(ruta);
   a.largo = largo;
   a.datos.Vaciar();
   a.existe = !ruta.isEmpty() && QFileInfo(a.ruta).isFile();
   if (!a.existe) return true;
   errno = 0;
-  if (!a.datos.Cargar(a.ruta)) {
+  if (!a.datos.Cargar(a.ruta, propio)) {
     // A read that came short (the file shrank under us) leaves errno 0: say so.
     if (fallo) *fallo = FalloDeSistema(a.ruta, errno ? errno : EIO);
     return false;
@@ -71,10 +73,11 @@ bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchiv
 }  // namespace
 
 bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, FalloArchivo* fallo) {
-  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo)) return false;
-  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo)) return false;
-  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo)) return false;
-  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo)) return false;
+  // The reset blanks the running fields of every insumo, centre, contract and supplier.
+  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo, true)) return false;
+  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo, true)) return false;
   if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, fallo)) return false;
   if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, fallo)) return false;
   const QString* docs[6] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
@@ -316,31 +319,37 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // Six separate files: sorted and indexed side by side.
   for (int k = 0; k < 6; ++k)
     if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
+  // The count of the lines that may each add an imputation detail record comes with
+  // them: exits and directed requisitions, at most one record per line.
+  size_t lineasDetalle[2] = {0, 0};
   HacerEnParalelo(6, [&](size_t k) {
     ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
+    if (k == 0 || k == 4) {
+      std::array<CodigoRenglon, RegDocumento::Renglones> r;
+      size_t lineas = 0;
+      for (int64_t n = 1; n <= Registros(a.datos, largo); ++n)
+        lineas += size_t(LeerCodigosRenglones(std::string_view(a.datos.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
+      lineasDetalle[k == 0 ? 0 : 1] = lineas;
+    }
   });
   auto escribirYa = [&](int tipo) {
     const ArchivoImagen& a = img.Documentos[size_t(tipo - 1)];
     if (escrituras && anticipadas && a.existe) escrituras->Lanzar(a.ruta, a.datos, &(*anticipadas)[size_t(tipo - 1)]);
   };
   escribirYa(DocIngresos);
-  // The costing candidates of entries and incomes, and the count of the lines that may
-  // each add an imputation detail record, read side by side (nothing writes meanwhile).
+  // The costing candidates of entries and incomes are read side by side (nothing writes
+  // meanwhile), and the imputation detail gets room for all its records at once
+  // meanwhile: its fresh memory is cleared on another core, not in the replay.
   CandidatosCosteo candidatos;
-  size_t lineasDetalle[2] = {0, 0};
-  HacerEnParalelo(4, [&](size_t t) {
+  HacerEnParalelo(3, [&](size_t t) {
     if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
     if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
-    if (t >= 2) {
-      // Exits and directed requisitions: at most one record per line.
-      const BytesArchivo& d = img.Documentos[t == 2 ? 0 : 4].datos;
-      std::array<CodigoRenglon, RegDocumento::Renglones> r;
-      size_t lineas = 0;
-      for (int64_t n = 1; n <= Registros(d, largo); ++n)
-        lineas += size_t(LeerCodigosRenglones(std::string_view(d.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
-      lineasDetalle[t - 2] = lineas;
+    if (t == 2) {
+      const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
+      ctx.Claves->tabla.Reservar(lineas);
+      img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
     }
   });
   MemoriaReconstruccion propia;
@@ -361,13 +370,6 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
 
   TablaRegistros detalle;
   detalle.UsarMemoria(&img.Detalle.datos, RegInsumo::Largo);
-  // The imputation detail gets at most one record per exit line or directed
-  // requisition line: room for them all at once.
-  {
-    const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
-    ctx.Claves->tabla.Reservar(lineas);
-    img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
-  }
   // The centres' executed value and the imputation detail's amounts stay numbers until
   // every document is replayed.
   {
@@ -438,18 +440,49 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     return std::string_view(img.Documentos[size_t(t.tipo - 1)].datos.data() + size_t(t.n - 1) * size_t(largo),
                             size_t(largo));
   };
+  // Each line's insumo and (for exits) cost centre record number are found there too:
+  // the indexes stay as they are until the end. Each core remembers its own answers.
   const size_t trozos = std::clamp<size_t>(orden.size() / 4096, 1, 8);
   std::vector<std::vector<RenglonImputable>> lineas(trozos);
+  std::vector<std::vector<NumeroRegistro>> insumosDe(trozos), centrosDe(trozos);
+  static const IndiceCodigos kSinIndice;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
+  const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
+    TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> vistosInsumos, vistosCentros;
+    auto buscar = [](TablaPlana<Codigo9, NumeroRegistro, HashCodigo9>& vistos, const IndiceCodigos& indice,
+                     std::string_view codigo, int exacto) {
+      if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
+      const Codigo9 clave(codigo);
+      if (const NumeroRegistro* n = vistos.Buscar(clave)) return *n;
+      const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo, exacto);
+      vistos.Poner(clave, n);
+      return n;
+    };
+    std::vector<RenglonImputable>& propias = lineas[k];
+    std::vector<NumeroRegistro>& insumos = insumosDe[k];
+    std::vector<NumeroRegistro>& centros = centrosDe[k];
+    // Room for the most lines the slice's documents can hold: memory never written is
+    // never touched, and the arrays are not grown and copied.
+    const size_t maximo = (orden.size() * (k + 1) / trozos - orden.size() * k / trozos) * size_t(RegDocumento::Renglones);
+    propias.reserve(maximo);
+    insumos.reserve(maximo);
+    centros.reserve(maximo);
     for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
       if (LeerByte(d, anulado) == 'X') continue;
       t.trozo = k;
-      t.desde = lineas[k].size();
+      t.desde = propias.size();
       t.cuantos = LeerRenglonesImputables(d, r);
-      lineas[k].insert(lineas[k].end(), r.begin(), r.begin() + t.cuantos);
+      propias.insert(propias.end(), r.begin(), r.begin() + t.cuantos);
+      const bool salida = t.tipo == DocSalidas && ctx.Indices;
+      for (int x = 0; x < t.cuantos; ++x) {
+        const RenglonImputable& l = r[size_t(x)];
+        insumos.push_back(l.cantidad > 0 ? buscar(vistosInsumos, indiceInsumos, l.codigo, 0) : 0);
+        centros.push_back(salida && l.cantidad > 0 ? buscar(vistosCentros, indiceCentros, l.centro, -1) : 0);
+      }
     }
   });
   int64_t hechos = 0;
@@ -460,7 +493,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (LeerByte(enImagen, anulado) != 'X') {
       const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
       ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos};
+      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
+                                centrosDe[t.trozo].data() + t.desde};
       if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
@@ -500,6 +534,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       default: VolcarSaldos(saldosDetalle, detalle, ctx.DecimalesDinero); break;
     }
   });
+  // Requisitions, orders and goods entries are final now: written while the payments
+  // are posted and the other files are made ready.
+  escribirYa(DocSolicitudes);
+  escribirYa(DocOrdenes);
+  escribirYa(DocEntradas);
 }
 
 void RecalcularTotalesSalida(std::string& reg, int dec) {

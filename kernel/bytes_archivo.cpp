@@ -42,7 +42,18 @@ void BytesArchivo::Liberar() {
   cargado_ = cambiado_ = escrito_ = false;
 }
 
-bool BytesArchivo::Cargar(const QString& ruta) {
+bool BytesArchivo::ReservarAnonima(size_t largo) {
+  void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  // A large file's fresh memory in large pages: far fewer faults, each clearing at once
+  // what small ones would clear one by one. Only advice.
+  if (largo >= kGrande) ::madvise(p, largo, MADV_HUGEPAGE);
+  mapa_ = static_cast<char*>(p);
+  largoMapa_ = largo;
+  return true;
+}
+
+bool BytesArchivo::Cargar(const QString& ruta, bool propio) {
   Liberar();
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -53,16 +64,23 @@ bool BytesArchivo::Cargar(const QString& ruta) {
     errno = EINVAL;
   }
   if (ok && st.st_size > 0) {
-    void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-    if (p != MAP_FAILED) {
-      mapa_ = static_cast<char*>(p);
-      largoMapa_ = size_t(st.st_size);
+    const size_t largo = size_t(st.st_size);
+    if (propio) {
+      if (!ReservarAnonima(largo)) propio_.resize(largo);
     } else {
-      // Where a file cannot be mapped it is read.
-      propio_.resize(size_t(st.st_size));
+      void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        mapa_ = static_cast<char*>(p);
+        largoMapa_ = largo;
+      } else {
+        propio_.resize(largo);  // where a file cannot be mapped it is read
+      }
+    }
+    if (!propio_.empty() || (propio && mapa_)) {
+      char* destino = mapa_ ? mapa_ : propio_.data();
       size_t hecho = 0;
-      while (ok && hecho < propio_.size()) {
-        const ssize_t r = ::read(fd, propio_.data() + hecho, propio_.size() - hecho);
+      while (ok && hecho < largo) {
+        const ssize_t r = ::read(fd, destino + hecho, largo - hecho);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) ok = false;
         else hecho += size_t(r);
@@ -99,16 +117,10 @@ char* BytesArchivo::Crear(size_t largo) {
   Liberar();
   cambiado_ = true;
   if (largo == 0) return propio_.data();
-  void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) {
+  if (!ReservarAnonima(largo)) {
     propio_.resize(largo);
     return propio_.data();
   }
-  // A large file's fresh memory in large pages: far fewer faults, each clearing at once
-  // what small ones would clear one by one. Only advice.
-  if (largo >= kGrande) ::madvise(p, largo, MADV_HUGEPAGE);
-  mapa_ = static_cast<char*>(p);
-  largoMapa_ = largo;
   return mapa_;
 }
 

@@ -27,7 +27,11 @@ class BytesArchivo {
   BytesArchivo& operator=(BytesArchivo&& otro) noexcept;
 
   // The whole file, mapped (false when it cannot be opened, read or mapped).
-  bool Cargar(const QString& ruta);
+  // `propio`: read into memory of its own instead (large pages for a large file), for a
+  // file the caller will change nearly all over: a mapped page written is copied alone,
+  // with a fault and a flush of every core's view of it, which costs far more than one
+  // read of the whole file. Either way the bytes count as loaded (SinCambios).
+  bool Cargar(const QString& ruta, bool propio = false);
   // Bytes of its own: a copy of another file's, or the given ones.
   void CopiarDe(const BytesArchivo& otro);
   void Asignar(std::string bytes);
@@ -60,6 +64,9 @@ class BytesArchivo {
  private:
   void HacerPropio();
   void Liberar();
+  // Fresh anonymous memory of `largo` bytes into mapa_ (large pages when large); false
+  // when none could be had.
+  bool ReservarAnonima(size_t largo);
 
   char* mapa_ = nullptr;  // the file mapped, or the anonymous memory of Crear
   size_t largoMapa_ = 0;

@@ -53,45 +53,66 @@ TEST(RenglonesDocumento, BlanquearCoberturaDejaLoDemas) {
 class BytesArchivoPrueba : public EntornoPrueba {};
 
 // Writes into the bytes never reach the file; only a write that changes a byte counts
-// as a change.
+// as a change. The same whether the file is mapped or read into memory of its own.
 TEST_F(BytesArchivoPrueba, CambiosSoloEnMemoriaYSoloSiDifieren) {
   const QString ruta = Datos() + QStringLiteral("ARCHIVO.DAT");
   const std::string original = "ABCDEFGHIJ0123456789";
   EscribirBytes(ruta, original);
+  for (const bool propio : {false, true}) {
+    SCOPED_TRACE(propio ? "own memory" : "mapped");
+    BytesArchivo b;
+    ASSERT_TRUE(b.Cargar(ruta, propio));
+    EXPECT_EQ(b.Vista(), original);
+    EXPECT_TRUE(b.SinCambios());
+    b.Reemplazar(2, "CDE");  // the same bytes
+    b.Blanquear(20, 5);      // past the end: nothing
+    EXPECT_TRUE(b.SinCambios());
+    b.Reemplazar(18, "XYZ");  // cut at the end
+    EXPECT_FALSE(b.SinCambios());
+    EXPECT_EQ(b.Vista(), "ABCDEFGHIJ01234567XY");
+    EXPECT_EQ(LeerBytes(ruta), original);
+
+    BytesArchivo c;
+    ASSERT_TRUE(c.Cargar(ruta, propio));
+    c.Blanquear(0, 3);
+    EXPECT_EQ(c.Vista().substr(0, 4), "   D");
+    EXPECT_FALSE(c.SinCambios());
+    c.Agregar("!!");
+    c.Recortar(21);
+    EXPECT_EQ(c.Vista(), "   DEFGHIJ0123456789!");
+
+    BytesArchivo d;
+    ASSERT_TRUE(d.Cargar(ruta, propio));
+    d.Escribible()[0] = 'A';  // unwatched: counts as changed, whatever it wrote
+    EXPECT_FALSE(d.SinCambios());
+    EXPECT_EQ(LeerBytes(ruta), original);
+
+    BytesArchivo vacio;
+    const QString rutaVacia = Datos() + QStringLiteral("VACIO.DAT");
+    EscribirBytes(rutaVacia, "");
+    ASSERT_TRUE(vacio.Cargar(rutaVacia, propio));
+    EXPECT_TRUE(vacio.empty());
+    EXPECT_TRUE(vacio.SinCambios());
+    EXPECT_FALSE(BytesArchivo().Cargar(Datos() + QStringLiteral("NO_EXISTE.DAT"), propio));
+  }
+}
+
+// A file of several megabytes read into memory of its own (large pages) holds every byte,
+// the last one included, and a write near its end stays in memory.
+TEST_F(BytesArchivoPrueba, ArchivoGrandeEnMemoriaPropia) {
+  const QString ruta = Datos() + QStringLiteral("GRANDE.DAT");
+  std::string original(size_t(5) << 20, ' ');
+  for (size_t i = 0; i < original.size(); ++i) original[i] = char('A' + (i * 7 + i / 4093) % 26);
+  EscribirBytes(ruta, original);
   BytesArchivo b;
-  ASSERT_TRUE(b.Cargar(ruta));
-  EXPECT_EQ(b.Vista(), original);
+  ASSERT_TRUE(b.Cargar(ruta, true));
+  ASSERT_EQ(b.size(), original.size());
+  EXPECT_TRUE(b.Vista() == original);
   EXPECT_TRUE(b.SinCambios());
-  b.Reemplazar(2, "CDE");  // the same bytes
-  b.Blanquear(20, 5);      // past the end: nothing
-  EXPECT_TRUE(b.SinCambios());
-  b.Reemplazar(18, "XYZ");  // cut at the end
+  b.Reemplazar(original.size() - 1, "!");
   EXPECT_FALSE(b.SinCambios());
-  EXPECT_EQ(b.Vista(), "ABCDEFGHIJ01234567XY");
-  EXPECT_EQ(LeerBytes(ruta), original);
-
-  BytesArchivo c;
-  ASSERT_TRUE(c.Cargar(ruta));
-  c.Blanquear(0, 3);
-  EXPECT_EQ(c.Vista().substr(0, 4), "   D");
-  EXPECT_FALSE(c.SinCambios());
-  c.Agregar("!!");
-  c.Recortar(21);
-  EXPECT_EQ(c.Vista(), "   DEFGHIJ0123456789!");
-
-  BytesArchivo d;
-  ASSERT_TRUE(d.Cargar(ruta));
-  d.Escribible()[0] = 'A';  // unwatched: counts as changed, whatever it wrote
-  EXPECT_FALSE(d.SinCambios());
-  EXPECT_EQ(LeerBytes(ruta), original);
-
-  BytesArchivo vacio;
-  const QString rutaVacia = Datos() + QStringLiteral("VACIO.DAT");
-  EscribirBytes(rutaVacia, "");
-  ASSERT_TRUE(vacio.Cargar(rutaVacia));
-  EXPECT_TRUE(vacio.empty());
-  EXPECT_TRUE(vacio.SinCambios());
-  EXPECT_FALSE(BytesArchivo().Cargar(Datos() + QStringLiteral("NO_EXISTE.DAT")));
+  EXPECT_EQ(b.Vista().back(), '!');
+  EXPECT_TRUE(LeerBytes(ruta) == original);
 }
 
 }  // namespace
