@@ -45,12 +45,6 @@ struct Fila {
   double presupuestado = 0, proyectado = 0, avanzado = 0, consumido = 0;
 };
 
-// The value as FijarCampo leaves it in a field of 9: cut to 9, blank-padded.
-void Poner9(char* destino, std::string_view valor) {
-  std::memset(destino, ' ', 9);
-  std::memcpy(destino, valor.data(), std::min<size_t>(9, valor.size()));
-}
-
 constexpr CampoRegistro kVinculoInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo);
 constexpr CampoRegistro kPrecioInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioNeto);
 constexpr CampoRegistro kFactorInsumo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Factor);
@@ -90,24 +84,6 @@ void Registro(const Fila& f, std::string* reg) {
     FijarCampo(*reg, V::Avance, Campo(f.registroCentro, RegCentro::Largo, kAvanceCentro));
   }
 }
-
-// What a writing of a number gave, kept by the number's bits for the run: many insumos
-// carry the same figures (nothing projected, the same quantities).
-class MemoriaTextos {
- public:
-  template <typename F>
-  const std::string& Texto(double x, F&& f) {
-    char clave[sizeof x];
-    std::memcpy(clave, &x, sizeof x);
-    const auto [k, nuevo] = claves_.Numerar(clave);
-    if (nuevo) textos_.push_back(f(x));
-    return textos_[k];
-  }
-
- private:
-  ClavesFijas<sizeof(double)> claves_;
-  std::deque<std::string> textos_;  // kept in place as it grows
-};
 
 // The value as FormatearNumeroVariable writes it, read back.
 double Redondeado(double v) { return NumeroDeCampo(FormatearNumeroVariable(v)); }
@@ -272,14 +248,8 @@ void Constructor::Salida(std::string_view doc) {
       doc.size() >= size_t(RegDocumento::InicioRenglones - 1 + RegDocumento::Renglones * RegDocumento::LargoRenglon);
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const int desplazamiento = (i - 1) * RegDocumento::LargoRenglon;
-    std::string_view codigo;
-    if (entero) {
-      const char* p = doc.data() + (kInsumo.inicio - 1 + desplazamiento);
-      if (Blancos9(p)) continue;
-      codigo = RecortarEspacios(std::string_view(p, 9));
-    } else {
-      codigo = LeerCampoRecortado(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
-    }
+    const std::string_view codigo = CodigoRenglon(doc, entero, size_t(kInsumo.inicio - 1 + desplazamiento),
+                                                [&] { return d.CampoRenglon(i, RegDocumento::RenglonInsumo); });
     if (codigo.empty()) continue;
     Consumo(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)),
             NumeroDeCampo(LeerCampo(doc, {kCantidad.inicio + desplazamiento, kCantidad.largo})));
@@ -523,15 +493,15 @@ QString Constructor::Ejecutar() {
                                                         {V::Avanzado, f.avanzado},
                                                         {V::Consumido, f.consumido}};
       for (const auto& [campo, valor] : sumas)
-        Numero(reg, campo, planos.Texto(valor, [](double v) { return TextoDeNumero(v); }), valor);
+        Numero(reg, campo, planos.Valor(valor, [](double v) { return TextoDeNumero(v); }), valor);
       const double restante = f.presupuestado - f.consumido;
       const double requerido = modoAlmacen_ ? restante : f.proyectado - f.consumido;
       const auto variable = [](double v) { return FormatearNumeroVariable(v); };
-      Numero(reg, V::Restante, variables.Texto(restante, variable), restante);
-      const std::string& textoRequerido = variables.Texto(requerido, variable);
+      Numero(reg, V::Restante, variables.Valor(restante, variable), restante);
+      const std::string& textoRequerido = variables.Valor(requerido, variable);
       Numero(reg, V::Requerido, textoRequerido, requerido);
       const double valor = NumeroDeCampo(LeerCampo(reg, V::Requerido)) * NumeroDeCampo(LeerCampo(reg, V::PrecioNeto));
-      Numero(reg, V::ValorRequerido, cifras.Texto(valor, [decimales](double v) { return FormatearCifra(v, decimales); }),
+      Numero(reg, V::ValorRequerido, cifras.Valor(valor, [decimales](double v) { return FormatearCifra(v, decimales); }),
              valor);
       const std::string_view i = insumos.Buscar(LeerCampo(reg, V::Insumo));
       if (!i.empty()) {

@@ -128,8 +128,7 @@ std::string_view RepartoPagos::InsumoDeRecurso(std::string_view recurso) const {
 
 const RepartoPagos::RecursoBasico& RepartoPagos::Recurso(std::string_view codigo) {
   char clave[9];
-  std::memset(clave, ' ', sizeof clave);
-  std::memcpy(clave, codigo.data(), std::min<size_t>(9, codigo.size()));
+  Poner9(clave, codigo);
   const auto [k, nuevo] = recursosVistos_.Numerar(clave);
   if (!nuevo) return recursos_[k];
   RecursoBasico b;
@@ -192,8 +191,7 @@ const std::vector<RepartoPagos::FilaRecurso>& RepartoPagos::Filas(int64_t item) 
 
 const RepartoPagos::DeCentro& RepartoPagos::FilasDeCentro(std::string_view centro) {
   char clave[9];
-  std::memset(clave, ' ', sizeof clave);
-  std::memcpy(clave, centro.data(), std::min<size_t>(9, centro.size()));
+  Poner9(clave, centro);
   const auto [k, nuevo] = centrosVistos_.Numerar(clave);
   if (!nuevo) return deCentro_[k];
   DeCentro d;

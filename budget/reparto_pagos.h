@@ -5,8 +5,11 @@
 // it), the search of the budget's .RIT sorted by item and resource, and the schedule's
 // planned share and progress per activity.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <type_traits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -75,12 +78,14 @@ inline double NumeroDeCampo(std::string_view campo) {
   return ConvertirEnNumero(campo);
 }
 
-// What a costly function (writing and reading back, say) gave for each number, kept by
-// the number's bits: budgets repeat a few quantities over and over.
-class MemoriaNumeros {
+// What a costly function (writing a number, or writing and reading it back) gave for
+// each number, kept by the number's bits for the run: budgets and insumos repeat a few
+// figures over and over. Texts stay in place as the memory grows.
+template <typename T>
+class MemoriaPorNumero {
  public:
   template <typename F>
-  double Valor(double x, F&& f) {
+  const T& Valor(double x, F&& f) {
     char clave[sizeof x];
     std::memcpy(clave, &x, sizeof x);
     const auto [k, nuevo] = claves_.Numerar(clave);
@@ -90,14 +95,31 @@ class MemoriaNumeros {
 
  private:
   ClavesFijas<sizeof(double)> claves_;
-  std::vector<double> valores_;
+  std::conditional_t<std::is_trivially_copyable_v<T>, std::vector<T>, std::deque<T>> valores_;
 };
+using MemoriaNumeros = MemoriaPorNumero<double>;
+using MemoriaTextos = MemoriaPorNumero<std::string>;
+
+// A code as a fixed key of 9 bytes: cut at 9, padded with blanks.
+inline void Poner9(char* destino, std::string_view valor) {
+  std::memset(destino, ' ', 9);
+  std::memcpy(destino, valor.data(), std::min<size_t>(9, valor.size()));
+}
 
 // The 9 bytes at p are all blanks: most lines of a document or a payment are.
 inline bool Blancos9(const char* p) {
   uint64_t x;
   std::memcpy(&x, p, 8);
   return x == 0x2020202020202020ull && p[8] == ' ';
+}
+
+// A line's code of 9 bytes, trimmed (empty when blank): read straight at `posicion` of a
+// whole record, else through its field (campo() gives it) for a record cut short.
+template <typename F>
+inline std::string_view CodigoRenglon(std::string_view reg, bool entero, size_t posicion, F&& campo) {
+  if (!entero) return LeerCampoRecortado(reg, campo());
+  const char* p = reg.data() + posicion;
+  return Blancos9(p) ? std::string_view() : RecortarEspacios(std::string_view(p, 9));
 }
 
 // Puts .RIT's bytes in that order (equal keys keeping theirs, a partial tail dropped);
@@ -186,14 +208,8 @@ void RepartoPagos::RepartirCon(std::string_view pago, bool manoObra, F&& destino
   const bool entero = pago.size() >= size_t(RegPago::InicioRenglones - 1 + RegPago::Renglones * RegPago::LargoRenglon);
   for (int i = 1; i <= RegPago::Renglones; ++i) {
     const int desplazamiento = (i - 1) * RegPago::LargoRenglon;
-    std::string_view centro;
-    if (entero) {
-      const char* p = pago.data() + (kCentro.inicio - 1 + desplazamiento);
-      if (Blancos9(p)) continue;
-      centro = RecortarEspacios(std::string_view(p, 9));
-    } else {
-      centro = LeerCampoRecortado(pago, d.CampoRenglon(i, RegPago::RenglonCentro));
-    }
+    const std::string_view centro = CodigoRenglon(pago, entero, size_t(kCentro.inicio - 1 + desplazamiento),
+                                                [&] { return d.CampoRenglon(i, RegPago::RenglonCentro); });
     if (centro.empty()) continue;
     const DeCentro& deCentro = FilasDeCentro(centro);
     if (!deCentro.filas) continue;
