@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <csignal>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -104,5 +106,21 @@ class SinEscritura {
   std::optional<SinPrivilegios> usuario_;
   bool vale_ = false;
 };
+
+// f() run as on a full disk: no file may grow past `bytes` (the signal that limit raises
+// is ignored, so a write fails instead). The limit and the signal are restored after.
+template <typename F>
+auto ConDiscoLleno(rlim_t bytes, F&& f) {
+  rlimit antes{};
+  if (getrlimit(RLIMIT_FSIZE, &antes) != 0) ADD_FAILURE() << "getrlimit failed";
+  rlimit ahora = antes;
+  ahora.rlim_cur = bytes;
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  if (setrlimit(RLIMIT_FSIZE, &ahora) != 0) ADD_FAILURE() << "setrlimit failed";
+  auto resultado = f();
+  setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, senal);
+  return resultado;
+}
 
 }  // namespace velmara::prueba

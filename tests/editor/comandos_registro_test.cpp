@@ -424,15 +424,9 @@ TEST_F(Comandos, UnFalloAlEscribirDejaElArchivoIntacto) {
   const std::string antes = prueba::LeerBytes(a_.Ruta);
   for (int operacion = 0; operacion < 2; ++operacion) {
     GuionUsuario::Limpiar();
-    rlimit limite{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ahora = limite;
-    ahora.rlim_cur = 4000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
-    const bool ok = operacion == 0 ? EliminarRegistrosArchivo(a_, 0) : OrdenarArchivoEditor(a_, columnas_, {1}, 1);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, senal);
+    const bool ok = prueba::ConDiscoLleno(4000, [&] {
+      return operacion == 0 ? EliminarRegistrosArchivo(a_, 0) : OrdenarArchivoEditor(a_, columnas_, {1}, 1);
+    });
     EXPECT_FALSE(ok) << operacion;
     EXPECT_TRUE(prueba::LeerBytes(a_.Ruta) == antes) << operacion;
     EXPECT_FALSE(GuionUsuario::Mostrados().empty());

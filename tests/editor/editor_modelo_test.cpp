@@ -353,14 +353,7 @@ TEST_F(Editor, UnaEscrituraFallidaDejaElArchivoYLaPagina) {
   ModeloEditor& e = Abrir(Vista::Creacion);
   e.GuardarCelda("Nuevo", 1, 2);
   // The file may not grow: appending the new record fails.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit anterior{};
-  getrlimit(RLIMIT_FSIZE, &anterior);
-  rlimit limite = anterior;
-  limite.rlim_cur = rlim_t(antes.size());
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const bool grabo = e.GrabarPaginaEditor(true);
-  setrlimit(RLIMIT_FSIZE, &anterior);
+  const bool grabo = prueba::ConDiscoLleno(rlim_t(antes.size()), [&] { return e.GrabarPaginaEditor(true); });
   EXPECT_FALSE(grabo);
   EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n") + ruta_))
       << GuionUsuario::UltimoTexto().toStdString();

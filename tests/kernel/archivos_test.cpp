@@ -157,15 +157,7 @@ TEST_F(Archivos, UnDiscoLlenoNoDejaUnArchivoCortado) {
       if (!sincronizar) f.SinSincronizar();
       return f.Abierto() && f.Escribir(bytes) && f.Confirmar();
     };
-    rlimit limite{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ahora = limite;
-    ahora.rlim_cur = 4000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
-    const bool ok = grabar(std::string(9000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, senal);
+    const bool ok = prueba::ConDiscoLleno(4000, [&] { return grabar(std::string(9000, 'n')); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(prueba::LeerBytes(r), std::string(3000, 'v'));
     EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), antes);

@@ -314,15 +314,8 @@ TEST_F(Ordenar, AWorkFileSortThatFailsLeavesTheFileWhole) {
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
     QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     GuionUsuario::Limpiar();
-    rlimit antes{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ahora = antes;
-    ahora.rlim_cur = rlim_t(b.size()) / 2;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
-    const bool ok = OrdenarArchivoTrabajo(Ruta(), L, {1}, {9}, 0, 1);
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    const bool ok =
+        prueba::ConDiscoLleno(rlim_t(b.size()) / 2, [&] { return OrdenarArchivoTrabajo(Ruta(), L, {1}, {9}, 0, 1); });
     EXPECT_FALSE(ok) << registros;
     EXPECT_TRUE(prueba::LeerBytes(Ruta()) == b) << registros;
     EXPECT_EQ(modo(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
@@ -348,15 +341,8 @@ TEST_F(Ordenar, AFailureMidSortLeavesTheOriginalWhole) {
     const std::string b = Unir(Azar(c.registros, L, 9));
     ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
     GuionUsuario::Limpiar();
-    rlimit antes{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ahora = antes;
-    ahora.rlim_cur = c.limite;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ahora), 0);
-    const bool ok = SortFileGeneralConList(Ruta(), L, {1}, {9}, 0, 1);
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    const bool ok =
+        prueba::ConDiscoLleno(rlim_t(c.limite), [&] { return SortFileGeneralConList(Ruta(), L, {1}, {9}, 0, 1); });
     EXPECT_FALSE(ok) << c.registros;
     EXPECT_TRUE(prueba::LeerBytes(Ruta()) == b) << c.registros;
     EXPECT_TRUE(Trabajo().isEmpty()) << Trabajo().join(u' ').toStdString();

@@ -312,15 +312,7 @@ TEST_F(ArchivoRegistrosPrueba, AgregadoFallidoNoDejaMedioRegistro) {
   const std::string todo = ArmarInsumos(ruta, 2);
   ArchivoRegistros f;
   ASSERT_TRUE(f.Abrir(ruta, RegInsumo::Largo, ArchivoRegistros::LecturaEscritura));
-  struct rlimit antes;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-  auto senal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tope = antes;
-  tope.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tope), 0);
-  const int64_t n = f.Agregar(todo.substr(0, 400));
-  ::setrlimit(RLIMIT_FSIZE, &antes);
-  std::signal(SIGXFSZ, senal);
+  const int64_t n = prueba::ConDiscoLleno(1000, [&] { return f.Agregar(todo.substr(0, 400)); });
   EXPECT_EQ(n, 0);
   EXPECT_TRUE(f.UltimoError().contains(QStringLiteral("No se pudo grabar")));
   f.Cerrar();
