@@ -61,6 +61,17 @@ void Copiar(const QString& carpeta, const QString& destino) {
 
 using banco::Segundos;
 
+// A digest of the exits left below zero, in the order the rebuild listed them (to
+// stderr, so two builds' lists can be compared).
+void ImprimirSalidasNoImputadas(const char* cual) {
+  uint64_t h = 1469598103934665603ull;
+  for (const auto& e : Costeo().SalidasNoImputadas)
+    for (const std::string& t : e)
+      for (const char c : t + '|') h = (h ^ uint8_t(c)) * 1099511628211ull;
+  std::fprintf(stderr, "%s rebuild: uncovered exit list %zu, digest %016llx\n", cual,
+               Costeo().SalidasNoImputadas.size(), static_cast<unsigned long long>(h));
+}
+
 // Drops the store's files from the page cache, so the next read comes from the disk.
 void VaciarCache(const QString& carpeta) {
   for (const QString& n : QDir(carpeta).entryList(QDir::Files)) {
@@ -112,6 +123,7 @@ int main() {
     return 1;
   }
   const double primera = Segundos(t0);
+  ImprimirSalidasNoImputadas("first");
   if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/primera"));
 
   long long bytes = 0;
@@ -135,6 +147,7 @@ int main() {
     if (i == 0 || s < reconstruccion) reconstruccion = s;
   }
   if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/segunda"));
+  ImprimirSalidasNoImputadas("steady");
   std::printf("store %.1f MB, uncovered exit lines %zu\n", double(bytes) / 1e6, Costeo().SalidasNoImputadas.size());
   std::printf("sequential read %.3f s (from disk, cache dropped: %.3f s)\n", lectura, lecturaDisco);
   // How fast this machine reads, and how busy it was: the ratios below depend on both.

@@ -156,7 +156,7 @@ double CostearLineaSalida(std::string& insumo, double q, ContextoImputacion& ctx
   return CostearLineaSalidaEn({insumo.data(), insumo.size()}, q, ctx);
 }
 
-double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputacion& ctx) {
+double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputacion& ctx, MemoriaCodigos* codigos) {
   const std::string_view insumo = editable.Vista();
   Recorrido w;
   w.q = q;
@@ -188,7 +188,8 @@ double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputac
   const bool enIngresos = fuente == 'I';
   int64_t inicio = 1;
   if (!cursor.empty() && ind) {
-    const NumeroRegistro n = ctx.Buscar(enIngresos ? ind->DeIngresos() : ind->DeEntradas(), cursor, -1);
+    const IndiceCodigos& indice = enIngresos ? ind->DeIngresos() : ind->DeEntradas();
+    const NumeroRegistro n = codigos ? codigos->Buscar(indice, cursor, -1) : ctx.Buscar(indice, cursor, -1);
     if (n > 0) inicio = n;
   }
   const double skip = w.k;

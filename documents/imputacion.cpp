@@ -274,173 +274,200 @@ void CubrirAsociado(std::string_view reg, const RenglonImputable* renglones, int
   }
 }
 
-// Posts the document `reg` (a whole record). What posting writes into the document (the
-// exits' unit costs and total) goes to *salida, a copy of reg that may be null for the
-// kinds that write nothing back (requisitions, orders, incomes, goods entries).
-bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx,
-                    const LineasLeidas* leidas = nullptr) {
-  constexpr const DisenoRegistro& dd = kDoc;
-  constexpr const DisenoRegistro& di = kIns;
-  if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
-  if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
-  const double s = modo == ModoAplicar ? 1.0 : -1.0;
-  const int dec = ctx.DecimalesDinero;
-  const std::string codigoDoc(RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::Consecutivo))));
-  const std::string fecha(RecortarEspacios(LeerCampo(reg, dd.Campo(RegDocumento::Fecha))));
-  const std::string grupoDoc(LeerCampo(reg, kGrupoDocumento));
-  static const IndiceCodigos kVacio;
-  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
+// The document being posted, as each of its lines needs it (views into its record or
+// into the caller's copies).
+struct DocumentoEnCurso {
+  int tipo = 0;
+  int modo = ModoAplicar;
+  double s = 1;
+  std::string_view codigo, fecha, grupo;
+};
 
-  // The lines parsed once (or by the caller, ahead); the views stay valid, as writes
-  // keep the record's size.
-  RenglonesImputables propios;
-  const RenglonImputable* renglones = leidas ? leidas->renglones : propios.data();
-  const int nRenglones = leidas ? leidas->cuantos : LeerRenglonesImputables(reg, propios);
+// What one line's posting carries from the insumo's movement to the rest of it.
+struct LineaEnCurso {
+  NumeroRegistro nr = 0;
+  Movimiento m;
+  double valorInicial = 0;
+  bool detalleComoInsumo = false;
+  bool bajoCero = false;  // a rebuild's exit or transfer left the stock below zero
+};
+
+bool EsSalida(int tipo) { return tipo == DocSalidas || tipo == DocTraslados; }
+
+// The unit cost of an exit or transfer line, written into its document.
+void EscribirUnitario(std::string& documento, int renglon, double c, double q) {
+  EscribirNumeroCampo(documento, kDoc.CampoRenglon(renglon, RegDocumento::RenglonValorUnitario),
+                      RedondearImputacion(c / q, 2), 2);
+}
+
+void AnotarBajoCero(int tipo, std::string_view documento, std::string_view insumo) {
+  Costeo().SalidasNoImputadas.push_back(
+      {tipo == DocSalidas ? "SDA" : "TRA", std::string(documento), std::string(insumo)});
+}
+
+// Moves insumo l.nr by the line: an exit's or transfer's cost (its cursor in the insumo
+// record; the unit value into *salida when given), the balances, the equipment fields.
+// `detalle` is the copy that takes the movement too (null when the document lies
+// outside its period). With `nucleo` one core of the rebuild moves its own insumos: it
+// edits their records where they lie, looks codes up in a memory of its own and only
+// notes that it wrote.
+void MoverInsumo(const DocumentoEnCurso& doc, const RenglonImputable& renglon, TablaRegistros* detalle,
+                 std::string* salida, ContextoImputacion& ctx, NucleoInsumos* nucleo, LineaEnCurso& l) {
+  constexpr const DisenoRegistro& di = kIns;
+  const int tipo = doc.tipo;
+  const double q = renglon.cantidad;
+  const NumeroRegistro nr = l.nr;
+  Movimiento& m = l.m;
+  m.tipo = tipo;
+  m.modo = doc.modo;
+  m.s = doc.s;
+  m.q = q;
+  m.p = renglon.valorUnitario;
+  m.fecha = doc.fecha;
+  if (tipo == DocIngresos || tipo == DocEntradas) {
+    m.l = ImporteConDescuentoImpuesto(q * m.p, renglon.cuarto, renglon.quinto);
+    m.n = m.l / q;
+  }
   CacheSaldos* const saldosInsumos = SaldosInsumosDe(ctx);
   CacheSaldos* const saldosDetalle = SaldosDetalleDe(ctx);
-
-  bool resultado = false;
-  double totalSalida = 0;
+  // With the balances cached in memory, only costing and equipment write to the
+  // insumo record, and they write it where it lies; no line copies it. The insumo's
+  // group and opening value come with its cached balances.
+  const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
+  bool equipo = false;
+  double valorInicial = 0;
+  if (enImagen) {
+    const CacheSaldos::Entrada& e = EntradaDe(*saldosInsumos, nr, std::string_view(enImagen, size_t(RegInsumo::Largo)));
+    equipo = e.equipo;
+    valorInicial = e.valorInicial;
+  }
+  const bool copia = !enImagen;
+  const bool escribe = EsSalida(tipo) || (tipo == DocEntradas && equipo);
   std::string r;
-  for (int linea = 0; linea < nRenglones; ++linea) {
-    const RenglonImputable& renglon = renglones[size_t(linea)];
-    const int i = renglon.renglon;
-    const std::string_view codigo = renglon.codigo;
-    const double q = renglon.cantidad;
-    if (q <= 0) continue;
-    const NumeroRegistro nr =
-        leidas && leidas->insumos ? leidas->insumos[linea] : ctx.Buscar(indiceInsumos, codigo, 0);
-    if (nr <= 0) continue;
-    const double p = renglon.valorUnitario;
-    const std::string_view cuarto = renglon.cuarto;
-    const std::string_view quinto = renglon.quinto;
-    Movimiento m;
-    m.tipo = tipo;
-    m.modo = modo;
-    m.s = s;
-    m.q = q;
-    m.p = p;
-    m.fecha = fecha;
-    if (tipo == DocIngresos || tipo == DocEntradas) {
-      m.l = ImporteConDescuentoImpuesto(q * p, cuarto, quinto);
-      m.n = m.l / q;
+  if (copia) ctx.Insumos.Leer(nr, &r);
+  RegistroEditable ed;
+  if (copia) {
+    ed = {r.data(), r.size()};
+  } else if (escribe && nucleo) {
+    // The image's bytes are the table's own (not const): the core that owns the insumo
+    // is the only one to touch them, and the table learns of the writes afterwards.
+    ed = {const_cast<char*>(enImagen), size_t(RegInsumo::Largo)};
+    nucleo->escribio = true;
+  } else if (escribe) {
+    ed = {ctx.Insumos.DatosEscribibles(nr), size_t(RegInsumo::Largo)};
+  }
+  const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
+  if (EsSalida(tipo)) {
+    m.c = CostearLineaSalidaEn(ed, q, ctx, nucleo ? &nucleo->codigos : nullptr);
+    if (salida) EscribirUnitario(*salida, renglon.renglon, m.c, q);
+  }
+  if (!enImagen) {
+    valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
+    equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
+  }
+  l.valorInicial = valorInicial;
+  Saldos x = SaldosDe(saldosInsumos, nr, rv);
+  // The detail copy takes the same movement as the insumo while its document lies in
+  // the detail's period. Their balances start equal and stay equal until a document
+  // outside the period moves the insumo alone: only then does the detail get balances
+  // of its own, taken from the insumo's as they were before that movement.
+  TablaRegistros* const detalleCompleto = ctx.Memoria ? ctx.Memoria->DetalleCompleto : nullptr;
+  const bool detalleEnCache = saldosInsumos && saldosDetalle && detalleCompleto && detalleCompleto->Datos(nr);
+  l.detalleComoInsumo = false;
+  if (detalleEnCache) {
+    CacheSaldos::Entrada& ei = saldosInsumos->registros[size_t(nr - 1)];
+    if (ei.detalleIgual && !detalle) {
+      saldosDetalle->registros[size_t(nr - 1)] = ei;
+      ei.detalleIgual = false;
     }
-    // With the balances cached in memory, only costing and equipment write to the
-    // insumo record, and they write it where it lies; no line copies it. The insumo's
-    // group and opening value come with its cached balances.
-    const char* enImagen = saldosInsumos ? ctx.Insumos.Datos(nr) : nullptr;
-    bool equipo = false;
-    double valorInicial = 0;
-    if (enImagen) {
-      const CacheSaldos::Entrada& e = EntradaDe(*saldosInsumos, nr, std::string_view(enImagen, size_t(RegInsumo::Largo)));
-      equipo = e.equipo;
-      valorInicial = e.valorInicial;
-    }
-    const bool copia = !enImagen;
-    const bool escribe = tipo == DocSalidas || tipo == DocTraslados || (tipo == DocEntradas && equipo);
-    if (copia) ctx.Insumos.Leer(nr, &r);
-    RegistroEditable ed;
-    if (copia) ed = {r.data(), r.size()};
-    else if (escribe) ed = {ctx.Insumos.DatosEscribibles(nr), size_t(RegInsumo::Largo)};
-    const std::string_view rv = copia ? std::string_view(r) : std::string_view(enImagen, size_t(RegInsumo::Largo));
-    if (tipo == DocSalidas || tipo == DocTraslados) {
-      m.c = CostearLineaSalidaEn(ed, q, ctx);
-      EscribirNumeroCampo(*salida, dd.CampoRenglon(i, RegDocumento::RenglonValorUnitario), RedondearImputacion(m.c / q, 2), 2);
-      resultado = true;
-    }
-    if (!enImagen) {
-      valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
-      equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
-    }
-    Saldos x = SaldosDe(saldosInsumos, nr, rv);
-    // The detail copy takes the same movement as the insumo while its document lies in
-    // the detail's period. Their balances start equal and stay equal until a document
-    // outside the period moves the insumo alone: only then does the detail get balances
-    // of its own, taken from the insumo's as they were before that movement.
-    TablaRegistros* const detalleCompleto = ctx.Memoria ? ctx.Memoria->DetalleCompleto : nullptr;
-    const bool detalleEnCache = saldosInsumos && saldosDetalle && detalleCompleto && detalleCompleto->Datos(nr);
-    bool detalleComoInsumo = false;
-    if (detalleEnCache) {
-      CacheSaldos::Entrada& ei = saldosInsumos->registros[size_t(nr - 1)];
-      if (ei.detalleIgual && !ctx.Detalle) {
-        saldosDetalle->registros[size_t(nr - 1)] = ei;
-        ei.detalleIgual = false;
-      }
-      detalleComoInsumo = ei.detalleIgual;
-    }
-    AplicarMovimiento(x, m, valorInicial);
-    if (saldosInsumos) GuardarSaldos(*saldosInsumos, nr, x, dec);
-    else EscribirSaldos(r, x, dec);
+    l.detalleComoInsumo = ei.detalleIgual;
+  }
+  AplicarMovimiento(x, m, valorInicial);
+  if (saldosInsumos) GuardarSaldos(*saldosInsumos, nr, x, ctx.DecimalesDinero);
+  else EscribirSaldos(r, x, ctx.DecimalesDinero);
 
-    // Equipment follows its latest exit; an entry brings it back.
-    if (equipo && (tipo == DocSalidas || tipo == DocEntradas)) {
-      const std::string_view ubicada = RecortarEspacios(LeerCampo(ed.Vista(), kEquipoSalida));
-      if (ubicada.empty() || std::string_view(fecha) > RecortarEspacios(LeerCampo(ed.Vista(), kEquipoFecha))) {
-        if (tipo == DocSalidas) {
-          ed.Fijar(kEquipoSalida, codigoDoc);
-          ed.Fijar(kEquipoCentro, renglon.centro);
-          ed.Fijar(kEquipoFecha, fecha);
-        } else {
-          ed.Fijar(kEquipoSalida, "");
-          ed.Fijar(kEquipoCentro, "");
-          ed.Fijar(kEquipoFecha, "");
-        }
-      }
-    }
-
-    // Exits that left the stock below zero during a rebuild are listed for the user.
-    if ((tipo == DocSalidas || tipo == DocTraslados) && Costeo().ReconstruccionEnCurso &&
-        RedondearImputacion(x.saldo, 3) < 0 && grupoDoc != "EQU")
-      Costeo().SalidasNoImputadas.push_back({tipo == DocSalidas ? "SDA" : "TRA", codigoDoc, std::string(codigo)});
-
-    if (copia) ctx.Insumos.Escribir(nr, r);
-
-    if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
-      // Exits name the centre by its code; directed requisitions by the whole field.
-      ImputarDetalle(codigo, tipo == DocSalidas ? renglon.centro : renglon.cuarto, tipo, s, q, m.c, ctx);
-    }
-
-    if (tipo == DocSalidas && ctx.Indices) {
-      const NumeroRegistro nc = leidas && leidas->centros ? leidas->centros[linea]
-                                                         : ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
-      if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
-        const CampoRegistro ve = kCentro.Campo(RegCentro::ValorEjecutado);
-        const double importe = RedondearImputacion(s * m.c, dec);
-        if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr) {
-          // The rebuild keeps the executed values as numbers and writes them once.
-          double& v = e->Valor(nc, 0);
-          v = ValorGuardado(v + importe, dec, ve.largo);
-        } else {
-          std::string cen;
-          ctx.Centros.Leer(nc, &cen);
-          EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + importe, dec);
-          ctx.Centros.Escribir(nc, cen);
-        }
-      }
-    }
-
-    if (ctx.Detalle && nr <= ctx.Detalle->NumRegistros()) {
-      if (detalleComoInsumo) {
-        // Nothing to do: the detail's balances are the insumo's (written at the end).
-      } else if (saldosDetalle && ctx.Detalle->Datos(nr)) {
-        Saldos y = SaldosDe(saldosDetalle, nr, std::string_view(ctx.Detalle->Datos(nr), RegInsumo::Largo));
-        AplicarMovimiento(y, m, valorInicial);
-        GuardarSaldos(*saldosDetalle, nr, y, dec);
+  // Equipment follows its latest exit; an entry brings it back.
+  if (equipo && (tipo == DocSalidas || tipo == DocEntradas)) {
+    const std::string_view ubicada = RecortarEspacios(LeerCampo(ed.Vista(), kEquipoSalida));
+    if (ubicada.empty() || doc.fecha > RecortarEspacios(LeerCampo(ed.Vista(), kEquipoFecha))) {
+      if (tipo == DocSalidas) {
+        ed.Fijar(kEquipoSalida, doc.codigo);
+        ed.Fijar(kEquipoCentro, renglon.centro);
+        ed.Fijar(kEquipoFecha, doc.fecha);
       } else {
-        std::string det;
-        ctx.Detalle->Leer(nr, &det);
-        Saldos y = LeerSaldos(det);
-        AplicarMovimiento(y, m, valorInicial);
-        EscribirSaldos(det, y, dec);
-        ctx.Detalle->Escribir(nr, det);
+        ed.Fijar(kEquipoSalida, "");
+        ed.Fijar(kEquipoCentro, "");
+        ed.Fijar(kEquipoFecha, "");
       }
     }
-
-    if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * m.c, dec);
   }
 
-  if (tipo == DocSalidas) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
+  // Exits that left the stock below zero during a rebuild are listed for the user.
+  l.bajoCero = EsSalida(tipo) && Costeo().ReconstruccionEnCurso && RedondearImputacion(x.saldo, 3) < 0 &&
+               doc.grupo != "EQU";
 
+  if (copia) ctx.Insumos.Escribir(nr, r);
+}
+
+// The detail copy's balances take the line's movement (`detalle` as for MoverInsumo).
+void MoverDetalle(const LineaEnCurso& l, TablaRegistros* detalle, ContextoImputacion& ctx) {
+  const NumeroRegistro nr = l.nr;
+  if (!detalle || nr > detalle->NumRegistros()) return;
+  if (l.detalleComoInsumo) return;  // the detail's balances are the insumo's (written at the end)
+  const int dec = ctx.DecimalesDinero;
+  CacheSaldos* const saldosDetalle = SaldosDetalleDe(ctx);
+  if (saldosDetalle && detalle->Datos(nr)) {
+    Saldos y = SaldosDe(saldosDetalle, nr, std::string_view(detalle->Datos(nr), RegInsumo::Largo));
+    AplicarMovimiento(y, l.m, l.valorInicial);
+    GuardarSaldos(*saldosDetalle, nr, y, dec);
+  } else {
+    std::string det;
+    detalle->Leer(nr, &det);
+    Saldos y = LeerSaldos(det);
+    AplicarMovimiento(y, l.m, l.valorInicial);
+    EscribirSaldos(det, y, dec);
+    detalle->Escribir(nr, det);
+  }
+}
+
+// Charges the line's cost c: the imputation detail (exits, and directed requisitions
+// with their requested quantity) and the exit's cost centre. `centro` (may be null):
+// the centre's record number, found ahead.
+void ImputarCostoLinea(const DocumentoEnCurso& doc, const RenglonImputable& renglon, const NumeroRegistro* centro,
+                       double c, ContextoImputacion& ctx) {
+  const int tipo = doc.tipo;
+  const double s = doc.s;
+  if (tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0)) {
+    // Exits name the centre by its code; directed requisitions by the whole field.
+    ImputarDetalle(renglon.codigo, tipo == DocSalidas ? renglon.centro : renglon.cuarto, tipo, s, renglon.cantidad, c,
+                   ctx);
+  }
+  if (tipo == DocSalidas && ctx.Indices) {
+    const NumeroRegistro nc = centro ? *centro : ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
+    if (nc > 0 && nc <= ctx.Centros.NumRegistros()) {
+      const int dec = ctx.DecimalesDinero;
+      const CampoRegistro ve = kCentro.Campo(RegCentro::ValorEjecutado);
+      const double importe = RedondearImputacion(s * c, dec);
+      if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr) {
+        // The rebuild keeps the executed values as numbers and writes them once.
+        double& v = e->Valor(nc, 0);
+        v = ValorGuardado(v + importe, dec, ve.largo);
+      } else {
+        std::string cen;
+        ctx.Centros.Leer(nc, &cen);
+        EscribirNumeroCampo(cen, ve, LeerNumeroCampo(cen, ve) + importe, dec);
+        ctx.Centros.Escribir(nc, cen);
+      }
+    }
+  }
+}
+
+// What the document posts as a whole, after its lines: the coverage of the document it
+// derives from, and a goods entry's total on its supplier.
+void ImputarCabecera(std::string_view reg, const RenglonImputable* renglones, int nRenglones, int tipo, double s,
+                     ContextoImputacion& ctx) {
+  constexpr const DisenoRegistro& dd = kDoc;
+  const int dec = ctx.DecimalesDinero;
   CubrirAsociado(reg, renglones, nRenglones, tipo, s, ctx);
 
   if (tipo == DocEntradas && ctx.Indices) {
@@ -457,6 +484,65 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
       ctx.Proveedores.Escribir(np, pr);
     }
   }
+}
+
+// The document's own fields that its lines' posting uses, as views into reg.
+DocumentoEnCurso DocumentoDe(std::string_view reg, int tipo, int modo) {
+  DocumentoEnCurso doc;
+  doc.tipo = tipo;
+  doc.modo = modo;
+  doc.s = modo == ModoAplicar ? 1.0 : -1.0;
+  doc.codigo = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::Consecutivo)));
+  doc.fecha = RecortarEspacios(LeerCampo(reg, kDoc.Campo(RegDocumento::Fecha)));
+  doc.grupo = LeerCampo(reg, kGrupoDocumento);
+  return doc;
+}
+
+// Posts the document `reg` (a whole record). What posting writes into the document (the
+// exits' unit costs and total) goes to *salida, a copy of reg that may be null for the
+// kinds that write nothing back (requisitions, orders, incomes, goods entries).
+bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tipo, ContextoImputacion& ctx,
+                    const LineasLeidas* leidas = nullptr) {
+  constexpr const DisenoRegistro& dd = kDoc;
+  if (LeerByte(reg, dd.Inicio(RegDocumento::Anulado)) == 'X') return false;
+  if (tipo < DocSolicitudes || tipo > DocTraslados) return false;
+  const int dec = ctx.DecimalesDinero;
+  // The document's fields are kept apart from the record, which *salida may be.
+  const DocumentoEnCurso enRegistro = DocumentoDe(reg, tipo, modo);
+  const std::string codigoDoc(enRegistro.codigo), fecha(enRegistro.fecha), grupoDoc(enRegistro.grupo);
+  DocumentoEnCurso doc = enRegistro;
+  doc.codigo = codigoDoc;
+  doc.fecha = fecha;
+  doc.grupo = grupoDoc;
+  const double s = doc.s;
+  static const IndiceCodigos kVacio;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kVacio;
+
+  // The lines parsed once (or by the caller, ahead); the views stay valid, as writes
+  // keep the record's size.
+  RenglonesImputables propios;
+  const RenglonImputable* renglones = leidas ? leidas->renglones : propios.data();
+  const int nRenglones = leidas ? leidas->cuantos : LeerRenglonesImputables(reg, propios);
+
+  bool resultado = false;
+  double totalSalida = 0;
+  for (int linea = 0; linea < nRenglones; ++linea) {
+    const RenglonImputable& renglon = renglones[size_t(linea)];
+    if (renglon.cantidad <= 0) continue;
+    LineaEnCurso l;
+    l.nr = leidas && leidas->insumos ? leidas->insumos[linea] : ctx.Buscar(indiceInsumos, renglon.codigo, 0);
+    if (l.nr <= 0) continue;
+    MoverInsumo(doc, renglon, ctx.Detalle, salida, ctx, nullptr, l);
+    if (EsSalida(tipo)) resultado = true;
+    if (l.bajoCero) AnotarBajoCero(tipo, codigoDoc, renglon.codigo);
+    ImputarCostoLinea(doc, renglon, leidas && leidas->centros ? leidas->centros + linea : nullptr, l.m.c, ctx);
+    MoverDetalle(l, ctx.Detalle, ctx);
+    if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * l.m.c, dec);
+  }
+
+  if (tipo == DocSalidas) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
+
+  ImputarCabecera(reg, renglones, nRenglones, tipo, s, ctx);
   return resultado;
 }
 
@@ -479,6 +565,67 @@ void VolcarSaldos(CacheSaldos& cache, TablaRegistros& tabla, int dec) {
     EscribirSaldos(r, DeCache(e), dec);
     tabla.Escribir(int64_t(i) + 1, r);
     e.estado = 1;
+  }
+}
+
+int NucleoDeInsumo(NumeroRegistro nr, int nucleos) {
+  // Runs of neighbouring records stay on one core: their balances and records share
+  // cache lines.
+  return int((nr - 1) / 64 % nucleos);
+}
+
+uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, TablaRegistros* detalle,
+                              ContextoImputacion& ctx, NucleoInsumos& nucleo, double* costos) {
+  uint32_t bajoCero = 0;
+  bool leido = false;
+  DocumentoEnCurso doc;
+  try {
+    for (int x = 0; x < leidas.cuantos; ++x) {
+      const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+      LineaEnCurso l;
+      l.nr = leidas.insumos[x];
+      if (renglon.cantidad <= 0 || l.nr <= 0 || NucleoDeInsumo(l.nr, nucleo.nucleos) != nucleo.numero) continue;
+      if (!leido) {
+        doc = DocumentoDe(registro, tipo, ModoAplicar);
+        leido = true;
+      }
+      MoverInsumo(doc, renglon, detalle, nullptr, ctx, &nucleo, l);
+      costos[x] = l.m.c;
+      if (l.bajoCero) bajoCero |= uint32_t(1) << x;
+      MoverDetalle(l, detalle, ctx);
+    }
+  } catch (const ErrorArchivoImputacion& e) {
+    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje};
+  }
+  return bajoCero;
+}
+
+void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeidas& leidas, uint32_t lineas) {
+  const std::string_view codigo = RecortarEspacios(LeerCampo(registro, kDoc.Campo(RegDocumento::Consecutivo)));
+  for (int x = 0; x < leidas.cuantos; ++x)
+    if (lineas & (uint32_t(1) << x)) AnotarBajoCero(tipo, codigo, leidas.renglones[size_t(x)].codigo);
+}
+
+bool ImputarCostosEnImagen(std::string_view registro, std::string* salida, int tipo, const LineasLeidas& leidas,
+                           const double* costos, ContextoImputacion& ctx) {
+  try {
+    const DocumentoEnCurso doc = DocumentoDe(registro, tipo, ModoAplicar);
+    const int dec = ctx.DecimalesDinero;
+    double totalSalida = 0;
+    for (int x = 0; x < leidas.cuantos; ++x) {
+      const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+      if (renglon.cantidad <= 0 || leidas.insumos[x] <= 0) continue;
+      const double c = costos[x];
+      if (EsSalida(tipo)) EscribirUnitario(*salida, renglon.renglon, c, renglon.cantidad);
+      ImputarCostoLinea(doc, renglon, leidas.centros ? leidas.centros + x : nullptr, c, ctx);
+      if (tipo == DocSalidas) totalSalida += RedondearImputacion(doc.s * c, dec);
+    }
+    if (tipo == DocSalidas) EscribirNumeroCampo(*salida, kDoc.Campo(RegDocumento::Total), totalSalida, dec);
+    ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, doc.s, ctx);
+    return true;
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
   }
 }
 

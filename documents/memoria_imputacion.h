@@ -352,8 +352,37 @@ struct RegistroEditable {
   void Numero(CampoRegistro c, double x, int decimales) { EscribirNumeroEn(p, n, c, x, decimales); }
 };
 
-// CostearLineaSalida on a record edited where it lies.
-double CostearLineaSalidaEn(RegistroEditable insumo, double q, ContextoImputacion& ctx);
+// CostearLineaSalida on a record edited where it lies. `codigos` (may be null): the
+// remembered lookups of one core, in place of the context's shared ones.
+double CostearLineaSalidaEn(RegistroEditable insumo, double q, ContextoImputacion& ctx,
+                            MemoriaCodigos* codigos = nullptr);
+
+// The rebuild's replay of the documents in two passes. The first moves the insumos on
+// all the cores, each core walking every document in replay order and taking only the
+// lines of its own insumos (NucleoDeInsumo): costing, balances, equipment, the detail
+// copy. Nothing of it reads what the second pass writes. The second, in replay order on
+// one core with every line's cost known, posts what several insumos add to: the
+// imputation detail, the centres' executed values, the coverage, the suppliers.
+struct NucleoInsumos {
+  int numero = 0, nucleos = 1;
+  MemoriaCodigos codigos;  // the core's own remembered lookups
+  bool escribio = false;   // it edited insumo records where they lie
+};
+// The core (0 .. nucleos - 1) that moves insumo record nr.
+int NucleoDeInsumo(NumeroRegistro nr, int nucleos);
+// First pass over one document read where it lies (not annulled), with its lines read
+// ahead (leidas.insumos required): the lines of the core's insumos, each line's cost
+// into costos[x] (0 for kinds without cost); `detalle` as ctx.Detalle would be. Returns
+// the lines (bit x) of an exit or transfer that left their insumo's stock below zero.
+uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, TablaRegistros* detalle,
+                              ContextoImputacion& ctx, NucleoInsumos& nucleo, double* costos);
+// Lists those lines, in line order, as the exits left below zero.
+void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeidas& leidas, uint32_t lineas);
+// Second pass over the same document with every line's cost: an exit's or transfer's
+// unit values (and an exit's total) go to *salida, its copy; null for the other kinds.
+// False on a file failure (ctx.Error).
+bool ImputarCostosEnImagen(std::string_view registro, std::string* salida, int tipo, const LineasLeidas& leidas,
+                           const double* costos, ContextoImputacion& ctx);
 
 // Gives the detail's cache the balances of the insumos whose detail stayed equal to them.
 void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle);

@@ -448,6 +448,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   static const IndiceCodigos kSinIndice;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
   const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
+  std::vector<NumeroRegistro> mayorInsumo(trozos, 0);
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
     TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> vistosInsumos, vistosCentros;
@@ -481,29 +482,85 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       for (int x = 0; x < t.cuantos; ++x) {
         const RenglonImputable& l = r[size_t(x)];
         insumos.push_back(l.cantidad > 0 ? buscar(vistosInsumos, indiceInsumos, l.codigo, 0) : 0);
+        mayorInsumo[k] = std::max(mayorInsumo[k], insumos.back());
         centros.push_back(salida && l.cantidad > 0 ? buscar(vistosCentros, indiceCentros, l.centro, -1) : 0);
       }
     }
   });
+  auto leidasDe = [&](const Turno& t) {
+    return LineasLeidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
+                        centrosDe[t.trozo].data() + t.desde};
+  };
+  auto detalleDe = [&](std::string_view enImagen) -> TablaRegistros* {
+    const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
+    return (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
+  };
+  // The insumos move on all the cores when every line's insumo lies in the image with
+  // its cached balances; otherwise every document is posted whole, one after another.
+  const int nucleos = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+  bool enDosPasadas = ctx.Insumos.EnMemoria() && ctx.Indices && nucleos > 1 &&
+                      saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
+  for (const NumeroRegistro n : mayorInsumo)
+    if (n > ctx.Insumos.NumRegistros()) enDosPasadas = false;
+  // Each line's cost, placed as its line in `lineas`.
+  std::vector<std::vector<double>> costos(enDosPasadas ? trozos : 0);
+  if (enDosPasadas) {
+    HacerEnParalelo(trozos, [&](size_t k) { costos[k].assign(lineas[k].size(), 0.0); });
+    std::vector<NucleoInsumos> porNucleo(static_cast<size_t>(nucleos));
+    // Per core: (turn, its lines that left the stock below zero).
+    std::vector<std::vector<std::pair<size_t, uint32_t>>> bajoCero(static_cast<size_t>(nucleos));
+    HacerEnParalelo(size_t(nucleos), [&](size_t k) {
+      NucleoInsumos& nucleo = porNucleo[k];
+      nucleo.numero = int(k);
+      nucleo.nucleos = nucleos;
+      for (size_t i = 0; i < orden.size(); ++i) {
+        const Turno& t = orden[i];
+        if (t.cuantos == 0) continue;  // annulled, or no line
+        const std::string_view enImagen = registroDe(t);
+        const uint32_t b = MoverInsumosEnImagen(enImagen, t.tipo, leidasDe(t), detalleDe(enImagen), ctx, nucleo,
+                                                costos[t.trozo].data() + t.desde);
+        if (b) bajoCero[k].emplace_back(i, b);
+      }
+    });
+    // The table learns of the records its cores edited where they lie.
+    for (const NucleoInsumos& nucleo : porNucleo)
+      if (nucleo.escribio) {
+        ctx.Insumos.DatosEscribibles(1);
+        break;
+      }
+    // The exits left below zero, in replay order and line order.
+    std::vector<std::pair<size_t, uint32_t>> todas;
+    for (const auto& v : bajoCero) todas.insert(todas.end(), v.begin(), v.end());
+    std::sort(todas.begin(), todas.end());
+    for (size_t j = 0; j < todas.size();) {
+      const size_t i = todas[j].first;
+      uint32_t b = 0;
+      for (; j < todas.size() && todas[j].first == i; ++j) b |= todas[j].second;
+      AnotarSalidasBajoCero(registroDe(orden[i]), orden[i].tipo, leidasDe(orden[i]), b);
+    }
+  }
+  // Then, document after document: with the costs known, what several insumos add to;
+  // otherwise each document whole.
   int64_t hechos = 0;
   std::string reg;
   for (const Turno& t : orden) {
     BytesArchivo& datos = img.Documentos[size_t(t.tipo - 1)].datos;
     const std::string_view enImagen = registroDe(t);
     if (LeerByte(enImagen, anulado) != 'X') {
-      const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
-      ctx.Detalle = (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-      const LineasLeidas leidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
-                                centrosDe[t.trozo].data() + t.desde};
+      const LineasLeidas leidas = leidasDe(t);
+      const double* c = enDosPasadas ? costos[t.trozo].data() + t.desde : nullptr;
+      if (!c) ctx.Detalle = detalleDe(enImagen);
       if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
         // Exits and transfers receive their costs: posted on a copy, written back once.
         reg.assign(enImagen);
-        ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
+        if (c) ImputarCostosEnImagen(enImagen, &reg, t.tipo, leidas, c, ctx);
+        else ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
         if (t.tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
         datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
       } else {
-        ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
+        if (c) ImputarCostosEnImagen(enImagen, nullptr, t.tipo, leidas, c, ctx);
+        else ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
       }
     }
