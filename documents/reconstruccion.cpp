@@ -498,7 +498,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The insumos move on all the cores when every line's insumo lies in the image with
   // its cached balances; otherwise every document is posted whole, one after another.
   const int nucleos = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
-  bool enDosPasadas = ctx.Insumos.EnMemoria() && ctx.Indices && nucleos > 1 &&
+  bool enDosPasadas = !ControlPruebasReconstruccion().UnaPasada && ctx.Insumos.EnMemoria() && ctx.Indices && nucleos > 1 &&
                       saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
   for (const NumeroRegistro n : mayorInsumo)
     if (n > ctx.Insumos.NumRegistros()) enDosPasadas = false;

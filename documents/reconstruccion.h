@@ -56,6 +56,9 @@ struct ControlReconstruccion {
   int Escrituras = 0;
   // n > 0: the replacement stops after its n-th rename, journal left, as a kill would.
   int CortarTrasRenombrar = 0;
+  // True: the documents are replayed one after another, each posted whole, instead of
+  // moving the insumos on all the cores first.
+  bool UnaPasada = false;
 };
 ControlReconstruccion& ControlPruebasReconstruccion();
 void ReiniciarControlReconstruccion();

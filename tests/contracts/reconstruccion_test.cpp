@@ -17,6 +17,7 @@
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
 namespace {
@@ -377,6 +378,61 @@ TEST_F(Reconstruccion, SalidasSinSaldo) {
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][0], "SDA");
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][1], "X2");
   EXPECT_EQ(Costeo().SalidasNoImputadas[0][2], "A1");
+}
+
+// Insumos that fall to different cores within one document, two exits of one insumo on
+// one date, a stock that reaches zero and then goes below it, a transfer among exits:
+// the rebuild that moves the insumos on all the cores leaves the files (the inventory
+// copy too, with a cut-off among the exits) and the list of exits without stock exactly
+// as replaying one document after another does.
+TEST_F(Reconstruccion, InsumosEnVariosNucleosComoUnoTrasOtro) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  // A1, A2 and Q1 are records 1 to 3; B1 is record 65 and C1 record 129, each on a core
+  // of its own (runs of 64 records share one).
+  for (int n = 4; n <= 140; ++n) {
+    const std::string codigo = n == 65 ? "B1" : n == 129 ? "C1" : "F" + std::to_string(n);
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo(codigo, "MAT", n == 129 ? "2" : "", n == 129 ? "10" : ""));
+  }
+  docs_ = {
+      {3, NuevoDocumento("I1", "20240103", {{"B1", "2", "2.5", "", ""}})},
+      {4, NuevoDocumento("E1", "20240103",
+                         {{"A1", "5", "3", "", ""}, {"B1", "4", "2", "", ""}, {"C1", "3", "5", "", ""}, {"Q1", "1", "100", "", ""}},
+                         "", "P1")},
+      {5, NuevoDocumento("X1", "20240104",
+                         {{"A1", "2", "", "C1", ""}, {"B1", "6", "", "C2", ""}, {"C1", "1", "", "C1", ""}, {"Q1", "1", "", "C2", ""}},
+                         "E1")},
+      {5, NuevoDocumento("X2", "20240104", {{"A1", "4", "", "C2", ""}, {"B1", "1", "", "C1", ""}, {"C1", "7", "", "C2", ""}})},
+      {6, NuevoDocumento("T1", "20240104", {{"C1", "1", "", "", ""}})},
+      {5, NuevoDocumento("X3", "20240106", {{"C1", "1", "", "C1", ""}, {"A1", "1", "", "C1", ""}, {"B1", "3", "", "C2", ""}})},
+      {4, NuevoDocumento("E2", "20240107", {{"B1", "10", "3", "", ""}, {"Q1", "1", "90", "", ""}}, "", "P2")},
+      {5, NuevoDocumento("X4", "20240108", {{"B1", "2", "", "C1", ""}, {"A1", "20", "", "C2", ""}, {"C1", "1", "", "C2", ""}})},
+  };
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  const Foto antes = TomarFoto(Datos());
+  auto reconstruir = [&](bool unaPasada, std::vector<std::array<std::string, 3>>* sinSaldo) {
+    ReponerFoto(Datos(), antes);
+    ReiniciarIndicesAlmacen();
+    ControlPruebasReconstruccion().UnaPasada = unaPasada;
+    EXPECT_TRUE(Reconstruir(0).Correcta());
+    *sinSaldo = Costeo().SalidasNoImputadas;
+    Foto despues = TomarFoto(Datos());
+    despues.erase(QStringLiteral("OBRA.LOG"));  // it notes the time
+    return despues;
+  };
+  for (const char* corte : {"", "20240104"}) {
+    SCOPED_TRACE(corte);
+    CabeceraAlmacen().FechaCorteInventario = QString::fromLatin1(corte);
+    std::vector<std::array<std::string, 3>> serie, nucleos;
+    const Foto unoTrasOtro = reconstruir(true, &serie);
+    EXPECT_EQ(Diferencias(reconstruir(false, &nucleos), unoTrasOtro), "");
+    EXPECT_EQ(nucleos, serie);
+    // B1 reaches zero at X1 and goes below at X2; C1 goes below at X2 and stays there.
+    const std::vector<std::array<std::string, 3>> esperadas = {
+        {"SDA", "X2", "B1"}, {"SDA", "X2", "C1"}, {"TRA", "T1", "C1"},
+        {"SDA", "X3", "C1"}, {"SDA", "X3", "B1"}, {"SDA", "X4", "A1"}, {"SDA", "X4", "C1"}};
+    EXPECT_EQ(nucleos, esperadas);
+  }
 }
 
 // Refusals and a stop asked by the user return before anything is written.
