@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
@@ -331,14 +332,26 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
         throw fallo;
       // The store's indexes of the files rewritten (sorted documents and payments above
-      // all) follow them, and know the files as they are now.
+      // all) follow them, and know the files as they are now: each file's apart from the
+      // others, side by side.
+      struct Reindexado {
+        size_t salida;
+        IndiceCodigos* indice;
+        int largo;
+      };
+      std::vector<Reindexado> reindexar;
       for (size_t i : reemplazados) {
         int largo = 0;
         IndiceCodigos* indice = IndiceDeArchivo(salidas[i].destino, &largo);
         if (!indice || !salidas[i].datos) continue;
-        IndexarImagen(salidas[i].datos->Vista(), largo, indice);
-        indice->AnotarHuella(salidas[i].destino);
+        std::erase_if(reindexar, [indice](const Reindexado& x) { return x.indice == indice; });
+        reindexar.push_back({i, indice, largo});
       }
+      HacerEnParalelo(reindexar.size(), [&](size_t k) {
+        const Reindexado& x = reindexar[k];
+        IndexarImagen(salidas[x.salida].datos->Vista(), x.largo, x.indice);
+        x.indice->AnotarHuella(salidas[x.salida].destino);
+      });
     } catch (const FalloArchivo& f) {
       resultado.estado = ResultadoReconstruccion::Fallida;
       resultado.archivo = f.archivo;
