@@ -8,6 +8,7 @@
 // counts by n). Each figure is the best of three runs, the two taken by turns.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,35 @@
 using namespace velmara;
 using namespace velmara::banco;
 
+namespace {
+
+// A digest of what the grid shows: every cell's bytes, the widths, heights and alignments,
+// so that two builds can be compared (printed on stderr).
+QByteArray HuellaGrilla(const Cuadricula& g) {
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  auto numero = [&](int v) { h.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v)); };
+  numero(g.Rows());
+  numero(g.Cols());
+  numero(g.FixedRows());
+  numero(g.FixedCols());
+  for (int c = 0; c < g.Cols(); ++c) {
+    numero(g.ColWidth(c));
+    numero(g.ColAlignment(c));
+    numero(g.FixedAlignment(c));
+  }
+  for (int f = 0; f < g.Rows(); ++f) {
+    numero(g.RowHeight(f));
+    for (int c = 0; c < g.Cols(); ++c) {
+      const std::string_view t = g.TextoCelda(f, c);
+      numero(int(t.size()));
+      h.addData(QByteArrayView(t.data(), qsizetype(t.size())));
+    }
+  }
+  return h.result().toHex();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstalarMedidorPantalla();
@@ -63,6 +93,7 @@ int main(int argc, char** argv) {
     f->ClickAceptar();
   });
   long long filas = 0;
+  QByteArray huella;
   // The rebuild alone and the menu command by turns, so that a change of the machine's
   // load weighs on both alike.
   double rebuild = 1e30, menu = 1e30;
@@ -78,6 +109,7 @@ int main(int argc, char** argv) {
       Inventario* v = VentanaInventarioAbierta();
       if (!v || Almacen().AlmacenModificado != 0) std::abort();
       filas = v->Grilla().Rows();
+      huella = HuellaGrilla(v->Grilla());
       v->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }));
@@ -88,9 +120,11 @@ int main(int argc, char** argv) {
     Almacen().AlmacenModificado = 1;
     if (!ReconstruirBajoBloqueo(0)) std::abort();
   });
-  const double ventana = Mejor(3, [] {
+  QByteArray huellaSola;
+  const double ventana = Mejor(3, [&] {
     Inventario v;
     v.CargarInventario();
+    huellaSola = HuellaGrilla(v.Grilla());
   });
 
   double carga[1] = {0};
@@ -100,6 +134,7 @@ int main(int argc, char** argv) {
   std::printf("phase rebuild_under_lock %.1f ms\n", bajoBloqueo * 1e3);
   std::printf("phase inventory_window_alone %.1f ms\n", ventana * 1e3);
   std::printf("phase inventory_from_menu %.1f ms (grid rows %lld)\n", menu * 1e3, filas);
+  std::fprintf(stderr, "grid digest from menu %s, window alone %s\n", huella.constData(), huellaSola.constData());
   std::printf("ratio inventario_menu_vs_rebuild %.2f\n", menu / rebuild);
   return 0;
 }

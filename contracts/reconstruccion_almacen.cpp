@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
@@ -274,14 +275,26 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       // Document files final before the end are written meanwhile (declared after the
       // image, so the writes are waited for before it goes).
       std::array<EscrituraAnticipada, 6> documentosEscritos;
+      // So are the insumos, the imputation detail, the inventory copy and the contracts,
+      // once final.
+      EscrituraAnticipada insumosEscritos, imputacionesEscritas, detalleEscrito, contratosEscritos;
       EscriturasEnCurso escrituras;
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance, &escrituras, &documentosEscritos);
+      // Nothing the payments post touches the insumos, the imputation detail or the
+      // inventory copy.
+      if (img->Insumos.existe) escrituras.Lanzar(img->Insumos.ruta, img->Insumos.datos, &insumosEscritos);
+      if (img->Detalle.existe) escrituras.Lanzar(img->Detalle.ruta, img->Detalle.datos, &detalleEscrito, true);
+      if (!img->Imputaciones.datos.empty())
+        escrituras.Lanzar(img->Imputaciones.ruta, img->Imputaciones.datos, &imputacionesEscritas);
       avance.Titulo(QStringLiteral("Imputando Documentos... [OK]"));
       avance.Paso(100);
       avance.Cerrar();
       VerCancelacion(avance);
 
       pagos.Terminar();
+      // The payments have posted onto the contracts; what is left posts onto centres and
+      // suppliers only.
+      if (img->Contratos.existe) escrituras.Lanzar(img->Contratos.ruta, img->Contratos.datos, &contratosEscritos);
       ReproducirPagos(img->PagosGenerales, pagos.Generales(), QStringLiteral("Pagos Generales"), caption, ctx, avance);
       ReproducirPagos(img->PagosManoObra, pagos.ManoObra(), QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
                       avance);
@@ -293,10 +306,15 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
         if (a.existe) salidas.push_back({a.ruta, &a.datos});
       };
       agregar(img->Insumos);
+      if (img->Insumos.existe) salidas.back().anticipada = &insumosEscritos;
       agregar(img->Centros);
       agregar(img->Contratos);
+      if (img->Contratos.existe) salidas.back().anticipada = &contratosEscritos;
       agregar(img->Proveedores);
       escrituras.Esperar();
+      // The inventory copy is dated after every file it is compared with by date, which
+      // are all written now: it never looks older than them.
+      FecharAhora(&detalleEscrito);
       for (size_t k = 0; k < img->Documentos.size(); ++k) {
         agregar(img->Documentos[k]);
         if (img->Documentos[k].existe) salidas.back().anticipada = &documentosEscritos[k];
@@ -305,22 +323,35 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (img->PagosGenerales.existe) salidas.back().anticipada = pagos.Escrita(0);
       agregar(img->PagosManoObra);
       if (img->PagosManoObra.existe) salidas.back().anticipada = pagos.Escrita(1);
-      if (img->Detalle.existe) salidas.push_back({img->Detalle.ruta, &img->Detalle.datos, true});
+      if (img->Detalle.existe) salidas.push_back({img->Detalle.ruta, &img->Detalle.datos, true, &detalleEscrito});
       // No exit and no directed requisition leaves no imputation detail at all.
       salidas.push_back({img->Imputaciones.ruta, img->Imputaciones.datos.empty() ? nullptr : &img->Imputaciones.datos});
+      if (salidas.back().datos) salidas.back().anticipada = &imputacionesEscritas;
       int modoPurga = resumen ? 2 : 1;
       std::vector<size_t> reemplazados;
       if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
         throw fallo;
       // The store's indexes of the files rewritten (sorted documents and payments above
-      // all) follow them, and know the files as they are now.
+      // all) follow them, and know the files as they are now: each file's apart from the
+      // others, side by side.
+      struct Reindexado {
+        size_t salida;
+        IndiceCodigos* indice;
+        int largo;
+      };
+      std::vector<Reindexado> reindexar;
       for (size_t i : reemplazados) {
         int largo = 0;
         IndiceCodigos* indice = IndiceDeArchivo(salidas[i].destino, &largo);
         if (!indice || !salidas[i].datos) continue;
-        IndexarImagen(salidas[i].datos->Vista(), largo, indice);
-        indice->AnotarHuella(salidas[i].destino);
+        std::erase_if(reindexar, [indice](const Reindexado& x) { return x.indice == indice; });
+        reindexar.push_back({i, indice, largo});
       }
+      HacerEnParalelo(reindexar.size(), [&](size_t k) {
+        const Reindexado& x = reindexar[k];
+        IndexarImagen(salidas[x.salida].datos->Vista(), x.largo, x.indice);
+        x.indice->AnotarHuella(salidas[x.salida].destino);
+      });
     } catch (const FalloArchivo& f) {
       resultado.estado = ResultadoReconstruccion::Fallida;
       resultado.archivo = f.archivo;

@@ -708,16 +708,61 @@ struct Paso {
   QString destino;
 };
 
+// The files a replacement puts aside, held open until it ends. The last close of a file
+// that is no longer named frees its blocks and drops its cached pages, which for a whole
+// store takes a good part of a second: that is done on another thread, not while the
+// user waits for the store.
+class Apartados {
+ public:
+  Apartados() = default;
+  Apartados(const Apartados&) = delete;
+  Apartados& operator=(const Apartados&) = delete;
+  ~Apartados() {
+    if (fds_.empty()) return;
+    auto cerrar = [](std::vector<int> fds) {
+      for (int fd : fds) ::close(fd);
+    };
+    try {
+      std::thread(cerrar, fds_).detach();
+    } catch (...) {
+      cerrar(fds_);  // no thread to be had: closed here
+    }
+  }
+  // Before `ruta` loses its name: a regular file there is kept open.
+  void Guardar(const QString& ruta) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return;
+    }
+    try {
+      fds_.push_back(fd);
+    } catch (...) {
+      ::close(fd);
+    }
+  }
+
+ private:
+  std::vector<int> fds_;
+};
+
 // cortarTras > 0: stops after that many renames (the tests' kill during the renames).
 bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0) {
   bool ok = true;
   int renombres = 0;
+  Apartados apartados;
   for (const Paso& p : pasos) {
     if (cortarTras > 0 && renombres == cortarTras) return false;
     ++renombres;
     if (p.temporal.isEmpty()) {
-      if (QFileInfo::exists(p.destino)) ok = BorrarArchivo(p.destino) && ok;
+      if (QFileInfo::exists(p.destino)) {
+        apartados.Guardar(p.destino);
+        ok = BorrarArchivo(p.destino) && ok;
+      }
     } else if (QFileInfo::exists(p.temporal)) {
+      apartados.Guardar(p.destino);
       ok = ::rename(QFile::encodeName(p.temporal).constData(), QFile::encodeName(p.destino).constData()) == 0 && ok;
     }
   }
@@ -731,12 +776,17 @@ EscrituraAnticipada::~EscrituraAnticipada() {
   if (!temporal.isEmpty()) ::unlink(QFile::encodeName(temporal).constData());
 }
 
-void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e) {
+void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e, int modoNuevo,
+                        bool siempre) {
   mode_t modo = 0;
-  if (datos.SinCambios() || MismoContenido(destino, datos.Vista())) {
+  const bool igual = !siempre && (datos.SinCambios() || MismoContenido(destino, datos.Vista()));
+  const bool existe = !igual && ModoExistente(destino, &modo);
+  if (!igual && !existe) {
+    if (modoNuevo < 0) return;  // a file that is not there is left to the replacement
+    modo = mode_t(modoNuevo);
+  }
+  if (igual) {
     e->igual = true;
-  } else if (!ModoExistente(destino, &modo)) {
-    return;  // a file that is not there is left to the replacement
   } else if (EscribirTemporal(destino, datos.Vista(), modo, false, &e->temporal, &e->fd, &e->codigo)) {
     // Flushed now, while the rest of the rebuild runs; a flush that fails counts as a
     // failed write (its error would not be told a second time).
@@ -752,10 +802,26 @@ void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, Escri
   e->hecha = true;
 }
 
-void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e) {
-  auto escribir = [&destino, &datos, e] {
+void FecharAhora(EscrituraAnticipada* e) {
+  if (!e->hecha || !e->ok || e->fd < 0) return;
+  const struct timespec tiempos[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  if (::futimens(e->fd, tiempos) == 0) return;
+  e->ok = false;
+  e->codigo = errno ? errno : EIO;
+  ::close(e->fd);
+  e->fd = -1;
+  ::unlink(QFile::encodeName(e->temporal).constData());
+  e->temporal.clear();
+}
+
+void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e,
+                               bool siempre) {
+  // The permissions a file not there yet would take are found here: the first look at the
+  // process's mask changes it for a moment, which no other thread may see.
+  const int modoNuevo = int(ModoArchivoNuevo(destino));
+  auto escribir = [&destino, &datos, e, modoNuevo, siempre] {
     try {
-      EscribirAnticipado(destino, datos, e);
+      EscribirAnticipado(destino, datos, e, modoNuevo, siempre);
     } catch (...) {
       e->hecha = false;  // the replacement writes the file itself
     }

@@ -117,8 +117,15 @@ struct EscrituraAnticipada {
   EscrituraAnticipada& operator=(const EscrituraAnticipada&) = delete;
   ~EscrituraAnticipada();
 };
-// Safe beside other work of the rebuild: it touches no state of the process.
-void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e);
+// Safe beside other work of the rebuild: it touches no state of the process. A file not
+// there yet is left to the replacement, unless modoNuevo (>= 0) gives its permissions.
+// `siempre`: written without a look at the store file (see SalidaReconstruccion).
+void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e,
+                        int modoNuevo = -1, bool siempre = false);
+// Gives a file written ahead the present time as its last change, as though written now
+// (a copy that must not look older than the files it was made from, once they are
+// written); a failure counts as a failed write.
+void FecharAhora(EscrituraAnticipada* e);
 
 // EscribirAnticipado on threads of their own, while the rebuild goes on; Esperar (or the
 // end of the object) waits for them. The files and the EscrituraAnticipada must outlive it.
@@ -128,7 +135,7 @@ class EscriturasEnCurso {
   EscriturasEnCurso(const EscriturasEnCurso&) = delete;
   EscriturasEnCurso& operator=(const EscriturasEnCurso&) = delete;
   ~EscriturasEnCurso() { Esperar(); }
-  void Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e);
+  void Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e, bool siempre = false);
   void Esperar();
 
  private:

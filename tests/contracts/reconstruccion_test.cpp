@@ -367,6 +367,28 @@ TEST_F(Reconstruccion, FechaDeCorteYResumenDelMovimiento) {
   EXPECT_TRUE(AvanceRegistrado().Captions.contains(QStringLiteral(" Generar Resumen del Movimiento")));
 }
 
+// The inventory and movement copies are dated no earlier than any file the reports compare
+// them with by date (the documents that move stock and the insumos), all rewritten here:
+// otherwise the next report would call for another rebuild.
+TEST_F(Reconstruccion, CopiaDelInventarioNoEsMasViejaQueSusFuentes) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  auto fecha = [](const QString& ruta) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(ResolverNombre(ruta)).constData(), &st), 0) << ruta.toStdString();
+    return std::pair(int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec));
+  };
+  for (int modo : {0, 1}) {
+    SCOPED_TRACE(modo);
+    ASSERT_TRUE(Reconstruir(modo).Correcta());
+    const auto copia = fecha(modo == 0 ? r.RutaInventario : r.RutaMovimiento);
+    for (const QString* p : {&r.RutaOrdenes, &r.RutaIngresos, &r.RutaEntradas, &r.RutaSalidas, &r.RutaTraslados,
+                             &r.RutaInsumos})
+      EXPECT_GE(copia, fecha(*p)) << p->toStdString();
+  }
+}
+
 // Exits that find no stock are listed and counted in the result (the command that runs
 // the rebuild tells the user).
 TEST_F(Reconstruccion, SalidasSinSaldo) {
