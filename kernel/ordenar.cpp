@@ -88,6 +88,12 @@ class Descriptor {
     fd_ = -1;
     return r == 0;
   }
+  // Gives up the descriptor, open, to whoever closes it.
+  int Soltar() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_ = -1;
@@ -238,6 +244,11 @@ class ArchivosTrabajo {
   }
   // The descriptors are closed by a thread of their own when the work files go.
   void SoltarAparte() { soltarAparte_ = true; }
+  // A descriptor closed with the work files' own: the file it reads stays open until the
+  // names are gone, so that its removal does not wait for its pages to be freed.
+  void CerrarConTrabajo(int fd) {
+    if (fd >= 0) candados_.push_back(fd);
+  }
   // Creates work file "numero" ("XXX" when numero is 0) for writing.
   Descriptor Crear(int numero, QString* ruta) {
     for (int intento = 0; intento < 100; ++intento) {
@@ -775,16 +786,20 @@ class Ordenamiento {
   void Entregar(Descriptor* d, const QString& resultado) {
     if (::fchmod(d->fd(), modo_) != 0 || !d->Cerrar())
       throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(resultado, TextoErrno(errno))};
-    origen_.Cerrar();
     // A temporary file trades places with the result, so that the file system does not
     // start writing the result to disk as it does for a rename over a file; the old
-    // contents, now under the work file's name, go with the work files.
+    // contents, now under the work file's name, go with the work files (and their pages
+    // are freed by the thread that closes the work files, not by the removal).
     if (temporal_) {
       const QByteArray de = QFile::encodeName(resultado), a = QFile::encodeName(ruta_);
-      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) return;
+      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) {
+        trabajo_.CerrarConTrabajo(origen_.Soltar());
+        return;
+      }
       if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
         throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     }
+    origen_.Cerrar();
     if (!RenombrarArchivo(resultado, ruta_))
       throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     trabajo_.Entregado(resultado);
