@@ -5,9 +5,11 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -53,6 +55,10 @@ constexpr size_t kBufferEscritura = size_t(4) << 20;
 // Longest key ordered as three numbers (20 bytes of key, 4 of record number).
 constexpr size_t kClaveCorta = 20;
 constexpr size_t kBuffersMezcla = size_t(16) << 20;
+// A file sorted in memory is written in pieces of this size, gathered ahead into a ring
+// of this many buffers.
+constexpr size_t kPiezaOrdenada = size_t(1024) << 10;
+constexpr size_t kAnilloOrdenado = 3;
 
 // Failures carry their message up to the one place that shows it.
 struct FalloOrden {
@@ -146,6 +152,7 @@ class MemoriaRegistros {
     return true;
   }
   char* data() { return datos_; }
+  const char* data() const { return datos_; }
 
  private:
   void Liberar() {
@@ -589,44 +596,104 @@ class Ordenamiento {
   }
 
   // The ordered records, then `blancos` blank records, into a work file that takes the
-  // file's place: gathered a piece at a time into one buffer (the next records fetched
-  // ahead) and written whole, so that the file system takes large pages for it.
+  // file's place: gathered a piece at a time into a buffer (the next records fetched
+  // ahead) and each piece written whole, so that the file system takes large pages for
+  // it. A second thread gathers the pieces ahead of the writes, into a ring of buffers;
+  // a piece it has not taken yet is gathered by the writer itself, so that a helper that
+  // the machine does not run costs nothing but its start.
   void EscribirOrdenados(qint64 blancos) {
     const size_t L = size_t(largo_);
-    const size_t registros = ordenadas_.size();
-    const size_t total = (registros + size_t(blancos)) * L;
+    const size_t total = (ordenadas_.size() + size_t(blancos)) * L;
     QString ruta;
     Descriptor salida = trabajo_.Crear(1, &ruta);
-    constexpr size_t kPieza = size_t(512) << 10;
-    std::vector<char> buffer(std::min(kPieza, total));
-    const char* base = datos_.data();
-    const EntradaCorta* e = ordenadas_.data();
-    for (size_t desde = 0; desde < total; desde += kPieza) {
-      const size_t hasta = std::min(total, desde + kPieza);
-      char* w = buffer.data();
-      for (size_t pos = desde; pos < hasta;) {
-        const size_t j = pos / L, dentro = pos % L;
-        const size_t m = std::min(L - dentro, hasta - pos);
-        if (j + 4 < registros) {
-          const char* adelante = base + size_t(e[j + 4].Registro()) * L;
-          for (size_t b = 0; b < L; b += 64) __builtin_prefetch(adelante + b);
+    const size_t piezas = (total + kPiezaOrdenada - 1) / kPiezaOrdenada;
+    const size_t anillo = std::min(kAnilloOrdenado, piezas);
+    std::vector<char> buffer(std::min(kPiezaOrdenada * anillo, total));
+    // Each piece: 0 free, 1 taken by a thread, 2 gathered.
+    std::vector<std::atomic<unsigned char>> estado(piezas);
+    std::atomic<size_t> escritas{0};
+    std::atomic<bool> parar{false};
+    auto juntar = [&](size_t p) {
+      const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
+      JuntarOrdenados(desde, hasta, buffer.data() + (p % anillo) * kPiezaOrdenada);
+    };
+    auto ayudante = [&] {
+      for (size_t p = 0; p < piezas && !parar.load(std::memory_order_relaxed); ++p) {
+        // Its buffer is free once the piece `anillo` places before is written.
+        for (size_t e = escritas.load(); p >= e + anillo; e = escritas.load()) {
+          if (parar.load()) return;
+          escritas.wait(e);
         }
-        if (j < registros) std::memcpy(w, base + size_t(e[j].Registro()) * L + dentro, m);
-        else std::memset(w, ' ', m);
-        w += m;
-        pos += m;
+        if (parar.load()) return;
+        unsigned char libre = 0;
+        if (!estado[p].compare_exchange_strong(libre, 1)) continue;
+        juntar(p);
+        estado[p].store(2);
+        estado[p].notify_one();
       }
+    };
+    std::thread hilo;
+    if (piezas > 1) {
+      try {
+        hilo = std::thread(ayudante);
+      } catch (const std::system_error&) {
+        // No thread to be had: the writer gathers every piece.
+      }
+    }
+    struct Union {
+      std::thread& hilo;
+      std::atomic<bool>& parar;
+      std::atomic<size_t>& escritas;
+      ~Union() {
+        if (!hilo.joinable()) return;
+        parar.store(true);
+        escritas.store(SIZE_MAX / 2);  // a change of value, which is what wakes it
+        escritas.notify_all();
+        hilo.join();
+      }
+    } union_{hilo, parar, escritas};
+    for (size_t p = 0; p < piezas; ++p) {
+      unsigned char libre = 0;
+      if (estado[p].compare_exchange_strong(libre, 1)) {
+        juntar(p);
+      } else {
+        for (unsigned char v = estado[p].load(); v != 2; v = estado[p].load()) estado[p].wait(v);
+      }
+      const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
+      const char* w = buffer.data() + (p % anillo) * kPiezaOrdenada;
       for (size_t hecho = 0; hecho < hasta - desde;) {
-        const ssize_t r = ::write(salida.fd(), buffer.data() + hecho, hasta - desde - hecho);
+        const ssize_t r = ::write(salida.fd(), w + hecho, hasta - desde - hecho);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0)
           throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2")
                                .arg(ruta, TextoErrno(r == 0 ? EIO : errno))};
         hecho += size_t(r);
       }
+      escritas.store(p + 1);
+      escritas.notify_all();
       avance_->Porcentaje(qint64(hasta), qint64(total));
     }
     Entregar(&salida, ruta);
+  }
+
+  // Bytes desde..hasta of the sorted file into w: the ordered records, then blanks.
+  void JuntarOrdenados(size_t desde, size_t hasta, char* w) const {
+    const size_t L = size_t(largo_);
+    const size_t registros = ordenadas_.size();
+    const char* base = datos_.data();
+    const EntradaCorta* e = ordenadas_.data();
+    for (size_t pos = desde; pos < hasta;) {
+      const size_t j = pos / L, dentro = pos % L;
+      const size_t m = std::min(L - dentro, hasta - pos);
+      if (j + 4 < registros) {
+        const char* adelante = base + size_t(e[j + 4].Registro()) * L;
+        for (size_t b = 0; b < L; b += 64) __builtin_prefetch(adelante + b);
+      }
+      if (j < registros) std::memcpy(w, base + size_t(e[j].Registro()) * L + dentro, m);
+      else std::memset(w, ' ', m);
+      w += m;
+      pos += m;
+    }
   }
 
   // Record r (from 0) of the file, from memory or read again.
