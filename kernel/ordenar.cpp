@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -58,7 +59,8 @@ constexpr size_t kBuffersMezcla = size_t(16) << 20;
 // A file sorted in memory is written in pieces of this size, gathered ahead into a ring
 // of this many buffers.
 constexpr size_t kPiezaOrdenada = size_t(1024) << 10;
-constexpr size_t kAnilloOrdenado = 3;
+constexpr size_t kAnilloOrdenado = 2;
+
 
 // Failures carry their message up to the one place that shows it.
 struct FalloOrden {
@@ -150,6 +152,13 @@ class MemoriaRegistros {
     datos_ = static_cast<char*>(p);
     bytes_ = bytes;
     return true;
+  }
+  // Working room of a sort, whose every byte is touched: from a megabyte on, in whole
+  // huge pages (a fresh small page costs more to touch than the work done in it).
+  bool ReservarTrabajo(size_t bytes) {
+    constexpr size_t kPaginaGrande = size_t(2) << 20;
+    if (bytes < kPaginaGrande / 2) return Reservar(bytes);
+    return Reservar((bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande, true);
   }
   char* data() { return datos_; }
   const char* data() const { return datos_; }
@@ -551,6 +560,45 @@ class Ordenamiento {
     std::memcpy(&v, p, 8);
     return __builtin_bswap64(v);
   }
+  // Two bytes of an entry's key: the d-th pair (from 0), bytes 2d and 2d+1.
+  static unsigned Digito(const EntradaCorta& e, size_t d) {
+    const std::uint64_t w = d < 4 ? e.a : (d < 8 ? e.b : e.c);
+    return unsigned(w >> (48 - 16 * (d % 4))) & 0xFFFFu;
+  }
+
+  // Orders the n entries v by their first `largoClave` key bytes, two bytes at a time
+  // from the last pair to the first, each pass keeping the order of the one before:
+  // entries come in record order, so equal keys stay in record order, as the full
+  // comparison orders them. A pair that all entries share costs no pass. otra holds n
+  // entries, cuentas 65536 counts per pair of the key, all zero; the result is in v.
+  // Few entries are ordered by comparison, which then costs less than the counts.
+  static constexpr size_t kValoresDigito = 65536;
+  static constexpr size_t kEntradasPorDigitos = 8192;
+  static void OrdenarEntradas(EntradaCorta* v, size_t n, size_t largoClave, EntradaCorta* otra,
+                              std::uint32_t* cuentas) {
+    const size_t digitos = (largoClave + 1) / 2;
+    if (n < kEntradasPorDigitos || digitos == 0) {
+      std::sort(v, v + n);
+      return;
+    }
+    for (size_t i = 0; i < n; ++i)
+      for (size_t d = 0; d < digitos; ++d) ++cuentas[d * kValoresDigito + Digito(v[i], d)];
+    EntradaCorta* de = v;
+    EntradaCorta* a = otra;
+    for (size_t d = digitos; d-- > 0;) {
+      std::uint32_t* c = cuentas + d * kValoresDigito;
+      if (c[Digito(de[0], d)] == n) continue;
+      std::uint32_t suma = 0;
+      for (size_t i = 0; i < kValoresDigito; ++i) {
+        const std::uint32_t x = c[i];
+        c[i] = suma;
+        suma += x;
+      }
+      for (size_t i = 0; i < n; ++i) a[c[Digito(de[i], d)]++] = de[i];
+      std::swap(de, a);
+    }
+    if (de != v) std::copy(de, de + n, v);
+  }
 
   // The whole file as one run with a short fixed key: read at once (or mapped), each
   // record's entry built and the entries ordered. (Spread over threads it was slower on a
@@ -563,8 +611,14 @@ class Ordenamiento {
     const char* base = datos_.data();
     const size_t K = clave_.LargoFijo();
     const unsigned char invertir = ascendente_ ? 0 : 0xFF;
-    ordenadas_.clear();
-    ordenadas_.reserve(size_t(n));
+    // The entries, a second array for their ordering and its counts, in one piece of
+    // fresh memory.
+    const size_t digitos = size_t(n) >= kEntradasPorDigitos ? (K + 1) / 2 : 0;
+    const size_t bytesEntradas = size_t(n) * sizeof(EntradaCorta);
+    const size_t bytesOrden = 2 * bytesEntradas + digitos * kValoresDigito * sizeof(std::uint32_t);
+    if (!memoriaOrden_.ReservarTrabajo(bytesOrden)) throw std::bad_alloc();
+    entradas_ = reinterpret_cast<EntradaCorta*>(memoriaOrden_.data());
+    numEntradas_ = 0;
     unsigned char k[24];
     // Records some way ahead are asked for while this one is read: the file's pages are
     // far from the processor, one record at a time waits on each.
@@ -590,9 +644,10 @@ class Ordenamiento {
       k[21] = static_cast<unsigned char>(numero >> 16);
       k[22] = static_cast<unsigned char>(numero >> 8);
       k[23] = static_cast<unsigned char>(numero);
-      ordenadas_.push_back({Palabra(k), Palabra(k + 8), Palabra(k + 16)});
+      entradas_[numEntradas_++] = {Palabra(k), Palabra(k + 8), Palabra(k + 16)};
     }
-    std::sort(ordenadas_.begin(), ordenadas_.end());
+    OrdenarEntradas(entradas_, numEntradas_, K, entradas_ + n,
+                    reinterpret_cast<std::uint32_t*>(memoriaOrden_.data() + 2 * bytesEntradas));
   }
 
   // The ordered records, then `blancos` blank records, into a work file that takes the
@@ -603,19 +658,21 @@ class Ordenamiento {
   // the machine does not run costs nothing but its start.
   void EscribirOrdenados(qint64 blancos) {
     const size_t L = size_t(largo_);
-    const size_t total = (ordenadas_.size() + size_t(blancos)) * L;
+    const size_t total = (numEntradas_ + size_t(blancos)) * L;
     QString ruta;
     Descriptor salida = trabajo_.Crear(1, &ruta);
     const size_t piezas = (total + kPiezaOrdenada - 1) / kPiezaOrdenada;
     const size_t anillo = std::min(kAnilloOrdenado, piezas);
-    std::vector<char> buffer(std::min(kPiezaOrdenada * anillo, total));
+    MemoriaRegistros memoriaAnillo;
+    if (!memoriaAnillo.ReservarTrabajo(std::min(kPiezaOrdenada * anillo, total))) throw std::bad_alloc();
+    char* const anilloDatos = memoriaAnillo.data();
     // Each piece: 0 free, 1 taken by a thread, 2 gathered.
     std::vector<std::atomic<unsigned char>> estado(piezas);
     std::atomic<size_t> escritas{0};
     std::atomic<bool> parar{false};
     auto juntar = [&](size_t p) {
       const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
-      JuntarOrdenados(desde, hasta, buffer.data() + (p % anillo) * kPiezaOrdenada);
+      JuntarOrdenados(desde, hasta, anilloDatos + (p % anillo) * kPiezaOrdenada);
     };
     auto ayudante = [&] {
       for (size_t p = 0; p < piezas && !parar.load(std::memory_order_relaxed); ++p) {
@@ -660,7 +717,7 @@ class Ordenamiento {
         for (unsigned char v = estado[p].load(); v != 2; v = estado[p].load()) estado[p].wait(v);
       }
       const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
-      const char* w = buffer.data() + (p % anillo) * kPiezaOrdenada;
+      const char* w = anilloDatos + (p % anillo) * kPiezaOrdenada;
       for (size_t hecho = 0; hecho < hasta - desde;) {
         const ssize_t r = ::write(salida.fd(), w + hecho, hasta - desde - hecho);
         if (r < 0 && errno == EINTR) continue;
@@ -679,9 +736,9 @@ class Ordenamiento {
   // Bytes desde..hasta of the sorted file into w: the ordered records, then blanks.
   void JuntarOrdenados(size_t desde, size_t hasta, char* w) const {
     const size_t L = size_t(largo_);
-    const size_t registros = ordenadas_.size();
+    const size_t registros = numEntradas_;
     const char* base = datos_.data();
-    const EntradaCorta* e = ordenadas_.data();
+    const EntradaCorta* e = entradas_;
     for (size_t pos = desde; pos < hasta;) {
       const size_t j = pos / L, dentro = pos % L;
       const size_t m = std::min(L - dentro, hasta - pos);
@@ -888,7 +945,9 @@ class Ordenamiento {
 
   bool retener_ = false;  // the whole file is kept in datos_
   bool mapeado_ = false;  // datos_ maps the file itself
-  std::vector<EntradaCorta> ordenadas_;  // a short key's entries, in their order
+  MemoriaRegistros memoriaOrden_;      // a short key's entries and their ordering's room
+  EntradaCorta* entradas_ = nullptr;   // the entries, in their order once ordered
+  size_t numEntradas_ = 0;
   MemoriaRegistros datos_;
   std::vector<char> registro_;
 
