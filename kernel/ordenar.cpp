@@ -5,10 +5,13 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -53,6 +56,11 @@ constexpr size_t kBufferEscritura = size_t(4) << 20;
 // Longest key ordered as three numbers (20 bytes of key, 4 of record number).
 constexpr size_t kClaveCorta = 20;
 constexpr size_t kBuffersMezcla = size_t(16) << 20;
+// A file sorted in memory is written in pieces of this size, gathered ahead into a ring
+// of this many buffers.
+constexpr size_t kPiezaOrdenada = size_t(1024) << 10;
+constexpr size_t kAnilloOrdenado = 2;
+
 
 // Failures carry their message up to the one place that shows it.
 struct FalloOrden {
@@ -87,6 +95,12 @@ class Descriptor {
     int r = ::close(fd_);
     fd_ = -1;
     return r == 0;
+  }
+  // Gives up the descriptor, open, to whoever closes it.
+  int Soltar() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
   }
 
  private:
@@ -139,7 +153,15 @@ class MemoriaRegistros {
     bytes_ = bytes;
     return true;
   }
+  // Working room of a sort, whose every byte is touched: from a megabyte on, in whole
+  // huge pages (a fresh small page costs more to touch than the work done in it).
+  bool ReservarTrabajo(size_t bytes) {
+    constexpr size_t kPaginaGrande = size_t(2) << 20;
+    if (bytes < kPaginaGrande / 2) return Reservar(bytes);
+    return Reservar((bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande, true);
+  }
   char* data() { return datos_; }
+  const char* data() const { return datos_; }
 
  private:
   void Liberar() {
@@ -238,6 +260,11 @@ class ArchivosTrabajo {
   }
   // The descriptors are closed by a thread of their own when the work files go.
   void SoltarAparte() { soltarAparte_ = true; }
+  // A descriptor closed with the work files' own: the file it reads stays open until the
+  // names are gone, so that its removal does not wait for its pages to be freed.
+  void CerrarConTrabajo(int fd) {
+    if (fd >= 0) candados_.push_back(fd);
+  }
   // Creates work file "numero" ("XXX" when numero is 0) for writing.
   Descriptor Crear(int numero, QString* ruta) {
     for (int intento = 0; intento < 100; ++intento) {
@@ -533,6 +560,45 @@ class Ordenamiento {
     std::memcpy(&v, p, 8);
     return __builtin_bswap64(v);
   }
+  // Two bytes of an entry's key: the d-th pair (from 0), bytes 2d and 2d+1.
+  static unsigned Digito(const EntradaCorta& e, size_t d) {
+    const std::uint64_t w = d < 4 ? e.a : (d < 8 ? e.b : e.c);
+    return unsigned(w >> (48 - 16 * (d % 4))) & 0xFFFFu;
+  }
+
+  // Orders the n entries v by their first `largoClave` key bytes, two bytes at a time
+  // from the last pair to the first, each pass keeping the order of the one before:
+  // entries come in record order, so equal keys stay in record order, as the full
+  // comparison orders them. A pair that all entries share costs no pass. otra holds n
+  // entries, cuentas 65536 counts per pair of the key, all zero; the result is in v.
+  // Few entries are ordered by comparison, which then costs less than the counts.
+  static constexpr size_t kValoresDigito = 65536;
+  static constexpr size_t kEntradasPorDigitos = 8192;
+  static void OrdenarEntradas(EntradaCorta* v, size_t n, size_t largoClave, EntradaCorta* otra,
+                              std::uint32_t* cuentas) {
+    const size_t digitos = (largoClave + 1) / 2;
+    if (n < kEntradasPorDigitos || digitos == 0) {
+      std::sort(v, v + n);
+      return;
+    }
+    for (size_t i = 0; i < n; ++i)
+      for (size_t d = 0; d < digitos; ++d) ++cuentas[d * kValoresDigito + Digito(v[i], d)];
+    EntradaCorta* de = v;
+    EntradaCorta* a = otra;
+    for (size_t d = digitos; d-- > 0;) {
+      std::uint32_t* c = cuentas + d * kValoresDigito;
+      if (c[Digito(de[0], d)] == n) continue;
+      std::uint32_t suma = 0;
+      for (size_t i = 0; i < kValoresDigito; ++i) {
+        const std::uint32_t x = c[i];
+        c[i] = suma;
+        suma += x;
+      }
+      for (size_t i = 0; i < n; ++i) a[c[Digito(de[i], d)]++] = de[i];
+      std::swap(de, a);
+    }
+    if (de != v) std::copy(de, de + n, v);
+  }
 
   // The whole file as one run with a short fixed key: read at once (or mapped), each
   // record's entry built and the entries ordered. (Spread over threads it was slower on a
@@ -545,8 +611,14 @@ class Ordenamiento {
     const char* base = datos_.data();
     const size_t K = clave_.LargoFijo();
     const unsigned char invertir = ascendente_ ? 0 : 0xFF;
-    ordenadas_.clear();
-    ordenadas_.reserve(size_t(n));
+    // The entries, a second array for their ordering and its counts, in one piece of
+    // fresh memory.
+    const size_t digitos = size_t(n) >= kEntradasPorDigitos ? (K + 1) / 2 : 0;
+    const size_t bytesEntradas = size_t(n) * sizeof(EntradaCorta);
+    const size_t bytesOrden = 2 * bytesEntradas + digitos * kValoresDigito * sizeof(std::uint32_t);
+    if (!memoriaOrden_.ReservarTrabajo(bytesOrden)) throw std::bad_alloc();
+    entradas_ = reinterpret_cast<EntradaCorta*>(memoriaOrden_.data());
+    numEntradas_ = 0;
     unsigned char k[24];
     // Records some way ahead are asked for while this one is read: the file's pages are
     // far from the processor, one record at a time waits on each.
@@ -572,50 +644,113 @@ class Ordenamiento {
       k[21] = static_cast<unsigned char>(numero >> 16);
       k[22] = static_cast<unsigned char>(numero >> 8);
       k[23] = static_cast<unsigned char>(numero);
-      ordenadas_.push_back({Palabra(k), Palabra(k + 8), Palabra(k + 16)});
+      entradas_[numEntradas_++] = {Palabra(k), Palabra(k + 8), Palabra(k + 16)};
     }
-    std::sort(ordenadas_.begin(), ordenadas_.end());
+    OrdenarEntradas(entradas_, numEntradas_, K, entradas_ + n,
+                    reinterpret_cast<std::uint32_t*>(memoriaOrden_.data() + 2 * bytesEntradas));
   }
 
   // The ordered records, then `blancos` blank records, into a work file that takes the
-  // file's place: gathered a piece at a time into one buffer (the next records fetched
-  // ahead) and written whole, so that the file system takes large pages for it.
+  // file's place: gathered a piece at a time into a buffer (the next records fetched
+  // ahead) and each piece written whole, so that the file system takes large pages for
+  // it. A second thread gathers the pieces ahead of the writes, into a ring of buffers;
+  // a piece it has not taken yet is gathered by the writer itself, so that a helper that
+  // the machine does not run costs nothing but its start.
   void EscribirOrdenados(qint64 blancos) {
     const size_t L = size_t(largo_);
-    const size_t registros = ordenadas_.size();
-    const size_t total = (registros + size_t(blancos)) * L;
+    const size_t total = (numEntradas_ + size_t(blancos)) * L;
     QString ruta;
     Descriptor salida = trabajo_.Crear(1, &ruta);
-    constexpr size_t kPieza = size_t(512) << 10;
-    std::vector<char> buffer(std::min(kPieza, total));
-    const char* base = datos_.data();
-    const EntradaCorta* e = ordenadas_.data();
-    for (size_t desde = 0; desde < total; desde += kPieza) {
-      const size_t hasta = std::min(total, desde + kPieza);
-      char* w = buffer.data();
-      for (size_t pos = desde; pos < hasta;) {
-        const size_t j = pos / L, dentro = pos % L;
-        const size_t m = std::min(L - dentro, hasta - pos);
-        if (j + 4 < registros) {
-          const char* adelante = base + size_t(e[j + 4].Registro()) * L;
-          for (size_t b = 0; b < L; b += 64) __builtin_prefetch(adelante + b);
+    const size_t piezas = (total + kPiezaOrdenada - 1) / kPiezaOrdenada;
+    const size_t anillo = std::min(kAnilloOrdenado, piezas);
+    MemoriaRegistros memoriaAnillo;
+    if (!memoriaAnillo.ReservarTrabajo(std::min(kPiezaOrdenada * anillo, total))) throw std::bad_alloc();
+    char* const anilloDatos = memoriaAnillo.data();
+    // Each piece: 0 free, 1 taken by a thread, 2 gathered.
+    std::vector<std::atomic<unsigned char>> estado(piezas);
+    std::atomic<size_t> escritas{0};
+    std::atomic<bool> parar{false};
+    auto juntar = [&](size_t p) {
+      const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
+      JuntarOrdenados(desde, hasta, anilloDatos + (p % anillo) * kPiezaOrdenada);
+    };
+    auto ayudante = [&] {
+      for (size_t p = 0; p < piezas && !parar.load(std::memory_order_relaxed); ++p) {
+        // Its buffer is free once the piece `anillo` places before is written.
+        for (size_t e = escritas.load(); p >= e + anillo; e = escritas.load()) {
+          if (parar.load()) return;
+          escritas.wait(e);
         }
-        if (j < registros) std::memcpy(w, base + size_t(e[j].Registro()) * L + dentro, m);
-        else std::memset(w, ' ', m);
-        w += m;
-        pos += m;
+        if (parar.load()) return;
+        unsigned char libre = 0;
+        if (!estado[p].compare_exchange_strong(libre, 1)) continue;
+        juntar(p);
+        estado[p].store(2);
+        estado[p].notify_one();
       }
+    };
+    std::thread hilo;
+    if (piezas > 1) {
+      try {
+        hilo = std::thread(ayudante);
+      } catch (const std::system_error&) {
+        // No thread to be had: the writer gathers every piece.
+      }
+    }
+    struct Union {
+      std::thread& hilo;
+      std::atomic<bool>& parar;
+      std::atomic<size_t>& escritas;
+      ~Union() {
+        if (!hilo.joinable()) return;
+        parar.store(true);
+        escritas.store(SIZE_MAX / 2);  // a change of value, which is what wakes it
+        escritas.notify_all();
+        hilo.join();
+      }
+    } union_{hilo, parar, escritas};
+    for (size_t p = 0; p < piezas; ++p) {
+      unsigned char libre = 0;
+      if (estado[p].compare_exchange_strong(libre, 1)) {
+        juntar(p);
+      } else {
+        for (unsigned char v = estado[p].load(); v != 2; v = estado[p].load()) estado[p].wait(v);
+      }
+      const size_t desde = p * kPiezaOrdenada, hasta = std::min(total, desde + kPiezaOrdenada);
+      const char* w = anilloDatos + (p % anillo) * kPiezaOrdenada;
       for (size_t hecho = 0; hecho < hasta - desde;) {
-        const ssize_t r = ::write(salida.fd(), buffer.data() + hecho, hasta - desde - hecho);
+        const ssize_t r = ::write(salida.fd(), w + hecho, hasta - desde - hecho);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0)
           throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2")
                                .arg(ruta, TextoErrno(r == 0 ? EIO : errno))};
         hecho += size_t(r);
       }
+      escritas.store(p + 1);
+      escritas.notify_all();
       avance_->Porcentaje(qint64(hasta), qint64(total));
     }
     Entregar(&salida, ruta);
+  }
+
+  // Bytes desde..hasta of the sorted file into w: the ordered records, then blanks.
+  void JuntarOrdenados(size_t desde, size_t hasta, char* w) const {
+    const size_t L = size_t(largo_);
+    const size_t registros = numEntradas_;
+    const char* base = datos_.data();
+    const EntradaCorta* e = entradas_;
+    for (size_t pos = desde; pos < hasta;) {
+      const size_t j = pos / L, dentro = pos % L;
+      const size_t m = std::min(L - dentro, hasta - pos);
+      if (j + 4 < registros) {
+        const char* adelante = base + size_t(e[j + 4].Registro()) * L;
+        for (size_t b = 0; b < L; b += 64) __builtin_prefetch(adelante + b);
+      }
+      if (j < registros) std::memcpy(w, base + size_t(e[j].Registro()) * L + dentro, m);
+      else std::memset(w, ' ', m);
+      w += m;
+      pos += m;
+    }
   }
 
   // Record r (from 0) of the file, from memory or read again.
@@ -775,16 +910,20 @@ class Ordenamiento {
   void Entregar(Descriptor* d, const QString& resultado) {
     if (::fchmod(d->fd(), modo_) != 0 || !d->Cerrar())
       throw FalloOrden{QStringLiteral("No se pudo escribir el archivo de trabajo:\n%1\n%2").arg(resultado, TextoErrno(errno))};
-    origen_.Cerrar();
     // A temporary file trades places with the result, so that the file system does not
     // start writing the result to disk as it does for a rename over a file; the old
-    // contents, now under the work file's name, go with the work files.
+    // contents, now under the work file's name, go with the work files (and their pages
+    // are freed by the thread that closes the work files, not by the removal).
     if (temporal_) {
       const QByteArray de = QFile::encodeName(resultado), a = QFile::encodeName(ruta_);
-      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) return;
+      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) {
+        trabajo_.CerrarConTrabajo(origen_.Soltar());
+        return;
+      }
       if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
         throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     }
+    origen_.Cerrar();
     if (!RenombrarArchivo(resultado, ruta_))
       throw FalloOrden{QStringLiteral("No se pudo reemplazar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno))};
     trabajo_.Entregado(resultado);
@@ -806,7 +945,9 @@ class Ordenamiento {
 
   bool retener_ = false;  // the whole file is kept in datos_
   bool mapeado_ = false;  // datos_ maps the file itself
-  std::vector<EntradaCorta> ordenadas_;  // a short key's entries, in their order
+  MemoriaRegistros memoriaOrden_;      // a short key's entries and their ordering's room
+  EntradaCorta* entradas_ = nullptr;   // the entries, in their order once ordered
+  size_t numEntradas_ = 0;
   MemoriaRegistros datos_;
   std::vector<char> registro_;
 

@@ -267,6 +267,9 @@ TEST_F(Ordenar, WorkFileSortGivesTheMergeResult) {
       {"todas iguales", 40000, 16, {12}, {2}, 0, 1, 0, 0, 0},
       {"numerica", 40000, 20, {1, 10}, {1, 5}, 0, 2, 2, 0, 0},
       {"clave larga", 40000, 40, {1, 10}, {9, 15}, 40, 2, 0, 301, 499},
+      {"clave de 17, empates", 40000, 24, {1, 16}, {9, 8}, 24, 1, 0, 301, 499},
+      {"clave de 20, descendente", 40000, 24, {1, 5}, {9, 11}, 0, 2, 0, 0, 0},
+      {"clave de 12", 12000, 16, {4, 1}, {9, 3}, 16, 1, 0, 7, 11},
       {"campo mas alla del registro", 1000, 16, {12, 1}, {8, 3}, 0, 1, 0, 0, 7},
   };
   for (const Caso& c : casos) {
