@@ -745,7 +745,7 @@ class Listado {
 
 // RecortarEspacios, eight blanks at a time from the end (fields are mostly blank); in the
 // last eight bytes that are not all blank, the blanks after the text are counted at once.
-std::string_view Recortar(std::string_view v) {
+[[gnu::always_inline]] inline std::string_view Recortar(std::string_view v) {
   const char* b = v.data();
   const char* e = b + v.size();
 #if defined(__SSE2__)
@@ -1160,14 +1160,19 @@ bool Listado::ListarEnParalelo(const ArchivoRegistros& archivo, int64_t total) {
   const size_t ns = sumadas_.size(), paso = std::max<size_t>(ns, 1);
   int64_t fila = filaBase;
   size_t texto = 0;
+  // Each column's sums in the records' order, as the record-by-record listing adds them.
   auto sumar = [&](const Rebanada& r, int64_t desde, int64_t hasta) {
-    const double* v = r.valores;
-    for (int64_t i = desde; i < hasta; ++i)
-      for (size_t j = 0; j < ns; ++j) {
-        const size_t c = size_t(sumadas_[j]);
-        S_[c] += v[size_t(i) * paso + j];
-        T_[c] += v[size_t(i) * paso + j];
+    for (size_t j = 0; j < ns; ++j) {
+      const size_t c = size_t(sumadas_[j]);
+      const double* v = r.valores + j;
+      double s = S_[c], t = T_[c];
+      for (int64_t i = desde; i < hasta; ++i) {
+        s += v[size_t(i) * paso];
+        t += v[size_t(i) * paso];
       }
+      S_[c] = s;
+      T_[c] = t;
+    }
   };
   for (int64_t s = 0; s < partes; ++s) {
     Rebanada& r = *lista[size_t(s)];
