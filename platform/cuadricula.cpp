@@ -408,6 +408,29 @@ void Cuadricula::CerrarFilaEscrita(const uint32_t* largos, int n) {
   Rows(filas_ + 1);
 }
 
+Cuadricula::Ranura* Cuadricula::EspacioFilas(int filas, size_t bytes, char** textos) {
+  const int64_t total = int64_t(filas_) + filas;
+  if (filas < 0 || total > std::numeric_limits<int>::max() || largoTextos_ + bytes > std::numeric_limits<uint32_t>::max())
+    throw ExcepcionCapacidadCuadricula();
+  VerificarCapacidad(int(total), columnas_);
+  const size_t hay = NumRanuras();
+  const size_t n = size_t(total) * size_t(columnas_);
+  if (n * sizeof(Ranura) > ranuras_.Capacidad()) ranuras_.Asegurar(n * sizeof(Ranura), hay * sizeof(Ranura));
+  if (largoTextos_ + bytes > textos_.Capacidad()) textos_.Asegurar(largoTextos_ + bytes, largoTextos_);
+  *textos = textos_.data() + largoTextos_;
+  return Ranuras() + size_t(std::max(0, filas_ - 1)) * size_t(columnas_);
+}
+
+void Cuadricula::CerrarFilasEscritas(int filas, size_t bytes) {
+  AvisarAntes();
+  largoTextos_ += bytes;
+  filas_ += filas;
+  std::memset(static_cast<void*>(Ranuras() + size_t(filas_ - 1) * size_t(columnas_)), 0, size_t(columnas_) * sizeof(Ranura));
+  if (!altos_.empty()) altos_.resize(size_t(filas_), altoFila_);
+  Acotar();
+  AvisarEstructura();
+}
+
 int Cuadricula::ColWidth(int col) const { return (col >= 0 && col < columnas_) ? anchos_[size_t(col)] : 0; }
 void Cuadricula::ColWidth(int col, int twips) {
   if (col < 0 || col >= columnas_) return;

@@ -185,14 +185,26 @@ class Cuadricula {
   // added after it as Rows(Rows() + 1) adds it.
   void CerrarFilaEscrita(const uint32_t* largos, int n);
 
-  // Bytes held by the texts' buffer (for measures).
-  size_t BytesTextos() const { return largoTextos_; }
-
- private:
+  // Many rows written at once, for an engine that fills them on several threads: room
+  // after the last row (the empty one a report writes into next) for `filas` rows in all
+  // and after the texts for `bytes` bytes. The rows from Rows() - 1 on are written through
+  // the returned slots (columns Cols() each, row by row, every slot of them: inicio counts
+  // from the start of the texts, where BytesTextos() is the first new byte) and the bytes
+  // through *textos, then CerrarFilasEscritas makes them the grid's. Throws
+  // ExcepcionCapacidadCuadricula beyond the grid's capacity, as Rows() does.
   struct Ranura {
     uint32_t inicio = 0;
     uint32_t largo = 0;
   };
+  Ranura* EspacioFilas(int filas, size_t bytes, char** textos);
+  // The `filas` rows and `bytes` bytes written there become the grid's, and an empty row
+  // is added after them.
+  void CerrarFilasEscritas(int filas, size_t bytes);
+
+  // Bytes held by the texts' buffer (for measures).
+  size_t BytesTextos() const { return largoTextos_; }
+
+ private:
   static uint64_t Clave(int fila, int col) { return (uint64_t(uint32_t(fila)) << 32) | uint32_t(col); }
   Ranura* Ranuras() { return reinterpret_cast<Ranura*>(ranuras_.data()); }
   const Ranura* Ranuras() const { return reinterpret_cast<const Ranura*>(ranuras_.data()); }

@@ -1,12 +1,23 @@
 #include "reporting/informe.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -478,19 +489,238 @@ struct Columna {
   bool enClave = false;  // shown text is part of the group key
 };
 
+// A growing array of plain values whose memory stays from one listing to the next, so
+// that a long report does not meet fresh pages each time.
+template <typename T>
+class Reserva {
+ public:
+  T* data() { return datos_.get(); }
+  const T* data() const { return datos_.get(); }
+  // Room for n values; the first `conservar` stay.
+  T* Asegurar(size_t n, size_t conservar) {
+    if (n > capacidad_) {
+      std::unique_ptr<T[]> nuevos(new T[n]);
+      if (conservar > 0) std::memcpy(nuevos.get(), datos_.get(), conservar * sizeof(T));
+      datos_ = std::move(nuevos);
+      capacidad_ = n;
+    }
+    return datos_.get();
+  }
+  size_t Capacidad() const { return capacidad_; }
+
+ private:
+  std::unique_ptr<T[]> datos_;
+  size_t capacidad_ = 0;
+};
+
+// A run of records listed on a thread of its own: the texts of its rows one after another
+// (the heading of each group that begins in it, then the group's data rows), the length
+// of each data row's cells, the values of its summed columns, and where its groups begin.
+struct Rebanada {
+  struct Corte {
+    int64_t fila = 0;        // the data row (from 0 in the run) the group begins with
+    size_t texto = 0;        // where its heading's bytes are in the run's texts
+    uint32_t encabezado = 0; // and how many
+  };
+  int64_t desde = 0, cuantos = 0;  // records desde .. desde + cuantos - 1 (from 1)
+  // Its room in the texts all runs share, or its own when that was not enough.
+  char* textos = nullptr;
+  size_t capacidad = 0, usados = 0;
+  Reserva<char> propios;
+  uint32_t* largos = nullptr;  // n per data row
+  double* valores = nullptr;   // one per summed column per data row
+  std::vector<Corte> cortes;
+  // Filled when the runs are joined: the first row and text byte in the grid (from the
+  // first row the listing writes, and from the grid's texts then), and per group that
+  // begins in the run, the subtotal row before it (texts and lengths; none when absent).
+  int64_t filaInicio = 0;
+  size_t textoInicio = 0;
+  struct Subtotal {
+    bool hay = false;
+    std::string bytes;
+    std::vector<uint32_t> largos;  // per grid column
+  };
+  std::vector<Subtotal> subtotales;
+};
+
+// The runs, kept from one listing to the next, and whether a listing uses them now.
+struct Rebanadas {
+  std::mutex candado;
+  std::vector<std::unique_ptr<Rebanada>> lista;
+  // The memory the runs write in, in huge pages when large (a first touch of each small
+  // page costs much on a virtual machine, and each listing would meet them again).
+  MemoriaCeldas textos, largos, valores;
+};
+Rebanadas& RebanadasGuardadas() {
+  static Rebanadas* r = new Rebanadas();  // never freed: it lasts as the process
+  return *r;
+}
+
+// Threads kept for long listings: started by the first one, they wait for the next.
+class Cuadrilla {
+ public:
+  static Cuadrilla& Una() {
+    static Cuadrilla* c = new Cuadrilla();  // never freed: its threads wait as long as the process lives
+    return *c;
+  }
+  size_t Hilos() const { return hilos_.size() + 1; }
+  // Runs tarea(0) .. tarea(cuantas - 1) on the threads and the caller's, and returns when
+  // all are done; the first exception a task threw (by number) is rethrown then. The
+  // caller's thread calls entre() between its tasks and now and then while it waits.
+  void Hacer(size_t cuantas, const std::function<void(size_t)>& tarea, const std::function<void()>& entreDado = {}) {
+    // What entre throws waits until the tasks, which may use the caller's objects, are done.
+    std::exception_ptr falloEntre;
+    std::function<void()> entre;
+    if (entreDado)
+      entre = [&] {
+        if (falloEntre) return;
+        try {
+          entreDado();
+        } catch (...) {
+          falloEntre = std::current_exception();
+        }
+      };
+    uint32_t ronda;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      errores_.assign(cuantas, nullptr);
+      ronda = ++ronda_;
+      tarea_ = &tarea;
+      cuantas_ = cuantas;
+      hechas_.store(0);
+      estado_.store(uint64_t(ronda) << 32);
+    }
+    hay_.notify_all();
+    Trabajar(ronda, &tarea, cuantas, &entre);
+    std::unique_lock<std::mutex> l(m_);
+    while (hechas_.load() < cuantas) {
+      if (!entre) {
+        listo_.wait(l, [&] { return hechas_.load() >= cuantas; });
+      } else if (!listo_.wait_for(l, std::chrono::milliseconds(5), [&] { return hechas_.load() >= cuantas; })) {
+        l.unlock();
+        entre();
+        l.lock();
+      }
+    }
+    for (const std::exception_ptr& e : errores_)
+      if (e) std::rethrow_exception(e);
+    if (falloEntre) std::rethrow_exception(falloEntre);
+  }
+
+ private:
+  Cuadrilla() {
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    try {
+      for (unsigned h = 1; h < n; ++h) hilos_.emplace_back([this] { Esperar(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones there are do the work.
+    }
+    for (std::thread& t : hilos_) t.detach();
+  }
+  // Takes the round's tasks one by one while there are any. A thread that wakes late for
+  // a round that is over (or that another has followed) takes none.
+  void Trabajar(uint32_t ronda, const std::function<void(size_t)>* tarea, size_t cuantas,
+                const std::function<void()>* entre) {
+    for (;;) {
+      uint64_t e = estado_.load();
+      do {
+        if (uint32_t(e >> 32) != ronda || (e & 0xFFFFFFFFu) >= cuantas) return;
+      } while (!estado_.compare_exchange_weak(e, e + 1));
+      const size_t k = size_t(e & 0xFFFFFFFFu);
+      try {
+        (*tarea)(k);
+      } catch (...) {
+        errores_[k] = std::current_exception();
+      }
+      if (hechas_.fetch_add(1) + 1 == cuantas) {
+        std::lock_guard<std::mutex> l(m_);
+        listo_.notify_all();
+      }
+      if (entre && *entre) (*entre)();
+    }
+  }
+  void Esperar() {
+    uint32_t vista = 0;
+    for (;;) {
+      uint32_t ronda;
+      const std::function<void(size_t)>* tarea;
+      size_t cuantas;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        hay_.wait(l, [&] { return ronda_ != vista; });
+        vista = ronda = ronda_;
+        tarea = tarea_;
+        cuantas = cuantas_;
+      }
+      Trabajar(ronda, tarea, cuantas, nullptr);
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable hay_, listo_;
+  std::vector<std::thread> hilos_;
+  uint32_t ronda_ = 0;
+  const std::function<void(size_t)>* tarea_ = nullptr;
+  size_t cuantas_ = 0;
+  std::atomic<uint64_t> estado_{0};  // the round, and its next task in the low half
+  std::atomic<size_t> hechas_{0};
+  std::vector<std::exception_ptr> errores_;
+};
+
+// Records from which a listing is split over the cores, and the runs it is split into
+// (0: by the cores).
+int64_t minimoParalelo = 8192;
+// Runs per core: more than one, so that a core the system takes away for a while holds
+// back only a little of the listing.
+constexpr int64_t kRebanadasPorHilo = 4;
+// The most memory the runs keep between listings.
+constexpr size_t kMayorGuardado = size_t(96) << 20;
+int rebanadasFijadas = 0;
+
 class Listado {
  public:
   Listado(ConfigInforme& ci, Cuadricula& g, Progreso* avance) : ci_(ci), g_(g), avance_(avance) {}
   ResultadoInforme Ejecutar();
 
  private:
+  // The state of the thread that lists rows: the texts of the key's formatted cells and
+  // the key built from them.
+  struct Hilo {
+    std::vector<std::string> celdas;
+    std::string clave;
+  };
+  // Where a row's texts go: room for `mas` bytes after the `escritos` already written.
+  template <typename Espacio>
+  struct Escritura {
+    Espacio espacio;
+    char* fila = nullptr;
+    size_t usados = 0;
+    // Room for a cell of n bytes (and a number's sign) after the row's texts so far.
+    void Asegurar(size_t n, size_t signo) { fila = espacio(usados, n + signo + 1 + detalle_informe::kLargoCifra); }
+  };
+
   void Preparar();
   void Titulos();
   void NuevaFila() { g_.Rows(g_.Rows() + 1); }
   void FilaSubtotal();
   void FilaEncabezado(std::string_view valor);
   void FilaDatos(std::string_view reg);
-  bool AnadirCelda(std::string_view texto, const Columna& k, double* valor);
+  std::string_view Clave(std::string_view reg, Hilo& h) const;
+  std::string_view ValorGrupo(std::string_view reg) const;
+  template <typename Espacio>
+  void EscribirFila(std::string_view reg, Hilo& h, Escritura<Espacio>& w, uint32_t* largos, double* valores) const;
+  template <typename Espacio>
+  bool AnadirCelda(std::string_view texto, const Columna& k, Escritura<Espacio>& w, double* valor) const;
+  template <typename Espacio>
+  void Escribir(Escritura<Espacio>& w, std::string_view t) const {
+    w.Asegurar(t.size(), signo_.size());
+    std::memcpy(w.fila + w.usados, t.data(), t.size());
+    w.usados += t.size();
+  }
+  bool ListarEnParalelo(const ArchivoRegistros& archivo, int64_t total);
+  void ListarRebanada(Rebanada& r, const QString& ruta) const;
+  std::string TextoSubtotal(int c) const;
+  size_t AnchoProbable() const;
 
   ConfigInforme& ci_;
   Cuadricula& g_;
@@ -498,33 +728,24 @@ class Listado {
   int n_ = 0;
   std::vector<Columna> cols_;                 // 0..n
   std::vector<std::vector<int>> gruposCols_;  // per group field: its grid columns
+  std::vector<int> sumadas_;                  // the columns summed (with a field), in order
   int campoGrupo_ = 0;
   int columnaClave_ = -1;  // the key's only column when it is a text one, else -1
   std::vector<double> S_, T_;
-  std::vector<std::string> celdas_;
-  std::string clave_, claveAnterior_;
+  Hilo hilo_;
+  std::string claveAnterior_;
   bool grupoAbierto_ = false;
   std::string signo_;
   int decimalesDinero_ = 2;
   bool miles_ = false;
-  // Room for a cell of n bytes (and a number's sign) after the row's texts written so far.
-  void Asegurar(size_t n) { fila_ = g_.EspacioTextos(usados_, n + signo_.size() + 1 + detalle_informe::kLargoCifra); }
-  void Escribir(std::string_view t) {
-    Asegurar(t.size());
-    std::memcpy(fila_ + usados_, t.data(), t.size());
-    usados_ += t.size();
-  }
-  // The texts of the data row being written, one after another, straight into the grid's
-  // buffer (Cuadricula::EspacioTextos); usados_ bytes of them so far.
-  char* fila_ = nullptr;
-  size_t usados_ = 0;
-  std::vector<uint32_t> largos_;   // and their lengths
+  std::vector<uint32_t> largos_;   // of the data row's cells
+  std::vector<double> valores_;    // of its summed columns
   int64_t listados_ = 0;
 };
 
 // RecortarEspacios, eight blanks at a time from the end (fields are mostly blank); in the
 // last eight bytes that are not all blank, the blanks after the text are counted at once.
-std::string_view Recortar(std::string_view v) {
+[[gnu::always_inline]] inline std::string_view Recortar(std::string_view v) {
   const char* b = v.data();
   const char* e = b + v.size();
 #if defined(__SSE2__)
@@ -576,6 +797,9 @@ void Listado::Preparar() {
     k.tipo = TipoDe(k.patron);
     k.total = c >= 1 && Elemento(ci_.ColumnasConTotal, c) != 0;
   }
+  sumadas_.clear();
+  for (int c = 1; c <= n_; ++c)
+    if (cols_[size_t(c)].total) sumadas_.push_back(c);
   gruposCols_.clear();
   for (size_t i = 1; i < ci_.CamposCorteGrupo.size(); ++i) {
     const int gf = ci_.CamposCorteGrupo[i];
@@ -595,37 +819,38 @@ void Listado::Preparar() {
         if (cols_[size_t(c)].tipo == Tipo::Texto) columnaClave_ = c;
   S_.assign(size_t(n_) + 1, 0.0);
   T_.assign(size_t(n_) + 1, 0.0);
-  celdas_.assign(size_t(n_) + 1, std::string());
+  hilo_.celdas.assign(size_t(n_) + 1, std::string());
   signo_ = ACp1252(Config().SignoMonedaInformes);
   decimalesDinero_ = Config().DecimalesDinero;
   miles_ = Config().SeparadorMilesInformes != 0;
   largos_.assign(size_t(std::max(n_, 1)), 0);
-  fila_ = nullptr;
+  valores_.assign(sumadas_.size() + 1, 0.0);
 }
 
 // Writes the text of a cell as Formatear gives it at the end of the row's texts, straight
 // into their buffer for the plain numbers that make most of a report. True when it also
 // gave the field's value (as ValorCampo does), read in the same pass.
-bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
-  char* w = fila_ + usados_;
+template <typename Espacio>
+bool Listado::AnadirCelda(std::string_view v, const Columna& k, Escritura<Espacio>& e, double* valor) const {
+  char* w = e.fila + e.usados;
   switch (k.tipo) {
     case Tipo::Texto:
       if (v.empty()) return false;  // a field of width 0 (filled in after the listing)
       std::memcpy(w, v.data(), v.size());
-      usados_ += v.size();
+      e.usados += v.size();
       return false;
     case Tipo::Oculto: return false;
     case Tipo::Cantidad: {
       size_t m = detalle_informe::CifraSimple(v, -1, miles_, {}, w, valor);
       if (m == std::string_view::npos) m = detalle_informe::CifraEn(v, -1, miles_, w, valor);
       if (m == std::string_view::npos) break;
-      usados_ += m;
+      e.usados += m;
       return valor != nullptr;
     }
     case Tipo::Dinero: {
       const size_t r = detalle_informe::CifraSimple(v, decimalesDinero_, miles_, signo_, w, valor);
       if (r != std::string_view::npos) {
-        usados_ += r;
+        e.usados += r;
         return valor != nullptr;
       }
       // The sign goes after a minus and before the digits: the digits are written after
@@ -636,23 +861,23 @@ bool Listado::AnadirCelda(std::string_view v, const Columna& k, double* valor) {
       if (m == std::string_view::npos) break;
       if (m == 0 || std::string_view(d, m) == "---") {
         std::memmove(w, d, m);
-        usados_ += m;
+        e.usados += m;
       } else if (d[0] == '-') {
         std::memmove(w + 1 + s, d + 1, m - 1);
         w[0] = '-';
         std::memcpy(w + 1, signo_.data(), s);
-        usados_ += s + m;
+        e.usados += s + m;
       } else {
         std::memmove(w + s, d, m);
         std::memcpy(w, signo_.data(), s);
-        usados_ += s + m;
+        e.usados += s + m;
       }
       return valor != nullptr;
     }
     default: break;
   }
   const std::string t = Formatear(v, k.tipo, k.patron, signo_);
-  Escribir(t);
+  Escribir(e, t);
   return false;
 }
 
@@ -678,12 +903,17 @@ void Listado::Titulos() {
     for (int c = 0; c < n_; ++c) RegistrarEstiloCelda(r, c, ci_.ColorTituloTexto, ci_.ColorTituloFondo, false, 2);
 }
 
+std::string Listado::TextoSubtotal(int c) const {
+  const Columna& k = cols_[size_t(c)];
+  return Formatear(TextoDeNumero(S_[size_t(c)]), k.tipo, k.patron, signo_);
+}
+
 void Listado::FilaSubtotal() {
   const int fila = g_.Rows() - 1;
   for (int c = 1; c <= n_; ++c) {
     const Columna& k = cols_[size_t(c)];
     if (!k.total) continue;
-    g_.FijarTextoCelda(fila, c - 1, Formatear(TextoDeNumero(S_[size_t(c)]), k.tipo, k.patron, signo_));
+    g_.FijarTextoCelda(fila, c - 1, TextoSubtotal(c));
     RegistrarEstiloCelda(fila, c - 1, ci_.ColorSubtotalTexto, ci_.ColorSubtotalFondo, false, 1);
     S_[size_t(c)] = 0;
   }
@@ -699,64 +929,370 @@ void Listado::FilaEncabezado(std::string_view valor) {
   NuevaFila();
 }
 
-void Listado::FilaDatos(std::string_view reg) {
+// The group key of a record: its key cells' texts one after another (in h.clave, or in
+// the record itself when the key is one text column).
+std::string_view Listado::Clave(std::string_view reg, Hilo& h) const {
   auto campo = [&](const Columna& k) { return Recortar(LeerCampo(reg, {k.inicio, k.largo})); };
-  // The cells of the group key first: a heading (and a subtotal) may come before the row.
-  bool otroGrupo;
-  if (columnaClave_ >= 0) {
-    // The key is one text column (the usual case): compared without a copy.
-    const std::string_view v = campo(cols_[size_t(columnaClave_)]);
-    otroGrupo = v != std::string_view(claveAnterior_);
-    if (otroGrupo) clave_.assign(v);
-  } else {
-    clave_.clear();
-    for (const std::vector<int>& cs : gruposCols_)
-      for (int c : cs) {
-        const Columna& k = cols_[size_t(c)];
-        if (k.tipo == Tipo::Texto) {
-          clave_ += campo(k);
-        } else {
-          std::string& t = celdas_[size_t(c)];
-          t = Formatear(campo(k), k.tipo, k.patron, signo_);
-          clave_ += t;
-        }
+  if (columnaClave_ >= 0) return campo(cols_[size_t(columnaClave_)]);
+  h.clave.clear();
+  for (const std::vector<int>& cs : gruposCols_)
+    for (int c : cs) {
+      const Columna& k = cols_[size_t(c)];
+      if (k.tipo == Tipo::Texto) {
+        h.clave += campo(k);
+      } else {
+        std::string& t = h.celdas[size_t(c)];
+        t = Formatear(campo(k), k.tipo, k.patron, signo_);
+        h.clave += t;
       }
-    otroGrupo = clave_ != claveAnterior_;
-  }
-  if (otroGrupo) {
-    std::string_view valorGrupo;
-    if (campoGrupo_ > 0)
-      valorGrupo = RecortarEspacios(LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_),
-                                                    Elemento(ci_.LargoCamposActual, campoGrupo_)}));
-    if (ci_.MostrarSubtotales && grupoAbierto_) FilaSubtotal();
-    FilaEncabezado(valorGrupo);
-    grupoAbierto_ = true;
-    claveAnterior_ = clave_;
-  }
-  // The data row: its texts one after another where the grid keeps its texts, then made
-  // the cells of its last row.
-  usados_ = 0;
+    }
+  return h.clave;
+}
+
+// The text of a group's heading: the group field of its first record.
+std::string_view Listado::ValorGrupo(std::string_view reg) const {
+  if (campoGrupo_ <= 0) return {};
+  return RecortarEspacios(
+      LeerCampo(reg, {Elemento(ci_.InicioCamposActual, campoGrupo_), Elemento(ci_.LargoCamposActual, campoGrupo_)}));
+}
+
+// The texts of a data row one after another where w writes, their lengths in largos
+// (n_ of them) and the values of the summed columns in valores (one per column of
+// sumadas_, in order). Clave must have been taken of the same record first.
+template <typename Espacio>
+void Listado::EscribirFila(std::string_view reg, Hilo& h, Escritura<Espacio>& w, uint32_t* largos,
+                           double* valores) const {
+  w.usados = 0;
+  size_t suma = 0;
   for (int c = 1; c <= n_; ++c) {
     const Columna& k = cols_[size_t(c)];
-    const size_t antes = usados_;
+    const size_t antes = w.usados;
     if (k.campo > 0) {
-      const std::string_view v = campo(k);
-      Asegurar(v.size());
+      const std::string_view v = Recortar(LeerCampo(reg, {k.inicio, k.largo}));
+      w.Asegurar(v.size(), signo_.size());
       double x = 0;
       bool conValor = false;
-      if (k.enClave && k.tipo != Tipo::Texto) Escribir(celdas_[size_t(c)]);
-      else conValor = AnadirCelda(v, k, k.total ? &x : nullptr);
+      if (k.enClave && k.tipo != Tipo::Texto) Escribir(w, h.celdas[size_t(c)]);
+      else conValor = AnadirCelda(v, k, w, k.total ? &x : nullptr);
       // Summed from the field's value, not from its shown text (which may carry a sign).
       if (k.total) {
         if (!conValor) x = detalle_informe::ValorCampo(v);
-        S_[size_t(c)] += x;
-        T_[size_t(c)] += x;
+        valores[suma++] = x;
       }
     }
-    largos_[size_t(c - 1)] = uint32_t(usados_ - antes);
+    largos[c - 1] = uint32_t(w.usados - antes);
+  }
+}
+
+void Listado::FilaDatos(std::string_view reg) {
+  // The cells of the group key first: a heading (and a subtotal) may come before the row.
+  const std::string_view clave = Clave(reg, hilo_);
+  if (clave != std::string_view(claveAnterior_)) {
+    const std::string_view valorGrupo = ValorGrupo(reg);
+    if (ci_.MostrarSubtotales && grupoAbierto_) FilaSubtotal();
+    FilaEncabezado(valorGrupo);
+    grupoAbierto_ = true;
+    claveAnterior_.assign(clave);
+  }
+  // The data row: its texts one after another where the grid keeps its texts, then made
+  // the cells of its last row.
+  auto espacio = [this](size_t escritos, size_t mas) { return g_.EspacioTextos(escritos, mas); };
+  Escritura<decltype(espacio)> w{espacio};
+  EscribirFila(reg, hilo_, w, largos_.data(), valores_.data());
+  for (size_t j = 0; j < sumadas_.size(); ++j) {
+    const size_t c = size_t(sumadas_[j]);
+    S_[c] += valores_[j];
+    T_[c] += valores_[j];
   }
   g_.CerrarFilaEscrita(largos_.data(), n_);
   ++listados_;
+}
+
+// A width of a row's texts that most rows stay under: a text the field's width, a number
+// its digits with separators, sign and decimals, a heading now and then.
+size_t Listado::AnchoProbable() const {
+  size_t a = 16;
+  for (int c = 1; c <= n_; ++c) {
+    const Columna& k = cols_[size_t(c)];
+    if (k.campo <= 0) continue;
+    const size_t l = size_t(std::max(0, k.largo));
+    switch (k.tipo) {
+      case Tipo::Texto: a += l; break;
+      case Tipo::Oculto: break;
+      case Tipo::Cantidad:
+      case Tipo::Porcentaje: a += l + l / 3 + 6; break;
+      case Tipo::Dinero: a += l + l / 3 + signo_.size() + size_t(std::clamp(decimalesDinero_, 0, 30)) + 3; break;
+      case Tipo::Fecha:
+      case Tipo::Hora: a += l + 3; break;
+      case Tipo::Patron: a += l + k.patron.size() + 3; break;
+    }
+  }
+  return a;
+}
+
+// Lists the run's records into its own memory, as FilaDatos would list them after the
+// record before the run.
+void Listado::ListarRebanada(Rebanada& r, const QString& ruta) const {
+  ArchivoRegistros archivo;
+  const int L = ci_.LargoRegistroActual;
+  if (!archivo.Abrir(ruta, L)) throw std::runtime_error("lectura");
+  Hilo h;
+  h.celdas.assign(size_t(n_) + 1, std::string());
+  // The records read, in memory of the thread's own that stays for its next runs.
+  thread_local std::string bloque;
+  std::string anterior;
+  if (r.desde > 1) {
+    if (!archivo.LeerVarios(r.desde - 1, 1, &bloque)) throw std::runtime_error("lectura");
+    anterior.assign(Clave(bloque, h));
+  }
+  const size_t n = size_t(n_), ns = std::max<size_t>(sumadas_.size(), 1);
+  r.usados = 0;
+  r.cortes.clear();
+  uint32_t* largos = r.largos;
+  double* valores = r.valores;
+  auto espacio = [&r](size_t escritos, size_t mas) {
+    const size_t hace = r.usados + escritos + mas;
+    if (hace > r.capacidad) {
+      const size_t n = std::max(hace, 2 * r.capacidad);
+      if (r.textos == r.propios.data()) {
+        r.propios.Asegurar(n, r.usados + escritos);
+      } else {
+        r.propios.Asegurar(n, 0);
+        std::memcpy(r.propios.data(), r.textos, r.usados + escritos);
+      }
+      r.textos = r.propios.data();
+      r.capacidad = r.propios.Capacidad();
+    }
+    return r.textos + r.usados;
+  };
+  Escritura<decltype(espacio)> w{espacio};
+  const int64_t kBloque = 512;
+  int64_t fila = 0;
+  for (int64_t b = r.desde; b < r.desde + r.cuantos; b += kBloque) {
+    const int64_t cuantos = std::min(kBloque, r.desde + r.cuantos - b);
+    if (!archivo.LeerVarios(b, cuantos, &bloque)) throw std::runtime_error("lectura");
+    for (int64_t j = 0; j < cuantos; ++j, ++fila) {
+      const std::string_view reg(bloque.data() + size_t(j) * size_t(L), size_t(L));
+      const std::string_view clave = Clave(reg, h);
+      if (clave != std::string_view(anterior)) {
+        anterior.assign(clave);
+        const std::string_view valor = ValorGrupo(reg);
+        char* p = espacio(0, valor.size());
+        if (!valor.empty()) std::memcpy(p, valor.data(), valor.size());
+        r.cortes.push_back({fila, r.usados, uint32_t(valor.size())});
+        r.usados += valor.size();
+      }
+      EscribirFila(reg, h, w, largos + size_t(fila) * n, valores + size_t(fila) * ns);
+      r.usados += w.usados;
+    }
+  }
+}
+
+// The listing of every record split in runs over the cores: each run is listed into its
+// own memory at once; then, in order, the groups' subtotals and the totals are summed and
+// the runs' rows placed; then each run's rows are copied to their place in the grid at
+// once. The rows, texts and styles are those the record-by-record listing gives. False,
+// with nothing written, when the runs cannot be listed (the records are then listed one
+// by one, which meets and tells the same fault).
+bool Listado::ListarEnParalelo(const ArchivoRegistros& archivo, int64_t total) {
+  Rebanadas& guardadas = RebanadasGuardadas();
+  std::unique_lock<std::mutex> candado(guardadas.candado, std::try_to_lock);
+  if (!candado.owns_lock()) return false;
+  Cuadrilla& cuadrilla = Cuadrilla::Una();
+  const int64_t partes =
+      std::min<int64_t>(total, rebanadasFijadas > 0 ? rebanadasFijadas : kRebanadasPorHilo * int64_t(cuadrilla.Hilos()));
+  if (partes < 2 || !archivo.Abierto()) return false;
+  std::vector<std::unique_ptr<Rebanada>>& lista = guardadas.lista;
+  while (int64_t(lista.size()) < partes) lista.push_back(std::make_unique<Rebanada>());
+  // Each run's room: its share of the texts by a likely width of a row, its lengths and
+  // its values.
+  const size_t ancho = AnchoProbable(), kHolgura = 256;
+  const size_t porFila = size_t(n_), valoresPorFila = std::max<size_t>(sumadas_.size(), 1);
+  try {
+    guardadas.textos.Asegurar(size_t(total) * ancho + size_t(partes) * kHolgura, 0);
+    guardadas.largos.Asegurar(size_t(total) * porFila * sizeof(uint32_t), 0);
+    guardadas.valores.Asegurar(size_t(total) * valoresPorFila * sizeof(double), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int64_t s = 0; s < partes; ++s) {
+    Rebanada& r = *lista[size_t(s)];
+    r.desde = 1 + total * s / partes;
+    r.cuantos = 1 + total * (s + 1) / partes - r.desde;
+    const size_t antes = size_t(r.desde - 1);
+    r.textos = guardadas.textos.data() + antes * ancho + size_t(s) * kHolgura;
+    r.capacidad = size_t(r.cuantos) * ancho + kHolgura;
+    r.largos = reinterpret_cast<uint32_t*>(guardadas.largos.data()) + antes * porFila;
+    r.valores = reinterpret_cast<double*>(guardadas.valores.data()) + antes * valoresPorFila;
+  }
+  // The progress steps the record-by-record listing gives, as the runs are done.
+  std::atomic<int64_t> listadas{0};
+  int ultimoAvance = -1;
+  std::function<void()> avanzar;
+  if (avance_)
+    avanzar = [&] {
+      const int a = int(100 * listadas.load() / total);
+      for (int v = ultimoAvance + 1; v <= a; ++v) {
+        const int64_t m = (int64_t(v) * total + 99) / 100;  // the first record that gives v
+        if (m >= 1 && int(100 * m / total) == v) avance_->Paso(v);
+      }
+      ultimoAvance = std::max(ultimoAvance, a);
+    };
+  try {
+    cuadrilla.Hacer(
+        size_t(partes),
+        [&](size_t s) {
+          ListarRebanada(*lista[size_t(s)], archivo.Ruta());
+          listadas.fetch_add(lista[size_t(s)]->cuantos);
+        },
+        avanzar);
+  } catch (...) {
+    return false;  // listed again one by one, which meets the same fault
+  }
+  if (avanzar) avanzar();
+
+  // In order: where each run's rows go, the subtotals between groups and the totals.
+  const std::vector<double> S0 = S_, T0 = T_;
+  const size_t estilos0 = EstilosCeldasInforme().size();
+  const bool abierto0 = grupoAbierto_;
+  const int filaBase = g_.Rows() - 1;
+  const int columnas = g_.Cols();
+  const size_t ns = sumadas_.size(), paso = std::max<size_t>(ns, 1);
+  int64_t fila = filaBase;
+  size_t texto = 0;
+  // Each column's sums in the records' order, as the record-by-record listing adds them.
+  auto sumar = [&](const Rebanada& r, int64_t desde, int64_t hasta) {
+    for (size_t j = 0; j < ns; ++j) {
+      const size_t c = size_t(sumadas_[j]);
+      const double* v = r.valores + j;
+      double s = S_[c], t = T_[c];
+      for (int64_t i = desde; i < hasta; ++i) {
+        s += v[size_t(i) * paso];
+        t += v[size_t(i) * paso];
+      }
+      S_[c] = s;
+      T_[c] = t;
+    }
+  };
+  for (int64_t s = 0; s < partes; ++s) {
+    Rebanada& r = *lista[size_t(s)];
+    r.filaInicio = fila;
+    r.textoInicio = texto;
+    r.subtotales.resize(r.cortes.size());
+    int64_t hecho = 0;
+    int64_t extra = 0;  // rows of headings and subtotals so far in the run
+    size_t bytesExtra = 0;
+    for (size_t k = 0; k < r.cortes.size(); ++k) {
+      const Rebanada::Corte& corte = r.cortes[k];
+      sumar(r, hecho, corte.fila);
+      hecho = corte.fila;
+      Rebanada::Subtotal& st = r.subtotales[k];
+      st.hay = ci_.MostrarSubtotales && grupoAbierto_;
+      st.bytes.clear();
+      if (st.hay) {
+        const int f = int(r.filaInicio + corte.fila + extra);
+        st.largos.assign(size_t(columnas), 0);
+        for (int c = 1; c <= n_; ++c) {
+          if (!cols_[size_t(c)].total) continue;
+          const std::string t = TextoSubtotal(c);
+          if (c - 1 < columnas) {
+            st.bytes += t;
+            st.largos[size_t(c - 1)] = uint32_t(t.size());
+          }
+          RegistrarEstiloCelda(f, c - 1, ci_.ColorSubtotalTexto, ci_.ColorSubtotalFondo, false, 1);
+          S_[size_t(c)] = 0;
+        }
+        ++extra;
+        bytesExtra += st.bytes.size();
+      }
+      const int f = int(r.filaInicio + corte.fila + extra);
+      for (int c = 1; c <= std::min(n_, ci_.ColumnasEtiquetaSubtotal); ++c)
+        RegistrarEstiloCelda(f, c - 1, ci_.ColorSubtotalTexto, ci_.ColorSubtotalFondo, false,
+                             Elemento(ci_.AlineacionColumnas, cols_[size_t(c)].campo));
+      ++extra;
+      grupoAbierto_ = true;
+    }
+    sumar(r, hecho, r.cuantos);
+    fila = r.filaInicio + r.cuantos + extra;
+    texto = r.textoInicio + r.usados + bytesExtra;
+  }
+  const int64_t filas = fila - filaBase;
+  Cuadricula::Ranura* ranuras = nullptr;
+  char* textos = nullptr;
+  const size_t base = g_.BytesTextos();
+  try {
+    if (filas > int64_t(INT32_MAX) || base + texto > std::numeric_limits<uint32_t>::max()) throw ExcepcionCapacidadCuadricula();
+    ranuras = g_.EspacioFilas(int(filas), texto, &textos);
+  } catch (const ExcepcionCapacidadCuadricula&) {
+    // Listed one by one, the rows stop where the grid is full.
+    S_ = S0;
+    T_ = T0;
+    EstilosCeldasInforme().resize(estilos0);
+    grupoAbierto_ = abierto0;
+    return false;
+  }
+
+  // Each run's rows to their place.
+  cuadrilla.Hacer(size_t(partes), [&](size_t s) {
+    const Rebanada& r = *lista[size_t(s)];
+    const uint32_t* largos = r.largos;
+    const char* origen = r.textos;
+    Cuadricula::Ranura* q = ranuras + size_t(r.filaInicio - filaBase) * size_t(columnas);
+    size_t destino = r.textoInicio;  // where the next bytes are copied to
+    size_t desde = 0;                // from the run's texts
+    uint32_t pos = uint32_t(base + r.textoInicio);
+    int64_t i = 0;
+    auto datos = [&](int64_t hasta) {
+      for (; i < hasta; ++i, q += columnas) {
+        const uint32_t* l = largos + size_t(i) * size_t(n_);
+        for (int c = 0; c < n_; ++c) {
+          q[c].inicio = pos;
+          q[c].largo = l[c];
+          pos += l[c];
+        }
+        for (int c = n_; c < columnas; ++c) q[c] = Cuadricula::Ranura();
+      }
+    };
+    auto copiar = [&](size_t hasta) {
+      std::memcpy(textos + destino, origen + desde, hasta - desde);
+      destino += hasta - desde;
+      desde = hasta;
+    };
+    for (size_t k = 0; k < r.cortes.size(); ++k) {
+      const Rebanada::Corte& corte = r.cortes[k];
+      datos(corte.fila);
+      copiar(corte.texto);
+      const Rebanada::Subtotal& st = r.subtotales[k];
+      if (st.hay) {
+        for (int c = 0; c < columnas; ++c) {
+          const uint32_t l = st.largos[size_t(c)];
+          q[c] = l > 0 ? Cuadricula::Ranura{pos, l} : Cuadricula::Ranura();
+          pos += l;
+        }
+        q += columnas;
+        std::memcpy(textos + destino, st.bytes.data(), st.bytes.size());
+        destino += st.bytes.size();
+      }
+      q[0] = corte.encabezado > 0 ? Cuadricula::Ranura{pos, corte.encabezado} : Cuadricula::Ranura();
+      pos += corte.encabezado;
+      for (int c = 1; c < columnas; ++c) q[c] = Cuadricula::Ranura();
+      q += columnas;
+    }
+    datos(r.cuantos);
+    copiar(r.usados);
+  });
+  g_.CerrarFilasEscritas(int(filas), texto);
+  for (int64_t s = 0; s < partes; ++s) listados_ += lista[size_t(s)]->cuantos;
+  // The runs' memory is kept for the next listing unless a very long report took it.
+  size_t guardado = guardadas.textos.Capacidad() + guardadas.largos.Capacidad() + guardadas.valores.Capacidad();
+  for (const std::unique_ptr<Rebanada>& r : lista) guardado += r->propios.Capacidad();
+  if (guardado > kMayorGuardado) {
+    lista.clear();
+    guardadas.textos.Liberar();
+    guardadas.largos.Liberar();
+    guardadas.valores.Liberar();
+  }
+  return true;
 }
 
 ResultadoInforme Listado::Ejecutar() {
@@ -789,23 +1325,26 @@ ResultadoInforme Listado::Ejecutar() {
     int64_t total = 0;
     const int L = ci_.LargoRegistroActual;
     if (L > 0 && archivo.Abrir(ci_.RutaArchivoActual, L)) total = archivo.NumRegistros();
-    {
+    if (avance_) {
+      avance_->Mostrar(ci_.ListadoTitulo, QStringLiteral("Generando Informe..."));
+      avanceAbierto = true;
+    }
+    // Long listings without a filter and in the file's order are split over the cores.
+    const bool enParalelo = !ci_.ListadoFiltroActivo && ci_.ListadoOrdenInverso != 1 && n_ >= 1 &&
+                            total >= minimoParalelo && ListarEnParalelo(archivo, total);
+    if (!enParalelo) {
       // Room for every record, a heading and a subtotal per few records, and the texts.
       const int64_t filas = g_.Rows() + total + total / 8 + 4;
       int64_t ancho = 0;
       for (int c = 1; c <= n_; ++c) ancho += std::min(cols_[size_t(c)].largo + 4, 24);
       if (filas < int64_t(INT32_MAX)) g_.Reservar(int(filas), size_t(std::min<int64_t>(total * ancho, 1ll << 31)));
     }
-    if (avance_) {
-      avance_->Mostrar(ci_.ListadoTitulo, QStringLiteral("Generando Informe..."));
-      avanceAbierto = true;
-    }
     const bool inverso = ci_.ListadoOrdenInverso == 1;
     const int64_t kBloque = 512;
     std::string bloque;
     int ultimoAvance = -1;
     int64_t m = 0;
-    for (int64_t b = 0; b * kBloque < total; ++b) {
+    for (int64_t b = 0; !enParalelo && b * kBloque < total; ++b) {
       const int64_t desde = inverso ? std::max<int64_t>(1, total - (b + 1) * kBloque + 1) : b * kBloque + 1;
       const int64_t cuantos = inverso ? (total - b * kBloque) - desde + 1 : std::min(kBloque, total - desde + 1);
       if (!archivo.LeerVarios(desde, cuantos, &bloque)) {
@@ -864,6 +1403,13 @@ ResultadoInforme Listado::Ejecutar() {
 }
 
 }  // namespace
+
+namespace detalle_informe {
+void FijarRebanadasInforme(int rebanadas, int64_t minimo) {
+  rebanadasFijadas = std::max(0, rebanadas);
+  minimoParalelo = minimo > 0 ? minimo : 8192;
+}
+}  // namespace detalle_informe
 
 ResultadoInforme ListarInforme(Progreso* avance) {
   ConfigInforme& ci = ConfiguracionInforme();

@@ -3,7 +3,9 @@
 // the header rows, reads the records one at a time, formats each cell by its field type,
 // starts a heading row when a group begins and a subtotal row when it ends, and closes
 // with a grand-total row. Coloured cells are recorded as styles (EstilosCeldasInforme)
-// and painted afterwards by AutoajustarColumnas when shading is on.
+// and painted afterwards by AutoajustarColumnas when shading is on. A long listing is
+// split in runs of records formatted on all cores at once and then joined in order (the
+// subtotals, totals, headings and styles as the record-by-record listing gives them).
 //
 // Arrays indexed by field or column are 1-based as the report windows fill them:
 // element 0 is unused except in ListadoColumnasVisibles, where the engine writes the
@@ -109,6 +111,9 @@ namespace detalle_informe {
 bool FormatearCifraTexto(std::string_view texto, int decimales, bool miles, std::string& salida);
 // ValorNumerico of a field, faster for plain decimals.
 double ValorCampo(std::string_view texto);
+// Listings of `minimo` records or more are split in `rebanadas` runs listed at once (0:
+// one per core, up to eight); minimo <= 0 sets the standard. For tests.
+void FijarRebanadasInforme(int rebanadas, int64_t minimo);
 }  // namespace detalle_informe
 
 }  // namespace velmara

@@ -209,5 +209,37 @@ TEST(CuadriculaFilasTest, AspectoDeLasCeldas) {
   }
 }
 
+// Rows written in place in one piece: they follow the rows there are (the last, empty row
+// first) with an empty row after them; beyond the grid's capacity nothing changes.
+TEST(CuadriculaFilasTest, FilasEscritasDeUnaVez) {
+  Cuadricula g;
+  g.Rows(2);
+  g.Cols(2);
+  g.FijarTextoCelda(0, 0, "t");
+  char* textos = nullptr;
+  Cuadricula::Ranura* r = g.EspacioFilas(2, 5, &textos);
+  ASSERT_NE(r, nullptr);
+  std::memcpy(textos, "abcde", 5);
+  const uint32_t base = uint32_t(g.BytesTextos());
+  r[0] = {base, 2};
+  r[1] = {base + 2, 0};
+  r[2] = {};
+  r[3] = {base + 2, 3};
+  g.CerrarFilasEscritas(2, 5);
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TextoCelda(0, 0), "t");
+  EXPECT_EQ(g.TextoCelda(1, 0), "ab");
+  EXPECT_EQ(g.TextoCelda(1, 1), "");
+  EXPECT_EQ(g.TextoCelda(2, 1), "cde");
+  EXPECT_EQ(g.TextoCelda(3, 0), "");
+  EXPECT_EQ(g.TextoCelda(3, 1), "");
+  EXPECT_EQ(g.BytesTextos(), size_t(base) + 5);
+  Cuadricula::FijarCapacidadCeldas(4 * 2);
+  EXPECT_THROW(g.EspacioFilas(1, 1, &textos), ExcepcionCapacidadCuadricula);
+  Cuadricula::FijarCapacidadCeldas(0);
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TextoCelda(2, 1), "cde");
+}
+
 }  // namespace
 }  // namespace velmara

@@ -1,7 +1,9 @@
 #include "reporting/informe.h"
 
 #include <QFile>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "kernel/numeros.h"
@@ -463,6 +465,123 @@ TEST_F(InformeTest, UnaLecturaFallidaDejaLasFilasEscritas) {
   // The first block of records stays listed.
   EXPECT_EQ(r.RegistrosListados, 512);
   EXPECT_EQ(grilla.TextoCelda(512, 0), "511");
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// A listing split in runs listed at once gives the grid, the styles and the count the
+// record-by-record listing gives, wherever the runs end: on a group's first record, its
+// last, inside it, and with groups of one record; with the key a text column, a formatted
+// column or a field not shown, an empty key first, with and without subtotals.
+TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
+  std::vector<Reg> regs;
+  const char* nombres[] = {"CEMENTO", "  ARENA", "", "PIEDRA  ", "CAL"};
+  const char* cantidades[] = {"2", "1.5", "", "0", "-3.25", "2.12345", "abc", "1e3"};
+  const char* valores[] = {"10", "-5", "0", "1234.5", "", "9.9995", "-0.0004", "12345678"};
+  // Group sizes: blank first, then ones, twos, and longer groups.
+  const int tamanos[] = {2, 1, 1, 1, 3, 2, 1, 5, 1, 2, 4, 1, 1, 7, 2, 1, 3, 1, 1, 6};
+  int g = 0;
+  for (int t : tamanos) {
+    for (int i = 0; i < t; ++i) {
+      const int k = int(regs.size());
+      regs.push_back({"C" + std::to_string(k), nombres[k % 5], cantidades[k % 8], valores[(k * 3) % 8],
+                      "2024031" + std::to_string(k % 10), std::to_string(800 + k), g == 0 ? "" : "G" + std::to_string(g % 7),
+                      k % 3 ? "X" : " "});
+    }
+    ++g;
+  }
+  Archivo(regs);
+  struct Caso {
+    const char* nombre;
+    std::vector<int> columnas, totales;
+    int grupo;
+    bool subtotales;
+    int etiquetas;
+  };
+  const Caso casos[] = {
+      {"grupo de texto", {7, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 1, 1, 0, 0}, 7, true, 2},
+      {"grupo por una cantidad", {3, 1, 4}, {0, 0, 0, 1}, 3, true, 1},
+      {"grupo sin columna", {1, 4}, {0, 0, 1}, 7, true, 1},
+      {"sin subtotales", {7, 2, 4, 3}, {0, 0, 0, 1, 1}, 7, false, 3},
+      {"sin grupos", {1, 4}, {0, 0, 1}, 0, true, 1},
+  };
+  struct Listado {
+    std::vector<std::string> celdas;
+    std::vector<std::array<int64_t, 6>> estilos;
+    int64_t registros = 0;
+    size_t bytes = 0;
+    bool capacidad = false;
+  };
+  auto listar = [&] {
+    Cuadricula g;  // a new grid each time, so that the texts' bytes compare too
+    ConfiguracionInforme().ListadoGrilla = &g;
+    const ResultadoInforme r = ListarInforme(nullptr);
+    ConfiguracionInforme().ListadoGrilla = &grilla;
+    Listado l;
+    l.capacidad = r.Capacidad;
+    for (int f = 0; f < g.Rows(); ++f)
+      for (int c = 0; c < g.Cols(); ++c) l.celdas.emplace_back(g.TextoCelda(f, c));
+    for (const EstiloCeldaInforme& e : EstilosCeldasInforme())
+      l.estilos.push_back({e.Fila, e.Columna, e.ColorTexto, e.ColorFondo, e.Negrita, e.Alineacion});
+    l.registros = r.RegistrosListados;
+    l.bytes = g.BytesTextos();
+    return l;
+  };
+  for (const Caso& caso : casos) {
+    Columnas(caso.columnas);
+    ConfigInforme& c = ConfiguracionInforme();
+    c.ListadoTipoCampo = {"", "", "", "C", "V", "F", "H", "", ""};
+    c.ColumnasConTotal = caso.totales;
+    c.CamposCorteGrupo = {0, caso.grupo};
+    c.MostrarSubtotales = caso.subtotales;
+    c.MostrarTotalGeneral = true;
+    c.ColumnasEtiquetaSubtotal = caso.etiquetas;
+    c.ColorSubtotalTexto = 0x112233;
+    c.ColorTotalFondo = 0x445566;
+    detalle_informe::FijarRebanadasInforme(0, std::numeric_limits<int64_t>::max());
+    const Listado uno = listar();
+    for (int rebanadas : {2, 3, 4, 5, 7, 11, 16, int(regs.size()), int(regs.size()) + 3}) {
+      detalle_informe::FijarRebanadasInforme(rebanadas, 1);
+      const Listado varias = listar();
+      EXPECT_EQ(varias.celdas, uno.celdas) << caso.nombre << ", " << rebanadas;
+      EXPECT_EQ(varias.estilos, uno.estilos) << caso.nombre << ", " << rebanadas;
+      EXPECT_EQ(varias.registros, uno.registros) << caso.nombre << ", " << rebanadas;
+      EXPECT_EQ(varias.bytes, uno.bytes) << caso.nombre << ", " << rebanadas;
+    }
+    EXPECT_FALSE(uno.capacidad) << caso.nombre;
+  }
+  // With a progress: the same steps, and the same rows.
+  std::vector<std::vector<int>> pasos;
+  std::vector<V> filas;
+  for (int rebanadas : {0, 3}) {
+    detalle_informe::FijarRebanadasInforme(rebanadas, rebanadas ? 1 : std::numeric_limits<int64_t>::max());
+    AvanceFalso avance;
+    ASSERT_TRUE(ListarInforme(&avance).Correcto);
+    EXPECT_EQ(avance.mostrado, 1);
+    EXPECT_EQ(avance.cerrado, 1);
+    pasos.push_back(avance.avances);
+    filas.push_back(Filas());
+  }
+  EXPECT_EQ(pasos[1], pasos[0]);
+  EXPECT_EQ(filas[1], filas[0]);
+  // Beyond the grid's capacity the rows stop where the record-by-record listing stops.
+  Columnas({1, 2});
+  ConfiguracionInforme().CamposCorteGrupo = {0, 7};
+  Cuadricula::FijarCapacidadCeldas(30 * 2);
+  detalle_informe::FijarRebanadasInforme(0, std::numeric_limits<int64_t>::max());
+  const Listado uno = listar();
+  detalle_informe::FijarRebanadasInforme(4, 1);
+  const Listado varias = listar();
+  EXPECT_TRUE(uno.capacidad);
+  EXPECT_TRUE(varias.capacidad);
+  EXPECT_EQ(varias.celdas, uno.celdas);
+  EXPECT_EQ(varias.estilos, uno.estilos);
+  EXPECT_EQ(varias.registros, uno.registros);
+  detalle_informe::FijarRebanadasInforme(0, 0);
 }
 
 }  // namespace
