@@ -498,8 +498,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The insumos move on all the cores when every line's insumo lies in the image with
   // its cached balances; otherwise every document is posted whole, one after another.
   const int nucleos = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
-  bool enDosPasadas = !ControlPruebasReconstruccion().UnaPasada && ctx.Insumos.EnMemoria() && ctx.Indices && nucleos > 1 &&
-                      saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
+  bool enDosPasadas = !ControlPruebasReconstruccion().UnaPasada && ctx.Insumos.EnMemoria() && ctx.Indices &&
+                      nucleos > 1 && saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
   for (const NumeroRegistro n : mayorInsumo)
     if (n > ctx.Insumos.NumRegistros()) enDosPasadas = false;
   // Each line's cost, placed as its line in `lineas`.
@@ -548,12 +548,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     // records whose bytes changed are written back after.
     std::vector<size_t> salidas;
     for (size_t i = 0; i < orden.size(); ++i)
-      if ((orden[i].tipo == DocSalidas || orden[i].tipo == DocTraslados) && LeerByte(registroDe(orden[i]), anulado) != 'X')
+      if ((orden[i].tipo == DocSalidas || orden[i].tipo == DocTraslados) &&
+          LeerByte(registroDe(orden[i]), anulado) != 'X')
         salidas.push_back(i);
     const size_t partes = size_t(std::max(1, nucleos - 1));
     std::vector<std::vector<std::pair<size_t, std::string>>> cambiadas(partes);
     std::exception_ptr fallo;
-    std::thread aparte([&] {
+    auto costearSalidas = [&] {
       try {
         HacerEnParalelo(partes, [&](size_t p) {
           std::string r;
@@ -569,7 +570,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       } catch (...) {
         fallo = std::current_exception();
       }
-    });
+    };
+    std::thread aparte;
+    try {
+      aparte = std::thread(costearSalidas);
+    } catch (const std::system_error&) {
+      // No thread to be had: the records are done here, after the posting.
+    }
     struct Unir {
       std::thread& t;
       ~Unir() {
@@ -585,7 +592,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       ++hechos;
       porcentaje.Poner(hechos, total);
     }
-    aparte.join();
+    if (aparte.joinable()) aparte.join();
+    else costearSalidas();
     if (fallo) std::rethrow_exception(fallo);
     for (const auto& v : cambiadas)
       for (const auto& [i, r] : v)
