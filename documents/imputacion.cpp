@@ -623,11 +623,19 @@ bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeid
       if (renglon.cantidad <= 0 || leidas.insumos[x] <= 0) continue;
       ImputarCostoLinea(doc, renglon, leidas.centros ? leidas.centros + x : nullptr, costos[x], ctx);
     }
-    ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, doc.s, ctx);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;
+  }
+}
+
+void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas,
+                             ContextoImputacion& ctx) {
+  try {
+    ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, DocumentoDe(registro, tipo, ModoAplicar).s, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje};
   }
 }
 

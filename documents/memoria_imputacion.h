@@ -379,9 +379,14 @@ uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasL
 // Lists those lines, in line order, as the exits left below zero.
 void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeidas& leidas, uint32_t lineas);
 // Second pass over the same document with every line's cost, in replay order: what
-// several insumos add to. False on a file failure (ctx.Error).
+// several insumos add to, the imputation detail and the centres' executed values.
+// False on a file failure (ctx.Error).
 bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
                            ContextoImputacion& ctx);
+// And, in replay order too, what the document posts as a whole: the coverage of the
+// document it derives from and a goods entry's supplier. It touches nothing the
+// previous one does, so the two may run side by side. Throws ErrorArchivoImputacion.
+void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, ContextoImputacion& ctx);
 // An exit's or transfer's unit values, from its lines' costs, into `salida` (a copy of
 // its record); nothing for the other kinds. Documents apart from one another: any core.
 void EscribirCostosSalida(std::string& salida, int tipo, const LineasLeidas& leidas, const double* costos);

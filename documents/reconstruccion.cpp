@@ -577,12 +577,31 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     } catch (const std::system_error&) {
       // No thread to be had: the records are done here, after the posting.
     }
+    // The coverage and the suppliers go document after document on a core of their own
+    // too, beside the imputation detail and the centres on this one.
+    std::exception_ptr falloCabeceras;
+    auto cabeceras = [&] {
+      try {
+        for (const Turno& t : orden) {
+          const std::string_view enImagen = registroDe(t);
+          if (LeerByte(enImagen, anulado) != 'X') ImputarCabeceraEnImagen(enImagen, t.tipo, leidasDe(t), ctx);
+        }
+      } catch (...) {
+        falloCabeceras = std::current_exception();
+      }
+    };
+    std::thread deCabeceras;
+    try {
+      deCabeceras = std::thread(cabeceras);
+    } catch (const std::system_error&) {
+      // Done here, after the lines.
+    }
     struct Unir {
       std::thread& t;
       ~Unir() {
         if (t.joinable()) t.join();
       }
-    } unir{aparte};
+    } unir{aparte}, unirCabeceras{deCabeceras};
     for (const Turno& t : orden) {
       const std::string_view enImagen = registroDe(t);
       if (LeerByte(enImagen, anulado) != 'X') {
@@ -592,6 +611,9 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       ++hechos;
       porcentaje.Poner(hechos, total);
     }
+    if (deCabeceras.joinable()) deCabeceras.join();
+    else cabeceras();
+    if (falloCabeceras) std::rethrow_exception(falloCabeceras);
     if (aparte.joinable()) aparte.join();
     else costearSalidas();
     if (fallo) std::rethrow_exception(fallo);
