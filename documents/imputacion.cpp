@@ -606,26 +606,36 @@ void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeid
     if (lineas & (uint32_t(1) << x)) AnotarBajoCero(tipo, codigo, leidas.renglones[size_t(x)].codigo);
 }
 
-bool ImputarCostosEnImagen(std::string_view registro, std::string* salida, int tipo, const LineasLeidas& leidas,
-                           const double* costos, ContextoImputacion& ctx) {
+void EscribirCostosSalida(std::string& salida, int tipo, const LineasLeidas& leidas, const double* costos) {
+  if (!EsSalida(tipo)) return;
+  for (int x = 0; x < leidas.cuantos; ++x) {
+    const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+    if (renglon.cantidad > 0 && leidas.insumos[x] > 0) EscribirUnitario(salida, renglon.renglon, costos[x], renglon.cantidad);
+  }
+}
+
+bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
+                           ContextoImputacion& ctx) {
   try {
     const DocumentoEnCurso doc = DocumentoDe(registro, tipo, ModoAplicar);
-    const int dec = ctx.DecimalesDinero;
-    double totalSalida = 0;
     for (int x = 0; x < leidas.cuantos; ++x) {
       const RenglonImputable& renglon = leidas.renglones[size_t(x)];
       if (renglon.cantidad <= 0 || leidas.insumos[x] <= 0) continue;
-      const double c = costos[x];
-      if (EsSalida(tipo)) EscribirUnitario(*salida, renglon.renglon, c, renglon.cantidad);
-      ImputarCostoLinea(doc, renglon, leidas.centros ? leidas.centros + x : nullptr, c, ctx);
-      if (tipo == DocSalidas) totalSalida += RedondearImputacion(doc.s * c, dec);
+      ImputarCostoLinea(doc, renglon, leidas.centros ? leidas.centros + x : nullptr, costos[x], ctx);
     }
-    if (tipo == DocSalidas) EscribirNumeroCampo(*salida, kDoc.Campo(RegDocumento::Total), totalSalida, dec);
-    ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, doc.s, ctx);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
     ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
     return false;
+  }
+}
+
+void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas,
+                             ContextoImputacion& ctx) {
+  try {
+    ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, DocumentoDe(registro, tipo, ModoAplicar).s, ctx);
+  } catch (const ErrorArchivoImputacion& e) {
+    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje};
   }
 }
 

@@ -378,11 +378,18 @@ uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasL
                               ContextoImputacion& ctx, NucleoInsumos& nucleo, double* costos);
 // Lists those lines, in line order, as the exits left below zero.
 void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeidas& leidas, uint32_t lineas);
-// Second pass over the same document with every line's cost: an exit's or transfer's
-// unit values (and an exit's total) go to *salida, its copy; null for the other kinds.
+// Second pass over the same document with every line's cost, in replay order: what
+// several insumos add to, the imputation detail and the centres' executed values.
 // False on a file failure (ctx.Error).
-bool ImputarCostosEnImagen(std::string_view registro, std::string* salida, int tipo, const LineasLeidas& leidas,
-                           const double* costos, ContextoImputacion& ctx);
+bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
+                           ContextoImputacion& ctx);
+// And, in replay order too, what the document posts as a whole: the coverage of the
+// document it derives from and a goods entry's supplier. It touches nothing the
+// previous one does, so the two may run side by side. Throws ErrorArchivoImputacion.
+void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, ContextoImputacion& ctx);
+// An exit's or transfer's unit values, from its lines' costs, into `salida` (a copy of
+// its record); nothing for the other kinds. Documents apart from one another: any core.
+void EscribirCostosSalida(std::string& salida, int tipo, const LineasLeidas& leidas, const double* costos);
 
 // Gives the detail's cache the balances of the insumos whose detail stayed equal to them.
 void IgualarDetalle(const CacheSaldos& insumos, CacheSaldos& detalle);

@@ -498,8 +498,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The insumos move on all the cores when every line's insumo lies in the image with
   // its cached balances; otherwise every document is posted whole, one after another.
   const int nucleos = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
-  bool enDosPasadas = !ControlPruebasReconstruccion().UnaPasada && ctx.Insumos.EnMemoria() && ctx.Indices && nucleos > 1 &&
-                      saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
+  bool enDosPasadas = !ControlPruebasReconstruccion().UnaPasada && ctx.Insumos.EnMemoria() && ctx.Indices &&
+                      nucleos > 1 && saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
   for (const NumeroRegistro n : mayorInsumo)
     if (n > ctx.Insumos.NumRegistros()) enDosPasadas = false;
   // Each line's cost, placed as its line in `lineas`.
@@ -539,33 +539,110 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       AnotarSalidasBajoCero(registroDe(orden[i]), orden[i].tipo, leidasDe(orden[i]), b);
     }
   }
-  // Then, document after document: with the costs known, what several insumos add to;
-  // otherwise each document whole.
   int64_t hechos = 0;
   std::string reg;
-  for (const Turno& t : orden) {
-    BytesArchivo& datos = img.Documentos[size_t(t.tipo - 1)].datos;
-    const std::string_view enImagen = registroDe(t);
-    if (LeerByte(enImagen, anulado) != 'X') {
-      const LineasLeidas leidas = leidasDe(t);
-      const double* c = enDosPasadas ? costos[t.trozo].data() + t.desde : nullptr;
-      if (!c) ctx.Detalle = detalleDe(enImagen);
-      if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
-        // Exits and transfers receive their costs: posted on a copy, written back once.
-        reg.assign(enImagen);
-        if (c) ImputarCostosEnImagen(enImagen, &reg, t.tipo, leidas, c, ctx);
-        else ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
-        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
-        if (t.tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
-        datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
-      } else {
-        if (c) ImputarCostosEnImagen(enImagen, nullptr, t.tipo, leidas, c, ctx);
-        else ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
+  if (enDosPasadas) {
+    // The exits and transfers take their costs into their records on the other cores,
+    // each core a run of them, while this one posts what several insumos add to,
+    // document after document (no record of either kind is read or written there). The
+    // records whose bytes changed are written back after.
+    std::vector<size_t> salidas;
+    for (size_t i = 0; i < orden.size(); ++i)
+      if ((orden[i].tipo == DocSalidas || orden[i].tipo == DocTraslados) &&
+          LeerByte(registroDe(orden[i]), anulado) != 'X')
+        salidas.push_back(i);
+    const size_t partes = size_t(std::max(1, nucleos - 1));
+    std::vector<std::vector<std::pair<size_t, std::string>>> cambiadas(partes);
+    std::exception_ptr fallo;
+    auto costearSalidas = [&] {
+      try {
+        HacerEnParalelo(partes, [&](size_t p) {
+          std::string r;
+          for (size_t j = salidas.size() * p / partes; j < salidas.size() * (p + 1) / partes; ++j) {
+            const Turno& t = orden[salidas[j]];
+            const std::string_view enImagen = registroDe(t);
+            r.assign(enImagen);
+            EscribirCostosSalida(r, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde);
+            if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
+            if (r != enImagen) cambiadas[p].emplace_back(salidas[j], r);
+          }
+        });
+      } catch (...) {
+        fallo = std::current_exception();
+      }
+    };
+    std::thread aparte;
+    try {
+      aparte = std::thread(costearSalidas);
+    } catch (const std::system_error&) {
+      // No thread to be had: the records are done here, after the posting.
+    }
+    // The coverage and the suppliers go document after document on a core of their own
+    // too, beside the imputation detail and the centres on this one.
+    std::exception_ptr falloCabeceras;
+    auto cabeceras = [&] {
+      try {
+        for (const Turno& t : orden) {
+          const std::string_view enImagen = registroDe(t);
+          if (LeerByte(enImagen, anulado) != 'X') ImputarCabeceraEnImagen(enImagen, t.tipo, leidasDe(t), ctx);
+        }
+      } catch (...) {
+        falloCabeceras = std::current_exception();
+      }
+    };
+    std::thread deCabeceras;
+    try {
+      deCabeceras = std::thread(cabeceras);
+    } catch (const std::system_error&) {
+      // Done here, after the lines.
+    }
+    struct Unir {
+      std::thread& t;
+      ~Unir() {
+        if (t.joinable()) t.join();
+      }
+    } unir{aparte}, unirCabeceras{deCabeceras};
+    for (const Turno& t : orden) {
+      const std::string_view enImagen = registroDe(t);
+      if (LeerByte(enImagen, anulado) != 'X') {
+        ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
         if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
       }
+      ++hechos;
+      porcentaje.Poner(hechos, total);
     }
-    ++hechos;
-    porcentaje.Poner(hechos, total);
+    if (deCabeceras.joinable()) deCabeceras.join();
+    else cabeceras();
+    if (falloCabeceras) std::rethrow_exception(falloCabeceras);
+    if (aparte.joinable()) aparte.join();
+    else costearSalidas();
+    if (fallo) std::rethrow_exception(fallo);
+    for (const auto& v : cambiadas)
+      for (const auto& [i, r] : v)
+        img.Documentos[size_t(orden[i].tipo - 1)].datos.Reemplazar(size_t(orden[i].n - 1) * size_t(largo), r);
+  } else {
+    // Each document posted whole, one after another.
+    for (const Turno& t : orden) {
+      BytesArchivo& datos = img.Documentos[size_t(t.tipo - 1)].datos;
+      const std::string_view enImagen = registroDe(t);
+      if (LeerByte(enImagen, anulado) != 'X') {
+        ctx.Detalle = detalleDe(enImagen);
+        const LineasLeidas leidas = leidasDe(t);
+        if (t.tipo == DocSalidas || t.tipo == DocTraslados) {
+          // Exits and transfers receive their costs: posted on a copy, written back once.
+          reg.assign(enImagen);
+          ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
+          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+          if (t.tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+          datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
+        } else {
+          ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
+          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+        }
+      }
+      ++hechos;
+      porcentaje.Poner(hechos, total);
+    }
   }
   escribirYa(DocSalidas);
   escribirYa(DocTraslados);

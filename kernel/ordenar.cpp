@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -153,24 +154,78 @@ class MemoriaRegistros {
     bytes_ = bytes;
     return true;
   }
-  // Working room of a sort, whose every byte is touched: from a megabyte on, in whole
-  // huge pages (a fresh small page costs more to touch than the work done in it).
+  // Working room of a sort, whose every byte is touched, its contents undefined: from a
+  // megabyte on, in whole huge pages, and the room of an earlier sort of the process
+  // where it is big enough (fresh memory, even in huge pages, costs more to touch than
+  // the work done in it; memory touched again costs nothing).
   bool ReservarTrabajo(size_t bytes) {
-    constexpr size_t kPaginaGrande = size_t(2) << 20;
     if (bytes < kPaginaGrande / 2) return Reservar(bytes);
-    return Reservar((bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande, true);
+    const size_t redondeado = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+    Liberar();
+    if (TomarGuardada(redondeado)) return true;
+    if (!Reservar(redondeado, true)) return false;
+    guardar_ = redondeado <= kMayorGuardada;
+    return true;
   }
   char* data() { return datos_; }
   const char* data() const { return datos_; }
 
  private:
+  static constexpr size_t kPaginaGrande = size_t(2) << 20;
+  // Room kept for the next sorts: a few pieces of at most this size.
+  static constexpr size_t kMayorGuardada = size_t(64) << 20;
+  struct Guardada {
+    char* datos = nullptr;
+    size_t bytes = 0;
+  };
+  static std::mutex& CandadoGuardadas() {
+    static std::mutex m;
+    return m;
+  }
+  static std::array<Guardada, 3>& Guardadas() {
+    static std::array<Guardada, 3> g;
+    return g;
+  }
+  // The smallest kept piece of at least `bytes`.
+  bool TomarGuardada(size_t bytes) {
+    std::lock_guard<std::mutex> candado(CandadoGuardadas());
+    Guardada* mejor = nullptr;
+    for (Guardada& g : Guardadas())
+      if (g.datos && g.bytes >= bytes && (!mejor || g.bytes < mejor->bytes)) mejor = &g;
+    if (!mejor) return false;
+    datos_ = mejor->datos;
+    bytes_ = mejor->bytes;
+    guardar_ = true;
+    *mejor = {};
+    return true;
+  }
+  // Keeps the piece in a free place, or in place of a smaller one; true when kept.
+  bool Guardar() {
+    std::lock_guard<std::mutex> candado(CandadoGuardadas());
+    Guardada* lugar = nullptr;
+    for (Guardada& g : Guardadas())
+      if (!g.datos || (g.bytes < bytes_ && (!lugar || (lugar->datos && g.bytes < lugar->bytes)))) {
+        if (!g.datos) {
+          lugar = &g;
+          break;
+        }
+        lugar = &g;
+      }
+    if (!lugar) return false;
+    std::swap(lugar->datos, datos_);
+    std::swap(lugar->bytes, bytes_);
+    return true;  // datos_ now holds the smaller piece replaced, if any
+  }
   void Liberar() {
+    if (datos_ && guardar_) Guardar();
     if (datos_) ::munmap(datos_, bytes_);
     datos_ = nullptr;
     bytes_ = 0;
+    guardar_ = false;
   }
   char* datos_ = nullptr;
   size_t bytes_ = 0;
+  bool guardar_ = false;  // kept for the next sorts when let go
 };
 
 // Sequential writer. Agregar copies into its buffer; Referir writes straight from memory
@@ -570,7 +625,7 @@ class Ordenamiento {
   // from the last pair to the first, each pass keeping the order of the one before:
   // entries come in record order, so equal keys stay in record order, as the full
   // comparison orders them. A pair that all entries share costs no pass. otra holds n
-  // entries, cuentas 65536 counts per pair of the key, all zero; the result is in v.
+  // entries, cuentas 65536 counts per pair of the key; the result is in v.
   // Few entries are ordered by comparison, which then costs less than the counts.
   static constexpr size_t kValoresDigito = 65536;
   static constexpr size_t kEntradasPorDigitos = 8192;
@@ -581,6 +636,7 @@ class Ordenamiento {
       std::sort(v, v + n);
       return;
     }
+    std::memset(cuentas, 0, digitos * kValoresDigito * sizeof(std::uint32_t));
     for (size_t i = 0; i < n; ++i)
       for (size_t d = 0; d < digitos; ++d) ++cuentas[d * kValoresDigito + Digito(v[i], d)];
     EntradaCorta* de = v;
