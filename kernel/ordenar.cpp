@@ -172,8 +172,9 @@ class MemoriaRegistros {
 
  private:
   static constexpr size_t kPaginaGrande = size_t(2) << 20;
-  // Room kept for the next sorts: a few pieces of at most this size.
-  static constexpr size_t kMayorGuardada = size_t(64) << 20;
+  // Room kept for the next sorts: a few pieces of at most this size (what a work file of
+  // some 280,000 records takes); a bigger piece goes back to the system.
+  static constexpr size_t kMayorGuardada = size_t(16) << 20;
   struct Guardada {
     char* datos = nullptr;
     size_t bytes = 0;
