@@ -189,6 +189,24 @@ bool ArchivoRegistros::Escribir(int64_t n, std::string_view reg) {
   return true;
 }
 
+bool ArchivoRegistros::EscribirVarios(int64_t n, std::string_view regs) {
+  if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
+  if (!escritura_) return Fallo(QStringLiteral("El archivo está abierto sólo para lectura:\n%1").arg(ruta_));
+  if (largo_ <= 0 || regs.empty() || regs.size() % size_t(largo_) != 0)
+    return Fallo(QStringLiteral("Los registros para el archivo:\n%1\ntienen %2 caracteres, que no son registros enteros de %3.")
+                     .arg(ruta_)
+                     .arg(regs.size())
+                     .arg(largo_));
+  const int64_t cuantos = int64_t(regs.size() / size_t(largo_));
+  const int64_t total = NumRegistros();
+  if (n < 1 || n > total || cuantos > total - n + 1)
+    return Fallo(QStringLiteral("No se puede grabar el registro %1 en el archivo:\n%2\nque tiene %3 registros.")
+                     .arg(n < 1 || n > total ? n : total + 1)
+                     .arg(ruta_)
+                     .arg(total));
+  return EscribirEn((n - 1) * largo_, regs);
+}
+
 int64_t ArchivoRegistros::Agregar(std::string_view reg) {
   const int64_t n = NumRegistros() + 1;
   return Escribir(n, reg) ? n : 0;

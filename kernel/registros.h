@@ -56,6 +56,9 @@ class ArchivoRegistros {
   bool LeerVarios(int64_t n, int64_t cuantos, std::string* regs);
   // Writes record n (1..NumRegistros()+1); reg must be exactly L bytes.
   bool Escribir(int64_t n, std::string_view reg);
+  // Writes records n .. n+k-1 from regs (k*L bytes, k >= 1) in one write; they must lie
+  // within 1..NumRegistros(). Meant for rewriting records read with LeerVarios.
+  bool EscribirVarios(int64_t n, std::string_view regs);
   // Appends a record; returns its number, 0 on failure.
   int64_t Agregar(std::string_view reg);
   // Cuts the file to its first n records (n <= NumRegistros()).

@@ -1,6 +1,7 @@
 #include "reports/inventario.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "kernel/archivos.h"
 #include "kernel/clases_recursos.h"
@@ -114,25 +115,48 @@ bool MarcarInsumos(const QString& ruta, int filtro, int grupo, QString* error) {
     if (error) *error = a.UltimoError();
     return false;
   }
+  // Read a block at a time; each run of records whose marks change is written back at
+  // once, and nothing else of the file is written.
+  constexpr int64_t kBloque = 2048;
   const int64_t n = a.NumRegistros();
-  std::string reg;
-  for (int64_t i = 1; i <= n; ++i) {
-    if (!a.Leer(i, &reg)) {
+  std::string bloque;
+  for (int64_t desde = 1; desde <= n; desde += kBloque) {
+    const int64_t cuantos = std::min(kBloque, n - desde + 1);
+    if (!a.LeerVarios(desde, cuantos, &bloque)) {
       if (error) *error = a.UltimoError();
       return false;
     }
-    auto numero = [&](int campo) {
-      return ConvertirEnNumero(LeerCampo(reg, {kCampos[campo].inicio, kCampos[campo].largo}));
+    int64_t inicioTramo = -1;  // first changed record of the run being gathered
+    auto grabarTramo = [&](int64_t hasta) {
+      if (inicioTramo < 0) return true;
+      const std::string_view tramo(bloque.data() + size_t(inicioTramo) * kLargo, size_t(hasta - inicioTramo) * kLargo);
+      const bool hecho = a.EscribirVarios(desde + inicioTramo, tramo);
+      inicioTramo = -1;
+      return hecho;
     };
-    const double entradas = numero(InvEntradas), salidas = numero(InvSalidas), saldo = numero(InvSaldo);
-    const std::string_view g = LeerCampoRecortado(reg, {kCampos[InvGrupo].inicio, kCampos[InvGrupo].largo});
-    const char marca = (!elegido.empty() && g != elegido) ? ' ' : 'M';
-    const char movido = (filtro == FiltroTodos || entradas > 0 || salidas > 0) ? marca : ' ';
-    const char existencia = saldo > 0 ? marca : ' ';
-    if (reg[PosMovido - 1] == movido && reg[PosEnExistencia - 1] == existencia) continue;
-    reg[PosMovido - 1] = movido;
-    reg[PosEnExistencia - 1] = existencia;
-    if (!a.Escribir(i, reg)) {
+    for (int64_t k = 0; k < cuantos; ++k) {
+      char* reg = bloque.data() + size_t(k) * kLargo;
+      const std::string_view vista(reg, kLargo);
+      auto numero = [&](int campo) {
+        return ConvertirEnNumero(LeerCampo(vista, {kCampos[campo].inicio, kCampos[campo].largo}));
+      };
+      const double entradas = numero(InvEntradas), salidas = numero(InvSalidas), saldo = numero(InvSaldo);
+      const std::string_view g = LeerCampoRecortado(vista, {kCampos[InvGrupo].inicio, kCampos[InvGrupo].largo});
+      const char marca = (!elegido.empty() && g != elegido) ? ' ' : 'M';
+      const char movido = (filtro == FiltroTodos || entradas > 0 || salidas > 0) ? marca : ' ';
+      const char existencia = saldo > 0 ? marca : ' ';
+      if (reg[PosMovido - 1] == movido && reg[PosEnExistencia - 1] == existencia) {
+        if (!grabarTramo(k)) {
+          if (error) *error = a.UltimoError();
+          return false;
+        }
+        continue;
+      }
+      reg[PosMovido - 1] = movido;
+      reg[PosEnExistencia - 1] = existencia;
+      if (inicioTramo < 0) inicioTramo = k;
+    }
+    if (!grabarTramo(cuantos)) {
       if (error) *error = a.UltimoError();
       return false;
     }

@@ -189,6 +189,18 @@ TEST_F(ArchivoRegistrosPrueba, EscribeYLeeByteAByte) {
   EXPECT_EQ(varios, esperado.substr(400, 1200));
   EXPECT_FALSE(f.LeerVarios(4, 3, &varios));
   EXPECT_TRUE(varios.empty());
+  // A batch write puts whole records back in place and never beyond the last one or
+  // with part of a record; a refused one leaves the file as it was.
+  ASSERT_TRUE(f.LeerVarios(3, 2, &varios));
+  FijarCampo(varios, {1, 9}, "YYY");
+  FijarCampo(varios, {401, 9}, "XXX");
+  ASSERT_TRUE(f.EscribirVarios(3, varios));
+  esperado.replace(800, 800, varios);
+  EXPECT_EQ(LeerBytes(ruta), esperado);
+  for (const auto& [n, bytes] : std::vector<std::pair<int64_t, size_t>>{{5, 800}, {6, 400}, {0, 400}, {1, 399}, {1, 0}})
+    EXPECT_FALSE(f.EscribirVarios(n, std::string(bytes, 'Q'))) << n << ' ' << bytes;
+  EXPECT_FALSE(f.UltimoError().isEmpty());
+  EXPECT_EQ(LeerBytes(ruta), esperado);
   // Writing slot count+1 appends; truncating keeps the first records.
   ASSERT_TRUE(f.Escribir(6, reg));
   EXPECT_EQ(f.NumRegistros(), 6);

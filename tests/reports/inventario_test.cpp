@@ -158,6 +158,41 @@ TEST_F(ListadoInventario, MarcarInsumosEscribeSoloSusDosBytes) {
   }
 }
 
+// A file of several blocks, with the marks already right on some records and wrong on
+// others: each record ends with its own marks and no other byte changes.
+TEST_F(ListadoInventario, MarcarInsumosEnArchivoGrande) {
+  const QString ruta = RutasAlmacen().RutaInventario;
+  std::vector<FilaInventario> filas;
+  for (int i = 0; i < 5000; ++i) {
+    const bool movido = i % 3 == 0, enExistencia = i % 7 < 3;
+    filas.push_back({"I" + std::to_string(i), "INSUMO", i % 11 == 0 ? "EQU" : "MAT", movido ? "5" : "0", "0",
+                     enExistencia ? "2" : "0", "0"});
+  }
+  Almacen(filas);
+  std::string antes = LeerBytes(ruta);
+  auto esperadas = [&](int i) {
+    const char marca = i % 11 == 0 ? ' ' : 'M';
+    return std::string{i % 7 < 3 ? marca : ' ', i % 3 == 0 ? marca : ' '};
+  };
+  // Runs of right marks of many lengths, crossing the blocks the file is read in.
+  for (int i = 0; i < 5000; ++i) {
+    if ((i / 37) % 2 == 0 || i % 2048 == 0) continue;
+    const std::string m = esperadas(i);
+    antes[size_t(i) * 400 + PosEnExistencia - 1] = m[0];
+    antes[size_t(i) * 400 + PosMovido - 1] = m[1];
+  }
+  ASSERT_TRUE(EscribirBytes(ruta, antes));
+  ASSERT_TRUE(MarcarInsumos(ruta, FiltroMovidos, 0));
+  const std::string despues = LeerBytes(ruta);
+  ASSERT_EQ(despues.size(), antes.size());
+  for (int i = 0; i < 5000; ++i) {
+    const size_t b = size_t(i) * 400;
+    ASSERT_EQ((std::string{despues[b + PosEnExistencia - 1], despues[b + PosMovido - 1]}), esperadas(i)) << i;
+    for (size_t k = 0; k < 400; ++k)
+      if (k != size_t(PosEnExistencia - 1) && k != size_t(PosMovido - 1)) ASSERT_EQ(despues[b + k], antes[b + k]) << i;
+  }
+}
+
 // The insumo file is copied over the inventory file when newer (or when that is missing).
 TEST_F(ListadoInventario, InsumosMasNuevosSeCopianSobreElInventario) {
   const QString inv = RutasAlmacen().RutaInventario;
