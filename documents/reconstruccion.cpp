@@ -307,6 +307,101 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
   }
 }
 
+// The answers IndiceBuscarCodigo gives for every code of an index, in one flat table
+// built once from its slots (the first record holding each code): the read-ahead's cores
+// share it and never go to the index's own hash of strings. Codes are 9-byte keys.
+class CodigosDeIndice {
+ public:
+  // exacta: the comparison IndiceBuscarCodigo makes with exacto -1; otherwise it ignores
+  // case, both sides upper-cased.
+  void Construir(const IndiceCodigos& indice, bool exacta) {
+    exacta_ = exacta;
+    const NumeroRegistro capacidad = indice.Capacidad();
+    size_t t = 1024;
+    while (t < size_t(capacidad) + size_t(capacidad) / 2) t *= 2;
+    ranuras_.assign(t, Ranura{});
+    mascara_ = t - 1;
+    for (NumeroRegistro n = 1; n <= capacidad; ++n) {
+      char clave[kLargoRanura];
+      std::memcpy(clave, indice.Ranura(n).data(), sizeof clave);
+      if (!exacta) Mayusculas(clave);
+      // Nine blanks or nine asterisks are never found: left out, they miss.
+      bool blancos = true, asteriscos = true;
+      for (const char c : clave) {
+        blancos = blancos && c == ' ';
+        asteriscos = asteriscos && c == '*';
+      }
+      if (blancos || asteriscos) continue;
+      const Ranura r = Hacer(clave, n);
+      for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
+        if (!ranuras_[i].n) {
+          ranuras_[i] = r;
+          break;
+        }
+        if (ranuras_[i].a == r.a && ranuras_[i].b == r.b) break;  // an earlier record holds it
+      }
+    }
+  }
+  // As IndiceBuscarCodigo(indice, codigo, exacta ? -1 : 0).
+  NumeroRegistro Buscar(std::string_view codigo) const {
+    if (codigo.size() > size_t(kLargoRanura) || ranuras_.empty()) return 0;
+    char clave[kLargoRanura];
+    std::memset(clave, ' ', sizeof clave);
+    std::memcpy(clave, codigo.data(), codigo.size());
+    if (!exacta_) Mayusculas(clave);
+    const Ranura r = Hacer(clave, 0);
+    for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
+      const Ranura& e = ranuras_[i];
+      if (!e.n) return 0;
+      if (e.a == r.a && e.b == r.b) return e.n;
+    }
+  }
+
+ private:
+  struct Ranura {
+    uint64_t a = 0;      // bytes 1 to 8
+    uint32_t b = 0;      // byte 9
+    NumeroRegistro n = 0;  // 0: free
+  };
+  static Ranura Hacer(const char* clave, NumeroRegistro n) {
+    Ranura r;
+    std::memcpy(&r.a, clave, 8);
+    r.b = uint8_t(clave[8]);
+    r.n = n;
+    return r;
+  }
+  static size_t Dispersar(const Ranura& r) {
+    uint64_t h = r.a ^ uint64_t(r.b) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return size_t(h);
+  }
+  static void Mayusculas(char* clave) {
+    static const std::array<unsigned char, 256> tabla = [] {
+      std::array<unsigned char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[size_t(c)] = MayusculaCp1252((unsigned char)c);
+      return t;
+    }();
+    for (int i = 0; i < kLargoRanura; ++i) clave[i] = char(tabla[(unsigned char)clave[i]]);
+  }
+  std::vector<Ranura> ranuras_;
+  size_t mascara_ = 0;
+  bool exacta_ = true;
+};
+
+// A document's date as the replay order compares it (trimmed, byte by byte) in one
+// number: the bytes zero-filled, big end first, then the length.
+using ClaveFecha = unsigned __int128;
+ClaveFecha LeerClaveFecha(const char* registro) {
+  constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
+  static_assert(kFecha.largo <= 15);
+  const std::string_view f = RecortarEspacios(std::string_view(registro + kFecha.inicio - 1, size_t(kFecha.largo)));
+  ClaveFecha k = 0;
+  for (int i = 0; i < kFecha.largo; ++i) k = (k << 8) | (size_t(i) < f.size() ? (unsigned char)f[size_t(i)] : 0u);
+  return (k << 8) | f.size();
+}
+
 }  // namespace
 
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
@@ -322,10 +417,21 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // The count of the lines that may each add an imputation detail record comes with
   // them: exits and directed requisitions, at most one record per line.
   size_t lineasDetalle[2] = {0, 0};
-  HacerEnParalelo(6, [&](size_t k) {
+  // Beside them, each file's dates for the replay order, and the codes of the insumos and
+  // centres as the read-ahead looks them up.
+  std::vector<ClaveFecha> fechas[6];
+  static const IndiceCodigos kSinIndice;
+  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
+  const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
+  CodigosDeIndice codigosInsumos, codigosCentros;
+  HacerEnParalelo(8, [&](size_t k) {
+    if (k == 6) return codigosInsumos.Construir(indiceInsumos, false);
+    if (k == 7) return codigosCentros.Construir(indiceCentros, true);
     ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
+    fechas[k].resize(size_t(Registros(a.datos, largo)));
+    for (size_t i = 0; i < fechas[k].size(); ++i) fechas[k][i] = LeerClaveFecha(a.datos.data() + i * size_t(largo));
     if (k == 0 || k == 4) {
       std::array<CodigoRenglon, RegDocumento::Renglones> r;
       size_t lineas = 0;
@@ -402,11 +508,6 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   const int posFecha = kDoc.Inicio(RegDocumento::Fecha);
   const int largoFecha = kDoc.LargoCampo(RegDocumento::Fecha);
   const int anulado = kDoc.Inicio(RegDocumento::Anulado);
-  auto fechaDe = [&](int k) -> std::string_view {
-    if (siguiente[k] > cuenta[k]) return "99999999";
-    const char* p = img.Documentos[size_t(k)].datos.data() + size_t(siguiente[k] - 1) * size_t(largo);
-    return RecortarEspacios(std::string_view(p + posFecha - 1, size_t(largoFecha)));
-  };
   // The replay order first (dates never change while documents are replayed), then the
   // lines of every document read ahead of the replay on all the cores, and the replay
   // through them. Posting writes no field the lines are read from, but the unit values of
@@ -421,10 +522,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   orden.reserve(size_t(total));
   while (int64_t(orden.size()) < total) {
     int elegido = -1;
-    std::string_view menor;
+    ClaveFecha menor = 0;
     for (int k = 0; k < 6; ++k) {
       if (siguiente[k] > cuenta[k]) continue;
-      const std::string_view f = fechaDe(k);
+      const ClaveFecha f = fechas[k][size_t(siguiente[k] - 1)];
       if (elegido < 0 || f < menor) {
         elegido = k;
         menor = f;
@@ -441,26 +542,14 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
                             size_t(largo));
   };
   // Each line's insumo and (for exits) cost centre record number are found there too:
-  // the indexes stay as they are until the end. Each core remembers its own answers.
+  // the indexes stay as they are until the end, and every core reads their answers from
+  // the tables made beside the sort.
   const size_t trozos = std::clamp<size_t>(orden.size() / 4096, 1, 8);
   std::vector<std::vector<RenglonImputable>> lineas(trozos);
   std::vector<std::vector<NumeroRegistro>> insumosDe(trozos), centrosDe(trozos);
-  static const IndiceCodigos kSinIndice;
-  const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
-  const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
   std::vector<NumeroRegistro> mayorInsumo(trozos, 0);
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
-    TablaPlana<Codigo9, NumeroRegistro, HashCodigo9> vistosInsumos, vistosCentros;
-    auto buscar = [](TablaPlana<Codigo9, NumeroRegistro, HashCodigo9>& vistos, const IndiceCodigos& indice,
-                     std::string_view codigo, int exacto) {
-      if (codigo.size() > 9) return IndiceBuscarCodigo(indice, codigo, exacto);
-      const Codigo9 clave(codigo);
-      if (const NumeroRegistro* n = vistos.Buscar(clave)) return *n;
-      const NumeroRegistro n = IndiceBuscarCodigo(indice, codigo, exacto);
-      vistos.Poner(clave, n);
-      return n;
-    };
     std::vector<RenglonImputable>& propias = lineas[k];
     std::vector<NumeroRegistro>& insumos = insumosDe[k];
     std::vector<NumeroRegistro>& centros = centrosDe[k];
@@ -470,6 +559,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     propias.reserve(maximo);
     insumos.reserve(maximo);
     centros.reserve(maximo);
+    NumeroRegistro mayor = 0;
     for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
@@ -481,11 +571,12 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       const bool salida = t.tipo == DocSalidas && ctx.Indices;
       for (int x = 0; x < t.cuantos; ++x) {
         const RenglonImputable& l = r[size_t(x)];
-        insumos.push_back(l.cantidad > 0 ? buscar(vistosInsumos, indiceInsumos, l.codigo, 0) : 0);
-        mayorInsumo[k] = std::max(mayorInsumo[k], insumos.back());
-        centros.push_back(salida && l.cantidad > 0 ? buscar(vistosCentros, indiceCentros, l.centro, -1) : 0);
+        insumos.push_back(l.cantidad > 0 ? codigosInsumos.Buscar(l.codigo) : 0);
+        mayor = std::max(mayor, insumos.back());
+        centros.push_back(salida && l.cantidad > 0 ? codigosCentros.Buscar(l.centro) : 0);
       }
     }
+    mayorInsumo[k] = mayor;
   });
   auto leidasDe = [&](const Turno& t) {
     return LineasLeidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
