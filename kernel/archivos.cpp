@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/memoria_grande.h"
 #include "platform/mensajes.h"
 #include "kernel/estado_proceso.h"
 #include "platform/reloj.h"
@@ -155,12 +155,7 @@ bool LeerArchivoCompleto(const QString& ruta, std::string* bytes) {
 void ReservarBytes(std::string& s, size_t n) {
   s.reserve(n);
   constexpr size_t kGrande = size_t(8) << 20;
-  if (s.capacity() < kGrande) return;
-  const uintptr_t pagina = uintptr_t(::sysconf(_SC_PAGESIZE));
-  const uintptr_t inicio = (uintptr_t(s.data()) + pagina - 1) & ~(pagina - 1);
-  const uintptr_t fin = (uintptr_t(s.data()) + s.capacity()) & ~(pagina - 1);
-  // Only advice: where the system has no large pages to give, nothing changes.
-  if (fin > inicio) ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
+  if (s.capacity() >= kGrande) AconsejarPaginasGrandes(s.data(), s.capacity());
 }
 
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {

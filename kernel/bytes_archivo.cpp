@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/memoria_grande.h"
+
 namespace velmara {
 
 namespace {
@@ -35,7 +37,7 @@ BytesArchivo& BytesArchivo::operator=(BytesArchivo&& otro) noexcept {
 }
 
 void BytesArchivo::Liberar() {
-  if (mapa_) ::munmap(mapa_, largoMapa_);
+  SoltarMemoria(mapa_, largoMapa_);
   mapa_ = nullptr;
   largoMapa_ = 0;
   propio_.clear();
@@ -43,12 +45,12 @@ void BytesArchivo::Liberar() {
 }
 
 bool BytesArchivo::ReservarAnonima(size_t largo) {
-  void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return false;
   // A large file's fresh memory in large pages: far fewer faults, each clearing at once
-  // what small ones would clear one by one. Only advice.
-  if (largo >= kGrande) ::madvise(p, largo, MADV_HUGEPAGE);
-  mapa_ = static_cast<char*>(p);
+  // what small ones would clear one by one. Nothing is kept when it goes: a rebuild's
+  // files come and go whole, each its own size.
+  char* p = MapearMemoria(largo, largo >= kGrande);
+  if (!p) return false;
+  mapa_ = p;
   largoMapa_ = largo;
   return true;
 }

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -25,7 +25,9 @@
 #include "kernel/avance.h"
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
+#include "kernel/paralelo.h"
 #include "platform/cp1252.h"
+#include "platform/memoria_grande.h"
 #include "platform/mensajes.h"
 #include "kernel/estado_proceso.h"
 
@@ -136,10 +138,8 @@ class MemoriaRegistros {
   bool Reservar(size_t bytes, bool grandes = false) {
     Liberar();
     if (bytes == 0) return true;
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
-    if (grandes) ::madvise(p, bytes, MADV_HUGEPAGE);
-    datos_ = static_cast<char*>(p);
+    datos_ = MapearMemoria(bytes, grandes);
+    if (!datos_) return false;
     bytes_ = bytes;
     return true;
   }
@@ -160,73 +160,31 @@ class MemoriaRegistros {
   // the work done in it; memory touched again costs nothing).
   bool ReservarTrabajo(size_t bytes) {
     if (bytes < kPaginaGrande / 2) return Reservar(bytes);
-    const size_t redondeado = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
     Liberar();
-    if (TomarGuardada(redondeado)) return true;
-    if (!Reservar(redondeado, true)) return false;
-    guardar_ = redondeado <= kMayorGuardada;
+    const BloqueGrande b = TomarBloqueGrande(bytes, kMayorGuardada);
+    if (!b.datos) return false;
+    datos_ = b.datos;
+    bytes_ = b.bytes;
+    bloque_ = true;
     return true;
   }
   char* data() { return datos_; }
   const char* data() const { return datos_; }
 
  private:
-  static constexpr size_t kPaginaGrande = size_t(2) << 20;
-  // Room kept for the next sorts: a few pieces of at most this size (what a work file of
-  // some 280,000 records takes); a bigger piece goes back to the system.
+  // Room kept for the next sorts: pieces of at most this size (what a work file of some
+  // 280,000 records takes); a bigger piece goes back to the system.
   static constexpr size_t kMayorGuardada = size_t(16) << 20;
-  struct Guardada {
-    char* datos = nullptr;
-    size_t bytes = 0;
-  };
-  static std::mutex& CandadoGuardadas() {
-    static std::mutex m;
-    return m;
-  }
-  static std::array<Guardada, 3>& Guardadas() {
-    static std::array<Guardada, 3> g;
-    return g;
-  }
-  // The smallest kept piece of at least `bytes`.
-  bool TomarGuardada(size_t bytes) {
-    std::lock_guard<std::mutex> candado(CandadoGuardadas());
-    Guardada* mejor = nullptr;
-    for (Guardada& g : Guardadas())
-      if (g.datos && g.bytes >= bytes && (!mejor || g.bytes < mejor->bytes)) mejor = &g;
-    if (!mejor) return false;
-    datos_ = mejor->datos;
-    bytes_ = mejor->bytes;
-    guardar_ = true;
-    *mejor = {};
-    return true;
-  }
-  // Keeps the piece in a free place, or in place of a smaller one; true when kept.
-  bool Guardar() {
-    std::lock_guard<std::mutex> candado(CandadoGuardadas());
-    Guardada* lugar = nullptr;
-    for (Guardada& g : Guardadas())
-      if (!g.datos || (g.bytes < bytes_ && (!lugar || (lugar->datos && g.bytes < lugar->bytes)))) {
-        if (!g.datos) {
-          lugar = &g;
-          break;
-        }
-        lugar = &g;
-      }
-    if (!lugar) return false;
-    std::swap(lugar->datos, datos_);
-    std::swap(lugar->bytes, bytes_);
-    return true;  // datos_ now holds the smaller piece replaced, if any
-  }
   void Liberar() {
-    if (datos_ && guardar_) Guardar();
-    if (datos_) ::munmap(datos_, bytes_);
+    if (bloque_) DevolverBloqueGrande(BloqueGrande{datos_, bytes_}, kMayorGuardada);
+    else SoltarMemoria(datos_, bytes_);
     datos_ = nullptr;
     bytes_ = 0;
-    guardar_ = false;
+    bloque_ = false;
   }
   char* datos_ = nullptr;
   size_t bytes_ = 0;
-  bool guardar_ = false;  // kept for the next sorts when let go
+  bool bloque_ = false;  // working room, given back to be kept for the next sorts
 };
 
 // Sequential writer. Agregar copies into its buffer; Referir writes straight from memory
@@ -746,26 +704,15 @@ class Ordenamiento {
         estado[p].notify_one();
       }
     };
-    std::thread hilo;
-    if (piezas > 1) {
-      try {
-        hilo = std::thread(ayudante);
-      } catch (const std::system_error&) {
-        // No thread to be had: the writer gathers every piece.
-      }
-    }
-    struct Union {
-      std::thread& hilo;
-      std::atomic<bool>& parar;
-      std::atomic<size_t>& escritas;
-      ~Union() {
-        if (!hilo.joinable()) return;
+    // Without a thread of its own the writer gathers every piece; the helper is stopped
+    // and waited for however the writes end.
+    std::optional<TareaAparte> aparte;
+    if (piezas > 1)
+      aparte.emplace(ayudante, [&] {
         parar.store(true);
         escritas.store(SIZE_MAX / 2);  // a change of value, which is what wakes it
         escritas.notify_all();
-        hilo.join();
-      }
-    } union_{hilo, parar, escritas};
+      });
     for (size_t p = 0; p < piezas; ++p) {
       unsigned char libre = 0;
       if (estado[p].compare_exchange_strong(libre, 1)) {

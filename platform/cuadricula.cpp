@@ -1,15 +1,13 @@
 #include "platform/cuadricula.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <new>
 
 #include "platform/cp1252.h"
+#include "platform/memoria_grande.h"
 
 namespace velmara {
 
@@ -18,61 +16,8 @@ constexpr int64_t kCapacidadEstandar = 50'000'000;
 int64_t capacidadCeldas = kCapacidadEstandar;
 constexpr int kAnchoColumna = 960;
 
-// Blocks from this size on are mapped in huge pages, in whole huge pages.
-constexpr size_t kPaginaGrande = size_t(2) << 20;
-// Released large blocks kept for reuse: how many, and the largest kept.
-constexpr int kBloquesGuardados = 2;
+// The largest released block kept for the next grid.
 constexpr size_t kMayorGuardado = size_t(64) << 20;
-
-struct Bloque {
-  char* datos = nullptr;
-  size_t bytes = 0;
-};
-
-std::mutex& CandadoGuardados() {
-  static std::mutex m;
-  return m;
-}
-Bloque guardados[kBloquesGuardados];
-
-// A block of at least n bytes (a multiple of kPaginaGrande): a kept one that is large
-// enough, else a new mapping aligned on a huge page (the ends of an unaligned one would
-// take small pages).
-Bloque TomarBloque(size_t n) {
-  {
-    std::lock_guard<std::mutex> candado(CandadoGuardados());
-    Bloque* mejor = nullptr;
-    for (Bloque& b : guardados)
-      if (b.datos && b.bytes >= n && (!mejor || b.bytes < mejor->bytes)) mejor = &b;
-    if (mejor) {
-      const Bloque b = *mejor;
-      *mejor = Bloque();
-      return b;
-    }
-  }
-  void* p = ::mmap(nullptr, n + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  const uintptr_t inicio = uintptr_t(p);
-  const uintptr_t alineado = (inicio + kPaginaGrande - 1) & ~uintptr_t(kPaginaGrande - 1);
-  if (alineado > inicio) ::munmap(p, alineado - inicio);
-  const size_t cola = (inicio + n + kPaginaGrande) - (alineado + n);
-  if (cola > 0) ::munmap(reinterpret_cast<void*>(alineado + n), cola);
-  // Only advice: where the system has no huge pages to give, small ones serve.
-  ::madvise(reinterpret_cast<void*>(alineado), n, MADV_HUGEPAGE);
-  return Bloque{reinterpret_cast<char*>(alineado), n};
-}
-
-void DevolverBloque(Bloque b) {
-  if (!b.datos) return;
-  if (b.bytes <= kMayorGuardado) {
-    std::lock_guard<std::mutex> candado(CandadoGuardados());
-    Bloque* menor = nullptr;
-    for (Bloque& g : guardados)
-      if (!menor || !g.datos || (menor->datos && g.bytes < menor->bytes)) menor = &g;
-    if (!menor->datos || menor->bytes < b.bytes) std::swap(*menor, b);
-  }
-  if (b.datos) ::munmap(b.datos, b.bytes);
-}
 }  // namespace
 
 void MemoriaCeldas::Asegurar(size_t n, size_t conservar) {
@@ -82,8 +27,8 @@ void MemoriaCeldas::Asegurar(size_t n, size_t conservar) {
   size_t capacidad;
   bool grande;
   if (n >= kPaginaGrande) {
-    if (n > std::numeric_limits<size_t>::max() - 2 * kPaginaGrande) throw std::bad_alloc();
-    const Bloque b = TomarBloque((n + kPaginaGrande - 1) & ~(kPaginaGrande - 1));
+    const BloqueGrande b = TomarBloqueGrande(n, kMayorGuardado);
+    if (!b.datos) throw std::bad_alloc();
     nuevos = b.datos;
     capacidad = b.bytes;  // a kept block may be larger
     grande = true;
@@ -107,7 +52,7 @@ void MemoriaCeldas::Intercambiar(MemoriaCeldas& otra) noexcept {
 }
 
 void MemoriaCeldas::Liberar() noexcept {
-  if (grande_) DevolverBloque(Bloque{datos_, capacidad_});
+  if (grande_) DevolverBloqueGrande(BloqueGrande{datos_, capacidad_}, kMayorGuardado);
   else std::free(datos_);
   datos_ = nullptr;
   capacidad_ = 0;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -16,8 +14,6 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,6 +23,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
+#include "kernel/paralelo.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/servicios_cuadricula.h"
@@ -555,117 +552,6 @@ Rebanadas& RebanadasGuardadas() {
   static Rebanadas* r = new Rebanadas();  // never freed: it lasts as the process
   return *r;
 }
-
-// Threads kept for long listings: started by the first one, they wait for the next.
-class Cuadrilla {
- public:
-  static Cuadrilla& Una() {
-    static Cuadrilla* c = new Cuadrilla();  // never freed: its threads wait as long as the process lives
-    return *c;
-  }
-  size_t Hilos() const { return hilos_.size() + 1; }
-  // Runs tarea(0) .. tarea(cuantas - 1) on the threads and the caller's, and returns when
-  // all are done; the first exception a task threw (by number) is rethrown then. The
-  // caller's thread calls entre() between its tasks and now and then while it waits.
-  void Hacer(size_t cuantas, const std::function<void(size_t)>& tarea, const std::function<void()>& entreDado = {}) {
-    // What entre throws waits until the tasks, which may use the caller's objects, are done.
-    std::exception_ptr falloEntre;
-    std::function<void()> entre;
-    if (entreDado)
-      entre = [&] {
-        if (falloEntre) return;
-        try {
-          entreDado();
-        } catch (...) {
-          falloEntre = std::current_exception();
-        }
-      };
-    uint32_t ronda;
-    {
-      std::lock_guard<std::mutex> l(m_);
-      errores_.assign(cuantas, nullptr);
-      ronda = ++ronda_;
-      tarea_ = &tarea;
-      cuantas_ = cuantas;
-      hechas_.store(0);
-      estado_.store(uint64_t(ronda) << 32);
-    }
-    hay_.notify_all();
-    Trabajar(ronda, &tarea, cuantas, &entre);
-    std::unique_lock<std::mutex> l(m_);
-    while (hechas_.load() < cuantas) {
-      if (!entre) {
-        listo_.wait(l, [&] { return hechas_.load() >= cuantas; });
-      } else if (!listo_.wait_for(l, std::chrono::milliseconds(5), [&] { return hechas_.load() >= cuantas; })) {
-        l.unlock();
-        entre();
-        l.lock();
-      }
-    }
-    for (const std::exception_ptr& e : errores_)
-      if (e) std::rethrow_exception(e);
-    if (falloEntre) std::rethrow_exception(falloEntre);
-  }
-
- private:
-  Cuadrilla() {
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    try {
-      for (unsigned h = 1; h < n; ++h) hilos_.emplace_back([this] { Esperar(); });
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones there are do the work.
-    }
-    for (std::thread& t : hilos_) t.detach();
-  }
-  // Takes the round's tasks one by one while there are any. A thread that wakes late for
-  // a round that is over (or that another has followed) takes none.
-  void Trabajar(uint32_t ronda, const std::function<void(size_t)>* tarea, size_t cuantas,
-                const std::function<void()>* entre) {
-    for (;;) {
-      uint64_t e = estado_.load();
-      do {
-        if (uint32_t(e >> 32) != ronda || (e & 0xFFFFFFFFu) >= cuantas) return;
-      } while (!estado_.compare_exchange_weak(e, e + 1));
-      const size_t k = size_t(e & 0xFFFFFFFFu);
-      try {
-        (*tarea)(k);
-      } catch (...) {
-        errores_[k] = std::current_exception();
-      }
-      if (hechas_.fetch_add(1) + 1 == cuantas) {
-        std::lock_guard<std::mutex> l(m_);
-        listo_.notify_all();
-      }
-      if (entre && *entre) (*entre)();
-    }
-  }
-  void Esperar() {
-    uint32_t vista = 0;
-    for (;;) {
-      uint32_t ronda;
-      const std::function<void(size_t)>* tarea;
-      size_t cuantas;
-      {
-        std::unique_lock<std::mutex> l(m_);
-        hay_.wait(l, [&] { return ronda_ != vista; });
-        vista = ronda = ronda_;
-        tarea = tarea_;
-        cuantas = cuantas_;
-      }
-      Trabajar(ronda, tarea, cuantas, nullptr);
-    }
-  }
-
-  std::mutex m_;
-  std::condition_variable hay_, listo_;
-  std::vector<std::thread> hilos_;
-  uint32_t ronda_ = 0;
-  const std::function<void(size_t)>* tarea_ = nullptr;
-  size_t cuantas_ = 0;
-  std::atomic<uint64_t> estado_{0};  // the round, and its next task in the low half
-  std::atomic<size_t> hechas_{0};
-  std::vector<std::exception_ptr> errores_;
-};
 
 // Records from which a listing is split over the cores, and the runs it is split into
 // (0: by the cores).
