@@ -73,17 +73,42 @@ bool CargarArchivo(ArchivoImagen& a, const QString& ruta, int largo, FalloArchiv
 }  // namespace
 
 bool ImagenAlmacen::Cargar(const TablaRutasAlmacen& r, bool resumen, FalloArchivo* fallo) {
-  // The reset blanks the running fields of every insumo, centre, contract and supplier.
-  if (!CargarArchivo(Insumos, r.RutaInsumos, RegInsumo::Largo, fallo, true)) return false;
-  if (!CargarArchivo(Centros, r.RutaCentros, RegCentro::Largo, fallo, true)) return false;
-  if (!CargarArchivo(Contratos, r.RutaContratos, RegContrato::Largo, fallo, true)) return false;
-  if (!CargarArchivo(Proveedores, r.RutaProveedores, RegProveedor::Largo, fallo, true)) return false;
-  if (!CargarArchivo(PagosGenerales, r.RutaPagosGenerales, RegPago::Largo, fallo)) return false;
-  if (!CargarArchivo(PagosManoObra, r.RutaPagosMO, RegPago::Largo, fallo)) return false;
-  const QString* docs[6] = {&r.RutaSolicitudes, &r.RutaOrdenes, &r.RutaIngresos,
-                            &r.RutaEntradas,    &r.RutaSalidas, &r.RutaTraslados};
-  for (int k = 0; k < 6; ++k)
-    if (!CargarArchivo(Documentos[size_t(k)], *docs[k], RegDocumento::Largo, fallo)) return false;
+  // The reset blanks the running fields of every insumo, centre, contract and supplier:
+  // those are read into memory of their own; the payments and documents are mapped.
+  struct Carga {
+    ArchivoImagen* archivo;
+    const QString* ruta;
+    int largo;
+    bool propio;
+  };
+  const Carga cargas[12] = {
+      {&Insumos, &r.RutaInsumos, RegInsumo::Largo, true},
+      {&Centros, &r.RutaCentros, RegCentro::Largo, true},
+      {&Contratos, &r.RutaContratos, RegContrato::Largo, true},
+      {&Proveedores, &r.RutaProveedores, RegProveedor::Largo, true},
+      {&PagosGenerales, &r.RutaPagosGenerales, RegPago::Largo, false},
+      {&PagosManoObra, &r.RutaPagosMO, RegPago::Largo, false},
+      {&Documentos[0], &r.RutaSolicitudes, RegDocumento::Largo, false},
+      {&Documentos[1], &r.RutaOrdenes, RegDocumento::Largo, false},
+      {&Documentos[2], &r.RutaIngresos, RegDocumento::Largo, false},
+      {&Documentos[3], &r.RutaEntradas, RegDocumento::Largo, false},
+      {&Documentos[4], &r.RutaSalidas, RegDocumento::Largo, false},
+      {&Documentos[5], &r.RutaTraslados, RegDocumento::Largo, false},
+  };
+  // Separate files, loaded side by side: each one is opened, mapped or read (and its
+  // fresh memory cleared) on a core of its own. The first file in the order above that
+  // failed is the one reported.
+  FalloArchivo fallos[12];
+  bool bien[12];
+  HacerEnParalelo(12, [&](size_t k) {
+    const Carga& c = cargas[k];
+    bien[k] = CargarArchivo(*c.archivo, *c.ruta, c.largo, &fallos[k], c.propio);
+  });
+  for (size_t k = 0; k < 12; ++k)
+    if (!bien[k]) {
+      if (fallo) *fallo = fallos[k];
+      return false;
+    }
   // The detail and the imputation detail are made anew, not read.
   Detalle = ArchivoImagen{};
   Detalle.ruta = ResolverNombre(resumen ? r.RutaMovimiento : r.RutaInventario);
