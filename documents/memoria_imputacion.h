@@ -226,6 +226,11 @@ class ImportesEnMemoria {
   }
   // Writes every amount changed into its record and stops keeping them.
   void Volcar();
+  // Room for records 1 .. n, so that Valor grows nothing: then the cores may each work
+  // on records of their own at once.
+  void Dimensionar(int64_t n) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+  }
   // A record appended to the table (its amounts blank).
   void Agregado(int64_t n) {
     if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
@@ -320,6 +325,14 @@ struct LineasLeidas {
   const NumeroRegistro* centros = nullptr;
 };
 
+// The rebuild's imputation detail, kept as numbers (null when it is not).
+ImportesEnMemoria* DetalleEnMemoria(ContextoImputacion& ctx);
+// The detail record of (insumo, centre), appended with blank amounts when the key is new
+// (memory mode: DetalleEnMemoria not null).
+int64_t RegistroDetalle(std::string_view insumo, std::string_view centro, ContextoImputacion& ctx);
+// Adds one line to detail record n kept as numbers, as ImputarDetalle adds it.
+void SumarDetalle(ImportesEnMemoria& e, int64_t n, int tipo, double s, double q, double c, int dec);
+
 // Applies a requisition, order, income or goods entry read where it lies (the rebuild's
 // image): those kinds write nothing into the document itself. False for other kinds.
 // `leidas` (may be null): its lines, already read.
@@ -383,6 +396,23 @@ void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeid
 // False on a file failure (ctx.Error).
 bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
                            ContextoImputacion& ctx);
+// The same split in two: first, in replay order, each line's charges with their records
+// (a detail key first seen gets its record here, appended as ImputarDetalle appends it);
+// then the amounts added per record, the records shared among `partes` cores, each
+// taking its own records' charges in replay order (so each sum adds in the same order).
+struct CargoLinea {
+  int64_t detalle = 0;        // the detail record (0: none)
+  NumeroRegistro centro = 0;  // the cost centre whose executed value takes it (0: none)
+  int tipo = 0;
+  double s = 1, q = 0, c = 0;
+};
+// Appends the document's charges to *cargos. False on a file failure (ctx.Error).
+bool NumerarCargosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
+                           ContextoImputacion& ctx, std::vector<CargoLinea>* cargos);
+// Gives the kept amounts room for every record the charges name (before SumarCargos).
+void PrepararCargos(ContextoImputacion& ctx);
+// Adds the charges of the records that fall to part `parte` of `partes`.
+void SumarCargos(const std::vector<CargoLinea>& cargos, size_t parte, size_t partes, ContextoImputacion& ctx);
 // And, in replay order too, what the document posts as a whole: the coverage of the
 // document it derives from and a goods entry's supplier. It touches nothing the
 // previous one does, so the two may run side by side. Throws ErrorArchivoImputacion.

@@ -602,14 +602,33 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         if (t.joinable()) t.join();
       }
     } unir{aparte}, unirCabeceras{deCabeceras};
-    for (const Turno& t : orden) {
-      const std::string_view enImagen = registroDe(t);
-      if (LeerByte(enImagen, anulado) != 'X') {
-        ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
-        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+    if (DetalleEnMemoria(ctx) && memoria.Ejecutados.Activos()) {
+      // Each line's detail and centre records in replay order (new detail keys take
+      // their records here, in that order), then the amounts added on the cores, each
+      // core the charges of its own records, in replay order.
+      std::vector<CargoLinea> cargos;
+      cargos.reserve(lineasDetalle[0] + lineasDetalle[1]);
+      for (const Turno& t : orden) {
+        const std::string_view enImagen = registroDe(t);
+        if (t.cuantos > 0 && LeerByte(enImagen, anulado) != 'X' &&
+            !NumerarCargosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx, &cargos))
+          throw ErrorArchivoImputacion{ctx.Error};
+        ++hechos;
+        porcentaje.Poner(hechos, total);
       }
-      ++hechos;
-      porcentaje.Poner(hechos, total);
+      PrepararCargos(ctx);
+      const size_t sumas = size_t(std::max(1, nucleos - 2));
+      HacerEnParalelo(sumas, [&](size_t p) { SumarCargos(cargos, p, sumas, ctx); });
+    } else {
+      for (const Turno& t : orden) {
+        const std::string_view enImagen = registroDe(t);
+        if (LeerByte(enImagen, anulado) != 'X') {
+          ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
+          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+        }
+        ++hechos;
+        porcentaje.Poner(hechos, total);
+      }
     }
     if (deCabeceras.joinable()) deCabeceras.join();
     else cabeceras();
