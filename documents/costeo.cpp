@@ -244,7 +244,7 @@ int64_t RegistroDetalle(std::string_view insumo, std::string_view centro, Contex
   CargarClavesDetalle(ctx);
   auto& claves = ctx.Claves->tabla;
   const ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
-  if (const int64_t* hallado = claves.Buscar(clave)) return *hallado;
+  if (const int64_t hallado = claves.Buscar(clave)) return hallado;
   TablaRegistros& tabla = ctx.Imputaciones;
   std::string nuevo = RegistroEnBlanco(RegImputacion::Largo);
   FijarCampo(nuevo, cInsumo, insumo);
@@ -291,8 +291,8 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
   std::string copia;
   char* enMemoria = nullptr;
   int64_t n;
-  if (const int64_t* hallado = claves.Buscar(clave)) {
-    n = *hallado;
+  if (const int64_t hallado = claves.Buscar(clave)) {
+    n = hallado;
     enMemoria = tabla.DatosEscribibles(n);
     if (!enMemoria) tabla.Leer(n, &copia);
   } else {

@@ -195,8 +195,79 @@ struct HashClaveImputacion {
     return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
   }
 };
+// Every key of the detail and its record. A slot holds only a check of the key's hash
+// and the record number (8 bytes); the keys lie apart, by record. A lookup reads mostly
+// one slot, and the slots of a detail of many keys stay small enough for the cache.
+// Record numbers stay below 2^32 (a detail of 100-byte records).
+class TablaClavesDetalle {
+ public:
+  // The record of the key; 0 when absent.
+  int64_t Buscar(const ClaveImputacion& clave) const {
+    if (ranuras_.empty()) return 0;
+    const uint64_t h = HashClaveImputacion{}(clave);
+    const uint32_t marca = uint32_t(h >> 32);
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = size_t(h) & mascara;; i = (i + 1) & mascara) {
+      const Ranura r = ranuras_[i];
+      if (r.n == 0) return 0;
+      if (r.marca == marca && claves_[r.n - 1] == clave) return r.n;
+    }
+  }
+  // Adds the key with record n (n >= 1), unless the key is there already (which keeps
+  // its own).
+  void Poner(const ClaveImputacion& clave, int64_t n) {
+    if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+    const uint64_t h = HashClaveImputacion{}(clave);
+    const uint32_t marca = uint32_t(h >> 32);
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = size_t(h) & mascara;; i = (i + 1) & mascara) {
+      Ranura& r = ranuras_[i];
+      if (r.n == 0) {
+        if (claves_.size() < size_t(n)) claves_.resize(size_t(n));
+        claves_[size_t(n - 1)] = clave;
+        r = Ranura{marca, uint32_t(n)};
+        ++usadas_;
+        return;
+      }
+      if (r.marca == marca && claves_[r.n - 1] == clave) return;
+    }
+  }
+  void Vaciar() {
+    ranuras_.clear();
+    claves_.clear();
+    usadas_ = 0;
+  }
+  // Room for n keys of records up to n without growing, its memory written here.
+  void Reservar(size_t n) {
+    if (claves_.size() < n) claves_.resize(n);
+    size_t t = 1024;
+    while (t < 2 * n + 2) t *= 2;
+    if (t > ranuras_.size()) Redistribuir(t);
+  }
+
+ private:
+  struct Ranura {
+    uint32_t marca = 0;
+    uint32_t n = 0;  // 0: free
+  };
+  void Crecer() { Redistribuir(std::max<size_t>(1024, ranuras_.size() * 2)); }
+  void Redistribuir(size_t t) {
+    std::vector<Ranura> viejas(t);
+    viejas.swap(ranuras_);
+    const size_t mascara = ranuras_.size() - 1;
+    for (const Ranura& r : viejas) {
+      if (r.n == 0) continue;
+      size_t i = size_t(HashClaveImputacion{}(claves_[r.n - 1])) & mascara;
+      while (ranuras_[i].n != 0) i = (i + 1) & mascara;
+      ranuras_[i] = r;
+    }
+  }
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  std::vector<ClaveImputacion> claves_;  // entry n - 1: the key of record n (when a slot names it)
+  size_t usadas_ = 0;
+};
 struct ClavesImputacion {
-  TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> tabla;
+  TablaClavesDetalle tabla;
 };
 
 // Amounts of a record file kept as numbers while the documents are replayed (up to four

@@ -347,7 +347,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
     if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
     if (t == 2) {
-      const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
+      // Requisitions add to the detail only when they are directed to a centre.
+      const size_t lineas = (ctx.DireccionarSolicitudes ? lineasDetalle[0] : 0) + lineasDetalle[1];
       ctx.Claves->tabla.Reservar(lineas);
       img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
     }
