@@ -638,6 +638,14 @@ bool NumerarCargosEnImagen(std::string_view registro, int tipo, const LineasLeid
   try {
     const double s = DocumentoDe(registro, tipo, ModoAplicar).s;
     const int64_t centros = conCentro ? ctx.Centros.NumRegistros() : 0;
+    // The key slots of all the lines are sent for at once: they lie far apart.
+    if (conDetalle && ctx.ClavesCargadas)
+      for (int x = 0; x < leidas.cuantos; ++x) {
+        const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+        if (renglon.cantidad > 0 && leidas.insumos[x] > 0)
+          ctx.Claves->tabla.Anticipar(
+              {Codigo9(renglon.codigo), Codigo9(tipo == DocSalidas ? renglon.centro : renglon.cuarto)});
+      }
     for (int x = 0; x < leidas.cuantos; ++x) {
       const RenglonImputable& renglon = leidas.renglones[size_t(x)];
       if (renglon.cantidad <= 0 || leidas.insumos[x] <= 0) continue;

@@ -213,6 +213,10 @@ class TablaClavesDetalle {
       if (r.marca == marca && claves_[r.n - 1] == clave) return r.n;
     }
   }
+  // Starts loading the slot a lookup of the key reads first.
+  void Anticipar(const ClaveImputacion& clave) const {
+    if (!ranuras_.empty()) __builtin_prefetch(&ranuras_[size_t(HashClaveImputacion{}(clave)) & (ranuras_.size() - 1)]);
+  }
   // Adds the key with record n (n >= 1), unless the key is there already (which keeps
   // its own).
   void Poner(const ClaveImputacion& clave, int64_t n) {
@@ -301,6 +305,14 @@ class ImportesEnMemoria {
   // on records of their own at once.
   void Dimensionar(int64_t n) {
     if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+  }
+  // Memory for records 1 .. n written here, so that the records appended later neither
+  // move the amounts kept nor fault their memory in. Activar keeps it.
+  void Reservar(size_t n) {
+    if (importes_.capacity() >= n) return;
+    const size_t antes = importes_.size();
+    importes_.resize(n);
+    importes_.resize(antes);
   }
   // A record appended to the table (its amounts blank).
   void Agregado(int64_t n) {
