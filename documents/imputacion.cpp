@@ -630,13 +630,14 @@ bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeid
   }
 }
 
-bool NumerarCargosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
-                           ContextoImputacion& ctx, std::vector<CargoLinea>* cargos) {
+bool NumerarCargosEnImagen([[maybe_unused]] std::string_view registro, int tipo, const LineasLeidas& leidas,
+                           const double* costos, ContextoImputacion& ctx, std::vector<CargoLinea>* cargos) {
   const bool conDetalle = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0);
   const bool conCentro = tipo == DocSalidas && ctx.Indices;
   if (!conDetalle && !conCentro) return true;
   try {
-    const double s = DocumentoDe(registro, tipo, ModoAplicar).s;
+    // The sign of a document applied (DocumentoDe): the record itself is not read here.
+    const double s = 1.0;
     const int64_t centros = conCentro ? ctx.Centros.NumRegistros() : 0;
     // The key slots of all the lines are sent for at once: they lie far apart.
     if (conDetalle && ctx.ClavesCargadas)

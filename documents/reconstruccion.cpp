@@ -610,10 +610,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       // core the charges of its own records, in replay order.
       std::vector<CargoLinea> cargos;
       cargos.reserve(lineasDetalle[0] + lineasDetalle[1]);
+      // Annulled documents were left with no lines when the lines were read ahead, and a
+      // kind that charges nothing is not read: most records are not touched here.
       for (const Turno& t : orden) {
-        const std::string_view enImagen = registroDe(t);
-        if (t.cuantos > 0 && LeerByte(enImagen, anulado) != 'X' &&
-            !NumerarCargosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx, &cargos))
+        if (t.cuantos > 0 &&
+            !NumerarCargosEnImagen(registroDe(t), t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx, &cargos))
           throw ErrorArchivoImputacion{ctx.Error};
         ++hechos;
         porcentaje.Poner(hechos, total);
