@@ -213,61 +213,86 @@ double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputac
   return w.c;
 }
 
+namespace {
+// The keys of the records the detail holds, read from it on the run's first posting.
+void CargarClavesDetalle(ContextoImputacion& ctx) {
+  if (ctx.ClavesCargadas) return;
+  constexpr CampoRegistro cInsumo = kImp.Campo(RegImputacion::Insumo);
+  constexpr CampoRegistro cCentro = kImp.Campo(RegImputacion::Centro);
+  TablaRegistros& tabla = ctx.Imputaciones;
+  auto& claves = ctx.Claves->tabla;
+  claves.Vaciar();
+  const int64_t total = tabla.NumRegistros();
+  std::string reg;
+  for (int64_t n = 1; n <= total; ++n) {
+    tabla.Leer(n, &reg);
+    // The first record of a key holds it.
+    claves.Poner(ClaveImputacion{Codigo9(LeerCampo(reg, cInsumo)), Codigo9(LeerCampo(reg, cCentro))}, n);
+  }
+  ctx.ClavesCargadas = true;
+}
+}  // namespace
+
+ImportesEnMemoria* DetalleEnMemoria(ContextoImputacion& ctx) {
+  ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Imputados.Activos() : nullptr;
+  return e && ctx.Imputaciones.EnMemoria() ? e : nullptr;
+}
+
+int64_t RegistroDetalle(std::string_view insumo, std::string_view centro, ContextoImputacion& ctx) {
+  constexpr CampoRegistro cInsumo = kImp.Campo(RegImputacion::Insumo);
+  constexpr CampoRegistro cCentro = kImp.Campo(RegImputacion::Centro);
+  CargarClavesDetalle(ctx);
+  auto& claves = ctx.Claves->tabla;
+  const ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
+  if (const int64_t hallado = claves.Buscar(clave)) return hallado;
+  TablaRegistros& tabla = ctx.Imputaciones;
+  std::string nuevo = RegistroEnBlanco(RegImputacion::Largo);
+  FijarCampo(nuevo, cInsumo, insumo);
+  FijarCampo(nuevo, cCentro, centro);
+  nuevo[RegImputacion::PosFinLinea - 1] = '\n';
+  const int64_t n = tabla.NumRegistros() + 1;
+  tabla.Escribir(n, nuevo);
+  claves.Poner(clave, n);
+  DetalleEnMemoria(ctx)->Agregado(n);
+  return n;
+}
+
+void SumarDetalle(ImportesEnMemoria& e, int64_t n, int tipo, double s, double q, double c, int dec) {
+  auto sumar = [&](int k, int campo, double v, int decimales) {
+    const CampoRegistro f = kImp.Campo(campo);
+    double& x = e.Valor(n, k);
+    x = ValorEscrito(x + v, decimales, f.largo);
+  };
+  if (tipo == 1) {
+    sumar(0, RegImputacion::CantidadSolicitada, s * q, 3);
+    sumar(1, RegImputacion::ValorSolicitado, 0, dec);
+  } else {
+    sumar(2, RegImputacion::CantidadSalidas, s * q, 3);
+    sumar(3, RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
+  }
+}
+
 void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, double s, double q, double c,
                     ContextoImputacion& ctx) {
   constexpr CampoRegistro cInsumo = kImp.Campo(RegImputacion::Insumo);
   constexpr CampoRegistro cCentro = kImp.Campo(RegImputacion::Centro);
   TablaRegistros& tabla = ctx.Imputaciones;
-  auto& claves = ctx.Claves->tabla;
-  const ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
-  if (!ctx.ClavesCargadas) {
-    claves.Vaciar();
-    const int64_t total = tabla.NumRegistros();
-    std::string reg;
-    for (int64_t n = 1; n <= total; ++n) {
-      tabla.Leer(n, &reg);
-      // The first record of a key holds it.
-      claves.Poner(ClaveImputacion{Codigo9(LeerCampo(reg, cInsumo)), Codigo9(LeerCampo(reg, cCentro))}, n);
-    }
-    ctx.ClavesCargadas = true;
-  }
   const int dec = ctx.DecimalesDinero;
-  if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Imputados.Activos() : nullptr; e && tabla.EnMemoria()) {
+  if (ImportesEnMemoria* e = DetalleEnMemoria(ctx)) {
     // The rebuild keeps the amounts as numbers and writes them once, at the end.
-    int64_t n;
-    if (const int64_t* hallado = claves.Buscar(clave)) {
-      n = *hallado;
-    } else {
-      std::string nuevo = RegistroEnBlanco(RegImputacion::Largo);
-      FijarCampo(nuevo, cInsumo, insumo);
-      FijarCampo(nuevo, cCentro, centro);
-      nuevo[RegImputacion::PosFinLinea - 1] = '\n';
-      n = tabla.NumRegistros() + 1;
-      tabla.Escribir(n, nuevo);
-      claves.Poner(clave, n);
-      e->Agregado(n);
-    }
-    auto sumar = [&](int k, int campo, double v, int decimales) {
-      const CampoRegistro f = kImp.Campo(campo);
-      double& x = e->Valor(n, k);
-      x = ValorEscrito(x + v, decimales, f.largo);
-    };
-    if (tipo == 1) {
-      sumar(0, RegImputacion::CantidadSolicitada, s * q, 3);
-      sumar(1, RegImputacion::ValorSolicitado, 0, dec);
-    } else {
-      sumar(2, RegImputacion::CantidadSalidas, s * q, 3);
-      sumar(3, RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
-    }
+    SumarDetalle(*e, RegistroDetalle(insumo, centro, ctx), tipo, s, q, c, dec);
     return;
   }
+  CargarClavesDetalle(ctx);
+  auto& claves = ctx.Claves->tabla;
+  const ClaveImputacion clave{Codigo9(insumo), Codigo9(centro)};
   // A record already in memory is edited where it lies; otherwise it is read (or made)
   // and written.
   std::string copia;
   char* enMemoria = nullptr;
   int64_t n;
-  if (const int64_t* hallado = claves.Buscar(clave)) {
-    n = *hallado;
+  if (const int64_t hallado = claves.Buscar(clave)) {
+    n = hallado;
     enMemoria = tabla.DatosEscribibles(n);
     if (!enMemoria) tabla.Leer(n, &copia);
   } else {

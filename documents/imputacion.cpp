@@ -630,6 +630,69 @@ bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeid
   }
 }
 
+bool NumerarCargosEnImagen([[maybe_unused]] std::string_view registro, int tipo, const LineasLeidas& leidas,
+                           const double* costos, ContextoImputacion& ctx, std::vector<CargoLinea>* cargos) {
+  const bool conDetalle = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0);
+  const bool conCentro = tipo == DocSalidas && ctx.Indices;
+  if (!conDetalle && !conCentro) return true;
+  try {
+    // The sign of a document applied (DocumentoDe): the record itself is not read here.
+    const double s = 1.0;
+    const int64_t centros = conCentro ? ctx.Centros.NumRegistros() : 0;
+    // The key slots of all the lines are sent for at once: they lie far apart.
+    if (conDetalle && ctx.ClavesCargadas)
+      for (int x = 0; x < leidas.cuantos; ++x) {
+        const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+        if (renglon.cantidad > 0 && leidas.insumos[x] > 0)
+          ctx.Claves->tabla.Anticipar(
+              {Codigo9(renglon.codigo), Codigo9(tipo == DocSalidas ? renglon.centro : renglon.cuarto)});
+      }
+    for (int x = 0; x < leidas.cuantos; ++x) {
+      const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+      if (renglon.cantidad <= 0 || leidas.insumos[x] <= 0) continue;
+      CargoLinea cargo;
+      cargo.tipo = tipo;
+      cargo.s = s;
+      cargo.q = renglon.cantidad;
+      cargo.c = costos[x];
+      // Exits name the centre by its code; directed requisitions by the whole field.
+      if (conDetalle)
+        cargo.detalle = RegistroDetalle(renglon.codigo, tipo == DocSalidas ? renglon.centro : renglon.cuarto, ctx);
+      if (conCentro) {
+        const NumeroRegistro nc = leidas.centros ? leidas.centros[x] : ctx.Buscar(ctx.Indices->DeCentros(), renglon.centro, -1);
+        if (nc > 0 && nc <= centros) cargo.centro = nc;
+      }
+      cargos->push_back(cargo);
+    }
+    return true;
+  } catch (const ErrorArchivoImputacion& e) {
+    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    return false;
+  }
+}
+
+void PrepararCargos(ContextoImputacion& ctx) {
+  if (ImportesEnMemoria* e = DetalleEnMemoria(ctx)) e->Dimensionar(ctx.Imputaciones.NumRegistros());
+  if (ImportesEnMemoria* e = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr)
+    e->Dimensionar(ctx.Centros.NumRegistros());
+}
+
+void SumarCargos(const std::vector<CargoLinea>& cargos, size_t parte, size_t partes, ContextoImputacion& ctx) {
+  ImportesEnMemoria* const detalle = DetalleEnMemoria(ctx);
+  ImportesEnMemoria* const ejecutados = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr;
+  const int dec = ctx.DecimalesDinero;
+  const int ancho = kCentro.LargoCampo(RegCentro::ValorEjecutado);
+  // Runs of neighbouring records fall to one part: their amounts share cache lines.
+  auto mio = [&](int64_t n) { return size_t((n - 1) / 16) % partes == parte; };
+  for (const CargoLinea& g : cargos) {
+    if (g.detalle > 0 && detalle && mio(g.detalle)) SumarDetalle(*detalle, g.detalle, g.tipo, g.s, g.q, g.c, dec);
+    if (g.centro > 0 && ejecutados && mio(g.centro)) {
+      double& v = ejecutados->Valor(g.centro, 0);
+      v = ValorGuardado(v + RedondearImputacion(g.s * g.c, dec), dec, ancho);
+    }
+  }
+}
+
 void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas,
                              ContextoImputacion& ctx) {
   try {

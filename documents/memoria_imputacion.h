@@ -195,8 +195,83 @@ struct HashClaveImputacion {
     return HashCodigo9{}(c.insumo) * 31 ^ HashCodigo9{}(c.centro);
   }
 };
+// Every key of the detail and its record. A slot holds only a check of the key's hash
+// and the record number (8 bytes); the keys lie apart, by record. A lookup reads mostly
+// one slot, and the slots of a detail of many keys stay small enough for the cache.
+// Record numbers stay below 2^32 (a detail of 100-byte records).
+class TablaClavesDetalle {
+ public:
+  // The record of the key; 0 when absent.
+  int64_t Buscar(const ClaveImputacion& clave) const {
+    if (ranuras_.empty()) return 0;
+    const uint64_t h = HashClaveImputacion{}(clave);
+    const uint32_t marca = uint32_t(h >> 32);
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = size_t(h) & mascara;; i = (i + 1) & mascara) {
+      const Ranura r = ranuras_[i];
+      if (r.n == 0) return 0;
+      if (r.marca == marca && claves_[r.n - 1] == clave) return r.n;
+    }
+  }
+  // Starts loading the slot a lookup of the key reads first.
+  void Anticipar(const ClaveImputacion& clave) const {
+    if (!ranuras_.empty()) __builtin_prefetch(&ranuras_[size_t(HashClaveImputacion{}(clave)) & (ranuras_.size() - 1)]);
+  }
+  // Adds the key with record n (n >= 1), unless the key is there already (which keeps
+  // its own).
+  void Poner(const ClaveImputacion& clave, int64_t n) {
+    if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
+    const uint64_t h = HashClaveImputacion{}(clave);
+    const uint32_t marca = uint32_t(h >> 32);
+    const size_t mascara = ranuras_.size() - 1;
+    for (size_t i = size_t(h) & mascara;; i = (i + 1) & mascara) {
+      Ranura& r = ranuras_[i];
+      if (r.n == 0) {
+        if (claves_.size() < size_t(n)) claves_.resize(size_t(n));
+        claves_[size_t(n - 1)] = clave;
+        r = Ranura{marca, uint32_t(n)};
+        ++usadas_;
+        return;
+      }
+      if (r.marca == marca && claves_[r.n - 1] == clave) return;
+    }
+  }
+  void Vaciar() {
+    ranuras_.clear();
+    claves_.clear();
+    usadas_ = 0;
+  }
+  // Room for n keys of records up to n without growing, its memory written here.
+  void Reservar(size_t n) {
+    if (claves_.size() < n) claves_.resize(n);
+    size_t t = 1024;
+    while (t < 2 * n + 2) t *= 2;
+    if (t > ranuras_.size()) Redistribuir(t);
+  }
+
+ private:
+  struct Ranura {
+    uint32_t marca = 0;
+    uint32_t n = 0;  // 0: free
+  };
+  void Crecer() { Redistribuir(std::max<size_t>(1024, ranuras_.size() * 2)); }
+  void Redistribuir(size_t t) {
+    std::vector<Ranura> viejas(t);
+    viejas.swap(ranuras_);
+    const size_t mascara = ranuras_.size() - 1;
+    for (const Ranura& r : viejas) {
+      if (r.n == 0) continue;
+      size_t i = size_t(HashClaveImputacion{}(claves_[r.n - 1])) & mascara;
+      while (ranuras_[i].n != 0) i = (i + 1) & mascara;
+      ranuras_[i] = r;
+    }
+  }
+  std::vector<Ranura> ranuras_;  // a power of two, at most half used
+  std::vector<ClaveImputacion> claves_;  // entry n - 1: the key of record n (when a slot names it)
+  size_t usadas_ = 0;
+};
 struct ClavesImputacion {
-  TablaPlana<ClaveImputacion, int64_t, HashClaveImputacion> tabla;
+  TablaClavesDetalle tabla;
 };
 
 // Amounts of a record file kept as numbers while the documents are replayed (up to four
@@ -226,6 +301,19 @@ class ImportesEnMemoria {
   }
   // Writes every amount changed into its record and stops keeping them.
   void Volcar();
+  // Room for records 1 .. n, so that Valor grows nothing: then the cores may each work
+  // on records of their own at once.
+  void Dimensionar(int64_t n) {
+    if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
+  }
+  // Memory for records 1 .. n written here, so that the records appended later neither
+  // move the amounts kept nor fault their memory in. Activar keeps it.
+  void Reservar(size_t n) {
+    if (importes_.capacity() >= n) return;
+    const size_t antes = importes_.size();
+    importes_.resize(n);
+    importes_.resize(antes);
+  }
   // A record appended to the table (its amounts blank).
   void Agregado(int64_t n) {
     if (importes_.size() < size_t(n)) importes_.resize(size_t(n));
@@ -320,6 +408,14 @@ struct LineasLeidas {
   const NumeroRegistro* centros = nullptr;
 };
 
+// The rebuild's imputation detail, kept as numbers (null when it is not).
+ImportesEnMemoria* DetalleEnMemoria(ContextoImputacion& ctx);
+// The detail record of (insumo, centre), appended with blank amounts when the key is new
+// (memory mode: DetalleEnMemoria not null).
+int64_t RegistroDetalle(std::string_view insumo, std::string_view centro, ContextoImputacion& ctx);
+// Adds one line to detail record n kept as numbers, as ImputarDetalle adds it.
+void SumarDetalle(ImportesEnMemoria& e, int64_t n, int tipo, double s, double q, double c, int dec);
+
 // Applies a requisition, order, income or goods entry read where it lies (the rebuild's
 // image): those kinds write nothing into the document itself. False for other kinds.
 // `leidas` (may be null): its lines, already read.
@@ -383,6 +479,23 @@ void AnotarSalidasBajoCero(std::string_view registro, int tipo, const LineasLeid
 // False on a file failure (ctx.Error).
 bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
                            ContextoImputacion& ctx);
+// The same split in two: first, in replay order, each line's charges with their records
+// (a detail key first seen gets its record here, appended as ImputarDetalle appends it);
+// then the amounts added per record, the records shared among `partes` cores, each
+// taking its own records' charges in replay order (so each sum adds in the same order).
+struct CargoLinea {
+  int64_t detalle = 0;        // the detail record (0: none)
+  NumeroRegistro centro = 0;  // the cost centre whose executed value takes it (0: none)
+  int tipo = 0;
+  double s = 1, q = 0, c = 0;
+};
+// Appends the document's charges to *cargos. False on a file failure (ctx.Error).
+bool NumerarCargosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
+                           ContextoImputacion& ctx, std::vector<CargoLinea>* cargos);
+// Gives the kept amounts room for every record the charges name (before SumarCargos).
+void PrepararCargos(ContextoImputacion& ctx);
+// Adds the charges of the records that fall to part `parte` of `partes`.
+void SumarCargos(const std::vector<CargoLinea>& cargos, size_t parte, size_t partes, ContextoImputacion& ctx);
 // And, in replay order too, what the document posts as a whole: the coverage of the
 // document it derives from and a goods entry's supplier. It touches nothing the
 // previous one does, so the two may run side by side. Throws ErrorArchivoImputacion.

@@ -478,9 +478,11 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (t == 0) ListarCandidatos(img.Documentos[3].datos, &candidatos.Entradas);
     if (t == 1) ListarCandidatos(img.Documentos[2].datos, &candidatos.Ingresos);
     if (t == 2) {
-      const size_t lineas = lineasDetalle[0] + lineasDetalle[1];
+      // Requisitions add to the detail only when they are directed to a centre.
+      const size_t lineas = (ctx.DireccionarSolicitudes ? lineasDetalle[0] : 0) + lineasDetalle[1];
       ctx.Claves->tabla.Reservar(lineas);
       img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
+      if (ctx.Memoria) ctx.Memoria->Imputados.Reservar(lineas);
     }
   });
   MemoriaReconstruccion propia;
@@ -718,14 +720,34 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         if (t.joinable()) t.join();
       }
     } unir{aparte}, unirCabeceras{deCabeceras};
-    for (const Turno& t : orden) {
-      const std::string_view enImagen = registroDe(t);
-      if (LeerByte(enImagen, anulado) != 'X') {
-        ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
-        if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+    if (DetalleEnMemoria(ctx) && memoria.Ejecutados.Activos()) {
+      // Each line's detail and centre records in replay order (new detail keys take
+      // their records here, in that order), then the amounts added on the cores, each
+      // core the charges of its own records, in replay order.
+      std::vector<CargoLinea> cargos;
+      cargos.reserve(lineasDetalle[0] + lineasDetalle[1]);
+      // Annulled documents were left with no lines when the lines were read ahead, and a
+      // kind that charges nothing is not read: most records are not touched here.
+      for (const Turno& t : orden) {
+        if (t.cuantos > 0 &&
+            !NumerarCargosEnImagen(registroDe(t), t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx, &cargos))
+          throw ErrorArchivoImputacion{ctx.Error};
+        ++hechos;
+        porcentaje.Poner(hechos, total);
       }
-      ++hechos;
-      porcentaje.Poner(hechos, total);
+      PrepararCargos(ctx);
+      const size_t sumas = size_t(std::max(1, nucleos - 2));
+      HacerEnParalelo(sumas, [&](size_t p) { SumarCargos(cargos, p, sumas, ctx); });
+    } else {
+      for (const Turno& t : orden) {
+        const std::string_view enImagen = registroDe(t);
+        if (LeerByte(enImagen, anulado) != 'X') {
+          ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
+          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+        }
+        ++hechos;
+        porcentaje.Poner(hechos, total);
+      }
     }
     if (deCabeceras.joinable()) deCabeceras.join();
     else cabeceras();

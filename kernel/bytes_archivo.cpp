@@ -179,6 +179,11 @@ void BytesArchivo::Vaciar() {
 void BytesArchivo::Reservar(size_t bytes) {
   if (mapa_ || bytes <= propio_.capacity()) return;
   propio_.reserve(bytes);
+  // The room is written once here, so that its pages are not faulted in one by one by
+  // the appends that fill it.
+  const size_t antes = propio_.size();
+  propio_.resize(propio_.capacity());
+  propio_.resize(antes);
 }
 
 char* BytesArchivo::Escribible() {

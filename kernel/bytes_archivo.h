@@ -53,7 +53,8 @@ class BytesArchivo {
   void Agregar(std::string_view bytes);
   void Recortar(size_t largo);
   void Vaciar();
-  // Room for that many bytes, so that appending does not move them.
+  // Room for that many bytes, written once, so that appending neither moves them nor
+  // faults their memory in.
   void Reservar(size_t bytes);
   // For writes the caller makes itself.
   char* Escribible();

@@ -429,6 +429,22 @@ TEST_F(Reconstruccion, InsumosEnVariosNucleosComoUnoTrasOtro) {
       {4, NuevoDocumento("E2", "20240107", {{"B1", "10", "3", "", ""}, {"Q1", "1", "90", "", ""}}, "", "P2")},
       {5, NuevoDocumento("X4", "20240108", {{"B1", "2", "", "C1", ""}, {"A1", "20", "", "C2", ""}, {"C1", "1", "", "C2", ""}})},
   };
+  // Enough imputation detail keys for their records to fall to several cores when their
+  // amounts are added (runs of 16 records share one), some keys taken again later.
+  std::vector<std::array<std::string, 3>> sinExistencias;
+  std::vector<Linea> nuevas, repetidas;
+  for (int n = 4; n < 24; ++n) {
+    const std::string codigo = "F" + std::to_string(n);
+    nuevas.push_back({codigo, "1.5", "", n % 2 ? "C1" : "C2", ""});
+    sinExistencias.push_back({"SDA", "X5", codigo});
+  }
+  for (int n = 23; n >= 18; --n) {
+    const std::string codigo = "F" + std::to_string(n);
+    repetidas.push_back({codigo, "0.25", "", n % 2 ? "C1" : "C2", ""});
+    sinExistencias.push_back({"SDA", "X6", codigo});
+  }
+  docs_.push_back({5, NuevoDocumento("X5", "20240109", nuevas)});
+  docs_.push_back({5, NuevoDocumento("X6", "20240110", repetidas)});
   EscribirDocumentos(true);
   EscribirPagos(true);
   const Foto antes = TomarFoto(Datos());
@@ -453,7 +469,9 @@ TEST_F(Reconstruccion, InsumosEnVariosNucleosComoUnoTrasOtro) {
     const std::vector<std::array<std::string, 3>> esperadas = {
         {"SDA", "X2", "B1"}, {"SDA", "X2", "C1"}, {"TRA", "T1", "C1"},
         {"SDA", "X3", "C1"}, {"SDA", "X3", "B1"}, {"SDA", "X4", "A1"}, {"SDA", "X4", "C1"}};
-    EXPECT_EQ(nucleos, esperadas);
+    std::vector<std::array<std::string, 3>> todas = esperadas;
+    todas.insert(todas.end(), sinExistencias.begin(), sinExistencias.end());
+    EXPECT_EQ(nucleos, todas);
   }
 }
 

@@ -113,6 +113,39 @@ TEST_F(Imputacion, SalidasCuestanPrimeroEnEntrarAtravesDeVariasEntradas) {
   EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "-3");
 }
 
+// A save finds its detail records among thousands (the key table grows as it reads them):
+// a key held twice posts on its first record, a key not there is appended.
+TEST_F(Imputacion, DetalleGrandeConClaveRepetida) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "25"));
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("B1", "MAT", "10", "30"));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
+  auto clave = [](const std::string& insumo, const std::string& centro) {
+    std::string r(size_t(RegImputacion::Largo), ' ');
+    r.replace(0, insumo.size(), insumo);
+    r.replace(9, centro.size(), centro);
+    r[size_t(RegImputacion::PosFinLinea - 1)] = '\n';
+    return r;
+  };
+  std::string ipd;
+  for (int n = 1; n <= 3000; ++n)
+    ipd += n == 1500 || n == 2999 ? clave("A1", "C2") : n == 2500 ? clave("B1", "C1") : clave("Z" + std::to_string(n), "C1");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaImputaciones, ipd));
+  Grabar(5, NuevoDocumento("S1", "20240104", {{"A1", "2", "", "C2", ""}, {"B1", "1", "", "C1", ""}, {"A1", "1", "", "C1", ""}}));
+  const auto despues = Imputaciones();
+  ASSERT_EQ(despues.size(), 3001u);
+  auto campo = [&](size_t n, CampoRegistro c) { return std::string(RecortarEspacios(LeerCampo(despues[n - 1], c))); };
+  EXPECT_EQ(campo(1500, ImpCantidadSalidas), "2");
+  EXPECT_EQ(campo(1500, ImpValorSalidas), "5");
+  EXPECT_EQ(despues[2998], clave("A1", "C2"));
+  EXPECT_EQ(campo(2500, ImpCantidadSalidas), "1");
+  EXPECT_EQ(campo(2500, ImpValorSalidas), "3");
+  EXPECT_EQ(despues[3000].substr(0, 18), "A1       C1       ");
+  EXPECT_EQ(campo(3001, ImpValorSalidas), "2.5");
+  for (size_t n = 1; n <= 3000; ++n)
+    if (n != 1500 && n != 2500) EXPECT_EQ(despues[n - 1], ipd.substr((n - 1) * size_t(RegImputacion::Largo), size_t(RegImputacion::Largo))) << n;
+}
+
 // Exits whose entries run out continue in the incomes; a transfer is costed alike but
 // charges no centre and writes no detail.
 TEST_F(Imputacion, TrasladoEIngresosEnElCosteo) {
