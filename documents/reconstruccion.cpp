@@ -671,55 +671,28 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         salidas.push_back(i);
     const size_t partes = size_t(std::max(1, nucleos - 1));
     std::vector<std::vector<std::pair<size_t, std::string>>> cambiadas(partes);
-    std::exception_ptr fallo;
-    auto costearSalidas = [&] {
-      try {
-        HacerEnParalelo(partes, [&](size_t p) {
-          std::string r;
-          for (size_t j = salidas.size() * p / partes; j < salidas.size() * (p + 1) / partes; ++j) {
-            const Turno& t = orden[salidas[j]];
-            const std::string_view enImagen = registroDe(t);
-            r.assign(enImagen);
-            EscribirCostosSalida(r, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde);
-            if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
-            if (r != enImagen) cambiadas[p].emplace_back(salidas[j], r);
-          }
-        });
-      } catch (...) {
-        fallo = std::current_exception();
-      }
-    };
-    std::thread aparte;
-    try {
-      aparte = std::thread(costearSalidas);
-    } catch (const std::system_error&) {
-      // No thread to be had: the records are done here, after the posting.
-    }
+    // Where no thread is to be had, each is done here, after the posting.
+    TareaAparte aparte([&] {
+      HacerEnParalelo(partes, [&](size_t p) {
+        std::string r;
+        for (size_t j = salidas.size() * p / partes; j < salidas.size() * (p + 1) / partes; ++j) {
+          const Turno& t = orden[salidas[j]];
+          const std::string_view enImagen = registroDe(t);
+          r.assign(enImagen);
+          EscribirCostosSalida(r, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde);
+          if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
+          if (r != enImagen) cambiadas[p].emplace_back(salidas[j], r);
+        }
+      });
+    });
     // The coverage and the suppliers go document after document on a core of their own
     // too, beside the imputation detail and the centres on this one.
-    std::exception_ptr falloCabeceras;
-    auto cabeceras = [&] {
-      try {
-        for (const Turno& t : orden) {
-          const std::string_view enImagen = registroDe(t);
-          if (LeerByte(enImagen, anulado) != 'X') ImputarCabeceraEnImagen(enImagen, t.tipo, leidasDe(t), ctx);
-        }
-      } catch (...) {
-        falloCabeceras = std::current_exception();
+    TareaAparte deCabeceras([&] {
+      for (const Turno& t : orden) {
+        const std::string_view enImagen = registroDe(t);
+        if (LeerByte(enImagen, anulado) != 'X') ImputarCabeceraEnImagen(enImagen, t.tipo, leidasDe(t), ctx);
       }
-    };
-    std::thread deCabeceras;
-    try {
-      deCabeceras = std::thread(cabeceras);
-    } catch (const std::system_error&) {
-      // Done here, after the lines.
-    }
-    struct Unir {
-      std::thread& t;
-      ~Unir() {
-        if (t.joinable()) t.join();
-      }
-    } unir{aparte}, unirCabeceras{deCabeceras};
+    });
     if (DetalleEnMemoria(ctx) && memoria.Ejecutados.Activos()) {
       // Each line's detail and centre records in replay order (new detail keys take
       // their records here, in that order), then the amounts added on the cores, each
@@ -749,12 +722,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         porcentaje.Poner(hechos, total);
       }
     }
-    if (deCabeceras.joinable()) deCabeceras.join();
-    else cabeceras();
-    if (falloCabeceras) std::rethrow_exception(falloCabeceras);
-    if (aparte.joinable()) aparte.join();
-    else costearSalidas();
-    if (fallo) std::rethrow_exception(fallo);
+    deCabeceras.Terminar();
+    aparte.Terminar();
     for (const auto& v : cambiadas)
       for (const auto& [i, r] : v)
         img.Documentos[size_t(orden[i].tipo - 1)].datos.Reemplazar(size_t(orden[i].n - 1) * size_t(largo), r);
