@@ -83,7 +83,9 @@ TEST(Paralelo, EntreDelLlamador) {
   c.Hacer(50, [](size_t) {}, [&] { fuera = fuera || std::this_thread::get_id() != llamador; });
   EXPECT_FALSE(fuera);
   std::atomic<size_t> hechas{0};
-  EXPECT_THROW(c.Hacer(20, [&](size_t) { hechas.fetch_add(1); }, [] { throw std::out_of_range("entre"); }),
+  // Alone, the caller runs every task, so entre surely runs (with helpers they may take
+  // them all before it does).
+  EXPECT_THROW(solo.Hacer(20, [&](size_t) { hechas.fetch_add(1); }, [] { throw std::out_of_range("entre"); }),
                std::out_of_range);
   EXPECT_EQ(hechas.load(), 20u);
   EXPECT_THROW(c.Hacer(
