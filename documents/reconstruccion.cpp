@@ -332,89 +332,6 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
   }
 }
 
-// The answers IndiceBuscarCodigo gives for every code of an index, in one flat table
-// built once from its slots (the first record holding each code): the read-ahead's cores
-// share it and never go to the index's own hash of strings. Codes are 9-byte keys.
-class CodigosDeIndice {
- public:
-  // exacta: the comparison IndiceBuscarCodigo makes with exacto -1; otherwise it ignores
-  // case, both sides upper-cased.
-  void Construir(const IndiceCodigos& indice, bool exacta) {
-    exacta_ = exacta;
-    const NumeroRegistro capacidad = indice.Capacidad();
-    size_t t = 1024;
-    while (t < size_t(capacidad) + size_t(capacidad) / 2) t *= 2;
-    ranuras_.assign(t, Ranura{});
-    mascara_ = t - 1;
-    for (NumeroRegistro n = 1; n <= capacidad; ++n) {
-      char clave[kLargoRanura];
-      std::memcpy(clave, indice.Ranura(n).data(), sizeof clave);
-      if (!exacta) Mayusculas(clave);
-      // Nine blanks or nine asterisks are never found: left out, they miss.
-      bool blancos = true, asteriscos = true;
-      for (const char c : clave) {
-        blancos = blancos && c == ' ';
-        asteriscos = asteriscos && c == '*';
-      }
-      if (blancos || asteriscos) continue;
-      const Ranura r = Hacer(clave, n);
-      for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
-        if (!ranuras_[i].n) {
-          ranuras_[i] = r;
-          break;
-        }
-        if (ranuras_[i].a == r.a && ranuras_[i].b == r.b) break;  // an earlier record holds it
-      }
-    }
-  }
-  // As IndiceBuscarCodigo(indice, codigo, exacta ? -1 : 0).
-  NumeroRegistro Buscar(std::string_view codigo) const {
-    if (codigo.size() > size_t(kLargoRanura) || ranuras_.empty()) return 0;
-    char clave[kLargoRanura];
-    std::memset(clave, ' ', sizeof clave);
-    std::memcpy(clave, codigo.data(), codigo.size());
-    if (!exacta_) Mayusculas(clave);
-    const Ranura r = Hacer(clave, 0);
-    for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
-      const Ranura& e = ranuras_[i];
-      if (!e.n) return 0;
-      if (e.a == r.a && e.b == r.b) return e.n;
-    }
-  }
-
- private:
-  struct Ranura {
-    uint64_t a = 0;      // bytes 1 to 8
-    uint32_t b = 0;      // byte 9
-    NumeroRegistro n = 0;  // 0: free
-  };
-  static Ranura Hacer(const char* clave, NumeroRegistro n) {
-    Ranura r;
-    std::memcpy(&r.a, clave, 8);
-    r.b = uint8_t(clave[8]);
-    r.n = n;
-    return r;
-  }
-  static size_t Dispersar(const Ranura& r) {
-    uint64_t h = r.a ^ uint64_t(r.b) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return size_t(h);
-  }
-  static void Mayusculas(char* clave) {
-    static const std::array<unsigned char, 256> tabla = [] {
-      std::array<unsigned char, 256> t{};
-      for (int c = 0; c < 256; ++c) t[size_t(c)] = MayusculaCp1252((unsigned char)c);
-      return t;
-    }();
-    for (int i = 0; i < kLargoRanura; ++i) clave[i] = char(tabla[(unsigned char)clave[i]]);
-  }
-  std::vector<Ranura> ranuras_;
-  size_t mascara_ = 0;
-  bool exacta_ = true;
-};
-
 // A document's date as the replay order compares it (trimmed, byte by byte) in one
 // number: the bytes zero-filled, big end first, then the length.
 using ClaveFecha = unsigned __int128;
@@ -450,8 +367,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
   CodigosDeIndice codigosInsumos, codigosCentros;
   HacerEnParalelo(8, [&](size_t k) {
-    if (k == 6) return codigosInsumos.Construir(indiceInsumos, false);
-    if (k == 7) return codigosCentros.Construir(indiceCentros, true);
+    if (k == 6) return codigosInsumos.Construir(indiceInsumos, 0);
+    if (k == 7) return codigosCentros.Construir(indiceCentros, -1);
     ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);

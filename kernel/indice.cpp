@@ -238,6 +238,39 @@ NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view 
   return it == mapa.end() ? 0 : it->second.primero;
 }
 
+void CodigosDeIndice::Mayusculas(char* clave) {
+  static const std::array<unsigned char, 256> tabla = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = MayusculaCp1252((unsigned char)c);
+    return t;
+  }();
+  for (int i = 0; i < kLargoRanura; ++i) clave[i] = char(tabla[(unsigned char)clave[i]]);
+}
+
+void CodigosDeIndice::Construir(const IndiceCodigos& indice, int exacto) {
+  exacta_ = exacto == -1;
+  const NumeroRegistro capacidad = indice.Capacidad();
+  size_t t = 1024;
+  while (t < size_t(capacidad) + size_t(capacidad) / 2) t *= 2;
+  ranuras_.assign(t, Ranura{});
+  mascara_ = t - 1;
+  for (NumeroRegistro n = 1; n <= capacidad; ++n) {
+    char clave[kLargoRanura];
+    std::memcpy(clave, indice.Ranura(n).data(), sizeof clave);
+    if (!exacta_) Mayusculas(clave);
+    // What is never found is left out: it misses.
+    if (Inbuscable(std::string_view(clave, sizeof clave))) continue;
+    const Ranura r = Hacer(clave, n);
+    for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
+      if (!ranuras_[i].n) {
+        ranuras_[i] = r;
+        break;
+      }
+      if (ranuras_[i].a == r.a && ranuras_[i].b == r.b) break;  // an earlier record holds it
+    }
+  }
+}
+
 std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool* fuera) {
   if (fuera) *fuera = false;
   const bool cero = n < 1;

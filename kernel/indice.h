@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,6 +129,53 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
 // (Windows-1252 upper-casing of both sides). A probe of nine "*" or nine blanks, or a
 // code longer than 9 characters, is never found.
 NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view codigo, int exacto = -1);
+
+// Every answer IndiceBuscarCodigo(indice, codigo, exacto) gives, in one flat table built
+// once from the index's slots: for many look-ups from several threads at once while the
+// index does not change (it never goes to the index's hash of strings).
+class CodigosDeIndice {
+ public:
+  void Construir(const IndiceCodigos& indice, int exacto = -1);
+  NumeroRegistro Buscar(std::string_view codigo) const {
+    if (codigo.size() > size_t(kLargoRanura) || ranuras_.empty()) return 0;
+    char clave[kLargoRanura];
+    std::memset(clave, ' ', sizeof clave);
+    std::memcpy(clave, codigo.data(), codigo.size());
+    if (!exacta_) Mayusculas(clave);
+    const Ranura r = Hacer(clave, 0);
+    for (size_t i = Dispersar(r) & mascara_;; i = (i + 1) & mascara_) {
+      const Ranura& e = ranuras_[i];
+      if (!e.n) return 0;
+      if (e.a == r.a && e.b == r.b) return e.n;
+    }
+  }
+
+ private:
+  struct Ranura {
+    uint64_t a = 0;        // bytes 1 to 8
+    uint32_t b = 0;        // byte 9
+    NumeroRegistro n = 0;  // 0: free
+  };
+  static Ranura Hacer(const char* clave, NumeroRegistro n) {
+    Ranura r;
+    std::memcpy(&r.a, clave, 8);
+    r.b = uint8_t(clave[8]);
+    r.n = n;
+    return r;
+  }
+  static size_t Dispersar(const Ranura& r) {
+    uint64_t h = r.a ^ uint64_t(r.b) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return size_t(h);
+  }
+  // Windows-1252 upper-casing of the 9 bytes, as the index's case-blind look-ups do it.
+  static void Mayusculas(char* clave);
+  std::vector<Ranura> ranuras_;
+  size_t mascara_ = 0;
+  bool exacta_ = true;
+};
 
 // The 9 characters of record n's slot, blanks included. A record number below 1 or past
 // the last block is a fault of the caller: a message names it ("Registro 0" or "Registro

@@ -147,6 +147,31 @@ TEST_F(Indice, WritingGrowsTheIndexAndKeepsLookupsInStep) {
   EXPECT_EQ(IndiceBuscarCodigo(ind, "NADA"), 0);
 }
 
+// The flat table of every code answers as the index does, exact and case-blind: the first
+// holder of a duplicate, codes differing only in case or in a Windows-1252 letter, blank
+// and starred slots never found, probes too long or empty, slots left blank between.
+TEST_F(Indice, TablaDeCodigosRespondeComoElIndice) {
+  IndiceCodigos ind;
+  const std::vector<std::pair<NumeroRegistro, std::string>> puestos = {
+      {1, "A"},         {2, "a"},        {3, "B"},          {4, "*********"}, {5, "         "},
+      {6, "\xe9clair"}, {7, "\xc9CLAIR"}, {8, "A"},          {9, "123456789"}, {60, "COD 1"},
+      {61, "cod 1"},    {62, "***"},     {140, "ULTIMO"},   {141, "Z"}};
+  for (const auto& [n, c] : puestos) IndiceGrabarCodigo(&ind, n, c);
+  const std::vector<std::string> sondas = {"A",         "a",         "B",      "b",       "*********", "",
+                                           "         ", "\xe9CLAIR", "\xc9clair", "123456789", "1234567890",
+                                           "COD 1",     "cod 1",     "Cod 1 ",  "***",     "ULTIMO",
+                                           "ultimo",    "Z",         "NADA",    "A        "};
+  for (const int exacto : {-1, 0}) {
+    CodigosDeIndice tabla;
+    tabla.Construir(ind, exacto);
+    for (const std::string& s : sondas)
+      EXPECT_EQ(tabla.Buscar(s), IndiceBuscarCodigo(ind, s, exacto)) << "'" << s << "' exacto " << exacto;
+  }
+  CodigosDeIndice vacia;
+  vacia.Construir(IndiceCodigos{}, -1);
+  EXPECT_EQ(vacia.Buscar("A"), 0);
+}
+
 TEST_F(Indice, CountStopsAtTheFirstBlankSlotOfTheLastBlock) {
   IndiceCodigos ind;
   for (NumeroRegistro n = 1; n <= 112; ++n) IndiceGrabarCodigo(&ind, n, std::to_string(n));
