@@ -7,11 +7,13 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -27,6 +29,7 @@
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
 #include "kernel/registros.h"
+#include "platform/memoria_grande.h"
 #include "platform/cp1252.h"
 #include "kernel/estado_proceso.h"
 #include "platform/carpetas.h"
@@ -335,6 +338,52 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
 // A document's date as the replay order compares it (trimmed, byte by byte) in one
 // number: the bytes zero-filled, big end first, then the length.
 using ClaveFecha = unsigned __int128;
+// Fresh memory in large pages for the replay's read-ahead, given back to the system when
+// it goes (heap memory where none can be had).
+class MemoriaAdelantada {
+ public:
+  explicit MemoriaAdelantada(size_t bytes) {
+    if (bytes == 0) return;
+    bloque_ = TomarBloqueGrande(bytes, 0);
+    if (!bloque_.datos) respaldo_ = std::make_unique_for_overwrite<char[]>(bytes);
+  }
+  ~MemoriaAdelantada() { DevolverBloqueGrande(bloque_, 0); }
+  MemoriaAdelantada(const MemoriaAdelantada&) = delete;
+  MemoriaAdelantada& operator=(const MemoriaAdelantada&) = delete;
+  char* datos() const { return bloque_.datos ? bloque_.datos : respaldo_.get(); }
+
+ private:
+  BloqueGrande bloque_;
+  std::unique_ptr<char[]> respaldo_;
+};
+
+// Writes into destino (as long as nuevo) only the bytes that differ from nuevo: the
+// bytes left as they were are not even written, so other threads may read them meanwhile.
+void EscribirDiferencias(char* destino, std::string_view nuevo) {
+  const size_t n = nuevo.size();
+  const char* origen = nuevo.data();
+  size_t i = 0;
+  while (i < n) {
+    uint64_t a, b;
+    if (i + 8 <= n) {
+      std::memcpy(&a, destino + i, 8);
+      std::memcpy(&b, origen + i, 8);
+      if (a == b) {
+        i += 8;
+        continue;
+      }
+    }
+    if (destino[i] == origen[i]) {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < n && destino[j] != origen[j]) ++j;
+    std::memcpy(destino + i, origen + i, j - i);
+    i = j;
+  }
+}
+
 ClaveFecha LeerClaveFecha(const char* registro) {
   constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
   static_assert(kFecha.largo <= 15);
@@ -458,9 +507,9 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // an exit's or transfer's own lines, which that document reads before it writes them.
   struct Turno {
     int tipo = 0;
+    int cuantos = 0;  // its lines read ahead
     int64_t n = 0;
-    size_t trozo = 0, desde = 0;  // its lines: lineas[trozo][desde ...]
-    int cuantos = 0;
+    size_t desde = 0;  // where they lie in the read-ahead's memory
   };
   std::vector<Turno> orden;
   orden.reserve(size_t(total));
@@ -488,43 +537,58 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   // Each line's insumo and (for exits) cost centre record number are found there too:
   // the indexes stay as they are until the end, and every core reads their answers from
   // the tables made beside the sort.
+  // The lines are laid out document after document in one block of fresh memory in large
+  // pages, each slice of documents its own part, room for the most lines its documents
+  // can hold (memory never written is never touched): a document's lines, then their
+  // insumos, their centres and their costs. Far fewer faults than heap memory grown on
+  // every core, and nothing to copy or grow.
   const size_t trozos = std::clamp<size_t>(orden.size() / 4096, 1, 8);
-  std::vector<std::vector<RenglonImputable>> lineas(trozos);
-  std::vector<std::vector<NumeroRegistro>> insumosDe(trozos), centrosDe(trozos);
+  constexpr size_t kPorLinea = sizeof(RenglonImputable) + 2 * sizeof(NumeroRegistro) + sizeof(double);
+  static_assert(sizeof(RenglonImputable) % alignof(double) == 0 && 2 * sizeof(NumeroRegistro) % alignof(double) == 0);
+  std::vector<size_t> inicioTrozo(trozos + 1, 0);
+  for (size_t k = 0; k < trozos; ++k) {
+    const size_t documentos = orden.size() * (k + 1) / trozos - orden.size() * k / trozos;
+    const size_t bytes = documentos * size_t(RegDocumento::Renglones) * kPorLinea;
+    inicioTrozo[k + 1] = inicioTrozo[k] + (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+  }
+  MemoriaAdelantada adelantada(inicioTrozo[trozos]);
+  char* const leido = adelantada.datos();
   std::vector<NumeroRegistro> mayorInsumo(trozos, 0);
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
-    std::vector<RenglonImputable>& propias = lineas[k];
-    std::vector<NumeroRegistro>& insumos = insumosDe[k];
-    std::vector<NumeroRegistro>& centros = centrosDe[k];
-    // Room for the most lines the slice's documents can hold: memory never written is
-    // never touched, and the arrays are not grown and copied.
-    const size_t maximo = (orden.size() * (k + 1) / trozos - orden.size() * k / trozos) * size_t(RegDocumento::Renglones);
-    propias.reserve(maximo);
-    insumos.reserve(maximo);
-    centros.reserve(maximo);
+    size_t libre = inicioTrozo[k];
     NumeroRegistro mayor = 0;
     for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
       if (LeerByte(d, anulado) == 'X') continue;
-      t.trozo = k;
-      t.desde = propias.size();
       t.cuantos = LeerRenglonesImputables(d, r);
-      propias.insert(propias.end(), r.begin(), r.begin() + t.cuantos);
+      t.desde = libre;
+      const size_t c = size_t(t.cuantos);
+      libre += c * kPorLinea;
+      std::copy_n(r.begin(), c, reinterpret_cast<RenglonImputable*>(leido + t.desde));
+      NumeroRegistro* insumos = reinterpret_cast<NumeroRegistro*>(leido + t.desde + c * sizeof(RenglonImputable));
+      NumeroRegistro* centros = insumos + c;
+      double* costos = reinterpret_cast<double*>(centros + c);
       const bool salida = t.tipo == DocSalidas && ctx.Indices;
-      for (int x = 0; x < t.cuantos; ++x) {
-        const RenglonImputable& l = r[size_t(x)];
-        insumos.push_back(l.cantidad > 0 ? codigosInsumos.Buscar(l.codigo) : 0);
-        mayor = std::max(mayor, insumos.back());
-        centros.push_back(salida && l.cantidad > 0 ? codigosCentros.Buscar(l.centro) : 0);
+      for (size_t x = 0; x < c; ++x) {
+        const RenglonImputable& l = r[x];
+        insumos[x] = l.cantidad > 0 ? codigosInsumos.Buscar(l.codigo) : 0;
+        mayor = std::max(mayor, insumos[x]);
+        centros[x] = salida && l.cantidad > 0 ? codigosCentros.Buscar(l.centro) : 0;
+        costos[x] = 0;
       }
     }
     mayorInsumo[k] = mayor;
   });
   auto leidasDe = [&](const Turno& t) {
-    return LineasLeidas{lineas[t.trozo].data() + t.desde, t.cuantos, insumosDe[t.trozo].data() + t.desde,
-                        centrosDe[t.trozo].data() + t.desde};
+    const RenglonImputable* renglones = reinterpret_cast<const RenglonImputable*>(leido + t.desde);
+    const NumeroRegistro* insumos = reinterpret_cast<const NumeroRegistro*>(renglones + t.cuantos);
+    return LineasLeidas{renglones, t.cuantos, insumos, insumos + t.cuantos};
+  };
+  // Each line's cost, placed after the document's lines.
+  auto costosDe = [&](const Turno& t) {
+    return reinterpret_cast<double*>(leido + t.desde + size_t(t.cuantos) * (kPorLinea - sizeof(double)));
   };
   auto detalleDe = [&](std::string_view enImagen) -> TablaRegistros* {
     const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
@@ -537,10 +601,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
                       nucleos > 1 && saldosInsumos.registros.size() == size_t(ctx.Insumos.NumRegistros());
   for (const NumeroRegistro n : mayorInsumo)
     if (n > ctx.Insumos.NumRegistros()) enDosPasadas = false;
-  // Each line's cost, placed as its line in `lineas`.
-  std::vector<std::vector<double>> costos(enDosPasadas ? trozos : 0);
   if (enDosPasadas) {
-    HacerEnParalelo(trozos, [&](size_t k) { costos[k].assign(lineas[k].size(), 0.0); });
     std::vector<NucleoInsumos> porNucleo(static_cast<size_t>(nucleos));
     // Per core: (turn, its lines that left the stock below zero).
     std::vector<std::vector<std::pair<size_t, uint32_t>>> bajoCero(static_cast<size_t>(nucleos));
@@ -553,7 +614,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         if (t.cuantos == 0) continue;  // annulled, or no line
         const std::string_view enImagen = registroDe(t);
         const uint32_t b = MoverInsumosEnImagen(enImagen, t.tipo, leidasDe(t), detalleDe(enImagen), ctx, nucleo,
-                                                costos[t.trozo].data() + t.desde);
+                                                costosDe(t));
         if (b) bajoCero[k].emplace_back(i, b);
       }
     });
@@ -587,18 +648,31 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
           LeerByte(registroDe(orden[i]), anulado) != 'X')
         salidas.push_back(i);
     const size_t partes = size_t(std::max(1, nucleos - 1));
+    // The changed records are written where they lie, and only the bytes that changed:
+    // the unit values and totals, which nothing posted meanwhile reads (the lines were
+    // read ahead, the headers read there are not written). Each core keeps back only its
+    // first changed record of each file, written after through the file itself, so the
+    // file knows it changed.
     std::vector<std::vector<std::pair<size_t, std::string>>> cambiadas(partes);
     // Where no thread is to be had, each is done here, after the posting.
     TareaAparte aparte([&] {
       HacerEnParalelo(partes, [&](size_t p) {
         std::string r;
+        bool anotada[2] = {false, false};  // exits, transfers
         for (size_t j = salidas.size() * p / partes; j < salidas.size() * (p + 1) / partes; ++j) {
           const Turno& t = orden[salidas[j]];
           const std::string_view enImagen = registroDe(t);
           r.assign(enImagen);
-          EscribirCostosSalida(r, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde);
+          EscribirCostosSalida(r, t.tipo, leidasDe(t), costosDe(t));
           if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
-          if (r != enImagen) cambiadas[p].emplace_back(salidas[j], r);
+          if (r == enImagen) continue;
+          bool& anotar = anotada[t.tipo == DocSalidas ? 0 : 1];
+          if (!anotar) {
+            anotar = true;
+            cambiadas[p].emplace_back(salidas[j], r);
+          } else {
+            EscribirDiferencias(const_cast<char*>(enImagen.data()), r);
+          }
         }
       });
     });
@@ -620,7 +694,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       // kind that charges nothing is not read: most records are not touched here.
       for (const Turno& t : orden) {
         if (t.cuantos > 0 &&
-            !NumerarCargosEnImagen(registroDe(t), t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx, &cargos))
+            !NumerarCargosEnImagen(registroDe(t), t.tipo, leidasDe(t), costosDe(t), ctx, &cargos))
           throw ErrorArchivoImputacion{ctx.Error};
         ++hechos;
         porcentaje.Poner(hechos, total);
@@ -632,7 +706,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       for (const Turno& t : orden) {
         const std::string_view enImagen = registroDe(t);
         if (LeerByte(enImagen, anulado) != 'X') {
-          ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costos[t.trozo].data() + t.desde, ctx);
+          ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costosDe(t), ctx);
           if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
         }
         ++hechos;
