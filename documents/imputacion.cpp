@@ -581,10 +581,14 @@ uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasL
   DocumentoEnCurso doc;
   try {
     for (int x = 0; x < leidas.cuantos; ++x) {
+      // Every core walks every line: the lines of other cores' insumos are passed over on
+      // their record numbers alone, without reading the lines themselves.
+      const NumeroRegistro nr = leidas.insumos[x];
+      if (nr <= 0 || NucleoDeInsumo(nr, nucleo.nucleos) != nucleo.numero) continue;
       const RenglonImputable& renglon = leidas.renglones[size_t(x)];
+      if (renglon.cantidad <= 0) continue;
       LineaEnCurso l;
-      l.nr = leidas.insumos[x];
-      if (renglon.cantidad <= 0 || l.nr <= 0 || NucleoDeInsumo(l.nr, nucleo.nucleos) != nucleo.numero) continue;
+      l.nr = nr;
       if (!leido) {
         doc = DocumentoDe(registro, tipo, ModoAplicar);
         leido = true;

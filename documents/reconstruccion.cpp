@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -510,6 +511,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     int cuantos = 0;  // its lines read ahead
     int64_t n = 0;
     size_t desde = 0;  // where they lie in the read-ahead's memory
+    bool enPeriodo = false;  // its date falls in the detail copy's period (read ahead too)
   };
   std::vector<Turno> orden;
   orden.reserve(size_t(total));
@@ -530,6 +532,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     t.n = siguiente[elegido]++;
     orden.push_back(t);
   }
+  auto enPeriodo = [&](std::string_view enImagen) {
+    const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
+    return fecha >= desde && fecha <= hasta;
+  };
   auto registroDe = [&](const Turno& t) {
     return std::string_view(img.Documentos[size_t(t.tipo - 1)].datos.data() + size_t(t.n - 1) * size_t(largo),
                             size_t(largo));
@@ -564,6 +570,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       if (LeerByte(d, anulado) == 'X') continue;
       t.cuantos = LeerRenglonesImputables(d, r);
       t.desde = libre;
+      t.enPeriodo = enPeriodo(d);
       const size_t c = size_t(t.cuantos);
       libre += c * kPorLinea;
       std::copy_n(r.begin(), c, reinterpret_cast<RenglonImputable*>(leido + t.desde));
@@ -586,14 +593,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     const NumeroRegistro* insumos = reinterpret_cast<const NumeroRegistro*>(renglones + t.cuantos);
     return LineasLeidas{renglones, t.cuantos, insumos, insumos + t.cuantos};
   };
+  // The exits and transfers whose lines left the stock below zero: (turn, those lines).
+  std::vector<std::pair<size_t, uint32_t>> bajoCeroEnOrden;
   // Each line's cost, placed after the document's lines.
   auto costosDe = [&](const Turno& t) {
     return reinterpret_cast<double*>(leido + t.desde + size_t(t.cuantos) * (kPorLinea - sizeof(double)));
   };
-  auto detalleDe = [&](std::string_view enImagen) -> TablaRegistros* {
-    const std::string_view fecha = RecortarEspacios(enImagen.substr(size_t(posFecha - 1), size_t(largoFecha)));
-    return (fecha >= desde && fecha <= hasta) ? &detalle : nullptr;
-  };
+  auto detalleDe = [&](std::string_view enImagen) -> TablaRegistros* { return enPeriodo(enImagen) ? &detalle : nullptr; };
   // The insumos move on all the cores when every line's insumo lies in the image with
   // its cached balances; otherwise every document is posted whole, one after another.
   const int nucleos = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
@@ -612,9 +618,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       for (size_t i = 0; i < orden.size(); ++i) {
         const Turno& t = orden[i];
         if (t.cuantos == 0) continue;  // annulled, or no line
-        const std::string_view enImagen = registroDe(t);
-        const uint32_t b = MoverInsumosEnImagen(enImagen, t.tipo, leidasDe(t), detalleDe(enImagen), ctx, nucleo,
-                                                costosDe(t));
+        const uint32_t b = MoverInsumosEnImagen(registroDe(t), t.tipo, leidasDe(t), t.enPeriodo ? &detalle : nullptr,
+                                                ctx, nucleo, costosDe(t));
         if (b) bajoCero[k].emplace_back(i, b);
       }
     });
@@ -624,16 +629,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         ctx.Insumos.DatosEscribibles(1);
         break;
       }
-    // The exits left below zero, in replay order and line order.
-    std::vector<std::pair<size_t, uint32_t>> todas;
-    for (const auto& v : bajoCero) todas.insert(todas.end(), v.begin(), v.end());
-    std::sort(todas.begin(), todas.end());
-    for (size_t j = 0; j < todas.size();) {
-      const size_t i = todas[j].first;
-      uint32_t b = 0;
-      for (; j < todas.size() && todas[j].first == i; ++j) b |= todas[j].second;
-      AnotarSalidasBajoCero(registroDe(orden[i]), orden[i].tipo, leidasDe(orden[i]), b);
-    }
+    for (const auto& v : bajoCero) bajoCeroEnOrden.insert(bajoCeroEnOrden.end(), v.begin(), v.end());
   }
   int64_t hechos = 0;
   std::string reg;
@@ -647,6 +643,20 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       if ((orden[i].tipo == DocSalidas || orden[i].tipo == DocTraslados) &&
           LeerByte(registroDe(orden[i]), anulado) != 'X')
         salidas.push_back(i);
+    // The exits left below zero are listed, in replay order and line order, on a thread of
+    // their own: nothing else touches the list meanwhile.
+    TareaAparte anotar([&] {
+      std::sort(bajoCeroEnOrden.begin(), bajoCeroEnOrden.end());
+      size_t lineas = 0;
+      for (const auto& [i, b] : bajoCeroEnOrden) lineas += size_t(std::popcount(b));
+      Costeo().SalidasNoImputadas.reserve(Costeo().SalidasNoImputadas.size() + lineas);
+      for (size_t j = 0; j < bajoCeroEnOrden.size();) {
+        const size_t i = bajoCeroEnOrden[j].first;
+        uint32_t b = 0;
+        for (; j < bajoCeroEnOrden.size() && bajoCeroEnOrden[j].first == i; ++j) b |= bajoCeroEnOrden[j].second;
+        AnotarSalidasBajoCero(registroDe(orden[i]), orden[i].tipo, leidasDe(orden[i]), b);
+      }
+    });
     const size_t partes = size_t(std::max(1, nucleos - 1));
     // The changed records are written where they lie, and only the bytes that changed:
     // the unit values and totals, which nothing posted meanwhile reads (the lines were
@@ -715,6 +725,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     }
     deCabeceras.Terminar();
     aparte.Terminar();
+    anotar.Terminar();
     for (const auto& v : cambiadas)
       for (const auto& [i, r] : v)
         img.Documentos[size_t(orden[i].tipo - 1)].datos.Reemplazar(size_t(orden[i].n - 1) * size_t(largo), r);
