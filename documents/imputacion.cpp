@@ -635,7 +635,7 @@ bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeid
 }
 
 bool NumerarCargosEnImagen([[maybe_unused]] std::string_view registro, int tipo, const LineasLeidas& leidas,
-                           const double* costos, ContextoImputacion& ctx, std::vector<CargoLinea>* cargos) {
+                           const double* costos, ContextoImputacion& ctx, CargosLinea* cargos) {
   const bool conDetalle = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.DireccionarSolicitudes != 0);
   const bool conCentro = tipo == DocSalidas && ctx.Indices;
   if (!conDetalle && !conCentro) return true;
@@ -681,7 +681,7 @@ void PrepararCargos(ContextoImputacion& ctx) {
     e->Dimensionar(ctx.Centros.NumRegistros());
 }
 
-void SumarCargos(const std::vector<CargoLinea>& cargos, size_t parte, size_t partes, ContextoImputacion& ctx) {
+void SumarCargos(const CargosLinea& cargos, size_t parte, size_t partes, ContextoImputacion& ctx) {
   ImportesEnMemoria* const detalle = DetalleEnMemoria(ctx);
   ImportesEnMemoria* const ejecutados = ctx.Memoria ? ctx.Memoria->Ejecutados.Activos() : nullptr;
   const int dec = ctx.DecimalesDinero;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,8 +16,34 @@
 
 #include "documents/contexto_imputacion.h"
 #include "documents/registros_documento.h"
+#include "platform/memoria_grande.h"
 
 namespace velmara {
+
+// Memory for the rebuild's large working arrays: from a megabyte on, fresh memory in large
+// pages of its own, given back to the system when freed (its first touch costs a fault per
+// large page, not one per small page of a heap grown on the spot); smaller, the heap's.
+template <class T>
+struct AsignadorGrande {
+  using value_type = T;
+  static constexpr size_t kDesde = size_t(1) << 20;
+  AsignadorGrande() = default;
+  template <class U>
+  AsignadorGrande(const AsignadorGrande<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    if (n * sizeof(T) < kDesde) return std::allocator<T>().allocate(n);
+    const BloqueGrande b = TomarBloqueGrande(n * sizeof(T), 0);
+    if (!b.datos) throw std::bad_alloc();
+    return reinterpret_cast<T*>(b.datos);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (n * sizeof(T) < kDesde) return std::allocator<T>().deallocate(p, n);
+    DevolverBloqueGrande({reinterpret_cast<char*>(p), (n * sizeof(T) + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande}, 0);
+  }
+  template <class U>
+  bool operator==(const AsignadorGrande<U>&) const noexcept { return true; }
+};
 
 // A code as a fixed key of 9 bytes, blank-padded (longer texts cut): hash maps keyed by
 // it look codes up without building a string per lookup.
@@ -182,7 +210,7 @@ struct CacheSaldos {
     // taken every movement the insumo took), so its own entry is not kept up.
     bool detalleIgual = true;
   };
-  std::vector<Entrada> registros;
+  std::vector<Entrada, AsignadorGrande<Entrada>> registros;
 };
 
 // Imputation detail: key (insumo + centre) to record number.
@@ -489,13 +517,14 @@ struct CargoLinea {
   int tipo = 0;
   double s = 1, q = 0, c = 0;
 };
+using CargosLinea = std::vector<CargoLinea, AsignadorGrande<CargoLinea>>;
 // Appends the document's charges to *cargos. False on a file failure (ctx.Error).
 bool NumerarCargosEnImagen(std::string_view registro, int tipo, const LineasLeidas& leidas, const double* costos,
-                           ContextoImputacion& ctx, std::vector<CargoLinea>* cargos);
+                           ContextoImputacion& ctx, CargosLinea* cargos);
 // Gives the kept amounts room for every record the charges name (before SumarCargos).
 void PrepararCargos(ContextoImputacion& ctx);
 // Adds the charges of the records that fall to part `parte` of `partes`.
-void SumarCargos(const std::vector<CargoLinea>& cargos, size_t parte, size_t partes, ContextoImputacion& ctx);
+void SumarCargos(const CargosLinea& cargos, size_t parte, size_t partes, ContextoImputacion& ctx);
 // And, in replay order too, what the document posts as a whole: the coverage of the
 // document it derives from and a goods entry's supplier. It touches nothing the
 // previous one does, so the two may run side by side. Throws ErrorArchivoImputacion.

@@ -513,7 +513,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     size_t desde = 0;  // where they lie in the read-ahead's memory
     bool enPeriodo = false;  // its date falls in the detail copy's period (read ahead too)
   };
-  std::vector<Turno> orden;
+  std::vector<Turno, AsignadorGrande<Turno>> orden;
   orden.reserve(size_t(total));
   while (int64_t(orden.size()) < total) {
     int elegido = -1;
@@ -698,7 +698,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       // Each line's detail and centre records in replay order (new detail keys take
       // their records here, in that order), then the amounts added on the cores, each
       // core the charges of its own records, in replay order.
-      std::vector<CargoLinea> cargos;
+      CargosLinea cargos;
       cargos.reserve(lineasDetalle[0] + lineasDetalle[1]);
       // Annulled documents were left with no lines when the lines were read ahead, and a
       // kind that charges nothing is not read: most records are not touched here.
