@@ -226,7 +226,8 @@ struct HashClaveImputacion {
 // Every key of the detail and its record. A slot holds only a check of the key's hash
 // and the record number (8 bytes); the keys lie apart, by record. A lookup reads mostly
 // one slot, and the slots of a detail of many keys stay small enough for the cache.
-// Record numbers stay below 2^32 (a detail of 100-byte records).
+// Record numbers are kept in 32 bits: a record past them (a detail of some 400 GB) is
+// refused as a failed write (ErrorArchivoImputacion), never numbered wrongly.
 class TablaClavesDetalle {
  public:
   // The record of the key; 0 when absent.
@@ -245,9 +246,10 @@ class TablaClavesDetalle {
   void Anticipar(const ClaveImputacion& clave) const {
     if (!ranuras_.empty()) __builtin_prefetch(&ranuras_[size_t(HashClaveImputacion{}(clave)) & (ranuras_.size() - 1)]);
   }
-  // Adds the key with record n (n >= 1), unless the key is there already (which keeps
-  // its own).
+  // Adds the key with record n (1 .. 2^32 - 1), unless the key is there already (which
+  // keeps its own).
   void Poner(const ClaveImputacion& clave, int64_t n) {
+    if (n < 1 || uint64_t(n) > std::numeric_limits<uint32_t>::max()) throw ErrorArchivoImputacion{};
     if ((usadas_ + 1) * 2 > ranuras_.size()) Crecer();
     const uint64_t h = HashClaveImputacion{}(clave);
     const uint32_t marca = uint32_t(h >> 32);

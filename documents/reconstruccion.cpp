@@ -424,7 +424,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
     fechas[k].resize(size_t(Registros(a.datos, largo)));
     for (size_t i = 0; i < fechas[k].size(); ++i) fechas[k][i] = LeerClaveFecha(a.datos.data() + i * size_t(largo));
-    if (k == 0 || k == 4) {
+    // Requisitions add to the detail only when they are directed to a centre.
+    if ((k == 0 && ctx.DireccionarSolicitudes) || k == 4) {
       std::array<CodigoRenglon, RegDocumento::Renglones> r;
       size_t lineas = 0;
       for (int64_t n = 1; n <= Registros(a.datos, largo); ++n)

@@ -1,6 +1,9 @@
 #include "documents/imputacion.h"
 
+#include <cstdint>
+
 #include "documents/costeo.h"
+#include "documents/memoria_imputacion.h"
 #include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "tests/documents/almacen_prueba.h"
@@ -322,6 +325,21 @@ TEST_F(Imputacion, BasesQueNoSeCubrenYProveedorSinMovimiento) {
   const std::string p = Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1);
   EXPECT_EQ(Campo(p, TipoRegistro::Proveedor, RegProveedor::ValorAcumulado), "0");
   EXPECT_EQ(p[RegProveedor::PosMarcaMovimiento - 1], ' ');
+}
+
+// The detail's key table keeps record numbers in 32 bits: a number past them (or none)
+// is refused, not kept as another record's, and the table stays as it was.
+TEST(ClavesDetalle, NumerosDeRegistroFueraDeSusBits) {
+  TablaClavesDetalle tabla;
+  const ClaveImputacion a{Codigo9("A1"), Codigo9("C1")}, b{Codigo9("A2"), Codigo9("C1")};
+  tabla.Poner(a, 1);
+  for (const int64_t n : {int64_t(UINT32_MAX) + 1, (int64_t(1) << 32) + 1, int64_t(1) << 40, int64_t(0), int64_t(-1)}) {
+    EXPECT_THROW(tabla.Poner(b, n), ErrorArchivoImputacion) << n;
+    EXPECT_EQ(tabla.Buscar(b), 0) << n;
+  }
+  EXPECT_EQ(tabla.Buscar(a), 1);
+  tabla.Poner(b, 2);
+  EXPECT_EQ(tabla.Buscar(b), 2);
 }
 
 }  // namespace
