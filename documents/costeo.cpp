@@ -189,7 +189,11 @@ double CostearLineaSalidaEn(RegistroEditable editable, double q, ContextoImputac
   int64_t inicio = 1;
   if (!cursor.empty() && ind) {
     const IndiceCodigos& indice = enIngresos ? ind->DeIngresos() : ind->DeEntradas();
-    const NumeroRegistro n = codigos ? codigos->Buscar(indice, cursor, -1) : ctx.Buscar(indice, cursor, -1);
+    const CodigosDeIndice* plano =
+        ctx.Memoria ? (enIngresos ? ctx.Memoria->CodigosIngresos : ctx.Memoria->CodigosEntradas) : nullptr;
+    const NumeroRegistro n = plano     ? plano->Buscar(cursor)
+                             : codigos ? codigos->Buscar(indice, cursor, -1)
+                                       : ctx.Buscar(indice, cursor, -1);
     if (n > 0) inicio = n;
   }
   const double skip = w.k;

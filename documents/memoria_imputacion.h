@@ -387,6 +387,10 @@ class CodigosContratos {
 struct MemoriaReconstruccion {
   MemoriaCodigos Codigos;  // the indexes stay as they are until the end
   const CandidatosCosteo* Candidatos = nullptr;
+  // The codes of the goods entries' and incomes' indexes as exact look-ups find them, in
+  // flat tables, for the costing cursors while the documents are replayed (null otherwise).
+  const CodigosDeIndice* CodigosEntradas = nullptr;
+  const CodigosDeIndice* CodigosIngresos = nullptr;
   CacheSaldos* SaldosInsumos = nullptr;
   CacheSaldos* SaldosDetalle = nullptr;
   // The detail copy's table, also while a document outside its period is replayed.

@@ -415,13 +415,17 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   static const IndiceCodigos kSinIndice;
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
   const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
-  CodigosDeIndice codigosInsumos, codigosCentros;
+  CodigosDeIndice codigosInsumos, codigosCentros, codigosEntradas, codigosIngresos;
   HacerEnParalelo(8, [&](size_t k) {
     if (k == 6) return codigosInsumos.Construir(indiceInsumos, 0);
     if (k == 7) return codigosCentros.Construir(indiceCentros, -1);
     ArchivoImagen& a = img.Documentos[k];
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
+    // The costing cursors name goods entries and incomes: their codes as a flat table too,
+    // once the file's index is made.
+    if (k == 2 && ctx.Indices) codigosIngresos.Construir(ctx.Indices->DeIngresos(), -1);
+    if (k == 3 && ctx.Indices) codigosEntradas.Construir(ctx.Indices->DeEntradas(), -1);
     fechas[k].resize(size_t(Registros(a.datos, largo)));
     for (size_t i = 0; i < fechas[k].size(); ++i) fechas[k][i] = LeerClaveFecha(a.datos.data() + i * size_t(largo));
     // Requisitions add to the detail only when they are directed to a centre.
@@ -457,6 +461,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   MemoriaReconstruccion& memoria = ctx.Memoria ? *ctx.Memoria : propia;
   ctx.Memoria = &memoria;
   memoria.Candidatos = &candidatos;
+  memoria.CodigosEntradas = &codigosEntradas;
+  memoria.CodigosIngresos = &codigosIngresos;
   ctx.Solicitudes.UsarMemoria(&img.Documentos[0].datos, largo);
   ctx.Ordenes.UsarMemoria(&img.Documentos[1].datos, largo);
   ctx.Ingresos.UsarMemoria(&img.Documentos[2].datos, largo);
@@ -758,6 +764,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   escribirYa(DocTraslados);
   ctx.Detalle = nullptr;
   memoria.Candidatos = nullptr;
+  memoria.CodigosEntradas = nullptr;
+  memoria.CodigosIngresos = nullptr;
   memoria.SaldosInsumos = nullptr;
   memoria.SaldosDetalle = nullptr;
   memoria.DetalleCompleto = nullptr;
