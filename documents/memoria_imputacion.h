@@ -286,7 +286,7 @@ class TablaClavesDetalle {
   };
   void Crecer() { Redistribuir(std::max<size_t>(1024, ranuras_.size() * 2)); }
   void Redistribuir(size_t t) {
-    std::vector<Ranura> viejas(t);
+    std::vector<Ranura, AsignadorGrande<Ranura>> viejas(t);
     viejas.swap(ranuras_);
     const size_t mascara = ranuras_.size() - 1;
     for (const Ranura& r : viejas) {
@@ -296,8 +296,8 @@ class TablaClavesDetalle {
       ranuras_[i] = r;
     }
   }
-  std::vector<Ranura> ranuras_;  // a power of two, at most half used
-  std::vector<ClaveImputacion> claves_;  // entry n - 1: the key of record n (when a slot names it)
+  std::vector<Ranura, AsignadorGrande<Ranura>> ranuras_;  // a power of two, at most half used
+  std::vector<ClaveImputacion, AsignadorGrande<ClaveImputacion>> claves_;  // entry n - 1: the key of record n (when a slot names it)
   size_t usadas_ = 0;
 };
 struct ClavesImputacion {
@@ -358,7 +358,7 @@ class ImportesEnMemoria {
   TablaRegistros* tabla_ = nullptr;
   std::array<CampoRegistro, 4> campos_{};
   std::array<int, 4> decimales_{};
-  std::vector<Importes> importes_;
+  std::vector<Importes, AsignadorGrande<Importes>> importes_;
 };
 
 // What the rebuild keeps for the whole run. Candidatos and the balance caches are set
