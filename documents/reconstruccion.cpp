@@ -453,7 +453,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       // Requisitions add to the detail only when they are directed to a centre.
       const size_t lineas = (ctx.DireccionarSolicitudes ? lineasDetalle[0] : 0) + lineasDetalle[1];
       ctx.Claves->tabla.Reservar(lineas);
-      img.Imputaciones.datos.Reservar(lineas * size_t(RegImputacion::Largo));
+      img.Imputaciones.datos.ReservarPresente(lineas * size_t(RegImputacion::Largo));
       if (ctx.Memoria) ctx.Memoria->Imputados.Reservar(lineas);
     }
   });

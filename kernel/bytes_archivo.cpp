@@ -179,8 +179,11 @@ void BytesArchivo::Vaciar() {
 void BytesArchivo::Reservar(size_t bytes) {
   if (mapa_ || bytes <= propio_.capacity()) return;
   propio_.reserve(bytes);
-  // The room is written once here, so that its pages are not faulted in one by one by
-  // the appends that fill it.
+}
+
+void BytesArchivo::ReservarPresente(size_t bytes) {
+  if (mapa_ || bytes <= propio_.capacity()) return;
+  propio_.reserve(bytes);
   const size_t antes = propio_.size();
   propio_.resize(propio_.capacity());
   propio_.resize(antes);

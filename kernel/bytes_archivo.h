@@ -53,9 +53,11 @@ class BytesArchivo {
   void Agregar(std::string_view bytes);
   void Recortar(size_t largo);
   void Vaciar();
-  // Room for that many bytes, written once, so that appending neither moves them nor
-  // faults their memory in.
+  // Room for that many bytes, so that appending does not move them.
   void Reservar(size_t bytes);
+  // The same, and the room written once now, so that the appends that fill it do not
+  // fault its memory in page by page (for a caller that reserves on an idle core).
+  void ReservarPresente(size_t bytes);
   // For writes the caller makes itself.
   char* Escribible();
 

@@ -3,6 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <utility>
+
+#include "documents/reconstruccion.h"
 #include "kernel/bytes_archivo.h"
 #include "tests/documents/almacen_prueba.h"
 
@@ -113,6 +119,141 @@ TEST_F(BytesArchivoPrueba, ArchivoGrandeEnMemoriaPropia) {
   EXPECT_FALSE(b.SinCambios());
   EXPECT_EQ(b.Vista().back(), '!');
   EXPECT_TRUE(LeerBytes(ruta) == original);
+}
+
+// Room reserved holds the appends that fill it where they are, touched beforehand or not;
+// a mapped file has no room of its own to reserve and is left as it is.
+TEST_F(BytesArchivoPrueba, ReservarGuardaLugarSinMoverNada) {
+  for (const bool presente : {false, true}) {
+    SCOPED_TRACE(presente ? "written beforehand" : "reserved only");
+    BytesArchivo b;
+    b.Asignar("ABC");
+    const size_t bytes = size_t(3) << 20;
+    if (presente) b.ReservarPresente(bytes);
+    else b.Reservar(bytes);
+    EXPECT_EQ(b.Vista(), "ABC");
+    const char* antes = b.data();
+    const std::string bloque(4096, 'x');
+    while (b.size() + bloque.size() <= bytes) b.Agregar(bloque);
+    EXPECT_EQ(b.data(), antes);
+    EXPECT_EQ(b.Vista().substr(0, 4), "ABCx");
+    EXPECT_EQ(b.Vista().back(), 'x');
+  }
+  const QString ruta = Datos() + QStringLiteral("MAPA.DAT");
+  ASSERT_TRUE(EscribirBytes(ruta, "0123456789"));
+  BytesArchivo m;
+  ASSERT_TRUE(m.Cargar(ruta));
+  m.Reservar(1 << 20);
+  m.ReservarPresente(1 << 20);
+  EXPECT_EQ(m.Vista(), "0123456789");
+  EXPECT_TRUE(m.SinCambios());
+}
+
+// A record of the length given, its code at byte 1 and its date at byte 31.
+std::string RegistroOrden(size_t largo, std::string_view codigo, std::string_view fecha, char relleno) {
+  std::string r(largo, ' ');
+  r.replace(0, codigo.size(), codigo);
+  r.replace(30, fecha.size(), fecha);
+  if (largo > 60) r[largo - 1] = relleno;  // tells records of equal keys apart
+  return r;
+}
+
+// The records end up by date, then code, letter case ignored, those of equal keys in the
+// order of the file; blank records and a partial tail leave; a file in order and without
+// them keeps its bytes where they are, uncopied. Large files are copied in slices side by
+// side: the result is the same.
+TEST_F(BytesArchivoPrueba, OrdenarPorFechaYCodigo) {
+  struct Caso {
+    const char* nombre;
+    size_t largo;
+    std::vector<std::string> registros;  // "" a blank record
+    std::string cola;                    // a partial record at the end
+    std::vector<int> orden;              // indexes into registros, in the order expected
+    bool sinCopia;
+  };
+  const size_t D = RegDocumento::Largo, P = RegPago::Largo;
+  const std::vector<Caso> casos = {
+      {"dates then codes, case ignored, ties in file order, blanks out", D,
+       {RegistroOrden(D, "B", "20240102", '1'), RegistroOrden(D, "a", "20240102", '2'), "",
+        RegistroOrden(D, "A", "20240102", '3'), RegistroOrden(D, "Z", "20231231", '4'),
+        RegistroOrden(D, "a", "20240102", '5')},
+       "",
+       {4, 1, 3, 5, 0},
+       false},
+      {"a partial tail leaves", P,
+       {RegistroOrden(P, "P2", "20240301", '1'), RegistroOrden(P, "P1", "20240201", '2')},
+       "P3 ",
+       {1, 0},
+       false},
+      {"in order: kept where it is", D,
+       {RegistroOrden(D, "A", "20240101", '1'), RegistroOrden(D, "a", "20240101", '2'),
+        RegistroOrden(D, "B", "20240101", '3'), RegistroOrden(D, "A", "20240102", '4')},
+       "",
+       {0, 1, 2, 3},
+       true},
+      {"in order but for a blank record", D,
+       {RegistroOrden(D, "A", "20240101", '1'), "", RegistroOrden(D, "B", "20240101", '3')},
+       "",
+       {0, 2},
+       false},
+      {"only blank records", D, {"", ""}, "", {}, false},
+  };
+  const QString ruta = Datos() + QStringLiteral("ORDEN.DAT");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::string archivo;
+    for (const std::string& r : c.registros) archivo += r.empty() ? std::string(c.largo, ' ') : r;
+    archivo += c.cola;
+    std::string esperado;
+    for (int i : c.orden) esperado += c.registros[size_t(i)];
+    for (const bool propio : {false, true}) {
+      SCOPED_TRACE(propio ? "own memory" : "mapped");
+      ASSERT_TRUE(EscribirBytes(ruta, archivo));
+      BytesArchivo b;
+      ASSERT_TRUE(b.Cargar(ruta, propio));
+      const char* antes = b.data();
+      OrdenarPorFechaImagen(b, int(c.largo));
+      EXPECT_TRUE(b.Vista() == esperado);
+      EXPECT_EQ(b.SinCambios(), c.sinCopia);
+      if (c.sinCopia) EXPECT_EQ(b.data(), antes);
+      EXPECT_TRUE(LeerBytes(ruta) == archivo);
+    }
+  }
+
+  // Thousands of records of few dates and codes (many equal keys), some blank: what a
+  // stable sort of the keys gives.
+  std::mt19937 rng(7);
+  std::vector<std::string> registros;
+  std::string archivo;
+  for (int i = 0; i < 9000; ++i) {
+    std::string r;
+    if (rng() % 50 == 0) {
+      r = std::string(D, ' ');
+    } else {
+      std::string codigo = "C" + std::to_string(rng() % 40);
+      if (rng() % 2) codigo[0] = 'c';
+      r = RegistroOrden(D, codigo, "202401" + std::to_string(10 + rng() % 20), ' ');
+      r.replace(D - 8, 6, std::to_string(100000 + i));
+    }
+    archivo += r;
+    registros.push_back(r);
+  }
+  std::vector<std::pair<std::string, size_t>> claves;  // date and code in capitals, record
+  for (size_t i = 0; i < registros.size(); ++i) {
+    if (registros[i].find_first_not_of(' ') == std::string::npos) continue;
+    std::string k = registros[i].substr(30, 10) + registros[i].substr(0, 9);
+    for (char& ch : k) ch = char(std::toupper((unsigned char)ch));
+    claves.emplace_back(std::move(k), i);
+  }
+  std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string esperado;
+  for (const auto& c : claves) esperado += registros[c.second];
+  ASSERT_TRUE(EscribirBytes(ruta, archivo));
+  BytesArchivo b;
+  ASSERT_TRUE(b.Cargar(ruta));
+  OrdenarPorFechaImagen(b, int(D));
+  EXPECT_TRUE(b.Vista() == esperado);
+  EXPECT_TRUE(LeerBytes(ruta) == archivo);
 }
 
 }  // namespace
