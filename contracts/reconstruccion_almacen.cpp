@@ -321,8 +321,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       // Document files final before the end are written meanwhile (declared after the
       // image, so the writes are waited for before it goes).
       std::array<EscrituraAnticipada, 6> documentosEscritos;
-      // So are the insumos, the imputation detail and the inventory copy, once final.
-      EscrituraAnticipada insumosEscritos, imputacionesEscritas, detalleEscrito;
+      // So are the insumos, the imputation detail, the inventory copy, the centres and the
+      // suppliers, once final.
+      EscrituraAnticipada insumosEscritos, imputacionesEscritas, detalleEscrito, centrosEscritos, proveedoresEscritos;
       EscriturasEnCurso escrituras;
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance, &escrituras, &documentosEscritos);
       // Nothing the payments post touches the insumos, the imputation detail or the
@@ -343,6 +344,8 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       ReproducirPagos(img->PagosManoObra, pagos.ManoObra(), QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
                       avance);
       VerCancelacion(avance);
+      if (img->Centros.existe) escrituras.Lanzar(img->Centros.ruta, img->Centros.datos, &centrosEscritos);
+      if (img->Proveedores.existe) escrituras.Lanzar(img->Proveedores.ruta, img->Proveedores.datos, &proveedoresEscritos);
 
       // Everything is computed: write it beside the store and swap it in.
       std::vector<SalidaReconstruccion> salidas;
@@ -352,9 +355,11 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Insumos);
       if (img->Insumos.existe) salidas.back().anticipada = &insumosEscritos;
       agregar(img->Centros);
+      if (img->Centros.existe) salidas.back().anticipada = &centrosEscritos;
       agregar(img->Contratos);
       if (img->Contratos.existe) salidas.back().anticipada = pagos.Escrita(2);
       agregar(img->Proveedores);
+      if (img->Proveedores.existe) salidas.back().anticipada = &proveedoresEscritos;
       escrituras.Esperar();
       pagos.TerminarEscrituras();
       // The inventory copy is dated after every file it is compared with by date, which
