@@ -158,15 +158,21 @@ class PagosEnParalelo {
             throw;
           }
           Preparados(nullptr);
-          // Nothing after the payments posts onto the contracts.
-          if (img.Contratos.existe) {
+          // Nothing after the payments posts onto the contracts: they are written beside
+          // the labour payments.
+          HacerEnParalelo(2, [&](size_t k) {
+            if (k == 0) {
+              if (img.PagosManoObra.existe)
+                EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+              return;
+            }
+            if (!img.Contratos.existe) return;
             try {
               EscribirAnticipado(img.Contratos.ruta, img.Contratos.datos, &escritas_[2], modoContratos);
             } catch (...) {
               escritas_[2].hecha = false;  // the replacement writes the file itself
             }
-          }
-          if (img.PagosManoObra.existe) EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+          });
         });
       } catch (...) {
         // What stopped the writes, once the payments were posted, is told before the
