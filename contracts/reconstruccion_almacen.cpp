@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 
 namespace velmara {
 
@@ -112,7 +115,10 @@ void ReproducirPagos(const ArchivoImagen& a, const PagosPreparados& p, const QSt
 
 // The payments' own share of the rebuild, run on a thread of its own while the documents
 // are replayed: the payment files, the contracts and the payments' own context (indexes
-// copied, lookups remembered apart) are touched by nothing else meanwhile.
+// copied, lookups remembered apart) are touched by nothing else meanwhile. Once both files
+// are posted the rest of the rebuild goes on; their new files, and the contracts' (final
+// then), are still being written and flushed, and are waited for only where the
+// replacement takes them over.
 class PagosEnParalelo {
  public:
   PagosEnParalelo(ImagenAlmacen& img, const IndicesImputacion& indices, const ContextoImputacion& base) {
@@ -126,7 +132,9 @@ class PagosEnParalelo {
     ctx_.RetegarantiaCostoTotal = base.RetegarantiaCostoTotal;
     ctx_.Contratos.UsarMemoria(&img.Contratos.datos, RegContrato::Largo);
     ctx_.Memoria = &memoria_;
-    auto trabajo = [this, &img] {
+    // Looked at here, before any thread writes: see EscriturasEnCurso::Lanzar.
+    const int modoContratos = img.Contratos.existe ? int(ModoArchivoNuevo(img.Contratos.ruta)) : -1;
+    auto trabajo = [this, &img, modoContratos] {
       try {
         ArchivoImagen* archivos[2] = {&img.PagosGenerales, &img.PagosManoObra};
         HacerEnParalelo(2, [&](size_t k) {
@@ -136,16 +144,40 @@ class PagosEnParalelo {
         // posted, and its new file is written while the rest goes on.
         PrepararPagos(img.PagosGenerales, TipoPagoGeneral, ctx_, &generales_);
         HacerEnParalelo(2, [&](size_t t) {
-          if (t == 0) {
+          // The labour payments are posted first (where there is no second thread, they
+          // do not wait behind the general payments' write).
+          if (t == 1) {
             if (img.PagosGenerales.existe)
               EscribirAnticipado(img.PagosGenerales.ruta, img.PagosGenerales.datos, &escritas_[0]);
             return;
           }
-          PrepararPagos(img.PagosManoObra, TipoPagoManoObra, ctx_, &manoObra_);
-          if (img.PagosManoObra.existe) EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+          try {
+            PrepararPagos(img.PagosManoObra, TipoPagoManoObra, ctx_, &manoObra_);
+          } catch (...) {
+            Preparados(std::current_exception());
+            throw;
+          }
+          Preparados(nullptr);
+          // Nothing after the payments posts onto the contracts: they are written beside
+          // the labour payments.
+          HacerEnParalelo(2, [&](size_t k) {
+            if (k == 0) {
+              if (img.PagosManoObra.existe)
+                EscribirAnticipado(img.PagosManoObra.ruta, img.PagosManoObra.datos, &escritas_[1]);
+              return;
+            }
+            if (!img.Contratos.existe) return;
+            try {
+              EscribirAnticipado(img.Contratos.ruta, img.Contratos.datos, &escritas_[2], modoContratos);
+            } catch (...) {
+              escritas_[2].hecha = false;  // the replacement writes the file itself
+            }
+          });
         });
       } catch (...) {
-        error_ = std::current_exception();
+        // What stopped the writes, once the payments were posted, is told before the
+        // replacement.
+        if (!Preparados(std::current_exception())) errorEscritura_ = std::current_exception();
       }
     };
     try {
@@ -158,26 +190,46 @@ class PagosEnParalelo {
   PagosEnParalelo(const PagosEnParalelo&) = delete;
   PagosEnParalelo& operator=(const PagosEnParalelo&) = delete;
 
-  // Waits for the work; rethrows what stopped it.
+  // Waits until both payment files are posted; rethrows what stopped that.
   void Terminar() {
-    Esperar();
+    std::unique_lock<std::mutex> l(m_);
+    listos_.wait(l, [this] { return preparados_; });
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+  // Waits for the new payment files too; rethrows what stopped their writes.
+  void TerminarEscrituras() {
+    Terminar();
+    Esperar();
+    if (errorEscritura_) std::rethrow_exception(std::exchange(errorEscritura_, nullptr));
   }
   const PagosPreparados& Generales() const { return generales_; }
   const PagosPreparados& ManoObra() const { return manoObra_; }
-  // The payment files' new files, written ahead (0 general, 1 labour).
+  // The new files written ahead (0 general payments, 1 labour payments, 2 contracts), once
+  // TerminarEscrituras has returned.
   EscrituraAnticipada* Escrita(int k) { return &escritas_[k]; }
 
  private:
   void Esperar() {
     if (hilo_.joinable()) hilo_.join();
   }
+  // The payments are posted (error: or could not be). False when that was told already.
+  bool Preparados(std::exception_ptr error) {
+    std::lock_guard<std::mutex> l(m_);
+    if (preparados_) return false;
+    preparados_ = true;
+    error_ = std::move(error);
+    listos_.notify_all();
+    return true;
+  }
   IndicesImputacion indices_;
   ContextoImputacion ctx_;
   MemoriaReconstruccion memoria_;
   PagosPreparados generales_, manoObra_;
-  EscrituraAnticipada escritas_[2];
-  std::exception_ptr error_;
+  EscrituraAnticipada escritas_[3];
+  std::mutex m_;
+  std::condition_variable listos_;
+  bool preparados_ = false;
+  std::exception_ptr error_, errorEscritura_;
   std::thread hilo_;
 };
 
@@ -275,9 +327,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       // Document files final before the end are written meanwhile (declared after the
       // image, so the writes are waited for before it goes).
       std::array<EscrituraAnticipada, 6> documentosEscritos;
-      // So are the insumos, the imputation detail, the inventory copy and the contracts,
-      // once final.
-      EscrituraAnticipada insumosEscritos, imputacionesEscritas, detalleEscrito, contratosEscritos;
+      // So are the insumos, the imputation detail, the inventory copy, the centres and the
+      // suppliers, once final.
+      EscrituraAnticipada insumosEscritos, imputacionesEscritas, detalleEscrito, centrosEscritos, proveedoresEscritos;
       EscriturasEnCurso escrituras;
       ReproducirDocumentosImagen(*img, ctx, indices, desde, hasta, &avance, &escrituras, &documentosEscritos);
       // Nothing the payments post touches the insumos, the imputation detail or the
@@ -294,11 +346,12 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       pagos.Terminar();
       // The payments have posted onto the contracts; what is left posts onto centres and
       // suppliers only.
-      if (img->Contratos.existe) escrituras.Lanzar(img->Contratos.ruta, img->Contratos.datos, &contratosEscritos);
       ReproducirPagos(img->PagosGenerales, pagos.Generales(), QStringLiteral("Pagos Generales"), caption, ctx, avance);
       ReproducirPagos(img->PagosManoObra, pagos.ManoObra(), QStringLiteral("Pagos de Mano de Obra"), caption, ctx,
                       avance);
       VerCancelacion(avance);
+      if (img->Centros.existe) escrituras.Lanzar(img->Centros.ruta, img->Centros.datos, &centrosEscritos);
+      if (img->Proveedores.existe) escrituras.Lanzar(img->Proveedores.ruta, img->Proveedores.datos, &proveedoresEscritos);
 
       // Everything is computed: write it beside the store and swap it in.
       std::vector<SalidaReconstruccion> salidas;
@@ -308,10 +361,13 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Insumos);
       if (img->Insumos.existe) salidas.back().anticipada = &insumosEscritos;
       agregar(img->Centros);
+      if (img->Centros.existe) salidas.back().anticipada = &centrosEscritos;
       agregar(img->Contratos);
-      if (img->Contratos.existe) salidas.back().anticipada = &contratosEscritos;
+      if (img->Contratos.existe) salidas.back().anticipada = pagos.Escrita(2);
       agregar(img->Proveedores);
+      if (img->Proveedores.existe) salidas.back().anticipada = &proveedoresEscritos;
       escrituras.Esperar();
+      pagos.TerminarEscrituras();
       // The inventory copy is dated after every file it is compared with by date, which
       // are all written now: it never looks older than them.
       FecharAhora(&detalleEscrito);

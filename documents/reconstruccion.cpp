@@ -845,19 +845,30 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
   *temporal = QFile::decodeName(plantilla);
   bool ok = !fallar;
   size_t hecho = 0;
+  // The disk is asked to start on each slice as soon as it is written, so that it works
+  // while the rest is copied (a large file no longer reaches it all at once at the end).
+  constexpr size_t tramo = size_t(8) << 20;
+  size_t enviado = 0;  // what the disk was asked to start on
   while (ok && hecho < datos.size()) {
-    const ssize_t w = ::write(fd, datos.data() + hecho, datos.size() - hecho);
+    const ssize_t w = ::write(fd, datos.data() + hecho, std::min(tramo, datos.size() - hecho));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       ok = false;
       break;
     }
     hecho += size_t(w);
+    if (hecho - enviado >= tramo && hecho < datos.size()) {
+      const int antes = errno;  // only advice: a failure of the write tells its own reason
+      ::sync_file_range(fd, off_t(enviado), off_t(hecho - enviado), SYNC_FILE_RANGE_WRITE);
+      errno = antes;
+      enviado = hecho;
+    }
   }
   if (ok && ::fchmod(fd, modo) != 0) ok = false;
-  // The disk starts on this file now, while the others are still being written; the
-  // flush before the journal then finds most of it done. Only advice: failures show there.
-  if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  // The disk starts on the rest of this file now, while the others are still being
+  // written; the flush before the journal then finds most of it done. Only advice:
+  // failures show there.
+  if (ok) ::sync_file_range(fd, off_t(enviado), 0, SYNC_FILE_RANGE_WRITE);
   if (!ok) {
     *codigo = errno ? errno : ENOSPC;  // a failure the tests inject acts as a full disk
     ::close(fd);
