@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <exception>
@@ -667,15 +668,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     const size_t partes = size_t(std::max(1, nucleos - 1));
     // The changed records are written where they lie, and only the bytes that changed:
     // the unit values and totals, which nothing posted meanwhile reads (the lines were
-    // read ahead, the headers read there are not written). Each core keeps back only its
-    // first changed record of each file, written after through the file itself, so the
-    // file knows it changed.
-    std::vector<std::vector<std::pair<size_t, std::string>>> cambiadas(partes);
+    // read ahead, the headers read there are not written). A file written so is told
+    // once the writes are done.
+    std::vector<std::array<char, 2>> cambiados(partes, {0, 0});  // per part: exits, transfers
     // Where no thread is to be had, each is done here, after the posting.
     TareaAparte aparte([&] {
       HacerEnParalelo(partes, [&](size_t p) {
         std::string r;
-        bool anotada[2] = {false, false};  // exits, transfers
         for (size_t j = salidas.size() * p / partes; j < salidas.size() * (p + 1) / partes; ++j) {
           const Turno& t = orden[salidas[j]];
           const std::string_view enImagen = registroDe(t);
@@ -683,13 +682,8 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
           EscribirCostosSalida(r, t.tipo, leidasDe(t), costosDe(t));
           if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
           if (r == enImagen) continue;
-          bool& anotar = anotada[t.tipo == DocSalidas ? 0 : 1];
-          if (!anotar) {
-            anotar = true;
-            cambiadas[p].emplace_back(salidas[j], r);
-          } else {
-            EscribirDiferencias(const_cast<char*>(enImagen.data()), r);
-          }
+          cambiados[p][t.tipo == DocSalidas ? 0 : 1] = 1;
+          EscribirDiferencias(const_cast<char*>(enImagen.data()), r);
         }
       });
     });
@@ -733,9 +727,10 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     deCabeceras.Terminar();
     aparte.Terminar();
     anotar.Terminar();
-    for (const auto& v : cambiadas)
-      for (const auto& [i, r] : v)
-        img.Documentos[size_t(orden[i].tipo - 1)].datos.Reemplazar(size_t(orden[i].n - 1) * size_t(largo), r);
+    for (const auto& c : cambiados) {
+      if (c[0]) img.Documentos[size_t(DocSalidas - 1)].datos.Escribible();
+      if (c[1]) img.Documentos[size_t(DocTraslados - 1)].datos.Escribible();
+    }
   } else {
     // Each document posted whole, one after another.
     for (const Turno& t : orden) {
