@@ -340,25 +340,6 @@ void ListarCandidatos(const BytesArchivo& datos, CandidatosFuente* candidatos) {
 // A document's date as the replay order compares it (trimmed, byte by byte) in one
 // number: the bytes zero-filled, big end first, then the length.
 using ClaveFecha = unsigned __int128;
-// Fresh memory in large pages for the replay's read-ahead, given back to the system when
-// it goes (heap memory where none can be had).
-class MemoriaAdelantada {
- public:
-  explicit MemoriaAdelantada(size_t bytes) {
-    if (bytes == 0) return;
-    bloque_ = TomarBloqueGrande(bytes, 0);
-    if (!bloque_.datos) respaldo_ = std::make_unique_for_overwrite<char[]>(bytes);
-  }
-  ~MemoriaAdelantada() { DevolverBloqueGrande(bloque_, 0); }
-  MemoriaAdelantada(const MemoriaAdelantada&) = delete;
-  MemoriaAdelantada& operator=(const MemoriaAdelantada&) = delete;
-  char* datos() const { return bloque_.datos ? bloque_.datos : respaldo_.get(); }
-
- private:
-  BloqueGrande bloque_;
-  std::unique_ptr<char[]> respaldo_;
-};
-
 // Writes into destino (as long as nuevo) only the bytes that differ from nuevo: the
 // bytes left as they were are not even written, so other threads may read them meanwhile.
 void EscribirDiferencias(char* destino, std::string_view nuevo) {
@@ -565,8 +546,12 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     const size_t bytes = documentos * size_t(RegDocumento::Renglones) * kPorLinea;
     inicioTrozo[k + 1] = inicioTrozo[k] + (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
   }
-  MemoriaAdelantada adelantada(inicioTrozo[trozos]);
-  char* const leido = adelantada.datos();
+  // Taken as the rebuild's other large arrays take theirs, but not cleared first: room the
+  // lines never fill is never touched.
+  const size_t bytesAdelantados = inicioTrozo[trozos];
+  auto soltar = [bytesAdelantados](char* p) { AsignadorGrande<char>().deallocate(p, bytesAdelantados); };
+  const std::unique_ptr<char, decltype(soltar)> adelantada(AsignadorGrande<char>().allocate(bytesAdelantados), soltar);
+  char* const leido = adelantada.get();
   std::vector<NumeroRegistro> mayorInsumo(trozos, 0);
   HacerEnParalelo(trozos, [&](size_t k) {
     RenglonesImputables r;
