@@ -210,6 +210,39 @@ TEST_F(ComandosDocumentoPrueba, CortarYPegarMueveElDocumento) {
   EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
 }
 
+// Cutting a goods entry or an exit and pasting it back where it was restores every
+// posted field exactly, half-peso line values included: insumos, centres, supplier,
+// imputation detail, the document file. Only the exit's costing cursor moves on (it
+// never goes back; the rebuild puts it in step).
+TEST_F(ComandosDocumentoPrueba, CortarYPegarDevuelveCadaSaldo) {
+  Config().DecimalesDinero = 0;
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A3", "MAT", "100", "250"));  // every unit at 2.5
+  Agregar(r.RutaEntradas, RegDocumento::Largo,
+          NuevoDocumento("EDA000001", "20240105", {{"A1", "1", "2938706.5", "", ""}, {"A2", "3", "0.5", "", ""}}, "", "P1"));
+  Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("SDA000002", "20240106", {{"A3", "1", "", "C1", ""}}));
+  Reconstruir();
+  // The costing cursor of every insumo left out (positions 328 to 349).
+  auto SinCursor = [](Foto f) {
+    std::string& isu = f[QStringLiteral("OBRA.ISU")];
+    for (size_t i = 0; i + RegInsumo::Largo <= isu.size(); i += RegInsumo::Largo) isu.replace(i + 327, 22, 22, ' ');
+    return f;
+  };
+  const struct {
+    int tipo;
+    int64_t registro;
+  } casos[] = {{DocEntradas, 1}, {DocSalidas, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    SesionDocumento& s = Abrir(c.tipo, Vista::Ficha, int(c.registro));
+    const Foto antes = SinCursor(Tomar(Datos()));
+    ASSERT_TRUE(s.CortarDocumento());
+    EXPECT_NE(Diferencias(SinCursor(Tomar(Datos())), antes), "");
+    ASSERT_TRUE(s.InsertarDocumentoCopiado());
+    EXPECT_EQ(Diferencias(SinCursor(Tomar(Datos())), antes), "");
+  }
+}
+
 // Annulling an approved requisition for an operator who may not change approved ones:
 // the save takes it back, the right is back afterwards, and re-activating posts it again.
 TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
