@@ -272,6 +272,45 @@ TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
   EXPECT_EQ(Permisos().MatrizPermisos[AreaSolicitudes][size_t(DerechoModificarAprobados)], 0);
 }
 
+// An exit saved again or re-activated is costed from the insumo's costing cursor, which
+// taking the stored version back has moved past the units it gives back: 100 units at
+// 8,330 with an exit of 80 changed to 70 leave 30 units valued 333,200 and the line at
+// cost 0, an annulled exit of 70 re-activated leaves them at 499,800, until the rebuild
+// values them at 249,900. Both saves ask for that rebuild.
+TEST_F(ComandosDocumentoPrueba, SalidaRegrabadaSigueElCursorHastaReconstruir) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A9", "MAT", "", ""));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000001", "20240101", {{"A9", "100", "8330", "", ""}}, "", "P1"));
+  std::string salida = NuevoDocumento("SDA000002", "20240105", {{"A9", "80", "", "C1", ""}}, "", "E1");
+  FijarCampoDocumento(salida, RegDocumento::Referencia, "R2");
+  Agregar(r.RutaSalidas, RegDocumento::Largo, salida);
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "166600");
+  SesionDocumento& s = Abrir(DocSalidas, Vista::Ficha, 2);
+  E().GuardarCelda("70", 1, ColumnaRenglon(1, 2));
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Insumo(3, RegInsumo::Saldo), "30");
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "333200");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "0");
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  sesion_.reset();
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "249900");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "8330");
+
+  SesionDocumento& a = Abrir(DocSalidas, Vista::Ficha, 2);
+  ASSERT_TRUE(a.AnularDocumento());
+  ASSERT_TRUE(a.AnularDocumento());
+  EXPECT_EQ(Insumo(3, RegInsumo::Saldo), "30");
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "499800");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "0");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Recuerde reconstruir el almacén")));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  sesion_.reset();
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "249900");
+}
+
 // Purging one record: what each option removes, the gaps closed in order.
 TEST_F(ComandosDocumentoPrueba, PurgaDeUnDocumento) {
   IndiceCodigos insumos;
