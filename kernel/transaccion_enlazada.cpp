@@ -173,12 +173,23 @@ bool EscribirNota(const NotaAbierta& n, const Nota& contenido, int* error) {
   return true;
 }
 
-// Removes the note (unless a dead process is being played) and lets it go.
+// Removes the note, for good on disk (unless a dead process is being played), and lets
+// it go.
 void CerrarNota(NotaAbierta& n, bool borrar) {
   if (n.fd < 0) return;
-  if (borrar) ::unlink(Nativo(n.ruta).constData());
+  if (borrar) {
+    ::unlink(Nativo(n.ruta).constData());
+    SincronizarCarpetaDe(n.ruta);
+  }
   ::close(n.fd);
   n.fd = -1;
+}
+
+// The mark goes for good before the note that names it: a note without its mark would
+// take the other stores' parts back.
+void BorrarMarca(const QString& base, const QString& sufijo) {
+  const QString marca = ResolverNombre(RutaMarca(base, sufijo));
+  if (QFile::remove(marca)) SincronizarCarpetaDe(marca);
 }
 
 // ---- Putting another store back ----
@@ -431,9 +442,9 @@ bool ConfirmarEnlazadas(TransaccionAlmacen& propia, const std::vector<CambioOtro
     const QString marca = RutaMarca(propia.Base(), sufijo);
     propia.Escribir(marca, 0, "X");
     if (propia.Confirmar()) {
+      // The other stores' notes go first: once they are gone the mark decides nothing.
       for (NotaAbierta& n : otrasNotas) CerrarNota(n, true);
-      SincronizarCarpetaDe(ResolverNombre(marca));
-      QFile::remove(ResolverNombre(marca));
+      BorrarMarca(propia.Base(), sufijo);
       CerrarNota(propiaNota, true);
       return true;
     }
@@ -499,7 +510,7 @@ bool ResolverCambiosEnlazados(const QString& base, const QStringList& nombres, Q
         CerrarNota(n, false);
         continue;
       }
-      QFile::remove(ResolverNombre(RutaMarca(base, sufijo)));
+      BorrarMarca(base, sufijo);
       CerrarNota(n, true);
       continue;
     }
