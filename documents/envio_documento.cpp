@@ -61,7 +61,8 @@ class EscrituraOtroAlmacen {
       const int64_t total = std::max<int64_t>(cambio_.Largo(ruta), 0) / largo;
       std::string todo;
       if (total > 0 && cambio_.Leer(ruta, 0, size_t(total * largo), &todo))
-        for (int64_t n = 1; n <= total; ++n) IndiceGrabarCodigo(&it->second, n, std::string_view(todo).substr(size_t((n - 1) * largo), 9));
+        for (int64_t n = 1; n <= total; ++n)
+          IndiceGrabarCodigo(&it->second, n, std::string_view(todo).substr(size_t((n - 1) * largo), 9));
     }
     return it->second;
   }

@@ -537,8 +537,10 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   // insumos nor its incomes open, nor locked whole.
   std::vector<TrasladoCambiado> traslados;
   if (tipo == DocTraslados) {
-    for (const DocumentoGrabar& doc : docs)
-      traslados.push_back({doc.Numero <= e.NumRegistros ? e.LeerRegistroEditor(doc.Numero) : std::string(), doc.Imagen});
+    for (const DocumentoGrabar& doc : docs) {
+      const std::string almacenado = doc.Numero <= e.NumRegistros ? e.LeerRegistroEditor(doc.Numero) : std::string();
+      traslados.push_back({almacenado, doc.Imagen});
+    }
     if (const AvisoDestino aviso = RevisarDestinosTraslados(traslados); !aviso.Correcto) {
       MsgBox(aviso.Mensaje, Msg::Informacion, aviso.Titulo);
       return false;
@@ -557,7 +559,8 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   IngresosTraslados ingresos;
   if (ok && tipo == DocTraslados) {
     // The images as posting left them (their exit costs) go to the destinations.
-    for (size_t i = 0; i < docs.size(); ++i) traslados[i] = {docs[i].Nuevo ? std::string() : docs[i].Anterior, docs[i].Imagen};
+    for (size_t i = 0; i < docs.size(); ++i)
+      traslados[i] = {docs[i].Nuevo ? std::string() : docs[i].Anterior, docs[i].Imagen};
     if (const AvisoDestino aviso = ingresos.Preparar(traslados); !aviso.Correcto) {
       tx.Descartar();
       e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
