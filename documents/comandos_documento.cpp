@@ -77,13 +77,7 @@ bool SesionDocumento::EliminarRegistrosDocumento(int64_t n) {
     return true;
   };
   if (!EliminarRegistrosArchivo(a, NumeroRegistro(n))) return false;
-  if (eliminados.empty()) return true;
-  Almacen().AlmacenModificado = -1;
-  // The income a deleted transfer left in its destination no longer counts there.
-  if (o_.Tipo == DocTraslados)
-    for (const std::string& traslado : eliminados)
-      if (const ResultadoOtroAlmacen r = AnularIngresoDestino(traslado); !r.Correcto && !r.Mensaje.isEmpty())
-        MsgBox(r.Mensaje, Msg::Exclamacion);
+  if (!eliminados.empty()) Almacen().AlmacenModificado = -1;
   return true;
 }
 
@@ -162,11 +156,6 @@ bool SesionDocumento::InsertarDocumentoCopiado() {
   }
   Almacen().AlmacenModificado = -1;
   TrasCambioRegistros(e);
-  // A transfer pasted back has its income in the destination again.
-  std::string pegado;
-  if (o_.Tipo == DocTraslados && ServiciosDocumentos().GenerarIngresoDestino &&
-      LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, actual + 1, &pegado))
-    ServiciosDocumentos().GenerarIngresoDestino(pegado);
   return true;
 }
 

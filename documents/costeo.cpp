@@ -268,10 +268,10 @@ void SumarDetalle(ImportesEnMemoria& e, int64_t n, int tipo, double s, double q,
     x = ValorEscrito(x + v, decimales, f.largo);
   };
   if (tipo == 1) {
-    sumar(0, RegImputacion::CantidadSolicitada, s * q, 3);
+    sumar(0, RegImputacion::CantidadSolicitada, RedondearImputacion(s * q, 3), 3);
     sumar(1, RegImputacion::ValorSolicitado, 0, dec);
   } else {
-    sumar(2, RegImputacion::CantidadSalidas, s * q, 3);
+    sumar(2, RegImputacion::CantidadSalidas, RedondearImputacion(s * q, 3), 3);
     sumar(3, RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
   }
 }
@@ -314,10 +314,10 @@ void ImputarDetalle(std::string_view insumo, std::string_view centro, int tipo, 
     EscribirNumeroEn(p, largo, f, LeerNumeroCampo(reg, f) + v, decimales);
   };
   if (tipo == 1) {
-    sumar(RegImputacion::CantidadSolicitada, s * q, 3);
+    sumar(RegImputacion::CantidadSolicitada, RedondearImputacion(s * q, 3), 3);
     sumar(RegImputacion::ValorSolicitado, 0, dec);
   } else {
-    sumar(RegImputacion::CantidadSalidas, s * q, 3);
+    sumar(RegImputacion::CantidadSalidas, RedondearImputacion(s * q, 3), 3);
     sumar(RegImputacion::ValorSalidas, RedondearImputacion(s * c, dec), dec);
   }
   if (largo >= size_t(RegImputacion::Largo)) p[RegImputacion::PosFinLinea - 1] = '\n';

@@ -7,13 +7,18 @@
 // employee and the insumos such a document names join the other store when it lacks them,
 // with their identity only (no balances, values or prices).
 //
-// The other store must be an existing store other than the open one; nothing is ever
-// created there: a file it lacks refuses the operation. Its writes go through one
-// transaction on its base, so a failure leaves it as it was. Nothing here is posted: the
-// other store counts these documents at its next rebuild.
+// The other store must be an existing store other than the open one, checked before
+// anything is written; nothing is created there but a missing incomes file, which takes
+// the income. This store's change and the other store's are confirmed as one
+// (kernel/transaccion_enlazada.h): both stand or neither, also across a crash. Nothing
+// written there is posted: the other store counts these documents at its next rebuild.
 #pragma once
 #include <QString>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "kernel/transaccion.h"
 
 namespace velmara {
 
@@ -32,19 +37,49 @@ struct ResultadoOtroAlmacen {
 };
 
 // Sends the requisition `registro` (record `numero` of this store's requisitions) to the
-// destination (checked, not locked): the copy and the masters it lacks are appended there,
-// then the requisition is marked as sent. On success `registro` holds the marked record.
-// A failure of the second step takes the appends back.
+// destination (checked, not locked): the copy and the masters it lacks are appended there
+// and the requisition is marked as sent, both stores together. On success `registro`
+// holds the marked record.
 ResultadoOtroAlmacen EnviarSolicitudAlmacen(std::string& registro, int64_t numero, const QString& destino);
 
-// The income of the saved transfer in its destination: rewritten in place when the
-// destination holds one for this transfer, else appended with the next code. Correcto with
-// no code when the transfer names no destination.
-ResultadoOtroAlmacen GenerarIngresoDestino(const std::string& traslado);
+// A transfer as it was stored before a command and as the command leaves it; an empty
+// text where there is none (a new transfer, or one taken out).
+struct TrasladoCambiado {
+  std::string Anterior;
+  std::string Nuevo;
+};
 
-// The transfer left this store: its income in the destination, when there is one, is
-// marked annulled.
-ResultadoOtroAlmacen AnularIngresoDestino(const std::string& traslado);
+// Why the destinations of those transfers cannot take their incomes now (Correcto when
+// they can): the destination of a transfer written must be a valid store, and no
+// destination touched may have its insumos' or incomes' process, or the whole store,
+// locked. Mensaje and Titulo are what the user is shown.
+struct AvisoDestino {
+  bool Correcto = true;
+  QString Mensaje, Titulo;
+};
+AvisoDestino RevisarDestinosTraslados(const std::vector<TrasladoCambiado>& traslados);
+
+// The destinations' side of transfers saved, pasted or taken out by one command of this
+// store: for each transfer written, its income in its destination (rewritten in place
+// when the destination holds one for it, else appended with the next code, with the
+// masters it names); for each one taken out, or moved to another destination, its former
+// income annulled.
+class IngresosTraslados {
+ public:
+  IngresosTraslados();
+  ~IngresosTraslados();
+  // Checks (RevisarDestinosTraslados) and buffers every write; nothing reaches a disk.
+  AvisoDestino Preparar(const std::vector<TrasladoCambiado>& traslados);
+  // No destination is written.
+  bool Vacio() const;
+  // Confirms `tx`, this store's side, with every destination: all or none. On failure
+  // *r names the file and the reason.
+  bool Confirmar(TransaccionAlmacen& tx, ResultadoTransaccion* r);
+
+ private:
+  struct Destino;
+  std::vector<std::unique_ptr<Destino>> destinos_;
+};
 
 // The goods entry equivalent to the exit `salida` for the supplier: a new code of the
 // entries' prefix, today's date, the insumos' gross prices and the tax in force, no cost

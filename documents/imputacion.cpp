@@ -143,23 +143,33 @@ struct Movimiento {
   int modo = 0;
   double s = 1, q = 0, l = 0, n = 0, p = 0, c = 0;
   std::string_view fecha;
+  // What the line adds to the balances: s × q, s × l and s × c, each rounded as its
+  // field is written. A movement is rounded before it is added, never the sum after, so
+  // that taking a line back subtracts exactly what applying it added (a half-peso line
+  // would otherwise round up on the way in and up again on the way out).
+  double sq = 0, sl = 0, sc = 0;
+  void Redondear(int dec) {
+    sq = RedondearImputacion(s * q, 3);
+    sl = RedondearImputacion(s * l, dec);
+    sc = RedondearImputacion(s * c, dec);
+  }
 };
 
 // The changes of one posted line by kind; valorInicial is the insumo's opening value.
 void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
   switch (m.tipo) {
     case DocSolicitudes:
-      x.solicitudes += m.s * m.q;
+      x.solicitudes += m.sq;
       break;
     case DocOrdenes:
-      x.ordenes += m.s * m.q;
+      x.ordenes += m.sq;
       break;
     case DocIngresos:
     case DocEntradas:
-      x.entradas += m.s * m.q;
-      x.saldo += m.s * m.q;
-      x.valorEntradas += m.s * m.l;
-      x.valorSaldo += m.s * m.l;
+      x.entradas += m.sq;
+      x.saldo += m.sq;
+      x.valorEntradas += m.sl;
+      x.valorSaldo += m.sl;
       // A later document sets the last price; an equal date or a reversal never does.
       if (m.modo == ModoAplicar && m.fecha > x.fechaPrecio.Vista()) {
         x.precioBruto = m.p;
@@ -169,11 +179,11 @@ void AplicarMovimiento(Saldos& x, const Movimiento& m, double valorInicial) {
       break;
     case DocSalidas:
     case DocTraslados:
-      x.salidas += m.s * m.q;
-      x.saldo -= m.s * m.q;
+      x.salidas += m.sq;
+      x.saldo -= m.sq;
       if (RedondearImputacion(x.saldo, 3) != 0) {
-        x.valorSalidas += m.s * m.c;
-        x.valorSaldo -= m.s * m.c;
+        x.valorSalidas += m.sc;
+        x.valorSaldo -= m.sc;
       } else {
         x.valorSalidas = valorInicial + x.valorEntradas;
         x.valorSaldo = 0;
@@ -231,7 +241,8 @@ void CubrirAsociado(std::string_view reg, const RenglonImputable* renglones, int
   const CampoRegistro enTexto{1, RegDocumento::LargoCantidadCubierta};
   for (int x = 0; x < nRenglones; ++x) {
     const RenglonImputable& r = renglones[size_t(x)];
-    double q = r.cantidad;
+    // Coverage is kept to 3 decimals: what a line covers is counted so too, both ways.
+    double q = RedondearImputacion(r.cantidad, 3);
     if (q <= 0) continue;
     const Codigo9 clave(r.codigo);
     // A directed reversal empties the lines in the opposite order to the one in which
@@ -361,6 +372,7 @@ void MoverInsumo(const DocumentoEnCurso& doc, const RenglonImputable& renglon, T
     m.c = CostearLineaSalidaEn(ed, q, ctx, nucleo ? &nucleo->codigos : nullptr);
     if (salida) EscribirUnitario(*salida, renglon.renglon, m.c, q);
   }
+  m.Redondear(ctx.DecimalesDinero);
   if (!enImagen) {
     valorInicial = LeerNumeroCampo(rv, di.Campo(RegInsumo::ValorInicial));
     equipo = RecortarEspacios(LeerCampo(rv, di.Campo(RegInsumo::Grupo))) == "EQU";
@@ -477,8 +489,8 @@ void ImputarCabecera(std::string_view reg, const RenglonImputable* renglones, in
       std::string pr;
       ctx.Proveedores.Leer(np, &pr);
       const CampoRegistro va = Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado);
-      const double nuevo =
-          RedondearImputacion(LeerNumeroCampo(pr, va) + s * LeerNumeroCampo(reg, dd.Campo(RegDocumento::Total)), dec);
+      const double nuevo = RedondearImputacion(
+          LeerNumeroCampo(pr, va) + RedondearImputacion(s * LeerNumeroCampo(reg, dd.Campo(RegDocumento::Total)), dec), dec);
       EscribirNumeroCampo(pr, va, nuevo, dec);
       FijarByte(pr, RegProveedor::PosMarcaMovimiento, nuevo > 0 ? 'X' : ' ');
       ctx.Proveedores.Escribir(np, pr);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "documents/celdas_documento.h"
+#include "documents/envio_documento.h"
 #include "documents/imputacion.h"
 #include "documents/numeracion_documento.h"
 #include "documents/registros_documento.h"
@@ -532,23 +533,20 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
       return false;
     }
   }
-  // 8. A transfer's destination must have neither its insumos nor its incomes open, nor
-  // be locked whole.
+  // 8. A transfer's destination must be a store that can take its income: neither its
+  // insumos nor its incomes open, nor locked whole.
+  std::vector<TrasladoCambiado> traslados;
   if (tipo == DocTraslados) {
     for (const DocumentoGrabar& doc : docs) {
-      const QString destino = Q(Recortado(LeerCampo(doc.Imagen, RegDocumento::CampoAlmacenTraslado)));
-      if (destino.isEmpty()) continue;
-      for (const char* ext : {".001", ".012", ".000"}) {
-        if (!ExisteArchivo(ResolverNombre(destino + QLatin1String(ext)))) continue;
-        MsgBox(QStringLiteral("En el almacén destino está abierto el proceso de\nInsumos o el de Ingresos por lo cual no es posible\n"
-                              "realizar el Traslado.\n\nIntente hacerlo más tarde o asegúrese que en dicho equipo\n"
-                              "el almacén no esté abierto y proceda a resetear el acceso\nal almacén.\n"),
-               Msg::Informacion, QStringLiteral("Proceso Bloqueado"));
-        return false;
-      }
+      const std::string almacenado = doc.Numero <= e.NumRegistros ? e.LeerRegistroEditor(doc.Numero) : std::string();
+      traslados.push_back({almacenado, doc.Imagen});
+    }
+    if (const AvisoDestino aviso = RevisarDestinosTraslados(traslados); !aviso.Correcto) {
+      MsgBox(aviso.Mensaje, Msg::Informacion, aviso.Titulo);
+      return false;
     }
   }
-  // 9, 10. Everything in one transaction.
+  // 9, 10. Everything in one transaction; a transfer's income in its destination with it.
   std::optional<BloqueoAlmacenCompleto> bloqueo;
   if (!pares.empty() && !bloqueo.emplace().Tomar()) return false;
   UltimaGrabacion = ResultadoGrabacion{};
@@ -558,10 +556,19 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   const char* palabra = PalabraTipoDocumento(tipo);
   bool ok = (pares.empty() || AplicarCambioCodigos(pares, palabra, tx)) &&
             GrabarDocumentosEnTransaccion(tx, tipo, docs, indices, UltimaGrabacion);
-  if (ok && !tx.Confirmar()) {
-    UltimaGrabacion.Transaccion = tx.Resultado();
-    ok = false;
+  IngresosTraslados ingresos;
+  if (ok && tipo == DocTraslados) {
+    // The images as posting left them (their exit costs) go to the destinations.
+    for (size_t i = 0; i < docs.size(); ++i)
+      traslados[i] = {docs[i].Nuevo ? std::string() : docs[i].Anterior, docs[i].Imagen};
+    if (const AvisoDestino aviso = ingresos.Preparar(traslados); !aviso.Correcto) {
+      tx.Descartar();
+      e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
+      if (!aviso.Mensaje.isEmpty()) MsgBox(aviso.Mensaje, Msg::Informacion, aviso.Titulo);
+      return false;
+    }
   }
+  if (ok && !ingresos.Confirmar(tx, &UltimaGrabacion.Transaccion)) ok = false;
   if (!ok) {
     if (UltimaGrabacion.Correcto() && !tx.Resultado().Correcto) UltimaGrabacion.Transaccion = tx.Resultado();
     tx.Descartar();
@@ -587,10 +594,8 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   if (UltimaGrabacion.AlmacenModificado || !pares.empty()) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
   if (UltimaGrabacion.RegistroCambiado) e.RefrescarEditor(-1);
-  // 10.7, 12. What follows a save outside this store's files.
+  // 12. What follows a save outside the store's files.
   const ServiciosDocumento& s = ServiciosDocumentos();
-  if (tipo == DocTraslados && s.GenerarIngresoDestino)
-    for (const DocumentoGrabar& doc : docs) s.GenerarIngresoDestino(doc.Imagen);
   if (tipo == DocEntradas && modo == Vista::Creacion && Config().ActualizarRecursosZelto && s.RecogerInsumosParaRecursos)
     s.RecogerInsumosParaRecursos(docs.front().Imagen);
   // 13, 14.
@@ -675,7 +680,29 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
     } catch (const ErrorArchivoImputacion&) {
       return false;
     }
-    return true;
+    if (tipo != DocTraslados) return true;
+    // Transfers created have their income in the destination, those taken out have it
+    // annulled there: this store and the destinations are confirmed here, together, and
+    // the command's own confirmation then finds nothing left to write.
+    std::vector<TrasladoCambiado> traslados;
+    for (int64_t n : c.Creados) {
+      std::string reg;
+      tabla.Leer(n, &reg);
+      traslados.push_back({std::string(), std::move(reg)});
+    }
+    for (const std::string& viejo : c.Eliminados) traslados.push_back({viejo, std::string()});
+    IngresosTraslados ingresos;
+    const AvisoDestino aviso = ingresos.Preparar(traslados);
+    if (!aviso.Correcto) {
+      if (!aviso.Mensaje.isEmpty()) MsgBox(aviso.Mensaje, Msg::Informacion, aviso.Titulo);
+      return false;
+    }
+    if (ingresos.Vacio()) return true;
+    ResultadoTransaccion r;
+    if (ingresos.Confirmar(tx, &r)) return true;
+    // A failure of this store's own files is in its transaction, and the command tells it.
+    if (tx.Resultado().Correcto) MsgBox(r.Mensaje(), Msg::Exclamacion);
+    return false;
   };
   return a;
 }

@@ -47,8 +47,6 @@ std::string DescripcionBusquedaDocumento(const OpcionesDocumento& o, const std::
 // What a document save hands to the pieces around it, and what its checks read from
 // the program. Empty members do nothing (a check passes).
 struct ServiciosDocumento {
-  // After the commit of a transfer: the income in the destination store.
-  std::function<void(const std::string& imagen)> GenerarIngresoDestino;
   // After the commit of a new goods entry while the budget's resources follow prices.
   std::function<void(const std::string& imagen)> RecogerInsumosParaRecursos;
   // "Imprimir Documento" answered Yes after a creation.

@@ -15,6 +15,7 @@
 #include "kernel/archivos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion_enlazada.h"
 #include "kernel/estado_proceso.h"
 #include "platform/carpetas.h"
 
@@ -802,6 +803,8 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     }
     ::close(fd);
   }
+  // Changes made together with other stores are settled once this store's own are undone.
+  if (todo) todo = ResolverCambiosEnlazados(base, nombres, error);
   // New and old files of replacements whose journal is gone: never part of the store,
   // or left by a save that was complete.
   const QStringList restantes = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -113,10 +113,6 @@ void RegistrarVentanasDocumentos() {
   s.PurgarDocumentos = [](SesionDocumento& sesion) {
     sesion.PurgarDocumentos([](bool ficha, int opciones) { return PedirPurga(ficha, opciones, VentanaActiva()); });
   };
-  s.GenerarIngresoDestino = [](const std::string& traslado) {
-    if (const ResultadoOtroAlmacen r = GenerarIngresoDestino(traslado); !r.Correcto && !r.Mensaje.isEmpty())
-      MsgBox(r.Mensaje, Msg::Exclamacion);
-  };
   if (!s.CargarRecursosCentro)
     s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
   if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;

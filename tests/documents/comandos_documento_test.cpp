@@ -2,7 +2,10 @@
 // pasting (posted and taken back in one transaction), annulling, purging, sending a
 // requisition to a second store, a transfer's income there and the entry equivalent to
 // an exit. Answers are scripted; every write path is failed write by write.
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <csignal>
 #include <memory>
 
 #include "contracts/reconstruccion_almacen.h"
@@ -207,6 +210,39 @@ TEST_F(ComandosDocumentoPrueba, CortarYPegarMueveElDocumento) {
   EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
 }
 
+// Cutting a goods entry or an exit and pasting it back where it was restores every
+// posted field exactly, half-peso line values included: insumos, centres, supplier,
+// imputation detail, the document file. Only the exit's costing cursor moves on (it
+// never goes back; the rebuild puts it in step).
+TEST_F(ComandosDocumentoPrueba, CortarYPegarDevuelveCadaSaldo) {
+  Config().DecimalesDinero = 0;
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A3", "MAT", "100", "250"));  // every unit at 2.5
+  Agregar(r.RutaEntradas, RegDocumento::Largo,
+          NuevoDocumento("EDA000001", "20240105", {{"A1", "1", "2938706.5", "", ""}, {"A2", "3", "0.5", "", ""}}, "", "P1"));
+  Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("SDA000002", "20240106", {{"A3", "1", "", "C1", ""}}));
+  Reconstruir();
+  // The costing cursor of every insumo left out (positions 328 to 349).
+  auto SinCursor = [](Foto f) {
+    std::string& isu = f[QStringLiteral("OBRA.ISU")];
+    for (size_t i = 0; i + RegInsumo::Largo <= isu.size(); i += RegInsumo::Largo) isu.replace(i + 327, 22, 22, ' ');
+    return f;
+  };
+  const struct {
+    int tipo;
+    int64_t registro;
+  } casos[] = {{DocEntradas, 1}, {DocSalidas, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    SesionDocumento& s = Abrir(c.tipo, Vista::Ficha, int(c.registro));
+    const Foto antes = SinCursor(Tomar(Datos()));
+    ASSERT_TRUE(s.CortarDocumento());
+    EXPECT_NE(Diferencias(SinCursor(Tomar(Datos())), antes), "");
+    ASSERT_TRUE(s.InsertarDocumentoCopiado());
+    EXPECT_EQ(Diferencias(SinCursor(Tomar(Datos())), antes), "");
+  }
+}
+
 // Annulling an approved requisition for an operator who may not change approved ones:
 // the save takes it back, the right is back afterwards, and re-activating posts it again.
 TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
@@ -234,6 +270,45 @@ TEST_F(ComandosDocumentoPrueba, AnularYActivarConElDerechoPrestado) {
   ControlPruebasTransaccion().FallarEnEscritura = 1;
   EXPECT_FALSE(s.AnularDocumento());
   EXPECT_EQ(Permisos().MatrizPermisos[AreaSolicitudes][size_t(DerechoModificarAprobados)], 0);
+}
+
+// An exit saved again or re-activated is costed from the insumo's costing cursor, which
+// taking the stored version back has moved past the units it gives back: 100 units at
+// 8,330 with an exit of 80 changed to 70 leave 30 units valued 333,200 and the line at
+// cost 0, an annulled exit of 70 re-activated leaves them at 499,800, until the rebuild
+// values them at 249,900. Both saves ask for that rebuild.
+TEST_F(ComandosDocumentoPrueba, SalidaRegrabadaSigueElCursorHastaReconstruir) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A9", "MAT", "", ""));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000001", "20240101", {{"A9", "100", "8330", "", ""}}, "", "P1"));
+  std::string salida = NuevoDocumento("SDA000002", "20240105", {{"A9", "80", "", "C1", ""}}, "", "E1");
+  FijarCampoDocumento(salida, RegDocumento::Referencia, "R2");
+  Agregar(r.RutaSalidas, RegDocumento::Largo, salida);
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "166600");
+  SesionDocumento& s = Abrir(DocSalidas, Vista::Ficha, 2);
+  E().GuardarCelda("70", 1, ColumnaRenglon(1, 2));
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Insumo(3, RegInsumo::Saldo), "30");
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "333200");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "0");
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  sesion_.reset();
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "249900");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "8330");
+
+  SesionDocumento& a = Abrir(DocSalidas, Vista::Ficha, 2);
+  ASSERT_TRUE(a.AnularDocumento());
+  ASSERT_TRUE(a.AnularDocumento());
+  EXPECT_EQ(Insumo(3, RegInsumo::Saldo), "30");
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "499800");
+  EXPECT_EQ(LeerRenglonDocumento(Documento(DocSalidas, 2), 1).ValorUnitario, "0");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Recuerde reconstruir el almacén")));
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  sesion_.reset();
+  Reconstruir();
+  EXPECT_EQ(Insumo(3, RegInsumo::ValorSaldo), "249900");
 }
 
 // Purging one record: what each option removes, the gaps closed in order.
@@ -336,6 +411,33 @@ class OtroAlmacenPrueba : public ComandosDocumentoPrueba {
   std::string Otro(const char* ext, int largo, int64_t n) { return Registro(destino_ + QLatin1String(ext), largo, n); }
   int64_t CuentaOtro(const char* ext, int largo) { return ContarRegistros(destino_ + QLatin1String(ext), largo); }
 
+  // A cell typed and left, as the user does it.
+  void Teclear(int columna, const std::string& texto) {
+    E().ColumnaActual = columna;
+    E().GuardarCelda(texto, E().RegistroActual, columna);
+    sesion_->ValidarCampo(columna, false, true);
+  }
+  // A new transfer of E1 to the store given, typed in the creation view.
+  SesionDocumento& TrasladoNuevo(const QString& destino, const std::vector<Linea>& lineas) {
+    SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
+    Teclear(RegDocumento::ProveedorEmpleado, "E1");
+    Teclear(RegDocumento::Frente, ACp1252(destino));
+    for (size_t i = 0; i < lineas.size(); ++i) {
+      E().GuardarCelda(lineas[i].cantidad, 1, ColumnaRenglon(int(i) + 1, 2));
+      Teclear(ColumnaRenglon(int(i) + 1, 1), lineas[i].codigo);
+    }
+    return t;
+  }
+  // The income the destination holds for the transfer (its Referencia), or empty.
+  std::string IngresoDe(const QString& destino, const std::string& traslado) {
+    const QString ruta = destino + QStringLiteral(".ING");
+    for (int64_t n = 1; n <= ContarRegistros(ruta, RegDocumento::Largo); ++n) {
+      const std::string r = Registro(ruta, RegDocumento::Largo, n);
+      if (Campo(r, TipoRegistro::Documento, RegDocumento::Referencia) == traslado) return r;
+    }
+    return {};
+  }
+
   QString otra_, destino_;
 };
 
@@ -409,38 +511,234 @@ TEST_F(OtroAlmacenPrueba, DestinoNoValidoNoSeToca) {
   EXPECT_EQ(Diferencias(Tomar(Datos()), aqui), "");
 }
 
-// A transfer saved twice leaves one income in its destination, rewritten; deleting the
-// transfer annuls that income.
-TEST_F(OtroAlmacenPrueba, IngresoDelTrasladoUnoYAnuladoAlEliminar) {
-  std::string traslado = NuevoDocumento("TRA000001", "20240105", {{"A1", "2", "10", "", ""}, {"A1", "1", "10", "", ""}}, "", "E1");
-  FijarCampo(traslado, RegDocumento::CampoAlmacenTraslado, ACp1252(destino_));
-  Agregar(RutasAlmacen().RutaTraslados, RegDocumento::Largo, traslado);
-  ASSERT_TRUE(GenerarIngresoDestino(traslado).Correcto);
-  FijarRenglonDocumento(traslado, 1, {"A1", "5", "10", "", ""});
-  const ResultadoOtroAlmacen r = GenerarIngresoDestino(traslado);
-  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+// A transfer to a store that never had an incomes file: the transfer and its income are
+// written together, the incomes file made with it. The income is the transfer as posted
+// (its unit costs), under the destination's next code, naming this store and the
+// transfer; the insumo the destination lacks goes there with its identity only.
+TEST_F(OtroAlmacenPrueba, TrasladoADestinoSinIngresos) {
+  ASSERT_TRUE(QFile::remove(destino_ + QStringLiteral(".ING")));
+  SesionDocumento& t = TrasladoNuevo(destino_, {R("A1", "2")});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(t.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaTraslados, RegDocumento::Largo), 1);
+  const std::string traslado = Documento(DocTraslados, 1);
+  EXPECT_EQ(LeerRenglonDocumento(traslado, 1).ValorUnitario, "10");
+  EXPECT_DOUBLE_EQ(ValorNumerico(Insumo(1, RegInsumo::Salidas)), 4);
   ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
   const std::string ingreso = Otro(".ING", RegDocumento::Largo, 1);
   EXPECT_EQ(Campo(ingreso, TipoRegistro::Documento, 1), "000000001");
   EXPECT_EQ(Campo(ingreso, TipoRegistro::Documento, RegDocumento::Referencia), "TRA000001");
-  EXPECT_EQ(LeerRenglonDocumento(ingreso, 1).Cantidad, "5");
-  EXPECT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);  // A1 once, though on two lines
+  EXPECT_EQ(DeCp1252(RecortarEspacios(LeerCampo(ingreso, RegDocumento::CampoAlmacenTraslado))), base_);
+  EXPECT_EQ(LeerRenglonDocumento(ingreso, 1).Cantidad, "2");
+  EXPECT_EQ(LeerRenglonDocumento(ingreso, 1).ValorUnitario, "10");
+  ASSERT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);
+  EXPECT_EQ(Campo(Otro(".ISU", RegInsumo::Largo, 2), TipoRegistro::Insumo, RegInsumo::Codigo), "A1");
+  EXPECT_EQ(Campo(Otro(".ISU", RegInsumo::Largo, 2), TipoRegistro::Insumo, RegInsumo::Saldo), "");
+  EXPECT_EQ(CuentaOtro(".EMP", RegEmpleado::Largo), 1);
+}
 
-  Reconstruir();
-  // Cutting the transfer annuls its income, pasting it back makes it count again.
-  ServiciosDocumentos().GenerarIngresoDestino = [](const std::string& t) { GenerarIngresoDestino(t); };
-  SesionDocumento& s = Abrir(DocTraslados, Vista::Ficha, 1);
-  ASSERT_TRUE(s.CortarDocumento());
-  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
-  ASSERT_TRUE(s.InsertarDocumentoCopiado());
-  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "");
-  Abrir(DocTraslados, Vista::Ficha, 1);
-  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento?"));
-  sesion_->EliminarDocumentos();
-  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaTraslados, RegDocumento::Largo), 0);
-  EXPECT_EQ(E().ModoEditor, Vista::Creacion);
+// A destination that cannot take the income refuses the save before anything is
+// written in either store: locked, without the insumo file the income needs, of another
+// version, or no store at all.
+TEST_F(OtroAlmacenPrueba, DestinoQueNoRecibeNoSeEscribe) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    const char* aviso;
+  } casos[] = {
+      {"insumos abiertos", [&] { EscribirBytes(destino_ + ".001", ""); }, "Insumos o el de Ingresos"},
+      {"ingresos abiertos", [&] { EscribirBytes(destino_ + ".012", ""); }, "Insumos o el de Ingresos"},
+      {"bloqueo completo", [&] { EscribirBytes(destino_ + ".000", ""); }, "Insumos o el de Ingresos"},
+      {"sin insumos", [&] { QFile::remove(destino_ + ".ISU"); }, "No se encontró el archivo"},
+      {"sin empleados", [&] { QFile::remove(destino_ + ".EMP"); }, "No se encontró el archivo"},
+      {"otra versión", [&] { EscribirBytes(destino_ + ".CAO", "VELMARA 1.50\r\n"); }, "otra versión"},
+      {"no es un almacén", [&] { QFile::remove(destino_ + ".CAO"); }, "no se encontró"},
+  };
+  const Foto alla = TomarFoto(otra_);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ReponerFoto(otra_, alla);
+    c.preparar();
+    SesionDocumento& t = TrasladoNuevo(destino_, {R("A1", "2")});
+    const Foto aqui = Tomar(Datos()), antes = TomarFoto(otra_);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(t.GrabarDocumento(true));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.aviso))) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(Diferencias(Tomar(Datos()), aqui), "");
+    EXPECT_EQ(Diferencias(TomarFoto(otra_), antes), "");
+  }
+}
+
+// Saving a transfer, saving it again changed, and deleting it: a failure at any write of
+// this store or of the destination leaves both stores as they were. The second save
+// rewrites the income in place; the deletion annuls it.
+TEST_F(OtroAlmacenPrueba, TrasladoEIngresoJuntosEnCadaEscritura) {
+  ASSERT_TRUE(QFile::remove(destino_ + QStringLiteral(".ING")));
+  SesionDocumento& t = TrasladoNuevo(destino_, {R("A1", "2"), R("A2", "1")});
+  GuionUsuario::Estricto(false);  // the print question after each creation takes its "No"
+  FallarCadaEscritura([&] { return t.GrabarDocumento(true); }, {}, {otra_});
+  GuionUsuario::Estricto(true);
+  ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
+  EXPECT_EQ(LeerRenglonDocumento(Otro(".ING", RegDocumento::Largo, 1), 1).Cantidad, "2");
+
+  SesionDocumento& f = Abrir(DocTraslados, Vista::Ficha, 1);
+  E().GuardarCelda("3", 1, ColumnaRenglon(1, 2));
+  FallarCadaEscritura([&] { return f.GrabarDocumento(true); }, {}, {otra_});
+  ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
+  EXPECT_EQ(LeerRenglonDocumento(Otro(".ING", RegDocumento::Largo, 1), 1).Cantidad, "3");
+  EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, 1), "000000001");
+
+  FallarCadaEscritura(
+      [&] {
+        f.EliminarDocumentos();
+        return ContarRegistros(RutasAlmacen().RutaTraslados, RegDocumento::Largo) == 0;
+      },
+      [&] { GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Documento?")); }, {otra_});
   ASSERT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
   EXPECT_EQ(Campo(Otro(".ING", RegDocumento::Largo, 1), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+  const auto saldos = Saldos();
+  EXPECT_EQ(SaldosReconstruidos(), saldos);
+}
+
+// Cutting a transfer annuls its income, pasting it back makes it count again; moved to
+// another destination, the income there is written and the former one annulled.
+TEST_F(OtroAlmacenPrueba, IngresoSigueAlTrasladoCortadoPegadoYMovido) {
+  SesionDocumento& t = TrasladoNuevo(destino_, {R("A1", "2"), R("A2", "1")});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(t.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(CuentaOtro(".ISU", RegInsumo::Largo), 2);  // A1 joins; A2 was there
+
+  SesionDocumento& f = Abrir(DocTraslados, Vista::Ficha, 1);
+  ASSERT_TRUE(f.CortarDocumento());
+  EXPECT_EQ(Campo(IngresoDe(destino_, "TRA000001"), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+  ASSERT_TRUE(f.InsertarDocumentoCopiado());
+  EXPECT_EQ(Campo(IngresoDe(destino_, "TRA000001"), TipoRegistro::Documento, RegDocumento::Anulado), "");
+  EXPECT_EQ(CuentaOtro(".ING", RegDocumento::Largo), 1);
+
+  const QString tercero = otra_ + QStringLiteral("TERCERO");
+  EscribirBytes(tercero + QStringLiteral(".CAO"), "VELMARA 1.83\r\n");
+  for (const char* ext : {".EMP", ".ISU"}) EscribirBytes(tercero + QLatin1String(ext), "");
+  Abrir(DocTraslados, Vista::Ficha, 1);
+  Teclear(RegDocumento::Frente, ACp1252(tercero));
+  ASSERT_TRUE(sesion_->GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Campo(IngresoDe(destino_, "TRA000001"), TipoRegistro::Documento, RegDocumento::Anulado), "X");
+  const std::string nuevo = IngresoDe(tercero, "TRA000001");
+  ASSERT_FALSE(nuevo.empty());
+  EXPECT_EQ(Campo(nuevo, TipoRegistro::Documento, RegDocumento::Anulado), "");
+  EXPECT_EQ(ContarRegistros(tercero + QStringLiteral(".ING"), RegDocumento::Largo), 1);
+}
+
+// Each store as it stands, without what is not its content: the log (the window's entry
+// lines are written outside the save), the windows' locks, and (`sinNotas`) what a
+// change with another store keeps until that store is opened too.
+Foto Contenido(Foto f, bool sinNotas = false) {
+  for (auto it = f.begin(); it != f.end();) {
+    const QString n = it->first;
+    const QString ext = n.mid(n.lastIndexOf(u'.') + 1);
+    const bool bloqueo = ext.size() == 3 && ext.at(0) == u'0' && ext.at(1).isDigit() && ext.at(2).isDigit();
+    const bool nota = ext.startsWith(QStringLiteral("~tp")) || (ext.size() == 7 && ext.at(0) == u'T');
+    if (ext == QStringLiteral("LOG") || bloqueo || (sinNotas && nota)) it = f.erase(it);
+    else ++it;
+  }
+  return f;
+}
+Foto Contenido(const QString& carpeta, bool sinNotas = false) { return Contenido(TomarFoto(carpeta), sinNotas); }
+
+// A transfer's save cut short at each of its writes in turn, as a crash cuts it (nothing
+// put back, notes and journals left), then by a process really killed between the
+// destination's writes and this store's: once either store is opened again, both hold
+// the transfer and its income or neither does, and nothing of the save is left behind.
+TEST_F(OtroAlmacenPrueba, TrasladoCortadoEntreLasEscrituras) {
+  EscribirBytes(RutasAlmacen().RutaTraslados, "");  // as the window leaves it once opened
+  const Foto antesA = TomarFoto(Datos()), antesB = TomarFoto(otra_);
+  auto Reponer = [&](const Foto& a, const Foto& b) {
+    ReponerFoto(Datos(), a);
+    ReponerFoto(otra_, b);
+  };
+  auto Grabar = [&](int corte) {
+    SesionDocumento& t = TrasladoNuevo(destino_, {R("A1", "2"), R("A2", "1")});
+    GuionUsuario::Limpiar();
+    GuionUsuario::Estricto(false);  // the print question takes its "No"; the failure is told
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = corte;
+    ControlPruebasTransaccion().Cortar = true;
+    const bool ok = t.GrabarDocumento(true);
+    ReiniciarControlTransaccion();
+    GuionUsuario::Estricto(true);
+    sesion_.reset();
+    return ok;
+  };
+  ASSERT_TRUE(Grabar(0));
+  const Foto despuesA = Contenido(Datos()), despuesB = Contenido(otra_);
+  ASSERT_FALSE(IngresoDe(destino_, "TRA000001").empty());
+  // Both stores settled, from either side, to the same end.
+  auto Comprobar = [&](const Foto& muertoA, const Foto& muertoB) {
+    QString error;
+    ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+    const bool hecho = Diferencias(Contenido(Datos()), despuesA).empty();
+    EXPECT_EQ(Diferencias(Contenido(Datos()), hecho ? despuesA : Contenido(antesA)), "");
+    EXPECT_EQ(Diferencias(Contenido(otra_), hecho ? despuesB : Contenido(antesB)), "");
+    // The destination opened first settles by this store's decision; this store's own
+    // note and mark go when it is opened in turn.
+    Reponer(muertoA, muertoB);
+    ASSERT_TRUE(DeshacerTransaccionesPendientes(destino_, &error)) << error.toStdString();
+    EXPECT_EQ(Diferencias(Contenido(otra_), hecho ? despuesB : Contenido(antesB)), "");
+    EXPECT_EQ(Diferencias(Contenido(Datos(), true), hecho ? despuesA : Contenido(antesA)), "");
+    ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+    EXPECT_EQ(Diferencias(Contenido(Datos()), hecho ? despuesA : Contenido(antesA)), "");
+  };
+  int entre = 0, corte = 1;
+  for (;; ++corte) {
+    SCOPED_TRACE(corte);
+    ASSERT_LT(corte, 60);
+    Reponer(antesA, antesB);
+    if (Grabar(corte)) break;
+    const Foto muertoA = TomarFoto(Datos()), muertoB = TomarFoto(otra_);
+    // The first cut after the destination holds the income whole: between the two stores.
+    if (!entre && Diferencias(Contenido(muertoB, true), despuesB).empty()) entre = corte;
+    Comprobar(muertoA, muertoB);
+  }
+  ASSERT_GT(entre, 2);  // past the two notes
+  EXPECT_LT(entre, corte);
+
+  SCOPED_TRACE("proceso terminado");
+  Reponer(antesA, antesB);
+  QProcess hijo;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("GTEST_OUTPUT"));
+  env.remove(QStringLiteral("XML_OUTPUT_FILE"));
+  env.insert(QStringLiteral("VELMARA_PRUEBA_ALMACEN"), base_);
+  env.insert(QStringLiteral("VELMARA_PRUEBA_DESTINO"), destino_);
+  env.insert(QStringLiteral("VELMARA_PRUEBA_CORTE"), QString::number(entre));
+  hijo.setProcessEnvironment(env);
+  hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  hijo.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"),
+              QStringLiteral("--gtest_filter=OtroAlmacenPrueba.DISABLED_GrabarTrasladoHastaElCorte")});
+  ASSERT_TRUE(hijo.waitForFinished(120000));
+  ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+  const Foto muertoA = TomarFoto(Datos()), muertoB = TomarFoto(otra_);
+  EXPECT_EQ(Diferencias(Contenido(muertoB, true), despuesB), "");
+  Comprobar(muertoA, muertoB);
+}
+
+// Run only by the test above, in a process of its own: saves a new transfer of this
+// store to the destination and dies at the given write of the save.
+TEST_F(OtroAlmacenPrueba, DISABLED_GrabarTrasladoHastaElCorte) {
+  const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
+  const QString destino = qEnvironmentVariable("VELMARA_PRUEBA_DESTINO");
+  ASSERT_FALSE(almacen.isEmpty());
+  ASSERT_FALSE(destino.isEmpty());
+  AsignarRutasAlmacen(almacen);
+  Almacen().AlmacenActual = almacen;
+  CargarIndicesAlmacen(false);
+  SesionDocumento& t = TrasladoNuevo(destino, {R("A1", "2"), R("A2", "1")});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ReiniciarControlTransaccion();
+  ControlPruebasTransaccion().FallarEnEscritura = qEnvironmentVariableIntValue("VELMARA_PRUEBA_CORTE");
+  ControlPruebasTransaccion().Cortar = true;
+  ControlPruebasTransaccion().AlCortar = [] { ::raise(SIGKILL); };
+  ASSERT_TRUE(t.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
 }
 
 // The entry equivalent to an exit: the entries' next code, the supplier, today, the

@@ -248,6 +248,61 @@ TEST_F(Imputacion, AplicarYReversarDevuelveLosMismosBytes) {
   EXPECT_EQ(Insumo(2, RegInsumo::ValorSaldo), saldo);
 }
 
+// Half-peso (and half-cent) movements come back exactly: what a line adds is rounded
+// once, the same way in both directions, so applying and then taking back a document
+// leaves every byte as it was: values, stock in the red, supplier totals, quantities past
+// three decimals, the coverage of a base and a directed requisition's detail. (Dated on
+// the insumos' price date: a reversal never takes a price back.)
+TEST_F(Imputacion, MedioPesoSeDevuelveExacto) {
+  Config().DireccionarSolicitudes = 1;
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "", ""));
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "", ""));
+  Agregar(RutasAlmacen().RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+  Grabar(4, NuevoDocumento("E0", "20240101", {{"A1", "10", "100", "", ""}, {"A2", "2", "10", "", ""}}, "", "P1"));
+  // A2 in the red, as exits past its stock leave it.
+  std::string rojo = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2);
+  FijarCampo(rojo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Saldo), "-1");
+  FijarCampo(rojo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::ValorSaldo), "-10");
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 2, rojo));
+  Grabar(1, NuevoDocumento("S0", "20240101", {{"A1", "7", "", "C1", ""}}));
+  Grabar(2, NuevoDocumento("O0", "20240101", {{"A1", "1", "3", "", ""}}, "S0"));
+  const struct {
+    const char* nombre;
+    int decimales;
+    int tipo;
+    std::string doc;
+  } casos[] = {
+      {"entrada de medio peso", 0, 4, NuevoDocumento("E1", "20240101", {{"A1", "1", "2938706.5", "", ""}}, "", "P1")},
+      {"ingreso de tres medios", 0, 3, NuevoDocumento("I1", "20240101", {{"A1", "3", "0.5", "", ""}})},
+      {"medio centavo", 2, 4, NuevoDocumento("E2", "20240101", {{"A1", "1", "10.005", "", ""}}, "", "P1")},
+      {"descuento a la mitad", 0, 4, NuevoDocumento("E3", "20240101", {{"A1", "1", "5", "50%", ""}}, "", "P1")},
+      {"impuesto de medio peso", 0, 4, NuevoDocumento("E4", "20240101", {{"A1", "1", "10", "", "5%"}}, "", "P1")},
+      {"saldo en rojo", 0, 4, NuevoDocumento("E5", "20240101", {{"A2", "1", "0.5", "", ""}}, "", "P1")},
+      {"solicitud dirigida", 0, 1, NuevoDocumento("S1", "20240101", {{"A1", "0.0005", "", "C1", ""}})},
+      {"orden que cubre", 0, 2, NuevoDocumento("O1", "20240101", {{"A1", "0.0005", "3", "", ""}}, "S0")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Config().DecimalesDinero = c.decimales;
+    const std::string antes = TodosLosArchivos();
+    Agregar(Ruta(c.tipo), RegDocumento::Largo, c.doc);
+    const int64_t n = ContarRegistros(Ruta(c.tipo), RegDocumento::Largo);
+    const std::string conDoc = TodosLosArchivos();
+    Postear(c.tipo, n, ModoAplicar);
+    EXPECT_NE(TodosLosArchivos(), conDoc);
+    Postear(c.tipo, n, ModoReversar);
+    const std::string despues = TodosLosArchivos();
+    size_t i = 0;
+    while (i < despues.size() && i < conDoc.size() && despues[i] == conDoc[i]) ++i;
+    EXPECT_EQ(despues, conDoc) << "byte " << i << ": [" << conDoc.substr(i > 20 ? i - 20 : 0, 40) << "] became ["
+                               << despues.substr(i > 20 ? i - 20 : 0, 40) << "]";
+    std::string b = LeerBytes(Ruta(c.tipo));
+    b.resize(b.size() - RegDocumento::Largo);
+    EscribirBytes(Ruta(c.tipo), b);
+    EXPECT_EQ(TodosLosArchivos(), antes);
+  }
+}
+
 TEST_F(Imputacion, DocumentoAnuladoNoTocaNada) {
   Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "5", "5"));
   const std::string antes = LeerBytes(RutasAlmacen().RutaInsumos);

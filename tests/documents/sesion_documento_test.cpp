@@ -117,6 +117,7 @@ TEST_F(SesionDocumentoPrueba, SeGrabaCadaTipoYLaReconstruccionDaLosMismosSaldos)
   const QString otro = Raiz() + QStringLiteral("otro/OTRO");
   QDir().mkpath(Raiz() + QStringLiteral("otro"));
   ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
   Config().IVAVigente = 19;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo);
@@ -186,6 +187,7 @@ TEST_F(SesionDocumentoPrueba, RechazosDelGrabadoNoEscribenNada) {
   const QString otro = Raiz() + QStringLiteral("otro/OTRO");
   QDir().mkpath(Raiz() + QStringLiteral("otro"));
   ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
   ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".001"), "OTRO EQUIPO\r\n"));
   // An operator with every right of the area but the ones named.
   auto Operador = [](int area, std::initializer_list<int> lista) {
@@ -757,20 +759,18 @@ TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
 }
 
 
-// After the commit: the critical balances are listed, a transfer hands its image to the
-// destination's income, and "Yes" to printing prints the new document. The window holds
-// its kind's lock while open.
+// After the commit: the critical balances are listed, and "Yes" to printing prints the
+// new document; a transfer's income is in its destination. The window holds its kind's
+// lock while open.
 TEST_F(SesionDocumentoPrueba, DespuesDeGrabarAvisosYGanchos) {
   std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
   FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "12");
   ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
   int impresos = 0;
-  std::vector<std::string> ingresos;
   ServiciosDocumentos().ImprimirDocumento = [&](SesionDocumento& s) {
     ++impresos;
     EXPECT_EQ(s.Tipo(), DocSalidas);
   };
-  ServiciosDocumentos().GenerarIngresoDestino = [&](const std::string& imagen) { ingresos.push_back(imagen); };
 
   SesionDocumento& x = Abrir(DocSalidas, Vista::Creacion);
   EXPECT_TRUE(ProcesoEsNuestro(VentanaSalidas));
@@ -788,14 +788,15 @@ TEST_F(SesionDocumentoPrueba, DespuesDeGrabarAvisosYGanchos) {
   const QString otro = Raiz() + QStringLiteral("otro/OTRO");
   QDir().mkpath(Raiz() + QStringLiteral("otro"));
   ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
   SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
   Escribir(RegDocumento::ProveedorEmpleado, "E1");
   Escribir(RegDocumento::Frente, ACp1252(otro));
   Lineas({{"A2", "1", "", "", ""}});
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
   ASSERT_TRUE(t.GrabarDocumento(true));
-  ASSERT_EQ(ingresos.size(), 1u);
-  EXPECT_EQ(CampoDoc(ingresos[0], 1), "TRA000001");
+  const std::string ingreso = Registro(otro + QStringLiteral(".ING"), RegDocumento::Largo, 1);
+  EXPECT_EQ(CampoDoc(ingreso, RegDocumento::Referencia), "TRA000001");
 }
 
 // Changing the case of a column's text, in the current document or in all.
