@@ -8,6 +8,7 @@
 #include "platform/medida_texto.h"
 
 class QPainter;
+class QPointF;
 class QWidget;
 
 namespace velmara {

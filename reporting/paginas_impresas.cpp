@@ -1,6 +1,7 @@
 #include "reporting/paginas_impresas.h"
 
 #include <algorithm>
+#include <QStringList>
 #include <cmath>
 
 namespace velmara {
