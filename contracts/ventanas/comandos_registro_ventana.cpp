@@ -106,9 +106,8 @@ ArchivoComando LogicaVentanaRegistro::ArchivoDeComandos() {
     a.CodigoLibreDesde = [](const IndiceCodigos& ind, int64_t desde) { return CalcularCodigoDesde(ind, desde); };
     // A copy was never approved, fulfilled, annulled or closed, and nothing was paid on it.
     a.PrepararCopia = [](std::string& copia) {
-      TomarCamposDePagos(copia, {});
-      for (int k : {RegContrato::Retegarantias, RegContrato::Aprobado, RegContrato::Anulado, RegContrato::Cerrado,
-                    RegContrato::AmortizacionAutomatica})
+      BlanquearCamposDePagos(copia);
+      for (int k : {RegContrato::Aprobado, RegContrato::Anulado, RegContrato::Cerrado, RegContrato::AmortizacionAutomatica})
         FijarCampoContrato(copia, k, "");
     };
     a.TipoCambioCodigos = "K";
@@ -287,6 +286,11 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
     case ComandoEditor::CortarRegistro:
       if (e.ModoEditor == Vista::Tabla) CortarRegistroVentana();
       return true;
+    case ComandoEditor::PegarRegistro:
+      // The card's duplicate pastes a copy of the contract shown: nothing was paid on it.
+      if (duplicandoFicha_ && Contratos() && PuedePegar(ArchivoDeComandos()))
+        BlanquearCamposDePagos(RegistroCopiado().Registro);
+      break;
     case ComandoEditor::Recodificar:
       if (!Derecho(DerechoModificarCodigos)) {
         Informar(QStringLiteral("Su nivel de acceso no le permite modificar los códigos de este tipo de Documento"));

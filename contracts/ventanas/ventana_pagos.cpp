@@ -400,7 +400,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     }
     for (int c = RegPago::Consecutivo; c <= RegPago::Fecha; ++c)
       if (Celda(r, c).empty())
-        return Falla(QStringLiteral("El Dato [") + e.Col(c).Titulo().trimmed() +
+        return Falla(QStringLiteral("El Dato [") + TituloCampoRegistro(FamiliaRegistro::Pagos, c) +
                          QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
                      QStringLiteral("Dato requerido"));
     PagoGrabar p;

@@ -377,6 +377,13 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
           DuplicarUltimo();
           return;
         }
+        if (vista == Vista::Ficha) {
+          // The editor's duplicate copies the record and pastes it (ComandoRegistro).
+          duplicandoFicha_ = true;
+          LogicaVentanaEditor::TeclaCaja(codigo, shift);
+          duplicandoFicha_ = false;
+          return;
+        }
         break;
       case 'L':
         if (!PuedeCambiarColumna()) {

@@ -132,6 +132,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   int RenglonActual();
   void RedibujarRenglones();
   RenglonCopiado renglonCopiado_;
+  bool duplicandoFicha_ = false;  // Ctrl+Shift+D of the card view is running
   // The save with messages, after the edit box was stored; false when it refused.
   bool Grabar();
   void Imprimir();
