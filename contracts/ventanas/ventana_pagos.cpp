@@ -424,6 +424,9 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     }
     pagos.push_back(std::move(p));
   }
+  // The card's totals panel follows the cells written (a value typed and saved at once
+  // was never checked on leaving its cell).
+  if (ficha) ActualizarTotales(FilaActual());
   // One transaction: the payments, the centres, the contracts and the contractors.
   ResultadoGrabacion res;
   IndicesImputacion indices;
@@ -452,6 +455,11 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   e.CambiosPendientes = false;
   if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
+  if (modo == Vista::Creacion) {
+    // The card shows what was saved while it asks.
+    e.RefrescarEditor(0);
+    Sincronizar();
+  }
   if (modo == Vista::Creacion &&
       MsgBox(QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?\n"),
              Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi) {
@@ -600,7 +608,10 @@ void LogicaVentanaPagos::MostrarHistorialContrato() {
 
 void LogicaVentanaPagos::CrearContratoDesdePago() {
   ModeloEditor& e = Editor();
-  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.ColumnaActual != RegPago::Contrato) return;
+  // "Contrato" is locked in every view, so the edit box never stands on it: the command
+  // fills it from whichever field of the card the cursor is on.
+  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  GuardarCaja();
   if (!TieneDerecho(AreaContratos, DerechoCrear)) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"), Msg::Critico);
     return;

@@ -10,12 +10,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRadioButton>
+#include <QTest>
 
 #include "contracts/grabar_pago.h"
 #include "contracts/pagos.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "contracts/registros_contrato.h"
+#include "editor/caja_edicion.h"
 #include "editor/dialogo_rango.h"
 #include "editor/lienzo_editor.h"
 #include "editor/teclas_editor.h"
@@ -573,9 +577,92 @@ TEST_F(VentanaPagosPrueba, ImprimirConVistaPreviaYLuegoEnPapel) {
   Cerrar(w);
 }
 
-// " Crear Contrato " on "Contrato" opens the contract window modally in its creation view
-// (here a stand-in that adds one contract) and puts the new code into the field, without
-// the link's refusals; the contract window's remembered view is put back.
+// A value typed into Retegarantías and saved at once (AvPág, no cell check on the way):
+// at the print question the card's totals panel, the record written and its posting
+// hold the same amounts.
+TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v = w->Pagos();
+  ModeloEditor& e = v.Editor();
+  GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
+  v.AsociarContratoPago("K1");
+  for (int c = 35; c <= 38; ++c) e.CeldasEditor[0][size_t(c - 1)].clear();  // line 2: nothing pending
+  e.ColumnaActual = RegPago::Retegarantias;
+  e.RefrescarEditor(0);
+  w->Actualizar();
+  ASSERT_EQ(v.Dibujo()->Totales()[10], -28);  // 5% of 560
+  // The print question is answered by a stand-in that reads the panel as it asks.
+  struct Espia : QObject, ServicioMensajes {
+    LogicaVentanaPagos* v = nullptr;
+    QWidget* lienzo = nullptr;
+    std::vector<double> panel;
+    bool alDia = false;   // the canvas holds the panel of those amounts
+    bool pintado = false;  // and the screen shows it while the box waits
+    QStringList textos;
+    bool eventFilter(QObject*, QEvent* ev) override {
+      // The totals panel's first box (Total Nominal) among the parts painted again.
+      const DisposicionFicha& d = v->Dibujo()->Disposicion();
+      if (ev->type() == QEvent::Paint &&
+          static_cast<QPaintEvent*>(ev)->region().contains(QPoint(d.XTotalRenglon + 10, d.YTotales + 5)))
+        pintado = true;
+      return false;
+    }
+    int Caja(const QString& texto, int, const QString&) override {
+      textos << texto;
+      if (texto.startsWith(QStringLiteral("Desea imprimir el Documento"))) {
+        // A box's own event loop paints what was asked to be painted.
+        pintado = false;
+        lienzo->installEventFilter(this);
+        QApplication::processEvents();
+        lienzo->removeEventFilter(this);
+        panel = v->Dibujo()->Totales();
+        const ModeloEditor& e = v->Editor();
+        QImage fresco = e.Lienzo.copy();
+        {
+          QPainter p(&fresco);
+          p.setFont(e.FuenteCeldas());
+          v->Dibujo()->DibujarTotalesFicha(p);
+        }
+        alDia = fresco == e.Lienzo;
+      }
+      return RespNo;
+    }
+    QString Entrada(const QString&, const QString&, const QString&, bool* aceptado) override {
+      if (aceptado) *aceptado = false;
+      return {};
+    }
+  } espia;
+  espia.v = &v;
+  espia.lienzo = w->Vista()->Lienzo();
+  QApplication::processEvents();
+  ServicioMensajes* previo = ServicioMensajesRegistrado();
+  GuionUsuario::Desactivar();
+  RegistrarServicioMensajes(&espia);
+  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("1"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+  RegistrarServicioMensajes(previo);
+  GuionUsuario::Activar();
+  ASSERT_EQ(espia.textos.size(), 1) << espia.textos.join(u'|').toStdString();
+  ASSERT_EQ(espia.panel.size(), 12u);
+  const std::string p = Pago(1);
+  EXPECT_EQ(CampoPago(p, RegPago::Retegarantias), "1");
+  EXPECT_EQ(CampoPago(p, RegPago::TotalNeto), "560");
+  EXPECT_EQ(espia.panel[0], 560);
+  EXPECT_EQ(espia.panel[9], -140);  // the amortisation, 25% of 560
+  EXPECT_EQ(espia.panel[10], -1);
+  EXPECT_EQ(espia.panel[11], 560);
+  EXPECT_TRUE(espia.alDia);
+  EXPECT_TRUE(espia.pintado);
+  // The posting: 1 retained, 140 amortised.
+  EXPECT_EQ(Leer(), (Saldos{560, 12, "X", 140, 1, 560, 560}));
+  Cerrar(w);
+}
+
+// " Crear Contrato " (Ctrl+Insert) in the card views opens the contract window modally in
+// its creation view (here a stand-in that adds one contract) and puts the new code into
+// "Contrato", without the link's refusals, wherever the edit box stands; the contract
+// window's remembered view is put back.
 TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VistaVentana vista;
   bool propuestoVacio = false;
@@ -589,18 +676,20 @@ TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
-  v.Editor().ColumnaActual = RegPago::Contrato;
-  v.ClickHerramienta(16);
+  // "Contrato" is locked: the edit box stands elsewhere (here on "Pago No.", typed into).
+  ASSERT_EQ(v.Editor().ColumnaActual, RegPago::PagoNo);
+  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("77"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(vista.Modo, Vista::Creacion);
   EXPECT_TRUE(propuestoVacio);
   EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::Contrato), "K7");
+  EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::PagoNo), "77");
   EXPECT_TRUE(v.Editor().CambiosPendientes);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].Modo, Vista::Tabla);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].PrimerRegistro, 3);
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
   // An operator without the right to create contracts is refused before anything opens.
   Permisos().NivelAcceso = -1;
-  v.Editor().ColumnaActual = RegPago::Contrato;
   v.ClickHerramienta(16);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"));
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 2);
