@@ -229,6 +229,7 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
   // 2. Repeated centres.
   if (!tabla && HayCentrosRepetidos(RegistroDeFila(1)))
     return Aviso(QStringLiteral("No se admiten Centros repetidos en el Contrato"), Msg::Informacion);
+  MostrarTotalesFicha();
   // 3. Every row checked.
   const int filas = tabla ? std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size())) : 1;
   std::vector<ContratoGrabar> contratos;
@@ -272,6 +273,8 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
     }
     contratos.push_back({n, c.Registro, reteSinCambio});
   }
+  // The checks may have changed cells: the panel shows what is written.
+  MostrarTotalesFicha();
   // 4. Code changes reach the payments.
   TablaCambiosCodigo pares;
   if (!creacion) {

@@ -384,6 +384,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     return Informa(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
   if (ficha && HayCentrosRepetidos(RegistroDeFila(1)))
     return Informa(QStringLiteral("No se admiten Centros repetidos en el Pago"));
+  MostrarTotalesFicha();
   // Every row is checked before any is written.
   const int filas = ficha ? 1 : std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()));
   std::vector<PagoGrabar> pagos;
@@ -424,9 +425,8 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     }
     pagos.push_back(std::move(p));
   }
-  // The card's totals panel follows the cells written (a value typed and saved at once
-  // was never checked on leaving its cell).
-  if (ficha) ActualizarTotales(FilaActual());
+  // The checks may have changed cells: the panel shows what is written.
+  MostrarTotalesFicha();
   // One transaction: the payments, the centres, the contracts and the contractors.
   ResultadoGrabacion res;
   IndicesImputacion indices;
@@ -455,11 +455,6 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   e.CambiosPendientes = false;
   if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
-  if (modo == Vista::Creacion) {
-    // The card shows what was saved while it asks.
-    e.RefrescarEditor(0);
-    Sincronizar();
-  }
   if (modo == Vista::Creacion &&
       MsgBox(QStringLiteral("Desea imprimir el Documento\nque acaba de ingresar al sistema?\n"),
              Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi) {

@@ -469,6 +469,14 @@ void LogicaVentanaRegistro::ComandoControlAbajo() {
   }
 }
 
+void LogicaVentanaRegistro::MostrarTotalesFicha() {
+  ModeloEditor& e = Editor();
+  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  if (dibujo_) dibujo_->CalcularTotales();
+  e.RefrescarEditor(0);
+  Sincronizar();
+}
+
 void LogicaVentanaRegistro::Pitido() {
   ++Pitidos;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();

@@ -122,6 +122,9 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
 
  protected:
   void EjecutarVariosPropio(const ComandoVarios& c) override;
+  // The card's totals worked out again from its cells and shown, while a save asks its
+  // questions (a value typed and saved at once was never checked on leaving its cell).
+  void MostrarTotalesFicha();
   // The window's removal of record n (the compaction, which for a payment takes its
   // posting back) with the count and index following the file; true when removed.
   virtual bool QuitarRegistro(int32_t) { return false; }

@@ -39,6 +39,7 @@
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
+#include "tests/contracts/espia_panel.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -670,6 +671,42 @@ TEST_F(Contratos, CentroCreadoDesdeLaFicha) {
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
   GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Contratos."));
   v->Descargar();
+}
+
+// A quantity typed on a line and saved at once (AvPág): at the print question the card's
+// totals panel holds and shows the amounts of the contract written.
+TEST_F(Contratos, PanelDeTotalesAlGrabar) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
+  Kontratos w(std::make_unique<LogicaVentanaContratos>());
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  LogicaVentanaContratos& v = w.Contratos();
+  ModeloEditor& e = v.Editor();
+  e.ActivarEditor();
+  const int linea = RegContrato::PrimerCampoRenglon;
+  Escribir(v, RegContrato::Contratista, "P1");
+  Escribir(v, linea, "C2");  // its description and its unit value, 50
+  e.ColumnaActual = linea + 2;
+  e.RefrescarEditor(0);
+  w.Actualizar();
+  {
+    EspiaPanel espia(w);
+    QTest::keyClicks(w.Vista()->Caja(), QStringLiteral("3"));
+    QTest::keyClick(w.Vista()->Caja(), Qt::Key_PageDown);
+    ASSERT_EQ(espia.Preguntas.size(), 1u);
+    const EspiaPanel::Pregunta& q = espia.Preguntas[0];
+    EXPECT_TRUE(q.texto.startsWith(QStringLiteral("Desea imprimir el Contrato")));
+    EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::TotalNominal), "150");
+    ASSERT_EQ(q.panel.size(), 11u);
+    EXPECT_EQ(q.panel[0], 150);
+    EXPECT_EQ(q.panel[10], 150);
+    EXPECT_TRUE(q.alDia);
+    EXPECT_TRUE(q.pintado);
+  }
+  ASSERT_TRUE(w.close());
 }
 
 // The window as the user sees it, with its flag boxes in the card views, and a preview

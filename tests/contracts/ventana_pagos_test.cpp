@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -40,6 +38,7 @@
 #include "platform/ventanas.h"
 #include "reporting/dialogos_documento.h"
 #include "shell/menus_logica.h"
+#include "tests/contracts/espia_panel.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -592,68 +591,25 @@ TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
   e.RefrescarEditor(0);
   w->Actualizar();
   ASSERT_EQ(v.Dibujo()->Totales()[10], -28);  // 5% of 560
-  // The print question is answered by a stand-in that reads the panel as it asks.
-  struct Espia : QObject, ServicioMensajes {
-    LogicaVentanaPagos* v = nullptr;
-    QWidget* lienzo = nullptr;
-    std::vector<double> panel;
-    bool alDia = false;   // the canvas holds the panel of those amounts
-    bool pintado = false;  // and the screen shows it while the box waits
-    QStringList textos;
-    bool eventFilter(QObject*, QEvent* ev) override {
-      // The totals panel's first box (Total Nominal) among the parts painted again.
-      const DisposicionFicha& d = v->Dibujo()->Disposicion();
-      if (ev->type() == QEvent::Paint &&
-          static_cast<QPaintEvent*>(ev)->region().contains(QPoint(d.XTotalRenglon + 10, d.YTotales + 5)))
-        pintado = true;
-      return false;
-    }
-    int Caja(const QString& texto, int, const QString&) override {
-      textos << texto;
-      if (texto.startsWith(QStringLiteral("Desea imprimir el Documento"))) {
-        // A box's own event loop paints what was asked to be painted.
-        pintado = false;
-        lienzo->installEventFilter(this);
-        QApplication::processEvents();
-        lienzo->removeEventFilter(this);
-        panel = v->Dibujo()->Totales();
-        const ModeloEditor& e = v->Editor();
-        QImage fresco = e.Lienzo.copy();
-        {
-          QPainter p(&fresco);
-          p.setFont(e.FuenteCeldas());
-          v->Dibujo()->DibujarTotalesFicha(p);
-        }
-        alDia = fresco == e.Lienzo;
-      }
-      return RespNo;
-    }
-    QString Entrada(const QString&, const QString&, const QString&, bool* aceptado) override {
-      if (aceptado) *aceptado = false;
-      return {};
-    }
-  } espia;
-  espia.v = &v;
-  espia.lienzo = w->Vista()->Lienzo();
-  QApplication::processEvents();
-  ServicioMensajes* previo = ServicioMensajesRegistrado();
-  GuionUsuario::Desactivar();
-  RegistrarServicioMensajes(&espia);
-  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("1"));
-  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
-  RegistrarServicioMensajes(previo);
-  GuionUsuario::Activar();
-  ASSERT_EQ(espia.textos.size(), 1) << espia.textos.join(u'|').toStdString();
-  ASSERT_EQ(espia.panel.size(), 12u);
-  const std::string p = Pago(1);
-  EXPECT_EQ(CampoPago(p, RegPago::Retegarantias), "1");
-  EXPECT_EQ(CampoPago(p, RegPago::TotalNeto), "560");
-  EXPECT_EQ(espia.panel[0], 560);
-  EXPECT_EQ(espia.panel[9], -140);  // the amortisation, 25% of 560
-  EXPECT_EQ(espia.panel[10], -1);
-  EXPECT_EQ(espia.panel[11], 560);
-  EXPECT_TRUE(espia.alDia);
-  EXPECT_TRUE(espia.pintado);
+  {
+    // The print question (the only one) is answered No by a stand-in that reads the panel.
+    EspiaPanel espia(*w);
+    QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("1"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    ASSERT_EQ(espia.Preguntas.size(), 1u);
+    const EspiaPanel::Pregunta& q = espia.Preguntas[0];
+    EXPECT_TRUE(q.texto.startsWith(QStringLiteral("Desea imprimir el Documento")));
+    const std::string p = Pago(1);
+    EXPECT_EQ(CampoPago(p, RegPago::Retegarantias), "1");
+    EXPECT_EQ(CampoPago(p, RegPago::TotalNeto), "560");
+    ASSERT_EQ(q.panel.size(), 12u);
+    EXPECT_EQ(q.panel[0], 560);
+    EXPECT_EQ(q.panel[9], -140);  // the amortisation, 25% of 560
+    EXPECT_EQ(q.panel[10], -1);
+    EXPECT_EQ(q.panel[11], 560);
+    EXPECT_TRUE(q.alDia);
+    EXPECT_TRUE(q.pintado);
+  }
   // The posting: 1 retained, 140 amortised.
   EXPECT_EQ(Leer(), (Saldos{560, 12, "X", 140, 1, 560, 560}));
   Cerrar(w);
