@@ -324,7 +324,10 @@ void LogicaVentanaRegistro::CortarRegistroVentana() {
   const int32_t n = e.RegistroEnCursor();
   const std::string reg = e.LeerRegistroEditor(n);
   if (reg.size() != size_t(RegContrato::Largo)) return;
-  if (LeerByte(reg, RegContrato::PosReferenciaPagos) == 'M') {
+  // A contract that payments name is cut with a warning too: left unpasted, its payments
+  // would be without it.
+  if (LeerByte(reg, RegContrato::PosReferenciaPagos) == 'M' ||
+      (Contratos() && HayPagosDeContratos({CampoContrato(reg, RegContrato::Codigo)}))) {
     const QString cual = Contratos() ? QStringLiteral("Contrato") : QStringLiteral("Pago");
     if (MsgBox(QStringLiteral("ADVERTENCIA: el ") + cual + QStringLiteral(" indicado es utilizado\npor otra Base de Datos o Documento.\n\nEstá seguro de cortar el ") +
                    cual + QStringLiteral("?\n\n"),

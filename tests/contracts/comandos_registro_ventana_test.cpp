@@ -265,6 +265,26 @@ TEST_F(ComandosRegistro, DuplicadoDeLaFichaSinLoPagado) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// A contract that a payment names is cut only after the warning: Cancel keeps it.
+TEST_F(ComandosRegistro, CortarContratoConPagosAdvierte) {
+  TresPagos();
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {{"C2", "1", "10"}}));
+  VentanaRegistro* w = Abrir(VentanaContratos, Vista::Tabla, 1);
+  ASSERT_NE(w, nullptr);
+  const Foto antes = Tomar();
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("ADVERTENCIA: el Contrato indicado es utilizado"));
+  Tecla(w, Qt::Key_X);
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Cortar Contrato"));
+  // K2, without payments, is cut at once.
+  w->Logica().Editor().IrARegistro(2, 1);
+  w->Actualizar();
+  Tecla(w, Qt::Key_X);
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 1);
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // A payment cut from the table takes its posting back and pastes after the current one
 // with its own code, posted again; a write failed at every step of either leaves every
 // file as it was.
