@@ -275,6 +275,7 @@ TEST_F(ComandosRegistro, CortarContratoConPagosAdvierte) {
   GuionUsuario::Responder(RespCancelar, QStringLiteral("ADVERTENCIA: el Contrato indicado es utilizado"));
   Tecla(w, Qt::Key_X);
   EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Cortar Contrato"));
   // K2, without payments, is cut at once.
   w->Logica().Editor().IrARegistro(2, 1);

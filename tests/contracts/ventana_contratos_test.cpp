@@ -533,6 +533,7 @@ TEST_F(Contratos, TextosDelGrabadoYDelPresupuesto) {
   e.CambiosPendientes = true;
   EXPECT_FALSE(v->GrabarContratos(true));
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El Dato [Contratista ] no se ha\ndigitado y es obligatorio.\n"));
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Dato requerido"));
   GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Contratos."));
   v->Descargar();
