@@ -140,7 +140,8 @@ TEST_F(Contratos, TotalesConPorcentajesYAnticipo) {
 }
 
 // Each line against its centre: the pending quantity and value, the stored version's own
-// quantity in the card, the unit value, the labour share, the operator's refusal.
+// quantity in the card, the unit value, the labour share, the operator's refusal, each
+// message in its words and lines.
 TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
   VincularPresupuesto();
   struct Caso {
@@ -148,17 +149,26 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     std::string centro, cantidad, valor;
     bool creacion, grabadoCon7, manoObra;
     int campo;              // 3 quantity, 4 unit value
-    const char* pregunta;   // nullptr: passes without a question
+    const char* pregunta;   // the question or refusal; nullptr: passes without one
     bool operador = false;  // without "Sobrepasar presupuesto": refused
   };
   const Caso casos[] = {
-      {"nuevo, 7 sobre 5 pendientes", "C1", "7", "100", true, false, false, 3, "pendiente por contratar que es de 5"},
+      {"nuevo, 7 sobre 5 pendientes", "C1", "7", "100", true, false, false, 3,
+       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar que es de 5\n\n"
+       "Desea grabar el documento de todos modos?\n"},
       {"ficha que ya tenía 7", "C1", "7", "100", false, true, false, 3, nullptr},
       {"5 pendientes", "C1", "5", "100", true, false, false, 3, nullptr},
-      {"operador", "C1", "7", "100", true, false, false, 3, "supera la cantidad pendiente por contratar.", true},
+      {"operador", "C1", "7", "100", true, false, false, 3,
+       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar.\n\n"
+       "Su nivel de acceso no le permite grabar este documento\n\n",
+       true},
       {"sin cantidad presupuestada", "C2", "1000", "50", true, false, false, 3, nullptr},
-      {"valor unitario", "C2", "1", "60", true, false, false, 4, "supera el valor presupuestado que es de 50.00"},
-      {"mano de obra: 40% de 1000", "C3", "5", "100", true, false, true, 3, "pendiente por contratar que es de 400.00"},
+      {"valor unitario", "C2", "1", "60", true, false, false, 4,
+       "El valor unitario para el Centro de Costos [C2]\nsupera el valor presupuestado que es de 50.00\n\n"
+       "Desea grabar el documento de todos modos?\n"},
+      {"mano de obra: 40% de 1000", "C3", "5", "100", true, false, true, 3,
+       "El valor total para el Centro de Costos [C3]\nsupera el valor pendiente por contratar que es de 400.00\n\n"
+       "Desea grabar el documento de todos modos?\n"},
       {"mano de obra: 400 cabe", "C3", "4", "100", true, false, true, 3, nullptr},
   };
   for (const Caso& c : casos) {
@@ -174,6 +184,7 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     const int campo = RegContrato::PrimerCampoRenglon + c.campo - 1;
     if (c.pregunta && !c.operador) GuionUsuario::Responder(RespNo, QString::fromUtf8(c.pregunta));
     EXPECT_EQ(ValidarCampoContrato(k, campo, true, false), c.pregunta == nullptr);
+    if (c.pregunta) EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.pregunta));
     if (c.operador) {
       EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.pregunta)));
     } else {
@@ -486,44 +497,9 @@ TEST_F(Contratos, RetegarantiasDeUnPagoGrabadoMientrasTanto) {
   }
 }
 
-// The save's texts: a required field names its caption as the window has it ("Contratista "
-// with its blank); the budget questions and refusals of a line end their first line, then
-// one blank line, then the question or the refusal.
-TEST_F(Contratos, TextosDelGrabadoYDelPresupuesto) {
-  VincularPresupuesto();
-  struct Caso {
-    std::string centro, cantidad, valor;
-    bool manoObra;
-    int campo;  // 3 quantity, 4 unit value
-    bool operador;
-    const char* texto;
-  };
-  const Caso casos[] = {
-      {"C1", "7", "100", false, 3, false,
-       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar que es de 5\n\n"
-       "Desea grabar el documento de todos modos?\n"},
-      {"C1", "7", "100", false, 3, true,
-       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar.\n\n"
-       "Su nivel de acceso no le permite grabar este documento\n\n"},
-      {"C3", "5", "100", true, 3, false,
-       "El valor total para el Centro de Costos [C3]\nsupera el valor pendiente por contratar que es de 400.00\n\n"
-       "Desea grabar el documento de todos modos?\n"},
-      {"C2", "1", "60", false, 4, false,
-       "El valor unitario para el Centro de Costos [C2]\nsupera el valor presupuestado que es de 50.00\n\n"
-       "Desea grabar el documento de todos modos?\n"},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.texto);
-    ReiniciarPermisos();
-    if (c.operador) Operador({});
-    ContratoEnEdicion k;
-    k.Registro = NuevoContrato("K1", "P1", {{c.centro, c.cantidad, c.valor}});
-    if (c.manoObra) FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
-    k.Ficha = k.Creacion = true;
-    if (!c.operador) GuionUsuario::Responder(RespNo);
-    EXPECT_FALSE(ValidarCampoContrato(k, RegContrato::PrimerCampoRenglon + c.campo - 1, true, false));
-    EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.texto));
-  }
+// A required field left blank is named by its caption as the window has it: "Contratista "
+// with its blank.
+TEST_F(Contratos, DatoRequeridoConSuTitulo) {
   ReiniciarPermisos();
   auto v = Abrir(Vista::Creacion);
   ModeloEditor& e = v->Editor();

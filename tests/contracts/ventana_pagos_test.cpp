@@ -154,6 +154,14 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     return p;
   }
   std::string Pago(int n) const { return Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, n); }
+  // The creation view with a new general payment linked to K1.
+  VentanaPagos* NuevoPagoDeK1() {
+    VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+    if (!w) return nullptr;
+    GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
+    w->Pagos().AsociarContratoPago("K1");
+    return w;
+  }
 
   QStringList palabras_;
 };
@@ -231,12 +239,10 @@ TEST_F(VentanaPagosPrueba, TablaDesdeLaFicha) {
 TEST_F(VentanaPagosPrueba, CrearVincularGrabarEditarAnularEliminar) {
   const Saldos cero = Leer();
   EXPECT_EQ(cero, (Saldos{0, 5, "", 0, 0, 0, 0}));
-  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  VentanaPagos* w = NuevoPagoDeK1();
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
   ModeloEditor& e = v.Editor();
-  GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
-  v.AsociarContratoPago("K1");
   std::string r = v.RegistroDeFila(1);
   EXPECT_EQ(CampoPago(r, RegPago::Contrato), "K1");
   EXPECT_EQ(LeerLineaPago(r, 1).Cantidad, "7.00");
@@ -580,12 +586,10 @@ TEST_F(VentanaPagosPrueba, ImprimirConVistaPreviaYLuegoEnPapel) {
 // at the print question the card's totals panel, the record written and its posting
 // hold the same amounts.
 TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
-  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  VentanaPagos* w = NuevoPagoDeK1();
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
   ModeloEditor& e = v.Editor();
-  GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
-  v.AsociarContratoPago("K1");
   for (int c = 35; c <= 38; ++c) e.CeldasEditor[0][size_t(c - 1)].clear();  // line 2: nothing pending
   e.ColumnaActual = RegPago::Retegarantias;
   e.RefrescarEditor(0);
