@@ -98,8 +98,8 @@ void LogicaVentanaContratos::EliminarContratos() {
     if (!ContratoConPagos(n, &error)) return false;
     if (!error.isEmpty()) MsgBox(error, Msg::Critico);
     else
-      MsgBox(QStringLiteral("El presente Contrato ya tiene pagos asociados, por lo tanto no es posible eliminarlo"), Msg::Informacion,
-             QStringLiteral("Eliminar Contrato"));
+      MsgBox(QStringLiteral("El presente Contrato ya tiene pagos asociados, por lo tanto no es posible eliminarlo"),
+             Msg::Informacion, QStringLiteral("Eliminar Contrato"));
     return true;
   };
   int32_t n = 0;

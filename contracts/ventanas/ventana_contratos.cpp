@@ -250,7 +250,8 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
                    QStringLiteral("Código repetido"));
     for (int k = 1; k <= 4; ++k)
       if (CampoContrato(c.Registro, k).empty())
-        return Aviso(QStringLiteral("El Dato [") + TituloCampoRegistro(FamiliaRegistro::Contratos, k) + QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
+        return Aviso(QStringLiteral("El Dato [") + TituloCampoRegistro(FamiliaRegistro::Contratos, k) +
+                         QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
                      Msg::Exclamacion, QStringLiteral("Dato requerido"));
     const bool grabado = c.Grabado.size() == size_t(RegContrato::Largo);
     // An operator without "Aprobar documento" never changes the approval.
