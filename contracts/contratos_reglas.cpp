@@ -231,21 +231,21 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
       const double PQ = std::max(0.0, B - CQ), PV = std::max(0.0, BV - CV);
       if (B > 0 && q > PQ + O)
         ok = CompararPresupuesto(mostrar, QStringLiteral("La cantidad indicada para el Centro de Costos [") + centro + QStringLiteral("]\n"),
-                                 QStringLiteral("supera la cantidad pendiente por contratar.\n"),
+                                 QStringLiteral("supera la cantidad pendiente por contratar."),
                                  QStringLiteral("supera la cantidad pendiente por contratar que es de ") +
-                                     Q(FormatearNumeroVariable(PQ)) + u'\n');
+                                     Q(FormatearNumeroVariable(PQ)));
       if (ok && BV > 0 && LV > OV + PV)
         ok = CompararPresupuesto(mostrar, QStringLiteral("El valor total para el Centro de Costos [") + centro + QStringLiteral("]\n"),
-                                 QStringLiteral("supera el valor pendiente por contratar.\n"),
+                                 QStringLiteral("supera el valor pendiente por contratar."),
                                  QStringLiteral("supera el valor pendiente por contratar que es de ") +
-                                     Q(FormatearCifra(PV, Config().DecimalesDinero)) + u'\n');
+                                     Q(FormatearCifra(PV, Config().DecimalesDinero)));
     } else {
       const double BU = manoObra ? RedondearDinero(P * share / 100) : P;
       if (u > BU)
         ok = CompararPresupuesto(mostrar, QStringLiteral("El valor unitario para el Centro de Costos [") + centro + QStringLiteral("]\n"),
-                                 QStringLiteral("supera el valor presupuestado.\n"),
+                                 QStringLiteral("supera el valor presupuestado."),
                                  QStringLiteral("supera el valor presupuestado que es de ") +
-                                     Q(FormatearCifra(BU, Config().DecimalesDinero)) + u'\n');
+                                     Q(FormatearCifra(BU, Config().DecimalesDinero)));
     }
   }
   Recalcular();

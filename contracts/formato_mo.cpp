@@ -446,8 +446,9 @@ ResultadoProcesarMO ProcesarDetallado(LibroHoja& libro, const QString& ruta, con
           const QString ta = TextoHoja(h, fila, ca), tb = TextoHoja(h, fila, cb);
           const int ma = ConvertirEnMinutos(ta), mb = ConvertirEnMinutos(tb);
           if (ma == -1) err.Agregar(fila, ca, 1);
+          // Each check on its own: a bad end time also stands before its start.
           if (mb == -1) err.Agregar(fila, cb, 1);
-          else if (mb < ma) err.Agregar(fila, cb, 2);  // also a start without its end
+          if (mb < ma) err.Agregar(fila, cb, 2);  // also a start without its end
           // A period with only one of its times is an error and counts nothing.
           const bool hayA = !ta.trimmed().isEmpty(), hayB = !tb.trimmed().isEmpty();
           if (!hayA && hayB) err.Agregar(fila, ca, 1);

@@ -1,6 +1,7 @@
 #include "contracts/grabar_contrato.h"
 
 #include <map>
+#include <set>
 
 #include "contracts/contratos_reglas.h"
 #include "contracts/celdas_registro.h"
@@ -39,6 +40,32 @@ void TomarCamposDePagos(std::string& contrato, const std::string& grabado) {
   for (int i = 1; i <= RegContrato::Renglones; ++i) Copiar(d.CampoRenglon(i, RegContrato::RenglonCantidadEjecutada));
 }
 
+bool HayPagosDeContratos(const std::vector<std::string>& codigos, QString* error) {
+  std::set<std::string, std::less<>> buscados;
+  for (const std::string& c : codigos)
+    if (!RecortarEspacios(c).empty()) buscados.emplace(RecortarEspacios(c));
+  if (buscados.empty()) return false;
+  const CampoRegistro contrato = Diseno(TipoRegistro::Pago).Campo(RegPago::Contrato);
+  for (const QString& ruta : {RutasAlmacen().RutaPagosGenerales, RutasAlmacen().RutaPagosMO}) {
+    bool hay = false;
+    QString fallo;
+    const bool leido = RecorrerRegistros(ruta, RegPago::Largo, &fallo, [&](std::string_view pago) {
+      if (!hay && buscados.count(LeerCampoRecortado(pago, contrato))) hay = true;
+    });
+    if (!leido) {
+      if (error) *error = fallo;
+      return true;
+    }
+    if (hay) return true;
+  }
+  return false;
+}
+
+void BlanquearCamposDePagos(std::string& contrato) {
+  TomarCamposDePagos(contrato, {});
+  FijarCampoContrato(contrato, RegContrato::Retegarantias, "");
+}
+
 ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contratos, const TablaCambiosCodigo& pares) {
   ResultadoGrabacion res;
   const QString ruta = RutasAlmacen().RutaContratos;
@@ -62,6 +89,10 @@ ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contra
       std::string anterior;
       if (c.Numero <= total) tabla.Leer(c.Numero, &anterior);
       TomarCamposDePagos(c.Registro, anterior);
+      if (c.RetegarantiasSinCambio && !anterior.empty()) {
+        const CampoRegistro r = Diseno(TipoRegistro::Contrato).Campo(RegContrato::Retegarantias);
+        c.Registro.replace(size_t(r.inicio - 1), size_t(r.largo), anterior, size_t(r.inicio - 1), size_t(r.largo));
+      }
       tabla.Escribir(c.Numero, c.Registro);
       // The centres: the stored version's lines taken back, the new ones added.
       std::map<NumeroRegistro, std::pair<double, double>> cambios;  // centre: value, quantity
@@ -209,13 +240,8 @@ bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& 
 }
 
 void CargarLineasPlantilla(std::string& contrato, const std::string& plantilla) {
-  for (int i = 1; i <= RegContrato::Renglones; ++i) {
-    LineaDocumentoPago l = LeerLineaPago(plantilla, i);
-    l.Quinto.clear();
-    FijarLineaPago(contrato, i, l);
-  }
-  for (int k : {RegContrato::ValorAmortizado, RegContrato::ValorEjecutado, RegContrato::Cumplido, RegContrato::Retegarantias})
-    FijarCampoContrato(contrato, k, "");
+  for (int i = 1; i <= RegContrato::Renglones; ++i) FijarLineaPago(contrato, i, LeerLineaPago(plantilla, i));
+  BlanquearCamposDePagos(contrato);
 }
 
 }  // namespace velmara

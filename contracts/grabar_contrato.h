@@ -18,15 +18,30 @@ namespace velmara {
 struct ContratoGrabar {
   int64_t Numero = 0;     // 1 .. count + 1 (a new contract) of the contracts file
   std::string Registro;   // 14014 bytes as the window built it
+  // Retegarantías stands as the window read it: the stored value (a payment may have
+  // posted onto it meanwhile) is written instead. Changed by the user, it is kept.
+  bool RetegarantiasSinCambio = false;
 };
 
 // The fields that only payment posting writes (Valor Amortizado, Valor Ejecutado,
 // Cumplido and each line's executed quantity) taken from the stored version.
 void TomarCamposDePagos(std::string& contrato, const std::string& grabado);
 
+// Whether a general or labour payment of the current store, annulled or not, names one
+// of these contract codes (trimmed, as the posting compares them). Such a contract is
+// not deleted: its payments would be left without it, and a new contract given its
+// freed code would take them over at the next rebuild. A payment file that cannot be
+// read answers true, with *error naming it.
+bool HayPagosDeContratos(const std::vector<std::string>& codigos, QString* error = nullptr);
+
+// What payments posted on a contract blanked (fields 5, 6, 29, 31 and every line's
+// executed quantity): a copy of a contract has been paid nothing.
+void BlanquearCamposDePagos(std::string& contrato);
+
 // Writes the contracts of the current store. `pares` (old code, new code) are carried
 // into both payment files first; the caller holds the whole-store lock when there are
-// any. Each contract's record is written as given, but for the posting's fields (above);
+// any. Each contract's record is written as given, but for the posting's fields (above
+// and, left unchanged by the user, Retegarantías);
 // AlmacenModificado is set when a stored contract was written again.
 ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contratos, const TablaCambiosCodigo& pares);
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <QStringList>
 #include <cmath>
 
 namespace velmara {

@@ -2,6 +2,7 @@
 // compaction of the file, the payments' price update, the work templates and a
 // contractor or cost centre created from the card.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "contracts/celdas_registro.h"
 #include "contracts/grabar_contrato.h"
@@ -51,7 +52,17 @@ void LogicaVentanaContratos::AnularActivarContrato() {
 
 // ---- Delete ----
 
-bool LogicaVentanaContratos::ContratoConPagos(int32_t n) {
+bool LogicaVentanaContratos::ContratoConPagos(int32_t n, QString* error) {
+  ModeloEditor& e = Editor();
+  std::vector<std::string> codigos;
+  for (int32_t r = n > 0 ? n : 1; r <= (n > 0 ? n : e.NumRegistros); ++r) {
+    const std::string reg = e.LeerRegistroEditor(r);
+    if (n > 0 || LeerByte(reg, RegContrato::PosMarca) == 'M') codigos.push_back(CampoContrato(reg, RegContrato::Codigo));
+  }
+  return HayPagosDeContratos(codigos, error);
+}
+
+bool LogicaVentanaContratos::ContratoReferido(int32_t n) {
   ModeloEditor& e = Editor();
   auto Referido = [](const std::string& r) { return LeerByte(r, RegContrato::PosReferenciaPagos) == 'M'; };
   if (n > 0) return Referido(e.LeerRegistroEditor(n));
@@ -81,29 +92,42 @@ void LogicaVentanaContratos::EliminarContratos() {
   auto Preguntar = [](const QString& texto, const QString& titulo) {
     return MsgBox(texto, Msg::AceptarCancelar | Msg::Pregunta, titulo) == RespAceptar;
   };
+  // A contract that payments name stays: they would be left without it.
+  auto ConPagos = [this](int32_t n) {
+    QString error;
+    if (!ContratoConPagos(n, &error)) return false;
+    if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+    else
+      MsgBox(QStringLiteral("El presente Contrato ya tiene pagos asociados, por lo tanto no es posible eliminarlo"),
+             Msg::Informacion, QStringLiteral("Eliminar Contrato"));
+    return true;
+  };
   int32_t n = 0;
   if (vista == Vista::Tabla) {
     const int opcion = PedirRango().OpcionRango;
     if (opcion == 0) return;
     if (opcion == 1) {
+      if (ConPagos(0)) return;
       if (!Preguntar(QStringLiteral("Está seguro de eliminar los Contratos marcados?"), QStringLiteral("Eliminar Contratos"))) return;
-      if (ContratoConPagos(0) &&
+      if (ContratoReferido(0) &&
           !Preguntar(QStringLiteral("ADVERTENCIA: Existe uno o más Contratos marcados \nque están asociados a algún Pago.\n\n"
                                     "Está seguro de eliminar los Contratos?\n\n"),
                      QStringLiteral("Eliminar Contratos")))
         return;
     } else {
       n = e.RegistroEnCursor();
+      if (ConPagos(n)) return;
       if (!Preguntar(QStringLiteral("Está seguro de eliminar el Contrato indicado?"), QStringLiteral("Eliminar Contrato"))) return;
-      if (ContratoConPagos(n) &&
+      if (ContratoReferido(n) &&
           !Preguntar(QStringLiteral("ADVERTENCIA: El Contrato indicado está asociado\na algún Pago.\n\nEstá seguro de eliminar el Contrato?\n\n"),
                      QStringLiteral("Eliminar Contrato")))
         return;
     }
   } else {
     n = e.RegistroEnCursor();
+    if (ConPagos(n)) return;
     if (!Preguntar(QStringLiteral("Está seguro de eliminar el Contrato?"), QStringLiteral("Eliminar Contrato"))) return;
-    if (ContratoConPagos(n) &&
+    if (ContratoReferido(n) &&
         !Preguntar(QStringLiteral("ADVERTENCIA: El Contrato está asociado\na algún Pago.\n\nEstá seguro de eliminar el Contrato?\n\n"),
                    QStringLiteral("Eliminar Contrato")))
       return;
@@ -128,6 +152,10 @@ void LogicaVentanaContratos::EliminarContratos() {
   } else {
     e.RegistroActual = std::min<int32_t>(e.RegistroActual, e.NumRegistros);
   }
+  // The record scroll bar follows the shorter file: hidden once every record fits.
+  e.AjustarBarraEditor();
+  e.Barra.Valor = std::clamp(vista == Vista::Tabla ? e.PrimerRegistroVisible : e.RegistroActual, e.Barra.Minimo,
+                             std::max(e.Barra.Minimo, e.Barra.Maximo));
   e.RefrescarEditor(1);
 }
 

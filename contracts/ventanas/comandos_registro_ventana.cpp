@@ -106,9 +106,8 @@ ArchivoComando LogicaVentanaRegistro::ArchivoDeComandos() {
     a.CodigoLibreDesde = [](const IndiceCodigos& ind, int64_t desde) { return CalcularCodigoDesde(ind, desde); };
     // A copy was never approved, fulfilled, annulled or closed, and nothing was paid on it.
     a.PrepararCopia = [](std::string& copia) {
-      TomarCamposDePagos(copia, {});
-      for (int k : {RegContrato::Retegarantias, RegContrato::Aprobado, RegContrato::Anulado, RegContrato::Cerrado,
-                    RegContrato::AmortizacionAutomatica})
+      BlanquearCamposDePagos(copia);
+      for (int k : {RegContrato::Aprobado, RegContrato::Anulado, RegContrato::Cerrado, RegContrato::AmortizacionAutomatica})
         FijarCampoContrato(copia, k, "");
     };
     a.TipoCambioCodigos = "K";
@@ -287,6 +286,11 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
     case ComandoEditor::CortarRegistro:
       if (e.ModoEditor == Vista::Tabla) CortarRegistroVentana();
       return true;
+    case ComandoEditor::PegarRegistro:
+      // The card's duplicate pastes a copy of the contract shown: nothing was paid on it.
+      if (duplicandoFicha_ && Contratos() && PuedePegar(ArchivoDeComandos()))
+        BlanquearCamposDePagos(RegistroCopiado().Registro);
+      break;
     case ComandoEditor::Recodificar:
       if (!Derecho(DerechoModificarCodigos)) {
         Informar(QStringLiteral("Su nivel de acceso no le permite modificar los códigos de este tipo de Documento"));
@@ -320,7 +324,10 @@ void LogicaVentanaRegistro::CortarRegistroVentana() {
   const int32_t n = e.RegistroEnCursor();
   const std::string reg = e.LeerRegistroEditor(n);
   if (reg.size() != size_t(RegContrato::Largo)) return;
-  if (LeerByte(reg, RegContrato::PosReferenciaPagos) == 'M') {
+  // A contract that payments name is cut with a warning too: left unpasted, its payments
+  // would be without it.
+  if (LeerByte(reg, RegContrato::PosReferenciaPagos) == 'M' ||
+      (Contratos() && HayPagosDeContratos({CampoContrato(reg, RegContrato::Codigo)}))) {
     const QString cual = Contratos() ? QStringLiteral("Contrato") : QStringLiteral("Pago");
     if (MsgBox(QStringLiteral("ADVERTENCIA: el ") + cual + QStringLiteral(" indicado es utilizado\npor otra Base de Datos o Documento.\n\nEstá seguro de cortar el ") +
                    cual + QStringLiteral("?\n\n"),

@@ -115,6 +115,15 @@ const ColumnaRegistro& Columna(FamiliaRegistro f, int k) {
   return k < inicio ? t[k - 1] : t[inicio - 1 + (k - inicio) % CamposPorRenglon];
 }
 
+}  // namespace
+
+QString TituloCampoRegistro(FamiliaRegistro f, int campo) {
+  if (campo < 1 || campo > NumCamposRegistro(f)) return {};
+  return QString::fromUtf8(Columna(f, campo).titulo);
+}
+
+namespace {
+
 // Which columns each view shows and locks, before the window's own rules (rights): the
 // table shows a few header fields, the card every field with a place on it; the computed
 // and posted fields are never typed into.

@@ -29,6 +29,10 @@ inline constexpr int CamposPorRenglon = 5;
 inline constexpr int RenglonesPorPaginaRegistro = 24;
 inline constexpr int FilasTablaRegistro = 37;
 
+// A field's caption as the window names it in its messages ("Contratista " keeps its
+// blank), UTF-8.
+QString TituloCampoRegistro(FamiliaRegistro f, int campo);
+
 // The texts of a coded field's description box on the card (the third is never used).
 struct DescripcionCampoRegistro {
   QString Texto1, Texto2;

@@ -90,6 +90,15 @@ void LogicaVentanaContratos::InstalarGanchos() {
   ModeloEditor& e = Editor();
   e.Ganchos.ValidarCelda = [this](int campo, bool mostrar) { return ValidarCelda(campo, mostrar); };
   e.Ganchos.GrabarPagina = [this](bool mostrar) { return GrabarContratos(mostrar); };
+  auto cargada = e.Ganchos.PaginaCargada;
+  e.Ganchos.PaginaCargada = [this, cargada] {
+    retegarantiasLeidas_.clear();
+    for (const auto& celdas : Editor().CeldasEditor)
+      retegarantiasLeidas_.push_back(celdas.size() >= size_t(RegContrato::Retegarantias)
+                                         ? Recortado(celdas[size_t(RegContrato::Retegarantias - 1)])
+                                         : std::string());
+    if (cargada) cargada();
+  };
   // Deleting contracts compacts the file with the contract's own questions.
   auto comando = e.Ganchos.Comando;
   e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
@@ -125,6 +134,11 @@ void LogicaVentanaContratos::FilaDesdeRegistro(int fila, const std::string& reg)
     const std::string t = Recortado(LeerCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}));
     if (Recortado(celdas[size_t(c - 1)]) != t) celdas[size_t(c - 1)] = t;
   }
+}
+
+bool LogicaVentanaContratos::RetegarantiasSinCambio(int fila, const std::string& reg) const {
+  return fila >= 1 && size_t(fila) <= retegarantiasLeidas_.size() &&
+         CampoContrato(reg, RegContrato::Retegarantias) == retegarantiasLeidas_[size_t(fila - 1)];
 }
 
 ContratoEnEdicion LogicaVentanaContratos::EnEdicion(int fila) {
@@ -215,6 +229,7 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
   // 2. Repeated centres.
   if (!tabla && HayCentrosRepetidos(RegistroDeFila(1)))
     return Aviso(QStringLiteral("No se admiten Centros repetidos en el Contrato"), Msg::Informacion);
+  MostrarTotalesFicha();
   // 3. Every row checked.
   const int filas = tabla ? std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size())) : 1;
   std::vector<ContratoGrabar> contratos;
@@ -235,17 +250,20 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
                    QStringLiteral("Código repetido"));
     for (int k = 1; k <= 4; ++k)
       if (CampoContrato(c.Registro, k).empty())
-        return Aviso(QStringLiteral("El Dato [") + e.Col(k).Titulo().trimmed() + QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
+        return Aviso(QStringLiteral("El Dato [") + TituloCampoRegistro(FamiliaRegistro::Contratos, k) +
+                         QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
                      Msg::Exclamacion, QStringLiteral("Dato requerido"));
     const bool grabado = c.Grabado.size() == size_t(RegContrato::Largo);
     // An operator without "Aprobar documento" never changes the approval.
     if (!DerechoContratos(DerechoAprobar))
       FijarCampoContrato(c.Registro, RegContrato::Aprobado, grabado ? CampoContrato(c.Grabado, RegContrato::Aprobado) : "");
+    const bool reteSinCambio = RetegarantiasSinCambio(fila, c.Registro);
     if (grabado && CampoContrato(c.Grabado, RegContrato::Aprobado) == "X" && !DerechoContratos(DerechoModificarAprobados)) {
       for (int k = 1; k <= RegContrato::NumeroCampos; ++k) {
         if (k == RegContrato::Anulado) continue;
         // The posting's fields are never the user's.
         if (k == RegContrato::ValorAmortizado || k == RegContrato::ValorEjecutado || k == RegContrato::Cumplido ||
+            (k == RegContrato::Retegarantias && reteSinCambio) ||
             (k >= RegContrato::PrimerCampoRenglon && (k - RegContrato::PrimerCampoRenglon) % 5 == 4))
           continue;
         if (CampoContrato(c.Registro, k) != CampoContrato(c.Grabado, k)) {
@@ -254,8 +272,10 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
         }
       }
     }
-    contratos.push_back({n, c.Registro});
+    contratos.push_back({n, c.Registro, reteSinCambio});
   }
+  // The checks may have changed cells: the panel shows what is written.
+  MostrarTotalesFicha();
   // 4. Code changes reach the payments.
   TablaCambiosCodigo pares;
   if (!creacion) {
@@ -290,6 +310,7 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
     IndiceGrabarCodigo(&e.IndiceCodigosEditor, c.Numero, CampoContrato(c.Registro, RegContrato::Codigo));
     // The cells show what was written (the posting's fields are the stored ones).
     if (!creacion) FilaDesdeRegistro(int(i) + 1, c.Registro);
+    if (i < retegarantiasLeidas_.size()) retegarantiasLeidas_[i] = CampoContrato(c.Registro, RegContrato::Retegarantias);
   }
   for (auto& par : e.CambiosCodigo) par.first = par.second.empty() ? par.first : par.second;
   for (int fila = 1; fila <= filas && size_t(fila) <= e.CambiosCodigo.size(); ++fila)

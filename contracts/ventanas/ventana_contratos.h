@@ -43,7 +43,11 @@ class LogicaVentanaContratos : public LogicaVentanaRegistro {
   void CargarPlantillaObra();
   bool ElegirPlantillaObra();
   void EliminarContratos();
-  bool ContratoConPagos(int32_t n);
+  // Whether a payment names contract n (0: any of the marked ones); a payment file that
+  // cannot be read answers true with *error.
+  bool ContratoConPagos(int32_t n, QString* error = nullptr);
+  // The payment-reference flag (byte 14013) of contract n (0: of a marked one).
+  bool ContratoReferido(int32_t n);
   bool CompactarArchivoContratos(int32_t n);
 
   // The cell rule of a field of the current record (the editor's check of a cell).
@@ -59,6 +63,10 @@ class LogicaVentanaContratos : public LogicaVentanaRegistro {
 
  private:
   ContratoEnEdicion EnEdicion(int fila);
+  // Retegarantías of each row as it was read (the save keeps a value the user left alone
+  // from the file, where payments post it).
+  std::vector<std::string> retegarantiasLeidas_;
+  bool RetegarantiasSinCambio(int fila, const std::string& reg) const;
 };
 
 class Kontratos : public VentanaRegistro {

@@ -384,6 +384,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     return Informa(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
   if (ficha && HayCentrosRepetidos(RegistroDeFila(1)))
     return Informa(QStringLiteral("No se admiten Centros repetidos en el Pago"));
+  MostrarTotalesFicha();
   // Every row is checked before any is written.
   const int filas = ficha ? 1 : std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()));
   std::vector<PagoGrabar> pagos;
@@ -400,7 +401,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     }
     for (int c = RegPago::Consecutivo; c <= RegPago::Fecha; ++c)
       if (Celda(r, c).empty())
-        return Falla(QStringLiteral("El Dato [") + e.Col(c).Titulo().trimmed() +
+        return Falla(QStringLiteral("El Dato [") + TituloCampoRegistro(FamiliaRegistro::Pagos, c) +
                          QStringLiteral("] no se ha\ndigitado y es obligatorio.\n"),
                      QStringLiteral("Dato requerido"));
     PagoGrabar p;
@@ -424,6 +425,8 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     }
     pagos.push_back(std::move(p));
   }
+  // The checks may have changed cells: the panel shows what is written.
+  MostrarTotalesFicha();
   // One transaction: the payments, the centres, the contracts and the contractors.
   ResultadoGrabacion res;
   IndicesImputacion indices;
@@ -600,7 +603,10 @@ void LogicaVentanaPagos::MostrarHistorialContrato() {
 
 void LogicaVentanaPagos::CrearContratoDesdePago() {
   ModeloEditor& e = Editor();
-  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.ColumnaActual != RegPago::Contrato) return;
+  // "Contrato" is locked in every view, so the edit box never stands on it: the command
+  // fills it from whichever field of the card the cursor is on.
+  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  GuardarCaja();
   if (!TieneDerecho(AreaContratos, DerechoCrear)) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"), Msg::Critico);
     return;

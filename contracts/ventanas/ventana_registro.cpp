@@ -377,6 +377,13 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
           DuplicarUltimo();
           return;
         }
+        if (vista == Vista::Ficha) {
+          // The editor's duplicate copies the record and pastes it (ComandoRegistro).
+          duplicandoFicha_ = true;
+          LogicaVentanaEditor::TeclaCaja(codigo, shift);
+          duplicandoFicha_ = false;
+          return;
+        }
         break;
       case 'L':
         if (!PuedeCambiarColumna()) {
@@ -460,6 +467,14 @@ void LogicaVentanaRegistro::ComandoControlAbajo() {
   } else if (e.ColumnaActual == 1) {
     AbrirMaestroDesdeDocumento(numero, letra, numero, 'K', 0, Descargar);
   }
+}
+
+void LogicaVentanaRegistro::MostrarTotalesFicha() {
+  ModeloEditor& e = Editor();
+  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  if (dibujo_) dibujo_->CalcularTotales();
+  e.RefrescarEditor(0);
+  Sincronizar();
 }
 
 void LogicaVentanaRegistro::Pitido() {

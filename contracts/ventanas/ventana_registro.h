@@ -122,6 +122,9 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
 
  protected:
   void EjecutarVariosPropio(const ComandoVarios& c) override;
+  // The card's totals worked out again from its cells and shown, while a save asks its
+  // questions (a value typed and saved at once was never checked on leaving its cell).
+  void MostrarTotalesFicha();
   // The window's removal of record n (the compaction, which for a payment takes its
   // posting back) with the count and index following the file; true when removed.
   virtual bool QuitarRegistro(int32_t) { return false; }
@@ -132,6 +135,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   int RenglonActual();
   void RedibujarRenglones();
   RenglonCopiado renglonCopiado_;
+  bool duplicandoFicha_ = false;  // Ctrl+Shift+D of the card view is running
   // The save with messages, after the edit box was stored; false when it refused.
   bool Grabar();
   void Imprimir();

@@ -225,6 +225,67 @@ TEST_F(ComandosRegistro, DuplicarContratosMarcados) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// The card's duplicate (Ctrl+Shift+D, Yes) stands after the contract shown with the next
+// code and nothing paid on it: Valor Amortizado, Valor Ejecutado, Cumplido, Retegarantías
+// and the executed quantities blank, the rest as the source.
+TEST_F(ComandosRegistro, DuplicadoDeLaFichaSinLoPagado) {
+  std::string k = NuevoContrato("000000001", "P1", {{"C1", "2", "100"}, {"C2", "1", "40"}});
+  FijarCampoContrato(k, RegContrato::ValorAmortizado, "50");
+  FijarCampoContrato(k, RegContrato::ValorEjecutado, "240");
+  FijarCampoContrato(k, RegContrato::Cumplido, "X");
+  FijarCampoContrato(k, RegContrato::Retegarantias, "12");
+  FijarCampoContrato(k, RegContrato::Observaciones, "MUROS");
+  for (int i : {1, 2}) {
+    LineaDocumentoPago l = LeerLineaPago(k, i);
+    l.Quinto = l.Cantidad;
+    FijarLineaPago(k, i, l);
+  }
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("000000002", "P1", {{"C2", "1", "10"}}));
+  CargarIndicesAlmacen(false);
+  VentanaRegistro* w = Abrir(VentanaContratos, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea duplicar este registro?"));
+  Tecla(w, Qt::Key_D);
+  ASSERT_EQ(ContarRegistrosContrato(RutasAlmacen().RutaContratos), 3);
+  EXPECT_EQ(e.RegistroActual, 2);
+  EXPECT_EQ(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), k);
+  const std::string copia = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 2);
+  EXPECT_EQ(CampoContrato(copia, RegContrato::Codigo), "000000003");
+  for (int f : {RegContrato::ValorAmortizado, RegContrato::ValorEjecutado, RegContrato::Cumplido, RegContrato::Retegarantias})
+    EXPECT_EQ(CampoContrato(copia, f), "") << f;
+  for (int i : {1, 2}) {
+    EXPECT_EQ(LeerLineaPago(copia, i).Quinto, "") << i;
+    EXPECT_EQ(LeerLineaPago(copia, i).Cantidad, LeerLineaPago(k, i).Cantidad) << i;
+  }
+  EXPECT_EQ(CampoContrato(copia, RegContrato::Observaciones), "MUROS");
+  EXPECT_EQ(CampoContrato(copia, RegContrato::ContratoNo), "000000001");
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// A contract that a payment names is cut only after the warning: Cancel keeps it.
+TEST_F(ComandosRegistro, CortarContratoConPagosAdvierte) {
+  TresPagos();
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {{"C2", "1", "10"}}));
+  VentanaRegistro* w = Abrir(VentanaContratos, Vista::Tabla, 1);
+  ASSERT_NE(w, nullptr);
+  const Foto antes = Tomar();
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("ADVERTENCIA: el Contrato indicado es utilizado"));
+  Tecla(w, Qt::Key_X);
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Cortar Contrato"));
+  // K2, without payments, is cut at once.
+  w->Logica().Editor().IrARegistro(2, 1);
+  w->Actualizar();
+  Tecla(w, Qt::Key_X);
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 1);
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // A payment cut from the table takes its posting back and pastes after the current one
 // with its own code, posted again; a write failed at every step of either leaves every
 // file as it was.

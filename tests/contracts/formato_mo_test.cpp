@@ -215,7 +215,8 @@ TEST_F(FormatoMO, ErroresDelFormato) {
   Llenar(ruta, {{11, 3, QStringLiteral("07:30X")}, {11, 4, QStringLiteral("05:00P")},
                 {11, 5, QStringLiteral("05:00P")}, {11, 6, QStringLiteral("04:00P")},
                 {12, 3, QStringLiteral("05:00P")},          // only the end of a period: an error, nothing counted
-                {12, 8, QStringLiteral("09:00A")}});        // only the start
+                {12, 8, QStringLiteral("09:00A")},          // only the start
+                {12, 11, QStringLiteral("08:00A")}, {12, 12, QStringLiteral("05:00X")}});  // a bad end: both errors
   QString pregunta;
   const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240105", {[&](const QString& t) { return pregunta = t, false; }},
                                                   &AvanceProceso());
@@ -224,7 +225,9 @@ TEST_F(FormatoMO, ErroresDelFormato) {
   EXPECT_EQ(r.Errores, (QStringList{QStringLiteral("Formato de Hora incorrecto en Fila 11 Columna 3"),
                                     QStringLiteral("Hora inicial posterior a hora final11 Columna 6"),
                                     QStringLiteral("Hora inicial posterior a hora final12 Columna 4"),
-                                    QStringLiteral("Formato de Hora incorrecto en Fila 12 Columna 7")}));
+                                    QStringLiteral("Formato de Hora incorrecto en Fila 12 Columna 7"),
+                                    QStringLiteral("Formato de Hora incorrecto en Fila 12 Columna 12"),
+                                    QStringLiteral("Hora inicial posterior a hora final12 Columna 12")}));
   EXPECT_TRUE(pregunta.startsWith(QStringLiteral("El formato de registro de mano de obra elegido presenta los siguientes errores:\n\n")));
   EXPECT_TRUE(pregunta.endsWith(QStringLiteral("\nDesea generar los Pagos?")));
   EXPECT_EQ(ContarRegistrosContrato(RutasAlmacen().RutaContratos), 0);

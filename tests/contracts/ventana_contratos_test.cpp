@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QTest>
 
 #include "contracts/imprimir_registros.h"
@@ -19,6 +20,12 @@
 
 #include "contracts/contratos_reglas.h"
 #include "contracts/grabar_contrato.h"
+#include "contracts/grabar_pago.h"
+#include "contracts/pagos.h"
+#include "editor/dialogo_rango.h"
+#include "editor/teclas_editor.h"
+#include "kernel/indices_almacen.h"
+#include "platform/ventanas.h"
 #include "contracts/registros_contrato.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -32,6 +39,7 @@
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
+#include "tests/contracts/espia_panel.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -132,7 +140,8 @@ TEST_F(Contratos, TotalesConPorcentajesYAnticipo) {
 }
 
 // Each line against its centre: the pending quantity and value, the stored version's own
-// quantity in the card, the unit value, the labour share, the operator's refusal.
+// quantity in the card, the unit value, the labour share, the operator's refusal, each
+// message in its words and lines.
 TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
   VincularPresupuesto();
   struct Caso {
@@ -140,17 +149,26 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     std::string centro, cantidad, valor;
     bool creacion, grabadoCon7, manoObra;
     int campo;              // 3 quantity, 4 unit value
-    const char* pregunta;   // nullptr: passes without a question
+    const char* pregunta;   // the question or refusal; nullptr: passes without one
     bool operador = false;  // without "Sobrepasar presupuesto": refused
   };
   const Caso casos[] = {
-      {"nuevo, 7 sobre 5 pendientes", "C1", "7", "100", true, false, false, 3, "pendiente por contratar que es de 5"},
+      {"nuevo, 7 sobre 5 pendientes", "C1", "7", "100", true, false, false, 3,
+       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar que es de 5\n\n"
+       "Desea grabar el documento de todos modos?\n"},
       {"ficha que ya tenía 7", "C1", "7", "100", false, true, false, 3, nullptr},
       {"5 pendientes", "C1", "5", "100", true, false, false, 3, nullptr},
-      {"operador", "C1", "7", "100", true, false, false, 3, "supera la cantidad pendiente por contratar.", true},
+      {"operador", "C1", "7", "100", true, false, false, 3,
+       "La cantidad indicada para el Centro de Costos [C1]\nsupera la cantidad pendiente por contratar.\n\n"
+       "Su nivel de acceso no le permite grabar este documento\n\n",
+       true},
       {"sin cantidad presupuestada", "C2", "1000", "50", true, false, false, 3, nullptr},
-      {"valor unitario", "C2", "1", "60", true, false, false, 4, "supera el valor presupuestado que es de 50.00"},
-      {"mano de obra: 40% de 1000", "C3", "5", "100", true, false, true, 3, "pendiente por contratar que es de 400.00"},
+      {"valor unitario", "C2", "1", "60", true, false, false, 4,
+       "El valor unitario para el Centro de Costos [C2]\nsupera el valor presupuestado que es de 50.00\n\n"
+       "Desea grabar el documento de todos modos?\n"},
+      {"mano de obra: 40% de 1000", "C3", "5", "100", true, false, true, 3,
+       "El valor total para el Centro de Costos [C3]\nsupera el valor pendiente por contratar que es de 400.00\n\n"
+       "Desea grabar el documento de todos modos?\n"},
       {"mano de obra: 400 cabe", "C3", "4", "100", true, false, true, 3, nullptr},
   };
   for (const Caso& c : casos) {
@@ -166,6 +184,7 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     const int campo = RegContrato::PrimerCampoRenglon + c.campo - 1;
     if (c.pregunta && !c.operador) GuionUsuario::Responder(RespNo, QString::fromUtf8(c.pregunta));
     EXPECT_EQ(ValidarCampoContrato(k, campo, true, false), c.pregunta == nullptr);
+    if (c.pregunta) EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.pregunta));
     if (c.operador) {
       EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.pregunta)));
     } else {
@@ -370,6 +389,132 @@ TEST_F(Contratos, CasillasYAprobacion) {
   f->Descargar();
 }
 
+// A contract that a payment names, general or labour, annulled or not, is not deleted,
+// from the card, as the table's current one or among its marked ones: the user is told
+// and every file stays as it was. One without payments is deleted.
+TEST_F(Contratos, ContratoConPagosNoSeElimina) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  for (const char* codigo : {"K1", "K2", "K3"}) {
+    std::string k = NuevoContrato(codigo, "P1", {{"C2", "1", "10"}});
+    if (codigo[1] != '1') FijarByte(k, RegContrato::PosMarca, 'M');
+    Agregar(r.RutaContratos, RegContrato::Largo, k);
+  }
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("G1", "20240101", "K1", {}, {}, "", ""));
+  Agregar(r.RutaPagosMO, RegPago::Largo, NuevoPago("M1", "20240101", "K2", {}, {}, "", "", true));
+  struct Caso {
+    const char* nombre;
+    int vista, registro, opcion;  // opcion: the table's range, 1 marked, 2 the current one
+  };
+  const Caso casos[] = {
+      {"ficha, pago general", Vista::Ficha, 1, 0},
+      {"tabla, el indicado con un pago anulado de mano de obra", Vista::Tabla, 2, 2},
+      {"tabla, los marcados", Vista::Tabla, 3, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    auto v = Abrir(c.vista, c.registro);
+    const Foto antes = TomarFoto(Datos());
+    if (c.opcion)
+      FijarGuionDialogos([o = c.opcion](QDialog& d) {
+        auto& rango = dynamic_cast<frmRango&>(d);
+        rango.Opcion(o)->setChecked(true);
+        rango.ClickAceptar();
+      });
+    GuionUsuario::Limpiar();
+    v->EliminarContratos();
+    FijarGuionDialogos(nullptr);
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    const MensajeMostrado& m = GuionUsuario::Mostrados().back();
+    EXPECT_EQ(m.texto, QStringLiteral("El presente Contrato ya tiene pagos asociados, por lo tanto no es posible eliminarlo"));
+    EXPECT_EQ(m.titulo, QStringLiteral("Eliminar Contrato"));
+    EXPECT_EQ(m.estilo & 0x70, int(Msg::Informacion));
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(v->Editor().NumRegistros, 3);
+    v->Descargar();
+  }
+  // K3 alone has no payment.
+  auto v = Abrir(Vista::Tabla, 3);
+  FijarGuionDialogos([](QDialog& d) {
+    auto& rango = dynamic_cast<frmRango&>(d);
+    rango.Opcion(2)->setChecked(true);
+    rango.ClickAceptar();
+  });
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Contrato indicado?"));
+  v->EliminarContratos();
+  FijarGuionDialogos(nullptr);
+  ASSERT_EQ(ContarRegistrosContrato(r.RutaContratos), 2);
+  EXPECT_EQ(CampoContrato(Registro(r.RutaContratos, RegContrato::Largo, 2), RegContrato::Codigo), "K2");
+  v->Descargar();
+}
+
+// The second of two contracts deleted from the card: one is left, and the record scroll
+// bar goes.
+TEST_F(Contratos, EliminarElSegundoDeDosOcultaLaBarra) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C2", "1", "10"}}));
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {{"C2", "1", "10"}}));
+  auto v = Abrir(Vista::Ficha, 2);
+  ModeloEditor& e = v->Editor();
+  ASSERT_TRUE(e.Barra.Visible);
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de eliminar el Contrato?"));
+  v->EliminarContratos();
+  EXPECT_EQ(e.NumRegistros, 1);
+  EXPECT_EQ(e.RegistroActual, 1);
+  EXPECT_EQ(e.TextoCelda(1, 1), "K1");
+  EXPECT_FALSE(e.Barra.Visible);
+  v->Descargar();
+}
+
+// A payment posted while the card is open raises Retegarantías in the file: saving another
+// change of the contract keeps the posted value; a value the user typed is saved as typed.
+TEST_F(Contratos, RetegarantiasDeUnPagoGrabadoMientrasTanto) {
+  std::string k = NuevoContrato("K1", "P1", {{"C1", "2", "100"}});
+  FijarCampoContrato(k, RegContrato::Retegarantias, "10");
+  struct Caso {
+    const char* tecleado;  // nullptr: Retegarantías left alone
+    const char* guardado;
+  };
+  for (const Caso& c : {Caso{nullptr, "140"}, Caso{"50", "50"}}) {
+    SCOPED_TRACE(c.guardado);
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaContratos, k));
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, ""));
+    ReiniciarIndicesAlmacen();
+    CargarIndicesAlmacen(false);
+    auto v = Abrir(Vista::Ficha);
+    ASSERT_EQ(v->Editor().TextoCelda(1, RegContrato::Retegarantias), "10");
+    std::string p = NuevoPago("G1", "20240301", "K1", {{"C1", "1", "100"}}, {}, "", "130");
+    ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoGeneral, 1, p).Correcto());
+    ASSERT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::Retegarantias), "140");
+    Escribir(*v, RegContrato::Observaciones, "NOTA");
+    if (c.tecleado) Escribir(*v, RegContrato::Retegarantias, c.tecleado);
+    v->Editor().CambiosPendientes = true;
+    ASSERT_TRUE(v->GrabarContratos(true));
+    const std::string g = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+    EXPECT_EQ(CampoContrato(g, RegContrato::Retegarantias), c.guardado);
+    EXPECT_EQ(CampoContrato(g, RegContrato::Observaciones), "NOTA");
+    EXPECT_EQ(LeerLineaPago(g, 1).Quinto, "1");
+    EXPECT_EQ(v->Editor().TextoCelda(1, RegContrato::Retegarantias), c.guardado);
+    v->Descargar();
+  }
+}
+
+// A required field left blank is named by its caption as the window has it: "Contratista "
+// with its blank.
+TEST_F(Contratos, DatoRequeridoConSuTitulo) {
+  ReiniciarPermisos();
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  Escribir(*v, RegContrato::PrimerCampoRenglon, "C2");
+  Escribir(*v, RegContrato::PrimerCampoRenglon + 2, "1");
+  ASSERT_EQ(e.TextoCelda(1, RegContrato::Contratista), "");
+  e.CambiosPendientes = true;
+  EXPECT_FALSE(v->GrabarContratos(true));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El Dato [Contratista ] no se ha\ndigitado y es obligatorio.\n"));
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Dato requerido"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Contratos."));
+  v->Descargar();
+}
+
 // Annulling is refused once a line was paid; re-activating always works. Deleting the only
 // contract leaves the creation view at record 1; a failure at each write of the
 // compaction leaves the file as it was.
@@ -503,6 +648,42 @@ TEST_F(Contratos, CentroCreadoDesdeLaFicha) {
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
   GuionUsuario::Responder(RespNo, QStringLiteral("Ha realizado cambios en los Contratos."));
   v->Descargar();
+}
+
+// A quantity typed on a line and saved at once (AvPág): at the print question the card's
+// totals panel holds and shows the amounts of the contract written.
+TEST_F(Contratos, PanelDeTotalesAlGrabar) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
+  Kontratos w(std::make_unique<LogicaVentanaContratos>());
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  LogicaVentanaContratos& v = w.Contratos();
+  ModeloEditor& e = v.Editor();
+  e.ActivarEditor();
+  const int linea = RegContrato::PrimerCampoRenglon;
+  Escribir(v, RegContrato::Contratista, "P1");
+  Escribir(v, linea, "C2");  // its description and its unit value, 50
+  e.ColumnaActual = linea + 2;
+  e.RefrescarEditor(0);
+  w.Actualizar();
+  {
+    EspiaPanel espia(w);
+    QTest::keyClicks(w.Vista()->Caja(), QStringLiteral("3"));
+    QTest::keyClick(w.Vista()->Caja(), Qt::Key_PageDown);
+    ASSERT_EQ(espia.Preguntas.size(), 1u);
+    const EspiaPanel::Pregunta& q = espia.Preguntas[0];
+    EXPECT_TRUE(q.texto.startsWith(QStringLiteral("Desea imprimir el Contrato")));
+    EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::TotalNominal), "150");
+    ASSERT_EQ(q.panel.size(), 11u);
+    EXPECT_EQ(q.panel[0], 150);
+    EXPECT_EQ(q.panel[10], 150);
+    EXPECT_TRUE(q.alDia);
+    EXPECT_TRUE(q.pintado);
+  }
+  ASSERT_TRUE(w.close());
 }
 
 // The window as the user sees it, with its flag boxes in the card views, and a preview

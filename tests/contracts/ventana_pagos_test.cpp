@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "contracts/grabar_pago.h"
 #include "contracts/pagos.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "contracts/registros_contrato.h"
+#include "editor/caja_edicion.h"
 #include "editor/dialogo_rango.h"
 #include "editor/lienzo_editor.h"
 #include "editor/teclas_editor.h"
@@ -36,6 +38,7 @@
 #include "platform/ventanas.h"
 #include "reporting/dialogos_documento.h"
 #include "shell/menus_logica.h"
+#include "tests/contracts/espia_panel.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -151,6 +154,14 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     return p;
   }
   std::string Pago(int n) const { return Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, n); }
+  // The creation view with a new general payment linked to K1.
+  VentanaPagos* NuevoPagoDeK1() {
+    VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+    if (!w) return nullptr;
+    GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
+    w->Pagos().AsociarContratoPago("K1");
+    return w;
+  }
 
   QStringList palabras_;
 };
@@ -228,12 +239,10 @@ TEST_F(VentanaPagosPrueba, TablaDesdeLaFicha) {
 TEST_F(VentanaPagosPrueba, CrearVincularGrabarEditarAnularEliminar) {
   const Saldos cero = Leer();
   EXPECT_EQ(cero, (Saldos{0, 5, "", 0, 0, 0, 0}));
-  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
+  VentanaPagos* w = NuevoPagoDeK1();
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
   ModeloEditor& e = v.Editor();
-  GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [K1]"));
-  v.AsociarContratoPago("K1");
   std::string r = v.RegistroDeFila(1);
   EXPECT_EQ(CampoPago(r, RegPago::Contrato), "K1");
   EXPECT_EQ(LeerLineaPago(r, 1).Cantidad, "7.00");
@@ -573,9 +582,47 @@ TEST_F(VentanaPagosPrueba, ImprimirConVistaPreviaYLuegoEnPapel) {
   Cerrar(w);
 }
 
-// " Crear Contrato " on "Contrato" opens the contract window modally in its creation view
-// (here a stand-in that adds one contract) and puts the new code into the field, without
-// the link's refusals; the contract window's remembered view is put back.
+// A value typed into Retegarantías and saved at once (AvPág, no cell check on the way):
+// at the print question the card's totals panel, the record written and its posting
+// hold the same amounts.
+TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
+  VentanaPagos* w = NuevoPagoDeK1();
+  ASSERT_NE(w, nullptr);
+  LogicaVentanaPagos& v = w->Pagos();
+  ModeloEditor& e = v.Editor();
+  for (int c = 35; c <= 38; ++c) e.CeldasEditor[0][size_t(c - 1)].clear();  // line 2: nothing pending
+  e.ColumnaActual = RegPago::Retegarantias;
+  e.RefrescarEditor(0);
+  w->Actualizar();
+  ASSERT_EQ(v.Dibujo()->Totales()[10], -28);  // 5% of 560
+  {
+    // The print question (the only one) is answered No by a stand-in that reads the panel.
+    EspiaPanel espia(*w);
+    QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("1"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    ASSERT_EQ(espia.Preguntas.size(), 1u);
+    const EspiaPanel::Pregunta& q = espia.Preguntas[0];
+    EXPECT_TRUE(q.texto.startsWith(QStringLiteral("Desea imprimir el Documento")));
+    const std::string p = Pago(1);
+    EXPECT_EQ(CampoPago(p, RegPago::Retegarantias), "1");
+    EXPECT_EQ(CampoPago(p, RegPago::TotalNeto), "560");
+    ASSERT_EQ(q.panel.size(), 12u);
+    EXPECT_EQ(q.panel[0], 560);
+    EXPECT_EQ(q.panel[9], -140);  // the amortisation, 25% of 560
+    EXPECT_EQ(q.panel[10], -1);
+    EXPECT_EQ(q.panel[11], 560);
+    EXPECT_TRUE(q.alDia);
+    EXPECT_TRUE(q.pintado);
+  }
+  // The posting: 1 retained, 140 amortised.
+  EXPECT_EQ(Leer(), (Saldos{560, 12, "X", 140, 1, 560, 560}));
+  Cerrar(w);
+}
+
+// " Crear Contrato " (Ctrl+Insert) in the card views opens the contract window modally in
+// its creation view (here a stand-in that adds one contract) and puts the new code into
+// "Contrato", without the link's refusals, wherever the edit box stands; the contract
+// window's remembered view is put back.
 TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VistaVentana vista;
   bool propuestoVacio = false;
@@ -589,18 +636,20 @@ TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
-  v.Editor().ColumnaActual = RegPago::Contrato;
-  v.ClickHerramienta(16);
+  // "Contrato" is locked: the edit box stands elsewhere (here on "Pago No.", typed into).
+  ASSERT_EQ(v.Editor().ColumnaActual, RegPago::PagoNo);
+  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("77"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(vista.Modo, Vista::Creacion);
   EXPECT_TRUE(propuestoVacio);
   EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::Contrato), "K7");
+  EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::PagoNo), "77");
   EXPECT_TRUE(v.Editor().CambiosPendientes);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].Modo, Vista::Tabla);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].PrimerRegistro, 3);
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
   // An operator without the right to create contracts is refused before anything opens.
   Permisos().NivelAcceso = -1;
-  v.Editor().ColumnaActual = RegPago::Contrato;
   v.ClickHerramienta(16);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"));
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 2);
