@@ -9,7 +9,6 @@
 #include "platform/medida_texto.h"
 
 class QPainter;
-class QPointF;
 class QWidget;
 
 namespace velmara {

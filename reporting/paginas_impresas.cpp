@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <QStringList>
 #include <cmath>
 
 namespace velmara {
