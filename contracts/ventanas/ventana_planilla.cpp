@@ -139,6 +139,13 @@ void Planilla::CargarPlanilla() {
 void Planilla::DisponerControles() {
   Label1()->hide();
   Line1()->hide();
+  // The options and lines take the panel's colour as their background.
+  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros(), chkTodosProveedores(), chkDesglosar(), lblInfo(1),
+                                                    lblInfo(2), lblInfo(3)}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
+    w->setPalette(p);
+  }
   // The information lines under the tools; the strip grows when the screen's font leaves
   // the third line no room.
   int yl = kArribaHerramientas + kAltoHerramienta + 8;
