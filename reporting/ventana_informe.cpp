@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QRadioButton>
-#include <algorithm>
-#include <cstdlib>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdlib>
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -30,7 +29,6 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
-#include "platform/reloj.h"
 #include "platform/ventanas.h"
 #include "reporting/ajuste_ventana.h"
 #include "editor/dialogo_comun.h"

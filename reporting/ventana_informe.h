@@ -2,19 +2,19 @@
 // (reporting/franja_informe.h), the same keyboard, find, copy, font, print, help and
 // drill-down, modeless over the disabled main window. A report window is this class
 // configured by data (DefinicionInforme), and a new report, history or chart window is
-// its builder plus the rows of its definition:
+// its builder plus the rows of its definition, set in the constructor of its class:
 //
 //   DefinicionInforme d;
-//   d.Nombre = "ResuCentros";  d.Caption = CaptionInforme(titulo);  d.Etiqueta = "Ordenar por...";
-//   d.Tira = "tools5";  d.NumeroListado = 30;  d.AnchoMinimo = 600;  d.ContextoAyuda = 24;
-//   d.Botones = {BotonOrden(" Centro [Ctrl+1] ", 1, 30), BotonOrden(" Valor [Ctrl+2] ", 2, 31),
+//   d.Nombre = "CantiPendientes";  d.Caption = CaptionInforme(titulo);  d.Etiqueta = "Ordenar por...";
+//   d.Tira = "tools6";  d.NumeroListado = 24;  d.AnchoMinimo = 790;  d.ContextoAyuda = 25;
+//   d.Botones = {BotonOrden(" Insumo [Ctrl+1] ", 1, 24), BotonOrden(" Ordenes [Ctrl+2] ", 2, 25),
 //                BotonBuscarInforme(3), BotonImprimirInforme(4), BotonFuenteInforme(5), BotonAyudaInforme(6)};
 //   d.BotonSegundaFila = 3;
-//   d.Controles = {CasillaDinero(&OpcionesInformes::DineroResumen)};
-//   d.Listado = [&v] { DefinicionListado l = ...; return l; };  // the listing of the current options
-//   d.Profundizar = [&v] { v.AbrirEditorFila(AreaCentros, "CENTROS", VentanaCentros, RutasAlmacen().RutaCentros); };
+//   d.Controles = {CasillaDinero(&OpcionesInformes::DineroPendientes)};  // placed by its row
+//   d.Listado = [this] { return ListadoPendientes(Casilla("chkDinero")->isChecked(), def_.NumeroListado); };
+//   d.Profundizar = [this] { AbrirEditorFila(AreaInsumos, "INSUMOS", VentanaInsumos, RutasAlmacen().RutaInsumos); };
 //   d.TituloImpresion = [] { return titulo + " [" + fecha + "]"; };
-//   d.NombreExportacion = "RESUCENT";
+//   d.NombreExportacion = "PENDIENT";
 //
 // opened with MostrarVentanaInforme<V>(carga). The window creates and places the strip's
 // controls, loads them from their values, lists again when one changes and saves them
