@@ -86,8 +86,8 @@ DefinicionListado Configurar(const QString& ruta, bool ordenar, bool textoPlano)
     for (int f : {RegInsumo::PrecioNeto, RegInsumo::ValorSaldo}) c.Campos[size_t(f - 1)].Tipo = "V";
   }
   c.ColumnasFijas = 1;
-  c.Visibles = {RegInsumo::Codigo, RegInsumo::Descripcion, RegInsumo::Unidad, RegInsumo::Entradas,
-                RegInsumo::Salidas, RegInsumo::Saldo, RegInsumo::PrecioNeto, RegInsumo::ValorSaldo};
+  c.Visibles = {RegInsumo::Codigo,  RegInsumo::Descripcion, RegInsumo::Unidad,     RegInsumo::Entradas,
+                RegInsumo::Salidas, RegInsumo::Saldo,       RegInsumo::PrecioNeto, RegInsumo::ValorSaldo};
   c.Totales = {RegInsumo::ValorSaldo};
   c.Grupos = {RegInsumo::Grupo};
   if (ordenar) c.Orden = {RegInsumo::Grupo, RegInsumo::Codigo};

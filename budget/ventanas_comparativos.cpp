@@ -74,54 +74,93 @@ QString TituloInforme(int n) {
 // The real-analyses file as the real-analyses window lists it (fields 1 to 13).
 const std::vector<CampoListado>& CamposApus() {
   static const std::vector<CampoListado> c = {
-      {1, 9, {" Código "}},          {11, 90, {" Descripción "}},  {101, 6, {" Unidad "}},
-      {107, 3, {" Grupo "}},         {110, 8, {" Clasificación "}}, {118, 12, {" Presupuestado "}, "C", 1},
-      {130, 12, {" Proyectado "}, "C", 1}, {142, 12, {" Avanzado "}, "C", 1}, {154, 12, {" Consumido "}, "C", 1},
-      {166, 10, {" Ro presup "}, "###0.#####", 1}, {176, 10, {" Ro real "}, "###0.#####", 1},
-      {186, 10, {" Centro "}},       {196, 10, {" Cantidad Obra "}, "C", 1},
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {166, 10, {" Ro presup "}, "###0.#####", 1},
+      {176, 10, {" Ro real "}, "###0.#####", 1},
+      {186, 10, {" Centro "}},
+      {196, 10, {" Cantidad Obra "}, "C", 1},
   };
   return c;
 }
 // The same file as the breakdown lists it (fields 1 to 17).
 const std::vector<CampoListado>& CamposDesglose() {
   static const std::vector<CampoListado> c = {
-      {1, 9, {" Código "}},          {11, 90, {" Descripción "}},  {101, 6, {" Unidad "}},
-      {107, 3, {" Grupo "}},         {110, 8, {" Clasificación "}}, {118, 12, {" Presupuestado "}, "C", 1},
-      {130, 12, {" Proyectado "}, "C", 1}, {142, 12, {" Avanzado "}, "C", 1}, {154, 12, {" Consumido "}, "C", 1},
-      {206, 12, {" Restante "}, "C", 1}, {218, 12, {" Vlr Presupuestado "}, "V", 1},
-      {230, 12, {" Vlr Proyectado "}, "V", 1}, {242, 12, {" Vlr Avanzado "}, "V", 1},
-      {254, 12, {" Vlr Consumido "}, "V", 1}, {266, 12, {" Vlr Restante "}, "V", 1},
-      {186, 10, {" Centro "}},       {196, 10, {" Cantidad Obra "}, "C", 1},
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {206, 12, {" Restante "}, "C", 1},
+      {218, 12, {" Vlr Presupuestado "}, "V", 1},
+      {230, 12, {" Vlr Proyectado "}, "V", 1},
+      {242, 12, {" Vlr Avanzado "}, "V", 1},
+      {254, 12, {" Vlr Consumido "}, "V", 1},
+      {266, 12, {" Vlr Restante "}, "V", 1},
+      {186, 10, {" Centro "}},
+      {196, 10, {" Cantidad Obra "}, "C", 1},
   };
   return c;
 }
 // IVC.TMP (fields 1 to 14).
 const std::vector<CampoListado>& CamposItems() {
   static const std::vector<CampoListado> c = {
-      {1, 9, {" Código "}},              {11, 90, {" Descripción "}},           {101, 6, {" Unidad "}},
-      {110, 8, {" Clasificación "}},     {118, 12, {" Presupuestado "}, "C", 1}, {130, 12, {" Proyectado "}, "C", 1},
-      {142, 12, {" (%) Proyectado "}, "%", 1}, {154, 12, {" Avanzado "}, "C", 1}, {166, 12, {" (%) Avanzado "}, "%", 1},
-      {178, 12, {" Consumido "}, "C", 1}, {190, 12, {" (%) Consumido "}, "%", 1}, {202, 12, {" Restante "}, "C", 1},
-      {214, 12, {" (%) Restante "}, "%", 1}, {226, 9, {" Vínculo "}},
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" (%) Proyectado "}, "%", 1},
+      {154, 12, {" Avanzado "}, "C", 1},
+      {166, 12, {" (%) Avanzado "}, "%", 1},
+      {178, 12, {" Consumido "}, "C", 1},
+      {190, 12, {" (%) Consumido "}, "%", 1},
+      {202, 12, {" Restante "}, "C", 1},
+      {214, 12, {" (%) Restante "}, "%", 1},
+      {226, 9, {" Vínculo "}},
   };
   return c;
 }
 // RVI.TMP (fields 1 to 14).
 const std::vector<CampoListado>& CamposRecursos() {
   static const std::vector<CampoListado> c = {
-      {1, 9, {" Código "}},             {11, 90, {" Descripción "}},           {101, 6, {" Unidad "}},
-      {107, 3, {" Grupo "}},            {110, 8, {" Clasificación "}},         {118, 12, {" Presupuestado "}, "C", 1},
-      {130, 12, {" Proyectado "}, "C", 1}, {142, 12, {" Avanzado "}, "C", 1}, {154, 12, {" Consumido "}, "C", 1},
-      {166, 12, {" Restante "}, "C", 1}, {178, 12, {" Requerido "}, "C", 1}, {190, 9, {" Vínculo "}},
-      {200, 10, {" Precio Neto "}, "V", 1}, {210, 12, {" Vlr Requerido "}, "V", 1},
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {166, 12, {" Restante "}, "C", 1},
+      {178, 12, {" Requerido "}, "C", 1},
+      {190, 9, {" Vínculo "}},
+      {200, 10, {" Precio Neto "}, "V", 1},
+      {210, 12, {" Vlr Requerido "}, "V", 1},
   };
   return c;
 }
 // .CEQ (fields 1 to 5); the description is filled in after the listing.
 const std::vector<CampoListado>& CamposEquivalente() {
   static const std::vector<CampoListado> c = {
-      {1, 9, {" Código"}}, {11, 9, {" Código"}}, {11, 0, {" Descripción "}},
-      {21, 12, {" Consumo Equiv. "}, "C", 1}, {33, 12, {" Presupuestado "}, "C", 1},
+      {1, 9, {" Código"}},
+      {11, 9, {" Código"}},
+      {11, 0, {" Descripción "}},
+      {21, 12, {" Consumo Equiv. "}, "C", 1},
+      {33, 12, {" Presupuestado "}, "C", 1},
   };
   return c;
 }
@@ -168,8 +207,8 @@ DefinicionInforme DefinicionComparativo(const char* nombre, const QString& capti
   d.Etiqueta = QStringLiteral("Ordenar por...");
   d.Tira = QString::fromLatin1(tira);
   d.Botones = std::move(botones);
-  d.Botones.insert(d.Botones.end(),
-                   {BotonBuscarInforme(primera), BotonImprimirInforme(primera + 1), BotonFuenteInforme(primera + 2), BotonAyudaInforme(primera + 3)});
+  d.Botones.insert(d.Botones.end(), {BotonBuscarInforme(primera), BotonImprimirInforme(primera + 1),
+                                     BotonFuenteInforme(primera + 2), BotonAyudaInforme(primera + 3)});
   d.AnchoMinimo = anchoMinimo;
   d.ContextoAyuda = ayuda;
   d.NumeroListado = modo;
@@ -234,13 +273,15 @@ int& OpcionVinculoItems() {
 ApusReales::ApusReales(QWidget* padre) : VentanaInforme({}, padre) {
   DefinicionInforme& d = def_ = DefinicionComparativo(
       "ApusReales", CaptionInforme(QStringLiteral("ANALISIS UNITARIOS REALES")), "tools13", 2, 640, 37,
-      {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 2), BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 3),
+      {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 2),
+       BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 3),
        BotonPropio(QStringLiteral(" Generar presupuesto Zelto "), 3, [this] { GenerarPresupuestoReal(); })},
       4, "APUSREAL");
   d.BotonSegundaFila = 4;
   d.Listado = [this] {
-    DefinicionListado l = ListadoComparativo(QStringLiteral(" Análisis Unitarios Reales "),
-                                             RutasAlmacen().RutaTrabajoApusReales, RegAnalisisReal::Largo, CamposApus());
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Análisis Unitarios Reales "), RutasAlmacen().RutaTrabajoApusReales,
+                           RegAnalisisReal::Largo, CamposApus());
     l.Visibles = {1, 2, 3, 4, 5, 6, 9, 10, 11};
     l.Orden = def_.NumeroListado == 2 ? std::vector<int>{12, 4, 1} : std::vector<int>{12, 1};
     l.Grupos = {12};
@@ -281,11 +322,12 @@ void ApusReales::DisponerControles() {
 // ---- Breakdown -----------------------------------------------------------------------------
 
 Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
-  DefinicionInforme& d = def_ = DefinicionComparativo(
-      "Desglosado", CaptionInforme(TituloInforme(21)), "tools13", 57, 640, 37,
-      {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 57), BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 58),
-       BotonPropio(QStringLiteral(" Generar presupuesto Zelto "), 3, {})},
-      4, "DESGLOSA");
+  DefinicionInforme& d = def_ =
+      DefinicionComparativo("Desglosado", CaptionInforme(TituloInforme(21)), "tools13", 57, 640, 37,
+                            {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 57),
+                             BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 58),
+                             BotonPropio(QStringLiteral(" Generar presupuesto Zelto "), 3, {})},
+                            4, "DESGLOSA");
   d.Botones[2].Visible = false;
   d.BotonSegundaFila = 4;
   ControlFranja dinero = CasillaDinero(&OpcionesInformes::DineroDesglosado);
@@ -323,7 +365,8 @@ void Desglosado::CargarDesglosado() {
 ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
   DefinicionInforme& d = def_ = DefinicionComparativo(
       "ItemVsCen", CaptionInforme(QStringLiteral("COMPARATIVO CENTROS DE COSTOS vs ITEMS")), "tools11", 22, 710, 36,
-      {BotonOrden(QStringLiteral(" Centro [Ctrl+1] "), 1, 22), BotonOrden(QStringLiteral(" Clasificación [Ctrl+2] "), 2, 23)},
+      {BotonOrden(QStringLiteral(" Centro [Ctrl+1] "), 1, 22),
+       BotonOrden(QStringLiteral(" Clasificación [Ctrl+2] "), 2, 23)},
       3, "ITEVSCEN");
   d.BotonSegundaFila = 3;
   // Money and percentages: never both off (the other one comes back); the link column.
@@ -343,8 +386,8 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
     return c;
   };
   d.Controles = {FechaProyeccion(2),
-                 casilla(1, "&Dinero", [] () -> int& { return CabeceraAlmacen().OpcionDineroItems; }),
-                 casilla(2, "&Porcentaje", [] () -> int& { return CabeceraAlmacen().OpcionPorcentajeItems; }),
+                 casilla(1, "&Dinero", []() -> int& { return CabeceraAlmacen().OpcionDineroItems; }),
+                 casilla(2, "&Porcentaje", []() -> int& { return CabeceraAlmacen().OpcionPorcentajeItems; }),
                  casilla(3, "&Vínculo ", &OpcionVinculoItems),
                  OpcionesAvance(&DatosCabecera::OpcionAvanceItems, 32, &GenerarCentrosVsItems)};
   d.Listado = [this] {
@@ -464,12 +507,12 @@ int& MostrarVinculoRecursos() {
 
 RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlanSuministros() != 0) {
   const int titulo = plan_ ? 20 : 8, modo = plan_ ? 39 : 36;
-  DefinicionInforme& d = def_ = DefinicionComparativo(
-      "RecsVsIns", CaptionInforme(TituloInforme(titulo)), "tools10", modo, 770, plan_ ? 38 : 35,
-      {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, modo),
-       BotonOrden(QStringLiteral(" Grupo - Clf - Insumo [Ctrl+2] "), 2, modo + 1),
-       BotonOrden(QStringLiteral(" Insumo [Ctrl+3] "), 3, modo + 2)},
-      4, "RECVSINS");
+  DefinicionInforme& d = def_ =
+      DefinicionComparativo("RecsVsIns", CaptionInforme(TituloInforme(titulo)), "tools10", modo, 770, plan_ ? 38 : 35,
+                            {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, modo),
+                             BotonOrden(QStringLiteral(" Grupo - Clf - Insumo [Ctrl+2] "), 2, modo + 1),
+                             BotonOrden(QStringLiteral(" Insumo [Ctrl+3] "), 3, modo + 2)},
+                            4, "RECVSINS");
   d.BotonSegundaFila = 4;
   // The link column or the progress source build the comparison again.
   ControlFranja vinculo = CasillaFranja(QStringLiteral("Check3"), QStringLiteral("&Vínculo "), nullptr);
@@ -489,9 +532,12 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
         plan_ ? QStringLiteral(" Plan de Suministros ") : QStringLiteral(" Comparativo Insumos vs Recursos "),
         RutasAlmacen().RutaTrabajoRecursosInsumos, RegInsumoVsRecurso::Largo, CamposRecursos());
     const int n = def_.NumeroListado - modo;  // 0, 1, 2: the three orders
-    if (n == 0) l.Orden = {4, 2}, l.Grupos = {4};
-    else if (n == 1) l.Orden = {4, 5, 2}, l.Grupos = {5};
-    else l.Orden = {2};
+    if (n == 0)
+      l.Orden = {4, 2}, l.Grupos = {4};
+    else if (n == 1)
+      l.Orden = {4, 5, 2}, l.Grupos = {5};
+    else
+      l.Orden = {2};
     if (plan_) {
       l.Visibles = {1, 2, 3, 4, 5, 11, 13, 14};
       l.Totales = {14};
@@ -586,8 +632,9 @@ ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
   d.BotonSegundaFila = 5;
   d.Controles = {RotuloFranja(QStringLiteral("lblPeriodo"))};
   d.Listado = [this] {
-    DefinicionListado l = ListadoComparativo(QStringLiteral(" Consumo Equivalente"), RutasAlmacen().RutaConsumoEquivalente,
-                                             RegConsumoEquivalente::Largo, CamposEquivalente());
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Consumo Equivalente"), RutasAlmacen().RutaConsumoEquivalente,
+                           RegConsumoEquivalente::Largo, CamposEquivalente());
     l.ColumnasFijas = 0;
     if (def_.NumeroListado == 80) {
       l.Orden = {1, 2};
@@ -919,9 +966,15 @@ void Comparar(Comparativo k) {
       ModoPlanSuministros() = 0;
       MostrarVentanaInforme<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
       break;
-    case Comparativo::Items: MostrarVentanaInforme<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); }); break;
-    case Comparativo::Desglose: MostrarVentanaInforme<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); }); break;
-    case Comparativo::Apus: MostrarVentanaInforme<ApusReales>([](ApusReales* v) { v->Cargar(); }); break;
+    case Comparativo::Items:
+      MostrarVentanaInforme<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); });
+      break;
+    case Comparativo::Desglose:
+      MostrarVentanaInforme<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); });
+      break;
+    case Comparativo::Apus:
+      MostrarVentanaInforme<ApusReales>([](ApusReales* v) { v->Cargar(); });
+      break;
   }
 }
 

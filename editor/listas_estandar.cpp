@@ -13,7 +13,8 @@ namespace {
 
 // A list of a master file of the store with its leading columns.
 ListaColumnaEditor Lista(QString (*ruta)(), int largo, const char* titulo, TipoRegistro tipo,
-                         std::initializer_list<std::pair<int, int>> campos, std::initializer_list<const char*> titulos) {
+                         std::initializer_list<std::pair<int, int>> campos,
+                         std::initializer_list<const char*> titulos) {
   ListaColumnaEditor l;
   l.Tipo = ListaColumnaEditor::Archivo;
   l.Ruta = ruta;
@@ -32,12 +33,14 @@ ListaColumnaEditor Lista(QString (*ruta)(), int largo, const char* titulo, TipoR
 ListaColumnaEditor ListaDelCatalogo(ListaEstandar lista) {
   switch (lista) {
     case ListaEstandar::Insumos:
-      return Lista([] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo, " Insumos ", TipoRegistro::Insumo,
-                   {{RegInsumo::Codigo, 80}, {RegInsumo::Descripcion, 200}, {RegInsumo::Unidad, 60}, {RegInsumo::Grupo, 60}},
-                   {" Código ", " Descripcion ", " Unidad ", " Grupo "});
+      return Lista(
+          [] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo, " Insumos ", TipoRegistro::Insumo,
+          {{RegInsumo::Codigo, 80}, {RegInsumo::Descripcion, 200}, {RegInsumo::Unidad, 60}, {RegInsumo::Grupo, 60}},
+          {" Código ", " Descripcion ", " Unidad ", " Grupo "});
     case ListaEstandar::Centros:
       return Lista([] { return RutasAlmacen().RutaCentros; }, RegCentro::Largo, " Centros de Costos ",
-                   TipoRegistro::Centro, {{RegCentro::Codigo, 80}, {RegCentro::Descripcion, 160}, {RegCentro::Unidad, 60}},
+                   TipoRegistro::Centro,
+                   {{RegCentro::Codigo, 80}, {RegCentro::Descripcion, 160}, {RegCentro::Unidad, 60}},
                    {" Código ", " Descripción ", " Unidad "});
     case ListaEstandar::Proveedores:
       return Lista([] { return RutasAlmacen().RutaProveedores; }, RegProveedor::Largo, " Proveedores ",
@@ -46,13 +49,17 @@ ListaColumnaEditor ListaDelCatalogo(ListaEstandar lista) {
     case ListaEstandar::Empleados:
       return Lista([] { return RutasAlmacen().RutaEmpleados; }, RegEmpleado::Largo, " Empleados ",
                    TipoRegistro::Empleado,
-                   {{RegEmpleado::Codigo, 80}, {RegEmpleado::Nombres, 160}, {RegEmpleado::Apellidos, 160},
+                   {{RegEmpleado::Codigo, 80},
+                    {RegEmpleado::Nombres, 160},
+                    {RegEmpleado::Apellidos, 160},
                     {RegEmpleado::Cargo, 160}},
                    {" Código ", " Nombres ", " Apellidos ", " Cargo "});
     case ListaEstandar::Contratos:
       return Lista([] { return RutasAlmacen().RutaContratos; }, RegContrato::Largo, " Contratos ",
                    TipoRegistro::Contrato,
-                   {{RegContrato::Codigo, 80}, {RegContrato::ContratoNo, 80}, {RegContrato::Contratista, 80},
+                   {{RegContrato::Codigo, 80},
+                    {RegContrato::ContratoNo, 80},
+                    {RegContrato::Contratista, 80},
                     {RegContrato::Observaciones, 180}},
                    {" Código ", " No. Contrato ", " Contratista ", " Objeto "});
     case ListaEstandar::CuentasEntrada:

@@ -71,7 +71,9 @@ BotonInforme BotonImprimirInforme(int celda) {
 BotonInforme BotonFuenteInforme(int celda) {
   return Boton(QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), celda, AccionBotonInforme::Fuente);
 }
-BotonInforme BotonAyudaInforme(int celda) { return Boton(QStringLiteral(" Ayuda [F1] "), celda, AccionBotonInforme::Ayuda); }
+BotonInforme BotonAyudaInforme(int celda) {
+  return Boton(QStringLiteral(" Ayuda [F1] "), celda, AccionBotonInforme::Ayuda);
+}
 
 ControlFranja CasillaFranja(const QString& nombre, const QString& texto, int OpcionesInformes::*opcion) {
   ControlFranja c;
@@ -162,7 +164,9 @@ void FranjaInforme::CrearControles(const DefinicionFranja& d) {
         }
         break;
       }
-      case TipoControlFranja::Rotulo: w = new QLabel(c.Texto, this); break;
+      case TipoControlFranja::Rotulo:
+        w = new QLabel(c.Texto, this);
+        break;
     }
     w->setObjectName(c.Nombre);
     if (!c.Tooltip.isEmpty()) w->setToolTip(c.Tooltip);
@@ -248,9 +252,9 @@ void FranjaInforme::DisponerControles(const DefinicionFranja& d) {
     } else {
       w->adjustSize();
     }
-    const int alto = c.Tipo == TipoControlFranja::Lista                              ? kAltoLista
+    const int alto = c.Tipo == TipoControlFranja::Lista                        ? kAltoLista
                      : c.LineaInferior && c.Tipo == TipoControlFranja::Casilla ? kAltoLineaInferior
-                                                                                     : w->height();
+                                                                               : w->height();
     const int ancho = c.Ancho > 0 ? c.Ancho : c.Tipo == TipoControlFranja::Casilla ? w->sizeHint().width() : w->width();
     int x = 0, y = 0;
     if (c.Debajo && !columna.isNull()) {
@@ -267,12 +271,14 @@ void FranjaInforme::DisponerControles(const DefinicionFranja& d) {
         y = columna.top();
       }
       if (c.Izquierda >= 0) x = c.Izquierda;
-      if (c.LineaInferior) y = d.AltoFranja - kMargenLineaInferior - kAltoLineaInferior + (kAltoLineaInferior - alto) / 2;
+      if (c.LineaInferior)
+        y = d.AltoFranja - kMargenLineaInferior - kAltoLineaInferior + (kAltoLineaInferior - alto) / 2;
     }
     w->setGeometry(x, y, ancho, alto);
     const QRect r = w->geometry();
-    columna = c.Debajo && !columna.isNull() ? QRect(columna.topLeft(), QPoint(std::max(columna.right(), r.right()), r.bottom()))
-                                            : r;
+    columna = c.Debajo && !columna.isNull()
+                  ? QRect(columna.topLeft(), QPoint(std::max(columna.right(), r.right()), r.bottom()))
+                  : r;
     if (c.AlargaLinea) linea_->setGeometry(linea_->x(), linea_->y(), r.right() + 1 - linea_->x(), 2);
   }
 }

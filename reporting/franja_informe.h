@@ -35,7 +35,7 @@ struct BotonInforme {
   QString Tooltip;
   int Celda = 0;  // cell of the strips (1-based)
   AccionBotonInforme Accion = AccionBotonInforme::Propia;
-  int Modo = 0;   // sort buttons: the listing number they choose
+  int Modo = 0;  // sort buttons: the listing number they choose
   std::function<void()> Propia;
   bool Visible = true;
 };
@@ -63,11 +63,11 @@ enum class TipoControlFranja { Casilla, Lista, Opciones, Rotulo };
 // control the window hid keeps its value as it was.
 struct ControlFranja {
   TipoControlFranja Tipo = TipoControlFranja::Casilla;
-  QString Nombre;          // object name; an option group's buttons are Nombre_0, Nombre_1...
-  QString Texto;           // a check box's or a label's caption
-  QStringList Entradas;    // a combo's entries, an option group's captions
+  QString Nombre;        // object name; an option group's buttons are Nombre_0, Nombre_1...
+  QString Texto;         // a check box's or a label's caption
+  QStringList Entradas;  // a combo's entries, an option group's captions
   QString Tooltip;
-  QStringList Tooltips;    // an option group's, per entry
+  QStringList Tooltips;  // an option group's, per entry
   // The value loaded and saved: a member of OpcionesVentanasInforme, or any other place.
   int OpcionesInformes::*Opcion = nullptr;
   std::function<int&()> Valor;
@@ -89,7 +89,7 @@ struct ControlFranja {
   int Izquierda = -1;
   bool LineaInferior = false;
   bool Debajo = false;
-  int Ancho = 0;           // fixed width (combos); 0: its own
+  int Ancho = 0;             // fixed width (combos); 0: its own
   bool AlargaLinea = false;  // Line1 runs to its right edge
 };
 
@@ -105,12 +105,12 @@ struct DefinicionFranja {
   QString Etiqueta;  // Label1
   QString Tira;      // base name of the strips: <Tira>f.bmp and <Tira>o.bmp
   std::vector<BotonInforme> Botones;
-  int BotonSegundaFila = 0;    // first button (1-based) of the second row; 0: one row
-  int IzquierdaFila1 = 140;    // pixels; -1: 10 pixels after Label1
-  int IzquierdaFila2 = -1;     // -1: as the first row
-  int ArribaFila1 = 8;         // pixels; the second row is at 42
+  int BotonSegundaFila = 0;  // first button (1-based) of the second row; 0: one row
+  int IzquierdaFila1 = 140;  // pixels; -1: 10 pixels after Label1
+  int IzquierdaFila2 = -1;   // -1: as the first row
+  int ArribaFila1 = 8;       // pixels; the second row is at 42
   int AltoFranja = 74;
-  int AnchoLinea = 0;          // Line1's length; 0: to the last button of the first row
+  int AnchoLinea = 0;  // Line1's length; 0: to the last button of the first row
   std::vector<ControlFranja> Controles;
 };
 

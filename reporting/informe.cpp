@@ -43,19 +43,19 @@ namespace {
 struct ConfigInforme {
   QString RutaArchivoActual;
   int LargoRegistroActual = 0;
-  std::vector<int> InicioCamposActual;             // [f]
-  std::vector<int> LargoCamposActual;              // [f]
+  std::vector<int> InicioCamposActual;               // [f]
+  std::vector<int> LargoCamposActual;                // [f]
   std::vector<std::vector<QString>> ListadoTitulos;  // [f][r], r = 1..FilasTitulo
-  std::vector<int> AlineacionColumnas;             // [f] 0 left, 1 right, 2 centred
-  std::vector<std::string> ListadoTipoCampo;       // [f]
+  std::vector<int> AlineacionColumnas;               // [f] 0 left, 1 right, 2 centred
+  std::vector<std::string> ListadoTipoCampo;         // [f]
   int FilasTitulo = 1;
   int ColumnasFijas = 0;
   int NumeroColumnasVisibles = 0;
-  std::vector<int> ListadoColumnasVisibles;        // [0..n]
-  std::vector<int> ColumnasConTotal;               // [c], c = 1..n
-  std::vector<int> CamposOrdenInforme;             // [1..k]; size 1 or less: file order
+  std::vector<int> ListadoColumnasVisibles;  // [0..n]
+  std::vector<int> ColumnasConTotal;         // [c], c = 1..n
+  std::vector<int> CamposOrdenInforme;       // [1..k]; size 1 or less: file order
   int ListadoClaveNumerica = 0;
-  std::vector<int> CamposCorteGrupo;               // [1..g]
+  std::vector<int> CamposCorteGrupo;  // [1..g]
   bool MostrarSubtotales = false;
   bool MostrarTotalGeneral = false;
   int ColumnasEtiquetaSubtotal = 0;
@@ -140,7 +140,6 @@ void FuenteListado(DefinicionListado& l, int numeroListado) {
   l.TamanoFuente = Impresion().TamanoFuenteListado;
   l.Negrita = false;
 }
-
 
 namespace detalle_informe {
 
@@ -464,7 +463,8 @@ std::string FormatearHora(std::string_view texto) {
 }
 
 std::string FormatearCeldaInforme(const DefinicionListado& l, std::string_view texto, int campo) {
-  const std::string tipo = campo >= 1 && size_t(campo) <= l.Campos.size() ? l.Campos[size_t(campo - 1)].Tipo : std::string();
+  const std::string tipo =
+      campo >= 1 && size_t(campo) <= l.Campos.size() ? l.Campos[size_t(campo - 1)].Tipo : std::string();
   return Formatear(texto, TipoDe(tipo), tipo, SignoMoneda());
 }
 

@@ -44,22 +44,22 @@ struct CampoListado {
 
 // What a listing shows and how.
 struct DefinicionListado {
-  QString Ruta;                  // the fixed-record file; sorted in place by Orden
+  QString Ruta;  // the fixed-record file; sorted in place by Orden
   int LargoRegistro = 0;
   std::vector<CampoListado> Campos;
-  int FilasTitulo = 1;           // header rows, the grid's fixed rows
-  int ColumnasFijas = 0;         // frozen columns at the left
-  std::vector<int> Visibles;     // the field of each grid column, left to right
-  std::vector<int> Totales;      // fields whose columns are summed into subtotals and totals
-  std::vector<int> Orden;        // sort key fields, most significant first; none: file order
-  int ClaveNumerica = 0;         // position (from 1) in Orden of the key that holds a number
-  std::vector<int> Grupos;       // group fields: a heading row starts when their shown texts change
-  bool Subtotales = false;       // a subtotal row closes each group and the listing
-  bool TotalGeneral = false;     // a grand-total row closes the listing
+  int FilasTitulo = 1;               // header rows, the grid's fixed rows
+  int ColumnasFijas = 0;             // frozen columns at the left
+  std::vector<int> Visibles;         // the field of each grid column, left to right
+  std::vector<int> Totales;          // fields whose columns are summed into subtotals and totals
+  std::vector<int> Orden;            // sort key fields, most significant first; none: file order
+  int ClaveNumerica = 0;             // position (from 1) in Orden of the key that holds a number
+  std::vector<int> Grupos;           // group fields: a heading row starts when their shown texts change
+  bool Subtotales = false;           // a subtotal row closes each group and the listing
+  bool TotalGeneral = false;         // a grand-total row closes the listing
   int ColumnasEtiquetaSubtotal = 2;  // leading columns of a heading row in the group colours
-  bool OrdenInverso = false;     // the last record first
-  int Filtro = 0;                // a flag byte (from 1): only records not blank there; 0 all
-  QString Titulo;                // caption of the progress window
+  bool OrdenInverso = false;         // the last record first
+  int Filtro = 0;                    // a flag byte (from 1): only records not blank there; 0 all
+  QString Titulo;                    // caption of the progress window
   QString Fuente = QStringLiteral("Arial");
   double TamanoFuente = 8;
   bool Negrita = false;
@@ -83,7 +83,7 @@ struct ResultadoInforme {
   int NumeroError = 0;
   QString Mensaje;            // the text of the "Error en el informe" box
   int64_t RegistrosListados = 0;
-  int CampoGrupo = 0;         // the group field the listing broke on; 0 none
+  int CampoGrupo = 0;  // the group field the listing broke on; 0 none
 };
 
 // Lists the file into the grid. On failure the rows written so far stay in the grid and

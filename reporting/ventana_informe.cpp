@@ -174,7 +174,9 @@ void VentanaInforme::CargarControles() {
     const int* valor = ValorControl(c);
     if (!valor || !controles[k]->isVisibleTo(this)) continue;
     switch (c.Tipo) {
-      case TipoControlFranja::Casilla: static_cast<QCheckBox*>(controles[k])->setChecked(*valor != 0); break;
+      case TipoControlFranja::Casilla:
+        static_cast<QCheckBox*>(controles[k])->setChecked(*valor != 0);
+        break;
       case TipoControlFranja::Lista: {
         auto* l = static_cast<QComboBox*>(controles[k]);
         l->setCurrentIndex(std::clamp(*valor, 0, std::max(0, l->count() - 1)));
@@ -186,7 +188,8 @@ void VentanaInforme::CargarControles() {
           o->setChecked(true);
         break;
       }
-      case TipoControlFranja::Rotulo: break;
+      case TipoControlFranja::Rotulo:
+        break;
     }
   }
   cargandoControles_ = false;
@@ -204,13 +207,18 @@ void VentanaInforme::GuardarControl(size_t k) {
   int* valor = ValorControl(c);
   if (!valor || !controles[k]->isVisibleTo(this)) return;
   switch (c.Tipo) {
-    case TipoControlFranja::Casilla: *valor = static_cast<QCheckBox*>(controles[k])->isChecked() ? c.ValorMarcado : 0; break;
-    case TipoControlFranja::Lista: *valor = static_cast<QComboBox*>(controles[k])->currentIndex(); break;
+    case TipoControlFranja::Casilla:
+      *valor = static_cast<QCheckBox*>(controles[k])->isChecked() ? c.ValorMarcado : 0;
+      break;
+    case TipoControlFranja::Lista:
+      *valor = static_cast<QComboBox*>(controles[k])->currentIndex();
+      break;
     case TipoControlFranja::Opciones:
       for (int e = 0; e < int(c.Entradas.size()); ++e)
         if (QRadioButton* o = franja_->Opcion(c.Nombre, e); o && o->isChecked()) *valor = -e;
       break;
-    case TipoControlFranja::Rotulo: break;
+    case TipoControlFranja::Rotulo:
+      break;
   }
 }
 

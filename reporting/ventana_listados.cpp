@@ -39,7 +39,8 @@ DefinicionInforme Listados::Definir() {
   d.Botones = {
       BotonPropio(QStringLiteral(" Período [Ctrl+I] "), 1, [this] { CambiarPeriodo(); }),
       BotonPropio(QStringLiteral(" Ordenar el Listado [F7] "), 2, [this] { OrdenarListado(false); }),
-      BotonPropio(QStringLiteral(" Configurar Columnas del Listado [Ctrl+L] "), 3, [this] { ConfigurarColumnasListado(); }),
+      BotonPropio(QStringLiteral(" Configurar Columnas del Listado [Ctrl+L] "), 3,
+                  [this] { ConfigurarColumnasListado(); }),
       BotonBuscarInforme(4),
       BotonPropio(QStringLiteral(" Imprimir [Ctrl+P] "), 5, [this] { ImprimirListado(); }),
       BotonFuenteInforme(7),

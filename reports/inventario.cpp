@@ -185,17 +185,28 @@ DefinicionListado DefinicionListadoInventario(const OpcionesInventario& o, bool 
   l.Ruta = ResolverNombre(RutaArchivoInventario(o.Parcial));
   l.LargoRegistro = kLargo;
   for (int f = 1; f <= CamposListadoInventario; ++f)
-    l.Campos.push_back({kCampos[f].inicio, kCampos[f].largo, {QString::fromUtf8(kCampos[f].titulo)}, kCampos[f].tipo,
+    l.Campos.push_back({kCampos[f].inicio,
+                        kCampos[f].largo,
+                        {QString::fromUtf8(kCampos[f].titulo)},
+                        kCampos[f].tipo,
                         f <= InvVinculo ? 0 : 1});
   l.ColumnasFijas = 1;
   l.Subtotales = true;
   l.TotalGeneral = true;
   // The filter byte: "Todos" keeps the group's records, or every record for all groups.
   switch (o.Filtro) {
-    case FiltroTodos: l.Filtro = o.Grupo != GrupoTodos ? PosMovido : 0; break;
-    case FiltroExistencia: l.Filtro = PosEnExistencia; break;
-    case FiltroMarcados: l.Filtro = PosElegido; break;
-    default: l.Filtro = PosMovido; break;
+    case FiltroTodos:
+      l.Filtro = o.Grupo != GrupoTodos ? PosMovido : 0;
+      break;
+    case FiltroExistencia:
+      l.Filtro = PosEnExistencia;
+      break;
+    case FiltroMarcados:
+      l.Filtro = PosElegido;
+      break;
+    default:
+      l.Filtro = PosMovido;
+      break;
   }
   const ModoListado& m = Modo(o.Modo);
   l.Orden = m.claves;

@@ -65,10 +65,12 @@ DefinicionInforme Inventario::Definir() {
   d.ContextoAyuda = 22;
   d.NumeroListado = ModoInicialInventario;
   const std::vector<QString>& modos = TextosModosInventario();
-  for (int i = 0; i < int(modos.size()); ++i) d.Botones.push_back(BotonOrden(modos[size_t(i)], i + 1, PrimerModoInventario + i));
+  for (int i = 0; i < int(modos.size()); ++i)
+    d.Botones.push_back(BotonOrden(modos[size_t(i)], i + 1, PrimerModoInventario + i));
   d.Botones.push_back(BotonPropio(QStringLiteral(" Elegir Insumos [Ctrl+Tab] "), 8, [this] { ElegirInsumos(); }));
   d.Botones.push_back(BotonPropio(QStringLiteral(" Período [Ctrl+I] "), 9, [this] { CambiarPeriodo(); }));
-  d.Botones.insert(d.Botones.end(), {BotonBuscarInforme(10), BotonImprimirInforme(11), BotonFuenteInforme(12), BotonAyudaInforme(13)});
+  d.Botones.insert(d.Botones.end(),
+                   {BotonBuscarInforme(10), BotonImprimirInforme(11), BotonFuenteInforme(12), BotonAyudaInforme(13)});
   d.Botones[8].Visible = parcial_;
 
   // Filter and group after button 13; the period and the column options on the bottom line.
@@ -96,14 +98,14 @@ DefinicionInforme Inventario::Definir() {
   ControlFranja periodo = RotuloFranja(QStringLiteral("lblPeriodo"));
   periodo.LineaInferior = true;
   periodo.Izquierda = 6;
-  ControlFranja saldoInicial =
-      CasillaFranja(QStringLiteral("chkSaldoIni"), QStringLiteral("Saldo &Inicial "), &OpcionesInformes::SaldoInicialInventario);
+  ControlFranja saldoInicial = CasillaFranja(QStringLiteral("chkSaldoIni"), QStringLiteral("Saldo &Inicial "),
+                                             &OpcionesInformes::SaldoInicialInventario);
   saldoInicial.TrasBoton = 11;
-  ControlFranja precio =
-      CasillaFranja(QStringLiteral("chkPrecioPpto"), QStringLiteral("&Precio Ppto"), &OpcionesInformes::PrecioPresupuestoInventario);
+  ControlFranja precio = CasillaFranja(QStringLiteral("chkPrecioPpto"), QStringLiteral("&Precio Ppto"),
+                                       &OpcionesInformes::PrecioPresupuestoInventario);
   ControlFranja dinero = CasillaDinero(&OpcionesInformes::OpcionDineroInventario);
-  ControlFranja grupoClf =
-      CasillaFranja(QStringLiteral("chkGrupoClf"), QStringLiteral("&Grupo/Clasif."), &OpcionesInformes::OpcionGrupoInventario);
+  ControlFranja grupoClf = CasillaFranja(QStringLiteral("chkGrupoClf"), QStringLiteral("&Grupo/Clasif."),
+                                         &OpcionesInformes::OpcionGrupoInventario);
   for (ControlFranja* c : {&saldoInicial, &precio, &dinero, &grupoClf}) c->LineaInferior = true;
   d.Controles = {filtro, grupo, periodo, saldoInicial, precio, dinero, grupoClf};
 
@@ -255,7 +257,9 @@ void Inventario::Descargar() {
   ValoresInformes().InventarioMovimientoParcial = false;
 }
 
-void MostrarVentanaInventario() { MostrarVentanaInforme<Inventario>([](Inventario* v) { v->CargarInventario(); }); }
+void MostrarVentanaInventario() {
+  MostrarVentanaInforme<Inventario>([](Inventario* v) { v->CargarInventario(); });
+}
 
 Inventario* VentanaInventarioAbierta() { return VentanaInformeAbierta<Inventario>(); }
 

@@ -80,9 +80,10 @@ bool RevisarMaestros() {
 ListaColumnaEditor ListaEleccion(QWidget* ventana, QPushButton* boton, bool empleados) {
   ListaColumnaEditor l = ListaDelCatalogo(empleados ? ListaEstandar::Empleados : ListaEstandar::Centros);
   if (empleados)
-    l.Columnas.insert(l.Columnas.begin() + 3, {Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).inicio,
-                                               Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).largo,
-                                               QStringLiteral(" Salario "), 80, 0, QStringLiteral("########0.00")});
+    l.Columnas.insert(l.Columnas.begin() + 3,
+                      {Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).inicio,
+                       Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).largo,
+                       QStringLiteral(" Salario "), 80, 0, QStringLiteral("########0.00")});
   l.NumeroVentana = empleados ? 46 : 14;
   l.PosicionMarca = empleados ? kMarcaEleccionEmpleado : kMarcaEleccionCentro;
   const QPoint g = boton->mapToGlobal(QPoint(boton->width() + 10, 20));

@@ -77,13 +77,14 @@ DefinicionInforme Planilla::Definir() {
   d.AnchoMinimo = 660;
   d.ContextoAyuda = 21;
   d.NumeroListado = 1;
-  d.Botones = {BotonPropio(QStringLiteral(" Fecha de Corte [Ctrl+I] "), HFecha, [this] { ElegirFecha(); }),
-               BotonPropio(QStringLiteral(" Elegir Contratos [Ctrl+Tab] "), HContratos, [this] { ElegirContrato(); }),
-               BotonPropio(QStringLiteral(" Historial del Contrato [Ctrl+H] "), HHistorial, [this] { HistorialContrato(); }),
-               BotonBuscarInforme(HBuscar),
-               BotonPropio(QStringLiteral(" Imprimir el informe [Ctrl+P] "), HImprimir, [this] { TXT(); }),
-               BotonFuenteInforme(HFuente),
-               BotonAyudaInforme(HAyuda)};
+  d.Botones = {
+      BotonPropio(QStringLiteral(" Fecha de Corte [Ctrl+I] "), HFecha, [this] { ElegirFecha(); }),
+      BotonPropio(QStringLiteral(" Elegir Contratos [Ctrl+Tab] "), HContratos, [this] { ElegirContrato(); }),
+      BotonPropio(QStringLiteral(" Historial del Contrato [Ctrl+H] "), HHistorial, [this] { HistorialContrato(); }),
+      BotonBuscarInforme(HBuscar),
+      BotonPropio(QStringLiteral(" Imprimir el informe [Ctrl+P] "), HImprimir, [this] { TXT(); }),
+      BotonFuenteInforme(HFuente),
+      BotonAyudaInforme(HAyuda)};
   // The three options one under the other after the tools; all contracts and the breakdown
   // build the sheet again.
   ControlFranja centros = CasillaFranja(QStringLiteral("chkTodosCentros"), QStringLiteral("Todos los &Centros"),
@@ -102,8 +103,12 @@ DefinicionInforme Planilla::Definir() {
       return Generar();
     };
   }
-  d.Controles = {centros, contratos, desglosar, RotuloFranja(QStringLiteral("lblInfo1")),
-                 RotuloFranja(QStringLiteral("lblInfo2")), RotuloFranja(QStringLiteral("lblInfo3"))};
+  d.Controles = {centros,
+                 contratos,
+                 desglosar,
+                 RotuloFranja(QStringLiteral("lblInfo1")),
+                 RotuloFranja(QStringLiteral("lblInfo2")),
+                 RotuloFranja(QStringLiteral("lblInfo3"))};
   d.Listar = [this] { return Llenar(); };
   d.AlCerrar = [this] { Descargar(); };
   return d;
@@ -140,8 +145,8 @@ void Planilla::DisponerControles() {
   Label1()->hide();
   Line1()->hide();
   // The options and lines take the panel's colour as their background.
-  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros(), chkTodosProveedores(), chkDesglosar(), lblInfo(1),
-                                                    lblInfo(2), lblInfo(3)}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros(), chkTodosProveedores(), chkDesglosar(),
+                                                    lblInfo(1), lblInfo(2), lblInfo(3)}) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
     w->setPalette(p);
@@ -185,15 +190,15 @@ void Planilla::Informacion() {
   } else {
     const std::string contratista = CampoContrato(k, RegContrato::Contratista);
     lblInfo2->setText(QStringLiteral("[CONTRATO: ") + DeCp1252(CampoContrato(k, RegContrato::Codigo)) +
-                       QStringLiteral(" - NUMERO: ") + DeCp1252(CampoContrato(k, RegContrato::ContratoNo)) +
-                       QStringLiteral(" - ") + DeCp1252(CampoContrato(k, RegContrato::Observaciones)) + u']');
+                      QStringLiteral(" - NUMERO: ") + DeCp1252(CampoContrato(k, RegContrato::ContratoNo)) +
+                      QStringLiteral(" - ") + DeCp1252(CampoContrato(k, RegContrato::Observaciones)) + u']');
     std::string nombre;
     const NumeroRegistro p = IndiceBuscarCodigo(IndicesAlmacen().IndiceProveedores, contratista, -1);
     std::string pr;
     if (p > 0 && LeerRegistro(ResolverNombre(RutasAlmacen().RutaProveedores), RegProveedor::Largo, p, &pr))
       nombre = LeerCampoRecortado(pr, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa));
     lblInfo3->setText(QStringLiteral("[CONTRATISTA: ") + DeCp1252(contratista) + QStringLiteral(" - ") +
-                       DeCp1252(nombre) + u']');
+                      DeCp1252(nombre) + u']');
   }
   for (QLabel* l : {lblInfo1, lblInfo2, lblInfo3}) l->resize(std::max(l->sizeHint().width(), 600), l->height());
 }

@@ -60,9 +60,14 @@ class InformeTest : public prueba::EntornoPrueba {
     ruta = Datos() + QStringLiteral("OBRA.INV");
     c.Ruta = ruta;
     c.LargoRegistro = L;
-    c.Campos = {{1, 5, {"Código"}},          {6, 10, {"Nombre"}},      {16, 8, {"Cantidad"}, "C", 1},
-                {24, 10, {"Valor"}, "V", 1}, {34, 8, {"Fecha"}, "F", 2}, {42, 4, {"Hora"}, "H", 2},
-                {46, 3, {"Grupo"}},          {49, 1, {"M"}}};
+    c.Campos = {{1, 5, {"Código"}},
+                {6, 10, {"Nombre"}},
+                {16, 8, {"Cantidad"}, "C", 1},
+                {24, 10, {"Valor"}, "V", 1},
+                {34, 8, {"Fecha"}, "F", 2},
+                {42, 4, {"Hora"}, "H", 2},
+                {46, 3, {"Grupo"}},
+                {49, 1, {"M"}}};
     c.ColumnasEtiquetaSubtotal = 0;
     Columnas({1, 2, 3, 4});
   }
@@ -239,7 +244,9 @@ TEST_F(InformeTest, SinGruposElSubtotalIgualaAlTotal) {
 }
 
 TEST_F(InformeTest, GruposConEncabezadosSubtotalesYTotal) {
-  Archivo({{"", "SIN", "", "1"}, {"A1", "X", "", "10", "", "", "G1"}, {"A2", "Y", "", "5", "", "", "G1"},
+  Archivo({{"", "SIN", "", "1"},
+           {"A1", "X", "", "10", "", "", "G1"},
+           {"A2", "Y", "", "5", "", "", "G1"},
            {"B1", "Z", "", "7", "", "", "G2"}});
   Columnas({7, 1, 4});
   c.Totales = {4};

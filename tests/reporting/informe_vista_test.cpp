@@ -39,8 +39,10 @@ class InformeVistaTest : public prueba::EntornoPrueba {
                                                 Registro("V1", "VIBRADOR", "EQU", "2500")));
     c.Ruta = ruta;
     c.LargoRegistro = L;
-    c.Campos = {{1, 5, {QStringLiteral(" CÓDIGO ")}}, {6, 12, {QStringLiteral(" NOMBRE ")}},
-                {18, 3, {QStringLiteral(" GRUPO ")}}, {21, 10, {QStringLiteral(" VALOR ")}, "V", 1}};
+    c.Campos = {{1, 5, {QStringLiteral(" CÓDIGO ")}},
+                {6, 12, {QStringLiteral(" NOMBRE ")}},
+                {18, 3, {QStringLiteral(" GRUPO ")}},
+                {21, 10, {QStringLiteral(" VALOR ")}, "V", 1}};
     c.ColumnasFijas = 1;
     c.Visibles = {1, 2, 3, 4};
     c.Totales = {4};

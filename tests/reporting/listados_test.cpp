@@ -56,8 +56,8 @@ class VentanaListados : public EntornoPrueba {
     p.NumColumnas = 6;
     p.RutaArchivoActual = ruta;
     p.Listado.LargoRegistro = L;
-    p.Listado.Campos = {{1, 5, {"Código"}},  {6, 10, {"Nombre"}},       {16, 8, {"Fecha"}},
-                        {24, 5, {"Cantidad"}, "", 1}, {29, 3, {"Grupo"}}, {32, 3, {"Nota"}}};
+    p.Listado.Campos = {{1, 5, {"Código"}},           {6, 10, {"Nombre"}}, {16, 8, {"Fecha"}},
+                        {24, 5, {"Cantidad"}, "", 1}, {29, 3, {"Grupo"}},  {32, 3, {"Nota"}}};
     p.PosicionMarca = L;
     p.RutaListado = Datos() + QStringLiteral("OBRA.LST");
     // The editor's own column order, which the listing borrows.

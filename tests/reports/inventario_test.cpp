@@ -138,7 +138,8 @@ TEST_F(ListadoInventario, ModoPorGrupoCortaConSubtotal) {
   EXPECT_EQ(estilos.front().Fila, 0);
   EXPECT_EQ(estilos.front().ColorFondo, uint32_t(Config().SegundoPlanoColumnas));
   EXPECT_EQ(estilos.front().ColorTexto, uint32_t(Config().PrimerPlanoColumnas));
-  const auto subtotal = std::find_if(estilos.begin(), estilos.end(), [](const EstiloCeldaInforme& e) { return e.Fila == 1; });
+  const auto subtotal =
+      std::find_if(estilos.begin(), estilos.end(), [](const EstiloCeldaInforme& e) { return e.Fila == 1; });
   ASSERT_NE(subtotal, estilos.end());  // the first heading
   EXPECT_EQ(subtotal->ColorFondo, uint32_t(Config().SegundoPlanoTitulos));
   EXPECT_EQ(subtotal->ColorTexto, uint32_t(Config().PrimerPlanoTitulos));
@@ -159,12 +160,22 @@ TEST_F(ListadoInventario, UnListadoDefinidoDaLaGrillaDelInventario) {
   DefinicionListado l;
   l.Ruta = RutasAlmacen().RutaInventario;
   l.LargoRegistro = 400;
-  l.Campos = {{1, 9, {" Código "}},           {11, 90, {" Descripción "}},       {101, 6, {" Unidad "}},
-              {107, 3, {" Grupo "}},          {110, 8, {" Clasificación "}},     {128, 12, {" Solicitudes "}, "C", 1},
-              {140, 12, {" Ordenes "}, "C", 1}, {152, 12, {" Entradas "}, "C", 1}, {164, 12, {" Salidas "}, "C", 1},
-              {176, 12, {" Saldo "}, "C", 1}, {188, 10, {" Precio Bruto "}, "V", 1}, {198, 10, {" Precio Neto "}, "V", 1},
-              {208, 10, {" Fecha del Precio"}, "F", 1}, {220, 12, {" Valor Entradas "}, "V", 1},
-              {232, 12, {" Valor Salidas "}, "V", 1}, {264, 12, {" Valor Saldo "}, "V", 1}};
+  l.Campos = {{1, 9, {" Código "}},
+              {11, 90, {" Descripción "}},
+              {101, 6, {" Unidad "}},
+              {107, 3, {" Grupo "}},
+              {110, 8, {" Clasificación "}},
+              {128, 12, {" Solicitudes "}, "C", 1},
+              {140, 12, {" Ordenes "}, "C", 1},
+              {152, 12, {" Entradas "}, "C", 1},
+              {164, 12, {" Salidas "}, "C", 1},
+              {176, 12, {" Saldo "}, "C", 1},
+              {188, 10, {" Precio Bruto "}, "V", 1},
+              {198, 10, {" Precio Neto "}, "V", 1},
+              {208, 10, {" Fecha del Precio"}, "F", 1},
+              {220, 12, {" Valor Entradas "}, "V", 1},
+              {232, 12, {" Valor Salidas "}, "V", 1},
+              {264, 12, {" Valor Saldo "}, "V", 1}};
   for (int f = 1; f <= 16; ++f) l.Visibles.push_back(f);
   l.Totales = {14, 15, 16};
   l.Orden = {4, 2};
