@@ -74,38 +74,26 @@ std::string Archivo(bool agrupado) {
 
 // An inventory listing: code, description, unit, entries, exits, balance, price, value;
 // groups by the insumo group, subtotals and total of the value.
-void Configurar(const QString& ruta, Cuadricula& grilla, bool ordenar, bool textoPlano) {
-  ReiniciarConfigInforme();
+DefinicionListado Configurar(const QString& ruta, bool ordenar, bool textoPlano) {
   const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
-  ConfigInforme& c = ConfiguracionInforme();
-  c.RutaArchivoActual = ruta;
-  c.LargoRegistroActual = RegInsumo::Largo;
+  DefinicionListado c;
+  c.Ruta = ruta;
+  c.LargoRegistro = RegInsumo::Largo;
   const int F = RegInsumo::NumeroCampos;
-  c.InicioCamposActual.assign(F + 1, 0);
-  c.LargoCamposActual.assign(F + 1, 0);
-  c.ListadoTipoCampo.assign(F + 1, "");
-  c.AlineacionColumnas.assign(F + 1, 0);
-  c.ListadoTitulos.assign(F + 1, {QString(), QStringLiteral("Título")});
-  for (int f = 1; f <= F; ++f) {
-    c.InicioCamposActual[size_t(f)] = d.Inicio(f);
-    c.LargoCamposActual[size_t(f)] = d.LargoCampo(f);
-  }
+  for (int f = 1; f <= F; ++f) c.Campos.push_back({d.Inicio(f), d.LargoCampo(f), {QStringLiteral("Título")}});
   if (!textoPlano) {
-    for (int f : {RegInsumo::Entradas, RegInsumo::Salidas, RegInsumo::Saldo}) c.ListadoTipoCampo[size_t(f)].assign(1, 'C');
-    for (int f : {RegInsumo::PrecioNeto, RegInsumo::ValorSaldo}) c.ListadoTipoCampo[size_t(f)].assign(1, 'V');
+    for (int f : {RegInsumo::Entradas, RegInsumo::Salidas, RegInsumo::Saldo}) c.Campos[size_t(f - 1)].Tipo = "C";
+    for (int f : {RegInsumo::PrecioNeto, RegInsumo::ValorSaldo}) c.Campos[size_t(f - 1)].Tipo = "V";
   }
-  c.FilasTitulo = 1;
   c.ColumnasFijas = 1;
-  c.ListadoColumnasVisibles = {0, RegInsumo::Codigo, RegInsumo::Descripcion, RegInsumo::Unidad, RegInsumo::Entradas,
-                               RegInsumo::Salidas, RegInsumo::Saldo, RegInsumo::PrecioNeto, RegInsumo::ValorSaldo};
-  c.NumeroColumnasVisibles = 8;
-  c.ColumnasConTotal = {0, 0, 0, 0, 0, 0, 0, 0, 1};
-  c.CamposCorteGrupo = {0, RegInsumo::Grupo};
-  if (ordenar) c.CamposOrdenInforme = {0, RegInsumo::Grupo, RegInsumo::Codigo};
-  c.MostrarSubtotales = c.MostrarTotalGeneral = true;
-  c.ColumnasEtiquetaSubtotal = 2;
-  c.ListadoTitulo = QStringLiteral("Inventario");
-  c.ListadoGrilla = &grilla;
+  c.Visibles = {RegInsumo::Codigo,  RegInsumo::Descripcion, RegInsumo::Unidad,     RegInsumo::Entradas,
+                RegInsumo::Salidas, RegInsumo::Saldo,       RegInsumo::PrecioNeto, RegInsumo::ValorSaldo};
+  c.Totales = {RegInsumo::ValorSaldo};
+  c.Grupos = {RegInsumo::Grupo};
+  if (ordenar) c.Orden = {RegInsumo::Grupo, RegInsumo::Codigo};
+  c.Subtotales = c.TotalGeneral = true;
+  c.Titulo = QStringLiteral("Inventario");
+  return c;
 }
 
 // FNV-1a of every cell's bytes and every recorded style, so that a change of the engine
@@ -169,8 +157,7 @@ int main(int argc, char** argv) {
   auto listar = [&](bool ordenar, bool plano) {
     return [&, ordenar, plano] {
       Cuadricula grilla;
-      Configurar(ruta, grilla, ordenar, plano);
-      const ResultadoInforme r = ListarInforme(nullptr);
+      const ResultadoInforme r = ListarInforme(Configurar(ruta, ordenar, plano), grilla, nullptr);
       if (!r.Correcto) std::abort();
       filas = grilla.Rows();
       if (conHuella) huella = Huella(grilla);
@@ -180,13 +167,11 @@ int main(int argc, char** argv) {
   // order costs as the plain one.
   auto desordenar = [&] { if (!Grabar(ruta, mezclado)) std::abort(); };
   auto soloOrdenar = [&] {
-    ReiniciarConfigInforme();
     Cuadricula grilla;
-    Configurar(ruta, grilla, true, false);
-    ConfiguracionInforme().NumeroColumnasVisibles = 0;
-    ConfiguracionInforme().ListadoFiltroActivo = true;
-    ConfiguracionInforme().ListadoFiltroPosicion = 400 + 1;
-    ListarInforme(nullptr);
+    DefinicionListado l = Configurar(ruta, true, false);
+    l.Visibles.clear();
+    l.Filtro = 400 + 1;
+    ListarInforme(l, grilla, nullptr);
   };
   if (argc > 1 && std::string(argv[1]) == "perfil") {  // for a profiler: one phase alone
     // perfil [plano|orden|ordenado] [runs]: the listing (plain text cells with "plano"),
@@ -215,8 +200,7 @@ int main(int argc, char** argv) {
 
   // Column widths fitted to the listing, measured in the screen font.
   Cuadricula ajustada;
-  Configurar(ruta, ajustada, false, false);
-  ListarInforme(nullptr);
+  ListarInforme(Configurar(ruta, false, false), ajustada, nullptr);
   const double ajuste = Mejor(3, nada, [&] { AutoajustarColumnasGrilla(0, ajustada.Cols() - 1, ajustada); });
 
   double carga[1] = {0};

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QRadioButton>
 #include <algorithm>
 #include <span>
@@ -24,6 +23,7 @@
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
+#include "editor/listas_estandar.h"
 #include "editor/ventana_calendario.h"
 #include "editor/ventana_lista.h"
 #include "kernel/almacen.h"
@@ -71,116 +71,110 @@ QString TituloInforme(int n) {
   return TitulosInformesPredeterminados().value(n - 1);
 }
 
-struct CampoListado {
-  int inicio = 0, largo = 0;
-  const char* titulo = "";
-  int alineacion = 0;  // 0 left, 1 right
-  const char* tipo = "";
-};
-
 // The real-analyses file as the real-analyses window lists it (fields 1 to 13).
-constexpr CampoListado kCamposApus[] = {
-    {},
-    {1, 9, " Código ", 0, ""},           {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
-    {107, 3, " Grupo ", 0, ""},          {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
-    {130, 12, " Proyectado ", 1, "C"},   {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
-    {166, 10, " Ro presup ", 1, "###0.#####"}, {176, 10, " Ro real ", 1, "###0.#####"},
-    {186, 10, " Centro ", 0, ""},        {196, 10, " Cantidad Obra ", 1, "C"},
-};
+const std::vector<CampoListado>& CamposApus() {
+  static const std::vector<CampoListado> c = {
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {166, 10, {" Ro presup "}, "###0.#####", 1},
+      {176, 10, {" Ro real "}, "###0.#####", 1},
+      {186, 10, {" Centro "}},
+      {196, 10, {" Cantidad Obra "}, "C", 1},
+  };
+  return c;
+}
 // The same file as the breakdown lists it (fields 1 to 17).
-constexpr CampoListado kCamposDesglose[] = {
-    {},
-    {1, 9, " Código ", 0, ""},           {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
-    {107, 3, " Grupo ", 0, ""},          {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
-    {130, 12, " Proyectado ", 1, "C"},   {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
-    {206, 12, " Restante ", 1, "C"},     {218, 12, " Vlr Presupuestado ", 1, "V"},
-    {230, 12, " Vlr Proyectado ", 1, "V"}, {242, 12, " Vlr Avanzado ", 1, "V"}, {254, 12, " Vlr Consumido ", 1, "V"},
-    {266, 12, " Vlr Restante ", 1, "V"}, {186, 10, " Centro ", 0, ""},       {196, 10, " Cantidad Obra ", 1, "C"},
-};
+const std::vector<CampoListado>& CamposDesglose() {
+  static const std::vector<CampoListado> c = {
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {206, 12, {" Restante "}, "C", 1},
+      {218, 12, {" Vlr Presupuestado "}, "V", 1},
+      {230, 12, {" Vlr Proyectado "}, "V", 1},
+      {242, 12, {" Vlr Avanzado "}, "V", 1},
+      {254, 12, {" Vlr Consumido "}, "V", 1},
+      {266, 12, {" Vlr Restante "}, "V", 1},
+      {186, 10, {" Centro "}},
+      {196, 10, {" Cantidad Obra "}, "C", 1},
+  };
+  return c;
+}
 // IVC.TMP (fields 1 to 14).
-constexpr CampoListado kCamposItems[] = {
-    {},
-    {1, 9, " Código ", 0, ""},            {11, 90, " Descripción ", 0, ""},      {101, 6, " Unidad ", 0, ""},
-    {110, 8, " Clasificación ", 0, ""},   {118, 12, " Presupuestado ", 1, "C"},  {130, 12, " Proyectado ", 1, "C"},
-    {142, 12, " (%) Proyectado ", 1, "%"}, {154, 12, " Avanzado ", 1, "C"},      {166, 12, " (%) Avanzado ", 1, "%"},
-    {178, 12, " Consumido ", 1, "C"},     {190, 12, " (%) Consumido ", 1, "%"}, {202, 12, " Restante ", 1, "C"},
-    {214, 12, " (%) Restante ", 1, "%"},  {226, 9, " Vínculo ", 0, ""},
-};
-
+const std::vector<CampoListado>& CamposItems() {
+  static const std::vector<CampoListado> c = {
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" (%) Proyectado "}, "%", 1},
+      {154, 12, {" Avanzado "}, "C", 1},
+      {166, 12, {" (%) Avanzado "}, "%", 1},
+      {178, 12, {" Consumido "}, "C", 1},
+      {190, 12, {" (%) Consumido "}, "%", 1},
+      {202, 12, {" Restante "}, "C", 1},
+      {214, 12, {" (%) Restante "}, "%", 1},
+      {226, 9, {" Vínculo "}},
+  };
+  return c;
+}
 // RVI.TMP (fields 1 to 14).
-constexpr CampoListado kCamposRecursos[] = {
-    {},
-    {1, 9, " Código ", 0, ""},          {11, 90, " Descripción ", 0, ""},   {101, 6, " Unidad ", 0, ""},
-    {107, 3, " Grupo ", 0, ""},         {110, 8, " Clasificación ", 0, ""}, {118, 12, " Presupuestado ", 1, "C"},
-    {130, 12, " Proyectado ", 1, "C"},  {142, 12, " Avanzado ", 1, "C"},    {154, 12, " Consumido ", 1, "C"},
-    {166, 12, " Restante ", 1, "C"},    {178, 12, " Requerido ", 1, "C"},   {190, 9, " Vínculo ", 0, ""},
-    {200, 10, " Precio Neto ", 1, "V"}, {210, 12, " Vlr Requerido ", 1, "V"},
-};
-
+const std::vector<CampoListado>& CamposRecursos() {
+  static const std::vector<CampoListado> c = {
+      {1, 9, {" Código "}},
+      {11, 90, {" Descripción "}},
+      {101, 6, {" Unidad "}},
+      {107, 3, {" Grupo "}},
+      {110, 8, {" Clasificación "}},
+      {118, 12, {" Presupuestado "}, "C", 1},
+      {130, 12, {" Proyectado "}, "C", 1},
+      {142, 12, {" Avanzado "}, "C", 1},
+      {154, 12, {" Consumido "}, "C", 1},
+      {166, 12, {" Restante "}, "C", 1},
+      {178, 12, {" Requerido "}, "C", 1},
+      {190, 9, {" Vínculo "}},
+      {200, 10, {" Precio Neto "}, "V", 1},
+      {210, 12, {" Vlr Requerido "}, "V", 1},
+  };
+  return c;
+}
 // .CEQ (fields 1 to 5); the description is filled in after the listing.
-constexpr CampoListado kCamposEquivalente[] = {
-    {},
-    {1, 9, " Código", 0, ""},      {11, 9, " Código", 0, ""}, {11, 0, " Descripción ", 0, ""},
-    {21, 12, " Consumo Equiv. ", 1, "C"}, {33, 12, " Presupuestado ", 1, "C"},
-};
+const std::vector<CampoListado>& CamposEquivalente() {
+  static const std::vector<CampoListado> c = {
+      {1, 9, {" Código"}},
+      {11, 9, {" Código"}},
+      {11, 0, {" Descripción "}},
+      {21, 12, {" Consumo Equiv. "}, "C", 1},
+      {33, 12, {" Presupuestado "}, "C", 1},
+  };
+  return c;
+}
 
-struct Listado {
-  int fijas = 1;  // fixed columns
-  QString titulo, ruta;
-  int largo = 0;
-  std::span<const CampoListado> campos;  // [0] unused
-  std::vector<int> visibles, totales;    // field numbers
-  std::vector<int> orden;                // sort fields
-  int corte = 0;                         // group field; 0 none
-  bool subtotales = false, totalGeneral = false;
-};
-
-// Sets the report configuration and lists the file into the grid; false after telling the
-// user what failed.
-bool ListarArchivo(const Listado& l, Cuadricula& grilla) {
-  ReiniciarConfigInforme();
-  ConfigInforme& c = ConfiguracionInforme();
-  c.ListadoFuente = Impresion().FuenteListado;
-  c.ListadoTamanoFuente = Impresion().TamanoFuenteListado;
-  c.ListadoNegrita = false;
-  c.ListadoTitulo = l.titulo;
-  c.RutaArchivoActual = ResolverNombre(l.ruta);
-  c.LargoRegistroActual = l.largo;
-  const size_t n = l.campos.size();
-  c.InicioCamposActual.assign(n, 0);
-  c.LargoCamposActual.assign(n, 0);
-  c.ListadoTitulos.assign(n, {});
-  c.AlineacionColumnas.assign(n, 0);
-  c.ListadoTipoCampo.assign(n, "");
-  for (size_t f = 1; f < n; ++f) {
-    c.InicioCamposActual[f] = l.campos[f].inicio;
-    c.LargoCamposActual[f] = l.campos[f].largo;
-    c.ListadoTitulos[f] = {QString(), QString::fromUtf8(l.campos[f].titulo)};
-    c.AlineacionColumnas[f] = l.campos[f].alineacion;
-    c.ListadoTipoCampo[f] = l.campos[f].tipo;
-  }
-  c.FilasTitulo = 1;
-  c.ColumnasFijas = l.fijas;
-  c.ColumnasEtiquetaSubtotal = 2;
-  c.MostrarSubtotales = l.subtotales;
-  c.MostrarTotalGeneral = l.totalGeneral;
-  c.CamposOrdenInforme = {0};
-  c.CamposOrdenInforme.insert(c.CamposOrdenInforme.end(), l.orden.begin(), l.orden.end());
-  c.ListadoClaveNumerica = 0;
-  c.CamposCorteGrupo = {0};
-  if (l.corte > 0) c.CamposCorteGrupo.push_back(l.corte);
-  c.NumeroColumnasVisibles = int(l.visibles.size());
-  c.ListadoColumnasVisibles = {0};
-  c.ListadoColumnasVisibles.insert(c.ListadoColumnasVisibles.end(), l.visibles.begin(), l.visibles.end());
-  c.ColumnasConTotal.assign(l.visibles.size() + 1, 0);
-  for (size_t i = 0; i < l.visibles.size(); ++i)
-    if (std::find(l.totales.begin(), l.totales.end(), l.visibles[i]) != l.totales.end()) c.ColumnasConTotal[i + 1] = 1;
-  TomarColoresInforme(c);
-  c.ListadoSombreado = Config().SombrasInformes != 0;
-  c.ListadoGrilla = &grilla;
-  const ResultadoInforme r = ListarInforme(&AvanceProceso());
-  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
-  return r.Correcto;
+// A listing of a comparison's work file: one header row, one frozen column.
+DefinicionListado ListadoComparativo(const QString& titulo, const QString& ruta, int largo,
+                                     const std::vector<CampoListado>& campos) {
+  DefinicionListado l;
+  l.Titulo = titulo;
+  l.Ruta = ResolverNombre(ruta);
+  l.LargoRegistro = largo;
+  l.Campos = campos;
+  l.ColumnasFijas = 1;
+  return l;
 }
 
 // The centre heading rows (blank description) get the centre's description, unit and
@@ -201,39 +195,70 @@ void EncabezadosCentros(Cuadricula& g) {
   }
 }
 
-BotonInforme Boton(const char* tooltip, int celda, AccionBotonInforme accion, int modo = 0,
-                   std::function<void()> propia = {}) {
-  BotonInforme b;
-  b.Tooltip = QString::fromUtf8(tooltip);
-  b.Celda = celda;
-  b.Accion = accion;
-  b.Modo = modo;
-  b.Propia = std::move(propia);
-  return b;
+// What every comparison window is: "Ordenar por..." over the sort buttons, its strip,
+// caption, help, listing number and export name, and the buttons that follow its own ones
+// (find, print, font, help, from cell `primera` on).
+DefinicionInforme DefinicionComparativo(const char* nombre, const QString& caption, const char* tira, int modo,
+                                        int anchoMinimo, int ayuda, std::vector<BotonInforme> botones, int primera,
+                                        const char* exportacion) {
+  DefinicionInforme d;
+  d.Nombre = QString::fromLatin1(nombre);
+  d.Caption = caption;
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QString::fromLatin1(tira);
+  d.Botones = std::move(botones);
+  d.Botones.insert(d.Botones.end(), {BotonBuscarInforme(primera), BotonImprimirInforme(primera + 1),
+                                     BotonFuenteInforme(primera + 2), BotonAyudaInforme(primera + 3)});
+  d.AnchoMinimo = anchoMinimo;
+  d.ContextoAyuda = ayuda;
+  d.NumeroListado = modo;
+  d.NombreExportacion = QString::fromLatin1(exportacion);
+  return d;
 }
 
-// The seven buttons of the real analyses and the breakdown.
-std::vector<BotonInforme> BotonesAnalisis(int modo1, int modo2, std::function<void()> generar) {
-  return {Boton(" Grupo - Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, modo1),
-          Boton(" Insumo [Ctrl+2] ", 2, AccionBotonInforme::Orden, modo2),
-          Boton(" Generar presupuesto Zelto ", 3, AccionBotonInforme::Propia, 0, std::move(generar)),
-          Boton(" Buscar en el informe [F3] ", 4, AccionBotonInforme::Buscar),
-          Boton(" Imprimir el informe [Ctrl+P] ", 5, AccionBotonInforme::Imprimir),
-          Boton(" Elegir Tipo de Letra [Ctrl+F] ", 6, AccionBotonInforme::Fuente),
-          Boton(" Ayuda [F1] ", 7, AccionBotonInforme::Ayuda)};
+// "Fecha de Proyección" after button `boton`; Line1 reaches its end.
+ControlFranja FechaProyeccion(int boton) {
+  ControlFranja c = RotuloFranja(QStringLiteral("Label2"));
+  c.TrasBoton = boton;
+  c.Separacion = 4;
+  c.AlargaLinea = true;
+  return c;
+}
+void MostrarFechaProyeccion(QLabel* l) {
+  l->setText(QStringLiteral("Fecha de Proyección ") + Fecha(CabeceraAlmacen().FechaFinComparacion));
 }
 
-// Text of a strip control, black on a light panel and white on a dark one.
-void ColorTira(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white));
-  w->setPalette(p);
+// The progress source of a comparison, kept in the store header: the schedule's planned
+// progress or the centres' own; a change builds the comparison again (`generar`) and
+// lists it.
+ControlFranja OpcionesAvance(int DatosCabecera::*opcion, int separacion, std::function<QString()> generar) {
+  ControlFranja c;
+  c.Tipo = TipoControlFranja::Opciones;
+  c.Nombre = QStringLiteral("Option1");
+  c.Entradas = {QStringLiteral("Avance ZELTO "), QStringLiteral("Avance VELMARA ")};
+  c.Tooltips = {QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"),
+                QStringLiteral("Utilizar el avance indicado para los Centros de Costos")};
+  c.Valor = [opcion]() -> int& { return CabeceraAlmacen().*opcion; };
+  c.Separacion = separacion;
+  c.GuardarAlCambiar = true;
+  c.AlCambiar = [generar = std::move(generar)] {
+    const QString error = generar();
+    if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+    return true;
+  };
+  return c;
 }
 
 // The budget link usable and a start date of the last progress computation: the schedule
-// may be the progress source.
+// may be the progress source. Without it the centres' progress is the only one.
 bool CronogramaDisponible() {
   return ValidarPresupuestoAsociado(false) && ValidarFecha(Cronograma().FechaInicioAvance);
+}
+void SinCronograma(VentanaInforme& v, int DatosCabecera::*opcion) {
+  if (CronogramaDisponible()) return;
+  CabeceraAlmacen().*opcion = -1;
+  v.Opcion(QStringLiteral("Option1"), 0)->setEnabled(false);
+  v.Opcion(QStringLiteral("Option1"), 1)->setEnabled(true);
 }
 
 int& OpcionVinculoItems() {
@@ -241,54 +266,29 @@ int& OpcionVinculoItems() {
   return v;
 }
 
-template <typename T>
-QPointer<T>& Abierta() {
-  static QPointer<T> v;
-  return v;
-}
-
-template <typename T, typename F>
-void Mostrar(F&& cargar) {
-  if (T* v = Abierta<T>()) v->close();
-  auto* v = new T();
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  Abierta<T>() = v;
-  cargar(v);
-  v->show();
-  v->raise();
-  v->activateWindow();
-}
-
 }  // namespace
 
 // ---- Real unit analyses ------------------------------------------------------------------
 
 ApusReales::ApusReales(QWidget* padre) : VentanaInforme({}, padre) {
-  DefinicionInforme& d = def_;
-  d.Nombre = QStringLiteral("ApusReales");
-  d.Caption = CaptionInforme(QStringLiteral("ANALISIS UNITARIOS REALES"));
-  d.Etiqueta = QStringLiteral("Ordenar por...");
-  d.Tira = QStringLiteral("tools13");
-  d.Botones = BotonesAnalisis(2, 3, [this] { GenerarPresupuestoReal(); });
+  DefinicionInforme& d = def_ = DefinicionComparativo(
+      "ApusReales", CaptionInforme(QStringLiteral("ANALISIS UNITARIOS REALES")), "tools13", 2, 640, 37,
+      {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 2),
+       BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 3),
+       BotonPropio(QStringLiteral(" Generar presupuesto Zelto "), 3, [this] { GenerarPresupuestoReal(); })},
+      4, "APUSREAL");
   d.BotonSegundaFila = 4;
-  d.AnchoMinimo = 640;
-  d.ContextoAyuda = 37;
-  d.NumeroListado = 2;
-  d.Listar = [this] {
-    Listado l;
-    l.titulo = QStringLiteral(" Análisis Unitarios Reales ");
-    l.ruta = RutasAlmacen().RutaTrabajoApusReales;
-    l.largo = RegAnalisisReal::Largo;
-    l.campos = kCamposApus;
-    l.visibles = {1, 2, 3, 4, 5, 6, 9, 10, 11};
-    l.orden = def_.NumeroListado == 2 ? std::vector<int>{12, 4, 1} : std::vector<int>{12, 1};
-    l.corte = 12;
-    const bool bien = ListarArchivo(l, grilla_);
-    EncabezadosCentros(grilla_);
-    return bien;
+  d.Listado = [this] {
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Análisis Unitarios Reales "), RutasAlmacen().RutaTrabajoApusReales,
+                           RegAnalisisReal::Largo, CamposApus());
+    l.Visibles = {1, 2, 3, 4, 5, 6, 9, 10, 11};
+    l.Orden = def_.NumeroListado == 2 ? std::vector<int>{12, 4, 1} : std::vector<int>{12, 1};
+    l.Grupos = {12};
+    return l;
   };
+  d.CompletarListado = [this] { EncabezadosCentros(grilla_); };
   d.TituloImpresion = [] { return TituloInforme(8) + QStringLiteral(" [") + Hoy() + u']'; };
-  d.NombreExportacion = QStringLiteral("APUSREAL");
   d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
   setObjectName(d.Nombre);
 }
@@ -313,168 +313,108 @@ void ApusReales::GenerarPresupuestoReal() {
 
 void ApusReales::DisponerControles() {
   // One empty place before button 3.
-  BotonHerramienta& b3 = tabla_[2];
+  BotonHerramienta& b3 = tabla()[2];
   b3.left += 63 + 4;
   imgTool(3)->move(b3.left, b3.top);
-  linea_->setGeometry(etiqueta_->x(), linea_->y(), b3.left + 63 - etiqueta_->x(), 2);
+  Line1()->setGeometry(Label1()->x(), Line1()->y(), b3.left + 63 - Label1()->x(), 2);
 }
 
 // ---- Breakdown -----------------------------------------------------------------------------
 
 Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
-  DefinicionInforme& d = def_;
-  d.Nombre = QStringLiteral("Desglosado");
-  d.Caption = CaptionInforme(TituloInforme(21));
-  d.Etiqueta = QStringLiteral("Ordenar por...");
-  d.Tira = QStringLiteral("tools13");
-  d.Botones = BotonesAnalisis(57, 58, {});
+  DefinicionInforme& d = def_ =
+      DefinicionComparativo("Desglosado", CaptionInforme(TituloInforme(21)), "tools13", 57, 640, 37,
+                            {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, 57),
+                             BotonOrden(QStringLiteral(" Insumo [Ctrl+2] "), 2, 58),
+                             BotonPropio(QStringLiteral(" Generar presupuesto Zelto "), 3, {})},
+                            4, "DESGLOSA");
   d.Botones[2].Visible = false;
   d.BotonSegundaFila = 4;
-  d.AnchoMinimo = 640;
-  d.ContextoAyuda = 37;
-  d.NumeroListado = 57;
-  d.Listar = [this] {
-    Listado l;
-    l.titulo = QStringLiteral(" Desglose de Consumos y Restantes ");
-    l.ruta = RutasAlmacen().RutaTrabajoApusReales;
-    l.largo = RegAnalisisReal::Largo;
-    l.campos = kCamposDesglose;
-    for (int f = 1; f <= (dinero_->isChecked() ? 15 : 10); ++f) l.visibles.push_back(f);
-    l.orden = def_.NumeroListado == 57 ? std::vector<int>{16, 4, 1} : std::vector<int>{16, 1};
-    l.corte = 16;
-    const bool bien = ListarArchivo(l, grilla_);
-    EncabezadosCentros(grilla_);
-    return bien;
+  ControlFranja dinero = CasillaDinero(&OpcionesInformes::DineroDesglosado);
+  dinero.Tooltip = QStringLiteral("Mostrar Dineros");
+  dinero.TrasBoton = 7;
+  d.Controles = {FechaProyeccion(2), OpcionesAvance(&DatosCabecera::OpcionAvanceDesglose, 40, &GenerarAnalisisReales),
+                 dinero};
+  d.Listado = [this] {
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Desglose de Consumos y Restantes "), RutasAlmacen().RutaTrabajoApusReales,
+                           RegAnalisisReal::Largo, CamposDesglose());
+    for (int f = 1; f <= (chkDinero()->isChecked() ? 15 : 10); ++f) l.Visibles.push_back(f);
+    l.Orden = def_.NumeroListado == 57 ? std::vector<int>{16, 4, 1} : std::vector<int>{16, 1};
+    l.Grupos = {16};
+    return l;
   };
+  d.CompletarListado = [this] { EncabezadosCentros(grilla_); };
   d.TituloImpresion = [] { return TituloInforme(21) + QStringLiteral(" [") + Hoy() + u']'; };
-  d.NombreExportacion = QStringLiteral("DESGLOSA");
-  d.AlCerrar = [this] { Descargar(); };
+  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
   setObjectName(d.Nombre);
-
-  label2_ = new QLabel(barra_);
-  label2_->setObjectName(QStringLiteral("Label2"));
-  auto* panel = new QWidget(barra_);
-  panel->setObjectName(QStringLiteral("Frame1"));
-  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), panel);
-  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
-  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), panel);
-  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
-  dinero_ = new QCheckBox(QStringLiteral("&Dinero "), barra_);
-  dinero_->setObjectName(QStringLiteral("chkDinero"));
-  dinero_->setToolTip(QStringLiteral("Mostrar Dineros"));
-  for (int i = 0; i < 2; ++i) {
-    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    connect(opcion_[i], &QRadioButton::clicked, this, [this] { CambioAvance(); });
-  }
-  connect(dinero_, &QCheckBox::clicked, this, [this] {
-    if (cargando_) return;
-    Listar();
-    vista_->setFocus();
-  });
 }
 
 void Desglosado::CargarDesglosado() {
-  DatosCabecera& c = CabeceraAlmacen();
-  cargando_ = true;
-  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
-  opcion_[c.OpcionAvanceDesglose != 0 ? 1 : 0]->setChecked(true);
-  if (!CronogramaDisponible()) {
-    c.OpcionAvanceDesglose = -1;
-    opcion_[1]->setChecked(true);
-    opcion_[0]->setEnabled(false);
-    opcion_[1]->setEnabled(true);
-  }
-  dinero_->setChecked(OpcionesVentanasInforme().DineroDesglosado != 0);
+  MostrarFechaProyeccion(Label2());
+  SinCronograma(*this, &DatosCabecera::OpcionAvanceDesglose);
   if (!TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios)) {
-    dinero_->setChecked(false);
-    dinero_->setEnabled(false);
+    OpcionesVentanasInforme().DineroDesglosado = 0;
+    chkDinero()->setEnabled(false);
   }
-  cargando_ = false;
   Cargar();
-}
-
-void Desglosado::CambioAvance() {
-  if (cargando_) return;
-  CabeceraAlmacen().OpcionAvanceDesglose = opcion_[0]->isChecked() ? 0 : -1;
-  const QString error = GenerarAnalisisReales();
-  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
-  Listar();
-  vista_->setFocus();
-}
-
-void Desglosado::Descargar() {
-  CabeceraAlmacen().OpcionAvanceDesglose = opcion_[0]->isChecked() ? 0 : -1;
-  GrabarCabeceraAlmacen();
-  OpcionesVentanasInforme().DineroDesglosado = dinero_->isChecked() ? -1 : 0;
-}
-
-void Desglosado::DisponerControles() {
-  // Button 3 keeps its place empty; Label2 follows button 2, the options Label2, the
-  // money check box button 7.
-  const BotonHerramienta& b2 = tabla_[1];
-  label2_->adjustSize();
-  label2_->move(b2.left + 63 + 4, b2.top + (27 - label2_->height()) / 2);
-  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
-  QWidget* panel = opcion_[0]->parentWidget();
-  for (QRadioButton* o : opcion_) o->adjustSize();
-  const int ancho = std::max(opcion_[0]->width(), opcion_[1]->width());
-  opcion_[0]->move(0, 0);
-  opcion_[1]->move(0, opcion_[0]->height() + 4);
-  panel->setGeometry(label2_->x() + label2_->width() + 40, label2_->y(), ancho, opcion_[1]->y() + opcion_[1]->height());
-  const BotonHerramienta& b7 = tabla_[6];
-  dinero_->adjustSize();
-  dinero_->move(b7.left + 63 + 12, b7.top + (27 - dinero_->height()) / 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{label2_, opcion_[0], opcion_[1], dinero_}) ColorTira(w);
-  // The window is never narrower than its strip.
-  def_.AnchoMinimo = std::max(def_.AnchoMinimo, std::max(panel->x() + panel->width(), dinero_->x() + dinero_->width()) + 12);
 }
 
 // ---- Cost centres versus items ------------------------------------------------------------
 
 ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
-  DefinicionInforme& d = def_;
-  d.Nombre = QStringLiteral("ItemVsCen");
-  d.Caption = CaptionInforme(QStringLiteral("COMPARATIVO CENTROS DE COSTOS vs ITEMS"));
-  d.Etiqueta = QStringLiteral("Ordenar por...");
-  d.Tira = QStringLiteral("tools11");
-  d.Botones = {Boton(" Centro [Ctrl+1] ", 1, AccionBotonInforme::Orden, 22),
-               Boton(" Clasificación [Ctrl+2] ", 2, AccionBotonInforme::Orden, 23),
-               Boton(" Buscar en el informe [F3] ", 3, AccionBotonInforme::Buscar),
-               Boton(" Imprimir el informe [Ctrl+P] ", 4, AccionBotonInforme::Imprimir),
-               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 5, AccionBotonInforme::Fuente),
-               Boton(" Ayuda [F1] ", 6, AccionBotonInforme::Ayuda)};
+  DefinicionInforme& d = def_ = DefinicionComparativo(
+      "ItemVsCen", CaptionInforme(QStringLiteral("COMPARATIVO CENTROS DE COSTOS vs ITEMS")), "tools11", 22, 710, 36,
+      {BotonOrden(QStringLiteral(" Centro [Ctrl+1] "), 1, 22),
+       BotonOrden(QStringLiteral(" Clasificación [Ctrl+2] "), 2, 23)},
+      3, "ITEVSCEN");
   d.BotonSegundaFila = 3;
-  d.AnchoMinimo = 710;
-  d.ContextoAyuda = 36;
-  d.NumeroListado = 22;
-  d.Listar = [this] {
-    const bool dinero = check_[0]->isChecked(), porcentaje = check_[1]->isChecked();
-    Listado l;
-    l.titulo = QStringLiteral(" Comparativo Centros de Costos vs Items ");
-    l.ruta = RutasAlmacen().RutaTrabajoItemsCentros;
-    l.largo = RegCentroVsItem::Largo;
-    l.campos = kCamposItems;
-    l.visibles = {1, 2, 3, 4};
+  // Money and percentages: never both off (the other one comes back); the link column.
+  auto casilla = [this](int i, const char* texto, std::function<int&()> valor) {
+    ControlFranja c = CasillaFranja(QStringLiteral("Check%1").arg(i), QString::fromUtf8(texto), nullptr);
+    c.Valor = std::move(valor);
+    c.GuardarAlCambiar = true;
+    if (i <= 2)
+      c.AlCambiar = [this, i] {
+        if (!Check(1)->isChecked() && !Check(2)->isChecked()) {
+          QCheckBox* otra = Check(i == 1 ? 2 : 1);
+          otra->setChecked(true);
+          GuardarControl(size_t(i == 1 ? 2 : 1));
+        }
+        return true;
+      };
+    return c;
+  };
+  d.Controles = {FechaProyeccion(2),
+                 casilla(1, "&Dinero", []() -> int& { return CabeceraAlmacen().OpcionDineroItems; }),
+                 casilla(2, "&Porcentaje", []() -> int& { return CabeceraAlmacen().OpcionPorcentajeItems; }),
+                 casilla(3, "&Vínculo ", &OpcionVinculoItems),
+                 OpcionesAvance(&DatosCabecera::OpcionAvanceItems, 32, &GenerarCentrosVsItems)};
+  d.Listado = [this] {
+    const bool dinero = Check(1)->isChecked(), porcentaje = Check(2)->isChecked();
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Comparativo Centros de Costos vs Items "),
+                           RutasAlmacen().RutaTrabajoItemsCentros, RegCentroVsItem::Largo, CamposItems());
+    l.Visibles = {1, 2, 3, 4};
     if (dinero && porcentaje) {
-      l.visibles.insert(l.visibles.end(), {5, 6, 7, 8, 9, 10, 11, 12, 13});
-      l.totales = {5, 6, 8, 10, 12};
+      l.Visibles.insert(l.Visibles.end(), {5, 6, 7, 8, 9, 10, 11, 12, 13});
+      l.Totales = {5, 6, 8, 10, 12};
     } else if (dinero) {
-      l.visibles.insert(l.visibles.end(), {5, 6, 8, 10, 12});
-      l.totales = {5, 6, 8, 10, 12};
+      l.Visibles.insert(l.Visibles.end(), {5, 6, 8, 10, 12});
+      l.Totales = {5, 6, 8, 10, 12};
     } else {
-      l.visibles.insert(l.visibles.end(), {5, 7, 9, 11, 13});
+      l.Visibles.insert(l.Visibles.end(), {5, 7, 9, 11, 13});
     }
-    if (check_[2]->isChecked()) l.visibles.push_back(14);
+    if (Check(3)->isChecked()) l.Visibles.push_back(14);
+    l.Subtotales = true;
     if (def_.NumeroListado == 22) {
-      l.orden = {1};
-      l.subtotales = true;
+      l.Orden = {1};
     } else {
-      l.orden = {4, 1};
-      l.corte = 4;
-      l.subtotales = true;
-      l.totalGeneral = true;
+      l.Orden = {4, 1};
+      l.Grupos = {4};
+      l.TotalGeneral = true;
     }
-    return ListarArchivo(l, grilla_);
+    return l;
   };
   d.Profundizar = [this] { MarcarCentro(); };
   d.TituloImpresion = [] {
@@ -482,72 +422,17 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
            (CabeceraAlmacen().OpcionAvanceItems != 0 ? QStringLiteral("-[Ejecutado VELMARA]")
                                                      : QStringLiteral("-[Avance ZELTO]"));
   };
-  d.NombreExportacion = QStringLiteral("ITEVSCEN");
-  d.AlCerrar = [this] { Descargar(); };
+  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
   setObjectName(d.Nombre);
-
-  label2_ = new QLabel(barra_);
-  label2_->setObjectName(QStringLiteral("Label2"));
-  auto* checks = new QWidget(barra_);
-  checks->setObjectName(QStringLiteral("Frame1"));
-  const char* textos[] = {"&Dinero", "&Porcentaje", "&Vínculo "};
-  for (int i = 0; i < 3; ++i) {
-    check_[i] = new QCheckBox(QString::fromUtf8(textos[i]), checks);
-    check_[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
-    connect(check_[i], &QCheckBox::clicked, this, [this, i] { CambioCheck(i + 1); });
-  }
-  auto* opciones = new QWidget(barra_);
-  opciones->setObjectName(QStringLiteral("Frame2"));
-  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), opciones);
-  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
-  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), opciones);
-  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
-  for (int i = 0; i < 2; ++i) {
-    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    connect(opcion_[i], &QRadioButton::clicked, this, [this] { CambioAvance(); });
-  }
 }
 
 void ItemVsCen::CargarItemVsCen() {
   DatosCabecera& c = CabeceraAlmacen();
-  cargando_ = true;
-  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
-  check_[0]->setChecked(c.OpcionDineroItems != 0 || c.OpcionPorcentajeItems == 0);
-  check_[1]->setChecked(c.OpcionPorcentajeItems != 0);
-  check_[2]->setChecked(OpcionVinculoItems() != 0);
-  opcion_[c.OpcionAvanceItems != 0 ? 1 : 0]->setChecked(true);
-  if (!CronogramaDisponible()) {
-    c.OpcionAvanceItems = -1;
-    opcion_[1]->setChecked(true);
-    opcion_[0]->setEnabled(false);
-  }
-  cargando_ = false;
+  MostrarFechaProyeccion(Label2());
+  // Money shows unless only the percentages were chosen.
+  if (c.OpcionPorcentajeItems == 0) c.OpcionDineroItems = -1;
+  SinCronograma(*this, &DatosCabecera::OpcionAvanceItems);
   Cargar();
-}
-
-void ItemVsCen::CambioCheck(int i) {
-  if (cargando_) return;
-  // Never both money and percentages off: the other one comes back.
-  if (i <= 2 && !check_[0]->isChecked() && !check_[1]->isChecked()) {
-    QCheckBox* otra = check_[i == 1 ? 1 : 0];
-    const QSignalBlocker b(otra);
-    otra->setChecked(true);
-  }
-  DatosCabecera& c = CabeceraAlmacen();
-  c.OpcionDineroItems = check_[0]->isChecked() ? -1 : 0;
-  c.OpcionPorcentajeItems = check_[1]->isChecked() ? -1 : 0;
-  OpcionVinculoItems() = check_[2]->isChecked() ? -1 : 0;
-  Listar();
-  vista_->setFocus();
-}
-
-void ItemVsCen::CambioAvance() {
-  if (cargando_) return;
-  CabeceraAlmacen().OpcionAvanceItems = opcion_[0]->isChecked() ? 0 : -1;
-  const QString error = GenerarCentrosVsItems();
-  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
-  Listar();
-  vista_->setFocus();
 }
 
 void ItemVsCen::FijarTitulosImpresion() {
@@ -556,7 +441,7 @@ void ItemVsCen::FijarTitulosImpresion() {
   c.Titulos[2].clear();
   c.Titulos[3].clear();
   // The link column goes out as text.
-  if (check_[2]->isChecked()) {
+  if (Check(3)->isChecked()) {
     c.ColumnasTexto[1] = 1;
     c.ColumnasTexto[2] = grilla_.Cols();
   }
@@ -593,40 +478,20 @@ void ItemVsCen::MarcarCentro() {
   else AvisarNoDisponible();
 }
 
-void ItemVsCen::Descargar() {
-  DatosCabecera& c = CabeceraAlmacen();
-  c.OpcionAvanceItems = opcion_[0]->isChecked() ? 0 : -1;
-  c.OpcionDineroItems = check_[0]->isChecked() ? -1 : 0;
-  c.OpcionPorcentajeItems = check_[1]->isChecked() ? -1 : 0;
-  OpcionVinculoItems() = check_[2]->isChecked() ? -1 : 0;
-  GrabarCabeceraAlmacen();
-}
-
 void ItemVsCen::DisponerControles() {
-  const BotonHerramienta& b2 = tabla_[1];
-  label2_->adjustSize();
-  label2_->move(b2.left + 63 + 4, b2.top + (27 - label2_->height()) / 2);
-  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
-  QWidget* checks = check_[0]->parentWidget();
-  // Three lines within the strip's height.
-  int y = 0, ancho = 0;
-  const int alto = std::max(16, (def_.AltoFranja - label2_->y()) / 3);
-  for (QCheckBox* c : check_) {
-    c->adjustSize();
-    c->setGeometry(0, y, c->width(), alto);
+  // The three check boxes in a column within the strip's height.
+  const QLabel* etiqueta = Label2();
+  const int alto = std::max(16, (def_.AltoFranja - etiqueta->y()) / 3);
+  int y = etiqueta->y(), ancho = 0;
+  const int x = etiqueta->x() + etiqueta->width() + 40;
+  for (int i = 1; i <= 3; ++i) {
+    QCheckBox* c = Check(i);
+    c->setGeometry(x, y, c->width(), alto);
     y += alto;
     ancho = std::max(ancho, c->width());
   }
-  checks->setGeometry(label2_->x() + label2_->width() + 40, label2_->y(), ancho, y);
-  QWidget* opciones = opcion_[0]->parentWidget();
-  for (QRadioButton* o : opcion_) o->adjustSize();
-  opcion_[0]->move(0, 0);
-  opcion_[1]->move(0, opcion_[0]->height() + 4);
-  opciones->setGeometry(checks->x() + checks->width() + 32, label2_->y(),
-                        std::max(opcion_[0]->width(), opcion_[1]->width()), opcion_[1]->y() + opcion_[1]->height());
-  for (QWidget* w : std::initializer_list<QWidget*>{label2_, check_[0], check_[1], check_[2], opcion_[0], opcion_[1]})
-    ColorTira(w);
-  def_.AnchoMinimo = std::max(def_.AnchoMinimo, opciones->x() + opciones->width() + 12);
+  QWidget* opciones = Opcion(QStringLiteral("Option1"), 0)->parentWidget();
+  opciones->move(x + ancho + 32, etiqueta->y());
 }
 
 // ---- Resources versus insumos and the supply plan ---------------------------------------
@@ -641,51 +506,57 @@ int& MostrarVinculoRecursos() {
 }
 
 RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlanSuministros() != 0) {
-  DefinicionInforme& d = def_;
-  d.Nombre = QStringLiteral("RecsVsIns");
   const int titulo = plan_ ? 20 : 8, modo = plan_ ? 39 : 36;
-  d.Caption = CaptionInforme(TituloInforme(titulo));
-  d.Etiqueta = QStringLiteral("Ordenar por...");
-  d.Tira = QStringLiteral("tools10");
-  d.Botones = {Boton(" Grupo - Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, modo),
-               Boton(" Grupo - Clf - Insumo [Ctrl+2] ", 2, AccionBotonInforme::Orden, modo + 1),
-               Boton(" Insumo [Ctrl+3] ", 3, AccionBotonInforme::Orden, modo + 2),
-               Boton(" Buscar en el informe [F3] ", 4, AccionBotonInforme::Buscar),
-               Boton(" Imprimir el informe [Ctrl+P] ", 5, AccionBotonInforme::Imprimir),
-               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 6, AccionBotonInforme::Fuente),
-               Boton(" Ayuda [F1] ", 7, AccionBotonInforme::Ayuda)};
+  DefinicionInforme& d = def_ =
+      DefinicionComparativo("RecsVsIns", CaptionInforme(TituloInforme(titulo)), "tools10", modo, 770, plan_ ? 38 : 35,
+                            {BotonOrden(QStringLiteral(" Grupo - Insumo [Ctrl+1] "), 1, modo),
+                             BotonOrden(QStringLiteral(" Grupo - Clf - Insumo [Ctrl+2] "), 2, modo + 1),
+                             BotonOrden(QStringLiteral(" Insumo [Ctrl+3] "), 3, modo + 2)},
+                            4, "RECVSINS");
   d.BotonSegundaFila = 4;
-  d.AnchoMinimo = 770;
-  d.ContextoAyuda = plan_ ? 38 : 35;
-  d.NumeroListado = modo;
-  d.Listar = [this, modo] {
-    Listado l;
-    l.titulo = plan_ ? QStringLiteral(" Plan de Suministros ") : QStringLiteral(" Comparativo Insumos vs Recursos ");
-    l.ruta = RutasAlmacen().RutaTrabajoRecursosInsumos;
-    l.largo = RegInsumoVsRecurso::Largo;
-    l.campos = kCamposRecursos;
-    const int n = def_.NumeroListado - modo;  // 0, 1, 2: the three orders
-    if (n == 0) l.orden = {4, 2}, l.corte = 4;
-    else if (n == 1) l.orden = {4, 5, 2}, l.corte = 5;
-    else l.orden = {2};
-    if (plan_) {
-      l.visibles = {1, 2, 3, 4, 5, 11, 13, 14};
-      l.totales = {14};
-      l.subtotales = n != 2;  // the third order has no groups
-      l.totalGeneral = n != 2;
-    } else {
-      l.visibles = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-      if (vinculo_->isChecked()) l.visibles.push_back(12);
-    }
-    if (!ListarArchivo(l, grilla_)) return false;
-    // Consumption above the budget is marked.
-    if (!plan_)
-      for (int r = grilla_.FixedRows(); r < grilla_.Rows(); ++r) {
-        const QString consumido = grilla_.TextMatrix(r, 8);
-        if (ConvertirEnNumero(consumido) > ConvertirEnNumero(grilla_.TextMatrix(r, 5)))
-          grilla_.TextMatrix(r, 8, QStringLiteral("(*) ") + consumido);
-      }
+  // The link column or the progress source build the comparison again.
+  ControlFranja vinculo = CasillaFranja(QStringLiteral("Check3"), QStringLiteral("&Vínculo "), nullptr);
+  vinculo.Valor = &MostrarVinculoRecursos;
+  vinculo.ValorMarcado = 1;
+  vinculo.Separacion = 40;
+  vinculo.GuardarAlCambiar = true;
+  vinculo.AlCambiar = [] {
+    const QString error = GenerarInsumosVsRecursos();
+    if (!error.isEmpty()) MsgBox(error, Msg::Critico);
     return true;
+  };
+  d.Controles = {FechaProyeccion(3), vinculo,
+                 OpcionesAvance(&DatosCabecera::OpcionAvanceRecursos, 32, &GenerarInsumosVsRecursos)};
+  d.Listado = [this, modo] {
+    DefinicionListado l = ListadoComparativo(
+        plan_ ? QStringLiteral(" Plan de Suministros ") : QStringLiteral(" Comparativo Insumos vs Recursos "),
+        RutasAlmacen().RutaTrabajoRecursosInsumos, RegInsumoVsRecurso::Largo, CamposRecursos());
+    const int n = def_.NumeroListado - modo;  // 0, 1, 2: the three orders
+    if (n == 0)
+      l.Orden = {4, 2}, l.Grupos = {4};
+    else if (n == 1)
+      l.Orden = {4, 5, 2}, l.Grupos = {5};
+    else
+      l.Orden = {2};
+    if (plan_) {
+      l.Visibles = {1, 2, 3, 4, 5, 11, 13, 14};
+      l.Totales = {14};
+      l.Subtotales = n != 2;  // the third order has no groups
+      l.TotalGeneral = n != 2;
+    } else {
+      l.Visibles = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+      if (Check3()->isChecked()) l.Visibles.push_back(12);
+    }
+    return l;
+  };
+  // Consumption above the budget is marked.
+  d.CompletarListado = [this] {
+    if (plan_) return;
+    for (int r = grilla_.FixedRows(); r < grilla_.Rows(); ++r) {
+      const QString consumido = grilla_.TextMatrix(r, 8);
+      if (ConvertirEnNumero(consumido) > ConvertirEnNumero(grilla_.TextMatrix(r, 5)))
+        grilla_.TextMatrix(r, 8, QStringLiteral("(*) ") + consumido);
+    }
   };
   // Heading and total rows have no group.
   d.Profundizar = [this] {
@@ -700,62 +571,21 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
                                                          : QStringLiteral("-[Avance ZELTO]");
     return t;
   };
-  d.NombreExportacion = QStringLiteral("RECVSINS");
-  d.AlCerrar = [this] { Descargar(); };
+  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
   setObjectName(d.Nombre);
-
-  label2_ = new QLabel(barra_);
-  label2_->setObjectName(QStringLiteral("Label2"));
-  vinculo_ = new QCheckBox(QStringLiteral("&Vínculo "), barra_);
-  vinculo_->setObjectName(QStringLiteral("Check3"));
-  connect(vinculo_, &QCheckBox::clicked, this, [this] {
-    if (cargando_) return;
-    MostrarVinculoRecursos() = vinculo_->isChecked() ? 1 : 0;
-    Reconstruir();
-  });
-  auto* opciones = new QWidget(barra_);
-  opciones->setObjectName(QStringLiteral("Frame1"));
-  opcion_[0] = new QRadioButton(QStringLiteral("Avance ZELTO "), opciones);
-  opcion_[0]->setToolTip(QStringLiteral("Utilizar el avance consignado en el cronograma ZELTO"));
-  opcion_[1] = new QRadioButton(QStringLiteral("Avance VELMARA "), opciones);
-  opcion_[1]->setToolTip(QStringLiteral("Utilizar el avance indicado para los Centros de Costos"));
-  for (int i = 0; i < 2; ++i) {
-    opcion_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    connect(opcion_[i], &QRadioButton::clicked, this, [this] {
-      if (cargando_) return;
-      CabeceraAlmacen().OpcionAvanceRecursos = opcion_[0]->isChecked() ? 0 : -1;
-      Reconstruir();
-    });
-  }
 }
 
 void RecsVsIns::CargarRecsVsIns() {
-  DatosCabecera& c = CabeceraAlmacen();
-  cargando_ = true;
-  label2_->setText(QStringLiteral("Fecha de Proyección ") + Fecha(c.FechaFinComparacion));
+  MostrarFechaProyeccion(Label2());
   if (plan_) {
-    opcion_[0]->parentWidget()->hide();
-    vinculo_->hide();
-    vinculo_->setChecked(false);
+    // The plan has no progress source and no link column.
+    Opcion(QStringLiteral("Option1"), 0)->parentWidget()->hide();
+    Check3()->hide();
+    Check3()->setChecked(false);
   } else {
-    opcion_[c.OpcionAvanceRecursos != 0 ? 1 : 0]->setChecked(true);
-    if (!CronogramaDisponible()) {
-      c.OpcionAvanceRecursos = -1;
-      opcion_[1]->setChecked(true);
-      opcion_[0]->setEnabled(false);
-      opcion_[1]->setEnabled(true);
-    }
-    vinculo_->setChecked(MostrarVinculoRecursos() != 0);
+    SinCronograma(*this, &DatosCabecera::OpcionAvanceRecursos);
   }
-  cargando_ = false;
   Cargar();
-}
-
-void RecsVsIns::Reconstruir() {
-  const QString error = GenerarInsumosVsRecursos();
-  if (!error.isEmpty()) MsgBox(error, Msg::Critico);
-  Listar();
-  vista_->setFocus();
 }
 
 void RecsVsIns::FijarTitulosImpresion() {
@@ -765,69 +595,19 @@ void RecsVsIns::FijarTitulosImpresion() {
   c.Titulos[3].clear();
 }
 
-void RecsVsIns::Descargar() {
-  if (!plan_) {
-    CabeceraAlmacen().OpcionAvanceRecursos = opcion_[0]->isChecked() ? 0 : -1;
-    MostrarVinculoRecursos() = vinculo_->isChecked() ? 1 : 0;
-  }
-  GrabarCabeceraAlmacen();
-}
-
-void RecsVsIns::DisponerControles() {
-  const BotonHerramienta& b3 = tabla_[2];
-  label2_->adjustSize();
-  label2_->move(b3.left + 63 + 4, b3.top + (27 - label2_->height()) / 2);
-  linea_->setGeometry(etiqueta_->x(), linea_->y(), label2_->x() + label2_->width() - etiqueta_->x(), 2);
-  vinculo_->adjustSize();
-  vinculo_->move(label2_->x() + label2_->width() + 40, label2_->y());
-  QWidget* opciones = opcion_[0]->parentWidget();
-  for (QRadioButton* o : opcion_) o->adjustSize();
-  opcion_[0]->move(0, 0);
-  opcion_[1]->move(0, opcion_[0]->height() + 4);
-  opciones->setGeometry(vinculo_->x() + vinculo_->width() + 32, label2_->y(),
-                        std::max(opcion_[0]->width(), opcion_[1]->width()), opcion_[1]->y() + opcion_[1]->height());
-  for (QWidget* w : std::initializer_list<QWidget*>{label2_, vinculo_, opcion_[0], opcion_[1]}) ColorTira(w);
-  const int derecha = plan_ ? label2_->x() + label2_->width() : opciones->x() + opciones->width();
-  def_.AnchoMinimo = std::max(def_.AnchoMinimo, derecha + 12);
-}
-
 // ---- Equivalent consumption -----------------------------------------------------------------
 
 namespace {
-// The columns of a pick window: field numbers of the record layout and widths in pixels.
-void ColumnasPick(ParametrosVentana& p, const DisenoRegistro& d, std::initializer_list<int> campos,
-                  std::initializer_list<int> anchos, std::initializer_list<const char*> titulos) {
-  p.NumColumnasVentana = int(campos.size());
-  p.InicioColumnaVentana.clear();
-  p.LargoColumnaVentana.clear();
-  for (int k : campos) {
-    p.InicioColumnaVentana.push_back(d.Campo(k).inicio);
-    p.LargoColumnaVentana.push_back(d.Campo(k).largo);
-  }
-  p.AnchosVentana.assign(anchos);
-  p.FormatosVentana.assign(campos.size(), QString());
-  p.AlineacionVentana.assign(campos.size(), 0);
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  std::vector<QString> t;
-  for (const char* x : titulos) t.push_back(QString::fromUtf8(x));
-  p.TitulosVentana = {t};
-  p.RelieveVentana = -1;
-  p.FuenteVentana = QStringLiteral("Arial");
-  p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.PermitirExplorar = 0;
-}
 
-// A pick window beside the dialog, starting where the user left it last time.
-ResultadoVentana MostrarJunto(ParametrosVentana& p, QWidget* w, int& primero, int& renglon) {
-  p.IzquierdaVentana = w->x() + 320;
-  p.ArribaVentana = w->y() + 170;
-  p.PrimerRegistroVentana = primero;
-  p.RenglonActualVentana = renglon;
-  const ResultadoVentana r = MostrarVentanaInforme(p, w);
-  primero = r.PrimerRegistroVentana;
-  renglon = r.RenglonActualVentana;
+// A pick list beside the dialog, starting where the user left it last time.
+ResultadoVentana MostrarJunto(const ListaColumnaEditor& l, QWidget* w, PosicionLista& posicion,
+                              std::function<void(const QString&)> retorno) {
+  ParametrosVentana p = ParametrosDeLista(l, QPoint(w->x(), w->y()));
+  p.PrimerRegistroVentana = posicion.Primero;
+  p.RenglonActualVentana = posicion.Renglon;
+  p.EtiquetaRetornoVentana = std::move(retorno);
+  const ResultadoVentana r = MostrarListaInforme(p, w);
+  posicion = {r.PrimerRegistroVentana, r.RenglonActualVentana};
   return r;
 }
 
@@ -838,55 +618,40 @@ QString PeriodoEquivalente() {
 }  // namespace
 
 ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
-  DefinicionInforme& d = def_;
-  d.Nombre = QStringLiteral("ConsEquiv");
-  d.Caption = CaptionInforme(QStringLiteral(" Consumo Equivalente"));
-  d.Etiqueta = QStringLiteral("Ordenar por...");
-  d.Tira = QStringLiteral("tools29");
-  d.Botones = {Boton(" Insumo [Ctrl+1] ", 1, AccionBotonInforme::Orden, 80),
-               Boton(" Centro [Ctrl+2] ", 2, AccionBotonInforme::Orden, 81),
-               Boton(" Período de Consulta [Ctrl+I] ", 3, AccionBotonInforme::Propia, 0, [this] { CambiarPeriodo(); }),
-               Boton(" Elegir Insumos [Ctrl+Tab] ", 4, AccionBotonInforme::Propia, 0,
-                     [this] { ElegirInsumosEquivalentes(); }),
-               Boton(" Generar Entradas y Salidas ", 5, AccionBotonInforme::Propia, 0, [this] {
-                 GenerarEquiv g(this);
-                 g.exec();
-               }),
-               Boton(" Buscar en el informe [F3] ", 6, AccionBotonInforme::Buscar),
-               Boton(" Imprimir el informe [Ctrl+P] ", 7, AccionBotonInforme::Imprimir),
-               Boton(" Elegir Tipo de Letra [Ctrl+F] ", 8, AccionBotonInforme::Fuente),
-               Boton(" Ayuda [F1] ", 9, AccionBotonInforme::Ayuda)};
+  DefinicionInforme& d = def_ = DefinicionComparativo(
+      "ConsEquiv", CaptionInforme(QStringLiteral(" Consumo Equivalente")), "tools29", 80, 570, 29,
+      {BotonOrden(QStringLiteral(" Insumo [Ctrl+1] "), 1, 80), BotonOrden(QStringLiteral(" Centro [Ctrl+2] "), 2, 81),
+       BotonPropio(QStringLiteral(" Período de Consulta [Ctrl+I] "), 3, [this] { CambiarPeriodo(); }),
+       BotonPropio(QStringLiteral(" Elegir Insumos [Ctrl+Tab] "), 4, [this] { ElegirInsumosEquivalentes(); }),
+       BotonPropio(QStringLiteral(" Generar Entradas y Salidas "), 5,
+                   [this] {
+                     GenerarEquiv g(this);
+                     g.exec();
+                   })},
+      6, "CONSUEQU");
   d.BotonSegundaFila = 5;
-  d.AnchoMinimo = 570;
-  d.ContextoAyuda = 29;
-  d.NumeroListado = 80;
-  d.Listar = [this] {
-    Listado l;
-    l.fijas = 0;
-    l.titulo = QStringLiteral(" Consumo Equivalente");
-    l.ruta = RutasAlmacen().RutaConsumoEquivalente;
-    l.largo = RegConsumoEquivalente::Largo;
-    l.campos = kCamposEquivalente;
+  d.Controles = {RotuloFranja(QStringLiteral("lblPeriodo"))};
+  d.Listado = [this] {
+    DefinicionListado l =
+        ListadoComparativo(QStringLiteral(" Consumo Equivalente"), RutasAlmacen().RutaConsumoEquivalente,
+                           RegConsumoEquivalente::Largo, CamposEquivalente());
+    l.ColumnasFijas = 0;
     if (def_.NumeroListado == 80) {
-      l.orden = {1, 2};
-      l.corte = 1;
-      l.subtotales = true;
-      l.visibles = {2, 3, 4, 5, 1};
-      l.totales = {4};
+      l.Orden = {1, 2};
+      l.Grupos = {1};
+      l.Subtotales = true;
+      l.Visibles = {2, 3, 4, 5, 1};
+      l.Totales = {4};
     } else {
-      l.orden = {2, 1};
-      l.corte = 2;
-      l.visibles = {1, 3, 4, 5, 2};
+      l.Orden = {2, 1};
+      l.Grupos = {2};
+      l.Visibles = {1, 3, 4, 5, 2};
     }
-    if (!ListarArchivo(l, grilla_)) return false;
-    Descripciones();
-    return true;
+    return l;
   };
+  d.CompletarListado = [this] { Descripciones(); };
   d.TituloImpresion = [this] { return def_.Caption; };
-  d.NombreExportacion = QStringLiteral("CONSUEQU");
   setObjectName(d.Nombre);
-  periodo_ = new QLabel(barra_);
-  periodo_->setObjectName(QStringLiteral("lblPeriodo"));
 }
 
 // Record rows get the description of the code in their first column, headings that of
@@ -922,7 +687,7 @@ void ConsEquiv::Descripciones() {
 }
 
 void ConsEquiv::CargarConsEquiv() {
-  periodo_->setText(PeriodoEquivalente());
+  lblPeriodo()->setText(PeriodoEquivalente());
   Cargar();
 }
 
@@ -941,25 +706,15 @@ void ConsEquiv::CambiarPeriodo() {
   c.DesdeConsumoEquivalente = r.PeriodoElegido.left(8);
   c.HastaConsumoEquivalente = r.PeriodoElegido.right(8);
   GrabarCabeceraAlmacen();
-  periodo_->setText(PeriodoEquivalente());
+  lblPeriodo()->setText(PeriodoEquivalente());
   Reconstruir();
 }
 
 void ConsEquiv::ElegirInsumosEquivalentes() {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaInsumos);
-  p.LargoRegistroVentana = RegInsumo::Largo;
-  p.TituloVentana = QStringLiteral(" Insumos ");
-  ColumnasPick(p, Diseno(TipoRegistro::Insumo), {RegInsumo::Codigo, RegInsumo::Descripcion, RegInsumo::Unidad, RegInsumo::Grupo},
-               {80, 200, 60, 60}, {" Código ", " Descripcion ", " Unidad ", " Grupo "});
-  p.MarcarEnVentana = -1;
-  p.PosMarcaVentana = RegInsumo::PosMarcaEnUso;
-  p.CerrarAlElegir = 0;
-  p.NumeroVentana = 32;
-  p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
-  ValoresMenusInformes& v = ValoresInformes();
-  const ResultadoVentana r = MostrarJunto(p, this, v.PrimerRegistroVentanaInsumos, v.RenglonVentanaInsumos);
-  if (r.MarcasCambiadasVentana != 0) Reconstruir();
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Insumos);
+  l.NumeroVentana = 32;
+  l.PosicionMarca = RegInsumo::PosMarcaEnUso;
+  if (ElegirMarcados(l, this, &ValoresInformes().VentanaInsumos)) Reconstruir();
 }
 
 void ConsEquiv::FijarTitulosImpresion() {
@@ -970,22 +725,22 @@ void ConsEquiv::FijarTitulosImpresion() {
 }
 
 void ConsEquiv::DisponerControles() {
-  periodo_->adjustSize();
-  const BotonHerramienta& b5 = tabla_[4];
-  periodo_->move(etiqueta_->x(), b5.top + (27 - periodo_->height()) / 2);
-  ColorTira(periodo_);
+  QLabel* periodo = lblPeriodo();
+  periodo->adjustSize();
+  std::vector<BotonHerramienta>& t = tabla();
+  periodo->move(Label1()->x(), t[4].top + (27 - periodo->height()) / 2);
   // The sort buttons, a gap, then period and insumos; the second row after the period label.
   for (int i = 2; i < 4; ++i) {
-    tabla_[size_t(i)].left += 63 + 4;
-    imgTool(i + 1)->move(tabla_[size_t(i)].left, tabla_[size_t(i)].top);
+    t[size_t(i)].left += 63 + 4;
+    imgTool(i + 1)->move(t[size_t(i)].left, t[size_t(i)].top);
   }
-  const int segunda = std::max(tabla_[4].left, periodo_->x() + periodo_->width() + 8);
-  for (size_t i = 4; i < tabla_.size(); ++i) {
-    tabla_[i].left = segunda + int(i - 4) * (63 + 4);
-    imgTool(int(i) + 1)->move(tabla_[i].left, tabla_[i].top);
+  const int segunda = std::max(t[4].left, periodo->x() + periodo->width() + 8);
+  for (size_t i = 4; i < t.size(); ++i) {
+    t[i].left = segunda + int(i - 4) * (63 + 4);
+    imgTool(int(i) + 1)->move(t[i].left, t[i].top);
   }
-  linea_->setGeometry(etiqueta_->x(), linea_->y(), tabla_[3].left + 63 + 10 - etiqueta_->x(), 2);
-  def_.AnchoMinimo = std::max(def_.AnchoMinimo, tabla_.back().left + 63 + 12);
+  Line1()->setGeometry(Label1()->x(), Line1()->y(), t[3].left + 63 + 10 - Label1()->x(), 2);
+  def_.AnchoMinimo = std::max(def_.AnchoMinimo, t.back().left + 63 + 12);
 }
 
 // ---- Equivalent documents ----------------------------------------------------------------
@@ -1083,49 +838,28 @@ void GenerarEquiv::CambioRetorno(int cual, const QString& texto) {
 }
 
 void GenerarEquiv::ElegirCentrosEquivalentes() {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutaCentrosElegidos());
-  p.LargoRegistroVentana = RegCentroElegido::Largo;
-  p.TituloVentana = QStringLiteral(" Centros de Costos ");
-  ColumnasPick(p, Diseno(TipoRegistro::Centro), {RegCentro::Codigo, RegCentro::Descripcion, RegCentro::Unidad},
-               {80, 160, 60}, {" Código ", " Descripción ", " Unidad "});
-  p.MarcarEnVentana = -1;
-  p.PosMarcaVentana = RegCentroElegido::PosEleccion;
-  p.CerrarAlElegir = 0;
-  p.NumeroVentana = 30;
-  p.EtiquetaRetornoVentana = [](const QString&) {};  // only the marks count
-  ValoresMenusInformes& v = ValoresInformes();
-  const ResultadoVentana r = MostrarJunto(p, this, v.TopeVentanaCentros, v.FilaVentanaCentros);
-  if (r.MarcasCambiadasVentana != 0) ActualizarDatos();
+  // The centres chosen for the documents: a work file of the centres' layout.
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Centros);
+  l.Ruta = [] { return ResolverNombre(RutaCentrosElegidos()); };
+  l.LargoRegistro = RegCentroElegido::Largo;
+  l.NumeroVentana = 30;
+  l.PosicionMarca = RegCentroElegido::PosEleccion;
+  if (ElegirMarcados(l, this, &ValoresInformes().VentanaCentros)) ActualizarDatos();
 }
 
 void GenerarEquiv::ElegirProveedorEquivalente() {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaProveedores);
-  p.LargoRegistroVentana = RegProveedor::Largo;
-  p.TituloVentana = QStringLiteral(" Proveedores/Contratistas ");
-  ColumnasPick(p, Diseno(TipoRegistro::Proveedor), {RegProveedor::Codigo, RegProveedor::Empresa}, {80, 200},
-               {" Código ", " Empresa "});
-  p.CerrarAlElegir = -1;
-  p.NumeroVentana = 33;
-  p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(1, s); };
-  ValoresMenusInformes& v = ValoresInformes();
-  MostrarJunto(p, this, v.PrimerRegistroVentanaProveedores, v.RenglonVentanaProveedores);
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Proveedores);
+  l.Titulo = QStringLiteral(" Proveedores/Contratistas ");
+  l.Columnas[1].Ancho = 200;
+  l.NumeroVentana = 33;
+  MostrarJunto(l, this, ValoresInformes().VentanaProveedores, [this](const QString& s) { CambioRetorno(1, s); });
 }
 
 void GenerarEquiv::ElegirEmpleadoEquivalente() {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaEmpleados);
-  p.LargoRegistroVentana = RegEmpleado::Largo;
-  p.TituloVentana = QStringLiteral(" Empleados ");
-  ColumnasPick(p, Diseno(TipoRegistro::Empleado),
-               {RegEmpleado::Codigo, RegEmpleado::Nombres, RegEmpleado::Apellidos, RegEmpleado::Cargo},
-               {80, 100, 100, 100}, {" Código ", " Nombres ", " Apellidos ", " Cargo "});
-  p.CerrarAlElegir = -1;
-  p.NumeroVentana = 31;
-  p.EtiquetaRetornoVentana = [this](const QString& s) { CambioRetorno(2, s); };
-  ValoresMenusInformes& v = ValoresInformes();
-  MostrarJunto(p, this, v.PrimerRegistroVentanaEmpleados, v.RenglonVentanaEmpleados);
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Empleados);
+  for (size_t c = 1; c < l.Columnas.size(); ++c) l.Columnas[c].Ancho = 100;
+  l.NumeroVentana = 31;
+  MostrarJunto(l, this, ValoresInformes().VentanaEmpleados, [this](const QString& s) { CambioRetorno(2, s); });
 }
 
 void GenerarEquiv::VentanaFecha() {
@@ -1158,11 +892,11 @@ void GenerarEquiv::Generar() {
          Msg::Informacion, kTituloGenerar);
 }
 
-ConsEquiv* VentanaConsEquivAbierta() { return Abierta<ConsEquiv>(); }
-RecsVsIns* VentanaRecsVsInsAbierta() { return Abierta<RecsVsIns>(); }
-ApusReales* VentanaApusRealesAbierta() { return Abierta<ApusReales>(); }
-Desglosado* VentanaDesglosadoAbierta() { return Abierta<Desglosado>(); }
-ItemVsCen* VentanaItemVsCenAbierta() { return Abierta<ItemVsCen>(); }
+ConsEquiv* VentanaConsEquivAbierta() { return VentanaInformeAbierta<ConsEquiv>(); }
+RecsVsIns* VentanaRecsVsInsAbierta() { return VentanaInformeAbierta<RecsVsIns>(); }
+ApusReales* VentanaApusRealesAbierta() { return VentanaInformeAbierta<ApusReales>(); }
+Desglosado* VentanaDesglosadoAbierta() { return VentanaInformeAbierta<Desglosado>(); }
+ItemVsCen* VentanaItemVsCenAbierta() { return VentanaInformeAbierta<ItemVsCen>(); }
 
 QString& RutaPresupuestoGenerado() {
   static QString r;
@@ -1227,15 +961,20 @@ void Comparar(Comparativo k) {
     return;
   }
   GrabarCabeceraAlmacen();
-  DeshabilitarPrincipal();
   switch (k) {
     case Comparativo::Recursos:
       ModoPlanSuministros() = 0;
-      Mostrar<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
+      MostrarVentanaInforme<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
       break;
-    case Comparativo::Items: Mostrar<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); }); break;
-    case Comparativo::Desglose: Mostrar<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); }); break;
-    case Comparativo::Apus: Mostrar<ApusReales>([](ApusReales* v) { v->Cargar(); }); break;
+    case Comparativo::Items:
+      MostrarVentanaInforme<ItemVsCen>([](ItemVsCen* v) { v->CargarItemVsCen(); });
+      break;
+    case Comparativo::Desglose:
+      MostrarVentanaInforme<Desglosado>([](Desglosado* v) { v->CargarDesglosado(); });
+      break;
+    case Comparativo::Apus:
+      MostrarVentanaInforme<ApusReales>([](ApusReales* v) { v->Cargar(); });
+      break;
   }
 }
 
@@ -1285,9 +1024,8 @@ void Planificar() {
     return;
   }
   GrabarCabeceraAlmacen();
-  DeshabilitarPrincipal();
   ModoPlanSuministros() = -1;
-  Mostrar<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
+  MostrarVentanaInforme<RecsVsIns>([](RecsVsIns* v) { v->CargarRecsVsIns(); });
 }
 
 }  // namespace
@@ -1329,8 +1067,7 @@ void ClickConsumoEquivalente() {
     }
   }
   GrabarCabeceraAlmacen();
-  DeshabilitarPrincipal();
-  Mostrar<ConsEquiv>([](ConsEquiv* v) { v->CargarConsEquiv(); });
+  MostrarVentanaInforme<ConsEquiv>([](ConsEquiv* v) { v->CargarConsEquiv(); });
 }
 void ClickComparativoItems() { Comparar(Comparativo::Items); }
 void ClickDesglosado() { Comparar(Comparativo::Desglose); }

@@ -34,21 +34,12 @@ class Desglosado : public VentanaInforme {
  public:
   explicit Desglosado(QWidget* padre = nullptr);
   void CargarDesglosado();
-  QRadioButton* Option1(int i) const { return opcion_[i]; }
-  QCheckBox* chkDinero() const { return dinero_; }
-  QLabel* Label2() const { return label2_; }
+  QRadioButton* Option1(int i) { return Opcion(QStringLiteral("Option1"), i); }
+  QCheckBox* chkDinero() { return Casilla(QStringLiteral("chkDinero")); }
+  QLabel* Label2() { return Rotulo(QStringLiteral("Label2")); }
 
  protected:
   void DobleClickDatos() override { AutoajustarSeleccion(); }
-  void DisponerControles() override;
-
- private:
-  void CambioAvance();
-  void Descargar();
-  QRadioButton* opcion_[2] = {};
-  QCheckBox* dinero_ = nullptr;
-  QLabel* label2_ = nullptr;
-  bool cargando_ = false;
 };
 
 // "COMPARATIVO CENTROS DE COSTOS vs ITEMS": IVC.TMP, modes 22 and 23.
@@ -57,23 +48,17 @@ class ItemVsCen : public VentanaInforme {
  public:
   explicit ItemVsCen(QWidget* padre = nullptr);
   void CargarItemVsCen();
-  QCheckBox* Check(int i) const { return check_[i - 1]; }  // 1 Dinero, 2 Porcentaje, 3 Vínculo
-  QRadioButton* Option1(int i) const { return opcion_[i]; }
-  QLabel* Label2() const { return label2_; }
+  // 1 Dinero, 2 Porcentaje, 3 Vínculo
+  QCheckBox* Check(int i) { return Casilla(QStringLiteral("Check%1").arg(i)); }
+  QRadioButton* Option1(int i) { return Opcion(QStringLiteral("Option1"), i); }
+  QLabel* Label2() { return Rotulo(QStringLiteral("Label2")); }
   void FijarTitulosImpresion() override;
 
  protected:
   void DisponerControles() override;
 
  private:
-  void CambioCheck(int i);
-  void CambioAvance();
   void MarcarCentro();
-  void Descargar();
-  QCheckBox* check_[3] = {};
-  QRadioButton* opcion_[2] = {};
-  QLabel* label2_ = nullptr;
-  bool cargando_ = false;
 };
 
 // Set: RecsVsIns opens as the supply plan; clear: as resources versus insumos.
@@ -89,22 +74,13 @@ class RecsVsIns : public VentanaInforme {
   explicit RecsVsIns(QWidget* padre = nullptr);
   void CargarRecsVsIns();
   bool Plan() const { return plan_; }
-  QRadioButton* Option1(int i) const { return opcion_[i]; }
-  QCheckBox* Check3() const { return vinculo_; }
-  QLabel* Label2() const { return label2_; }
+  QRadioButton* Option1(int i) { return Opcion(QStringLiteral("Option1"), i); }
+  QCheckBox* Check3() { return Casilla(QStringLiteral("Check3")); }
+  QLabel* Label2() { return Rotulo(QStringLiteral("Label2")); }
   void FijarTitulosImpresion() override;
 
- protected:
-  void DisponerControles() override;
-
  private:
-  void Reconstruir();
-  void Descargar();
-  QRadioButton* opcion_[2] = {};
-  QCheckBox* vinculo_ = nullptr;
-  QLabel* label2_ = nullptr;
   bool plan_ = false;
-  bool cargando_ = false;
 };
 
 // " Consumo Equivalente": .CEQ by insumo (mode 80) or by centre (mode 81), its period
@@ -114,7 +90,7 @@ class ConsEquiv : public VentanaInforme {
  public:
   explicit ConsEquiv(QWidget* padre = nullptr);
   void CargarConsEquiv();
-  QLabel* lblPeriodo() const { return periodo_; }
+  QLabel* lblPeriodo() { return Rotulo(QStringLiteral("lblPeriodo")); }
   void CambiarPeriodo();
   void ElegirInsumosEquivalentes();
   void FijarTitulosImpresion() override;
@@ -126,7 +102,6 @@ class ConsEquiv : public VentanaInforme {
  private:
   void Reconstruir();
   void Descripciones();
-  QLabel* periodo_ = nullptr;
 };
 
 // "Generar Documentos": the centres, supplier, employee and date of the equivalent

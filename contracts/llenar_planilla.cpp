@@ -71,44 +71,29 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   const int campos = 2 * n + 14;
   const int largo = ValoresPlanilla().LargoRegistroPlanilla;
 
-  ReiniciarConfigInforme();
-  ConfigInforme& c = ConfiguracionInforme();
-  LeerConfigListado(1);
-  c.ListadoFuente = Impresion().FuenteListado;
-  c.ListadoTamanoFuente = Impresion().TamanoFuenteListado;
-  c.ListadoNegrita = false;
-  TomarColoresInforme(c);
-  c.ColumnasEtiquetaSubtotal = 2;
-  c.ListadoTitulo = QStringLiteral(" Planilla de Pagos ");
-  c.RutaArchivoActual = ResolverNombre(RutasAlmacen().RutaTrabajoPlanilla);
-  c.LargoRegistroActual = largo;
-  c.ListadoGrilla = &g;
-  c.ListadoSombreado = Config().SombrasInformes != 0;
-  c.FilasTitulo = 2;
-  c.ColumnasFijas = 0;
-  c.CamposOrdenInforme = {0};
-  c.CamposCorteGrupo = {0};
-  c.MostrarSubtotales = true;
-  c.MostrarTotalGeneral = false;
-  c.ListadoFiltroPosicion = largo;
-  c.ListadoFiltroActivo = !todosCentros;
+  DefinicionListado l;
+  FuenteListado(l, 1);
+  l.Titulo = QStringLiteral(" Planilla de Pagos ");
+  l.Ruta = ResolverNombre(RutasAlmacen().RutaTrabajoPlanilla);
+  l.LargoRegistro = largo;
+  l.FilasTitulo = 2;
+  l.Subtotales = true;
+  l.Filtro = todosCentros ? 0 : largo;
 
-  const size_t tam = size_t(campos) + 1;
-  c.InicioCamposActual.assign(tam, 0);
-  c.LargoCamposActual.assign(tam, 12);
-  c.ListadoTitulos.assign(tam, {});
-  c.AlineacionColumnas.assign(tam, 1);
-  c.ListadoTipoCampo.assign(tam, "");
   const int inicios[] = {0, 1, 11, 101, 107, 117, 129};
   const int largos[] = {0, 9, 90, 6, 10, 12, 12};
+  l.Campos.resize(size_t(campos));
   for (int f = 1; f <= campos; ++f) {
-    c.InicioCamposActual[size_t(f)] = f <= 6 ? inicios[f] : 141 + 12 * (f - 7);
-    c.LargoCamposActual[size_t(f)] = f <= 6 ? largos[f] : 12;
+    CampoListado& k = l.Campos[size_t(f - 1)];
+    k.Inicio = f <= 6 ? inicios[f] : 141 + 12 * (f - 7);
+    k.Largo = f <= 6 ? largos[f] : 12;
+    k.Alineacion = 1;
   }
   auto titulo = [&](int f, const std::string& t1, const std::string& t2, const char* tipo, int alineacion) {
-    c.ListadoTitulos[size_t(f)] = {QString(), DeCp1252(t1), DeCp1252(t2)};
-    c.ListadoTipoCampo[size_t(f)] = tipo;
-    c.AlineacionColumnas[size_t(f)] = alineacion;
+    CampoListado& k = l.Campos[size_t(f - 1)];
+    k.Titulos = {DeCp1252(t1), DeCp1252(t2)};
+    k.Tipo = tipo;
+    k.Alineacion = alineacion;
   };
   titulo(1, " Codigo ", "", "", 0);
   titulo(2, " Actividad ", "", "", 0);
@@ -140,25 +125,22 @@ ResultadoInforme LlenarPlanilla(Cuadricula& g, bool todosCentros, bool desglosar
   titulo(2 * n + 14, " Valor ", " Pendiente ", "V", 1);
 
   // Every field but the code is shown: grid column c is field c + 2.
-  c.NumeroColumnasVisibles = campos - 1;
-  c.ListadoColumnasVisibles = {0};
-  for (int f = 2; f <= campos; ++f) c.ListadoColumnasVisibles.push_back(f);
+  for (int f = 2; f <= campos; ++f) l.Visibles.push_back(f);
   // The grid columns of a concept's n + 4 amounts: contracted, earlier values, acta,
-  // accumulated and pending values.
+  // accumulated and pending values; their fields are summed.
   std::vector<int> columnas = {4};
   for (int j = 1; j <= n; ++j) columnas.push_back(6 + 2 * (j - 1));
   columnas.push_back(2 * n + 6);
   columnas.push_back(2 * n + 9);
   columnas.push_back(2 * n + 12);
-  c.ColumnasConTotal.assign(size_t(campos), 0);
-  for (int col : columnas) c.ColumnasConTotal[size_t(col + 1)] = 1;
+  for (int col : columnas) l.Totales.push_back(col + 2);
 
-  ResultadoInforme r = ListarInforme(nullptr);
-  c.ListadoFiltroActivo = false;
+  ResultadoInforme r = ListarInforme(l, g, nullptr);
   if (!r.Correcto) return r;
 
-  const uint32_t pc = c.ColorTituloTexto, sc = c.ColorTituloFondo;
-  const uint32_t pt = c.ColorSubtotalTexto, st = c.ColorSubtotalFondo;
+  const Configuracion& k = Config();
+  const uint32_t pc = uint32_t(k.PrimerPlanoColumnas), sc = uint32_t(k.SegundoPlanoColumnas);
+  const uint32_t pt = uint32_t(k.PrimerPlanoTitulos), st = uint32_t(k.SegundoPlanoTitulos);
   const int directo = g.Rows() - 2;  // the engine's subtotal row, then one empty row
   g.FijarTextoCelda(directo, 0, "TOTAL COSTO DIRECTO");
   RegistrarEstiloCelda(directo, 0, pc, sc, true, 0);

@@ -9,6 +9,7 @@
 
 #include "editor/comandos_editor.h"
 #include "editor/dialogo_busca.h"
+#include "editor/listas_estandar.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -623,22 +624,18 @@ void LogicaVentanaEditor::AbrirListadoPersonalizado() {
   p.CampoFechaListado = 0;
   p.NumColumnas = std::min(d_.ColumnasListado, e.NumColumnas());
   p.RutaArchivoActual = e.RutaArchivoActual;
-  p.LargoRegistroActual = e.LargoRegistroActual;
-  p.FilasTitulo = e.FilasTitulo;
-  p.ColumnasFijas = e.ColumnasFijas;
+  p.Listado.LargoRegistro = e.LargoRegistroActual;
+  p.Listado.FilasTitulo = e.FilasTitulo;
+  p.Listado.ColumnasFijas = e.ColumnasFijas;
   p.PosicionMarca = e.PosicionMarca;
   p.RutaListado = e.RutaListado;
-  p.InicioCamposActual.push_back(0);
-  p.LargoCamposActual.push_back(0);
-  p.AlineacionColumnas.push_back(0);
-  p.ListadoTitulos.push_back({});
   for (int c = 1; c <= p.NumColumnas; ++c) {
-    p.InicioCamposActual.push_back(e.Col(c).InicioCampo);
-    p.LargoCamposActual.push_back(e.Col(c).LargoCampo);
-    p.AlineacionColumnas.push_back(e.Col(c).Alineacion);
-    std::vector<QString> titulos{QString()};
-    for (const QString& t : e.Col(c).Titulos) titulos.push_back(t);
-    p.ListadoTitulos.push_back(titulos);
+    CampoListado campo;
+    campo.Inicio = e.Col(c).InicioCampo;
+    campo.Largo = e.Col(c).LargoCampo;
+    campo.Alineacion = e.Col(c).Alineacion;
+    campo.Titulos.assign(e.Col(c).Titulos.begin(), e.Col(c).Titulos.end());
+    p.Listado.Campos.push_back(std::move(campo));
   }
   auto& s = ServiciosVentanasEditor();
   if (s.MostrarListados) s.MostrarListados(p);
@@ -816,44 +813,10 @@ void LogicaVentanaEditor::AbrirListaColumna() {
 }
 
 void LogicaVentanaEditor::AbrirLista(const ListaColumnaEditor& l) {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = l.Ruta ? l.Ruta() : QString();
-  p.LargoRegistroVentana = l.LargoRegistro;
-  p.TituloVentana = l.Titulo;
-  p.NumColumnasVentana = int(l.Columnas.size());
-  p.FilasTituloVentana = 1;
-  p.TitulosVentana.assign(1, {});
-  for (const ColumnaListaEditor& c : l.Columnas) {
-    p.InicioColumnaVentana.push_back(c.Inicio);
-    p.LargoColumnaVentana.push_back(c.Largo);
-    p.AnchosVentana.push_back(c.Ancho);
-    p.AlineacionVentana.push_back(c.Alineacion);
-    p.FormatosVentana.push_back(c.Formato.isEmpty() ? QString(c.Largo, u' ') : c.Formato);
-    p.TitulosVentana[0].push_back(c.Titulo);
-  }
-  const QPoint ventana = Posicion ? Posicion() : QPoint();
-  p.IzquierdaVentana = ventana.x() + l.DesplazamientoX;
-  p.ArribaVentana = ventana.y() + l.DesplazamientoY;
-  p.CentrarVentana = 0;
-  p.RelieveVentana = -1;
-  p.ColumnaNumeroVentana = 0;
-  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
-  if (l.Tipo == ListaColumnaEditor::Valores) {
-    p.TamanoFuenteVentana = 9;
-    p.TamanoFuenteTitulosVentana = 9;
-  } else {
-    p.TamanoFuenteTitulosVentana = 8;
-  }
-  p.NumeroVentana = l.NumeroVentana;
-  p.AyudaVentana = TemaAyudaVentana;
-  p.MarcarEnVentana = 0;
-  p.PosMarcaVentana = 0;
-  p.PermitirOrdenar = 0;
+  ParametrosVentana p = ParametrosDeLista(l, Posicion ? Posicion() : QPoint());
   const bool baseDatos = l.Tipo == ListaColumnaEditor::BaseDatos;
   p.CerrarAlElegir = baseDatos ? 0 : -1;
   p.PermitirExplorar = baseDatos ? -1 : 0;
-  p.ExtensionExplorarVentana = l.ExtensionExplorar;
-  p.FiltroExplorarVentana = l.FiltroExplorar;
   PosicionLista* posicion = l.Posicion ? &(PosicionesListasVentanas().*(l.Posicion)) : nullptr;
   if (posicion) {
     p.PrimerRegistroVentana = std::max(1, posicion->Primero);

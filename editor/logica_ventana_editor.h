@@ -101,6 +101,7 @@ struct ListaColumnaEditor {
   std::vector<ColumnaListaEditor> Columnas;
   PosicionLista PosicionesListas::*Posicion = nullptr;  // none: the previous list's place
   QString ExtensionExplorar, FiltroExplorar;
+  int PosicionMarca = 0;  // a list that marks records: the mark byte; 0 none
 };
 
 struct DescripcionVentanaEditor {

@@ -147,11 +147,10 @@ MiembroMaestro MiembroCentros() {
       ListaColumna(RegCentro::Clasificacion, ListaColumnaEditor::Valores, [] { return RutasAlmacen().RutaClasesCentros; },
                    20, QStringLiteral(" Clasificaciones del Usuario "), 560, 100, 42,
                    {{1, 8, QStringLiteral(" Clasificación "), 200, 0, {}}}, &PosicionesListas::ClasesUsuario);
-  const ListaColumnaEditor cuentas = ListaColumna(
-      RegCentro::CuentaSalida, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaCuentasSalida; },
-      RegCuentaSalida::Largo, QStringLiteral(" Cuentas de Salida "), 320, 170, 7,
-      {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
-      &PosicionesListas::CuentasSalida);
+  ListaColumnaEditor cuentas = ListaDelCatalogo(ListaEstandar::CuentasSalida);
+  cuentas.Columna = RegCentro::CuentaSalida;
+  cuentas.NumeroVentana = 7;
+  cuentas.Posicion = &PosicionesListas::CuentasSalida;
   ListaColumnaEditor items = ListaItemsPresupuesto(8);
   items.Columna = RegCentro::Vinculo;
   m.Listas = {bd, unidades, clases, cuentas, items};

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "editor/listas_estandar.h"
 #include "kernel/disenos.h"
 #include "masters/ventana_maestro.h"
 

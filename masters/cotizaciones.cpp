@@ -86,24 +86,18 @@ MiembroMaestro MiembroCotizaciones() {
        {147, 10, QStringLiteral(" Precio "), 80, 1, QStringLiteral("######0.00")}},
       &PosicionesListas::Cotizaciones, QStringLiteral("COT"), QStringLiteral("Cotizaciones"));
   bd.Etiqueta = 3;
-  ListaColumnaEditor insumos = ListaColumna(
-      RegCotizacion::Insumo, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaInsumos; }, RegInsumo::Largo,
-      QStringLiteral(" Insumos "), 320, 170, 10,
-      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-       {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
-       {101, 6, QStringLiteral(" Unidad "), 60, 0, {}},
-       {107, 3, QStringLiteral(" Grupo "), 60, 0, {}},
-       {176, 12, QStringLiteral(" Saldo "), 80, 1, QStringLiteral("######0.00")}},
-      &PosicionesListas::VentanaInsumos);
+  ListaColumnaEditor insumos = ListaDelCatalogo(ListaEstandar::Insumos);
+  insumos.Columna = RegCotizacion::Insumo;
+  insumos.NumeroVentana = 10;
+  insumos.Posicion = &PosicionesListas::VentanaInsumos;
+  AgregarColumnaLista(insumos, {176, 12}, QStringLiteral(" Saldo "), 80, 1, QStringLiteral("######0.00"));
   insumos.Etiqueta = 1;
-  ListaColumnaEditor proveedores = ListaColumna(
-      RegCotizacion::Proveedor, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaProveedores; },
-      RegProveedor::Largo, QStringLiteral(" Proveedores "), 320, 170, 11,
-      {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-       {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
-       {146, 15, QStringLiteral(" Teléfono "), 80, 1, {}},
-       {259, 160, QStringLiteral(" Observaciones "), 200, 0, {}}},
-      &PosicionesListas::VentanaProveedores);
+  ListaColumnaEditor proveedores = ListaDelCatalogo(ListaEstandar::Proveedores);
+  proveedores.Columna = RegCotizacion::Proveedor;
+  proveedores.NumeroVentana = 11;
+  proveedores.Posicion = &PosicionesListas::VentanaProveedores;
+  AgregarColumnaLista(proveedores, {146, 15}, QStringLiteral(" Teléfono "), 80, 1);
+  AgregarColumnaLista(proveedores, {259, 160}, QStringLiteral(" Observaciones "), 200);
   proveedores.Etiqueta = 2;
   m.Listas = {bd, insumos, proveedores};
   m.Elegido = &ElegidoCotizaciones;

@@ -302,19 +302,12 @@ MiembroMaestro MiembroInsumos() {
     TransformarInsumo(v, ServiciosVentanasMaestros().Transformacion);
   };
   // The pick lists of the columns.
-  ListaColumnaEditor bd;
+  ListaColumnaEditor bd = ListaDelCatalogo(ListaEstandar::Insumos);
   bd.Columna = RegInsumo::Codigo;
   bd.Tipo = ListaColumnaEditor::BaseDatos;
   bd.Ruta = [] { return RutaBaseDatosLista(MaestroBaseDatos::Insumos); };
-  bd.LargoRegistro = RegInsumo::Largo;
   bd.Titulo = QStringLiteral(" Insumos BD ");
-  bd.DesplazamientoX = 320;
-  bd.DesplazamientoY = 170;
   bd.NumeroVentana = 35;
-  bd.Columnas = {{1, 9, QStringLiteral(" Código "), 80, 0, {}},
-                 {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}},
-                 {101, 6, QStringLiteral(" Unidad "), 60, 0, {}},
-                 {107, 3, QStringLiteral(" Grupo "), 60, 0, {}}};
   bd.Posicion = &PosicionesListas::VentanaInsumos;
   bd.ExtensionExplorar = QStringLiteral("ISU");
   bd.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");

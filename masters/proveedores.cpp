@@ -108,11 +108,10 @@ MiembroMaestro MiembroProveedores() {
        {11, 40, QStringLiteral(" Empresa "), 160, 0, {}},
        {146, 15, QStringLiteral(" Teléfono"), 80, 1, {}}},
       &PosicionesListas::VentanaProveedores, QStringLiteral("PRO"), QStringLiteral("Proveedores"));
-  const ListaColumnaEditor cuentas = ListaColumna(
-      RegProveedor::CuentaEntrada, ListaColumnaEditor::Archivo, [] { return RutasAlmacen().RutaCuentasEntrada; },
-      RegCuentaEntrada::Largo, QStringLiteral(" Cuentas de Entrada "), 320, 170, 37,
-      {{1, 9, QStringLiteral(" Código "), 80, 0, {}}, {11, 90, QStringLiteral(" Descripcion "), 200, 0, {}}},
-      &PosicionesListas::CuentasEntrada);
+  ListaColumnaEditor cuentas = ListaDelCatalogo(ListaEstandar::CuentasEntrada);
+  cuentas.Columna = RegProveedor::CuentaEntrada;
+  cuentas.NumeroVentana = 37;
+  cuentas.Posicion = &PosicionesListas::CuentasEntrada;
   m.Listas = {bd, cuentas};
   m.ClaseArchivo = QStringLiteral("PRO");
   return m;

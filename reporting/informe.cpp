@@ -31,25 +31,90 @@
 #include "platform/cp1252.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 
 namespace velmara {
 
-ConfigInforme& ConfiguracionInforme() {
-  static ConfigInforme c;
-  return c;
-}
+namespace {
 
-std::vector<EstiloCeldaInforme>& EstilosCeldasInforme() {
-  static std::vector<EstiloCeldaInforme> e;
-  return e;
-}
+// The engine's own form of a listing: arrays by field and by grid column, 1-based as the
+// listing works on them (element 0 unused, except in ListadoColumnasVisibles, where the
+// engine writes the first group field). Grid column c (1..n) is the grid's column c - 1.
+struct ConfigInforme {
+  QString RutaArchivoActual;
+  int LargoRegistroActual = 0;
+  std::vector<int> InicioCamposActual;               // [f]
+  std::vector<int> LargoCamposActual;                // [f]
+  std::vector<std::vector<QString>> ListadoTitulos;  // [f][r], r = 1..FilasTitulo
+  std::vector<int> AlineacionColumnas;               // [f] 0 left, 1 right, 2 centred
+  std::vector<std::string> ListadoTipoCampo;         // [f]
+  int FilasTitulo = 1;
+  int ColumnasFijas = 0;
+  int NumeroColumnasVisibles = 0;
+  std::vector<int> ListadoColumnasVisibles;  // [0..n]
+  std::vector<int> ColumnasConTotal;         // [c], c = 1..n
+  std::vector<int> CamposOrdenInforme;       // [1..k]; size 1 or less: file order
+  int ListadoClaveNumerica = 0;
+  std::vector<int> CamposCorteGrupo;  // [1..g]
+  bool MostrarSubtotales = false;
+  bool MostrarTotalGeneral = false;
+  int ColumnasEtiquetaSubtotal = 0;
+  int ListadoOrdenInverso = 0;
+  bool ListadoFiltroActivo = false;
+  int ListadoFiltroPosicion = 0;
+  QString ListadoTitulo;
+  QString ListadoFuente;
+  double ListadoTamanoFuente = 8;
+  bool ListadoNegrita = false;
+  uint32_t ColorTituloTexto = 0, ColorTituloFondo = 0;
+  uint32_t ColorSubtotalTexto = 0, ColorSubtotalFondo = 0;
+  uint32_t ColorTotalTexto = 0, ColorTotalFondo = 0;
+};
 
-void ReiniciarConfigInforme() {
-  ConfiguracionInforme() = ConfigInforme();
-  EstilosCeldasInforme().clear();
-}
-
-void TomarColoresInforme(ConfigInforme& c) {
+// The listing in the engine's form, with the colours of the settings: column headings,
+// group headings and subtotals (the title colours), totals.
+ConfigInforme ConfigDeListado(const DefinicionListado& l) {
+  ConfigInforme c;
+  c.RutaArchivoActual = l.Ruta;
+  c.LargoRegistroActual = l.LargoRegistro;
+  const size_t n = l.Campos.size() + 1;
+  c.InicioCamposActual.assign(n, 0);
+  c.LargoCamposActual.assign(n, 0);
+  c.ListadoTitulos.assign(n, {});
+  c.AlineacionColumnas.assign(n, 0);
+  c.ListadoTipoCampo.assign(n, std::string());
+  for (size_t f = 1; f < n; ++f) {
+    const CampoListado& k = l.Campos[f - 1];
+    c.InicioCamposActual[f] = k.Inicio;
+    c.LargoCamposActual[f] = k.Largo;
+    c.ListadoTitulos[f] = {QString()};
+    c.ListadoTitulos[f].insert(c.ListadoTitulos[f].end(), k.Titulos.begin(), k.Titulos.end());
+    c.AlineacionColumnas[f] = k.Alineacion;
+    c.ListadoTipoCampo[f] = k.Tipo;
+  }
+  c.FilasTitulo = l.FilasTitulo;
+  c.ColumnasFijas = l.ColumnasFijas;
+  c.NumeroColumnasVisibles = int(l.Visibles.size());
+  c.ListadoColumnasVisibles = {0};
+  c.ListadoColumnasVisibles.insert(c.ListadoColumnasVisibles.end(), l.Visibles.begin(), l.Visibles.end());
+  c.ColumnasConTotal.assign(l.Visibles.size() + 1, 0);
+  for (size_t i = 0; i < l.Visibles.size(); ++i)
+    if (std::find(l.Totales.begin(), l.Totales.end(), l.Visibles[i]) != l.Totales.end()) c.ColumnasConTotal[i + 1] = 1;
+  c.CamposOrdenInforme = {0};
+  c.CamposOrdenInforme.insert(c.CamposOrdenInforme.end(), l.Orden.begin(), l.Orden.end());
+  c.ListadoClaveNumerica = l.ClaveNumerica;
+  c.CamposCorteGrupo = {0};
+  c.CamposCorteGrupo.insert(c.CamposCorteGrupo.end(), l.Grupos.begin(), l.Grupos.end());
+  c.MostrarSubtotales = l.Subtotales;
+  c.MostrarTotalGeneral = l.TotalGeneral;
+  c.ColumnasEtiquetaSubtotal = l.ColumnasEtiquetaSubtotal;
+  c.ListadoOrdenInverso = l.OrdenInverso ? 1 : 0;
+  c.ListadoFiltroActivo = l.Filtro != 0;
+  c.ListadoFiltroPosicion = l.Filtro;
+  c.ListadoTitulo = l.Titulo;
+  c.ListadoFuente = l.Fuente;
+  c.ListadoTamanoFuente = l.TamanoFuente;
+  c.ListadoNegrita = l.Negrita;
   const Configuracion& k = Config();
   c.ColorTituloTexto = uint32_t(k.PrimerPlanoColumnas);
   c.ColorTituloFondo = uint32_t(k.SegundoPlanoColumnas);
@@ -57,8 +122,24 @@ void TomarColoresInforme(ConfigInforme& c) {
   c.ColorSubtotalFondo = uint32_t(k.SegundoPlanoTitulos);
   c.ColorTotalTexto = uint32_t(k.PrimerPlanoTotales);
   c.ColorTotalFondo = uint32_t(k.SegundoPlanoTotales);
+  return c;
 }
 
+void ReiniciarEstilosInforme() { EstilosCeldasInforme().clear(); }
+
+}  // namespace
+
+std::vector<EstiloCeldaInforme>& EstilosCeldasInforme() {
+  static std::vector<EstiloCeldaInforme> e;
+  return e;
+}
+
+void FuenteListado(DefinicionListado& l, int numeroListado) {
+  LeerConfigListado(numeroListado);
+  l.Fuente = Impresion().FuenteListado;
+  l.TamanoFuente = Impresion().TamanoFuenteListado;
+  l.Negrita = false;
+}
 
 namespace detalle_informe {
 
@@ -381,8 +462,9 @@ std::string FormatearHora(std::string_view texto) {
   return b;
 }
 
-std::string FormatearCeldaInforme(std::string_view texto, int campo) {
-  const std::string tipo = Elemento(ConfiguracionInforme().ListadoTipoCampo, campo);
+std::string FormatearCeldaInforme(const DefinicionListado& l, std::string_view texto, int campo) {
+  const std::string tipo =
+      campo >= 1 && size_t(campo) <= l.Campos.size() ? l.Campos[size_t(campo - 1)].Tipo : std::string();
   return Formatear(texto, TipoDe(tipo), tipo, SignoMoneda());
 }
 
@@ -458,11 +540,9 @@ void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& g) {
   g.TerminarLote();
 }
 
-void AutoajustarColumnas(int primera, int ultima) {
-  ConfigInforme& ci = ConfiguracionInforme();
-  if (!ci.ListadoGrilla) return;
-  AutoajustarColumnasGrilla(primera, ultima, *ci.ListadoGrilla);
-  if (ci.ListadoSombreado) AplicarEstilosCeldas(*ci.ListadoGrilla);
+void AutoajustarColumnas(int primera, int ultima, Cuadricula& grilla) {
+  AutoajustarColumnasGrilla(primera, ultima, grilla);
+  if (Config().SombrasInformes != 0) AplicarEstilosCeldas(grilla);
 }
 
 // --- The listing -------------------------------------------------------------------------
@@ -1297,27 +1377,23 @@ void FijarRebanadasInforme(int rebanadas, int64_t minimo) {
 }
 }  // namespace detalle_informe
 
-ResultadoInforme ListarInforme(Progreso* avance) {
-  ConfigInforme& ci = ConfiguracionInforme();
-  if (!ci.ListadoGrilla) {
-    ResultadoInforme r;
-    r.Correcto = false;
-    r.NumeroError = 91;
-    r.Mensaje = QStringLiteral("Error 91: el informe no tiene una grilla donde listarse");
-    return r;
-  }
-  Listado l(ci, *ci.ListadoGrilla, avance);
-  return l.Ejecutar();
+ResultadoInforme ListarInforme(const DefinicionListado& definicion, Cuadricula& grilla, Progreso* avance) {
+  ConfigInforme ci = ConfigDeListado(definicion);
+  Listado l(ci, grilla, avance);
+  ResultadoInforme r = l.Ejecutar();
+  r.CampoGrupo = ci.ListadoColumnasVisibles.empty() ? 0 : ci.ListadoColumnasVisibles[0];
+  return r;
 }
 
-void GenerarInforme(bool mostrarAvance) {
-  const ResultadoInforme r = ListarInforme(mostrarAvance ? &AvanceProceso() : nullptr);
+bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance) {
+  const ResultadoInforme r = ListarInforme(l, grilla, mostrarAvance ? &AvanceProceso() : nullptr);
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
+  return r.Correcto;
 }
 
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Motor, "informe", &ReiniciarConfigInforme);
+    EstadoProceso::Registrar(CapaEstado::Motor, "informe", &ReiniciarEstilosInforme);
 }  // namespace
 
 }  // namespace velmara

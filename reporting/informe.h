@@ -1,15 +1,24 @@
-// The report engine: lists a fixed-record work file into a grid by the report
-// configuration that a report window sets (ConfigInforme): sorts the file on disk, writes
-// the header rows, reads the records one at a time, formats each cell by its field type,
+// The report engine: lists a fixed-record work file into a grid as a listing says
+// (DefinicionListado, a value the caller builds): sorts the file on disk, writes the
+// header rows, reads the records one at a time, formats each cell by its field type,
 // starts a heading row when a group begins and a subtotal row when it ends, and closes
 // with a grand-total row. Coloured cells are recorded as styles (EstilosCeldasInforme)
-// and painted afterwards by AutoajustarColumnas when shading is on. A long listing is
-// split in runs of records formatted on all cores at once and then joined in order (the
-// subtotals, totals, headings and styles as the record-by-record listing gives them).
+// in the colours of the settings and painted afterwards when shading is on. A long
+// listing is split in runs of records formatted on all cores at once and then joined in
+// order (the subtotals, totals, headings and styles as the record-by-record listing gives
+// them).
 //
-// Arrays indexed by field or column are 1-based as the report windows fill them:
-// element 0 is unused except in ListadoColumnasVisibles, where the engine writes the
-// first group field. Grid column c (1..n) is the grid's column c - 1.
+// A report is its builder (which writes the work file) plus a DefinicionListado:
+//
+//   DefinicionListado l;
+//   l.Ruta = RutasAlmacen().RutaTrabajo...;  l.LargoRegistro = 400;
+//   l.Campos = {{1, 9, {" Código "}}, {11, 90, {" Descripción "}}, {176, 12, {" Saldo "}, "C", 1}};
+//   l.Visibles = {1, 2, 3};  l.Totales = {3};  l.Orden = {2};  l.TotalGeneral = true;
+//   FuenteListado(l, numeroListado);
+//   ListarInforme(l, grilla, &avance);
+//
+// Fields count from 1 (field f is Campos[f - 1]); visible columns, totals, sort keys and
+// groups name fields. Grid column c (from 0) shows field Visibles[c].
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -22,44 +31,42 @@
 
 namespace velmara {
 
-struct ConfigInforme {
-  QString RutaArchivoActual;
-  int LargoRegistroActual = 0;
-  std::vector<int> InicioCamposActual;             // [f]
-  std::vector<int> LargoCamposActual;              // [f]
-  std::vector<std::vector<QString>> ListadoTitulos;  // [f][r], r = 1..FilasTitulo
-  std::vector<int> AlineacionColumnas;             // [f] 0 left, 1 right, 2 centred
-  std::vector<std::string> ListadoTipoCampo;       // [f] "", "C", "V", "F", "H", "-", "%" or a pattern
-  int FilasTitulo = 1;
-  int ColumnasFijas = 0;
-  int NumeroColumnasVisibles = 0;
-  std::vector<int> ListadoColumnasVisibles;        // [0..n]
-  std::vector<int> ColumnasConTotal;               // [c], c = 1..n
-  std::vector<int> CamposOrdenInforme;             // [1..k]; size 1 or less: file order
-  int ListadoClaveNumerica = 0;
-  std::vector<int> CamposCorteGrupo;               // [1..g]
-  bool MostrarSubtotales = false;
-  bool MostrarTotalGeneral = false;
-  int ColumnasEtiquetaSubtotal = 0;
-  int ListadoOrdenInverso = 0;
-  bool ListadoFiltroActivo = false;
-  int ListadoFiltroPosicion = 0;
-  QString ListadoTitulo;
-  QString ListadoFuente = QStringLiteral("Arial");
-  double ListadoTamanoFuente = 8;
-  bool ListadoNegrita = false;
-  uint32_t ColorTituloTexto = 0, ColorTituloFondo = 0xC0C0C0;
-  uint32_t ColorSubtotalTexto = 0, ColorSubtotalFondo = 0xE0E0E0;
-  uint32_t ColorTotalTexto = 0, ColorTotalFondo = 0xC0C0C0;
-  bool ListadoSombreado = false;
-  Cuadricula* ListadoGrilla = nullptr;
+// One field of the listed record.
+struct CampoListado {
+  CampoListado() = default;
+  CampoListado(int inicio, int largo, std::vector<QString> titulos, std::string tipo = {}, int alineacion = 0)
+      : Inicio(inicio), Largo(largo), Titulos(std::move(titulos)), Tipo(std::move(tipo)), Alineacion(alineacion) {}
+  int Inicio = 0, Largo = 0;     // 1-based start and length in the record
+  std::vector<QString> Titulos;  // the texts of its header rows, the top one first
+  std::string Tipo;              // "", "C", "V", "F", "H", "-", "%" or a number pattern
+  int Alineacion = 0;            // 0 left, 1 right, 2 centred
 };
 
-ConfigInforme& ConfiguracionInforme();
-void ReiniciarConfigInforme();
-// The report's colours from the settings: column headings, group headings and subtotals
-// (the title colours), totals.
-void TomarColoresInforme(ConfigInforme& c);
+// What a listing shows and how.
+struct DefinicionListado {
+  QString Ruta;  // the fixed-record file; sorted in place by Orden
+  int LargoRegistro = 0;
+  std::vector<CampoListado> Campos;
+  int FilasTitulo = 1;               // header rows, the grid's fixed rows
+  int ColumnasFijas = 0;             // frozen columns at the left
+  std::vector<int> Visibles;         // the field of each grid column, left to right
+  std::vector<int> Totales;          // fields whose columns are summed into subtotals and totals
+  std::vector<int> Orden;            // sort key fields, most significant first; none: file order
+  int ClaveNumerica = 0;             // position (from 1) in Orden of the key that holds a number
+  std::vector<int> Grupos;           // group fields: a heading row starts when their shown texts change
+  bool Subtotales = false;           // a subtotal row closes each group and the listing
+  bool TotalGeneral = false;         // a grand-total row closes the listing
+  int ColumnasEtiquetaSubtotal = 2;  // leading columns of a heading row in the group colours
+  bool OrdenInverso = false;         // the last record first
+  int Filtro = 0;                    // a flag byte (from 1): only records not blank there; 0 all
+  QString Titulo;                    // caption of the progress window
+  QString Fuente = QStringLiteral("Arial");
+  double TamanoFuente = 8;
+  bool Negrita = false;
+};
+
+// The font of listing n's settings (its LST<nnn>.CFG, read now) for the listing.
+void FuenteListado(DefinicionListado& l, int numeroListado);
 
 // One coloured cell of the current report.
 struct EstiloCeldaInforme {
@@ -76,18 +83,19 @@ struct ResultadoInforme {
   int NumeroError = 0;
   QString Mensaje;            // the text of the "Error en el informe" box
   int64_t RegistrosListados = 0;
+  int CampoGrupo = 0;  // the group field the listing broke on; 0 none
 };
 
-// Lists RutaArchivoActual into ListadoGrilla. On failure the rows written so far stay in
-// the grid and the result tells what happened (the message box is the caller's).
-ResultadoInforme ListarInforme(Progreso* avance);
+// Lists the file into the grid. On failure the rows written so far stay in the grid and
+// the result tells what happened (the message box is the caller's).
+ResultadoInforme ListarInforme(const DefinicionListado& l, Cuadricula& grilla, Progreso* avance);
 
 // As the report windows call it: with the process's progress when mostrarAvance, and any
-// failure shown in a box titled "Error en el informe".
-void GenerarInforme(bool mostrarAvance);
+// failure shown in a box titled "Error en el informe". False when it failed.
+bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance);
 
-// The cell text of a field by its type (Windows-1252).
-std::string FormatearCeldaInforme(std::string_view texto, int campo);
+// The cell text of field `campo` of the listing by its type (Windows-1252).
+std::string FormatearCeldaInforme(const DefinicionListado& l, std::string_view texto, int campo);
 // "0830" -> "8:30"; blank stays blank; more than four digits give "".
 std::string FormatearHora(std::string_view texto);
 
@@ -101,9 +109,9 @@ void PintarCeldaSombreada(Cuadricula& grilla, uint32_t colorTexto, uint32_t colo
                           int alineacion);
 
 // Sizes columns first..last (0-based) to their widest " text " times 1.2, measured in the
-// grid's font; AutoajustarColumnas also paints the styles when ListadoSombreado is on.
+// grid's font; AutoajustarColumnas also paints the styles when the settings shade reports.
 void AutoajustarColumnasGrilla(int primera, int ultima, Cuadricula& grilla);
-void AutoajustarColumnas(int primera, int ultima);
+void AutoajustarColumnas(int primera, int ultima, Cuadricula& grilla);
 
 namespace detalle_informe {
 // The fast way of FormatearCifra (decimales >= 0) and FormatearNumeroVariable (-1) for

@@ -21,6 +21,12 @@ namespace {
 
 int Elemento(const std::vector<int>& v, int i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0; }
 
+// Field f (from 1) of the listed record; an empty one beyond the fields.
+const CampoListado& Campo(const DefinicionListado& l, int f) {
+  static const CampoListado kNinguno;
+  return f >= 1 && size_t(f) <= l.Campos.size() ? l.Campos[size_t(f - 1)] : kNinguno;
+}
+
 }  // namespace
 
 std::vector<int>& OrdenColumnasListado() {
@@ -114,10 +120,11 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
   LimitesPeriodoListado(periodo, &desdeQ, &hastaQ);
   const std::string desde = desdeQ.toStdString(), hasta = hastaQ.toStdString();
   const int F = p.NumColumnas;
+  const DefinicionListado& l = p.Listado;
   g.IniciarLote();
   LimpiarCuadricula(g);
-  g.Rows(p.FilasTitulo + 1);
-  g.FixedRows(p.FilasTitulo);
+  g.Rows(l.FilasTitulo + 1);
+  g.FixedRows(l.FilasTitulo);
   g.Cols(std::max(1, F));
   // Shown positions become the grid's columns.
   std::vector<int> campos;
@@ -129,16 +136,14 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
     campos.push_back(f);
   }
   g.Cols(std::max<int>(1, int(campos.size())));
-  g.FixedCols(std::min<int>(p.ColumnasFijas, std::max(0, g.Cols() - 1)));
+  g.FixedCols(std::min<int>(l.ColumnasFijas, std::max(0, g.Cols() - 1)));
   EstilosCeldasInforme().clear();
   for (size_t k = 0; k < campos.size(); ++k) {
-    const int f = campos[k];
+    const CampoListado& campo = Campo(l, campos[k]);
     const int col = int(k);
-    const std::vector<QString> titulos = size_t(f) < p.ListadoTitulos.size() ? p.ListadoTitulos[size_t(f)]
-                                                                               : std::vector<QString>{};
-    const int a = Elemento(p.AlineacionColumnas, f);
-    for (int r = 1; r <= p.FilasTitulo; ++r) {
-      g.TextMatrix(r - 1, col, size_t(r) < titulos.size() ? titulos[size_t(r)] : QString());
+    const int a = campo.Alineacion;
+    for (int r = 1; r <= l.FilasTitulo; ++r) {
+      g.TextMatrix(r - 1, col, size_t(r) <= campo.Titulos.size() ? campo.Titulos[size_t(r - 1)] : QString());
       // Headers: black on light grey, bold.
       RegistrarEstiloCelda(r - 1, col, 0x000000, 0xC0C0C0, true, a);
     }
@@ -147,13 +152,12 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
   }
   int listados = 0;
   ArchivoRegistros archivo;
-  const int L = p.LargoRegistroActual;
+  const int L = l.LargoRegistro;
   if (L > 0 && archivo.Abrir(p.RutaListado, L)) {
     const int64_t n = archivo.NumRegistros();
     std::string reg;
     const bool filtrar = p.FiltrarPeriodoListado != 0 && p.CampoFechaListado > 0;
-    const CampoRegistro campoFecha{Elemento(p.InicioCamposActual, p.CampoFechaListado),
-                                   Elemento(p.LargoCamposActual, p.CampoFechaListado)};
+    const CampoRegistro campoFecha{Campo(l, p.CampoFechaListado).Inicio, Campo(l, p.CampoFechaListado).Largo};
     for (int64_t i = 1; i <= n; ++i) {
       if (!archivo.Leer(i, &reg)) break;
       if (p.SoloMarcadosListado != 0 && p.PosicionMarca > 0 && size_t(p.PosicionMarca) <= reg.size() &&
@@ -165,16 +169,15 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
       }
       const int fila = g.Rows() - 1;
       for (size_t k = 0; k < campos.size(); ++k) {
-        const int f = campos[k];
-        g.FijarTextoCelda(fila, int(k),
-                          LeerCampoRecortado(reg, {Elemento(p.InicioCamposActual, f), Elemento(p.LargoCamposActual, f)}));
+        const CampoListado& campo = Campo(l, campos[k]);
+        g.FijarTextoCelda(fila, int(k), LeerCampoRecortado(reg, {campo.Inicio, campo.Largo}));
       }
       g.Rows(g.Rows() + 1);
       ++listados;
     }
   }
   // The last, empty row goes.
-  if (g.Rows() > p.FilasTitulo + 1) g.Rows(g.Rows() - 1);
+  if (g.Rows() > l.FilasTitulo + 1) g.Rows(g.Rows() - 1);
   g.TerminarLote();
   return listados;
 }
@@ -215,10 +218,10 @@ bool OrdenarArchivoListado(const PeticionListado& p, const std::vector<int>& jer
   for (size_t k = 1; k < jerarquia.size(); ++k) {
     const int f = jerarquia[k];
     if (f < 1) continue;
-    inicios.push_back(Elemento(p.InicioCamposActual, f));
-    largos.push_back(Elemento(p.LargoCamposActual, f));
+    inicios.push_back(Campo(p.Listado, f).Inicio);
+    largos.push_back(Campo(p.Listado, f).Largo);
   }
-  return SortFileGeneralConList(p.RutaListado, p.LargoRegistroActual, inicios, largos, 0, sentido == 2 ? 2 : 1, 0,
+  return SortFileGeneralConList(p.RutaListado, p.Listado.LargoRegistro, inicios, largos, 0, sentido == 2 ? 2 : 1, 0,
                                 QString(), QStringLiteral("Ordenando"), false);
 }
 

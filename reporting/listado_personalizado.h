@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/cuadricula.h"
+#include "reporting/informe.h"
 
 namespace velmara {
 
 // The custom-listing request (set by the editor just before it opens the window).
-// Arrays by field are 1-based (element 0 unused).
 struct PeticionListado {
   int NumeroListadoPersonalizado = 0;  // 1..15; the column and LST files use number + 50
   QString TituloListado;
@@ -21,12 +21,9 @@ struct PeticionListado {
   int CampoFechaListado = 0;
   int NumColumnas = 0;  // F
   QString RutaArchivoActual;
-  int LargoRegistroActual = 0;
-  std::vector<int> InicioCamposActual, LargoCamposActual;
-  std::vector<std::vector<QString>> ListadoTitulos;  // [f][r], r = 1..FilasTitulo
-  int FilasTitulo = 1;
-  int ColumnasFijas = 0;
-  std::vector<int> AlineacionColumnas;  // [f]
+  // The record as the editor shows it: its length, its fields (start, length, header
+  // rows, alignment), header rows and frozen columns.
+  DefinicionListado Listado;
   int PosicionMarca = 0;
   QString RutaListado;  // the file's path without extension + ".LST"
 };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "editor/listas_estandar.h"
+
 namespace velmara {
 
 // Values the handlers exchange with the dialogs and the inventory window.
@@ -14,14 +16,11 @@ struct ValoresMenusInformes {
   QString PeriodoElegido;  // "TODO" or "YYYYMMDD-YYYYMMDD"
   QString FechaElegida;    // "" when the date dialog was cancelled
   bool InventarioMovimientoParcial = false;
-  // The first record shown and the cursor row of the insumo pick list, shared by the
-  // windows that pick insumos.
-  int PrimerRegistroVentanaInsumos = 1;
-  int RenglonVentanaInsumos = 1;
+  // Where the insumo pick list was left (first record shown, cursor row), shared by the
+  // report windows that pick insumos.
+  PosicionLista VentanaInsumos;
   // Where the centre, supplier and employee pick lists of the equivalent documents were left.
-  int FilaVentanaCentros = 1, TopeVentanaCentros = 1;
-  int PrimerRegistroVentanaProveedores = 1, RenglonVentanaProveedores = 1;
-  int PrimerRegistroVentanaEmpleados = 1, RenglonVentanaEmpleados = 1;
+  PosicionLista VentanaCentros, VentanaProveedores, VentanaEmpleados;
 };
 ValoresMenusInformes& ValoresInformes();
 

@@ -1,13 +1,17 @@
 #include "reporting/ventana_informe.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdlib>
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -25,7 +29,6 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
-#include "platform/reloj.h"
 #include "platform/ventanas.h"
 #include "reporting/ajuste_ventana.h"
 #include "editor/dialogo_comun.h"
@@ -43,43 +46,6 @@
 #include "shell/ventana_sombreados.h"
 
 namespace velmara {
-
-namespace {
-
-constexpr int kAnchoBoton = 63;
-constexpr int kSeparacion = 4;
-constexpr int kArribaFila1 = 8;
-constexpr int kArribaFila2 = 42;
-constexpr int kAlturaLinea = 36;
-
-// The strip: cleared in the panel colour and framed light above and left, dark below
-// and right.
-class FranjaInforme : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), ColorDesdeValor(Config().FondoPanel));
-    p.setPen(ColorDesdeValor(Config().ClaroPanel));
-    p.drawRect(0, 0, width() - 1, height() - 1);
-    p.setPen(ColorDesdeValor(Config().OscuroPanel));
-    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    p.drawLine(0, height() - 1, width() - 1, height() - 1);
-  }
-};
-
-// Keeps the pressed face on screen for a moment.
-void EsperarPulsacion(int milisegundos) {
-  const qint64 inicio = RelojMilisegundos();
-  while (RelojMilisegundos() - inicio < milisegundos) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    PausarNanosegundos(5000000);
-  }
-}
-
-}  // namespace
 
 // ---- Hooks ----------------------------------------------------------------------------------
 
@@ -110,7 +76,7 @@ RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, 
   return d.Respuesta();
 }
 
-ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre) {
+ResultadoVentana MostrarListaInforme(const ParametrosVentana& p, QWidget* padre) {
   if (EnganchesInforme().MostrarVentana) return EnganchesInforme().MostrarVentana(p);
   return MostrarVentana(p, padre);
 }
@@ -129,15 +95,6 @@ namespace {
     EstadoProceso::Registrar(CapaEstado::Ventanas, "enganches_informe", &ReiniciarEnganchesInforme);
 }  // namespace
 
-QString RutaTiraInforme(const QString& base, bool encendida) {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  const QString ruta = CarpetaPrograma() + esquema + u'/' + base + (encendida ? u'o' : u'f') + QStringLiteral(".bmp");
-  // The pictures are copied into the scheme's folder at start-up; a scheme made later
-  // gets them now.
-  if (!ExisteArchivo(ruta)) SembrarImagenesPrograma(esquema);
-  return ruta;
-}
-
 QString CaptionInforme(const QString& titulo) {
   return titulo + QStringLiteral(" - ") + CabeceraAlmacen().NombreObra + QStringLiteral(" [") +
          QString::fromStdString(FormatearFecha(FechaHoy(), "/")) + QStringLiteral("] ");
@@ -149,14 +106,9 @@ VentanaInforme::VentanaInforme(DefinicionInforme d, QWidget* padre) : QDialog(pa
   setObjectName(def_.Nombre);
   setModal(false);
   setSizeGripEnabled(false);
-  barra_ = new FranjaInforme(this);
-  barra_->setObjectName(QStringLiteral("picBarra"));
-  etiqueta_ = new QLabel(barra_);
-  etiqueta_->setObjectName(QStringLiteral("Label1"));
-  linea_ = new QFrame(barra_);
-  linea_->setObjectName(QStringLiteral("Line1"));
-  linea_->setFrameShape(QFrame::NoFrame);
-  linea_->setAutoFillBackground(true);
+  franja_ = new FranjaInforme(this);
+  connect(franja_, &FranjaInforme::Pulsado, this, [this](int i) { PulsarBoton(i); });
+  connect(franja_, &FranjaInforme::Cambiado, this, [this](int k) { CambioControl(k); });
   vista_ = new VistaCuadricula(grilla_, this);
   vista_->setObjectName(QStringLiteral("grdListado"));
   vista_->installEventFilter(this);
@@ -182,73 +134,115 @@ VentanaInforme::~VentanaInforme() {
   vista_ = nullptr;
 }
 
-QLabel* VentanaInforme::imgTool(int i) const {
-  return i >= 1 && i <= int(botones_.size()) ? botones_[size_t(i - 1)] : nullptr;
+bool VentanaInforme::BotonEncendido(int i) const { return franja_->Encendido(i); }
+
+// ---- The strip's controls -------------------------------------------------------------------
+
+namespace {
+
+int* ValorControl(const ControlFranja& c) {
+  if (c.Valor) return &c.Valor();
+  if (c.Opcion) return &(OpcionesVentanasInforme().*(c.Opcion));
+  return nullptr;
 }
 
-bool VentanaInforme::BotonEncendido(int i) const {
-  return i >= 1 && i <= int(encendidos_.size()) && encendidos_[size_t(i - 1)];
+}  // namespace
+
+QCheckBox* VentanaInforme::Casilla(const QString& nombre) {
+  franja_->CrearControles(def_);
+  return franja_->Casilla(nombre);
 }
+QComboBox* VentanaInforme::Lista(const QString& nombre) {
+  franja_->CrearControles(def_);
+  return franja_->Lista(nombre);
+}
+QRadioButton* VentanaInforme::Opcion(const QString& nombre, int i) {
+  franja_->CrearControles(def_);
+  return franja_->Opcion(nombre, i);
+}
+QLabel* VentanaInforme::Rotulo(const QString& nombre) {
+  franja_->CrearControles(def_);
+  return franja_->Rotulo(nombre);
+}
+
+void VentanaInforme::CargarControles() {
+  franja_->CrearControles(def_);
+  cargandoControles_ = true;
+  const std::vector<QWidget*>& controles = franja_->Controles();
+  for (size_t k = 0; k < def_.Controles.size() && k < controles.size(); ++k) {
+    const ControlFranja& c = def_.Controles[k];
+    const int* valor = ValorControl(c);
+    if (!valor || !controles[k]->isVisibleTo(this)) continue;
+    switch (c.Tipo) {
+      case TipoControlFranja::Casilla:
+        static_cast<QCheckBox*>(controles[k])->setChecked(*valor != 0);
+        break;
+      case TipoControlFranja::Lista: {
+        auto* l = static_cast<QComboBox*>(controles[k]);
+        l->setCurrentIndex(std::clamp(*valor, 0, std::max(0, l->count() - 1)));
+        break;
+      }
+      case TipoControlFranja::Opciones: {
+        const int n = int(c.Entradas.size());
+        if (QRadioButton* o = franja_->Opcion(c.Nombre, std::clamp(std::abs(*valor), 0, std::max(0, n - 1))))
+          o->setChecked(true);
+        break;
+      }
+      case TipoControlFranja::Rotulo:
+        break;
+    }
+  }
+  cargandoControles_ = false;
+  controlesCargados_ = true;
+}
+
+void VentanaInforme::GuardarControles() {
+  for (size_t k = 0; k < def_.Controles.size(); ++k) GuardarControl(k);
+}
+
+void VentanaInforme::GuardarControl(size_t k) {
+  const std::vector<QWidget*>& controles = franja_->Controles();
+  if (k >= def_.Controles.size() || k >= controles.size()) return;
+  const ControlFranja& c = def_.Controles[k];
+  int* valor = ValorControl(c);
+  if (!valor || !controles[k]->isVisibleTo(this)) return;
+  switch (c.Tipo) {
+    case TipoControlFranja::Casilla:
+      *valor = static_cast<QCheckBox*>(controles[k])->isChecked() ? c.ValorMarcado : 0;
+      break;
+    case TipoControlFranja::Lista:
+      *valor = static_cast<QComboBox*>(controles[k])->currentIndex();
+      break;
+    case TipoControlFranja::Opciones:
+      for (int e = 0; e < int(c.Entradas.size()); ++e)
+        if (QRadioButton* o = franja_->Opcion(c.Nombre, e); o && o->isChecked()) *valor = -e;
+      break;
+    case TipoControlFranja::Rotulo:
+      break;
+  }
+}
+
+void VentanaInforme::CambioControl(int k) {
+  if (cargandoControles_ || k < 0 || size_t(k) >= def_.Controles.size()) return;
+  const ControlFranja& c = def_.Controles[size_t(k)];
+  if (c.GuardarAlCambiar) GuardarControl(size_t(k));
+  if (c.AlCambiar && !c.AlCambiar()) return;
+  if (c.ListarAlCambiar) Listar();
+  vista_->setFocus();
+}
+
+// ---- Loading and listing --------------------------------------------------------------------
 
 void VentanaInforme::Cargar() {
   PunteroEspera espera;
   cerrada_ = false;
   setWindowTitle(def_.Caption);
-  // The strip and its caption; text black on a light panel, white on a dark one.
-  barra_->setFixedHeight(def_.AltoFranja);
-  const QColor texto = Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white);
-  QPalette pe = etiqueta_->palette();
-  pe.setColor(QPalette::WindowText, texto);
-  etiqueta_->setPalette(pe);
-  QFont fe = etiqueta_->font();
-  fe.setBold(true);
-  etiqueta_->setFont(fe);
-  etiqueta_->setText(def_.Etiqueta);
-  etiqueta_->adjustSize();
-  etiqueta_->move(10, kAlturaLinea - etiqueta_->height() - 2);
-  QPalette pl = linea_->palette();
-  pl.setColor(QPalette::Window, texto);
-  linea_->setPalette(pl);
-
-  // Buttons: both strips cut into one row of b cells.
-  const int b = int(def_.Botones.size());
-  tabla_.assign(size_t(b), {});
-  off_.SetPicture(RutaTiraInforme(def_.Tira, false));
-  on_.SetPicture(RutaTiraInforme(def_.Tira, true));
-  int celdas = 0;
-  for (const BotonInforme& k : def_.Botones) celdas = std::max(celdas, k.Celda);
-  off_.SetCols(celdas);
-  off_.SetRows(1);
-  on_.SetCols(celdas);
-  on_.SetRows(1);
-  for (QLabel* l : botones_) delete l;
-  botones_.clear();
-  encendidos_.assign(size_t(b), false);
-  const int izquierda1 = def_.IzquierdaFila1 >= 0 ? def_.IzquierdaFila1 : etiqueta_->x() + etiqueta_->width() + 10;
-  const int izquierda2 = def_.IzquierdaFila2 >= 0 ? def_.IzquierdaFila2 : izquierda1;
-  int finFila1 = izquierda1;
-  for (int i = 1; i <= b; ++i) {
-    const BotonInforme& k = def_.Botones[size_t(i - 1)];
-    auto* l = new QLabel(barra_);
-    l->setObjectName(QStringLiteral("imgTool%1").arg(i - 1));
-    l->installEventFilter(this);
-    l->setMouseTracking(true);
-    botones_.push_back(l);
-    const bool segunda = def_.BotonSegundaFila > 0 && i >= def_.BotonSegundaFila;
-    const int n = segunda ? i - def_.BotonSegundaFila : i - 1;
-    const int x = (segunda ? izquierda2 : izquierda1) + n * (kAnchoBoton + kSeparacion);
-    const int y = segunda ? kArribaFila2 : kArribaFila1;
-    tabla_[size_t(i - 1)] = {x, y, k.Tooltip};
-    off_.CopyCell(k.Celda, l);
-    l->resize(kAnchoBoton, l->height() > 0 ? l->height() : 27);
-    l->move(x, y);
-    l->setToolTip(k.Tooltip);
-    l->setVisible(k.Visible);
-    if (!segunda) finFila1 = x + kAnchoBoton;
-  }
-  const int largoLinea = def_.AnchoLinea > 0 ? def_.AnchoLinea : finFila1 - etiqueta_->x();
-  linea_->setGeometry(etiqueta_->x(), kAlturaLinea, std::max(0, largoLinea), 2);
+  if (!controlesCargados_) CargarControles();
+  franja_->Disponer(def_);
   DisponerControles();
+  // The window is never narrower than its strip.
+  if (const int derecha = franja_->DerechaControles(); derecha > 0)
+    def_.AnchoMinimo = std::max(def_.AnchoMinimo, derecha + 12);
 
   // The report.
   QPalette pg = vista_->palette();
@@ -256,19 +250,12 @@ void VentanaInforme::Cargar() {
   vista_->setPalette(pg);
   grilla_.BackColor(uint32_t(Config().FondoInformes));
   Listar();
-  for (int i = 1; i <= b; ++i) {
+  for (int i = 1; i <= int(def_.Botones.size()); ++i) {
     const BotonInforme& k = def_.Botones[size_t(i - 1)];
     if (k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado) Encender(i, true);
   }
   OpcionesBuscar().BuscarHaciaAtras = false;
   vista_->setFocus();
-}
-
-void VentanaInforme::Encender(int i, bool on) {
-  if (i < 1 || i > int(botones_.size())) return;
-  const int celda = def_.Botones[size_t(i - 1)].Celda;
-  (on ? on_ : off_).CopyCell(celda, botones_[size_t(i - 1)]);
-  encendidos_[size_t(i - 1)] = on;
 }
 
 void VentanaInforme::Listar() {
@@ -279,6 +266,14 @@ void VentanaInforme::Listar() {
   f.setPointSizeF(Impresion().TamanoFuenteListado > 0 ? Impresion().TamanoFuenteListado : 8);
   f.setBold(false);
   ConfigImpresionActual().ColumnasTexto[1] = 1;
+  if (def_.Listado) {
+    DefinicionListado l = def_.Listado();
+    l.Fuente = Impresion().FuenteListado;
+    l.TamanoFuente = Impresion().TamanoFuenteListado;
+    l.Negrita = false;
+    GenerarInforme(l, grilla_, true);
+    if (def_.CompletarListado) def_.CompletarListado();
+  }
   if (def_.Listar) def_.Listar();
   ++vecesListado_;
   grilla_.FontName(Impresion().FuenteListado);
@@ -288,8 +283,7 @@ void VentanaInforme::Listar() {
     AutoajustarColumnasListado(0, grilla_.Cols() - 1, grilla_);
     if (Config().SombrasInformes != 0) AplicarEstilosCeldas(grilla_);
   } else {
-    AutoajustarColumnasGrilla(0, grilla_.Cols() - 1, grilla_);
-    if (ConfiguracionInforme().ListadoSombreado) AplicarEstilosCeldas(grilla_);
+    AutoajustarColumnas(0, grilla_.Cols() - 1, grilla_);
   }
   vista_->Sincronizar();
   Ajustar();
@@ -298,8 +292,8 @@ void VentanaInforme::Listar() {
 }
 
 void VentanaInforme::Ajustar() {
-  filasMostradas_ = AjustarVentanaInforme(*this, barra_, *vista_, def_.AnchoMinimo);
-  barra_->setGeometry(0, 0, width(), def_.AltoFranja);
+  filasMostradas_ = AjustarVentanaInforme(*this, franja_, *vista_, def_.AnchoMinimo);
+  franja_->setGeometry(0, 0, width(), def_.AltoFranja);
   // A grid narrower than the window's least width takes the whole width.
   if (vista_->width() < width()) vista_->resize(width(), vista_->height());
   vista_->Sincronizar();
@@ -307,18 +301,13 @@ void VentanaInforme::Ajustar() {
 
 void VentanaInforme::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  barra_->setGeometry(0, 0, width(), def_.AltoFranja);
+  franja_->setGeometry(0, 0, width(), def_.AltoFranja);
 }
 
 void VentanaInforme::PulsarBoton(int i) {
-  if (i < 1 || i > int(botones_.size())) return;
+  if (i < 1 || i > int(def_.Botones.size())) return;
   const BotonInforme k = def_.Botones[size_t(i - 1)];
-  QLabel* l = botones_[size_t(i - 1)];
-  on_.CopyCell(k.Celda, l);
-  l->repaint();
-  EsperarPulsacion(100);
-  const bool ordenActiva = k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado;
-  if (!ordenActiva) off_.CopyCell(k.Celda, l);
+  franja_->Pulsar(i, k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado);
   switch (k.Accion) {
     case AccionBotonInforme::Orden: ElegirModo(k.Modo); break;
     case AccionBotonInforme::Buscar: Buscar(false); break;
@@ -451,60 +440,30 @@ void VentanaInforme::AbrirEditorFila(int area, const QString& nombreArea, int co
 bool VentanaInforme::TeclaPropia(QKeyEvent*) { return false; }
 
 bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
-  for (size_t i = 0; i < botones_.size(); ++i) {
-    if (objeto != botones_[i]) continue;
-    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
-      botones_[i]->setToolTip(tabla_[i].tooltip);
-    } else if (e->type() == QEvent::MouseButtonRelease) {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (m->button() == Qt::LeftButton && botones_[i]->rect().contains(m->position().toPoint()))
-        PulsarBoton(int(i) + 1);
-      return true;
-    }
-    return QDialog::eventFilter(objeto, e);
-  }
   if (objeto == vista_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (TeclaPropia(k)) return true;
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     const bool shift = k->modifiers() & Qt::ShiftModifier;
-    auto boton = [this](AccionBotonInforme a) {
-      for (int i = 1; i <= int(def_.Botones.size()); ++i)
-        if (def_.Botones[size_t(i - 1)].Accion == a && def_.Botones[size_t(i - 1)].Visible) return i;
-      return 0;
-    };
     if (k->key() == Qt::Key_F3 && shift) {
       Buscar(true);
       return true;
     }
+    if (const int i = franja_->BotonDeTecla(*k)) {
+      PulsarBoton(i);
+      return true;
+    }
     if (k->key() == Qt::Key_F3) {
-      if (int i = boton(AccionBotonInforme::Buscar)) PulsarBoton(i);
-      else Buscar(false);
+      Buscar(false);
       return true;
     }
     if (k->key() == Qt::Key_F1) {
       AyudaInforme();
       return true;
     }
-    if (ctrl && k->key() >= Qt::Key_1 && k->key() <= Qt::Key_9) {
-      int n = k->key() - Qt::Key_0;
-      for (int i = 1; i <= int(def_.Botones.size()); ++i) {
-        if (def_.Botones[size_t(i - 1)].Accion != AccionBotonInforme::Orden) continue;
-        if (--n == 0) {
-          PulsarBoton(i);
-          break;
-        }
-      }
+    // Keys of buttons the window does not show do nothing.
+    if (ctrl && ((k->key() >= Qt::Key_1 && k->key() <= Qt::Key_9) || k->key() == Qt::Key_P || k->key() == Qt::Key_F))
       return true;
-    }
-    if (ctrl && k->key() == Qt::Key_P) {
-      if (int i = boton(AccionBotonInforme::Imprimir)) PulsarBoton(i);
-      return true;
-    }
-    if (ctrl && k->key() == Qt::Key_F) {
-      if (int i = boton(AccionBotonInforme::Fuente)) PulsarBoton(i);
-      return true;
-    }
     if (ctrl && k->key() == Qt::Key_C) {
       CopiarSeleccionPortapapeles(grilla_);
       return true;
@@ -528,6 +487,8 @@ void VentanaInforme::keyPressEvent(QKeyEvent* e) {
 void VentanaInforme::closeEvent(QCloseEvent* e) {
   if (!cerrada_) {
     cerrada_ = true;
+    GuardarControles();
+    controlesCargados_ = false;
     if (def_.AlCerrar) def_.AlCerrar();
     if (def_.HabilitarPrincipalAlCerrar) {
       if (QWidget* p = VentanaPrincipal()) {

@@ -1,10 +1,24 @@
-// The one pattern of every report window: a grid under a strip of picture buttons, the
-// same keyboard, find, copy, font, print, help and drill-down, modeless over the
-// disabled main window. A report window is this class configured by data
-// (DefinicionInforme): its caption, strip and buttons, sort modes (listing numbers),
-// listing step, drill-down, print title and export name, help context and the options
-// it keeps when it closes. Windows with controls of their own (combos, check boxes)
-// derive from it and add them to the strip.
+// The one pattern of every report window: a grid under a strip of picture buttons
+// (reporting/franja_informe.h), the same keyboard, find, copy, font, print, help and
+// drill-down, modeless over the disabled main window. A report window is this class
+// configured by data (DefinicionInforme), and a new report, history or chart window is
+// its builder plus the rows of its definition, set in the constructor of its class:
+//
+//   DefinicionInforme d;
+//   d.Nombre = "CantiPendientes";  d.Caption = CaptionInforme(titulo);  d.Etiqueta = "Ordenar por...";
+//   d.Tira = "tools6";  d.NumeroListado = 24;  d.AnchoMinimo = 790;  d.ContextoAyuda = 25;
+//   d.Botones = {BotonOrden(" Insumo [Ctrl+1] ", 1, 24), BotonOrden(" Ordenes [Ctrl+2] ", 2, 25),
+//                BotonBuscarInforme(3), BotonImprimirInforme(4), BotonFuenteInforme(5), BotonAyudaInforme(6)};
+//   d.BotonSegundaFila = 3;
+//   d.Controles = {CasillaDinero(&OpcionesInformes::DineroPendientes)};  // placed by its row
+//   d.Listado = [this] { return ListadoPendientes(Casilla("chkDinero")->isChecked(), def_.NumeroListado); };
+//   d.Profundizar = [this] { AbrirEditorFila(AreaInsumos, "INSUMOS", VentanaInsumos, RutasAlmacen().RutaInsumos); };
+//   d.TituloImpresion = [] { return titulo + " [" + fecha + "]"; };
+//   d.NombreExportacion = "PENDIENT";
+//
+// opened with MostrarVentanaInforme<V>(carga). The window creates and places the strip's
+// controls, loads them from their values, lists again when one changes and saves them
+// when it closes; a window derives from VentanaInforme only for what is truly its own.
 //
 // What other parts of the program provide to every report window (printing with its
 // preview and export, the text export, the column-order dialog, the pick window, the
@@ -16,13 +30,21 @@
 #include <functional>
 #include <vector>
 
+#include <QPointer>
+#include <QWindow>
+
 #include "editor/dialogo_orden.h"
 #include "editor/modelo_ventana.h"
 #include "platform/cuadricula.h"
-#include "shell/tiras_imagenes.h"
+#include "platform/ventanas.h"
+#include "reporting/franja_informe.h"
+#include "reporting/informe.h"
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QRadioButton;
 
 namespace velmara {
 
@@ -57,45 +79,33 @@ void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grill
 // The calls through the table.
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre);
 RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre);
-ResultadoVentana MostrarVentanaInforme(const ParametrosVentana& p, QWidget* padre);
+// The pick window over the report window (a code picked, not marks: ElegirMarcados).
+ResultadoVentana MostrarListaInforme(const ParametrosVentana& p, QWidget* padre);
 void AbrirEditorInforme(int codigoVentana);
 
 // ---- The pattern --------------------------------------------------------------------------
 
-enum class AccionBotonInforme { Orden, Buscar, Imprimir, Fuente, Ayuda, Propia };
-
-struct BotonInforme {
-  QString Tooltip;
-  int Celda = 0;  // cell of the strips (1-based)
-  AccionBotonInforme Accion = AccionBotonInforme::Propia;
-  int Modo = 0;   // sort buttons: the listing number they choose
-  std::function<void()> Propia;
-  bool Visible = true;
-};
-
-struct DefinicionInforme {
+struct DefinicionInforme : DefinicionFranja {
   QString Nombre;    // the window's name (object name)
   QString Caption;
-  QString Etiqueta;  // Label1
-  QString Tira;      // base name of the strips: <Tira>f.bmp and <Tira>o.bmp
-  std::vector<BotonInforme> Botones;
-  int BotonSegundaFila = 0;    // first button (1-based) of the second row; 0: one row
-  int IzquierdaFila1 = 140;    // pixels; -1: 10 pixels after Label1
-  int IzquierdaFila2 = -1;     // -1: as the first row
-  int AltoFranja = 74;
-  int AnchoLinea = 0;          // Line1's length; 0: to the last button of the first row
   int AnchoMinimo = 600;
   int ContextoAyuda = 0;
   int NumeroListado = 0;       // current listing (the sort mode where buttons choose it)
   bool AutoajusteSinFactor = false;  // the listing window fits columns to their text exactly
   bool HabilitarPrincipalAlCerrar = true;
-  // The listing step's own part: fills the grid (false: it failed and has told the user).
+  // The listing of the window's current state (its font is the listing number's): listed
+  // with the progress window, a failure told in "Error en el informe".
+  std::function<DefinicionListado()> Listado;
+  // What the window writes into the rows listed (names for codes, marks), also after a
+  // failed listing.
+  std::function<void()> CompletarListado;
+  // A window that fills its grid itself (false: it failed and has told the user).
   std::function<bool()> Listar;
   // Drill-down from a data row (Enter, double-click); empty: the window has none.
   std::function<void()> Profundizar;
   std::function<QString()> TituloImpresion;  // print title line 1
   QString NombreExportacion;                 // "INVENTARIO": program folder + name + ".TXT"
-  std::function<void()> AlCerrar;            // keeps the window's options
+  std::function<void()> AlCerrar;            // after the controls' values are saved
 };
 
 class VentanaInforme : public QDialog {
@@ -126,14 +136,26 @@ class VentanaInforme : public QDialog {
   // current row looked up in the file, the editor's remembered view saved and restored.
   void AbrirEditorFila(int area, const QString& nombreArea, int codigoVentana, const QString& rutaArchivo);
 
+  // The strip's controls loaded from their values, change handlers held off meanwhile
+  // (Cargar does it unless the window did it first, as it must to read them before).
+  void CargarControles();
+  // Their values saved (closing does it), but for controls the window hid.
+  void GuardarControles();
+  // The strip's controls by name (created on first use).
+  QCheckBox* Casilla(const QString& nombre);
+  QComboBox* Lista(const QString& nombre);
+  QRadioButton* Opcion(const QString& nombre, int i);
+  QLabel* Rotulo(const QString& nombre);
+
   Cuadricula& Grilla() { return grilla_; }
   VistaCuadricula* Vista() const { return vista_; }
-  QWidget* picBarra() const { return barra_; }
-  QLabel* Label1() const { return etiqueta_; }
-  QFrame* Line1() const { return linea_; }
-  QLabel* imgTool(int i) const;  // 1-based
-  int NumeroBotones() const { return int(botones_.size()); }
-  const std::vector<BotonHerramienta>& BotonesHerramienta() const { return tabla_; }
+  QWidget* picBarra() const { return franja_; }
+  FranjaInforme* Franja() const { return franja_; }
+  QLabel* Label1() const { return franja_->Label1(); }
+  QFrame* Line1() const { return franja_->Line1(); }
+  QLabel* imgTool(int i) const { return franja_->imgTool(i); }  // 1-based
+  int NumeroBotones() const { return franja_->NumeroBotones(); }
+  const std::vector<BotonHerramienta>& BotonesHerramienta() const { return franja_->Tabla(); }
   int NumeroListado() const { return def_.NumeroListado; }
   int FilasMostradas() const { return filasMostradas_; }
   int VecesListado() const { return vecesListado_; }
@@ -155,35 +177,66 @@ class VentanaInforme : public QDialog {
   virtual void ClickGrilla() {}
   // Double-click on a data row.
   virtual void DobleClickDatos();
-  // Places the window's own controls after the buttons are laid out.
+  // Places what the strip's rules do not (after the buttons and controls are laid out).
   virtual void DisponerControles() {}
   // After each listing, once the grid is fitted and shown.
   virtual void TrasListar() {}
 
-  void Encender(int i, bool on);
+  void Encender(int i, bool on) { franja_->Encender(i, on); }
   void Ajustar();
+  std::vector<BotonHerramienta>& tabla() { return franja_->Tabla(); }
+  // A change of control k by the user.
+  void CambioControl(int k);
+  void GuardarControl(size_t k);
+  bool CargandoControles() const { return cargandoControles_; }
 
   DefinicionInforme def_;
   Cuadricula grilla_;
   VistaCuadricula* vista_ = nullptr;
-  QWidget* barra_ = nullptr;
-  QLabel* etiqueta_ = nullptr;
-  QFrame* linea_ = nullptr;
-  std::vector<QLabel*> botones_;
-  std::vector<bool> encendidos_;
-  std::vector<BotonHerramienta> tabla_;
-  picPick off_, on_;
+  FranjaInforme* franja_ = nullptr;
   int filasMostradas_ = 0;
   int vecesListado_ = 0;
   bool cerrada_ = false;
+  bool cargandoControles_ = false;
+  bool controlesCargados_ = false;
 };
-
-// The strip pictures of a window: <skin folder>/<base>f.bmp and o.bmp of the program
-// folder, or the built-in ones when those are missing.
-QString RutaTiraInforme(const QString& base, bool encendida);
 
 // The caption most report windows use: title, " - ", the work's name, " [" today
 // "YYYY/MM/DD" "] ".
 QString CaptionInforme(const QString& titulo);
+
+// ---- The opener -----------------------------------------------------------------------------
+
+// The one open window of kind V (null when none).
+template <typename V>
+QPointer<V>& VentanaInformeAbierta() {
+  static QPointer<V> v;
+  return v;
+}
+
+// Shows one window of kind V modeless over the disabled main window, which the window
+// gives back when it closes: a window of the kind already open is closed first (its
+// options are kept) and deleted; the new one is built from `argumentos`, loaded by
+// `carga` and deleted when closed.
+template <typename V, typename Carga, typename... Argumentos>
+V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
+  QPointer<V>& abierta = VentanaInformeAbierta<V>();
+  if (V* anterior = abierta) anterior->close();
+  if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);
+  auto* v = new V(std::forward<Argumentos>(argumentos)...);
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  // Transient child of the main window (not its child widget, which the disabled main
+  // window would disable): the main window never rises above it.
+  if (QWidget* principal = VentanaPrincipal(); principal && principal->windowHandle()) {
+    v->winId();
+    v->windowHandle()->setTransientParent(principal->windowHandle());
+  }
+  abierta = v;
+  carga(v);
+  v->show();
+  v->raise();
+  v->activateWindow();
+  return v;
+}
 
 }  // namespace velmara

@@ -36,30 +36,17 @@ DefinicionInforme Listados::Definir() {
   d.NumeroListado = p_.NumeroListadoPersonalizado + 50;
   d.AutoajusteSinFactor = true;
   d.HabilitarPrincipalAlCerrar = false;
-  auto propia = [](QString t, int celda, std::function<void()> f) {
-    BotonInforme b;
-    b.Tooltip = std::move(t);
-    b.Celda = celda;
-    b.Propia = std::move(f);
-    return b;
-  };
-  auto comun = [](QString t, int celda, AccionBotonInforme a) {
-    BotonInforme b;
-    b.Tooltip = std::move(t);
-    b.Celda = celda;
-    b.Accion = a;
-    return b;
-  };
   d.Botones = {
-      propia(QStringLiteral(" Período [Ctrl+I] "), 1, [this] { CambiarPeriodo(); }),
-      propia(QStringLiteral(" Ordenar el Listado [F7] "), 2, [this] { OrdenarListado(false); }),
-      propia(QStringLiteral(" Configurar Columnas del Listado [Ctrl+L] "), 3, [this] { ConfigurarColumnasListado(); }),
-      comun(QStringLiteral(" Buscar en el informe [F3] "), 4, AccionBotonInforme::Buscar),
-      propia(QStringLiteral(" Imprimir [Ctrl+P] "), 5, [this] { ImprimirListado(); }),
-      comun(QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), 7, AccionBotonInforme::Fuente),
-      comun(QStringLiteral(" Ayuda [F1] "), 8, AccionBotonInforme::Ayuda),
+      BotonPropio(QStringLiteral(" Período [Ctrl+I] "), 1, [this] { CambiarPeriodo(); }),
+      BotonPropio(QStringLiteral(" Ordenar el Listado [F7] "), 2, [this] { OrdenarListado(false); }),
+      BotonPropio(QStringLiteral(" Configurar Columnas del Listado [Ctrl+L] "), 3,
+                  [this] { ConfigurarColumnasListado(); }),
+      BotonBuscarInforme(4),
+      BotonPropio(QStringLiteral(" Imprimir [Ctrl+P] "), 5, [this] { ImprimirListado(); }),
+      BotonFuenteInforme(7),
+      BotonAyudaInforme(8),
       // Labels: no caller of this program enables them.
-      propia(QStringLiteral(" Etiquetas [Ctrl+Q] "), 6, [] {}),
+      BotonPropio(QStringLiteral(" Etiquetas [Ctrl+Q] "), 6, [] {}),
   };
   d.Botones.back().Visible = false;
   d.Listar = [this] { return Llenar(); };
@@ -107,9 +94,9 @@ QStringList Listados::TitulosCampos() const {
   QStringList t;
   for (int f = 1; f <= p_.NumColumnas; ++f) {
     QString s;
-    if (size_t(f) < p_.ListadoTitulos.size())
-      for (size_t r = 1; r < p_.ListadoTitulos[size_t(f)].size(); ++r) {
-        const QString linea = p_.ListadoTitulos[size_t(f)][r].trimmed();
+    if (size_t(f) <= p_.Listado.Campos.size())
+      for (const QString& titulo : p_.Listado.Campos[size_t(f - 1)].Titulos) {
+        const QString linea = titulo.trimmed();
         if (linea.isEmpty()) continue;
         if (!s.isEmpty()) s += u' ';
         s += linea;

@@ -20,14 +20,14 @@ namespace {
 
 constexpr int kLargo = 400;
 
-struct CampoListado {
+struct CampoTabla {
   int inicio, largo;
   const char* titulo;
   const char* tipo;
 };
 
 // The 22 listing fields: start, width, title, type.
-constexpr CampoListado kCampos[CamposListadoInventario + 1] = {
+constexpr CampoTabla kCampos[CamposListadoInventario + 1] = {
     {0, 0, "", ""},
     {1, 9, " Código ", ""},
     {11, 90, " Descripción ", ""},
@@ -71,10 +71,6 @@ const ModoListado& Modo(int modo) {
   };
   if (modo < PrimerModoInventario || modo > UltimoModoInventario) modo = ModoInicialInventario;
   return modos[modo - PrimerModoInventario];
-}
-
-bool EsColumnaDeValor(int campo) {
-  return campo == InvValorInicial || campo == InvValorEntradas || campo == InvValorSalidas || campo == InvValorSaldo;
 }
 
 }  // namespace
@@ -182,82 +178,50 @@ std::vector<int> CamposVisiblesInventario(const OpcionesInventario& o, bool verP
   return v;
 }
 
-void ConfigurarListadoInventario(const OpcionesInventario& o, bool verPrecios, Cuadricula& grilla) {
-  ReiniciarConfigInforme();
-  ConfigInforme& c = ConfiguracionInforme();
-  LeerConfigListado(o.Modo);
-  c.ListadoFuente = Impresion().FuenteListado;
-  c.ListadoTamanoFuente = Impresion().TamanoFuenteListado;
-  c.ListadoNegrita = false;
-  c.ListadoTitulo = QStringLiteral(" Inventario");
-  c.RutaArchivoActual = ResolverNombre(RutaArchivoInventario(o.Parcial));
-  c.LargoRegistroActual = kLargo;
-  const size_t n = CamposListadoInventario + 1;
-  c.InicioCamposActual.assign(n, 0);
-  c.LargoCamposActual.assign(n, 0);
-  c.ListadoTitulos.assign(n, {});
-  c.AlineacionColumnas.assign(n, 0);
-  c.ListadoTipoCampo.assign(n, "");
-  for (int f = 1; f <= CamposListadoInventario; ++f) {
-    c.InicioCamposActual[size_t(f)] = kCampos[f].inicio;
-    c.LargoCamposActual[size_t(f)] = kCampos[f].largo;
-    c.ListadoTitulos[size_t(f)] = {QString(), QString::fromUtf8(kCampos[f].titulo)};
-    c.AlineacionColumnas[size_t(f)] = f <= InvVinculo ? 0 : 1;
-    c.ListadoTipoCampo[size_t(f)] = kCampos[f].tipo;
-  }
-  c.FilasTitulo = 1;
-  c.ColumnasFijas = 1;
-  c.ColumnasEtiquetaSubtotal = 2;
-  c.MostrarSubtotales = true;
-  c.MostrarTotalGeneral = true;
+DefinicionListado DefinicionListadoInventario(const OpcionesInventario& o, bool verPrecios) {
+  DefinicionListado l;
+  FuenteListado(l, o.Modo);
+  l.Titulo = QStringLiteral(" Inventario");
+  l.Ruta = ResolverNombre(RutaArchivoInventario(o.Parcial));
+  l.LargoRegistro = kLargo;
+  for (int f = 1; f <= CamposListadoInventario; ++f)
+    l.Campos.push_back({kCampos[f].inicio,
+                        kCampos[f].largo,
+                        {QString::fromUtf8(kCampos[f].titulo)},
+                        kCampos[f].tipo,
+                        f <= InvVinculo ? 0 : 1});
+  l.ColumnasFijas = 1;
+  l.Subtotales = true;
+  l.TotalGeneral = true;
   // The filter byte: "Todos" keeps the group's records, or every record for all groups.
   switch (o.Filtro) {
     case FiltroTodos:
-      c.ListadoFiltroActivo = o.Grupo != GrupoTodos;
-      c.ListadoFiltroPosicion = PosMovido;
+      l.Filtro = o.Grupo != GrupoTodos ? PosMovido : 0;
       break;
     case FiltroExistencia:
-      c.ListadoFiltroActivo = true;
-      c.ListadoFiltroPosicion = PosEnExistencia;
+      l.Filtro = PosEnExistencia;
       break;
     case FiltroMarcados:
-      c.ListadoFiltroActivo = true;
-      c.ListadoFiltroPosicion = PosElegido;
+      l.Filtro = PosElegido;
       break;
     default:
-      c.ListadoFiltroActivo = true;
-      c.ListadoFiltroPosicion = PosMovido;
+      l.Filtro = PosMovido;
       break;
   }
   const ModoListado& m = Modo(o.Modo);
-  c.CamposOrdenInforme = {0};
-  c.CamposOrdenInforme.insert(c.CamposOrdenInforme.end(), m.claves.begin(), m.claves.end());
-  c.ListadoClaveNumerica = m.numerica;
-  c.CamposCorteGrupo = {0};
-  if (m.corte > 0) c.CamposCorteGrupo.push_back(m.corte);
+  l.Orden = m.claves;
+  l.ClaveNumerica = m.numerica;
+  if (m.corte > 0) l.Grupos = {m.corte};
   // Largest first: the list runs from the last sorted record to the first.
-  c.ListadoOrdenInverso = o.Modo == UltimoModoInventario ? 1 : 0;
-
-  const std::vector<int> visibles = CamposVisiblesInventario(o, verPrecios);
-  c.NumeroColumnasVisibles = int(visibles.size());
-  c.ListadoColumnasVisibles = {0};
-  c.ListadoColumnasVisibles.insert(c.ListadoColumnasVisibles.end(), visibles.begin(), visibles.end());
-  c.ColumnasConTotal.assign(visibles.size() + 1, 0);
-  for (size_t i = 0; i < visibles.size(); ++i)
-    if (EsColumnaDeValor(visibles[i])) c.ColumnasConTotal[i + 1] = 1;
-
-  const Configuracion& k = Config();
-  TomarColoresInforme(c);
-  c.ListadoSombreado = k.SombrasInformes != 0;
-  c.ListadoGrilla = &grilla;
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
+  l.OrdenInverso = o.Modo == UltimoModoInventario;
+  l.Visibles = CamposVisiblesInventario(o, verPrecios);
+  l.Totales = {InvValorInicial, InvValorEntradas, InvValorSalidas, InvValorSaldo};
+  return l;
 }
 
 ResultadoInforme ListarInventario(const OpcionesInventario& o, Cuadricula& grilla, Progreso* avance) {
-  ConfigurarListadoInventario(o, PuedeVerPreciosInventario(), grilla);
-  ResultadoInforme r = ListarInforme(avance);
-  ConfiguracionInforme().ListadoOrdenInverso = 0;
-  return r;
+  ConfigImpresionActual().ColumnasTexto[1] = 1;
+  return ListarInforme(DefinicionListadoInventario(o, PuedeVerPreciosInventario()), grilla, avance);
 }
 
 }  // namespace velmara

@@ -71,12 +71,12 @@ bool PuedeVerPreciosInventario();
 // Listing fields shown, in column order.
 std::vector<int> CamposVisiblesInventario(const OpcionesInventario& o, bool verPrecios);
 
-// Sets ConfigInforme for the listing (title, file, fields, filter, sort, breaks,
-// visible columns, totals, font of LST0nn.CFG) on the grid; print text column 1.
-void ConfigurarListadoInventario(const OpcionesInventario& o, bool verPrecios, Cuadricula& grilla);
+// The listing of the options: title, file, fields, filter, sort, breaks, visible columns,
+// totals (the four value columns) and the font of LST0nn.CFG.
+DefinicionListado DefinicionListadoInventario(const OpcionesInventario& o, bool verPrecios);
 
-// Configures and lists the work file into the grid (the engine sorts the file in place;
-// the flags travel with their records).
+// Lists the work file into the grid (the engine sorts the file in place; the flags travel
+// with their records); print text column 1.
 ResultadoInforme ListarInventario(const OpcionesInventario& o, Cuadricula& grilla, Progreso* avance);
 
 }  // namespace velmara

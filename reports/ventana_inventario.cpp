@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/almacen.h"
@@ -23,6 +22,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "editor/dialogo_periodo.h"
+#include "editor/listas_estandar.h"
 #include "reporting/config_impresion.h"
 #include "reporting/menus_informes.h"
 #include "reporting/protocolo_informes.h"
@@ -42,39 +42,12 @@ QString TituloInformes(int n, const char* predeterminado) {
   return QString::fromUtf8(predeterminado);
 }
 
-QPointer<Inventario>& Abierta() {
-  static QPointer<Inventario> v;
-  return v;
-}
-
 }  // namespace
 
 Inventario::Inventario(QWidget* padre) : VentanaInforme({}, padre) {
   parcial_ = ValoresInformes().InventarioMovimientoParcial;
   def_ = Definir();
   setObjectName(def_.Nombre);
-  combo1_ = new QComboBox(barra_);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo2_ = new QComboBox(barra_);
-  combo2_->setObjectName(QStringLiteral("Combo2"));
-  chkSaldoIni_ = new QCheckBox(QStringLiteral("Saldo &Inicial "), barra_);
-  chkPrecioPpto_ = new QCheckBox(QStringLiteral("&Precio Ppto"), barra_);
-  chkDinero_ = new QCheckBox(QStringLiteral("&Dinero "), barra_);
-  chkGrupoClf_ = new QCheckBox(QStringLiteral("&Grupo/Clasif."), barra_);
-  chkSaldoIni_->setObjectName(QStringLiteral("chkSaldoIni"));
-  chkPrecioPpto_->setObjectName(QStringLiteral("chkPrecioPpto"));
-  chkDinero_->setObjectName(QStringLiteral("chkDinero"));
-  chkGrupoClf_->setObjectName(QStringLiteral("chkGrupoClf"));
-  lblPeriodo_ = new QLabel(barra_);
-  lblPeriodo_->setObjectName(QStringLiteral("lblPeriodo"));
-  combo1_->addItems({QStringLiteral("Todos"), QStringLiteral("Movidos"), QStringLiteral("Existencia"),
-                     QStringLiteral("Marcados")});
-  for (const std::string& g : Clases().CodigosClasesDefecto) combo2_->addItem(DeCp1252(g));
-  combo2_->addItem(QStringLiteral("Todos"));
-  connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { CambioFiltro(); });
-  connect(combo2_, &QComboBox::currentIndexChanged, this, [this] { CambioFiltro(); });
-  for (QCheckBox* c : {chkSaldoIni_, chkPrecioPpto_, chkDinero_, chkGrupoClf_})
-    connect(c, &QCheckBox::clicked, this, [this] { CambioOpcion(); });
 }
 
 DefinicionInforme Inventario::Definir() {
@@ -92,30 +65,51 @@ DefinicionInforme Inventario::Definir() {
   d.ContextoAyuda = 22;
   d.NumeroListado = ModoInicialInventario;
   const std::vector<QString>& modos = TextosModosInventario();
-  for (int i = 0; i < int(modos.size()); ++i) {
-    BotonInforme b;
-    b.Tooltip = modos[size_t(i)];
-    b.Celda = i + 1;
-    b.Accion = AccionBotonInforme::Orden;
-    b.Modo = PrimerModoInventario + i;
-    d.Botones.push_back(b);
-  }
-  auto boton = [&](QString t, int celda, AccionBotonInforme a, std::function<void()> f = {}) {
-    BotonInforme b;
-    b.Tooltip = std::move(t);
-    b.Celda = celda;
-    b.Accion = a;
-    b.Propia = std::move(f);
-    d.Botones.push_back(b);
-  };
-  boton(QStringLiteral(" Elegir Insumos [Ctrl+Tab] "), 8, AccionBotonInforme::Propia, [this] { ElegirInsumos(); });
-  boton(QStringLiteral(" Período [Ctrl+I] "), 9, AccionBotonInforme::Propia, [this] { CambiarPeriodo(); });
-  boton(QStringLiteral(" Buscar en el informe [F3] "), 10, AccionBotonInforme::Buscar);
-  boton(QStringLiteral(" Imprimir el informe [Ctrl+P] "), 11, AccionBotonInforme::Imprimir);
-  boton(QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), 12, AccionBotonInforme::Fuente);
-  boton(QStringLiteral(" Ayuda [F1] "), 13, AccionBotonInforme::Ayuda);
+  for (int i = 0; i < int(modos.size()); ++i)
+    d.Botones.push_back(BotonOrden(modos[size_t(i)], i + 1, PrimerModoInventario + i));
+  d.Botones.push_back(BotonPropio(QStringLiteral(" Elegir Insumos [Ctrl+Tab] "), 8, [this] { ElegirInsumos(); }));
+  d.Botones.push_back(BotonPropio(QStringLiteral(" Período [Ctrl+I] "), 9, [this] { CambiarPeriodo(); }));
+  d.Botones.insert(d.Botones.end(),
+                   {BotonBuscarInforme(10), BotonImprimirInforme(11), BotonFuenteInforme(12), BotonAyudaInforme(13)});
   d.Botones[8].Visible = parcial_;
-  d.Listar = [this] { return Llenar(); };
+
+  // Filter and group after button 13; the period and the column options on the bottom line.
+  auto marcar = [this] {
+    Marcar();
+    return true;
+  };
+  ControlFranja filtro;
+  filtro.Tipo = TipoControlFranja::Lista;
+  filtro.Nombre = QStringLiteral("Combo1");
+  filtro.Entradas = {QStringLiteral("Todos"), QStringLiteral("Movidos"), QStringLiteral("Existencia"),
+                     QStringLiteral("Marcados")};
+  filtro.Opcion = &OpcionesInformes::FiltroInventario;
+  filtro.AlCambiar = marcar;
+  filtro.TrasBoton = 13;
+  filtro.Ancho = 100;
+  ControlFranja grupo = filtro;
+  grupo.Nombre = QStringLiteral("Combo2");
+  grupo.Entradas.clear();
+  for (const std::string& g : Clases().CodigosClasesDefecto) grupo.Entradas << DeCp1252(g);
+  grupo.Entradas << QStringLiteral("Todos");
+  grupo.Opcion = &OpcionesInformes::GrupoInventario;
+  grupo.TrasBoton = 0;
+  grupo.Ancho = 80;
+  ControlFranja periodo = RotuloFranja(QStringLiteral("lblPeriodo"));
+  periodo.LineaInferior = true;
+  periodo.Izquierda = 6;
+  ControlFranja saldoInicial = CasillaFranja(QStringLiteral("chkSaldoIni"), QStringLiteral("Saldo &Inicial "),
+                                             &OpcionesInformes::SaldoInicialInventario);
+  saldoInicial.TrasBoton = 11;
+  ControlFranja precio = CasillaFranja(QStringLiteral("chkPrecioPpto"), QStringLiteral("&Precio Ppto"),
+                                       &OpcionesInformes::PrecioPresupuestoInventario);
+  ControlFranja dinero = CasillaDinero(&OpcionesInformes::OpcionDineroInventario);
+  ControlFranja grupoClf = CasillaFranja(QStringLiteral("chkGrupoClf"), QStringLiteral("&Grupo/Clasif."),
+                                         &OpcionesInformes::OpcionGrupoInventario);
+  for (ControlFranja* c : {&saldoInicial, &precio, &dinero, &grupoClf}) c->LineaInferior = true;
+  d.Controles = {filtro, grupo, periodo, saldoInicial, precio, dinero, grupoClf};
+
+  d.Listado = [this] { return DefinicionListadoInventario(Opciones(), PuedeVerPreciosInventario()); };
   d.Profundizar = [this] { AbrirEditorFila(AreaInsumos, QStringLiteral("INSUMOS"), VentanaInsumos, RutasAlmacen().RutaInsumos); };
   d.TituloImpresion = [this] {
     const DatosCabecera& c = CabeceraAlmacen();
@@ -138,25 +132,19 @@ QString Inventario::TextoPeriodo() const {
 
 void Inventario::CargarInventario() {
   OpcionesInformes& o = OpcionesVentanasInforme();
-  lblPeriodo_->setText(TextoPeriodo());
+  lblPeriodo()->setText(TextoPeriodo());
   if (parcial_) {
     o.OpcionDineroInventario = 0;
     o.SaldoInicialInventario = 0;
-    chkSaldoIni_->setEnabled(false);
+    chkSaldoIni()->setEnabled(false);
   }
   if (!PuedeVerPreciosInventario()) {
     o.OpcionDineroInventario = 0;
-    chkDinero_->setEnabled(false);
+    chkDinero()->setEnabled(false);
   }
-  cargando_ = true;
-  combo1_->setCurrentIndex(std::clamp(o.FiltroInventario, 0, 3));
-  combo2_->setCurrentIndex(std::clamp(o.GrupoInventario, 0, combo2_->count() - 1));
-  chkDinero_->setChecked(o.OpcionDineroInventario != 0);
-  chkGrupoClf_->setChecked(o.OpcionGrupoInventario != 0);
-  chkSaldoIni_->setChecked(o.SaldoInicialInventario != 0);
-  chkPrecioPpto_->setChecked(o.PrecioPresupuestoInventario != 0);
-  cargando_ = false;
-  chkPrecioPpto_->setEnabled(ValidarPresupuestoAsociado(false));
+  // The marks follow the filter and group the combos show.
+  CargarControles();
+  chkPrecioPpto()->setEnabled(ValidarPresupuestoAsociado(false));
   if (!parcial_) {
     QString error;
     if (!PrepararArchivoInventario(&error)) MsgBox(error, Msg::Exclamacion);
@@ -165,15 +153,15 @@ void Inventario::CargarInventario() {
   Cargar();
 }
 
-OpcionesInventario Inventario::Opciones() const {
+OpcionesInventario Inventario::Opciones() {
   OpcionesInventario o;
   o.Parcial = parcial_;
-  o.Filtro = combo1_->currentIndex();
-  o.Grupo = combo2_->currentIndex() == combo2_->count() - 1 ? GrupoTodos : combo2_->currentIndex();
-  o.Dinero = chkDinero_->isChecked();
-  o.GrupoClf = chkGrupoClf_->isChecked();
-  o.SaldoInicial = chkSaldoIni_->isChecked();
-  o.PrecioPpto = chkPrecioPpto_->isChecked();
+  o.Filtro = Combo1()->currentIndex();
+  o.Grupo = Combo2()->currentIndex() == Combo2()->count() - 1 ? GrupoTodos : Combo2()->currentIndex();
+  o.Dinero = chkDinero()->isChecked();
+  o.GrupoClf = chkGrupoClf()->isChecked();
+  o.SaldoInicial = chkSaldoIni()->isChecked();
+  o.PrecioPpto = chkPrecioPpto()->isChecked();
   o.Modo = def_.NumeroListado;
   return o;
 }
@@ -185,89 +173,16 @@ void Inventario::Marcar() {
   if (ExisteArchivo(ruta) && !MarcarInsumos(ruta, o.Filtro, o.Grupo, &error)) MsgBox(error, Msg::Exclamacion);
 }
 
-bool Inventario::Llenar() {
-  const ResultadoInforme r = ListarInventario(Opciones(), grilla_, &AvanceProceso());
-  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
-  return r.Correcto;
-}
-
-void Inventario::CambioFiltro() {
-  if (cargando_) return;
-  Marcar();
-  Listar();
-  vista_->setFocus();
-}
-
-void Inventario::CambioOpcion() {
-  if (cargando_) return;
-  Listar();
-  vista_->setFocus();
-}
-
-void Inventario::DisponerControles() {
-  // Row 2 ends with button 13; the combos follow it.
-  const BotonHerramienta& b13 = tabla_.back();
-  int x = b13.left + 63 + 12;
-  combo1_->setGeometry(x, b13.top + 2, 100, 22);
-  x += 100 + 12;
-  combo2_->setGeometry(x, b13.top + 2, 80, 22);
-  // The third line: the period at the left, the check boxes after button 11.
-  const QColor texto = Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white);
-  const int alto = 18;
-  const int y = def_.AltoFranja - 6 - alto;
-  lblPeriodo_->adjustSize();
-  lblPeriodo_->move(6, y + (alto - lblPeriodo_->height()) / 2);
-  int xc = tabla_[10].left + 63 + 12;
-  for (QCheckBox* c : {chkSaldoIni_, chkPrecioPpto_, chkDinero_, chkGrupoClf_}) {
-    c->adjustSize();
-    c->setGeometry(xc, y, c->sizeHint().width(), alto);
-    xc += c->width() + 12;
-  }
-  for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodo_, chkSaldoIni_, chkPrecioPpto_, chkDinero_, chkGrupoClf_}) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texto);
-    w->setPalette(p);
-  }
-}
-
 void Inventario::ElegirInsumos() {
-  if (combo1_->currentIndex() != FiltroMarcados) return;
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutaArchivoInventario(parcial_));
-  p.LargoRegistroVentana = 400;
-  p.TituloVentana = QStringLiteral(" Insumos ");
-  p.NumColumnasVentana = 4;
-  p.InicioColumnaVentana = {1, 11, 101, 107};
-  p.LargoColumnaVentana = {9, 90, 6, 3};
-  p.AnchosVentana = {80, 200, 60, 60};
-  p.FormatosVentana.assign(4, QString());
-  p.AlineacionVentana.assign(4, 0);
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  p.TitulosVentana = {{QStringLiteral(" Código "), QStringLiteral(" Descripcion "), QStringLiteral(" Unidad "),
-                       QStringLiteral(" Grupo ")}};
-  p.RelieveVentana = -1;
-  p.FuenteVentana = QStringLiteral("Arial");
-  p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.MarcarEnVentana = -1;
-  p.PosMarcaVentana = PosElegido;
-  p.CerrarAlElegir = 0;
-  p.NumeroVentana = 32;
-  p.PermitirExplorar = -1;
-  p.ExtensionExplorarVentana = QStringLiteral("INS");
-  p.FiltroExplorarVentana = QStringLiteral("Insumos (*.ISU)|*.ISU");
-  p.IzquierdaVentana = x() + 320;
-  p.ArribaVentana = y() + 170;
-  ValoresMenusInformes& v = ValoresInformes();
-  p.PrimerRegistroVentana = v.PrimerRegistroVentanaInsumos;
-  p.RenglonActualVentana = v.RenglonVentanaInsumos;
-  // Picking a row does nothing here: only the marks count.
-  p.EtiquetaRetornoVentana = [](const QString&) {};
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
-  v.PrimerRegistroVentanaInsumos = r.PrimerRegistroVentana;
-  v.RenglonVentanaInsumos = r.RenglonActualVentana;
-  if (r.MarcasCambiadasVentana != 0) Listar();
+  if (Combo1()->currentIndex() != FiltroMarcados) return;
+  // The work file lists as the insumos do; the user's choice is byte 398.
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Insumos);
+  l.Ruta = [this] { return ResolverNombre(RutaArchivoInventario(parcial_)); };
+  l.NumeroVentana = 32;
+  l.PosicionMarca = PosElegido;
+  l.ExtensionExplorar = QStringLiteral("INS");
+  l.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");
+  if (ElegirMarcados(l, this, &ValoresInformes().VentanaInsumos)) Listar();
 }
 
 void Inventario::CambiarPeriodo() {
@@ -297,8 +212,8 @@ void Inventario::CambiarPeriodo() {
   GrabarCabeceraAlmacen();
   Marcar();
   Listar();
-  lblPeriodo_->setText(TextoPeriodo());
-  lblPeriodo_->adjustSize();
+  lblPeriodo()->setText(TextoPeriodo());
+  lblPeriodo()->adjustSize();
 }
 
 void Inventario::ExportarTexto() {
@@ -318,7 +233,7 @@ bool Inventario::TeclaPropia(QKeyEvent* e) {
     return true;
   }
   if (ctrl && e->key() == Qt::Key_Tab) {
-    if (combo1_->currentIndex() == FiltroMarcados) PulsarBoton(8);
+    if (Combo1()->currentIndex() == FiltroMarcados) PulsarBoton(8);
     return true;
   }
   if (ctrl && e->key() == Qt::Key_I) {
@@ -340,27 +255,13 @@ void Inventario::Descargar() {
                           "aparezca actualizada."),
            Msg::Informacion);
   ValoresInformes().InventarioMovimientoParcial = false;
-  OpcionesInformes& o = OpcionesVentanasInforme();
-  o.FiltroInventario = combo1_->currentIndex();
-  o.GrupoInventario = combo2_->currentIndex();
-  o.OpcionDineroInventario = chkDinero_->isChecked() ? -1 : 0;
-  o.OpcionGrupoInventario = chkGrupoClf_->isChecked() ? -1 : 0;
-  o.SaldoInicialInventario = chkSaldoIni_->isChecked() ? -1 : 0;
-  o.PrecioPresupuestoInventario = chkPrecioPpto_->isChecked() ? -1 : 0;
 }
 
 void MostrarVentanaInventario() {
-  if (Inventario* v = Abierta()) v->close();
-  auto* v = new Inventario();
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  Abierta() = v;
-  v->CargarInventario();
-  v->show();
-  v->raise();
-  v->activateWindow();
+  MostrarVentanaInforme<Inventario>([](Inventario* v) { v->CargarInventario(); });
 }
 
-Inventario* VentanaInventarioAbierta() { return Abierta(); }
+Inventario* VentanaInventarioAbierta() { return VentanaInformeAbierta<Inventario>(); }
 
 void RegistrarMenusInventario() {
   ServiciosMenusInformes().MostrarVentanaInventario = [] { MostrarVentanaInventario(); };

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace velmara {
 
@@ -20,45 +21,33 @@ class Inventario : public VentanaInforme {
   void CargarInventario();
 
   // The options as the controls show them.
-  OpcionesInventario Opciones() const;
+  OpcionesInventario Opciones();
   void ElegirInsumos();
   void CambiarPeriodo();
   void ExportarTexto();
   bool Parcial() const { return parcial_; }
 
-  QComboBox* Combo1() const { return combo1_; }
-  QComboBox* Combo2() const { return combo2_; }
-  QCheckBox* chkGrupoClf() const { return chkGrupoClf_; }
-  QCheckBox* chkSaldoIni() const { return chkSaldoIni_; }
-  QCheckBox* chkPrecioPpto() const { return chkPrecioPpto_; }
-  QCheckBox* chkDinero() const { return chkDinero_; }
-  QLabel* lblPeriodo() const { return lblPeriodo_; }
+  QComboBox* Combo1() { return Lista(QStringLiteral("Combo1")); }
+  QComboBox* Combo2() { return Lista(QStringLiteral("Combo2")); }
+  QCheckBox* chkGrupoClf() { return Casilla(QStringLiteral("chkGrupoClf")); }
+  QCheckBox* chkSaldoIni() { return Casilla(QStringLiteral("chkSaldoIni")); }
+  QCheckBox* chkPrecioPpto() { return Casilla(QStringLiteral("chkPrecioPpto")); }
+  QCheckBox* chkDinero() { return Casilla(QStringLiteral("chkDinero")); }
+  QLabel* lblPeriodo() { return Rotulo(QStringLiteral("lblPeriodo")); }
 
  protected:
   bool TeclaPropia(QKeyEvent* e) override;
-  void DisponerControles() override;
 
  private:
   DefinicionInforme Definir();
-  bool Llenar();
   void Marcar();
   void Descargar();
-  void CambioFiltro();
-  void CambioOpcion();
   QString TextoPeriodo() const;
 
   bool parcial_ = false;
-  bool cargando_ = false;
-  QComboBox* combo1_ = nullptr;
-  QComboBox* combo2_ = nullptr;
-  QCheckBox* chkSaldoIni_ = nullptr;
-  QCheckBox* chkPrecioPpto_ = nullptr;
-  QCheckBox* chkDinero_ = nullptr;
-  QCheckBox* chkGrupoClf_ = nullptr;
-  QLabel* lblPeriodo_ = nullptr;
 };
 
-// Shows the one inventory window (modeless; the main window is disabled by the menu).
+// Shows the one inventory window over the disabled main window.
 void MostrarVentanaInventario();
 // The open inventory window, if any.
 Inventario* VentanaInventarioAbierta();

@@ -11,7 +11,6 @@
 #include "platform/carpetas.h"
 #include "reporting/config_impresion.h"
 #include "reporting/informe.h"
-#include "reporting/menus_informes.h"
 
 namespace velmara {
 
@@ -27,15 +26,13 @@ DefinicionInforme Verifica::Definir(const DefinicionVerifica& d, Verifica* v) {
   i.Caption = d.Caption;
   i.Etiqueta = d.Etiqueta;
   i.Tira = QStringLiteral("tools18");
-  i.Botones = {
-      {QStringLiteral(" Crear Recursos Automáticamente [Ctrl+1] "), 1, AccionBotonInforme::Propia, 0, {}, false},
-      {QStringLiteral(" Crear Análisis Automáticamente [Ctrl+2] "), 2, AccionBotonInforme::Propia, 0, {}, false},
-      {QStringLiteral(" Buscar en el informe [F3] "), 3, AccionBotonInforme::Buscar, 0, {}, true},
-      {QStringLiteral(" Imprimir el informe [Ctrl+P] "), 4, AccionBotonInforme::Propia, 0,
-       [v] { v->ImprimirVerificacion(); }, true},
-      {QStringLiteral(" Elegir Tipo de Letra [Ctrl+F] "), 5, AccionBotonInforme::Fuente, 0, {}, true},
-      {QStringLiteral(" Ayuda [F1] "), 6, AccionBotonInforme::Ayuda, 0, {}, true},
-  };
+  i.Botones = {BotonPropio(QStringLiteral(" Crear Recursos Automáticamente [Ctrl+1] "), 1, {}),
+               BotonPropio(QStringLiteral(" Crear Análisis Automáticamente [Ctrl+2] "), 2, {}),
+               BotonBuscarInforme(3),
+               BotonPropio(QStringLiteral(" Imprimir el informe [Ctrl+P] "), 4, [v] { v->ImprimirVerificacion(); }),
+               BotonFuenteInforme(5),
+               BotonAyudaInforme(6)};
+  i.Botones[0].Visible = i.Botones[1].Visible = false;
   // Two hidden tools over four shown ones, all from 20 pixels; the line reaches the sixth.
   i.BotonSegundaFila = 3;
   i.IzquierdaFila1 = 20;
@@ -59,12 +56,12 @@ Verifica::Verifica(DefinicionVerifica d, QWidget* padre) : VentanaInforme({}, pa
 void Verifica::CargarVerifica() {
   Cargar();
   const QColor texto = Config().FondoPanel > 10499999 ? QColor(Qt::black) : QColor(Qt::white);
-  QPalette pe = etiqueta_->palette();
+  QPalette pe = Label1()->palette();
   pe.setColor(QPalette::WindowText, texto);
-  etiqueta_->setPalette(pe);
-  QPalette pl = linea_->palette();
+  Label1()->setPalette(pe);
+  QPalette pl = Line1()->palette();
   pl.setColor(QPalette::Window, texto);
-  linea_->setPalette(pl);
+  Line1()->setPalette(pl);
 }
 
 bool Verifica::Llenar() {
@@ -138,14 +135,7 @@ void Verifica::DobleClickDatos() {
 }
 
 Verifica* MostrarVerifica(DefinicionVerifica d) {
-  DeshabilitarPrincipal();
-  auto* v = new Verifica(std::move(d));
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  v->CargarVerifica();
-  v->show();
-  v->raise();
-  v->activateWindow();
-  return v;
+  return MostrarVentanaInforme<Verifica>([](Verifica* v) { v->CargarVerifica(); }, std::move(d));
 }
 
 }  // namespace velmara

@@ -15,6 +15,7 @@
 #include "editor/calendario.h"
 #include "editor/dialogo_periodo.h"
 #include "editor/estado_editor.h"
+#include "editor/listas_estandar.h"
 #include "editor/modelo_ventana.h"
 #include "editor/ventana_calendario.h"
 #include "editor/ventana_lista.h"
@@ -32,6 +33,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/ventana_informe.h"
 #include "shell/velmaraf.h"
 
 namespace velmara {
@@ -74,60 +76,20 @@ bool RevisarMaestros() {
   return true;
 }
 
-ParametrosVentana ParametrosEleccion(QWidget* ventana, QPushButton* boton, bool empleados) {
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  const TablaRutasAlmacen& r = RutasAlmacen();
-  const DisenoRegistro& d = Diseno(empleados ? TipoRegistro::Empleado : TipoRegistro::Centro);
-  struct Columna {
-    const char* titulo;
-    int campo, ancho;
-    const char* formato;
-  };
-  const std::vector<Columna> cols =
-      empleados ? std::vector<Columna>{{" Código ", RegEmpleado::Codigo, 80, "         "},
-                                       {" Nombres ", RegEmpleado::Nombres, 160, ""},
-                                       {" Apellidos ", RegEmpleado::Apellidos, 160, ""},
-                                       {" Salario ", RegEmpleado::SalarioOrdinario, 80, "########0.00"},
-                                       {" Cargo ", RegEmpleado::Cargo, 160, ""}}
-                : std::vector<Columna>{{" Código ", RegCentro::Codigo, 80, "         "},
-                                       {" Descripción ", RegCentro::Descripcion, 160, ""},
-                                       {" Unidad ", RegCentro::Unidad, 60, ""}};
-  p.RutaVentana = empleados ? r.RutaEmpleados : r.RutaCentros;
-  p.LargoRegistroVentana = empleados ? RegEmpleado::Largo : RegCentro::Largo;
-  p.TituloVentana = empleados ? QStringLiteral(" Empleados ") : QStringLiteral(" Centros de Costos ");
-  p.NumColumnasVentana = int(cols.size());
-  p.TitulosVentana.assign(1, {});
-  for (const Columna& c : cols) {
-    p.TitulosVentana[0].push_back(QString::fromUtf8(c.titulo));
-    p.InicioColumnaVentana.push_back(d.Campo(c.campo).inicio);
-    p.LargoColumnaVentana.push_back(d.Campo(c.campo).largo);
-    p.AnchosVentana.push_back(c.ancho);
-    p.FormatosVentana.push_back(QString::fromLatin1(c.formato));
-    p.AlineacionVentana.push_back(0);
-  }
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  p.NumeroVentana = empleados ? 46 : 14;
-  p.PosMarcaVentana = empleados ? kMarcaEleccionEmpleado : kMarcaEleccionCentro;
-  p.MarcarEnVentana = -1;
-  p.CerrarAlElegir = 0;
-  p.PermitirOrdenar = 0;
-  p.PermitirExplorar = 0;
-  p.ExtensionExplorarVentana = empleados ? QStringLiteral("EMP") : QStringLiteral("CEN");
-  p.FiltroExplorarVentana =
-      empleados ? QStringLiteral("Empleados (*.EMP)|*.EMP") : QStringLiteral("Centros de Costos (*.CEN)|*.CEN");
-  p.CentrarVentana = 0;
+// The employees or centres to mark for the sheet, listed beside the button pressed.
+ListaColumnaEditor ListaEleccion(QWidget* ventana, QPushButton* boton, bool empleados) {
+  ListaColumnaEditor l = ListaDelCatalogo(empleados ? ListaEstandar::Empleados : ListaEstandar::Centros);
+  if (empleados)
+    l.Columnas.insert(l.Columnas.begin() + 3,
+                      {Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).inicio,
+                       Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::SalarioOrdinario).largo,
+                       QStringLiteral(" Salario "), 80, 0, QStringLiteral("########0.00")});
+  l.NumeroVentana = empleados ? 46 : 14;
+  l.PosicionMarca = empleados ? kMarcaEleccionEmpleado : kMarcaEleccionCentro;
   const QPoint g = boton->mapToGlobal(QPoint(boton->width() + 10, 20));
-  (void)ventana;
-  p.IzquierdaVentana = g.x();
-  p.ArribaVentana = g.y();
-  p.FuenteVentana = p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.ColorTitulosVentana = QBColor(12);
-  p.ColorFondoTitulosVentana = QBColor(7);
-  p.ColorDivisionesVentana = p.ColorTextoVentana = QBColor(0);
-  p.ColorLineasVentana = QBColor(7);
-  return p;
+  l.DesplazamientoX = g.x() - ventana->x();
+  l.DesplazamientoY = g.y() - ventana->y();
+  return l;
 }
 
 }  // namespace
@@ -187,13 +149,11 @@ void GenerarMO::Mostrar() {
 }
 
 void GenerarMO::ElegirEmpleados() {
-  const ResultadoVentana r = MostrarVentana(ParametrosEleccion(this, cmdVentana_[0], true), this);
-  if (r.MarcasCambiadasVentana) Mostrar();
+  if (ElegirMarcados(ListaEleccion(this, cmdVentana_[0], true), this, nullptr)) Mostrar();
 }
 
 void GenerarMO::ElegirCentros() {
-  const ResultadoVentana r = MostrarVentana(ParametrosEleccion(this, cmdVentana_[1], false), this);
-  if (r.MarcasCambiadasVentana) Mostrar();
+  if (ElegirMarcados(ListaEleccion(this, cmdVentana_[1], false), this, nullptr)) Mostrar();
 }
 
 void GenerarMO::ElegirPeriodo() {
@@ -385,16 +345,10 @@ void ProcesarMO::closeEvent(QCloseEvent* e) {
 // ---- the menu
 
 namespace {
+// Its own window over the disabled main window (a child would be disabled with it).
 template <typename V>
 V* MostrarSobrePrincipal() {
-  // Its own window over the disabled main window (a child would be disabled with it).
-  auto* v = new V();
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);
-  v->show();
-  v->raise();
-  v->activateWindow();
-  return v;
+  return MostrarVentanaInforme<V>([](V*) {});
 }
 QString CarpetaAlmacen() { return CarpetaConBarra(CarpetaDeRuta(Almacen().AlmacenActual)); }
 }  // namespace

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 
 #include "contracts/llenar_planilla.h"
 #include "contracts/pagos.h"
 #include "contracts/planilla_pagos.h"
 #include "contracts/registros_contrato.h"
+#include "editor/listas_estandar.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -35,11 +35,6 @@ namespace velmara {
 
 namespace {
 
-QPointer<Planilla>& Abierta() {
-  static QPointer<Planilla> v;
-  return v;
-}
-
 // Where the contract pick window was left, for the next time.
 struct PosicionContratos {
   int Tope = 1, Fila = 1;
@@ -59,7 +54,6 @@ QString RutaContratoElegido() { return ResolverNombre(Almacen().AlmacenActual + 
 enum Herramienta { HFecha = 1, HContratos, HHistorial, HBuscar, HImprimir, HFuente, HAyuda };
 
 constexpr int kArribaHerramientas = 16;
-constexpr int kAnchoHerramienta = 63;
 constexpr int kAltoHerramienta = 26;
 
 }  // namespace
@@ -67,19 +61,6 @@ constexpr int kAltoHerramienta = 26;
 Planilla::Planilla(int tipoPlanilla, QWidget* padre) : VentanaInforme({}, padre), tipo_(tipoPlanilla) {
   def_ = Definir();
   setObjectName(def_.Nombre);
-  chkTodosCentros_ = new QCheckBox(QStringLiteral("Todos los &Centros"), barra_);
-  chkTodosCentros_->setObjectName(QStringLiteral("chkTodosCentros"));
-  chkTodosProveedores_ = new QCheckBox(QStringLiteral("Todos los Con&tratistas"), barra_);
-  chkTodosProveedores_->setObjectName(QStringLiteral("chkTodosProveedores"));
-  chkDesglosar_ = new QCheckBox(QStringLiteral("&Desglosar Anteriores"), barra_);
-  chkDesglosar_->setObjectName(QStringLiteral("chkDesglosar"));
-  for (QLabel** l : {&lblInfo1_, &lblInfo2_, &lblInfo3_}) *l = new QLabel(barra_);
-  lblInfo1_->setObjectName(QStringLiteral("lblInfo1"));
-  lblInfo2_->setObjectName(QStringLiteral("lblInfo2"));
-  lblInfo3_->setObjectName(QStringLiteral("lblInfo3"));
-  connect(chkTodosCentros_, &QCheckBox::clicked, this, [this] { CambioOpcion(false); });
-  connect(chkTodosProveedores_, &QCheckBox::clicked, this, [this] { CambioOpcion(true); });
-  connect(chkDesglosar_, &QCheckBox::clicked, this, [this] { CambioOpcion(true); });
 }
 
 DefinicionInforme Planilla::Definir() {
@@ -90,26 +71,44 @@ DefinicionInforme Planilla::Definir() {
   d.Etiqueta = QString();
   d.Tira = QStringLiteral("tools14");
   d.IzquierdaFila1 = 20;
+  d.ArribaFila1 = kArribaHerramientas;
   d.AltoFranja = 100;
   d.AnchoLinea = 1;
   d.AnchoMinimo = 660;
   d.ContextoAyuda = 21;
   d.NumeroListado = 1;
-  auto boton = [&](const char* t, int celda, AccionBotonInforme a, std::function<void()> f = {}) {
-    BotonInforme b;
-    b.Tooltip = QString::fromUtf8(t);
-    b.Celda = celda;
-    b.Accion = a;
-    b.Propia = std::move(f);
-    d.Botones.push_back(b);
-  };
-  boton(" Fecha de Corte [Ctrl+I] ", HFecha, AccionBotonInforme::Propia, [this] { ElegirFecha(); });
-  boton(" Elegir Contratos [Ctrl+Tab] ", HContratos, AccionBotonInforme::Propia, [this] { ElegirContrato(); });
-  boton(" Historial del Contrato [Ctrl+H] ", HHistorial, AccionBotonInforme::Propia, [this] { HistorialContrato(); });
-  boton(" Buscar en el informe [F3] ", HBuscar, AccionBotonInforme::Buscar);
-  boton(" Imprimir el informe [Ctrl+P] ", HImprimir, AccionBotonInforme::Propia, [this] { TXT(); });
-  boton(" Elegir Tipo de Letra [Ctrl+F] ", HFuente, AccionBotonInforme::Fuente);
-  boton(" Ayuda [F1] ", HAyuda, AccionBotonInforme::Ayuda);
+  d.Botones = {
+      BotonPropio(QStringLiteral(" Fecha de Corte [Ctrl+I] "), HFecha, [this] { ElegirFecha(); }),
+      BotonPropio(QStringLiteral(" Elegir Contratos [Ctrl+Tab] "), HContratos, [this] { ElegirContrato(); }),
+      BotonPropio(QStringLiteral(" Historial del Contrato [Ctrl+H] "), HHistorial, [this] { HistorialContrato(); }),
+      BotonBuscarInforme(HBuscar),
+      BotonPropio(QStringLiteral(" Imprimir el informe [Ctrl+P] "), HImprimir, [this] { TXT(); }),
+      BotonFuenteInforme(HFuente),
+      BotonAyudaInforme(HAyuda)};
+  // The three options one under the other after the tools; all contracts and the breakdown
+  // build the sheet again.
+  ControlFranja centros = CasillaFranja(QStringLiteral("chkTodosCentros"), QStringLiteral("Todos los &Centros"),
+                                        &OpcionesInformes::PlanillaTodosCentros);
+  centros.TrasBoton = HAyuda;
+  centros.Separacion = 24;
+  ControlFranja contratos = CasillaFranja(QStringLiteral("chkTodosProveedores"), QStringLiteral("Todos los Con&tratos"),
+                                          &OpcionesInformes::TodosContratistasPlanilla);
+  ControlFranja desglosar = CasillaFranja(QStringLiteral("chkDesglosar"), QStringLiteral("&Desglosar Anteriores"),
+                                          &OpcionesInformes::DesglosarAnterioresPlanilla);
+  for (ControlFranja* c : {&contratos, &desglosar}) {
+    c->Debajo = true;
+    c->GuardarAlCambiar = true;
+    c->AlCambiar = [this] {
+      HabilitarHerramientas();
+      return Generar();
+    };
+  }
+  d.Controles = {centros,
+                 contratos,
+                 desglosar,
+                 RotuloFranja(QStringLiteral("lblInfo1")),
+                 RotuloFranja(QStringLiteral("lblInfo2")),
+                 RotuloFranja(QStringLiteral("lblInfo3"))};
   d.Listar = [this] { return Llenar(); };
   d.AlCerrar = [this] { Descargar(); };
   return d;
@@ -120,7 +119,7 @@ QString Planilla::RutaFechas() const {
                                                   : RutasAlmacen().RutaFormatoPlanillaGeneral);
 }
 
-bool Planilla::TodosContratos() const { return chkTodosProveedores_->isChecked(); }
+bool Planilla::TodosContratos() { return chkTodosProveedores()->isChecked(); }
 
 namespace {
 // The contract chosen last time in this store.
@@ -132,99 +131,82 @@ void LeerContratoElegido() {
 }  // namespace
 
 void Planilla::CargarPlanilla() {
-  OpcionesInformes& o = OpcionesVentanasInforme();
   LeerContratoElegido();
   {
     PunteroEspera espera;
     QString error;
     if (!GenerarFechas(RutaPagos(tipo_), RutaFechas(), &error)) MsgBox(error, Msg::Exclamacion);
   }
-  chkTodosProveedores_->setText(QStringLiteral("Todos los Con&tratos"));
-  ajustandoOpciones_ = true;
-  chkTodosCentros_->setChecked(o.PlanillaTodosCentros != 0);
-  chkTodosProveedores_->setChecked(o.TodosContratistasPlanilla != 0);
-  chkDesglosar_->setChecked(o.DesglosarAnterioresPlanilla != 0);
-  ajustandoOpciones_ = false;
   Cargar();
   HabilitarHerramientas();
 }
 
 void Planilla::DisponerControles() {
-  // The seven tools 67 pixels apart, 16 pixels from the top.
-  for (int i = 1; i <= NumeroBotones(); ++i) {
-    imgTool(i)->move(imgTool(i)->x(), kArribaHerramientas);
-    tabla_[size_t(i - 1)].top = kArribaHerramientas;
-  }
-  etiqueta_->hide();
-  linea_->hide();
-  const QColor texto = Config().FondoPanel > 14099999 ? QColor(Qt::black) : QColor(Qt::white);
-  const QColor fondo = ColorDesdeValor(Config().FondoPanel);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros_, chkTodosProveedores_, chkDesglosar_, lblInfo1_,
-                                                    lblInfo2_, lblInfo3_}) {
+  Label1()->hide();
+  Line1()->hide();
+  // The options and lines take the panel's colour as their background.
+  for (QWidget* w : std::initializer_list<QWidget*>{chkTodosCentros(), chkTodosProveedores(), chkDesglosar(),
+                                                    lblInfo(1), lblInfo(2), lblInfo(3)}) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texto);
-    p.setColor(QPalette::Window, fondo);
+    p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
     w->setPalette(p);
   }
-  const int x = tabla_.back().left + kAnchoHerramienta + 24;
-  int y = kArribaHerramientas;
-  for (QCheckBox* c : {chkTodosCentros_, chkTodosProveedores_, chkDesglosar_}) {
-    c->adjustSize();
-    if (c == chkTodosCentros_) y = kArribaHerramientas + (kAltoHerramienta - c->height()) / 2;
-    c->move(x, y);
-    y += c->height() + 2;
-  }
+  // The information lines under the tools; the strip grows when the screen's font leaves
+  // the third line no room.
   int yl = kArribaHerramientas + kAltoHerramienta + 8;
-  for (QLabel* l : {lblInfo1_, lblInfo2_, lblInfo3_}) {
-    l->move(tabla_.front().left, yl);
+  for (int i = 1; i <= 3; ++i) {
+    QLabel* l = lblInfo(i);
+    l->move(BotonesHerramienta().front().left, yl);
     l->resize(std::max(l->sizeHint().width(), 600), l->sizeHint().height());
     yl += l->sizeHint().height() + 4;
   }
-  // The strip grows when the screen's font leaves the third line no room.
   def_.AltoFranja = std::max(100, yl + 2);
-  barra_->setFixedHeight(def_.AltoFranja);
+  picBarra()->setFixedHeight(def_.AltoFranja);
 }
 
 void Planilla::HabilitarHerramientas() {
   const bool uno = !TodosContratos();
   imgTool(HContratos)->setEnabled(uno);
   imgTool(HHistorial)->setEnabled(uno);
-  chkDesglosar_->setEnabled(uno);
+  chkDesglosar()->setEnabled(uno);
 }
 
 void Planilla::Informacion() {
   const OpcionesInformes& o = OpcionesVentanasInforme();
-  lblInfo1_->setText(QStringLiteral("[FECHA DE CORTE: ") +
-                     DeCp1252(ConvertirFechaTexto(ACp1252(Config().FechaPlanillaGeneral))) + u']');
-  lblInfo2_->clear();
-  lblInfo3_->clear();
+  QLabel* lblInfo1 = lblInfo(1);
+  QLabel* lblInfo2 = lblInfo(2);
+  QLabel* lblInfo3 = lblInfo(3);
+  lblInfo1->setText(QStringLiteral("[FECHA DE CORTE: ") +
+                    DeCp1252(ConvertirFechaTexto(ACp1252(Config().FechaPlanillaGeneral))) + u']');
+  lblInfo2->clear();
+  lblInfo3->clear();
   const NumeroRegistro n =
       TodosContratos() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, ACp1252(o.PlanillaContratista), -1);
   std::string k;
   if (TodosContratos()) {
-    lblInfo2_->setText(QStringLiteral("[Todos los Contratos]"));
+    lblInfo2->setText(QStringLiteral("[Todos los Contratos]"));
   } else if (n <= 0 || !LeerRegistro(ResolverNombre(RutasAlmacen().RutaContratos), RegContrato::Largo, n, &k)) {
-    lblInfo2_->setText(QStringLiteral("[No hay selección]"));
+    lblInfo2->setText(QStringLiteral("[No hay selección]"));
   } else {
     const std::string contratista = CampoContrato(k, RegContrato::Contratista);
-    lblInfo2_->setText(QStringLiteral("[CONTRATO: ") + DeCp1252(CampoContrato(k, RegContrato::Codigo)) +
-                       QStringLiteral(" - NUMERO: ") + DeCp1252(CampoContrato(k, RegContrato::ContratoNo)) +
-                       QStringLiteral(" - ") + DeCp1252(CampoContrato(k, RegContrato::Observaciones)) + u']');
+    lblInfo2->setText(QStringLiteral("[CONTRATO: ") + DeCp1252(CampoContrato(k, RegContrato::Codigo)) +
+                      QStringLiteral(" - NUMERO: ") + DeCp1252(CampoContrato(k, RegContrato::ContratoNo)) +
+                      QStringLiteral(" - ") + DeCp1252(CampoContrato(k, RegContrato::Observaciones)) + u']');
     std::string nombre;
     const NumeroRegistro p = IndiceBuscarCodigo(IndicesAlmacen().IndiceProveedores, contratista, -1);
     std::string pr;
     if (p > 0 && LeerRegistro(ResolverNombre(RutasAlmacen().RutaProveedores), RegProveedor::Largo, p, &pr))
       nombre = LeerCampoRecortado(pr, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa));
-    lblInfo3_->setText(QStringLiteral("[CONTRATISTA: ") + DeCp1252(contratista) + QStringLiteral(" - ") +
-                       DeCp1252(nombre) + u']');
+    lblInfo3->setText(QStringLiteral("[CONTRATISTA: ") + DeCp1252(contratista) + QStringLiteral(" - ") +
+                      DeCp1252(nombre) + u']');
   }
-  for (QLabel* l : {lblInfo1_, lblInfo2_, lblInfo3_}) l->resize(std::max(l->sizeHint().width(), 600), l->height());
+  for (QLabel* l : {lblInfo1, lblInfo2, lblInfo3}) l->resize(std::max(l->sizeHint().width(), 600), l->height());
 }
 
 bool Planilla::Llenar() {
   Informacion();
-  const bool desglosar = chkDesglosar_->isChecked() && !TodosContratos();
-  const ResultadoInforme r = LlenarPlanilla(grilla_, chkTodosCentros_->isChecked(), desglosar);
+  const bool desglosar = chkDesglosar()->isChecked() && !TodosContratos();
+  const ResultadoInforme r = LlenarPlanilla(grilla_, chkTodosCentros()->isChecked(), desglosar);
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
   return r.Correcto;
 }
@@ -236,24 +218,11 @@ bool Planilla::Generar() {
   {
     PunteroEspera espera;
     r = GenerarPlanillaPagos(tipo_, todos ? std::string() : ACp1252(o.PlanillaContratista),
-                             ACp1252(Config().FechaPlanillaGeneral), chkDesglosar_->isChecked() && !todos);
+                             ACp1252(Config().FechaPlanillaGeneral), chkDesglosar()->isChecked() && !todos);
   }
   // A failure leaves the former work files, and the grid shows them as it did.
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
   return r.Correcto;
-}
-
-void Planilla::CambioOpcion(bool generar) {
-  if (ajustandoOpciones_) return;
-  if (generar) {
-    OpcionesInformes& o = OpcionesVentanasInforme();
-    o.TodosContratistasPlanilla = chkTodosProveedores_->isChecked() ? -1 : 0;
-    o.DesglosarAnterioresPlanilla = chkDesglosar_->isChecked() ? -1 : 0;
-    HabilitarHerramientas();
-    if (!Generar()) return;
-  }
-  Listar();
-  vista_->setFocus();
 }
 
 void Planilla::ElegirFecha() {
@@ -281,7 +250,7 @@ void Planilla::ElegirFecha() {
   p.AyudaVentana = 0;
   p.PermitirExplorar = 0;
   p.EtiquetaRetornoVentana = [this](const QString& t) { Retorno(2, t); };
-  MostrarVentanaInforme(p, this);
+  MostrarListaInforme(p, this);
 }
 
 void Planilla::ElegirContrato() {
@@ -289,45 +258,23 @@ void Planilla::ElegirContrato() {
     MsgBox(QStringLiteral("Debe desactivar la opción <Todos los Contratos> para elegir uno"), Msg::Informacion);
     return;
   }
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Contratos);
   const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
-  ParametrosVentana p = ParametrosVentanaPredeterminados();
-  p.RutaVentana = ResolverNombre(RutasAlmacen().RutaContratos);
-  p.LargoRegistroVentana = RegContrato::Largo;
-  p.TituloVentana = QStringLiteral(" Contratos ");
-  p.ColumnaNumeroVentana = 0;
-  p.FilasTituloVentana = 1;
-  auto blancos = [&](int k) { return QString(d.LargoCampo(k), u' '); };
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::Codigo), QStringLiteral(" Código "), 80, QString(9, u' '), 0);
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::ContratoNo), QStringLiteral(" No. Contrato "), 80,
-                        blancos(RegContrato::ContratoNo), 0);
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::Contratista), QStringLiteral(" Contratista "), 80,
-                        blancos(RegContrato::Contratista), 0);
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::Observaciones), QStringLiteral(" Objeto "), 180,
-                        blancos(RegContrato::Observaciones), 0);
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::TotalNominal), QStringLiteral(" Total Nominal "), 80,
-                        QStringLiteral("#######0.00"), 1);
-  AgregarColumnaVentana(&p, d.Campo(RegContrato::TotalNeto), QStringLiteral(" Total Neto "), 80,
-                        QStringLiteral("#######0.00"), 1);
-  p.IzquierdaVentana = x() + 90;
-  p.ArribaVentana = y() + 50;
-  p.FuenteVentana = QStringLiteral("Arial");
-  p.FuenteTitulosVentana = QStringLiteral("Arial");
-  p.TamanoFuenteTitulosVentana = 8;
-  p.NegrillaTitulosVentana = 0;
-  p.CursivaTitulosVentana = 0;
-  p.ColorTitulosVentana = 0x0000FF;
-  p.ColorFondoTitulosVentana = 0xC0C0C0;
-  p.ColorDivisionesVentana = 0;
-  p.ColorTextoVentana = 0;
-  p.ColorLineasVentana = 0xC0C0C0;
+  AgregarColumnaLista(l, d.Campo(RegContrato::TotalNominal), QStringLiteral(" Total Nominal "), 80, 1,
+                      QStringLiteral("#######0.00"));
+  AgregarColumnaLista(l, d.Campo(RegContrato::TotalNeto), QStringLiteral(" Total Neto "), 80, 1,
+                      QStringLiteral("#######0.00"));
+  l.Ruta = [] { return ResolverNombre(RutasAlmacen().RutaContratos); };
+  l.DesplazamientoX = 90;
+  l.DesplazamientoY = 50;
+  l.NumeroVentana = 4;
+  l.ExtensionExplorar = QStringLiteral("CON");
+  l.FiltroExplorar = QStringLiteral("Contratos (*.CON)|*.CON");
+  ParametrosVentana p = ParametrosDeLista(l, QPoint(x(), y()));
   p.PrimerRegistroVentana = VentanaContratos().Tope;
   p.RenglonActualVentana = VentanaContratos().Fila;
-  p.PermitirExplorar = -1;
-  p.ExtensionExplorarVentana = QStringLiteral("CON");
-  p.FiltroExplorarVentana = QStringLiteral("Contratos (*.CON)|*.CON");
-  p.NumeroVentana = 4;
   p.EtiquetaRetornoVentana = [this](const QString& t) { Retorno(1, t); };
-  const ResultadoVentana r = MostrarVentanaInforme(p, this);
+  const ResultadoVentana r = MostrarListaInforme(p, this);
   VentanaContratos().Tope = r.PrimerRegistroVentana;
   VentanaContratos().Fila = r.RenglonActualVentana;
 }
@@ -417,9 +364,6 @@ void Planilla::Descargar() {
   const QString codigo = o.PlanillaContratista.trimmed();
   if (!codigo.isEmpty() && !GrabarLineasTexto(RutaContratoElegido(), {ACp1252(codigo)}))
     MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaContratoElegido(), Msg::Exclamacion);
-  o.PlanillaTodosCentros = chkTodosCentros_->isChecked() ? -1 : 0;
-  o.TodosContratistasPlanilla = chkTodosProveedores_->isChecked() ? -1 : 0;
-  o.DesglosarAnterioresPlanilla = chkDesglosar_->isChecked() ? -1 : 0;
 }
 
 void MostrarPlanilla(int tipo) {
@@ -431,7 +375,7 @@ void MostrarPlanilla(int tipo) {
     return;
   }
   // A sheet already open keeps its options first; the new one starts from them.
-  if (Planilla* v = Abierta()) v->close();
+  if (Planilla* v = VentanaPlanillaAbierta()) v->close();
   // The sheet is built for the contract the window will name.
   LeerContratoElegido();
   Configuracion& c = Config();
@@ -448,17 +392,10 @@ void MostrarPlanilla(int tipo) {
     MsgBox(r.Mensaje, Msg::Exclamacion);
     return;
   }
-  if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);
-  auto* v = new Planilla(tipo);
-  v->setAttribute(Qt::WA_DeleteOnClose);
-  Abierta() = v;
-  v->CargarPlanilla();
-  v->show();
-  v->raise();
-  v->activateWindow();
+  MostrarVentanaInforme<Planilla>([](Planilla* v) { v->CargarPlanilla(); }, tipo);
 }
 
-Planilla* VentanaPlanillaAbierta() { return Abierta(); }
+Planilla* VentanaPlanillaAbierta() { return VentanaInformeAbierta<Planilla>(); }
 
 void RegistrarMenusPlanillas() {
   RegistrarOrdenMenu(QStringLiteral("mnuPlanillasGenerales"), [] { MostrarPlanilla(TipoPagoGeneral); });

@@ -26,10 +26,10 @@ class Planilla : public VentanaInforme {
   // Print or export of the grid.
   void TXT();
 
-  QCheckBox* chkTodosCentros() const { return chkTodosCentros_; }
-  QCheckBox* chkTodosProveedores() const { return chkTodosProveedores_; }
-  QCheckBox* chkDesglosar() const { return chkDesglosar_; }
-  QLabel* lblInfo(int i) const { return i == 1 ? lblInfo1_ : i == 2 ? lblInfo2_ : lblInfo3_; }
+  QCheckBox* chkTodosCentros() { return Casilla(QStringLiteral("chkTodosCentros")); }
+  QCheckBox* chkTodosProveedores() { return Casilla(QStringLiteral("chkTodosProveedores")); }
+  QCheckBox* chkDesglosar() { return Casilla(QStringLiteral("chkDesglosar")); }
+  QLabel* lblInfo(int i) { return Rotulo(QStringLiteral("lblInfo%1").arg(i)); }
   // The date list's path of the kind.
   QString RutaFechas() const;
 
@@ -44,24 +44,17 @@ class Planilla : public VentanaInforme {
   void Informacion();
   bool Generar();
   void Retorno(int i, const QString& texto);
-  void CambioOpcion(bool generar);
   void HabilitarHerramientas();
-  bool TodosContratos() const;
+  bool TodosContratos();
   void Descargar();
 
   int tipo_ = 7;
-  bool ajustandoOpciones_ = false;
-  QCheckBox* chkTodosCentros_ = nullptr;
-  QCheckBox* chkTodosProveedores_ = nullptr;
-  QCheckBox* chkDesglosar_ = nullptr;
-  QLabel* lblInfo1_ = nullptr;
-  QLabel* lblInfo2_ = nullptr;
-  QLabel* lblInfo3_ = nullptr;
 };
 
 // The menu command of a kind (7 "Planillas Pagos Generales", 8 "Planillas Pagos Mano de
 // Obra"): refuses when the kind has no payment, builds the work files and shows the one
-// sheet window over the disabled main window.
+// sheet window over the disabled main window (an open one is closed first: the new one
+// starts from its options).
 void MostrarPlanilla(int tipoPlanilla);
 Planilla* VentanaPlanillaAbierta();
 

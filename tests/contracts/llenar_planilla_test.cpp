@@ -91,7 +91,6 @@ TEST_F(LlenadoPlanilla, CostosDirectosIndirectosNetoYFirmas) {
   EXPECT_TRUE(pintada(FilaDe("COSTO INDIRECTO"), 0, true, uint32_t(k.SegundoPlanoTitulos)));
   EXPECT_TRUE(pintada(FilaDe("TOTAL COSTO INDIRECTO"), 8, false, uint32_t(k.SegundoPlanoTitulos)));
   EXPECT_TRUE(pintada(FilaDe("VALORES TOTALES"), 14, false, uint32_t(k.SegundoPlanoColumnas)));
-  EXPECT_FALSE(ConfiguracionInforme().ListadoFiltroActivo);
 }
 
 // Only the contracted centres: the direct total covers the listed ones, the totals follow.
@@ -104,7 +103,6 @@ TEST_F(LlenadoPlanilla, SoloCentrosContratados) {
   EXPECT_EQ(Celdas(FilaDe("VALORES TOTALES"), {4, 8}), (V{"2,200", "225"}));
   // No signature: the sheet ends with the advance.
   EXPECT_EQ(Columna0(2).back(), "VALOR POR AMORTIZAR");
-  EXPECT_FALSE(ConfiguracionInforme().ListadoFiltroActivo);
 }
 
 // The breakdown titles each earlier column pair with its payment; three earlier

@@ -543,3 +543,66 @@ TEST_F(Ventana2Prueba, ElDetalleAbiertoSeMuestraAlAbrir) {
 
 }  // namespace
 }  // namespace velmara
+
+#include "editor/listas_estandar.h"
+
+namespace velmara {
+namespace {
+
+// A list of the catalogue marks records at its mark byte beside the window, from and
+// back to its remembered place, stays open after a pick, and tells whether a mark
+// changed; the same list without a mark byte closes on a pick and explores only with an
+// extension.
+class ListasEstandar : public prueba::EntornoPrueba {};
+
+TEST_F(ListasEstandar, ElegirMarcadosDesdeElCatalogo) {
+  ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Insumos);
+  l.NumeroVentana = 32;
+  l.PosicionMarca = 398;
+  QWidget ventana;
+  ventana.move(40, 30);
+  PosicionLista posicion{7, 3};
+  ParametrosVentana visto;
+  int cambiadas = 0;
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    visto = p;
+    ResultadoVentana r;
+    r.PrimerRegistroVentana = 9;
+    r.RenglonActualVentana = 2;
+    r.MarcasCambiadasVentana = cambiadas;
+    return r;
+  };
+  EXPECT_FALSE(ElegirMarcados(l, &ventana, &posicion));
+  EXPECT_EQ(visto.RutaVentana, RutasAlmacen().RutaInsumos);
+  EXPECT_EQ(visto.TituloVentana, QStringLiteral(" Insumos "));
+  EXPECT_EQ(visto.TitulosVentana[0], (std::vector<QString>{QStringLiteral(" Código "), QStringLiteral(" Descripcion "),
+                                                           QStringLiteral(" Unidad "), QStringLiteral(" Grupo ")}));
+  EXPECT_EQ(visto.InicioColumnaVentana, (std::vector<int>{1, 11, 101, 107}));
+  EXPECT_EQ(visto.AnchosVentana, (std::vector<int>{80, 200, 60, 60}));
+  EXPECT_EQ(visto.MarcarEnVentana, -1);
+  EXPECT_EQ(visto.PosMarcaVentana, 398);
+  EXPECT_EQ(visto.CerrarAlElegir, 0);
+  EXPECT_EQ(visto.PermitirExplorar, 0);
+  EXPECT_EQ(visto.NumeroVentana, 32);
+  EXPECT_EQ(visto.IzquierdaVentana, 40 + 320);
+  EXPECT_EQ(visto.ArribaVentana, 30 + 170);
+  EXPECT_EQ(visto.PrimerRegistroVentana, 7);
+  EXPECT_EQ(visto.RenglonActualVentana, 3);
+  EXPECT_EQ(posicion.Primero, 9);
+  EXPECT_EQ(posicion.Renglon, 2);
+  cambiadas = -1;
+  EXPECT_TRUE(ElegirMarcados(l, &ventana, nullptr));
+  EXPECT_EQ(visto.PrimerRegistroVentana, 1);
+  EXPECT_EQ(posicion.Primero, 9);
+
+  ListaColumnaEditor elegir = ListaDelCatalogo(ListaEstandar::Centros);
+  elegir.ExtensionExplorar = QStringLiteral("CEN");
+  const ParametrosVentana p = ParametrosDeLista(elegir, QPoint());
+  EXPECT_EQ(p.MarcarEnVentana, 0);
+  EXPECT_EQ(p.CerrarAlElegir, -1);
+  EXPECT_EQ(p.PermitirExplorar, -1);
+  EXPECT_EQ(p.NumColumnasVentana, 3);
+}
+
+}  // namespace
+}  // namespace velmara

@@ -52,38 +52,34 @@ class InformeTest : public prueba::EntornoPrueba {
  protected:
   void SetUp() override {
     EntornoPrueba::SetUp();
-    ReiniciarConfigInforme();
     Cuadricula::FijarCapacidadCeldas(0);
     Config().DecimalesDinero = 2;
     Config().SeparadorMilesInformes = -1;
     Config().SignoMonedaInformes = QStringLiteral("$");
+    Config().SombrasInformes = 0;
     ruta = Datos() + QStringLiteral("OBRA.INV");
-    ConfigInforme& c = ConfiguracionInforme();
-    c.RutaArchivoActual = ruta;
-    c.LargoRegistroActual = L;
-    c.InicioCamposActual = {0, 1, 6, 16, 24, 34, 42, 46, 49};
-    c.LargoCamposActual = {0, 5, 10, 8, 10, 8, 4, 3, 1};
-    c.ListadoTipoCampo = {"", "", "", "C", "V", "F", "H", "", ""};
-    c.AlineacionColumnas = {0, 0, 0, 1, 1, 2, 2, 0, 0};
-    c.ListadoTitulos.assign(9, {});
-    const char* titulos[] = {"", "Código", "Nombre", "Cantidad", "Valor", "Fecha", "Hora", "Grupo", "M"};
-    for (int f = 1; f <= 8; ++f) c.ListadoTitulos[size_t(f)] = {QString(), QString::fromUtf8(titulos[f])};
-    c.FilasTitulo = 1;
+    c.Ruta = ruta;
+    c.LargoRegistro = L;
+    c.Campos = {{1, 5, {"Código"}},
+                {6, 10, {"Nombre"}},
+                {16, 8, {"Cantidad"}, "C", 1},
+                {24, 10, {"Valor"}, "V", 1},
+                {34, 8, {"Fecha"}, "F", 2},
+                {42, 4, {"Hora"}, "H", 2},
+                {46, 3, {"Grupo"}},
+                {49, 1, {"M"}}};
+    c.ColumnasEtiquetaSubtotal = 0;
     Columnas({1, 2, 3, 4});
-    c.ListadoGrilla = &grilla;
   }
   void TearDown() override {
     Cuadricula::FijarCapacidadCeldas(0);
-    ReiniciarConfigInforme();
     EntornoPrueba::TearDown();
   }
   void Columnas(const std::vector<int>& campos) {
-    ConfigInforme& c = ConfiguracionInforme();
-    c.NumeroColumnasVisibles = int(campos.size());
-    c.ListadoColumnasVisibles = {0};
-    c.ListadoColumnasVisibles.insert(c.ListadoColumnasVisibles.end(), campos.begin(), campos.end());
-    c.ColumnasConTotal.assign(campos.size() + 1, 0);
+    c.Visibles = campos;
+    c.Totales.clear();
   }
+  ResultadoInforme Listar(Progreso* avance = nullptr) { return ListarInforme(c, grilla, avance); }
   void Archivo(const std::vector<Reg>& regs) {
     std::string b;
     for (const Reg& r : regs) b += Texto(r);
@@ -100,6 +96,7 @@ class InformeTest : public prueba::EntornoPrueba {
     return v;
   }
   QString ruta;
+  DefinicionListado c;
   Cuadricula grilla;
 };
 
@@ -115,8 +112,8 @@ TEST_F(InformeTest, TiposDeCelda) {
       {"###0.#####", "2.5", "2.5"}, {"", "texto", "texto"},
   };
   for (const Caso& k : casos) {
-    ConfiguracionInforme().ListadoTipoCampo[1] = k.tipo;
-    EXPECT_EQ(FormatearCeldaInforme(k.texto, 1), k.esperado) << k.tipo << " " << k.texto;
+    c.Campos[0].Tipo = k.tipo;
+    EXPECT_EQ(FormatearCeldaInforme(c, k.texto, 1), k.esperado) << k.tipo << " " << k.texto;
   }
   EXPECT_EQ(FormatearHora("830"), "8:30");
 }
@@ -125,7 +122,7 @@ TEST_F(InformeTest, ListaConEncabezadoYFilaVaciaFinal) {
   Archivo({{"A1", "CEMENTO", "2", "10", "20240101", "0830", "G1", "X"},
            {"A2", "ARENA", "1.5", "3.25", "20240102", "1200", "G1", "X"}});
   AvanceFalso avance;
-  const ResultadoInforme r = ListarInforme(&avance);
+  const ResultadoInforme r = Listar(&avance);
   ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
   EXPECT_EQ(Filas(), (V{"Código|Nombre|Cantidad|Valor", "A1|CEMENTO|2|$10.00", "A2|ARENA|1.5|$3.25", "|||"}));
   EXPECT_EQ(grilla.FixedRows(), 1);
@@ -154,7 +151,7 @@ TEST_F(InformeTest, CifrasListadasComoElFormatoGeneral) {
   for (const auto& [cantidad, valor] : casos) regs.push_back({"A", "", cantidad, valor});
   Archivo(regs);
   Columnas({3, 4});
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  ASSERT_TRUE(Listar().Correcto);
   const std::vector<std::string> filas = Filas();
   ASSERT_EQ(filas.size(), casos.size() + 2);
   auto dinero = [](const std::string& t) {
@@ -173,9 +170,8 @@ TEST_F(InformeTest, CifrasListadasComoElFormatoGeneral) {
 // sits in it and whatever blanks it holds inside.
 TEST_F(InformeTest, CamposDeTextoAnchosSinBlancosAlrededor) {
   constexpr int kAncho = 45;
-  ConfigInforme& c = ConfiguracionInforme();
-  c.InicioCamposActual[2] = 1;
-  c.LargoCamposActual[2] = kAncho;
+  c.Campos[1].Inicio = 1;
+  c.Campos[1].Largo = kAncho;
   Columnas({2});
   std::string bytes;
   V esperadas = {"Nombre"};
@@ -189,17 +185,16 @@ TEST_F(InformeTest, CamposDeTextoAnchosSinBlancosAlrededor) {
     }
   esperadas.emplace_back("");
   ASSERT_TRUE(prueba::EscribirBytes(ruta, bytes));
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), esperadas);
 }
 
 TEST_F(InformeTest, ClaveNumericaOrdenaNueveAntesQueDiezYDejaElArchivoOrdenado) {
   Archivo({{"A", "", "10"}, {"B", "", "9"}, {"C", "", "12.7"}, {"D", "", "100"}, {"E", "", "13"}});
-  ConfigInforme& c = ConfiguracionInforme();
-  c.CamposOrdenInforme = {0, 3};
-  c.ListadoClaveNumerica = 1;
+  c.Orden = {3};
+  c.ClaveNumerica = 1;
   Columnas({1, 3});
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), (V{"Código|Cantidad", "B|9", "A|10", "C|12.7", "E|13", "D|100", "|"}));
   // The work file stays in key order.
   const std::string b = prueba::LeerBytes(ruta);
@@ -211,63 +206,61 @@ TEST_F(InformeTest, ClaveNumericaOrdenaNueveAntesQueDiezYDejaElArchivoOrdenado) 
 
 TEST_F(InformeTest, OrdenInversoListaElUltimoPrimero) {
   Archivo({{"A"}, {"B"}, {"C"}});
-  ConfiguracionInforme().ListadoOrdenInverso = 1;
+  c.OrdenInverso = true;
   Columnas({1});
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), (V{"Código", "C", "B", "A", ""}));
 }
 
 TEST_F(InformeTest, FiltroMasAllaDelRegistroOmiteTodo) {
   Archivo({{"A", "", "", "", "", "", "", "X"}, {"B", "", "", "", "", "", "", " "}});
-  ConfigInforme& c = ConfiguracionInforme();
   Columnas({1});
-  c.ListadoFiltroActivo = true;
-  c.ListadoFiltroPosicion = 49;
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  c.Filtro = 49;
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), (V{"Código", "A", ""}));
-  c.ListadoFiltroPosicion = L + 5;
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  c.Filtro = L + 5;
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), (V{"Código", ""}));
 }
 
 TEST_F(InformeTest, ArchivoVacioConSubtotalesYTotal) {
   Archivo({});
-  ConfigInforme& c = ConfiguracionInforme();
   Columnas({1, 4});
-  c.ColumnasConTotal = {0, 0, 1};
-  c.MostrarSubtotales = c.MostrarTotalGeneral = true;
-  c.CamposCorteGrupo = {0, 7};
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  c.Totales = {4};
+  c.Subtotales = c.TotalGeneral = true;
+  c.Grupos = {7};
+  ASSERT_TRUE(Listar().Correcto);
   EXPECT_EQ(Filas(), (V{"Código|Valor", "|---", "|---"}));
 }
 
 TEST_F(InformeTest, SinGruposElSubtotalIgualaAlTotal) {
   Archivo({{"A", "", "", "100"}, {"B", "", "", "-250.5"}});
-  ConfigInforme& c = ConfiguracionInforme();
   Columnas({1, 4});
-  c.ColumnasConTotal = {0, 0, 1};
-  c.MostrarSubtotales = c.MostrarTotalGeneral = true;
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  c.Totales = {4};
+  c.Subtotales = c.TotalGeneral = true;
+  ASSERT_TRUE(Listar().Correcto);
   // The money cells carry the sign, but the sums come from the fields' values.
   EXPECT_EQ(Filas(), (V{"Código|Valor", "A|$100.00", "B|-$250.50", "|-$150.50", "|-$150.50"}));
 }
 
 TEST_F(InformeTest, GruposConEncabezadosSubtotalesYTotal) {
-  Archivo({{"", "SIN", "", "1"}, {"A1", "X", "", "10", "", "", "G1"}, {"A2", "Y", "", "5", "", "", "G1"},
+  Archivo({{"", "SIN", "", "1"},
+           {"A1", "X", "", "10", "", "", "G1"},
+           {"A2", "Y", "", "5", "", "", "G1"},
            {"B1", "Z", "", "7", "", "", "G2"}});
-  ConfigInforme& c = ConfiguracionInforme();
   Columnas({7, 1, 4});
-  c.ColumnasConTotal = {0, 0, 0, 1};
-  c.CamposCorteGrupo = {0, 7};
-  c.MostrarSubtotales = c.MostrarTotalGeneral = true;
+  c.Totales = {4};
+  c.Grupos = {7};
+  c.Subtotales = c.TotalGeneral = true;
   c.ColumnasEtiquetaSubtotal = 2;
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  const ResultadoInforme r = Listar();
+  ASSERT_TRUE(r.Correcto);
   EXPECT_EQ(Filas(), (V{"Grupo|Código|Valor",
                         "||$1.00",  // an empty key at the start opens no heading
                         "G1||", "G1|A1|$10.00", "G1|A2|$5.00",
                         "||$16.00",  // closes the first group (and the rows before it)
                         "G2||", "G2|B1|$7.00", "||$7.00", "||$23.00"}));
-  EXPECT_EQ(ConfiguracionInforme().ListadoColumnasVisibles[0], 7);
+  EXPECT_EQ(r.CampoGrupo, 7);
   // Headings get the subtotal colours in their first two columns.
   int encabezados = 0;
   for (const EstiloCeldaInforme& e : EstilosCeldasInforme())
@@ -281,7 +274,7 @@ TEST_F(InformeTest, LimiteDeLaGrillaDejaLasFilasEscritasYAvisa) {
   Archivo(regs);
   Columnas({1, 2});
   Cuadricula::FijarCapacidadCeldas(10 * 2);
-  GenerarInforme(false);
+  EXPECT_FALSE(GenerarInforme(c, grilla, false));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   const MensajeMostrado& m = GuionUsuario::Mostrados()[0];
   EXPECT_EQ(m.titulo, QStringLiteral("Error en el informe"));
@@ -295,19 +288,18 @@ TEST_F(InformeTest, LimiteDeLaGrillaDejaLasFilasEscritasYAvisa) {
 
 TEST_F(InformeTest, EstilosSePintanSoloConSombreado) {
   Archivo({{"A", "", "", "3"}});
-  ConfigInforme& c = ConfiguracionInforme();
   Columnas({1, 4});
-  c.ColumnasConTotal = {0, 0, 1};
-  c.MostrarTotalGeneral = true;
-  c.ColorTotalTexto = 0x0000FF;
-  c.ColorTotalFondo = 0x00FF00;
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
-  AutoajustarColumnas(0, 1);
+  c.Totales = {4};
+  c.TotalGeneral = true;
+  Config().PrimerPlanoTotales = 0x0000FF;
+  Config().SegundoPlanoTotales = 0x00FF00;
+  ASSERT_TRUE(Listar().Correcto);
+  AutoajustarColumnas(0, 1, grilla);
   EXPECT_EQ(grilla.CeldasConEstilo(), 0u);
   EXPECT_EQ(EstilosCeldasInforme().size(), 3u);
   EXPECT_GT(grilla.ColWidth(0), 0);
-  c.ListadoSombreado = true;
-  AutoajustarColumnas(0, 1);
+  Config().SombrasInformes = -1;
+  AutoajustarColumnas(0, 1, grilla);
   const EstiloCelda* e = grilla.Estilo(2, 1);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->ColorTexto, 0x0000FFu);
@@ -417,8 +409,8 @@ namespace {
 TEST_F(InformeTest, ConAvanceUsaElAvanceDelProcesoYLoCierra) {
   ReiniciarAvance();
   Archivo({{"A"}, {"B"}, {"C"}, {"D"}});
-  ConfiguracionInforme().ListadoTitulo = QStringLiteral("Inventario");
-  GenerarInforme(true);
+  c.Titulo = QStringLiteral("Inventario");
+  EXPECT_TRUE(GenerarInforme(c, grilla, true));
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   const HistorialAvance& h = AvanceRegistrado();
   ASSERT_FALSE(h.Avances.empty());
@@ -458,7 +450,7 @@ TEST_F(InformeTest, UnaLecturaFallidaDejaLasFilasEscritas) {
   Archivo(regs);
   Columnas({1});
   AvanceQueCorta avance(ruta);
-  const ResultadoInforme r = ListarInforme(&avance);
+  const ResultadoInforme r = Listar(&avance);
   EXPECT_FALSE(r.Correcto);
   EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("Error 57: "))) << r.Mensaje.toStdString();
   EXPECT_EQ(avance.cerrado, 1);
@@ -497,17 +489,17 @@ TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
   Archivo(regs);
   struct Caso {
     const char* nombre;
-    std::vector<int> columnas, totales;
+    std::vector<int> columnas, totales;  // fields
     int grupo;
     bool subtotales;
     int etiquetas;
   };
   const Caso casos[] = {
-      {"grupo de texto", {7, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 1, 1, 0, 0}, 7, true, 2},
-      {"grupo por una cantidad", {3, 1, 4}, {0, 0, 0, 1}, 3, true, 1},
-      {"grupo sin columna", {1, 4}, {0, 0, 1}, 7, true, 1},
-      {"sin subtotales", {7, 2, 4, 3}, {0, 0, 0, 1, 1}, 7, false, 3},
-      {"sin grupos", {1, 4}, {0, 0, 1}, 0, true, 1},
+      {"grupo de texto", {7, 1, 2, 3, 4, 5, 6}, {4, 5}, 7, true, 2},
+      {"grupo por una cantidad", {3, 1, 4}, {4}, 3, true, 1},
+      {"grupo sin columna", {1, 4}, {4}, 7, true, 1},
+      {"sin subtotales", {7, 2, 4, 3}, {4, 3}, 7, false, 3},
+      {"sin grupos", {1, 4}, {4}, 0, true, 1},
   };
   struct Listado {
     std::vector<std::string> celdas;
@@ -518,9 +510,7 @@ TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
   };
   auto listar = [&] {
     Cuadricula g;  // a new grid each time, so that the texts' bytes compare too
-    ConfiguracionInforme().ListadoGrilla = &g;
-    const ResultadoInforme r = ListarInforme(nullptr);
-    ConfiguracionInforme().ListadoGrilla = &grilla;
+    const ResultadoInforme r = ListarInforme(c, g, nullptr);
     Listado l;
     l.capacidad = r.Capacidad;
     for (int f = 0; f < g.Rows(); ++f)
@@ -533,15 +523,13 @@ TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
   };
   for (const Caso& caso : casos) {
     Columnas(caso.columnas);
-    ConfigInforme& c = ConfiguracionInforme();
-    c.ListadoTipoCampo = {"", "", "", "C", "V", "F", "H", "", ""};
-    c.ColumnasConTotal = caso.totales;
-    c.CamposCorteGrupo = {0, caso.grupo};
-    c.MostrarSubtotales = caso.subtotales;
-    c.MostrarTotalGeneral = true;
+    c.Totales = caso.totales;
+    c.Grupos = {caso.grupo};
+    c.Subtotales = caso.subtotales;
+    c.TotalGeneral = true;
     c.ColumnasEtiquetaSubtotal = caso.etiquetas;
-    c.ColorSubtotalTexto = 0x112233;
-    c.ColorTotalFondo = 0x445566;
+    Config().PrimerPlanoTitulos = 0x112233;
+    Config().SegundoPlanoTotales = 0x445566;
     detalle_informe::FijarRebanadasInforme(0, std::numeric_limits<int64_t>::max());
     const Listado uno = listar();
     for (int rebanadas : {2, 3, 4, 5, 7, 11, 16, int(regs.size()), int(regs.size()) + 3}) {
@@ -560,7 +548,7 @@ TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
   for (int rebanadas : {0, 3}) {
     detalle_informe::FijarRebanadasInforme(rebanadas, rebanadas ? 1 : std::numeric_limits<int64_t>::max());
     AvanceFalso avance;
-    ASSERT_TRUE(ListarInforme(&avance).Correcto);
+    ASSERT_TRUE(Listar(&avance).Correcto);
     EXPECT_EQ(avance.mostrado, 1);
     EXPECT_EQ(avance.cerrado, 1);
     pasos.push_back(avance.avances);
@@ -570,7 +558,7 @@ TEST_F(InformeTest, ListadoEnRebanadasIgualQueRegistroARegistro) {
   EXPECT_EQ(filas[1], filas[0]);
   // Beyond the grid's capacity the rows stop where the record-by-record listing stops.
   Columnas({1, 2});
-  ConfiguracionInforme().CamposCorteGrupo = {0, 7};
+  c.Grupos = {7};
   Cuadricula::FijarCapacidadCeldas(30 * 2);
   detalle_informe::FijarRebanadasInforme(0, std::numeric_limits<int64_t>::max());
   const Listado uno = listar();

@@ -31,40 +31,31 @@ class InformeVistaTest : public prueba::EntornoPrueba {
  protected:
   void SetUp() override {
     EntornoPrueba::SetUp();
-    ReiniciarConfigInforme();
     Config().DecimalesDinero = 2;
     Config().SeparadorMilesInformes = -1;
     Config().SignoMonedaInformes = QStringLiteral("$");
     const QString ruta = Datos() + QStringLiteral("OBRA.INV");
     ASSERT_TRUE(prueba::EscribirBytes(ruta, Registro("C1", "CEMENTO", "MAT", "1500") + Registro("A1", "ARENA", "MAT", "700") +
                                                 Registro("V1", "VIBRADOR", "EQU", "2500")));
-    ConfigInforme& c = ConfiguracionInforme();
-    c.RutaArchivoActual = ruta;
-    c.LargoRegistroActual = L;
-    c.InicioCamposActual = {0, 1, 6, 18, 21};
-    c.LargoCamposActual = {0, 5, 12, 3, 10};
-    c.ListadoTipoCampo = {"", "", "", "", "V"};
-    c.AlineacionColumnas = {0, 0, 0, 0, 1};
-    c.ListadoTitulos = {{}, {QString(), QStringLiteral(" CÓDIGO ")}, {QString(), QStringLiteral(" NOMBRE ")},
-                        {QString(), QStringLiteral(" GRUPO ")}, {QString(), QStringLiteral(" VALOR ")}};
-    c.FilasTitulo = 1;
+    c.Ruta = ruta;
+    c.LargoRegistro = L;
+    c.Campos = {{1, 5, {QStringLiteral(" CÓDIGO ")}},
+                {6, 12, {QStringLiteral(" NOMBRE ")}},
+                {18, 3, {QStringLiteral(" GRUPO ")}},
+                {21, 10, {QStringLiteral(" VALOR ")}, "V", 1}};
     c.ColumnasFijas = 1;
-    c.NumeroColumnasVisibles = 4;
-    c.ListadoColumnasVisibles = {0, 1, 2, 3, 4};
-    c.ColumnasConTotal = {0, 0, 0, 0, 1};
-    c.CamposCorteGrupo = {0, 3};
-    c.MostrarSubtotales = c.MostrarTotalGeneral = true;
+    c.Visibles = {1, 2, 3, 4};
+    c.Totales = {4};
+    c.Grupos = {3};
+    c.Subtotales = c.TotalGeneral = true;
     c.ColumnasEtiquetaSubtotal = 2;
-    c.ColorTituloFondo = kTituloFondo;
-    c.ColorSubtotalFondo = kSubtotalFondo;
-    c.ColorTotalFondo = kTotalFondo;
-    c.ColorTotalTexto = kTotalTexto;
-    c.ListadoSombreado = true;
-    c.ListadoGrilla = &grilla;
-  }
-  void TearDown() override {
-    ReiniciarConfigInforme();
-    EntornoPrueba::TearDown();
+    Configuracion& k = Config();
+    k.PrimerPlanoColumnas = k.PrimerPlanoTitulos = 0;
+    k.SegundoPlanoColumnas = kTituloFondo;
+    k.SegundoPlanoTitulos = kSubtotalFondo;
+    k.SegundoPlanoTotales = kTotalFondo;
+    k.PrimerPlanoTotales = kTotalTexto;
+    k.SombrasInformes = -1;
   }
   // The rectangle of grid cell (fila, col) in the view's picture.
   QRect Celda(const VistaCuadricula& v, int fila, int col) const {
@@ -99,13 +90,14 @@ class InformeVistaTest : public prueba::EntornoPrueba {
       }
     return n;
   }
+  DefinicionListado c;
   Cuadricula grilla;
 };
 
 // Rows: 0 titles; 1 heading MAT, 2-3 data, 4 subtotal; 5 heading EQU, 6 data, 7 subtotal; 8 total.
 TEST_F(InformeVistaTest, LaVistaPintaLosEstilosDelInforme) {
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
-  AutoajustarColumnas(0, grilla.Cols() - 1);
+  ASSERT_TRUE(ListarInforme(c, grilla, nullptr).Correcto);
+  AutoajustarColumnas(0, grilla.Cols() - 1, grilla);
   ASSERT_EQ(grilla.TextoCelda(8, 3), "$4,700.00");
   // A body cell with the same text as a title, to compare weights.
   grilla.TextMatrix(3, 1, QStringLiteral(" CÓDIGO "));
@@ -147,19 +139,17 @@ namespace {
 // Two group fields, the second a quantity shown formatted: a new group starts whenever
 // the formatted quantity changes within the same first field.
 TEST_F(InformeVistaTest, DosCamposDeGrupoConUnaCantidad) {
-  const QString ruta = ConfiguracionInforme().RutaArchivoActual;
+  const QString ruta = c.Ruta;
   // The name field carries the quantity here: 1, 1.000 (shown as 1), 2.
   ASSERT_TRUE(prueba::EscribirBytes(ruta, Registro("A", "1", "G1", "10") + Registro("B", "1.000", "G1", "5") +
                                               Registro("C", "2", "G1", "7")));
-  ConfigInforme& c = ConfiguracionInforme();
-  c.ListadoTipoCampo = {"", "", "C", "", "V"};
+  c.Campos[1].Tipo = "C";
   c.ColumnasFijas = 0;
-  c.CamposCorteGrupo = {0, 3, 2};
+  c.Grupos = {3, 2};
   c.ColumnasEtiquetaSubtotal = 0;
-  c.NumeroColumnasVisibles = 3;
-  c.ListadoColumnasVisibles = {0, 1, 2, 4};
-  c.ColumnasConTotal = {0, 0, 0, 1};
-  ASSERT_TRUE(ListarInforme(nullptr).Correcto);
+  c.Visibles = {1, 2, 4};
+  c.Totales = {4};
+  ASSERT_TRUE(ListarInforme(c, grilla, nullptr).Correcto);
   std::vector<std::string> filas;
   for (int f = 0; f < grilla.Rows(); ++f) {
     std::string s;

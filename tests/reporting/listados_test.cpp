@@ -55,13 +55,9 @@ class VentanaListados : public EntornoPrueba {
     p.TituloListado = QStringLiteral("Insumos");
     p.NumColumnas = 6;
     p.RutaArchivoActual = ruta;
-    p.LargoRegistroActual = L;
-    p.InicioCamposActual = {0, 1, 6, 16, 24, 29, 32};
-    p.LargoCamposActual = {0, 5, 10, 8, 5, 3, 3};
-    const char* titulos[] = {"", "Código", "Nombre", "Fecha", "Cantidad", "Grupo", "Nota"};
-    p.ListadoTitulos.assign(7, {});
-    for (int f = 1; f <= 6; ++f) p.ListadoTitulos[size_t(f)] = {QString(), QString::fromUtf8(titulos[f])};
-    p.AlineacionColumnas = {0, 0, 0, 0, 1, 0, 0};
+    p.Listado.LargoRegistro = L;
+    p.Listado.Campos = {{1, 5, {"Código"}},           {6, 10, {"Nombre"}}, {16, 8, {"Fecha"}},
+                        {24, 5, {"Cantidad"}, "", 1}, {29, 3, {"Grupo"}},  {32, 3, {"Nota"}}};
     p.PosicionMarca = L;
     p.RutaListado = Datos() + QStringLiteral("OBRA.LST");
     // The editor's own column order, which the listing borrows.
@@ -212,9 +208,9 @@ TEST_F(VentanaListados, SinMarcadosSoloEncabezado) {
 // The autofit leaves room for the whole text of every cell as the grid draws it: its
 // font, a blank at each side and the column line.
 TEST_F(VentanaListados, AutoajusteMuestraElTextoEntero) {
-  p.LargoCamposActual = {0, 5, 30, 8, 5, 3, 3};
-  p.InicioCamposActual = {0, 1, 6, 36, 44, 49, 52};
-  p.LargoRegistroActual = 60;
+  const int inicios[] = {1, 6, 36, 44, 49, 52}, largos[] = {5, 30, 8, 5, 3, 3};
+  for (size_t f = 0; f < 6; ++f) p.Listado.Campos[f].Inicio = inicios[f], p.Listado.Campos[f].Largo = largos[f];
+  p.Listado.LargoRegistro = 60;
   p.PosicionMarca = 60;
   std::string r(60, ' ');
   const std::string nombre = "Ladrillo macizo 25x12x6";

@@ -4,7 +4,12 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QWindow>
 
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -183,6 +188,111 @@ TEST_F(PatronInforme, CopiarSeleccion) {
   v->Grilla().Seleccionar(1, 0, 2, 1);
   Tecla(v->Vista(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A1\tARENA\rB2\tBLOQUE MUY LARGO DE NOMBRE"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A window of the pattern with a check box, a combo and an option group on its strip,
+// each keeping its value in a place of its own.
+class ControlesFranja : public PatronInforme {
+ protected:
+  void SetUp() override {
+    PatronInforme::SetUp();
+    ControlFranja casilla = CasillaFranja(QStringLiteral("chkPrueba"), QStringLiteral("&Prueba"), nullptr);
+    casilla.Valor = [this]() -> int& { return marcada; };
+    casilla.TrasBoton = 2;
+    ControlFranja lista;
+    lista.Tipo = TipoControlFranja::Lista;
+    lista.Nombre = QStringLiteral("Combo1");
+    lista.Entradas = {QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres")};
+    lista.Valor = [this]() -> int& { return elegida; };
+    lista.Ancho = 80;
+    ControlFranja opciones;
+    opciones.Tipo = TipoControlFranja::Opciones;
+    opciones.Nombre = QStringLiteral("Option1");
+    opciones.Entradas = {QStringLiteral("Primera"), QStringLiteral("Segunda")};
+    opciones.Valor = [this]() -> int& { return opcion; };
+    d.Controles = {casilla, lista, opciones};
+  }
+  int marcada = 0, elegida = 0, opcion = 0;
+};
+
+// The user's changes list again and are kept when the window closes; the next window
+// opens with them, and loading them lists nothing more.
+TEST_F(ControlesFranja, ElValorGuardadoAlCerrarVuelveAlAbrir) {
+  auto v = Abrir();
+  EXPECT_EQ(v->VecesListado(), 1);
+  EXPECT_FALSE(v->Casilla(QStringLiteral("chkPrueba"))->isChecked());
+  EXPECT_TRUE(v->Opcion(QStringLiteral("Option1"), 0)->isChecked());
+  v->Casilla(QStringLiteral("chkPrueba"))->click();
+  v->Lista(QStringLiteral("Combo1"))->setCurrentIndex(2);
+  v->Opcion(QStringLiteral("Option1"), 1)->click();
+  EXPECT_EQ(v->VecesListado(), 4);
+  EXPECT_EQ(marcada, 0);  // kept when the window closes
+  v->close();
+  EXPECT_EQ(marcada, -1);
+  EXPECT_EQ(elegida, 2);
+  EXPECT_EQ(opcion, -1);
+  auto otra = Abrir();
+  EXPECT_EQ(otra->VecesListado(), 1);
+  EXPECT_TRUE(otra->Casilla(QStringLiteral("chkPrueba"))->isChecked());
+  EXPECT_EQ(otra->Lista(QStringLiteral("Combo1"))->currentIndex(), 2);
+  EXPECT_TRUE(otra->Opcion(QStringLiteral("Option1"), 1)->isChecked());
+  // The strip places them after button 2 and one after the other; the window is never
+  // narrower than its strip.
+  const QRect c = otra->Casilla(QStringLiteral("chkPrueba"))->geometry();
+  EXPECT_EQ(c.left(), otra->BotonesHerramienta()[1].left + 63 + 12);
+  EXPECT_EQ(otra->Lista(QStringLiteral("Combo1"))->x(), c.right() + 1 + 12);
+  EXPECT_GE(otra->width(), otra->Franja()->DerechaControles() + 12);
+  // A control the window hid keeps its value.
+  otra->Casilla(QStringLiteral("chkPrueba"))->hide();
+  otra->Casilla(QStringLiteral("chkPrueba"))->setChecked(false);
+  otra->close();
+  EXPECT_EQ(marcada, -1);
+}
+
+// A report window shown twice is one window: the first is closed (its options kept) and
+// deleted; the main window is disabled while it shows and given back when it closes. The
+// window stays above the main window.
+TEST_F(PatronInforme, AbrirDosVecesDejaUnaVentana) {
+  QWidget principal;
+  principal.show();
+  FijarVentanaPrincipal(&principal);
+  int cerradas = 0;
+  d.AlCerrar = [&] { ++cerradas; };
+  auto abrir = [this] {
+    return MostrarVentanaInforme<VentanaInforme>(
+        [](VentanaInforme* v) {
+          v->Definicion().Listar = [v] { return Llenar(v->Grilla()); };
+          v->Cargar();
+        },
+        d);
+  };
+  QPointer<VentanaInforme> primera = abrir();
+  EXPECT_FALSE(principal.isEnabled());
+  EXPECT_TRUE(primera->isVisible());
+  ASSERT_NE(primera->windowHandle(), nullptr);
+  EXPECT_EQ(primera->windowHandle()->transientParent(), principal.windowHandle());
+  QPointer<VentanaInforme> segunda = abrir();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(primera.isNull());
+  ASSERT_FALSE(segunda.isNull());
+  EXPECT_EQ(cerradas, 1);
+  EXPECT_EQ(VentanaInformeAbierta<VentanaInforme>(), segunda.data());
+  int abiertas = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) abiertas += w->objectName() == QStringLiteral("Prueba");
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_FALSE(principal.isEnabled());
+  segunda->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(segunda.isNull());
+  EXPECT_EQ(cerradas, 2);
+  EXPECT_TRUE(principal.isEnabled());
+  FijarVentanaPrincipal(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reports/inventario.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "kernel/archivos.h"
 #include "tests/reports/inventario_prueba.h"
@@ -40,10 +41,10 @@ TEST_F(ListadoInventario, AdministradorConLasCuatroOpcionesVeDiecinueveColumnas)
             (V{"Código", "Descripción", "Unidad", "Grupo", "Clasificación", "Saldo Inicial", "Solicitudes", "Ordenes",
                "Entradas", "Salidas", "Saldo", "Precio Ppto", "Precio Bruto", "Precio Neto", "Fecha del Precio",
                "Valor Inicial", "Valor Entradas", "Valor Salidas", "Valor Saldo"}));
-  const std::vector<int>& total = ConfiguracionInforme().ColumnasConTotal;
+  const DefinicionListado l = DefinicionListadoInventario(o, true);
   std::vector<int> conTotal;
-  for (size_t c = 1; c < total.size(); ++c)
-    if (total[c]) conTotal.push_back(int(c));
+  for (size_t c = 0; c < l.Visibles.size(); ++c)
+    if (std::find(l.Totales.begin(), l.Totales.end(), l.Visibles[c]) != l.Totales.end()) conTotal.push_back(int(c) + 1);
   EXPECT_EQ(conTotal, (std::vector<int>{16, 17, 18, 19}));
   // The grand total sums the entry values: 1000 + 25000 + 300 + 40000.
   EXPECT_EQ(grilla.TextMatrix(grilla.Rows() - 1, 16).toStdString(), "66300.00");
@@ -108,8 +109,12 @@ TEST_F(ListadoInventario, FiltrosGruposYModos) {
     }
     EXPECT_EQ(codigos, k.codigos) << k.filtro << " " << k.grupo << " " << k.modo;
   }
-  // The descending switch is set back after the listing.
-  EXPECT_EQ(ConfiguracionInforme().ListadoOrdenInverso, 0);
+  // Only the mode of the largest entry value lists from the last record.
+  OpcionesInventario o;
+  for (int modo = PrimerModoInventario; modo <= UltimoModoInventario; ++modo) {
+    o.Modo = modo;
+    EXPECT_EQ(DefinicionListadoInventario(o, true).OrdenInverso, modo == UltimoModoInventario) << modo;
+  }
 }
 
 // The group modes break by group and show a subtotal row after each group.
@@ -128,11 +133,77 @@ TEST_F(ListadoInventario, ModoPorGrupoCortaConSubtotal) {
   EXPECT_NE(std::find(col0.begin(), col0.end(), "MAT"), col0.end());
   // Header cells take the column colours of the settings, headings and subtotals the
   // title colours, as every report does.
-  const ConfigInforme& c = ConfiguracionInforme();
-  EXPECT_EQ(c.ColorTituloFondo, uint32_t(Config().SegundoPlanoColumnas));
-  EXPECT_EQ(c.ColorTituloTexto, uint32_t(Config().PrimerPlanoColumnas));
-  EXPECT_EQ(c.ColorSubtotalFondo, uint32_t(Config().SegundoPlanoTitulos));
-  EXPECT_EQ(c.ColorSubtotalTexto, uint32_t(Config().PrimerPlanoTitulos));
+  const std::vector<EstiloCeldaInforme>& estilos = EstilosCeldasInforme();
+  ASSERT_FALSE(estilos.empty());
+  EXPECT_EQ(estilos.front().Fila, 0);
+  EXPECT_EQ(estilos.front().ColorFondo, uint32_t(Config().SegundoPlanoColumnas));
+  EXPECT_EQ(estilos.front().ColorTexto, uint32_t(Config().PrimerPlanoColumnas));
+  const auto subtotal =
+      std::find_if(estilos.begin(), estilos.end(), [](const EstiloCeldaInforme& e) { return e.Fila == 1; });
+  ASSERT_NE(subtotal, estilos.end());  // the first heading
+  EXPECT_EQ(subtotal->ColorFondo, uint32_t(Config().SegundoPlanoTitulos));
+  EXPECT_EQ(subtotal->ColorTexto, uint32_t(Config().PrimerPlanoTitulos));
+}
+
+// A listing written as a new report writes it (only the fields it shows, by their place
+// in the record) gives the inventory's grid cell for cell, with its group headings,
+// subtotals and total, and the same coloured cells.
+TEST_F(ListadoInventario, UnListadoDefinidoDaLaGrillaDelInventario) {
+  OpcionesInventario o;
+  o.Filtro = FiltroTodos;
+  o.Grupo = GrupoTodos;
+  o.Dinero = o.GrupoClf = true;
+  o.Modo = 17;  // " Grupo - Insumo [Ctrl+3] "
+  ASSERT_TRUE(Listar(o).Correcto);
+  const std::vector<EstiloCeldaInforme> estilosInventario = EstilosCeldasInforme();
+
+  DefinicionListado l;
+  l.Ruta = RutasAlmacen().RutaInventario;
+  l.LargoRegistro = 400;
+  l.Campos = {{1, 9, {" Código "}},
+              {11, 90, {" Descripción "}},
+              {101, 6, {" Unidad "}},
+              {107, 3, {" Grupo "}},
+              {110, 8, {" Clasificación "}},
+              {128, 12, {" Solicitudes "}, "C", 1},
+              {140, 12, {" Ordenes "}, "C", 1},
+              {152, 12, {" Entradas "}, "C", 1},
+              {164, 12, {" Salidas "}, "C", 1},
+              {176, 12, {" Saldo "}, "C", 1},
+              {188, 10, {" Precio Bruto "}, "V", 1},
+              {198, 10, {" Precio Neto "}, "V", 1},
+              {208, 10, {" Fecha del Precio"}, "F", 1},
+              {220, 12, {" Valor Entradas "}, "V", 1},
+              {232, 12, {" Valor Salidas "}, "V", 1},
+              {264, 12, {" Valor Saldo "}, "V", 1}};
+  for (int f = 1; f <= 16; ++f) l.Visibles.push_back(f);
+  l.Totales = {14, 15, 16};
+  l.Orden = {4, 2};
+  l.Grupos = {4};
+  l.Subtotales = l.TotalGeneral = true;
+  l.ColumnasFijas = 1;
+  FuenteListado(l, 17);
+  Cuadricula definida;
+  ASSERT_TRUE(ListarInforme(l, definida, nullptr).Correcto);
+
+  ASSERT_EQ(definida.Rows(), grilla.Rows());
+  ASSERT_EQ(definida.Cols(), grilla.Cols());
+  EXPECT_EQ(definida.FixedRows(), grilla.FixedRows());
+  EXPECT_EQ(definida.FixedCols(), grilla.FixedCols());
+  for (int f = 0; f < grilla.Rows(); ++f)
+    for (int c = 0; c < grilla.Cols(); ++c)
+      EXPECT_EQ(definida.TextoCelda(f, c), grilla.TextoCelda(f, c)) << f << ", " << c;
+  const std::vector<EstiloCeldaInforme>& estilos = EstilosCeldasInforme();
+  ASSERT_EQ(estilos.size(), estilosInventario.size());
+  for (size_t i = 0; i < estilos.size(); ++i) {
+    EXPECT_EQ(estilos[i].Fila, estilosInventario[i].Fila) << i;
+    EXPECT_EQ(estilos[i].Columna, estilosInventario[i].Columna) << i;
+    EXPECT_EQ(estilos[i].ColorFondo, estilosInventario[i].ColorFondo) << i;
+  }
+  // Three groups, each with its heading and subtotal, and the total of the entry values.
+  EXPECT_EQ(grilla.TextMatrix(1, 0).trimmed(), QStringLiteral("EQU"));
+  EXPECT_EQ(grilla.Rows(), 1 + 3 * 2 + 5 + 1);
+  EXPECT_EQ(grilla.TextMatrix(grilla.Rows() - 1, 13).toStdString(), "66300.00");
 }
 
 // The marks: 397 moved (or any with "Todos") in the group, 396 positive balance in the

@@ -10,6 +10,7 @@
 
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
+#include "editor/logica_ventana_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/bloqueos.h"
 #include "kernel/estado_ventanas.h"
@@ -173,7 +174,7 @@ TEST_F(VentanaInventario, EnterAbreElEditorYRestauraSuVista) {
 // mark lists again. With another filter Ctrl+Tab does nothing.
 TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   int pedidos = 0;
-  EnganchesInforme().MostrarVentana = [&](const ParametrosVentana& p) {
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
     ++pedidos;
     EXPECT_EQ(p.PosMarcaVentana, 398);
     EXPECT_NE(p.MarcarEnVentana, 0);
@@ -197,7 +198,7 @@ TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   Tecla(v.Vista(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pedidos, 1);
   EXPECT_EQ(Codigos(v.Grilla()), (V{"V1"}));
-  EXPECT_EQ(ValoresInformes().PrimerRegistroVentanaInsumos, 2);
+  EXPECT_EQ(ValoresInformes().VentanaInsumos.Primero, 2);
 }
 
 // Ctrl+X exports the listing without its closing rows, from the first scrolling column.
