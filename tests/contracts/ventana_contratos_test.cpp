@@ -534,9 +534,14 @@ TEST_F(Contratos, LaFichaDibujaLoQueElContratoTiene) {
   };
   const ColumnaEditor& obs = e.Col(RegContrato::Observaciones);
   EXPECT_GT(Oscuros(QRect(obs.XFicha, obs.YFicha, 420, e.AltoRenglon)), 0);
+  // Beside a quantity redrawn, and under the totals panel, the picture alone.
+  e.DibujarCelda(1, RegContrato::PrimerCampoRenglon + 2);
   const int y1 = e.Col(RegContrato::PrimerCampoRenglon).YFicha;
   const QRect unidad(700, y1, 33, e.AltoRenglon - 1);
   EXPECT_EQ(e.Lienzo.copy(unidad), e.Marco.copy(unidad));
+  const DisposicionFicha& d = DisposicionDe(FamiliaRegistro::Contratos);
+  const QRect bajoElPanel(d.XTotalRenglon + 5, d.YTotales + 10 * e.AltoRenglon + 9, 110, 6);
+  EXPECT_EQ(e.Lienzo.copy(bajoElPanel), e.Marco.copy(bajoElPanel));
   EXPECT_EQ(v->Dibujo()->TextoImporte(RegContrato::ValorEjecutado), QStringLiteral("3,600,000.00"));
   EXPECT_EQ(v->Dibujo()->TextoImporte(RegContrato::TotalNominal), QStringLiteral("300.00"));
   // A centre typed on line 2 and left with Tab.
@@ -551,9 +556,7 @@ TEST_F(Contratos, LaFichaDibujaLoQueElContratoTiene) {
   EXPECT_EQ(tecleada, e.Lienzo) << "the card after the key differs from the card drawn afresh";
   e.CambiosPendientes = false;
   e.IrARegistro(2, 2);
-  EXPECT_EQ(e.Lienzo.pixel(DisposicionDe(FamiliaRegistro::Contratos).PosicionAnuladoX - 1,
-                           DisposicionDe(FamiliaRegistro::Contratos).PosicionAnuladoY + 1),
-            info);
+  EXPECT_EQ(e.Lienzo.pixel(d.PosicionAnuladoX - 1, d.PosicionAnuladoY + 1), info);
   v->Descargar();
 }
 
