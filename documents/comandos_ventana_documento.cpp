@@ -110,6 +110,12 @@ void SesionDocumento::ClickHerramienta(int i) {
       break;
     case 2: CambiarModoDocumento(Vista::Creacion); break;
     case 6: {
+      // Requisitions and orders printed from the table would include documents not approved.
+      if ((o_.Tipo == DocSolicitudes || o_.Tipo == DocOrdenes) && e.ModoEditor == Vista::Tabla &&
+          !TieneDerecho(o_.Tipo + 1, DerechoImprimirSinAprobar)) {
+        MsgBox(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar"), Msg::Informacion);
+        break;
+      }
       GuardarCaja();
       if (ServiciosDocumentos().ImprimirDocumentos) ServiciosDocumentos().ImprimirDocumentos(*this);
       break;
@@ -192,7 +198,7 @@ bool SesionDocumento::TeclaDeVentana(int codigo, int shift) const {
   if (TeclaRenglones(codigo, shift) != TeclaLinea::Ninguna) return true;
   // Keys the window checks before the editor's own: the card's duplicate, and filling a
   // column for a user who may not.
-  if (codigo == 'D' && shift == kCtrlShift && Editor().ModoEditor == Vista::Ficha) return true;
+  if (codigo == 'D' && shift == kCtrlShift && Editor().ModoEditor != Vista::Tabla) return true;
   if (codigo == 'L' && shift == kCtrlShift && !TieneDerecho(o_.Tipo + 1, DerechoModificar)) return true;
   // Purging, sending, the equivalent entry, and annulling in the cards.
   if (shift == kCtrlShift && (codigo == 'E' || codigo == 'N' || codigo == 'T')) return true;
@@ -236,6 +242,11 @@ bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
     Sincronizar();
     return true;
   }
+  if (codigo == 'D' && shift == kCtrlShift && e.ModoEditor == Vista::Creacion) {
+    DuplicarUltimoDocumento();
+    Sincronizar();
+    return true;
+  }
   // Whole documents: purging, annulling in the cards, sending, the equivalent entry.
   if (shift == kCtrlShift && codigo == 'E') {
     if (const auto& purgar = ServiciosDocumentos().PurgarDocumentos) purgar(*this);
@@ -261,6 +272,80 @@ bool SesionDocumento::TeclaCajaPropia(int& codigo, int shift) {
     return true;
   }
   return false;
+}
+
+void SesionDocumento::DuplicarUltimoDocumento() {
+  ModeloEditor& e = Editor();
+  if (e.ModoEditor != Vista::Creacion) return;
+  if (e.NumRegistros == 0) return Pitar(e);
+  if (MsgBox(QStringLiteral("En realidad desea duplicar el último registro?"), Msg::SiNo | Msg::Pregunta,
+             QStringLiteral("Duplicar Registro")) != RespSi)
+    return;
+  e.CargarRenglones(e.NumRegistros);
+  FilaDocumento& fila = Fila(1);
+  // A new document: the kind's next number, and nothing of the other's status, base,
+  // invoice or payment (its print and sending marks stay behind in its own record).
+  fila[size_t(RegDocumento::Consecutivo - 1)] = SiguienteNumero();
+  for (int c = RegDocumento::Anulado; c <= RegDocumento::CodigoZelto; ++c) fila[size_t(c - 1)].clear();
+  fila.back() = " ";
+  DocAsociadoActual.clear();
+  RenglonesAsociado.clear();
+  AlmacenEnvio.clear();
+  CodigoEnvio.clear();
+  EstadoEnvio.clear();
+  Casillas = CasillasDocumento{};
+  Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
+  OrigenRenglones.assign(size_t(RenglonesDocumento), std::string());
+  BloquearPreciosEntrada();
+  CalcularTotales();
+  e.CambiosPendientes = true;
+  e.RefrescarEditor(0);
+}
+
+int SesionDocumento::CampoSiguienteFicha(int tecla, int c) const {
+  const ModeloEditor& e = Editor();
+  if (e.ModoEditor == Vista::Tabla || e.NumColumnas() != NumColumnasDocumento) return 0;
+  const int t = o_.Tipo;
+  const bool especial = o_.EdicionEspecial;
+  constexpr int F = PrimeraColumnaRenglon, L = NumColumnasDocumento;
+  constexpr int obs = RegDocumento::Observaciones, factura = RegDocumento::Factura;
+  // The header's last field, after which the lines come (incomes end where transfers do).
+  const int H = t == DocSolicitudes || t == DocOrdenes ? 4 : especial ? 8 : t == DocEntradas ? 5 : 6;
+  // The first column from d on, in the move's direction, that the cursor may stand on.
+  auto Libre = [&](int d, int paso) {
+    for (int n = 0; n < L; ++n, d += paso) {
+      if (d > L) d = 1;
+      if (d < 1) d = L;
+      if (!e.Col(d).Oculta && !e.Col(d).Bloqueada) return d;
+    }
+    return c;
+  };
+  if (tecla == Tecla::Enter || tecla == Tecla::Abajo) {
+    int d;
+    if (especial && c == 5) d = obs;
+    else if (especial && c == obs) d = 6;
+    else if (t == DocEntradas && c == 5) d = factura;
+    else if (t == DocEntradas && c == factura) d = F;
+    else if (c == H) d = F;
+    else if (c == obs) d = 1;
+    else if (tecla == Tecla::Enter) d = c == L ? obs : c + 1;
+    else if (c > L - CamposPorRenglon) d = obs;  // Down on the last line
+    else d = c < F ? c + 1 : c + CamposPorRenglon;
+    return Libre(d, 1);
+  }
+  if (tecla == Tecla::Arriba) {
+    int d;
+    if (especial && c == 6) d = obs;
+    else if (especial && c == obs) d = 5;
+    else if (t == DocEntradas && c == factura) d = 5;
+    else if (t == DocEntradas && c == F) d = factura;
+    else if (c == 1) d = obs;
+    else if (c == obs) d = ColumnaRenglon(RenglonesDocumento, 3);
+    else if (c >= F - 4 && c < F + CamposPorRenglon) d = H;
+    else d = c < F ? c - 1 : c - CamposPorRenglon;
+    return Libre(d, -1);
+  }
+  return 0;
 }
 
 bool SesionDocumento::PuedeEliminarDocumento() {

@@ -133,6 +133,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.PosXMarcaFicha = 750;
   e.PosYMarcaFicha = 1;
   e.MostrarPosicion = true;
+  e.PosicionConBlancos = true;
   e.ColorTitulosEditor = QBColor(0);
   e.FilasTitulo = 2;
   e.RenglonesPagina = 37;
@@ -230,6 +231,7 @@ void SesionDocumento::InstalarGanchos() {
     Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
   };
   g.PaginaCargada = [this] { PaginaCargada(); };
+  g.OrdenCampos = [this](int tecla, int columna) { return CampoSiguienteFicha(tecla, columna); };
   g.Dibujar = [this](QPainter& p, int renglon, int columna) {
     if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
   };
@@ -637,6 +639,7 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
     return ObtenerNumeroLibreDesde(prefijo, desde, ind);
   };
   a.CodigoNumero = [prefijo](int64_t n) { return NumeroDocumento(prefijo, n); };
+  a.DigitosNumero = 9 - int(std::min<size_t>(prefijo.size(), 8));
   if (tipo == DocSolicitudes || tipo == DocOrdenes || tipo == DocEntradas) a.TipoCambioCodigos = PalabraTipoDocumento(tipo);
   a.PrepararCopia = [](std::string& copia) {
     const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
@@ -836,7 +839,8 @@ void SesionDocumento::UsarDocumentoBase(const std::string& elegido) {
       const RenglonAsociado& r = d.Renglones[size_t(k - 1)];
       const bool hay = !r.Insumo.empty();
       Fijar(ColumnaRenglon(k, 1), r.Insumo);
-      Fijar(ColumnaRenglon(k, 2), hay ? TextoDecimalCorto(r.Cantidad - r.Cubierta) : std::string());
+      // A line the base leaves empty gets a quantity of 0, as a fully covered one does.
+      Fijar(ColumnaRenglon(k, 2), TextoDecimalCorto(hay ? r.Cantidad - r.Cubierta : 0.0));
       if (tipo == DocEntradas) {
         Fijar(ColumnaRenglon(k, 3), hay ? TextoDecimalCorto(r.ValorUnitario) : std::string());
         Fijar(ColumnaRenglon(k, 4), r.Cuarto);

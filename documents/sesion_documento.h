@@ -207,6 +207,13 @@ class SesionDocumento : public LogicaVentanaEditor {
   void TeclaVentana(int& codigo, int shift) override;
   void TeclaCaja(int& codigo, int shift) override;
   bool TeclaDeVentana(int codigo, int shift) const override;
+  // Card views: the column Enter, Down or Up (key codes 13, 40, 38) leads to from
+  // `columna` by the card's order (the header's last field to line 1, Observaciones to
+  // Consecutivo ...); 0 in the table view.
+  int CampoSiguienteFicha(int tecla, int columna) const;
+  // Ctrl+Shift+D in the creation view: the last document loaded as a new one, with the
+  // kind's next number and none of its status, base, payment, print or sending marks.
+  void DuplicarUltimoDocumento();
   // The view switch keeping the current document (false: the save or the question kept it).
   bool CambiarModoDocumento(int vista);
   // Saves and closes the window to open another document kind (1..6) or a payment

@@ -298,8 +298,10 @@ void SesionDocumento::MatrizPegar() {
       Poner(7, 4);
       Poner(8, 5);
     }
+    // Checked as a typed code is: a missing unit value takes the insumo's price, a
+    // missing tax the current rate.
     ValidacionPendiente = true;
-    ValidarCampo(ColumnaRenglon(k, 1), true, false);
+    ValidarCampo(ColumnaRenglon(k, 1), true, true);
   }
   CalcularTotales();
   RedibujarRenglones();

@@ -153,7 +153,8 @@ bool ComandoRecodificar(const ArchivoComando& a, int digitos,
   p.Opcion2 = QStringLiteral("&Todos los registros");
   p.Preseleccion = 1;
   p.MostrarCodigo = true;
-  p.Digitos = digitos;
+  p.Digitos = a.DigitosNumero > 0 ? a.DigitosNumero : digitos;
+  p.MostrarDigitos = a.DigitosNumero > 0;
   const RespuestaRango r = PedirRango(p);
   if (r.OpcionRango == 0) return false;
   return RecodificarRegistros(a, r.OpcionRango, r.CodigoInicial, cambios);

@@ -68,6 +68,9 @@ struct ArchivoComando {
   std::function<std::string(const IndiceCodigos&)> SiguienteCodigo;
   std::function<std::string(const IndiceCodigos&, int64_t desde)> CodigoLibreDesde;
   std::function<std::string(int64_t n)> CodigoNumero;
+  // The digits those numbers have after the prefix, shown beside the first code of a
+  // recode; 0: the code's width, not shown.
+  int DigitosNumero = 0;
   // What a duplicated copy loses besides the column the window does not copy.
   std::function<void(std::string& copia)> PrepararCopia;
   // Find: the description a family shows for a field's code (an insumo's name for its

@@ -48,11 +48,16 @@ frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Tit
   codigo_->setMaxLength(LargoCodigoRango(p.Digitos));
   codigo_->setAlignment(Qt::AlignRight);
   codigo_->installEventFilter(this);
+  // How many digits the first code may have, beside its box.
+  digitos_ = new QLabel(QString::number(LargoCodigoRango(p.Digitos)), this);
+  digitos_->setObjectName(QStringLiteral("digitos"));
   auto* lineaCodigo = new QHBoxLayout;
   lineaCodigo->addWidget(etiqueta);
   lineaCodigo->addWidget(codigo_);
+  lineaCodigo->addWidget(digitos_);
   etiqueta->setVisible(p.MostrarCodigo);
   codigo_->setVisible(p.MostrarCodigo);
+  digitos_->setVisible(p.MostrarCodigo && p.MostrarDigitos);
 
   auto* botones = FilaAceptarCancelar();
   auto* todo = new QVBoxLayout(this);

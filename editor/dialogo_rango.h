@@ -6,6 +6,7 @@
 
 #include "editor/dialogo_comun.h"
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -18,6 +19,7 @@ struct PeticionRango {
   int Preseleccion = 2;        // 1 or 2
   bool MostrarCodigo = false;  // the line "Código Inicial: "
   int Digitos = 0;             // most digits the code may have; 0 = as many as 32 bits hold
+  bool MostrarDigitos = false; // the label "digitos" beside the code shows Digitos
 };
 
 struct RespuestaRango {
@@ -36,6 +38,7 @@ class frmRango : public DialogoEditor {
   const RespuestaRango& Respuesta() const { return respuesta_; }
   QRadioButton* Opcion(int i) const { return i == 1 ? opcion1_ : opcion2_; }
   QLineEdit* CajaCodigo() const { return codigo_; }
+  QLabel* EtiquetaDigitos() const { return digitos_; }
   void ClickAceptar();
 
  protected:
@@ -47,6 +50,7 @@ class frmRango : public DialogoEditor {
   QRadioButton* opcion1_ = nullptr;
   QRadioButton* opcion2_ = nullptr;
   QLineEdit* codigo_ = nullptr;
+  QLabel* digitos_ = nullptr;
 };
 
 RespuestaRango PedirRango(const PeticionRango& p = {}, QWidget* padre = nullptr);

@@ -110,6 +110,7 @@ struct EstadoEditor {
   bool RepararRetornos = false;
   bool MostrarUltimoCodigo = false;
   bool MostrarPosicion = false;
+  bool PosicionConBlancos = false;   // each number of the position box after one blank
 
   // ---- Columns ----
   std::vector<ColumnaEditor> Columnas;  // column c (1..NumColumnas) is Columnas[c - 1]

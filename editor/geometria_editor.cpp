@@ -439,13 +439,19 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
   Texto(p, xt, y, t);
 }
 
+QString ModeloEditor::TextoPosicion() const {
+  const int32_t n = ModoEditor == Vista::Tabla ? RegistroEnCursor() : RegistroActual;
+  const QString blanco = PosicionConBlancos ? QStringLiteral(" ") : QString();
+  return QStringLiteral("[ ") + blanco + QString::number(n) + QStringLiteral(" / ") + blanco +
+         QString::number(NumRegistros) + QStringLiteral(" ]");
+}
+
 void ModeloEditor::DibujarPosicion(QPainter& p) {
   const QRect r = RectPosicion();
   p.fillRect(r, ColorDesdeValor(ColorFondoInfo));
   PrepararFuente(p, 1);
   p.setPen(ContrasteInfo(ColorFondoInfo));
-  Texto(p, r.x(), r.y(),
-        QStringLiteral("[ %1 / %2 ]").arg(ModoEditor == Vista::Tabla ? RegistroEnCursor() : RegistroActual).arg(NumRegistros));
+  Texto(p, r.x(), r.y(), TextoPosicion());
 }
 
 void ModeloEditor::DibujarTabla() {
@@ -517,6 +523,8 @@ void ModeloEditor::DibujarFicha() {
     const std::string celda = CeldasEditor[0][size_t(c - 1)];
     const QString texto = Q(TextoCelda(1, c));
     if (FichaPersonalizada && col.LineasCampo > 0) {
+      // In the data colour: the echo of the field before may have left the pen white.
+      p.setPen(ColorDesdeValor(ColorTextoEditor));
       const auto lineas = AjustarTextoAncho(texto, w, MedidorPintor(p));
       int yl = yc;
       for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i, yl += H) Texto(p, xc, yl, lineas[i]);
@@ -618,6 +626,16 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
     return;
   }
+  if (LugarEnFicha(columna) == 0) return;
+  DibujarCampoFicha(p, columna);
+  if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
+}
+
+void ModeloEditor::DibujarCampoFicha(QPainter& p, int columna) {
+  if (ModoEditor == Vista::Tabla || columna < 1 || columna > NumColumnas() || Col(columna).Oculta ||
+      CeldasEditor.empty())
+    return;
+  const ColumnaEditor& col = Col(columna);
   const int W = AnchoFicha();
   const int w = columna < PrimerCampoComponente && !FichaPersonalizada ? W : col.Ancho;
   int x = W + MargenIzquierdoEditor + 3, y = YCampoFicha(columna);
@@ -627,23 +645,33 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     x = Col(lugar).XFicha;
     y = Col(lugar).YFicha;
   }
+  p.setFont(FuenteCeldas());
+  p.setPen(ColorDesdeValor(ColorTextoEditor));
   if (FichaPersonalizada && col.LineasCampo > 0) {
     // A field of several lines is cleared and wrapped whole, as the card draws it.
     const QRect caja(x, y, w - 1, col.LineasCampo * AltoRenglon - 1);
     p.drawImage(caja, Marco, caja);
-    p.setPen(ColorDesdeValor(ColorTextoEditor));
     const auto lineas = AjustarTextoAncho(Q(TextoCelda(1, columna)), w, MedidorPintor(p));
     for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i) Texto(p, x, y + int(i) * AltoRenglon, lineas[i]);
-    if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
     return;
   }
   const QRect campo(x, y, w - 1, AltoRenglon - 1);
   p.drawImage(campo, Marco, campo);
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
-  p.setPen(ColorDesdeValor(ColorTextoEditor));
   Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
-  if (!FichaPersonalizada || col.LineasCampo <= 0) DibujarEcoFicha(p, columna, x + w, y);
-  if (Ganchos.Dibujar) Ganchos.Dibujar(p, renglon, columna);
+  DibujarEcoFicha(p, columna, x + w, y);
+}
+
+bool ModeloEditor::ValidarCeldaRedibujando(int columna, bool mostrarMensajes) {
+  if (!Ganchos.ValidarCelda) return true;
+  if (ModoEditor == Vista::Tabla || CeldasEditor.empty()) return Ganchos.ValidarCelda(columna, mostrarMensajes);
+  const std::vector<std::string> antes = CeldasEditor[0];
+  const bool ok = Ganchos.ValidarCelda(columna, mostrarMensajes);
+  // What the check wrote into other cells of the card shows at once.
+  const std::vector<std::string>& despues = CeldasEditor[0];
+  for (int c = 1; c <= NumColumnas() && size_t(c) <= despues.size() && size_t(c) <= antes.size(); ++c)
+    if (despues[size_t(c - 1)] != antes[size_t(c - 1)]) DibujarCelda(1, c);
+  return ok;
 }
 
 // ---- Showing, refreshing, the edit box ----
@@ -821,7 +849,7 @@ void ModeloEditor::ClicEditor(int /*boton*/, int /*shift*/, int x, int y) {
     RedibujarActual();
     // The family's description and check of the field left: a refusal keeps the cursor.
     if (Ganchos.DescripcionCampo) Ganchos.DescripcionCampo(ColumnaActual, true);
-    if (!Ganchos.ValidarCelda || Ganchos.ValidarCelda(ColumnaActual, false)) ColumnaActual = hallado;
+    if (ValidarCeldaRedibujando(ColumnaActual, false)) ColumnaActual = hallado;
     UbicarCajaEdicion();
   }
   if (ModoEditor == Vista::Ficha && MostrarMarcaFicha && x > PosXMarcaFicha + 2 && x < PosXMarcaFicha + 16 &&

@@ -200,6 +200,14 @@ class ModeloEditor : public EstadoEditor {
   void DibujarTabla();
   void DibujarFicha();
   void DibujarCelda(int renglon, int columna);
+  // Card views: field c over its place cleared back to the frame, with the caller's
+  // painter on Lienzo (a family's drawing hook redraws cells its own values changed).
+  void DibujarCampoFicha(QPainter& p, int columna);
+  // The position box's text: "[ 5 / 120 ]", or with PosicionConBlancos "[  5 /  120 ]".
+  QString TextoPosicion() const;
+  // The family's check of a cell (Ganchos.ValidarCelda), the cells of the row it filled
+  // or emptied redrawn on the card: true when it accepts (or there is none).
+  bool ValidarCeldaRedibujando(int columna, bool mostrarMensajes);
   // Card views: the information area right of the values (empty when no shown column is a
   // date or an amount), and the echo of column c whose value ends at x, on row y.
   QRect AreaEcoFicha() const;

@@ -56,7 +56,7 @@ bool ModeloEditor::CambiarPaginaRenglones(int indice) {
   Almacenar();
   RedibujarActual();
   // A cell the window does not accept keeps its page and field.
-  if (Ganchos.ValidarCelda && !Ganchos.ValidarCelda(ColumnaActual, false)) {
+  if (!ValidarCeldaRedibujando(ColumnaActual, false)) {
     UbicarCajaEdicion();
     return false;
   }

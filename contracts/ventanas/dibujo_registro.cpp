@@ -2,6 +2,7 @@
 // totals panel, the description boxes beside coded fields, the Observaciones box and the
 // "ANULADO" stamp.
 #include <QPainter>
+#include <algorithm>
 #include <QRect>
 
 #include "contracts/celdas_registro.h"
@@ -42,6 +43,8 @@ DisposicionFicha DisposicionContratos() {
   d.AnchoCajaCodigo = 550;
   d.XCajaFecha = 855 - 90;
   d.YCajaFecha = 74;
+  d.CamposImporte = {RegContrato::ValorAmortizado, RegContrato::ValorEjecutado, RegContrato::TotalNominal,
+                     RegContrato::TotalNeto, RegContrato::Retegarantias};
   return d;
 }
 
@@ -67,6 +70,7 @@ DisposicionFicha DisposicionPagos() {
   d.XCajaAnticipo = 421;
   d.YCajaAnticipo = 542;
   d.AnchoCajaAnticipo = 140;
+  d.CamposImporte = {RegPago::TotalNominal, RegPago::TotalNeto};
   return d;
 }
 
@@ -164,16 +168,20 @@ void VistaRegistro::TextoEn(QPainter& p, int x, int y, const QString& t) {
   if (!t.isEmpty()) p.drawText(x, y + p.fontMetrics().ascent(), t);
 }
 
-// A header field as the card shows it, over its cleared place.
-void VistaRegistro::DibujarCampo(QPainter& p, int campo) {
+QString VistaRegistro::TextoImporte(int campo) const {
+  if (e_.CeldasEditor.empty() || campo < 1 || campo > e_.NumColumnas()) return {};
+  const double v = ValorCelda(RecortarEspacios(e_.CeldasEditor[0][size_t(campo - 1)]));
+  return v == 0 ? QString() : Q(FormatearCifra(v, Config().DecimalesDinero));
+}
+
+// An amount field as money, right-aligned over its cleared place.
+void VistaRegistro::DibujarImporte(QPainter& p, int campo) {
   if (campo < 1 || campo > e_.NumColumnas() || e_.Col(campo).Oculta || e_.Col(campo).XFicha <= 0) return;
   const ColumnaEditor& c = e_.Col(campo);
   Recuadro(p, QRect(c.XFicha, c.YFicha, c.Ancho - 1, e_.AltoRenglon - 1));
-  const QString t = e_.RecortarTextoColumna(Q(e_.TextoCelda(1, campo)), campo);
-  const int w = p.fontMetrics().horizontalAdvance(t);
+  const QString t = e_.RecortarTextoColumna(TextoImporte(campo), campo);
   p.setPen(ColorDesdeValor(e_.ColorTextoEditor));
-  TextoEn(p, c.Alineacion == 1 ? c.XFicha + c.Ancho - 1 - w : c.Alineacion == 2 ? c.XFicha + (c.Ancho - w) / 2 : c.XFicha,
-          c.YFicha, t);
+  TextoEn(p, c.XFicha + c.Ancho - 1 - p.fontMetrics().horizontalAdvance(t), c.YFicha, t);
 }
 
 void VistaRegistro::Dibujar(QPainter& p, int renglon, int columna) {
@@ -192,6 +200,8 @@ void VistaRegistro::Dibujar(QPainter& p, int renglon, int columna) {
       for (int i = 0; i < int(lineas.size()) && i < caben; ++i) TextoEn(p, c.XFicha, c.YFicha + i * e_.AltoRenglon, lineas[size_t(i)]);
     }
     DibujarDescripcionCampo(p, columna, true);
+    if (std::find(d.CamposImporte.begin(), d.CamposImporte.end(), columna) != d.CamposImporte.end())
+      DibujarImporte(p, columna);
     return;
   }
   // The record indicator of a file still empty (the editor writes it once there is one).
@@ -206,13 +216,19 @@ void VistaRegistro::Dibujar(QPainter& p, int renglon, int columna) {
     if (!e_.Col(k).Oculta) DibujarDescripcionCampo(p, k, false);
   }
   DibujarTotalesFicha(p);
+  for (int campo : d.CamposImporte) DibujarImporte(p, campo);
   if (RecortarEspacios(e_.CeldasEditor[0][size_t(d.CampoAnulado - 1)]) == "X") {
     QFont f = e_.FuenteCeldas();
     f.setBold(true);
     f.setUnderline(true);
     p.setFont(f);
+    // On the info colour, in the colour that reads on it, wherever the stamp falls.
+    const QString anulado = QStringLiteral("ANULADO");
+    p.fillRect(QRect(d.PosicionAnuladoX - 2, d.PosicionAnuladoY, p.fontMetrics().horizontalAdvance(anulado) + 4,
+                     p.fontMetrics().height()),
+               ColorDesdeValor(e_.ColorFondoInfo));
     p.setPen(cabecera);
-    TextoEn(p, d.PosicionAnuladoX, d.PosicionAnuladoY, QStringLiteral("ANULADO"));
+    TextoEn(p, d.PosicionAnuladoX, d.PosicionAnuladoY, anulado);
     p.setFont(e_.FuenteCeldas());
   }
 }
@@ -270,8 +286,8 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
   const int H = e_.AltoRenglon, decimales = Config().DecimalesDinero;
   const int derecha = d.XTotalRenglon + d.AnchoTotalRenglon - 1;
   auto Ancho = [&](const QString& t) { return p.fontMetrics().horizontalAdvance(t); };
-  DibujarCampo(p, d.CampoTotalNominal);
-  DibujarCampo(p, d.CampoTotalNeto);
+  DibujarImporte(p, d.CampoTotalNominal);
+  DibujarImporte(p, d.CampoTotalNeto);
   // The value of each line on the page, quantity by unit value ("---" when nothing).
   p.setPen(ColorDesdeValor(e_.ColorTextoEditor));
   e_.RangoRenglonesVisibles();

@@ -1,6 +1,7 @@
 #include "contracts/ventanas/editor_registro.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QRect>
 
@@ -273,7 +274,9 @@ bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro fam, VistaRegistro& vis
   auto Comprobar = [&] {
     e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, f);
     e.DibujarCelda(e.RegistroActual, f);
-    if (roles.ValidarCelda) roles.ValidarCelda(f, false);
+    // The cells the check fills (a centre's description) are drawn with it.
+    if (e.Ganchos.ValidarCelda) e.ValidarCeldaRedibujando(f, false);
+    else if (roles.ValidarCelda) roles.ValidarCelda(f, false);
     vista.DibujarDescripcionCampo(f, true);
   };
   auto Ir = [&](int destino) {
@@ -335,14 +338,19 @@ int CampoInicioRenglones(FamiliaRegistro f) {
   return NumCamposRegistro(f) - RenglonesRegistro * CamposPorRenglon + 1;
 }
 
-QString ImagenRegistro(FamiliaRegistro f, bool laborales, bool ficha) {
+QString ImagenRegistro(FamiliaRegistro f, bool laborales, int vista) {
+  const char* const vistas[] = {"01.bmp", "02.bmp", "03.bmp"};
   const QString nombre = QLatin1String(f == FamiliaRegistro::Contratos ? "contra" : laborales ? "pmo" : "pgr") +
-                         QLatin1String(ficha ? "02.bmp" : "01.bmp");
+                         QLatin1String(vistas[std::clamp(vista, 0, 2)]);
   const QString programa = CarpetaConBarra(CarpetaPrograma());
   const QString esquema = Config().DirectorioSkin.trimmed().isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin.trimmed();
   const QString ruta = programa + esquema + u'/' + nombre;
-  // A scheme without the contract and payment pictures shows the first scheme's.
-  return QFileInfo::exists(ruta) ? ruta : programa + QStringLiteral("Skin01/") + nombre;
+  if (QFileInfo::exists(ruta)) return ruta;
+  // A scheme without the contract and payment pictures shows the first scheme's; a
+  // program folder older than the new record's card shows the card.
+  const QString primero = programa + QStringLiteral("Skin01/") + nombre;
+  if (vista == Vista::Creacion && !QFileInfo::exists(primero)) return ImagenRegistro(f, laborales, Vista::Ficha);
+  return primero;
 }
 
 std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, FamiliaRegistro f, const QString& ruta,
@@ -394,9 +402,11 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
     e.Columnas.push_back(std::move(c));
   }
   // The pictures, the table's origin on its picture, the mark box and the scroll bar of the card.
-  e.ImagenTabla = ImagenRegistro(f, laborales, false);
-  e.ImagenFicha = ImagenRegistro(f, laborales, true);
-  e.ImagenCreacion.clear();
+  e.ImagenTabla = ImagenRegistro(f, laborales, Vista::Tabla);
+  e.ImagenFicha = ImagenRegistro(f, laborales, Vista::Ficha);
+  e.ImagenCreacion = ImagenRegistro(f, laborales, Vista::Creacion);
+  // The card shows its values alone: the totals panel is where amounts are summed up.
+  e.SinEcoFicha = true;
   e.TitulosSobreImagen = false;
   e.IzquierdaImagenTabla = f == FamiliaRegistro::Contratos ? 38 : 225;
   e.ArribaImagenTabla = 79;

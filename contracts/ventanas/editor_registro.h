@@ -71,6 +71,9 @@ struct DisposicionFicha {
   int XCajaCuenta = 0, YCajaCuenta = 0, AnchoCajaCuenta = 0;  // payments only
   int XCajaAnticipo = 0, YCajaAnticipo = 0, AnchoCajaAnticipo = 0;  // payments only
   int XCajaUnidad = 673, AnchoCajaUnidad = 60;
+  // The amounts the program computes or posts (totals, amortised, executed, retained):
+  // shown on the card as money, as the totals panel shows them.
+  std::vector<int> CamposImporte;
 };
 const DisposicionFicha& DisposicionDe(FamiliaRegistro f);
 
@@ -97,12 +100,14 @@ class VistaRegistro {
   void DibujarDescripcionCampo(QPainter& p, int campo, bool conTotales);
   // The same on the editor's canvas, outside a drawing (a page turn, a pick).
   void DibujarDescripcionCampo(int campo, bool conTotales);
+  // The text an amount field of DisposicionFicha::CamposImporte shows on the card.
+  QString TextoImporte(int campo) const;
 
  private:
   bool CampoDeTotales(int campo) const;
   void Recuadro(QPainter& p, const QRect& r);  // cleared back to the picture
   void TextoEn(QPainter& p, int x, int y, const QString& t);
-  void DibujarCampo(QPainter& p, int campo);
+  void DibujarImporte(QPainter& p, int campo);
 
   ModeloEditor& e_;
   FamiliaRegistro familia_;
@@ -123,9 +128,11 @@ DescripcionCampoRegistro DescripcionCodigoCampo(FamiliaRegistro f, int campo, co
 // page); 0 when the key has no move there.
 int CampoPorOrdenFicha(const ModeloEditor& e, FamiliaRegistro f, int tecla);
 
-// The picture of a view of the family ("contra01.bmp" .. "pmo02.bmp" of the colour scheme's
-// folder; the first scheme's when the chosen scheme has none). Labour payments: laborales.
-QString ImagenRegistro(FamiliaRegistro f, bool laborales, bool ficha);
+// The picture of a view of the family (0 table "contra01.bmp", 1 card "contra02.bmp", 2 the
+// card of a new record "contra03.bmp"; "pgr" and "pmo" alike) of the colour scheme's folder;
+// the first scheme's when the chosen scheme has none, and the card's for a new record
+// when neither has its own. Labour payments: laborales.
+QString ImagenRegistro(FamiliaRegistro f, bool laborales, int vista);
 
 // The field that Home or End (key codes 36, 35) leads to from the current field of the
 // card (Home forward, End backward while the field is locked or hidden); 0 when none.

@@ -97,10 +97,13 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
   }
 }
 
-// Orders and entries: each line's value and the totals box.
+// Orders and entries: the total cells, each line's value and the totals box.
 void Totales(SesionDocumento& s, QPainter& p) {
-  const ModeloEditor& e = s.Editor();
+  ModeloEditor& e = s.Editor();
   const int H = e.AltoRenglon;
+  // The cells 9 to 12 follow the lines as the box does (the card shows the tax cell).
+  for (int c = RegDocumento::Subtotal; c <= RegDocumento::Total; ++c) e.DibujarCampoFicha(p, c);
+  p.setFont(e.FuenteCeldas());
   const QFontMetrics fm(p.font());
   const int dec = Config().DecimalesDinero;
   const auto& fila = e.CeldasEditor[0];
@@ -114,14 +117,29 @@ void Totales(SesionDocumento& s, QPainter& p) {
     p.setPen(ColorDesdeValor(e.ColorTextoEditor));
     Derecha(847, y, DeCp1252(FormatearCifra(v, dec)));
   }
-  p.fillRect(QRect(QPoint(749, 639), QPoint(847, 638 + 4 * H + 2)), ColorDesdeValor(Config().FondoInfo));
+  // Each total on the row of its caption, where the card places its cell (16 pixels apart).
+  const int y0 = e.Col(RegDocumento::Subtotal).YFicha, paso = e.Col(RegDocumento::Descuento).YFicha - y0;
+  p.fillRect(QRect(QPoint(749, y0 + 1), QPoint(847, y0 + 3 * paso + H + 1)), ColorDesdeValor(Config().FondoInfo));
   p.setPen(TextoInfo());
   for (int i = 0; i < 4; ++i)
-    Derecha(847, 638 + H * i,
+    Derecha(847, e.Col(RegDocumento::Subtotal + i).YFicha,
             DeCp1252(FormatearCifra(ValorNumericoDocumento(fila[size_t(RegDocumento::Subtotal - 1 + i)]), dec)));
 }
 
+// A text on a box of the info colour, in the colour that reads on it.
+void TextoEnCaja(QPainter& p, int x, int y, const QString& t) {
+  const QFontMetrics fm(p.font());
+  p.fillRect(QRect(x - 2, y, fm.horizontalAdvance(t) + 4, fm.height()), ColorDesdeValor(Config().FondoInfo));
+  p.setPen(TextoInfo());
+  p.drawText(x, y + fm.ascent(), t);
+}
+
 }  // namespace
+
+QString TextoPosicionFichaDocumento(const SesionDocumento& s) {
+  const ModeloEditor& e = s.Editor();
+  return QString::number(e.RegistroActual) + QStringLiteral(" / ") + QString::number(e.NumRegistros);
+}
 
 void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna) {
   const ModeloEditor& e = s.Editor();
@@ -135,19 +153,21 @@ void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna)
     if (conTotales && columna >= PrimeraColumnaRenglon) Totales(s, p);
     return;
   }
+  // The position of the document: record, " / ", the count (the creation view's is one
+  // beyond it), one text line above Consecutivo.
+  const QFontMetrics fm(p.font());
+  const ColumnaEditor& consecutivo = e.Col(RegDocumento::Consecutivo);
+  TextoEnCaja(p, consecutivo.XFicha, consecutivo.YFicha - (e.AltoRenglon - 1) - 2, TextoPosicionFichaDocumento(s));
   for (int c = 1; c <= NumColumnasDocumento; ++c) InfoCampo(s, p, c);
   if (conTotales) Totales(s, p);
   const auto& fila = e.CeldasEditor[0];
-  const QColor info = TextoInfo();
-  const QFontMetrics fm(p.font());
   if (Recortado(fila[size_t(RegDocumento::Anulado - 1)]) == "X") {
     QFont f = p.font();
     f.setBold(true);
     f.setUnderline(true);
     p.save();
     p.setFont(f);
-    p.setPen(info);
-    p.drawText(231, 72 + QFontMetrics(f).ascent(), QStringLiteral("ANULADA"));
+    TextoEnCaja(p, 231, 72, QStringLiteral("ANULADA"));
     p.restore();
   }
   if (t != DocSolicitudes) {

@@ -37,6 +37,8 @@ VentanaDocumento::VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWid
     // The text stands left of the box.
     c->setLayoutDirection(Qt::RightToLeft);
     c->setFocusPolicy(Qt::NoFocus);
+    // Filled with the colour the window gives it (a button's own would be the style's).
+    c->setBackgroundRole(QPalette::Window);
     c->setAutoFillBackground(true);
     // Three fit above the toolbar's second row's bottom.
     c->setFixedHeight(17);

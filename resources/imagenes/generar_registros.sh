@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws the pictures of the contract and payment windows with ImageMagick, for each colour
 # scheme of the program folder (../programa/Skin01, Skin02), 1015 x 740 each:
-#   contra01.bmp, contra02.bmp  contracts: table and card
-#   pgr01.bmp, pgr02.bmp        general payments: table and card
-#   pmo01.bmp, pmo02.bmp        labour payments: table and card
+#   contra01.bmp, contra02.bmp, contra03.bmp  contracts: table, card and the card of a new one
+#   pgr01.bmp, pgr02.bmp, pgr03.bmp           general payments: the same
+#   pmo01.bmp, pmo02.bmp, pmo03.bmp           labour payments: the same
 # Their toolbar strip, tools2f.bmp and tools2o.bmp, is the document window's (same
 # entries): generar_documentos.sh draws it.
 # The table pictures carry the band of the toolbar, the caption band with the column
@@ -48,11 +48,11 @@ tabla() {
   convert "${args[@]}" -alpha off -colors 64 -type Palette "BMP3:$out"
 }
 
-# The card: ficha <out> <panel> <band> <ink> <accent> <name> <kind: contra|pago>
+# The card: ficha <out> <panel> <band> <ink> <accent> <name> <kind: contra|pago> <view>
 ficha() {
-  local out="$1" panel="$2" banda="$3" tinta="$4" acento="$5" nombre="$6" tipo="$7"
+  local out="$1" panel="$2" banda="$3" tinta="$4" acento="$5" nombre="$6" tipo="$7" vista="$8"
   local y1 y24 i x
-  base "$panel" "$banda" "$tinta" "$acento" "$nombre" "Registro 1 x 1"
+  base "$panel" "$banda" "$tinta" "$acento" "$nombre" "$vista"
   if [ "$tipo" = contra ]; then y1=174; else y1=158; fi
   y24=$((y1 + 23 * 16))
   # The lines of the page: a white band with faint rules, the headings above it.
@@ -65,7 +65,7 @@ ficha() {
   args+=(-font "$F" -pointsize 9)
   if [ "$tipo" = contra ]; then
     t 40 74 "Código"; t 40 90 "Contrato No."; t 40 106 "Contratista"; t 40 129 "Fecha Inicio"
-    t 230 129 "Fecha Fin"; t 822 74 "Fecha"; t 779 90 "V. Amortizado"; t 784 106 "Retegarantías"
+    t 230 129 "Fecha Fin"; t 602 74 "Fecha"; t 779 90 "V. Amortizado"; t 784 106 "Retegarantías"
     t 786 122 "V. Ejecutado"
     # Below the lines: the advance, the eight items, the totals, Observaciones.
     t 40 558 "Anticipo"; t 660 558 "Total Nominal"; t 675 702 "Total Neto"
@@ -73,7 +73,7 @@ ficha() {
       -stroke none -fill "$acento")
     t 40 704 "Observaciones"; t 473 558 "Indirectos"
   else
-    t 40 74 "Consecutivo"; t 40 90 "Pago No."; t 40 106 "Contrato"; t 862 74 "Fecha"
+    t 40 74 "Consecutivo"; t 40 90 "Pago No."; t 40 106 "Contrato"; t 643 74 "Fecha"
     t 838 90 "Cuenta PUC"; t 862 106 "Frente"
     t 40 542 "Amortización"; t 40 558 "Retegarantías"; t 660 542 "Total Nominal"; t 675 686 "Total Neto"
     args+=(-fill white -stroke "$acento" -draw "rectangle 38,588 461,685" -draw "rectangle 471,557 855,685"
@@ -89,13 +89,16 @@ esquema() {  # esquema <folder> <panel> <band> <ink> <accent>
   tabla "$d/contra01.bmp" "$@" CONTRATOS 38 "80|Código|" "80|Contrato|No." "80|Contratista|" "100|Fecha|" \
     "100|Valor|Amortizado" "100|Valor|Ejecutado" "100|Total|Nominal" "200|Observaciones|" "30|Mano|Obra" \
     "30|Apro-|bado" "30|Cum-|plido"
-  ficha "$d/contra02.bmp" "$@" CONTRATOS contra
+  ficha "$d/contra02.bmp" "$@" CONTRATOS contra "Registro 1 x 1"
+  ficha "$d/contra03.bmp" "$@" CONTRATOS contra "Registro nuevo"
   local pagos=("80|Consecutivo|" "80|Pago No.|" "80|Contrato|" "80|Fecha|" "120|Total|Nominal" "120|Total Neto|"
                "30|Apro-|bado")
   tabla "$d/pgr01.bmp" "$@" "PAGOS" 225 "${pagos[@]}"
-  ficha "$d/pgr02.bmp" "$@" "PAGOS" pago
+  ficha "$d/pgr02.bmp" "$@" "PAGOS" pago "Registro 1 x 1"
+  ficha "$d/pgr03.bmp" "$@" "PAGOS" pago "Registro nuevo"
   tabla "$d/pmo01.bmp" "$@" "PAGOS M.O." 225 "${pagos[@]}"
-  ficha "$d/pmo02.bmp" "$@" "PAGOS M.O." pago
+  ficha "$d/pmo02.bmp" "$@" "PAGOS M.O." pago "Registro 1 x 1"
+  ficha "$d/pmo03.bmp" "$@" "PAGOS M.O." pago "Registro nuevo"
 }
 
 esquema Skin01 '#d7dde5' '#c3ccd8' '#1f2d3d' '#3d6fb6'

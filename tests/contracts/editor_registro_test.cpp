@@ -560,10 +560,14 @@ TEST_F(DibujoRegistro, UnEsquemaSinLasImagenesTomaLasDelPrimero) {
   for (const char* esquema : {"Skin02", "Skin09"}) {
     SCOPED_TRACE(esquema);
     Config().DirectorioSkin = QString::fromLatin1(esquema);
-    const QString tabla = ImagenRegistro(FamiliaRegistro::Pagos, true, false);
+    const QString tabla = ImagenRegistro(FamiliaRegistro::Pagos, true, Vista::Tabla);
     EXPECT_TRUE(QFileInfo::exists(tabla));
     EXPECT_TRUE(tabla.endsWith(QStringLiteral("/pmo01.bmp")));
     EXPECT_EQ(tabla.contains(QLatin1String("Skin02")), QByteArray(esquema) == "Skin02");
+    // A new record has a card of its own, which does not call itself "1 x 1".
+    const QString nueva = ImagenRegistro(FamiliaRegistro::Pagos, true, Vista::Creacion);
+    EXPECT_TRUE(QFileInfo::exists(nueva));
+    EXPECT_TRUE(nueva.endsWith(QStringLiteral("/pmo03.bmp")));
   }
 }
 

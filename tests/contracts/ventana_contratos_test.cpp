@@ -33,11 +33,13 @@
 #include "kernel/almacen.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/modelo_ventana.h"
+#include "editor/teclas_editor.h"
 #include "kernel/fechas.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/aspecto.h"
 #include "platform/mensajes.h"
 #include "tests/contracts/espia_panel.h"
 #include "tests/documents/almacen_prueba.h"
@@ -684,6 +686,59 @@ TEST_F(Contratos, PanelDeTotalesAlGrabar) {
     EXPECT_TRUE(q.pintado);
   }
   ASSERT_TRUE(w.close());
+}
+
+// The contract card as drawn: Observaciones readable under a Total Neto, nothing echoed
+// beside the values, a typed centre's description shown at once (the card after the key
+// is the card drawn afresh), the posted amounts as money, "ANULADO" on the info colour.
+TEST_F(Contratos, LaFichaDibujaLoQueElContratoTiene) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  Config().FondoFormato = 16777215;
+  Config().FondoInfo = 14054755;
+  Config().SeparadorMilesInformes = -1;
+  std::string k = NuevoContrato("000000001", "P1", {{"C1", "3", "100"}});
+  FijarCampoContrato(k, RegContrato::Observaciones, "Muros del primer piso");
+  FijarCampoContrato(k, RegContrato::ValorEjecutado, "3600000");
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  std::string anulado = NuevoContrato("000000002", "P1", {{"C1", "1", "100"}});
+  FijarCampoContrato(anulado, RegContrato::Anulado, "X");
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, anulado);
+  auto v = Abrir(Vista::Ficha, 1);
+  ModeloEditor& e = v->Editor();
+  const QRgb info = ColorDesdeValor(Config().FondoInfo).rgb();
+  auto Oscuros = [&](const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += qGray(e.Lienzo.pixel(x, y)) < 100 ? 1 : 0;
+    return n;
+  };
+  const ColumnaEditor& obs = e.Col(RegContrato::Observaciones);
+  EXPECT_GT(Oscuros(QRect(obs.XFicha, obs.YFicha, 420, e.AltoRenglon)), 0);
+  // Beside a quantity redrawn, and under the totals panel, the picture alone.
+  e.DibujarCelda(1, RegContrato::PrimerCampoRenglon + 2);
+  const int y1 = e.Col(RegContrato::PrimerCampoRenglon).YFicha;
+  const QRect unidad(700, y1, 33, e.AltoRenglon - 1);
+  EXPECT_EQ(e.Lienzo.copy(unidad), e.Marco.copy(unidad));
+  const DisposicionFicha& d = DisposicionDe(FamiliaRegistro::Contratos);
+  const QRect bajoElPanel(d.XTotalRenglon + 5, d.YTotales + 10 * e.AltoRenglon + 9, 110, 6);
+  EXPECT_EQ(e.Lienzo.copy(bajoElPanel), e.Marco.copy(bajoElPanel));
+  EXPECT_EQ(v->Dibujo()->TextoImporte(RegContrato::ValorEjecutado), QStringLiteral("3,600,000.00"));
+  EXPECT_EQ(v->Dibujo()->TextoImporte(RegContrato::TotalNominal), QStringLiteral("300.00"));
+  // A centre typed on line 2 and left with Tab.
+  e.ColumnaActual = RegContrato::PrimerCampoRenglon + CamposPorRenglon;
+  e.UbicarCajaEdicion();
+  e.Caja.Texto = QStringLiteral("C2");
+  int tab = Tecla::Tab;
+  v->TeclaCaja(tab, 0);
+  EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon + CamposPorRenglon + 1), "CENTRO C2");
+  const QImage tecleada = e.Lienzo.copy();
+  e.RefrescarEditor(0);
+  EXPECT_EQ(tecleada, e.Lienzo) << "the card after the key differs from the card drawn afresh";
+  e.CambiosPendientes = false;
+  e.IrARegistro(2, 2);
+  EXPECT_EQ(e.Lienzo.pixel(d.PosicionAnuladoX - 1, d.PosicionAnuladoY + 1), info);
+  v->Descargar();
 }
 
 // The window as the user sees it, with its flag boxes in the card views, and a preview

@@ -457,6 +457,8 @@ TEST_F(SesionDocumentoPrueba, DocumentoBaseCopiaLoPendienteOLoRechaza) {
   EXPECT_EQ(f[size_t(ColumnaRenglon(1, 3) - 1)], Insumo(1, RegInsumo::PrecioBruto));
   EXPECT_EQ(f[size_t(ColumnaRenglon(1, 5) - 1)], "19%");
   EXPECT_EQ(f[size_t(ColumnaRenglon(2, 2) - 1)], "3");
+  // The lines the base leaves empty take a quantity of 0.
+  for (int k = 3; k <= RenglonesDocumento; ++k) EXPECT_EQ(f[size_t(ColumnaRenglon(k, 2) - 1)], "0") << k;
   EXPECT_EQ(f[size_t(RegDocumento::Observaciones - 1)], "URGENTE");
   EXPECT_EQ(s.DocAsociadoActual, "SOL000009");
   EXPECT_TRUE(E().CambiosPendientes);

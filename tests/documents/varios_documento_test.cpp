@@ -300,6 +300,19 @@ TEST_F(VariosDocumento, PastingInsumosFromTheClipboard) {
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
+// A pasted line is completed as a typed code is: the unit value it lacks is the insumo's
+// gross price, the tax it lacks the current rate, and the totals follow.
+TEST_F(VariosDocumento, PastedInsumosTakeThePriceAndTheCurrentTax) {
+  Config().IVAVigente = 19;
+  Abrir(DocOrdenes, Vista::Creacion);
+  QGuiApplication::clipboard()->setText(QStringLiteral("A1\tInsumo\t3\n"));
+  Tecla('V', Mayus::Ctrl | Mayus::Alt, 1);
+  EXPECT_EQ(Celda(1, 2), "3");
+  EXPECT_EQ(Celda(1, 3), "25");
+  EXPECT_EQ(Celda(1, 5), "19%");
+  EXPECT_EQ(sesion_->Fila(1)[size_t(RegDocumento::Subtotal - 1)], "75");
+}
+
 TEST_F(VariosDocumento, ConsolidatingRepeatedInsumos) {
   struct Caso {
     const char* nombre;

@@ -33,6 +33,7 @@
 #include "kernel/prefijos.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/aspecto.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -703,6 +704,190 @@ TEST_F(VentanaDocumentoPrueba, ElDuplicadoDeLaFichaEsUnDocumentoNuevo) {
   EXPECT_EQ(w->Logica().Editor().RegistroEnCursor(), 2);
   Cerrar(w);
   GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// Ctrl+Shift+D in the creation view brings the last document as a new one: the kind's
+// next number with its prefix, none of the other's status, base or invoice; saved so.
+TEST_F(VentanaDocumentoPrueba, ElDuplicadoDeLaCreacionTomaElNumeroDelPrefijo) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string r = NuevoDocumento("ODC004567", "20240102", {{"A1", "2", "3", "", ""}}, "SOL000009", "P1");
+  FijarCampo(r, d.Campo(RegDocumento::Referencia), "PISO 2");
+  for (int k : {RegDocumento::Aprobado, RegDocumento::Cerrado, RegDocumento::Pagada}) FijarCampo(r, d.Campo(k), "X");
+  FijarCampo(r, d.Campo(RegDocumento::Factura), "F-1");
+  EscribirBytes(RutasAlmacen().RutaOrdenes, r);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Creacion, 1, 2);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  GuionUsuario::Responder(RespSi, QStringLiteral("duplicar el último registro"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  const FilaDocumento& f = s.Fila(1);
+  EXPECT_EQ(f[size_t(RegDocumento::Consecutivo - 1)], "ODC004568");
+  EXPECT_EQ(f[size_t(ColumnaRenglon(1, 1) - 1)], "A1");
+  EXPECT_EQ(s.DocAsociadoActual, "");
+  EXPECT_FALSE(s.Casillas.Aprobada);
+  EXPECT_TRUE(s.Editor().CambiosPendientes);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+  ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaOrdenes, RegDocumento::Largo), 2);
+  EXPECT_EQ(Registro(RutasAlmacen().RutaOrdenes, RegDocumento::Largo, 1), r);
+  const std::string copia = Registro(RutasAlmacen().RutaOrdenes, RegDocumento::Largo, 2);
+  EXPECT_EQ(Campo(copia, TipoRegistro::Documento, RegDocumento::Consecutivo), "ODC004568");
+  for (int k = RegDocumento::Anulado; k <= RegDocumento::CodigoZelto; ++k)
+    EXPECT_EQ(Campo(copia, TipoRegistro::Documento, k), "") << k;
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// Enter on the card goes from the header's last field to line 1 and from Observaciones
+// back to Consecutivo (an entry by way of its invoice); Up and Down by the same order.
+TEST_F(VentanaDocumentoPrueba, EnterRecorreLaFichaEnSuOrden) {
+  struct Caso {
+    int tipo;
+    int desde;
+    Qt::Key tecla;
+    int hasta;
+  };
+  const int linea1 = ColumnaRenglon(1, 1);
+  const Caso casos[] = {
+      {DocSolicitudes, RegDocumento::Fecha, Qt::Key_Return, linea1},
+      {DocSolicitudes, RegDocumento::Observaciones, Qt::Key_Return, RegDocumento::Consecutivo},
+      {DocOrdenes, RegDocumento::Fecha, Qt::Key_Return, linea1},
+      {DocOrdenes, RegDocumento::Observaciones, Qt::Key_Return, RegDocumento::Consecutivo},
+      {DocEntradas, RegDocumento::CuentaPuc, Qt::Key_Return, RegDocumento::Factura},
+      {DocEntradas, RegDocumento::Factura, Qt::Key_Return, linea1},
+      {DocSalidas, RegDocumento::Frente, Qt::Key_Return, linea1},
+      {DocSolicitudes, RegDocumento::Consecutivo, Qt::Key_Up, RegDocumento::Observaciones},
+      {DocSolicitudes, ColumnaRenglon(1, 2), Qt::Key_Up, RegDocumento::Fecha},
+      {DocSolicitudes, ColumnaRenglon(RenglonesDocumento, 2), Qt::Key_Down, RegDocumento::Observaciones},
+      {DocSolicitudes, RegDocumento::Fecha, Qt::Key_Down, linea1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tipo << ": " << c.desde << " " << c.tecla);
+    VentanaDocumento* w = DesdeMenu(c.tipo, Vista::Creacion);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    e.ColumnaActual = c.desde;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    ASSERT_EQ(e.ColumnaActual, c.desde);
+    QTest::keyClick(w->Vista()->Caja(), c.tecla);
+    EXPECT_EQ(e.ColumnaActual, c.hasta);
+    e.CambiosPendientes = false;
+    Cerrar(w);
+  }
+}
+
+// The card of an order tells its place one line above Consecutivo; a line's tax typed
+// moves the tax cell with the totals box, each total on its caption's row. The table
+// pads both numbers of its position with a blank; an entry's "Pagada" stands on the info
+// colour, readable.
+TEST_F(VentanaDocumentoPrueba, LaFichaMuestraSuPosicionYSigueSusTotales) {
+  const std::vector<Linea> lineas = {{"A1", "20", "12500", "", "19%"}, {"A2", "3", "45000", "", "19%"}};
+  EscribirBytes(RutasAlmacen().RutaOrdenes, NuevoDocumento("ODC000001", "20240102", lineas, "", "P1") +
+                                                NuevoDocumento("ODC000002", "20240103", {{"A1", "1", "1", "", ""}}, "", "P1"));
+  EscribirBytes(RutasAlmacen().RutaEntradas,
+                NuevoDocumento("EDA000001", "20240102", {{"A1", "1", "1", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  const QRgb info = ColorDesdeValor(Config().FondoInfo).rgb();
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Ficha, 1);
+  ASSERT_NE(w, nullptr);
+  SesionDocumento& s = w->Sesion();
+  ModeloEditor& e = s.Editor();
+  EXPECT_EQ(TextoPosicionFichaDocumento(s), QStringLiteral("1 / 2"));
+  EXPECT_EQ(e.Lienzo.pixel(122, 74 - (e.AltoRenglon - 1) - 2 + 1), info);
+  // The tax of line 1 from 19% to 10%: 385,000 of subtotal, 50,650 of tax.
+  Teclear(*w, ColumnaRenglon(1, 5), "10%");
+  EXPECT_EQ(s.Fila(1)[size_t(RegDocumento::Impuesto - 1)], "50650");
+  const QImage tecleada = e.Lienzo.copy();
+  e.RefrescarEditor(0);
+  EXPECT_EQ(tecleada, e.Lienzo) << "the card after the edit differs from the card drawn afresh";
+  // The rows of text in the totals box: one run per total, inside its caption's row.
+  std::vector<std::pair<int, int>> filas;
+  const int y0 = e.Col(RegDocumento::Subtotal).YFicha;
+  for (int y = y0 + 1; y < y0 + 4 * 16; ++y) {
+    bool texto = false;
+    for (int x = 752; x < 847 && !texto; ++x) texto = e.Lienzo.pixel(x, y) != info;
+    if (!texto) continue;
+    if (!filas.empty() && filas.back().second == y - 1) filas.back().second = y;
+    else filas.emplace_back(y, y);
+  }
+  ASSERT_EQ(filas.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const int fila = e.Col(RegDocumento::Subtotal + i).YFicha;
+    EXPECT_GE(filas[size_t(i)].first, fila) << i;
+    EXPECT_LT(filas[size_t(i)].second, fila + 16) << i;
+  }
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  Cerrar(w);
+  // The creation view counts itself one beyond the file.
+  VentanaDocumento* c = DesdeMenu(DocOrdenes, Vista::Creacion);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(TextoPosicionFichaDocumento(c->Sesion()), QStringLiteral("3 / 2"));
+  Cerrar(c);
+
+  Solicitudes(50);
+  VentanaDocumento* t = DesdeMenu(DocSolicitudes, Vista::Tabla);
+  ASSERT_NE(t, nullptr);
+  t->Logica().Editor().IrARegistro(45, 1);
+  t->Actualizar();
+  EXPECT_EQ(t->Logica().Editor().TextoPosicion(), QStringLiteral("[  45 /  50 ]"));
+  Cerrar(t);
+
+  VentanaDocumento* entrada = DesdeMenu(DocEntradas, Vista::Ficha);
+  ASSERT_NE(entrada, nullptr);
+  QCheckBox* pagada = entrada->Casilla(3);
+  ASSERT_TRUE(pagada->isVisible());
+  EXPECT_EQ(pagada->grab().toImage().pixel(2, 2), info);
+  Cerrar(entrada);
+}
+
+// An operator who may not print what is not approved prints no requisition from the
+// table; in "1 x 1" the range is asked (the documents not approved are left out).
+TEST_F(VentanaDocumentoPrueba, SinImprimirSinAprobarLaTablaNoImprime) {
+  Solicitudes(2);
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
+    Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(d)] = -1;
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Tabla);
+  ASSERT_NE(w, nullptr);
+  QStringList dialogos;
+  FijarGuionDialogos([&](QDialog& d) {
+    dialogos << d.windowTitle();
+    d.reject();
+  });
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar")));
+  EXPECT_TRUE(dialogos.isEmpty());
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(w->Logica().Editor().ModoEditor, Vista::Ficha);
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_P, Qt::ControlModifier);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(dialogos, QStringList{QStringLiteral("Impresión de Documentos")});
+  Cerrar(w);
+}
+
+// The recode's range dialog limits the first number to the digits the kind's prefix
+// leaves, and says how many.
+TEST_F(VentanaDocumentoPrueba, RecodificarMuestraLosDigitosDelPrefijo) {
+  Solicitudes(3);
+  ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
+  VentanaDocumento* w = DesdeMenu(DocSolicitudes, Vista::Tabla);
+  ASSERT_NE(w, nullptr);
+  bool visto = false;
+  Dialogo<frmRango>([&](frmRango& d) {
+    visto = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Recodificación de registros"));
+    EXPECT_EQ(d.CajaCodigo()->maxLength(), 6);
+    ASSERT_NE(d.findChild<QLabel*>(QStringLiteral("digitos")), nullptr);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("digitos"))->text(), QStringLiteral("6"));
+    EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("digitos"))->isVisibleTo(&d));
+    d.reject();
+  });
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  FijarGuionDialogos(nullptr);
+  EXPECT_TRUE(visto);
+  Cerrar(w);
 }
 
 // Ctrl+Tab on a line's insumo opens the insumos list (six columns, eight with the work's
