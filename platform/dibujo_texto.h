@@ -2,6 +2,7 @@
 // measures in the painter's font and logical units, texts placed by an anchor point or
 // wrapped into a width, and a sunken frame around an element of a window.
 #pragma once
+#include <QPointF>
 #include <QString>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "reporting/paginas_impresas.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
