@@ -1,7 +1,5 @@
 #include "documents/reconstruccion.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -10,17 +8,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "documents/costeo.h"
 #include "documents/imputacion.h"
@@ -31,10 +24,9 @@
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
 #include "kernel/registros.h"
-#include "platform/memoria_grande.h"
 #include "platform/cp1252.h"
+#include "platform/memoria_grande.h"
 #include "kernel/estado_proceso.h"
-#include "platform/carpetas.h"
 
 namespace velmara {
 

@@ -17,7 +17,8 @@ namespace velmara {
 QString PresupuestoDeCabecera(const QString& rutaCabecera) {
   const QString ruta = ResolverNombre(rutaCabecera);
   std::vector<std::string> lineas;
-  if (!QFileInfo::exists(ruta) || !LeerLineasTexto(ruta, &lineas) || lineas.size() < 6) return {};
+  // A plain file only: a FIFO in its place would hold the opening for ever.
+  if (!QFileInfo(ruta).isFile() || !LeerLineasTexto(ruta, &lineas) || lineas.size() < 6) return {};
   if (!VersionesCabeceraConocidas().contains(DeCp1252(lineas[0]))) return {};
   // As the budget link takes it: the whole line, a path written on another system with
   // its "\" separators.

@@ -44,8 +44,8 @@ std::vector<RegistroParcial> ArchivosConRegistroParcial() {
 
 QString TextoRegistrosParciales(const std::vector<RegistroParcial>& archivos) {
   if (archivos.empty()) return {};
-  QString t = QStringLiteral("Los siguientes archivos del almacén terminan en un registro incompleto\n"
-                             "(el archivo fue cortado o dañado fuera del programa):\n\n");
+  QString t = QStringLiteral("Los siguientes archivos del almacén terminan en un registro\n"
+                             "incompleto; fueron cortados o dañados fuera del programa:\n\n");
   for (const RegistroParcial& a : archivos)
     t += QStringLiteral("%1: %2 bytes sobrantes\n").arg(a.archivo).arg(a.bytes);
   t += QStringLiteral("\nEl programa lee cada archivo hasta su último registro completo.\n"

@@ -509,6 +509,8 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
     abierto.emplace(carpeta + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     abierto->setAutoRemove(true);
     if (!abierto->open()) break;
+    // Asking its name gives the file one (it may be created unnamed).
+    if (abierto->fileName().isEmpty()) break;
     if (BloquearArchivoTrabajo(int(abierto->handle()))) candado.fd = ::dup(int(abierto->handle()));
   }
   QTemporaryFile& temporal = *abierto;

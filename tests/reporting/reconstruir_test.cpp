@@ -78,7 +78,7 @@ TEST_F(ComandoReconstruir, UnPagoCortadoSeConservaEnResto) {
   EXPECT_EQ(LeerBytes(resto), cortado);
   const std::string pagos = LeerBytes(r.RutaPagosGenerales);
   ASSERT_EQ(pagos.size(), size_t(RegPago::Largo));
-  EXPECT_EQ(pagos.substr(0, 1000), entero.substr(0, 1000));
+  EXPECT_EQ(pagos.substr(0, 399), entero.substr(0, 399));  // the rebuild writes its "Total Neto" (400)
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("registros incompletos"))) << GuionUsuario::UltimoTexto().toStdString();
   EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(resto));
