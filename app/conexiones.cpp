@@ -10,7 +10,6 @@
 #include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_formato_mo.h"
 #include "contracts/ventanas/ventana_planilla.h"
-#include "documents/reconstruccion.h"
 #include "documents/sesion_documento.h"
 #include "documents/ventanas/ventana_documento.h"
 #include "editor/calendario.h"
@@ -60,8 +59,6 @@ void ConectarPartesPrograma() {
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save and open steps.
   RegistrarOrdenesAlmacen();
-  // A rebuild cut short during its renames is finished before the store is read again.
-  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
   // Settings dialogs and help windows; the backup window hands its folder to the tools.
   RegistrarDialogosConfiguracion([](const QString& c) { Respaldo().CarpetaRespaldo = c; });
   RegistrarExplorador();

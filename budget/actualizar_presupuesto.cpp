@@ -8,7 +8,6 @@
 #include "budget/archivos_presupuesto.h"
 #include "budget/principal.h"
 #include "budget/recalculo.h"
-#include "documents/reconstruccion.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
@@ -17,6 +16,7 @@
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/reemplazo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -38,18 +38,7 @@ QString BasePresupuesto() {
 
 // The files a budget refresh replaces, for its journal.
 ArchivosDeReemplazo ArchivosActualizacion() {
-  ArchivosDeReemplazo a;
-  a.base = BasePresupuesto();
-  for (const char* e : {"REC", "APU", "ITM", "ACT", "IGR", "RIT", "RCL", "RCP", "DET", "BIT", "BCL", "BCP", "RAC",
-                        "BAC", "CCP", "PCL", "INV"})
-    a.extensiones.push_back(QLatin1String(e));
-  for (const char* e : {"RAC", "BAC", "CCP", "PCL", "INV"}) a.borrables.push_back(QLatin1String(e));
-  const QString& cdi = RutasAlmacen().RutaCopiaRecursosItems;
-  if (!cdi.isEmpty()) a.otros << ResolverNombre(cdi);
-  a.diario = RutaDiarioPresupuesto();
-  a.tarea = QStringLiteral("actualización del presupuesto");
-  a.lugar = QStringLiteral("presupuesto");
-  return a;
+  return ArchivosActualizacionPresupuesto(BasePresupuesto(), RutasAlmacen().RutaCopiaRecursosItems);
 }
 
 // A budget or store file as found on disk (letter case), or as it will be created.
@@ -67,7 +56,7 @@ bool Leer(const QString& ruta, std::string* bytes, QString* error) {
 
 }  // namespace
 
-QString RutaDiarioPresupuesto() { return BasePresupuesto() + QStringLiteral(".~PRJ"); }
+QString RutaDiarioPresupuesto() { return RutaDiarioActualizacionPresupuesto(BasePresupuesto()); }
 
 bool CompletarActualizacionPendiente(QString* error) {
   if (BasePresupuesto().isEmpty()) return true;
@@ -135,7 +124,7 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
 
   // Every new content beside its file, then all renamed in.
   std::deque<BytesArchivo> bytes;
-  std::vector<SalidaReconstruccion> salidas;
+  std::vector<SalidaReemplazo> salidas;
   auto escribir = [&](const QString& ruta, std::string contenido, bool siExiste) {
     if (ruta.isEmpty() || (siExiste && !Existe(ruta) && contenido.empty())) return;
     bytes.emplace_back().Asignar(std::move(contenido));
@@ -176,7 +165,7 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   const QString& rutaCdi = RutasAlmacen().RutaCopiaRecursosItems;
   if (hayCopia) escribir(rutaCdi, std::move(cdi), false);
   FalloArchivo fallo;
-  if (!ReemplazarArchivosAlmacen(BasePresupuesto(), salidas, nullptr, nullptr, &fallo, nullptr, RutaDiarioPresupuesto())) {
+  if (!ReemplazarArchivos(BasePresupuesto(), RutaDiarioPresupuesto(), salidas, nullptr, nullptr, &fallo)) {
     r.error = QStringLiteral("No fue posible grabar el archivo:\n%1\n%2").arg(fallo.archivo, fallo.motivo);
     CargarIndicesPresupuesto(false);
     return r;

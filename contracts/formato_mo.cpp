@@ -1,7 +1,6 @@
 #include "contracts/formato_mo.h"
 
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -356,6 +355,14 @@ QString FallaConDocumentos(const QString& motivo, int contratos) {
   return motivo + QStringLiteral("\nContratos y Pagos ya grabados: %1").arg(contratos);
 }
 
+// The workbook is written through a hidden file beside it (platform/libro_hoja.h); one
+// left by a processing that was killed is removed when the workbook is next used. Those
+// of a writer still at work are locked and stay.
+void BorrarTemporalesLibroAbandonados(const QString& libro) {
+  const QFileInfo fi(libro);
+  BorrarArchivosTrabajoAbandonados(fi.absolutePath(), {u'.' + fi.fileName() + QStringLiteral(".??????")});
+}
+
 // Holds locks 5 and 17 for the run; gives back only what it took.
 class BloqueosDocumentosMO {
  public:
@@ -516,11 +523,11 @@ ResultadoProcesarMO ProcesarSimplificado(const HojaLibro& h, const std::string& 
   const std::string periodo = PeriodoTexto(BytesDe(b3.mid(0, 8)), BytesDe(b3.mid(9, 8)));
   ErroresMO err;
   if (avance) avance->Mostrar(QStringLiteral(" Procesar Formato Mano de Obra"), QStringLiteral("Iniciando proceso..."));
-  // The rows go through a work file of the store's folder, consolidated by employee,
-  // Frente and centre.
-  const QString plantilla = Almacen().AlmacenActual + QStringLiteral(".XXXXXX.TMP");
-  QTemporaryFile tmp(plantilla), tm2(plantilla);
-  if (!tmp.open() || !tm2.open()) {
+  // The rows go through work files of the store's folder, consolidated by employee,
+  // Frente and centre; a run that is killed leaves them to the store's next opening.
+  const GrupoTrabajo grupo(Almacen().AlmacenActual);
+  const QString tmp = grupo.Ruta(QStringLiteral("TMP")), tm2 = grupo.Ruta(QStringLiteral("TM2"));
+  if (!grupo.Creado()) {
     if (avance) avance->Cerrar();
     res.Mensaje = QStringLiteral("No fue posible crear un archivo de trabajo en la carpeta del almacén.");
     return res;
@@ -561,19 +568,17 @@ ResultadoProcesarMO ProcesarSimplificado(const HojaLibro& h, const std::string& 
     ++r;
   }
   PasoMO(avance, 100);
-  if (tmp.write(filas.data(), qint64(filas.size())) != qint64(filas.size()) || !tmp.flush()) {
+  if (!GrabarArchivoCompleto(tmp, filas)) {
     if (avance) avance->Cerrar();
-    res.Mensaje = QStringLiteral("No fue posible grabar el archivo de trabajo ") + tmp.fileName();
+    res.Mensaje = QStringLiteral("No fue posible grabar el archivo de trabajo ") + tmp;
     return res;
   }
-  tmp.close();
-  tm2.close();
   std::string consolidado;
-  if (!ConsolidarRegistros(tmp.fileName(), tm2.fileName(), kLargoFilaFormatoMO, {20, 84, 1}, {9, 12, 9},
-                           {30, 40, 50, 72}, {10, 10, 10, 12}, avance != nullptr) ||
-      !LeerArchivoCompleto(tm2.fileName(), &consolidado)) {
+  if (!ConsolidarRegistros(tmp, tm2, kLargoFilaFormatoMO, {20, 84, 1}, {9, 12, 9}, {30, 40, 50, 72},
+                           {10, 10, 10, 12}, avance != nullptr) ||
+      !LeerArchivoCompleto(tm2, &consolidado)) {
     if (avance) avance->Cerrar();
-    res.Mensaje = QStringLiteral("No fue posible consolidar el archivo de trabajo ") + tmp.fileName();
+    res.Mensaje = QStringLiteral("No fue posible consolidar el archivo de trabajo ") + tmp;
     return res;
   }
   res.Errores = err.lineas;
@@ -654,6 +659,7 @@ void ConstruirFormatoMO(HojaLibro& h, DisenoFormatoMO diseno, const QString& des
 
 bool GenerarFormatoMO(const QString& ruta, DisenoFormatoMO diseno, const QString& desde, const QString& hasta,
                       Progreso* avance, QString* error) {
+  BorrarTemporalesLibroAbandonados(ruta);
   if (avance) avance->Mostrar(QStringLiteral(" Generar Formato Mano de Obra"), QStringLiteral("Iniciando formato..."));
   LibroHoja libro;
   ConstruirFormatoMO(libro.AgregarHoja(QStringLiteral("Formato")), diseno, desde, hasta, EmpleadosElegidosMO(),
@@ -823,6 +829,7 @@ QString RevisarFormatoMO(const QString& ruta, QString* desde, QString* hasta, QS
 ResultadoProcesarMO ProcesarFormatoMO(const QString& ruta, const std::string& fechaCorte,
                                       const PreguntasProcesarMO& preguntas, Progreso* avance) {
   ResultadoProcesarMO res;
+  BorrarTemporalesLibroAbandonados(ruta);
   BloqueosDocumentosMO bloqueos;
   if (!bloqueos.Tomar()) {
     res.Mensaje = QStringLiteral("Los contratos o los pagos de mano de obra están en uso por otro usuario.");

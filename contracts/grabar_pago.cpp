@@ -135,6 +135,14 @@ ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const I
     }
     quitados = int64_t(retirados.size());
     if (quitados > 0) {
+      // A partial record at the end (a file cut short) stays there, as in the other
+      // compactions: it is not the compaction's to drop.
+      if (const int64_t largo = tx.Largo(ruta); largo > total * RegPago::Largo) {
+        std::string cola;
+        if (!tx.Leer(ruta, total * RegPago::Largo, size_t(largo - total * RegPago::Largo), &cola))
+          throw ErrorArchivoImputacion{};
+        conservados += cola;
+      }
       if (!tx.Reemplazar(ruta, std::move(conservados))) throw ErrorArchivoImputacion{};
       // An annulled payment was taken back when it was annulled.
       for (std::string& p : retirados) {

@@ -24,7 +24,9 @@
 #include "kernel/cabecera.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/reemplazo.h"
 #include "kernel/registros.h"
+#include "kernel/restos.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
@@ -233,6 +235,26 @@ class PagosEnParalelo {
   std::thread hilo_;
 };
 
+// A file that ends in a partial record (cut short outside the program) is rebuilt from
+// its whole records; the partial one is first kept beside it, byte for byte, and the
+// rebuild says where.
+void GuardarRegistrosParciales(ImagenAlmacen& img, std::vector<QString>* restos) {
+  std::vector<ArchivoImagen*> archivos = {&img.Insumos, &img.Centros, &img.Contratos, &img.Proveedores,
+                                          &img.PagosGenerales, &img.PagosManoObra};
+  for (ArchivoImagen& d : img.Documentos) archivos.push_back(&d);
+  for (ArchivoImagen* a : archivos) {
+    if (!a->existe || a->largo <= 0) continue;
+    const size_t cola = a->datos.size() % size_t(a->largo);
+    if (cola == 0) continue;
+    QString resto;
+    int codigo = 0;
+    if (!GuardarResto(a->ruta, a->datos.Vista().substr(a->datos.size() - cola), &resto, &codigo))
+      throw FalloDeSistema(a->ruta + QStringLiteral(".RESTO"), codigo);
+    restos->push_back(resto);
+    a->datos.Recortar(a->datos.size() - cola);
+  }
+}
+
 // The user stopped the run: nothing has been written yet.
 struct Cancelacion {};
 
@@ -296,6 +318,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       auto img = std::make_unique<ImagenAlmacen>();
       FalloArchivo fallo;
       if (!img->Cargar(rutas, resumen, &fallo)) throw fallo;
+      GuardarRegistrosParciales(*img, &resultado.restos);
 
       avance.Mostrar(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
       ContextoImputacion ctx;
@@ -354,7 +377,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (img->Proveedores.existe) escrituras.Lanzar(img->Proveedores.ruta, img->Proveedores.datos, &proveedoresEscritos);
 
       // Everything is computed: write it beside the store and swap it in.
-      std::vector<SalidaReconstruccion> salidas;
+      std::vector<SalidaReemplazo> salidas;
       auto agregar = [&](const ArchivoImagen& a) {
         if (a.existe) salidas.push_back({a.ruta, &a.datos});
       };
@@ -385,7 +408,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (salidas.back().datos) salidas.back().anticipada = &imputacionesEscritas;
       int modoPurga = resumen ? 2 : 1;
       std::vector<size_t> reemplazados;
-      if (!ReemplazarArchivosAlmacen(base, salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
+      if (!ReemplazarArchivos(base, RutaDiarioReconstruccion(base), salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
         throw fallo;
       // The store's indexes of the files rewritten (sorted documents and payments above
       // all) follow them, and know the files as they are now: each file's apart from the

@@ -22,6 +22,7 @@
 // posting.
 #pragma once
 #include <QString>
+#include <vector>
 
 namespace velmara {
 
@@ -40,6 +41,9 @@ struct ResultadoReconstruccion {
   QString motivo;
   // Exits that found no stock to cover them (the rebuild went on without them).
   int salidasNoImputadas = 0;
+  // Files that ended in a partial record were rebuilt from their whole records; the
+  // partial ones were kept in these files first (kernel/restos.h).
+  std::vector<QString> restos;
   bool Correcta() const { return estado == Hecha; }
 };
 

@@ -214,25 +214,6 @@ void ReemplazoArchivo::Descartar() {
 // ---- Locks of shared files and of work files ----
 
 namespace {
-// A lock on the whole open file (a write lock, or a read lock that any write lock
-// refuses): per open file where the system has them (so two tasks of one process keep
-// apart too), per process otherwise. `esperar` waits for it.
-int BloquearDescriptor(int fd, bool esperar, short tipo = F_WRLCK) {
-  struct flock f {};
-  f.l_type = tipo;
-  f.l_whence = SEEK_SET;
-  int r;
-  do {
-    r = ::fcntl(fd, esperar ? F_OFD_SETLKW : F_OFD_SETLK, &f);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
-    do {
-      r = ::fcntl(fd, esperar ? F_SETLKW : F_SETLK, &f);
-    } while (r != 0 && errno == EINTR);
-  }
-  return r;
-}
-
 bool MismoArchivo(int fd, const char* ruta) {
   struct stat abierto {}, actual {};
   return ::fstat(fd, &abierto) == 0 && ::lstat(ruta, &actual) == 0 && abierto.st_dev == actual.st_dev &&
@@ -244,7 +225,7 @@ CandadoArchivo::CandadoArchivo(const QString& ruta) : ruta_(QFile::encodeName(ru
   for (int intento = 0; intento < 1000 && fd_ < 0; ++intento) {
     const int fd = ::open(ruta_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return;
-    int r = BloquearDescriptor(fd, true);
+    int r = BloquearDescriptor(fd, true, F_WRLCK);
     // A share that keeps no locks at all: written as before, unguarded, rather than never.
     if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP)) r = 0;
     if (r == 0 && MismoArchivo(fd, ruta_.constData())) {
@@ -262,27 +243,63 @@ CandadoArchivo::~CandadoArchivo() {
   ::close(fd_);
 }
 
-bool BloquearArchivoTrabajo(int fd) {
-  const int r = BloquearDescriptor(fd, true);
-  if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return false;
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+GrupoTrabajo::GrupoTrabajo(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  for (int intento = 0; fd_ < 0 && intento < 100; ++intento) {
+    QByteArray plantilla = QFile::encodeName(base + QStringLiteral(".~gtXXXXXX"));
+    const int fd = ::mkstemp(plantilla.data());
+    if (fd < 0) return;
+    if (!BloquearArchivoTrabajo(fd)) {  // a remover took it first: another name
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    ancla_ = QFile::decodeName(plantilla);
+  }
 }
 
-void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros) {
-  const QDir dir(carpeta);
-  for (const QString& n : dir.entryList(filtros, QDir::Files | QDir::Hidden | QDir::System)) {
-    const QByteArray ruta = QFile::encodeName(dir.filePath(n));
-    const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+namespace {
+// Every file of the group of that anchor (its name, a point, anything).
+void BorrarGrupo(const QString& ancla) {
+  const QFileInfo fi(ancla);
+  const QDir dir(fi.absolutePath());
+  for (const QString& f : dir.entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
+    ::unlink(QFile::encodeName(dir.filePath(f)).constData());
+}
+}  // namespace
+
+GrupoTrabajo::~GrupoTrabajo() {
+  if (fd_ < 0) return;
+  // The work files first, the anchor last: a kill meanwhile leaves the anchor unlocked
+  // with what is left, which the next opening removes.
+  BorrarGrupo(ancla_);
+  ::unlink(QFile::encodeName(ancla_).constData());
+  ::close(fd_);
+}
+
+QString GrupoTrabajo::Ruta(const QString& extension) const {
+  return ancla_.isEmpty() ? QString() : ancla_ + u'.' + extension;
+}
+
+void BorrarGruposTrabajoAbandonados(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  const QFileInfo fi(base);
+  const QDir dir(fi.absolutePath());
+  const QString anclas = fi.fileName() + QStringLiteral(".~gt??????");
+  for (const QString& n : dir.entryList({anclas}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString ancla = dir.filePath(n);
+    const QByteArray nativa = QFile::encodeName(ancla);
+    const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
-    struct stat st {};
-    // Locked: its writer is still at work. Without locks on this share nothing is known,
-    // and nothing is removed.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BloquearDescriptor(fd, false, F_RDLCK) == 0 &&
-        MismoArchivo(fd, ruta.constData()))
-      ::unlink(ruta.constData());
+    if (ArchivoTrabajoAbandonado(fd, ancla)) {
+      BorrarGrupo(ancla);
+      ::unlink(nativa.constData());
+    }
     ::close(fd);
   }
+  // Work files whose anchor is gone already: their task was killed while it removed them.
+  for (const QString& n : dir.entryList({anclas + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
+    if (!QFileInfo::exists(dir.filePath(n.left(anclas.size())))) ::unlink(QFile::encodeName(dir.filePath(n)).constData());
 }
 
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archivos_trabajo.h"  // BloquearArchivoTrabajo, BorrarArchivosTrabajoAbandonados
 #include "platform/nombres_archivo.h"  // ResolverNombre
 
 namespace velmara {
@@ -116,16 +117,27 @@ class CandadoArchivo {
   int fd_ = -1;
 };
 
-// Work files a task creates beside store files under unique names carry a write lock
-// (an open-file lock) for as long as their writer uses them, so that a later opening
-// removes only those whose writer is gone (killed) and never one still being written.
-// BloquearArchivoTrabajo locks a work file just created and open in fd (waiting for a
-// remover that holds it for an instant); false when that remover took the file first:
-// the caller then creates another.
-bool BloquearArchivoTrabajo(int fd);
-// Removes the files of the folder whose names match the patterns ("*" and "?") and
-// whose writer is gone: plain files only, none that someone holds locked.
-void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros);
+// Work files of one task beside a store, all named after one anchor file that stays
+// locked while the task runs: "<base>.~gt" and six characters (the anchor), and for each
+// work file the anchor's name, a point and an extension. The group is removed when the
+// object goes; a later opening removes the whole group of a task that was killed
+// (BorrarGruposTrabajoAbandonados), never one still at work in this or another process.
+class GrupoTrabajo {
+ public:
+  explicit GrupoTrabajo(const QString& base);
+  ~GrupoTrabajo();
+  GrupoTrabajo(const GrupoTrabajo&) = delete;
+  GrupoTrabajo& operator=(const GrupoTrabajo&) = delete;
+  // False when the folder cannot take the anchor (not writable, full).
+  bool Creado() const { return fd_ >= 0; }
+  // The group's work file with that extension ("TMP": "<anchor>.TMP").
+  QString Ruta(const QString& extension) const;
+
+ private:
+  QString ancla_;
+  int fd_ = -1;
+};
+void BorrarGruposTrabajoAbandonados(const QString& base);
 
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.

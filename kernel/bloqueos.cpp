@@ -86,26 +86,38 @@ bool EscribirTodo(int fd, const std::string& b) {
 
 enum class Creacion { Creado, Existe, Error };
 
+// The private file a lock's content is first written to: hidden, the lock's name and six
+// characters (".OBRA.017.XXXXXX").
+QString PlantillaPrivada(const QString& ruta) {
+  return CarpetaDeRuta(ruta) + u'.' + ruta.mid(CarpetaDeRuta(ruta).size()) + QStringLiteral(".XXXXXX");
+}
+
 // Creates the lock file only when no such name exists. The content is written to a
 // private file first and linked under the lock's name, so nobody ever reads a half
-// written lock; a folder that cannot hold links falls back to an exclusive create.
+// written lock; a folder that cannot hold links falls back to an exclusive create. The
+// private file is locked while it exists, so that one left by a killed program is known
+// (BorrarEscriturasBloqueoAbandonadas) from one being written.
 Creacion CrearExclusivo(const QString& ruta, const std::string& bytes) {
   const QByteArray destino = QFile::encodeName(ruta);
-  QByteArray plantilla = QFile::encodeName(CarpetaDeRuta(ruta) + u'.' + ruta.mid(CarpetaDeRuta(ruta).size()) +
-                                           QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(plantilla.data());
+  QByteArray plantilla;
+  int fd = -1;
+  for (int intento = 0; fd < 0 && intento < 100; ++intento) {
+    plantilla = QFile::encodeName(PlantillaPrivada(ruta));
+    fd = ::mkstemp(plantilla.data());
+    if (fd < 0) break;
+    if (!BloquearArchivoTrabajo(fd)) {  // removed before the lock: another name
+      ::close(fd);
+      fd = -1;
+    }
+  }
   if (fd >= 0) {
     const bool escrito = EscribirTodo(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (escrito) {
-      const int r = ::link(plantilla.constData(), destino.constData());
-      const int error = errno;
-      ::unlink(plantilla.constData());
-      if (r == 0) return Creacion::Creado;
-      if (error == EEXIST) return Creacion::Existe;
-    } else {
-      ::unlink(plantilla.constData());
-    }
+    const int r = escrito ? ::link(plantilla.constData(), destino.constData()) : -1;
+    const int error = errno;
+    ::unlink(plantilla.constData());
+    ::close(fd);  // its lock goes with it
+    if (r == 0) return Creacion::Creado;
+    if (escrito && error == EEXIST) return Creacion::Existe;
   }
   const int fd2 = ::open(destino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd2 < 0) return errno == EEXIST ? Creacion::Existe : Creacion::Error;
@@ -167,6 +179,14 @@ bool ProcesoEsNuestro(int proceso) {
 }
 
 void ReiniciarBloqueos() { Estado() = EstadoBloqueos{}; }
+
+void BorrarEscriturasBloqueoAbandonadas(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  // ".OBRA.0NN." and six characters: exactly this store's lock files, not OBRA.DOS's.
+  const QString carpeta = CarpetaDeRuta(base);
+  BorrarArchivosTrabajoAbandonados(carpeta.isEmpty() ? QStringLiteral(".") : carpeta,
+                                   {u'.' + base.mid(carpeta.size()) + QStringLiteral(".0??.??????")});
+}
 
 bool TomarProceso(int proceso) {
   if (AlmacenSinNombre()) return true;

@@ -51,6 +51,10 @@ bool VerificarProcesosLibres(bool avisar = true);
 // True when the lock file exists and names this computer and user.
 bool ProcesoEsNuestro(int proceso);
 
+// Removes the private files of lock files whose writer was killed before it linked them
+// (the store's folder, hidden names); those still being written stay.
+void BorrarEscriturasBloqueoAbandonadas(const QString& base);
+
 // Forgets that this process holds the whole-store lock (tests; the files stay).
 void ReiniciarBloqueos();
 

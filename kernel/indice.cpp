@@ -302,6 +302,15 @@ void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_vie
   std::memcpy(indice->RanuraEscribible(n), nuevo.data(), size_t(kLargoRanura));
 }
 
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice) {
+  *indice = IndiceCodigos{};
+  const int64_t total = largo > 0 ? int64_t(datos.size()) / largo : 0;
+  auto codigo = [&](int64_t n) { return datos.substr(size_t(n - 1) * size_t(largo), std::min<size_t>(9, size_t(largo))); };
+  // Grow once, back to front, then fill in order.
+  if (total > 0) IndiceGrabarCodigo(indice, NumeroRegistro(total), codigo(total));
+  for (int64_t n = 1; n < total; ++n) IndiceGrabarCodigo(indice, NumeroRegistro(n), codigo(n));
+}
+
 NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice) {
   const NumeroRegistro b = indice.Bloques();
   if (b == 0) return 0;

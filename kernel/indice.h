@@ -188,6 +188,10 @@ std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool
 // nothing.
 void IndiceGrabarCodigo(IndiceCodigos* indice, NumeroRegistro n, std::string_view codigo);
 
+// Fills the index with the codes (characters 1 to 9) of records held in memory, record n
+// in slot n; a partial record at the end is left out.
+void IndexarImagen(std::string_view datos, int largo, IndiceCodigos* indice);
+
 // 50 x (blocks - 1) plus the slots of the last block before its first blank one.
 NumeroRegistro IndiceContarCodigos(const IndiceCodigos& indice);
 

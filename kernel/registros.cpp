@@ -12,6 +12,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/restos.h"
 #include "kernel/textos.h"
 
 namespace velmara {
@@ -164,6 +165,14 @@ bool ArchivoRegistros::EscribirEn(int64_t desplazamiento, std::string_view datos
   return true;
 }
 
+bool ArchivoRegistros::GuardarSobrantes() {
+  if (BytesSobrantes() == 0) return true;
+  QString resto;
+  int codigo = 0;
+  if (GuardarRestoArchivo(ruta_, largo_, &resto, &codigo)) return true;
+  return Fallo(TextoRestoNoGuardado(ruta_, codigo));
+}
+
 bool ArchivoRegistros::Escribir(int64_t n, std::string_view reg) {
   if (fd_ < 0) return Fallo(QStringLiteral("El archivo no está abierto:\n%1").arg(ruta_));
   if (!escritura_) return Fallo(QStringLiteral("El archivo está abierto sólo para lectura:\n%1").arg(ruta_));
@@ -179,6 +188,7 @@ bool ArchivoRegistros::Escribir(int64_t n, std::string_view reg) {
                      .arg(n)
                      .arg(ruta_)
                      .arg(total));
+  if (n == total + 1 && !GuardarSobrantes()) return false;
   if (!EscribirEn((n - 1) * largo_, reg)) {
     // A failed append must not leave half a record behind.
     if (n == total + 1 && largoAntes >= 0) (void)::ftruncate(fd_, off_t(largoAntes));
@@ -217,6 +227,7 @@ bool ArchivoRegistros::Truncar(int64_t n) {
   if (!escritura_) return Fallo(QStringLiteral("El archivo está abierto sólo para lectura:\n%1").arg(ruta_));
   if (n < 0 || n > NumRegistros())
     return Fallo(QStringLiteral("No se puede acortar el archivo:\n%1\na %2 registros.").arg(ruta_).arg(n));
+  if (!GuardarSobrantes()) return false;
   if (::ftruncate(fd_, off_t(n * largo_)) != 0) {
     const int e = errno;
     return Fallo(QStringLiteral("No se pudo acortar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));

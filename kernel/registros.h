@@ -9,8 +9,10 @@
 // is at byte offset (n-1)*L; the count is the file length divided by L, so a partial
 // record at the end (a truncated or foreign file) is never read: reading outside 1..count
 // fails with a clear message and changes nothing. A write goes to a whole record slot
-// 1..count+1; writing slot count+1 (or appending) on a file with a partial tail replaces
-// that tail, so the file is whole again afterwards.
+// 1..count+1; writing slot count+1 (or appending) on a file with a partial tail, or
+// cutting the file, replaces that tail, so the file is whole again afterwards: the tail
+// is first kept beside the file (kernel/restos.h), and nothing is written when it
+// cannot be.
 //
 // The file stays open between calls, so a batch of reads or writes costs one system call
 // each; field access works on string_views and allocates nothing.
@@ -71,6 +73,8 @@ class ArchivoRegistros {
 
  private:
   bool Fallo(const QString& texto);
+  // The bytes after the last whole record, kept beside the file before they are written over.
+  bool GuardarSobrantes();
   bool EscribirEn(int64_t desplazamiento, std::string_view datos);
 
   int fd_ = -1;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "kernel/archivos.h"
+#include "kernel/restos.h"
 #include "kernel/transaccion.h"
 
 namespace velmara {
@@ -93,7 +94,14 @@ void TablaRegistros::Escribir(int64_t n, std::string_view reg) {
   }
   if (transaccion_) {
     // As a file: slots 1 .. count + 1 (the transaction refuses any other), a partial
-    // tail giving way to the new record.
+    // tail giving way to the new record once it is kept beside the file.
+    const int64_t largo = transaccion_->Largo(ruta_);
+    if (largo > 0 && largo % largo_ != 0 && n == largo / largo_ + 1) {
+      QString resto;
+      int codigo = 0;
+      if (!GuardarRestoArchivo(ruta_, largo_, &resto, &codigo))
+        throw ErrorTablaRegistros{TextoRestoNoGuardado(ruta_, codigo)};
+    }
     if (!transaccion_->Escribir(ruta_, (n - 1) * largo_, reg)) FalloTransaccion(*transaccion_);
     return;
   }

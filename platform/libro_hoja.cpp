@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 
 
@@ -494,9 +495,26 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
   QString motivo;
   const QFileInfo fi(destino);
   const QString carpeta = fi.absolutePath();
-  QTemporaryFile temporal(carpeta + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-  temporal.setAutoRemove(true);
-  if (!temporal.open()) {
+  // The hidden file is locked while it is written (through a second descriptor, since the
+  // writer opens it by name), so that the cleanup of files left by a killed writer
+  // (BorrarArchivosTrabajoAbandonados) never takes one still being written.
+  struct Candado {
+    int fd = -1;
+    ~Candado() {
+      if (fd >= 0) ::close(fd);
+    }
+  } candado;
+  std::optional<QTemporaryFile> abierto;
+  for (int intento = 0; intento < 100 && candado.fd < 0; ++intento) {
+    abierto.emplace(carpeta + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    abierto->setAutoRemove(true);
+    if (!abierto->open()) break;
+    // Asking its name gives the file one (it may be created unnamed).
+    if (abierto->fileName().isEmpty()) break;
+    if (BloquearArchivoTrabajo(int(abierto->handle()))) candado.fd = ::dup(int(abierto->handle()));
+  }
+  QTemporaryFile& temporal = *abierto;
+  if (candado.fd < 0) {
     if (error) *error = QStringLiteral("No se puede escribir en la carpeta ") + carpeta + QStringLiteral(": ") +
                         temporal.errorString();
     return false;

@@ -9,6 +9,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
+#include "kernel/restos.h"
 #include "kernel/rutas.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -204,15 +205,21 @@ void ClickReconstruir() {
   if (!bloqueo.Tomar()) return;
   if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, false);
   CabeceraAlmacen().FechaCorteInventario = fecha;
-  const bool hecha = EjecutarReconstruccion(0, -1);
+  std::vector<QString> restos;
+  const bool hecha = EjecutarReconstruccion(0, -1, &restos);
   bloqueo.Soltar();
   if (!hecha) return;
   GrabarCabeceraAlmacen();
   Almacen().CambiosSinRespaldo = -1;
+  const QString hecho = TextoReconstruccionExitosa(double(RelojNanosegundos() - inicio) / 1e9);
+  // Partial records kept aside are never told as a plain success.
+  if (!restos.empty())
+    MsgBox(hecho + QStringLiteral(", pero algunos archivos terminaban en un registro incompleto.\n\n") +
+               TextoRestosGuardados(restos),
+           Msg::Exclamacion, QStringLiteral("Reconstruir Almacén"));
   // Uncovered exits have been reported by the rebuild instead.
-  if (Costeo().SalidasNoImputadas.empty())
-    MsgBox(TextoReconstruccionExitosa(double(RelojNanosegundos() - inicio) / 1e9), Msg::Informacion,
-           QStringLiteral("Reconstruir Almacén"));
+  else if (Costeo().SalidasNoImputadas.empty())
+    MsgBox(hecho, Msg::Informacion, QStringLiteral("Reconstruir Almacén"));
 }
 
 bool PreviosComposicionProyecto() {

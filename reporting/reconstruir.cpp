@@ -1,6 +1,7 @@
 #include "reporting/reconstruir.h"
 
 #include "kernel/avance.h"
+#include "kernel/restos.h"
 #include "platform/mensajes.h"
 #include "shell/configuracion_ini.h"
 #include "shell/ventana_avance.h"
@@ -24,7 +25,7 @@ QString TextoResultadoReconstruccion(const ResultadoReconstruccion& r) {
   }
 }
 
-bool EjecutarReconstruccion(int modo, int aviso) {
+bool EjecutarReconstruccion(int modo, int aviso, std::vector<QString>* restos) {
   ResultadoReconstruccion r;
   {
     // The window is up for the whole run and takes the user's clicks and keys, which
@@ -45,6 +46,10 @@ bool EjecutarReconstruccion(int modo, int aviso) {
     case ResultadoReconstruccion::Hecha: break;
   }
   GrabarConfiguracion();
+  if (restos)
+    *restos = r.restos;
+  else if (!r.restos.empty())
+    MsgBox(TextoRestosGuardados(r.restos), Msg::Exclamacion, QStringLiteral("Reconstruir Almacén"));
   if (aviso != 0 && r.salidasNoImputadas > 0) {
     MsgBox(QStringLiteral("Durante la reconstrucción se encontraton SALIDAS DE ALMACEN \n"
                           "que no fue posible imputar debido a saldo insuficiente; esta\n"

@@ -8,8 +8,10 @@
 namespace velmara {
 
 // modo as ReconstruirAlmacen; aviso non-zero: tell the user when exits found no stock
-// ("Inconsistencias en Salidas"). True when the store was rebuilt.
-bool EjecutarReconstruccion(int modo, int aviso);
+// ("Inconsistencias en Salidas"). True when the store was rebuilt. Files that ended in a
+// partial record had it kept beside them: with `restos` the caller gets their names for
+// its own closing message; without, the user is told here.
+bool EjecutarReconstruccion(int modo, int aviso, std::vector<QString>* restos = nullptr);
 
 // What the user is told of a result that is not a success ("" for none: the lock and a
 // cancel have said it already).

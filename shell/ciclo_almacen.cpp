@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/almacen.h"
 #include "kernel/indices_almacen.h"
@@ -23,11 +24,12 @@
 #include "kernel/disenos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/numeros.h"
+#include "kernel/pendientes_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
+#include "kernel/restos.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
-#include "kernel/transaccion.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
@@ -343,27 +345,15 @@ bool AbrirAlmacen(const QString& ruta) {
     previo.Restaurar();
     return false;
   }
-  // A save cut short by a crash is undone before anything of the store is read.
-  if (QString error; !DeshacerTransaccionesPendientes(a.AlmacenActual, &error)) {
-    MsgBox(QStringLiteral("No fue posible deshacer la última grabación incompleta del almacén:\n") + a.AlmacenActual +
-               u'\n' + error + QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo."),
-           Msg::Critico);
+  // What a crash or a kill left pending (a save, a rebuild, a budget refresh, work files)
+  // is put right before anything of the store is read.
+  const ResultadoPendientes pendientes = CompletarPendientesAlmacen(a.AlmacenActual);
+  if (!pendientes.Correcto) {
+    MsgBox(pendientes.error, Msg::Critico);
     previo.Restaurar();
     return false;
   }
-  QString errorDiario;
-  if (ServiciosAlmacen().CompletarReconstruccionPendiente &&
-      !ServiciosAlmacen().CompletarReconstruccionPendiente(a.AlmacenActual, &errorDiario)) {
-    if (errorDiario.isEmpty())
-      errorDiario = QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") +
-                    a.AlmacenActual +
-                    QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
-    MsgBox(errorDiario, Msg::Critico);
-    previo.Restaurar();
-    return false;
-  }
-  // Work files of a sort that was killed.
-  BorrarTrabajoOrdenAbandonado(CarpetaDeRuta(RutasAlmacen().RutaPrincipal));
+  if (!pendientes.aviso.isEmpty()) MsgBox(pendientes.aviso, Msg::Exclamacion);
 
   // The header's version line; an empty header file is rebuilt with default general data.
   bool vacio = false;
@@ -452,6 +442,9 @@ bool AbrirAlmacen(const QString& ruta) {
   VaciarPilaRetorno();
   CargarIndices(false);
   velmara::ReconstruirListasAuxiliares();
+  // Files cut short are read up to their last whole record: the user learns which.
+  if (const std::vector<RegistroParcial> parciales = ArchivosConRegistroParcial(); !parciales.empty())
+    MsgBox(TextoRegistrosParciales(parciales), Msg::Exclamacion, QString::fromUtf8(TituloRegistrosParciales));
 
   VerificarPresupuestoAlAbrir();
 

@@ -53,11 +53,6 @@ struct ServiciosCicloAlmacen {
   std::function<bool(const QString& version)> ConvertirAlmacen;
   // The summary box of the store (completo 0: the import summary).
   std::function<void(int completo)> MostrarResumenAlmacen;
-  // Finishes a rebuild whose replacement of the store's files was cut short (a crash or
-  // a kill during its renames), before anything of the store is read. False when the
-  // files could not be put right, with *error (when not empty) telling the user why; the
-  // store is then not opened.
-  std::function<bool(const QString& base, QString* error)> CompletarReconstruccionPendiente;
 };
 ServiciosCicloAlmacen& ServiciosAlmacen();
 void ReiniciarServiciosAlmacen();

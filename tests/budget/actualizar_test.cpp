@@ -9,7 +9,7 @@
 #include "budget/archivos_presupuesto.h"
 #include "budget/enlace_presupuesto.h"
 #include "budget/principal.h"
-#include "documents/reconstruccion.h"
+#include "kernel/reemplazo.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
@@ -48,7 +48,7 @@ class ActualizarPresupuesto : public prueba::EntornoPrueba {
     AsignarArchivosPresupuesto(base_);
   }
   void TearDown() override {
-    ReiniciarControlReconstruccion();
+    ReiniciarControlReemplazo();
     ReiniciarControlTransaccion();
     QuitarEnlacePresupuesto();
     ReiniciarServiciosAlmacen();
@@ -238,8 +238,8 @@ TEST_F(ActualizarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
   int paso = 1;
   for (;; ++paso) {
     SCOPED_TRACE(paso);
-    ReiniciarControlReconstruccion();
-    ControlPruebasReconstruccion().FallarEnEscritura = paso;
+    ReiniciarControlReemplazo();
+    ControlPruebasReemplazo().FallarEnEscritura = paso;
     const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
     if (r.recalculado) break;
     EXPECT_TRUE(r.error.contains(Datos())) << r.error.toStdString();
@@ -262,12 +262,12 @@ TEST_F(ActualizarPresupuesto, RenombresInterrumpidosSeCompletanAlAbrir) {
   for (int corte : {1, 9, 16}) {
     SCOPED_TRACE(corte);
     Restaurar(antes);
-    ReiniciarControlReconstruccion();
-    ControlPruebasReconstruccion().CortarTrasRenombrar = corte;
+    ReiniciarControlReemplazo();
+    ControlPruebasReemplazo().CortarTrasRenombrar = corte;
     const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
     EXPECT_FALSE(r.recalculado);
     EXPECT_TRUE(QFile::exists(RutaDiarioPresupuesto()));
-    ReiniciarControlReconstruccion();
+    ReiniciarControlReemplazo();
     EnlacePresupuesto().CargarIndicesPresupuesto(false);  // what the store's opening runs
     EXPECT_EQ(Archivos(), despues);
     EXPECT_EQ(IndiceContarCodigos(IndicesPresupuesto().IndiceItems), 3);

@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "kernel/archivos.h"
 #include "kernel/bloqueos.h"
 #include "kernel/numeros.h"
 #include "kernel/transaccion.h"
@@ -300,6 +304,30 @@ TEST_F(FormatoMO, ProcesarSimplificado) {
   EXPECT_EQ(Leer(ruta).Celda(8, 7)->formula, QStringLiteral("=+E8*F8"));
   // No work file is left beside the store.
   EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList{});
+}
+
+// A processing killed while it wrote the workbook leaves a hidden file beside it: the next
+// processing (or a new workbook of that name) removes it, and never the hidden file of a
+// writer still at work.
+TEST_F(FormatoMO, TemporalesDelLibroAbandonadosSeBorran) {
+  const QString ruta = Generar(DisenoFormatoMO::Normal, QStringLiteral("20240101"), QStringLiteral("20240101"));
+  const QString nombre = QFileInfo(ruta).fileName();
+  const QString muerto = carpeta_ + u'.' + nombre + QStringLiteral(".Ab12Cd");
+  const QString vivo = carpeta_ + u'.' + nombre + QStringLiteral(".Zy98Xw");
+  const QString ajeno = carpeta_ + QStringLiteral(".OTRO.xlsx.Ab12Cd");
+  for (const QString& r : {muerto, vivo, ajeno}) ASSERT_TRUE(EscribirBytes(r, "a medias"));
+  const int fd = ::open(QFile::encodeName(vivo).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(BloquearArchivoTrabajo(fd));
+  const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240105", {}, nullptr);
+  EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_FALSE(QFile::exists(muerto));
+  EXPECT_TRUE(QFile::exists(vivo));
+  EXPECT_TRUE(QFile::exists(ajeno));
+  ::close(fd);
+  Generar(DisenoFormatoMO::Normal, QStringLiteral("20240101"), QStringLiteral("20240101"));
+  EXPECT_FALSE(QFile::exists(vivo));
+  EXPECT_EQ(QDir(carpeta_).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral(".OTRO.xlsx.Ab12Cd"), nombre}));
 }
 
 // A failure at any write leaves the store's files as they were and tells how many

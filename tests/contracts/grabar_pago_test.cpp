@@ -195,6 +195,17 @@ TEST_F(CompactarPagos, QuitaLosMarcadosYDevuelveSuImputacion) {
   ASSERT_TRUE(CompactarArchivoPagos(TipoPagoGeneral, 3, ind).Correcto());
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo), 5);
   EXPECT_EQ(CampoPago(Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, 3), 1), "G3");
+  // A file cut short in its last payment keeps that partial record at its end.
+  Reponer(inicio);
+  GrabarTodos(Cinco(false), {2});
+  const std::string cola(9014, 'P');
+  const std::string antes = LeerBytes(RutasAlmacen().RutaPagosGenerales) + cola;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, antes));
+  ind.Cargar(RutasAlmacen());
+  ASSERT_TRUE(CompactarArchivoPagos(TipoPagoGeneral, 0, ind).Correcto());
+  const std::string despues = LeerBytes(RutasAlmacen().RutaPagosGenerales);
+  EXPECT_EQ(despues.size(), antes.size() - size_t(RegPago::Largo));
+  EXPECT_EQ(despues.substr(despues.size() - cola.size()), cola);
 }
 
 // Byte 14013 tells a payment used by another window, for the marked ones, all, or one.

@@ -241,8 +241,8 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
   int paso = 1;
   for (;; ++paso) {
     SCOPED_TRACE(paso);
-    ReiniciarControlReconstruccion();
-    ControlPruebasReconstruccion().FallarEnEscritura = paso;
+    ReiniciarControlReemplazo();
+    ControlPruebasReemplazo().FallarEnEscritura = paso;
     GuionUsuario::Limpiar();
     const ResultadoReconstruccion r = Reconstruir(0);
     if (r.Correcta()) break;
@@ -311,7 +311,7 @@ TEST_F(Reconstruccion, AbrirDuranteUnaReconstruccionNoLeQuitaSusArchivos) {
   EXPECT_FALSE(QFile::exists(muerto));
 
   FalloArchivo fallo;
-  ASSERT_TRUE(ReemplazarArchivosAlmacen(base_, {{pagos, &nuevos, false, &e}}, nullptr, nullptr, &fallo));
+  ASSERT_TRUE(ReemplazarArchivos(base_, RutaDiarioReconstruccion(base_), {{pagos, &nuevos, false, &e}}, nullptr, nullptr, &fallo));
   EXPECT_EQ(LeerBytes(pagos), "NUEVO");
   EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("*.~rc*")}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -157,6 +157,7 @@ class AlmacenPrueba : public EntornoPrueba {
     EntornoPrueba::SetUp();
     ReiniciarCosteo();
     ReiniciarControlReconstruccion();
+    ReiniciarControlReemplazo();
     ReiniciarCabeceraAlmacen();
     ReiniciarAvance();
     ReiniciarIndicesAlmacen();
@@ -169,6 +170,7 @@ class AlmacenPrueba : public EntornoPrueba {
   void TearDown() override {
     ReiniciarCosteo();
     ReiniciarControlReconstruccion();
+    ReiniciarControlReemplazo();
     ReiniciarCabeceraAlmacen();
     ReiniciarAvance();
     ReiniciarIndicesAlmacen();

@@ -9,6 +9,8 @@
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/tabla_registros.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -287,10 +289,32 @@ TEST_F(ArchivoRegistrosPrueba, ArchivoTruncadoOAjenoDaErrorYNoCambia) {
   EXPECT_FALSE(f.Escribir(1, "corto"));
   EXPECT_TRUE(f.UltimoError().contains(QStringLiteral("5 caracteres en lugar de 400")));
   EXPECT_EQ(LeerBytes(ruta), truncado);
-  // Appending replaces the partial tail: the file is whole again, records 1-2 intact.
+  // Appending replaces the partial tail: the file is whole again, records 1-2 intact, and
+  // the tail's bytes are kept beside it first.
   EXPECT_EQ(f.Agregar(todo.substr(800, 400)), 3);
   EXPECT_EQ(LeerBytes(ruta), todo);
+  EXPECT_EQ(LeerBytes(ruta + QStringLiteral(".RESTO")), truncado.substr(800));
   f.Cerrar();
+  // So does a cut, and a record appended through a save's transaction; other bytes take
+  // a name of their own.
+  ASSERT_TRUE(EscribirBytes(ruta, todo + "otro resto"));
+  ASSERT_TRUE(f.Abrir(ruta, RegInsumo::Largo, ArchivoRegistros::LecturaEscritura));
+  ASSERT_TRUE(f.Truncar(2));
+  f.Cerrar();
+  EXPECT_EQ(LeerBytes(ruta), todo.substr(0, 800));
+  EXPECT_EQ(LeerBytes(ruta + QStringLiteral(".RESTO2")), "otro resto");
+  ASSERT_TRUE(EscribirBytes(ruta, todo.substr(0, 800) + "tercer resto"));
+  {
+    TransaccionAlmacen tx(Datos() + QStringLiteral("OBRA"));
+    TablaRegistros t;
+    t.Preparar(ruta, RegInsumo::Largo);
+    t.UsarTransaccion(&tx);
+    t.Escribir(3, todo.substr(800, 400));
+    ASSERT_TRUE(tx.Confirmar());
+  }
+  EXPECT_EQ(LeerBytes(ruta), todo);
+  EXPECT_EQ(LeerBytes(ruta + QStringLiteral(".RESTO3")), "tercer resto");
+  EXPECT_EQ(LeerBytes(ruta + QStringLiteral(".RESTO")), truncado.substr(800));
 
   // A foreign text file shorter than one record holds no record at all.
   const QString ajeno = Datos() + QStringLiteral("AJENO.CEN");

@@ -227,6 +227,23 @@ TEST_F(MenusInformes, ReconstruirElAlmacen) {
   EXPECT_EQ(Almacen().CambiosSinRespaldo, -1);
 }
 
+// A rebuild that kept a partial record aside does not close with a plain success: its
+// closing message says where the bytes are.
+TEST_F(MenusInformes, ReconstruirConUnArchivoCortadoLoDice) {
+  const QString isu = ResolverNombre(RutasAlmacen().RutaInsumos);
+  ASSERT_TRUE(EscribirBytes(isu, LeerBytes(isu) + "INS9"));
+  Fecha(QStringLiteral("20240120"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el almacén AHORA?"));
+  ClickReconstruir();
+  const MensajeMostrado& m = GuionUsuario::Mostrados().back();
+  EXPECT_TRUE(m.texto.startsWith(QStringLiteral("El almacén se reconstruyó exitósamente ["))) << m.texto.toStdString();
+  EXPECT_TRUE(m.texto.contains(QStringLiteral("pero algunos archivos terminaban en un registro incompleto")));
+  EXPECT_TRUE(m.texto.contains(isu + QStringLiteral(".RESTO")));
+  EXPECT_EQ(m.estilo & 0x70, int(Msg::Exclamacion));
+  EXPECT_EQ(LeerBytes(isu + QStringLiteral(".RESTO")), "INS9");
+  EXPECT_EQ(LeerBytes(isu).size() % RegInsumo::Largo, 0u);
+}
+
 // The rebuild refreshes the linked budget first, forced and without a word; the store's
 // balances then stand newer than the budget, so the next refresh has nothing to do.
 TEST_F(MenusInformes, ReconstruirRefrescaElPresupuestoEnSilencio) {

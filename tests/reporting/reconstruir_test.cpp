@@ -1,6 +1,7 @@
 #include "reporting/reconstruir.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -47,7 +48,7 @@ TEST_F(ComandoReconstruir, HechaGrabaLaConfiguracionYAvisaSiSeLePide) {
 
 // A failed write is told with the file and the system's reason; nothing is saved.
 TEST_F(ComandoReconstruir, FallidaMuestraArchivoYMotivo) {
-  ControlPruebasReconstruccion().FallarEnEscritura = 1;
+  ControlPruebasReemplazo().FallarEnEscritura = 1;
   EXPECT_FALSE(EjecutarReconstruccion(0, -1));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   const MensajeMostrado& m = GuionUsuario::Mostrados().front();
@@ -59,6 +60,45 @@ TEST_F(ComandoReconstruir, FallidaMuestraArchivoYMotivo) {
   EXPECT_TRUE(m.texto.contains(Datos() + QStringLiteral("OBRA."))) << m.texto.toStdString();
   EXPECT_FALSE(ExisteArchivo(Ini()));
   EXPECT_FALSE(AvanceAbierto());
+}
+
+// A payment file cut in the middle of its second payment: the rebuild works on the whole
+// payment, keeps the partial one beside the file byte for byte, and says where instead of
+// a plain success; a second rebuild finds nothing more to keep.
+TEST_F(ComandoReconstruir, UnPagoCortadoSeConservaEnResto) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "10", "1000"}}));
+  const std::string entero = NuevoPago("G1", "20240201", "K1", {{"C1", "2", "1000"}}, {}, "", "");
+  const std::string cortado = NuevoPago("G2", "20240202", "K1", {{"C1", "3", "1000"}}, {}, "", "").substr(0, 9014);
+  ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, entero + cortado));
+  const QString resto = r.RutaPagosGenerales + QStringLiteral(".RESTO");
+
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_EQ(LeerBytes(resto), cortado);
+  const std::string pagos = LeerBytes(r.RutaPagosGenerales);
+  ASSERT_EQ(pagos.size(), size_t(RegPago::Largo));
+  EXPECT_EQ(pagos.substr(0, 399), entero.substr(0, 399));  // the rebuild writes its "Total Neto" (400)
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("registros incompletos"))) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(resto));
+
+  // The same bytes kept again (the file restored from a copy) reuse their file.
+  ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, entero + cortado));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_FALSE(QFile::exists(resto + QStringLiteral("2")));
+  ASSERT_TRUE(GuionUsuario::SeMostro(resto));
+  // Other bytes take a name of their own.
+  ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, entero + cortado.substr(0, 100)));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_EQ(LeerBytes(resto + QStringLiteral("2")), cortado.substr(0, 100));
+  EXPECT_EQ(LeerBytes(resto), cortado);
+  // Nothing left to keep: nothing said.
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(EjecutarReconstruccion(0, 0));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 TEST_F(ComandoReconstruir, SinAlmacenLoDice) {

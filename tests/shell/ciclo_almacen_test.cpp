@@ -6,15 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "documents/reconstruccion.h"
+#include "kernel/reemplazo.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/indice.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -425,19 +428,94 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaReconstruccionInterrumpida) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base),
                                     QFile::encodeName(temporal).toStdString() + "\t" +
                                         QFile::encodeName(insumos).toStdString() + "\n"));
-  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
 
   ASSERT_TRUE(AbrirAlmacen(base));
   EXPECT_EQ(prueba::LeerBytes(insumos), nuevo);
   EXPECT_FALSE(QFile::exists(RutaDiarioReconstruccion(base)));
   EXPECT_FALSE(QFile::exists(temporal));
 
+  // A rename that cannot be made (a folder stands where the file goes).
   GuionUsuario::Limpiar();
-  ServiciosAlmacen().CompletarReconstruccionPendiente = [](const QString&, QString*) { return false; };
+  const QString centros = RutasAlmacen().RutaCentros;
+  QFile::remove(centros);
+  ASSERT_TRUE(QDir().mkpath(centros));
+  ASSERT_TRUE(prueba::EscribirBytes(centros + QStringLiteral(".~rc000002"), "nuevo"));
+  ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base),
+                                    QFile::encodeName(centros + QStringLiteral(".~rc000002")).toStdString() + "\t" +
+                                        QFile::encodeName(centros).toStdString() + "\n"));
   CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
   EXPECT_FALSE(AbrirAlmacen(base));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible completar la última reconstrucción del almacén")));
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OTRA"));
+}
+
+// Files that end in a partial record (a copy cut short) are named at the opening, in one
+// message with the bytes after each one's last whole record; the store opens, and its
+// files are not touched.
+TEST_F(CicloAlmacenPrueba, AlAbrirSeAvisanLosArchivosCortados) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const TablaRutasAlmacen r = RutasAlmacen();
+  const struct {
+    QString ruta;
+    int largo;
+    int enteros;
+    int sobrantes;
+  } cortados[] = {{r.RutaInsumos, 400, 1, 123}, {r.RutaSalidas, 3900, 2, 3899}, {r.RutaPagosGenerales, 14014, 1, 9014}};
+  for (const auto& c : cortados)
+    ASSERT_TRUE(prueba::EscribirBytes(c.ruta, std::string(size_t(c.largo * c.enteros + c.sobrantes), 'A')));
+  std::map<QString, std::string> antes;
+  for (const QString& n : QDir(Datos()).entryList({QStringLiteral("OBRA.*")}, QDir::Files))
+    antes[n] = prueba::LeerBytes(Datos() + n);
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  GuionUsuario::Limpiar();
+
+  ASSERT_TRUE(AbrirAlmacen(base));
+  int avisos = 0;
+  for (const MensajeMostrado& m : GuionUsuario::Mostrados()) {
+    if (m.titulo != QStringLiteral("Registros incompletos")) continue;
+    ++avisos;
+    for (const auto& c : cortados)
+      EXPECT_TRUE(m.texto.contains(c.ruta + QStringLiteral(": %1 bytes sobrantes").arg(c.sobrantes)))
+          << m.texto.toStdString();
+    EXPECT_FALSE(m.texto.contains(r.RutaCentros));
+  }
+  EXPECT_EQ(avisos, 1);
+  for (const auto& [n, bytes] : antes)
+    if (!n.endsWith(QStringLiteral(".LOG"))) EXPECT_EQ(prueba::LeerBytes(Datos() + n), bytes) << n.toStdString();
+  EXPECT_EQ(IndiceContarCodigos(IndicesAlmacen().IndiceSalidas), 2);  // the whole records only
+
+  // A store whose files are whole says nothing of it.
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(Datos() + QStringLiteral("OTRA")));
+  for (const MensajeMostrado& m : GuionUsuario::Mostrados()) EXPECT_NE(m.titulo, QStringLiteral("Registros incompletos"));
+}
+
+// A refresh of the linked budget killed during its renames is finished by the store's
+// opening, with the store's own copy of the budget's resources per item.
+TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaActualizacionDelPresupuesto) {
+  CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
+  const QString base = Almacen().AlmacenActual;
+  const QString presupuesto = Raiz() + QStringLiteral("PRES");
+  CabeceraAlmacen().PresupuestoAsociado = presupuesto;
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  const QString rec = presupuesto + QStringLiteral(".REC"), cdi = base + QStringLiteral(".CDI");
+  ASSERT_TRUE(prueba::EscribirBytes(rec, "viejo"));
+  ASSERT_TRUE(prueba::EscribirBytes(rec + QStringLiteral(".~rcAb12Cd"), "nuevo"));
+  ASSERT_TRUE(prueba::EscribirBytes(cdi + QStringLiteral(".~rcEf34Gh"), "copia nueva"));
+  auto linea = [](const QString& de, const QString& a) {
+    return QFile::encodeName(de).toStdString() + "\t" + QFile::encodeName(a).toStdString() + "\n";
+  };
+  ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioActualizacionPresupuesto(presupuesto),
+                                    linea(rec + QStringLiteral(".~rcAb12Cd"), rec) +
+                                        linea(cdi + QStringLiteral(".~rcEf34Gh"), cdi)));
+  CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+  GuionUsuario::Limpiar();
+
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(prueba::LeerBytes(rec), "nuevo");
+  EXPECT_EQ(prueba::LeerBytes(cdi), "copia nueva");
+  EXPECT_FALSE(QFile::exists(RutaDiarioActualizacionPresupuesto(presupuesto)));
 }
 
 // A FIFO in place of a record file does not hold the opening for ever: the file is
@@ -506,7 +584,6 @@ TEST_F(CicloAlmacenPrueba, AlAbrirUnDiarioAjenoSeRechazaYNoTocaNada) {
   ASSERT_TRUE(prueba::EscribirBytes(victima, "no se borra"));
   const std::string diario = "\t" + QFile::encodeName(victima).toStdString() + "\n";
   ASSERT_TRUE(prueba::EscribirBytes(RutaDiarioReconstruccion(base), diario));
-  ServiciosAlmacen().CompletarReconstruccionPendiente = CompletarReconstruccionPendiente;
   CrearAlmacen(Datos() + QStringLiteral("OTRA"), QStringLiteral("OTRA"));
   GuionUsuario::Limpiar();
   EXPECT_FALSE(AbrirAlmacen(base));

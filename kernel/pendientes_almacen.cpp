@@ -1,0 +1,61 @@
+#include "kernel/pendientes_almacen.h"
+
+#include <QFileInfo>
+#include <string>
+#include <vector>
+
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/ordenar.h"
+#include "kernel/reemplazo.h"
+#include "kernel/transaccion.h"
+#include "platform/cp1252.h"
+
+namespace velmara {
+
+QString PresupuestoDeCabecera(const QString& rutaCabecera) {
+  const QString ruta = ResolverNombre(rutaCabecera);
+  std::vector<std::string> lineas;
+  // A plain file only: a FIFO in its place would hold the opening for ever.
+  if (!QFileInfo(ruta).isFile() || !LeerLineasTexto(ruta, &lineas) || lineas.size() < 6) return {};
+  if (!VersionesCabeceraConocidas().contains(DeCp1252(lineas[0]))) return {};
+  // As the budget link takes it: the whole line, a path written on another system with
+  // its "\" separators.
+  QString base = DeCp1252(lineas[5]);
+  base.replace(u'\\', u'/');
+  return base.trimmed().isEmpty() ? QString() : base;
+}
+
+ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
+  ResultadoPendientes r;
+  const auto fallar = [&](const QString& texto) {
+    r.Correcto = false;
+    r.error = texto;
+    return r;
+  };
+  const QString revisar = QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+  // A save cut short is undone before anything else reads the files it touched.
+  if (QString e; !DeshacerTransaccionesPendientes(base, &e))
+    return fallar(QStringLiteral("No fue posible deshacer la última grabación incompleta del almacén:\n") + base +
+                  u'\n' + e + revisar);
+  if (QString e; !CompletarReconstruccionPendiente(base, &e))
+    return fallar(e.isEmpty() ? QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") +
+                                    base + revisar
+                              : e);
+  // The budget the store is linked to, whose refresh also rewrote the store's copy of it.
+  const QString presupuesto = PresupuestoDeCabecera(base + QStringLiteral(".CAO"));
+  if (!presupuesto.isEmpty()) {
+    QString e;
+    if (!CompletarReemplazoPendiente(ArchivosActualizacionPresupuesto(presupuesto, base + QStringLiteral(".CDI")), &e))
+      r.aviso = e;
+  }
+  // Work files of tasks that were killed: those of tasks still at work stay.
+  const QString carpeta = CarpetaDeRuta(base);
+  BorrarTrabajoOrdenAbandonado(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+  BorrarEscriturasBloqueoAbandonadas(base);
+  BorrarGruposTrabajoAbandonados(base);
+  return r;
+}
+
+}  // namespace velmara

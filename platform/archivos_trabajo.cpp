@@ -1,0 +1,62 @@
+#include "platform/archivos_trabajo.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmara {
+
+int BloquearDescriptor(int fd, bool esperar, short tipo) {
+  struct flock f {};
+  f.l_type = tipo;
+  f.l_whence = SEEK_SET;
+  int r;
+  do {
+    r = ::fcntl(fd, esperar ? F_OFD_SETLKW : F_OFD_SETLK, &f);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0 && errno == EINVAL) {  // a system without per-open-file locks
+    do {
+      r = ::fcntl(fd, esperar ? F_SETLKW : F_SETLK, &f);
+    } while (r != 0 && errno == EINTR);
+  }
+  return r;
+}
+
+namespace {
+bool MismoArchivo(int fd, const char* ruta) {
+  struct stat abierto {}, actual {};
+  return ::fstat(fd, &abierto) == 0 && ::lstat(ruta, &actual) == 0 && abierto.st_dev == actual.st_dev &&
+         abierto.st_ino == actual.st_ino;
+}
+}  // namespace
+
+bool BloquearArchivoTrabajo(int fd) {
+  const int r = BloquearDescriptor(fd, true, F_WRLCK);
+  if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return false;
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+bool ArchivoTrabajoAbandonado(int fd, const QString& ruta) {
+  struct stat st {};
+  // Locked: its writer is still at work.
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BloquearDescriptor(fd, false, F_RDLCK) == 0 &&
+         MismoArchivo(fd, QFile::encodeName(ruta).constData());
+}
+
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros) {
+  const QDir dir(carpeta);
+  for (const QString& n : dir.entryList(filtros, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString ruta = dir.filePath(n);
+    const QByteArray nativa = QFile::encodeName(ruta);
+    const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    if (ArchivoTrabajoAbandonado(fd, ruta)) ::unlink(nativa.constData());
+    ::close(fd);
+  }
+}
+
+}  // namespace velmara

@@ -1,0 +1,32 @@
+// Locks that tell a work file still being written from one its writer left behind.
+//
+// Work files a task creates under unique names beside other files carry a write lock (an
+// open-file lock, which the system releases when the process dies) for as long as their
+// writer uses them, so that a later opening removes only those whose writer is gone
+// (killed) and never one still being written, by this or another process.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace velmara {
+
+// A lock on the whole open file (a write lock, or a read lock that any write lock
+// refuses): per open file where the system has them (so two tasks of one process keep
+// apart too), per process otherwise. `esperar` waits for it. 0, or -1 with errno.
+int BloquearDescriptor(int fd, bool esperar, short tipo);
+
+// Locks a work file just created and open in fd (waiting for a remover that holds it for
+// an instant); false when that remover took the file first: the caller then creates
+// another. On a share that keeps no locks it is taken unguarded.
+bool BloquearArchivoTrabajo(int fd);
+
+// Removes the files of the folder whose names match the patterns ("*" and "?") and whose
+// writer is gone: plain files only, none that someone holds locked. Without locks on the
+// share nothing is known, and nothing is removed.
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros);
+
+// The same test for one open file: true when it is a plain file that nobody holds locked
+// and `ruta` still names it; the caller then holds a read lock on it until it closes fd.
+bool ArchivoTrabajoAbandonado(int fd, const QString& ruta);
+
+}  // namespace velmara
