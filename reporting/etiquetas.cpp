@@ -38,20 +38,45 @@ QString TituloMedidaEtiqueta(int medida) {
 
 QString RutaConfigEtiquetas() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("LABELS.INI"); }
 
-bool LeerConfigEtiquetas() {
+QString MedidasSinEtiqueta(const std::array<double, 10>& medidas) {
+  QString t;
+  for (const size_t i : {size_t(0), size_t(1), size_t(8)})
+    if (!(medidas[i] >= kMedidaMinimaEtiqueta))
+      t += TituloMedidaEtiqueta(int(i) + 1).trimmed() + QStringLiteral(": ") +
+           QString::fromStdString(TextoDeNumero(medidas[i])) + QStringLiteral(" cm\n");
+  return t;
+}
+
+bool LeerConfigEtiquetas(QString* aviso) {
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   t.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
   t.FuenteEtiquetas.clear();
   t.TamanoEtiquetas = 9;
+  if (aviso) aviso->clear();
   std::vector<std::string> lineas;
   const QString ruta = ResolverNombre(RutaConfigEtiquetas());
   if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &lineas)) return false;
   bool entero = lineas.size() >= 11;
   // A value that cannot be read keeps its default.
+  std::array<double, 10> leidas = t.MedidasEtiqueta;
   for (size_t i = 0; i < 9; ++i) {
     double v = 0;
-    if (i < lineas.size() && LeerNumeroAjuste(lineas[i], &v) && MedidaPapelEnRango(v)) t.MedidasEtiqueta[i] = v;
+    if (i < lineas.size() && LeerNumeroAjuste(lineas[i], &v) && MedidaPapelEnRango(v)) leidas[i] = v;
     else entero = false;
+  }
+  // A label too small to hold a line of text is none: its sheet would count labels by the
+  // hundred million and print nothing legible.
+  const QString sinEtiqueta = MedidasSinEtiqueta(leidas);
+  for (const size_t i : {size_t(0), size_t(1), size_t(8)})
+    if (!(leidas[i] >= kMedidaMinimaEtiqueta)) leidas[i] = t.MedidasEtiqueta[i];
+  t.MedidasEtiqueta = leidas;
+  if (!sinEtiqueta.isEmpty()) {
+    entero = false;
+    if (aviso)
+      *aviso = QStringLiteral("Las medidas del archivo\n") + ruta +
+               QStringLiteral("\nno dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")
+                   .arg(QString::fromStdString(TextoDeNumero(kMedidaMinimaEtiqueta))) +
+               sinEtiqueta + QStringLiteral("\nSe toman en su lugar las medidas predeterminadas.");
   }
   if (lineas.size() > 9) t.FuenteEtiquetas = DeCp1252(lineas[9]);
   double tam = 0;
