@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -681,6 +683,11 @@ class ZipLectura {
     if (excedido_) return false;
     zip_file_t* f = zip_fopen(zip_, nombre.toUtf8().constData(), 0);
     if (!f) return false;
+    // Room for the size the member claims (within the limits), so that an honest part
+    // is not copied over and over as it grows.
+    zip_stat_t st;
+    if (zip_stat(zip_, nombre.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+      datos->reserve(size_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(kParteLeida))));
     bool ok = true;
     char pieza[1 << 16];
     for (;;) {
@@ -707,11 +714,104 @@ class ZipLectura {
   bool excedido_ = false;
 };
 
-bool Parsear(const std::string& datos, pugi::xml_document* doc) {
-  return bool(doc->load_buffer(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+// The document is parsed in the part's own bytes (no copy), which must outlive it.
+bool Parsear(std::string& datos, pugi::xml_document* doc) {
+  return bool(doc->load_buffer_inplace(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
 }
 
-// Text of a string item: its <t>, or the <t> of each run (phonetic runs left out).
+// The shared strings, kept as one block of UTF-8 text and where each begins: a part of a
+// great many strings costs about its own size, not a node and a string object apiece. A
+// string becomes a QString once, when a cell first names it, and is shared from there.
+class CadenasCompartidas {
+ public:
+  // The items of the part, in order; the text of an item is its <t>, or the <t> of each
+  // run (phonetic runs left out). False when the part is not readable XML.
+  bool Leer(const std::string& datos) {
+    // Fed in pieces: given the whole part at once, the reader would hold all of it again
+    // as UTF-16 text.
+    QXmlStreamReader xml;
+    size_t dado = 0;
+    auto darPieza = [&] {
+      const size_t n = std::min(datos.size() - dado, size_t(1) << 16);
+      xml.addData(QByteArray(datos.data() + dado, qsizetype(n)));
+      dado += n;
+    };
+    darPieza();
+    int profundidad = 0;
+    int item = 0;          // depth of the open <si> (0: none)
+    bool run = false;      // inside a <r> of the item
+    bool textoRun = false; // that run's <t> was met
+    bool enTexto = false;
+    QByteArray pieza;
+    for (;;) {
+      const QXmlStreamReader::TokenType token = xml.readNext();
+      if (token == QXmlStreamReader::Invalid) {
+        if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || dado == datos.size()) break;
+        darPieza();
+        continue;
+      }
+      if (token == QXmlStreamReader::EndDocument) break;
+      switch (token) {
+        case QXmlStreamReader::DTD: return Fallar();  // declared entities are no workbook's
+        case QXmlStreamReader::StartElement: {
+          ++profundidad;
+          const QStringView nombre = xml.name();
+          if (!item) {
+            if (profundidad == 2 && nombre == u"si") {
+              item = profundidad;
+              inicios_.push_back(uint32_t(texto_.size()));
+            }
+          } else if (profundidad == item + 1) {
+            enTexto = nombre == u"t";
+            run = nombre == u"r";
+            textoRun = false;
+          } else if (profundidad == item + 2 && run && !textoRun && nombre == u"t") {
+            enTexto = textoRun = true;
+          }
+          break;
+        }
+        case QXmlStreamReader::EndElement:
+          if (profundidad == item) item = 0;
+          if (profundidad <= item + 1) run = false;
+          enTexto = false;
+          --profundidad;
+          break;
+        case QXmlStreamReader::Characters:
+          if (enTexto) {
+            pieza = xml.text().toUtf8();
+            texto_.append(pieza.constData(), size_t(pieza.size()));
+          }
+          break;
+        default: break;
+      }
+    }
+    if (xml.hasError()) return Fallar();
+    return true;
+  }
+  qsizetype Cuantas() const { return qsizetype(inicios_.size()); }
+  const QString& Texto(qsizetype i) {
+    auto [c, nueva] = hechas_.try_emplace(uint32_t(i));
+    if (nueva) {
+      const size_t desde = inicios_[size_t(i)];
+      const size_t hasta = size_t(i) + 1 < inicios_.size() ? inicios_[size_t(i) + 1] : texto_.size();
+      c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
+    }
+    return c->second;
+  }
+
+ private:
+  std::string texto_;
+  std::vector<uint32_t> inicios_;
+  std::unordered_map<uint32_t, QString> hechas_;
+
+  bool Fallar() {
+    texto_.clear();
+    inicios_.clear();
+    return false;
+  }
+};
+
+// Text of an inline string item: its <t>, or the <t> of each run (phonetic runs left out).
 QString TextoCadena(const pugi::xml_node& item) {
   std::string t;
   for (pugi::xml_node hijo : item.children()) {
@@ -898,10 +998,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   const QString& parteCadenas = partes.cadenas;
   const std::vector<std::pair<QString, QString>>& listaHojas = partes.hojas;
   std::string datos;
-  pugi::xml_document doc;
-  QStringList cadenas;
-  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos) && Parsear(datos, &doc))
-    for (pugi::xml_node si : doc.child("sst").children("si")) cadenas << TextoCadena(si);
+  CadenasCompartidas cadenas;
+  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos)) cadenas.Leer(datos);
   const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, partes.estilos);
   if (zip->Excedido()) return fallar(QString());
 
@@ -912,6 +1010,10 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
     pugi::xml_document hoja;
     if (!zip->Leer(parte, &datos) || !Parsear(datos, &hoja)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
     const pugi::xml_node ws = hoja.child("worksheet");
+    // Counted before any is kept: a sheet of too many cells costs no more than its count.
+    for (pugi::xml_node row : ws.child("sheetData").children("row"))
+      for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
+        if (++celdas > kCeldasLeidas) return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
     int filaActual = 0;
     for (pugi::xml_node row : ws.child("sheetData").children("row")) {
       // Counted in 64 bits and checked: a row numbered at the top of the integers, and
@@ -927,8 +1029,6 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
           return fallar(QStringLiteral("referencia de celda inválida o fuera de la hoja (más allá de XFD1048576)"));
         if (col > kColumnasHoja)
           return fallar(QStringLiteral("la hoja %1 tiene una celda más allá de la columna XFD").arg(nombre));
-        if (++celdas > kCeldasLeidas)
-          return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
         colActual = col;
         CeldaLeida celda;
         const size_t s = size_t(c.attribute("s").as_int());
@@ -946,8 +1046,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
           celda.formula = u'=' + QString::fromUtf8(formula);
         if (tipo == "s") {
           const int i = v.text().as_int(-1);
-          if (i < 0 || i >= cadenas.size()) return fallar(QStringLiteral("cadena compartida inexistente"));
-          celda.texto = cadenas[i];
+          if (i < 0 || i >= cadenas.Cuantas()) return fallar(QStringLiteral("cadena compartida inexistente"));
+          celda.texto = cadenas.Texto(i);
         } else if (tipo == "inlineStr") {
           celda.texto = TextoCadena(c.child("is"));
         } else if (tipo == "str" || tipo == "e" || tipo == "d") {
@@ -993,10 +1093,12 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
   std::vector<HojaLeida> hojas;
   if (!LeerLibroHoja(ruta, &hojas, error)) return false;
-  for (const HojaLeida& l : hojas) {
+  for (HojaLeida& l : hojas) {
     HojaLibro& h = libro->AgregarHoja(l.nombre);
-    for (const auto& [pos, c] : l.celdas) {
-      const auto [fila, columna] = pos;
+    // Each cell read is let go once the sheet has it, so that a sheet is not held twice over.
+    for (auto i = l.celdas.begin(); i != l.celdas.end(); i = l.celdas.erase(i)) {
+      const auto [fila, columna] = i->first;
+      const CeldaLeida& c = i->second;
       if (!c.formula.isEmpty()) h.Formula(fila, columna, c.formula);
       else if (c.esNumero) h.Numero(fila, columna, c.numero);
       else h.Texto(fila, columna, c.texto);
