@@ -23,6 +23,7 @@
 #include <zip.h>
 
 #include "kernel/estado_proceso.h"
+#include "platform/clave.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 
@@ -32,6 +33,9 @@ void EstadoInicial() {
   std::setlocale(LC_NUMERIC, "C");
   UsarRelojSimulado(true);
   EstadoProceso::ReiniciarTodo();
+  // Passwords a test sets are hashed at the least cost (each hash keeps its own): what
+  // is tested is the login, not the hash's strength, which its own test checks.
+  UsarCostoMinimoHashClave(true);
   GuionUsuario::Activar();
   GuionUsuario::Estricto(true);
   GuionUsuario::Limpiar();
