@@ -89,6 +89,23 @@ QString ConvertirConCalc(const QString& raiz, const QStringList& archivos, const
   {
     SinPrivilegios usuario(raiz, QStringList{lo} + accesibles);
     if (!usuario.Vale()) return QString();
+    // A profile that says it has already met a later version: Calc then skips the
+    // drawing self-test it runs on a new one, most of what a start costs.
+    const QString perfil = lo + QStringLiteral("perfil/user/");
+    const QString registro = perfil + QStringLiteral("registrymodifications.xcu");
+    if (!QFile::exists(registro) &&
+        (!QDir().mkpath(perfil) ||
+         !EscribirBytes(registro,
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                       "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+                       "oor:op=\"fuse\"><value>99.9</value></prop></item>\n"
+                       "</oor:items>\n"))) {
+      ADD_FAILURE() << "no profile for Calc";
+      return QString();
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), lo);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
