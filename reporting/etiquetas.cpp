@@ -38,12 +38,21 @@ QString TituloMedidaEtiqueta(int medida) {
 
 QString RutaConfigEtiquetas() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("LABELS.INI"); }
 
+QString TextoMedidaEtiqueta(double cm) {
+  QString t = QString::number(cm, 'f', 10);
+  if (t.contains(u'.')) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+  }
+  return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+}
+
 QString MedidasSinEtiqueta(const std::array<double, 10>& medidas) {
   QString t;
   for (const size_t i : {size_t(0), size_t(1), size_t(8)})
     if (!(medidas[i] >= kMedidaMinimaEtiqueta))
-      t += TituloMedidaEtiqueta(int(i) + 1).trimmed() + QStringLiteral(": ") +
-           QString::fromStdString(TextoDeNumero(medidas[i])) + QStringLiteral(" cm\n");
+      t += TituloMedidaEtiqueta(int(i) + 1).trimmed() + QStringLiteral(": ") + TextoMedidaEtiqueta(medidas[i]) +
+           QStringLiteral(" cm\n");
   return t;
 }
 
@@ -75,7 +84,7 @@ bool LeerConfigEtiquetas(QString* aviso) {
     if (aviso)
       *aviso = QStringLiteral("Las medidas del archivo\n") + ruta +
                QStringLiteral("\nno dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")
-                   .arg(QString::fromStdString(TextoDeNumero(kMedidaMinimaEtiqueta))) +
+                   .arg(TextoMedidaEtiqueta(kMedidaMinimaEtiqueta)) +
                sinEtiqueta + QStringLiteral("\nSe toman en su lugar las medidas predeterminadas.");
   }
   if (lineas.size() > 9) t.FuenteEtiquetas = DeCp1252(lineas[9]);
@@ -88,7 +97,7 @@ bool LeerConfigEtiquetas(QString* aviso) {
 bool GrabarConfigEtiquetas() {
   const TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   std::vector<std::string> lineas;
-  for (size_t i = 0; i < 9; ++i) lineas.push_back(TextoDeNumero(t.MedidasEtiqueta[i]));
+  for (size_t i = 0; i < 9; ++i) lineas.push_back(TextoMedidaEtiqueta(t.MedidasEtiqueta[i]).toStdString());
   lineas.push_back(ACp1252(t.FuenteEtiquetas));
   lineas.push_back(std::to_string(t.TamanoEtiquetas));
   return GrabarLineasTexto(ResolverNombre(RutaConfigEtiquetas()), lineas);

@@ -31,7 +31,6 @@
 namespace velmara {
 
 namespace {
-QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
 
 // Measures of a painter in twips, given in cm.
 class MedidorCm : public MedidorTexto {
@@ -84,8 +83,8 @@ Labels::Labels(QWidget* padre) : QDialog(padre) {
   lmed->addWidget(rojo, 1, 0, 1, 4);
   for (int i = 0; i < 9; ++i) {
     auto* l = new QLabel(TituloMedidaEtiqueta(i + 1), marcoMedidas);
-    txtMedida[i] = new QLineEdit(NumeroPlano(t.MedidasEtiqueta[size_t(i)]), marcoMedidas);
-    txtMedida[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
+    txtMedida[i] = new QLineEdit(TextoMedidaEtiqueta(t.MedidasEtiqueta[size_t(i)]), marcoMedidas);
+    txtMedida[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 14);
     txtMedida[i]->installEventFilter(this);
     l->setBuddy(txtMedida[i]);
     lmed->addWidget(l, 2 + i / 2, (i % 2) * 2);
@@ -130,7 +129,7 @@ void Labels::Aceptar() {
   if (const QString faltan = MedidasSinEtiqueta(medidas); !faltan.isEmpty()) {
     if (marcoMedidas->isHidden()) AlternarMedidas();
     MsgBox(QStringLiteral("Estas medidas no dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")
-                   .arg(NumeroPlano(kMedidaMinimaEtiqueta)) +
+                   .arg(TextoMedidaEtiqueta(kMedidaMinimaEtiqueta)) +
                faltan,
            Msg::Exclamacion, windowTitle());
     return;
@@ -179,7 +178,7 @@ void ImprimirEtiquetas(QWidget* padre) {
     if (hoja.FilasHoja < 1 || hoja.EtiquetasFila < 1) {
       MsgBox(QStringLiteral("Con las medidas del archivo\n") + RutaConfigEtiquetas() +
                  QStringLiteral("\nno cabe ninguna etiqueta en la hoja de la impresora (%1 x %2 cm imprimibles).")
-                     .arg(NumeroPlano(std::round(ancho * 100) / 100), NumeroPlano(std::round(alto * 100) / 100)),
+                     .arg(TextoMedidaEtiqueta(std::round(ancho * 100) / 100), TextoMedidaEtiqueta(std::round(alto * 100) / 100)),
              Msg::Exclamacion, QStringLiteral("Impresión etiquetas"));
       return;
     }

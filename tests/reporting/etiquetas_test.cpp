@@ -223,16 +223,23 @@ TEST_F(Etiquetas, MedidasSinEtiquetaImprimibleSeRechazan) {
     auto& l = dynamic_cast<Labels&>(d);
     EXPECT_EQ(l.txtMedida[0]->text(), QStringLiteral("8.6"));
     EXPECT_TRUE(GuionUsuario::SeMostro(RutaConfigEtiquetas()));  // told before the dialog
+    EXPECT_EQ(l.txtMedida[2]->text(), QStringLiteral("0.0000001"));  // as typed, no exponent
     l.txtMedida[1]->setText(QStringLiteral("0.0000001"));
     l.cmdAceptar->click();
     EXPECT_FALSE(l.Aceptado);
     EXPECT_FALSE(l.marcoMedidas->isHidden());
-    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Alto total: 1E-07 cm")));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Alto total: 0.0000001 cm")));
     l.cmdCancelar->click();
   });
   ImprimirEtiquetas();
   EXPECT_TRUE(abierto);
   EXPECT_EQ(prueba::LeerBytes(RutaConfigEtiquetas()), diminutas);
+  // Accepted as shown, the small margins stay what they were.
+  FijarGuionDialogos([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
+  ImprimirEtiquetas();
+  EXPECT_EQ(prueba::LeerBytes(RutaConfigEtiquetas()),
+            "8.6\r\n2.3\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n6.6\r\n"
+            "Courier New\r\n9\r\n");
 }
 
 // A label larger than the printer's sheet: nothing fits, the user is told, nothing printed.
