@@ -294,6 +294,7 @@ TEST_F(Libro, LibrosHostilesSeRechazanConUnMensaje) {
     EXPECT_TRUE(hojas.empty());
     LibroHoja libro;
     EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
+    EXPECT_EQ(libro.Hojas(), 0);
   }
 }
 
@@ -322,7 +323,9 @@ TEST_F(Libro, CadenasCompartidasConRunsYEscapes) {
   const QString ruta = Datos() + QStringLiteral("cadenas.xlsx");
   LibroConCadenas(ruta,
                   R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
-                  R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>1</v></c></row></sheetData>)",
+                  R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>1</v></c>)"
+                  R"(<c r="F1" t="inlineStr"><is><r><t>en </t></r><r><rPr><i/></rPr><t>línea</t></r><rPh><t>x</t></rPh></is></c>)"
+                  R"(</row></sheetData>)",
                   R"(<si><t xml:space="preserve"> a &amp; b &lt;c&gt; &#241; </t></si>)"
                   R"(<si><r><rPr><b/></rPr><t>Ma</t></r><r><t>ño</t></r><rPh sb="0" eb="1"><t>fon</t></rPh></si>)"
                   R"(<si/><si><t><![CDATA[<dato>]]></t></si>)");
@@ -334,6 +337,7 @@ TEST_F(Libro, CadenasCompartidasConRunsYEscapes) {
   EXPECT_EQ(hojas[0].Texto(1, 3), QString());
   EXPECT_EQ(hojas[0].Texto(1, 4), QStringLiteral("<dato>"));
   EXPECT_EQ(hojas[0].Texto(1, 5), QStringLiteral("Maño"));
+  EXPECT_EQ(hojas[0].Texto(1, 6), QStringLiteral("en línea"));
   // An index past the items is refused.
   LibroConCadenas(ruta, R"(<sheetData><row r="1"><c r="A1" t="s"><v>4</v></c></row></sheetData>)",
                   "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si><si><t>d</t></si>");
