@@ -47,9 +47,14 @@ QString TextoMedidaEtiqueta(double cm) {
   return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
 }
 
+namespace {
+// The measures that make the label's own size: width, height and usable width.
+constexpr std::array<size_t, 3> kTamanoEtiqueta = {0, 1, 8};
+}  // namespace
+
 QString MedidasSinEtiqueta(const std::array<double, 10>& medidas) {
   QString t;
-  for (const size_t i : {size_t(0), size_t(1), size_t(8)})
+  for (const size_t i : kTamanoEtiqueta)
     if (!(medidas[i] >= kMedidaMinimaEtiqueta))
       t += TituloMedidaEtiqueta(int(i) + 1).trimmed() + QStringLiteral(": ") + TextoMedidaEtiqueta(medidas[i]) +
            QStringLiteral(" cm\n");
@@ -76,7 +81,7 @@ bool LeerConfigEtiquetas(QString* aviso) {
   // A label too small to hold a line of text is none: its sheet would count labels by the
   // hundred million and print nothing legible.
   const QString sinEtiqueta = MedidasSinEtiqueta(leidas);
-  for (const size_t i : {size_t(0), size_t(1), size_t(8)})
+  for (const size_t i : kTamanoEtiqueta)
     if (!(leidas[i] >= kMedidaMinimaEtiqueta)) leidas[i] = t.MedidasEtiqueta[i];
   t.MedidasEtiqueta = leidas;
   if (!sinEtiqueta.isEmpty()) {
