@@ -110,7 +110,7 @@ void ImportarEnAlmacenNuevo() {
 
 }  // namespace
 
-void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance) {
+void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera) {
   ResultadoActualizacion r;
   const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
   {
@@ -121,7 +121,8 @@ void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance) {
     AvanceProceso().Cerrar();
   }
   // The pending flag lives in the store's header.
-  if (CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty()) GrabarCabeceraAlmacen();
+  if (grabarCabecera && CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty())
+    GrabarCabeceraAlmacen();
   if (!r.avisoPrincipal.isEmpty()) MsgBox(r.avisoPrincipal, Msg::Critico);
   if (!r.aviso.isEmpty()) MsgBox(r.aviso, Msg::Informacion);
   if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico, QStringLiteral("Recalcular Presupuesto"));
@@ -145,7 +146,9 @@ void RegistrarEnlacePresupuesto() {
     return true;
   };
   EnlacePresupuesto().CargarIndicesPresupuesto = AbrirIndicesPresupuesto;
-  Servicios().ActualizarPresupuestoVinculado = EjecutarActualizacionPresupuesto;
+  Servicios().ActualizarPresupuestoVinculado = [](bool forzar, bool mostrarAvance) {
+    EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
+  };
   RegistrarOrdenMenu(QStringLiteral("mnuRecalcularZelto"), ClickRecalcularPresupuesto);
   ServiciosDatosGenerales().CopiarDatosPresupuesto = CopiarDatos;
   ServiciosDatosGenerales().ReimportarPresupuesto = ReimportarPresupuesto;

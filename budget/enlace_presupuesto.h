@@ -10,8 +10,10 @@ void RegistrarEnlacePresupuesto();
 void QuitarEnlacePresupuesto();
 
 // The refresh of the linked budget as a command: the progress window (input blocked) when
-// asked, then what the user is to be told.
-void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance);
+// asked, then what the user is to be told. The pending-recalculation flag it changes is
+// written into the store's header, unless grabarCabecera is false: a budget just imported
+// whose link the user has still to confirm leaves the header as it was.
+void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
 // "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'
 // quantities of work are to be updated.
 void ClickRecalcularPresupuesto();

@@ -80,16 +80,36 @@ std::string Plano(double v, int ancho, const Lugar& donde, const QString& archiv
   return t;
 }
 
+// The first of the texts with `decimales` down to 0 decimals that fits: every digit of the
+// whole part is kept.
+std::string SinCortar(const std::function<std::string(int)>& texto, double v, int decimales, int ancho,
+                      const Lugar& donde, const QString& archivo) {
+  for (int d = decimales; d >= 0; --d) {
+    std::string t = texto(d);
+    if (int(t.size()) <= ancho) return t;
+  }
+  NoCabe(v, donde(), archivo);
+}
+
 // A display text (separators, "---" for zero) that keeps every digit of the whole part:
 // decimals are dropped until it fits.
 std::string Formateado(const std::string& texto, double v, int decimales, int ancho, const Lugar& donde,
                        const QString& archivo) {
   if (int(texto.size()) <= ancho) return texto;
-  for (int d = decimales - 1; d >= 0; --d) {
-    std::string t = FormatearCifra(v, d);
-    if (int(t.size()) <= ancho) return t;
-  }
-  NoCabe(v, donde(), archivo);
+  return SinCortar([v](int d) { return FormatearCifra(v, d); }, v, decimales - 1, ancho, donde, archivo);
+}
+
+// An amount as the money format writes it ("#######.#0": no separators, ".00" for zero);
+// decimals are dropped while it does not fit.
+std::string Dinero(double v, int ancho, const Lugar& donde, const QString& archivo) {
+  const std::string patron = Config().FormatoDinero.toStdString();
+  const size_t punto = patron.find('.');
+  const int decimales = punto == std::string::npos ? 0 : int(patron.size() - punto - 1);
+  const auto texto = [&](int d) {
+    if (d == decimales) return FormatearPatron(v, patron);
+    return FormatearPatron(v, patron.substr(0, punto) + (d > 0 ? '.' + std::string(size_t(d - 1), '#') + '0' : ""));
+  };
+  return SinCortar(texto, v, decimales, ancho, donde, archivo);
 }
 
 int DecimalesDe(const std::string& texto) {
@@ -501,7 +521,7 @@ struct Listador {
           x.textoPrecio = Formateado(FormatearCifra(x.precio, dec), x.precio, dec, 12, donde, ruta);
         }
         total = RedondearDinero(cantidad * x.precio);
-        tt = Formateado(FormatearCifra(total, dec), total, dec, 12, donde, ruta);
+        tt = Dinero(total, 12, donde, ruta);
       }
       FijarCampo(r, {1, 9}, codigo);
       FijarCampo(r, {118, 12}, tc);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <fcntl.h>
@@ -195,15 +196,16 @@ class Escritor {
   Escritor(int fd, QString ruta) : fd_(fd), ruta_(std::move(ruta)) {}
   void Agregar(const char* datos, size_t n) {
     // The buffer only when something is copied: a file kept in memory is written from it.
-    if (buffer_.empty()) buffer_.resize(kBufferEscritura);
-    if (usado_ + n > buffer_.size()) Vaciar();
-    if (n > buffer_.size()) {
+    // Left uncleared: only the part a sort fills is ever touched.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferEscritura);
+    if (usado_ + n > kBufferEscritura) Vaciar();
+    if (n > kBufferEscritura) {
       Referir(datos, n);
       Vaciar();
       return;
     }
-    std::memcpy(buffer_.data() + usado_, datos, n);
-    Referir(buffer_.data() + usado_, n);
+    std::memcpy(buffer_.get() + usado_, datos, n);
+    Referir(buffer_.get() + usado_, n);
     usado_ += n;
   }
   void Referir(const char* datos, size_t n) {
@@ -240,7 +242,7 @@ class Escritor {
   static constexpr size_t kPiezas = 1024;  // IOV_MAX on Linux
   int fd_;
   QString ruta_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t usado_ = 0;
   std::vector<iovec> iov_;
   size_t pendiente_ = 0;
@@ -879,7 +881,10 @@ class Ordenamiento {
       if (l.restantes == 0) continue;  // a run without records adds nothing
       l.fd = Descriptor(::open(QFile::encodeName(l.ruta).constData(), O_RDONLY | O_CLOEXEC));
       if (!l.fd.Abierto()) throw fallo(l);
-      l.buffer.resize(tamano);
+      // No more room than the run holds: a small sort does not clear megabytes it never reads.
+      struct stat st {};
+      const size_t bytes = ::fstat(l.fd.fd(), &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : tamano;
+      l.buffer.resize(std::min(tamano, bytes));
       siguiente(l);
       monton.push_back(i);
     }

@@ -4,18 +4,24 @@
 
 namespace velmara {
 
+namespace {
+bool costoMinimo = false;
+}  // namespace
+
 bool IniciarCriptografia() {
   static const bool lista = sodium_init() >= 0;
   return lista;
 }
 
+void UsarCostoMinimoHashClave(bool minimo) { costoMinimo = minimo; }
+
 std::string CalcularHashClave(std::string_view clave) {
   if (!IniciarCriptografia()) return {};
   char salida[crypto_pwhash_STRBYTES];
   // Interactive limits: a login must answer at once, yet every guess stays expensive.
-  if (crypto_pwhash_str(salida, clave.data(), clave.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return {};
+  const unsigned long long operaciones = costoMinimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  const size_t memoria = costoMinimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  if (crypto_pwhash_str(salida, clave.data(), clave.size(), operaciones, memoria) != 0) return {};
   return std::string(salida);
 }
 

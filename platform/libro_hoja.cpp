@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -332,7 +334,7 @@ QString FormulaConFilaInsertada(const QString& formula, int fila) {
 void HojaLibro::Texto(int fila, int columna, const QString& texto) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
-  cambiadas_.emplace(fila, columna);
+  if (anotarCambios_) cambiadas_.emplace(fila, columna);
   c.tipo = texto.isEmpty() ? CeldaHoja::Vacia : CeldaHoja::Texto;
   c.texto = texto;
   c.numero = 0;
@@ -342,7 +344,7 @@ void HojaLibro::Texto(int fila, int columna, const QString& texto) {
 void HojaLibro::Formula(int fila, int columna, const QString& formula) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
-  cambiadas_.emplace(fila, columna);
+  if (anotarCambios_) cambiadas_.emplace(fila, columna);
   c.tipo = CeldaHoja::Numero;
   c.formula = formula.startsWith(u'=') ? formula : u'=' + formula;
   c.texto = c.formula;
@@ -357,7 +359,7 @@ double HojaLibro::ValorFormula(const QString& formula) const {
 void HojaLibro::Numero(int fila, int columna, double valor, const QString& mostrado) {
   if (fila < 1 || columna < 1) return;
   CeldaHoja& c = Tomar(fila, columna);
-  cambiadas_.emplace(fila, columna);
+  if (anotarCambios_) cambiadas_.emplace(fila, columna);
   c.tipo = CeldaHoja::Numero;
   c.numero = valor;
   c.texto = mostrado.isEmpty() ? QString::number(valor, 'g', 15) : mostrado;
@@ -699,6 +701,11 @@ class ZipLectura {
     if (excedido_) return false;
     zip_file_t* f = zip_fopen(zip_, nombre.toUtf8().constData(), 0);
     if (!f) return false;
+    // Room for the size the member claims (within the limits), so that an honest part
+    // is not copied over and over as it grows.
+    zip_stat_t st;
+    if (zip_stat(zip_, nombre.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+      datos->reserve(size_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(kParteLeida))));
     bool ok = true;
     char pieza[1 << 16];
     for (;;) {
@@ -725,20 +732,118 @@ class ZipLectura {
   bool excedido_ = false;
 };
 
-bool Parsear(const std::string& datos, pugi::xml_document* doc) {
-  return bool(doc->load_buffer(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
+// The document is parsed in the part's own bytes (no copy), which must outlive it.
+bool Parsear(std::string& datos, pugi::xml_document* doc) {
+  return bool(doc->load_buffer_inplace(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
 }
 
-// Text of a string item: its <t>, or the <t> of each run (phonetic runs left out).
-QString TextoCadena(const pugi::xml_node& item) {
-  std::string t;
-  for (pugi::xml_node hijo : item.children()) {
-    const std::string nombre = hijo.name();
-    if (nombre == "t") t += hijo.text().get();
-    else if (nombre == "r") t += hijo.child("t").text().get();
+// A part read as a stream of XML tokens, with no document in memory. It is fed in pieces:
+// given the whole part at once, the reader would hold all of it again as UTF-16 text.
+class FlujoXml {
+ public:
+  explicit FlujoXml(const std::string& datos) : datos_(datos) { Dar(); }
+  // The next token: EndDocument at the end, Invalid on an error. A document type is
+  // refused: a workbook's parts declare no entities.
+  QXmlStreamReader::TokenType Siguiente() {
+    for (;;) {
+      const QXmlStreamReader::TokenType t = xml_.readNext();
+      if (t == QXmlStreamReader::DTD) {
+        xml_.raiseError(QStringLiteral("DTD"));
+        return QXmlStreamReader::Invalid;
+      }
+      if (t != QXmlStreamReader::Invalid || xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+          dado_ == datos_.size())
+        return t;
+      Dar();
+    }
   }
-  return QString::fromUtf8(t);
-}
+  QXmlStreamReader& Xml() { return xml_; }
+
+ private:
+  void Dar() {
+    const size_t n = std::min(datos_.size() - dado_, size_t(1) << 16);
+    xml_.addData(QByteArray(datos_.data() + dado_, qsizetype(n)));
+    dado_ += n;
+  }
+  const std::string& datos_;
+  size_t dado_ = 0;
+  QXmlStreamReader xml_;
+};
+
+// The shared strings, kept as one block of UTF-8 text and where each begins: a part of a
+// great many strings costs about its own size, not a node and a string object apiece. A
+// string becomes a QString once, when a cell first names it, and is shared from there.
+class CadenasCompartidas {
+ public:
+  // The items of the part, in order; the text of an item is its <t>, or the <t> of each
+  // run (phonetic runs left out). False when the part is not readable XML.
+  bool Leer(const std::string& datos) {
+    FlujoXml flujo(datos);
+    QXmlStreamReader& xml = flujo.Xml();
+    int profundidad = 0;
+    int item = 0;           // depth of the open <si> (0: none)
+    bool run = false;       // inside a <r> of the item
+    bool textoRun = false;  // that run's <t> was met
+    bool enTexto = false;
+    QByteArray pieza;
+    for (QXmlStreamReader::TokenType t = flujo.Siguiente();
+         t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
+      switch (t) {
+        case QXmlStreamReader::StartElement: {
+          ++profundidad;
+          const QStringView nombre = xml.name();
+          if (!item) {
+            if (profundidad == 2 && nombre == u"si") {
+              item = profundidad;
+              inicios_.push_back(uint32_t(texto_.size()));
+            }
+          } else if (profundidad == item + 1) {
+            enTexto = nombre == u"t";
+            run = nombre == u"r";
+            textoRun = false;
+          } else if (profundidad == item + 2 && run && !textoRun && nombre == u"t") {
+            enTexto = textoRun = true;
+          }
+          break;
+        }
+        case QXmlStreamReader::EndElement:
+          if (profundidad == item) item = 0;
+          if (profundidad <= item + 1) run = false;
+          enTexto = false;
+          --profundidad;
+          break;
+        case QXmlStreamReader::Characters:
+          if (enTexto) {
+            pieza = xml.text().toUtf8();
+            texto_.append(pieza.constData(), size_t(pieza.size()));
+          }
+          break;
+        default: break;
+      }
+    }
+    if (xml.hasError()) {
+      texto_.clear();
+      inicios_.clear();
+      return false;
+    }
+    return true;
+  }
+  qsizetype Cuantas() const { return qsizetype(inicios_.size()); }
+  const QString& Texto(qsizetype i) {
+    auto [c, nueva] = hechas_.try_emplace(uint32_t(i));
+    if (nueva) {
+      const size_t desde = inicios_[size_t(i)];
+      const size_t hasta = size_t(i) + 1 < inicios_.size() ? inicios_[size_t(i) + 1] : texto_.size();
+      c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
+    }
+    return c->second;
+  }
+
+ private:
+  std::string texto_;
+  std::vector<uint32_t> inicios_;
+  std::unordered_map<uint32_t, QString> hechas_;
+};
 
 // The folder of a part ("xl/" for "xl/workbook.xml") and a target relative to it.
 QString ResolverDestino(const QString& base, const QString& destino) {
@@ -878,6 +983,168 @@ bool UbicarPartes(ZipLectura& zip, PartesLibro* partes, QString* por) {
 
 namespace {
 
+// Cells a sheet part can hold at most: its unprefixed <c> elements, counted on its bytes
+// before any cell is kept (a part of a million empty cells is refused at that cost).
+int64_t CeldasPosibles(const std::string& datos) {
+  int64_t n = 0;
+  for (size_t i = datos.find("<c"); i != std::string::npos; i = datos.find("<c", i + 2)) {
+    const char sigue = i + 2 < datos.size() ? datos[i + 2] : '\0';
+    n += sigue == ' ' || sigue == '>' || sigue == '/' || sigue == '\t' || sigue == '\r' || sigue == '\n';
+  }
+  return n;
+}
+
+// Where the cells of a sheet go as they are read.
+using DestinoCelda = std::function<void(int fila, int columna, CeldaLeida&& celda)>;
+
+// One sheet part, read as a stream: its extent, column widths and merged ranges into *h,
+// its cells into h->celdas or, when given, to `destinoCeldas`. False, with the reason in
+// *por, for a part that is not readable or goes past what a sheet holds; *celdas counts
+// the cells of the whole workbook.
+bool LeerHoja(const std::string& datos, const std::vector<EstiloLeido>& estilos, CadenasCompartidas& cadenas,
+              int64_t* celdas, HojaLeida* h, const DestinoCelda& destinoCeldas, QString* por) {
+  const QString& nombre = h->nombre;
+  auto fallar = [&](const QString& motivo) {
+    *por = motivo;
+    return false;
+  };
+  const QString demasiadas = QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas);
+  if (*celdas + CeldasPosibles(datos) > kCeldasLeidas) return fallar(demasiadas);
+  FlujoXml flujo(datos);
+  QXmlStreamReader& xml = flujo.Xml();
+  enum class Seccion { Otra, Datos, Columnas, Combinadas } seccion = Seccion::Otra;
+  enum class Destino { Nada, Valor, Formula, Linea } destino = Destino::Nada;
+  int profundidad = 0;
+  int filaActual = 0, colActual = 0;
+  int64_t columnasConAncho = 0;
+  // The cell being read.
+  bool enCelda = false, conValor = false, enLinea = false, enRun = false, textoRun = false;
+  int f = 0, col = 0;
+  size_t estilo = 0;
+  QString tipo, valor, formula, linea;
+  for (QXmlStreamReader::TokenType t = flujo.Siguiente();
+       t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
+    if (t == QXmlStreamReader::Characters) {
+      switch (destino) {
+        case Destino::Valor: valor += xml.text(); break;
+        case Destino::Formula: formula += xml.text(); break;
+        case Destino::Linea: linea += xml.text(); break;
+        case Destino::Nada: break;
+      }
+      continue;
+    }
+    if (t == QXmlStreamReader::EndElement) {
+      if (profundidad == 4 && enCelda) {
+        enCelda = false;
+        CeldaLeida celda;
+        if (estilo < estilos.size()) {
+          const EstiloLeido& e = estilos[estilo];
+          celda.formato = e.formato;
+          celda.fondo = e.fondo;
+          celda.bordes = e.bordes;
+          celda.alineacion = e.alineacion;
+          celda.negrita = e.negrita;
+        }
+        // A formula shared from another cell carries no text of its own: its value stays.
+        if (!formula.isEmpty()) celda.formula = u'=' + formula;
+        if (tipo == u"s") {
+          bool ok = false;
+          const int i = valor.trimmed().toInt(&ok);
+          if (!ok || i < 0 || i >= cadenas.Cuantas()) return fallar(QStringLiteral("cadena compartida inexistente"));
+          celda.texto = cadenas.Texto(i);
+        } else if (tipo == u"inlineStr") {
+          celda.texto = linea;
+        } else if (tipo == u"str" || tipo == u"e" || tipo == u"d") {
+          celda.texto = valor;
+        } else if (tipo == u"b") {
+          celda.texto = valor.trimmed().toInt() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+        } else if (conValor) {
+          celda.esNumero = true;
+          celda.numero = valor.toDouble();
+          celda.texto = TextoNumero(celda.numero);
+        }
+        h->filas = std::max(h->filas, f);
+        h->columnas = std::max(h->columnas, col);
+        if (destinoCeldas) destinoCeldas(f, col, std::move(celda));
+        else h->celdas[{f, col}] = std::move(celda);
+      }
+      if (profundidad == 5) enLinea = false;
+      if (profundidad == 6) enRun = false;
+      if (profundidad == 2) seccion = Seccion::Otra;
+      destino = Destino::Nada;
+      --profundidad;
+      continue;
+    }
+    if (t != QXmlStreamReader::StartElement) continue;
+    ++profundidad;
+    const QStringView n = xml.name();
+    const QXmlStreamAttributes a = xml.attributes();
+    if (profundidad == 2) {
+      seccion = n == u"sheetData" ? Seccion::Datos
+                : n == u"cols"    ? Seccion::Columnas
+                : n == u"mergeCells" ? Seccion::Combinadas
+                                     : Seccion::Otra;
+    } else if (profundidad == 3 && seccion == Seccion::Datos && n == u"row") {
+      // Counted in 64 bits and checked: a row numbered at the top of the integers, and
+      // the one after it, must not wrap around.
+      const int64_t fila = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).trimmed().toLongLong() : int64_t(filaActual) + 1;
+      if (fila < 1 || fila > kFilasHoja)
+        return fallar(QStringLiteral("la hoja %1 tiene una fila fuera de la hoja (más allá de la %2)")
+                          .arg(nombre, QString::number(kFilasHoja)));
+      filaActual = int(fila);
+      colActual = 0;
+    } else if (profundidad == 4 && seccion == Seccion::Datos && n == u"c") {
+      f = filaActual;
+      col = colActual + 1;
+      if (a.hasAttribute(QLatin1String("r")) && !LeerNombreCeldaHoja(a.value(QLatin1String("r")).toString(), &f, &col))
+        return fallar(QStringLiteral("referencia de celda inválida o fuera de la hoja (más allá de XFD1048576)"));
+      if (col > kColumnasHoja)
+        return fallar(QStringLiteral("la hoja %1 tiene una celda más allá de la columna XFD").arg(nombre));
+      if (++*celdas > kCeldasLeidas) return fallar(demasiadas);
+      colActual = col;
+      enCelda = true;
+      conValor = false;
+      estilo = size_t(std::max(0, a.value(QLatin1String("s")).toInt()));
+      tipo = a.value(QLatin1String("t")).toString();
+      valor.clear();
+      formula.clear();
+      linea.clear();
+    } else if (profundidad == 5 && enCelda) {
+      if (n == u"v") destino = Destino::Valor, conValor = true;
+      else if (n == u"f") destino = Destino::Formula;
+      enLinea = n == u"is";
+    } else if (profundidad == 6 && enLinea) {
+      // An inline string: its <t>, or the first <t> of each run (phonetic runs left out).
+      if (n == u"t") destino = Destino::Linea;
+      enRun = n == u"r";
+      textoRun = false;
+    } else if (profundidad == 7 && enRun && !textoRun && n == u"t") {
+      destino = Destino::Linea;
+      textoRun = true;
+    } else if (profundidad == 3 && seccion == Seccion::Columnas && n == u"col") {
+      // Widths over more columns than a sheet has (spans repeated or overlapping) are not
+      // a workbook's: a handful of elements must not cost billions of steps.
+      const int64_t desde = a.value(QLatin1String("min")).trimmed().toLongLong(), hasta = a.value(QLatin1String("max")).trimmed().toLongLong();
+      if (desde < 1 || hasta < desde || hasta > kColumnasHoja || (columnasConAncho += hasta - desde + 1) > kColumnasHoja)
+        return fallar(QStringLiteral("la hoja %1 da anchos a columnas que no existen").arg(nombre));
+      if (!a.hasAttribute(QLatin1String("width"))) continue;
+      // The file's width carries the cell padding (5 pixels of 7-pixel digits); the
+      // width kept is in characters, as AnchoColumna takes it.
+      const double pixeles = std::round(a.value(QLatin1String("width")).toDouble() * 7);
+      const double caracteres = pixeles > 12 ? (pixeles - 5) / 7 : pixeles / 12;
+      for (int c = int(desde); c <= int(hasta); ++c) h->anchos[c] = caracteres;
+    } else if (profundidad == 3 && seccion == Seccion::Combinadas && n == u"mergeCell") {
+      if (int(h->combinadas.size()) >= kCombinadasLeidas)
+        return fallar(QStringLiteral("la hoja %1 tiene más de %2 rangos combinados")
+                          .arg(nombre, QString::number(kCombinadasLeidas)));
+      RangoHoja r;
+      if (LeerRangoHoja(a.value(QLatin1String("ref")).toString(), &r)) h->combinadas.push_back(r);
+    }
+  }
+  if (xml.hasError()) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+  return true;
+}
+
 // An .xls by its name, or by the signature of the older binary workbooks whatever its name.
 bool EsLibroXls(const QString& ruta) {
   if (ruta.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) return true;
@@ -885,10 +1152,11 @@ bool EsLibroXls(const QString& ruta) {
   return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 }
 
-}  // namespace
-
-bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error) {
-  hojas->clear();
+// Opens the workbook and reads its sheets in order, each handed to `leida` once read.
+// `destino`, when given, names for each sheet (by its name) where its cells go as they are
+// read; the sheet then comes without them.
+bool RecorrerLibroHoja(const QString& ruta, const std::function<void(HojaLeida&&)>& leida,
+                       const std::function<DestinoCelda(const QString& nombre)>& destino, QString* error) {
   std::optional<ZipLectura> zip;
   auto fallar = [&](const QString& por) {
     if (error)
@@ -898,7 +1166,6 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
                           .arg(kParteLeida >> 20)
                           .arg(kLibroLeido >> 20)
                     : por);
-    hojas->clear();
     return false;
   };
   if (!QFileInfo(ruta).isFile()) return fallar(QStringLiteral("el archivo no existe"));
@@ -916,10 +1183,8 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   const QString& parteCadenas = partes.cadenas;
   const std::vector<std::pair<QString, QString>>& listaHojas = partes.hojas;
   std::string datos;
-  pugi::xml_document doc;
-  QStringList cadenas;
-  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos) && Parsear(datos, &doc))
-    for (pugi::xml_node si : doc.child("sst").children("si")) cadenas << TextoCadena(si);
+  CadenasCompartidas cadenas;
+  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos)) cadenas.Leer(datos);
   const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, partes.estilos);
   if (zip->Excedido()) return fallar(QString());
 
@@ -927,109 +1192,52 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
   for (const auto& [nombre, parte] : listaHojas) {
     HojaLeida h;
     h.nombre = nombre;
-    pugi::xml_document hoja;
-    if (!zip->Leer(parte, &datos) || !Parsear(datos, &hoja)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
-    const pugi::xml_node ws = hoja.child("worksheet");
-    int filaActual = 0;
-    for (pugi::xml_node row : ws.child("sheetData").children("row")) {
-      // Counted in 64 bits and checked: a row numbered at the top of the integers, and
-      // the one after it, must not wrap around.
-      const int64_t fila = row.attribute("r") ? row.attribute("r").as_llong() : int64_t(filaActual) + 1;
-      if (fila < 1 || fila > kFilasHoja)
-        return fallar(QStringLiteral("la hoja %1 tiene una fila fuera de la hoja (más allá de la %2)").arg(nombre, QString::number(kFilasHoja)));
-      filaActual = int(fila);
-      int colActual = 0;
-      for (pugi::xml_node c : row.children("c")) {
-        int f = filaActual, col = colActual + 1;
-        if (c.attribute("r") && !LeerNombreCeldaHoja(QString::fromUtf8(c.attribute("r").value()), &f, &col))
-          return fallar(QStringLiteral("referencia de celda inválida o fuera de la hoja (más allá de XFD1048576)"));
-        if (col > kColumnasHoja)
-          return fallar(QStringLiteral("la hoja %1 tiene una celda más allá de la columna XFD").arg(nombre));
-        if (++celdas > kCeldasLeidas)
-          return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
-        colActual = col;
-        CeldaLeida celda;
-        const size_t s = size_t(c.attribute("s").as_int());
-        if (s < estilos.size()) {
-          celda.formato = estilos[s].formato;
-          celda.fondo = estilos[s].fondo;
-          celda.bordes = estilos[s].bordes;
-          celda.alineacion = estilos[s].alineacion;
-          celda.negrita = estilos[s].negrita;
-        }
-        const std::string tipo = c.attribute("t").value();
-        const pugi::xml_node v = c.child("v");
-        // A formula shared from another cell carries no text of its own: its value stays.
-        if (const char* formula = c.child("f").text().get(); *formula)
-          celda.formula = u'=' + QString::fromUtf8(formula);
-        if (tipo == "s") {
-          const int i = v.text().as_int(-1);
-          if (i < 0 || i >= cadenas.size()) return fallar(QStringLiteral("cadena compartida inexistente"));
-          celda.texto = cadenas[i];
-        } else if (tipo == "inlineStr") {
-          celda.texto = TextoCadena(c.child("is"));
-        } else if (tipo == "str" || tipo == "e" || tipo == "d") {
-          celda.texto = QString::fromUtf8(v.text().get());
-        } else if (tipo == "b") {
-          celda.texto = v.text().as_int() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-        } else if (v) {
-          celda.esNumero = true;
-          celda.numero = v.text().as_double();
-          celda.texto = TextoNumero(celda.numero);
-        }
-        h.filas = std::max(h.filas, f);
-        h.columnas = std::max(h.columnas, col);
-        h.celdas[{f, col}] = celda;
-      }
-    }
-    // Widths over more columns than a sheet has (spans repeated or overlapping) are not
-    // a workbook's: a handful of elements must not cost billions of steps.
-    int64_t columnasConAncho = 0;
-    for (pugi::xml_node col : ws.child("cols").children("col")) {
-      const int64_t desde = col.attribute("min").as_llong(), hasta = col.attribute("max").as_llong();
-      if (desde < 1 || hasta < desde || hasta > kColumnasHoja ||
-          (columnasConAncho += hasta - desde + 1) > kColumnasHoja)
-        return fallar(QStringLiteral("la hoja %1 da anchos a columnas que no existen").arg(nombre));
-      if (!col.attribute("width")) continue;
-      // The file's width carries the cell padding (5 pixels of 7-pixel digits); the
-      // width kept is in characters, as AnchoColumna takes it.
-      const double pixeles = std::round(col.attribute("width").as_double() * 7);
-      const double caracteres = pixeles > 12 ? (pixeles - 5) / 7 : pixeles / 12;
-      for (int c = int(desde); c <= int(hasta); ++c) h.anchos[c] = caracteres;
-    }
-    for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
-      if (int(h.combinadas.size()) >= kCombinadasLeidas)
-        return fallar(QStringLiteral("la hoja %1 tiene más de %2 rangos combinados").arg(nombre, QString::number(kCombinadasLeidas)));
-      RangoHoja r;
-      if (LeerRangoHoja(QString::fromUtf8(m.attribute("ref").value()), &r)) h.combinadas.push_back(r);
-    }
-    hojas->push_back(std::move(h));
+    QString por;
+    if (!zip->Leer(parte, &datos)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+    if (!LeerHoja(datos, estilos, cadenas, &celdas, &h, destino ? destino(nombre) : DestinoCelda(), &por))
+      return fallar(por);
+    leida(std::move(h));
   }
   return true;
 }
 
+}  // namespace
+
+bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* error) {
+  hojas->clear();
+  if (RecorrerLibroHoja(ruta, [&](HojaLeida&& h) { hojas->push_back(std::move(h)); }, nullptr, error)) return true;
+  hojas->clear();
+  return false;
+}
+
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error) {
-  std::vector<HojaLeida> hojas;
-  if (!LeerLibroHoja(ruta, &hojas, error)) return false;
-  for (const HojaLeida& l : hojas) {
-    HojaLibro& h = libro->AgregarHoja(l.nombre);
-    for (const auto& [pos, c] : l.celdas) {
-      const auto [fila, columna] = pos;
-      if (!c.formula.isEmpty()) h.Formula(fila, columna, c.formula);
-      else if (c.esNumero) h.Numero(fila, columna, c.numero);
-      else h.Texto(fila, columna, c.texto);
+  // Each cell goes into its sheet as it is read, so that the cells are never held twice;
+  // the sheets join `libro` only once all are read, so that a refused workbook adds none.
+  LibroHoja nuevo;
+  HojaLibro* h = nullptr;
+  auto destino = [&](const QString& nombre) -> DestinoCelda {
+    h = &nuevo.AgregarHoja(nombre);
+    h->anotarCambios_ = false;  // what the file holds is no change
+    return [h](int fila, int columna, CeldaLeida&& c) {
+      if (!c.formula.isEmpty()) h->Formula(fila, columna, c.formula);
+      else if (c.esNumero) h->Numero(fila, columna, c.numero, c.texto);  // the text read is the number's own
+      else h->Texto(fila, columna, c.texto);
       EstiloHoja e;
       e.Formato = c.formato;
       e.Alineacion = c.alineacion;
       e.Fondo = c.fondo;
       e.Bordes = c.bordes;
       e.Negrita = c.negrita;
-      h.FijarEstilo(fila, columna, e);
-    }
-    for (const RangoHoja& r : l.combinadas) h.Combinar(r);
-    for (const auto& [columna, ancho] : l.anchos) h.AnchoColumna(columna, ancho);
-    h.OlvidarCambios();
-  }
+      h->FijarEstilo(fila, columna, e);
+    };
+  };
+  auto leida = [&](HojaLeida&& l) {
+    for (const RangoHoja& r : l.combinadas) h->Combinar(r);
+    for (const auto& [columna, ancho] : l.anchos) h->AnchoColumna(columna, ancho);
+    h->anotarCambios_ = true;
+  };
+  if (!RecorrerLibroHoja(ruta, leida, destino, error)) return false;
+  for (HojaLibro& x : nuevo.hojas_) libro->hojas_.push_back(std::move(x));
   return true;
 }
 

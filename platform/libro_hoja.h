@@ -6,10 +6,11 @@
 // contents), and Grabar writes the finished workbook with libxlsxwriter under a temporary
 // name beside the target, which replaces the target only once complete.
 //
-// Reading: LeerLibroHoja opens an .xlsx (libzip) and parses its parts (pugixml): the
-// sheets in order, shared and inline strings, numbers, number formats, fills, borders and
-// merged ranges. It reads what this program writes and what LibreOffice Calc or another
-// spreadsheet program saves.
+// Reading: LeerLibroHoja opens an .xlsx (libzip) and parses its parts (pugixml; the
+// shared strings as a stream, into one block of text): the sheets in order, shared and
+// inline strings, numbers, number formats, fills, borders and merged ranges. It reads
+// what this program writes and what LibreOffice Calc or another spreadsheet program
+// saves, with memory of a few times the size of its parts.
 //
 // Rows and columns count from 1, as in a spreadsheet ("A1" is row 1, column 1). Colours
 // are red + 256 green + 65536 blue; -1 is "none".
@@ -156,6 +157,8 @@ class HojaLibro {
   std::vector<RangoHoja> combinadas_;
   std::map<int, double> anchos_;  // column -> width in characters
   std::set<std::pair<int, int>> cambiadas_;  // (row, column)
+  bool anotarCambios_ = true;  // off while a workbook is loaded: what it holds is no change
+  friend bool CargarLibroHoja(const QString& ruta, class LibroHoja* libro, QString* error);
 };
 
 class LibroHoja {
@@ -180,6 +183,7 @@ class LibroHoja {
 
  private:
   std::deque<HojaLibro> hojas_;  // references stay valid as sheets are added
+  friend bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 };
 
 // Writes a file through a uniquely named temporary file in the target's folder, which
@@ -240,7 +244,7 @@ bool LeerLibroHoja(const QString& ruta, std::vector<HojaLeida>* hojas, QString* 
 // written again: values, formulas, number formats, alignment, bold, fills, borders, merges
 // and column widths are kept; anything else the file held (charts, pictures, page set-up)
 // is not when it is written with Grabar, and is with GrabarCambios. False with *error as
-// LeerLibroHoja.
+// LeerLibroHoja, and then no sheet is appended.
 bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 
 }  // namespace velmara

@@ -38,20 +38,59 @@ QString TituloMedidaEtiqueta(int medida) {
 
 QString RutaConfigEtiquetas() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("LABELS.INI"); }
 
-bool LeerConfigEtiquetas() {
+QString TextoMedidaEtiqueta(double cm) {
+  QString t = QString::number(cm, 'f', 10);
+  if (t.contains(u'.')) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+  }
+  return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+}
+
+namespace {
+// The measures that make the label's own size: width, height and usable width.
+constexpr std::array<size_t, 3> kTamanoEtiqueta = {0, 1, 8};
+}  // namespace
+
+QString MedidasSinEtiqueta(const std::array<double, 10>& medidas) {
+  QString t;
+  for (const size_t i : kTamanoEtiqueta)
+    if (!(medidas[i] >= kMedidaMinimaEtiqueta))
+      t += TituloMedidaEtiqueta(int(i) + 1).trimmed() + QStringLiteral(": ") + TextoMedidaEtiqueta(medidas[i]) +
+           QStringLiteral(" cm\n");
+  return t;
+}
+
+bool LeerConfigEtiquetas(QString* aviso) {
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   t.MedidasEtiqueta = MedidasEtiquetaPredeterminadas();
   t.FuenteEtiquetas.clear();
   t.TamanoEtiquetas = 9;
+  if (aviso) aviso->clear();
   std::vector<std::string> lineas;
   const QString ruta = ResolverNombre(RutaConfigEtiquetas());
   if (!ExisteArchivo(ruta) || !LeerLineasTexto(ruta, &lineas)) return false;
   bool entero = lineas.size() >= 11;
   // A value that cannot be read keeps its default.
+  std::array<double, 10> leidas = t.MedidasEtiqueta;
   for (size_t i = 0; i < 9; ++i) {
     double v = 0;
-    if (i < lineas.size() && LeerNumeroAjuste(lineas[i], &v) && MedidaPapelEnRango(v)) t.MedidasEtiqueta[i] = v;
+    if (i < lineas.size() && LeerNumeroAjuste(lineas[i], &v) && MedidaPapelEnRango(v)) leidas[i] = v;
     else entero = false;
+  }
+  // A label too small to hold a line of text is none: its sheet would count labels by the
+  // hundred million and print nothing legible.
+  const QString sinEtiqueta = MedidasSinEtiqueta(leidas);
+  for (const size_t i : kTamanoEtiqueta)
+    if (!(leidas[i] >= kMedidaMinimaEtiqueta)) leidas[i] = t.MedidasEtiqueta[i];
+  t.MedidasEtiqueta = leidas;
+  if (!sinEtiqueta.isEmpty()) {
+    entero = false;
+    if (aviso)
+      *aviso = QStringLiteral("Las medidas del archivo\n") + ruta +
+               QStringLiteral("\nno dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")
+                   .arg(TextoMedidaEtiqueta(kMedidaMinimaEtiqueta)) +
+               sinEtiqueta + QStringLiteral("\nSe toman en su lugar las medidas predeterminadas.");
   }
   if (lineas.size() > 9) t.FuenteEtiquetas = DeCp1252(lineas[9]);
   double tam = 0;
@@ -63,7 +102,7 @@ bool LeerConfigEtiquetas() {
 bool GrabarConfigEtiquetas() {
   const TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   std::vector<std::string> lineas;
-  for (size_t i = 0; i < 9; ++i) lineas.push_back(TextoDeNumero(t.MedidasEtiqueta[i]));
+  for (size_t i = 0; i < 9; ++i) lineas.push_back(TextoMedidaEtiqueta(t.MedidasEtiqueta[i]).toStdString());
   lineas.push_back(ACp1252(t.FuenteEtiquetas));
   lineas.push_back(std::to_string(t.TamanoEtiquetas));
   return GrabarLineasTexto(ResolverNombre(RutaConfigEtiquetas()), lineas);

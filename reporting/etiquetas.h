@@ -34,9 +34,19 @@ std::array<double, 10> MedidasEtiquetaPredeterminadas();
 QString TituloMedidaEtiqueta(int medida);  // 1..9
 
 QString RutaConfigEtiquetas();
+// A measure as a plain number, never with an exponent ("0.0000001", "8.6"): the dialog's
+// boxes take digits and a point only, and read what they show.
+QString TextoMedidaEtiqueta(double cm);
+// A label narrower, lower or with a usable width below this (cm) holds no line of text.
+inline constexpr double kMedidaMinimaEtiqueta = 0.5;
+// The measures (1 to 9 at 0 to 8) that leave no printable label, one line each with its
+// caption and value ("Ancho total: 0.0000001 cm"); empty when the label is printable.
+QString MedidasSinEtiqueta(const std::array<double, 10>& medidas);
 // Reads the measures, font name and size; a missing file or a value that cannot be read
-// leaves the defaults (font "" and size 9). True when the file was read whole.
-bool LeerConfigEtiquetas();
+// leaves the defaults (font "" and size 9). Measures that leave no printable label are
+// refused: they take their defaults too, and *aviso (optional) gets the message that
+// names the file and them. True when the file was read whole and accepted.
+bool LeerConfigEtiquetas(QString* aviso = nullptr);
 // Writes LABELS.INI whole. False when it cannot be written.
 bool GrabarConfigEtiquetas();
 

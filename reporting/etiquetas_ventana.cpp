@@ -1,6 +1,7 @@
 #include "reporting/etiquetas_ventana.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -30,7 +31,6 @@
 namespace velmara {
 
 namespace {
-QString NumeroPlano(double v) { return QString::fromStdString(TextoDeNumero(v)); }
 
 // Measures of a painter in twips, given in cm.
 class MedidorCm : public MedidorTexto {
@@ -47,7 +47,7 @@ class MedidorCm : public MedidorTexto {
 Labels::Labels(QWidget* padre) : QDialog(padre) {
   setWindowTitle(QStringLiteral("Impresión etiquetas"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-  LeerConfigEtiquetas();
+  LeerConfigEtiquetas(&AvisoMedidas);
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   auto* raiz = new QVBoxLayout(this);
   raiz->setSizeConstraint(QLayout::SetFixedSize);
@@ -83,8 +83,8 @@ Labels::Labels(QWidget* padre) : QDialog(padre) {
   lmed->addWidget(rojo, 1, 0, 1, 4);
   for (int i = 0; i < 9; ++i) {
     auto* l = new QLabel(TituloMedidaEtiqueta(i + 1), marcoMedidas);
-    txtMedida[i] = new QLineEdit(NumeroPlano(t.MedidasEtiqueta[size_t(i)]), marcoMedidas);
-    txtMedida[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
+    txtMedida[i] = new QLineEdit(TextoMedidaEtiqueta(t.MedidasEtiqueta[size_t(i)]), marcoMedidas);
+    txtMedida[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 14);
     txtMedida[i]->installEventFilter(this);
     l->setBuddy(txtMedida[i]);
     lmed->addWidget(l, 2 + i / 2, (i % 2) * 2);
@@ -124,7 +124,17 @@ bool Labels::eventFilter(QObject* o, QEvent* e) {
 
 void Labels::Aceptar() {
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
-  for (int i = 0; i < 9; ++i) t.MedidasEtiqueta[size_t(i)] = ValorInicial(txtMedida[i]->text().toStdString());
+  std::array<double, 10> medidas = t.MedidasEtiqueta;
+  for (int i = 0; i < 9; ++i) medidas[size_t(i)] = ValorInicial(txtMedida[i]->text().toStdString());
+  if (const QString faltan = MedidasSinEtiqueta(medidas); !faltan.isEmpty()) {
+    if (marcoMedidas->isHidden()) AlternarMedidas();
+    MsgBox(QStringLiteral("Estas medidas no dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")
+                   .arg(TextoMedidaEtiqueta(kMedidaMinimaEtiqueta)) +
+               faltan,
+           Msg::Exclamacion, windowTitle());
+    return;
+  }
+  t.MedidasEtiqueta = medidas;
   Aceptado = true;
   if (!GrabarConfigEtiquetas())
     MsgBox(QStringLiteral("No fue posible grabar las medidas en ") + RutaConfigEtiquetas(), Msg::Exclamacion,
@@ -145,6 +155,7 @@ QString BuscarFuenteFija() {
 void ImprimirEtiquetas(QWidget* padre) {
   {
     Labels d(padre);
+    if (!d.AvisoMedidas.isEmpty()) MsgBox(d.AvisoMedidas, Msg::Exclamacion, d.windowTitle());
     EjecutarDialogo(d);
     if (!d.Aceptado) return;
   }
@@ -159,6 +170,19 @@ void ImprimirEtiquetas(QWidget* padre) {
   }
   if (!ConfirmarDestinoImpresion(padre)) return;
   QPrinter& impresora = ImpresoraSistema();
+  {
+    // Measures that fit no label on this printer's sheet would print empty pages.
+    const PaginaImpresora pagina(impresora);
+    const double ancho = pagina.AnchoImprimible() / kTwipsPorCm, alto = pagina.AltoImprimible() / kTwipsPorCm;
+    const HojaEtiquetas hoja = CalcularHojaEtiquetas(ancho, alto);
+    if (hoja.FilasHoja < 1 || hoja.EtiquetasFila < 1) {
+      MsgBox(QStringLiteral("Con las medidas del archivo\n") + RutaConfigEtiquetas() +
+                 QStringLiteral("\nno cabe ninguna etiqueta en la hoja de la impresora (%1 x %2 cm imprimibles).")
+                     .arg(TextoMedidaEtiqueta(std::round(ancho * 100) / 100), TextoMedidaEtiqueta(std::round(alto * 100) / 100)),
+             Msg::Exclamacion, QStringLiteral("Impresión etiquetas"));
+      return;
+    }
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QPainter p;
   bool correcto = p.begin(&impresora);

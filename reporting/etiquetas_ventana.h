@@ -23,6 +23,9 @@ class Labels : public QDialog {
   QFrame* marcoMedidas;
   QLineEdit* txtMedida[9];
   bool Aceptado = false;
+  // Why the measures of LABELS.INI were refused when the dialog read them; "" when not.
+  QString AvisoMedidas;
+  // Keeps the dialog open, saying why, while the typed measures leave no printable label.
   void Aceptar();
   void AlternarMedidas();
 

@@ -141,20 +141,26 @@ void ClickImportarPresupuesto() {
     return;
   }
   DatosCabecera& h = CabeceraAlmacen();
+  // The header keeps naming no budget until the user links this one (below).
+  const int pendienteAntes = h.RecalcularPresupuesto;
+  auto sinVincular = [&] {
+    h.PresupuestoAsociado.clear();
+    h.RecalcularPresupuesto = pendienteAntes;
+  };
   h.PresupuestoAsociado = elegido;
   h.RecalcularPresupuesto = -1;
   AsignarArchivosPresupuesto(elegido);
   AsignarClasesRecursos();
   const QString aviso = AbrirPresupuesto();
   if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
-  EjecutarActualizacionPresupuesto(true, false);
+  EjecutarActualizacionPresupuesto(true, false, false);
   bool bien = Mostrar(ImportarRecursosPresupuesto(), titulo);
   bien = bien && Mostrar(ImportarItemsPresupuesto(), titulo);
   if (bien) CalcularFactorAIU();
   bien = bien && Mostrar(CrearCentrosIndirectos(), titulo);
   CargarIndicesAlmacen(false);
   if (!bien) {
-    h.PresupuestoAsociado.clear();
+    sinVincular();
     return;
   }
   if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
@@ -163,7 +169,7 @@ void ClickImportarPresupuesto() {
     h.PresupuestoAsociado = elegido;
     if (GrabarCabeceraAlmacen()) Almacen().CambiosSinRespaldo = -1;
   } else {
-    h.PresupuestoAsociado.clear();
+    sinVincular();
   }
 }
 

@@ -23,6 +23,7 @@
 #include <zip.h>
 
 #include "kernel/estado_proceso.h"
+#include "platform/clave.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 
@@ -32,6 +33,9 @@ void EstadoInicial() {
   std::setlocale(LC_NUMERIC, "C");
   UsarRelojSimulado(true);
   EstadoProceso::ReiniciarTodo();
+  // Passwords a test sets are hashed at the least cost (each hash keeps its own): what
+  // is tested is the login, not the hash's strength, which its own test checks.
+  UsarCostoMinimoHashClave(true);
   GuionUsuario::Activar();
   GuionUsuario::Estricto(true);
   GuionUsuario::Limpiar();
@@ -85,6 +89,23 @@ QString ConvertirConCalc(const QString& raiz, const QStringList& archivos, const
   {
     SinPrivilegios usuario(raiz, QStringList{lo} + accesibles);
     if (!usuario.Vale()) return QString();
+    // A profile that says it has already met a later version: Calc then skips the
+    // drawing self-test it runs on a new one, most of what a start costs.
+    const QString perfil = lo + QStringLiteral("perfil/user/");
+    const QString registro = perfil + QStringLiteral("registrymodifications.xcu");
+    if (!QFile::exists(registro) &&
+        (!QDir().mkpath(perfil) ||
+         !EscribirBytes(registro,
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                       "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+                       "oor:op=\"fuse\"><value>99.9</value></prop></item>\n"
+                       "</oor:items>\n"))) {
+      ADD_FAILURE() << "no profile for Calc";
+      return QString();
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), lo);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

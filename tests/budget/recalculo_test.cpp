@@ -184,6 +184,42 @@ TEST_F(RecalculoPresupuesto, Listados) {
   EXPECT_EQ(l.Pcl.substr(300, 300), l.Ccp.substr(0, 300));  // AA
 }
 
+// The analysis listings write their totals in the money format of the settings: no
+// thousands separators and ".00" for zero, while the unit prices keep their display texts.
+TEST_F(RecalculoPresupuesto, TotalesDeAnalisisEnFormatoDinero) {
+  Config().FormatoDinero = QStringLiteral("#######.#0");  // as two money decimals give it
+  Config().SeparadorMilesInformes = -1;
+  AnalisisPrueba i1 = Item("I1", "1");
+  i1.componentes = {{"CERO", "", "4", "", 'R', 'A'}, {"MILLON", "", "1", "", 'R', 'A'}};
+  ImagenPresupuesto img = Imagen({i1}, {},
+                                 {{"CERO", "", "NADA", "UN", "1", "MAT", "", "", "", {{"UNO", "", "0", "", 'R', 'R'}}},
+                                  {"MILLON", "", "GRANDE", "UN", "1", "MAT", "", "", "", {{"GORDO", "", "1", "", 'R', 'R'}}}});
+  CalcularPresupuesto(img, nullptr, true);
+  ListadosPresupuesto l;
+  ASSERT_EQ(GenerarResultadosPresupuesto(img, nullptr, &l), QString());
+  const struct {
+    const char* nombre;
+    const std::string& listado;
+    int largo;
+  } listados[] = {{"BIT", l.Bit, 180}, {"BCL", l.Bcl, 180}, {"BCP", l.Bcp, 180}, {"BAC", l.Bac, 170}};
+  for (const auto& x : listados) {
+    SCOPED_TRACE(x.nombre);
+    ASSERT_EQ(x.listado.size(), 2u * size_t(x.largo));  // CERO, then MILLON
+    EXPECT_EQ(Campo(x.listado, x.largo, 1, {1, 9}), "CERO");
+    EXPECT_EQ(Campo(x.listado, x.largo, 1, {130, 12}), "---");
+    EXPECT_EQ(Campo(x.listado, x.largo, 1, {142, 12}), ".00");
+    EXPECT_EQ(Campo(x.listado, x.largo, 2, {1, 9}), "MILLON");
+    EXPECT_EQ(Campo(x.listado, x.largo, 2, {130, 12}), "1,234,567.89");
+    EXPECT_EQ(Campo(x.listado, x.largo, 2, {142, 12}), "1234567.89");
+  }
+  // A total too wide for the column loses its decimals, never a digit of its whole part.
+  CalcularPresupuesto(img, nullptr, true);
+  for (ClaveResultado& e : Recalculo().AnalisisAcarreados) e.Cantidad = 1000;
+  l = {};
+  ASSERT_EQ(GenerarResultadosPresupuesto(img, nullptr, &l), QString());
+  EXPECT_EQ(Campo(l.Bit, 180, 2, {142, 12}), "1234567890.0");
+}
+
 // A quantity whose whole part does not fit a listing's column stops the listings with a
 // message naming the resource and the file, whichever listing meets it first; the
 // resource's own record is left as it was.

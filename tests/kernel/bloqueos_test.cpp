@@ -269,13 +269,19 @@ TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
 // both hold at the same time.
 TEST_F(Bloqueos, BloqueoTotalYDeProcesoSeExcluyenEntreProcesos) {
   prueba::ProcesosHijos hijos;
+  // Each look at a lock lists the folder, and every listing takes fresh memory while the
+  // address sanitizer keeps what was freed in quarantine: over 300 rounds that quarantine,
+  // not the locks, was most of the cost. The children keep a small one.
+  const QString asan = qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":quarantine_size_mb=16");
   ASSERT_TRUE(hijos.Iniciar(QStringLiteral("BloqueoEntreProcesos.DISABLED_TotalOProceso"),
                             {{{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()},
                               {QStringLiteral("VELMARA_PRUEBA_USUARIO"), QStringLiteral("ANA")},
-                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("0")}},
+                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("0")},
+                              {QStringLiteral("ASAN_OPTIONS"), asan}},
                              {{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()},
                               {QStringLiteral("VELMARA_PRUEBA_USUARIO"), QStringLiteral("LUIS")},
-                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("5")}}}));
+                              {QStringLiteral("VELMARA_PRUEBA_PROCESO"), QStringLiteral("5")},
+                              {QStringLiteral("ASAN_OPTIONS"), asan}}}));
   int ambos = 0, alguno = 0;
   for (int ronda = 0; ronda < 300; ++ronda) {
     const auto r = hijos.Ordenar("TOMAR");

@@ -2,9 +2,12 @@
 
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <cmath>
+#include <cstring>
 
 #include "tests/apoyo/apoyo.h"
 #include "tests/apoyo/miembros_libro.h"
@@ -157,7 +160,10 @@ void EscribirParte(zip_t* z, const char* nombre, const std::string& texto) {
   char* copia = static_cast<char*>(malloc(texto.size()));
   memcpy(copia, texto.data(), texto.size());
   zip_source_t* s = zip_source_buffer(z, copia, texto.size(), 1);
-  ASSERT_GE(zip_file_add(z, nombre, s, ZIP_FL_ENC_UTF_8), 0);
+  const zip_int64_t i = zip_file_add(z, nombre, s, ZIP_FL_ENC_UTF_8);
+  ASSERT_GE(i, 0);
+  // The fastest deflate: the large parts of the hostile cases are one byte repeated.
+  ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1), 0);
 }
 
 TEST_F(Libro, LeeLibrosDeOtrosProgramas) {
@@ -288,7 +294,125 @@ TEST_F(Libro, LibrosHostilesSeRechazanConUnMensaje) {
     EXPECT_TRUE(hojas.empty());
     LibroHoja libro;
     EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
+    EXPECT_EQ(libro.Hojas(), 0);
   }
+}
+
+// A workbook of one sheet that names its shared strings (the part's items given whole).
+void LibroConCadenas(const QString& ruta, const std::string& hoja, const std::string& items) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  EscribirParte(z, "xl/_rels/workbook.xml.rels",
+                R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+                R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+  EscribirParte(z, "xl/workbook.xml",
+                R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                R"(<sheets><sheet name="Registro" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+  EscribirParte(z, "xl/sharedStrings.xml",
+                R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + items + "</sst>");
+  EscribirParte(z, "xl/worksheets/sheet1.xml",
+                R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + hoja +
+                    "</worksheet>");
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+// Shared strings with runs, phonetic runs and escapes read as the spreadsheet shows them.
+TEST_F(Libro, CadenasCompartidasConRunsYEscapes) {
+  const QString ruta = Datos() + QStringLiteral("cadenas.xlsx");
+  LibroConCadenas(ruta,
+                  R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                  R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>1</v></c>)"
+                  R"(<c r="F1" t="inlineStr"><is><r><t>en </t></r><r><rPr><i/></rPr><t>línea</t></r><rPh><t>x</t></rPh></is></c>)"
+                  R"(</row></sheetData>)",
+                  R"(<si><t xml:space="preserve"> a &amp; b &lt;c&gt; &#241; </t></si>)"
+                  R"(<si><r><rPr><b/></rPr><t>Ma</t></r><r><t>ño</t></r><rPh sb="0" eb="1"><t>fon</t></rPh></si>)"
+                  R"(<si/><si><t><![CDATA[<dato>]]></t></si>)");
+  std::vector<HojaLeida> hojas;
+  QString error;
+  ASSERT_TRUE(LeerLibroHoja(ruta, &hojas, &error)) << error.toStdString();
+  EXPECT_EQ(hojas[0].Texto(1, 1), QStringLiteral(" a & b <c> ñ "));
+  EXPECT_EQ(hojas[0].Texto(1, 2), QStringLiteral("Maño"));
+  EXPECT_EQ(hojas[0].Texto(1, 3), QString());
+  EXPECT_EQ(hojas[0].Texto(1, 4), QStringLiteral("<dato>"));
+  EXPECT_EQ(hojas[0].Texto(1, 5), QStringLiteral("Maño"));
+  EXPECT_EQ(hojas[0].Texto(1, 6), QStringLiteral("en línea"));
+  // An index past the items is refused.
+  LibroConCadenas(ruta, R"(<sheetData><row r="1"><c r="A1" t="s"><v>4</v></c></row></sheetData>)",
+                  "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si><si><t>d</t></si>");
+  EXPECT_FALSE(LeerLibroHoja(ruta, &hojas, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("cadena compartida inexistente"))) << error.toStdString();
+}
+
+// Run only by the test below, in a process of its own: loads the workbook named by
+// VELMARA_PRUEBA_LIBRO (after another one, so that the libraries' first use is behind)
+// and writes to VELMARA_PRUEBA_RESULTADO how many kB the load raised the peak of the
+// process's resident memory.
+TEST(LibroMemoria, DISABLED_Cargar) {
+  const QString ruta = qEnvironmentVariable("VELMARA_PRUEBA_LIBRO");
+  ASSERT_FALSE(ruta.isEmpty());
+  auto kb = [](const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return qint64(-1);
+    for (const QByteArray& l : f.readAll().split('\n'))
+      if (l.startsWith(campo)) return l.mid(qsizetype(strlen(campo))).trimmed().split(' ').value(0).toLongLong();
+    return qint64(-1);
+  };
+  QString error;
+  {
+    LibroHoja previo;
+    ASSERT_TRUE(CargarLibroHoja(qEnvironmentVariable("VELMARA_PRUEBA_PREVIO"), &previo, &error));
+  }
+  QFile limpiar(QStringLiteral("/proc/self/clear_refs"));  // the peak starts again from here
+  ASSERT_TRUE(limpiar.open(QIODevice::WriteOnly) && limpiar.write("5") == 1);
+  limpiar.close();
+  const qint64 antes = kb("VmRSS:");
+  LibroHoja libro;
+  ASSERT_TRUE(CargarLibroHoja(ruta, &libro, &error)) << error.toStdString();
+  const qint64 pico = kb("VmHWM:");
+  ASSERT_GT(antes, 0);
+  ASSERT_GT(pico, 0);
+  ASSERT_TRUE(prueba::EscribirBytes(qEnvironmentVariable("VELMARA_PRUEBA_RESULTADO"), std::to_string(pico - antes)));
+}
+
+// A labour workbook whose shared strings hold 200,000 entries (9 MB) is loaded with a few
+// times its own size in memory, not hundreds of megabytes; a workbook's cells take what
+// they name. Measured in a process of its own, with freed memory reused at once.
+TEST_F(Libro, CadenasCompartidasCuestanPocoMasQueSuTamano) {
+  const std::string hoja = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>199999</v></c></row></sheetData>)";
+  const QString previo = Datos() + QStringLiteral("previo.xlsx"), ruta = Datos() + QStringLiteral("cadenas.xlsx");
+  LibroConCadenas(previo, hoja, Repetir("<si><t>x</t></si>", 200000));
+  std::string items;
+  items.reserve(size_t(9) << 20);
+  for (int i = 0; i < 200000; ++i) {
+    const std::string n = std::to_string(i);
+    items += "<si><t>TRABAJADOR " + n + std::string(26 - n.size(), '.') + "</t></si>";
+  }
+  ASSERT_GT(items.size(), size_t(9) << 20);
+  LibroConCadenas(ruta, hoja, items);
+  const QString resultado = Datos() + QStringLiteral("memoria.txt");
+  QProcess hijo;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("GTEST_OUTPUT"));
+  env.remove(QStringLiteral("XML_OUTPUT_FILE"));
+  env.insert(QStringLiteral("VELMARA_PRUEBA_LIBRO"), ruta);
+  env.insert(QStringLiteral("VELMARA_PRUEBA_PREVIO"), previo);
+  env.insert(QStringLiteral("VELMARA_PRUEBA_RESULTADO"), resultado);
+  // Under the address sanitizer freed blocks wait in a quarantine before they are used
+  // again, which would count every block ever taken: here they are reused at once.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                 QStringLiteral(":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"));
+  hijo.setProcessEnvironment(env);
+  hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  hijo.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=LibroMemoria.DISABLED_Cargar")});
+  ASSERT_TRUE(hijo.waitForFinished(100000));
+  ASSERT_EQ(hijo.exitCode(), 0);
+  const qint64 subida = QByteArray::fromStdString(prueba::LeerBytes(resultado)).toLongLong() << 10;
+  const qint64 tamano = qint64(items.size() + hoja.size());
+  EXPECT_GT(subida, 0);
+  EXPECT_LT(subida, 4 * tamano) << subida / 1024 << " kB for a workbook of " << tamano / 1024 << " kB";
 }
 
 // The last cell of a sheet is read; far cells cost only themselves, when read and when

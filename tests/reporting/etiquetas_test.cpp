@@ -190,5 +190,73 @@ TEST_F(Etiquetas, ImprimeEnUnPdfConLaFuenteFija) {
   EXPECT_TRUE(texto.contains(QStringLiteral("EVA PEREZ")));
 }
 
+// Measures that leave no printable label (every value 0.0000001 made a sheet of about
+// 133 million by 101 million labels) are refused with the file's name: the label's
+// width, height and usable width take their defaults, and the dialog says so before it
+// opens. Typed in the dialog they are refused too, and the file is left as it was.
+TEST_F(Etiquetas, MedidasSinEtiquetaImprimibleSeRechazan) {
+  std::string diminutas, medioCentimetro;
+  for (int i = 0; i < 9; ++i) diminutas += "0.0000001\r\n", medioCentimetro += "0.5\r\n";
+  diminutas += "Courier New\r\n9\r\n";
+  ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(), diminutas));
+  QString aviso;
+  EXPECT_FALSE(LeerConfigEtiquetas(&aviso));
+  const auto& m = TrabajoEtiquetas().MedidasEtiqueta;
+  const std::array<double, 9> esperadas{8.6, 2.3, 1e-7, 1e-7, 1e-7, 1e-7, 1e-7, 1e-7, 6.6};
+  for (size_t i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(m[i], esperadas[i]) << i;
+  EXPECT_TRUE(aviso.contains(RutaConfigEtiquetas())) << aviso.toStdString();
+  for (const char* medida : {"Ancho total: ", "Alto total: ", "Ancho útil: "})
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8(medida))) << medida;
+  EXPECT_FALSE(aviso.contains(QStringLiteral("Margen"))) << aviso.toStdString();
+  const HojaEtiquetas h = CalcularHojaEtiquetas(21.59, 27.94);
+  EXPECT_EQ(h.FilasHoja, 12);
+  EXPECT_EQ(h.EtiquetasFila, 2);
+  // A file whose label is printable reads without a word.
+  ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(), medioCentimetro + "\r\n9\r\n"));
+  EXPECT_TRUE(LeerConfigEtiquetas(&aviso));
+  EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+
+  ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(), diminutas));
+  bool abierto = false;
+  FijarGuionDialogos([&](QDialog& d) {
+    abierto = true;
+    auto& l = dynamic_cast<Labels&>(d);
+    EXPECT_EQ(l.txtMedida[0]->text(), QStringLiteral("8.6"));
+    EXPECT_TRUE(GuionUsuario::SeMostro(RutaConfigEtiquetas()));  // told before the dialog
+    EXPECT_EQ(l.txtMedida[2]->text(), QStringLiteral("0.0000001"));  // as typed, no exponent
+    l.txtMedida[1]->setText(QStringLiteral("0.0000001"));
+    l.cmdAceptar->click();
+    EXPECT_FALSE(l.Aceptado);
+    EXPECT_FALSE(l.marcoMedidas->isHidden());
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Alto total: 0.0000001 cm")));
+    l.cmdCancelar->click();
+  });
+  ImprimirEtiquetas();
+  EXPECT_TRUE(abierto);
+  EXPECT_EQ(prueba::LeerBytes(RutaConfigEtiquetas()), diminutas);
+  // Accepted as shown, the small margins stay what they were.
+  FijarGuionDialogos([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
+  ImprimirEtiquetas();
+  EXPECT_EQ(prueba::LeerBytes(RutaConfigEtiquetas()),
+            "8.6\r\n2.3\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n0.0000001\r\n6.6\r\n"
+            "Courier New\r\n9\r\n");
+}
+
+// A label larger than the printer's sheet: nothing fits, the user is told, nothing printed.
+TEST_F(Etiquetas, UnaEtiquetaMayorQueLaHojaNoSeImprime) {
+  const QString ruta = Datos() + QStringLiteral("CLIENTES.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(ruta, Registro("ANA", "LUIS", "555", "", 'X')));
+  Trabajo(ruta);
+  ASSERT_TRUE(prueba::EscribirBytes(RutaConfigEtiquetas(), "900\r\n2.3\r\n0.1\r\n0.2\r\n0.5\r\n0.2\r\n2\r\n1\r\n6.6\r\n\r\n9\r\n"));
+  const QString pdf = Datos() + QStringLiteral("etiquetas.pdf");
+  FijarSalidaPdf(pdf);
+  FijarGuionDialogos([](QDialog& d) { dynamic_cast<Labels&>(d).cmdAceptar->click(); });
+  GuionUsuario::ResponderTexto(pdf, true, pdf);
+  ImprimirEtiquetas();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no cabe ninguna etiqueta en la hoja")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(RutaConfigEtiquetas()));
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
 }  // namespace
 }  // namespace velmara

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <map>
@@ -103,6 +104,33 @@ TEST_F(ImportarZelto, PresupuestoSinVincular) {
   EXPECT_EQ(Registros(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo), 2u);
   EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
   EXPECT_FALSE(QFile::exists(RutasAlmacen().RutaPrincipal));
+}
+
+// On a store that is open (its header on disk): No to the link leaves the header's bytes
+// as they were, and the store reopened is unlinked; Yes writes the link.
+TEST_F(ImportarZelto, NoVincularDejaLaCabeceraIntacta) {
+  Almacen().AlmacenActual = almacen_ + QStringLiteral("ALMACEN");
+  CabeceraAlmacen().NombreObra = QStringLiteral("OBRA SIN PRESUPUESTO");
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  const std::string cabecera = LeerBytes(RutasAlmacen().RutaPrincipal);
+  for (const int respuesta : {RespNo, RespSi}) {
+    SCOPED_TRACE(respuesta == RespNo ? "No" : "Si");
+    GuionUsuario::ResponderTexto(base_);
+    GuionUsuario::Responder(1);
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de importar el Presupuesto"));
+    GuionUsuario::Responder(respuesta, QStringLiteral("Desea vincular este Almacén"));
+    ClickImportarPresupuesto();
+    EXPECT_EQ(Registros(RutasAlmacen().RutaInsumos, RegInsumo::Largo), 3u);
+    ReiniciarCabeceraAlmacen();
+    ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+    EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA SIN PRESUPUESTO"));
+    if (respuesta == RespNo) {
+      EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPrincipal), cabecera);
+      EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
+    } else {
+      EXPECT_EQ(QFileInfo(CabeceraAlmacen().PresupuestoAsociado).fileName(), QStringLiteral("Obra"));
+    }
+  }
 }
 
 // The resources alone, in add mode, then the success message.

@@ -1,0 +1,31 @@
+#include "platform/clave.h"
+
+#include <gtest/gtest.h>
+
+namespace velmara {
+namespace {
+
+// The program's hashes carry the interactive cost; a test's may carry the least one.
+// Either verifies whatever the cost of new hashes is now, so a password file written
+// at another cost (an older one included) still reads.
+TEST(HashClave, CadaHashLlevaSuCostoYSeVerificaConEl) {
+  UsarCostoMinimoHashClave(false);
+  const std::string programa = CalcularHashClave("JEFE1");
+  UsarCostoMinimoHashClave(true);
+  const std::string prueba = CalcularHashClave("JEFE1");
+  EXPECT_EQ(programa.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << programa;
+  EXPECT_EQ(prueba.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << prueba;
+  for (bool minimo : {true, false}) {
+    UsarCostoMinimoHashClave(minimo);
+    EXPECT_TRUE(VerificarHashClave(prueba, "JEFE1"));
+    EXPECT_FALSE(VerificarHashClave(prueba, "JEFE2"));
+  }
+  UsarCostoMinimoHashClave(true);
+  EXPECT_TRUE(VerificarHashClave(programa, "JEFE1"));
+  EXPECT_FALSE(VerificarHashClave(programa, "JEFE2"));
+  EXPECT_FALSE(VerificarHashClave("$argon2id$v=19$m=8,t=1,p=1$dañado", "JEFE1"));
+  EXPECT_FALSE(VerificarHashClave(std::string(), std::string()));
+}
+
+}  // namespace
+}  // namespace velmara
