@@ -7,6 +7,7 @@
 
 #include "budget/principal.h"
 #include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_proceso.h"
@@ -42,10 +43,16 @@ std::string Clave(std::string_view texto) { return MayusculasCp1252(RecortarEspa
 // from the file first and handed back only once the transaction is confirmed.
 class ArchivoAlmacen {
  public:
-  ArchivoAlmacen(const QString& ruta, int largo, IndiceCodigos* indice) : ruta_(ResolverNombre(ruta)), largo_(largo),
-                                                                          indiceAlmacen_(indice) {}
+  ArchivoAlmacen(const QString& ruta, int largo, IndiceCodigos* indice)
+      : ruta_(ResolverNombre(ruta)), largo_(largo), indiceAlmacen_(indice), grabacion_(BaseTransaccionAlmacen()) {}
 
   bool Cargar(QString* error) {
+    // The records read here are written back at the end: no other user's posting may
+    // fall between (their saves wait, or this import is refused).
+    if (!grabacion_.Tomar()) {
+      *error = grabacion_.Mensaje();
+      return false;
+    }
     original_.clear();
     if (QFileInfo(ruta_).isFile() && !LeerArchivoCompleto(ruta_, &original_)) {
       *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta_);
@@ -122,6 +129,7 @@ class ArchivoAlmacen {
   std::vector<std::string> registros_;
   bool cambios_ = false;
   bool reordenado_ = false;
+  BloqueoGrabacion grabacion_;  // from the read to the end of the import
 };
 
 // Writes every file's changes in one transaction.

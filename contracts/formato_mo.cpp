@@ -363,16 +363,30 @@ void BorrarTemporalesLibroAbandonados(const QString& libro) {
   BorrarArchivosTrabajoAbandonados(fi.absolutePath(), {u'.' + fi.fileName() + QStringLiteral(".??????")});
 }
 
-// Holds locks 5 and 17 for the run; gives back only what it took.
+// Holds locks 5 and 17 for the run; gives back only what it took. A lock held by
+// another user and a lock file that cannot be written are told apart: the first names
+// who holds it, the second says why the file could not be written.
 class BloqueosDocumentosMO {
  public:
-  bool Tomar() {
+  // Empty when both are held; else the text for the user.
+  QString Tomar() {
     for (int p : {int(ProcesoContratos), int(ProcesoPagosManoObra)}) {
       const bool antes = ProcesoEsNuestro(p);
-      if (!TomarProceso(p)) return false;
+      const ResultadoTomaProceso r = TomarProcesoSinAviso(p);
+      switch (r.estado) {
+        case ResultadoTomaProceso::Tomado: break;
+        case ResultadoTomaProceso::Ocupado:
+          return QStringLiteral("Los contratos o los pagos de mano de obra están en uso por otro usuario.\n\n"
+                                "Equipo [%1], usuario [%2].")
+              .arg(r.Equipo, r.Usuario);
+        case ResultadoTomaProceso::Ilegible:
+          return QStringLiteral("Ocurrió un error al chequear la concurrencia:\n") + r.Archivo;
+        case ResultadoTomaProceso::Fallido:
+          return QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo;
+      }
       if (!antes) tomados_.push_back(p);
     }
-    return true;
+    return {};
   }
   ~BloqueosDocumentosMO() {
     for (int p : tomados_) LiberarProceso(p);
@@ -831,8 +845,8 @@ ResultadoProcesarMO ProcesarFormatoMO(const QString& ruta, const std::string& fe
   ResultadoProcesarMO res;
   BorrarTemporalesLibroAbandonados(ruta);
   BloqueosDocumentosMO bloqueos;
-  if (!bloqueos.Tomar()) {
-    res.Mensaje = QStringLiteral("Los contratos o los pagos de mano de obra están en uso por otro usuario.");
+  if (const QString falla = bloqueos.Tomar(); !falla.isEmpty()) {
+    res.Mensaje = falla;
     return res;
   }
   LibroHoja libro;

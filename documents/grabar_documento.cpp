@@ -126,6 +126,10 @@ bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector
       doc.Nuevo = doc.Numero > total;
       if (doc.Nuevo) doc.Anterior = RegistroEnBlanco(RegDocumento::Largo);
       else tabla.Leer(doc.Numero, &doc.Anterior);
+      if (doc.Construir) {
+        doc.Imagen = doc.Construir(doc.Anterior);
+        doc.Imagen.resize(size_t(RegDocumento::Largo), ' ');
+      }
 
       tabla.Escribir(doc.Numero, doc.Imagen);
       const QString bitacora = RutaBitacoraAlmacen();

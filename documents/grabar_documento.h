@@ -10,6 +10,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct DocumentoGrabar {
   std::string Imagen;
   std::string Anterior;   // filled: the record as stored before (blank for a new one)
   bool Nuevo = false;     // filled
+  // When set, the image is built again here on the record as stored now, read inside
+  // the transaction, so that what other users' saves posted into it since the caller
+  // read it (the coverage of its lines) is kept.
+  std::function<std::string(const std::string& almacenado)> Construir;
 };
 bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector<DocumentoGrabar>& documentos,
                                    const IndicesImputacion& indices, ResultadoGrabacion& res);

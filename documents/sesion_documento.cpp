@@ -400,6 +400,10 @@ std::string SesionDocumento::ImagenDeRenglon(int renglon, const std::string& alm
   const FilaDocumento& fila = e.CeldasEditor[size_t(renglon - 1)];
   const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
   std::string img = ImagenDocumento(fila, columnas_, almacenado);
+  // Only posting writes "Cumplido" (derived documents cover this one, maybe from another
+  // computer since the page was read): the stored mark stands, not the page's.
+  const CampoRegistro cumplido = d.Campo(RegDocumento::Cumplido);
+  FijarCampo(img, cumplido, almacenado.size() >= size_t(RegDocumento::Largo) ? LeerCampo(almacenado, cumplido) : "");
   const bool ficha = e.ModoEditor != Vista::Tabla;
   if (ficha && o_.Tipo != DocSolicitudes && o_.Tipo != DocIngresos)
     FijarCampo(img, d.Campo(RegDocumento::DocAsociado), AlinearDerecha(DocAsociadoActual, 9));
@@ -495,6 +499,8 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
     doc.Numero = n;
     const std::string almacenado = n <= e.NumRegistros ? e.LeerRegistroEditor(n) : RegistroEnBlanco(RegDocumento::Largo);
     doc.Imagen = ImagenDeRenglon(i, almacenado);
+    // Built again inside the save on the record as it then stands.
+    doc.Construir = [this, i](const std::string& actual) { return ImagenDeRenglon(i, actual); };
     // Approved requisitions and orders: only their annulment is open to an operator
     // without the right to change them.
     const DisenoRegistro& d = Diseno(TipoRegistro::Documento);

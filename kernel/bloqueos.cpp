@@ -2,11 +2,18 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/almacen.h"
@@ -14,6 +21,7 @@
 #include "kernel/numeros.h"
 #include "kernel/bitacora.h"
 #include "kernel/permisos.h"
+#include "kernel/registros.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -97,14 +105,19 @@ QString PlantillaPrivada(const QString& ruta) {
 // written lock; a folder that cannot hold links falls back to an exclusive create. The
 // private file is locked while it exists, so that one left by a killed program is known
 // (BorrarEscriturasBloqueoAbandonadas) from one being written.
-Creacion CrearExclusivo(const QString& ruta, const std::string& bytes) {
+// *error: the system's error of an Error (a full disk, a folder that cannot be written).
+Creacion CrearExclusivo(const QString& ruta, const std::string& bytes, int* error) {
   const QByteArray destino = QFile::encodeName(ruta);
   QByteArray plantilla;
+  *error = 0;
   int fd = -1;
   for (int intento = 0; fd < 0 && intento < 100; ++intento) {
     plantilla = QFile::encodeName(PlantillaPrivada(ruta));
     fd = ::mkstemp(plantilla.data());
-    if (fd < 0) break;
+    if (fd < 0) {
+      *error = errno;
+      break;
+    }
     if (!BloquearArchivoTrabajo(fd)) {  // removed before the lock: another name
       ::close(fd);
       fd = -1;
@@ -112,16 +125,24 @@ Creacion CrearExclusivo(const QString& ruta, const std::string& bytes) {
   }
   if (fd >= 0) {
     const bool escrito = EscribirTodo(fd, bytes) && ::fsync(fd) == 0;
+    if (!escrito) *error = errno ? errno : ENOSPC;
     const int r = escrito ? ::link(plantilla.constData(), destino.constData()) : -1;
-    const int error = errno;
+    const int e = errno;
     ::unlink(plantilla.constData());
     ::close(fd);  // its lock goes with it
     if (r == 0) return Creacion::Creado;
-    if (escrito && error == EEXIST) return Creacion::Existe;
+    if (escrito && e == EEXIST) return Creacion::Existe;
   }
   const int fd2 = ::open(destino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd2 < 0) return errno == EEXIST ? Creacion::Existe : Creacion::Error;
+  if (fd2 < 0) {
+    if (errno == EEXIST) return Creacion::Existe;
+    // The first error tells more: a folder that takes no new file says so here too.
+    if (*error == 0) *error = errno;
+    return Creacion::Error;
+  }
+  errno = 0;
   const bool ok = EscribirTodo(fd2, bytes);
+  if (!ok) *error = errno ? errno : ENOSPC;
   ::close(fd2);
   if (!ok) {
     ::unlink(destino.constData());
@@ -178,7 +199,196 @@ bool ProcesoEsNuestro(int proceso) {
   return LeerTitular(ObtenerArchivoBloqueo(proceso), &t) == Lectura::Ocupado && EsNuestro(t);
 }
 
-void ReiniciarBloqueos() { Estado() = EstadoBloqueos{}; }
+namespace {
+
+// ---- Posting lock ----
+
+constexpr int kEsperaGrabacion = 10000;  // ms: a save takes far less; a long task's turn is refused
+
+struct ControlGrabacion {
+  int esperaMs = kEsperaGrabacion;
+  std::function<void()> alEsperar;
+};
+
+ControlGrabacion& Control() {
+  static ControlGrabacion c;
+  return c;
+}
+
+// The posting locks this process holds: one open file each, shared by its holders.
+struct Tenencia {
+  uint64_t dispositivo = 0, nodo = 0;
+  int fd = -1;
+  int cuenta = 0;
+  QByteArray ruta;
+};
+
+std::mutex& MutexTenencias() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Tenencia>& Tenencias() {
+  static std::vector<Tenencia> t;
+  return t;
+}
+
+Tenencia* BuscarTenencia(uint64_t dispositivo, uint64_t nodo) {
+  for (Tenencia& t : Tenencias())
+    if (t.dispositivo == dispositivo && t.nodo == nodo) return &t;
+  return nullptr;
+}
+
+QString RutaBloqueoGrabacion(const QString& base) {
+  const QFileInfo fi(base);
+  return QDir::cleanPath(fi.absolutePath()) + u'/' + fi.fileName().toUpper() + QStringLiteral(".~TB");
+}
+
+// An exclusive lock of the open file, without waiting.
+bool BloquearArchivo(int fd) {
+  struct flock f{};
+  f.l_type = F_WRLCK;
+  f.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+}
+
+// The name still leads to the open file (its last holder may have removed it since it
+// was opened: then its lock guards nothing).
+bool SigueEnSuNombre(const QByteArray& ruta, const struct stat& st) {
+  struct stat n;
+  return ::stat(ruta.constData(), &n) == 0 && n.st_dev == st.st_dev && n.st_ino == st.st_ino;
+}
+
+}  // namespace
+
+QString TextoGrabacionOcupada() {
+  return QStringLiteral("Otro usuario está grabando en este almacén en este momento.\n\n"
+                        "No se grabó ningún cambio. Espere un momento e intente de nuevo.");
+}
+
+int& EsperaBloqueoGrabacionMs() { return Control().esperaMs; }
+std::function<void()>& AlEsperarBloqueoGrabacion() { return Control().alEsperar; }
+
+BloqueoGrabacion::BloqueoGrabacion(QString base) : base_(std::move(base)) {}
+BloqueoGrabacion::~BloqueoGrabacion() { Soltar(); }
+
+bool BloqueoGrabacion::Tomar() {
+  if (estado_ == Estado::Tomado || estado_ == Estado::SinPermiso) return true;
+  archivo_ = RutaBloqueoGrabacion(base_);
+  motivo_.clear();
+  const QByteArray ruta = QFile::encodeName(archivo_);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, Control().esperaMs));
+  bool esperando = false;
+  int pausa = 1;  // ms, doubled up to 50 while another save goes on
+  for (;;) {
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      const int e = errno;
+      if (e == EACCES || e == EPERM || e == EROFS) {
+        estado_ = Estado::SinPermiso;
+        return true;
+      }
+      motivo_ = TextoErrno(e);
+      estado_ = Estado::Fallido;
+      return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      motivo_ = TextoErrno(errno);
+      ::close(fd);
+      estado_ = Estado::Fallido;
+      return false;
+    }
+    int e = 0;
+    {
+      std::lock_guard<std::mutex> g(MutexTenencias());
+      if (Tenencia* t = BuscarTenencia(uint64_t(st.st_dev), uint64_t(st.st_ino))) {
+        ++t->cuenta;  // this process holds it already
+        ::close(fd);
+        dispositivo_ = t->dispositivo;
+        nodo_ = t->nodo;
+        estado_ = Estado::Tomado;
+        return true;
+      }
+      if (BloquearArchivo(fd)) {
+        if (SigueEnSuNombre(ruta, st)) {
+          Tenencias().push_back({uint64_t(st.st_dev), uint64_t(st.st_ino), fd, 1, ruta});
+          dispositivo_ = uint64_t(st.st_dev);
+          nodo_ = uint64_t(st.st_ino);
+          estado_ = Estado::Tomado;
+          return true;
+        }
+        ::close(fd);  // again, on the file that has the name now
+        continue;
+      }
+      e = errno;
+    }
+    ::close(fd);
+    if (e != EAGAIN && e != EACCES) {
+      motivo_ = TextoErrno(e);
+      estado_ = Estado::Fallido;
+      return false;
+    }
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora >= limite) {
+      motivo_ = TextoGrabacionOcupada();
+      estado_ = Estado::Ocupado;
+      return false;
+    }
+    if (!esperando) {
+      esperando = true;
+      if (Control().alEsperar) Control().alEsperar();
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(pausa), limite - ahora));
+    pausa = std::min(pausa * 2, 50);
+  }
+}
+
+void BloqueoGrabacion::Soltar() {
+  if (estado_ == Estado::Tomado) {
+    std::lock_guard<std::mutex> g(MutexTenencias());
+    std::vector<Tenencia>& v = Tenencias();
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (v[i].dispositivo != dispositivo_ || v[i].nodo != nodo_ || --v[i].cuenta > 0) continue;
+      // Removed while still locked: whoever opened it meanwhile finds it gone once he
+      // has the lock, and takes the next one.
+      struct stat st;
+      if (::fstat(v[i].fd, &st) == 0 && SigueEnSuNombre(v[i].ruta, st)) ::unlink(v[i].ruta.constData());
+      ::close(v[i].fd);
+      v.erase(v.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
+  estado_ = Estado::Suelto;
+}
+
+QString BloqueoGrabacion::Mensaje() const {
+  switch (estado_) {
+    case Estado::Ocupado: return motivo_;
+    case Estado::Fallido: return QStringLiteral("No fue posible grabar el archivo:\n") + archivo_ + u'\n' + motivo_;
+    default: return {};
+  }
+}
+
+void QuitarBloqueoGrabacionAbandonado(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  const QByteArray ruta = QFile::encodeName(RutaBloqueoGrabacion(base));
+  const int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat st;
+  bool nuestro = true;
+  if (::fstat(fd, &st) == 0) {
+    std::lock_guard<std::mutex> g(MutexTenencias());
+    nuestro = BuscarTenencia(uint64_t(st.st_dev), uint64_t(st.st_ino)) != nullptr;
+  }
+  // Locked here only when no process holds it; closing lets it go again.
+  if (!nuestro && BloquearArchivo(fd) && SigueEnSuNombre(ruta, st)) ::unlink(ruta.constData());
+  ::close(fd);
+}
+
+void ReiniciarBloqueos() {
+  Estado() = EstadoBloqueos{};
+  Control() = ControlGrabacion{};
+}
 
 void BorrarEscriturasBloqueoAbandonadas(const QString& base) {
   if (base.trimmed().isEmpty()) return;
@@ -188,17 +398,31 @@ void BorrarEscriturasBloqueoAbandonadas(const QString& base) {
                                    {u'.' + base.mid(carpeta.size()) + QStringLiteral(".0??.??????")});
 }
 
-bool TomarProceso(int proceso) {
-  if (AlmacenSinNombre()) return true;
+ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
+  ResultadoTomaProceso r;
+  if (AlmacenSinNombre()) return r;
   QString corto;
   const QString ruta = ObtenerArchivoBloqueo(proceso, &corto);
-  if (ruta.isEmpty()) return false;
+  r.Archivo = ruta;
+  if (ruta.isEmpty()) {
+    r.estado = ResultadoTomaProceso::Fallido;
+    r.Motivo = QStringLiteral("Proceso no válido: %1.").arg(proceso);
+    return r;
+  }
+  auto Ocupado = [&](const Titular& t, bool total) {
+    r.estado = ResultadoTomaProceso::Ocupado;
+    r.Equipo = t.equipo;
+    r.Usuario = t.usuario;
+    r.Total = total;
+    return r;
+  };
   const std::vector<std::string> lineas = Contenido(proceso);
   bool tomado = false;
   bool creado = false;
+  int error = 0;
   // A lock released between our two looks is simply tried again.
   for (int intento = 0; intento < 3 && !tomado; ++intento) {
-    const Creacion c = CrearExclusivo(ruta, Bytes(lineas));
+    const Creacion c = CrearExclusivo(ruta, Bytes(lineas), &error);
     if (c == Creacion::Creado) {
       tomado = creado = true;
       break;
@@ -208,20 +432,19 @@ bool TomarProceso(int proceso) {
     const Lectura l = LeerTitular(ruta, &t);
     if (l == Lectura::Libre) continue;
     if (l == Lectura::Error) {
-      AvisarErrorConcurrencia();
-      return false;
+      r.estado = ResultadoTomaProceso::Ilegible;
+      return r;
     }
-    if (!EsNuestro(t)) {
-      AvisarRechazo(proceso, t);
-      return false;
-    }
-    // Ours already (a crash, or another window of this user): write it afresh.
-    tomado = GrabarLineasTexto(ruta, lineas);
-    break;
+    if (!EsNuestro(t)) return Ocupado(t, proceso == ProcesoTotal);
+    // Ours already (a crash, or another window of this user): written afresh. When that
+    // cannot be done (a full disk) the old file, whole, still names us: it is ours.
+    (void)GrabarLineasTexto(ruta, lineas);
+    tomado = true;
   }
   if (!tomado) {
-    MsgBox(QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + ruta, Msg::Exclamacion);
-    return false;
+    r.estado = ResultadoTomaProceso::Fallido;
+    r.Motivo = TextoErrno(error ? error : EIO);
+    return r;
   }
   // The whole-store lock and a process lock exclude each other. Each side first takes
   // its own lock and only then looks at the other side's, so of two users who try at
@@ -231,16 +454,33 @@ bool TomarProceso(int proceso) {
     const Lectura l = LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total);
     if (l == Lectura::Error || (l == Lectura::Ocupado && !EsNuestro(total))) {
       if (creado) BorrarArchivo(ruta);
-      if (l == Lectura::Error)
-        AvisarErrorConcurrencia();
-      else
-        AvisarAlmacenBloqueado(total);
-      return false;
+      if (l == Lectura::Ocupado) return Ocupado(total, true);
+      r.estado = ResultadoTomaProceso::Ilegible;
+      r.Archivo = ObtenerArchivoBloqueo(ProcesoTotal);
+      return r;
     }
   }
   if (proceso == ProcesoTotal) Estado().totalRetenido = true;
   RegistrarAccesoProceso(corto, false);
-  return true;
+  return r;
+}
+
+bool TomarProceso(int proceso) {
+  const ResultadoTomaProceso r = TomarProcesoSinAviso(proceso);
+  switch (r.estado) {
+    case ResultadoTomaProceso::Tomado: return true;
+    case ResultadoTomaProceso::Ocupado:
+      if (r.Total) AvisarAlmacenBloqueado({r.Equipo, r.Usuario});
+      else AvisarProcesoBloqueado({r.Equipo, r.Usuario});
+      return false;
+    case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
+    case ResultadoTomaProceso::Fallido:
+      // Nobody holds it: the file cannot be written, and the user is told why.
+      MsgBox(QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
+             Msg::Exclamacion);
+      return false;
+  }
+  return false;
 }
 
 void LiberarProceso(int proceso) {
@@ -320,12 +560,24 @@ bool BloqueoAlmacenCompleto::Tomar() {
     LiberarProceso(ProcesoTotal);
     return false;
   }
+  // A save another user began before is let finish; none begins until the task ends.
+  if (!AlmacenSinNombre()) {
+    grabacion_ = std::make_unique<BloqueoGrabacion>(Almacen().AlmacenActual);
+    if (!grabacion_->Tomar()) {
+      MsgBox(grabacion_->Mensaje(),
+             grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado ? Msg::Informacion : Msg::Exclamacion);
+      grabacion_.reset();
+      LiberarProceso(ProcesoTotal);
+      return false;
+    }
+  }
   tomado_ = true;
   propio_ = true;
   return true;
 }
 
 void BloqueoAlmacenCompleto::Soltar() {
+  grabacion_.reset();
   if (tomado_ && propio_) LiberarProceso(ProcesoTotal);
   tomado_ = propio_ = false;
 }

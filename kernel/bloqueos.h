@@ -12,6 +12,9 @@
 // store log. An untitled store takes no locks.
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace velmara {
 
@@ -35,6 +38,24 @@ QString ObtenerArchivoBloqueo(int proceso, QString* nombreCorto = nullptr);
 // lock first and looks at the process locks afterwards.
 bool TomarProceso(int proceso);
 
+// What taking a lock came to, told to nobody: the caller says it in its own words.
+struct ResultadoTomaProceso {
+  enum Estado {
+    Tomado,
+    Ocupado,   // another computer or user holds it (or the whole-store lock)
+    Ilegible,  // a lock file is there but cannot be read: who holds it is unknown
+    Fallido,   // the lock file cannot be written: Motivo says why (a full disk ...)
+  };
+  Estado estado = Tomado;
+  // Ocupado: who holds it, and whether that is the whole-store lock.
+  QString Equipo, Usuario;
+  bool Total = false;
+  // Ilegible, Fallido: the lock file, and the system's reason.
+  QString Archivo, Motivo;
+  explicit operator bool() const { return estado == Tomado; }
+};
+ResultadoTomaProceso TomarProcesoSinAviso(int proceso);
+
 // Releases the lock when it is ours and logs the exit.
 void LiberarProceso(int proceso);
 
@@ -55,13 +76,77 @@ bool ProcesoEsNuestro(int proceso);
 // (the store's folder, hidden names); those still being written stay.
 void BorrarEscriturasBloqueoAbandonadas(const QString& base);
 
-// Forgets that this process holds the whole-store lock (tests; the files stay).
+// Forgets that this process holds the whole-store lock (tests; the files stay), and
+// puts the posting lock's wait back to its default.
 void ReiniciarBloqueos();
+
+// The posting lock of a store. Every save that reads records other saves post into
+// (insumos, suppliers, centres, contracts, the imputation detail, the documents that
+// derived ones cover) holds it from its first read to its commit, so that two users
+// saving at once take turns instead of one writing back what he read before the other's
+// posting. The store transaction takes it by itself (kernel/transaccion.h); a caller that
+// reads such records before it opens its transaction takes it first.
+//
+// It is an open-file lock on "<folder>/<NAME>.~TB", the store's name upper-cased so that
+// every user meets on one file whatever case he opened the store with. The system drops
+// it with the process that held it, so a crash never leaves it held; the file exists
+// while a save holds it (one left by a crash is removed by the next save's recovery,
+// QuitarBloqueoGrabacionAbandonado). Taken again by the process that holds it, it only
+// counts: a whole-store task that holds it runs its saves inside. Another process waits
+// for it, at most EsperaBloqueoGrabacionMs(), and is then refused with a message that
+// another user is saving.
+class BloqueoGrabacion {
+ public:
+  enum class Estado {
+    Suelto,     // not taken (yet, or given back)
+    Tomado,
+    SinPermiso, // this user may not write in the store's folder: nothing to guard, as
+                // none of his writes there can succeed either
+    Ocupado,    // another process held it for the whole wait
+    Fallido,    // the lock file could not be created or locked (Motivo says why)
+  };
+  // base: the store's folder and name without extension.
+  explicit BloqueoGrabacion(QString base);
+  ~BloqueoGrabacion();
+  BloqueoGrabacion(const BloqueoGrabacion&) = delete;
+  BloqueoGrabacion& operator=(const BloqueoGrabacion&) = delete;
+
+  // Takes it (waiting for another holder); true for Tomado and SinPermiso.
+  bool Tomar();
+  void Soltar();
+  Estado Resultado() const { return estado_; }
+  // The lock file, and for Ocupado or Fallido the reason in Spanish.
+  const QString& Archivo() const { return archivo_; }
+  const QString& Motivo() const { return motivo_; }
+  // The text for the user: that another user is saving (Ocupado), or which file failed
+  // and why (Fallido).
+  QString Mensaje() const;
+
+ private:
+  QString base_, archivo_, motivo_;
+  Estado estado_ = Estado::Suelto;
+  uint64_t dispositivo_ = 0, nodo_ = 0;  // the lock file held
+};
+
+// The text of a posting lock another user held for the whole wait.
+QString TextoGrabacionOcupada();
+
+// How long a save waits for another user's save before it gives up (milliseconds).
+int& EsperaBloqueoGrabacionMs();
+// For tests: run in the waiting process when it first finds the lock held, before it
+// waits (a test lets the holder go from there).
+std::function<void()>& AlEsperarBloqueoGrabacion();
+
+// Removes the posting lock file of the store when nobody holds it (a crash left it).
+void QuitarBloqueoGrabacionAbandonado(const QString& base);
 
 // A task that rewrites files of the whole store: it checks that every process is free,
 // then holds the whole-store lock until it ends. Nested tasks share the outer one's lock.
 //   BloqueoAlmacenCompleto b;
 //   if (!b.Tomar()) return;   // refused: the user has been told
+// While it holds the whole-store lock the task holds the store's posting lock too
+// (above), so that no save of another process falls between what it reads and what it
+// writes.
 class BloqueoAlmacenCompleto {
  public:
   BloqueoAlmacenCompleto() = default;
@@ -74,6 +159,7 @@ class BloqueoAlmacenCompleto {
  private:
   bool tomado_ = false;
   bool propio_ = false;
+  std::unique_ptr<BloqueoGrabacion> grabacion_;
 };
 
 }  // namespace velmara

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion_enlazada.h"
@@ -291,6 +292,7 @@ QString PrefijoDiarioEnCurso(const QString& base) { return base + QStringLiteral
 
 QString ResultadoTransaccion::Mensaje() const {
   if (Correcto) return {};
+  if (Ocupado) return Motivo;
   QString t = QStringLiteral("No fue posible grabar el archivo:\n") + Archivo;
   if (!Motivo.isEmpty()) t += u'\n' + Motivo;
   return t;
@@ -317,6 +319,7 @@ void TransaccionAlmacen::Descartar() {
     if (a->fd >= 0) ::close(a->fd);
   pedidas_.clear();
   archivos_.clear();
+  grabacion_.reset();
 }
 
 bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
@@ -337,6 +340,15 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
       *ok = true;
       return archivo;
     }
+  // The first file asked for: from here to the commit no other save comes between.
+  if (!grabacion_ && !base_.trimmed().isEmpty()) {
+    grabacion_ = std::make_unique<BloqueoGrabacion>(base_);
+    if (!grabacion_->Tomar()) {
+      Fallo(grabacion_->Archivo(), grabacion_->Motivo());
+      resultado_.Ocupado = grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado;
+      return nullptr;
+    }
+  }
   const QFileInfo fi(ResolverNombre(rutaPedida));
   const QString ruta = fi.absoluteFilePath();
   for (auto& a : archivos_)
@@ -576,19 +588,35 @@ bool TransaccionAlmacen::Confirmar() {
   // 1. The journal's file, locked, under its name of a journal not yet whole; its six
   // characters name the new and old files of the replacements too.
   const QString carpeta = QFileInfo(base_).absolutePath();
-  QByteArray enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
-  const int diario = ::mkstemp(enCurso.data());
-  if (diario < 0) {
-    Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
-    Descartar();
-    return false;
+  QByteArray enCurso;
+  int diario = -1;
+  int e = 0;
+  bool ok = false;
+  // Another user's recovery may take a journal file made a moment ago, not locked yet,
+  // for one a killed save left, and remove it: locked and still under its name, it is
+  // this save's; otherwise another one is made.
+  for (int intento = 0; intento < 5 && !ok; ++intento) {
+    if (diario >= 0) ::close(diario);
+    enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
+    diario = ::mkstemp(enCurso.data());
+    if (diario < 0) {
+      Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
+      Descartar();
+      return false;
+    }
+    if (control.AlCrearDiario) control.AlCrearDiario();
+    ok = Bloquear(diario);
+    e = ok ? 0 : errno;
+    struct stat abierto, nombrado;
+    const bool nombre = ok && ::fstat(diario, &abierto) == 0 && ::stat(enCurso.constData(), &nombrado) == 0 &&
+                        abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
+    if (!ok && e != EAGAIN && e != EACCES) break;  // the folder takes no locks
+    ok = nombre;
+    if (!ok && !e) e = ENOENT;
   }
   const QString sufijo = QFile::decodeName(enCurso.right(6));
   const QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + enCurso.right(6);
   const QString rutaDiario = QFile::decodeName(plantilla);
-  int e = 0;
-  bool ok = Bloquear(diario);
-  if (!ok) e = errno;
   QString fallido = ok ? QString() : rutaDiario;
 
   // 2. The new files of the replacements, written beside, flushed and checked.
@@ -752,6 +780,8 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     const QString ruta = carpeta.filePath(n);
     const QByteArray nativo = Nativo(ruta);
     const int fd = ::open(nativo.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    // Gone since the folder was listed: its save finished (another user's, a moment ago).
+    if (fd < 0 && errno == ENOENT) continue;
     if (fd < 0) {
       fallo(QStringLiteral("No fue posible abrir el archivo:\n%1\n%2").arg(ruta, TextoErrno(errno)));
       continue;
@@ -818,6 +848,7 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
       continue;
     ::unlink(Nativo(carpeta.filePath(n)).constData());
   }
+  QuitarBloqueoGrabacionAbandonado(base);
   return todo;
 }
 

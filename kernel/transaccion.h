@@ -20,6 +20,12 @@
 // replaced file, not its bytes, so a large file costs no undo data. Undoing a replacement
 // puts the old file back under its name and removes the new one.
 //
+// From its first read to the end of Confirmar (or Descartar) the transaction holds the
+// store's posting lock (BloqueoGrabacion, kernel/bloqueos.h): what it read is what it
+// writes back, whatever other users save at the same time; their saves wait for it, and
+// it for theirs. When another user holds the lock for the whole wait, the transaction
+// fails at its first read (Resultado().Ocupado) and writes nothing.
+//
 // Only the store's own files take part: "<base>.<extension>" in the store's folder.
 // The journal names them by file name only, and a journal naming any other file is not
 // obeyed, so it can never reach files outside the store.
@@ -60,9 +66,13 @@ struct ResultadoTransaccion {
   bool Correcto = true;
   QString Archivo;  // the file that failed
   QString Motivo;   // why, in Spanish
-  // The text for the user: "No fue posible grabar el archivo:" + file + reason.
+  bool Ocupado = false;  // another user was saving for the whole wait (nothing failed)
+  // The text for the user: "No fue posible grabar el archivo:" + file + reason; when
+  // another user was saving, that.
   QString Mensaje() const;
 };
+
+class BloqueoGrabacion;
 
 class TransaccionAlmacen {
  public:
@@ -108,6 +118,7 @@ class TransaccionAlmacen {
   bool Fallo(const QString& archivo, const QString& motivo);
 
   QString base_;
+  std::unique_ptr<BloqueoGrabacion> grabacion_;  // from the first read on
   std::vector<std::unique_ptr<Archivo>> archivos_;  // in the order first touched
   std::vector<std::pair<QString, Archivo*>> pedidas_;  // each path as asked, and its file
   ResultadoTransaccion resultado_;
@@ -133,13 +144,16 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error = nullp
 // nothing is put back and the journal stays. AlCortar, when set, is called at that moment
 // (a test's child process kills itself there). AlAbrirDiario, when set, runs when
 // DeshacerTransaccionesPendientes has opened a journal and not yet locked it (the moment
-// its owner may still finish and remove it).
+// its owner may still finish and remove it). AlCrearDiario, when set, runs when Confirmar
+// has made its journal's file and not yet locked it (the moment another user's recovery
+// may take it for one a killed save left).
 struct ControlTransaccion {
   int FallarEnEscritura = 0;
   bool Cortar = false;
   void (*AlCortar)() = nullptr;
   int Escrituras = 0;
   std::function<void(const QString& diario)> AlAbrirDiario;
+  std::function<void()> AlCrearDiario;
 };
 ControlTransaccion& ControlPruebasTransaccion();
 void ReiniciarControlTransaccion();

@@ -7,6 +7,8 @@
 #include "budget/enlace_presupuesto.h"
 #include "budget/principal.h"
 #include "kernel/almacen.h"
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "shell/ciclo_almacen.h"
@@ -20,6 +22,7 @@
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/kernel/procesos_hijos.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
 namespace velmara {
@@ -352,6 +355,50 @@ TEST_F(ImportarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
   EXPECT_EQ(Cuentas().size(), 1u);
   EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaInsumos));
   EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaCentros));
+}
+
+// An import writes back whole the insumos it read and changed: another user's posting
+// into one of them (his save made to fall between the import's read and its write, by a
+// journal the import's transaction finds as it opens) either waits for the import or,
+// its wait over, is refused; it is never confirmed and then written over.
+TEST_F(ImportarPresupuesto, NoEscribeSobreLaGrabacionDeOtroUsuario) {
+  const QString isu = RutasAlmacen().RutaInsumos;
+  const CampoRegistro saldo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Saldo);
+  std::string r1 = Insumo("R1", " cemento gris", "bto", "MAT", "1");
+  FijarCampo(r1, saldo, "5");
+  ASSERT_TRUE(prueba::EscribirBytes(isu, r1));
+  ASSERT_TRUE(prueba::EscribirBytes(almacen_ + QStringLiteral("ALMACEN.~txAbC123"), "no es un diario"));
+  // The other user: a process of his own, told to save when the moment comes.
+  prueba::ProcesosHijos otro;
+  ASSERT_TRUE(otro.Iniciar(QStringLiteral("OtroUsuarioImportando.DISABLED_GrabarSaldo"),
+                           {{{QStringLiteral("VELMARA_PRUEBA_ARCHIVO"), isu}}}));
+  std::string dijo;  // how his save went: "confirmada", "ocupado" or "fallida"
+  ControlPruebasTransaccion().AlAbrirDiario = [&](const QString&) {
+    if (dijo.empty()) dijo = otro.Ordenar("GRABAR").at(0);
+  };
+  ASSERT_TRUE(ImportarRecursosPresupuesto());
+  EXPECT_EQ(dijo, "ocupado");
+  const auto ins = Insumos();
+  ASSERT_EQ(ins.size(), 3u);
+  EXPECT_EQ(I(ins[0], RegInsumo::PrecioPresupuesto), "28000");
+  EXPECT_EQ(I(ins[0], RegInsumo::Saldo), dijo == "confirmada" ? "7" : "5");
+  EXPECT_TRUE(otro.Terminar());
+}
+
+// Run only by the test above, in a process of its own: on "GRABAR" posts into the first
+// insumo (its Saldo to 7) without waiting for another save, and says how it went.
+TEST(OtroUsuarioImportando, DISABLED_GrabarSaldo) {
+  const QString isu = qEnvironmentVariable("VELMARA_PRUEBA_ARCHIVO");
+  ASSERT_FALSE(isu.isEmpty());
+  EsperaBloqueoGrabacionMs() = 0;
+  for (std::string orden = prueba::ProcesosHijos::LeerOrden(); orden != "FIN"; orden = prueba::ProcesosHijos::LeerOrden()) {
+    TransaccionAlmacen tx(QuitarExtension(isu));
+    std::string r;
+    bool bien = tx.Leer(isu, 0, size_t(RegInsumo::Largo), &r);
+    if (bien) FijarCampo(r, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Saldo), "7");
+    bien = bien && tx.Escribir(isu, 0, r) && tx.Confirmar();
+    prueba::ProcesosHijos::Responder(bien ? "confirmada" : tx.Resultado().Ocupado ? "ocupado" : "fallida");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/libro_hoja.h"
+#include "platform/mensajes.h"
 #include "tests/apoyo/miembros_libro.h"
 #include <algorithm>
 #include <tuple>
@@ -456,13 +457,36 @@ TEST_F(FormatoMO, RechazadoMientrasOtroUsuarioTieneLosPagos) {
     };
     const Foto antes = foto();
     const std::string libro = LeerBytes(ruta);
+    GuionUsuario::Limpiar();
     const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240105", {}, nullptr);
     EXPECT_FALSE(r.Correcto);
+    // One message, that names who holds them.
+    EXPECT_EQ(r.Mensaje, QStringLiteral("Los contratos o los pagos de mano de obra están en uso por otro usuario.\n\n"
+                                        "Equipo [OTRO-EQUIPO], usuario [OTRO-USUARIO]."));
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     EXPECT_EQ(Diferencias(foto(), antes), "");
     EXPECT_EQ(LeerBytes(ruta), libro);
     ASSERT_TRUE(QFile::remove(ObtenerArchivoBloqueo(proceso)));
   }
   EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.0*")}, QDir::Files), QStringList{});
+}
+
+// On a full disk the lock files cannot be written: nobody holds them, so the user is told
+// why they could not be written, not that another user has them; nothing is processed.
+TEST_F(FormatoMO, BloqueoQueNoSePuedeEscribirNoEsDeOtroUsuario) {
+  const QString ruta = Generar(DisenoFormatoMO::Normal, QStringLiteral("20240101"), QStringLiteral("20240101"));
+  Llenar(ruta, {{11, 3, QStringLiteral("07:00A")}, {11, 4, QStringLiteral("05:00P")}});
+  const Foto antes = TomarFoto(Datos());
+  const std::string libro = LeerBytes(ruta);
+  GuionUsuario::Limpiar();
+  const ResultadoProcesarMO r =
+      ConDiscoLleno(0, [&] { return ProcesarFormatoMO(ruta, "20240105", {}, nullptr); });
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_EQ(r.Mensaje, QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + ObtenerArchivoBloqueo(ProcesoContratos) +
+                           QStringLiteral("\nEl archivo excede el tamaño permitido."));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  EXPECT_EQ(LeerBytes(ruta), libro);
 }
 
 

@@ -1,13 +1,16 @@
 #include "contracts/grabar_pago.h"
 
 #include <QDir>
+#include <cstdio>
 #include <map>
 
 #include "contracts/pagos.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "contracts/registros_contrato.h"
+#include "kernel/numeros.h"
 #include "kernel/transaccion.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/carrera_procesos.h"
 #include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
@@ -144,6 +147,53 @@ TEST_F(GrabarPago, RegistroMarcasYPosteo) {
 
 // Five payments, 2 and 4 marked (4 annulled when asked): the compaction keeps 1, 3, 5
 // in their order and leaves the store as saving those three alone leaves it.
+// The general payments window on one computer and the labour payments window on another,
+// each in a process of its own, both paying contract K1 (with an amortisation and a
+// retention) as fast as they can until both are done: every payment counts, so the
+// contract, its centre and its contractor hold what a rebuild of the payments gives.
+TEST_F(GrabarPago, DosUsuariosPaganElMismoContratoALaVez) {
+  constexpr int kPagos = 50;  // each user's saves
+  auto Usuario = [this](int tipo, const std::string& prefijo) {
+    return [this, tipo, prefijo] {
+      for (int i = 0; i < kPagos; ++i) {
+        const std::string pago =
+            NuevoPago(prefijo + std::to_string(100000 + i), "20240201", "K1", {{"C1", "1", "100"}}, {}, "10", "5");
+        const ResultadoGrabacion r = Grabar(tipo, Siguiente(tipo), pago);
+        if (!r.Correcto()) {
+          std::fprintf(stderr, "payment %d of kind %d: %s\n", i, tipo, qPrintable(r.Mensaje()));
+          return false;
+        }
+      }
+      return true;
+    };
+  };
+  // What payments post, as numbers.
+  auto Leer = [this] {
+    const std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+    std::vector<double> v;
+    for (int campo : {RegContrato::ValorAmortizado, RegContrato::ValorEjecutado, RegContrato::Retegarantias})
+      v.push_back(ValorNumerico(CampoContrato(k, campo)));
+    v.push_back(ValorNumerico(LeerLineaPago(k, 1).Quinto));
+    v.push_back(ValorNumerico(Centro(1, RegCentro::ValorEjecutado)));
+    v.push_back(ValorNumerico(Campo(Registro(RutasAlmacen().RutaProveedores, RegProveedor::Largo, 1),
+                                    TipoRegistro::Proveedor, RegProveedor::ValorAcumulado)));
+    return v;
+  };
+  const std::vector<double> antes = Leer();
+  {
+    CarreraProcesos carrera;
+    ASSERT_TRUE(carrera.Agregar(Usuario(TipoPagoGeneral, "G")));
+    ASSERT_TRUE(carrera.Agregar(Usuario(TipoPagoManoObra, "M")));
+    ASSERT_TRUE(carrera.Correr());
+  }
+  const std::vector<double> grabados = Leer();
+  const double n = 2 * kPagos;
+  const std::vector<double> sumados = {10 * n, 100 * n, 5 * n, n, 100 * n, 100 * n};
+  for (size_t i = 0; i < sumados.size(); ++i) EXPECT_DOUBLE_EQ(grabados[i] - antes[i], sumados[i]) << i;
+  ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+  EXPECT_EQ(Leer(), grabados);
+}
+
 class CompactarPagos : public GrabarPago {
  protected:
   std::vector<std::string> Cinco(bool cuartoAnulado) const {

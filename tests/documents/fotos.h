@@ -27,6 +27,15 @@ inline void ReponerFoto(const QString& carpeta, const Foto& f) {
   for (const auto& [n, bytes] : f) EscribirBytes(carpeta + n, bytes);
 }
 
+// The picture without the store's posting lock, which an open transaction holds (a file
+// of its own beside the store, gone when the transaction ends): what the store's files
+// hold while a save is buffered.
+inline Foto SinBloqueoGrabacion(Foto f) {
+  for (auto it = f.begin(); it != f.end();)
+    it = it->first.endsWith(QStringLiteral(".~TB")) ? f.erase(it) : std::next(it);
+  return f;
+}
+
 // Fixed-width numbers that read 0 written as blanks: a value taken back to zero is
 // written "0" where it had been blank, and both read as 0.
 inline Foto CerosEnBlanco(Foto f) {

@@ -151,7 +151,7 @@ TEST_F(GrabarDocumento, ReimputarConTransaccionIgualQueSinElla) {
     ctx.UsarTransaccion(&tx);
     bool cambioTx = false;
     ASSERT_TRUE(ReimputarDocumento(&guardado, conTx, c.tipo, ctx, &cambioTx));
-    EXPECT_EQ(Diferencias(Tomar(), antes), "");  // nothing written yet
+    EXPECT_EQ(Diferencias(SinBloqueoGrabacion(Tomar()), antes), "");  // nothing written yet
     ASSERT_TRUE(tx.Confirmar());
     EXPECT_EQ(Diferencias(Tomar(), sinTransaccion), "");
     EXPECT_EQ(conTx, directo);

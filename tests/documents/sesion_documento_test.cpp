@@ -690,6 +690,34 @@ TEST_F(SesionDocumentoPrueba, CasillasSiguenLosDerechos) {
 }
 
 
+// A purchase order saved on another computer covers what was left of a requisition
+// while its window had it open, and falls even between the window's read of the stored
+// requisition and its save (made to fall there by a journal the save's transaction finds
+// as it opens). The window's own change is saved; what the order posted into the
+// requisition, its lines' coverage and "Cumplido", stays.
+TEST_F(SesionDocumentoPrueba, LoQueOtroUsuarioImputoSeConservaAlGrabar) {
+  SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
+  Escribir(RegDocumento::Referencia, "OTRA");
+  ASSERT_TRUE(EscribirBytes(base_ + QStringLiteral(".~txAbC123"), "no es un diario"));
+  int otras = 0;
+  ControlPruebasTransaccion().AlAbrirDiario = [&](const QString&) {
+    if (otras++ > 0) return;
+    std::string orden = NuevoDocumento("ODC000042", "20240105", {{"A1", "2", "3", "", ""}, {"A2", "5", "4", "", ""}},
+                                       "SOL000001", "P1");
+    IndicesImputacion ind;
+    ind.Cargar(RutasAlmacen());
+    EXPECT_TRUE(GrabarDocumentoTransaccion(DocOrdenes, 2, orden, ind).Correcto());
+    EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 1), RegDocumento::Cumplido), "X");
+  };
+  ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ASSERT_GE(otras, 1);
+  const std::string sol = Documento(DocSolicitudes, 1);
+  EXPECT_EQ(CampoDoc(sol, RegDocumento::Referencia), "OTRA");
+  EXPECT_EQ(ValorNumerico(LeerCampoRecortado(sol, RegDocumento::CampoCubierta(1))), 10);
+  EXPECT_EQ(ValorNumerico(LeerCampoRecortado(sol, RegDocumento::CampoCubierta(2))), 5);
+  EXPECT_EQ(CampoDoc(sol, RegDocumento::Cumplido), "X");
+}
+
 // A stored document holding a line break is cleaned on loading and stored so.
 TEST_F(SesionDocumentoPrueba, RegistroConSaltoDeLineaSeLimpiaAlCargar) {
   std::string r = ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A2", "1", "", "", ""}}, "", "E1"));

@@ -1,15 +1,18 @@
 #include "kernel/bloqueos.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "kernel/almacen.h"
 #include "kernel/permisos.h"
+#include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
@@ -199,6 +202,110 @@ TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
   QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// On a full disk a lock file cannot be written: nobody holds it, and the user is told
+// why it could not be written, never that another user has the process. His own lock left
+// by a crash still lets him in: the old file names him.
+TEST_F(Bloqueos, BloqueoQueNoSePuedeEscribirDiceElMotivo) {
+  EXPECT_FALSE(prueba::ConDiscoLleno(0, [] { return TomarProceso(ProcesoSalidas); }));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + Lock(14) +
+                                                     QStringLiteral("\nEl archivo excede el tamaño permitido."));
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  const ResultadoTomaProceso r = prueba::ConDiscoLleno(0, [] { return TomarProcesoSinAviso(ProcesoSalidas); });
+  EXPECT_EQ(r.estado, ResultadoTomaProceso::Fallido);
+  EXPECT_EQ(r.Archivo, Lock(14));
+  EXPECT_EQ(r.Motivo, QStringLiteral("El archivo excede el tamaño permitido."));
+  // Held by another user: told apart, with who holds it.
+  Ajeno(ProcesoSalidas);
+  const ResultadoTomaProceso otro = TomarProcesoSinAviso(ProcesoSalidas);
+  EXPECT_EQ(otro.estado, ResultadoTomaProceso::Ocupado);
+  EXPECT_EQ(otro.Equipo, QStringLiteral("PC2"));
+  EXPECT_EQ(otro.Usuario, QStringLiteral("ANA"));
+  EXPECT_FALSE(otro.Total);
+  // His own, from before a crash.
+  Ajeno(ProcesoSalidas, "PC1", "LUIS");
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(prueba::ConDiscoLleno(0, [] { return TomarProceso(ProcesoSalidas); }));
+  EXPECT_EQ(prueba::LeerBytes(Lock(14)), " 14\r\nPC1\r\nLUIS\r\n");
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// One process takes the posting lock again by counting (a whole-store task runs its
+// saves inside it), whatever case it names the store with. The file goes with its last
+// holder; one a crash left behind is removed by the next save's recovery, never one
+// that is held.
+TEST_F(Bloqueos, GrabacionSeComparteDentroDelProceso) {
+  EsperaBloqueoGrabacionMs() = 0;
+  const QString archivo = Datos() + QStringLiteral("OBRA.~TB");
+  {
+    BloqueoGrabacion a(Base()), b(Datos() + QStringLiteral("obra"));
+    ASSERT_TRUE(a.Tomar());
+    EXPECT_EQ(a.Archivo(), archivo);
+    ASSERT_TRUE(b.Tomar());
+    a.Soltar();
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(Base()));
+    EXPECT_TRUE(QFile::exists(archivo));
+  }
+  EXPECT_FALSE(QFile::exists(archivo));
+  {
+    BloqueoAlmacenCompleto total;
+    ASSERT_TRUE(total.Tomar());
+    EXPECT_TRUE(QFile::exists(archivo));
+    TransaccionAlmacen tx(Base());
+    ASSERT_TRUE(tx.Anexar(Base() + QStringLiteral(".ISU"), "x"));
+    EXPECT_TRUE(tx.Confirmar());
+  }
+  EXPECT_EQ(prueba::LeerBytes(Base() + QStringLiteral(".ISU")), "x");
+  EXPECT_FALSE(QFile::exists(archivo));
+  ASSERT_TRUE(prueba::EscribirBytes(archivo, ""));
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(Base()));
+  EXPECT_FALSE(QFile::exists(archivo));
+}
+
+// The posting lock between two real processes: while another user's save holds it, a
+// save waits for it and goes on once it is let go; held for the whole wait, the save is
+// refused with the message and writes nothing, and so is a whole-store task.
+TEST_F(Bloqueos, GrabacionEsperaAOtroUsuarioOSeRechaza) {
+  const QString isu = Base() + QStringLiteral(".ISU");
+  ASSERT_TRUE(prueba::EscribirBytes(isu, "AAAA"));
+  prueba::ProcesosHijos hijos;
+  ASSERT_TRUE(hijos.Iniciar(QStringLiteral("BloqueoEntreProcesos.DISABLED_Grabacion"),
+                            {{{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()}}}));
+  ASSERT_EQ(hijos.Ordenar("TOMAR"), std::vector<std::string>{"1"});
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("OBRA.~TB")));
+  EsperaBloqueoGrabacionMs() = 0;
+  {
+    TransaccionAlmacen tx(Base());
+    EXPECT_FALSE(tx.Escribir(isu, 0, "BB"));
+    EXPECT_FALSE(tx.Confirmar());
+    EXPECT_TRUE(tx.Resultado().Ocupado);
+    EXPECT_EQ(tx.Resultado().Mensaje(), TextoGrabacionOcupada());
+  }
+  EXPECT_EQ(prueba::LeerBytes(isu), "AAAA");
+  {
+    BloqueoAlmacenCompleto total;
+    EXPECT_FALSE(total.Tomar());
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoGrabacionOcupada());
+    EXPECT_FALSE(QFile::exists(Lock(0)));
+  }
+  // Let go while the save waits for it.
+  EsperaBloqueoGrabacionMs() = 600000;
+  int esperas = 0;
+  AlEsperarBloqueoGrabacion() = [&] {
+    ++esperas;
+    EXPECT_EQ(hijos.Ordenar("SOLTAR"), std::vector<std::string>{"ok"});
+  };
+  {
+    TransaccionAlmacen tx(Base());
+    EXPECT_TRUE(tx.Escribir(isu, 0, "BB"));
+    EXPECT_TRUE(tx.Confirmar()) << tx.Resultado().Mensaje().toStdString();
+  }
+  EXPECT_EQ(esperas, 1);
+  EXPECT_EQ(prueba::LeerBytes(isu), "BBAA");
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OBRA.~TB")));
+  EXPECT_TRUE(hijos.Terminar());
+}
+
 TEST_F(Bloqueos, TareasAnidadasCompartenElBloqueoTotal) {
   {
     BloqueoAlmacenCompleto exterior;
@@ -327,7 +434,24 @@ TEST(BloqueoEntreProcesos, DISABLED_TotalOProceso) {
   }
 }
 
-// Run only by the test above, in a separate process.
+// Run only by GrabacionEsperaAOtroUsuarioOSeRechaza, in a separate process: takes the
+// store's posting lock on "TOMAR" (answers 1 or 0) and lets it go on "SOLTAR".
+TEST(BloqueoEntreProcesos, DISABLED_Grabacion) {
+  const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
+  ASSERT_FALSE(almacen.isEmpty());
+  std::optional<BloqueoGrabacion> grabacion;
+  for (std::string orden = prueba::ProcesosHijos::LeerOrden(); orden != "FIN"; orden = prueba::ProcesosHijos::LeerOrden()) {
+    if (orden == "TOMAR") {
+      grabacion.emplace(almacen);
+      prueba::ProcesosHijos::Responder(grabacion->Tomar() ? "1" : "0");
+    } else if (orden == "SOLTAR") {
+      grabacion.reset();
+      prueba::ProcesosHijos::Responder("ok");
+    }
+  }
+}
+
+// Run only by DosProcesosCompitenYSoloUnoGana, in a separate process.
 TEST(BloqueoEntreProcesos, DISABLED_Contendiente) {
   const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
   const QString resultado = qEnvironmentVariable("VELMARA_PRUEBA_RESULTADO");

@@ -214,7 +214,7 @@ TEST_F(CascadaTransaccion, DentroDeLaTransaccionDelLlamador) {
     EXPECT_TRUE(AplicarCambioCodigos({{"A1", "B1"}, {"X", ""}}, "I", tx));
     EXPECT_TRUE(tx.Escribir(r.RutaInsumos, 0, renombrado));
     // Buffered only: nothing reached the disk, nothing was shown.
-    EXPECT_EQ(prueba::Diferencias(Tomar(), antes), "");
+    EXPECT_EQ(prueba::Diferencias(prueba::SinBloqueoGrabacion(Tomar()), antes), "");
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     if (tx.Confirmar()) return true;
     MsgBox(tx.Resultado().Mensaje());

@@ -29,11 +29,13 @@ class Transaccion : public EntornoPrueba {
     EntornoPrueba::TearDown();
   }
   QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
-  // Every file of the folder with its bytes.
-  std::string Carpeta() const {
+  // Every file of the folder with its bytes; without the posting lock that an open
+  // transaction holds beside the store, when asked.
+  std::string Carpeta(bool conBloqueo = true) const {
     std::string t;
     const QStringList nombres = QDir(Datos()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& n : nombres) t += n.toStdString() + "=" + LeerBytes(Datos() + n) + "|";
+    for (const QString& n : nombres)
+      if (conBloqueo || n != QStringLiteral("OBRA.~TB")) t += n.toStdString() + "=" + LeerBytes(Datos() + n) + "|";
     return t;
   }
   // One save that overwrites, appends, merges overlapping writes, cuts a file and
@@ -64,7 +66,7 @@ TEST_F(Transaccion, LecturasVenLoEscritoYConfirmarLoGraba) {
   EXPECT_EQ(d, "AAxxxxbbCCCCDDDD");
   EXPECT_EQ(tx.Largo(Ruta("CEN")), 8);
   EXPECT_EQ(tx.Largo(Ruta("IPD")), 5);
-  EXPECT_EQ(Carpeta(), antes);
+  EXPECT_EQ(Carpeta(false), antes);
   ASSERT_TRUE(tx.Confirmar()) << tx.Resultado().Mensaje().toStdString();
   EXPECT_EQ(Carpeta(), kDespues);
 }
@@ -234,7 +236,7 @@ TEST_F(Transaccion, DiarioEnUsoSeRespeta) {
   std::string d;
   ASSERT_TRUE(tx.Leer(Ruta("ISU"), 0, 12, &d));
   EXPECT_EQ(d, "AAAABBBBCCCC");
-  EXPECT_EQ(Carpeta(), antes);
+  EXPECT_EQ(Carpeta(false), antes);
 }
 
 // A process that opened a journal just before its save finished (and removed it) must
@@ -263,6 +265,30 @@ TEST_F(Transaccion, DiarioDeGrabacionTerminadaNoSeDeshace) {
   QString error;
   EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
   EXPECT_EQ(abiertos, 1);
+  EXPECT_EQ(Carpeta(), kDespues);
+}
+
+// Another user's recovery while saves run: a journal it listed and whose save has
+// removed it since is no failure; the journal file a save has just made (not locked yet),
+// which the recovery takes for one a killed save left and removes, does not stop that save.
+TEST_F(Transaccion, RecuperacionDeOtroUsuarioDuranteUnaGrabacion) {
+  const std::string antes = Carpeta();
+  const QString a = base_ + QStringLiteral(".~txAAAAAA"), b = base_ + QStringLiteral(".~txBBBBBB");
+  ASSERT_TRUE(EscribirBytes(a, "x"));
+  ASSERT_TRUE(EscribirBytes(b, "x"));
+  ControlPruebasTransaccion().AlAbrirDiario = [&](const QString& diario) { QFile::remove(diario == a ? b : a); };
+  QString error;
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+  EXPECT_EQ(Carpeta(), antes);
+  ReiniciarControlTransaccion();
+  int hechos = 0;
+  ControlPruebasTransaccion().AlCrearDiario = [&] {
+    if (hechos++ == 0) EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));
+  };
+  TransaccionAlmacen tx(base_);
+  Preparar(tx);
+  EXPECT_TRUE(tx.Confirmar()) << tx.Resultado().Mensaje().toStdString();
+  EXPECT_EQ(hechos, 2);
   EXPECT_EQ(Carpeta(), kDespues);
 }
 
