@@ -6,6 +6,7 @@
 
 #include "budget/enlace_presupuesto.h"
 #include "budget/ventanas_comparativos.h"
+#include "charts/menus_graficos.h"
 #include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_formato_mo.h"
@@ -106,6 +107,8 @@ void ConectarPartesPrograma() {
   RegistrarEnlacePresupuesto();
   // "Informes > Presupuesto": centres versus items, the breakdown and the real analyses.
   RegistrarMenusPresupuesto();
+  // "&Gráficos": the eleven charts of the store and of the linked budget.
+  RegistrarMenusGraficos();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
   ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
 }

@@ -160,3 +160,19 @@ celda e7 imprimir "Imprimir"
 celda e8 letra "Letra"
 celda e9 ayuda "Ayuda"
 tira tools29 e1 e2 e3 e4 e5 e6 e7 e8 e9
+
+# The chart window (toolsgf.bmp, toolsgo.bmp, 5 cells): options, save, print, restore
+# the defaults, help.
+dibujo grafico -fill white -stroke '#3a4a5c' -draw "rectangle 1,1 16,16" -stroke none \
+  -fill '#3d6fb6' -draw "rectangle 3,9 5,15" -fill '#2e8b57' -draw "rectangle 7,5 9,15" \
+  -fill '#c0392b' -draw "rectangle 11,11 13,15"
+dibujo grabar -fill '#3d6fb6' -stroke '#1f3d66' -draw "rectangle 1,1 16,16" -fill white -stroke none \
+  -draw "rectangle 4,2 13,7" -fill '#9aa7b5' -draw "rectangle 4,10 13,16"
+dibujo restaurar -fill none -stroke '#2e8b57' -strokewidth 2.2 -draw "arc 2,2 16,16 200,520" \
+  -fill '#2e8b57' -stroke none -draw "polygon 1,4 7,4 3,9"
+celda g1 grafico "Opciones"
+celda g2 grabar "Grabar"
+celda g3 imprimir "Imprimir"
+celda g4 restaurar "Restaurar"
+celda g5 ayuda "Ayuda"
+tira toolsg g1 g2 g3 g4 g5

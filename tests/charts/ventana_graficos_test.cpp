@@ -1,0 +1,189 @@
+// The menu entry, the chart window and its options dialog, driven as the user would.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "charts/menus_graficos.h"
+#include "charts/ventana_graficos.h"
+#include "charts/ventana_opciones_grafico.h"
+#include "kernel/permisos.h"
+#include "platform/mensajes.h"
+#include "reporting/ventana_informe.h"
+#include "shell/tiras_imagenes.h"
+#include "tests/charts/graficos_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class VentanaGraficos : public GraficosPrueba {
+ protected:
+  void SetUp() override {
+    GraficosPrueba::SetUp();
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    ServiciosGrafico().MostrarVentanaGraficos = [this] { ++abiertas_; };
+  }
+  void TearDown() override {
+    if (Graficos* v = VentanaInformeAbierta<Graficos>()) {
+      v->close();
+      delete v;
+    }
+    GraficosPrueba::TearDown();
+  }
+  // A detailed cost-centre summary of one record: exits, general and labour payments.
+  void Resumen(const std::string& salidas, const std::string& generales, const std::string& mo) {
+    std::string r(200, ' ');
+    r.replace(10, 2, "C1");
+    r.replace(128, salidas.size(), salidas);
+    r.replace(140, generales.size(), generales);
+    r.replace(152, mo.size(), mo);
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaResumenCentrosDetallado, r));
+  }
+  Graficos* Abrir() {
+    Graficos* v = MostrarVentanaInforme<Graficos>([](Graficos* w) { w->Cargar(); });
+    QApplication::processEvents();
+    return v;
+  }
+  int abiertas_ = 0;
+};
+
+TEST_F(VentanaGraficos, DerechosYAlmacenSinImputaciones) {
+  Permisos().NivelAcceso = -1;
+  for (auto& fila : Permisos().MatrizPermisos) fila.fill(0);
+  mnuInformeGrafico_Click(0);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite acceder a GRAFICOS DEL ALMACEN")));
+  mnuInformeGrafico_Click(12);
+  EXPECT_TRUE(
+      GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite acceder a GRAFICOS DEL PRESUPUESTO")));
+  Permisos().MatrizPermisos[AreaInformesAlmacen][DerechoAccesoGeneral] = -1;
+  mnuInformeGrafico_Click(4);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No hay imputaciones registradas ")));
+  EXPECT_EQ(abiertas_, 0);
+}
+
+TEST_F(VentanaGraficos, CancelarNoAbreYNoAbreSinRecalcular) {
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, ""));
+  GuionUsuario::Responder(RespCancelar, QStringLiteral("Desea recalcular el presupuesto?"));
+  mnuInformeGrafico_Click(4);
+  EXPECT_EQ(abiertas_, 0);
+  // Without exits there is no insumo chart; contractors come from payments.
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  mnuInformeGrafico_Click(3);
+  EXPECT_EQ(abiertas_, 0);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  mnuInformeGrafico_Click(6);
+  EXPECT_EQ(abiertas_, 1);
+  EXPECT_EQ(EstadoGrafico().TipoGrafico, 6);
+}
+
+TEST_F(VentanaGraficos, DemasiadosDatos) {
+  Presupuesto({{"A1", "ACTIVIDAD", "0", "250", "40", "1", "1000", "1", "1000"}}, 250, 1);
+  EstadoGrafico().TipoGrafico = 11;
+  PrepararGrafico();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Hay demasiados datos en el gráfico")));
+  EXPECT_EQ(EstadoGrafico().Datos.NumeroCategorias, 200);
+  EXPECT_EQ(EstadoGrafico().Opciones.EstiloGrafico, EstiloPoligono);
+  EXPECT_EQ(EstadoGrafico().Datos.PuntosSerie[2], 100);
+}
+
+TEST_F(VentanaGraficos, EstilosPorTipoYMargenes) {
+  const struct {
+    int tipo;
+    bool barras, poligono, torta, sectores;
+  } casos[] = {{1, true, false, true, false}, {5, true, true, true, false}, {10, false, false, false, true}};
+  for (const auto& c : casos) {
+    EstadoGrafico().TipoGrafico = c.tipo;
+    EstadoGrafico().Opciones = OpcionesPredeterminadas();
+    EstadoGrafico().Opciones.EstiloGrafico = c.tipo == 10 ? EstiloSectores : EstiloBarras;
+    GrafiOpciones d;
+    const bool habilitados[] = {c.barras, c.poligono, c.torta, c.sectores};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.Option1[size_t(i)]->isEnabled(), habilitados[i]) << c.tipo << " " << i;
+  }
+  EstadoGrafico().TipoGrafico = 3;
+  EstadoGrafico().Opciones = OpcionesPredeterminadas();
+  GrafiOpciones d;
+  d.Text1[2]->setText(QStringLiteral("0"));
+  EXPECT_FALSE(d.AplicarCambios());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Debe indicar un valor positivo para el Margen Vertical")));
+  // Torta hides the grid boxes; back to Barras shows them again with their states.
+  d.Text1[2]->setText(QStringLiteral("2"));
+  d.Check1[2]->setChecked(true);
+  d.Option1[2]->click();
+  d.show();
+  EXPECT_FALSE(d.Check1[2]->isVisible());
+  EXPECT_TRUE(d.Check1[7]->isVisible());
+  EXPECT_EQ(d.Check1[5]->text(), QStringLiteral("Tabla de convenciones"));
+  EXPECT_TRUE(d.AplicarCambios());
+  EXPECT_EQ(EstadoGrafico().Opciones.EstiloGrafico, EstiloTorta);
+  EXPECT_EQ(EstadoGrafico().Opciones.MargenVertical, 2);
+  d.Option1[0]->click();
+  EXPECT_TRUE(d.Check1[2]->isVisible());
+  EXPECT_TRUE(d.Check1[2]->isChecked());
+}
+
+TEST_F(VentanaGraficos, CopiaDeDatosYSinRedibujoPequeno) {
+  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+  Resumen("100", "50.5", "0");
+  EstadoGrafico().TipoGrafico = 1;
+  Graficos* v = Abrir();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("Composición del Costo Total"));
+  EXPECT_EQ(EstadoGrafico().Opciones.EstiloGrafico, EstiloTorta);
+  QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("Salidas de Almacén\t 100\rPagos Generales\t 50.5\rPagos Mano de Obra\t 0\r"));
+  // The data file of the preparation.
+  EXPECT_EQ(LeerBytes(Datos() + QStringLiteral("OBRA.D01")),
+            "3\r\n1\r\nSalidas de Almac\xe9n\r\n100\r\nPagos Generales\r\n50.5\r\nPagos Mano de Obra\r\n0\r\n");
+  v->resize(900, 700);
+  QApplication::processEvents();
+  const int antes = v->VecesDibujado();
+  v->resize(600, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(v->VecesDibujado(), antes);
+  v->resize(800, 600);
+  QApplication::processEvents();
+  EXPECT_GT(v->VecesDibujado(), antes);
+  // Ctrl+G saves the options of this kind only.
+  QTest::keyClick(v, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("OBRA.F01")));
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OBRA.F02")));
+  // Restoring asks, then deletes it.
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de restaurar"));
+  RestaurarOpciones(v);
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OBRA.F01")));
+  // Ctrl+C: the picture in the program folder and on the clipboard.
+  QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El gráfico se copió en el portapapeles de Windows")));
+  QImage copiada;
+  EXPECT_TRUE(copiada.load(Programa() + QStringLiteral("GRAFICO.BMP")));
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
+  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C1", "100") + Centro("C2", "300") + Centro("C3", "200")));
+  EstadoGrafico().TipoGrafico = 4;
+  Graficos* v = Abrir();
+  ASSERT_NE(v, nullptr);
+  EstadoGrafico().Opciones.EstiloGrafico = EstiloPoligono;
+  v->Redibujar();
+  LienzoGrafico* l = v->picGrafico();
+  const GraficoCalculado& g = l->Grafico();
+  ASSERT_TRUE(g.EsPoligono);
+  const double x = g.IzquierdaArea + g.Desplazamiento + g.EscalaX * 2;
+  l->Lectura(x, true);
+  EXPECT_TRUE(l->lblInfo()->isVisibleTo(l));
+  EXPECT_TRUE(l->lblInfo()->text().startsWith(QStringLiteral(" Presupuesto: ")));
+  EXPECT_TRUE(l->lblInfo()->text().contains(QStringLiteral("200")));
+  l->Lectura(x, false);
+  EXPECT_FALSE(l->lblInfo()->isVisibleTo(l));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
