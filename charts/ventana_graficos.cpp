@@ -70,6 +70,8 @@ void LienzoGrafico::FijarGrafico(GraficoCalculado g) {
   grafico_ = std::move(g);
   lineaX_ = -1;
   info_->hide();
+  // The read-out stands at the top of the plot area, away from the titles.
+  info_->move(info_->x(), int(grafico_.Area.top()) + 2);
   update();
 }
 
