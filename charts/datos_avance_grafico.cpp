@@ -53,6 +53,13 @@ Actividad LeerActividad(std::string_view r) {
   return a;
 }
 
+// Codes looked up by view, without a copy per line.
+struct HashTexto {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TablaCodigos = std::unordered_map<std::string, bool, HashTexto, std::equal_to<>>;
+
 // Periods of the schedule: length over days per period, rounded up; none for a period
 // length that is not positive.
 int NumeroPeriodos(const EstadoCronograma& c) {
@@ -192,10 +199,10 @@ void DatosConsumoPeriodos() {
   };
   const bool total = CostoTotal();
   // Which centres charge direct cost: those whose exit account is of type "D".
-  std::unordered_map<std::string, bool> directo;
+  TablaCodigos directo;
   if (!total) {
     const TablaRutasAlmacen& r = RutasAlmacen();
-    std::unordered_map<std::string, bool> cuentas;
+    TablaCodigos cuentas;
     const DisenoRegistro& dcs = Diseno(TipoRegistro::CuentaSalida);
     RecorrerRegistros(ResolverNombre(r.RutaCuentasSalida), RegCuentaSalida::Largo, nullptr, [&](std::string_view reg) {
       const std::string codigo(LeerCampoRecortado(reg, {1, 9}));
@@ -206,12 +213,12 @@ void DatosConsumoPeriodos() {
     RecorrerRegistros(ResolverNombre(r.RutaCentros), RegCentro::Largo, nullptr, [&](std::string_view reg) {
       const std::string codigo(LeerCampoRecortado(reg, {1, 9}));
       if (codigo.empty() || directo.count(codigo)) return;
-      const auto it = cuentas.find(std::string(LeerCampoRecortado(reg, dc.Campo(RegCentro::CuentaSalida))));
+      const auto it = cuentas.find(LeerCampoRecortado(reg, dc.Campo(RegCentro::CuentaSalida)));
       directo[codigo] = it != cuentas.end() && it->second;
     });
   }
   auto esDirecto = [&](std::string_view centro) {
-    const auto it = directo.find(std::string(RecortarEspacios(centro)));
+    const auto it = directo.find(RecortarEspacios(centro));
     return it != directo.end() && it->second;
   };
   auto acumular = [&](int p, double v) {

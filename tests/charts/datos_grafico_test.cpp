@@ -68,6 +68,31 @@ TEST_F(DatosGraficos, GrabarOpcionesQueFallaDejaElArchivo) {
   EXPECT_EQ(QDir(Datos()).entryList(QDir::Files).filter(QStringLiteral("F05.")).size(), 0);
 }
 
+TEST_F(DatosGraficos, CadaEscrituraQueFallaDejaLosArchivos) {
+  // The data file: the old one stays whole.
+  EstadoGrafico().Datos.NumeroCategorias = 1;
+  EstadoGrafico().Datos.EtiquetasGrafico[1] = QStringLiteral("UNO");
+  ASSERT_TRUE(GrabarDatosGrafico(3));
+  const std::string datos = LeerBytes(RutaDatosGrafico(3));
+  EstadoGrafico().Datos.NumeroCategorias = 200;
+  for (int c = 1; c <= 200; ++c) EstadoGrafico().Datos.EtiquetasGrafico[size_t(c)] = QString(50, u'x');
+  EXPECT_FALSE(ConDiscoLleno(200, [] { return GrabarDatosGrafico(3); }));
+  EXPECT_EQ(LeerBytes(RutaDatosGrafico(3)), datos);
+  // The sort copy of a representative chart: no data, no copy left, the store as it was.
+  std::string isu;
+  for (int i = 1; i <= 30; ++i) isu += Insumo("I" + std::to_string(i), std::to_string(i * 10));
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, isu));
+  DatosInsumosRepresentativos();
+  EXPECT_GT(EstadoGrafico().Serie.NumeroDatos, 0);
+  EXPECT_FALSE(ConDiscoLleno(4000, [] {
+    DatosInsumosRepresentativos();
+    return EstadoGrafico().Serie.NumeroDatos > 0;
+  }));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaInsumos), isu);
+  const QStringList quedan = QDir(Datos()).entryList(QDir::Files);
+  for (const QString& f : quedan) EXPECT_FALSE(f.contains(QStringLiteral("TMG"))) << f.toStdString();
+}
+
 TEST_F(DatosGraficos, ArchivoDeDatosSinCategorias) {
   EstadoGrafico().Datos = DatosGrafico{};
   ASSERT_TRUE(GrabarDatosGrafico(6));
