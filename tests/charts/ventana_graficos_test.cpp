@@ -11,6 +11,7 @@
 #include "charts/menus_graficos.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
+#include "editor/fechas_cronograma.h"
 #include "kernel/permisos.h"
 #include "platform/mensajes.h"
 #include "reporting/ventana_informe.h"
@@ -79,6 +80,30 @@ TEST_F(VentanaGraficos, CancelarNoAbreYNoAbreSinRecalcular) {
   mnuInformeGrafico_Click(6);
   EXPECT_EQ(abiertas_, 1);
   EXPECT_EQ(EstadoGrafico().TipoGrafico, 6);
+}
+
+TEST_F(VentanaGraficos, GraficosDelPresupuesto) {
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaSalidas, ""));
+  PresupuestoPrueba p(Datos() + QStringLiteral("PRESU"));
+  ASSERT_TRUE(p.Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = p.Base();
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  mnuInformeGrafico_Click(8);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Debe definir actividades en el cronograma")));
+  EXPECT_EQ(abiertas_, 0);
+  // With activities: the period dialog offers the schedule's dates; accepted, the chart opens.
+  Presupuesto({{"A1", "ACTIVIDAD", "0", "10", "40", "1", "1000", "1", "1000"}}, 20, 1);
+  Cronograma().FechaInicioAvance.clear();
+  CabeceraAlmacen().FechaInicioComparacion.clear();
+  CabeceraAlmacen().FechaFinComparacion.clear();
+  FijarGuionDialogos([](QDialog& d) { static_cast<FechasCrono&>(d).ClickAceptar(); });
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  mnuInformeGrafico_Click(12);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(abiertas_, 1);
+  EXPECT_EQ(EstadoGrafico().TipoGrafico, 11);
+  EXPECT_EQ(Cronograma().FechaInicioAvance, "20240101");
+  EXPECT_EQ(Cronograma().FechaCorteAvance, "20240110");
 }
 
 TEST_F(VentanaGraficos, DemasiadosDatos) {
@@ -163,6 +188,14 @@ TEST_F(VentanaGraficos, CopiaDeDatosYSinRedibujoPequeno) {
   QImage copiada;
   EXPECT_TRUE(copiada.load(Programa() + QStringLiteral("GRAFICO.BMP")));
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+  // A picture that cannot be written leaves the last one whole, and says so.
+  const std::string bmp = LeerBytes(Programa() + QStringLiteral("GRAFICO.BMP"));
+  ConDiscoLleno(1000, [v] {
+    v->CopiarImagen();
+    return 0;
+  });
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo")));
+  EXPECT_EQ(LeerBytes(Programa() + QStringLiteral("GRAFICO.BMP")), bmp);
 }
 
 TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
