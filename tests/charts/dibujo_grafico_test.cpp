@@ -84,6 +84,8 @@ TEST_F(DibujoGraficos, ImpresionEnPdfDeUnaPagina) {
   const QString pdf = Datos() + QStringLiteral("grafico.pdf");
   FijarSalidaPdf(pdf);
   ASSERT_TRUE(SeleccionarSalidaGrafico(ImpresoraSistema(), 900, 600));
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS"))
+    QFile::copy(pdf, qEnvironmentVariable("VELMARA_CAPTURAS") + QStringLiteral("/grafico_impreso.pdf"));
   const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing";
   QProcess p;
