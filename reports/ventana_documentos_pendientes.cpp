@@ -127,6 +127,15 @@ void DocsPendientes::CargarDocsPendientes() {
   Cargar();
 }
 
+void DocsPendientes::DisponerControles() {
+  // The two options stand one under the other, taller than a row of buttons: centred on
+  // the strip's height beside the kind list, so that neither is cut or covered.
+  QWidget* w = Franja()->Control(QStringLiteral("optPendiente"));
+  const QWidget* lista = Combo1();
+  if (w && lista)
+    w->move(std::max(w->x(), lista->x() + lista->width() + 20), std::max(2, (def_.AltoFranja - w->height()) / 2));
+}
+
 void DocsPendientes::AbrirHistorialPendiente() {
   const int f = grilla_.Row();
   if (f < grilla_.FixedRows()) return;

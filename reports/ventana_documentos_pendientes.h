@@ -30,6 +30,9 @@ class DocsPendientes : public VentanaInforme {
   QRadioButton* optAprobar() { return Opcion(QStringLiteral("optPendiente"), 0); }
   QRadioButton* optCumplir() { return Opcion(QStringLiteral("optPendiente"), 1); }
 
+ protected:
+  void DisponerControles() override;
+
  private:
   DefinicionInforme Definir();
 };

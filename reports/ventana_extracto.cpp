@@ -84,6 +84,12 @@ bool PedirPeriodoExtracto(QWidget* ventana) {
   return true;
 }
 
+// The period stands at the left of the second row: its buttons start after it.
+void DespejarPeriodo(DefinicionInforme& d, QLabel* periodo) {
+  periodo->adjustSize();
+  d.IzquierdaFila2 = std::max(d.IzquierdaFila1, 6 + periodo->width() + 10);
+}
+
 // Runs a builder with the progress window; the settings follow a good build. False when
 // it failed (the user told).
 bool Construir(bool (*generar)(Progreso*, QString*)) {
@@ -140,6 +146,7 @@ OpcionesExtracto Extracto::Opciones() {
 void Extracto::CargarExtracto() {
   ValoresInformes().PeriodoElegido = CabeceraAlmacen().DesdeExtracto + u'-' + CabeceraAlmacen().HastaExtracto;
   lblPeriodo()->setText(TextoPeriodoExtracto());
+  DespejarPeriodo(def_, lblPeriodo());
   ConfigImpresionActual().ColumnasTexto[1] = 1;
   Cargar();
 }
@@ -197,6 +204,7 @@ DefinicionInforme Especial::Definir() {
 void Especial::CargarEspecial() {
   ValoresInformes().PeriodoElegido = CabeceraAlmacen().DesdeExtracto + u'-' + CabeceraAlmacen().HastaExtracto;
   lblPeriodo()->setText(TextoPeriodoExtracto());
+  DespejarPeriodo(def_, lblPeriodo());
   ConfigImpresionActual().ColumnasTexto[1] = 1;
   Cargar();
 }

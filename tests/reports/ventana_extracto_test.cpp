@@ -18,6 +18,7 @@
 #include "reporting/menus_informes.h"
 #include "reports/ventana_documentos_pendientes.h"
 #include "reports/ventana_extracto.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
 #include "tests/reports/inventario_prueba.h"
 
@@ -252,6 +253,52 @@ TEST_F(VentanaExtracto, MenusPreguntanYConstruyen) {
   ASSERT_NE(VentanaEspecialAbierta(), nullptr);
   EXPECT_EQ(CabeceraAlmacen().DesdeExtracto, QStringLiteral("20240104"));
   VentanaEspecialAbierta()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  FijarVentanaPrincipal(nullptr);
+}
+
+// The three windows as they show, each also with a box over it (pictures with
+// VELMARA_CAPTURAS under a display).
+TEST_F(VentanaExtracto, VistasEnPantalla) {
+  ConfiguracionPredeterminada();
+  Config().DecimalesDinero = 2;
+  QWidget principal;
+  principal.resize(1200, 900);
+  principal.show();
+  FijarVentanaPrincipal(&principal);
+  Envejecer(RutasAlmacen().RutaInsumos, 7200);
+  Periodo("20240101", "20240131");
+  ClickExtractoMovimiento();
+  ASSERT_NE(VentanaExtractoAbierta(), nullptr);
+  CapturarPantalla(QStringLiteral("extracto"));
+  FijarGuionDialogos([](QDialog& d) {
+    d.show();
+    CapturarPantalla(QStringLiteral("extracto_periodo"));
+    d.reject();
+  });
+  VentanaExtractoAbierta()->PulsarBoton(4);
+  VentanaExtractoAbierta()->close();
+  Periodo("20240101", "20240131");
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea regenerar el Informe AHORA?"));
+  ClickEspecial();
+  ASSERT_NE(VentanaEspecialAbierta(), nullptr);
+  CapturarPantalla(QStringLiteral("especial"));
+  VentanaEspecialAbierta()->close();
+  OpcionesVentanasInforme().OpcionPorCumplir = 0;
+  ClaseDocumentosPendientes() = 1;
+  QString error;
+  ASSERT_TRUE(GenerarDocumentosPendientes(nullptr, &error));
+  ClickDocsPendientes();
+  ASSERT_NE(VentanaDocsPendientesAbierta(), nullptr);
+  CapturarPantalla(QStringLiteral("pendientes"));
+  EnganchesInforme().AbrirHistorial = [](const QString&) {
+    MsgBox(QStringLiteral("Historial no disponible"), Msg::Informacion);
+    CapturarPantalla(QStringLiteral("pendientes_caja"));
+  };
+  VentanaDocsPendientesAbierta()->optCumplir()->click();
+  VentanaDocsPendientesAbierta()->Grilla().Row(1);
+  VentanaDocsPendientesAbierta()->AbrirHistorialPendiente();
+  VentanaDocsPendientesAbierta()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   FijarVentanaPrincipal(nullptr);
 }
