@@ -22,6 +22,8 @@
 #include "reporting/exportar_listado.h"
 #include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
+#include "reports/ventana_documentos_pendientes.h"
+#include "reports/ventana_extracto.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
 #include "shell/ciclo_almacen.h"
@@ -87,6 +89,9 @@ void ConectarPartesPrograma() {
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The movement extract, the special report and the pending documents.
+  RegistrarMenusExtracto();
+  RegistrarMenusDocumentosPendientes();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

@@ -204,6 +204,8 @@ class VentanaInforme : public QDialog {
 // The caption most report windows use: title, " - ", the work's name, " [" today
 // "YYYY/MM/DD" "] ".
 QString CaptionInforme(const QString& titulo);
+// Report title n (1..36) of the program's table; its default while the table has none.
+QString TituloInformes(int n);
 
 // ---- The opener -----------------------------------------------------------------------------
 

@@ -4,7 +4,8 @@
 # (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
-# (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
+# and the pending documents (tools18f.bmp, tools18o.bmp, 6 cells), the movement extract
+# and the special report (tools6f.bmp, tools6o.bmp, 9 cells), resources versus insumos (tools10f.bmp,
 # tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
 # cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
@@ -129,14 +130,28 @@ celda c5 letra "Letra"
 celda c6 ayuda "Ayuda"
 tira tools11 c1 c2 c3 c4 c5 c6
 
-# The windows of store checks: two creation tools (hidden), find, print, font, help.
-celda v1 recursos "Recursos"
-celda v2 analisis "Análisis"
+# The windows of store checks (two creation tools, hidden there) and the pending
+# documents (two sort orders): find, print, font, help.
+celda v1 - "Fecha"
+celda v2 - "Docu-" "mento"
 celda v3 buscar "Buscar"
 celda v4 imprimir "Imprimir"
 celda v5 letra "Letra"
 celda v6 ayuda "Ayuda"
 tira tools18 v1 v2 v3 v4 v5 v6
+
+# The movement extract and the special report: three sort orders, period, insumo choice
+# (hidden), find, print, font, help.
+celda x1 - "Fecha" "Insumo"
+celda x2 - "Insumo" "Tipo"
+celda x3 - "Tipo" "Fecha"
+celda x4 periodo "Período"
+celda x5 elegir "Elegir"
+celda x6 buscar "Buscar"
+celda x7 imprimir "Imprimir"
+celda x8 letra "Letra"
+celda x9 ayuda "Ayuda"
+tira tools6 x1 x2 x3 x4 x5 x6 x7 x8 x9
 
 # Resources versus insumos and the supply plan: three sort orders, find, print, font, help.
 celda r1 - "Grupo" "Insumo"
