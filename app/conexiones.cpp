@@ -21,6 +21,7 @@
 #include "reporting/exportar_listado.h"
 #include "reporting/imprimir_tabla.h"
 #include "reports/ventana_inventario.h"
+#include "reports/ventanas_resumenes.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
 #include "shell/ciclo_almacen.h"
@@ -86,6 +87,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The general, periodic and insumo summaries of "&Generales".
+  RegistrarMenusResumenes();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

@@ -5,8 +5,9 @@
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
-# tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
-# cells). Each cell is 63 x 26: a small picture and a
+# tools10o.bmp, 7 cells), the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
+# cells), the periodic summary (tools6f.bmp, tools6o.bmp, 9 cells) and the insumo summary
+# (tools21f.bmp, tools21o.bmp, 7 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -160,3 +161,26 @@ celda e7 imprimir "Imprimir"
 celda e8 letra "Letra"
 celda e9 ayuda "Ayuda"
 tira tools29 e1 e2 e3 e4 e5 e6 e7 e8 e9
+
+# The periodic summary: three hidden sorts, period, supplier choice (hidden), find, print,
+# font, help.
+celda s1 - "Fecha"
+celda s2 - "Insumo"
+celda s3 - "Tipo" "Documento"
+celda s4 periodo "Período"
+celda s5 elegir "Proveedores"
+celda s6 buscar "Buscar"
+celda s7 imprimir "Imprimir"
+celda s8 letra "Letra"
+celda s9 ayuda "Ayuda"
+tira tools6 s1 s2 s3 s4 s5 s6 s7 s8 s9
+
+# The insumo summary: three groupings, find, print, font, help.
+celda u1 - "Insumo -" "Centro"
+celda u2 - "Centro -" "Insumo"
+celda u3 - "Frente -" "Insumo"
+celda u4 buscar "Buscar"
+celda u5 imprimir "Imprimir"
+celda u6 letra "Letra"
+celda u7 ayuda "Ayuda"
+tira tools21 u1 u2 u3 u4 u5 u6 u7
