@@ -556,9 +556,16 @@ TEST_F(Resumenes, MenuPeriodicoPideElPeriodoYMuestraLosMeses) {
   EXPECT_TRUE(ExisteArchivo(RutasAlmacen().RutaResumenPeriodico));
 }
 
-// The three windows as a user sees them (pictures with VELMARA_CAPTURAS under Xvfb), the
+// The three windows as a user sees them (their pictures with VELMARA_CAPTURAS), the
 // periodic one with its period dialog over it; each fits the screen.
 TEST_F(ResumenInsumos, LasTresVentanasEnPantalla) {
+  // The settings' own colours, as a new user has them.
+  Config().FondoPanel = 14406611;
+  Config().FondoInformes = 16777215;
+  Config().PrimerPlanoColumnas = Config().PrimerPlanoTotales = Config().PrimerPlanoTitulos = 0;
+  Config().SegundoPlanoColumnas = 12632256;
+  Config().SegundoPlanoTotales = 13500415;
+  Config().SegundoPlanoTitulos = 14803425;
   const TablaRutasAlmacen& r = RutasAlmacen();
   CabeceraAlmacen().NombreObra = QStringLiteral("EDIFICIO CENTRAL");
   Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E1", "20231120", "125000"));
@@ -577,12 +584,12 @@ TEST_F(ResumenInsumos, LasTresVentanasEnPantalla) {
   FijarGuionDialogos([&](QDialog& d) {
     d.show();
     if (auto* p = dynamic_cast<PeriodoDlg*>(&d)) {
-      CapturarPantalla(QStringLiteral("resumen_periodico_periodo"));
+      Capturar(*p, QStringLiteral("resumen_periodico_periodo.png"));
       p->ClickCancelar();
       return;
     }
     dentro(d);
-    CapturarPantalla(d.objectName());
+    Capturar(d, d.objectName() + QStringLiteral(".png"));
     if (auto* v = dynamic_cast<ResuPeriodo*>(&d)) {
       EXPECT_EQ(v->Estado().Meses, 4);
       v->CambiarPeriodo();
@@ -604,7 +611,7 @@ TEST_F(ResumenInsumos, LasTresVentanasEnPantalla) {
   ResuInsu* v = VentanaInformeAbierta<ResuInsu>();
   ASSERT_NE(v, nullptr);
   dentro(*v);
-  CapturarPantalla(QStringLiteral("ResuInsu"));
+  Capturar(*v, QStringLiteral("ResuInsu.png"));
   v->close();
 }
 
