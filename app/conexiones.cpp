@@ -24,6 +24,7 @@
 #include "reports/ventana_inventario.h"
 #include "reports/ventana_documentos_pendientes.h"
 #include "reports/ventana_extracto.h"
+#include "reports/ventanas_resumenes.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
 #include "shell/ciclo_almacen.h"
@@ -92,6 +93,8 @@ void ConectarPartesPrograma() {
   // The movement extract, the special report and the pending documents.
   RegistrarMenusExtracto();
   RegistrarMenusDocumentosPendientes();
+  // The general, periodic and insumo summaries of "&Generales".
+  RegistrarMenusResumenes();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

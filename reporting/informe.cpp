@@ -125,11 +125,19 @@ ConfigInforme ConfigDeListado(const DefinicionListado& l) {
   return c;
 }
 
-void ReiniciarEstilosInforme() { EstilosCeldasInforme().clear(); }
+void ReiniciarEstilosInforme() {
+  EstilosCeldasInforme().clear();
+  EstilosCeldasVentana().clear();
+}
 
 }  // namespace
 
 std::vector<EstiloCeldaInforme>& EstilosCeldasInforme() {
+  static std::vector<EstiloCeldaInforme> e;
+  return e;
+}
+
+std::vector<EstiloCeldaInforme>& EstilosCeldasVentana() {
   static std::vector<EstiloCeldaInforme> e;
   return e;
 }
@@ -482,11 +490,20 @@ void PintarCeldaSombreada(Cuadricula& g, uint32_t colorTexto, uint32_t colorFond
   g.FijarEstilo(g.Row(), g.Col(), e);
 }
 
-void AplicarEstilosCeldas(Cuadricula& g) {
+void RegistrarEstiloCeldaVentana(int fila, int columna, uint32_t colorTexto, uint32_t colorFondo, bool negrita,
+                                 int alineacion) {
+  EstilosCeldasVentana().push_back({fila, columna, colorTexto, colorFondo, negrita, alineacion});
+}
+
+void AplicarEstilosCeldas(Cuadricula& g) { AplicarEstilosCeldas(g, EstilosCeldasInforme()); }
+
+void AplicarEstilosCeldasVentana(Cuadricula& g) { AplicarEstilosCeldas(g, EstilosCeldasVentana()); }
+
+void AplicarEstilosCeldas(Cuadricula& g, const std::vector<EstiloCeldaInforme>& estilos) {
   const int fila = g.Row(), col = g.Col();
   const int f1 = g.SelStartRow(), f2 = g.SelEndRow(), c1 = g.SelStartCol(), c2 = g.SelEndCol();
   g.IniciarLote();
-  for (const EstiloCeldaInforme& e : EstilosCeldasInforme()) {
+  for (const EstiloCeldaInforme& e : estilos) {
     if (e.Fila < 0 || e.Fila >= g.Rows() || e.Columna < 0 || e.Columna >= g.Cols()) continue;
     EstiloCelda s;
     s.ColorTexto = e.ColorTexto;

@@ -103,6 +103,17 @@ void RegistrarEstiloCelda(int fila, int columna, uint32_t colorTexto, uint32_t c
                           int alineacion);
 // Puts every recorded style on the grid's cells (the view paints them).
 void AplicarEstilosCeldas(Cuadricula& grilla);
+// The same painter for any list of styles.
+void AplicarEstilosCeldas(Cuadricula& grilla, const std::vector<EstiloCeldaInforme>& estilos);
+
+// A window's own painted cells (summaries that colour cells of their own choice), kept
+// apart from the listing's: cleared by the window before it fills its grid, painted
+// after the autofit. On screen, on paper, in the PDF and in the workbook alike, as every
+// cell style.
+std::vector<EstiloCeldaInforme>& EstilosCeldasVentana();
+void RegistrarEstiloCeldaVentana(int fila, int columna, uint32_t colorTexto, uint32_t colorFondo, bool negrita,
+                                 int alineacion);
+void AplicarEstilosCeldasVentana(Cuadricula& grilla);
 // Gives the grid's current cell its colours, bold and alignment. Font name and size
 // are the grid's own.
 void PintarCeldaSombreada(Cuadricula& grilla, uint32_t colorTexto, uint32_t colorFondo, bool negrita,

@@ -267,10 +267,6 @@ void VentanaInforme::Cargar() {
 void VentanaInforme::Listar() {
   PunteroEspera espera;
   LeerConfigListado(def_.NumeroListado);
-  QFont f = font();
-  f.setFamily(Impresion().FuenteListado);
-  f.setPointSizeF(Impresion().TamanoFuenteListado > 0 ? Impresion().TamanoFuenteListado : 8);
-  f.setBold(false);
   ConfigImpresionActual().ColumnasTexto[1] = 1;
   if (def_.Listado) {
     DefinicionListado l = def_.Listado();
@@ -282,15 +278,19 @@ void VentanaInforme::Listar() {
   }
   if (def_.Listar) def_.Listar();
   ++vecesListado_;
+  // The font as the listing's settings give it, or as the window's own fill chose it.
   grilla_.FontName(Impresion().FuenteListado);
-  grilla_.FontSize(f.pointSizeF());
+  grilla_.FontSize(Impresion().TamanoFuenteListado > 0 ? Impresion().TamanoFuenteListado : 8);
   grilla_.FontBold(false);
   if (def_.AutoajusteSinFactor) {
     AutoajustarColumnasListado(0, grilla_.Cols() - 1, grilla_);
     if (Config().SombrasInformes != 0) AplicarEstilosCeldas(grilla_);
+  } else if (def_.SinEstilosListado) {
+    AutoajustarColumnasGrilla(0, grilla_.Cols() - 1, grilla_);
   } else {
     AutoajustarColumnas(0, grilla_.Cols() - 1, grilla_);
   }
+  if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   vista_->Sincronizar();
   Ajustar();
   CentrarFormulario(this);
@@ -329,6 +329,7 @@ void VentanaInforme::PulsarBoton(int i) {
 
 void VentanaInforme::ElegirModo(int modo) {
   if (modo == def_.NumeroListado) return;
+  if (def_.ModoPermitido && !def_.ModoPermitido(modo)) return;
   for (int i = 1; i <= int(def_.Botones.size()); ++i) {
     const BotonInforme& k = def_.Botones[size_t(i - 1)];
     if (k.Accion != AccionBotonInforme::Orden) continue;
@@ -402,6 +403,7 @@ void VentanaInforme::AutoajustarSeleccion() {
   } else {
     AutoajustarColumnasGrilla(primera, ultima, grilla_);
   }
+  if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   Ajustar();
   grilla_.Row(fila);
   grilla_.Col(col);

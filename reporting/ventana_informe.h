@@ -92,6 +92,11 @@ struct DefinicionInforme : DefinicionFranja {
   int ContextoAyuda = 0;
   int NumeroListado = 0;       // current listing (the sort mode where buttons choose it)
   bool AutoajusteSinFactor = false;  // the listing window fits columns to their text exactly
+  // The autofit paints none of the listing's cell styles (a grid the window fills itself).
+  bool SinEstilosListado = false;
+  // After each autofit the window's own painted cells (EstilosCeldasVentana) are put on the
+  // grid when the settings shade reports.
+  bool EstilosVentana = false;
   bool HabilitarPrincipalAlCerrar = true;
   // The listing of the window's current state (its font is the listing number's): listed
   // with the progress window, a failure told in "Error en el informe".
@@ -101,6 +106,8 @@ struct DefinicionInforme : DefinicionFranja {
   std::function<void()> CompletarListado;
   // A window that fills its grid itself (false: it failed and has told the user).
   std::function<bool()> Listar;
+  // Whether a sort mode may be chosen (false: it told the user why, and the mode stays).
+  std::function<bool(int modo)> ModoPermitido;
   // Drill-down from a data row (Enter, double-click); empty: the window has none.
   std::function<void()> Profundizar;
   std::function<QString()> TituloImpresion;  // print title line 1

@@ -4,10 +4,12 @@
 # (toolsLf.bmp, toolsLo.bmp, 8 cells), the payment sheet (tools14f.bmp, tools14o.bmp,
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
-# and the pending documents (tools18f.bmp, tools18o.bmp, 6 cells), the movement extract
-# and the special report (tools6f.bmp, tools6o.bmp, 9 cells), resources versus insumos (tools10f.bmp,
-# tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
-# cells). Each cell is 63 x 26: a small picture and a
+# and the pending documents (tools18f.bmp, tools18o.bmp, 6 cells), the movement extract,
+# the special report and the periodic summary (tools6f.bmp, tools6o.bmp, 9 cells), resources
+# versus insumos (tools10f.bmp, tools10o.bmp, 7 cells), the equivalent consumption
+# (tools29f.bmp, tools29o.bmp, 9 cells), the insumo summary (tools21f.bmp, tools21o.bmp,
+# 7 cells) and the chart window (toolsgf.bmp, toolsgo.bmp, 5 cells). Each cell is 63 x 26:
+# a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -191,3 +193,13 @@ celda g3 imprimir "Imprimir"
 celda g4 restaurar "Restaurar"
 celda g5 ayuda "Ayuda"
 tira toolsg g1 g2 g3 g4 g5
+
+# The insumo summary: three groupings, find, print, font, help.
+celda u1 - "Insumo -" "Centro"
+celda u2 - "Centro -" "Insumo"
+celda u3 - "Frente -" "Insumo"
+celda u4 buscar "Buscar"
+celda u5 imprimir "Imprimir"
+celda u6 letra "Letra"
+celda u7 ayuda "Ayuda"
+tira tools21 u1 u2 u3 u4 u5 u6 u7
