@@ -20,6 +20,7 @@
 #include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
 #include "reporting/imprimir_tabla.h"
+#include "reports/menus_informes_generales.h"
 #include "reports/ventana_inventario.h"
 #include "shell/arranque.h"
 #include "shell/ayuda.h"
@@ -86,6 +87,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
+  // The general stock and supplier reports, and the expiring contracts at a store's opening.
+  RegistrarMenusInformesGenerales();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

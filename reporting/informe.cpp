@@ -24,6 +24,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
+#include "kernel/permisos.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/servicios_cuadricula.h"
@@ -133,6 +134,8 @@ std::vector<EstiloCeldaInforme>& EstilosCeldasInforme() {
   static std::vector<EstiloCeldaInforme> e;
   return e;
 }
+
+bool PuedeVerPreciosInformes() { return TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios); }
 
 void FuenteListado(DefinicionListado& l, int numeroListado) {
   LeerConfigListado(numeroListado);

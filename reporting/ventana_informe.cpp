@@ -100,6 +100,12 @@ QString CaptionInforme(const QString& titulo) {
          QString::fromStdString(FormatearFecha(FechaHoy(), "/")) + QStringLiteral("] ");
 }
 
+QString TituloInforme(int n) {
+  const QStringList& t = TablasPrograma().TitulosInformes;
+  if (n >= 1 && n <= t.size() && !t[n - 1].trimmed().isEmpty()) return t[n - 1];
+  return TitulosInformesPredeterminados().value(n - 1);
+}
+
 // ---- The window -----------------------------------------------------------------------------
 
 VentanaInforme::VentanaInforme(DefinicionInforme d, QWidget* padre) : QDialog(padre), def_(std::move(d)) {

@@ -5,8 +5,10 @@
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
-# tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
-# cells). Each cell is 63 x 26: a small picture and a
+# tools10o.bmp, 7 cells), the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
+# cells), the equipment exits (tools20, 7 cells), the critical insumos (tools16, 6), the
+# pending quantities (tools4, 16), the supplier summary (tools12, 6), the contracts about
+# to expire (tools22, 7) and the invoices to pay (tools28, 6). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -160,3 +162,51 @@ celda e7 imprimir "Imprimir"
 celda e8 letra "Letra"
 celda e9 ayuda "Ayuda"
 tira tools29 e1 e2 e3 e4 e5 e6 e7 e8 e9
+
+# The four tools every stock report ends with.
+celda g_buscar buscar "Buscar"
+celda g_imprimir imprimir "Imprimir"
+celda g_letra letra "Letra"
+celda g_ayuda ayuda "Ayuda"
+
+# Equipment exits: equipment, centre, date.
+celda s1 - "Equipo"
+celda s2 - "Centro"
+celda s3 - "Fecha"
+tira tools20 s1 s2 s3 g_buscar g_imprimir g_letra g_ayuda
+
+# Critical insumos: code, description.
+celda k1 - "Código"
+celda k2 - "Insumo"
+tira tools16 k1 k2 g_buscar g_imprimir g_letra g_ayuda
+
+# Pending quantities: twelve orders.
+celda n1 - "Insumo"
+celda n2 - "Ordenes"
+celda n3 - "Entradas"
+celda n4 - "Salidas"
+celda n5 - "Grupo - Clf" "Insumo"
+celda n6 - "Grupo - Clf" "Ordenes"
+celda n7 - "Grupo - Clf" "Entradas"
+celda n8 - "Grupo - Clf" "Salidas"
+celda n9 - "Grupo" "Insumo"
+celda n10 - "Grupo" "Ordenes"
+celda n11 - "Grupo" "Entradas"
+celda n12 - "Grupo" "Salidas"
+tira tools4 n1 n2 n3 n4 n5 n6 n7 n8 n9 n10 n11 n12 g_buscar g_imprimir g_letra g_ayuda
+
+# Supplier summary: supplier, classification.
+celda u1 - "Proveedor"
+celda u2 - "Clasifi-" "cación"
+tira tools12 u1 u2 g_buscar g_imprimir g_letra g_ayuda
+
+# Contracts about to expire: contractor, date, the minimum validity.
+celda x1 - "Contratista"
+celda x2 - "Fecha"
+celda x3 periodo "Vigencia"
+tira tools22 x1 x2 x3 g_buscar g_imprimir g_letra g_ayuda
+
+# Invoices to pay: date, supplier.
+celda f1 - "Fecha"
+celda f2 - "Proveedor"
+tira tools28 f1 f2 g_buscar g_imprimir g_letra g_ayuda
