@@ -21,6 +21,7 @@
 #include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
 #include "reporting/imprimir_tabla.h"
+#include "reports/menus_informes_generales.h"
 #include "reports/ventana_inventario.h"
 #include "reports/ventana_documentos_pendientes.h"
 #include "reports/ventana_extracto.h"
@@ -95,6 +96,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusDocumentosPendientes();
   // The general, periodic and insumo summaries of "&Generales".
   RegistrarMenusResumenes();
+  // The general stock and supplier reports, and the expiring contracts at a store's opening.
+  RegistrarMenusInformesGenerales();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

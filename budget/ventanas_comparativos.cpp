@@ -64,13 +64,6 @@ namespace {
 QString Hoy() { return QString::fromStdString(FormatearFecha(FechaHoy(), "/")); }
 QString Fecha(const QString& f) { return QString::fromStdString(FormatearFecha(f.toStdString(), "/")); }
 
-// Report title n of the program's table (its default while the table has none).
-QString TituloInforme(int n) {
-  const QStringList& t = TablasPrograma().TitulosInformes;
-  if (n >= 1 && n <= t.size() && !t[n - 1].trimmed().isEmpty()) return t[n - 1];
-  return TitulosInformesPredeterminados().value(n - 1);
-}
-
 // The real-analyses file as the real-analyses window lists it (fields 1 to 13).
 const std::vector<CampoListado>& CamposApus() {
   static const std::vector<CampoListado> c = {
@@ -1052,20 +1045,17 @@ void ClickConsumoEquivalente() {
   bool cambio = false;
   if (!PasoPeriodo(c.DesdeConsumoEquivalente, c.HastaConsumoEquivalente, &cambio)) return;
   const QStringList fuentes = {ra.RutaInsumos, ra.RutaPagosGenerales, ra.RutaPagosMO};
-  if (cambio || ArchivoTrabajoVencido(ra.RutaConsumoEquivalente, fuentes)) {
-    const QString pregunta = QStringLiteral(
-        "Se han realizado modificaciones al Almacén\rque hacen necesario reconstruir el Informe\r"
-        "para que su contenido sea preciso.\r\rLa reconstrucción es indispensable para \r"
-        "generar el informe, pero puede tomar un \rtiempo significativo dependiendo del\r"
-        "volumen de documentos grabados en el sistema.\r\rDesea reconstruir el Informe AHORA?\r\r");
-    if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, QStringLiteral("Reconstruir Informe")) == RespSi) {
-      const ResultadoConsumoEquivalente r = GenerarConsumoEquivalente();
-      if (!r.error.isEmpty()) {
-        MsgBox(r.error, Msg::Critico);
-        return;
-      }
-    }
-  }
+  LineasPregunta l;
+  l.W = QStringLiteral("Informe");
+  l.V = QStringLiteral("documentos grabados");
+  l.titulo = QStringLiteral("Reconstruir Informe");
+  l.c3 = QStringLiteral("para que su contenido sea preciso.");
+  l.c4 = QStringLiteral("La reconstrucción es indispensable para ");
+  l.c5 = QStringLiteral("generar el informe, pero puede tomar un ");
+  // No shows the previous result.
+  if (PasoArchivoVencido(ra.RutaConsumoEquivalente, fuentes, l, [] { return GenerarConsumoEquivalente().error; },
+                         cambio) == EstadoArchivoTrabajo::Fallido)
+    return;
   GrabarCabeceraAlmacen();
   MostrarVentanaInforme<ConsEquiv>([](ConsEquiv* v) { v->CargarConsEquiv(); });
 }

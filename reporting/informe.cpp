@@ -24,6 +24,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
+#include "kernel/permisos.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/servicios_cuadricula.h"
@@ -141,6 +142,7 @@ std::vector<EstiloCeldaInforme>& EstilosCeldasVentana() {
   static std::vector<EstiloCeldaInforme> e;
   return e;
 }
+bool PuedeVerPreciosInformes() { return TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios); }
 
 void FuenteListado(DefinicionListado& l, int numeroListado) {
   LeerConfigListado(numeroListado);

@@ -5,6 +5,7 @@
 #include "documents/costeo.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
@@ -18,6 +19,7 @@
 #include "editor/dialogo_periodo.h"
 #include "reporting/protocolo_informes.h"
 #include "shell/menus_logica.h"
+#include "shell/ventana_avance.h"
 #include "reporting/reconstruir.h"
 
 namespace velmara {
@@ -68,6 +70,27 @@ namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "menus_informes", &ReiniciarValoresInformes);
 }  // namespace
+
+bool PreguntarInforme(PreguntaInforme id, const LineasPregunta& l) { return Preguntar(id, l); }
+
+bool GenerarArchivoTrabajo(const std::function<QString()>& generar) {
+  QString error;
+  {
+    BloqueoEntradaAvance bloqueo;
+    error = generar();
+    AvanceProceso().Cerrar();
+  }
+  if (error.isEmpty()) return true;
+  MsgBox(error, Msg::Critico, QStringLiteral("Error en el informe"));
+  return false;
+}
+
+EstadoArchivoTrabajo PasoArchivoVencido(const QString& trabajo, const QStringList& fuentes, const LineasPregunta& c,
+                                        const std::function<QString()>& generar, bool cambio) {
+  if (!cambio && !ArchivoTrabajoVencido(trabajo, fuentes)) return EstadoArchivoTrabajo::Fresco;
+  if (!Preguntar(PreguntaInforme::C, c)) return EstadoArchivoTrabajo::Rechazado;
+  return GenerarArchivoTrabajo(generar) ? EstadoArchivoTrabajo::Generado : EstadoArchivoTrabajo::Fallido;
+}
 
 void DeshabilitarPrincipal() {
   if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);

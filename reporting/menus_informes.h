@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "editor/listas_estandar.h"
+#include "reporting/protocolo_informes.h"
 
 namespace velmara {
 
@@ -58,6 +59,25 @@ bool PasoPeriodo(QString& desde, QString& hasta, bool* cambio);
 // Cut-off date steps: the stored date (today when empty or invalid) is offered in the
 // "Fecha de Corte" dialog; false when cancelled (FechaElegida then as before).
 bool PasoFechaCorte(const QString& guardada, QString* elegida);
+
+// A report question with Yes and No; true on Yes.
+bool PreguntarInforme(PreguntaInforme id, const LineasPregunta& l = {});
+
+// A report's work file against its sources: fresh, built, declined by the user, or the
+// build failed (its failure has been shown).
+enum class EstadoArchivoTrabajo { Fresco, Generado, Rechazado, Fallido };
+
+// Runs a builder (which returns the text of its failure, empty when it wrote the work
+// file) under the progress window, with the user's input held off meanwhile; a failure
+// is shown. True when it succeeded.
+bool GenerarArchivoTrabajo(const std::function<QString()>& generar);
+
+// The step every report menu repeats: when the work file is missing or older than one
+// of its sources (or cambio: its period changed), question C with the words given (W, V, title and any own lines); Yes
+// runs the builder as GenerarArchivoTrabajo does. A handler opens its window only on
+// Fresco or Generado, unless its report shows the previous file after a No.
+EstadoArchivoTrabajo PasoArchivoVencido(const QString& trabajo, const QStringList& fuentes, const LineasPregunta& c,
+                                        const std::function<QString()>& generar, bool cambio = false);
 
 // Disables the main window (a report window is about to show).
 void DeshabilitarPrincipal();

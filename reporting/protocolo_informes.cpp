@@ -84,9 +84,9 @@ QString TextoPregunta(PreguntaInforme id, const LineasPregunta& l) {
     case PreguntaInforme::C:
       return Lineas({QStringLiteral("Se han realizado modificaciones al Almacén"),
                      QStringLiteral("que hacen necesario reconstruir el ") + l.W,
-                     QStringLiteral("para que su información sea precisa."), QString(),
-                     QStringLiteral("La reconstrucción del ") + l.W + QStringLiteral(" es indispensable"),
-                     QStringLiteral("para generar el informe, pero puede tomar un "),
+                     !l.c3.isEmpty() ? l.c3 : QStringLiteral("para que su información sea precisa."), QString(),
+                     !l.c4.isEmpty() ? l.c4 : QStringLiteral("La reconstrucción del ") + l.W + QStringLiteral(" es indispensable"),
+                     !l.c5.isEmpty() ? l.c5 : QStringLiteral("para generar el informe, pero puede tomar un "),
                      QStringLiteral("tiempo significativo dependiendo del"),
                      QStringLiteral("volumen de ") + l.V + QStringLiteral(" en el sistema."), QString(),
                      QStringLiteral("Desea reconstruir el ") + l.W + QStringLiteral(" AHORA?"), QString()});

@@ -16,8 +16,11 @@ QString TextoAviso(AvisoInforme id);
 // Questions A .. H. The lines the table leaves open are given by the caller: a3 and a5
 // for A; b1, b2 and a5 for B; W and V for C (with the title, which C takes per use).
 enum class PreguntaInforme { A = 1, B, C, D, E, F, G, H };
+// A question C may put its own words in place of its third, fourth and fifth lines (c3,
+// c4, c5; empty keeps the usual line).
 struct LineasPregunta {
   QString a3, a5, b1, b2, W, V, titulo;
+  QString c3, c4, c5;
 };
 // The question's text: every line ends with a carriage return and an empty line follows
 // each paragraph.

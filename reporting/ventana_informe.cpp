@@ -100,7 +100,7 @@ QString CaptionInforme(const QString& titulo) {
          QString::fromStdString(FormatearFecha(FechaHoy(), "/")) + QStringLiteral("] ");
 }
 
-QString TituloInformes(int n) {
+QString TituloInforme(int n) {
   const QStringList& t = TablasPrograma().TitulosInformes;
   if (n >= 1 && n <= t.size() && !t[n - 1].trimmed().isEmpty()) return t[n - 1];
   return TitulosInformesPredeterminados().value(n - 1);

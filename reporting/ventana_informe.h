@@ -211,8 +211,9 @@ class VentanaInforme : public QDialog {
 // The caption most report windows use: title, " - ", the work's name, " [" today
 // "YYYY/MM/DD" "] ".
 QString CaptionInforme(const QString& titulo);
-// Report title n (1..36) of the program's table; its default while the table has none.
-QString TituloInformes(int n);
+// Report title n (1-based) of the program's table of titles, its default while the
+// table leaves it blank.
+QString TituloInforme(int n);
 
 // ---- The opener -----------------------------------------------------------------------------
 

@@ -160,8 +160,6 @@ bool MarcarInsumos(const QString& ruta, int filtro, int grupo, QString* error) {
   return true;
 }
 
-bool PuedeVerPreciosInventario() { return TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios); }
-
 std::vector<int> CamposVisiblesInventario(const OpcionesInventario& o, bool verPrecios) {
   std::vector<int> v = {InvCodigo, InvDescripcion, InvUnidad};
   if (o.GrupoClf) v.insert(v.end(), {InvGrupo, InvClasificacion});
@@ -221,7 +219,7 @@ DefinicionListado DefinicionListadoInventario(const OpcionesInventario& o, bool 
 
 ResultadoInforme ListarInventario(const OpcionesInventario& o, Cuadricula& grilla, Progreso* avance) {
   ConfigImpresionActual().ColumnasTexto[1] = 1;
-  return ListarInforme(DefinicionListadoInventario(o, PuedeVerPreciosInventario()), grilla, avance);
+  return ListarInforme(DefinicionListadoInventario(o, PuedeVerPreciosInformes()), grilla, avance);
 }
 
 }  // namespace velmara

@@ -64,10 +64,6 @@ bool PrepararArchivoInventario(QString* error = nullptr);
 // grupo: 0..3 or GrupoTodos. False with the reason on a read or write error.
 bool MarcarInsumos(const QString& ruta, int filtro, int grupo, QString* error = nullptr);
 
-// The administrator, or an operator with "Ver precios, impuestos, desctos." on
-// "Informes Almacén".
-bool PuedeVerPreciosInventario();
-
 // Listing fields shown, in column order.
 std::vector<int> CamposVisiblesInventario(const OpcionesInventario& o, bool verPrecios);
 

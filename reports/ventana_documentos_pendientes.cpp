@@ -56,7 +56,7 @@ DocsPendientes::DocsPendientes(QWidget* padre) : VentanaInforme({}, padre) {
 DefinicionInforme DocsPendientes::Definir() {
   DefinicionInforme d;
   d.Nombre = QStringLiteral("DocsPendientes");
-  d.Caption = CaptionInforme(TituloInformes(22));
+  d.Caption = CaptionInforme(TituloInforme(22));
   d.Etiqueta = QStringLiteral("Ordenar por...");
   d.Tira = QStringLiteral("tools18");
   d.IzquierdaFila1 = 154;
@@ -100,7 +100,7 @@ DefinicionInforme DocsPendientes::Definir() {
   // The period of the orders history, as the title has always shown it.
   d.TituloImpresion = [] {
     const DatosCabecera& c = CabeceraAlmacen();
-    return TituloInformes(22) + QStringLiteral(" [") + Fecha(c.PeriodoOrdenesDesde) + u'-' +
+    return TituloInforme(22) + QStringLiteral(" [") + Fecha(c.PeriodoOrdenesDesde) + u'-' +
            Fecha(c.PeriodoOrdenesHasta) + u']';
   };
   d.NombreExportacion = QStringLiteral("DOCPENDTE");

@@ -40,7 +40,7 @@ QString TextoPeriodoExtracto() {
 
 QString TituloImpresionPeriodo(int titulo) {
   const DatosCabecera& c = CabeceraAlmacen();
-  return TituloInformes(titulo) + QStringLiteral(" [") + Fecha(c.DesdeExtracto) + u'-' + Fecha(c.HastaExtracto) +
+  return TituloInforme(titulo) + QStringLiteral(" [") + Fecha(c.DesdeExtracto) + u'-' + Fecha(c.HastaExtracto) +
          u']';
 }
 
@@ -114,7 +114,7 @@ Extracto::Extracto(QWidget* padre) : VentanaInforme({}, padre) {
 DefinicionInforme Extracto::Definir() {
   DefinicionInforme d;
   d.Nombre = QStringLiteral("Extracto");
-  d.Caption = TituloInformes(18) + QStringLiteral(" - ") + CabeceraAlmacen().NombreObra;
+  d.Caption = TituloInforme(18) + QStringLiteral(" - ") + CabeceraAlmacen().NombreObra;
   d.ContextoAyuda = 1;
   BotonesExtracto(d, [this] { CambiarPeriodo(); });
   ControlFranja periodo = RotuloFranja(QStringLiteral("lblPeriodo"));
@@ -187,7 +187,7 @@ Especial::Especial(QWidget* padre) : VentanaInforme({}, padre) {
 DefinicionInforme Especial::Definir() {
   DefinicionInforme d;
   d.Nombre = QStringLiteral("Especial");
-  d.Caption = CaptionInforme(TituloInformes(19));
+  d.Caption = CaptionInforme(TituloInforme(19));
   d.ContextoAyuda = 29;
   BotonesExtracto(d, [this] { CambiarPeriodo(); });
   ControlFranja periodo = RotuloFranja(QStringLiteral("lblPeriodo"));

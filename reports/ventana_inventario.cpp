@@ -36,12 +36,6 @@ namespace {
 
 QString Fecha(const QString& f) { return QString::fromStdString(FormatearFecha(f.toStdString(), "/")); }
 
-QString TituloInformes(int n, const char* predeterminado) {
-  const QStringList& t = TablasPrograma().TitulosInformes;
-  if (n >= 1 && n <= t.size() && !t[n - 1].trimmed().isEmpty()) return t[n - 1];
-  return QString::fromUtf8(predeterminado);
-}
-
 }  // namespace
 
 Inventario::Inventario(QWidget* padre) : VentanaInforme({}, padre) {
@@ -109,14 +103,14 @@ DefinicionInforme Inventario::Definir() {
   for (ControlFranja* c : {&saldoInicial, &precio, &dinero, &grupoClf}) c->LineaInferior = true;
   d.Controles = {filtro, grupo, periodo, saldoInicial, precio, dinero, grupoClf};
 
-  d.Listado = [this] { return DefinicionListadoInventario(Opciones(), PuedeVerPreciosInventario()); };
+  d.Listado = [this] { return DefinicionListadoInventario(Opciones(), PuedeVerPreciosInformes()); };
   d.Profundizar = [this] { AbrirEditorFila(AreaInsumos, QStringLiteral("INSUMOS"), VentanaInsumos, RutasAlmacen().RutaInsumos); };
   d.TituloImpresion = [this] {
     const DatosCabecera& c = CabeceraAlmacen();
     if (parcial_)
-      return TituloInformes(16, "MOVIMIENTO PARCIAL") + QStringLiteral(" [") + Fecha(c.DesdeInventario) +
+      return TituloInforme(16) + QStringLiteral(" [") + Fecha(c.DesdeInventario) +
              QStringLiteral(" - ") + Fecha(c.HastaInventario) + u']';
-    return TituloInformes(1, "INVENTARIO DE ALMACEN") + QStringLiteral(" [CORTE: ") + Fecha(c.FechaCorteInventario) +
+    return TituloInforme(1) + QStringLiteral(" [CORTE: ") + Fecha(c.FechaCorteInventario) +
            u']';
   };
   d.NombreExportacion = QStringLiteral("INVENTARIO");
@@ -138,7 +132,7 @@ void Inventario::CargarInventario() {
     o.SaldoInicialInventario = 0;
     chkSaldoIni()->setEnabled(false);
   }
-  if (!PuedeVerPreciosInventario()) {
+  if (!PuedeVerPreciosInformes()) {
     o.OpcionDineroInventario = 0;
     chkDinero()->setEnabled(false);
   }

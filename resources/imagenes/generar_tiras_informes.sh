@@ -8,8 +8,10 @@
 # the special report and the periodic summary (tools6f.bmp, tools6o.bmp, 9 cells), resources
 # versus insumos (tools10f.bmp, tools10o.bmp, 7 cells), the equivalent consumption
 # (tools29f.bmp, tools29o.bmp, 9 cells), the insumo summary (tools21f.bmp, tools21o.bmp,
-# 7 cells) and the chart window (toolsgf.bmp, toolsgo.bmp, 5 cells). Each cell is 63 x 26:
-# a small picture and a
+# 7 cells), the chart window (toolsgf.bmp, toolsgo.bmp, 5 cells), the equipment exits
+# (tools20, 7 cells), the critical insumos (tools16, 6), the pending quantities (tools4, 16),
+# the supplier summary (tools12, 6), the contracts about to expire (tools22, 7) and the
+# invoices to pay (tools28, 6). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -203,3 +205,51 @@ celda u5 imprimir "Imprimir"
 celda u6 letra "Letra"
 celda u7 ayuda "Ayuda"
 tira tools21 u1 u2 u3 u4 u5 u6 u7
+
+# The four tools every stock report ends with.
+celda g_buscar buscar "Buscar"
+celda g_imprimir imprimir "Imprimir"
+celda g_letra letra "Letra"
+celda g_ayuda ayuda "Ayuda"
+
+# Equipment exits: equipment, centre, date.
+celda s1 - "Equipo"
+celda s2 - "Centro"
+celda s3 - "Fecha"
+tira tools20 s1 s2 s3 g_buscar g_imprimir g_letra g_ayuda
+
+# Critical insumos: code, description.
+celda k1 - "Código"
+celda k2 - "Insumo"
+tira tools16 k1 k2 g_buscar g_imprimir g_letra g_ayuda
+
+# Pending quantities: twelve orders.
+celda n1 - "Insumo"
+celda n2 - "Ordenes"
+celda n3 - "Entradas"
+celda n4 - "Salidas"
+celda n5 - "Grupo - Clf" "Insumo"
+celda n6 - "Grupo - Clf" "Ordenes"
+celda n7 - "Grupo - Clf" "Entradas"
+celda n8 - "Grupo - Clf" "Salidas"
+celda n9 - "Grupo" "Insumo"
+celda n10 - "Grupo" "Ordenes"
+celda n11 - "Grupo" "Entradas"
+celda n12 - "Grupo" "Salidas"
+tira tools4 n1 n2 n3 n4 n5 n6 n7 n8 n9 n10 n11 n12 g_buscar g_imprimir g_letra g_ayuda
+
+# Supplier summary: supplier, classification.
+celda p1 - "Proveedor"
+celda p2 - "Clasifi-" "cación"
+tira tools12 p1 p2 g_buscar g_imprimir g_letra g_ayuda
+
+# Contracts about to expire: contractor, date, the minimum validity.
+celda w1 - "Contratista"
+celda w2 - "Fecha"
+celda w3 periodo "Vigencia"
+tira tools22 w1 w2 w3 g_buscar g_imprimir g_letra g_ayuda
+
+# Invoices to pay: date, supplier.
+celda f1 - "Fecha"
+celda f2 - "Proveedor"
+tira tools28 f1 f2 g_buscar g_imprimir g_letra g_ayuda

@@ -55,14 +55,14 @@ TEST_F(ListadoInventario, AdministradorConLasCuatroOpcionesVeDiecinueveColumnas)
 // column shows, whatever the options; Precio Ppto is not a price of the store.
 TEST_F(ListadoInventario, OperadorSinDerechoDePreciosNoVePreciosNiValores) {
   Operador(false);
-  EXPECT_FALSE(PuedeVerPreciosInventario());
+  EXPECT_FALSE(PuedeVerPreciosInformes());
   OpcionesInventario o;
   o.Dinero = o.SaldoInicial = o.PrecioPpto = true;
   ASSERT_TRUE(Listar(o).Correcto);
   EXPECT_EQ(Titulos(grilla), (V{"Código", "Descripción", "Unidad", "Saldo Inicial", "Solicitudes", "Ordenes", "Entradas",
                                 "Salidas", "Saldo", "Precio Ppto"}));
   Operador(true);
-  EXPECT_TRUE(PuedeVerPreciosInventario());
+  EXPECT_TRUE(PuedeVerPreciosInformes());
   ASSERT_TRUE(Listar(o).Correcto);
   EXPECT_EQ(Titulos(grilla).size(), 17u);
 }

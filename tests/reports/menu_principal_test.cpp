@@ -48,6 +48,20 @@ TEST_F(MenuPrincipalInformes, EntradasYBotonLleganASusOrdenes) {
   EXPECT_TRUE(v->isEnabled());
 }
 
+// The general stock reports: each entry reaches its handler, which checks the store first.
+TEST_F(MenuPrincipalInformes, InformesGeneralesLleganASusOrdenes) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  for (const char* entrada : {"mnuSalidasEquipos", "mnuFacturasPagar"}) {
+    GuionUsuario::Limpiar();
+    v->EjecutarEntrada(QString::fromUtf8(entrada));
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No existe ningún insumo en el almacén.\r")) << entrada;
+  }
+  EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
+  EXPECT_TRUE(v->isEnabled());
+}
+
 // "P&lanillas": each entry checks its payments file first.
 TEST_F(MenuPrincipalInformes, PlanillasDicenQueNoHayPagos) {
   ConectarPartesPrograma();
