@@ -6,7 +6,8 @@
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
 # tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
-# cells). Each cell is 63 x 26: a small picture and a
+# cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells) and the other master
+# histories (tools6f.bmp, tools6o.bmp, 9 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -160,3 +161,19 @@ celda e7 imprimir "Imprimir"
 celda e8 letra "Letra"
 celda e9 ayuda "Ayuda"
 tira tools29 e1 e2 e3 e4 e5 e6 e7 e8 e9
+
+# The insumo history (tools5) and the master histories (tools6): three sort orders, the
+# period, the choice, find, print, font, help.
+celda h1 - "Fecha"
+celda h2 - "Tipo"
+celda h3 - "Imputación"
+celda h4 periodo "Período"
+celda h5 elegir "Insumos"
+celda h6 buscar "Buscar"
+celda h7 imprimir "Imprimir"
+celda h8 letra "Letra"
+celda h9 ayuda "Ayuda"
+tira tools5 h1 h2 h3 h4 h5 h6 h7 h8 h9
+celda m2 - "Insumo"
+celda m5 elegir "Elegir"
+tira tools6 h1 m2 h2 h4 m5 h6 h7 h8 h9

@@ -1,0 +1,283 @@
+#include "histories/ventana_historial.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include "editor/dialogo_periodo.h"
+#include "editor/logica_ventana_editor.h"
+#include "histories/estado_historiales.h"
+#include "histories/historial_maestro.h"
+#include "histories/menus_historiales.h"
+#include "kernel/configuracion.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/permisos.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/cuadricula_vista.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
+#include "shell/menus_logica.h"
+#include "shell/tiras_imagenes.h"
+#include "tests/documents/almacen_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class VentanaHistorialPrueba : public AlmacenPrueba {
+ protected:
+  void SetUp() override {
+    AlmacenPrueba::SetUp();
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    // I1 holds 10, I2 and I3 hold 5; all three marked.
+    for (auto [codigo, saldo] : {std::pair{"I1", "10"}, {"I2", "5"}, {"I3", "5"}}) {
+      std::string i = NuevoInsumo(codigo, "MAT", saldo, "0");
+      FijarByte(i, RegInsumo::PosMarca, 'M');
+      Agregar(r.RutaInsumos, RegInsumo::Largo, i);
+    }
+    std::string c1 = NuevoCentro("C1");
+    FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Unidad), "M2");
+    FijarByte(c1, RegCentro::PosMarcaEnUso, 'M');
+    Agregar(r.RutaCentros, RegCentro::Largo, c1);
+    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
+    std::string p1 = NuevoProveedor("P1");
+    Agregar(r.RutaProveedores, RegProveedor::Largo, p1);
+    Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "10", "10"}}));
+    for (int t : {HistorialInsumos, HistorialCentros}) {
+      DesdeHistorial(t) = QStringLiteral("20240101");
+      HastaHistorial(t) = QStringLiteral("20241231");
+    }
+    // An exit of the whole balance; one 0.001 above it; a transfer 0.001 above it.
+    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X1", "20240110", {{"I1", "10", "5", "C1", ""}}));
+    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X2", "20240110", {{"I2", "5.001", "5", "C1", ""}}));
+    Agregar(r.RutaTraslados, RegDocumento::Largo, NuevoDocumento("T1", "20240110", {{"I3", "5.001", "5", "", ""}}));
+    std::string pago = NuevoPago("G1", "20240111", "K1", {{"C1", "2", "50"}}, {}, "", "");
+    FijarCampoPago(pago, RegPago::TotalNeto, "100");
+    Agregar(r.RutaPagosGenerales, RegPago::Largo, pago);
+    // Outside the period: only an all-dates build takes it.
+    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X9", "20230101", {{"I1", "1", "5", "C1", ""}}));
+    CargarIndicesAlmacen(false);
+  }
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    ServiciosVentanasEditor().MostrarLista = nullptr;
+    AlmacenPrueba::TearDown();
+  }
+  static void Preparar(int tipo) {
+    Historiales().TipoHistorial = tipo;
+    Historiales().RutaHistorialActual = RutaHistorialMaestro(tipo);
+    ASSERT_TRUE(GenerarHistorialMaestro(tipo, false, nullptr).Correcto);
+  }
+  static QString Celda(const Cuadricula& g, int f, int c) { return g.TextMatrix(f, c).trimmed(); }
+  // The first row whose column holds the text.
+  static int Fila(const Cuadricula& g, int col, const QString& texto) {
+    for (int f = g.FixedRows(); f < g.Rows(); ++f)
+      if (Celda(g, f, col) == texto) return f;
+    return -1;
+  }
+  static void Operador(bool verPrecios) {
+    Permisos().NivelAcceso = -1;
+    for (auto& fila : Permisos().MatrizPermisos) fila.fill(-1);
+    Permisos().MatrizPermisos[AreaInformesAlmacen][DerechoVerPrecios] = verPrecios ? -1 : 0;
+  }
+};
+
+// Mode 9 by date: an exit of exactly the balance leaves "---" and no mark; 0.001 above
+// it "[INSUFIC]" and a negative balance; a transfer 0.001 above it "[INSUFIC]" and the
+// balance kept. The mark travels on to the next insumo's heading row.
+TEST_F(VentanaHistorialPrueba, HinsumosSaldoEInsuficiente) {
+  Preparar(HistorialInsumos);
+  Hinsumos v;
+  v.CargarHistorial();
+  const Cuadricula& g = v.Grilla();
+  EXPECT_EQ(v.NumeroListado(), 9);
+  const int x1 = Fila(g, 7, QStringLiteral("X1")), x2 = Fila(g, 7, QStringLiteral("X2")),
+            t1 = Fila(g, 7, QStringLiteral("T1"));
+  ASSERT_GT(x1, 0);
+  ASSERT_GT(x2, 0);
+  ASSERT_GT(t1, 0);
+  EXPECT_EQ(Celda(g, x1 - 1, 0), QStringLiteral("[I1]"));
+  EXPECT_EQ(Celda(g, x1 - 1, 1), QStringLiteral("INSUMO I1"));
+  EXPECT_EQ(Celda(g, x1 - 1, 2), QStringLiteral("[UND]"));
+  EXPECT_EQ(Celda(g, x1 - 1, 6), QStringLiteral("10"));
+  EXPECT_EQ(Celda(g, x1, 1), QStringLiteral("SALIDA"));
+  EXPECT_EQ(Celda(g, x1, 5), QStringLiteral("CENTRO C1"));
+  EXPECT_EQ(Celda(g, x1, 6), QStringLiteral("---"));
+  EXPECT_EQ(Celda(g, x2, 6), QStringLiteral("-0.001 [INSUFIC]"));
+  EXPECT_EQ(Celda(g, t1 - 1, 6), QStringLiteral("5 [INSUFIC]"));
+  EXPECT_EQ(Celda(g, t1, 1), QStringLiteral("TRASLADO"));
+  EXPECT_EQ(Celda(g, t1, 6), QStringLiteral("5 [INSUFIC]"));
+  EXPECT_EQ(g.FixedCols(), 1);
+  // The other modes name kinds and imputations too.
+  v.ElegirModo(11);
+  const int s = Fila(v.Grilla(), 6, QStringLiteral("X2"));
+  ASSERT_GT(s, 0);
+  EXPECT_EQ(Celda(v.Grilla(), s, 1), QStringLiteral("SALIDA"));
+  EXPECT_EQ(Celda(v.Grilla(), s, 5), QStringLiteral("CENTRO C1"));
+}
+
+// The strip: text white on a panel of 14099999, black above it; nine tools on two
+// rows, the period tool one step apart; the period under the caption.
+TEST_F(VentanaHistorialPrueba, FranjaColoresYHerramientas) {
+  Preparar(HistorialInsumos);
+  for (auto [fondo, color] : {std::pair{14099999, QColor(Qt::white)}, {14100000, QColor(Qt::black)}}) {
+    Config().FondoPanel = fondo;
+    Hinsumos v;
+    v.CargarHistorial();
+    EXPECT_EQ(v.Label1()->palette().color(QPalette::WindowText), color) << fondo;
+    EXPECT_EQ(v.lblPeriodo()->palette().color(QPalette::WindowText), color) << fondo;
+    EXPECT_EQ(v.chkSoloEyS()->palette().color(QPalette::WindowText), color) << fondo;
+    EXPECT_EQ(v.NumeroBotones(), 9);
+    const auto& t = v.BotonesHerramienta();
+    EXPECT_EQ(t[0].left, 140);
+    EXPECT_EQ(t[2].left, 140 + 2 * 67);
+    EXPECT_EQ(t[3].left, 140 + 3 * 67 + 63);
+    EXPECT_EQ(t[3].top, 8);
+    EXPECT_EQ(t[4].left, 140);
+    EXPECT_EQ(t[4].top, 42);
+    EXPECT_EQ(t[8].left, 140 + 4 * 67);
+    EXPECT_EQ(t[3].tooltip, QStringLiteral(" Período de Consulta [Ctrl+I] "));
+    EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/12/31"));
+    EXPECT_EQ(v.picBarra()->height(), 74);
+    EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral("HISTORIAL DE INSUMOS - ")));
+  }
+}
+
+// A cancelled period, a pick list closed without a toggle and an unchanged font change
+// nothing: no rebuild, no new listing, no file written.
+TEST_F(VentanaHistorialPrueba, HerramientasSinCambioNoEscriben) {
+  Preparar(HistorialInsumos);
+  Hinsumos v;
+  v.CargarHistorial();
+  const std::string trabajo = LeerBytes(RutasAlmacen().RutaHistorialInsumos);
+  const std::string cabecera = LeerBytes(RutasAlmacen().RutaPrincipal);
+  const int veces = v.VecesListado();
+  FijarGuionDialogos([](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    p->Listas(0).Mostrar(QStringLiteral("20240201"));
+    p->ClickCancelar();
+  });
+  QKeyEvent ctrlI(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+  QCoreApplication::sendEvent(v.Vista(), &ctrlI);
+  EXPECT_EQ(DesdeHistorial(HistorialInsumos), QStringLiteral("20240101"));
+  EXPECT_EQ(ValoresInformes().PeriodoElegido, QStringLiteral("20240101-20241231"));
+  int listas = 0;
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    ++listas;
+    EXPECT_EQ(p.PosMarcaVentana, 400);
+    return ResultadoVentana{};
+  };
+  QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QCoreApplication::sendEvent(v.Vista(), &ctrlTab);
+  EXPECT_EQ(listas, 1);
+  GuionUsuario::ResponderTexto(QStringLiteral("Arial|8"));
+  v.ElegirFuenteInforme();
+  EXPECT_FALSE(QFileInfo::exists(RutaConfigListado(9)));
+  EXPECT_EQ(v.VecesListado(), veces);
+  EXPECT_EQ(v.VecesReconstruido(), 0);
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaHistorialInsumos), trabajo);
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPrincipal), cabecera);
+}
+
+// An accepted period is written into the header, the file built again for it and listed.
+TEST_F(VentanaHistorialPrueba, PeriodoAceptadoReconstruye) {
+  Preparar(HistorialInsumos);
+  Hinsumos v;
+  v.CargarHistorial();
+  FijarGuionDialogos([](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    p->Listas(0).Mostrar(QStringLiteral("20230101"));
+    p->Listas(1).Mostrar(QStringLiteral("20230131"));
+    p->ClickAceptar();
+  });
+  v.CambiarPeriodo();
+  EXPECT_EQ(v.VecesReconstruido(), 1);
+  EXPECT_EQ(DesdeHistorial(HistorialInsumos), QStringLiteral("20230101"));
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2023/01/01 - 2023/01/31"));
+  EXPECT_GT(Fila(v.Grilla(), 7, QStringLiteral("X9")), 0);
+  EXPECT_EQ(Fila(v.Grilla(), 7, QStringLiteral("X1")), -1);
+}
+
+// Without "Ver precios, impuestos, desctos." an operator sees Valor U and Valor T empty
+// in the insumo history, subtotals included; the cost-centre history shows them.
+TEST_F(VentanaHistorialPrueba, DerechoDePreciosEnHinsumosNoEnHcentros) {
+  Operador(false);
+  Preparar(HistorialInsumos);
+  Hinsumos v;
+  v.CargarHistorial();
+  v.ElegirModo(11);
+  const Cuadricula& g = v.Grilla();
+  int subtotales = 0;
+  for (int f = g.FixedRows(); f < g.Rows(); ++f) {
+    EXPECT_EQ(Celda(g, f, 3), QString()) << f;
+    EXPECT_EQ(Celda(g, f, 4), QString()) << f;
+    if (Celda(g, f, 1).isEmpty() && !Celda(g, f, 2).isEmpty()) ++subtotales;
+  }
+  EXPECT_GT(subtotales, 0);
+  Preparar(HistorialCentros);
+  Hcentros c;
+  c.CargarHistorial();
+  const int x1 = Fila(c.Grilla(), 6, QStringLiteral("X1"));
+  ASSERT_GT(x1, 0);
+  EXPECT_FALSE(Celda(c.Grilla(), x1, 4).isEmpty());
+}
+
+// The cost-centre history names the centre on its heading row, the exit's insumo and
+// the payment's contractor with the contract; totals per centre and in all.
+TEST_F(VentanaHistorialPrueba, HcentrosNombres) {
+  Preparar(HistorialCentros);
+  Hcentros v;
+  v.CargarHistorial();
+  const Cuadricula& g = v.Grilla();
+  EXPECT_EQ(v.NumeroListado(), 7);
+  EXPECT_GT(Fila(g, 0, QStringLiteral("CENTRO C1 [M2]")), 0);
+  const int g1 = Fila(g, 6, QStringLiteral("G1"));
+  ASSERT_GT(g1, 0);
+  EXPECT_EQ(Celda(g, g1, 5), QStringLiteral("GENERAL"));
+  EXPECT_EQ(Celda(g, g1, 0), QStringLiteral("PROVEEDOR P1 [K1]"));
+  const int x1 = Fila(g, 6, QStringLiteral("X1"));
+  EXPECT_EQ(Celda(g, x1, 5), QStringLiteral("SALIDA"));
+  EXPECT_EQ(Celda(g, x1, 0), QStringLiteral("INSUMO I1 [UND]"));
+}
+
+// The hook from a report window: "RESUCENTROS" lists the marked centre over all dates,
+// offers no drill-down, disables the opener and gives it back on closing.
+TEST_F(VentanaHistorialPrueba, EngancheDesdeInforme) {
+  RegistrarMenusHistoriales();
+  QWidget opener;
+  opener.show();
+  QApplication::setActiveWindow(&opener);
+  int abiertas = 0;
+  RegistrarVentanaDatos(VentanaSalidas, [&](bool) { ++abiertas; });
+  EnganchesInforme().AbrirHistorial(QStringLiteral("RESUCENTROS"));
+  Hcentros* v = VentanaHcentrosAbierta();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(opener.isEnabled());
+  EXPECT_TRUE(VentanasDatos().AbiertoDesdeInforme);
+  EXPECT_EQ(Historiales().VentanaOrigenHistorial, QStringLiteral("RESUCENTROS"));
+  const int x9 = Fila(v->Grilla(), 6, QStringLiteral("X9"));
+  ASSERT_GT(x9, 0);
+  v->Grilla().Row(x9);
+  v->Definicion().Profundizar();
+  EXPECT_EQ(abiertas, 0);
+  v->close();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(opener.isEnabled());
+  EXPECT_FALSE(VentanasDatos().AbiertoDesdeInforme);
+  QuitarRegistroVentanasDatos();
+}
+
+// A word the hook does not know keeps the not-available notice.
+TEST_F(VentanaHistorialPrueba, EngancheDesconocido) {
+  RegistrarMenusHistoriales();
+  EnganchesInforme().AbrirHistorial(QStringLiteral("PLANILLA"));
+  EXPECT_TRUE(GuionUsuario::SeMostro(kTextoNoDisponible));
+  EXPECT_EQ(VentanaHcentrosAbierta(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
