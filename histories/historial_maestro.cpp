@@ -588,4 +588,96 @@ void NombrarHcentros(Cuadricula& g, int modo) {
   }
 }
 
+DefinicionListado ListadoHempleados(const QString& ruta, int modo, bool frentes) {
+  DefinicionListado l;
+  l.Ruta = ResolverNombre(ruta);
+  l.LargoRegistro = RegHistorialMaestro::Largo;
+  l.Titulo = QStringLiteral(" Historial de Empleados");
+  // Quantities only.
+  l.Campos = CamposHistorial(" Doc. Original ", " Empleado ", " Insumo ", 1, true);
+  l.Campos[8] = {74, 12, {QStringLiteral(" Impuesto ")}, {}, 1};
+  l.Campos.push_back(kCampoFrente);
+  l.Grupos = {3};
+  if (modo == PrimerModoHempleados)
+    l.Orden = {3, 4, 1, 6, 5};
+  else if (modo == PrimerModoHempleados + 1)
+    l.Orden = {3, 6, 4, 1, 5};
+  else
+    l.Orden = {3, 5, 4, 1, 6};
+  l.Visibles = {4, 6, 5, 7, 1};
+  if (frentes) l.Visibles.push_back(10);
+  return l;
+}
+
+void NombrarHempleados(Cuadricula& g) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+    const QString tipo = g.TextMatrix(fila, 2);
+    const QString palabra = PalabraTipoDocumento(tipo);
+    const QString insumo = g.TextMatrix(fila, 1);
+    if (!insumo.trimmed().isEmpty()) {
+      const std::string i = RegistroMaestro(r.RutaInsumos, RegInsumo::Largo, insumo);
+      if (!i.empty()) {
+        const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+        g.TextMatrix(fila, 1, Texto(i, d.Campo(RegInsumo::Descripcion)) + QStringLiteral(" [") +
+                                  Texto(i, d.Campo(RegInsumo::Unidad)) + u']');
+      }
+    } else {
+      const QString codigo = g.TextMatrix(fila, 0);
+      const std::string e = RegistroMaestro(r.RutaEmpleados, RegEmpleado::Largo, codigo);
+      if (!e.empty()) {
+        const DisenoRegistro& d = Diseno(TipoRegistro::Empleado);
+        g.TextMatrix(fila, 0, u'[' + codigo + u']');
+        g.TextMatrix(fila, 1, (Texto(e, d.Campo(RegEmpleado::Nombres)) + u' ' +
+                               Texto(e, d.Campo(RegEmpleado::Apellidos))).trimmed());
+      }
+    }
+    // Anything but a kind digit leaves the column empty.
+    g.TextMatrix(fila, 2, palabra == tipo ? QString() : palabra);
+  }
+}
+
+DefinicionListado ListadoHproveedores(const QString& ruta, int modo, bool verPrecios) {
+  DefinicionListado l;
+  l.Ruta = ResolverNombre(ruta);
+  l.LargoRegistro = RegHistorialMaestro::Largo;
+  l.Titulo = QStringLiteral(" Historial de Proveedores ");
+  l.Campos = CamposHistorial(" Doc. Original ", " Empleado ", " Insumo ", 1, verPrecios);
+  l.Totales = {9};
+  l.Grupos = {3};
+  if (modo == PrimerModoHproveedores) {
+    l.Orden = {3, 4, 1, 6, 5};
+    l.Visibles = {4, 6, 7, 8, 9, 5, 1};
+  } else {
+    l.Visibles = {6, 4, 7, 8, 9, 5, 1};
+    if (modo == PrimerModoHproveedores + 1) {
+      l.Orden = {3, 6, 4, 1, 5};
+    } else {
+      l.Orden = {3, 5, 6, 4, 1};
+      l.Grupos = {3, 5};
+      l.Subtotales = true;
+    }
+  }
+  return l;
+}
+
+void NombrarHproveedores(Cuadricula& g, int modo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const int colInsumo = modo == PrimerModoHproveedores ? 1 : 0;
+  for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+    if (!g.TextMatrix(fila, 1).trimmed().isEmpty()) {
+      const std::string i = RegistroMaestro(r.RutaInsumos, RegInsumo::Largo, g.TextMatrix(fila, colInsumo));
+      if (!i.empty()) {
+        const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+        g.TextMatrix(fila, colInsumo, Texto(i, d.Campo(RegInsumo::Descripcion)) + QStringLiteral(" [") +
+                                          Texto(i, d.Campo(RegInsumo::Unidad)) + u']');
+      }
+    } else {
+      const std::string p = RegistroMaestro(r.RutaProveedores, RegProveedor::Largo, g.TextMatrix(fila, 0));
+      if (!p.empty()) g.TextMatrix(fila, 0, Texto(p, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa)));
+    }
+    g.TextMatrix(fila, 5, PalabraTipoDocumento(g.TextMatrix(fila, 5)));
+  }
+}
+
 }  // namespace velmara

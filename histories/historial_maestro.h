@@ -99,4 +99,20 @@ DefinicionListado ListadoHcentros(const QString& ruta, int modo, bool frentes);
 // of insumos and contractors on data rows.
 void NombrarHcentros(Cuadricula& grilla, int modo);
 
+// ---- Employee history (Hempleados) ------------------------------------------------------
+
+inline constexpr int PrimerModoHempleados = 55;  // 55 by date, 56 insumo, 57 kind of document
+
+DefinicionListado ListadoHempleados(const QString& ruta, int modo, bool frentes);
+// Kind words, insumo names on data rows, "[code]" and the full name on employee rows.
+void NombrarHempleados(Cuadricula& grilla);
+
+// ---- Supplier history (Hproveedores) ------------------------------------------------------
+
+inline constexpr int PrimerModoHproveedores = 12;  // 12 by date, 13 insumo, 14 kind with subtotals
+
+DefinicionListado ListadoHproveedores(const QString& ruta, int modo, bool verPrecios);
+// Insumo names on data rows, the supplier's company on its rows, kind words.
+void NombrarHproveedores(Cuadricula& grilla, int modo);
+
 }  // namespace velmara

@@ -77,6 +77,16 @@ void ClickHistorialCentros() {
   MostrarHcentros(nullptr);
 }
 
+void ClickHistorialEmpleados() {
+  if (!PrepararHistorialMaestro(HistorialEmpleados)) return;
+  MostrarHempleados();
+}
+
+void ClickHistorialProveedores() {
+  if (!PrepararHistorialMaestro(HistorialProveedores)) return;
+  MostrarHproveedores();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -113,6 +123,8 @@ void AbrirHistorialDesdeInforme(const QString& palabra) {
 void RegistrarMenusHistoriales() {
   EnganchesInforme().AbrirHistorial = [](const QString& palabra) { AbrirHistorialDesdeInforme(palabra); };
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(0)"), [] { ClickHistorialInsumos(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(1)"), [] { ClickHistorialEmpleados(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(2)"), [] { ClickHistorialProveedores(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(3)"), [] { ClickHistorialCentros(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
 }

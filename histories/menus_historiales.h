@@ -15,6 +15,9 @@ namespace velmara {
 // "&Historial de Insumos" (Ctrl+H) and "Historial de &Centros".
 void ClickHistorialInsumos();
 void ClickHistorialCentros();
+// "Historial de &Empleados" and "Historial de Proveedore&s".
+void ClickHistorialEmpleados();
+void ClickHistorialProveedores();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 

@@ -107,7 +107,17 @@ void VentanaHistorial::DisponerControles() {
   }
   // The period under the caption, centred on the second row of tools.
   QLabel* periodo = lblPeriodo();
+  // Small print, and smaller still where the dates would reach the second row's tools.
+  QFont f = periodo->font();
+  f.setPointSizeF(8.25);
+  periodo->setFont(f);
   periodo->adjustSize();
+  const int libre = t[kBotonElegir - 1].left - 4 - Label1()->x();
+  while (periodo->width() > libre && f.pointSizeF() > 6) {
+    f.setPointSizeF(f.pointSizeF() - 0.25);
+    periodo->setFont(f);
+    periodo->adjustSize();
+  }
   const int altoBoton = imgTool(kBotonElegir)->height();
   periodo->move(Label1()->x(), t[kBotonElegir - 1].top + (altoBoton - periodo->height()) / 2);
   // The boxes beside a tool: top half their height below the tool's.
@@ -178,6 +188,7 @@ void VentanaHistorial::ElegirRegistros() {
   ListaColumnaEditor l = ListaDelCatalogo(datos_.Lista);
   l.NumeroVentana = datos_.NumeroVentanaLista;
   l.PosicionMarca = PosicionMarcaHistorial(datos_.Tipo);
+  if (datos_.AjustarLista) datos_.AjustarLista(l);
   PosicionLista* posicion = datos_.Posicion ? &(ValoresInformes().*(datos_.Posicion)) : nullptr;
   if (!ElegirMarcados(l, this, posicion)) return;
   Reconstruir();
@@ -340,6 +351,82 @@ void Hcentros::AbrirDocumentoRenglon() {
   AbrirDocumentoFila(grilla_, 6, palabra);
 }
 
+// ---- Hempleados and Hproveedores ------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHempleados() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hempleados");
+  d.EntradaTitulo = 4;
+  d.TituloPredeterminado = "HISTORIAL DE EMPLEADOS";
+  d.Tipo = HistorialEmpleados;
+  d.Tira = QStringLiteral("tools6");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Insumo [Ctrl+2] "),
+                     QStringLiteral(" Tipo de Documento [Ctrl+3] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHempleados;
+  d.TooltipElegir = QStringLiteral(" Elegir [Ctrl+Tab] ");
+  d.AnchoMinimo = 570;
+  d.ContextoAyuda = 30;
+  d.Lista = ListaEstandar::Empleados;
+  d.NumeroVentanaLista = 31;
+  d.Posicion = &ValoresMenusInformes::VentanaEmpleados;
+  return d;
+}
+
+DatosHistorial DatosHproveedores() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hproveedores");
+  d.EntradaTitulo = 5;
+  d.TituloPredeterminado = "HISTORIAL DE PROVEEDORES";
+  d.Tipo = HistorialProveedores;
+  d.Tira = QStringLiteral("tools6");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Insumo [Ctrl+2] "),
+                     QStringLiteral(" Tipo de Documento [Ctrl+3] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHproveedores;
+  d.TooltipElegir = QStringLiteral(" Elegir Proveedores [Ctrl+Tab] ");
+  d.AnchoMinimo = 500;
+  d.ContextoAyuda = 31;
+  d.Lista = ListaEstandar::Proveedores;
+  d.NumeroVentanaLista = 33;
+  d.Posicion = &ValoresMenusInformes::VentanaProveedores;
+  d.AjustarLista = [](ListaColumnaEditor& l) {
+    l.Titulo = QStringLiteral(" Proveedores/Contratistas ");
+    if (l.Columnas.size() >= 2) l.Columnas[1].Ancho = 200;
+  };
+  return d;
+}
+
+}  // namespace
+
+Hempleados::Hempleados(QWidget* padre) : VentanaHistorial(DatosHempleados(), padre) {
+  ControlFranja frentes = CasillaJuntoA(QStringLiteral("chkFrentes"), QStringLiteral("&Frentes"), kBotonPeriodo);
+  frentes.Tooltip = kTooltipFrentes;
+  frentes.Opcion = &OpcionesInformes::FrentesEmpleados;
+  def_.Controles.push_back(frentes);
+  def_.Listado = [this] {
+    return ListadoHempleados(Historiales().RutaHistorialActual, NumeroListado(),
+                             chkFrentes()->isChecked() && HayFrentes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 5;
+    NombrarHempleados(grilla_);
+  };
+  def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 4, grilla_.TextMatrix(grilla_.Row(), 2).trimmed()); };
+  Casilla(QStringLiteral("chkFrentes"))->setEnabled(HayFrentes());
+}
+
+Hproveedores::Hproveedores(QWidget* padre) : VentanaHistorial(DatosHproveedores(), padre) {
+  def_.Listado = [this] {
+    return ListadoHproveedores(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 7;
+    NombrarHproveedores(grilla_, NumeroListado());
+  };
+  def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 6, grilla_.TextMatrix(grilla_.Row(), 5).trimmed()); };
+}
+
 // ---- Opening --------------------------------------------------------------------------------
 
 namespace {
@@ -361,6 +448,10 @@ V* MostrarHistorial(QWidget* origen) {
 
 Hinsumos* MostrarHinsumos() { return MostrarHistorial<Hinsumos>(nullptr); }
 Hcentros* MostrarHcentros(QWidget* origen) { return MostrarHistorial<Hcentros>(origen); }
+Hempleados* MostrarHempleados() { return MostrarHistorial<Hempleados>(nullptr); }
+Hproveedores* MostrarHproveedores() { return MostrarHistorial<Hproveedores>(nullptr); }
+Hempleados* VentanaHempleadosAbierta() { return VentanaInformeAbierta<Hempleados>(); }
+Hproveedores* VentanaHproveedoresAbierta() { return VentanaInformeAbierta<Hproveedores>(); }
 Hinsumos* VentanaHinsumosAbierta() { return VentanaInformeAbierta<Hinsumos>(); }
 Hcentros* VentanaHcentrosAbierta() { return VentanaInformeAbierta<Hcentros>(); }
 

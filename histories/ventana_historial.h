@@ -35,6 +35,8 @@ struct DatosHistorial {
   ListaEstandar Lista = ListaEstandar::Insumos;
   int NumeroVentanaLista = 0;
   PosicionLista ValoresMenusInformes::*Posicion = nullptr;
+  // What the window's list has of its own (its title, widths), applied to the catalogue's.
+  std::function<void(ListaColumnaEditor&)> AjustarLista;
   // Back to the report window that opened it (Hcentros); otherwise always to the main window.
   bool VuelveAlInforme = false;
 };
@@ -106,11 +108,30 @@ class Hcentros : public VentanaHistorial {
   void AbrirDocumentoRenglon();
 };
 
+// "Historial de Empleados": modes 55 (at opening), 56 and 57, quantities only.
+class Hempleados : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hempleados(QWidget* padre = nullptr);
+  QCheckBox* chkFrentes() { return Casilla(QStringLiteral("chkFrentes")); }
+};
+
+// "Historial de Proveedores": modes 12 (at opening), 13 and 14 (subtotals by kind).
+class Hproveedores : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hproveedores(QWidget* padre = nullptr);
+};
+
 // Show the window modeless over `origen` (a report window, disabled meanwhile by the
 // caller) or, with none, over the disabled main window.
 Hinsumos* MostrarHinsumos();
 Hcentros* MostrarHcentros(QWidget* origen);
+Hempleados* MostrarHempleados();
+Hproveedores* MostrarHproveedores();
 Hinsumos* VentanaHinsumosAbierta();
 Hcentros* VentanaHcentrosAbierta();
+Hempleados* VentanaHempleadosAbierta();
+Hproveedores* VentanaHproveedoresAbierta();
 
 }  // namespace velmara

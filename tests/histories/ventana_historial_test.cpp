@@ -17,6 +17,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
+#include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
 #include "shell/tiras_imagenes.h"
 #include "tests/documents/almacen_prueba.h"
@@ -77,6 +78,12 @@ class VentanaHistorialPrueba : public AlmacenPrueba {
       if (Celda(g, f, col) == texto) return f;
     return -1;
   }
+  // The program's colours where a picture of the window is asked for (VELMARA_CAPTURAS).
+  static void ColoresDeCaptura() {
+    if (qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) return;
+    ConfiguracionPredeterminada();
+    Config().DecimalesDinero = 2;
+  }
   static void Operador(bool verPrecios) {
     Permisos().NivelAcceso = -1;
     for (auto& fila : Permisos().MatrizPermisos) fila.fill(-1);
@@ -88,6 +95,7 @@ class VentanaHistorialPrueba : public AlmacenPrueba {
 // it "[INSUFIC]" and a negative balance; a transfer 0.001 above it "[INSUFIC]" and the
 // balance kept. The mark travels on to the next insumo's heading row.
 TEST_F(VentanaHistorialPrueba, HinsumosSaldoEInsuficiente) {
+  ColoresDeCaptura();
   Preparar(HistorialInsumos);
   Hinsumos v;
   v.CargarHistorial();
@@ -110,6 +118,11 @@ TEST_F(VentanaHistorialPrueba, HinsumosSaldoEInsuficiente) {
   EXPECT_EQ(Celda(g, t1, 1), QStringLiteral("TRASLADO"));
   EXPECT_EQ(Celda(g, t1, 6), QStringLiteral("5 [INSUFIC]"));
   EXPECT_EQ(g.FixedCols(), 1);
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) {
+    v.show();
+    QCoreApplication::processEvents();
+    Capturar(v, QStringLiteral("hinsumos_modo9.png"));
+  }
   // The other modes name kinds and imputations too.
   v.ElegirModo(11);
   const int s = Fila(v.Grilla(), 6, QStringLiteral("X2"));
@@ -151,6 +164,7 @@ TEST_F(VentanaHistorialPrueba, HerramientasSinCambioNoEscriben) {
   Preparar(HistorialInsumos);
   Hinsumos v;
   v.CargarHistorial();
+  v.show();
   const std::string trabajo = LeerBytes(RutasAlmacen().RutaHistorialInsumos);
   const std::string cabecera = LeerBytes(RutasAlmacen().RutaPrincipal);
   const int veces = v.VecesListado();
@@ -158,6 +172,7 @@ TEST_F(VentanaHistorialPrueba, HerramientasSinCambioNoEscriben) {
     auto* p = dynamic_cast<PeriodoDlg*>(&d);
     ASSERT_NE(p, nullptr);
     p->Listas(0).Mostrar(QStringLiteral("20240201"));
+    Capturar(*p, QStringLiteral("hinsumos_periodo.png"));
     p->ClickCancelar();
   });
   QKeyEvent ctrlI(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
@@ -229,6 +244,7 @@ TEST_F(VentanaHistorialPrueba, DerechoDePreciosEnHinsumosNoEnHcentros) {
 // The cost-centre history names the centre on its heading row, the exit's insumo and
 // the payment's contractor with the contract; totals per centre and in all.
 TEST_F(VentanaHistorialPrueba, HcentrosNombres) {
+  ColoresDeCaptura();
   Preparar(HistorialCentros);
   Hcentros v;
   v.CargarHistorial();
@@ -242,6 +258,11 @@ TEST_F(VentanaHistorialPrueba, HcentrosNombres) {
   const int x1 = Fila(g, 6, QStringLiteral("X1"));
   EXPECT_EQ(Celda(g, x1, 5), QStringLiteral("SALIDA"));
   EXPECT_EQ(Celda(g, x1, 0), QStringLiteral("INSUMO I1 [UND]"));
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) {
+    v.show();
+    QCoreApplication::processEvents();
+    Capturar(v, QStringLiteral("hcentros_modo7.png"));
+  }
 }
 
 // The hook from a report window: "RESUCENTROS" lists the marked centre over all dates,
@@ -277,6 +298,88 @@ TEST_F(VentanaHistorialPrueba, EngancheDesconocido) {
   EnganchesInforme().AbrirHistorial(QStringLiteral("PLANILLA"));
   EXPECT_TRUE(GuionUsuario::SeMostro(kTextoNoDisponible));
   EXPECT_EQ(VentanaHcentrosAbierta(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The employee history: the employee's row shows "[code]" and the full name, a data
+// row the insumo's description and unit, the kind as a word; "&Frentes" is kept while
+// the store stays open and starts unchecked after another store opens.
+TEST_F(VentanaHistorialPrueba, HempleadosNombresYFrentes) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string e1 = NuevoEmpleado("E1");
+  FijarCampo(e1, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Apellidos), "PEREZ");
+  FijarByte(e1, RegEmpleado::PosMarcaEnUso, 'M');
+  Agregar(r.RutaEmpleados, RegEmpleado::Largo, e1);
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+          NuevoDocumento("S1", "20240110", {{"I1", "2", "5", "", ""}}, "", "E1"));
+  ASSERT_TRUE(EscribirBytes(r.RutaFrentes, std::string("F1") + std::string(18, ' ')));
+  CargarIndicesAlmacen(false);
+  DesdeHistorial(HistorialEmpleados) = QStringLiteral("20240101");
+  HastaHistorial(HistorialEmpleados) = QStringLiteral("20241231");
+  Preparar(HistorialEmpleados);
+  {
+    Hempleados v;
+    v.CargarHistorial();
+    const Cuadricula& g = v.Grilla();
+    const int s1 = Fila(g, 4, QStringLiteral("S1"));
+    ASSERT_GT(s1, 0);
+    EXPECT_EQ(Celda(g, s1, 1), QStringLiteral("INSUMO I1 [UND]"));
+    EXPECT_EQ(Celda(g, s1, 2), QStringLiteral("SOLICITUD"));
+    EXPECT_EQ(Celda(g, s1 - 1, 0), QStringLiteral("[E1]"));
+    EXPECT_EQ(Celda(g, s1 - 1, 1), QStringLiteral("EMPLEADO E1 PEREZ"));
+    EXPECT_TRUE(v.chkFrentes()->isEnabled());
+    EXPECT_FALSE(v.chkFrentes()->isChecked());
+    v.chkFrentes()->click();
+    EXPECT_EQ(g.Cols(), 6);
+    v.close();
+  }
+  {
+    Hempleados v;
+    v.CargarHistorial();
+    EXPECT_TRUE(v.chkFrentes()->isChecked());
+    EXPECT_EQ(v.Grilla().Cols(), 6);
+    v.close();
+  }
+  IniciarOpcionesInformes();
+  Hempleados v;
+  v.CargarHistorial();
+  EXPECT_FALSE(v.chkFrentes()->isChecked());
+  EXPECT_EQ(v.Grilla().Cols(), 5);
+}
+
+// The supplier history: the company on the supplier's rows; by kind a subtotal of Valor T
+// closes each group; without the price right the values and subtotals stay empty.
+TEST_F(VentanaHistorialPrueba, HproveedoresSubtotalesYPrecios) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string p1 = NuevoProveedor("P2");
+  FijarByte(p1, RegProveedor::PosMarcaEnUso, 'M');
+  Agregar(r.RutaProveedores, RegProveedor::Largo, p1);
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O1", "20240110", {{"I1", "2", "5", "", ""}}, "", "P2"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("E1", "20240111", {{"I1", "2", "5", "", ""}}, "", "P2"));
+  CargarIndicesAlmacen(false);
+  DesdeHistorial(HistorialProveedores) = QStringLiteral("20240101");
+  HastaHistorial(HistorialProveedores) = QStringLiteral("20241231");
+  Preparar(HistorialProveedores);
+  for (bool ver : {true, false}) {
+    Operador(ver);
+    Hproveedores v;
+    v.CargarHistorial();
+    v.ElegirModo(14);
+    const Cuadricula& g = v.Grilla();
+    const int o1 = Fila(g, 6, QStringLiteral("O1"));
+    ASSERT_GT(o1, 0);
+    EXPECT_EQ(Celda(g, o1, 5), QStringLiteral("ORDEN"));
+    EXPECT_EQ(Celda(g, o1, 0), QStringLiteral("INSUMO I1 [UND]"));
+    EXPECT_GT(Fila(g, 0, QStringLiteral("PROVEEDOR P2")), 0);
+    // The order's subtotal follows it.
+    EXPECT_EQ(Celda(g, o1 + 1, 4), ver ? QStringLiteral("10.00") : QString()) << ver;
+    EXPECT_EQ(Celda(g, o1, 4).isEmpty(), !ver);
+  }
 }
 
 }  // namespace
