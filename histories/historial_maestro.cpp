@@ -1,5 +1,7 @@
 #include "histories/historial_maestro.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
@@ -8,6 +10,7 @@
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
+#include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -677,6 +680,93 @@ void NombrarHproveedores(Cuadricula& g, int modo) {
       if (!p.empty()) g.TextMatrix(fila, 0, Texto(p, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa)));
     }
     g.TextMatrix(fila, 5, PalabraTipoDocumento(g.TextMatrix(fila, 5)));
+  }
+}
+
+DefinicionListado ListadoHtraslados(const QString& ruta, int modo, bool verPrecios) {
+  DefinicionListado l;
+  l.Ruta = ResolverNombre(ruta);
+  l.LargoRegistro = RegHistorialMaestro::Largo;
+  l.Titulo = QStringLiteral(" Historial de Traslados/Ingresos ");
+  l.Campos = CamposHistorial(" Doc. Original ", " Empleado ", " Insumo ", 1, verPrecios);
+  l.Campos.push_back({RegHistorialMaestro::FrenteTraslados.inicio, RegHistorialMaestro::FrenteTraslados.largo,
+                      {QStringLiteral(" Almacen ")}});
+  if (modo == PrimerModoHtraslados) {
+    l.Orden = {4, 6, 5};
+    l.Grupos = {4};
+    l.Visibles = {6, 7, 8, 9, 5, 1, 4, 10};
+  } else if (modo == PrimerModoHtraslados + 1) {
+    l.Orden = {6, 4, 5};
+    l.Grupos = {6};
+    l.Visibles = {4, 7, 8, 9, 5, 1, 6, 10};
+  } else {
+    l.Orden = {5, 4, 6};
+    l.Grupos = {5};
+    l.Visibles = {4, 6, 7, 8, 9, 1, 10, 5};
+  }
+  return l;
+}
+
+int ColumnaTipoHtraslados(int modo) { return modo == PrimerModoHtraslados + 2 ? 7 : 4; }
+
+QString NombreOtroAlmacen(const QString& base) {
+  QString ruta = base.trimmed();
+  if (ruta.isEmpty()) return {};
+  ruta.replace(u'\\', u'/');
+  const QString cabecera = ResolverNombre(ruta + QStringLiteral(".CAO"));
+  const QFileInfo info(cabecera);
+  if (!info.isFile()) return {};
+  QFile f(cabecera);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  // Two lines at most: the version and the work's name.
+  QByteArray linea;
+  for (int i = 0; i < 2; ++i) {
+    linea = f.readLine(4096);
+    if (linea.isEmpty() && f.atEnd() && i < 1) return {};
+  }
+  while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
+  if (linea.trimmed().isEmpty()) return {};
+  return DeCp1252(std::string_view(linea.constData(), size_t(linea.size())));
+}
+
+namespace {
+
+QString NombreInsumo(const QString& codigo) {
+  const std::string i = RegistroMaestro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, codigo);
+  if (i.empty()) return codigo;
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  return Texto(i, d.Campo(RegInsumo::Descripcion)) + QStringLiteral(" [") + Texto(i, d.Campo(RegInsumo::Unidad)) + u']';
+}
+
+QString PalabraTraslado(const QString& digito) {
+  const QString d = digito.trimmed();
+  if (d == QLatin1String("3")) return QStringLiteral("INGRESO");
+  if (d == QLatin1String("6")) return QStringLiteral("TRASLADO");
+  return digito;
+}
+
+}  // namespace
+
+void NombrarHtraslados(Cuadricula& g, int modo) {
+  const int colTipo = ColumnaTipoHtraslados(modo);
+  const int colAlmacen = modo == PrimerModoHtraslados + 2 ? 6 : 7;
+  for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+    if (g.TextMatrix(fila, 1).trimmed().isEmpty()) {
+      const QString grupo = g.TextMatrix(fila, 0);
+      if (grupo.trimmed().isEmpty()) continue;
+      if (modo == PrimerModoHtraslados)
+        g.TextMatrix(fila, 0, QString::fromStdString(FormatearFecha(grupo.trimmed().toStdString(), "/")));
+      else if (modo == PrimerModoHtraslados + 1)
+        g.TextMatrix(fila, 0, NombreInsumo(grupo));
+      else
+        g.TextMatrix(fila, 0, PalabraTraslado(grupo));
+      continue;
+    }
+    g.TextMatrix(fila, colTipo, PalabraTraslado(g.TextMatrix(fila, colTipo)));
+    if (modo == PrimerModoHtraslados) g.TextMatrix(fila, 0, NombreInsumo(g.TextMatrix(fila, 0)));
+    if (modo == PrimerModoHtraslados + 2) g.TextMatrix(fila, 1, NombreInsumo(g.TextMatrix(fila, 1)));
+    const QString almacen = NombreOtroAlmacen(g.TextMatrix(fila, colAlmacen));
+    if (!almacen.isEmpty()) g.TextMatrix(fila, colAlmacen, almacen);
   }
 }
 

@@ -115,4 +115,18 @@ DefinicionListado ListadoHproveedores(const QString& ruta, int modo, bool verPre
 // Insumo names on data rows, the supplier's company on its rows, kind words.
 void NombrarHproveedores(Cuadricula& grilla, int modo);
 
+// ---- Transfers and receipts (Htraslados) ------------------------------------------------
+
+inline constexpr int PrimerModoHtraslados = 60;  // 60 by date, 61 insumo, 62 kind of document
+
+DefinicionListado ListadoHtraslados(const QString& ruta, int modo, bool verPrecios);
+// Kind words, insumo names, dates of the date rows, and the other store by its work's
+// name (line 2 of its header) where that header can be read.
+void NombrarHtraslados(Cuadricula& grilla, int modo);
+// The grid columns of the kind and of the other store in the mode.
+int ColumnaTipoHtraslados(int modo);
+// Line 2 of the header of the store at `base` (a path without extension, "\" read as
+// "/"); empty when that header is not a readable file or its line 2 is blank.
+QString NombreOtroAlmacen(const QString& base);
+
 }  // namespace velmara

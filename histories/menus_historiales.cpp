@@ -39,11 +39,17 @@ bool PrepararHistorialMaestro(int tipo) {
     MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
     return false;
   }
-  const QStringList fuentes = FuentesHistorialMaestro();
+  // The transfers' history reads receipts and transfers only; the others every movement.
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const bool traslados = tipo == HistorialTraslados;
+  const QStringList fuentes =
+      traslados ? QStringList{r.RutaIngresos, r.RutaTraslados} : FuentesHistorialMaestro();
   bool hay = false;
   for (const QString& f : fuentes) hay = hay || ExisteArchivo(ResolverNombre(f));
   if (!hay) {
-    MsgBox(TextoAviso(AvisoInforme::N7), Msg::Informacion);
+    MsgBox(traslados ? QStringLiteral("No hay registrado ningún Trasalado o Ingreso\ren el almacén.\r")
+                     : TextoAviso(AvisoInforme::N7),
+           Msg::Informacion);
     return false;
   }
   EstadoHistoriales& e = Historiales();
@@ -87,6 +93,11 @@ void ClickHistorialProveedores() {
   MostrarHproveedores();
 }
 
+void ClickHistorialTraslados() {
+  if (!PrepararHistorialMaestro(HistorialTraslados)) return;
+  MostrarHtraslados();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -126,6 +137,7 @@ void RegistrarMenusHistoriales() {
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(1)"), [] { ClickHistorialEmpleados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(2)"), [] { ClickHistorialProveedores(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(3)"), [] { ClickHistorialCentros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialTraslados"), [] { ClickHistorialTraslados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
 }
 

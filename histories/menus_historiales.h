@@ -18,6 +18,8 @@ void ClickHistorialCentros();
 // "Historial de &Empleados" and "Historial de Proveedore&s".
 void ClickHistorialEmpleados();
 void ClickHistorialProveedores();
+// "Historial Traslados/Ingresos".
+void ClickHistorialTraslados();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 

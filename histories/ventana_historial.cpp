@@ -427,6 +427,43 @@ Hproveedores::Hproveedores(QWidget* padre) : VentanaHistorial(DatosHproveedores(
   def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 6, grilla_.TextMatrix(grilla_.Row(), 5).trimmed()); };
 }
 
+// ---- Htraslados -----------------------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHtraslados() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Htraslados");
+  d.TituloPredeterminado = "Historial de Traslados/Ingresos";
+  d.Tipo = HistorialTraslados;
+  d.Tira = QStringLiteral("tools6");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Insumo [Ctrl+2] "),
+                     QStringLiteral(" Tipo de Documento [Ctrl+3] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHtraslados;
+  d.TooltipElegir = QStringLiteral(" Elegir Insumos [Ctrl+Tab] ");
+  d.AnchoMinimo = 500;
+  d.ContextoAyuda = 31;
+  d.Lista = ListaEstandar::Insumos;
+  d.NumeroVentanaLista = 32;
+  d.Posicion = &ValoresMenusInformes::VentanaInsumos;
+  return d;
+}
+
+}  // namespace
+
+Htraslados::Htraslados(QWidget* padre) : VentanaHistorial(DatosHtraslados(), padre) {
+  def_.Listado = [this] {
+    return ListadoHtraslados(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 6;
+    NombrarHtraslados(grilla_, NumeroListado());
+  };
+  def_.Profundizar = [this] {
+    AbrirDocumentoFila(grilla_, 5, grilla_.TextMatrix(grilla_.Row(), ColumnaTipoHtraslados(NumeroListado())).trimmed());
+  };
+}
+
 // ---- Opening --------------------------------------------------------------------------------
 
 namespace {
@@ -452,6 +489,8 @@ Hempleados* MostrarHempleados() { return MostrarHistorial<Hempleados>(nullptr); 
 Hproveedores* MostrarHproveedores() { return MostrarHistorial<Hproveedores>(nullptr); }
 Hempleados* VentanaHempleadosAbierta() { return VentanaInformeAbierta<Hempleados>(); }
 Hproveedores* VentanaHproveedoresAbierta() { return VentanaInformeAbierta<Hproveedores>(); }
+Htraslados* MostrarHtraslados() { return MostrarHistorial<Htraslados>(nullptr); }
+Htraslados* VentanaHtrasladosAbierta() { return VentanaInformeAbierta<Htraslados>(); }
 Hinsumos* VentanaHinsumosAbierta() { return VentanaInformeAbierta<Hinsumos>(); }
 Hcentros* VentanaHcentrosAbierta() { return VentanaInformeAbierta<Hcentros>(); }
 

@@ -123,15 +123,24 @@ class Hproveedores : public VentanaHistorial {
   explicit Hproveedores(QWidget* padre = nullptr);
 };
 
+// "Historial de Traslados/Ingresos": modes 60 (at opening), 61 and 62.
+class Htraslados : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Htraslados(QWidget* padre = nullptr);
+};
+
 // Show the window modeless over `origen` (a report window, disabled meanwhile by the
 // caller) or, with none, over the disabled main window.
 Hinsumos* MostrarHinsumos();
 Hcentros* MostrarHcentros(QWidget* origen);
 Hempleados* MostrarHempleados();
 Hproveedores* MostrarHproveedores();
+Htraslados* MostrarHtraslados();
 Hinsumos* VentanaHinsumosAbierta();
 Hcentros* VentanaHcentrosAbierta();
 Hempleados* VentanaHempleadosAbierta();
 Hproveedores* VentanaHproveedoresAbierta();
+Htraslados* VentanaHtrasladosAbierta();
 
 }  // namespace velmara

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QDir>
 #include <QTest>
 
 #include "editor/dialogo_periodo.h"
@@ -13,6 +14,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -380,6 +382,60 @@ TEST_F(VentanaHistorialPrueba, HproveedoresSubtotalesYPrecios) {
     EXPECT_EQ(Celda(g, o1 + 1, 4), ver ? QStringLiteral("10.00") : QString()) << ver;
     EXPECT_EQ(Celda(g, o1, 4).isEmpty(), !ver);
   }
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// Transfers and receipts: the other store named by line 2 of its header; the stored
+// path kept when that store is gone, its line 2 is blank or the path names a folder.
+TEST_F(VentanaHistorialPrueba, HtrasladosOtroAlmacen) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const QString otra = Datos() + QStringLiteral("OTRA"), vacia = Datos() + QStringLiteral("VACIA"),
+                carpeta = Datos() + QStringLiteral("CARPETA");
+  ASSERT_TRUE(EscribirBytes(otra + QStringLiteral(".CAO"), "VELMARA 1.83\r\nEDIFICIO NORTE\r\nDUENO\r\n"));
+  ASSERT_TRUE(EscribirBytes(vacia + QStringLiteral(".CAO"), "VELMARA 1.83\r\n   \r\n"));
+  ASSERT_TRUE(QDir().mkpath(carpeta + QStringLiteral(".CAO")));
+  const std::vector<std::pair<std::string, QString>> casos = {
+      {ACp1252(otra), QStringLiteral("EDIFICIO NORTE")},
+      {ACp1252(Datos() + QStringLiteral("NOESTA")), Datos() + QStringLiteral("NOESTA")},
+      {ACp1252(vacia), vacia},
+      {ACp1252(carpeta), carpeta},
+  };
+  int n = 0;
+  for (const auto& [ruta, esperado] : casos) {
+    std::string ing = NuevoDocumento("N" + std::to_string(++n), "20240110", {{"I1", "1", "5", "", ""}});
+    FijarCampo(ing, RegDocumento::CampoAlmacenTraslado, ruta);
+    Agregar(r.RutaIngresos, RegDocumento::Largo, ing);
+  }
+  DesdeHistorial(HistorialTraslados) = QStringLiteral("20240101");
+  HastaHistorial(HistorialTraslados) = QStringLiteral("20241231");
+  Preparar(HistorialTraslados);
+  Htraslados v;
+  v.CargarHistorial();
+  const Cuadricula& g = v.Grilla();
+  EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral("Historial de Traslados/Ingresos - ")));
+  EXPECT_GT(Fila(g, 0, QStringLiteral("2024/01/10")), 0);
+  for (int i = 0; i < int(casos.size()); ++i) {
+    const int f = Fila(g, 5, QStringLiteral("N%1").arg(i + 1));
+    ASSERT_GT(f, 0);
+    EXPECT_EQ(Celda(g, f, 7), casos[size_t(i)].second) << i;
+    EXPECT_EQ(Celda(g, f, 4), QStringLiteral("INGRESO"));
+    EXPECT_EQ(Celda(g, f, 0), QStringLiteral("INSUMO I1 [UND]"));
+  }
+  // By kind: the kind's rows carry the word, and so does each data row's last column.
+  v.ElegirModo(62);
+  EXPECT_GT(Fila(v.Grilla(), 0, QStringLiteral("INGRESO")), 0);
+  EXPECT_EQ(Celda(v.Grilla(), Fila(v.Grilla(), 5, QStringLiteral("N1")), 7), QStringLiteral("INGRESO"));
+  // Without the price right the values stay empty.
+  Operador(false);
+  v.ElegirModo(61);
+  const int f = Fila(v.Grilla(), 5, QStringLiteral("N1"));
+  EXPECT_TRUE(Celda(v.Grilla(), f, 2).isEmpty());
+  EXPECT_TRUE(Celda(v.Grilla(), f, 3).isEmpty());
 }
 
 }  // namespace
