@@ -14,6 +14,7 @@
 #include "documents/sesion_documento.h"
 #include "documents/ventanas/ventana_documento.h"
 #include "editor/calendario.h"
+#include "histories/menus_historiales.h"
 #include "masters/puc.h"
 #include "masters/registro_maestros.h"
 #include "platform/dialogo_archivo.h"
@@ -120,6 +121,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusPresupuesto();
   // "&Gráficos": the eleven charts of the store and of the linked budget.
   RegistrarMenusGraficos();
+  // "&Historiales": the master histories, their hook for the report windows, and the purge.
+  RegistrarMenusHistoriales();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
   ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "kernel/archivos.h"
+#include "kernel/permisos.h"
 #include "kernel/rutas.h"
 
 namespace velmara {
@@ -170,6 +171,8 @@ bool ArchivoTrabajoVencido(const QString& trabajo, const QStringList& fuentes) {
 bool HayInsumos() { return Tamano(RutasAlmacen().RutaInsumos) >= 400; }
 bool HayCentros() { return Tamano(RutasAlmacen().RutaCentros) >= 300; }
 bool HayContratistas() { return Tamano(RutasAlmacen().RutaProveedores) >= 500; }
+
+bool PuedeVerPreciosInformes() { return TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios); }
 
 QStringList FuentesInventario() {
   const TablaRutasAlmacen& r = RutasAlmacen();

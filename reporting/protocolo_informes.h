@@ -47,6 +47,10 @@ bool HayInsumos();
 bool HayCentros();
 bool HayContratistas();
 
+// The money columns of listings and histories: shown to the administrator and to an
+// operator with "Ver precios, impuestos, desctos." of "Informes Almacén".
+bool PuedeVerPreciosInformes();
+
 // The sources of the inventory and of the movement summary: .ODC .ING .EDA .SDA .TRA .ISU.
 QStringList FuentesInventario();
 

@@ -5,7 +5,8 @@
 # 7 cells), the real analyses and the breakdown (tools13f.bmp, tools13o.bmp, 7 cells),
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # and the pending documents (tools18f.bmp, tools18o.bmp, 6 cells), the movement extract,
-# the special report and the periodic summary (tools6f.bmp, tools6o.bmp, 9 cells), resources
+# the special report, the periodic summary and the master histories (tools6f.bmp,
+# tools6o.bmp, 9 cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells), resources
 # versus insumos (tools10f.bmp, tools10o.bmp, 7 cells), the equivalent consumption
 # (tools29f.bmp, tools29o.bmp, 9 cells), the insumo summary (tools21f.bmp, tools21o.bmp,
 # 7 cells), the chart window (toolsgf.bmp, toolsgo.bmp, 5 cells), the equipment exits
@@ -144,18 +145,6 @@ celda v5 letra "Letra"
 celda v6 ayuda "Ayuda"
 tira tools18 v1 v2 v3 v4 v5 v6
 
-# The movement extract and the special report: three sort orders, period, insumo choice
-# (hidden), find, print, font, help.
-celda x1 - "Fecha" "Insumo"
-celda x2 - "Insumo" "Tipo"
-celda x3 - "Tipo" "Fecha"
-celda x4 periodo "Período"
-celda x5 elegir "Elegir"
-celda x6 buscar "Buscar"
-celda x7 imprimir "Imprimir"
-celda x8 letra "Letra"
-celda x9 ayuda "Ayuda"
-tira tools6 x1 x2 x3 x4 x5 x6 x7 x8 x9
 
 # Resources versus insumos and the supply plan: three sort orders, find, print, font, help.
 celda r1 - "Grupo" "Insumo"
@@ -253,3 +242,20 @@ tira tools22 w1 w2 w3 g_buscar g_imprimir g_letra g_ayuda
 celda f1 - "Fecha"
 celda f2 - "Proveedor"
 tira tools28 f1 f2 g_buscar g_imprimir g_letra g_ayuda
+
+# The insumo history (tools5) and the master histories, the movement extract, the special
+# report and the periodic summary (tools6): three sort orders, the
+# period, the choice, find, print, font, help.
+celda h1 - "Fecha"
+celda h2 - "Tipo"
+celda h3 - "Imputación"
+celda h4 periodo "Período"
+celda h5 elegir "Insumos"
+celda h6 buscar "Buscar"
+celda h7 imprimir "Imprimir"
+celda h8 letra "Letra"
+celda h9 ayuda "Ayuda"
+tira tools5 h1 h2 h3 h4 h5 h6 h7 h8 h9
+celda m2 - "Insumo"
+celda m5 elegir "Elegir"
+tira tools6 h1 m2 h2 h4 m5 h6 h7 h8 h9

@@ -1,0 +1,144 @@
+#include "histories/menus_historiales.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QPointer>
+
+#include "histories/historial_maestro.h"
+#include "histories/ventana_historial.h"
+#include "kernel/archivos.h"
+#include "kernel/avance.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+#include "histories/estado_historiales.h"
+#include "platform/mensajes.h"
+#include "reporting/protocolo_informes.h"
+#include "reporting/ventana_informe.h"
+#include "shell/menus_logica.h"
+#include "shell/velmaraf.h"
+
+namespace velmara {
+
+namespace {
+
+// The history's work file built, the user told when it failed.
+bool GenerarMostrando(int tipo, bool todasFechas) {
+  ResultadoHistorial r;
+  {
+    PunteroEspera espera;
+    r = GenerarHistorialMaestro(tipo, todasFechas, &AvanceProceso());
+  }
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
+  return r.Correcto;
+}
+
+// The steps of a master-history entry: the checks in order, the kind and its work file,
+// the rebuild question when the file is stale; false when the window must not open.
+bool PrepararHistorialMaestro(int tipo) {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return false;
+  }
+  // The transfers' history reads receipts and transfers only; the others every movement.
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const bool traslados = tipo == HistorialTraslados;
+  const QStringList fuentes =
+      traslados ? QStringList{r.RutaIngresos, r.RutaTraslados} : FuentesHistorialMaestro();
+  bool hay = false;
+  for (const QString& f : fuentes) hay = hay || ExisteArchivo(ResolverNombre(f));
+  if (!hay) {
+    MsgBox(traslados ? QStringLiteral("No hay registrado ningún Trasalado o Ingreso\ren el almacén.\r")
+                     : TextoAviso(AvisoInforme::N7),
+           Msg::Informacion);
+    return false;
+  }
+  EstadoHistoriales& e = Historiales();
+  e.TipoHistorial = tipo;
+  e.RutaHistorialActual = RutaHistorialMaestro(tipo);
+  QStringList resueltas;
+  for (const QString& f : fuentes) resueltas << ResolverNombre(f);
+  if (ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas)) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Historial");
+    l.V = QStringLiteral("documentos grabados");
+    l.titulo = QStringLiteral("Reconstruir Historial");
+    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
+      return false;
+    if (!GenerarMostrando(tipo, false)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ClickHistorialInsumos() {
+  if (!PrepararHistorialMaestro(HistorialInsumos)) return;
+  MostrarHinsumos();
+}
+
+void ClickHistorialCentros() {
+  if (!PrepararHistorialMaestro(HistorialCentros)) return;
+  Historiales().VentanaOrigenHistorial.clear();
+  MostrarHcentros(nullptr);
+}
+
+void ClickHistorialEmpleados() {
+  if (!PrepararHistorialMaestro(HistorialEmpleados)) return;
+  MostrarHempleados();
+}
+
+void ClickHistorialProveedores() {
+  if (!PrepararHistorialMaestro(HistorialProveedores)) return;
+  MostrarHproveedores();
+}
+
+void ClickHistorialTraslados() {
+  if (!PrepararHistorialMaestro(HistorialTraslados)) return;
+  MostrarHtraslados();
+}
+
+void ClickPurgarInformes() {
+  const QString texto = QStringLiteral(
+      "La purga elimina todos los informes generados\r"
+      "con anterioridad para corregir eventuales\r"
+      "errores causados por fallas eléctricas, datos\r"
+      "inconsistentes o circunstacias no previstas.\r"
+      "\r"
+      "Desea ejecutar la purga de informes?\r");
+  if (MsgBox(texto, Msg::SiNo | Msg::Pregunta, QStringLiteral("Purgar informes")) != RespSi) return;
+  PunteroEspera espera;
+  EliminarArchivosTrabajo(1);
+}
+
+void AbrirHistorialDesdeInforme(const QString& palabra) {
+  // The report windows that open the cost-centre history of their row.
+  static const QString kCentros[] = {QStringLiteral("IVSC"), QStringLiteral("RESUCENTROS"),
+                                     QStringLiteral("RESUPAGOSC")};
+  if (std::find(std::begin(kCentros), std::end(kCentros), palabra) == std::end(kCentros)) {
+    AvisarNoDisponible();
+    return;
+  }
+  // The window that called: the one active now.
+  const QPointer<QWidget> origen = QApplication::activeWindow();
+  EstadoHistoriales& e = Historiales();
+  e.TipoHistorial = HistorialCentros;
+  e.RutaHistorialActual = RutaHistorialMaestro(HistorialCentros);
+  if (!GenerarMostrando(HistorialCentros, true)) return;
+  VentanasDatos().AbiertoDesdeInforme = true;
+  e.VentanaOrigenHistorial = palabra;
+  if (origen) origen->setEnabled(false);
+  MostrarHcentros(origen);
+}
+
+void RegistrarMenusHistoriales() {
+  EnganchesInforme().AbrirHistorial = [](const QString& palabra) { AbrirHistorialDesdeInforme(palabra); };
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(0)"), [] { ClickHistorialInsumos(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(1)"), [] { ClickHistorialEmpleados(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(2)"), [] { ClickHistorialProveedores(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(3)"), [] { ClickHistorialCentros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialTraslados"), [] { ClickHistorialTraslados(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
+}
+
+}  // namespace velmara
