@@ -78,9 +78,12 @@ std::string_view Recortar(std::string_view s) {
   return s;
 }
 
-// The value of table column k for a line's values: trimmed, unquoted, control characters blanked.
-std::string ValorImportado(const std::string& valor) {
-  return ReemplazarCaracteresNoImprimibles(QuitarComillas(valor));
+// A value as it is imported: trimmed and without enclosing double quotes, again while it
+// starts and ends with one (a lone quote leaves nothing).
+std::string_view ValorImportado(std::string_view v) {
+  v = Recortar(v);
+  while (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() == 1 ? std::string_view() : Recortar(v.substr(1, v.size() - 2));
+  return v;
 }
 
 bool TodoBlancos(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
@@ -177,11 +180,26 @@ std::vector<std::vector<std::string>> TablaMuestraImportacion(const std::vector<
 std::string RegistroDeLinea(std::string_view linea, char separador, const std::vector<ColumnaImportacion>& mapa,
                             const TipoImportacion& tipo) {
   std::string reg = RegistroEnBlanco(tipo.Largo);
-  const std::vector<std::string> valores = DividirLinea(linea, separador);
+  // The line's values as views (no copy per value: a large file has many).
+  thread_local std::vector<std::string_view> valores;
+  valores.clear();
+  for (size_t desde = 0;;) {
+    const size_t fin = linea.find(separador, desde);
+    valores.push_back(linea.substr(desde, fin == std::string_view::npos ? std::string_view::npos : fin - desde));
+    if (fin == std::string_view::npos) break;
+    desde = fin + 1;
+  }
   for (size_t k = 0; k < mapa.size() && k < tipo.Encabezados.size(); ++k) {
     const ColumnaImportacion& c = mapa[k];
     if (!c.Activa || c.Archivo < 1 || size_t(c.Archivo) > valores.size()) continue;
-    FijarCampo(reg, tipo.Encabezados[k].Campo, ValorImportado(valores[size_t(c.Archivo - 1)]));
+    const std::string_view v = ValorImportado(valores[size_t(c.Archivo - 1)]);
+    const CampoRegistro campo = tipo.Encabezados[k].Campo;
+    FijarCampo(reg, campo, v);
+    // Control characters become blanks, in the field only.
+    const size_t desde = size_t(campo.inicio - 1);
+    const size_t hasta = std::min(reg.size(), desde + std::min(v.size(), size_t(campo.largo)));
+    for (size_t i = desde; i < hasta; ++i)
+      if (static_cast<unsigned char>(reg[i]) < 32) reg[i] = ' ';
   }
   return reg;
 }
