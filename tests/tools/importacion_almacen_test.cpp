@@ -167,3 +167,31 @@ TEST_F(ImportacionAlmacenPrueba, Resumen) {
 
 }  // namespace
 }  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A write that fails part way: the records written before stay, the index holds them, and
+// the message names the count.
+TEST_F(ImportacionAlmacenPrueba, FalloDeEscritura) {
+  Almacen().AlmacenActual.clear();  // untitled: no lock file to write under the limit
+  const std::string antes = Ins("1", "CEMENTO", "10");
+  ASSERT_TRUE(EscribirBytes(origen_ + QStringLiteral(".ISU"), Ins("2", "A", "1") + Ins("3", "B", "1") + Ins("4", "C", "1")));
+  for (int fallo = 0; fallo < 3; ++fallo) {
+    SCOPED_TRACE(fallo);
+    ASSERT_TRUE(EscribirBytes(Isu(), antes));
+    GuionUsuario::Limpiar();
+    ConDiscoLleno(rlim_t(1 + fallo) * RegInsumo::Largo, [&] {
+      Correr(1, 1);
+      return 0;
+    });
+    EXPECT_EQ(LeerBytes(Isu()).size(), size_t(1 + fallo) * RegInsumo::Largo);
+    EXPECT_EQ(IndiceContarCodigos(IndicesAlmacen().IndiceInsumos), NumeroRegistro(1 + fallo));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se importaron ") + QString::number(fallo) +
+                                       QStringLiteral(" registros antes del error.")));
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("La importación se realizó exitosamente")));
+  }
+}
+
+}  // namespace
+}  // namespace velmara::prueba

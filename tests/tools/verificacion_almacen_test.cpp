@@ -155,3 +155,19 @@ TEST_F(VerificacionPrueba, Ventana) {
 
 }  // namespace
 }  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The work file is replaced whole or not at all: a write that fails keeps the last one.
+TEST_F(VerificacionPrueba, FalloDeEscrituraConservaElInformeAnterior) {
+  Poblar();
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaVerificacion, "anterior"));
+  const ResultadoVerificacion v = ConDiscoLleno(100, [] { return GenerarVerificacionAlmacen(); });
+  EXPECT_FALSE(v.Correcto);
+  EXPECT_TRUE(v.Error.contains(QStringLiteral("No fue posible grabar el archivo")));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaVerificacion), "anterior");
+}
+
+}  // namespace
+}  // namespace velmara::prueba
