@@ -40,6 +40,7 @@
 #include "tools/respaldo.h"
 #include "tools/desvincula.h"
 #include "tools/importar_zelto.h"
+#include "tools/menus_importar.h"
 #include "tools/restaurar.h"
 #include "tools/saldos_iniciales.h"
 
@@ -89,6 +90,8 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuImportarItems"), [] { ClickImportarItems(); });
   RegistrarOrdenMenu(QStringLiteral("mnuDesvinculados"), [] { ClickDesvinculados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuBorrarSaldosIni"), [] { BorrarSaldosIniciales(); });
+  // Master-data imports from text and from another store, the store summary, the verification.
+  RegistrarMenusImportarVerificar();
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();

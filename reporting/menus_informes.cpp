@@ -96,14 +96,14 @@ void DeshabilitarPrincipal() {
   if (QWidget* p = VentanaPrincipal()) p->setEnabled(false);
 }
 
-bool ReconstruirBajoBloqueo(int modo) {
+bool ReconstruirBajoBloqueo(int modo, int aviso) {
   if (!VerificarProcesosLibres(false)) {
     AvisarBloqueado();
     return false;
   }
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;  // the lock has told the user
-  return EjecutarReconstruccion(modo, -1);
+  return EjecutarReconstruccion(modo, aviso);
 }
 
 bool ConfirmarReconstruccion() {

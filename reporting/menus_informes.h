@@ -37,9 +37,10 @@ void ReiniciarValoresInformes();
 
 // The store rebuild under lock: refused with "Proceso Bloqueado" while another computer
 // or user holds any process of the store; otherwise the whole-store lock is held while
-// the rebuild runs (modo 0 rebuild, -1 movement summary of the chosen period). True
-// when the store was rebuilt.
-bool ReconstruirBajoBloqueo(int modo);
+// the rebuild runs (modo 0 rebuild, -1 movement summary of the chosen period). aviso 0
+// leaves out the notice of exits that found no balance (the caller lists them itself).
+// True when the store was rebuilt.
+bool ReconstruirBajoBloqueo(int modo, int aviso = -1);
 
 // True when the report may go on: nothing to rebuild, or rebuilt after the user agreed.
 bool ConfirmarReconstruccion();

@@ -1,0 +1,276 @@
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+
+#include "kernel/bloqueos.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
+#include "platform/mensajes.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tools/importacion_maestros.h"
+#include "tools/menus_importar.h"
+#include "tools/ventana_importar.h"
+
+namespace velmara::prueba {
+namespace {
+
+class ImportacionTextoPrueba : public AlmacenPrueba {
+ protected:
+  void TearDown() override {
+    AlPrepararImportar() = nullptr;
+    AlmacenPrueba::TearDown();
+  }
+  QString Texto(const std::string& bytes) {
+    const QString ruta = Datos() + QStringLiteral("importar.txt");
+    EXPECT_TRUE(EscribirBytes(ruta, bytes));
+    return ruta;
+  }
+  // The menu entry of the kind with scripted answers: mode, file, preview accepted.
+  int Correr(int tipo, int modo, const QString& archivo) {
+    GuionUsuario::Responder(modo);
+    GuionUsuario::ResponderTexto(archivo);
+    GuionUsuario::Responder(RespAceptar);
+    return ClickImportarTexto(tipo);
+  }
+  static std::vector<std::string> Codigos(const QString& ruta, int largo) {
+    const std::string b = LeerBytes(ruta);
+    std::vector<std::string> c;
+    for (size_t i = 0; i + size_t(largo) <= b.size(); i += size_t(largo)) c.push_back(b.substr(i, 9));
+    return c;
+  }
+  static std::string Ins(const std::string& codigo, const std::string& descripcion) {
+    std::string r = RegistroEnBlanco(RegInsumo::Largo);
+    FijarCampo(r, {1, 9}, codigo);
+    FijarCampo(r, {11, 90}, descripcion);
+    return r;
+  }
+  static QString Isu() { return RutasAlmacen().RutaInsumos; }
+};
+
+// The Part's edge cases of a run with the code column on, as a table: the text, what the
+// insumo file holds before, and the codes after.
+TEST_F(ImportacionTextoPrueba, CasosDeLineas) {
+  struct Caso {
+    const char* nombre;
+    std::string antes;
+    std::string texto;
+    std::vector<std::string> codigos;
+    int escritos;
+  };
+  const std::vector<Caso> casos = {
+      {"primera linea es un dato", "", "CODIGO\tDESCRIPCION\n1\tCEMENTO\n", {"CODIGO   ", "1        "}, 2},
+      {"linea de separadores", "", "\t\t\t\n2\tARENA\n", {"2        "}, 1},
+      {"codigo repetido", "", "5\tA\n5\tA\n5\tB\n", {"5        ", "000000006"}, 2},
+      {"codigo de otro registro", Ins("7", "OTRO"), "7\tA\r\n", {"7        ", "000000008"}, 1},
+      {"igual al guardado", Ins("7", "A"), "7\tA\r\n", {"7        "}, 0},
+      {"1E5 y 12A no cuentan", Ins("1E5", "X") + Ins("12A", "Y") + Ins("3", "Z"), "1E5\tNUEVO\n",
+       {"1E5      ", "12A      ", "3        ", "000000004"}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QFile::remove(Isu());
+    if (!c.antes.empty()) {
+      ASSERT_TRUE(EscribirBytes(Isu(), c.antes));
+    }
+    GuionUsuario::Limpiar();
+    EXPECT_EQ(Correr(1, 1, Texto(c.texto)), c.escritos);
+    EXPECT_EQ(Codigos(Isu(), RegInsumo::Largo), c.codigos);
+    EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("Se importaron exitosamente ") + QString::number(c.escritos) +
+                                     QStringLiteral(" Insumos")),
+              c.escritos > 0);
+    // The store's index of the kind describes the file afterwards.
+    EXPECT_EQ(IndiceContarCodigos(IndicesAlmacen().IndiceInsumos), NumeroRegistro(c.codigos.size()));
+  }
+}
+
+// Fields: a long description is cut to 90, quotes and blanks around them go, a short code
+// is padded, every other byte (the mark too) is a blank; a second run writes nothing.
+TEST_F(ImportacionTextoPrueba, CamposYSegundaCorrida) {
+  const std::string larga(100, 'D');
+  const QString t = Texto("12\t" + larga + "\t  \"KG\"  \t001\tMAT\t5\t7.5\t2\t15\n");
+  EXPECT_EQ(Correr(1, 1, t), 1);
+  std::string esperado = RegistroEnBlanco(RegInsumo::Largo);
+  FijarCampo(esperado, {1, 9}, "12");
+  FijarCampo(esperado, {11, 90}, std::string(90, 'D'));
+  FijarCampo(esperado, {101, 6}, "KG");
+  FijarCampo(esperado, {107, 3}, "001");
+  FijarCampo(esperado, {110, 8}, "MAT");
+  FijarCampo(esperado, {276, 12}, "5");
+  FijarCampo(esperado, {188, 10}, "7.5");
+  FijarCampo(esperado, {288, 12}, "2");
+  FijarCampo(esperado, {300, 12}, "15");
+  EXPECT_EQ(LeerBytes(Isu()), esperado);
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(1, 1, t), 0);
+  EXPECT_EQ(LeerBytes(Isu()), esperado);
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Se importaron")));
+}
+
+// With the code column off every record gets the next code: 13 and 14 after 12.
+TEST_F(ImportacionTextoPrueba, SinColumnaDeCodigo) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("12", "A") + Ins("ABC", "B")));
+  AlPrepararImportar() = [](Importar& w) { w.ClickOtro(1); };
+  EXPECT_EQ(Correr(1, 1, Texto("1\tX\n1\tY\n")), 2);
+  EXPECT_EQ(Codigos(Isu(), RegInsumo::Largo),
+            (std::vector<std::string>{"12       ", "ABC      ", "000000013", "000000014"}));
+}
+
+// Past 999999999 no code is left: the run stops, says so with the count, and keeps what it wrote.
+TEST_F(ImportacionTextoPrueba, SinCodigosLibres) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("999999998", "A")));
+  AlPrepararImportar() = [](Importar& w) { w.ClickOtro(1); };
+  EXPECT_EQ(Correr(1, 1, Texto("1\tX\n1\tY\n")), 1);
+  EXPECT_EQ(Codigos(Isu(), RegInsumo::Largo), (std::vector<std::string>{"999999998", "999999999"}));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No quedan códigos numéricos libres")));
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se importaron 1 registros.")));
+}
+
+// With the comma, quotes do not protect a separator.
+TEST_F(ImportacionTextoPrueba, ComaYComillas) {
+  AlPrepararImportar() = [](Importar& w) { w.ElegirSeparador(','); };
+  EXPECT_EQ(Correr(5, 1, Texto("1,\"UNO\"\n2, \"A,B\"\n")), 2);
+  const std::string b = LeerBytes(RutasAlmacen().RutaCuentasSalida);
+  ASSERT_EQ(b.size(), 2u * RegCuentaSalida::Largo);
+  EXPECT_EQ(b.substr(10, 3), "UNO");
+  EXPECT_EQ(b.substr(RegCuentaSalida::Largo + 10, 3), "\"A ");
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se importaron exitosamente 2 Cuentas de Salida")));
+}
+
+// A replacing run of blank lines leaves the file empty, says nothing, and the index follows.
+TEST_F(ImportacionTextoPrueba, ReemplazoEnBlanco) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "A") + Ins("2", "B")));
+  CargarIndicesAlmacen(false);
+  ASSERT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "2"), 2);
+  EXPECT_EQ(Correr(1, 2, Texto("\t\t\n   \n")), 0);
+  EXPECT_EQ(LeerBytes(Isu()), "");
+  EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "2"), 0);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 3u);  // mode, file, preview: no message
+}
+
+// UTF-8 text arrives in Windows-1252; other bytes as they are; an empty file imports nothing.
+TEST_F(ImportacionTextoPrueba, Codificacion) {
+  const QString cs = RutasAlmacen().RutaCuentasSalida;
+  EXPECT_EQ(Correr(5, 1, Texto("1\tDIRECCIÓN\n")), 1);
+  EXPECT_EQ(LeerBytes(cs).substr(10, 9), "DIRECCI\xD3N");
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(5, 1, Texto("2\tA\xD1O\n")), 1);
+  EXPECT_EQ(LeerBytes(cs).substr(RegCuentaSalida::Largo + 10, 3), "A\xD1O");
+  QFile::remove(cs);
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(5, 1, Texto("")), 0);
+  EXPECT_EQ(LeerBytes(cs), "");
+}
+
+// A text file that cannot be read is told and nothing is touched, in replace mode too.
+TEST_F(ImportacionTextoPrueba, TextoIlegible) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "A")));
+  GuionUsuario::Responder(2);
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("falta.txt"));
+  EXPECT_EQ(ClickImportarTexto(1), 0);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible leer el archivo")));
+  EXPECT_EQ(LeerBytes(Isu()), Ins("1", "A"));
+}
+
+// Another user holding the insumo window's lock stops the import before anything changes;
+// our own lock is given back after the run.
+TEST_F(ImportacionTextoPrueba, CandadoDeLaVentana) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "A")));
+  ASSERT_TRUE(EscribirBytes(ObtenerArchivoBloqueo(ProcesoInsumos), " 1\r\nOTRO-EQUIPO\r\nOTRO-USUARIO\r\n"));
+  EXPECT_EQ(Correr(1, 2, Texto("2\tB\n")), 0);
+  EXPECT_EQ(LeerBytes(Isu()), Ins("1", "A"));
+  QFile::remove(ObtenerArchivoBloqueo(ProcesoInsumos));
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(1, 1, Texto("2\tB\n")), 1);
+  EXPECT_FALSE(QFile::exists(ObtenerArchivoBloqueo(ProcesoInsumos)));
+}
+
+// A write that fails part way: the records before stay, the message names the count.
+TEST_F(ImportacionTextoPrueba, FalloDeEscritura) {
+  Almacen().AlmacenActual.clear();  // untitled: no lock file to write under the limit
+  for (int fallo = 0; fallo < 3; ++fallo) {
+    SCOPED_TRACE(fallo);
+    QFile::remove(Isu());
+    GuionUsuario::Limpiar();
+    const QString t = Texto("1\tA\n2\tB\n3\tC\n");
+    const int escritos =
+        ConDiscoLleno(rlim_t(fallo) * RegInsumo::Largo, [&] { return Correr(1, 1, t); });
+    EXPECT_EQ(escritos, fallo);
+    EXPECT_EQ(LeerBytes(Isu()).size(), size_t(fallo) * RegInsumo::Largo);
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Se importaron ") + QString::number(fallo) +
+                                       QStringLiteral(" registros antes del error.")));
+  }
+}
+
+// The preview: headings over their columns, "????" past them, moves, switches, the
+// separator change that puts every heading back, Esc, and "Demasiadas columnas".
+TEST_F(ImportacionTextoPrueba, Vista) {
+  const TipoImportacion& t = *TipoDeImportacion(5);
+  Importar w(t, {"A\tB\tC", "1\t2"}, '\t');
+  ASSERT_EQ(w.Celdas().size(), 3u);
+  EXPECT_EQ(w.Celdas()[0], (std::vector<std::string>{" C\xF3" "digo ", " Descripci\xF3n ", "????"}));
+  EXPECT_EQ(w.Celdas()[2], (std::vector<std::string>{" 1", " 2", " "}));
+  w.ClickIzquierdo(1);
+  EXPECT_EQ(w.ColumnaMovida(), 1);
+  EXPECT_FALSE(w.Punta()->isHidden());
+  w.ClickIzquierdo(3);
+  EXPECT_EQ(w.ColumnaMovida(), 0);
+  EXPECT_EQ(w.MapaColumnas()[0].Archivo, 3);
+  EXPECT_EQ(w.MapaColumnas()[2].Archivo, 1);
+  EXPECT_EQ(w.Celdas()[1], (std::vector<std::string>{" C", " B", " A"}));
+  // Another button cancels a pending move and switches the column; past the headings it stays off.
+  w.ClickIzquierdo(2);
+  w.ClickOtro(2);
+  EXPECT_EQ(w.ColumnaMovida(), 0);
+  EXPECT_FALSE(w.MapaColumnas()[1].Activa);
+  w.ClickOtro(3);
+  EXPECT_FALSE(w.MapaColumnas()[2].Activa);
+  // The comma counts the columns again: the moves are gone.
+  w.ElegirSeparador(',');
+  EXPECT_EQ(w.MapaColumnas().size(), 2u);
+  EXPECT_EQ(w.MapaColumnas()[0].Archivo, 1);
+  EXPECT_TRUE(w.MapaColumnas()[1].Activa);
+  EXPECT_EQ(w.Celdas()[1], (std::vector<std::string>{" A\tB\tC", " "}));
+  // More active columns than headings: told, and the window stays.
+  w.MapaColumnas().push_back({3, true});
+  w.ClickAceptar();
+  EXPECT_FALSE(w.ImportacionAceptada());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ha activado más columnas de las que es\rposible importar.")));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Demasiadas columnas"));
+  w.MapaColumnas().pop_back();
+  w.ClickAceptar();
+  EXPECT_TRUE(w.ImportacionAceptada());
+}
+
+// A wide table scrolls in its 460-pixel frame.
+TEST_F(ImportacionTextoPrueba, VistaAncha) {
+  const TipoImportacion& t = *TipoDeImportacion(1);
+  Importar w(t, {std::string(300, 'X') + "\tY"}, '\t');
+  ASSERT_FALSE(w.Barra()->isHidden());
+  const int exceso = w.Tabla()->width() - 460;
+  EXPECT_EQ(w.Barra()->maximum(), exceso);
+  EXPECT_EQ(w.Barra()->pageStep(), exceso);
+  EXPECT_EQ(w.Barra()->singleStep(), std::max(1, exceso / 10));
+  w.Barra()->setValue(exceso);
+  EXPECT_EQ(w.Tabla()->x(), -exceso);
+  Capturar(w, QStringLiteral("importar.png"));
+}
+
+// The chart of accounts from PUC.TXT: a line without TAB is all Código.
+TEST_F(ImportacionTextoPrueba, PucDesdeTexto) {
+  QFile::remove(Programa() + QStringLiteral("PUC.DAT"));
+  ASSERT_TRUE(EscribirBytes(Programa() + QStringLiteral("PUC.TXT"), "11\tCAJA\r\n1105 \r\n"));
+  QString error;
+  EXPECT_EQ(CargarPucDesdeTexto(&error), 2) << error.toStdString();
+  const std::string b = LeerBytes(Programa() + QStringLiteral("PUC.DAT"));
+  ASSERT_EQ(b.size(), 240u);
+  std::string r1 = RegistroEnBlanco(120), r2 = RegistroEnBlanco(120);
+  FijarCampo(r1, {1, 9}, "11");
+  FijarCampo(r1, {11, 100}, "CAJA");
+  r1[110] = '\n';
+  FijarCampo(r2, {1, 9}, "1105");
+  r2[110] = '\n';
+  EXPECT_EQ(b, r1 + r2);
+}
+
+}  // namespace
+}  // namespace velmara::prueba

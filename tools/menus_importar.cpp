@@ -1,0 +1,255 @@
+#include "tools/menus_importar.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "budget/importar_presupuesto.h"
+#include "kernel/almacen.h"
+#include "kernel/avance.h"
+#include "kernel/archivos.h"
+#include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/indice.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
+#include "kernel/ventanas_datos.h"
+#include "platform/cp1252.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "platform/nombres_archivo.h"
+#include "platform/ventanas.h"
+#include "reporting/menus_informes.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/velmaraf.h"
+#include "tools/importacion_maestros.h"
+#include "tools/importar_zelto.h"
+#include "tools/verificacion_almacen.h"
+#include "tools/ventana_importar.h"
+
+namespace velmara {
+
+namespace {
+
+// The lock of the kind's window, held for the run; one this program already holds (the
+// window is open here) is left as it is.
+class CandadoMaestro {
+ public:
+  explicit CandadoMaestro(int proceso) : proceso_(proceso) {
+    if (ProcesoEsNuestro(proceso_)) {
+      tomado_ = true;
+      return;
+    }
+    tomado_ = TomarProceso(proceso_);
+    propio_ = tomado_;
+  }
+  ~CandadoMaestro() {
+    if (propio_) LiberarProceso(proceso_);
+  }
+  bool Tomado() const { return tomado_; }
+
+ private:
+  int proceso_;
+  bool tomado_ = false;
+  bool propio_ = false;
+};
+
+// The text file to import, or empty when cancelled or its folder does not exist.
+QString ElegirArchivoTexto() {
+  EstadoImportacionTexto& e = ImportacionTexto();
+  const QString titulo = QStringLiteral("Importar archivo de Texto Delimitado");
+  const QString carpeta = e.ArchivoTexto.isEmpty() ? DirectorioDatosActual() : CarpetaDeRuta(e.ArchivoTexto);
+  QString elegido;
+  if (GuionUsuario::Activo()) {
+    bool aceptado = false;
+    QString respuesta;
+    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo + u'|' + carpeta + u'|' + e.ArchivoTexto,
+                                 nullptr, &respuesta, &aceptado);
+    if (aceptado) elegido = respuesta;
+  } else {
+    elegido = MostrarDialogoAbrir(VentanaActiva(), titulo, QStringLiteral("Archivos de Texto (*.TXT *.txt)"), carpeta);
+  }
+  if (elegido.isEmpty()) return {};
+  if (!QFileInfo(QFileInfo(elegido).absolutePath()).isDir()) {
+    MsgBox(QStringLiteral("La carpeta indicada no existe"), Msg::Informacion);
+    return {};
+  }
+  e.ArchivoTexto = elegido;
+  return elegido;
+}
+
+// The preview; false when it was not accepted. Its map and separator come back.
+bool MostrarImportar(const TipoImportacion& tipo, std::vector<std::string> lineas,
+                     std::vector<ColumnaImportacion>* mapa) {
+  EstadoImportacionTexto& e = ImportacionTexto();
+  Importar w(tipo, std::move(lineas), e.SeparadorColumnas, VentanaActiva());
+  if (GuionUsuario::Activo()) {
+    if (AlPrepararImportar()) AlPrepararImportar()(w);
+    int codigo = 0;
+    GuionUsuario::TomarRespuesta(QStringLiteral("Importar"), w.windowTitle(), &codigo, nullptr, nullptr);
+    if (codigo == RespAceptar) w.ClickAceptar();
+  } else {
+    w.exec();
+  }
+  if (!w.ImportacionAceptada()) return false;
+  e.SeparadorColumnas = w.SeparadorColumnas();
+  *mapa = w.MapaColumnas();
+  return true;
+}
+
+// The kind's code index of the store, from its file as it is now.
+void RecargarIndiceTipo(const TipoImportacion& tipo) {
+  IndiceCargar(false, ResolverNombre(RutasAlmacen().*tipo.Ruta), tipo.Largo, 1, 9, &(IndicesAlmacen().*tipo.Indice));
+}
+
+}  // namespace
+
+std::function<void(Importar&)>& AlPrepararImportar() {
+  static std::function<void(Importar&)> f;
+  return f;
+}
+
+int ClickImportarTexto(int numero) {
+  const TipoImportacion* tipo = TipoDeImportacion(numero);
+  if (!tipo) return 0;
+  EstadoImportacionTexto& e = ImportacionTexto();
+  e.RegistrosImportados = 0;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0) return 0;
+  e.SeparadorColumnas = '\t';
+  const QString archivo = ElegirArchivoTexto();
+  if (archivo.isEmpty()) return 0;
+  std::vector<std::string> lineas;
+  if (!LeerTextoImportacion(archivo, &lineas)) {
+    MsgBox(QStringLiteral("No fue posible leer el archivo ") + QDir::toNativeSeparators(archivo), Msg::Critico);
+    return 0;
+  }
+  std::vector<ColumnaImportacion> mapa;
+  if (!MostrarImportar(*tipo, std::move(lineas), &mapa)) return 0;
+  CandadoMaestro candado(tipo->Proceso);
+  if (!candado.Tomado()) return 0;
+  ResultadoImportacionMaestros r;
+  {
+    PunteroEspera reloj;
+    r = ImportarTextoDelimitado(*tipo, modo, archivo, e.SeparadorColumnas, mapa);
+  }
+  // Reloaded after every run, an empty or a failed one too: the file may have changed.
+  RecargarIndiceTipo(*tipo);
+  e.RegistrosImportados = r.Escritos;
+  if (!r.Error.isEmpty())
+    MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+  else if (r.Correcto && r.Escritos > 0)
+    MsgBox(QStringLiteral("Se importaron exitosamente ") + QString::number(r.Escritos) + tipo->Sustantivo,
+           Msg::Informacion);
+  return r.Escritos;
+}
+
+void ClickImportarVelmara(int numero) {
+  const TipoImportacion* tipo = TipoDeImportacion(numero);
+  if (!tipo) return;
+  EstadoImportacionTexto& e = ImportacionTexto();
+  QString origen = e.RutaAlmacenOrigen;
+  if (!ElegirArchivo(21, &origen, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
+  e.RutaAlmacenOrigen = origen;
+  bool leida = false;
+  const QString version = VersionAlmacenOrigen(origen, &leida);
+  if (!leida)
+    MsgBox(QStringLiteral("Ocurrió un ERROR inesperado al leer el archivo principal del almacén.\r\r"), Msg::Critico);
+  if (version != QString::fromLatin1(VersionActualCabecera)) {
+    MsgBox(QStringLiteral("El almacén ") + QDir::toNativeSeparators(origen) +
+               QStringLiteral("\ncorresponde a una versión anterior del programa.\n\nDebe abrirlo y convertirlo a la "
+                              "versión actual\npara poder acceder a la información.\n"),
+           Msg::Aceptar, QStringLiteral("Versión anterior"));
+    return;
+  }
+  if (PreguntarModoImportacion() == 0) return;
+  const int modo = Importacion().ModoImportacion;
+  if (MsgBox(QStringLiteral("Está seguro de importar los ") + tipo->Nombre + QStringLiteral(" del Almacén\r") +
+                 QDir::toNativeSeparators(origen) + QStringLiteral("?\r\r"),
+             Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Importar ") + tipo->Nombre) != RespAceptar)
+    return;
+  CandadoMaestro candado(tipo->Proceso);
+  if (!candado.Tomado()) return;
+  ResultadoImportacionMaestros r;
+  {
+    PunteroEspera reloj;
+    r = ImportarDesdeAlmacen(*tipo, modo, origen);
+  }
+  if (!r.Correcto) {
+    if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    return;
+  }
+  MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+}
+
+void MostrarResumenAlmacen(int completo) {
+  MsgBox(TextoResumenAlmacen(completo != 0), Msg::Informacion, TituloResumenAlmacen());
+}
+
+DefinicionVerifica DefinicionVerificacion() {
+  DefinicionVerifica d;
+  d.Nombre = QStringLiteral("Verifica");
+  d.Caption = QStringLiteral("Verificación de Integridad del Proyecto");
+  d.Etiqueta = QStringLiteral("Inconsistencias encontradas");
+  d.NumeroListado = 54;
+  d.ArchivoExportacion = QStringLiteral("VERIFICA.TXT");
+  d.Columnas = {{QStringLiteral(" Elemento "), ColoresTitulo::Totales},
+                {QStringLiteral(" Tipo "), ColoresTitulo::Totales},
+                {QStringLiteral(" Aparece en "), ColoresTitulo::Columnas},
+                {QStringLiteral(" Código "), ColoresTitulo::Columnas},
+                {QStringLiteral(" Problema "), ColoresTitulo::Ninguno}};
+  d.Filas = &FilasVerificacion;
+  d.DobleClick = [](Cuadricula& g, int fila) {
+    AbrirDocumentoDesdeInforme(ACp1252(g.TextMatrix(fila, 3)), ACp1252(g.TextMatrix(fila, 2)));
+  };
+  return d;
+}
+
+Verifica* ClickVerificar() {
+  const QString titulo = QStringLiteral("Verificar Almacén");
+  const int r = MsgBox(QStringLiteral("La verificación del almacén eventualmente puede\r"
+                                      "tomar un tiempo significativo dependiendo del\r"
+                                      "volumen de documentos grabados en el sistema.\r\r"
+                                      "El programa puede presentar el último informe \r"
+                                      "generado o reconstruir el informe.\r\r"
+                                      "Desea reconstruir el informe de verificación AHORA?\r\r"),
+                       Msg::SiNoCancelar | Msg::Pregunta, titulo);
+  if (r != RespSi && r != RespNo) return nullptr;
+  int problemas = 0;
+  if (r == RespSi) {
+    // Refused with "Proceso Bloqueado" while another user holds a process of the store.
+    if (!ReconstruirBajoBloqueo(0, 0)) return nullptr;
+    GrabarCabeceraAlmacen();
+    ResultadoVerificacion v;
+    {
+      PunteroEspera reloj;
+      v = GenerarVerificacionAlmacen();
+    }
+    if (!v.Correcto) {
+      MsgBox(v.Error, Msg::Critico, titulo);
+      return nullptr;
+    }
+    problemas = v.Problemas;
+  } else {
+    problemas = ContarProblemasVerificacion();
+  }
+  if (problemas == 0) {
+    MsgBox(QStringLiteral("El almacén no presenta inconsistencias.\r"), Msg::Informacion,
+           QStringLiteral("Almacén Completo"));
+    return nullptr;
+  }
+  return MostrarVerifica(DefinicionVerificacion());
+}
+
+void RegistrarMenusImportarVerificar() {
+  static const char* const kTexto[] = {"mnuImportarInsumos", "mnuImportarEmpleados", "mnuImportarProveedores",
+                                       "mnuImportarCentros", "mnuImportarCuentasSalida"};
+  for (int k = 1; k <= 5; ++k) {
+    RegistrarOrdenMenu(QString::fromLatin1(kTexto[k - 1]), [k] { ClickImportarTexto(k); });
+    RegistrarOrdenMenu(QString::fromLatin1(kTexto[k - 1]) + QStringLiteral("Velmara"), [k] { ClickImportarVelmara(k); });
+  }
+  RegistrarOrdenMenu(QStringLiteral("mnuVerificar"), [] { ClickVerificar(); });
+  ServiciosAlmacen().MostrarResumenAlmacen = &MostrarResumenAlmacen;
+}
+
+}  // namespace velmara

@@ -1,0 +1,35 @@
+// The master-data imports of "&Archivo" > "&Importar" ("&Texto Delimitado" and "&Velmara",
+// five kinds each), the store summary and "Verificar el Almacén" of "&Herramientas".
+#pragma once
+#include <functional>
+
+#include "tools/verifica.h"
+
+namespace velmara {
+
+class Importar;
+
+// The text import of kind 1 to 5 (insumos, employees, suppliers, centres, exit accounts):
+// mode, file, preview, run under the kind's window lock, the kind's index reloaded, the
+// count told. Returns the records written.
+int ClickImportarTexto(int tipo);
+// Scripted runs do not show the preview: it is built, handed to this hook (a test acts on
+// it) and then takes the answer to the question of class "Importar" (RespAceptar clicks
+// "&Aceptar"; anything else cancels).
+std::function<void(Importar&)>& AlPrepararImportar();
+
+// The import of kind 1 to 5 from another store.
+void ClickImportarVelmara(int tipo);
+
+// The store summary: full (1) or after an import (0).
+void MostrarResumenAlmacen(int completo);
+
+// "Verificar el Almacén": the question, the rebuild under lock and the verification, or
+// the last work file; the window when there are findings. nullptr when none was shown.
+Verifica* ClickVerificar();
+DefinicionVerifica DefinicionVerificacion();
+
+// Routes the menu entries to the above and sets the summary into the store's services.
+void RegistrarMenusImportarVerificar();
+
+}  // namespace velmara
