@@ -24,7 +24,6 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
-#include "kernel/permisos.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/servicios_cuadricula.h"
@@ -142,7 +141,6 @@ std::vector<EstiloCeldaInforme>& EstilosCeldasVentana() {
   static std::vector<EstiloCeldaInforme> e;
   return e;
 }
-bool PuedeVerPreciosInformes() { return TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios); }
 
 void FuenteListado(DefinicionListado& l, int numeroListado) {
   LeerConfigListado(numeroListado);

@@ -65,9 +65,6 @@ struct DefinicionListado {
   bool Negrita = false;
 };
 
-// The administrator, or an operator with "Ver precios, impuestos, desctos." on
-// "Informes Almacén": the money columns of the listings and histories are shown to him.
-bool PuedeVerPreciosInformes();
 
 // The font of listing n's settings (its LST<nnn>.CFG, read now) for the listing.
 void FuenteListado(DefinicionListado& l, int numeroListado);

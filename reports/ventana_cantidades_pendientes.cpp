@@ -7,6 +7,7 @@
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "reporting/config_impresion.h"
+#include "reporting/protocolo_informes.h"
 #include "reports/cantidades_pendientes.h"
 #include "shell/menus_logica.h"
 

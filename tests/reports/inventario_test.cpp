@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/archivos.h"
+#include "reporting/protocolo_informes.h"
 #include "tests/reports/inventario_prueba.h"
 
 namespace velmara::prueba {
