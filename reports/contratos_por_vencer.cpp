@@ -52,7 +52,8 @@ ResultadoTrabajo GenerarContratosPorVencer(Progreso* avance) {
   if (avance) avance->Mostrar(QStringLiteral(" Contratos por Vencer"), QStringLiteral("Revisando Contratos..."));
   const bool leido = RecorrerRegistros(con, RegContrato::Largo, &r.error, [&](std::string_view reg) {
     const std::string_view fin = LeerCampoRecortado(reg, d.Campo(RegContrato::FechaFin));
-    if (fin.empty() || !ValidarFecha(fin) || fin > std::string_view(limite)) return;
+    // The cheap text comparison first: most contracts end later.
+    if (fin.empty() || fin > std::string_view(limite) || !ValidarFecha(fin)) return;
     // Annulled contracts count nowhere.
     if (LeerCampoRecortado(reg, d.Campo(RegContrato::Anulado)) == "X") return;
     if (!LineaCumplida(reg)) return;

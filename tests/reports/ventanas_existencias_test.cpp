@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <memory>
+#include <tuple>
 
 #include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "reports/cantidades_pendientes.h"
 #include "reports/contratos_por_vencer.h"
 #include "reports/facturas_por_pagar.h"
@@ -114,6 +116,36 @@ TEST_F(VentanasExistencias, CadaVentanaConSuCaptionYSusBotones) {
     EXPECT_EQ(v.windowTitle(), QStringLiteral("FACTURAS POR PAGAR - EDIFICIO LOS ALMENDROS [") + hoy + QStringLiteral("] "));
     EXPECT_EQ(v.Grilla().TextMatrix(1, 2).trimmed(), QStringLiteral("PROVEEDOR P2"));
     v.close();
+  }
+}
+
+// What printing and the export take from each window: title line 1 (with today's date
+// where the report has one), the work and its owner, and the export file's name.
+TEST_F(VentanasExistencias, TitulosDeImpresionYArchivoExportado) {
+  CabeceraAlmacen().PropietarioObra = QStringLiteral("CONSTRUCTORA ANDINA");
+  const QString hoy = QString::fromStdString(FormatearFecha(FechaHoy(), "/"));
+  std::vector<std::tuple<std::unique_ptr<VentanaInforme>, QString, QString>> casos;
+  casos.emplace_back(std::make_unique<SdaEqus>(),
+                     QStringLiteral("SALIDA DE EQUIPOS [") + hoy + QStringLiteral("] - EDIFICIO LOS ALMENDROS"),
+                     QStringLiteral("SALIDAEQ"));
+  casos.emplace_back(std::make_unique<Criticos>(), QStringLiteral("INFORME DE INSUMOS CRITICOS [") + hoy + u']',
+                     QStringLiteral("CRITICOS"));
+  casos.emplace_back(std::make_unique<CantiPendientes>(), QStringLiteral("RELACION DE CANTIDADES PENDIENTES"),
+                     QStringLiteral("PENDIENTES"));
+  casos.emplace_back(std::make_unique<ResuProv>(),
+                     QStringLiteral("RESUMEN DE PROVEEDORES / CONTRATISTAS [") + hoy + u']', QStringLiteral("RESUPROV"));
+  casos.emplace_back(std::make_unique<KontratosxVencer>(),
+                     QStringLiteral("INFORME DE CONTRATOS POR VENCER [") + hoy + u']', QStringLiteral("KXVENCER"));
+  casos.emplace_back(std::make_unique<FxPagar>(),
+                     QStringLiteral("FACTURAS POR PAGAR - EDIFICIO LOS ALMENDROS [") + hoy + QStringLiteral("] "),
+                     QStringLiteral("FxPagar"));
+  for (auto& [v, titulo, exportado] : casos) {
+    v->FijarTitulosImpresion();
+    const ConfigImpresion& c = ConfigImpresionActual();
+    EXPECT_EQ(c.Titulos[1], titulo);
+    EXPECT_EQ(c.Titulos[2], QStringLiteral("EDIFICIO LOS ALMENDROS"));
+    EXPECT_EQ(c.Titulos[3], QStringLiteral("CONSTRUCTORA ANDINA"));
+    EXPECT_EQ(v->Definicion().NombreExportacion, exportado);
   }
 }
 
