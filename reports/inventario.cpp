@@ -13,6 +13,7 @@
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "reporting/config_impresion.h"
+#include "reporting/protocolo_informes.h"
 
 namespace velmara {
 
