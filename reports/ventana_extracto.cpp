@@ -127,7 +127,7 @@ DefinicionInforme Extracto::Definir() {
   ControlFranja cuentas =
       CasillaFranja(QStringLiteral("chkCuentas"), QStringLiteral("C&uentas"), &OpcionesInformes::CuentasExtracto);
   d.Controles = {periodo, codigos, cuentas};
-  d.Listado = [this] { return DefinicionListadoExtracto(Opciones(), PuedeVerPreciosInventario()); };
+  d.Listado = [this] { return DefinicionListadoExtracto(Opciones(), PuedeVerPreciosInformes()); };
   d.CompletarListado = [this] { NombresExtracto(Opciones(), grilla_); };
   d.Profundizar = [this] { AbrirDocumento(); };
   d.TituloImpresion = [] { return TituloImpresionPeriodo(18); };
