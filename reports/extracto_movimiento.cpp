@@ -105,7 +105,7 @@ struct Maestro {
 // Writes the records the merge gives, a run of documents at a time formatted on all
 // cores, into the work file; the progress follows the documents walked.
 template <typename Linea>
-bool EscribirFusion(const FusionDocumentos& fusion, const QString& ruta, int largo, Progreso* avance, Linea&& linea,
+bool EscribirFusion(const FusionDocumentos& fusion, const QString& ruta, Progreso* avance, Linea&& linea,
                     QString* error) {
   const QString destino = ResolverNombre(ruta);
   ReemplazoArchivo salida(destino);
@@ -143,7 +143,6 @@ bool EscribirFusion(const FusionDocumentos& fusion, const QString& ruta, int lar
     if (error) *error = QStringLiteral("No fue posible grabar el archivo ") + destino;
     return false;
   }
-  (void)largo;
   return true;
 }
 
@@ -154,8 +153,7 @@ bool EnPeriodo(std::string_view reg, const std::string& desde, const std::string
 }
 
 template <typename Hacer>
-bool Construir(const std::vector<FuenteFusion>& fuentes, const QString& ruta, int largo, Progreso* avance,
-               QString* error, Hacer&& hacer) {
+bool Construir(const std::vector<FuenteFusion>& fuentes, Progreso* avance, QString* error, Hacer&& hacer) {
   PunteroEspera espera;
   if (avance) avance->Mostrar(QStringLiteral(" Generar Extracto"), QStringLiteral("Recorrido de Documentos"));
   FusionDocumentos fusion;
@@ -166,8 +164,6 @@ bool Construir(const std::vector<FuenteFusion>& fuentes, const QString& ruta, in
     avance->Paso(100);
   }
   if (avance) avance->Cerrar();
-  (void)ruta;
-  (void)largo;
   return ok;
 }
 
@@ -235,7 +231,7 @@ bool GenerarExtractoMovimiento(Progreso* avance, QString* error) {
   const std::vector<FuenteFusion> fuentes = FuentesExtracto();
   const std::string desde = CabeceraAlmacen().DesdeExtracto.trimmed().toStdString();
   const std::string hasta = CabeceraAlmacen().HastaExtracto.trimmed().toStdString();
-  return Construir(fuentes, RutasAlmacen().RutaExtracto, LargoRegExtracto, avance, error,
+  return Construir(fuentes, avance, error,
                    [&](const FusionDocumentos& fusion) {
     Maestro centros, proveedores;
     const TablaIndicesAlmacen& ix = IndicesAlmacen();
@@ -302,7 +298,7 @@ bool GenerarExtractoMovimiento(Progreso* avance, QString* error) {
         salida += reg;
       }
     };
-    return EscribirFusion(fusion, RutasAlmacen().RutaExtracto, LargoRegExtracto, avance, linea, error);
+    return EscribirFusion(fusion, RutasAlmacen().RutaExtracto, avance, linea, error);
   });
 }
 
@@ -316,7 +312,7 @@ bool GenerarInformeEspecial(Progreso* avance, QString* error) {
   const std::vector<FuenteFusion> fuentes = FuentesInformeEspecial();
   const std::string desde = CabeceraAlmacen().DesdeExtracto.trimmed().toStdString();
   const std::string hasta = CabeceraAlmacen().HastaExtracto.trimmed().toStdString();
-  return Construir(fuentes, RutasAlmacen().RutaInformeEspecial, LargoRegInformeEspecial, avance, error,
+  return Construir(fuentes, avance, error,
                    [&](const FusionDocumentos& fusion) {
     auto linea = [&](const FusionDocumentos::Paso&, std::string_view doc, std::string& reg, std::string& salida) {
       if (!EnPeriodo(doc, desde, hasta)) return;
@@ -344,8 +340,7 @@ bool GenerarInformeEspecial(Progreso* avance, QString* error) {
         salida += reg;
       }
     };
-    return EscribirFusion(fusion, RutasAlmacen().RutaInformeEspecial, LargoRegInformeEspecial, avance, linea,
-                          error);
+    return EscribirFusion(fusion, RutasAlmacen().RutaInformeEspecial, avance, linea, error);
   });
 }
 
