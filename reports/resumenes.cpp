@@ -171,10 +171,9 @@ ResultadoResumen CalcularResumenGeneral() {
         v.ResumenAmortizado += Numero(r, kAmortizadoContrato);
         v.ResumenRetegarantias += Numero(r, kRetegarantiasContrato);
       });
-  bloqueo.Soltar();
   if (!leido) return {ResultadoResumen::Fallido, error};
   ResumenGeneral() = v;
-  return GrabarResumenGeneral();
+  return GrabarResumenGeneral();  // still under the lock, given back on the way out
 }
 
 ResultadoResumen GrabarResumenGeneral() {
