@@ -171,10 +171,9 @@ ResultadoResumen CalcularResumenGeneral() {
         v.ResumenAmortizado += Numero(r, kAmortizadoContrato);
         v.ResumenRetegarantias += Numero(r, kRetegarantiasContrato);
       });
-  bloqueo.Soltar();
   if (!leido) return {ResultadoResumen::Fallido, error};
   ResumenGeneral() = v;
-  return GrabarResumenGeneral();
+  return GrabarResumenGeneral();  // still under the lock, given back on the way out
 }
 
 ResultadoResumen GrabarResumenGeneral() {
@@ -453,9 +452,14 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
     if (avance) avance->Cerrar();
     return {ResultadoResumen::Fallido, error};
   }
-  if (!GrabarArchivoCompleto(lineas, bloque)) {
-    if (avance) avance->Cerrar();
-    return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
+  {
+    // A work file of this run: written without waiting for the disk.
+    ReemplazoArchivo f(lineas);
+    f.SinSincronizar();
+    if (!f.Abierto() || !f.Escribir(bloque) || !f.Confirmar()) {
+      if (avance) avance->Cerrar();
+      return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
+    }
   }
   bloque.clear();
   bloque.shrink_to_fit();
@@ -474,29 +478,36 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   const size_t cuantos = registros.size() / LargoResumenInsumo;
   registros.resize(cuantos * LargoResumenInsumo);
   const TablaIndicesAlmacen& indices = IndicesAlmacen();
-  ArchivoRegistros insumos, centros;
-  const bool hayInsumos = insumos.Abrir(Ruta(rutas.RutaInsumos), RegInsumo::Largo);
-  const bool hayCentros = centros.Abrir(Ruta(rutas.RutaCentros), RegCentro::Largo);
+  // The two master files once in memory: one look-up per record costs no system call.
+  std::string insumos, centros;
+  if (ExisteArchivo(Ruta(rutas.RutaInsumos))) LeerArchivoCompleto(Ruta(rutas.RutaInsumos), &insumos);
+  if (ExisteArchivo(Ruta(rutas.RutaCentros))) LeerArchivoCompleto(Ruta(rutas.RutaCentros), &centros);
+  auto maestro = [](const std::string& bytes, int largo, NumeroRegistro n) {
+    const size_t desde = size_t(n - 1) * size_t(largo);
+    return n > 0 && desde + size_t(largo) <= bytes.size() ? std::string_view(bytes).substr(desde, size_t(largo))
+                                                          : std::string_view();
+  };
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   AvancePorcentaje paso2(avance);
-  std::string maestro;
+  std::string reg;
   for (size_t i = 0; i < cuantos; ++i) {
     paso2.Poner(int64_t(i + 1), int64_t(cuantos));
-    std::string reg = registros.substr(i * LargoResumenInsumo, LargoResumenInsumo);
-    const NumeroRegistro ni =
-        IndiceBuscarCodigo(indices.IndiceInsumos, RecortarEspacios(LeerCampo(reg, kRinInsumo)), 0);
-    if (hayInsumos && ni > 0 && insumos.Leer(ni, &maestro)) {
-      FijarCampo(reg, kRinDescripcion, LeerCampo(maestro, di.Campo(RegInsumo::Descripcion)));
-      FijarCampo(reg, kRinUnidad, LeerCampo(maestro, di.Campo(RegInsumo::Unidad)));
-      FijarCampo(reg, kRinGrupo, LeerCampo(maestro, di.Campo(RegInsumo::Grupo)));
-      FijarCampo(reg, kRinClasificacion, LeerCampo(maestro, di.Campo(RegInsumo::Clasificacion)));
-      FijarCampo(reg, kRinCantidadObra, LeerCampo(maestro, di.Campo(RegInsumo::CantidadObra)));
+    reg.assign(registros, i * LargoResumenInsumo, LargoResumenInsumo);
+    const std::string_view insumo = maestro(
+        insumos, RegInsumo::Largo,
+        IndiceBuscarCodigo(indices.IndiceInsumos, RecortarEspacios(LeerCampo(reg, kRinInsumo)), 0));
+    if (!insumo.empty()) {
+      FijarCampo(reg, kRinDescripcion, LeerCampo(insumo, di.Campo(RegInsumo::Descripcion)));
+      FijarCampo(reg, kRinUnidad, LeerCampo(insumo, di.Campo(RegInsumo::Unidad)));
+      FijarCampo(reg, kRinGrupo, LeerCampo(insumo, di.Campo(RegInsumo::Grupo)));
+      FijarCampo(reg, kRinClasificacion, LeerCampo(insumo, di.Campo(RegInsumo::Clasificacion)));
+      FijarCampo(reg, kRinCantidadObra, LeerCampo(insumo, di.Campo(RegInsumo::CantidadObra)));
     }
-    const NumeroRegistro nc =
-        IndiceBuscarCodigo(indices.IndiceCentros, RecortarEspacios(LeerCampo(reg, kRinCentro)), 0);
-    if (hayCentros && nc > 0 && centros.Leer(nc, &maestro))
-      FijarCampo(reg, kRinDescripcionCentro, LeerCampo(maestro, dc.Campo(RegCentro::Descripcion)));
+    const std::string_view centro = maestro(
+        centros, RegCentro::Largo,
+        IndiceBuscarCodigo(indices.IndiceCentros, RecortarEspacios(LeerCampo(reg, kRinCentro)), 0));
+    if (!centro.empty()) FijarCampo(reg, kRinDescripcionCentro, LeerCampo(centro, dc.Campo(RegCentro::Descripcion)));
     reg[LargoResumenInsumo - 1] = '\n';
     registros.replace(i * LargoResumenInsumo, LargoResumenInsumo, reg);
   }

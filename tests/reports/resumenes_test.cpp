@@ -228,9 +228,13 @@ TEST_F(Resumenes, BloqueoAjenoYDiscoLlenoDejanElArchivo) {
   EXPECT_FALSE(ExisteArchivo(RutasAlmacen().RutaResumenPeriodico));
   QFile::remove(ObtenerArchivoBloqueo(ProcesoSalidas));
 
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaResumenPeriodico, "0\r\n"));
+  CabeceraAlmacen().DesdeResumenPeriodo = QStringLiteral("20240101");
+  CabeceraAlmacen().HastaResumenPeriodo = QStringLiteral("20240131");
   const auto foto = Foto();
-  const ResultadoResumen lleno = ConDiscoLleno(20, [] { return CalcularResumenGeneral(); });
-  EXPECT_EQ(lleno.estado, ResultadoResumen::Fallido);
+  EXPECT_EQ(ConDiscoLleno(20, [] { return CalcularResumenGeneral(); }).estado, ResultadoResumen::Fallido);
+  EXPECT_EQ(Foto(), foto);
+  EXPECT_EQ(ConDiscoLleno(20, [] { return GenerarResumenPeriodico(); }).estado, ResultadoResumen::Fallido);
   EXPECT_EQ(Foto(), foto);
 }
 
