@@ -6,8 +6,9 @@
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
 # tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
-# cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells) and the other master
-# histories (tools6f.bmp, tools6o.bmp, 9 cells). Each cell is 63 x 26: a small picture and a
+# cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells), the other master
+# histories (tools6f.bmp, tools6o.bmp, 9 cells) and the payment histories (tools7f.bmp,
+# tools7o.bmp, 9 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -177,3 +178,10 @@ tira tools5 h1 h2 h3 h4 h5 h6 h7 h8 h9
 celda m2 - "Insumo"
 celda m5 elegir "Elegir"
 tira tools6 h1 m2 h2 h4 m5 h6 h7 h8 h9
+
+# The payment histories (tools7): contractor, centre and contract orders, the period,
+# the contractors, find, print, font, help.
+celda g1 - "Contratista"
+celda g2 - "Centro"
+celda g3 - "Contrato"
+tira tools7 g1 g2 g3 h4 m5 h6 h7 h8 h9
