@@ -296,6 +296,7 @@ QString& DesdeHistorial(int tipo) {
     case HistorialTraslados: return c.PeriodoTrasladosDesde;
     case 4:
     case 5: return c.PeriodoPagosDesde;
+    case -1: return c.PeriodoPreciosDesde;
     default: return c.PeriodoInsumosDesde;
   }
 }
@@ -309,6 +310,7 @@ QString& HastaHistorial(int tipo) {
     case HistorialTraslados: return c.PeriodoTrasladosHasta;
     case 4:
     case 5: return c.PeriodoPagosHasta;
+    case -1: return c.PeriodoPreciosHasta;
     default: return c.PeriodoInsumosHasta;
   }
 }

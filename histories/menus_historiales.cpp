@@ -6,6 +6,7 @@
 
 #include "histories/historial_maestro.h"
 #include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "histories/ventana_historial.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -109,6 +110,43 @@ void ClickHistorialPagos(int tipoPago) {
   MostrarHpagos();
 }
 
+void ClickHistorialPrecios() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return;
+  }
+  const QString ordenes = ResolverNombre(RutasAlmacen().RutaOrdenes);
+  if (!ExisteArchivo(ordenes)) {
+    MsgBox(QStringLiteral("No hay registrada ninguna Orden\rde Compra en el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  EstadoHistoriales& e = Historiales();
+  e.RutaHistorialActual = RutasAlmacen().RutaHistorialPrecios;
+  const QString trabajo = ResolverNombre(e.RutaHistorialActual);
+  if (ArchivoTrabajoVencido(trabajo, {ordenes})) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Historial");
+    l.V = QStringLiteral("Documentos grabados");
+    l.titulo = QStringLiteral("Reconstruir Historial");
+    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
+      return;
+    ResultadoHistorial r;
+    {
+      PunteroEspera espera;
+      r = GenerarHistorialPrecios(false, &AvanceProceso());
+    }
+    if (!r.Correcto) {
+      MsgBox(r.Mensaje, Msg::Exclamacion);
+      return;
+    }
+  } else if (e.InsumoHistorialPrecios.trimmed().isEmpty()) {
+    // No insumo chosen yet: the window starts empty.
+    BorrarArchivo(trabajo);
+  }
+  MostrarHprecios();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -150,6 +188,7 @@ void RegistrarMenusHistoriales() {
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(3)"), [] { ClickHistorialCentros(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(4)"), [] { ClickHistorialPagos(7); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(5)"), [] { ClickHistorialPagos(8); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialPrecios"), [] { ClickHistorialPrecios(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialTraslados"), [] { ClickHistorialTraslados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
 }

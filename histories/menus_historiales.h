@@ -22,6 +22,8 @@ void ClickHistorialProveedores();
 void ClickHistorialTraslados();
 // "Historial Pagos &Generales" (7) and "Historial Pagos &Mano de Obra" (8).
 void ClickHistorialPagos(int tipoPago);
+// "Historial de Precios".
+void ClickHistorialPrecios();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 

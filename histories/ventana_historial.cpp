@@ -6,8 +6,10 @@
 #include <QWindow>
 
 #include "editor/dialogo_periodo.h"
+#include "editor/ventana_lista.h"
 #include "histories/historial_maestro.h"
 #include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
@@ -107,10 +109,10 @@ void VentanaHistorial::DisponerControles() {
   for (int i = 1; i <= int(t.size()); ++i) {
     BotonHerramienta& b = t[size_t(i - 1)];
     if (i < segunda) {
-      b.left = 140 + (w + 4) * (i - 1) + (i >= kBotonPeriodo ? w : 0);
+      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - 1) + (i >= kBotonPeriodo ? w : 0);
       b.top = 8;
     } else {
-      b.left = 140 + (w + 4) * (i - segunda);
+      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - segunda);
       b.top = 42;
     }
     imgTool(i)->move(b.left, b.top);
@@ -525,6 +527,88 @@ Hpagos::Hpagos(QWidget* padre) : VentanaHistorial(DatosHpagos(), padre) {
   };
 }
 
+// ---- Hprecios --------------------------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHprecios() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hprecios");
+  d.EntradaTitulo = 33;
+  d.TituloPredeterminado = "HISTORIAL DE PRECIOS";
+  d.Tipo = -1;
+  d.Tira = QStringLiteral("tools26");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Proveedor [Ctrl+2] "),
+                     QStringLiteral(" Precio [Ctrl+3] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHprecios;
+  d.TooltipElegir = QStringLiteral(" Elegir Insumo [Ctrl+Tab] ");
+  d.AnchoMinimo = 570;
+  d.AltoFranja = 100;
+  d.AnchoHerramienta = 73;
+  d.IzquierdaHerramientas = 150;
+  d.Lista = ListaEstandar::Insumos;
+  d.NumeroVentanaLista = 32;
+  d.Posicion = &ValoresMenusInformes::VentanaInsumos;
+  d.Generar = [](bool todas, Progreso* avance) { return GenerarHistorialPrecios(todas, avance); };
+  return d;
+}
+
+}  // namespace
+
+Hprecios::Hprecios(QWidget* padre) : VentanaHistorial(DatosHprecios(), padre) {
+  def_.Controles.push_back(RotuloFranja(QStringLiteral("lblInsumo")));
+  def_.Listado = [this] {
+    return ListadoHprecios(RutasAlmacen().RutaHistorialPrecios, NumeroListado(), PuedeVerPreciosInformes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 2;
+    NombrarHprecios(grilla_, NumeroListado());
+    lblInsumo()->setText(TextoInsumoHprecios());
+    lblInsumo()->adjustSize();
+  };
+  def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 1, QStringLiteral("ORDEN")); };
+  def_.NombreExportacion = QStringLiteral("HISTPREC");
+  QLabel* l = lblInsumo();
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSize(12);
+  f.setBold(true);
+  l->setFont(f);
+}
+
+void Hprecios::DisponerControles() {
+  VentanaHistorial::DisponerControles();
+  lblInsumo()->adjustSize();
+  lblInsumo()->move(Label1()->x(), lblPeriodo()->geometry().bottom() + 1 + 12);
+}
+
+void Hprecios::ElegirRegistros() {
+  ListaColumnaEditor l = ListaDelCatalogo(datos_.Lista);
+  l.NumeroVentana = datos_.NumeroVentanaLista;
+  ParametrosVentana p = ParametrosDeLista(l, QPoint(x(), y()));
+  PosicionLista& posicion = ValoresInformes().*(datos_.Posicion);
+  p.PrimerRegistroVentana = std::max(1, posicion.Primero);
+  p.RenglonActualVentana = std::max(1, posicion.Renglon);
+  QString elegido;
+  p.EtiquetaRetornoVentana = [&elegido](const QString& codigo) { elegido = codigo; };
+  const auto& mostrar = ServiciosVentanasEditor().MostrarLista;
+  const ResultadoVentana r = mostrar ? mostrar(p) : MostrarVentana(p, this);
+  posicion.Primero = r.PrimerRegistroVentana;
+  posicion.Renglon = r.RenglonActualVentana;
+  QString& actual = Historiales().InsumoHistorialPrecios;
+  if (elegido.trimmed().isEmpty() || elegido.trimmed() == actual.trimmed()) return;
+  actual = elegido.trimmed();
+  Reconstruir();
+  Listar();
+}
+
+void Hprecios::FijarTitulosImpresion() {
+  LimpiarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[1] = Titulo() + QStringLiteral(" - [") + Fecha(QString::fromStdString(FechaHoy())) + QStringLiteral("] ");
+  c.Titulos[2] = CabeceraAlmacen().NombreObra;
+  c.Titulos[3] = lblInsumo()->text();
+}
+
 // ---- Opening --------------------------------------------------------------------------------
 
 namespace {
@@ -554,6 +638,8 @@ Htraslados* MostrarHtraslados() { return MostrarHistorial<Htraslados>(nullptr); 
 Htraslados* VentanaHtrasladosAbierta() { return VentanaInformeAbierta<Htraslados>(); }
 Hpagos* MostrarHpagos() { return MostrarHistorial<Hpagos>(nullptr); }
 Hpagos* VentanaHpagosAbierta() { return VentanaInformeAbierta<Hpagos>(); }
+Hprecios* MostrarHprecios() { return MostrarHistorial<Hprecios>(nullptr); }
+Hprecios* VentanaHpreciosAbierta() { return VentanaInformeAbierta<Hprecios>(); }
 Hinsumos* VentanaHinsumosAbierta() { return VentanaInformeAbierta<Hinsumos>(); }
 Hcentros* VentanaHcentrosAbierta() { return VentanaInformeAbierta<Hcentros>(); }
 

@@ -43,6 +43,7 @@ struct DatosHistorial {
   // period tool set off by one more tool's width) and each tool's step minus 4.
   int PrimeroSegundaFila = 5;
   int AnchoHerramienta = 63;
+  int IzquierdaHerramientas = 140;
   // The history's builder; none: the master-record histories' builder of its kind.
   std::function<ResultadoHistorial(bool todasFechas, Progreso* avance)> Generar;
   // Back to the report window that opened it (Hcentros); otherwise always to the main window.
@@ -59,7 +60,7 @@ class VentanaHistorial : public VentanaInforme {
   // The period tool: on Aceptar the header is written, the work file built again and listed.
   void CambiarPeriodo();
   // The choose tool: the pick list over the master file; a changed mark rebuilds and lists.
-  void ElegirRegistros();
+  virtual void ElegirRegistros();
   // The report window the history goes back to (none: the main window).
   void FijarOrigen(QWidget* origen) { origen_ = origen; }
 
@@ -146,6 +147,20 @@ class Hpagos : public VentanaHistorial {
   explicit Hpagos(QWidget* padre = nullptr);
 };
 
+// "Historial de Precios" of one insumo, chosen in the window: modes 72 (at opening), 73, 74.
+class Hprecios : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hprecios(QWidget* padre = nullptr);
+  QLabel* lblInsumo() { return Rotulo(QStringLiteral("lblInsumo")); }
+  // A single pick: another insumo than the listed one rebuilds and lists.
+  void ElegirRegistros() override;
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DisponerControles() override;
+};
+
 // Show the window modeless over `origen` (a report window, disabled meanwhile by the
 // caller) or, with none, over the disabled main window.
 Hinsumos* MostrarHinsumos();
@@ -154,11 +169,13 @@ Hempleados* MostrarHempleados();
 Hproveedores* MostrarHproveedores();
 Htraslados* MostrarHtraslados();
 Hpagos* MostrarHpagos();
+Hprecios* MostrarHprecios();
 Hinsumos* VentanaHinsumosAbierta();
 Hcentros* VentanaHcentrosAbierta();
 Hempleados* VentanaHempleadosAbierta();
 Hproveedores* VentanaHproveedoresAbierta();
 Htraslados* VentanaHtrasladosAbierta();
 Hpagos* VentanaHpagosAbierta();
+Hprecios* VentanaHpreciosAbierta();
 
 }  // namespace velmara

@@ -7,8 +7,8 @@
 # (tools18f.bmp, tools18o.bmp, 6 cells), resources versus insumos (tools10f.bmp,
 # tools10o.bmp, 7 cells) and the equivalent consumption (tools29f.bmp, tools29o.bmp, 9
 # cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells), the other master
-# histories (tools6f.bmp, tools6o.bmp, 9 cells) and the payment histories (tools7f.bmp,
-# tools7o.bmp, 9 cells). Each cell is 63 x 26: a small picture and a
+# histories (tools6f.bmp, tools6o.bmp, 9 cells), the payment histories (tools7f.bmp,
+# tools7o.bmp, 9 cells) and the price history (tools26f.bmp, tools26o.bmp, 9 cells). Each cell is 63 x 26: a small picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -185,3 +185,10 @@ celda g1 - "Contratista"
 celda g2 - "Centro"
 celda g3 - "Contrato"
 tira tools7 g1 g2 g3 h4 m5 h6 h7 h8 h9
+
+# The price history (tools26): date, supplier and price orders, the period, the insumo,
+# find, print, font, help.
+celda q2 - "Proveedor"
+celda q3 - "Precio"
+celda q5 elegir "Insumo"
+tira tools26 h1 q2 q3 h4 q5 h6 h7 h8 h9

@@ -10,6 +10,7 @@
 #include "histories/estado_historiales.h"
 #include "histories/historial_maestro.h"
 #include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "histories/menus_historiales.h"
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
@@ -511,6 +512,82 @@ TEST_F(VentanaHistorialPrueba, HpagosModosYPeriodo) {
   m.CargarHistorial();
   EXPECT_TRUE(m.windowTitle().startsWith(QStringLiteral("HISTORIAL DE PAGOS DE MANO DE OBRA - ")));
   EXPECT_EQ(m.lblPeriodo()->text(), QStringLiteral("2024/01/05 - 2024/12/31"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The price history: nothing chosen shows "Elija un Insumo" and no file; an insumo never
+// ordered gives no file whatever the period; picking the listed insumo again rebuilds
+// nothing; quantity 0 shows "---"; mode 74 puts 980.00 before 1,250.00; mode 73 shows
+// five columns; without the price right the prices are empty and the quantity shown.
+TEST_F(VentanaHistorialPrueba, HpreciosEleccionYOrden) {
+  ColoresDeCaptura();
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Config().SeparadorMilesInformes = -1;
+  // I1 ordered (field 12 above 0); I2 never.
+  {
+    std::string i1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+    FijarCampo(i1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Ordenes), "10");
+    ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, i1));
+  }
+  Agregar(r.RutaOrdenes, RegDocumento::Largo,
+          NuevoDocumento("O1", "20240110", {{"I1", "2", "1250", "", ""}, {"I2", "1", "1", "", ""}}, "", "P1"));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O2", "20240111", {{"I1", "1", "980", "", ""}}, "", "P1"));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O3", "20240112", {{"I1", "0", "5", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  CabeceraAlmacen().PeriodoPreciosDesde = QStringLiteral("20240101");
+  CabeceraAlmacen().PeriodoPreciosHasta = QStringLiteral("20241231");
+  RegistrarMenusHistoriales();
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el Historial AHORA?"));
+  ClickHistorialPrecios();  // no work file: asked first
+  EXPECT_EQ(VentanaHpreciosAbierta(), nullptr);
+  Historiales().InsumoHistorialPrecios = QStringLiteral("I2");
+  ASSERT_TRUE(GenerarHistorialPrecios(true, nullptr).Correcto);
+  EXPECT_FALSE(QFileInfo::exists(r.RutaHistorialPrecios));
+  Historiales().InsumoHistorialPrecios.clear();
+  Hprecios v;
+  v.CargarHistorial();
+  EXPECT_EQ(v.lblInsumo()->text(), QStringLiteral("Elija un Insumo"));
+  EXPECT_EQ(v.picBarra()->height(), 100);
+  int listas = 0;
+  QString elegir = QStringLiteral("I1");
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    ++listas;
+    p.EtiquetaRetornoVentana(elegir);
+    return ResultadoVentana{};
+  };
+  v.ElegirRegistros();
+  EXPECT_EQ(v.VecesReconstruido(), 1);
+  EXPECT_EQ(v.lblInsumo()->text(), QStringLiteral("[I1] - INSUMO I1 [UND]"));
+  v.ElegirRegistros();
+  EXPECT_EQ(listas, 2);
+  EXPECT_EQ(v.VecesReconstruido(), 1);
+  const Cuadricula& g = v.Grilla();
+  const int o3 = Fila(g, 1, QStringLiteral("O3"));
+  ASSERT_GT(o3, 0);
+  EXPECT_EQ(Celda(g, o3, 4), QStringLiteral("---"));
+  EXPECT_EQ(Celda(g, o3, 2), QStringLiteral("PROVEEDOR P1"));
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) {
+    v.show();
+    QCoreApplication::processEvents();
+    Capturar(v, QStringLiteral("hprecios_modo72.png"));
+  }
+  v.ElegirModo(74);
+  EXPECT_LT(Fila(v.Grilla(), 1, QStringLiteral("O2")), Fila(v.Grilla(), 1, QStringLiteral("O1")));
+  EXPECT_EQ(Celda(v.Grilla(), Fila(v.Grilla(), 1, QStringLiteral("O1")), 4), QStringLiteral("1,250.00"));
+  v.ElegirModo(73);
+  EXPECT_EQ(v.Grilla().Cols(), 5);
+  EXPECT_GT(Fila(v.Grilla(), 0, QStringLiteral("PROVEEDOR P1")), 0);
+  Operador(false);
+  v.ElegirModo(72);
+  const int o1 = Fila(v.Grilla(), 1, QStringLiteral("O1"));
+  EXPECT_TRUE(Celda(v.Grilla(), o1, 3).isEmpty());
+  EXPECT_TRUE(Celda(v.Grilla(), o1, 4).isEmpty());
+  EXPECT_EQ(Celda(v.Grilla(), o1, 6), QStringLiteral("2"));
 }
 
 }  // namespace
