@@ -11,6 +11,7 @@ struct EstadoHistoriales {
   int TipoHistorial = 0;           // 0 insumos, 1 employees, 2 suppliers, 3 cost centres, 6 transfers ...
   QString RutaHistorialActual;     // the work file the next history window lists
   QString VentanaOrigenHistorial;  // "IVSC", "RESUCENTROS", "RESUPAGOSC" ...; "" the main window
+  QString InsumoHistorialPrecios;  // the insumo of the price history; "" before one is chosen
 };
 EstadoHistoriales& Historiales();
 void ReiniciarHistoriales();

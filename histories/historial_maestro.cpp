@@ -294,6 +294,9 @@ QString& DesdeHistorial(int tipo) {
     case HistorialProveedores: return c.PeriodoProveedoresDesde;
     case HistorialCentros: return c.PeriodoCentrosDesde;
     case HistorialTraslados: return c.PeriodoTrasladosDesde;
+    case 4:
+    case 5: return c.PeriodoPagosDesde;
+    case -1: return c.PeriodoPreciosDesde;
     default: return c.PeriodoInsumosDesde;
   }
 }
@@ -305,6 +308,9 @@ QString& HastaHistorial(int tipo) {
     case HistorialProveedores: return c.PeriodoProveedoresHasta;
     case HistorialCentros: return c.PeriodoCentrosHasta;
     case HistorialTraslados: return c.PeriodoTrasladosHasta;
+    case 4:
+    case 5: return c.PeriodoPagosHasta;
+    case -1: return c.PeriodoPreciosHasta;
     default: return c.PeriodoInsumosHasta;
   }
 }
@@ -767,6 +773,70 @@ void NombrarHtraslados(Cuadricula& g, int modo) {
     if (modo == PrimerModoHtraslados + 2) g.TextMatrix(fila, 1, NombreInsumo(g.TextMatrix(fila, 1)));
     const QString almacen = NombreOtroAlmacen(g.TextMatrix(fila, colAlmacen));
     if (!almacen.isEmpty()) g.TextMatrix(fila, colAlmacen, almacen);
+  }
+}
+
+DefinicionListado ListadoHpagos(const QString& ruta, int modo, int tipo) {
+  DefinicionListado l;
+  l.Ruta = ResolverNombre(ruta);
+  l.LargoRegistro = 200;
+  l.Titulo = tipo == 5 ? QStringLiteral(" Historial de Pagos de M.O. ") : QStringLiteral(" Historial de Pagos Generales ");
+  // The amounts are shown to every user.
+  l.Campos = {
+      {1, 9, {QStringLiteral(" Documento ")}},
+      {11, 9, {QStringLiteral(" Doc. Original ")}, {}, 1},
+      {21, 9, {QStringLiteral(" Contratista ")}},
+      {31, 10, {QStringLiteral(" Fecha ")}, "F"},
+      {41, 1, {QStringLiteral(" Tipo ")}},
+      {42, 9, {QStringLiteral(" Centro ")}},
+      {52, 10, {QStringLiteral(" Cantidad ")}, "C", 1},
+      {62, 12, {QStringLiteral(" Valor U ")}, "V", 1},
+      {74, 12, {QStringLiteral(" Costo Directo ")}, "V", 1},
+      {86, 12, {QStringLiteral(" Costo Indirecto ")}, "V", 1},
+      {98, 12, {QStringLiteral(" Costo Total ")}, "V", 1},
+      {110, 9, {QStringLiteral(" Contrato ")}},
+  };
+  l.Subtotales = true;
+  l.TotalGeneral = true;
+  if (modo == PrimerModoHpagos + 1) {
+    l.Orden = {6, 4, 3, 5};
+    l.Grupos = {6};
+    l.Visibles = {4, 3, 7, 8, 9, 10, 11, 1, 12};
+    l.Totales = {7, 9, 10, 11};
+  } else {
+    l.Orden = modo == ModoContratoHpagos ? std::vector<int>{12, 3, 4, 6, 5} : std::vector<int>{3, 4, 6, 5};
+    l.Grupos = {3};
+    l.Visibles = {4, 6, 7, 8, 9, 10, 11, 1, 12};
+    l.Totales = {9, 10, 11};
+  }
+  return l;
+}
+
+void NombrarHpagos(Cuadricula& g, int modo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const bool porCentro = modo == PrimerModoHpagos + 1;
+  auto empresa = [&r](const QString& codigo) {
+    const std::string p = RegistroMaestro(r.RutaProveedores, RegProveedor::Largo, codigo);
+    return p.empty() ? QString() : Texto(p, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa));
+  };
+  auto centro = [&r](const QString& codigo, bool conUnidad) {
+    const std::string c = RegistroMaestro(r.RutaCentros, RegCentro::Largo, codigo);
+    if (c.empty()) return QString();
+    const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+    QString t = Texto(c, d.Campo(RegCentro::Descripcion));
+    if (conUnidad) t += QStringLiteral(" [") + Texto(c, d.Campo(RegCentro::Unidad)) + u']';
+    return t;
+  };
+  for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+    const QString c0 = g.TextMatrix(fila, 0), c1 = g.TextMatrix(fila, 1);
+    if (c1.trimmed().isEmpty()) {
+      if (c0.trimmed().isEmpty()) continue;  // subtotal and total rows
+      const QString nombre = porCentro ? centro(c0, false) : empresa(c0);
+      if (!nombre.isEmpty()) g.TextMatrix(fila, 0, nombre);
+      continue;
+    }
+    const QString nombre = porCentro ? empresa(c1) : centro(c1, true);
+    if (!nombre.isEmpty()) g.TextMatrix(fila, 1, nombre);
   }
 }
 

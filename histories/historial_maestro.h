@@ -115,6 +115,16 @@ DefinicionListado ListadoHproveedores(const QString& ruta, int modo, bool verPre
 // Insumo names on data rows, the supplier's company on its rows, kind words.
 void NombrarHproveedores(Cuadricula& grilla, int modo);
 
+// ---- Payments (Hpagos) --------------------------------------------------------------------
+
+inline constexpr int PrimerModoHpagos = 4;     // 4 by contractor, 5 by cost centre
+inline constexpr int ModoContratoHpagos = 66;  // by contract, grouped by contractor
+
+// The listing of the payment histories' work file (kind 4 general, 5 labour).
+DefinicionListado ListadoHpagos(const QString& ruta, int modo, int tipo);
+// Companies and centres for their codes.
+void NombrarHpagos(Cuadricula& grilla, int modo);
+
 // ---- Transfers and receipts (Htraslados) ------------------------------------------------
 
 inline constexpr int PrimerModoHtraslados = 60;  // 60 by date, 61 insumo, 62 kind of document

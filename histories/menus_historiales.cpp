@@ -5,6 +5,8 @@
 #include <QPointer>
 
 #include "histories/historial_maestro.h"
+#include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "histories/ventana_historial.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -21,12 +23,15 @@ namespace velmara {
 
 namespace {
 
+bool EsHistorialPagos(int tipo) { return tipo == HistorialPagosGenerales || tipo == HistorialPagosManoObra; }
+
 // The history's work file built, the user told when it failed.
 bool GenerarMostrando(int tipo, bool todasFechas) {
   ResultadoHistorial r;
   {
     PunteroEspera espera;
-    r = GenerarHistorialMaestro(tipo, todasFechas, &AvanceProceso());
+    r = EsHistorialPagos(tipo) ? GenerarHistorialPagos(tipo, todasFechas, &AvanceProceso())
+                               : GenerarHistorialMaestro(tipo, todasFechas, &AvanceProceso());
   }
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
   return r.Correcto;
@@ -35,8 +40,9 @@ bool GenerarMostrando(int tipo, bool todasFechas) {
 // The steps of a master-history entry: the checks in order, the kind and its work file,
 // the rebuild question when the file is stale; false when the window must not open.
 bool PrepararHistorialMaestro(int tipo) {
-  if (!HayInsumos()) {
-    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+  // The payment histories need cost centres, the others insumos.
+  if (EsHistorialPagos(tipo) ? !HayCentros() : !HayInsumos()) {
+    MsgBox(TextoAviso(EsHistorialPagos(tipo) ? AvisoInforme::N3 : AvisoInforme::N2), Msg::Informacion);
     return false;
   }
   // The transfers' history reads receipts and transfers only; the others every movement.
@@ -54,7 +60,7 @@ bool PrepararHistorialMaestro(int tipo) {
   }
   EstadoHistoriales& e = Historiales();
   e.TipoHistorial = tipo;
-  e.RutaHistorialActual = RutaHistorialMaestro(tipo);
+  e.RutaHistorialActual = EsHistorialPagos(tipo) ? RutaHistorialPagos(tipo) : RutaHistorialMaestro(tipo);
   QStringList resueltas;
   for (const QString& f : fuentes) resueltas << ResolverNombre(f);
   if (ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas)) {
@@ -98,6 +104,49 @@ void ClickHistorialTraslados() {
   MostrarHtraslados();
 }
 
+void ClickHistorialPagos(int tipoPago) {
+  if (!PrepararHistorialMaestro(tipoPago == 8 ? HistorialPagosManoObra : HistorialPagosGenerales)) return;
+  VentanasDatos().TipoPago = tipoPago;
+  MostrarHpagos();
+}
+
+void ClickHistorialPrecios() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return;
+  }
+  const QString ordenes = ResolverNombre(RutasAlmacen().RutaOrdenes);
+  if (!ExisteArchivo(ordenes)) {
+    MsgBox(QStringLiteral("No hay registrada ninguna Orden\rde Compra en el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  EstadoHistoriales& e = Historiales();
+  e.RutaHistorialActual = RutasAlmacen().RutaHistorialPrecios;
+  const QString trabajo = ResolverNombre(e.RutaHistorialActual);
+  if (ArchivoTrabajoVencido(trabajo, {ordenes})) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Historial");
+    l.V = QStringLiteral("Documentos grabados");
+    l.titulo = QStringLiteral("Reconstruir Historial");
+    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
+      return;
+    ResultadoHistorial r;
+    {
+      PunteroEspera espera;
+      r = GenerarHistorialPrecios(false, &AvanceProceso());
+    }
+    if (!r.Correcto) {
+      MsgBox(r.Mensaje, Msg::Exclamacion);
+      return;
+    }
+  } else if (e.InsumoHistorialPrecios.trimmed().isEmpty()) {
+    // No insumo chosen yet: the window starts empty.
+    BorrarArchivo(trabajo);
+  }
+  MostrarHprecios();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -137,6 +186,9 @@ void RegistrarMenusHistoriales() {
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(1)"), [] { ClickHistorialEmpleados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(2)"), [] { ClickHistorialProveedores(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorial(3)"), [] { ClickHistorialCentros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(4)"), [] { ClickHistorialPagos(7); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorial(5)"), [] { ClickHistorialPagos(8); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialPrecios"), [] { ClickHistorialPrecios(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialTraslados"), [] { ClickHistorialTraslados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
 }

@@ -20,6 +20,10 @@ void ClickHistorialEmpleados();
 void ClickHistorialProveedores();
 // "Historial Traslados/Ingresos".
 void ClickHistorialTraslados();
+// "Historial Pagos &Generales" (7) and "Historial Pagos &Mano de Obra" (8).
+void ClickHistorialPagos(int tipoPago);
+// "Historial de Precios".
+void ClickHistorialPrecios();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 

@@ -6,7 +6,10 @@
 #include <QWindow>
 
 #include "editor/dialogo_periodo.h"
+#include "editor/ventana_lista.h"
 #include "histories/historial_maestro.h"
+#include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
@@ -49,14 +52,15 @@ VentanaHistorial::VentanaHistorial(DatosHistorial datos, QWidget* padre)
   d.NumeroListado = datos_.ModoInicial;
   // Three sort tools, the period tool set off by one more step, then the second row.
   for (int i = 0; i < int(datos_.TooltipsOrden.size()); ++i)
-    d.Botones.push_back(BotonOrden(datos_.TooltipsOrden[size_t(i)], i + 1, datos_.PrimerModo + i));
+    d.Botones.push_back(BotonOrden(datos_.TooltipsOrden[size_t(i)], i + 1,
+                                   i < int(datos_.Modos.size()) ? datos_.Modos[size_t(i)] : datos_.PrimerModo + i));
   d.Botones.push_back(
       BotonPropio(QStringLiteral(" Período de Consulta [Ctrl+I] "), kBotonPeriodo, [this] { CambiarPeriodo(); }));
   d.Botones.push_back(BotonPropio(datos_.TooltipElegir, kBotonElegir, [this] { ElegirRegistros(); }));
   d.Botones.insert(d.Botones.end(),
                    {BotonBuscarInforme(6), BotonImprimirInforme(7), BotonFuenteInforme(8), BotonAyudaInforme(9)});
   d.IzquierdaFila1 = 140;
-  d.BotonSegundaFila = kBotonElegir;
+  d.BotonSegundaFila = datos_.PrimeroSegundaFila;
   d.Controles.push_back(RotuloFranja(QStringLiteral("lblPeriodo")));
   d.TituloImpresion = [this] {
     return Titulo() + QStringLiteral(" [") + Fecha(DesdeHistorial(datos_.Tipo)) + u'-' +
@@ -98,12 +102,20 @@ void VentanaHistorial::CargarHistorial() {
 }
 
 void VentanaHistorial::DisponerControles() {
-  // The period tool and those after it on the first row stand one more tool's width apart.
+  // Two rows from x = 140, a tool every w + 4; on the first row the period tool and
+  // those after it stand one more tool's width apart.
   std::vector<BotonHerramienta>& t = tabla();
-  for (int i = kBotonPeriodo; i < kBotonElegir && i <= int(t.size()); ++i) {
-    QLabel* b = imgTool(i);
-    t[size_t(i - 1)].left += b->width();
-    b->move(t[size_t(i - 1)].left, t[size_t(i - 1)].top);
+  const int w = datos_.AnchoHerramienta, segunda = datos_.PrimeroSegundaFila;
+  for (int i = 1; i <= int(t.size()); ++i) {
+    BotonHerramienta& b = t[size_t(i - 1)];
+    if (i < segunda) {
+      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - 1) + (i >= kBotonPeriodo ? w : 0);
+      b.top = 8;
+    } else {
+      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - segunda);
+      b.top = 42;
+    }
+    imgTool(i)->move(b.left, b.top);
   }
   // The period under the caption, centred on the second row of tools.
   QLabel* periodo = lblPeriodo();
@@ -112,14 +124,14 @@ void VentanaHistorial::DisponerControles() {
   f.setPointSizeF(8.25);
   periodo->setFont(f);
   periodo->adjustSize();
-  const int libre = t[kBotonElegir - 1].left - 4 - Label1()->x();
+  const int libre = t[size_t(segunda - 1)].left - 4 - Label1()->x();
   while (periodo->width() > libre && f.pointSizeF() > 6) {
     f.setPointSizeF(f.pointSizeF() - 0.25);
     periodo->setFont(f);
     periodo->adjustSize();
   }
-  const int altoBoton = imgTool(kBotonElegir)->height();
-  periodo->move(Label1()->x(), t[kBotonElegir - 1].top + (altoBoton - periodo->height()) / 2);
+  const int altoBoton = imgTool(segunda)->height();
+  periodo->move(Label1()->x(), t[size_t(segunda - 1)].top + (altoBoton - periodo->height()) / 2);
   // The boxes beside a tool: top half their height below the tool's.
   for (size_t k = 0; k < def_.Controles.size(); ++k) {
     const ControlFranja& c = def_.Controles[k];
@@ -128,9 +140,9 @@ void VentanaHistorial::DisponerControles() {
     const BotonHerramienta& b = t[size_t(c.TrasBoton - 1)];
     casilla->move(b.left + imgTool(c.TrasBoton)->width() + 12, b.top + casilla->height() / 2);
   }
-  // The line ends 10 pixels right of the period tool.
-  const BotonHerramienta& p = t[kBotonPeriodo - 1];
-  Line1()->setGeometry(Label1()->x(), Line1()->y(), p.left + imgTool(kBotonPeriodo)->width() + 10 - Label1()->x(),
+  // The line ends 10 pixels right of the first row's last tool.
+  const BotonHerramienta& p = t[size_t(segunda - 2)];
+  Line1()->setGeometry(Label1()->x(), Line1()->y(), p.left + imgTool(segunda - 1)->width() + 10 - Label1()->x(),
                        Line1()->height());
 }
 
@@ -151,7 +163,8 @@ bool VentanaHistorial::Reconstruir() {
   ResultadoHistorial r;
   {
     PunteroEspera espera;
-    r = GenerarHistorialMaestro(datos_.Tipo, false, &AvanceProceso());
+    r = datos_.Generar ? datos_.Generar(false, &AvanceProceso())
+                       : GenerarHistorialMaestro(datos_.Tipo, false, &AvanceProceso());
   }
   ++reconstrucciones_;
   if (!r.Correcto) {
@@ -464,6 +477,138 @@ Htraslados::Htraslados(QWidget* padre) : VentanaHistorial(DatosHtraslados(), pad
   };
 }
 
+// ---- Hpagos ---------------------------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHpagos() {
+  const bool manoObra = VentanasDatos().TipoPago == 8;
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hpagos");
+  d.EntradaTitulo = manoObra ? 7 : 12;
+  d.TituloPredeterminado = manoObra ? "HISTORIAL DE PAGOS DE MANO DE OBRA" : "HISTORIAL DE PAGOS GENERALES";
+  d.Tipo = manoObra ? HistorialPagosManoObra : HistorialPagosGenerales;
+  d.Tira = QStringLiteral("tools7");
+  d.TooltipsOrden = {QStringLiteral(" Contratista [Ctrl+1] "), QStringLiteral(" Centro de Costos [Ctrl+2] "),
+                     QStringLiteral(" Contrato [Ctrl+3] ")};
+  d.Modos = {PrimerModoHpagos, PrimerModoHpagos + 1, ModoContratoHpagos};
+  d.PrimerModo = d.ModoInicial = PrimerModoHpagos;
+  d.TooltipElegir = QStringLiteral(" Elegir Contratistas [Ctrl+Tab] ");
+  d.AnchoMinimo = 520;
+  d.ContextoAyuda = 33;
+  d.Lista = ListaEstandar::Proveedores;
+  d.NumeroVentanaLista = 29;
+  d.Posicion = &ValoresMenusInformes::VentanaProveedores;
+  d.AjustarLista = [](ListaColumnaEditor& l) {
+    l.Titulo = QStringLiteral(" Contratistas ");
+    if (l.Columnas.size() >= 2) l.Columnas[1].Ancho = 200;
+  };
+  d.PrimeroSegundaFila = 6;
+  d.AnchoHerramienta = 68;
+  const int tipo = d.Tipo;
+  d.Generar = [tipo](bool todas, Progreso* avance) { return GenerarHistorialPagos(tipo, todas, avance); };
+  return d;
+}
+
+}  // namespace
+
+Hpagos::Hpagos(QWidget* padre) : VentanaHistorial(DatosHpagos(), padre) {
+  def_.Listado = [this] {
+    return ListadoHpagos(Historiales().RutaHistorialActual, NumeroListado(), datos_.Tipo);
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 8;
+    NombrarHpagos(grilla_, NumeroListado());
+  };
+  // The payment opens; the history is not built again afterwards.
+  def_.Profundizar = [this] {
+    AbrirDocumentoFila(grilla_, 7,
+                       datos_.Tipo == HistorialPagosManoObra ? QStringLiteral("PAGOSMO") : QStringLiteral("PAGOSG"));
+  };
+}
+
+// ---- Hprecios --------------------------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHprecios() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hprecios");
+  d.EntradaTitulo = 33;
+  d.TituloPredeterminado = "HISTORIAL DE PRECIOS";
+  d.Tipo = -1;
+  d.Tira = QStringLiteral("tools26");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Proveedor [Ctrl+2] "),
+                     QStringLiteral(" Precio [Ctrl+3] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHprecios;
+  d.TooltipElegir = QStringLiteral(" Elegir Insumo [Ctrl+Tab] ");
+  d.AnchoMinimo = 570;
+  d.AltoFranja = 100;
+  d.AnchoHerramienta = 73;
+  d.IzquierdaHerramientas = 150;
+  d.Lista = ListaEstandar::Insumos;
+  d.NumeroVentanaLista = 32;
+  d.Posicion = &ValoresMenusInformes::VentanaInsumos;
+  d.Generar = [](bool todas, Progreso* avance) { return GenerarHistorialPrecios(todas, avance); };
+  return d;
+}
+
+}  // namespace
+
+Hprecios::Hprecios(QWidget* padre) : VentanaHistorial(DatosHprecios(), padre) {
+  def_.Controles.push_back(RotuloFranja(QStringLiteral("lblInsumo")));
+  def_.Listado = [this] {
+    return ListadoHprecios(RutasAlmacen().RutaHistorialPrecios, NumeroListado(), PuedeVerPreciosInformes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 2;
+    NombrarHprecios(grilla_, NumeroListado());
+    lblInsumo()->setText(TextoInsumoHprecios());
+    lblInsumo()->adjustSize();
+  };
+  def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 1, QStringLiteral("ORDEN")); };
+  def_.NombreExportacion = QStringLiteral("HISTPREC");
+  QLabel* l = lblInsumo();
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSize(12);
+  f.setBold(true);
+  l->setFont(f);
+}
+
+void Hprecios::DisponerControles() {
+  VentanaHistorial::DisponerControles();
+  lblInsumo()->adjustSize();
+  lblInsumo()->move(Label1()->x(), lblPeriodo()->geometry().bottom() + 1 + 12);
+}
+
+void Hprecios::ElegirRegistros() {
+  ListaColumnaEditor l = ListaDelCatalogo(datos_.Lista);
+  l.NumeroVentana = datos_.NumeroVentanaLista;
+  ParametrosVentana p = ParametrosDeLista(l, QPoint(x(), y()));
+  PosicionLista& posicion = ValoresInformes().*(datos_.Posicion);
+  p.PrimerRegistroVentana = std::max(1, posicion.Primero);
+  p.RenglonActualVentana = std::max(1, posicion.Renglon);
+  QString elegido;
+  p.EtiquetaRetornoVentana = [&elegido](const QString& codigo) { elegido = codigo; };
+  const auto& mostrar = ServiciosVentanasEditor().MostrarLista;
+  const ResultadoVentana r = mostrar ? mostrar(p) : MostrarVentana(p, this);
+  posicion.Primero = r.PrimerRegistroVentana;
+  posicion.Renglon = r.RenglonActualVentana;
+  QString& actual = Historiales().InsumoHistorialPrecios;
+  if (elegido.trimmed().isEmpty() || elegido.trimmed() == actual.trimmed()) return;
+  actual = elegido.trimmed();
+  Reconstruir();
+  Listar();
+}
+
+void Hprecios::FijarTitulosImpresion() {
+  LimpiarTitulosImpresion();
+  ConfigImpresion& c = ConfigImpresionActual();
+  c.Titulos[1] = Titulo() + QStringLiteral(" - [") + Fecha(QString::fromStdString(FechaHoy())) + QStringLiteral("] ");
+  c.Titulos[2] = CabeceraAlmacen().NombreObra;
+  c.Titulos[3] = lblInsumo()->text();
+}
+
 // ---- Opening --------------------------------------------------------------------------------
 
 namespace {
@@ -491,6 +636,10 @@ Hempleados* VentanaHempleadosAbierta() { return VentanaInformeAbierta<Hempleados
 Hproveedores* VentanaHproveedoresAbierta() { return VentanaInformeAbierta<Hproveedores>(); }
 Htraslados* MostrarHtraslados() { return MostrarHistorial<Htraslados>(nullptr); }
 Htraslados* VentanaHtrasladosAbierta() { return VentanaInformeAbierta<Htraslados>(); }
+Hpagos* MostrarHpagos() { return MostrarHistorial<Hpagos>(nullptr); }
+Hpagos* VentanaHpagosAbierta() { return VentanaInformeAbierta<Hpagos>(); }
+Hprecios* MostrarHprecios() { return MostrarHistorial<Hprecios>(nullptr); }
+Hprecios* VentanaHpreciosAbierta() { return VentanaInformeAbierta<Hprecios>(); }
 Hinsumos* VentanaHinsumosAbierta() { return VentanaInformeAbierta<Hinsumos>(); }
 Hcentros* VentanaHcentrosAbierta() { return VentanaInformeAbierta<Hcentros>(); }
 

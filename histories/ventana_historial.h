@@ -14,6 +14,7 @@
 
 #include "editor/listas_estandar.h"
 #include "reporting/menus_informes.h"
+#include "histories/historial_maestro.h"
 #include "reporting/ventana_informe.h"
 
 class QCheckBox;
@@ -29,6 +30,7 @@ struct DatosHistorial {
   QString Tira;  // "tools5": tools5f.bmp and tools5o.bmp
   std::vector<QString> TooltipsOrden;  // the sort tools, mode PrimerModo first
   int PrimerModo = 0, ModoInicial = 0;
+  std::vector<int> Modos;  // the sort tools' modes when they do not follow PrimerModo one by one
   QString TooltipElegir;
   int AnchoMinimo = 570, ContextoAyuda = 0, AltoFranja = 74;
   // The pick list of the choose tool (marks at the kind's mark byte) and where it was left.
@@ -37,6 +39,13 @@ struct DatosHistorial {
   PosicionLista ValoresMenusInformes::*Posicion = nullptr;
   // What the window's list has of its own (its title, widths), applied to the catalogue's.
   std::function<void(ListaColumnaEditor&)> AjustarLista;
+  // The tools: the first of the second row (the ones before it on the first row, the
+  // period tool set off by one more tool's width) and each tool's step minus 4.
+  int PrimeroSegundaFila = 5;
+  int AnchoHerramienta = 63;
+  int IzquierdaHerramientas = 140;
+  // The history's builder; none: the master-record histories' builder of its kind.
+  std::function<ResultadoHistorial(bool todasFechas, Progreso* avance)> Generar;
   // Back to the report window that opened it (Hcentros); otherwise always to the main window.
   bool VuelveAlInforme = false;
 };
@@ -51,7 +60,7 @@ class VentanaHistorial : public VentanaInforme {
   // The period tool: on Aceptar the header is written, the work file built again and listed.
   void CambiarPeriodo();
   // The choose tool: the pick list over the master file; a changed mark rebuilds and lists.
-  void ElegirRegistros();
+  virtual void ElegirRegistros();
   // The report window the history goes back to (none: the main window).
   void FijarOrigen(QWidget* origen) { origen_ = origen; }
 
@@ -130,6 +139,28 @@ class Htraslados : public VentanaHistorial {
   explicit Htraslados(QWidget* padre = nullptr);
 };
 
+// "Historial de Pagos": general (TipoPago 7) or labour (8) payments, modes 4 (at
+// opening), 5 and 66.
+class Hpagos : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hpagos(QWidget* padre = nullptr);
+};
+
+// "Historial de Precios" of one insumo, chosen in the window: modes 72 (at opening), 73, 74.
+class Hprecios : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hprecios(QWidget* padre = nullptr);
+  QLabel* lblInsumo() { return Rotulo(QStringLiteral("lblInsumo")); }
+  // A single pick: another insumo than the listed one rebuilds and lists.
+  void ElegirRegistros() override;
+  void FijarTitulosImpresion() override;
+
+ protected:
+  void DisponerControles() override;
+};
+
 // Show the window modeless over `origen` (a report window, disabled meanwhile by the
 // caller) or, with none, over the disabled main window.
 Hinsumos* MostrarHinsumos();
@@ -137,10 +168,14 @@ Hcentros* MostrarHcentros(QWidget* origen);
 Hempleados* MostrarHempleados();
 Hproveedores* MostrarHproveedores();
 Htraslados* MostrarHtraslados();
+Hpagos* MostrarHpagos();
+Hprecios* MostrarHprecios();
 Hinsumos* VentanaHinsumosAbierta();
 Hcentros* VentanaHcentrosAbierta();
 Hempleados* VentanaHempleadosAbierta();
 Hproveedores* VentanaHproveedoresAbierta();
 Htraslados* VentanaHtrasladosAbierta();
+Hpagos* VentanaHpagosAbierta();
+Hprecios* VentanaHpreciosAbierta();
 
 }  // namespace velmara

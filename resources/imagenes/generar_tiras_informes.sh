@@ -6,13 +6,15 @@
 # centres versus items (tools11f.bmp, tools11o.bmp, 6 cells), the windows of store checks
 # and the pending documents (tools18f.bmp, tools18o.bmp, 6 cells), the movement extract,
 # the special report, the periodic summary and the master histories (tools6f.bmp,
-# tools6o.bmp, 9 cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells), resources
-# versus insumos (tools10f.bmp, tools10o.bmp, 7 cells), the equivalent consumption
-# (tools29f.bmp, tools29o.bmp, 9 cells), the insumo summary (tools21f.bmp, tools21o.bmp,
-# 7 cells), the chart window (toolsgf.bmp, toolsgo.bmp, 5 cells), the equipment exits
-# (tools20, 7 cells), the critical insumos (tools16, 6), the pending quantities (tools4, 16),
-# the supplier summary (tools12, 6), the contracts about to expire (tools22, 7) and the
-# invoices to pay (tools28, 6). Each cell is 63 x 26: a small picture and a
+# tools6o.bmp, 9 cells), the insumo history (tools5f.bmp, tools5o.bmp, 9 cells), the payment
+# histories (tools7f.bmp, tools7o.bmp, 9 cells), the price history (tools26f.bmp,
+# tools26o.bmp, 9 cells), resources versus insumos (tools10f.bmp, tools10o.bmp, 7 cells),
+# the equivalent consumption (tools29f.bmp, tools29o.bmp, 9 cells), the insumo summary
+# (tools21f.bmp, tools21o.bmp, 7 cells), the chart window (toolsgf.bmp, toolsgo.bmp, 5
+# cells), the equipment exits (tools20, 7 cells), the critical insumos (tools16, 6), the
+# pending quantities (tools4, 16), the supplier summary (tools12, 6), the contracts about to
+# expire (tools22, 7) and the invoices to pay (tools28, 6). Each cell is 63 x 26: a small
+# picture and a
 # caption, or a caption of two lines for the sort buttons.
 # Run from anywhere; writes into esquema/ here.
 set -euo pipefail
@@ -259,3 +261,17 @@ tira tools5 h1 h2 h3 h4 h5 h6 h7 h8 h9
 celda m2 - "Insumo"
 celda m5 elegir "Elegir"
 tira tools6 h1 m2 h2 h4 m5 h6 h7 h8 h9
+
+# The payment histories (tools7): contractor, centre and contract orders, the period,
+# the contractors, find, print, font, help.
+celda g1 - "Contratista"
+celda g2 - "Centro"
+celda g3 - "Contrato"
+tira tools7 g1 g2 g3 h4 m5 h6 h7 h8 h9
+
+# The price history (tools26): date, supplier and price orders, the period, the insumo,
+# find, print, font, help.
+celda q2 - "Proveedor"
+celda q3 - "Precio"
+celda q5 elegir "Insumo"
+tira tools26 h1 q2 q3 h4 q5 h6 h7 h8 h9

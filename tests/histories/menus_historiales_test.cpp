@@ -47,6 +47,9 @@ TEST_F(MenusHistoriales, ComprobacionesEnOrden) {
   Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("I1", "MAT", "0", "0"));
   ClickHistorialCentros();
   EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N7));
+  // The payment histories ask for cost centres, not insumos.
+  ClickHistorialPagos(7);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N3));
   // The transfers' history asks for receipts or transfers, whatever else the store holds.
   Agregar(RutasAlmacen().RutaSalidas, RegDocumento::Largo, NuevoDocumento("X1", "20240110", {{"I1", "1", "5", "C1", ""}}));
   ClickHistorialTraslados();

@@ -9,6 +9,8 @@
 #include "editor/logica_ventana_editor.h"
 #include "histories/estado_historiales.h"
 #include "histories/historial_maestro.h"
+#include "histories/historial_pagos.h"
+#include "histories/historial_precios.h"
 #include "histories/menus_historiales.h"
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
@@ -436,6 +438,156 @@ TEST_F(VentanaHistorialPrueba, HtrasladosOtroAlmacen) {
   const int f = Fila(v.Grilla(), 5, QStringLiteral("N1"));
   EXPECT_TRUE(Celda(v.Grilla(), f, 2).isEmpty());
   EXPECT_TRUE(Celda(v.Grilla(), f, 3).isEmpty());
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The payments history: Cantidad summed only by centre; by contract a contractor whose
+// contracts are not consecutive gets several groups; the amounts shown to an operator
+// without the price right; one period for both payment kinds; the third tool lit in 66.
+TEST_F(VentanaHistorialPrueba, HpagosModosYPeriodo) {
+  ColoresDeCaptura();
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string p1 = NuevoProveedor("P7"), p2 = NuevoProveedor("P8");
+  FijarByte(p1, RegProveedor::PosMarcaEnUso, 'M');
+  FijarByte(p2, RegProveedor::PosMarcaEnUso, 'M');
+  Agregar(r.RutaProveedores, RegProveedor::Largo, p1);
+  Agregar(r.RutaProveedores, RegProveedor::Largo, p2);
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("KA", "P7", {{"C1", "10", "10"}}));
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("KB", "P8", {{"C1", "10", "10"}}));
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("KC", "P7", {{"C1", "10", "10"}}));
+  for (const char* k : {"KA", "KB", "KC"}) {
+    std::string pago = NuevoPago(std::string("G") + k, "20240111", k, {{"C1", "2", "50"}}, {}, "", "");
+    FijarCampoPago(pago, RegPago::TotalNeto, "100");
+    Agregar(r.RutaPagosGenerales, RegPago::Largo, pago);
+  }
+  CargarIndicesAlmacen(false);
+  CabeceraAlmacen().PeriodoPagosDesde = QStringLiteral("20240101");
+  CabeceraAlmacen().PeriodoPagosHasta = QStringLiteral("20241231");
+  Operador(false);
+  VentanasDatos().TipoPago = 7;
+  Historiales().TipoHistorial = HistorialPagosGenerales;
+  Historiales().RutaHistorialActual = r.RutaHistorialPagosGenerales;
+  ASSERT_TRUE(GenerarHistorialPagos(HistorialPagosGenerales, false, nullptr).Correcto);
+  Hpagos v;
+  v.CargarHistorial();
+  EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral("HISTORIAL DE PAGOS GENERALES - ")));
+  EXPECT_EQ(v.BotonesHerramienta()[3].left, 140 + 3 * 72 + 68);
+  EXPECT_EQ(v.BotonesHerramienta()[4].top, 8);
+  EXPECT_EQ(v.BotonesHerramienta()[5].left, 140);
+  const Cuadricula& g = v.Grilla();
+  const int ga = Fila(g, 7, QStringLiteral("GKA"));
+  ASSERT_GT(ga, 0);
+  EXPECT_EQ(Celda(g, ga, 1), QStringLiteral("CENTRO C1 [M2]"));
+  EXPECT_EQ(Celda(g, ga, 4), QStringLiteral("100.00"));  // shown to every user
+  EXPECT_EQ(Celda(g, ga + 2, 2), QString());             // the contractor's subtotal: no Cantidad
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) {
+    v.show();
+    QCoreApplication::processEvents();
+    Capturar(v, QStringLiteral("hpagos_modo4.png"));
+  }
+  v.ElegirModo(5);
+  const int c = Fila(v.Grilla(), 0, QStringLiteral("CENTRO C1"));
+  ASSERT_GT(c, 0);
+  EXPECT_EQ(Celda(v.Grilla(), c + 4, 2), QStringLiteral("6"));  // by centre the quantities add up
+  v.ElegirModo(66);
+  EXPECT_TRUE(v.BotonEncendido(3));
+  int grupos = 0;
+  for (int f = v.Grilla().FixedRows(); f < v.Grilla().Rows(); ++f)
+    if (Celda(v.Grilla(), f, 0) == QStringLiteral("PROVEEDOR P7")) ++grupos;
+  EXPECT_EQ(grupos, 2);
+  FijarGuionDialogos([](QDialog& d) {
+    auto* p = dynamic_cast<PeriodoDlg*>(&d);
+    ASSERT_NE(p, nullptr);
+    p->Listas(0).Mostrar(QStringLiteral("20240105"));
+    p->ClickAceptar();
+  });
+  v.CambiarPeriodo();
+  VentanasDatos().TipoPago = 8;
+  Hpagos m;
+  m.CargarHistorial();
+  EXPECT_TRUE(m.windowTitle().startsWith(QStringLiteral("HISTORIAL DE PAGOS DE MANO DE OBRA - ")));
+  EXPECT_EQ(m.lblPeriodo()->text(), QStringLiteral("2024/01/05 - 2024/12/31"));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The price history: nothing chosen shows "Elija un Insumo" and no file; an insumo never
+// ordered gives no file whatever the period; picking the listed insumo again rebuilds
+// nothing; quantity 0 shows "---"; mode 74 puts 980.00 before 1,250.00; mode 73 shows
+// five columns; without the price right the prices are empty and the quantity shown.
+TEST_F(VentanaHistorialPrueba, HpreciosEleccionYOrden) {
+  ColoresDeCaptura();
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Config().SeparadorMilesInformes = -1;
+  // I1 ordered (field 12 above 0); I2 never.
+  {
+    std::string i1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+    FijarCampo(i1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Ordenes), "10");
+    ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, i1));
+  }
+  Agregar(r.RutaOrdenes, RegDocumento::Largo,
+          NuevoDocumento("O1", "20240110", {{"I1", "2", "1250", "", ""}, {"I2", "1", "1", "", ""}}, "", "P1"));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O2", "20240111", {{"I1", "1", "980", "", ""}}, "", "P1"));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O3", "20240112", {{"I1", "0", "5", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  CabeceraAlmacen().PeriodoPreciosDesde = QStringLiteral("20240101");
+  CabeceraAlmacen().PeriodoPreciosHasta = QStringLiteral("20241231");
+  RegistrarMenusHistoriales();
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el Historial AHORA?"));
+  ClickHistorialPrecios();  // no work file: asked first
+  EXPECT_EQ(VentanaHpreciosAbierta(), nullptr);
+  Historiales().InsumoHistorialPrecios = QStringLiteral("I2");
+  ASSERT_TRUE(GenerarHistorialPrecios(true, nullptr).Correcto);
+  EXPECT_FALSE(QFileInfo::exists(r.RutaHistorialPrecios));
+  Historiales().InsumoHistorialPrecios.clear();
+  Hprecios v;
+  v.CargarHistorial();
+  EXPECT_EQ(v.lblInsumo()->text(), QStringLiteral("Elija un Insumo"));
+  EXPECT_EQ(v.picBarra()->height(), 100);
+  int listas = 0;
+  QString elegir = QStringLiteral("I1");
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    ++listas;
+    p.EtiquetaRetornoVentana(elegir);
+    return ResultadoVentana{};
+  };
+  v.ElegirRegistros();
+  EXPECT_EQ(v.VecesReconstruido(), 1);
+  EXPECT_EQ(v.lblInsumo()->text(), QStringLiteral("[I1] - INSUMO I1 [UND]"));
+  v.ElegirRegistros();
+  EXPECT_EQ(listas, 2);
+  EXPECT_EQ(v.VecesReconstruido(), 1);
+  const Cuadricula& g = v.Grilla();
+  const int o3 = Fila(g, 1, QStringLiteral("O3"));
+  ASSERT_GT(o3, 0);
+  EXPECT_EQ(Celda(g, o3, 4), QStringLiteral("---"));
+  EXPECT_EQ(Celda(g, o3, 2), QStringLiteral("PROVEEDOR P1"));
+  if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS")) {
+    v.show();
+    QCoreApplication::processEvents();
+    Capturar(v, QStringLiteral("hprecios_modo72.png"));
+  }
+  v.ElegirModo(74);
+  EXPECT_LT(Fila(v.Grilla(), 1, QStringLiteral("O2")), Fila(v.Grilla(), 1, QStringLiteral("O1")));
+  EXPECT_EQ(Celda(v.Grilla(), Fila(v.Grilla(), 1, QStringLiteral("O1")), 4), QStringLiteral("1,250.00"));
+  v.ElegirModo(73);
+  EXPECT_EQ(v.Grilla().Cols(), 5);
+  EXPECT_GT(Fila(v.Grilla(), 0, QStringLiteral("PROVEEDOR P1")), 0);
+  Operador(false);
+  v.ElegirModo(72);
+  const int o1 = Fila(v.Grilla(), 1, QStringLiteral("O1"));
+  EXPECT_TRUE(Celda(v.Grilla(), o1, 3).isEmpty());
+  EXPECT_TRUE(Celda(v.Grilla(), o1, 4).isEmpty());
+  EXPECT_EQ(Celda(v.Grilla(), o1, 6), QStringLiteral("2"));
 }
 
 }  // namespace
