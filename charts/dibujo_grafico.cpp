@@ -558,12 +558,15 @@ GraficoCalculado CalcularTorta(const DescripcionDibujo& dd, const DatosGrafico& 
         z.g.pasos.push_back(p);
         if (frente || std::abs(parte[size_t(i)] - 100) < 1e-9) {
           double aa = a, bb = b;
-          const bool vuelta = bb < aa && bb > 0 && aa < kPi;
+          // The whole pie colours the whole front; its two ends meet and must not be read
+          // as a slice that passes behind.
+          const bool completa = std::abs(parte[size_t(i)] - 100) < 1e-9;
+          const bool vuelta = !completa && bb < aa && bb > 0 && aa < kPi;
           if (!vuelta) {
             if (aa > kPi) aa = 0;
             if (bb > kPi) bb = kPi;
           }
-          if (std::abs(parte[size_t(i)] - 100) < 1e-9) {
+          if (completa) {
             aa = 0;
             bb = kPi;
           }

@@ -112,9 +112,13 @@ void Pintar(QPainter& p, const PasoDibujo& s, double factor) {
       break;
     }
     case PasoDibujo::BandaTorta: {
+      // A cut that reaches the pie's side reaches past it: an edge laid exactly on the
+      // ellipse's extreme point leaves the path operations nothing to keep.
+      double x0 = std::min(s.x0, s.x1), x1 = std::max(s.x0, s.x1);
+      if (x0 <= s.caja.left() + 0.5) x0 = s.caja.left() - 2;
+      if (x1 >= s.caja.right() - 0.5) x1 = s.caja.right() + 2;
       QPainterPath corte;
-      corte.addRect(QRectF(QPointF(std::min(s.x0, s.x1), s.caja.top()),
-                           QPointF(std::max(s.x0, s.x1), s.caja.bottom() + s.g)));
+      corte.addRect(QRectF(QPointF(x0, s.caja.top()), QPointF(x1, s.caja.bottom() + s.g + 2)));
       const QPainterPath banda = Banda(s.caja, s.g);
       p.fillPath(s.diferencia ? banda.subtracted(corte) : banda.intersected(corte), Color(s.relleno));
       break;

@@ -47,7 +47,10 @@ ResultadoPreparacion PrepararDatosGrafico() {
   EstadoGraficos& g = EstadoGrafico();
   const int tipo = g.TipoGrafico;
   ResultadoPreparacion r;
-  r.existiaOpciones = LeerOpcionesGrafico(tipo) || ExisteArchivo(RutaOpcionesGrafico(tipo));
+  // Whether the file was there when the reading began (a file cut short is gone after it).
+  const QString rutaOpciones = RutaOpcionesGrafico(tipo);
+  r.existiaOpciones = !rutaOpciones.isEmpty() && ExisteArchivo(ResolverNombre(rutaOpciones));
+  LeerOpcionesGrafico(tipo);
   OpcionesGrafico& o = g.Opciones;
   g.TituloGrafico = CabeceraAlmacen().NombreObra;
   g.SubtituloGrafico = CabeceraAlmacen().PropietarioObra;

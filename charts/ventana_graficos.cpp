@@ -222,7 +222,6 @@ void Graficos::PulsarHerramienta(int i) {
 void Graficos::Opciones() {
   GrafiOpciones d(this);
   EjecutarDialogo(d);
-  RefrescarGrafico();
   Redibujar();
 }
 

@@ -57,6 +57,13 @@ TEST_F(DatosGraficos, ArchivoCortadoSeBorraYGuardaLoLeido) {
   EXPECT_EQ(o.FuenteTitulo, QStringLiteral("Courier New"));
   EXPECT_EQ(o.TamanoTitulo, 22);
   EXPECT_FALSE(o.NegritaTitulo);  // not reached: as it was
+  // The preparation knows the file was there: the kind's defaults do not replace the style.
+  ASSERT_TRUE(EscribirBytes(ruta, "2\r\nCourier New\r\n"));
+  EstadoGrafico().TipoGrafico = 4;
+  const ResultadoPreparacion r = PrepararDatosGrafico();
+  EXPECT_TRUE(r.existiaOpciones);
+  EXPECT_EQ(o.EstiloGrafico, 2);
+  EXPECT_FALSE(QFile::exists(ruta));
 }
 
 TEST_F(DatosGraficos, GrabarOpcionesQueFallaDejaElArchivo) {

@@ -56,6 +56,20 @@ TEST_F(DibujoGraficos, OctavaPorcionDeLaTorta) {
   EXPECT_EQ(Pixel(img, QPointF(x, borde + g.AnchoBanda / 2)), Paleta(2));
 }
 
+TEST_F(DibujoGraficos, UnaSolaPorcionOcupaLaTorta) {
+  Datos1({5}, 1, EstiloTorta);
+  const GraficoCalculado g = Calcular();
+  EXPECT_EQ(EstadoGrafico().Datos.ColoresCategoriaGrafico[1], Paleta(10));
+  EXPECT_EQ(EstadoGrafico().Datos.ColoresSombraCategoria[1], Paleta(2));
+  const QImage img = Imagen(g);
+  const QRectF e = g.Elipse;
+  for (double parte : {10.0, 40.0, 70.0})
+    EXPECT_EQ(Pixel(img, PuntoEnElipse(parte, e.center().x(), e.center().y(), e.width() / 2, e.height() / 2, 0)),
+              Paleta(10))
+        << parte;
+  EXPECT_EQ(Pixel(img, QPointF(e.center().x(), e.bottom() + g.AnchoBanda / 2)), Paleta(2));
+}
+
 TEST_F(DibujoGraficos, MitadDelPresupuestoLlenaElAnilloAbajo) {
   Datos1({1000, 500, 0, 0}, 9, EstiloSectores);
   const GraficoCalculado g = Calcular();
