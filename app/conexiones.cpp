@@ -36,6 +36,7 @@
 #include "tools/importar_zelto.h"
 #include "tools/restaurar.h"
 #include "tools/saldos_iniciales.h"
+#include "tools/sincronizacion.h"
 
 namespace velmara {
 
@@ -83,6 +84,9 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuImportarItems"), [] { ClickImportarItems(); });
   RegistrarOrdenMenu(QStringLiteral("mnuDesvinculados"), [] { ClickDesvinculados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuBorrarSaldosIni"), [] { BorrarSaldosIniciales(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionCrear"), ClickSincronizacionCrear);
+  RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
+  AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
@@ -117,6 +121,8 @@ void DesconectarPartesPrograma() {
   ReiniciarServiciosExplorador();
   ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
   ReiniciarRespaldo();
+  ReiniciarSincronizacion();
+  AyudaSincronizacion() = nullptr;
   EnganchesListado().GrabarConfiguracion = nullptr;
   QuitarExportaciones();
   QuitarImpresionTablas();
