@@ -163,7 +163,8 @@ SincroCrear::SincroCrear(QWidget* padre)
   connect(aceptar_, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-  etiqueta_[0]->setText(Almacen().AlmacenActual.toUpper());
+  // Linux names keep their case: the store is shown as it is named.
+  etiqueta_[0]->setText(Almacen().AlmacenActual);
   etiqueta_[1]->setText(CarpetaPorDefecto());
   setFixedSize(sizeHint());
   CentrarFormulario(this);

@@ -4,6 +4,8 @@
 #include "tools/sincronizacion.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QScreen>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -234,6 +236,25 @@ TEST_F(Sincronizar, LosDialogosCreanYUsanElArchivo) {
   GuionUsuario::Responder(RespAceptar, QStringLiteral("Desea realizar la Sincronización?"));
   EXPECT_EQ(d.Aceptar(), PaqueteNoValido);
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Imposible Sincronizar"));
+}
+
+TEST_F(Sincronizar, LosDialogosCabenEnLaPantalla) {
+  Almacen().AlmacenActual = base_;
+  Sincronizacion().CarpetaSincronizacion = paquetes_ + u'/';
+  Sincronizacion().ArchivoSincronizacion = paquetes_ + QStringLiteral("/OBRA");
+  SincroCrear crear;
+  crear.MarcarTodos(true);
+  crear.show();
+  QCoreApplication::processEvents();
+  prueba::CapturarPantalla(QStringLiteral("sincro_crear"));
+  SincroUsar usar(&crear);
+  usar.show();
+  QCoreApplication::processEvents();
+  prueba::CapturarPantalla(QStringLiteral("sincro_usar"));
+  for (QWidget* w : {static_cast<QWidget*>(&crear), static_cast<QWidget*>(&usar)}) {
+    const QRect pantalla = w->screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->windowTitle().toStdString();
+  }
 }
 
 TEST_F(Sincronizar, CrearSinAlmacenGrabadoLoDice) {
