@@ -36,6 +36,7 @@
 #include "tools/importar_zelto.h"
 #include "tools/restaurar.h"
 #include "tools/saldos_iniciales.h"
+#include "tools/combinar.h"
 #include "tools/sincronizacion.h"
 
 namespace velmara {
@@ -86,6 +87,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuBorrarSaldosIni"), [] { BorrarSaldosIniciales(); });
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionCrear"), ClickSincronizacionCrear);
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
+  RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
