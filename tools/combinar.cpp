@@ -92,8 +92,11 @@ Combinar::Combinar(QWidget* padre)
   auto* todos = new QPushButton(QStringLiteral("&Todos"), marco);
   auto* ninguno = new QPushButton(QStringLiteral("&Ninguno"), marco);
   for (QPushButton* b : {todos, ninguno}) b->setAutoDefault(false);
-  gm->addWidget(todos, 8, 1);
-  gm->addWidget(ninguno, 9, 1);
+  auto* bm = new QHBoxLayout;
+  bm->addStretch();
+  bm->addWidget(todos);
+  bm->addWidget(ninguno);
+  gm->addLayout(bm, 9, 0, 1, 2);
   g->addWidget(marco, 2, 0, 1, 3);
   existentes_ = new QCheckBox(QStringLiteral("Actualizar existentes "), this);
   existentes_->setToolTip(QStringLiteral("Actualizar los registros existentes además de los nuevos "));

@@ -4,9 +4,12 @@
 #include "tools/combinar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QScreen>
 
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
+#include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
@@ -174,6 +177,31 @@ TEST_F(Combinacion, CopiasRechazadasNoCambianNada) {
     EXPECT_EQ(Diferencias(Tomar(), antes), "");
     SetUp();  // the backup's files again
   }
+}
+
+TEST_F(Combinacion, ElBloqueoDeOtroUsuarioNoEscribeNada) {
+  Permisos().EquipoForzado = QStringLiteral("PC1");
+  Permisos().UsuarioForzado = QStringLiteral("LUIS");
+  const QString b = Archivo();
+  ASSERT_TRUE(EscribirBytes(base_ + ".002", " 2\r\nPC2\r\nANA\r\n"));
+  const Foto antes = Tomar();
+  Combinar d;
+  d.FijarTexto(b);
+  d.MarcarTodos(true);
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea realizar la Combinación?"));
+  EXPECT_FALSE(d.Iniciar());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("[PC2]")) && GuionUsuario::SeMostro(QStringLiteral("[ANA]")));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+}
+
+TEST_F(Combinacion, ElDialogoCabeEnLaPantalla) {
+  RutaAlmacenCombinar() = respaldo_ + QStringLiteral("COPIA");
+  Combinar d;
+  d.MarcarTodos(true);
+  d.show();
+  QCoreApplication::processEvents();
+  CapturarPantalla(QStringLiteral("combinar"));
+  EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
 }
 
 TEST_F(Combinacion, SinAlmacenAbiertoLoDice) {
