@@ -22,11 +22,12 @@ constexpr int kEsperaMs = 120000;  // the archiver gets about two minutes per ca
 // Runs an archiver program with its arguments; true when it ended by itself with one of
 // the accepted exit codes. *salida gets its standard output.
 bool Ejecutar(const QString& programa, const QStringList& argumentos, std::initializer_list<int> aceptados,
-              QString* mensaje, QByteArray* salida = nullptr) {
+              QString* mensaje, QByteArray* salida = nullptr, bool* sinPrograma = nullptr) {
   QProcess p;
   p.setProcessChannelMode(QProcess::SeparateChannels);
   p.start(programa, argumentos, QIODevice::ReadOnly);
   if (!p.waitForStarted(kEsperaMs)) {
+    if (sinPrograma) *sinPrograma = true;
     *mensaje = QStringLiteral("No se pudo ejecutar el programa \"%1\". Verifique que esté instalado en el equipo.")
                    .arg(programa);
     return false;
@@ -167,9 +168,10 @@ int DesempaquetarArchivos(const QString& n, const QString& s, const QString& d, 
 
   // The member list first: nothing but n.TMP and NAMES.DAT is extracted.
   QByteArray salida;
-  if (!Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-Z1"), z}, {0}, mensaje, &salida)) {
-    // zipinfo's 9 and 11: not a zip archive, or empty.
-    return PaqueteNoValido;
+  bool sinPrograma = false;
+  if (!Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-Z1"), z}, {0}, mensaje, &salida, &sinPrograma)) {
+    // Otherwise not a zip archive, or an empty one.
+    return sinPrograma ? PaqueteError : PaqueteNoValido;
   }
   static const QRegularExpression miembroNumerado(QStringLiteral("^([0-9]{1,2})\\.TMP$"),
                                                   QRegularExpression::CaseInsensitiveOption);

@@ -95,6 +95,43 @@ TEST_F(Sincronizar, ElPaqueteLlevaLaListaYUnMiembroPorArchivoExistente) {
       QStringLiteral("sincro")));
 }
 
+TEST_F(Sincronizar, UnFalloAlEmpaquetarLoDiceYDejaElArchivoAnterior) {
+  ASSERT_TRUE(EscribirBytes(paquetes_ + QStringLiteral("/OBRA.SYN"), "anterior"));
+  const QByteArray path = qgetenv("PATH");
+  struct Caso {
+    const char* que;
+    QString destino;
+    QByteArray path;
+    QString mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {"sin el programa zip", paquetes_, QByteArray("/ninguna"), QStringLiteral("No se pudo ejecutar el programa \"zip\"")},
+      {"carpeta que no existe", paquetes_ + QStringLiteral("/falta"), path,
+       QStringLiteral("Ha ocurrido un error al tratar de escribir en la unidad %1/falta").arg(paquetes_)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    qputenv("PATH", c.path);
+    QString m;
+    const int r = EmpaquetarArchivos(Lista({1, 2}), Datos(), c.destino, QStringLiteral("OBRA.SYN"), &m);
+    qputenv("PATH", path);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(m.contains(c.mensaje)) << m.toStdString();
+    EXPECT_EQ(LeerBytes(paquetes_ + QStringLiteral("/OBRA.SYN")), "anterior");
+  }
+  // Without unzip the file cannot be read: said as such, not as a wrong file.
+  Empaquetar(Lista({1}));
+  const auto antes = FotoCarpeta(destino_);
+  qputenv("PATH", "/ninguna");
+  PreguntasPaquete p;
+  QString m;
+  const int r = DesempaquetarArchivos(QStringLiteral("OBRA.SYN"), paquetes_, destino_, p, &m);
+  qputenv("PATH", path);
+  EXPECT_EQ(r, PaqueteError);
+  EXPECT_TRUE(m.contains(QStringLiteral("No se pudo ejecutar el programa \"unzip\""))) << m.toStdString();
+  EXPECT_EQ(FotoCarpeta(destino_), antes);
+}
+
 TEST_F(Sincronizar, DesempaquetarDevuelveLosNombresSinTocarOtroAlmacen) {
   Empaquetar(Lista({1, 2, 4, 5, 9}));
   ASSERT_TRUE(EscribirBytes(destino_ + QStringLiteral("/VECINA.ISU"), "vecina"));
