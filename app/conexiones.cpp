@@ -43,6 +43,8 @@
 #include "tools/menus_importar.h"
 #include "tools/restaurar.h"
 #include "tools/saldos_iniciales.h"
+#include "tools/combinar.h"
+#include "tools/sincronizacion.h"
 
 namespace velmara {
 
@@ -92,6 +94,10 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuBorrarSaldosIni"), [] { BorrarSaldosIniciales(); });
   // Master-data imports from text and from another store, the store summary, the verification.
   RegistrarMenusImportarVerificar();
+  RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionCrear"), ClickSincronizacionCrear);
+  RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
+  RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
+  AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
@@ -137,6 +143,8 @@ void DesconectarPartesPrograma() {
   ReiniciarServiciosExplorador();
   ReiniciarServiciosPrograma();  // the splash too, which keeps the assistant's watcher idle
   ReiniciarRespaldo();
+  ReiniciarSincronizacion();
+  AyudaSincronizacion() = nullptr;
   EnganchesListado().GrabarConfiguracion = nullptr;
   QuitarExportaciones();
   QuitarImpresionTablas();

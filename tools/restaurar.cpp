@@ -21,21 +21,6 @@ namespace {
 
 constexpr const char* kExtensionesPresupuesto[] = {"ZLT", "REC", "APU", "ITM", "TAP", "TIT", "FRN", "ACT", "CRN"};
 
-// Who holds a lock file of a store that is not the open one, when it is not this
-// computer and user. The lock service reads only the open store's files.
-bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario) {
-  for (int p = 0; p < NumeroProcesos; ++p) {
-    const QString ruta = ResolverNombre(base + QStringLiteral(".%1").arg(p, 3, 10, QLatin1Char('0')));
-    if (!ExisteArchivo(ruta)) continue;
-    std::vector<std::string> lineas;
-    LeerLineasTexto(ruta, &lineas);
-    *equipo = lineas.size() > 1 ? DeCp1252(lineas[1]).trimmed() : QString();
-    *usuario = lineas.size() > 2 ? DeCp1252(lineas[2]).trimmed() : QString();
-    if (*equipo != ObtenerNombreEquipo() || *usuario != ObtenerNombreUsuario()) return true;
-  }
-  return false;
-}
-
 // The stores of the archive that the restore would replace in the folder must not be in
 // use elsewhere. False (after telling the user) when one is.
 bool AlmacenesDestinoLibres(const QString& zip, const QString& carpeta) {
@@ -87,6 +72,19 @@ void NotaPresupuesto(const QString& v, const QString& t, const QString& nombreZi
 }
 
 }  // namespace
+
+bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario) {
+  for (int p = 0; p < NumeroProcesos; ++p) {
+    const QString ruta = ResolverNombre(base + QStringLiteral(".%1").arg(p, 3, 10, QLatin1Char('0')));
+    if (!ExisteArchivo(ruta)) continue;
+    std::vector<std::string> lineas;
+    LeerLineasTexto(ruta, &lineas);
+    *equipo = lineas.size() > 1 ? DeCp1252(lineas[1]).trimmed() : QString();
+    *usuario = lineas.size() > 2 ? DeCp1252(lineas[2]).trimmed() : QString();
+    if (*equipo != ObtenerNombreEquipo() || *usuario != ObtenerNombreUsuario()) return true;
+  }
+  return false;
+}
 
 bool MiembroRestaurable(const QString& nombre) {
   if (!NombreMiembroSeguro(nombre)) return false;
