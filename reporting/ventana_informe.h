@@ -75,7 +75,7 @@ void ReiniciarEnganchesInforme();
 // preview or export of the grid; the file is the one proposed for an export; the listing
 // number names the LST file.
 void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
-                               QWidget* ventana);
+                               QWidget* ventana, int columnasRepetidas = 0);
 // The calls through the table.
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre);
 RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre);
