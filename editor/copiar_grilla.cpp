@@ -45,13 +45,16 @@ void ModeloEditor::CopiarTablaEnGrilla(Cuadricula& grilla) {
   grilla.FontName(FuenteEditor);
   grilla.FontSize(TamanoFuenteEditor);
   grilla.FontBold(NegrillaEditor);
-  // Each column as wide as its widest text with a blank on either side.
+  // Each column as wide as its widest text with a blank on either side; the caption rows
+  // measured bold, as they print, so that no caption is cut on paper.
   const QFontMetrics& fm = Metricas(1);
+  const QFontMetrics& negrita = Metricas(3);
   for (int c = 0; c < grilla.Cols(); ++c) {
     int ancho = 0;
     for (int f = 0; f < grilla.Rows(); ++f) {
       const std::string_view t = grilla.TextoCelda(f, c);
-      if (!t.empty()) ancho = std::max(ancho, fm.horizontalAdvance(QLatin1Char(' ') + DeCp1252(t) + QLatin1Char(' ')));
+      const QFontMetrics& m = f < FilasTitulo ? negrita : fm;
+      if (!t.empty()) ancho = std::max(ancho, m.horizontalAdvance(QLatin1Char(' ') + DeCp1252(t) + QLatin1Char(' ')));
     }
     grilla.ColWidth(c, ancho * kTwipsPorPixel);
   }

@@ -13,6 +13,7 @@
 #include "platform/aspecto.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/medida_texto.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -179,7 +180,7 @@ ParametrosVentana ParametrosPlantillasVentana(int tipoPlantilla, int izquierdaLl
 }
 
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre) {
-  Ventana2 v(p, padre);
+  Ventana2 v(p, PadreDialogo(padre));
   v.exec();
   return v.Resultado();
 }

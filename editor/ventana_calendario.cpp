@@ -13,6 +13,7 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -182,7 +183,7 @@ QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre) {
     PeticionFecha.Fecha = aceptado ? respuesta : QString();
     return PeticionFecha.Fecha;
   }
-  frmFecha v(PeticionFecha, padre);
+  frmFecha v(PeticionFecha, PadreDialogo(padre));
   v.exec();
   PeticionFecha.Fecha = v.FechaElegida();
   return PeticionFecha.Fecha;

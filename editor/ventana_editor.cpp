@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 #include "editor/caja_edicion.h"
 #include "editor/comandos_editor.h"
@@ -16,6 +18,7 @@
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -43,6 +46,18 @@ void ImagenHerramienta::mousePressEvent(QMouseEvent* e) {
 }
 
 // ---- The window ----
+
+namespace {
+// The area the page of an editor window sits in: it scrolls only when the screen leaves
+// the page too little room, and leaves every key to the window.
+class AreaPaginaEditor final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+};
+}  // namespace
 
 namespace {
 // The picture of a disabled button: grey and faded.
@@ -115,8 +130,13 @@ VentanaEditor::VentanaEditor(std::unique_ptr<LogicaVentanaEditor> logica, QWidge
   pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(pal);
   setAutoFillBackground(true);
-  vista_ = new PanelEditor(logica_->Editor(), this);
-  vista_->move(0, 0);
+  // The page sits in an area that scrolls only when the screen is smaller than the page.
+  area_ = new AreaPaginaEditor(this);
+  area_->setFrameShape(QFrame::NoFrame);
+  area_->setWidgetResizable(false);
+  area_->setFocusPolicy(Qt::NoFocus);
+  vista_ = new PanelEditor(logica_->Editor(), area_);
+  area_->setWidget(vista_);
   vista_->FijarTeclaAnfitrion([this](int& codigo, int shift) { return TeclaAnfitrion(codigo, shift); });
   vista_->Cambio = [this] { DespuesDeTecla(); };
 
@@ -157,10 +177,10 @@ bool VentanaEditor::Cargar() {
 void VentanaEditor::Actualizar() {
   ModeloEditor& e = logica_->Editor();
   vista_->Sincronizar();
-  setFixedSize(vista_->size());
+  AjustarAPantalla();
   barra_->Actualizar(logica_->Herramientas);
   if (logica_->Descripcion().XNavegacion > 0)
-    UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, 62, 23, 2, navegacion_,
+    UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, 62, 25, 2, navegacion_,
                             e.ModoEditor);
   const LineaRetorno l = logica_->MostrarRetorno();
   retorno_->setVisible(l.Visible);
@@ -173,6 +193,28 @@ void VentanaEditor::Actualizar() {
     retorno_->move(l.x, l.y);
     retorno_->raise();
   }
+}
+
+void VentanaEditor::AjustarAPantalla() {
+  const QSize pagina = vista_->size();
+  const QSize util = EspacioUtilVentana(*this);
+  const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  QSize tam = pagina.boundedTo(util);
+  // A scroll bar on one side takes room from the other.
+  if (tam.height() < pagina.height()) tam.setWidth(std::min(util.width(), pagina.width() + barra));
+  if (tam.width() < pagina.width()) tam.setHeight(std::min(util.height(), pagina.height() + barra));
+  area_->setGeometry(QRect(QPoint(0, 0), tam));
+  if (size() != tam || minimumSize() != tam || maximumSize() != tam) setFixedSize(tam);
+  if (tam != pagina) {
+    if (QWidget* caja = vista_->CajaEnUso(); caja && caja->isVisible()) area_->ensureWidgetVisible(caja, 0, 0);
+    if (isVisible()) MantenerEnPantalla(this);
+  }
+}
+
+void VentanaEditor::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  AjustarAPantalla();
+  MantenerEnPantalla(this);
 }
 
 void VentanaEditor::PulsarHerramienta(int i) {
@@ -331,12 +373,14 @@ void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme) {
     return;
   }
   if (modal) {
+    RegistrarVentanaTrabajo(v);
     v->setModal(true);
     v->exec();
     delete v;
     return;
   }
   v->setAttribute(Qt::WA_DeleteOnClose);
+  RegistrarVentanaTrabajo(v);
   v->show();
   v->raise();
   v->activateWindow();

@@ -17,6 +17,8 @@
 class QAction;
 class QLabel;
 
+class QScrollArea;
+
 namespace velmara {
 
 class PanelEditor;
@@ -78,6 +80,7 @@ class VentanaEditor : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
   bool event(QEvent* e) override;
@@ -85,9 +88,13 @@ class VentanaEditor : public QDialog {
 
  private:
   bool TeclaAnfitrion(int& codigo, int shift);
+  // The window as large as its page, or as the screen allows (the page then scrolls), and
+  // inside the screen.
+  void AjustarAPantalla();
   void DespuesDeTecla();
 
   std::unique_ptr<LogicaVentanaEditor> logica_;
+  QScrollArea* area_ = nullptr;
   PanelEditor* vista_ = nullptr;
   std::unique_ptr<BarraHerramientasEditor> barra_;
   ElementosNavegacion navegacion_;

@@ -27,6 +27,7 @@
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -786,7 +787,7 @@ void Ventana::MostrarInfo() {
 }
 
 ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre) {
-  Ventana v(p, padre);
+  Ventana v(p, PadreDialogo(padre));
   v.exec();
   return v.Resultado();
 }

@@ -30,13 +30,13 @@ void InstalarServiciosMaestros() {
     p.TextosComandosVarios = textos;
     p.OcultosComandosVarios = ocultos;
     p.AltoBotonVarios = 25;
-    return PedirComandoVarios(p, QApplication::activeWindow());
+    return PedirComandoVarios(p, VentanaActiva());
   };
-  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(QApplication::activeWindow()); };
+  s.PedirOrdenPredeterminado = [] { return PedirOrdenPredeterminado(VentanaActiva()); };
   // The template lists show their lines under the list.
   s.MostrarLista = [](const ParametrosVentana& p) {
-    return p.VentanaConDetalle != 0 ? MostrarVentana2(p, QApplication::activeWindow())
-                                    : MostrarVentana(p, QApplication::activeWindow());
+    return p.VentanaConDetalle != 0 ? MostrarVentana2(p, VentanaActiva())
+                                    : MostrarVentana(p, VentanaActiva());
   };
   m.Transformacion = [](const DialogoTransformacion& d, OpcionesTransformacion* o) {
     PeticionTrans p;
@@ -85,9 +85,9 @@ void InstalarServiciosMaestros() {
     p.Compacto = -1;
     p.Izquierda = int(x * TwipsPorPixel);
     p.Arriba = int(y * TwipsPorPixel);
-    return ACp1252(MostrarCalendario(p, QApplication::activeWindow()));
+    return ACp1252(MostrarCalendario(p, VentanaActiva()));
   };
-  s.PedirCaracter = [] { return PedirCaracterEspecial(QApplication::activeWindow()); };
+  s.PedirCaracter = [] { return PedirCaracterEspecial(VentanaActiva()); };
   s.EjecutarComando = &EjecutarComandoVentana;
   s.HabilitarPrincipal = [] {
     if (QWidget* p = VentanaPrincipal()) {

@@ -195,7 +195,7 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
 
 QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
                             const QString& carpetaInicial) {
-  QFileDialog d(propietario);
+  QFileDialog d(PadreDialogo(propietario));
   PrepararComun(&d, titulo, carpetaInicial);
   d.setNameFilter(filtroQt);
   d.setAcceptMode(QFileDialog::AcceptOpen);
@@ -225,14 +225,14 @@ void PrepararDialogoGrabar(QFileDialog* d, const QString& titulo, const QString&
 
 QString MostrarDialogoGrabar(QWidget* propietario, const QString& titulo, const QString& filtroQt,
                              const QString& extension, const QString& aceptar, const QString& propuesto) {
-  QFileDialog d(propietario);
+  QFileDialog d(PadreDialogo(propietario));
   PrepararDialogoGrabar(&d, titulo, filtroQt, extension, aceptar, propuesto);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first();
 }
 
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {
-  QFileDialog d(propietario);
+  QFileDialog d(PadreDialogo(propietario));
   PrepararDialogoCarpeta(&d, titulo, carpetaInicial);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first();

@@ -46,7 +46,16 @@ bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase) {
     return false;
   }
   if (!AbrirConEscritorio(QFileInfo(r).absoluteFilePath())) {
-    MsgBox(QStringLiteral("No fue posible abrir ") + r + QStringLiteral("\nen este equipo."), Msg::Exclamacion);
+    // The file is there (a sheet just exported, say): only no program of this computer
+    // shows it, which must not read as a failure to write it.
+    if (clase == ClaseDocumento::Carpeta)
+      MsgBox(QStringLiteral("No fue posible abrir la carpeta ") + r + QStringLiteral("\nen este equipo."),
+             Msg::Exclamacion);
+    else
+      MsgBox(QStringLiteral("El archivo está grabado en:\n") + r +
+                 QStringLiteral("\n\nEn este equipo no hay un programa que lo abra; ábralo desde esa carpeta con el "
+                                "programa que prefiera."),
+             Msg::Informacion);
     return false;
   }
   return true;

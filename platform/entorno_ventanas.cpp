@@ -64,6 +64,30 @@ QMargins MarcoVentana(const QWidget& ventana) {
   return QMargins(4, std::max(36, titulo + 8), 4, 4);
 }
 
+namespace {
+QRect AreaUtil(const QWidget& ventana) {
+  const QScreen* s = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+}  // namespace
+
+QSize EspacioUtilVentana(const QWidget& ventana) {
+  const QMargins m = MarcoVentana(ventana);
+  const QRect util = AreaUtil(ventana);
+  return QSize(std::max(1, util.width() - m.left() - m.right()), std::max(1, util.height() - m.top() - m.bottom()));
+}
+
+void MantenerEnPantalla(QWidget* ventana) {
+  if (!ventana) return;
+  const QRect util = AreaUtil(*ventana);
+  const QSize conMarco = ventana->size().grownBy(MarcoVentana(*ventana));
+  // move() places the frame's corner.
+  QPoint p = ventana->isVisible() ? ventana->frameGeometry().topLeft() : ventana->pos();
+  p.setX(std::max(util.left(), std::min(p.x(), util.left() + util.width() - conMarco.width())));
+  p.setY(std::max(util.top(), std::min(p.y(), util.top() + util.height() - conMarco.height())));
+  if (p != (ventana->isVisible() ? ventana->frameGeometry().topLeft() : ventana->pos())) ventana->move(p);
+}
+
 int AnchoParaTitulo(const QWidget& ventana) {
   QFont fuente = QApplication::font("QMdiSubWindowTitleBar");
   fuente.setBold(true);

@@ -26,6 +26,13 @@ int CalcularAlturaUtil();
 // before it is shown still fits the screen with its title bar.
 QMargins MarcoVentana(const QWidget& ventana);
 
+// The room the usable area of the window's screen leaves for its contents, once its title
+// bar and borders are taken off.
+QSize EspacioUtilVentana(const QWidget& ventana);
+// Moves the window, title bar and borders counted, inside the usable area of its screen
+// (a window larger than that area keeps its top left corner on the screen).
+void MantenerEnPantalla(QWidget* ventana);
+
 // The least width at which the desktop shows the window's caption whole beside its
 // icon and buttons (the caption measured in a bold title font, as desktops draw it).
 int AnchoParaTitulo(const QWidget& ventana);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
+#include <vector>
 
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
@@ -112,10 +114,81 @@ FocoDevuelto::~FocoDevuelto() {
     ventana_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+namespace {
+
+// The working windows, the top one last.
+std::vector<QPointer<QWidget>>& PilaTrabajo() {
+  static std::vector<QPointer<QWidget>> pila;
+  return pila;
+}
+
+void QuitarDePila(QWidget* w) {
+  auto& pila = PilaTrabajo();
+  std::erase_if(pila, [w](const QPointer<QWidget>& p) { return !p || p.data() == w; });
+}
+
+void PonerEncima(QWidget* w) {
+  QuitarDePila(w);
+  PilaTrabajo().emplace_back(w);
+}
+
+// Keeps a working window's place in the stack as it is shown, activated, hidden or gone.
+class VigiaTrabajo final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = static_cast<QWidget*>(o);
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::WindowActivate:
+        if (w->isVisible()) PonerEncima(w);
+        break;
+      case QEvent::Hide:
+        QuitarDePila(w);
+        break;
+      default: break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void RegistrarVentanaTrabajo(QWidget* w) {
+  if (!w) return;
+  if (QWidget* principal = Principal().data(); principal && principal != w && principal->windowHandle()) {
+    w->winId();
+    if (w->windowHandle()) w->windowHandle()->setTransientParent(principal->windowHandle());
+  }
+  static const char* const kVigilada = "velmaraVentanaTrabajo";
+  if (!w->property(kVigilada).toBool()) {
+    w->setProperty(kVigilada, true);
+    auto* vigia = new VigiaTrabajo(w);
+    w->installEventFilter(vigia);
+    QObject::connect(w, &QObject::destroyed, [w] { QuitarDePila(w); });
+  }
+  if (w->isVisible()) PonerEncima(w);
+}
+
+QWidget* VentanaTrabajoSuperior() {
+  auto& pila = PilaTrabajo();
+  for (auto i = pila.rbegin(); i != pila.rend(); ++i)
+    if (*i && (*i)->isVisible()) return i->data();
+  return nullptr;
+}
+
 QWidget* VentanaActiva() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible()) return activa;
-  return Principal().data();
+  QWidget* trabajo = VentanaTrabajoSuperior();
+  if (QWidget* activa = QApplication::activeWindow(); activa && activa->isVisible())
+    if (!(trabajo && activa == Principal().data())) return activa;
+  return trabajo ? trabajo : Principal().data();
+}
+
+QWidget* PadreDialogo(QWidget* propuesto) {
+  if (!propuesto) return VentanaActiva();
+  if (propuesto->window() == Principal().data() && VentanaTrabajoSuperior()) return VentanaActiva();
+  return propuesto;
 }
 
 void InstalarServiciosVentanas() {
@@ -135,6 +208,10 @@ void FijarGuionDialogos(std::function<void(QDialog&)> guion) { GuionDialogo() = 
 bool HayGuionDialogos() { return bool(GuionDialogo()); }
 
 int EjecutarDialogo(QDialog& d) {
+  // A dialog asked for without its window, or for the main window while a working window
+  // is open, belongs to the window in front.
+  if (QWidget* padre = PadreDialogo(d.parentWidget()); padre && padre != d.parentWidget() && padre != &d)
+    d.setParent(padre, d.windowFlags());
   if (!GuionUsuario::Activo()) {
     FocoDevuelto foco;
     return d.exec();

@@ -15,9 +15,23 @@ void FijarVentanaPrincipal(QWidget* w);
 QWidget* VentanaPrincipal();
 
 // The window a box or dialog opened now belongs to: the modal dialog in front, else the
-// active window, else the main window. A box parented to the main window while a data or
-// report window works over it would drop that window behind the disabled main window.
+// active window, else the working window on top, else the main window. A box parented to
+// the main window while a data or report window works over it would drop that window
+// behind the disabled main window; so the main window is never the answer while a working
+// window is open, not even just after a box closed and nothing is active yet.
 QWidget* VentanaActiva();
+
+// A data or report window about to be shown: it becomes a transient of the main window
+// (it stays above it; not its child widget, which the disabled main window would disable)
+// and joins the working windows while it is visible, the one last shown or activated on
+// top. Idempotent.
+void RegistrarVentanaTrabajo(QWidget* w);
+// The working window on top, or null when none is open.
+QWidget* VentanaTrabajoSuperior();
+
+// The parent a box or dialog gets: the one its caller proposes, unless that is missing
+// or the main window while a working window is open; then VentanaActiva().
+QWidget* PadreDialogo(QWidget* propuesto);
 
 // Gives the keyboard back, when it goes out of scope, to the window and the field that
 // had it when it was made: around a box or a dialog, so that the window's keys work again

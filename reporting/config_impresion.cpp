@@ -59,6 +59,8 @@ QString ArchivoPdfPropuesto() {
     if (kProhibidos.contains(c) || c.unicode() < 32) c = u' ';
   nombre = nombre.simplified().left(80).trimmed();
   while (nombre.startsWith(u'.')) nombre.remove(0, 1);  // a visible file
+  // A title ending in a point ("Ltda.") would give "Ltda..pdf".
+  while (nombre.endsWith(u'.') || nombre.endsWith(u' ')) nombre.chop(1);
   if (nombre.isEmpty()) nombre = QStringLiteral("Listado");
   QString datos = Config().DirectorioDatos.trimmed();
   if (datos.isEmpty()) datos = CarpetaDatosPredeterminada();

@@ -40,6 +40,9 @@ struct ConfigImpresion {
   int FilaFinal = 0;
   int ColumnaInicial = 0;
   int ColumnaFinal = 0;
+  // Leading grid columns that name a row (a code and its description, a sheet's activity)
+  // and so print again at the left of every later column strip; the fixed columns always do.
+  int ColumnasRepetidas = 0;
   double MargenIzquierdo = 0;               // cm
   double MargenSuperior = 0;
   double MargenDerecho = 0;

@@ -25,6 +25,11 @@ ListaExportable ListaDeTipo(int tipo) {
   return {QString::fromLatin1(kListas[tipo - 1][0]), QString::fromLatin1(kListas[tipo - 1][1])};
 }
 
+namespace {
+// The master lists open with a code and its description; the others with a number.
+bool EsListaMaestra(int tipo) { return (tipo >= 1 && tipo <= 6) || tipo == 14; }
+}  // namespace
+
 std::array<int, 6> ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
                                        int primera) {
   std::array<int, 6> texto{};
@@ -63,6 +68,9 @@ void ExportarListadoTexto(int tipo, Cuadricula& grilla, const std::function<void
   ci.FilaFinal = grilla.Rows() - 1;
   ci.ColumnaInicial = 0;
   ci.ColumnaFinal = grilla.Cols() - 1;
+  // Every column strip starts again with what names a row: a master's code and
+  // description, a document's or a payment's number.
+  ci.ColumnasRepetidas = grilla.FixedCols() + (EsListaMaestra(tipo) ? 2 : 1);
   const bool conFila = tipo >= 1 && tipo <= 11;
   if (conFila) {
     const auto& m = cfg.MargenesBasesDatos[size_t(tipo - 1)];

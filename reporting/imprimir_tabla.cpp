@@ -481,7 +481,8 @@ void MostrarDialogoImprimirTabla(QWidget* padre) {
   EjecutarDialogo(d);
 }
 
-void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado, QWidget* padre) {
+void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado, QWidget* padre,
+                        int columnasRepetidas) {
   ValoresImpresion& v = Impresion();
   ConfigImpresion& ci = v.Config;
   v.GrillaImpresion = &grilla;
@@ -497,6 +498,7 @@ void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int 
   ci.MargenInferior = v.MargenesListado[4];
   if (ci.ArchivoExportar.isEmpty()) ci.ArchivoExportar = archivoExportar;
   BloqueDeSeleccion(grilla, &ci.FilaInicial, &ci.ColumnaInicial, &ci.FilaFinal, &ci.ColumnaFinal);
+  ci.ColumnasRepetidas = columnasRepetidas;
 
   const int fila = grilla.Row(), col = grilla.Col();
   const int s1 = grilla.SelStartRow(), s2 = grilla.SelEndRow(), c1 = grilla.SelStartCol(), c2 = grilla.SelEndCol();

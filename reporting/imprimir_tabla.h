@@ -89,8 +89,10 @@ class frmMargens : public QDialog {
 };
 
 // The request: grid, listing number, default export file. The grid keeps its current cell.
+// columnasRepetidas: the leading columns that print again on every column strip
+// (ConfigImpresion::ColumnasRepetidas); the fixed columns always do.
 void ImprimirCuadricula(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
-                        QWidget* padre = nullptr);
+                        QWidget* padre = nullptr, int columnasRepetidas = 0);
 // Shows "Imprimir Tabla" for the grid already set in the print settings.
 void MostrarDialogoImprimirTabla(QWidget* padre = nullptr);
 

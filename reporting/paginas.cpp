@@ -121,26 +121,36 @@ QString TamanoHoja(const MetricasPagina& m) {
 }  // namespace
 
 namespace {
-// Width of the block's fixed columns that later strips repeat; 0 when none are repeated.
-double AnchoFijasRepetidas() {
+// The block's leading columns that later strips repeat (the fixed ones and those the
+// print names), as many of them as take no more than half the usable width; and their width.
+std::vector<int> ColumnasRepetidas(double* ancho = nullptr) {
   const EstadoPaginas& e = Paginas();
   const MetricasPagina& m = e.Metricas;
   const ConfigImpresion& ci = ConfigImpresionActual();
   const Cuadricula* g = Impresion().GrillaImpresion;
-  if (!g) return 0;
-  double ancho = 0;
-  for (int c = ci.ColumnaInicial; c < g->FixedCols() && c < ci.ColumnaFinal; ++c)
-    ancho += (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal;
-  return ancho * 2 <= m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho ? ancho : 0;
+  std::vector<int> v;
+  double suma = 0;
+  if (g) {
+    const int hasta = std::max(g->FixedCols(), ci.ColumnasRepetidas);
+    const double mitad = (m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho) / 2;
+    for (int c = ci.ColumnaInicial; c < hasta && c < ci.ColumnaFinal; ++c) {
+      const double w = (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal;
+      if (suma + w > mitad) break;
+      suma += w;
+      v.push_back(c);
+    }
+  }
+  if (ancho) *ancho = suma;
+  return v;
 }
 }  // namespace
 
 std::vector<int> ColumnasPagina(const PaginaTabla& pagina) {
   const ConfigImpresion& ci = ConfigImpresionActual();
-  const Cuadricula* g = Impresion().GrillaImpresion;
   std::vector<int> v;
-  if (g && pagina.ColumnaInicial > ci.ColumnaInicial && AnchoFijasRepetidas() > 0)
-    for (int c = ci.ColumnaInicial; c < g->FixedCols() && c < pagina.ColumnaInicial; ++c) v.push_back(c);
+  if (pagina.ColumnaInicial > ci.ColumnaInicial)
+    for (const int c : ColumnasRepetidas())
+      if (c < pagina.ColumnaInicial) v.push_back(c);
   for (int c = pagina.ColumnaInicial; c <= pagina.ColumnaFinal; ++c) v.push_back(c);
   return v;
 }
@@ -176,7 +186,8 @@ ResultadoPaginas ConstruirTablaPaginas() {
     return res;
   }
   auto anchoColumna = [&](int c) { return (g->ColWidth(c) + kTwipsPorPixel) * m.AmpliacionHorizontal; };
-  const double anchoFijas = AnchoFijasRepetidas();
+  double anchoFijas = 0;
+  ColumnasRepetidas(&anchoFijas);
   int filaBanda = ci.FilaInicial, colFranja = ci.ColumnaInicial, franja = 1;
   e.BandasFilas = 1;
   while (true) {

@@ -77,8 +77,9 @@ EstadoPaginas& Paginas();
 void ReiniciarPaginas();
 
 // The grid columns page p prints, in order. On every column strip after the first the
-// block's fixed columns (the codes, as a rule) come first again, so that the rows of each
-// strip can be told apart; not when they would take more than half the usable width.
+// block's fixed columns and the leading columns the print names (ColumnasRepetidas: a code
+// and its description, say) come first again, so that the rows of each strip can be told
+// apart; as many of them as take no more than half the usable width.
 std::vector<int> ColumnasPagina(const PaginaTabla& pagina);
 
 // Page size and margins when the print dialog opens.

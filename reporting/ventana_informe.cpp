@@ -57,8 +57,8 @@ EnganchesInformes& EnganchesInforme() {
 void ReiniciarEnganchesInforme() { EnganchesInforme() = EnganchesInformes{}; }
 
 void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
-                               QWidget* ventana) {
-  ImprimirCuadricula(archivoExportar, grilla, numeroListado, ventana);
+                               QWidget* ventana, int columnasRepetidas) {
+  ImprimirCuadricula(archivoExportar, grilla, numeroListado, ventana, columnasRepetidas);
 }
 
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre) {

@@ -75,7 +75,7 @@ void ReiniciarEnganchesInforme();
 // preview or export of the grid; the file is the one proposed for an export; the listing
 // number names the LST file.
 void ImprimirCuadriculaInforme(const QString& archivoExportar, Cuadricula& grilla, int numeroListado,
-                               QWidget* ventana);
+                               QWidget* ventana, int columnasRepetidas = 0);
 // The calls through the table.
 void ExportarTablaTextoInforme(Cuadricula& grilla, const QString& nombre);
 RespuestaOrden PedirOrdenInforme(const PeticionOrden& p, const QString& titulo, QWidget* padre);
@@ -235,12 +235,9 @@ V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
   if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);
   auto* v = new V(std::forward<Argumentos>(argumentos)...);
   v->setAttribute(Qt::WA_DeleteOnClose);
-  // Transient child of the main window (not its child widget, which the disabled main
-  // window would disable): the main window never rises above it.
-  if (QWidget* principal = VentanaPrincipal(); principal && principal->windowHandle()) {
-    v->winId();
-    v->windowHandle()->setTransientParent(principal->windowHandle());
-  }
+  // Transient child of the main window, which never rises above it, and the owner of the
+  // boxes asked while it is on top.
+  RegistrarVentanaTrabajo(v);
   abierta = v;
   carga(v);
   v->show();

@@ -202,7 +202,7 @@ void Listados::ClickGrilla() {
 void Listados::DobleClickDatos() { AutoajustarSeleccion(); }
 
 void MostrarListado(const PeticionListado& p) {
-  Listados v(p);
+  Listados v(p, VentanaActiva());
   v.setWindowModality(Qt::ApplicationModal);
   v.CargarListado();
   v.exec();

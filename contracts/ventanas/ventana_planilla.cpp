@@ -200,7 +200,17 @@ void Planilla::Informacion() {
     lblInfo3->setText(QStringLiteral("[CONTRATISTA: ") + DeCp1252(contratista) + QStringLiteral(" - ") +
                       DeCp1252(nombre) + u']');
   }
-  for (QLabel* l : {lblInfo1, lblInfo2, lblInfo3}) l->resize(std::max(l->sizeHint().width(), 600), l->height());
+  // The lines end before the options at their right (a long contract line would run under
+  // them): cut with "..." there, the whole line in the tip.
+  const int opciones = chkTodosCentros()->x() > lblInfo1->x() ? chkTodosCentros()->x() - 8 : picBarra()->width();
+  for (QLabel* l : {lblInfo1, lblInfo2, lblInfo3}) {
+    const QString entera = l->text();
+    const int ancho = std::max(40, opciones - l->x());
+    l->setToolTip(entera);
+    if (l->fontMetrics().horizontalAdvance(entera) > ancho)
+      l->setText(l->fontMetrics().elidedText(entera, Qt::ElideRight, ancho));
+    l->resize(std::min(std::max(l->sizeHint().width(), 600), ancho), l->height());
+  }
 }
 
 bool Planilla::Llenar() {
@@ -321,7 +331,8 @@ void Planilla::TXT() {
   ConfigImpresion& c = ConfigImpresionActual();
   c.Titulos[1] = CabeceraAlmacen().NombreObra;
   c.Titulos[2] = CabeceraAlmacen().PropietarioObra;
-  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("PLANILLA.TXT"), grilla_, 1, this);
+  // The activity names each row: it prints again on every column strip.
+  ImprimirCuadriculaInforme(CarpetaPrograma() + QStringLiteral("PLANILLA.TXT"), grilla_, 1, this, 1);
 }
 
 bool Planilla::TeclaPropia(QKeyEvent* e) {

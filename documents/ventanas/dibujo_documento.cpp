@@ -71,11 +71,12 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     const QString t = Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 350, fm);
     Texto(785 - fm.horizontalAdvance(t), 74, t);
   } else if (c == RegDocumento::Frente && !e.Col(c).Oculta && (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados)) {
-    // The other store, its name cut with "..." to the box.
+    // The other store, its name cut with "..." to the box; the box starts clear of the
+    // employee's box beside it, whose second line it shares.
     QString t = DeCp1252(DescribirCampoDocumento(s, c).Texto1);
-    if (fm.horizontalAdvance(t) >= 206) t = Ajustar(t, 206, fm).chopped(3) + QStringLiteral("...");
+    if (fm.horizontalAdvance(t) >= 194) t = Ajustar(t, 194, fm).chopped(3) + QStringLiteral("...");
     const int y = 74 + 2 * (H - 1) + 4;
-    p.fillRect(QRect(QPoint(579, y), QPoint(785, y + H - 1)), info);
+    p.fillRect(QRect(QPoint(591, y), QPoint(785, y + H - 1)), info);
     p.setPen(TextoInfo());
     Texto(785 - fm.horizontalAdvance(t), y, t);
   } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 1) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,14 @@ class EspiaPanel : public QObject, public ServicioMensajes {
   };
 
   explicit EspiaPanel(VentanaRegistro& w) : w_(w), previo_(ServicioMensajesRegistrado()) {
+    // On a test screen smaller than the card the window scrolls it: the panel is brought
+    // into view first, as the user would, before anything is asked.
+    const DisposicionFicha& d = w_.LogicaRegistro().Dibujo()->Disposicion();
+    QWidget* vista = w_.Vista();
+    if (auto* area = qobject_cast<QScrollArea*>(vista->parentWidget() ? vista->parentWidget()->parentWidget() : nullptr)) {
+      const QPoint p = w_.Vista()->Lienzo()->mapTo(vista, QPoint(d.XTotalRenglon + 10, d.YTotales + 5));
+      area->ensureVisible(p.x(), p.y(), 60, 60);
+    }
     QApplication::processEvents();
     GuionUsuario::Desactivar();
     RegistrarServicioMensajes(this);

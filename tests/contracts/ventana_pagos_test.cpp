@@ -619,6 +619,30 @@ TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
   Cerrar(w);
 }
 
+// A quantity typed on a line that names no centre is cleared as the cell is left, and the
+// card shows the cell empty.
+TEST_F(VentanaPagosPrueba, CantidadSinCentroSeBorra) {
+  VentanaPagos* w = NuevoPagoDeK1();
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Pagos().Editor();
+  const int cantidad = RegPago::PrimerCampoRenglon + 2 * CamposPorRenglon + 2;  // line 3, no centre
+  ASSERT_TRUE(e.CeldasEditor[0][size_t(cantidad - 3)].empty());
+  e.ColumnaActual = cantidad;
+  e.UbicarCajaEdicion();
+  w->Actualizar();
+  ASSERT_EQ(e.ColumnaActual, cantidad);
+  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("7"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab);
+  EXPECT_EQ(e.CeldasEditor[0][size_t(cantidad - 1)], "");
+  EXPECT_EQ(e.TextoCelda(1, cantidad), "");
+  // The card as drawn now is the card drawn afresh.
+  const QImage tecleada = e.Lienzo.copy();
+  e.RefrescarEditor(0);
+  EXPECT_EQ(tecleada, e.Lienzo);
+  e.CambiosPendientes = false;
+  Cerrar(w);
+}
+
 // " Crear Contrato " (Ctrl+Insert) in the card views opens the contract window modally in
 // its creation view (here a stand-in that adds one contract) and puts the new code into
 // "Contrato", without the link's refusals, wherever the edit box stands; the contract

@@ -339,7 +339,11 @@ TEST_F(VentanaPlanilla, DesgloseEnPantalla) {
   const QRect conMarco(v->pos(), v->size().grownBy(MarcoVentana(*v)));
   EXPECT_TRUE(util.contains(conMarco)) << conMarco.x() << "," << conMarco.y() << " " << conMarco.width() << "x"
                                        << conMarco.height() << " in " << util.width() << "x" << util.height();
+  // The information lines end before the options at their right.
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_LT(v->lblInfo(i)->geometry().right(), v->chkDesglosar()->x()) << i;
   CapturarPantalla(QStringLiteral("planilla_desglose"));
+  Capturar(*v, QStringLiteral("planilla_desglose_ventana.png"));
 }
 
 }  // namespace

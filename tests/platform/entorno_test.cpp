@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/carpetas.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 #include "tests/apoyo/apoyo.h"
@@ -260,6 +261,44 @@ TEST_F(Calculadora, SeAbreCuandoHayUnaYNadaCuandoNo) {
   const std::vector<pid_t> segunda = Hijos();
   ASSERT_EQ(segunda.size(), 1u);
   EXPECT_NE(segunda[0], primera[0]);
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// A sheet written where no program of this computer opens it: the user is told where it
+// was written, never that something failed.
+TEST_F(Entorno, UnaHojaGrabadaSinProgramaQueLaAbraSeDaPorGrabada) {
+  struct Espia final : ServicioMensajes {
+    QString texto;
+    int estilo = 0;
+    int Caja(const QString& t, int e, const QString&) override {
+      texto = t;
+      estilo = e;
+      return RespAceptar;
+    }
+    QString Entrada(const QString&, const QString&, const QString&, bool* aceptado) override {
+      if (aceptado) *aceptado = false;
+      return {};
+    }
+  } espia;
+  const QString hoja = Datos() + QStringLiteral("PLANILLA.xlsx");
+  ASSERT_TRUE(prueba::EscribirBytes(hoja, "x"));
+  ServicioMensajes* previo = ServicioMensajesRegistrado();
+  RegistrarServicioMensajes(&espia);
+  GuionUsuario::Desactivar();
+  FijarAbridorEscritorio([](const QUrl&) { return false; });
+  const bool abierta = AbrirDocumentoPermitido(hoja, ClaseDocumento::Hoja);
+  GuionUsuario::Activar();
+  RegistrarServicioMensajes(previo);
+  FijarAbridorEscritorio(nullptr);
+  EXPECT_FALSE(abierta);
+  EXPECT_TRUE(espia.texto.startsWith(QStringLiteral("El archivo está grabado en:\n") + hoja)) << espia.texto.toStdString();
+  EXPECT_FALSE(espia.texto.contains(QStringLiteral("No fue posible")));
+  EXPECT_EQ(espia.estilo & 0x70, int(Msg::Informacion));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "reporting/exportar_listado.h"
 #include "kernel/cabecera.h"
@@ -27,6 +28,30 @@ class ConfigListadoTest : public prueba::EntornoPrueba {
 TEST_F(ConfigListadoTest, NombreDelArchivo) {
   EXPECT_EQ(RutaConfigListado(7), Programa() + QStringLiteral("LST007.CFG"));
   EXPECT_EQ(RutaConfigListado(145), Programa() + QStringLiteral("LST145.CFG"));
+}
+
+// The PDF's proposed name is the first title as a file name: a title that ends in a point
+// gives one point before the extension, never two.
+TEST_F(ConfigListadoTest, NombreDelPdfPropuesto) {
+  Config().DirectorioDatos = Datos();
+  const struct {
+    const char* titulo;
+    const char* nombre;
+  } casos[] = {
+      {"Constructora Andina Ltda.", "Constructora Andina Ltda.pdf"},
+      {"  Obra: Torre 2 / Fase 1 ", "Obra Torre 2 Fase 1.pdf"},
+      {"Compañía S.A. . ", "Compañía S.A.pdf"},
+      {"...", "Listado.pdf"},
+      {"", "Listado.pdf"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    LimpiarTitulosImpresion();
+    ConfigImpresionActual().Titulos[1] = QString::fromUtf8(c.titulo);
+    const QString propuesto = ArchivoPdfPropuesto();
+    EXPECT_EQ(QFileInfo(propuesto).fileName(), QString::fromUtf8(c.nombre));
+    EXPECT_FALSE(propuesto.contains(QStringLiteral("..pdf")));
+  }
 }
 
 TEST_F(ConfigListadoTest, SinArchivoArial8YMargenesDos) {
@@ -127,6 +152,7 @@ TEST_F(ConfigListadoTest, ExportarListadoPreparaLaImpresionYGuardaLosMargenes) {
     const ConfigImpresion& c = ConfigImpresionActual();
     EXPECT_EQ(c.Titulos[3], QStringLiteral("EDIFICIO"));
     EXPECT_EQ(c.Titulos[5], QStringLiteral("PROVEEDORES"));
+    EXPECT_EQ(c.ColumnasRepetidas, g.FixedCols() + 2);  // with the code and the name on every strip
     EXPECT_EQ(c.MargenDerecho, 1.5);
     EXPECT_TRUE(c.NumerarPaginas);
     EXPECT_EQ(c.FilaFinal, 4);

@@ -169,6 +169,32 @@ TEST_F(PaginasTest, LasFranjasRepitenLasColumnasFijas) {
   EXPECT_EQ(ColumnasPagina(Paginas().TablaPaginas[1]), (std::vector<int>{2, 3, 4}));
 }
 
+// A print that names the leading columns of a row (a code and its description) gets them
+// again on every later strip, as many as fit in half the page.
+TEST_F(PaginasTest, LasFranjasRepitenLasColumnasQueNombranLaFila) {
+  Grilla(10, 7, 3000);
+  grilla.ColWidth(0, 1500);
+  grilla.ColWidth(1, 2000);
+  ConfigImpresionActual().ColumnasRepetidas = 2;
+  PaginaSinMargenes();
+  ASSERT_TRUE(CalcularRangosPaginas());
+  // 1515 + 2015 + 3015 + 3015 fit in 10000; later strips have 10000 - 3530: two columns.
+  EXPECT_EQ(Tabla(), (T{{0, 0, 9, 3}, {0, 4, 9, 5}, {0, 6, 9, 6}}));
+  const auto& paginas = Paginas().TablaPaginas;
+  EXPECT_EQ(ColumnasPagina(paginas[0]), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ColumnasPagina(paginas[1]), (std::vector<int>{0, 1, 4, 5}));
+  EXPECT_EQ(ColumnasPagina(paginas[2]), (std::vector<int>{0, 1, 6}));
+  // A description wider than what half the page leaves: the code alone.
+  grilla.ColWidth(1, 4000);
+  ASSERT_TRUE(CalcularRangosPaginas());
+  EXPECT_EQ(ColumnasPagina(Paginas().TablaPaginas[1]).front(), 0);
+  EXPECT_NE(ColumnasPagina(Paginas().TablaPaginas[1])[1], 1);
+  // Without the setting nothing is repeated.
+  ConfigImpresionActual().ColumnasRepetidas = 0;
+  ASSERT_TRUE(CalcularRangosPaginas());
+  EXPECT_NE(ColumnasPagina(Paginas().TablaPaginas[1]).front(), 0);
+}
+
 TEST_F(PaginasTest, ColumnaMasAnchaQueLaHojaVaSola) {
   Grilla(10, 4, 2000);
   grilla.ColWidth(1, 12000);
