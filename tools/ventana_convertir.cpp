@@ -1,6 +1,7 @@
 #include "tools/ventana_convertir.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,10 @@ Convertir::Convertir(QWidget* padre)
   command1_ = boton(QStringLiteral("Grabar copia del archivo antiguo, convertirlo y abrirlo"));
   command2_ = boton(QStringLiteral("Sólo convertir el archivo y abrirlo"));
   command3_ = boton(QStringLiteral("Cancelar"));
+  // The three buttons as wide as the widest text.
+  const int ancho = std::max({289, command1_->sizeHint().width(), command2_->sizeHint().width(),
+                              command3_->sizeHint().width()});
+  for (QPushButton* b : {command1_, command2_, command3_}) b->setMinimumWidth(ancho);
   command1_->setDefault(true);
   connect(command1_, &QPushButton::clicked, this, [this] { Elegir(true, true); });
   connect(command2_, &QPushButton::clicked, this, [this] { Elegir(true, false); });

@@ -531,11 +531,13 @@ class ConvertirDialogo : public ConversionPrueba {
         // As the user sees it, alone and with the copy's notice over it.
         d.show();
         CapturarPantalla(QStringLiteral("convertir"));
+        Capturar(d, QStringLiteral("convertir_ventana.png"));
         QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"),
                          QStringLiteral("Se grabó una copia del archivo anterior en: /home/obra/OBRA_v161"),
                          QMessageBox::Ok, &d);
         caja.show();
         CapturarPantalla(QStringLiteral("convertir_caja"));
+        Capturar(caja, QStringLiteral("convertir_caja_ventana.png"));
         caja.hide();
         d.hide();
       }
