@@ -45,6 +45,7 @@
 #include "tools/saldos_iniciales.h"
 #include "tools/combinar.h"
 #include "tools/sincronizacion.h"
+#include "tools/ventana_convertir.h"
 
 namespace velmara {
 
@@ -68,6 +69,8 @@ void ConectarPartesPrograma() {
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save and open steps.
   RegistrarOrdenesAlmacen();
+  // Opening a store of an older version offers its conversion.
+  RegistrarConversionAlmacen();
   // Settings dialogs and help windows; the backup window hands its folder to the tools.
   RegistrarDialogosConfiguracion([](const QString& c) { Respaldo().CarpetaRespaldo = c; });
   RegistrarExplorador();

@@ -93,9 +93,9 @@ const QStringList& VersionesCabeceraConocidas() {
   return v;
 }
 
-bool GrabarCabeceraAlmacen() {
-  const QString ruta = RutasAlmacen().RutaPrincipal;
-  if (ruta.trimmed().isEmpty()) return false;
+namespace {
+// The 60 lines of the header in memory, the first the current version tag.
+std::vector<std::string> LineasCabeceraActual() {
   DatosCabecera& c = CabeceraAlmacen();
   std::vector<std::string> lineas;
   lineas.reserve(LineasCabecera);
@@ -115,7 +115,20 @@ bool GrabarCabeceraAlmacen() {
       case Clase::Numero: lineas.push_back(NumeroConSigno(*it.numero)); break;
     }
   }
-  return GrabarLineasTexto(ResolverNombre(ruta), lineas);
+  return lineas;
+}
+}  // namespace
+
+bool GrabarCabeceraAlmacen() {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  if (ruta.trimmed().isEmpty()) return false;
+  return GrabarLineasTexto(ResolverNombre(ruta), LineasCabeceraActual());
+}
+
+std::string TextoCabeceraAlmacen() {
+  std::string texto;
+  for (const std::string& l : LineasCabeceraActual()) texto += l + "\r\n";
+  return texto;
 }
 
 ResultadoCabecera LeerCabeceraAlmacen() { return LeerCabeceraAlmacen(RutasAlmacen().RutaPrincipal); }

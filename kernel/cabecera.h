@@ -7,6 +7,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace velmara {
 
@@ -73,6 +74,9 @@ inline constexpr int LineasCabecera = 60;
 // Rewrites RutaPrincipal whole (through a temporary file) with the 60 lines. Returns
 // false, and leaves the old header whole, when it cannot be written.
 bool GrabarCabeceraAlmacen();
+// The bytes GrabarCabeceraAlmacen would write, for a task that writes the header together
+// with other files (the store conversion).
+std::string TextoCabeceraAlmacen();
 
 enum class ResultadoCabecera {
   Leida,            // values loaded

@@ -39,10 +39,32 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
   if (QString e; !DeshacerTransaccionesPendientes(base, &e))
     return fallar(QStringLiteral("No fue posible deshacer la última grabación incompleta del almacén:\n") + base +
                   u'\n' + e + revisar);
-  if (QString e; !CompletarReconstruccionPendiente(base, &e))
+  // A rebuild or a conversion killed during its renames is finished: its journal was
+  // written only once every new file was complete. Both name their new files alike and
+  // each removes the new files no journal of its own names, so the one whose journal is
+  // there goes first (two never wait at once: each runs under the whole-store lock and
+  // the opening finishes it before anything else runs).
+  const bool conversion = QFileInfo::exists(RutaDiarioConversion(base));
+  const auto reconstruccion = [&](QString* e) { return CompletarReconstruccionPendiente(base, e); };
+  const auto convertir = [&](QString* e) { return CompletarReemplazoPendiente(ArchivosConversion(base), e); };
+  const auto falloReconstruccion = [&](const QString& e) {
     return fallar(e.isEmpty() ? QStringLiteral("No fue posible completar la última reconstrucción del almacén:\n") +
                                     base + revisar
                               : e);
+  };
+  const auto falloConversion = [&](const QString& e) {
+    return fallar(e.isEmpty() ? QStringLiteral("No fue posible completar la última conversión del almacén:\n") +
+                                    base + revisar
+                              : e);
+  };
+  if (conversion) {
+    if (QString e; !convertir(&e)) return falloConversion(e);
+    if (QString e; !reconstruccion(&e)) return falloReconstruccion(e);
+  } else {
+    if (QString e; !reconstruccion(&e)) return falloReconstruccion(e);
+    if (QString e; !convertir(&e)) return falloConversion(e);
+  }
+  r.ConversionCompletada = conversion;
   // The budget the store is linked to, whose refresh also rewrote the store's copy of it.
   const QString presupuesto = PresupuestoDeCabecera(base + QStringLiteral(".CAO"));
   if (!presupuesto.isEmpty()) {

@@ -2,7 +2,8 @@
 // is opened, before anything of it is read.
 //
 // In this order: the saves whose journal is still there are undone (the store
-// transaction, kernel/transaccion.h); a rebuild killed during its renames is finished,
+// transaction, kernel/transaccion.h); a rebuild or a version conversion killed during its
+// renames is finished,
 // and so is a refresh of the store's linked budget (kernel/reemplazo.h), the budget being
 // the one the store's header names; and the work files of killed tasks are removed
 // (sorts, lock files being written, work-file groups), never those of a task still at
@@ -20,6 +21,9 @@ struct ResultadoPendientes {
   // A budget refresh that could not be finished: the store opens all the same (the next
   // refresh tries again and refuses while it cannot); the user is told.
   QString aviso;
+  // A conversion to the current version was cut short after it had written every file,
+  // and was finished now: the store is at the current version.
+  bool ConversionCompletada = false;
 };
 
 // base: the store's folder and name without extension.

@@ -246,6 +246,49 @@ void FecharAhora(EscrituraAnticipada* e) {
   e->temporal.clear();
 }
 
+bool AdoptarArchivoEscrito(const QString& trabajo, const QString& destino, EscrituraAnticipada* e,
+                           FalloArchivo* fallo) {
+  const QByteArray nativo = QFile::encodeName(trabajo);
+  auto fallar = [&](const QString& archivo, int codigo) {
+    if (fallo) *fallo = FalloDeSistema(archivo, codigo ? codigo : EIO);
+    return false;
+  };
+  const int fd = ::open(nativo.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fallar(trabajo, errno);
+  // Locked before it takes its new name, so that a store opened meanwhile never takes it
+  // for the leftover of a replacement that was killed.
+  mode_t modo = 0;
+  if (!ModoExistente(destino, &modo)) modo = mode_t(ModoArchivoNuevo(destino));
+  if (!BloquearArchivoTrabajo(fd) || ::fchmod(fd, modo) != 0) {
+    const int codigo = errno;
+    ::close(fd);
+    return fallar(trabajo, codigo);
+  }
+  for (int intento = 0; intento < 100; ++intento) {
+    QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
+    const int marcador = ::mkstemp(plantilla.data());
+    if (marcador < 0) break;
+    ::close(marcador);
+    if (::rename(nativo.constData(), plantilla.constData()) == 0) {
+      e->hecha = true;
+      e->ok = true;
+      e->igual = false;
+      e->fd = fd;
+      e->temporal = QFile::decodeName(plantilla);
+      return true;
+    }
+    const int codigo = errno;
+    ::unlink(plantilla.constData());
+    if (codigo != ENOENT) {
+      ::close(fd);
+      return fallar(destino, codigo);
+    }
+  }
+  const int codigo = errno;
+  ::close(fd);
+  return fallar(destino, codigo);
+}
+
 void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e,
                                bool siempre) {
   // The permissions a file not there yet would take are found here: the first look at the
@@ -589,6 +632,28 @@ ArchivosDeReemplazo ArchivosReconstruccion(const QString& base) {
 
 bool CompletarReconstruccionPendiente(const QString& base, QString* error) {
   return CompletarReemplazoPendiente(ArchivosReconstruccion(base), error);
+}
+
+namespace {
+// What the conversion's steps may rewrite: the files of every older version they read and
+// write, the header last; and the lists it removes (they are made again when needed).
+constexpr const char* kArchivosConvertidos[] = {"ISU", "EMP", "PRO", "CEN", "CON", "CS",  "SOL",
+                                                "ODC", "EDA", "SDA", "TRA", "ING", "PGR", "PMO",
+                                                "AGR", "AMO", "FRC", "CLN", "CAO"};
+constexpr const char* kArchivosConvertidosBorrables[] = {"FRC", "CLN"};
+}  // namespace
+
+QString RutaDiarioConversion(const QString& base) { return base + QStringLiteral(".~CVJ"); }
+
+ArchivosDeReemplazo ArchivosConversion(const QString& base) {
+  ArchivosDeReemplazo a;
+  a.base = base;
+  for (const char* e : kArchivosConvertidos) a.extensiones.push_back(QLatin1String(e));
+  for (const char* e : kArchivosConvertidosBorrables) a.borrables.push_back(QLatin1String(e));
+  a.tarea = QStringLiteral("conversión del almacén");
+  a.lugar = QStringLiteral("almacén");
+  a.diario = RutaDiarioConversion(base);
+  return a;
 }
 
 QString RutaDiarioActualizacionPresupuesto(const QString& base) { return base + QStringLiteral(".~PRJ"); }

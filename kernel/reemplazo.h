@@ -71,6 +71,13 @@ void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, Escri
 // written); a failure counts as a failed write.
 void FecharAhora(EscrituraAnticipada* e);
 
+// A file the task has already written whole in the target's folder (a work file of its
+// own, which nothing else names or changes) taken over as written ahead: locked, given the
+// target's permissions and renamed to a new file beside the target. False, with *fallo set
+// and the work file left where it was, when that cannot be done.
+bool AdoptarArchivoEscrito(const QString& trabajo, const QString& destino, EscrituraAnticipada* e,
+                           FalloArchivo* fallo);
+
 // EscribirAnticipado on threads of their own, while the task goes on; Esperar (or the
 // end of the object) waits for them. The files and the EscrituraAnticipada must outlive it.
 class EscriturasEnCurso {
@@ -134,6 +141,11 @@ bool CompletarReemplazoPendiente(const ArchivosDeReemplazo& archivos, QString* e
 ArchivosDeReemplazo ArchivosReconstruccion(const QString& base);
 QString RutaDiarioReconstruccion(const QString& base);
 bool CompletarReconstruccionPendiente(const QString& base, QString* error = nullptr);
+
+// The store conversion to the current version: the store files its steps rewrite (the
+// header included) and the two lists it removes; its journal "<base>.~CVJ".
+ArchivosDeReemplazo ArchivosConversion(const QString& base);
+QString RutaDiarioConversion(const QString& base);
 
 // The linked budget's refresh: the budget files it rewrites (base: the budget's path
 // without extension) and the store's copy of the budget's resources per item

@@ -354,6 +354,14 @@ bool AbrirAlmacen(const QString& ruta) {
     return false;
   }
   if (!pendientes.aviso.isEmpty()) MsgBox(pendientes.aviso, Msg::Exclamacion);
+  if (pendientes.ConversionCompletada) {
+    // The old version's report files go, as after a conversion that ran to its end.
+    EliminarArchivosTrabajo(1);
+    MsgBox(QStringLiteral("La conversión del almacén\n[") + a.AlmacenActual +
+               QStringLiteral("]\na la versión ") + QString::fromLatin1(VersionActualCabecera) +
+               QStringLiteral(" se había interrumpido y se completó al abrirlo."),
+           Msg::Informacion, QStringLiteral("Convertir Proyecto "));
+  }
 
   // The header's version line; an empty header file is rebuilt with default general data.
   bool vacio = false;

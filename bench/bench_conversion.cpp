@@ -1,0 +1,133 @@
+// Converting a store of version 1.62 to the current version: 50,000 documents and 5,000
+// payments. The conversion (what the user waits for once the dialog is answered) is timed
+// against one durable copy of the same files, made in the same run. Prints
+// "ratio conversion_vs_copy <value>" and where the conversion's time goes.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "bench/carpetas_bench.h"
+#include "kernel/avance.h"
+#include "tools/conversion_almacen.h"
+#include "tools/conversion_pasos.h"
+#include "tools/conversion_registros.h"
+
+using namespace velmara;
+
+namespace {
+
+constexpr int kDocumentos = 50000;
+constexpr int kPagos = 5000;
+const char* const kDocs[] = {"SOL", "ODC", "EDA", "SDA", "TRA", "ING"};
+
+bool Escribir(const QString& ruta, const std::string& bytes) {
+  QFile f(ruta);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// The old store: its documents spread over the six kinds, its payments over both kinds.
+bool Generar(const QString& base) {
+  std::string cabecera = "VELMARA 1.62\r\nOBRA\r\n";
+  if (!Escribir(base + QStringLiteral(".CAO"), cabecera)) return false;
+  for (int k = 0; k < 6; ++k) {
+    std::string bytes;
+    const int n = kDocumentos / 6 + (k < kDocumentos % 6 ? 1 : 0);
+    bytes.reserve(size_t(n) * 3800);
+    for (int i = 0; i < n; ++i) {
+      std::string r(3800, ' ');
+      char t[16];
+      std::snprintf(t, sizeof t, "%09d", i + 1);
+      r.replace(0, 9, t);
+      r.replace(10, 8, "20240101");
+      for (int l = 0; l < 10; ++l) r.replace(size_t(799 + 100 * l), 6, "INS001");
+      r[3799] = i % 7 == 0 ? 'M' : ' ';
+      bytes += r;
+    }
+    if (!Escribir(base + u'.' + QLatin1String(kDocs[k]), bytes)) return false;
+  }
+  for (const char* ext : {"PGR", "PMO"}) {
+    std::string bytes;
+    for (int i = 0; i < kPagos / 2; ++i) {
+      std::string r(14014, ' ');
+      char t[16];
+      std::snprintf(t, sizeof t, "%09d", i + 1);
+      r.replace(0, 9, t);
+      for (int l = 0; l < 20; ++l) r.replace(size_t(1019 + 134 * l), 6, "CEN001");
+      bytes += r;
+    }
+    if (!Escribir(base + u'.' + QLatin1String(ext), bytes)) return false;
+  }
+  std::string contratos;
+  for (int i = 0; i < 500; ++i) contratos += std::string(14014, 'K');
+  std::string cuentas;
+  for (int i = 0; i < 200; ++i) cuentas += std::string(160, 'C');
+  return Escribir(base + QStringLiteral(".CON"), contratos) && Escribir(base + QStringLiteral(".CS"), cuentas) &&
+         Escribir(base + QStringLiteral(".ISU"), std::string(400 * 2000, 'I')) &&
+         Escribir(base + QStringLiteral(".CEN"), std::string(300 * 500, 'E'));
+}
+
+void Borrar(const QString& carpeta) {
+  for (const QString& f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) QFile::remove(carpeta + f);
+}
+
+double Segundos(std::chrono::steady_clock::time_point a) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  banco::CarpetasBench carpetas("conversion");
+  if (!carpetas.Valida()) return 1;
+  const QString base = carpetas.Datos() + QStringLiteral("OBRA");
+  const QString copias = carpetas.Datos() + QStringLiteral("copia/");
+  QDir().mkpath(copias);
+
+  double copia = 1e30, conversion = 1e30, pasos = 1e30;
+  for (int vez = 0; vez < 3; ++vez) {
+    Borrar(carpetas.Datos());
+    Borrar(copias);
+    if (!Generar(base)) return 1;
+    ::sync();
+    // The reference: every file of the store copied once and flushed.
+    auto t0 = std::chrono::steady_clock::now();
+    for (const QString& f : QDir(carpetas.Datos()).entryList({QStringLiteral("OBRA.*")}, QDir::Files)) {
+      if (!CopiarArchivoEntero(carpetas.Datos() + f, copias + f)) return 1;
+      QFile c(copias + f);
+      if (!c.open(QIODevice::ReadOnly) || ::fdatasync(c.handle()) != 0) return 1;
+    }
+    copia = std::min(copia, Segundos(t0));
+
+    // The steps alone, on the copy (no take-over, no flush).
+    Progreso nada;
+    ContextoConversion c;
+    c.VersionInicial = QStringLiteral("VELMARA 1.62");
+    c.progreso = &nada;
+    t0 = std::chrono::steady_clock::now();
+    if (!ConvertirDesde(QStringLiteral("ConvertirA163"), RutasConversion(copias + QStringLiteral("OBRA")), c)) return 1;
+    pasos = std::min(pasos, Segundos(t0));
+
+    ::sync();
+    PedidoConversion p;
+    p.Base = base;
+    p.VersionAlmacen = QStringLiteral("VELMARA 1.62");
+    p.PrimerPaso = QStringLiteral("ConvertirA163");
+    p.Cabecera = "VELMARA 1.83\r\nOBRA\r\n";
+    t0 = std::chrono::steady_clock::now();
+    const ResultadoConversionAlmacen r = ConvertirArchivosAlmacen(p, nada);
+    if (!r.Correcto) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(r.Archivo), qPrintable(r.Motivo));
+      return 1;
+    }
+    conversion = std::min(conversion, Segundos(t0));
+  }
+  std::printf("conversion %.3f s: steps %.3f s, take-over and flush %.3f s; copy %.3f s\n", conversion, pasos,
+              conversion - pasos, copia);
+  std::printf("ratio conversion_vs_copy %.3f\n", conversion / copia);
+  return 0;
+}
