@@ -1,7 +1,12 @@
 // The cost-centre and front summaries on small stores: what each of the four files holds,
 // the payment's spread over its lines, the summary marks, and that a failed build keeps
 // the previous files and marks.
+#include "editor/dialogo_fecha.h"
 #include "kernel/transaccion.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/menus_informes.h"
+#include "reports/menus_centros_costos.h"
 #include "reports/resumen_centros.h"
 #include "tests/documents/almacen_prueba.h"
 
@@ -56,6 +61,11 @@ class ResumenCentros : public AlmacenPrueba {
   void SetUp() override {
     AlmacenPrueba::SetUp();
     CabeceraAlmacen().FechaCorteResumenCentros = QStringLiteral("20240131");
+  }
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    ServiciosMenusInformes().GenerarResumenCentros = nullptr;
+    AlmacenPrueba::TearDown();
   }
 };
 
@@ -139,6 +149,32 @@ TEST_F(ResumenCentros, UnFalloDejaLosArchivosAnteriores) {
   EXPECT_GE(fallos, 5);
   ASSERT_TRUE(GenerarResumenCentros(nullptr).Correcto());
   EXPECT_EQ(Filas(t.RutaResumenCentros).size(), 2u);
+}
+
+// The composition chart's preparation builds the summaries through the menus' hook; two
+// lines charged to unknown centres give one message after the build.
+TEST_F(ResumenCentros, LaPreparacionConstruyeYAvisaUnaVez) {
+  RegistrarMenusCentrosCostos();
+  velmara::Almacen().AlmacenModificado = 0;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C1", "1", "10")));
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosMO, Pago("1", "20240201", "", {{"XX", "1", "5"}, {"C1", "1", "4"}}, "9") +
+                                                          Pago("2", "20240201", "", {{"YY", "1", "5"}}, "5")));
+  FijarGuionDialogos([](QDialog& d) {
+    auto* f = dynamic_cast<fechaDlg*>(&d);
+    ASSERT_NE(f, nullptr);
+    f->Listas().Mostrar(QStringLiteral("20240229"));
+    f->ClickAceptar();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  EXPECT_TRUE(PreviosComposicionProyecto());
+  int avisos = 0;
+  for (const MensajeMostrado& m : GuionUsuario::Mostrados())
+    if (m.titulo == QStringLiteral("Inconsistencias en Imputaciones")) {
+      ++avisos;
+      EXPECT_EQ(m.texto, TextoInconsistenciasImputaciones());
+    }
+  EXPECT_EQ(avisos, 1);
+  EXPECT_EQ(Filas(RutasAlmacen().RutaResumenCentros), (std::vector<Fila>{{"", "C1", "10", "0", "0", "4", "4", "6"}}));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The cost-centre summaries reached from the menus: the build of the four summary
+// files under the progress window, with the unknown-centre message after it.
+#pragma once
+
+namespace velmara {
+
+// Builds the summaries up to the stored cut-off date; false when the build failed (the
+// failure has been shown).
+bool ConstruirResumenCentros();
+
+// Hands the build to the report menus (the composition chart's preparation among them).
+void RegistrarMenusCentrosCostos();
+
+}  // namespace velmara
