@@ -4,6 +4,8 @@
 #include "platform/mensajes.h"
 #include "reporting/menus_informes.h"
 #include "reports/resumen_centros.h"
+#include "reports/ventana_resumen_centros.h"
+#include "shell/velmaraf.h"
 
 namespace velmara {
 
@@ -20,6 +22,15 @@ bool ConstruirResumenCentros() {
   return true;
 }
 
-void RegistrarMenusCentrosCostos() { ServiciosMenusInformes().GenerarResumenCentros = [] { return ConstruirResumenCentros(); }; }
+void ClickResumenCentros() {
+  // The same steps as before a composition chart: cut-off date, rebuild, summary files.
+  if (!PreviosComposicionProyecto()) return;
+  MostrarVentanaResumenCentros();
+}
+
+void RegistrarMenusCentrosCostos() {
+  ServiciosMenusInformes().GenerarResumenCentros = [] { return ConstruirResumenCentros(); };
+  RegistrarOrdenMenu(QStringLiteral("mnuResumenCentros"), [] { ClickResumenCentros(); });
+}
 
 }  // namespace velmara

@@ -8,6 +8,9 @@ namespace velmara {
 // failure has been shown).
 bool ConstruirResumenCentros();
 
+// "Res&umen de Centros": the cut-off date, the summaries built when needed, the window.
+void ClickResumenCentros();
+
 // Hands the build to the report menus (the composition chart's preparation among them).
 void RegistrarMenusCentrosCostos();
 

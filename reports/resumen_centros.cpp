@@ -1,6 +1,7 @@
 #include "reports/resumen_centros.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 
 #include "kernel/archivos.h"
@@ -262,6 +263,102 @@ ResultadoResumenCentros GenerarResumenCentros(Progreso* avance) {
   }
   if (!tx.Confirmar()) r.error = tx.Resultado().Mensaje();
   return r;
+}
+
+}  // namespace velmara
+
+#include "kernel/permisos.h"
+#include "reporting/informe.h"
+
+namespace velmara {
+
+QString RutaVistaResumenCentros(int modo, bool detallado) {
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  if (modo == ModoResumenPorFrentes) return detallado ? t.RutaResumenFrentesDetallado : t.RutaResumenFrentes;
+  return detallado ? t.RutaResumenCentrosDetallado : t.RutaResumenCentros;
+}
+
+ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
+  ResultadoTrabajo r;
+  MaestroPorCodigo centros;
+  if (!centros.Cargar(RutasAlmacen().RutaCentros, RegCentro::Largo, &r.error)) return r;
+  const QString archivo = ResolverNombre(ruta);
+  std::string bytes;
+  if (ExisteArchivo(archivo) && !LeerArchivoCompleto(archivo, &bytes)) {
+    r.error = TextoErrorLectura(archivo, EIO);
+    return r;
+  }
+  for (size_t i = 0; i + LargoResumenCentro <= bytes.size(); i += LargoResumenCentro) {
+    const std::string_view reg = std::string_view(bytes).substr(i, LargoResumenCentro);
+    const std::string_view c = centros.Buscar(LeerCampoRecortado(reg, kCentro));
+    if (c.empty()) continue;
+    bytes[i + PosMarcaListadoResumen - 1] = LeerByte(c, RegCentro::PosMarcaEnUso) != ' ' ? 'M' : ' ';
+    ++r.registros;
+  }
+  r.error = GrabarArchivoTrabajo(archivo, bytes);
+  return r;
+}
+
+DefinicionListado ListadoResumenCentros(int modo, bool detallado, bool discriminado, bool marcados) {
+  DefinicionListado l;
+  FuenteListado(l, modo);
+  l.Titulo = QStringLiteral(" Resumen de Centros de Costos ");
+  l.Ruta = ResolverNombre(RutaVistaResumenCentros(modo, detallado));
+  l.LargoRegistro = LargoResumenCentro;
+  l.ColumnasFijas = 1;
+  // Amounts only for who may see the budget reports.
+  const std::string v = TieneDerecho(AreaInformesPresupuesto, DerechoAccesoGeneral) &&
+                                TieneDerecho(AreaInformesPresupuesto, DerechoCrear)
+                            ? "V"
+                            : "-";
+  l.Campos = {{1, 9, {QStringLiteral(" Frente ")}},
+              {11, 9, {QStringLiteral(" Código ")}},
+              {21, 90, {QStringLiteral(" Centro ")}},
+              {111, 6, {QStringLiteral(" Unidad ")}},
+              {117, 12, {QStringLiteral(" Valor Presupuesto ")}, v, 1}};
+  std::vector<int> partes;
+  if (discriminado) {
+    l.Campos.push_back({129, 12, {QStringLiteral(" Salidas ")}, v, 1});
+    l.Campos.push_back({141, 12, {QStringLiteral(" Pagos Generales ")}, v, 1});
+    l.Campos.push_back({153, 12, {QStringLiteral(" Pagos Mano Obra")}, v, 1});
+    partes = {6, 7, 8};
+  }
+  const int d = discriminado ? 3 : 0;
+  l.Campos.push_back({165, 12, {QStringLiteral(" Valor Consumido ")}, v, 1});
+  l.Campos.push_back({177, 12, {QStringLiteral(" Valor Restante ")}, v, 1});
+  const int consumido = 6 + d, restante = 7 + d;
+  auto con = [&](std::vector<int> a, std::vector<int> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  l.Subtotales = true;
+  if (modo == ModoResumenPorFrentes) {
+    l.Orden = {1, 2};
+    if (detallado) {
+      l.Grupos = {1};
+      l.TotalGeneral = true;
+      l.ColumnasEtiquetaSubtotal = 1;
+      l.Visibles = con(con({2, 3, 4, 5}, partes), {consumido});
+    } else {
+      l.ColumnasEtiquetaSubtotal = 2;
+      l.Visibles = con(con({1}, partes), {consumido});
+    }
+    l.Totales = con(partes, {consumido});
+  } else if (detallado) {
+    l.Orden = {2, 1};
+    l.Grupos = {3};
+    l.TotalGeneral = true;
+    l.ColumnasEtiquetaSubtotal = 1;
+    l.Visibles = con(con({1, 3, 4, 5}, partes), {consumido});
+    l.Totales = con(partes, {consumido});
+  } else {
+    l.Orden = {2};
+    l.ColumnasEtiquetaSubtotal = 0;
+    l.Visibles = con(con({2, 3, 4, 5}, partes), {consumido, restante});
+    l.Totales = con(con({5}, partes), {consumido, restante});
+  }
+  if (marcados) l.Filtro = PosMarcaListadoResumen;
+  return l;
 }
 
 }  // namespace velmara

@@ -58,3 +58,25 @@ std::vector<std::string> ConsolidarResumen(std::vector<std::string> registros,
                                            bool (*cerrar)(std::string& registro));
 
 }  // namespace velmara
+
+namespace velmara {
+
+struct DefinicionListado;
+
+inline constexpr int ModoResumenPorCentros = 42;
+inline constexpr int ModoResumenPorFrentes = 43;
+// The listing flag of a summary record: "M" for the centres chosen by the user.
+inline constexpr int PosMarcaListadoResumen = 199;
+
+// The summary file a view lists: by centres or fronts, summarised or detailed.
+QString RutaVistaResumenCentros(int modo, bool detallado);
+
+// Byte 199 of every record of the view's file: "M" where the centre carries the user's
+// mark (byte 299 of the centre file), blank elsewhere. The file is rewritten whole.
+ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta);
+
+// The listing of a view; discriminado splits the consumption into its three kinds;
+// marcados lists only the records flagged at byte 199.
+DefinicionListado ListadoResumenCentros(int modo, bool detallado, bool discriminado, bool marcados);
+
+}  // namespace velmara

@@ -210,3 +210,8 @@ tira tools22 x1 x2 x3 g_buscar g_imprimir g_letra g_ayuda
 celda f1 - "Fecha"
 celda f2 - "Proveedor"
 tira tools28 f1 f2 g_buscar g_imprimir g_letra g_ayuda
+
+# Cost-centre summary (tools23, 7 cells): centres, fronts, choose.
+celda rc1 - "Centros"
+celda rc2 - "Frentes"
+tira tools23 rc1 rc2 i8 g_buscar g_imprimir g_letra g_ayuda
