@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "contracts/planilla_pagos.h"
 #include "editor/listas_estandar.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -10,6 +11,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
 #include "reporting/menus_informes.h"
@@ -81,6 +83,7 @@ ResuCentros::ResuCentros(QWidget* padre) : VentanaInforme({}, padre) {
     }
     AplicarEstilosCeldas(grilla_);
   };
+  d.Profundizar = [this] { VerHistorialCentro(); };
   d.TituloImpresion = [] {
     return TituloInforme(15) + QStringLiteral(" [") +
            QString::fromStdString(FormatearFecha(CabeceraAlmacen().FechaCorteResumenCentros.toStdString(), "/")) + u']';
@@ -108,6 +111,32 @@ void ResuCentros::ElegirCentros() {
   l.NumeroVentana = 30;
   l.PosicionMarca = RegCentro::PosMarcaEnUso;
   if (ElegirMarcados(l, this, &ValoresInformes().VentanaCentros)) Listar();
+}
+
+void ResuCentros::VerHistorialCentro() {
+  const bool det = hayFrentes_ && chkDetallado()->isChecked();
+  const bool porCentros = def_.NumeroListado == ModoResumenPorCentros;
+  // Only the summary by centres and the fronts' detail carry a centre on each row.
+  if (porCentros && det) return;
+  const int fila = grilla_.Row();
+  const QString unidad = porCentros || det ? grilla_.TextMatrix(fila, 2).trimmed() : QString();
+  if (unidad.isEmpty()) {
+    MsgBox(QStringLiteral("El centro de costos elegido no tiene UNIDAD"), Msg::Informacion,
+           QStringLiteral("Resumen de Centros"));
+    return;
+  }
+  const std::string codigo = ACp1252(grilla_.TextMatrix(fila, 0).trimmed());
+  const NumeroRegistro n = IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, codigo, -1);
+  if (n <= 0) return;
+  const ResultadoTransaccion r = MarcarCentroHistorial(n);
+  if (!r.Correcto) {
+    MsgBox(r.Mensaje(), Msg::Critico);
+    return;
+  }
+  if (EnganchesInforme().AbrirHistorial)
+    EnganchesInforme().AbrirHistorial(QStringLiteral("RESUCENTROS"));
+  else
+    AvisarNoDisponible();
 }
 
 void MostrarVentanaResumenCentros() {

@@ -16,6 +16,10 @@ class ResuCentros : public VentanaInforme {
   // "Elegir": the centres marked at byte 299 in the pick list; listed again when a mark changed.
   void ElegirCentros();
 
+  // Drill-down: the row's centre alone marked at byte 299, then its history; a row
+  // without unit (a front) is refused.
+  void VerHistorialCentro();
+
   QCheckBox* chkDetallado() { return Casilla(QStringLiteral("chkDetallado")); }
   QCheckBox* chkDiscriminado() { return Casilla(QStringLiteral("chkDiscriminado")); }
   QCheckBox* chkMarcados() { return Casilla(QStringLiteral("chkMarcados")); }

@@ -4,6 +4,8 @@
 #include <QLabel>
 
 #include "kernel/permisos.h"
+#include "kernel/indices_almacen.h"
+#include "platform/mensajes.h"
 #include "reports/resumen_centros.h"
 #include "reports/ventana_resumen_centros.h"
 #include "tests/reports/inventario_prueba.h"
@@ -66,6 +68,39 @@ TEST_F(VentanaResumenCentros, SinDerechosLosValoresQuedanVacios) {
   ASSERT_GT(v.Grilla().Rows(), 1);
   EXPECT_EQ(v.Grilla().TextMatrix(1, 3).trimmed(), QString());
   EXPECT_EQ(v.Grilla().TextMatrix(1, 0).trimmed(), QStringLiteral("C1"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A drill-down marks the row's centre alone at byte 299 (only that byte changes) and asks
+// for the history named after this window; a front row gives the unit message.
+TEST_F(VentanaResumenCentros, ProfundizarMarcaSoloEseCentro) {
+  CargarIndicesAlmacen(false);
+  std::string cen = LeerBytes(RutasAlmacen().RutaCentros);
+  cen[RegCentro::PosMarcaEnUso - 1] = 'M';
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, cen));
+  QStringList pedidos;
+  EnganchesInforme().AbrirHistorial = [&](const QString& p) { pedidos << p; };
+  ResuCentros v;
+  v.CargarResumen();
+  v.Grilla().Row(2);  // C2
+  v.VerHistorialCentro();
+  EnganchesInforme().AbrirHistorial = nullptr;
+  EXPECT_EQ(pedidos, QStringList{QStringLiteral("RESUCENTROS")});
+  cen[RegCentro::PosMarcaEnUso - 1] = ' ';
+  cen[RegCentro::Largo + RegCentro::PosMarcaEnUso - 1] = 'M';
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
+  // A row without unit: the message, and no mark moves.
+  v.Grilla().TextMatrix(1, 2, QString());
+  v.Grilla().Row(1);
+  v.VerHistorialCentro();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El centro de costos elegido no tiene UNIDAD")));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
   v.close();
 }
 
