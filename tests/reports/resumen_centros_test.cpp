@@ -8,6 +8,9 @@
 #include "reporting/menus_informes.h"
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_centros.h"
+#include "reports/ventana_resumen_centros.h"
+#include <QCoreApplication>
+#include <QFile>
 #include "tests/documents/almacen_prueba.h"
 
 namespace velmara::prueba {
@@ -175,6 +178,34 @@ TEST_F(ResumenCentros, LaPreparacionConstruyeYAvisaUnaVez) {
     }
   EXPECT_EQ(avisos, 1);
   EXPECT_EQ(Filas(RutasAlmacen().RutaResumenCentros), (std::vector<Fila>{{"", "C1", "10", "0", "0", "4", "4", "6"}}));
+}
+
+// "Res&umen de Centros": No to the new date writes nothing and opens nothing; Yes builds
+// and opens the window.
+TEST_F(ResumenCentros, MenuConstruyeYAbreLaVentana) {
+  RegistrarMenusCentrosCostos();
+  velmara::Almacen().AlmacenModificado = 0;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C1", "1", "10")));
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosMO, Pago("1", "20240201", "", {{"C1", "1", "4"}}, "4")));
+  auto fecha = [](QDialog& d) {
+    auto* f = dynamic_cast<fechaDlg*>(&d);
+    ASSERT_NE(f, nullptr);
+    f->Listas().Mostrar(QStringLiteral("20240229"));
+    f->ClickAceptar();
+  };
+  FijarGuionDialogos(fecha);
+  const std::string cen = LeerBytes(RutasAlmacen().RutaCentros);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  ClickResumenCentros();
+  EXPECT_EQ(VentanaResumenCentrosAbierta(), nullptr);
+  EXPECT_FALSE(QFile::exists(RutasAlmacen().RutaResumenCentros));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  ClickResumenCentros();
+  ASSERT_NE(VentanaResumenCentrosAbierta(), nullptr);
+  EXPECT_EQ(Filas(RutasAlmacen().RutaResumenCentros).size(), 1u);
+  VentanaResumenCentrosAbierta()->close();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
