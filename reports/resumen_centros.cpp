@@ -75,8 +75,15 @@ std::vector<std::string> ConsolidarResumen(std::vector<std::string> registros,
     for (const CampoSuma& c : campos) k += LeerCampo(r, {c.inicio, c.largo});
     return k;
   };
-  std::stable_sort(registros.begin(), registros.end(),
-                   [&](const std::string& a, const std::string& b) { return clave(a, claves) < clave(b, claves); });
+  // Each key built once, not at every comparison.
+  std::vector<std::pair<std::string, size_t>> orden;
+  orden.reserve(registros.size());
+  for (size_t i = 0; i < registros.size(); ++i) orden.emplace_back(clave(registros[i], claves), i);
+  std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> ordenados;
+  ordenados.reserve(registros.size());
+  for (const auto& o : orden) ordenados.push_back(std::move(registros[o.second]));
+  registros = std::move(ordenados);
   std::vector<std::string> salida;
   std::vector<double> total(sumas.size(), 0.0);
   std::string actual, grupoActual;
