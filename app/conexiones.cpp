@@ -22,6 +22,7 @@
 #include "reporting/exportar_hoja.h"
 #include "reporting/exportar_listado.h"
 #include "reporting/imprimir_tabla.h"
+#include "reports/menus_centros_costos.h"
 #include "reports/menus_informes_generales.h"
 #include "reports/ventana_inventario.h"
 #include "reports/ventana_documentos_pendientes.h"
@@ -111,6 +112,8 @@ void ConectarPartesPrograma() {
   RegistrarMenusResumenes();
   // The general stock and supplier reports, and the expiring contracts at a store's opening.
   RegistrarMenusInformesGenerales();
+  // The cost-centre summaries, built for their menus and the composition chart.
+  RegistrarMenusCentrosCostos();
   // The payment sheets of "P&lanillas".
   RegistrarMenusPlanillas();
   // The master-data windows answer their window codes.

@@ -20,6 +20,7 @@
 #include "budget/insumos_recursos.h"
 #include "budget/presupuesto_real.h"
 #include "budget/tabla_codigos.h"
+#include "contracts/planilla_pagos.h"
 #include "editor/dialogo_fecha.h"
 #include "editor/dialogo_periodo.h"
 #include "editor/fechas_cronograma.h"
@@ -455,17 +456,10 @@ void ItemVsCen::MarcarCentro() {
   const TablaCodigos centros(std::move(cen), RegCentro::Largo);
   const int64_t elegido = centros.Numero(ACp1252(codigo));
   if (elegido < 0) return;
-  {
-    TransaccionAlmacen tx(BaseTransaccionAlmacen());
-    for (size_t i = 0; i < centros.Cantidad(); ++i) {
-      const char marca = int64_t(i) == elegido ? 'M' : ' ';
-      if (LeerByte(centros.Registro(i), RegCentro::PosMarcaEnUso) == marca) continue;
-      tx.Escribir(ruta, int64_t(i) * RegCentro::Largo + RegCentro::PosMarcaEnUso - 1, std::string(1, marca));
-    }
-    if (!tx.Confirmar()) {
-      MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
-      return;
-    }
+  const ResultadoTransaccion r = MarcarCentroHistorial(elegido + 1);
+  if (!r.Correcto) {
+    MsgBox(r.Mensaje(), Msg::Critico);
+    return;
   }
   if (EnganchesInforme().AbrirHistorial) EnganchesInforme().AbrirHistorial(QStringLiteral("IVSC"));
   else AvisarNoDisponible();

@@ -438,21 +438,35 @@ ResultadoPlanilla GenerarPlanillaPagos(int tipo, std::string_view contrato, std:
   return Generador(tipo, contrato, fechaCorte, desglosar).Ejecutar();
 }
 
-ResultadoTransaccion MarcarContratoHistorial(NumeroRegistro registro) {
-  const QString ruta = ResolverNombre(RutasAlmacen().RutaContratos);
+namespace {
+
+// The mark byte of one record "M", that of every other record blank: only the bytes that
+// change are written, in place, all or none.
+ResultadoTransaccion MarcarSoloRegistro(const QString& archivo, int largoRegistro, int posicion, NumeroRegistro registro) {
+  const QString ruta = ResolverNombre(archivo);
   TransaccionAlmacen tx(Almacen().AlmacenActual);
   const int64_t largo = tx.Largo(ruta);
   if (largo < 0) return tx.Resultado();
-  const int64_t total = largo / RegContrato::Largo;
+  const int64_t total = largo / largoRegistro;
   std::string byte;
   for (int64_t n = 1; n <= total; ++n) {
-    const int64_t pos = (n - 1) * RegContrato::Largo + RegContrato::PosSeleccion - 1;
+    const int64_t pos = (n - 1) * largoRegistro + posicion - 1;
     const char marca = n == registro ? 'M' : ' ';
     if (!tx.Leer(ruta, pos, 1, &byte)) return tx.Resultado();
     if (byte[0] != marca && !tx.Escribir(ruta, pos, std::string(1, marca))) return tx.Resultado();
   }
   tx.Confirmar();
   return tx.Resultado();
+}
+
+}  // namespace
+
+ResultadoTransaccion MarcarContratoHistorial(NumeroRegistro registro) {
+  return MarcarSoloRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, RegContrato::PosSeleccion, registro);
+}
+
+ResultadoTransaccion MarcarCentroHistorial(NumeroRegistro registro) {
+  return MarcarSoloRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, RegCentro::PosMarcaEnUso, registro);
 }
 
 bool GenerarFechas(const QString& rutaPagosDada, const QString& rutaListaDada, QString* error) {

@@ -62,6 +62,9 @@ bool GenerarFechas(const QString& rutaPagos, const QString& rutaLista, QString* 
 // (14012) becomes "M" and that of every other contract blank, written in place, nothing
 // else of the records, all or none.
 ResultadoTransaccion MarcarContratoHistorial(NumeroRegistro registro);
+// The same for the cost centre of record `registro` (1-based) at byte 299 of the centre
+// file, for the cost-centre history.
+ResultadoTransaccion MarcarCentroHistorial(NumeroRegistro registro);
 
 // The texts of the work file: quantities ("12.5", ".5", "-.25", "0"), money at the
 // decimals ("1500.00", "---" for zero) and percentages ("40.00").

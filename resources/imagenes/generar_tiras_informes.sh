@@ -275,3 +275,7 @@ celda q2 - "Proveedor"
 celda q3 - "Precio"
 celda q5 elegir "Insumo"
 tira tools26 h1 q2 q3 h4 q5 h6 h7 h8 h9
+# Cost-centre summary (tools23, 7 cells): centres, fronts, choose.
+celda rc1 - "Centros"
+celda rc2 - "Frentes"
+tira tools23 rc1 rc2 i8 g_buscar g_imprimir g_letra g_ayuda
