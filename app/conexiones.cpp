@@ -45,6 +45,7 @@
 #include "tools/restaurar.h"
 #include "tools/saldos_iniciales.h"
 #include "tools/combinar.h"
+#include "tools/plantillas.h"
 #include "tools/sincronizacion.h"
 #include "tools/ventana_convertir.h"
 
@@ -101,6 +102,8 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionCrear"), ClickSincronizacionCrear);
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
   RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
+  RegistrarOrdenMenu(QStringLiteral("mnuAdministarPLI"), [] { ClickAdministrarPlantillas(0); });
+  RegistrarOrdenMenu(QStringLiteral("mnuAdministarPLO"), [] { ClickAdministrarPlantillas(1); });
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.

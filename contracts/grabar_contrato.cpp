@@ -213,13 +213,20 @@ ResultadoGrabacion ActualizarPreciosPagos(const std::string& contrato, int* cuan
   return res;
 }
 
-int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo) {
-  const QString ruta = RutasAlmacen().RutaPlantillasObra;
+namespace {
+QString RutaPlantillasObraDe(const QString& base) {
+  return base.isEmpty() ? RutasAlmacen().RutaPlantillasObra : ResolverNombre(base + QStringLiteral(".PLO"));
+}
+}  // namespace
+
+int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo, const QString& base) {
+  const QString ruta = RutaPlantillasObraDe(base);
   const int64_t total = ContarRegistrosContrato(ruta);
+  const std::string buscado = ACp1252(nombre.trimmed());
   std::string reg;
   for (int64_t n = 1; n <= total; ++n) {
     if (!LeerRegistro(ruta, RegContrato::Largo, n, &reg)) break;
-    if (DeCp1252(CampoContrato(reg, RegContrato::Observaciones)).compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (CompararSinMayusculas(CampoContrato(reg, RegContrato::Observaciones), buscado) == 0) {
       if (codigo) *codigo = CampoContrato(reg, RegContrato::Codigo);
       return n;
     }
@@ -227,13 +234,21 @@ int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo) {
   return 0;
 }
 
-bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& nombre, std::string contrato) {
-  const QString ruta = RutasAlmacen().RutaPlantillasObra;
+bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& nombre, std::string contrato,
+                           const QString& base, ResultadoTransaccion* resultado) {
+  const QString ruta = RutaPlantillasObraDe(base);
   contrato.resize(size_t(RegContrato::Largo), ' ');
   FijarCampoContrato(contrato, RegContrato::Codigo, codigo);
   FijarCampoContrato(contrato, RegContrato::Observaciones, ACp1252(nombre.trimmed()));
   FijarByte(contrato, RegContrato::PosMarca, ' ');
-  if (!GrabarRegistro(ruta, RegContrato::Largo, n, contrato)) return false;
+  TransaccionAlmacen tx(base.isEmpty() ? BaseTransaccionAlmacen() : base);
+  tx.Escribir(ResolverNombre(ruta), (n - 1) * RegContrato::Largo, contrato);
+  if (!tx.Confirmar()) {
+    if (resultado) *resultado = tx.Resultado();
+    return false;
+  }
+  if (resultado) *resultado = {};
+  if (!base.isEmpty()) return true;
   IndiceGrabarCodigo(&IndicesAlmacen().IndicePlantillasObra, n, codigo);
   IndicesAlmacen().IndicePlantillasObra.AnotarHuella(ruta);
   return true;

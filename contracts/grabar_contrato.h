@@ -56,11 +56,16 @@ namespace velmara {
 ResultadoGrabacion ActualizarPreciosPagos(const std::string& contrato, int* cuantos);
 
 // The work-template catalogue (<store>.PLO): the position and code of the template of
-// that name (case ignored), 0 when none.
-int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo = nullptr);
+// that name (trimmed, case ignored by the Windows-1252 upper-casing), 0 when none.
+// `base`: the store whose catalogue is searched (path without extension); empty: the
+// open store's.
+int64_t BuscarPlantillaObra(const QString& nombre, std::string* codigo = nullptr, const QString& base = QString());
 // Writes the contract's lines as template `nombre` at position n (count + 1: a new one)
-// with the code; the header keeps what the contract has, the mark is blank.
-bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& nombre, std::string contrato);
+// with the code, in one store transaction; the header keeps what the contract has, the
+// mark is blank. `base`: another store whose catalogue is written (the file is created
+// when missing; the open store's index is kept only for its own). *resultado: why not.
+bool GrabarPlantillaObraEn(int64_t n, const std::string& codigo, const QString& nombre, std::string contrato,
+                           const QString& base = QString(), ResultadoTransaccion* resultado = nullptr);
 // A template's lines (fields 36 to 515) over the record; the posting's fields of the
 // lines (executed quantities) and of the header (5, 6, 29, 31) blank.
 void CargarLineasPlantilla(std::string& contrato, const std::string& plantilla);

@@ -39,14 +39,6 @@ bool Ok(const QString& texto, const QString& titulo) {
   return MsgBox(texto, Msg::AceptarCancelar | Msg::Pregunta, titulo) == RespAceptar;
 }
 
-// The store a requisition was sent to last, where the next choice starts.
-QString& RutaAlmacenDestino() {
-  static QString r;
-  return r;
-}
-[[maybe_unused]] const bool kDestinoRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Ventanas, "almacen_destino_envio", [] { RutaAlmacenDestino().clear(); });
-
 // After documents left the file: the page follows; with none left the window is in its
 // creation view, columns and toolbar as that view has them.
 void TrasEliminar(SesionDocumento& s, int vista) {

@@ -13,6 +13,7 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
@@ -148,6 +149,13 @@ QString ClaveDestino(const QString& destino) {
 }
 
 }  // namespace
+
+QString& RutaAlmacenDestino() {
+  static QString r;
+  return r;
+}
+[[maybe_unused]] const bool kDestinoRegistrado =
+    EstadoProceso::Registrar(CapaEstado::Motor, "almacen_destino_envio", [] { RutaAlmacenDestino().clear(); });
 
 EstadoDestino RevisarAlmacenDestino(const QString& ruta) {
   if (ruta.trimmed().isEmpty()) return EstadoDestino::Vacio;

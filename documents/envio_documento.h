@@ -22,6 +22,10 @@
 
 namespace velmara {
 
+// The store chosen last to receive a requisition or a template (path without
+// extension), where the next choice starts.
+QString& RutaAlmacenDestino();
+
 // What is wrong with a destination store named by its path without extension.
 enum class EstadoDestino { Valido, Vacio, EnUso, NoEncontrado, OtraVersion };
 EstadoDestino RevisarAlmacenDestino(const QString& ruta);

@@ -29,14 +29,21 @@ bool DocumentoConInsumos(const std::vector<std::string>& celdas) {
   return false;
 }
 
-int64_t BuscarPlantillaInsumos(const QString& nombre, CampoRegistro campoNombre, std::string* codigo) {
-  const QString ruta = RutasAlmacen().RutaPlantillasInsumos;
+namespace {
+QString RutaCatalogo(const QString& base) {
+  return base.isEmpty() ? RutasAlmacen().RutaPlantillasInsumos : ResolverNombre(base + QStringLiteral(".PLI"));
+}
+}  // namespace
+
+int64_t BuscarPlantillaInsumos(const QString& nombre, CampoRegistro campoNombre, std::string* codigo,
+                               const QString& base) {
+  const QString ruta = RutaCatalogo(base);
   const int64_t total = ContarRegistros(ruta, RegDocumento::Largo);
-  const QString buscado = nombre.trimmed();
+  const std::string buscado = ACp1252(nombre.trimmed());
   std::string reg;
   for (int64_t n = 1; n <= total; ++n) {
     if (!LeerRegistro(ruta, RegDocumento::Largo, n, &reg)) break;
-    if (DeCp1252(std::string(RecortarEspacios(LeerCampo(reg, campoNombre)))).compare(buscado, Qt::CaseInsensitive) == 0) {
+    if (CompararSinMayusculas(RecortarEspacios(LeerCampo(reg, campoNombre)), buscado) == 0) {
       if (codigo) *codigo = std::string(RecortarEspacios(CodigoRegistro(reg)));
       return n;
     }
@@ -45,14 +52,15 @@ int64_t BuscarPlantillaInsumos(const QString& nombre, CampoRegistro campoNombre,
 }
 
 ResultadoTransaccion GrabarPlantillaInsumosEn(int64_t n, const std::string& codigo, const QString& nombre,
-                                              CampoRegistro campoNombre, std::string imagen) {
-  const QString ruta = RutasAlmacen().RutaPlantillasInsumos;
+                                              CampoRegistro campoNombre, std::string imagen, const QString& base) {
+  const QString ruta = RutaCatalogo(base);
   imagen.resize(size_t(RegDocumento::Largo), ' ');
   FijarCampo(imagen, {1, 9}, AjustarLongitud(codigo, 9));
   FijarCampo(imagen, campoNombre, AjustarLongitud(ACp1252(nombre.trimmed()), campoNombre.largo));
-  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  TransaccionAlmacen tx(base.isEmpty() ? BaseTransaccionAlmacen() : base);
   tx.Escribir(ResolverNombre(ruta), (n - 1) * RegDocumento::Largo, imagen);
   if (!tx.Confirmar()) return tx.Resultado();
+  if (!base.isEmpty()) return {};
   IndiceCodigos& indice = IndicePlantillas();
   IndiceGrabarCodigo(&indice, n, codigo);
   indice.AnotarHuella(ruta);

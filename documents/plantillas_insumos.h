@@ -15,14 +15,19 @@ namespace velmara {
 bool DocumentoConInsumos(const std::vector<std::string>& celdas);
 
 // The template whose name (the observations field `nombre`) equals the name given,
-// trimmed and without regard to case: its record number (0 when none) and trimmed code.
-int64_t BuscarPlantillaInsumos(const QString& nombre, CampoRegistro campoNombre, std::string* codigo);
+// trimmed and without regard to case (Windows-1252 upper-casing): its record number (0
+// when none) and trimmed code. `base`: the store whose catalogue is searched (its path
+// without extension); empty: the open store's.
+int64_t BuscarPlantillaInsumos(const QString& nombre, CampoRegistro campoNombre, std::string* codigo,
+                               const QString& base = QString());
 
 // Record n of the catalogue becomes `imagen` with the code and the name, in one store
-// transaction; the catalogue's index takes the code once it is written. Without a record
-// n (n = count + 1) the record is added; the file is created when missing.
+// transaction; the open store's catalogue index takes the code once it is written.
+// Without a record n (n = count + 1) the record is added; the file is created when
+// missing. `base`: another store whose catalogue is written (its index is not kept here).
 ResultadoTransaccion GrabarPlantillaInsumosEn(int64_t n, const std::string& codigo, const QString& nombre,
-                                              CampoRegistro campoNombre, std::string imagen);
+                                              CampoRegistro campoNombre, std::string imagen,
+                                              const QString& base = QString());
 
 // The next free code of the catalogue, for a template added.
 std::string SiguienteCodigoPlantillaInsumos();
