@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 
+#include "app/conexiones.h"
 #include "contracts/registros_contrato.h"
 #include "documents/envio_documento.h"
 #include "documents/registros_documento.h"
@@ -17,9 +19,11 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
+#include "tests/shell/principal_apoyo.h"
 #include "tools/plantillas_almacen.h"
 
 namespace velmara::prueba {
@@ -358,16 +362,32 @@ TEST_F(AdministrarPlantillas, UnaEscrituraFallidaNoCambiaNingunArchivo) {
   }
 }
 
-TEST_F(AdministrarPlantillas, LasEntradasDelMenuAbrenLaVentana) {
-  GuionUsuario::Responder(RespAceptar, QStringLiteral("Administrar Plantillas de Insumos"));
-  GuionUsuario::Responder(RespAceptar, QStringLiteral("Administrar Plantillas de Obra"));
-  ClickAdministrarPlantillas(0);
-  ClickAdministrarPlantillas(1);
-  QStringList abiertas;
-  for (const MensajeMostrado& m : GuionUsuario::Mostrados())
-    if (m.clase == QStringLiteral("Plantillas")) abiertas << m.texto;
-  EXPECT_EQ(abiertas, (QStringList{QStringLiteral("Administrar Plantillas de Insumos"),
-                                   QStringLiteral("Administrar Plantillas de Obra")}));
+class MenuPlantillas : public EntornoPrincipal {
+ protected:
+  void TearDown() override {
+    DesconectarPartesPrograma();
+    EntornoPrincipal::TearDown();
+  }
+};
+
+TEST_F(MenuPlantillas, LasEntradasDelMenuAbrenLaVentana) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  struct Caso {
+    const char* entrada;
+    const char* titulo;
+  };
+  for (const Caso& c : {Caso{"mnuAdministarPLI", "Administrar Plantillas de Insumos"},
+                        Caso{"mnuAdministarPLO", "Administrar Plantillas de Obra"}}) {
+    SCOPED_TRACE(c.entrada);
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespAceptar, QString::fromUtf8(c.titulo));
+    v->EjecutarEntrada(QString::fromLatin1(c.entrada));
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].clase, QStringLiteral("Plantillas"));
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QString::fromUtf8(c.titulo));
+  }
 }
 
 TEST_F(AdministrarPlantillas, LaVentanaCabeEnLaPantalla) {
@@ -377,6 +397,17 @@ TEST_F(AdministrarPlantillas, LaVentanaCabeEnLaPantalla) {
   w.show();
   QCoreApplication::processEvents();
   CapturarPantalla(QStringLiteral("plantillas"));
+  EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
+  if (!qgetenv("VELMARA_CAPTURAS").isEmpty()) {
+    // With the delete question over it, as the user sees it (in the program's language).
+    InstalarTraduccionQt();
+    QMessageBox caja(QMessageBox::Question, QStringLiteral("Eliminar Plantilla"),
+                     QStringLiteral("En realidad desea eliminar la plantilla\n\nZeta"), QMessageBox::Yes | QMessageBox::No,
+                     &w);
+    caja.show();
+    CapturarPantalla(QStringLiteral("plantillas_caja"));
+  }
+  w.chkDetalle()->setChecked(false);
   EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
 }
 
