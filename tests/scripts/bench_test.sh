@@ -31,6 +31,19 @@ grep -q '^ratio report_vs_read 7.25 (goal 5: MISSED; ' "$CARPETA/salida.txt" || 
   || falla "la meta perdida no se lista al final"
 rm "$CARPETA/bench_metas"
 
+# The programs run on the offscreen platform even when the caller has a display; a rate
+# line comes back with the load too, and one below its goal is listed at the end.
+printf '#!/bin/sh\necho "platform $QT_QPA_PLATFORM"\necho "rate index_lookup_100k_insumos 12000000 lookups/s"\necho "rate index_lookup_100k_insumos 4000000 lookups/s"\necho "rate otra 5 records/s"\n' > "$CARPETA/bench_plataforma"
+chmod +x "$CARPETA/bench_plataforma"
+QT_QPA_PLATFORM=xcb "$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt" || true
+grep -q '^platform offscreen$' "$CARPETA/salida.txt" || falla "no puso la plataforma offscreen"
+grep -q '^rate index_lookup_100k_insumos 12000000 lookups/s (goal at least 10000000: met; cores [0-9]*, load ' "$CARPETA/salida.txt" \
+  || falla "tasa cumplida mal anotada"
+grep -q '^rate otra 5 records/s (no goal; cores [0-9]*, load ' "$CARPETA/salida.txt" || falla "tasa sin meta mal anotada"
+[ "$(sed -n '/^== ratios that missed their goal$/,$p' "$CARPETA/salida.txt" | grep -c '^index_lookup_100k_insumos 4000000 (goal at least 10000000, ')" -eq 1 ] \
+  || falla "la tasa baja no se lista al final"
+rm "$CARPETA/bench_plataforma"
+
 # A benchmark that fails makes the whole run fail, after the others ran.
 printf '#!/bin/sh\nexit 3\n' > "$CARPETA/bench_falla"
 chmod +x "$CARPETA/bench_falla"
