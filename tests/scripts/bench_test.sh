@@ -22,12 +22,12 @@ grep -q '^phase x 2 ms$' "$CARPETA/salida.txt" || falla "se perdió una línea"
 grep -q '^== every ratio with a goal met it$' "$CARPETA/salida.txt" || falla "falta el cierre"
 
 # One ratio within its goal, one above it: the second is marked and listed at the end.
-printf '#!/bin/sh\necho "ratio rebuild_vs_read 9.5"\necho "ratio report_vs_read 7.25"\n' > "$CARPETA/bench_metas"
+printf '#!/bin/sh\necho "ratio rebuild_vs_read 5.5"\necho "ratio report_vs_read 7.25"\n' > "$CARPETA/bench_metas"
 chmod +x "$CARPETA/bench_metas"
 "$BENCH" --ejecutar "$CARPETA" > "$CARPETA/salida.txt"
-grep -q '^ratio rebuild_vs_read 9.5 (goal 10: met; ' "$CARPETA/salida.txt" || falla "meta cumplida mal anotada"
-grep -q '^ratio report_vs_read 7.25 (goal 5: MISSED; ' "$CARPETA/salida.txt" || falla "meta perdida mal anotada"
-[ "$(sed -n '/^== ratios that missed their goal$/,$p' "$CARPETA/salida.txt" | grep -c '^report_vs_read 7.25 (goal 5, ')" -eq 1 ] \
+grep -q '^ratio rebuild_vs_read 5.5 (goal 6: met; ' "$CARPETA/salida.txt" || falla "meta cumplida mal anotada"
+grep -q '^ratio report_vs_read 7.25 (goal 1.5: MISSED; ' "$CARPETA/salida.txt" || falla "meta perdida mal anotada"
+[ "$(sed -n '/^== ratios that missed their goal$/,$p' "$CARPETA/salida.txt" | grep -c '^report_vs_read 7.25 (goal 1.5, ')" -eq 1 ] \
   || falla "la meta perdida no se lista al final"
 rm "$CARPETA/bench_metas"
 
