@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "bench/carpetas_bench.h"
+#include "bench/escritura_referencia.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/aiu.h"
 #include "budget/archivos_presupuesto.h"
@@ -62,6 +63,7 @@ int main() {
   CabeceraAlmacen().PresupuestoAsociado = base;
   AsignarArchivosPresupuesto(base);
 
+  auto huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
   const double refresco = Segundos(t0);
@@ -69,10 +71,15 @@ int main() {
     std::printf("refresh failed: %s\n", qPrintable(r.error + r.aviso));
     return 1;
   }
-  // Once more, the files now as a refresh leaves them; the faster of the two counts.
+  const std::vector<long long> tamanosPrimero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  // Once more, the files now as a refresh leaves them; the faster of the two counts, and
+  // the files that one wrote are its floor.
+  huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   const double segundo = ActualizarPresupuestoVinculado(true, false).recalculado ? Segundos(t0) : refresco;
   const double total = std::min(refresco, segundo);
+  const std::vector<long long> tamanos =
+      segundo < refresco ? banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta)) : tamanosPrimero;
 
   // One sequential read of the four record files, as the refresh finds them (page cache).
   const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
@@ -89,34 +96,13 @@ int main() {
   }
   const double lectura = Segundos(t0);
 
-  // The physical floor of a refresh: writing the bytes it writes, as many files, each
-  // written beside and synced before the renames, as the refresh does.
+  // The physical floor of a refresh: writing the bytes it wrote, in as many files of the
+  // same sizes, each synced, as the refresh syncs each file before its renames.
   long long escritos = 0;
-  int archivosEscritos = 0;
-  std::vector<long long> tamanos;
-  for (const QString* ruta : std::initializer_list<const QString*>{&rutas.RutaRecursosPresupuesto, &rutas.RutaAPU, &rutas.RutaITM, &rutas.RutaACT,
-                              &rutas.RutaIGR, &rutas.RutaRIT, &rutas.RutaRCL, &rutas.RutaRCP, &rutas.RutaDET,
-                              &rutas.RutaBIT, &rutas.RutaBCL, &rutas.RutaBCP, &rutas.RutaRAC, &rutas.RutaBAC,
-                              &rutas.RutaCCP, &rutas.RutaPCL, &RutasAlmacen().RutaCopiaRecursosItems}) {
-    const long long t = QFileInfo(*ruta).size();
-    tamanos.push_back(t);
-    escritos += t;
-  }
-  std::vector<char> relleno(size_t(1) << 20, ' ');
-  t0 = std::chrono::steady_clock::now();
-  for (long long t : tamanos) {
-    const QByteArray nombre = QFile::encodeName(carpeta + QStringLiteral("piso%1.tmp").arg(archivosEscritos++));
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return 1;
-    for (long long hecho = 0; hecho < t;) {
-      const ssize_t n = ::write(fd, relleno.data(), size_t(std::min<long long>(t - hecho, (long long)relleno.size())));
-      if (n <= 0) return 1;
-      hecho += n;
-    }
-    ::fdatasync(fd);
-    ::close(fd);
-  }
-  const double escritura = Segundos(t0);
+  const double escritura = banco::EscribirPiso(carpeta, tamanos, &escritos);
+  banco::QuitarPiso(carpeta, tamanos.size());
+  if (escritura < 0) return 1;
+  const int archivosEscritos = int(tamanos.size());
   ImagenPresupuesto img;
   LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
   LeerArchivoCompleto(rutas.RutaAPU, &img.Apu);
