@@ -52,10 +52,11 @@ inline std::vector<long long> TamanosEscritos(const std::map<QString, HuellaArch
 }
 
 // Writes one file per size into carpeta ("piso<n>.tmp"), each written in 1 MB blocks and
-// synced with fdatasync before the next, and returns the seconds it took; -1 when a write
-// failed. *escritos gets the bytes written. The files stay for the caller to check or
-// remove (QuitarPiso).
-inline double EscribirPiso(const QString& carpeta, const std::vector<long long>& tamanos, long long* escritos) {
+// synced with fdatasync before the next (left to the system when sincronizar is false),
+// and returns the seconds it took; -1 when a write failed. *escritos gets the bytes
+// written. The files stay for the caller to check or remove (QuitarPiso).
+inline double EscribirPiso(const QString& carpeta, const std::vector<long long>& tamanos, long long* escritos,
+                           bool sincronizar = true) {
   const QString base = carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/');
   std::vector<char> relleno(size_t(1) << 20, ' ');
   *escritos = 0;
@@ -73,7 +74,7 @@ inline double EscribirPiso(const QString& carpeta, const std::vector<long long>&
       hecho += n;
       *escritos += n;
     }
-    const bool sincronizado = ::fdatasync(fd) == 0;
+    const bool sincronizado = !sincronizar || ::fdatasync(fd) == 0;
     ::close(fd);
     if (!sincronizado) return -1;
   }

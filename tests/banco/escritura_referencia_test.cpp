@@ -22,9 +22,9 @@ class EscrituraReferencia : public prueba::EntornoPrueba {
  protected:
   // The floor written for `tamanos` in carpeta: as many files, of those sizes, and the
   // byte count it reports is their sum; the files go away afterwards.
-  void ComprobarPiso(const QString& carpeta, const std::vector<long long>& tamanos) {
+  void ComprobarPiso(const QString& carpeta, const std::vector<long long>& tamanos, bool sincronizar = true) {
     long long escritos = -1;
-    ASSERT_GE(banco::EscribirPiso(carpeta, tamanos, &escritos), 0);
+    ASSERT_GE(banco::EscribirPiso(carpeta, tamanos, &escritos, sincronizar), 0);
     EXPECT_EQ(escritos, std::accumulate(tamanos.begin(), tamanos.end(), 0LL));
     for (size_t i = 0; i < tamanos.size(); ++i) {
       const QFileInfo f(carpeta + QStringLiteral("piso%1.tmp").arg(i));
@@ -72,6 +72,7 @@ TEST_F(EscrituraReferencia, VeLoQueElComandoEscribio) {
   ComprobarPiso(c, tamanos);
   ComprobarPiso(c, {});
   ComprobarPiso(c, {0, (1LL << 20) + 3});
+  ComprobarPiso(c, tamanos, false);
 }
 
 // The first rebuild of a small generated store: the floor writes the byte count the
