@@ -6,7 +6,8 @@
 // "ratio apus_reales_vs_read <value>". Everything lives in a temporary folder under /tmp.
 //
 // VELMARA_BENCH_ESCALA=n divides every store count by n; VELMARA_BENCH_ITEMS=n sets the
-// budget's items (resources n / 2).
+// budget's items (resources n / 2); VELMARA_BENCH_REPETIR=n builds n times (at least
+// twice), the fastest counting.
 #include <QFile>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 
 #include "bench/almacen_con_presupuesto.h"
 #include "bench/carpetas_bench.h"
+#include "bench/escritura_referencia.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/analisis_reales.h"
 #include "budget/archivos_presupuesto.h"
@@ -45,7 +47,8 @@ int main() {
 
   // Twice; the faster counts (the first also sorts .RIT by item).
   double mejor = 1e9;
-  for (int i = 0; i < 2; ++i) {
+  const int veces = std::max(2, qEnvironmentVariableIntValue("VELMARA_BENCH_REPETIR"));
+  for (int i = 0; i < veces; ++i) {
     t0 = std::chrono::steady_clock::now();
     const QString error = GenerarAnalisisReales();
     const double s = Segundos(t0);
@@ -72,6 +75,30 @@ int main() {
   std::string trabajo;
   LeerArchivoCompleto(r.RutaTrabajoApusReales, &trabajo);
 
+  // The floor of the build: one read of every file it reads, and writing its work file's
+  // bytes into a new file left to the system to flush, as the build leaves it.
+  const RutasPresupuestoVinculado& rp = RutasPresupuesto();
+  const QString* entradas[] = {&r.RutaInsumos, &r.RutaCentros, &rp.RutaRecursosPresupuesto, &rp.RutaAPU, &rp.RutaITM,
+                               &rp.RutaACT, &rp.RutaRIT, &r.RutaSalidas, &r.RutaPagosGenerales, &r.RutaPagosMO};
+  long long bytesEntradas = 0;
+  const double lecturaEntradas = Mejor(3, [&] {
+    bytesEntradas = 0;
+    for (const QString* ruta : entradas) {
+      const int fd = ::open(QFile::encodeName(*ruta).constData(), O_RDONLY);
+      if (fd < 0) continue;
+      ssize_t leidos;
+      while ((leidos = ::read(fd, buf.data(), buf.size())) > 0) bytesEntradas += leidos;
+      ::close(fd);
+    }
+  });
+  long long escritos = 0;
+  const QString carpetaPiso = carpetas.Datos();
+  const double escritura = Mejor(3, [&] {
+    QuitarPiso(carpetaPiso, 1);
+    if (EscribirPiso(carpetaPiso, {(long long)trabajo.size()}, &escritos, false) < 0) std::abort();
+  });
+  QuitarPiso(carpetaPiso, 1);
+
   double carga[1] = {0};
   if (::getloadavg(carga, 1) != 1) carga[0] = -1;
   std::printf("files read %.1f MB, pairs written %zu, cores %u, load average %.2f\n", double(bytes) / 1e6,
@@ -79,6 +106,9 @@ int main() {
   std::printf("work file digest %016llx\n", Huella(trabajo));
   std::printf("read %.3f s\n", lectura);
   std::printf("real analyses %.3f s\n", mejor);
+  std::printf("floor: reading the %.1f MB of every file it reads %.3f s, writing its %.1f MB %.3f s\n",
+              double(bytesEntradas) / 1e6, lecturaEntradas, double(escritos) / 1e6, escritura);
   std::printf("ratio apus_reales_vs_read %.2f\n", mejor / lectura);
+  std::printf("ratio apus_reales_vs_floor %.2f\n", mejor / (lecturaEntradas + escritura));
   return 0;
 }

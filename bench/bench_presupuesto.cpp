@@ -1,10 +1,12 @@
 // Forced refresh of a large generated budget (20,000 items over 10,000 resources and 2,000
 // analyses, 20 activities) linked to a store: recalculation, the result listings and the
 // store's copy of the resources per item, against one read of the budget's .REC, .APU,
-// .ITM and .ACT in the same run, and against writing and syncing as many bytes as the refresh
-// writes. Prints "ratio presupuesto_recalculo_vs_read <value>", "..._vs_write <value>" and
-// where the time goes (costing and totals, listings, writing). The budget is generated in
-// a temporary folder under /tmp and removed at the end.
+// .ITM and .ACT in the same run, and a refresh that writes against writing and syncing the
+// files it wrote (as many, of the same sizes, one fdatasync each). Prints "ratio
+// presupuesto_recalculo_vs_read <value>", "..._vs_write <value>" (the first refresh, which
+// writes every result file, as "..._primero_vs_write <value>") and where the time goes
+// (costing and totals, listings, writing). The budget is generated in a temporary folder
+// under /tmp and removed at the end.
 //
 // VELMARA_BENCH_ITEMS=n sets the number of items (resources n / 2, analyses n / 10).
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include "bench/carpetas_bench.h"
+#include "bench/escritura_referencia.h"
 #include "budget/actualizar_presupuesto.h"
 #include "budget/aiu.h"
 #include "budget/archivos_presupuesto.h"
@@ -62,6 +65,7 @@ int main() {
   CabeceraAlmacen().PresupuestoAsociado = base;
   AsignarArchivosPresupuesto(base);
 
+  auto huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
   const double refresco = Segundos(t0);
@@ -69,10 +73,22 @@ int main() {
     std::printf("refresh failed: %s\n", qPrintable(r.error + r.aviso));
     return 1;
   }
-  // Once more, the files now as a refresh leaves them; the faster of the two counts.
+  const std::vector<long long> tamanosPrimero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  // Once more, the files now as a refresh leaves them: every result is the same, so no
+  // file is written again. The faster of the two counts against the read.
   t0 = std::chrono::steady_clock::now();
   const double segundo = ActualizarPresupuestoVinculado(true, false).recalculado ? Segundos(t0) : refresco;
   const double total = std::min(refresco, segundo);
+  // A refresh that writes once more: the budget generated afresh, then refreshed. The faster
+  // of the two writing refreshes counts against writing the files it wrote.
+  if (!prueba::PresupuestoPrueba::Grande(base, n).Escribir()) return 1;
+  huellas = banco::HuellasCarpeta(carpeta);
+  t0 = std::chrono::steady_clock::now();
+  if (!ActualizarPresupuestoVinculado(true, false).recalculado) return 1;
+  const double tercero = Segundos(t0);
+  const std::vector<long long> tamanosTercero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  const double escribiendo = std::min(refresco, tercero);
+  const std::vector<long long> tamanos = tercero < refresco ? tamanosTercero : tamanosPrimero;
 
   // One sequential read of the four record files, as the refresh finds them (page cache).
   const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
@@ -89,34 +105,17 @@ int main() {
   }
   const double lectura = Segundos(t0);
 
-  // The physical floor of a refresh: writing the bytes it writes, as many files, each
-  // written beside and synced before the renames, as the refresh does.
+  // The physical floor of a refresh: writing the bytes it wrote, in as many files of the
+  // same sizes, each synced, as the refresh syncs each file before its renames.
   long long escritos = 0;
-  int archivosEscritos = 0;
-  std::vector<long long> tamanos;
-  for (const QString* ruta : std::initializer_list<const QString*>{&rutas.RutaRecursosPresupuesto, &rutas.RutaAPU, &rutas.RutaITM, &rutas.RutaACT,
-                              &rutas.RutaIGR, &rutas.RutaRIT, &rutas.RutaRCL, &rutas.RutaRCP, &rutas.RutaDET,
-                              &rutas.RutaBIT, &rutas.RutaBCL, &rutas.RutaBCP, &rutas.RutaRAC, &rutas.RutaBAC,
-                              &rutas.RutaCCP, &rutas.RutaPCL, &RutasAlmacen().RutaCopiaRecursosItems}) {
-    const long long t = QFileInfo(*ruta).size();
-    tamanos.push_back(t);
-    escritos += t;
-  }
-  std::vector<char> relleno(size_t(1) << 20, ' ');
-  t0 = std::chrono::steady_clock::now();
-  for (long long t : tamanos) {
-    const QByteArray nombre = QFile::encodeName(carpeta + QStringLiteral("piso%1.tmp").arg(archivosEscritos++));
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return 1;
-    for (long long hecho = 0; hecho < t;) {
-      const ssize_t n = ::write(fd, relleno.data(), size_t(std::min<long long>(t - hecho, (long long)relleno.size())));
-      if (n <= 0) return 1;
-      hecho += n;
-    }
-    ::fdatasync(fd);
-    ::close(fd);
-  }
-  const double escritura = Segundos(t0);
+  const double escritura = banco::EscribirPiso(carpeta, tamanos, &escritos);
+  banco::QuitarPiso(carpeta, tamanos.size());
+  if (escritura < 0) return 1;
+  const int archivosEscritos = int(tamanos.size());
+  long long escritosPrimero = 0;
+  const double escrituraPrimero = banco::EscribirPiso(carpeta, tamanosPrimero, &escritosPrimero);
+  banco::QuitarPiso(carpeta, tamanosPrimero.size());
+  if (escrituraPrimero < 0) return 1;
   ImagenPresupuesto img;
   LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
   LeerArchivoCompleto(rutas.RutaAPU, &img.Apu);
@@ -144,7 +143,12 @@ int main() {
   std::printf("refresh %.3f s (first %.3f s): costing and totals %.3f s, listings %.3f s, "
               "reading, indexes and writing the rest\n",
               total, refresco, calculo, listados);
+  std::printf("refresh that writes %.3f s (first %.3f s, after generating again %.3f s)\n", escribiendo, refresco,
+              tercero);
   std::printf("ratio presupuesto_recalculo_vs_read %.2f\n", total / lectura);
-  std::printf("ratio presupuesto_recalculo_vs_write %.2f\n", total / escritura);
+  std::printf("first refresh: writing and syncing the %.1f MB it wrote, %zu files: %.3f s\n",
+              double(escritosPrimero) / 1e6, tamanosPrimero.size(), escrituraPrimero);
+  std::printf("ratio presupuesto_recalculo_vs_write %.2f\n", escribiendo / escritura);
+  std::printf("ratio presupuesto_recalculo_primero_vs_write %.2f\n", refresco / escrituraPrimero);
   return 0;
 }

@@ -4,6 +4,9 @@
 // all the store's files, and "ratio rebuild_vs_read <value>". The store is generated in
 // a temporary folder under /tmp and removed at the end.
 //
+// The first rebuild is also set against its physical floor: writing and syncing as many
+// bytes, in as many files of the same sizes, as it wrote ("ratio first_rebuild_vs_disk_write").
+//
 // VELMARA_BENCH_ESCALA=n divides every count by n (a small store for a quick run), and
 // VELMARA_BENCH_COPIA=<folder> copies the store's files after each rebuild into
 // <folder>/primera and <folder>/segunda, so that two builds can be compared byte by byte.
@@ -29,6 +32,7 @@
 #include <unistd.h>
 
 #include "bench/carpetas_bench.h"
+#include "bench/escritura_referencia.h"
 #include "contracts/reconstruccion_almacen.h"
 #include "contracts/registros_contrato.h"
 #include "documents/contexto_imputacion.h"
@@ -117,14 +121,25 @@ int main() {
   std::printf("generate %.2f s\n", Segundos(t0));
 
   // First rebuild: files in the order they were typed, balances never posted.
+  const auto huellasAntes = HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   if (!ReconstruirAlmacen(0, AvanceProceso()).Correcta()) {
     std::printf("rebuild failed\n");
     return 1;
   }
   const double primera = Segundos(t0);
+  const std::vector<long long> tamanosPrimera = TamanosEscritos(huellasAntes, HuellasCarpeta(carpeta));
   ImprimirSalidasNoImputadas("first");
   if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/primera"));
+
+  // Its floor: the bytes it wrote, written and synced file by file.
+  long long escritosPrimera = 0;
+  const double escrituraPrimera = EscribirPiso(carpeta, tamanosPrimera, &escritosPrimera);
+  QuitarPiso(carpeta, tamanosPrimera.size());
+  if (escrituraPrimera < 0) {
+    std::printf("writing the first rebuild's bytes failed\n");
+    return 1;
+  }
 
   long long bytes = 0;
   VaciarCache(carpeta);
@@ -156,9 +171,12 @@ int main() {
   std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
   std::printf("rate sequential_read %.0f MB/s\n", double(bytes) / 1e6 / lectura);
   std::printf("first rebuild (unsorted, never posted) %.3f s\n", primera);
+  std::printf("writing and syncing the %.1f MB the first rebuild wrote, %zu files: %.3f s\n",
+              double(escritosPrimera) / 1e6, tamanosPrimera.size(), escrituraPrimera);
   std::printf("rebuild %.3f s\n", reconstruccion);
   std::printf("ratio first_rebuild_vs_read %.2f\n", primera / lectura);
   std::printf("ratio first_rebuild_vs_rebuild %.2f\n", primera / reconstruccion);
+  std::printf("ratio first_rebuild_vs_disk_write %.2f\n", primera / escrituraPrimera);
   std::printf("ratio rebuild_vs_disk_read %.2f\n", reconstruccion / lecturaDisco);
   std::printf("ratio rebuild_vs_read %.2f\n", reconstruccion / lectura);
   return 0;

@@ -129,7 +129,7 @@ const DatosCentro& Constructor::Centro(const char* codigo) {
   d.item = IndiceBuscarCodigo(IndicesPresupuesto().IndiceItems, LeerCampoRecortado(reg, A::Item), -1);
   if (d.item > 0) {
     const std::string_view ritem(img_.Itm.data() + size_t(d.item - 1) * R::Largo, R::Largo);
-    d.cantidadItem = ConvertirEnNumero(LeerCampo(ritem, R::Cantidad));
+    d.cantidadItem = NumeroDeCampo(LeerCampo(ritem, R::Cantidad));
     d.actividad = IndiceBuscarCodigo(IndicesPresupuesto().IndiceActividades, LeerCampoRecortado(ritem, R::Actividad), -1);
   }
   centrosVistos_.push_back(d);
@@ -152,7 +152,7 @@ void Constructor::Nuevo(const char* codigos, std::string& reg, std::string_view*
   if (!i.empty()) {
     FijarCampo(reg, A::Recurso, LeerCampoRecortado(i, di.Campo(RegInsumo::Vinculo)));
     const std::string_view factor = LeerCampoRecortado(i, di.Campo(RegInsumo::Factor));
-    if (ConvertirEnNumero(factor) == 0) FijarCampo(reg, A::Factor, "   1");
+    if (NumeroDeCampo(factor) == 0) FijarCampo(reg, A::Factor, "   1");
     else FijarCampo(reg, A::Factor, factor);
   }
   const DatosCentro& d = Centro(codigos + 9);
@@ -193,8 +193,8 @@ void Constructor::Salida(std::string_view doc) {
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const std::string_view codigo = LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonInsumo));
     if (RecortarEspacios(codigo).empty()) continue;
-    const double q = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
-    const double u = ConvertirEnNumero(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
+    const double q = NumeroDeCampo(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
+    const double u = NumeroDeCampo(LeerCampo(doc, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
     Sumas& s = sumas_[Par(codigo, LeerCampo(doc, RegDocumento::CampoCentro(i)))];
     s.cantidad += q;
     s.valor += q * u;
@@ -219,14 +219,14 @@ bool Constructor::Presupuesto(std::string& reg, const DatosCentro& centro, size_
   if (recurso.empty() || item.empty()) return false;
   const std::string_view encontrado = buscador_->Buscar(item, recurso);
   if (encontrado.empty()) return false;
-  const double precio = ConvertirEnNumero(LeerCampo(encontrado, T::Precio));
+  const double precio = NumeroDeCampo(LeerCampo(encontrado, T::Precio));
   std::string textoCantidad = Recortado(encontrado, T::Cantidad);
-  double cantidad = ConvertirEnNumero(textoCantidad);
+  double cantidad = NumeroDeCampo(textoCantidad);
   const double valor = cantidad * precio;  // the budgeted value is never divided by the factor
-  const double factor = ConvertirEnNumero(LeerCampo(reg, A::Factor));
+  const double factor = NumeroDeCampo(LeerCampo(reg, A::Factor));
   if (factor > 0) {
     textoCantidad = FormatearNumeroVariable(cantidad / factor);
-    cantidad = ConvertirEnNumero(textoCantidad);
+    cantidad = NumeroDeCampo(textoCantidad);
   }
   Numero(reg, A::CantidadPresupuestada, textoCantidad, cantidad, n, "Presupuestado");
   Numero(reg, A::ValorPresupuestado, FormatearCifra(valor, decimales_), valor, n, "Vlr Presupuestado");
@@ -235,8 +235,8 @@ bool Constructor::Presupuesto(std::string& reg, const DatosCentro& centro, size_
   if (modoAlmacen_) {
     FijarCampo(reg, A::CantidadProyectada, "");
     FijarCampo(reg, A::ValorProyectado, "");
-    const double obra = ConvertirEnNumero(LeerCampo(reg, A::CantidadObra));
-    f = obra > 0 ? ConvertirEnNumero(LeerCampo(reg, A::Avance)) / obra : 0;
+    const double obra = NumeroDeCampo(LeerCampo(reg, A::CantidadObra));
+    f = obra > 0 ? NumeroDeCampo(LeerCampo(reg, A::Avance)) / obra : 0;
   } else {
     const int64_t na = centro.actividad;
     if (na <= 0 || size_t(na) > actividades_.size()) return true;
@@ -257,7 +257,7 @@ bool Constructor::Presupuesto(std::string& reg, const DatosCentro& centro, size_
 void Constructor::Rendimientos(std::string& reg, std::string_view i, const DatosCentro& centro, double cantidad,
                                double valor, size_t n) const {
   const double cantidadItem = centro.item > 0 ? centro.cantidadItem : 0;
-  const double presupuestada = ConvertirEnNumero(LeerCampo(reg, A::CantidadPresupuestada));
+  const double presupuestada = NumeroDeCampo(LeerCampo(reg, A::CantidadPresupuestada));
   auto rendimiento = [](double v) { return FormatearPatron(v, "###0.#####"); };
   if (cantidadItem > 0)
     Numero(reg, A::RendimientoPresupuesto, rendimiento(presupuestada / cantidadItem), presupuestada / cantidadItem, n,
@@ -268,9 +268,9 @@ void Constructor::Rendimientos(std::string& reg, std::string_view i, const Datos
   Numero(reg, A::ValorReal, FormatearCifra(valor, decimales_), valor, n, "Vlr Consumido");
   const double restante = presupuestada - cantidad;
   Numero(reg, A::CantidadRestante, FormatearNumeroVariable(restante), restante, n, "Restante");
-  const double restanteValor = ConvertirEnNumero(LeerCampo(reg, A::ValorPresupuestado)) - valor;
+  const double restanteValor = NumeroDeCampo(LeerCampo(reg, A::ValorPresupuestado)) - valor;
   Numero(reg, A::ValorRestante, FormatearCifra(restanteValor, decimales_), restanteValor, n, "Vlr Restante");
-  const double obra = ConvertirEnNumero(LeerCampo(reg, A::CantidadObra));
+  const double obra = NumeroDeCampo(LeerCampo(reg, A::CantidadObra));
   if (obra > 0) Numero(reg, A::RendimientoReal, rendimiento(cantidad / obra), cantidad / obra, n, "Ro real");
   else FijarCampo(reg, A::RendimientoReal, "---");
   if (!i.empty()) {
@@ -317,10 +317,27 @@ QString Constructor::Ejecutar() {
     return error_;
   }
   // The consolidated file's order: by insumo, then centre.
-  std::vector<uint32_t> orden(pares_.Cantidad());
-  for (uint32_t k = 0; k < orden.size(); ++k) orden[k] = k;
-  std::sort(orden.begin(), orden.end(),
-            [this](uint32_t a, uint32_t b) { return std::memcmp(pares_.Clave(a), pares_.Clave(b), 18) < 0; });
+  // The 18 key bytes read as big-endian words compare as the bytes do; kept beside the
+  // pair's number, the sort reads no key from elsewhere.
+  struct ClaveOrden {
+    uint64_t a, b;
+    uint32_t c, par;
+    bool operator<(const ClaveOrden& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : c < o.c; }
+  };
+  std::vector<ClaveOrden> claves(pares_.Cantidad());
+  for (uint32_t k = 0; k < claves.size(); ++k) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pares_.Clave(k));
+    uint64_t a = 0, b = 0;
+    for (int i = 0; i < 8; ++i) {
+      a = a << 8 | p[i];
+      b = b << 8 | p[8 + i];
+    }
+    claves[k] = ClaveOrden{a, b, uint32_t(p[16]) << 8 | p[17], k};
+  }
+  std::sort(claves.begin(), claves.end());
+  std::vector<uint32_t> orden(claves.size());
+  for (size_t n = 0; n < claves.size(); ++n) orden[n] = claves[n].par;
+  std::vector<ClaveOrden>().swap(claves);
   // The pairs' codes and sums put in that order, read twice below.
   {
     std::vector<char> codigos(codigos_.size());

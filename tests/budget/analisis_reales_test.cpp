@@ -166,5 +166,27 @@ TEST_F(AnalisisReales, CifrasGrandesNoPierdenDigitos) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoApusReales), antes);
 }
 
+// The pairs come out by insumo, then centre, compared byte by byte without regard to case
+// (accented letters above every plain one), one record per pair with the codes first met
+// and the quantities of every spelling added up.
+TEST_F(AnalisisReales, OrdenPorInsumoYCentroSinMayusculas) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosGenerales, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaPagosMO, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(
+      r.RutaSalidas, prueba::Salida({{"\xD1" "A", "1", "1", "CEN1"}, {"b1", "2", "1", "CEN1"}, {"Z", "1", "1", "\xC1"},
+                                     {"A9", "1", "1", "CEN1"}, {"A", "1", "1", "cen2"}}) +
+                         prueba::Salida({{"B1", "3", "1", "cen1"}, {"A", "1", "1", "CEN1"}, {"\xF1" "a", "4", "1", "CEN1"},
+                                         {"A", "1", "1", "CEN2"}})));
+  ASSERT_EQ(GenerarAnalisisReales(), QString());
+  const std::string t = LeerBytes(r.RutaTrabajoApusReales);
+  std::string orden;
+  for (size_t i = 0; i + A::Largo <= t.size(); i += A::Largo) {
+    const std::string reg = t.substr(i, A::Largo);
+    orden += Texto(reg, A::Insumo) + "/" + Texto(reg, A::Centro) + "=" + Texto(reg, A::CantidadReal) + " ";
+  }
+  EXPECT_EQ(orden, "A/CEN1=1 A/cen2=2 A9/CEN1=1 b1/CEN1=5 Z/\xC1=1 \xD1" "A/CEN1=5 ");
+}
+
 }  // namespace
 }  // namespace velmara
