@@ -11,6 +11,10 @@ bool ConstruirResumenCentros();
 // "Res&umen de Centros": the cut-off date, the summaries built when needed, the window.
 void ClickResumenCentros();
 
+// "Resumen de Cuentas Salida": the cut-off date, the exit-account summary built when
+// needed, the window.
+void ClickResumenCuentas();
+
 // Hands the build to the report menus (the composition chart's preparation among them).
 void RegistrarMenusCentrosCostos();
 
