@@ -8,7 +8,9 @@
 #include "reporting/menus_informes.h"
 #include "reports/resumen_centros.h"
 #include "reports/resumen_cuentas_salida.h"
+#include "reports/resumen_pagos_centros.h"
 #include "reports/ventana_resumen_centros.h"
+#include "reports/ventana_pagos_centros.h"
 #include "reports/ventana_resumen_cuentas.h"
 #include "shell/velmaraf.h"
 
@@ -70,10 +72,41 @@ void ClickResumenCuentas() {
   MostrarVentanaResumenCuentas();
 }
 
+void ClickPagosCentros() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  if (!HayContratistas()) {
+    MsgBox(TextoAviso(AvisoInforme::N4), Msg::Informacion);
+    return;
+  }
+  if (!Existe(r.RutaPagosMO) && !Existe(r.RutaPagosGenerales)) {
+    MsgBox(TextoAviso(AvisoInforme::N6));
+    return;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  QString desde = c.DesdePagosCentros, hasta = c.HastaPagosCentros;
+  bool cambio = false;
+  if (!PasoPeriodo(desde, hasta, &cambio)) return;
+  if (cambio || ArchivoTrabajoVencido(r.RutaResumenPagosCentros, {r.RutaPagosGenerales, r.RutaPagosMO})) {
+    // The period is kept only with the summary built for it.
+    if (!PreguntarInforme(PreguntaInforme::H)) return;
+    const QString desdeAntes = c.DesdePagosCentros, hastaAntes = c.HastaPagosCentros;
+    c.DesdePagosCentros = desde;
+    c.HastaPagosCentros = hasta;
+    if (!GenerarArchivoTrabajo([] { return GenerarResumenPagosCentros(&AvanceProceso()).error; })) {
+      c.DesdePagosCentros = desdeAntes;
+      c.HastaPagosCentros = hastaAntes;
+      return;
+    }
+  }
+  GrabarCabeceraAlmacen();
+  MostrarVentanaPagosCentros();
+}
+
 void RegistrarMenusCentrosCostos() {
   ServiciosMenusInformes().GenerarResumenCentros = [] { return ConstruirResumenCentros(); };
   RegistrarOrdenMenu(QStringLiteral("mnuResumenCentros"), [] { ClickResumenCentros(); });
   RegistrarOrdenMenu(QStringLiteral("mnuResumenCuentas"), [] { ClickResumenCuentas(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuResumePagosCentros"), [] { ClickPagosCentros(); });
 }
 
 }  // namespace velmara

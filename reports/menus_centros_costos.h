@@ -15,6 +15,10 @@ void ClickResumenCentros();
 // needed, the window.
 void ClickResumenCuentas();
 
+// "Pagos por Cen&tros": the period, the payments-by-centre summary built when needed,
+// the window.
+void ClickPagosCentros();
+
 // Hands the build to the report menus (the composition chart's preparation among them).
 void RegistrarMenusCentrosCostos();
 

@@ -307,7 +307,7 @@ QString RutaVistaResumenCentros(int modo, bool detallado) {
   return detallado ? t.RutaResumenCentrosDetallado : t.RutaResumenCentros;
 }
 
-ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
+ResultadoTrabajo MarcarElegidosTrabajo(const QString& ruta, int largo, int posicion) {
   ResultadoTrabajo r;
   MaestroPorCodigo centros;
   if (!centros.Cargar(RutasAlmacen().RutaCentros, RegCentro::Largo, &r.error)) return r;
@@ -317,15 +317,19 @@ ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
     r.error = TextoErrorLectura(archivo, EIO);
     return r;
   }
-  for (size_t i = 0; i + LargoResumenCentro <= bytes.size(); i += LargoResumenCentro) {
-    const std::string_view reg = std::string_view(bytes).substr(i, LargoResumenCentro);
+  for (size_t i = 0; i + size_t(largo) <= bytes.size(); i += size_t(largo)) {
+    const std::string_view reg = std::string_view(bytes).substr(i, size_t(largo));
     const std::string_view c = centros.Buscar(LeerCampoRecortado(reg, kCentro));
     if (c.empty()) continue;
-    bytes[i + PosMarcaListadoResumen - 1] = LeerByte(c, RegCentro::PosMarcaEnUso) != ' ' ? 'M' : ' ';
+    bytes[i + size_t(posicion) - 1] = LeerByte(c, RegCentro::PosMarcaEnUso) != ' ' ? 'M' : ' ';
     ++r.registros;
   }
   r.error = GrabarArchivoTrabajo(archivo, bytes);
   return r;
+}
+
+ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
+  return MarcarElegidosTrabajo(ruta, LargoResumenCentro, PosMarcaListadoResumen);
 }
 
 DefinicionListado ListadoResumenCentros(int modo, bool detallado, bool discriminado, bool marcados) {

@@ -119,6 +119,9 @@ QString RutaVistaResumenCentros(int modo, bool detallado);
 // Byte 199 of every record of the view's file: "M" where the centre carries the user's
 // mark (byte 299 of the centre file), blank elsewhere. The file is rewritten whole.
 ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta);
+// The same for any summary file whose records (largo bytes) carry the centre code at
+// 11 (9 characters): byte `posicion` of each.
+ResultadoTrabajo MarcarElegidosTrabajo(const QString& ruta, int largo, int posicion);
 
 // The listing of a view; discriminado splits the consumption into its three kinds;
 // marcados lists only the records flagged at byte 199.
