@@ -9,8 +9,10 @@
 #include "reports/resumen_centros.h"
 #include "reports/resumen_cuentas_salida.h"
 #include "reports/resumen_pagos_centros.h"
+#include "reports/resumen_pagos_contratistas.h"
 #include "reports/ventana_resumen_centros.h"
 #include "reports/ventana_pagos_centros.h"
+#include "reports/ventana_pagos_contratistas.h"
 #include "reports/ventana_resumen_cuentas.h"
 #include "shell/velmaraf.h"
 
@@ -102,11 +104,34 @@ void ClickPagosCentros() {
   MostrarVentanaPagosCentros();
 }
 
+void ClickPagosContratistas() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  if (!HayContratistas()) {
+    MsgBox(TextoAviso(AvisoInforme::N4), Msg::Informacion);
+    return;
+  }
+  if (!Existe(r.RutaPagosMO) && !Existe(r.RutaPagosGenerales)) {
+    MsgBox(TextoAviso(AvisoInforme::N6), Msg::Informacion);
+    return;
+  }
+  DatosCabecera& c = CabeceraAlmacen();
+  QString fecha;
+  if (!PasoFechaCorte(c.FechaCorteResumenContratistas, &fecha)) return;
+  const bool seguir = PasosTrasFechaCorte(
+      fecha, c.FechaCorteResumenContratistas, false, r.RutaResumenPagos, {r.RutaPagosGenerales, r.RutaPagosMO},
+      PreguntaReconstruir(QStringLiteral("Reconstruir Resumen de Pagos")), [] {
+        return GenerarArchivoTrabajo([] { return GenerarResumenPagosContratistas(&AvanceProceso()).error; });
+      });
+  if (!seguir) return;
+  MostrarVentanaPagosContratistas();
+}
+
 void RegistrarMenusCentrosCostos() {
   ServiciosMenusInformes().GenerarResumenCentros = [] { return ConstruirResumenCentros(); };
   RegistrarOrdenMenu(QStringLiteral("mnuResumenCentros"), [] { ClickResumenCentros(); });
   RegistrarOrdenMenu(QStringLiteral("mnuResumenCuentas"), [] { ClickResumenCuentas(); });
   RegistrarOrdenMenu(QStringLiteral("mnuResumePagosCentros"), [] { ClickPagosCentros(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuResumePagosContratistas"), [] { ClickPagosContratistas(); });
 }
 
 }  // namespace velmara

@@ -19,6 +19,10 @@ void ClickResumenCuentas();
 // the window.
 void ClickPagosCentros();
 
+// "Pagos por Contratista": the cut-off date, the payments-by-contractor summary built
+// when needed, the window.
+void ClickPagosContratistas();
+
 // Hands the build to the report menus (the composition chart's preparation among them).
 void RegistrarMenusCentrosCostos();
 
