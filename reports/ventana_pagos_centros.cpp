@@ -1,6 +1,7 @@
 #include "reports/ventana_pagos_centros.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -110,6 +111,8 @@ void ResuPagosC::CargarResumen() {
   }
   lblPeriodo()->setText(TextoPeriodo());
   lblPeriodo()->adjustSize();
+  // The buttons start far enough right for the whole period to show before them.
+  def_.IzquierdaFila1 = def_.IzquierdaFila2 = std::max(150, 6 + lblPeriodo()->sizeHint().width() + 8);
   const DatosCabecera& c = CabeceraAlmacen();
   ValoresInformes().PeriodoElegido = c.DesdePagosCentros + u'-' + c.HastaPagosCentros;
   // Progress goes only to a usable linked budget whose schedule exists.
