@@ -130,9 +130,9 @@ ResultadoTrabajo GenerarResumenPagosContratistas(Progreso* avance) {
   return r;
 }
 
-QString RutaCopiaResumenPagos() { return CarpetaPrograma() + QStringLiteral("RESUPAGO.TMP"); }
+QString PlantillaCopiaResumenPagos() { return CarpetaPrograma() + QStringLiteral("RESUPAGO_XXXXXX.TMP"); }
 
-ResultadoTrabajo CopiarResumenPagosContratistas() {
+ResultadoTrabajo CopiarResumenPagosContratistas(const QString& copia) {
   ResultadoTrabajo r;
   const QString rpg = ResolverNombre(RutasAlmacen().RutaResumenPagos);
   std::string bytes;
@@ -142,16 +142,16 @@ ResultadoTrabajo CopiarResumenPagosContratistas() {
     return r;
   }
   r.registros = int64_t(bytes.size() / LargoResumenPagoContratista);
-  r.error = GrabarArchivoTrabajo(RutaCopiaResumenPagos(), bytes);
+  r.error = GrabarArchivoTrabajo(copia, bytes);
   return r;
 }
 
-DefinicionListado ListadoPagosContratistas(int modo) {
+DefinicionListado ListadoPagosContratistas(int modo, const QString& copia) {
   DefinicionListado l;
   FuenteListado(l, modo);
   l.Negrita = false;
   l.Titulo = QStringLiteral(" Resumen de Pagos ");
-  l.Ruta = ResolverNombre(RutaCopiaResumenPagos());
+  l.Ruta = copia;
   l.LargoRegistro = LargoResumenPagoContratista;
   l.Campos = {{1, 9, {QStringLiteral(" Código ")}},
               {11, 40, {QStringLiteral(" Contratista ")}},

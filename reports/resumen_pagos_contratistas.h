@@ -1,8 +1,8 @@
 // Payments by contractor: per contractor and payment class (general or labour) the
 // nominal value paid up to the cut-off date, the deductions, the net value, and the
 // advances and amortisations of the contractor's contracts (.RPG beside the store). The
-// window lists a copy (RESUPAGO.TMP in the program folder), so the work file keeps its
-// order.
+// window lists a copy of its own (RESUPAGO_<unique>.TMP in the program folder), so the
+// work file keeps its order and two windows never share one copy.
 #pragma once
 #include "reporting/informe.h"
 #include "reports/archivos_existencias.h"
@@ -21,12 +21,12 @@ inline constexpr int ModoPagosPorContratista = 49;
 // or nothing.
 ResultadoTrabajo GenerarResumenPagosContratistas(Progreso* avance);
 
-// RESUPAGO.TMP in the program folder.
-QString RutaCopiaResumenPagos();
-// Copies .RPG over it (whole; a failure leaves the old copy).
-ResultadoTrabajo CopiarResumenPagosContratistas();
+// The name pattern of the copies, in the program folder.
+QString PlantillaCopiaResumenPagos();
+// Copies .RPG over the copy (whole; a failure leaves the old copy).
+ResultadoTrabajo CopiarResumenPagosContratistas(const QString& copia);
 
 // The listing of the copy by payment class (48) or by contractor (49).
-DefinicionListado ListadoPagosContratistas(int modo);
+DefinicionListado ListadoPagosContratistas(int modo, const QString& copia);
 
 }  // namespace velmara

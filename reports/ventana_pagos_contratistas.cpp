@@ -45,15 +45,18 @@ ResuPagosK::ResuPagosK(QWidget* padre) : VentanaInforme({}, padre) {
   d.Controles = {corte};
   // The copy is made anew before every listing: the work file keeps its order.
   d.Listado = [this] {
-    const ResultadoTrabajo r = CopiarResumenPagosContratistas();
+    const ResultadoTrabajo r = CopiarResumenPagosContratistas(RutaCopia());
     if (!r.Correcto()) MsgBox(r.error, Msg::Critico, QStringLiteral("Error en el informe"));
     ConfigImpresionActual().ColumnasTexto[1] = 1;
-    return ListadoPagosContratistas(def_.NumeroListado);
+    return ListadoPagosContratistas(def_.NumeroListado, RutaCopia());
   };
   d.Profundizar = [this] { VerContratista(); };
   d.TituloImpresion = [] { return TituloInforme(11) + TextoCorte(); };
   d.NombreExportacion = QStringLiteral("RESUPAGK");
   setObjectName(d.Nombre);
+  // Created now, by exclusive create, under a name no other window has.
+  copia_.setFileTemplate(PlantillaCopiaResumenPagos());
+  if (copia_.open()) copia_.close();
 }
 
 void ResuPagosK::CargarResumen() {

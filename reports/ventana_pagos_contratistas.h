@@ -1,6 +1,8 @@
 // "RESUMEN DE PAGOS": per contractor what general and labour payments paid up to the
 // cut-off date, with advances and amortisations, by payment class or by contractor.
 #pragma once
+#include <QTemporaryFile>
+
 #include "reporting/ventana_informe.h"
 
 namespace velmara {
@@ -16,6 +18,11 @@ class ResuPagosK : public VentanaInforme {
   void VerContratista();
 
   QLabel* lblPeriodo() { return Rotulo(QStringLiteral("lblPeriodo")); }
+  // The window's own copy of the summary (removed with the window).
+  QString RutaCopia() const { return copia_.fileName(); }
+
+ private:
+  QTemporaryFile copia_;
 };
 
 void MostrarVentanaPagosContratistas();

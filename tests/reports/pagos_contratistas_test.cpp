@@ -108,6 +108,14 @@ TEST_F(PagosContratistas, VentanaSobreLaCopiaYProveedor) {
   EXPECT_EQ(abiertos.size(), 1u);
   EnganchesInforme().AbrirEditor = nullptr;
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaResumenPagos), rpg);
+  // Each window lists a copy of its own, gone with the window.
+  const QString copia = v.RutaCopia();
+  EXPECT_TRUE(copia.startsWith(Programa() + QStringLiteral("RESUPAGO_")));
+  EXPECT_EQ(LeerBytes(copia).size(), rpg.size());
+  {
+    ResuPagosK otra;
+    EXPECT_NE(otra.RutaCopia(), copia);
+  }
   v.close();
 }
 
