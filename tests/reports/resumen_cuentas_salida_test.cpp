@@ -125,3 +125,27 @@ TEST_F(ResumenCuentas, MenuPreguntaConstruyeYAbre) {
 
 }  // namespace
 }  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// A changed store is rebuilt first (after the user agrees), and the summary is then built
+// at the date just chosen without asking again.
+TEST_F(ResumenCuentas, AlmacenModificadoSeReconstruyeAntes) {
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, NuevoInsumo("A1", "MAT", "1", "1")));
+  RegistrarMenusCentrosCostos();
+  velmara::Almacen().AlmacenModificado = -1;
+  Fecha(QStringLiteral("20240229"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("almacén para que su información sea precisa."));
+  ClickResumenCuentas();
+  EXPECT_EQ(velmara::Almacen().AlmacenModificado, 0);
+  ASSERT_NE(VentanaResumenCuentasAbierta(), nullptr);
+  VentanaResumenCuentasAbierta()->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CabeceraAlmacen().FechaCorteResumenCentros, QStringLiteral("20240229"));
+  // Built at the new date: February's payment counts.
+  EXPECT_GT(std::stod(Cuentas()[0][3]), 1000.0);
+}
+
+}  // namespace
+}  // namespace velmara::prueba
