@@ -118,7 +118,7 @@ void ResuPagosC::CargarResumen() {
   // Progress goes only to a usable linked budget whose schedule exists.
   avances_ = ValidarPresupuestoAsociado(false);
   if (avances_) {
-    AsignarArchivosPresupuesto(RutasPresupuesto().RutaPresupuesto.chopped(4));
+    AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
     avances_ = LeerCronogramaPresupuesto();
   }
   if (!avances_) def_.Botones[3].Propia = [] {};
