@@ -199,3 +199,27 @@ TEST_F(PagosCentros, MenuPeriodoConstruyeYAbre) {
 
 }  // namespace
 }  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The window's period tool: cancelled, nothing changes; a new period rebuilds and relists.
+TEST_F(PagosCentros, PeriodoDeLaVentana) {
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  const std::string rpc = LeerBytes(RutasAlmacen().RutaResumenPagosCentros);
+  ResuPagosC v;
+  v.CargarResumen();
+  Periodo({}, {});
+  v.CambiarPeriodo();
+  EXPECT_EQ(CabeceraAlmacen().HastaPagosCentros, QStringLiteral("20240131"));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaResumenPagosCentros), rpc);
+  Periodo(QStringLiteral("20240101"), QStringLiteral("20240229"));
+  v.CambiarPeriodo();
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/02/29"));
+  EXPECT_EQ(Registros()[0][5], "1849");
+  EXPECT_EQ(v.Grilla().TextMatrix(v.Grilla().FixedRows(), 6).trimmed().remove(u','), QStringLiteral("1849.00"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
