@@ -245,6 +245,33 @@ void ClickReconstruir() {
     MsgBox(hecho, Msg::Informacion, QStringLiteral("Reconstruir Almacén"));
 }
 
+bool PasosTrasFechaCorte(const QString& fecha, QString& guardada, bool conAlmacen, const QString& trabajo,
+                         const QStringList& fuentes, const LineasPregunta& c, const std::function<bool()>& construir) {
+  bool construirAhora = false;
+  if (conAlmacen && Almacen().AlmacenModificado != 0) {
+    if (!ConfirmarReconstruccion()) return false;
+    construirAhora = true;
+  } else if (fecha != guardada) {
+    if (!Preguntar(PreguntaInforme::D)) return false;
+    construirAhora = true;
+  }
+  guardada = fecha;
+  GrabarCabeceraAlmacen();
+  if (!construirAhora && ArchivoTrabajoVencido(trabajo, fuentes)) {
+    if (!Preguntar(PreguntaInforme::C, c)) return false;
+    construirAhora = true;
+  }
+  if (construirAhora) {
+    if (!construir) {
+      AvisarNoDisponible();
+      return false;
+    }
+    if (!construir()) return false;
+  }
+  GrabarCabeceraAlmacen();
+  return true;
+}
+
 bool PreviosComposicionProyecto() {
   const TablaRutasAlmacen& r = RutasAlmacen();
   auto existe = [](const QString& ruta) { return ExisteArchivo(ResolverNombre(ruta)); };
@@ -255,32 +282,13 @@ bool PreviosComposicionProyecto() {
   DatosCabecera& c = CabeceraAlmacen();
   QString fecha;
   if (!PasoFechaCorte(c.FechaCorteResumenCentros, &fecha)) return false;
-  if (!ConfirmarReconstruccion()) return false;
-  bool construir = false;
-  if (fecha != c.FechaCorteResumenCentros) {
-    if (!Preguntar(PreguntaInforme::D)) return false;
-    construir = true;
-    c.FechaCorteResumenCentros = fecha;
-    GrabarCabeceraAlmacen();
-  }
-  if (!construir && ArchivoTrabajoVencido(r.RutaResumenFrentes,
-                                          {r.RutaSalidas, r.RutaPagosGenerales, r.RutaPagosMO})) {
-    LineasPregunta l;
-    l.W = QStringLiteral("Resumen");
-    l.V = QStringLiteral("imputaciones grabadas");
-    l.titulo = QStringLiteral("Reconstruir Resumen de Centros y Frentes");
-    if (!Preguntar(PreguntaInforme::C, l)) return false;
-    construir = true;
-  }
-  if (construir) {
-    if (!ServiciosMenusInformes().GenerarResumenCentros) {
-      AvisarNoDisponible();
-      return false;
-    }
-    if (!ServiciosMenusInformes().GenerarResumenCentros()) return false;
-  }
-  GrabarCabeceraAlmacen();
-  return true;
+  LineasPregunta l;
+  l.W = QStringLiteral("Resumen");
+  l.V = QStringLiteral("imputaciones grabadas");
+  l.titulo = QStringLiteral("Reconstruir Resumen de Centros y Frentes");
+  return PasosTrasFechaCorte(fecha, c.FechaCorteResumenCentros, true, r.RutaResumenFrentes,
+                             {r.RutaSalidas, r.RutaPagosGenerales, r.RutaPagosMO}, l,
+                             ServiciosMenusInformes().GenerarResumenCentros);
 }
 
 }  // namespace velmara

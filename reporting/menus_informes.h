@@ -53,6 +53,13 @@ void ClickResumenMovimiento();
 void ClickReconstruir();
 // The cost-centre summary before a composition chart; true when the chart may be drawn.
 bool PreviosComposicionProyecto();
+// What the summaries with a cut-off date do once the date was chosen: with conAlmacen and
+// the store changed, the store rebuilt first (ConfirmarReconstruccion) and a build asked
+// for; otherwise question D on a new date; the date stored (`guardada`, header written);
+// question C (words c) when no build was asked for and the work file is stale against
+// its sources; then the build when asked for. False when the user or the build stopped it.
+bool PasosTrasFechaCorte(const QString& fecha, QString& guardada, bool conAlmacen, const QString& trabajo,
+                         const QStringList& fuentes, const LineasPregunta& c, const std::function<bool()>& construir);
 
 // Period dialog steps: the stored period is offered (without "&Todo"); false when the
 // dialog was cancelled (PeriodoElegido then as before). *cambio: the period changed.

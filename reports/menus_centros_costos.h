@@ -11,6 +11,18 @@ bool ConstruirResumenCentros();
 // "Res&umen de Centros": the cut-off date, the summaries built when needed, the window.
 void ClickResumenCentros();
 
+// "Resumen de Cuentas Salida": the cut-off date, the exit-account summary built when
+// needed, the window.
+void ClickResumenCuentas();
+
+// "Pagos por Cen&tros": the period, the payments-by-centre summary built when needed,
+// the window.
+void ClickPagosCentros();
+
+// "Pagos por Contratista": the cut-off date, the payments-by-contractor summary built
+// when needed, the window.
+void ClickPagosContratistas();
+
 // Hands the build to the report menus (the composition chart's preparation among them).
 void RegistrarMenusCentrosCostos();
 

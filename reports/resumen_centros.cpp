@@ -118,36 +118,111 @@ QString TextoInconsistenciasImputaciones() {
       "realice las modificaciones correspondientes.");
 }
 
+std::string_view CentrosResumen::Centro(size_t i) const {
+  return std::string_view(bytes).substr(i * RegCentro::Largo, RegCentro::Largo);
+}
+
+long CentrosResumen::Buscar(std::string_view codigo) const {
+  const auto it = indice.find(codigo);
+  return it == indice.end() ? -1 : long(it->second);
+}
+
+bool CargarCentrosResumen(TransaccionAlmacen& tx, CentrosResumen* c, QString* error) {
+  const QString cen = ResolverNombre(RutasAlmacen().RutaCentros);
+  const int64_t largo = tx.Largo(cen);
+  if (largo < 0 || (largo > 0 && !tx.Leer(cen, 0, size_t(largo), &c->bytes))) {
+    *error = tx.Resultado().Mensaje();
+    return false;
+  }
+  const size_t n = c->bytes.size() / RegCentro::Largo;
+  c->marca.assign(n, ' ');
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  for (size_t i = 0; i < n; ++i) c->indice.emplace(LeerCampoRecortado(c->Centro(i), dc.Campo(RegCentro::Codigo)), i);
+  return true;
+}
+
+bool EscribirMarcasResumen(TransaccionAlmacen& tx, const CentrosResumen& c, QString* error) {
+  const QString cen = ResolverNombre(RutasAlmacen().RutaCentros);
+  for (size_t i = 0; i < c.Cantidad(); ++i) {
+    if (LeerByte(c.Centro(i), RegCentro::PosMarcaResumen) == c.marca[i]) continue;
+    if (!tx.Escribir(cen, int64_t(i) * RegCentro::Largo + RegCentro::PosMarcaResumen - 1, std::string(1, c.marca[i]))) {
+      *error = tx.Resultado().Mensaje();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RecorrerConsumos(const std::vector<FuenteConsumo>& fuentes, const std::string& desde, const std::string& hasta,
+                      const QString& caption, Progreso* avance, QString* error,
+                      const std::function<void(const LineaConsumo&)>& linea) {
+  const TablaRutasAlmacen& rutas = RutasAlmacen();
+  for (const FuenteConsumo fuente : fuentes) {
+    const bool pago = fuente != FuenteConsumo::Salidas;
+    const QString ruta = ResolverNombre(fuente == FuenteConsumo::Salidas         ? rutas.RutaSalidas
+                                        : fuente == FuenteConsumo::PagosGenerales ? rutas.RutaPagosGenerales
+                                                                                  : rutas.RutaPagosMO);
+    const QString nombre = fuente == FuenteConsumo::Salidas         ? QStringLiteral("Salidas de Almacén")
+                           : fuente == FuenteConsumo::PagosGenerales ? QStringLiteral("Pagos Generales")
+                                                                     : QStringLiteral("Pagos de Mano de Obra");
+    if (!ExisteArchivo(ruta)) continue;
+    const DisenoRegistro& d = Diseno(pago ? TipoRegistro::Pago : TipoRegistro::Documento);
+    const int largo = pago ? RegPago::Largo : RegDocumento::Largo;
+    const int fecha = pago ? int(RegPago::Fecha) : int(RegDocumento::Fecha);
+    const int frente = pago ? int(RegPago::Frente) : int(RegDocumento::Frente);
+    const int anulado = pago ? int(RegPago::Anulado) : int(RegDocumento::Anulado);
+    const int renglones = pago ? RegPago::Renglones : RegDocumento::Renglones;
+    if (avance) avance->Mostrar(caption, QStringLiteral("Recorriendo ") + nombre + QStringLiteral("..."));
+    const int64_t total = ContarRegistros(ruta, largo);
+    AvancePorcentaje paso(avance);
+    int64_t n = 0;
+    const bool leido = RecorrerRegistros(ruta, largo, error, [&](std::string_view reg) {
+      paso.Poner(++n, total);
+      // Annulled records count nowhere, whatever their flag holds.
+      if (!LeerCampoRecortado(reg, d.Campo(anulado)).empty()) return;
+      const std::string_view f = LeerCampoRecortado(reg, d.Campo(fecha));
+      if (!hasta.empty() && f > std::string_view(hasta)) return;
+      if (!desde.empty() && f < std::string_view(desde)) return;
+      LineaConsumo l{fuente, reg, LeerCampoRecortado(reg, d.Campo(frente)), {}, {}, 0};
+      const double factor = pago ? FactorPago(reg) : 1.0;
+      for (int i = 1; i <= renglones; ++i) {
+        if (pago) {
+          l.centro = LeerCampoRecortado(reg, d.CampoRenglon(i, RegPago::RenglonCentro));
+          l.cantidad = LeerCampoRecortado(reg, d.CampoRenglon(i, RegPago::RenglonCantidad));
+          l.valor = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
+        } else {
+          if (LeerCampoRecortado(reg, d.CampoRenglon(i, RegDocumento::RenglonInsumo)).empty()) continue;
+          l.centro = LeerCampoRecortado(reg, RegDocumento::CampoCentro(i));
+          l.cantidad = LeerCampoRecortado(reg, d.CampoRenglon(i, RegDocumento::RenglonCantidad));
+          l.valor = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
+        }
+        const double cantidad = ConvertirEnNumero(l.cantidad);
+        if (l.centro.empty() || cantidad == 0 || l.valor == 0) continue;
+        l.valor = ValorLinea(cantidad, l.valor, factor);
+        linea(l);
+      }
+    });
+    if (avance) {
+      avance->Paso(100);
+      avance->Cerrar();
+    }
+    if (!leido) return false;
+  }
+  return true;
+}
+
 ResultadoResumenCentros GenerarResumenCentros(Progreso* avance) {
   ResultadoResumenCentros r;
   const TablaRutasAlmacen& rutas = RutasAlmacen();
-  const QString corte = CabeceraAlmacen().FechaCorteResumenCentros.trimmed();
-  const std::string corteBytes = corte.toStdString();
+  const std::string corte = CabeceraAlmacen().FechaCorteResumenCentros.trimmed().toStdString();
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
 
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
-  const QString cen = ResolverNombre(rutas.RutaCentros);
-  std::string centros;
-  const int64_t largoCen = tx.Largo(cen);
-  if (largoCen < 0 || (largoCen > 0 && !tx.Leer(cen, 0, size_t(largoCen), &centros))) {
-    r.error = tx.Resultado().Mensaje();
-    return r;
-  }
-  const size_t numCentros = centros.size() / RegCentro::Largo;
-  auto centro = [&](size_t i) { return std::string_view(centros).substr(i * RegCentro::Largo, RegCentro::Largo); };
-  std::unordered_map<std::string_view, size_t> indice;
-  for (size_t i = 0; i < numCentros; ++i) indice.emplace(LeerCampoRecortado(centro(i), dc.Campo(RegCentro::Codigo)), i);
-  std::vector<char> marca(numCentros, ' ');
+  CentrosResumen centros;
+  if (!CargarCentrosResumen(tx, &centros, &r.error)) return r;
 
   std::vector<std::string> detalle;
-  auto anotar = [&](std::string_view frente, std::string_view codigo, double valor, int campo) {
-    const auto it = indice.find(codigo);
-    if (it == indice.end()) {
-      r.centroDesconocido = true;
-      return;
-    }
-    marca[it->second] = 'M';
-    const std::string_view c = centro(it->second);
+  auto registro = [&](std::string_view frente, std::string_view codigo, std::string_view c) {
     std::string d = RegistroEnBlanco(LargoResumenCentro);
     PonerTexto(d, 1, 9, frente);
     PonerTexto(d, 11, 9, codigo);
@@ -156,83 +231,33 @@ ResultadoResumenCentros GenerarResumenCentros(Progreso* avance) {
     const std::string presupuesto = Numero(ValorPresupuestoCentro(c));
     d.replace(size_t(kPresupuesto - 1), kAncho, presupuesto);
     d.replace(size_t(kRestante - 1), kAncho, presupuesto);
-    d.replace(size_t(campo - 1), kAncho, Numero(valor));
-    d.replace(size_t(kConsumido - 1), kAncho, Numero(valor));
     d.back() = '\n';
-    detalle.push_back(std::move(d));
+    return d;
   };
-
-  struct Fuente {
-    QString ruta;
-    bool pago;
-    int campo;
-    QString nombre;
-  };
-  const Fuente fuentes[] = {
-      {rutas.RutaSalidas, false, kSalidas, QStringLiteral("Salidas de Almacén")},
-      {rutas.RutaPagosGenerales, true, kSalidas + kAncho, QStringLiteral("Pagos Generales")},
-      {rutas.RutaPagosMO, true, kSalidas + 2 * kAncho, QStringLiteral("Pagos de Mano de Obra")},
-  };
-  for (const Fuente& f : fuentes) {
-    const QString ruta = ResolverNombre(f.ruta);
-    if (!ExisteArchivo(ruta)) continue;
-    const TipoRegistro tipo = f.pago ? TipoRegistro::Pago : TipoRegistro::Documento;
-    const DisenoRegistro& d = Diseno(tipo);
-    const int largo = f.pago ? RegPago::Largo : RegDocumento::Largo;
-    const int fecha = f.pago ? int(RegPago::Fecha) : int(RegDocumento::Fecha);
-    const int frente = f.pago ? int(RegPago::Frente) : int(RegDocumento::Frente);
-    const int anulado = f.pago ? int(RegPago::Anulado) : int(RegDocumento::Anulado);
-    if (avance) avance->Mostrar(QStringLiteral(" Resumen Centros / Frentes"), QStringLiteral("Recorriendo ") + f.nombre + QStringLiteral("..."));
-    const int64_t total = ContarRegistros(ruta, largo);
-    AvancePorcentaje paso(avance);
-    int64_t n = 0;
-    const bool leido = RecorrerRegistros(ruta, largo, &r.error, [&](std::string_view reg) {
-      paso.Poner(++n, total);
-      // Annulled records count nowhere, whatever their flag holds.
-      if (!LeerCampoRecortado(reg, d.Campo(anulado)).empty()) return;
-      if (LeerCampoRecortado(reg, d.Campo(fecha)) > std::string_view(corteBytes)) return;
-      const std::string_view fr = LeerCampoRecortado(reg, d.Campo(frente));
-      const double factor = f.pago ? FactorPago(reg) : 1.0;
-      const int renglones = f.pago ? RegPago::Renglones : RegDocumento::Renglones;
-      for (int i = 1; i <= renglones; ++i) {
-        std::string_view codigo;
-        double cantidad, unitario;
-        if (f.pago) {
-          codigo = LeerCampoRecortado(reg, d.CampoRenglon(i, RegPago::RenglonCentro));
-          cantidad = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegPago::RenglonCantidad)));
-          unitario = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegPago::RenglonValorUnitario)));
-        } else {
-          if (LeerCampoRecortado(reg, d.CampoRenglon(i, RegDocumento::RenglonInsumo)).empty()) continue;
-          codigo = LeerCampoRecortado(reg, RegDocumento::CampoCentro(i));
-          cantidad = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
-          unitario = ConvertirEnNumero(LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonValorUnitario)));
+  const bool leido = RecorrerConsumos(
+      {FuenteConsumo::Salidas, FuenteConsumo::PagosGenerales, FuenteConsumo::PagosManoObra}, {}, corte,
+      QStringLiteral(" Resumen Centros / Frentes"), avance, &r.error, [&](const LineaConsumo& l) {
+        const long i = centros.Buscar(l.centro);
+        if (i < 0) {
+          r.centroDesconocido = true;
+          return;
         }
-        if (codigo.empty() || cantidad == 0 || unitario == 0) continue;
-        anotar(fr, codigo, ValorLinea(cantidad, unitario, factor), f.campo);
-      }
-    });
-    if (avance) {
-      avance->Paso(100);
-      avance->Cerrar();
-    }
-    if (!leido) return r;
-  }
+        centros.marca[size_t(i)] = 'M';
+        std::string d = registro(l.frente, l.centro, centros.Centro(size_t(i)));
+        const int campo = kSalidas + kAncho * int(l.fuente);
+        d.replace(size_t(campo - 1), kAncho, Numero(l.valor));
+        d.replace(size_t(kConsumido - 1), kAncho, Numero(l.valor));
+        detalle.push_back(std::move(d));
+      });
+  if (!leido) return r;
 
   // Centres nothing was charged to: their budget, all of it remaining.
-  for (size_t i = 0; i < numCentros; ++i) {
-    if (marca[i] != ' ') continue;
-    const std::string_view c = centro(i);
+  for (size_t i = 0; i < centros.Cantidad(); ++i) {
+    if (centros.marca[i] != ' ') continue;
+    const std::string_view c = centros.Centro(i);
     const std::string_view codigo = LeerCampoRecortado(c, dc.Campo(RegCentro::Codigo));
     if (codigo.empty()) continue;
-    std::string d = RegistroEnBlanco(LargoResumenCentro);
-    PonerTexto(d, 11, 9, codigo);
-    PonerTexto(d, 21, 90, LeerCampo(c, dc.Campo(RegCentro::Descripcion)));
-    PonerTexto(d, 111, 6, LeerCampo(c, dc.Campo(RegCentro::Unidad)));
-    const std::string presupuesto = Numero(ValorPresupuestoCentro(c));
-    d.replace(size_t(kPresupuesto - 1), kAncho, presupuesto);
-    d.replace(size_t(kRestante - 1), kAncho, presupuesto);
-    d.back() = '\n';
-    detalle.push_back(std::move(d));
+    detalle.push_back(registro("", codigo, c));
   }
 
   const std::vector<CampoSuma> centroFrente{{11, 9}, {1, 9}}, frenteCentro{{1, 9}, {11, 9}};
@@ -251,25 +276,22 @@ ResultadoResumenCentros GenerarResumenCentros(Progreso* avance) {
   };
   for (const Salida& s : salidas) {
     const std::vector<std::string> grupos = ConsolidarResumen(detalle, *s.claves, s.grupo, sumas, s.cerrar);
-    std::string bytes;
-    bytes.reserve(grupos.size() * LargoResumenCentro);
-    for (const std::string& g : grupos) bytes += g;
     if (s.ruta == rutas.RutaResumenCentros) r.registros = int64_t(grupos.size());
-    if (!tx.Reemplazar(ResolverNombre(s.ruta), std::move(bytes))) {
-      r.error = tx.Resultado().Mensaje();
-      return r;
-    }
+    if (!GrabarResumenEnTransaccion(tx, s.ruta, grupos, &r.error)) return r;
   }
   // The summary mark alone, in place, and only where it changes.
-  for (size_t i = 0; i < numCentros; ++i) {
-    if (LeerByte(centro(i), RegCentro::PosMarcaResumen) == marca[i]) continue;
-    if (!tx.Escribir(cen, int64_t(i) * RegCentro::Largo + RegCentro::PosMarcaResumen - 1, std::string(1, marca[i]))) {
-      r.error = tx.Resultado().Mensaje();
-      return r;
-    }
-  }
+  if (!EscribirMarcasResumen(tx, centros, &r.error)) return r;
   if (!tx.Confirmar()) r.error = tx.Resultado().Mensaje();
   return r;
+}
+
+bool GrabarResumenEnTransaccion(TransaccionAlmacen& tx, const QString& ruta, const std::vector<std::string>& registros,
+                                QString* error) {
+  std::string bytes;
+  for (const std::string& g : registros) bytes += g;
+  if (tx.Reemplazar(ResolverNombre(ruta), std::move(bytes))) return true;
+  *error = tx.Resultado().Mensaje();
+  return false;
 }
 
 }  // namespace velmara
@@ -285,7 +307,7 @@ QString RutaVistaResumenCentros(int modo, bool detallado) {
   return detallado ? t.RutaResumenCentrosDetallado : t.RutaResumenCentros;
 }
 
-ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
+ResultadoTrabajo MarcarElegidosTrabajo(const QString& ruta, int largo, int posicion) {
   ResultadoTrabajo r;
   MaestroPorCodigo centros;
   if (!centros.Cargar(RutasAlmacen().RutaCentros, RegCentro::Largo, &r.error)) return r;
@@ -295,15 +317,19 @@ ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
     r.error = TextoErrorLectura(archivo, EIO);
     return r;
   }
-  for (size_t i = 0; i + LargoResumenCentro <= bytes.size(); i += LargoResumenCentro) {
-    const std::string_view reg = std::string_view(bytes).substr(i, LargoResumenCentro);
+  for (size_t i = 0; i + size_t(largo) <= bytes.size(); i += size_t(largo)) {
+    const std::string_view reg = std::string_view(bytes).substr(i, size_t(largo));
     const std::string_view c = centros.Buscar(LeerCampoRecortado(reg, kCentro));
     if (c.empty()) continue;
-    bytes[i + PosMarcaListadoResumen - 1] = LeerByte(c, RegCentro::PosMarcaEnUso) != ' ' ? 'M' : ' ';
+    bytes[i + size_t(posicion) - 1] = LeerByte(c, RegCentro::PosMarcaEnUso) != ' ' ? 'M' : ' ';
     ++r.registros;
   }
   r.error = GrabarArchivoTrabajo(archivo, bytes);
   return r;
+}
+
+ResultadoTrabajo MarcarElegidosResumenCentros(const QString& ruta) {
+  return MarcarElegidosTrabajo(ruta, LargoResumenCentro, PosMarcaListadoResumen);
 }
 
 DefinicionListado ListadoResumenCentros(int modo, bool detallado, bool discriminado, bool marcados) {

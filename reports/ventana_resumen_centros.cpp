@@ -1,6 +1,7 @@
 #include "reports/ventana_resumen_centros.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "contracts/planilla_pagos.h"
@@ -83,6 +84,12 @@ ResuCentros::ResuCentros(QWidget* padre) : VentanaInforme({}, padre) {
     }
     AplicarEstilosCeldas(grilla_);
   };
+  // Without fronts the fronts' view is refused (button and Ctrl+2); the window stays by centres.
+  d.ModoPermitido = [this](int modo) {
+    if (modo != ModoResumenPorFrentes || hayFrentes_) return true;
+    MsgBox(QStringLiteral("No hay Frentes en este almacén"), Msg::Informacion);
+    return false;
+  };
   d.Profundizar = [this] { VerHistorialCentro(); };
   d.TituloImpresion = [] {
     return TituloInforme(15) + QStringLiteral(" [") +
@@ -98,11 +105,6 @@ void ResuCentros::CargarResumen() {
   lblPeriodo()->setText(TextoCorte());
   lblPeriodo()->adjustSize();
   chkDetallado()->setEnabled(hayFrentes_);
-  // Without fronts the fronts' view is refused; the window stays by centres.
-  if (!hayFrentes_)
-    def_.Botones[1] = BotonPropio(QStringLiteral(" Frentes [Ctrl+2] "), 2, [this] {
-      MsgBox(QStringLiteral("No hay Frentes en este almacén"), Msg::Informacion);
-    });
   Cargar();
 }
 
@@ -137,6 +139,14 @@ void ResuCentros::VerHistorialCentro() {
     EnganchesInforme().AbrirHistorial(QStringLiteral("RESUCENTROS"));
   else
     AvisarNoDisponible();
+}
+
+bool ResuCentros::TeclaPropia(QKeyEvent* e) {
+  if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_Tab) {
+    PulsarBoton(3);
+    return true;
+  }
+  return false;
 }
 
 void MostrarVentanaResumenCentros() {

@@ -25,6 +25,9 @@ class ResuCentros : public VentanaInforme {
   QCheckBox* chkMarcados() { return Casilla(QStringLiteral("chkMarcados")); }
   QLabel* lblPeriodo() { return Rotulo(QStringLiteral("lblPeriodo")); }
 
+ protected:
+  bool TeclaPropia(QKeyEvent* e) override;
+
  private:
   bool hayFrentes_ = false;
 };

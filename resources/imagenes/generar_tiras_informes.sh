@@ -279,3 +279,16 @@ tira tools26 h1 q2 q3 h4 q5 h6 h7 h8 h9
 celda rc1 - "Centros"
 celda rc2 - "Frentes"
 tira tools23 rc1 rc2 i8 g_buscar g_imprimir g_letra g_ayuda
+# Exit-account summary (tools25, 6 cells): account, type.
+celda rc3 - "Cuenta"
+celda rc4 - "Tipo"
+tira tools25 rc3 rc4 g_buscar g_imprimir g_letra g_ayuda
+# Payments by cost centre (tools24, 9 cells): code, centre, period, progress to the schedule, choose.
+celda rc5 - "Código"
+celda rc6 - "Centro"
+celda rc7 presupuesto "Avances"
+tira tools24 rc5 rc6 i9 rc7 i8 g_buscar g_imprimir g_letra g_ayuda
+# Payments by contractor (tools17, 6 cells): type, contractor.
+celda rc8 - "Tipo"
+celda rc9 - "Contratista"
+tira tools17 rc8 rc9 g_buscar g_imprimir g_letra g_ayuda

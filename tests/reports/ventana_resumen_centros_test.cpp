@@ -1,6 +1,8 @@
 // The cost-centre summary window: its views, the chosen centres alone, and what it
 // leaves in the centre file.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "kernel/permisos.h"
@@ -8,6 +10,7 @@
 #include "platform/mensajes.h"
 #include "reports/resumen_centros.h"
 #include "reports/ventana_resumen_centros.h"
+#include "platform/cuadricula_vista.h"
 #include "tests/reports/inventario_prueba.h"
 
 namespace velmara::prueba {
@@ -40,8 +43,14 @@ TEST_F(VentanaResumenCentros, VistasYCentrosElegidos) {
   ResuCentros v;
   v.CargarResumen();
   EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("[CORTE: 2024/01/31]"));
-  // No fronts in this store: no detail by front.
+  // No fronts in this store: no detail by front, and no view by fronts, by button or key.
   EXPECT_FALSE(v.chkDetallado()->isEnabled());
+  QKeyEvent ctrl2(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier, QStringLiteral("2"));
+  QCoreApplication::sendEvent(v.Vista(), &ctrl2);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No hay Frentes en este almacén"));
+  v.PulsarBoton(2);
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  EXPECT_EQ(v.NumeroListado(), ModoResumenPorCentros);
   EXPECT_EQ(Titulos(v.Grilla()), (V{"Código", "Centro", "Unidad", "Valor Presupuesto", "Valor Consumido", "Valor Restante"}));
   EXPECT_EQ(Codigos(v.Grilla()), (V{"C1", "C2", "C3"}));
   v.chkDiscriminado()->click();

@@ -1,0 +1,225 @@
+// Payments by cost centre: the summary of a period, the window's choices and drill-down,
+// and the paid share written as progress into the linked budget's schedule.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <sys/stat.h>
+
+#include "budget/archivos_presupuesto.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/rutas_presupuesto.h"
+#include "kernel/transaccion.h"
+#include "platform/mensajes.h"
+#include "reports/menus_centros_costos.h"
+#include "reports/resumen_pagos_centros.h"
+#include "reports/ventana_pagos_centros.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
+#include "tests/reports/centros_costos_prueba.h"
+
+namespace velmara::prueba {
+namespace {
+
+class PagosCentros : public CentrosCostosPrueba {
+ protected:
+  void SetUp() override {
+    CentrosCostosPrueba::SetUp();
+    const TablaRutasAlmacen& t = RutasAlmacen();
+    CabeceraAlmacen().DesdePagosCentros = QStringLiteral("20240101");
+    CabeceraAlmacen().HastaPagosCentros = QStringLiteral("20240131");
+    ASSERT_TRUE(EscribirBytes(t.RutaCentros, Centro("ACT1", "100", "10") + Centro("ACT2", "10", "5") +
+                                                 Centro("C3", "5", "2")));
+    // Both bounds count; Neto 75 % charges 75 % of the value and the whole quantity.
+    ASSERT_TRUE(EscribirBytes(t.RutaPagosGenerales,
+                              Pago("1", "20240101", "", {{"ACT1", "100", "10"}}, "750") +
+                                  Pago("2", "20240131", "", {{"ACT1", "50", "2"}, {"ACT2", "3", "10"}}, "130") +
+                                  Pago("3", "20240201", "", {{"ACT1", "1", "999"}}, "999") +
+                                  Pago("4", "20240110", "", {{"ACT1", "1", "999"}}, "999", true)));
+    // Quantities keep their sign: the average keeps that of the value.
+    ASSERT_TRUE(
+        EscribirBytes(t.RutaPagosMO, Pago("1", "20240115", "", {{"ACT2", "-2", "10"}, {"ACT2", "1", "10"}}, "")));
+  }
+  static Filas Registros() {
+    return Campos(RutasAlmacen().RutaResumenPagosCentros, LargoResumenPagoCentro,
+                  {{11, 9}, {111, 12}, {123, 6}, {129, 12}, {141, 12}, {153, 12}, {165, 12}, {177, 12}, {189, 12},
+                   {201, 12}, {213, 12}});
+  }
+  // The small test budget linked, its activities ACT1 and ACT2.
+  PresupuestoPrueba Presupuesto() {
+    EXPECT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+    PresupuestoPrueba p = PresupuestoPrueba::Pequeno(Datos() + QStringLiteral("ppto/OBRA"));
+    EXPECT_TRUE(p.Escribir());
+    CabeceraAlmacen().PresupuestoAsociado = p.Base();
+    AsignarArchivosPresupuesto(p.Base());
+    return p;
+  }
+  static std::string Avance(const PresupuestoPrueba& p, int i) {
+    return LeerBytes(p.Ruta("ACT")).substr(size_t(i * RegActividad::Largo + RegActividad::Avance.inicio - 1),
+                                           size_t(RegActividad::Avance.largo));
+  }
+};
+
+TEST_F(PagosCentros, PeriodoPromediosYCentrosSinPagos) {
+  const ResultadoTrabajo r = GenerarResumenPagosCentros(nullptr);
+  ASSERT_TRUE(r.Correcto()) << r.error.toStdString();
+  EXPECT_EQ(Registros(), (Filas{{"ACT1", "100", "[M2]", "10", "1000", "850", "150", "5.67", "0", "0", ""},
+                                {"ACT2", "10", "[M2]", "5", "50", "30", "3", "10.00", "-10", "-1", "-10.00"},
+                                {"C3", "5", "[M2]", "2", "10", "0", "0", "", "0", "0", ""}}));
+  // Only the summary marks changed in the centre file.
+  std::string cen = Centro("ACT1", "100", "10") + Centro("ACT2", "10", "5") + Centro("C3", "5", "2");
+  for (int i : {0, 1}) cen[size_t(i * RegCentro::Largo + RegCentro::PosMarcaResumen - 1)] = 'M';
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
+}
+
+TEST_F(PagosCentros, UnFalloDejaLosArchivosAnteriores) {
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(t.RutaResumenPagosCentros, std::string(300, 'a')));
+  const std::string rpc = LeerBytes(t.RutaResumenPagosCentros), cen = LeerBytes(t.RutaCentros);
+  int fallos = 0;
+  for (int n = 1; n < 20; ++n) {
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = n;
+    if (GenerarResumenPagosCentros(nullptr).Correcto()) break;
+    ++fallos;
+    EXPECT_EQ(LeerBytes(t.RutaResumenPagosCentros), rpc) << n;
+    EXPECT_EQ(LeerBytes(t.RutaCentros), cen) << n;
+  }
+  ReiniciarControlTransaccion();
+  EXPECT_GE(fallos, 2);
+}
+
+// The payment kinds are never both off; "&Marcados" lists the chosen centres and leaves the
+// centre file as it was; a drill-down marks that centre alone and asks for its history.
+TEST_F(PagosCentros, VentanaTiposMarcadosYProfundizar) {
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  CargarIndicesAlmacen(false);
+  ResuPagosC v;
+  v.CargarResumen();
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/01/31"));
+  EXPECT_FALSE(v.AvancesHabilitados());
+  EXPECT_EQ(v.Grilla().Cols(), 12);
+  EXPECT_EQ(Codigos(v.Grilla()), (std::vector<std::string>{"ACT1", "ACT2", "C3"}));
+  v.chkPGR()->click();
+  EXPECT_EQ(v.Grilla().Cols(), 9);
+  EXPECT_EQ(v.Grilla().TextMatrix(0, 6).trimmed(), QStringLiteral("Valor Total"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, 6).trimmed(), QStringLiteral("Pagos M.O."));
+  v.chkPMO()->click();  // both off: the general payments come back
+  EXPECT_TRUE(v.chkPGR()->isChecked());
+  EXPECT_FALSE(v.chkPMO()->isChecked());
+  EXPECT_EQ(v.Grilla().TextMatrix(1, 6).trimmed(), QStringLiteral("Pagos Grales."));
+
+  std::string cen = LeerBytes(RutasAlmacen().RutaCentros);
+  cen[RegCentro::PosMarcaEnUso - 1] = 'M';
+  cen[2 * RegCentro::Largo + RegCentro::PosMarcaEnUso - 1] = 'M';
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, cen));
+  v.chkMarcados()->click();
+  EXPECT_EQ(Codigos(v.Grilla()), (std::vector<std::string>{"ACT1", "C3"}));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
+
+  QStringList pedidos;
+  EnganchesInforme().AbrirHistorial = [&](const QString& p) { pedidos << p; };
+  v.Grilla().Row(v.Grilla().FixedRows() + 1);  // C3
+  v.VerHistorialCentro();
+  EnganchesInforme().AbrirHistorial = nullptr;
+  EXPECT_EQ(pedidos, QStringList{QStringLiteral("RESUPAGOSC")});
+  cen[RegCentro::PosMarcaEnUso - 1] = ' ';
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
+  v.close();
+}
+
+// Paid 150 of a budget of 100 writes 150.00; with both kinds the quantities add; a centre
+// that is not an activity changes nothing; only the progress field changes.
+TEST_F(PagosCentros, AplicarAvancesAlCronograma) {
+  const PresupuestoPrueba p = Presupuesto();
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  std::string act = LeerBytes(p.Ruta("ACT"));
+  ResuPagosC v;
+  v.CargarResumen();
+  ASSERT_TRUE(v.AvancesHabilitados());
+  GuionUsuario::Responder(RespSi, QStringLiteral("Avances en el cronograma"));
+  v.AplicarAvances();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Los avances se aplicaron exitosamente"));
+  EXPECT_EQ(Avance(p, 0), "      150.00");
+  EXPECT_EQ(Avance(p, 1), "       20.00");  // 3 general - 1 labour of 10
+  act.replace(size_t(RegActividad::Avance.inicio - 1), 12, "      150.00");
+  act.replace(size_t(RegActividad::Largo + RegActividad::Avance.inicio - 1), 12, "       20.00");
+  EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
+
+  // Only the labour payments: their quantity alone. No writes nothing.
+  v.chkPGR()->click();
+  GuionUsuario::Responder(RespNo, QStringLiteral("Avances en el cronograma"));
+  v.AplicarAvances();
+  EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
+  GuionUsuario::Responder(RespSi, QStringLiteral("Avances en el cronograma"));
+  v.AplicarAvances();
+  EXPECT_EQ(Avance(p, 1), "      -10.00");
+  v.close();
+}
+
+// An activity file that may not be written: the warning, and the file as it was.
+TEST_F(PagosCentros, CronogramaBloqueadoAvisa) {
+  const PresupuestoPrueba p = Presupuesto();
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  const std::string act = LeerBytes(p.Ruta("ACT"));
+  ResuPagosC v;
+  v.CargarResumen();
+  ASSERT_EQ(::chmod(p.Ruta("ACT").toLocal8Bit().constData(), 0444), 0);
+  {
+    SinPrivilegios usuario(Raiz(), {Datos(), Datos() + QStringLiteral("ppto")});
+    ASSERT_TRUE(usuario.Vale());
+    GuionUsuario::Responder(RespSi, QStringLiteral("Avances en el cronograma"));
+    v.AplicarAvances();
+  }
+  ::chmod(p.Ruta("ACT").toLocal8Bit().constData(), 0644);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Al parecer el cronograma y/o la tabla de actividades están "
+                                                        "bloqueados.\rNo es posible aplicar los avances."));
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Aplicar Avances"));
+  EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
+  v.close();
+}
+
+// The menu: a new period asks H; No keeps the period and writes nothing; Yes builds and opens.
+TEST_F(PagosCentros, MenuPeriodoConstruyeYAbre) {
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaProveedores, NuevoProveedor("P1")));
+  RegistrarMenusCentrosCostos();
+  Periodo(QStringLiteral("20240101"), QStringLiteral("20240229"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea regenerar el Informe AHORA?"));
+  ClickPagosCentros();
+  EXPECT_EQ(VentanaPagosCentrosAbierta(), nullptr);
+  EXPECT_FALSE(QFile::exists(RutasAlmacen().RutaResumenPagosCentros));
+  EXPECT_EQ(CabeceraAlmacen().HastaPagosCentros, QStringLiteral("20240131"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea regenerar el Informe AHORA?"));
+  ClickPagosCentros();
+  ASSERT_NE(VentanaPagosCentrosAbierta(), nullptr);
+  VentanaPagosCentrosAbierta()->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CabeceraAlmacen().HastaPagosCentros, QStringLiteral("20240229"));
+  EXPECT_EQ(Registros()[0][5], "1849");  // the February payment counts now
+}
+
+}  // namespace
+}  // namespace velmara::prueba
+
+namespace velmara::prueba {
+namespace {
+
+// The window's period tool: cancelled, nothing changes; a new period rebuilds and relists.
+TEST_F(PagosCentros, PeriodoDeLaVentana) {
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  const std::string rpc = LeerBytes(RutasAlmacen().RutaResumenPagosCentros);
+  ResuPagosC v;
+  v.CargarResumen();
+  Periodo({}, {});
+  v.CambiarPeriodo();
+  EXPECT_EQ(CabeceraAlmacen().HastaPagosCentros, QStringLiteral("20240131"));
+  EXPECT_EQ(LeerBytes(RutasAlmacen().RutaResumenPagosCentros), rpc);
+  Periodo(QStringLiteral("20240101"), QStringLiteral("20240229"));
+  v.CambiarPeriodo();
+  EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/02/29"));
+  EXPECT_EQ(Registros()[0][5], "1849");
+  EXPECT_EQ(v.Grilla().TextMatrix(v.Grilla().FixedRows(), 6).trimmed().remove(u','), QStringLiteral("1849.00"));
+  v.close();
+}
+
+}  // namespace
+}  // namespace velmara::prueba
