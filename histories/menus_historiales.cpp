@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "histories/historial_cadenas.h"
+#include "histories/historial_documentos.h"
 #include "histories/historial_maestro.h"
 #include "histories/historial_pagos.h"
 #include "histories/historial_precios.h"
@@ -241,6 +242,49 @@ void ClickHistorialAsociados(int tipo) {
   MostrarHasociados(nullptr);
 }
 
+void ClickResumenDocumentos() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return;
+  }
+  if (!HayCentros()) {
+    MsgBox(TextoAviso(AvisoInforme::N3), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QStringList fuentes;
+  bool hay = false;
+  for (const QString& f : {r.RutaSolicitudes, r.RutaOrdenes, r.RutaEntradas, r.RutaSalidas}) {
+    fuentes << ResolverNombre(f);
+    hay = hay || ExisteArchivo(fuentes.back());
+  }
+  if (!hay) {
+    MsgBox(QStringLiteral("No hay registrado ningún documento\ren el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  // Stale also when the file on disk was built for another kind.
+  if (ArchivoTrabajoVencido(ResolverNombre(r.RutaHistorialDocumentos), fuentes) ||
+      Historiales().ClaseResumenDocumentos != OpcionesVentanasInforme().ClaseResumenDocumentosAnterior) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Historial");
+    l.V = QStringLiteral("documentos grabados");
+    l.titulo = QStringLiteral("Reconstruir Historial");
+    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
+      return;
+    ResultadoHistorial res;
+    {
+      PunteroEspera espera;
+      res = GenerarHistorialDocumentos(false, &AvanceProceso());
+    }
+    if (!res.Correcto) {
+      MsgBox(res.Mensaje, Msg::Exclamacion);
+      return;
+    }
+  }
+  MostrarHdocus();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -314,6 +358,7 @@ void RegistrarMenusHistoriales() {
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialSolicitudes"), [] { ClickHistorialAsociados(HistorialSolicitudes); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialOrdenes"), [] { ClickHistorialAsociados(HistorialOrdenes); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialEntradas"), [] { ClickHistorialAsociados(HistorialEntradas); });
+  RegistrarOrdenMenu(QStringLiteral("mnuResumenDocumentos"), [] { ClickResumenDocumentos(); });
 }
 
 }  // namespace velmara

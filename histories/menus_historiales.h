@@ -28,6 +28,8 @@ void ClickHistorialPrecios();
 void ClickHistorialContratos();
 // "Historial de Solicitudes" (7), "Historial de Ordenes" (8), "Historial de Entradas" (9).
 void ClickHistorialAsociados(int tipo);
+// "Resumen de Documentos" (under "&Generales").
+void ClickResumenDocumentos();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 

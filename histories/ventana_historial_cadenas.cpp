@@ -1,16 +1,24 @@
 #include "histories/ventana_historial_cadenas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 
 #include "histories/estado_historiales.h"
 #include "histories/historial_cadenas.h"
+#include "histories/historial_documentos.h"
+#include "kernel/avance.h"
+#include "kernel/fechas.h"
+#include "platform/cp1252.h"
+#include "platform/mensajes.h"
+#include "editor/ventana_lista.h"
 #include "kernel/disenos.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
 #include "reporting/config_impresion.h"
+#include "reporting/protocolo_informes.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
 
@@ -160,11 +168,122 @@ void Hasociados::DisponerControles() {
   Line1()->setGeometry(Label1()->x(), Line1()->y(), c->x() + c->width() + 10 - Label1()->x(), Line1()->height());
 }
 
+// ---- Hdocus ---------------------------------------------------------------------------------
+
+namespace {
+
+DatosHistorial DatosHdocus() {
+  DatosHistorial d;
+  d.Nombre = QStringLiteral("Hdocus");
+  d.EntradaTitulo = 24;
+  d.TituloPredeterminado = "RESUMEN DE DOCUMENTOS";
+  d.Tipo = HistorialDocumentos;
+  d.Tira = QStringLiteral("tools27");
+  d.TooltipsOrden = {QStringLiteral(" Fecha [Ctrl+1] "), QStringLiteral(" Proveedor/Empleado [Ctrl+2] ")};
+  d.PrimerModo = d.ModoInicial = PrimerModoHdocus;
+  d.TooltipElegir = QStringLiteral(" Elegir [Ctrl+Tab] ");
+  d.AnchoMinimo = 580;
+  d.ContextoAyuda = 55;
+  d.PrimeroSegundaFila = 3;
+  d.IzquierdaHerramientas = 154;
+  d.Generar = [](bool todas, Progreso* avance) { return GenerarHistorialDocumentos(todas, avance); };
+  d.Exportacion = QStringLiteral("RESUDOCS");
+  return d;
+}
+
+}  // namespace
+
+Hdocus::Hdocus(QWidget* padre) : VentanaHistorial(DatosHdocus(), padre) {
+  ControlFranja clase;
+  clase.Tipo = TipoControlFranja::Lista;
+  clase.Nombre = QStringLiteral("Combo1");
+  clase.Entradas = {QStringLiteral("Solicitudes"), QStringLiteral("Ordenes de Compra"),
+                    QStringLiteral("Entradas de Almacén"), QStringLiteral("Salidas de Almacén")};
+  clase.Valor = []() -> int& { return Historiales().ClaseResumenDocumentos; };
+  clase.GuardarAlCambiar = true;
+  clase.AlCambiar = [this] { return CambiarClase(); };
+  clase.TrasBoton = 2;
+  clase.Separacion = 20;
+  def_.Controles.push_back(clase);
+  def_.Listado = [this] {
+    return ListadoHdocus(RutasAlmacen().RutaHistorialDocumentos, Historiales().ClaseResumenDocumentos,
+                         NumeroListado(), PuedeVerPreciosInformes());
+  };
+  def_.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto[1] = 1;
+    NombrarHdocus(grilla_, Historiales().ClaseResumenDocumentos, NumeroListado());
+  };
+  def_.Profundizar = [this] { AbrirDocumentoRenglon(); };
+  // The first title line carries the day of printing, not the period.
+  def_.TituloImpresion = [this] {
+    return Titulo() + QStringLiteral(" [") + QString::fromStdString(FormatearFecha(FechaHoy(), "/")) +
+           QStringLiteral("] ");
+  };
+}
+
+bool Hdocus::CambiarClase() {
+  // The kind is saved already: the work file is built for it and listed in the same mode.
+  return Reconstruir();
+}
+
+void Hdocus::ElegirRegistros() {
+  const int clase = Historiales().ClaseResumenDocumentos;
+  const bool empleados = ResumenDeEmpleados(clase);
+  ListaColumnaEditor l = ListaDelCatalogo(empleados ? ListaEstandar::Empleados : ListaEstandar::Proveedores);
+  l.NumeroVentana = empleados ? 31 : 33;
+  l.PosicionMarca = PosicionMarcaResumen(clase);
+  l.Etiqueta = empleados ? 1 : 2;
+  l.Columnas.clear();
+  if (empleados) {
+    l.Titulo = QStringLiteral(" Empleados ");
+    AgregarColumnaLista(l, {1, 9}, QStringLiteral(" Código "), 80);
+    AgregarColumnaLista(l, {11, 25}, QStringLiteral(" Nombres "), 100);
+    AgregarColumnaLista(l, {36, 25}, QStringLiteral(" Apellidos "), 100);
+    AgregarColumnaLista(l, {61, 25}, QStringLiteral(" Cargo "), 100);
+  } else {
+    const DisenoRegistro& d = Diseno(TipoRegistro::Proveedor);
+    l.Titulo = QStringLiteral(" Proveedores/Contratistas ");
+    AgregarColumnaLista(l, d.Campo(RegProveedor::Codigo), QStringLiteral(" Código "), 80);
+    AgregarColumnaLista(l, d.Campo(RegProveedor::Empresa), QStringLiteral(" Empresa "), 200);
+  }
+  ValoresMenusInformes& v = ValoresInformes();
+  if (!ElegirMarcados(l, this, empleados ? &v.VentanaEmpleados : &v.VentanaProveedores)) return;
+  Reconstruir();
+  Listar();
+}
+
+void Hdocus::AbrirDocumentoRenglon() {
+  // Heading, subtotal and total rows hold no document.
+  const int f = grilla_.Row();
+  if (!FilaDocumentoHdocus(grilla_, f)) return;
+  const QString numero = grilla_.TextMatrix(f, 0).trimmed();
+  const int col = grilla_.Col();
+  AbrirDocumentoDesdeInforme(ACp1252(numero), ACp1252(PalabraClaseResumen(Historiales().ClaseResumenDocumentos)));
+  grilla_.Col(col);
+}
+
+void Hdocus::DisponerControles() {
+  VentanaHistorial::DisponerControles();
+  // The kind list 20 pixels right of the second tool, centred on it; the line ends 2
+  // pixels past it.
+  QComboBox* c = Combo1();
+  QLabel* tool = imgTool(2);
+  c->move(tool->x() + tool->width() + 20, tool->y() + (tool->height() - c->height()) / 2);
+  Line1()->setGeometry(Label1()->x(), Line1()->y(), c->x() + c->width() + 2 - Label1()->x(), Line1()->height());
+}
+
+void Hdocus::Volver() {
+  OpcionesVentanasInforme().ClaseResumenDocumentosAnterior = Historiales().ClaseResumenDocumentos;
+  VentanaHistorial::Volver();
+}
+
 // ---- Opening --------------------------------------------------------------------------------
 
 Hcontras* MostrarHcontras(QWidget* origen) { return MostrarHistorial<Hcontras>(origen); }
 Hcontras* VentanaHcontrasAbierta() { return VentanaInformeAbierta<Hcontras>(); }
 Hasociados* MostrarHasociados(QWidget* origen) { return MostrarHistorial<Hasociados>(origen); }
 Hasociados* VentanaHasociadosAbierta() { return VentanaInformeAbierta<Hasociados>(); }
+Hdocus* MostrarHdocus() { return MostrarHistorial<Hdocus>(nullptr); }
+Hdocus* VentanaHdocusAbierta() { return VentanaInformeAbierta<Hdocus>(); }
 
 }  // namespace velmara

@@ -32,9 +32,31 @@ class Hasociados : public VentanaHistorial {
   void DisponerControles() override;
 };
 
+// "Resumen de Documentos": the documents of one kind (Combo1: requisitions, purchase
+// orders, goods entries, goods exits) of the marked employees or suppliers, modes 74 (by
+// date, at opening) and 75 (by supplier or employee), with subtotals and a total.
+class Hdocus : public VentanaHistorial {
+  Q_OBJECT
+ public:
+  explicit Hdocus(QWidget* padre = nullptr);
+  QComboBox* Combo1() { return Lista(QStringLiteral("Combo1")); }
+  // The pick list of the kind's parties: employees (mark 398) or suppliers (mark 498).
+  void ElegirRegistros() override;
+
+ protected:
+  void DisponerControles() override;
+  void Volver() override;
+
+ private:
+  bool CambiarClase();
+  void AbrirDocumentoRenglon();
+};
+
 Hcontras* MostrarHcontras(QWidget* origen);
 Hcontras* VentanaHcontrasAbierta();
 Hasociados* MostrarHasociados(QWidget* origen);
 Hasociados* VentanaHasociadosAbierta();
+Hdocus* MostrarHdocus();
+Hdocus* VentanaHdocusAbierta();
 
 }  // namespace velmara

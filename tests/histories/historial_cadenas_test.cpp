@@ -60,14 +60,14 @@ class HistorialCadenas : public AlmacenPrueba {
 TEST_F(HistorialCadenas, OrdenesYEntradas) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   Agregar(r.RutaOrdenes, RegDocumento::Largo,
-          Documento("O1", "20240101", {{"I1", "10"}, {"I2", "5"}, {"I1", "2"}}, "", true));
-  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O2", "20240101", {{"I1", "7"}}));
-  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O3", "20240102", {{"I1", "1/2"}, {"I2", "4"}}, "", true));
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E5", "20240103", {{"I2", "1"}}, "O3"));
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E2", "20240110", {{"I1", "3"}, {"I2", "4.5"}}, "O1"));
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E1", "20240105", {{"I1", "4"}, {"I3", "1"}}, "O1"));
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E3", "20240106", {{"I1", "9"}}, "O1", false, true));
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E4", "20240106", {{"I1", "9"}}, "O2"));
+          Documento("O1", "20240101", {{"I1", "10", "", "", ""}, {"I2", "5", "", "", ""}, {"I1", "2", "", "", ""}}, "", true));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O2", "20240101", {{"I1", "7", "", "", ""}}));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O3", "20240102", {{"I1", "1/2", "", "", ""}, {"I2", "4", "", "", ""}}, "", true));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E5", "20240103", {{"I2", "1", "", "", ""}}, "O3"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E2", "20240110", {{"I1", "3", "", "", ""}, {"I2", "4.5", "", "", ""}}, "O1"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E1", "20240105", {{"I1", "4", "", "", ""}, {"I3", "1", "", "", ""}}, "O1"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E3", "20240106", {{"I1", "9", "", "", ""}}, "O1", false, true));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E4", "20240106", {{"I1", "9", "", "", ""}}, "O2"));
   ASSERT_TRUE(GenerarHistorialAsociados(HistorialOrdenes, true, &AvanceProceso()).Correcto);
   const Filas esperado = {
       {"O1", "O1", "2", "I1", "10", "10"},
@@ -101,16 +101,16 @@ TEST_F(HistorialCadenas, CadenasYPeriodo) {
   EXPECT_EQ(LeerBytes(r.RutaHistorialSolicitudes), "");
   EXPECT_FALSE(QFileInfo::exists(r.RutaSolicitudes));
   EXPECT_FALSE(QFileInfo::exists(r.RutaOrdenes));
-  Agregar(r.RutaSolicitudes, RegDocumento::Largo, Documento("S1", "20240115", {{"I1", "2"}}, "", true));
-  Agregar(r.RutaSolicitudes, RegDocumento::Largo, Documento("S2", "20240215", {{"I1", "2"}}, "", true));
-  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O1", "20240301", {{"I1", "1"}}, "S1"));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, Documento("S1", "20240115", {{"I1", "2", "", "", ""}}, "", true));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, Documento("S2", "20240215", {{"I1", "2", "", "", ""}}, "", true));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, Documento("O1", "20240301", {{"I1", "1", "", "", ""}}, "S1"));
   ASSERT_TRUE(GenerarHistorialAsociados(HistorialSolicitudes, false, nullptr).Correcto);
   EXPECT_EQ(Asociados(HistorialSolicitudes),
             (Filas{{"S1", "S1", "1", "I1", "2", "2"}, {"S1", "O1", "2", "I1", "1", "1"}}));
   ASSERT_TRUE(GenerarHistorialAsociados(HistorialSolicitudes, true, nullptr).Correcto);
   EXPECT_EQ(Asociados(HistorialSolicitudes).size(), 3u);
   // Entries into exits: "2" and "3"; an entry without exits keeps its own quantity.
-  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E1", "20240101", {{"I1", ".25"}}, "", true));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, Documento("E1", "20240101", {{"I1", ".25", "", "", ""}}, "", true));
   ASSERT_TRUE(GenerarHistorialAsociados(HistorialEntradas, true, nullptr).Correcto);
   EXPECT_EQ(Asociados(HistorialEntradas), (Filas{{"E1", "E1", "2", "I1", ".25", ".25"}}));
   EXPECT_FALSE(QFileInfo::exists(r.RutaSalidas));

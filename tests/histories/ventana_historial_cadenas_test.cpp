@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 
 #include "histories/estado_historiales.h"
 #include "histories/historial_cadenas.h"
+#include "histories/historial_documentos.h"
+#include "kernel/permisos.h"
 #include "histories/menus_historiales.h"
+#include "kernel/fechas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
@@ -53,20 +57,21 @@ class VentanaCadenasPrueba : public AlmacenPrueba {
     CabeceraAlmacen().PeriodoOrdenesDesde = QStringLiteral("20250101");
     CabeceraAlmacen().PeriodoOrdenesHasta = QStringLiteral("20251231");
     // An order with one entry; an entry with one exit.
-    std::string o1 = NuevoDocumento("O1", "20240105", {{"I1", "8"}}, "", "P1");
+    std::string o1 = NuevoDocumento("O1", "20240105", {{"I1", "8", "", "", ""}}, "", "P1");
     FijarByte(o1, RegDocumento::PosSeleccion, 'M');
     Agregar(r.RutaOrdenes, RegDocumento::Largo, o1);
-    Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("E1", "20240110", {{"I1", "5"}}, "O1", "P1"));
-    std::string e2 = NuevoDocumento("E2", "20240210", {{"I1", "6"}}, "", "P1");
+    Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("E1", "20240110", {{"I1", "5", "", "", ""}}, "O1", "P1"));
+    std::string e2 = NuevoDocumento("E2", "20240210", {{"I1", "6", "", "", ""}}, "", "P1");
     FijarByte(e2, RegDocumento::PosSeleccion, 'M');
     Agregar(r.RutaEntradas, RegDocumento::Largo, e2);
-    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X1", "20240211", {{"I1", "2", "", "C1"}}, "E2"));
+    Agregar(r.RutaSalidas, RegDocumento::Largo, NuevoDocumento("X1", "20240211", {{"I1", "2", "", "C1", ""}}, "E2"));
     CargarIndicesAlmacen(false);
     RegistrarMenusHistoriales();
   }
   void TearDown() override {
     if (QWidget* v = VentanaHcontrasAbierta()) v->close();
     if (QWidget* v = VentanaHasociadosAbierta()) v->close();
+    if (QWidget* v = VentanaHdocusAbierta()) v->close();
     QCoreApplication::processEvents();
     ReiniciarEnganchesInforme();
     ReiniciarHistoriales();
@@ -219,6 +224,87 @@ TEST_F(VentanaCadenasPrueba, HasociadosEntradasYCodigos) {
   v->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(OpcionesVentanasInforme().OpcionCodigosDiscriminado, -1);
+}
+
+// The document summary: orders of the marked supplier by date with subtotals and a total;
+// a kind change rebuilds at once and keeps the mode, requisitions showing three columns;
+// heading, subtotal and total rows open nothing, a data row its document; an operator
+// without the price right sees the money columns empty, totals included.
+TEST_F(VentanaCadenasPrueba, HdocusClasesYDinero) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string p1 = NuevoProveedor("P1");
+  FijarByte(p1, RegProveedor::Largo - 2, 'M');
+  std::string e1 = NuevoEmpleado("E1");
+  FijarCampo(e1, Diseno(TipoRegistro::Empleado).Campo(RegEmpleado::Apellidos), "PEREZ");
+  FijarByte(e1, RegEmpleado::Largo - 2, 'M');
+  ASSERT_TRUE(EscribirBytes(r.RutaProveedores, p1));
+  Agregar(r.RutaEmpleados, RegEmpleado::Largo, e1);
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O7", "20240110", {{"I1", "2", "50", "", ""}}, "", "P1"));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O8", "20240111", {{"I1", "1", "50", "", ""}}, "", "P1"));
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("S1", "20240110", {{"I1", "2", "", "", ""}}, "", "E1"));
+  CargarIndicesAlmacen(false);
+  CabeceraAlmacen().PeriodoDocumentosDesde = QStringLiteral("20240101");
+  CabeceraAlmacen().PeriodoDocumentosHasta = QStringLiteral("20240131");
+  Historiales().ClaseResumenDocumentos = ResumenOrdenes;
+  ASSERT_TRUE(GenerarHistorialDocumentos(false, nullptr).Correcto);
+  Hdocus* v = MostrarHdocus();
+  ASSERT_NE(v, nullptr);
+  const Cuadricula& g = v->Grilla();
+  EXPECT_EQ(v->NumeroListado(), 74);
+  EXPECT_EQ(g.Cols(), 8);
+  EXPECT_EQ(v->Combo1()->currentIndex(), 1);
+  const int o7 = Fila(g, 0, QStringLiteral("O7"));
+  ASSERT_GT(o7, 0);
+  EXPECT_EQ(Celda(g, o7, 2), QStringLiteral("PROVEEDOR P1"));
+  EXPECT_EQ(Celda(g, o7, 6), QStringLiteral("100.00"));
+  EXPECT_EQ(Celda(g, o7 - 1, 0), QStringLiteral("2024/01/10"));
+  EXPECT_EQ(Celda(g, g.Rows() - 1, 6), QStringLiteral("150.00"));
+  v->FijarTitulosImpresion();
+  EXPECT_TRUE(ConfigImpresionActual().Titulos[1].endsWith(
+      QStringLiteral(" [") + QString::fromStdString(FormatearFecha(FechaHoy(), "/")) + QStringLiteral("] ")));
+  CapturarPantalla(QStringLiteral("hdocus_modo74"));
+  // Drill-down: a data row opens its order, the other rows nothing.
+  int abiertas = 0;
+  RegistrarVentanaDatos(VentanaOrdenes, [&](bool) { ++abiertas; });
+  for (int f : {o7 - 1, g.Rows() - 2, g.Rows() - 1}) {
+    v->Grilla().Row(f);
+    v->Definicion().Profundizar();
+  }
+  EXPECT_EQ(abiertas, 0);
+  v->Grilla().Row(o7);
+  v->Definicion().Profundizar();
+  EXPECT_EQ(abiertas, 1);
+  QuitarRegistroVentanasDatos();
+  // Mode 75: the supplier's name beside its code on its heading row.
+  v->ElegirModo(75);
+  const int cabeza = Fila(v->Grilla(), 0, QStringLiteral("P1"));
+  ASSERT_GT(cabeza, 0);
+  EXPECT_EQ(Celda(v->Grilla(), cabeza, 1), QStringLiteral("PROVEEDOR P1"));
+  // Requisitions: rebuilt at once, same mode, three columns.
+  v->Combo1()->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Historiales().ClaseResumenDocumentos, ResumenSolicitudes);
+  EXPECT_EQ(v->VecesReconstruido(), 1);
+  EXPECT_EQ(v->NumeroListado(), 75);
+  EXPECT_EQ(v->Grilla().Cols(), 3);
+  EXPECT_GT(Fila(v->Grilla(), 0, QStringLiteral("S1")), 0);
+  EXPECT_EQ(Celda(v->Grilla(), Fila(v->Grilla(), 0, QStringLiteral("E1")), 1), QStringLiteral("EMPLEADO E1 PEREZ"));
+  CapturarPantalla(QStringLiteral("hdocus_solicitudes"));
+  // Without the price right.
+  v->Combo1()->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  Permisos().NivelAcceso = -1;
+  for (auto& fila : Permisos().MatrizPermisos) fila.fill(-1);
+  Permisos().MatrizPermisos[AreaInformesAlmacen][DerechoVerPrecios] = 0;
+  v->ElegirModo(74);
+  const Cuadricula& h = v->Grilla();
+  for (int c = 3; c <= 6; ++c) {
+    EXPECT_TRUE(Celda(h, Fila(h, 0, QStringLiteral("O7")), c).isEmpty()) << c;
+    EXPECT_TRUE(Celda(h, h.Rows() - 1, c).isEmpty()) << c;
+  }
+  v->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OpcionesVentanasInforme().ClaseResumenDocumentosAnterior, ResumenOrdenes);
 }
 
 }  // namespace
