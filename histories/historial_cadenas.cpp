@@ -1,6 +1,9 @@
 #include "histories/historial_cadenas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <string_view>
@@ -25,6 +28,7 @@ namespace {
 // What one chain is made of: the base file and its linked files, where a work record
 // takes each value, and how the work file is ordered before and after the pending pass.
 struct Cadena {
+  int largo = 0;  // of a work record
   QString rutaBase;
   int largoBase = 0, posicionMarca = 0, renglones = 0;
   CampoRegistro anulado, fecha;
@@ -39,57 +43,73 @@ struct Cadena {
   std::function<std::string(std::string_view reg, char digito)> plantilla;
   // The key (insumo or centre) of line i, as stored.
   std::function<std::string_view(std::string_view reg, int i)> clave;
-  // The line's values (key, quantity, unit value) on a work record.
-  std::function<void(std::string& h, std::string_view reg, int i)> linea;
+  // The line's values (key, quantity, unit value) on a work record; the factor of the
+  // record's unit values, once per record.
+  std::function<void(std::string& h, std::string_view reg, int i, double factor)> linea;
+  std::function<double(std::string_view reg)> factor;
   CampoRegistro campoClave, campoCantidad, campoPendiente, campoDigito, campoBase;
   std::vector<CampoRegistro> orden1, orden2;
   QString caption, tituloRecopilando, captionPendientes;
 };
 
-// Stable order of the records by the key fields compared without regard to case, as the
-// store's sort orders them.
-void Ordenar(std::vector<std::string>& registros, const std::vector<CampoRegistro>& claves) {
-  std::vector<std::string> llaves;
-  llaves.reserve(registros.size());
-  for (const std::string& r : registros) {
-    std::string k;
-    for (const CampoRegistro& c : claves) k += LeerCampo(r, c);
-    llaves.push_back(MayusculasCp1252(k));
+// Stable order of the records (each `largo` bytes, one after another) by the key fields
+// compared without regard to case, as the store's sort orders them.
+void Ordenar(std::string& datos, int largo, const std::vector<CampoRegistro>& claves) {
+  const size_t n = datos.size() / size_t(largo);
+  size_t lk = 0;
+  for (const CampoRegistro& c : claves) lk += size_t(c.largo);
+  static const std::array<char, 256> mayuscula = [] {
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = char(MayusculaCp1252(static_cast<unsigned char>(b)));
+    return t;
+  }();
+  std::string llaves(n * lk, ' ');
+  for (size_t i = 0; i < n; ++i) {
+    char* k = &llaves[i * lk];
+    const char* r = datos.data() + i * size_t(largo);
+    for (const CampoRegistro& c : claves)
+      for (int j = 0; j < c.largo; ++j) *k++ = mayuscula[static_cast<unsigned char>(r[c.inicio - 1 + j])];
   }
-  std::vector<size_t> indices(registros.size());
-  std::iota(indices.begin(), indices.end(), size_t(0));
-  std::stable_sort(indices.begin(), indices.end(), [&llaves](size_t a, size_t b) { return llaves[a] < llaves[b]; });
-  std::vector<std::string> ordenados;
-  ordenados.reserve(registros.size());
-  for (size_t i : indices) ordenados.push_back(std::move(registros[i]));
-  registros.swap(ordenados);
+  std::vector<uint32_t> indices(n);
+  std::iota(indices.begin(), indices.end(), uint32_t(0));
+  std::stable_sort(indices.begin(), indices.end(), [&llaves, lk](uint32_t a, uint32_t b) {
+    return std::memcmp(llaves.data() + a * lk, llaves.data() + b * lk, lk) < 0;
+  });
+  std::string ordenados;
+  ReservarBytes(ordenados, datos.size());
+  for (size_t j = 0; j < n; ++j) ordenados.append(datos.data() + indices[j] * size_t(largo), size_t(largo));
+  datos.swap(ordenados);
 }
 
 // The pending quantity of every record, in file order: a base line starts the running
 // quantity of its key (or adds to it when the same key repeats), each linked line takes
 // its quantity away.
-void CalcularPendientes(std::vector<std::string>& registros, const Cadena& c, Progreso* avance) {
+void CalcularPendientes(std::string& datos, int largo, const Cadena& c, Progreso* avance) {
   std::string p, b0, i0;
   AvancePorcentaje porcentaje(avance);
-  int64_t n = 0;
-  for (std::string& h : registros) {
-    if (avance) porcentaje.Poner(++n, int64_t(registros.size()));
+  const size_t n = datos.size() / size_t(largo);
+  for (size_t i = 0; i < n; ++i) {
+    if (avance) porcentaje.Poner(int64_t(i + 1), int64_t(n));
+    const std::string_view h(datos.data() + i * size_t(largo), size_t(largo));
     const char d = LeerByte(h, c.campoDigito.inicio);
-    const std::string b(RecortarEspacios(LeerCampo(h, c.campoBase)));
-    const std::string x(RecortarEspacios(LeerCampo(h, c.campoClave)));
-    const std::string q(RecortarEspacios(LeerCampo(h, c.campoCantidad)));
+    const std::string_view b = RecortarEspacios(LeerCampo(h, c.campoBase));
+    const std::string_view x = RecortarEspacios(LeerCampo(h, c.campoClave));
+    const std::string_view q = RecortarEspacios(LeerCampo(h, c.campoCantidad));
+    const bool otro = b != b0 || x != i0;
     if (d == c.digitoBase) {
-      if (b != b0 || x != i0)
+      if (otro)
         p = q;
       else
         p = TextoSinCero(ConvertirEnNumero(p) + ConvertirEnNumero(q));
       b0 = b;
       i0 = x;
     } else {
-      if (b != b0 || x != i0) p.clear();
+      if (otro) p.clear();
       p = TextoSinCero(ConvertirEnNumero(p) - ConvertirEnNumero(q));
     }
-    FijarCampo(h, c.campoPendiente, AlinearDerecha(p, c.campoPendiente.largo));
+    const std::string texto = AlinearDerecha(p, c.campoPendiente.largo);
+    std::memcpy(&datos[i * size_t(largo) + size_t(c.campoPendiente.inicio - 1)], texto.data(),
+                std::min(texto.size(), size_t(c.campoPendiente.largo)));
   }
 }
 
@@ -144,7 +164,7 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
             const std::string_view clave = RecortarEspacios(c.clave(reg, i));
             if (clave.empty()) continue;
             std::string h = plantilla;
-            c.linea(h, reg, i);
+            c.linea(h, reg, i, 1);
             b.registros.push_back(std::move(h));
             b.claves.emplace_back(clave);
           }
@@ -170,11 +190,12 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
             if (!buscados.count(base)) return;
             RegistrosVinculado rv;
             rv.plantilla = c.plantilla(reg, v.digito);
+            const double factor = c.factor ? c.factor(reg) : 1;
             for (int i = 1; i <= c.renglones; ++i) {
               const std::string_view clave = RecortarEspacios(c.clave(reg, i));
               if (clave.empty()) continue;
               std::string h = rv.plantilla;
-              c.linea(h, reg, i);
+              c.linea(h, reg, i, factor);
               rv.lineas.emplace_back(std::string(clave), std::move(h));
             }
             porBase[base].push_back(std::move(rv));
@@ -185,15 +206,24 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
     }
   }
 
-  std::vector<std::string> registros;
+  // The records one after another, each of the work file's length.
+  size_t cuantos = 0;
+  for (const Base& b : bases) {
+    cuantos += b.registros.size();
+    const auto k = porBase.find(b.codigo);
+    if (k != porBase.end())
+      for (const RegistrosVinculado& rv : k->second) cuantos += rv.lineas.size() + b.claves.size();
+  }
+  std::string registros;
+  ReservarBytes(registros, cuantos * size_t(c.largo));
   for (Base& b : bases) {
-    for (std::string& h : b.registros) registros.push_back(std::move(h));
+    for (const std::string& h : b.registros) registros += h;
     const auto k = porBase.find(b.codigo);
     if (k == porBase.end()) continue;
     std::vector<char> presente(b.claves.size(), 0);
     for (const RegistrosVinculado& rv : k->second) {
       for (const auto& [clave, h] : rv.lineas) {
-        registros.push_back(h);
+        registros += h;
         const auto e = std::find(b.claves.begin(), b.claves.end(), clave);
         if (e != b.claves.end()) presente[size_t(e - b.claves.begin())] = 1;
       }
@@ -205,7 +235,7 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
         }
         std::string h = rv.plantilla;
         FijarCampo(h, c.campoClave, b.claves[e]);
-        registros.push_back(std::move(h));
+        registros += h;
       }
     }
   }
@@ -214,23 +244,22 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
     avance->Cerrar();
   }
 
-  Ordenar(registros, c.orden1);
+  Ordenar(registros, c.largo, c.orden1);
   if (avance) avance->Mostrar(c.captionPendientes, QStringLiteral("Calculando Cantidades Pendientes..."));
-  CalcularPendientes(registros, c, avance);
+  CalcularPendientes(registros, c.largo, c, avance);
   if (avance) {
     avance->Paso(100);
     avance->Cerrar();
   }
-  Ordenar(registros, c.orden2);
-
-  std::string salida;
-  salida.reserve(registros.size() * 200);
-  for (const std::string& h : registros) salida += h;
+  Ordenar(registros, c.largo, c.orden2);
   ReemplazoArchivo nuevo(destino);
   nuevo.SinSincronizar();
-  if (!nuevo.Abierto() || !nuevo.Escribir(salida) || !nuevo.Confirmar())
+  // The old file goes only once the new one is complete: renamed over an existing file,
+  // the new one would first be forced to the disk.
+  if (!nuevo.Abierto() || !nuevo.Escribir(registros) || !nuevo.Cerrar() || !BorrarArchivo(destino) ||
+      !nuevo.Confirmar())
     return fallo(QStringLiteral("No fue posible grabar el archivo ") + destino);
-  r.Registros = int64_t(registros.size());
+  r.Registros = int64_t(registros.size()) / c.largo;
   return r;
 }
 
@@ -254,6 +283,7 @@ ResultadoHistorial GenerarHistorialAsociados(int tipo, bool todasFechas, Progres
   const TablaRutasAlmacen& rutas = RutasAlmacen();
   const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
   Cadena c;
+  c.largo = H::Largo;
   static const char* const kNombres[] = {"Solicitudes", "Ordenes", "Entradas"};
   static const char* const kTextos[] = {"Solicitudes y Ordenes...", "Ordenes y Entradas...", "Entradas y Salidas..."};
   const int k = std::clamp(tipo, int(HistorialSolicitudes), int(HistorialEntradas)) - HistorialSolicitudes;
@@ -285,7 +315,7 @@ ResultadoHistorial GenerarHistorialAsociados(int tipo, bool todasFechas, Progres
     return h;
   };
   c.clave = [&d](std::string_view reg, int i) { return LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonInsumo)); };
-  c.linea = [&d](std::string& h, std::string_view reg, int i) {
+  c.linea = [&d](std::string& h, std::string_view reg, int i, double) {
     FijarCampo(h, H::Posicion(H::Insumo), LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonInsumo)));
     FijarCampo(h, H::Posicion(H::Cantidad), LeerCampo(reg, d.CampoRenglon(i, RegDocumento::RenglonCantidad)));
   };
@@ -310,6 +340,7 @@ ResultadoHistorial GenerarHistorialContratos(bool todasFechas, Progreso* avance)
   const DisenoRegistro& dc = Diseno(TipoRegistro::Contrato);
   const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
   Cadena c;
+  c.largo = H::Largo;
   c.rutaBase = rutas.RutaContratos;
   c.largoBase = RegContrato::Largo;
   c.posicionMarca = RegContrato::PosSeleccion;
@@ -343,7 +374,13 @@ ResultadoHistorial GenerarHistorialContratos(bool todasFechas, Progreso* avance)
   c.clave = [&dc](std::string_view reg, int i) {
     return LeerCampo(reg, dc.CampoRenglon(i, RegContrato::RenglonCentro));
   };
-  c.linea = [&dc, &dp, decimales](std::string& h, std::string_view reg, int i) {
+  c.factor = [&dp](std::string_view reg) {
+    // The payment's additions and deductions shared over its unit values.
+    const double nominal = ConvertirEnNumero(LeerCampo(reg, dp.Campo(RegPago::TotalNominal)));
+    const double neto = ConvertirEnNumero(LeerCampo(reg, dp.Campo(RegPago::TotalNeto)));
+    return nominal > 0 ? 1 + (neto - nominal) / nominal : 1;
+  };
+  c.linea = [&dc, decimales](std::string& h, std::string_view reg, int i, double factor) {
     FijarCampo(h, H::Posicion(H::Centro), LeerCampo(reg, dc.CampoRenglon(i, RegContrato::RenglonCentro)));
     FijarCampo(h, H::Posicion(H::Cantidad), LeerCampo(reg, dc.CampoRenglon(i, RegContrato::RenglonCantidad)));
     const std::string_view valor = LeerCampo(reg, dc.CampoRenglon(i, RegContrato::RenglonValorUnitario));
@@ -351,10 +388,6 @@ ResultadoHistorial GenerarHistorialContratos(bool todasFechas, Progreso* avance)
       FijarCampo(h, H::Posicion(H::ValorUnitario), valor);
       return;
     }
-    // The payment's unit value carries its share of the additions and deductions.
-    const double nominal = ConvertirEnNumero(LeerCampo(reg, dp.Campo(RegPago::TotalNominal)));
-    const double neto = ConvertirEnNumero(LeerCampo(reg, dp.Campo(RegPago::TotalNeto)));
-    const double factor = nominal > 0 ? 1 + (neto - nominal) / nominal : 1;
     FijarCampo(h, H::Posicion(H::ValorUnitario),
                AjustarLongitud(ConvertirEnNumero(FormatearCifra(factor * ConvertirEnNumero(valor), decimales)), 12));
   };
