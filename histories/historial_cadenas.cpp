@@ -116,7 +116,7 @@ void CalcularPendientes(std::string& datos, int largo, const Cadena& c, Progreso
 // The work records of one linked record: its lines, and which keys they hold.
 struct RegistrosVinculado {
   std::string plantilla;
-  std::vector<std::pair<std::string, std::string>> lineas;  // trimmed key, record
+  std::string lineas;  // its work records, one after another
 };
 
 ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::string& desde,
@@ -140,10 +140,11 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
   // The base lines of every base record followed, with the keys they hold.
   struct Base {
     std::string codigo;
-    std::vector<std::string> registros;
+    std::string registros;            // its work records, one after another
     std::vector<std::string> claves;  // trimmed, line order
   };
   std::vector<Base> bases;
+  std::string h;  // the work record being filled
   std::unordered_set<std::string> buscados;
   if (!elegidos.empty() && ExisteArchivo(rutaBase)) {
     const int64_t total = ContarRegistros(rutaBase, c.largoBase);
@@ -163,9 +164,9 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
           for (int i = 1; i <= c.renglones; ++i) {
             const std::string_view clave = RecortarEspacios(c.clave(reg, i));
             if (clave.empty()) continue;
-            std::string h = plantilla;
+            h.assign(plantilla);
             c.linea(h, reg, i, 1);
-            b.registros.push_back(std::move(h));
+            b.registros += h;
             b.claves.emplace_back(clave);
           }
           if (b.registros.empty()) return;
@@ -194,9 +195,9 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
             for (int i = 1; i <= c.renglones; ++i) {
               const std::string_view clave = RecortarEspacios(c.clave(reg, i));
               if (clave.empty()) continue;
-              std::string h = rv.plantilla;
+              h.assign(rv.plantilla);
               c.linea(h, reg, i, factor);
-              rv.lineas.emplace_back(std::string(clave), std::move(h));
+              rv.lineas += h;
             }
             porBase[base].push_back(std::move(rv));
           })) {
@@ -212,18 +213,21 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
     cuantos += b.registros.size();
     const auto k = porBase.find(b.codigo);
     if (k != porBase.end())
-      for (const RegistrosVinculado& rv : k->second) cuantos += rv.lineas.size() + b.claves.size();
+      for (const RegistrosVinculado& rv : k->second) cuantos += rv.lineas.size() + b.claves.size() * size_t(c.largo);
   }
   std::string registros;
-  ReservarBytes(registros, cuantos * size_t(c.largo));
+  ReservarBytes(registros, cuantos);
+  const size_t largo = size_t(c.largo);
   for (Base& b : bases) {
-    for (const std::string& h : b.registros) registros += h;
+    registros += b.registros;
     const auto k = porBase.find(b.codigo);
     if (k == porBase.end()) continue;
     std::vector<char> presente(b.claves.size(), 0);
     for (const RegistrosVinculado& rv : k->second) {
-      for (const auto& [clave, h] : rv.lineas) {
-        registros += h;
+      registros += rv.lineas;
+      for (size_t o = 0; o + largo <= rv.lineas.size(); o += largo) {
+        const std::string_view clave =
+            RecortarEspacios(LeerCampo(std::string_view(rv.lineas).substr(o, largo), c.campoClave));
         const auto e = std::find(b.claves.begin(), b.claves.end(), clave);
         if (e != b.claves.end()) presente[size_t(e - b.claves.begin())] = 1;
       }
@@ -233,7 +237,7 @@ ResultadoHistorial GenerarCadena(const Cadena& c, bool todasFechas, const std::s
           presente[e] = 0;
           continue;
         }
-        std::string h = rv.plantilla;
+        h.assign(rv.plantilla);
         FijarCampo(h, c.campoClave, b.claves[e]);
         registros += h;
       }
