@@ -12,6 +12,7 @@ struct EstadoHistoriales {
   QString RutaHistorialActual;     // the work file the next history window lists
   QString VentanaOrigenHistorial;  // "IVSC", "RESUCENTROS", "RESUPAGOSC" ...; "" the main window
   QString InsumoHistorialPrecios;  // the insumo of the price history; "" before one is chosen
+  int ClaseResumenDocumentos = 0;  // the document summary's kind: 0 requisitions ... 3 exits
 };
 EstadoHistoriales& Historiales();
 void ReiniciarHistoriales();

@@ -1,5 +1,7 @@
 #include "histories/historial_maestro.h"
 
+#include "histories/historial_cadenas.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -283,6 +285,10 @@ int PosicionMarcaHistorial(int tipo) {
     case HistorialEmpleados: return RegEmpleado::PosMarcaEnUso;
     case HistorialProveedores: return RegProveedor::PosMarcaEnUso;
     case HistorialCentros: return RegCentro::PosMarcaEnUso;
+    case HistorialSolicitudes:
+    case HistorialOrdenes:
+    case HistorialEntradas: return RegDocumento::PosSeleccion;
+    case HistorialContratos: return RegContrato::PosSeleccion;
     default: return RegInsumo::PosMarca;
   }
 }
@@ -297,6 +303,11 @@ QString& DesdeHistorial(int tipo) {
     case 4:
     case 5: return c.PeriodoPagosDesde;
     case -1: return c.PeriodoPreciosDesde;
+    case HistorialSolicitudes: return c.PeriodoSolicitudesDesde;
+    case HistorialOrdenes: return c.PeriodoOrdenesDesde;
+    case HistorialEntradas: return c.PeriodoEntradasDesde;
+    case HistorialContratos: return c.PeriodoContratosDesde;
+    case HistorialDocumentos: return c.PeriodoDocumentosDesde;
     default: return c.PeriodoInsumosDesde;
   }
 }
@@ -311,6 +322,11 @@ QString& HastaHistorial(int tipo) {
     case 4:
     case 5: return c.PeriodoPagosHasta;
     case -1: return c.PeriodoPreciosHasta;
+    case HistorialSolicitudes: return c.PeriodoSolicitudesHasta;
+    case HistorialOrdenes: return c.PeriodoOrdenesHasta;
+    case HistorialEntradas: return c.PeriodoEntradasHasta;
+    case HistorialContratos: return c.PeriodoContratosHasta;
+    case HistorialDocumentos: return c.PeriodoDocumentosHasta;
     default: return c.PeriodoInsumosHasta;
   }
 }
@@ -428,11 +444,6 @@ QString PalabraTipoDocumento(const QString& digito) {
   return digito;
 }
 
-namespace {
-
-QString Texto(std::string_view reg, CampoRegistro c) { return DeCp1252(RecortarEspacios(LeerCampo(reg, c))); }
-
-// The master record of a code, empty when the store does not hold it.
 std::string RegistroMaestro(const QString& ruta, int largo, const QString& codigo) {
   const QString c = codigo.trimmed();
   if (c.isEmpty()) return {};
@@ -441,6 +452,10 @@ std::string RegistroMaestro(const QString& ruta, int largo, const QString& codig
   if (n <= 0 || !LeerRegistro(ResolverNombre(ruta), largo, n, &reg)) return {};
   return reg;
 }
+
+namespace {
+
+QString Texto(std::string_view reg, CampoRegistro c) { return DeCp1252(RecortarEspacios(LeerCampo(reg, c))); }
 
 // "Nombres Apellidos" of an employee, the company of a supplier, the description of a
 // centre: the name of a document's imputation by its kind; the code when unknown.

@@ -49,6 +49,8 @@ QString RutaHistorialMaestro(int tipo);
 int PosicionMarcaHistorial(int tipo);
 QString& DesdeHistorial(int tipo);
 QString& HastaHistorial(int tipo);
+// The record of a code in a master file of the store; empty when it holds no such code.
+std::string RegistroMaestro(const QString& ruta, int largo, const QString& codigo);
 // The document and payment files whose changes make every master history stale.
 QStringList FuentesHistorialMaestro();
 

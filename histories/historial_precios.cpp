@@ -16,15 +16,14 @@
 
 namespace velmara {
 
-namespace {
-
-// A plain number without a leading zero before the point (".5", "-.25").
 std::string TextoSinCero(double v) {
   std::string t = TextoDeNumero(v);
   if (t.rfind("0.", 0) == 0) t.erase(0, 1);
   else if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
   return t;
 }
+
+namespace {
 
 std::string RegistroInsumo(const std::string& codigo) {
   const NumeroRegistro n = BuscarCodigoAlmacen(RutasAlmacen().RutaInsumos, codigo);

@@ -3,6 +3,7 @@
 // insumo's budget price and the quantity; and its listing in the price history window.
 #pragma once
 #include <QString>
+#include <string>
 
 #include "histories/historial_maestro.h"
 #include "kernel/disenos.h"
@@ -10,6 +11,9 @@
 namespace velmara {
 
 class Progreso;
+
+// A plain number without a leading zero before the point (".5", "-.25").
+std::string TextoSinCero(double v);
 
 struct RegHistorialPrecios {
   static constexpr int Largo = 200;

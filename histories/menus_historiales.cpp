@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <QPointer>
 
+#include "histories/historial_cadenas.h"
+#include "histories/historial_documentos.h"
 #include "histories/historial_maestro.h"
 #include "histories/historial_pagos.h"
 #include "histories/historial_precios.h"
 #include "histories/ventana_historial.h"
+#include "histories/ventana_historial_cadenas.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/rutas.h"
@@ -147,6 +150,141 @@ void ClickHistorialPrecios() {
   MostrarHprecios();
 }
 
+namespace {
+
+// The chain histories' work file built with the user told of a failure.
+bool GenerarCadenaMostrando(int tipo, bool todasFechas) {
+  ResultadoHistorial r;
+  {
+    PunteroEspera espera;
+    r = tipo == HistorialContratos ? GenerarHistorialContratos(todasFechas, &AvanceProceso())
+                                   : GenerarHistorialAsociados(tipo, todasFechas, &AvanceProceso());
+  }
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
+  return r.Correcto;
+}
+
+// A file the history needs, the user told when the store has none.
+bool HayArchivo(const QString& ruta, const char* mensaje) {
+  if (ExisteArchivo(ResolverNombre(ruta))) return true;
+  MsgBox(QString::fromUtf8(mensaje), Msg::Informacion);
+  return false;
+}
+
+constexpr const char* kSinOrdenes = "No hay registrada ninguna Orden\rde Compra en el almacén.\r";
+constexpr const char* kSinEntradas = "No hay registrada ninguna Entrada\ren el almacén.\r";
+
+// The chain's work file rebuilt, asked first, when it is missing or older than its sources.
+bool PrepararCadena(int tipo, const QStringList& fuentes, const QString& v) {
+  EstadoHistoriales& e = Historiales();
+  e.TipoHistorial = tipo;
+  e.RutaHistorialActual = RutaHistorialCadena(tipo);
+  QStringList resueltas;
+  for (const QString& f : fuentes) resueltas << ResolverNombre(f);
+  if (!ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas)) return true;
+  LineasPregunta l;
+  l.W = QStringLiteral("Historial");
+  l.V = v;
+  l.titulo = QStringLiteral("Reconstruir Historial");
+  if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta, TituloPregunta(PreguntaInforme::C, l)) !=
+      RespSi)
+    return false;
+  return GenerarCadenaMostrando(tipo, false);
+}
+
+}  // namespace
+
+void ClickHistorialContratos() {
+  if (!HayCentros()) {
+    MsgBox(TextoAviso(AvisoInforme::N3), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  if (!HayArchivo(r.RutaContratos, "No hay registrado ningún Contrato\ren el almacén.\r")) return;
+  if (!ExisteArchivo(ResolverNombre(r.RutaPagosGenerales)) && !ExisteArchivo(ResolverNombre(r.RutaPagosMO))) {
+    MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  if (!PrepararCadena(HistorialContratos, {r.RutaContratos, r.RutaPagosGenerales, r.RutaPagosMO},
+                      QStringLiteral("Pagos grabados")))
+    return;
+  Historiales().VentanaOrigenHistorial.clear();
+  MostrarHcontras(nullptr);
+}
+
+void ClickHistorialAsociados(int tipo) {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QStringList fuentes;
+  switch (tipo) {
+    case HistorialSolicitudes:
+      if (!HayArchivo(r.RutaSolicitudes, "No hay registrada ninguna Solicitud\ren el almacén.\r") ||
+          !HayArchivo(r.RutaOrdenes, kSinOrdenes))
+        return;
+      fuentes = {r.RutaSolicitudes, r.RutaOrdenes};
+      break;
+    case HistorialOrdenes:
+      if (!HayArchivo(r.RutaOrdenes, kSinOrdenes) || !HayArchivo(r.RutaEntradas, kSinEntradas)) return;
+      fuentes = {r.RutaOrdenes, r.RutaEntradas};
+      break;
+    default:
+      tipo = HistorialEntradas;
+      if (!HayArchivo(r.RutaEntradas, kSinEntradas) ||
+          !HayArchivo(r.RutaSalidas, "No hay registrada ninguna Salida\rde Almacén.\r"))
+        return;
+      fuentes = {r.RutaEntradas, r.RutaSalidas};
+      break;
+  }
+  if (!PrepararCadena(tipo, fuentes, QStringLiteral("Documentos grabados"))) return;
+  MostrarHasociados(nullptr);
+}
+
+void ClickResumenDocumentos() {
+  if (!HayInsumos()) {
+    MsgBox(TextoAviso(AvisoInforme::N2), Msg::Informacion);
+    return;
+  }
+  if (!HayCentros()) {
+    MsgBox(TextoAviso(AvisoInforme::N3), Msg::Informacion);
+    return;
+  }
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  QStringList fuentes;
+  bool hay = false;
+  for (const QString& f : {r.RutaSolicitudes, r.RutaOrdenes, r.RutaEntradas, r.RutaSalidas}) {
+    fuentes << ResolverNombre(f);
+    hay = hay || ExisteArchivo(fuentes.back());
+  }
+  if (!hay) {
+    MsgBox(QStringLiteral("No hay registrado ningún documento\ren el almacén.\r"), Msg::Informacion);
+    return;
+  }
+  // Stale also when the file on disk was built for another kind.
+  if (ArchivoTrabajoVencido(ResolverNombre(r.RutaHistorialDocumentos), fuentes) ||
+      Historiales().ClaseResumenDocumentos != OpcionesVentanasInforme().ClaseResumenDocumentosAnterior) {
+    LineasPregunta l;
+    l.W = QStringLiteral("Historial");
+    l.V = QStringLiteral("documentos grabados");
+    l.titulo = QStringLiteral("Reconstruir Historial");
+    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
+      return;
+    ResultadoHistorial res;
+    {
+      PunteroEspera espera;
+      res = GenerarHistorialDocumentos(false, &AvanceProceso());
+    }
+    if (!res.Correcto) {
+      MsgBox(res.Mensaje, Msg::Exclamacion);
+      return;
+    }
+  }
+  MostrarHdocus();
+}
+
 void ClickPurgarInformes() {
   const QString texto = QStringLiteral(
       "La purga elimina todos los informes generados\r"
@@ -164,12 +302,37 @@ void AbrirHistorialDesdeInforme(const QString& palabra) {
   // The report windows that open the cost-centre history of their row.
   static const QString kCentros[] = {QStringLiteral("IVSC"), QStringLiteral("RESUCENTROS"),
                                      QStringLiteral("RESUPAGOSC")};
+  // The windows that open the contract history of their contract, and the pending
+  // documents' requisitions and orders.
+  static const QString kContratos[] = {QStringLiteral("PAGOS"), QStringLiteral("PLANILLA"),
+                                       QStringLiteral("PENDIENTES")};
+  const bool contrato = std::find(std::begin(kContratos), std::end(kContratos), palabra) != std::end(kContratos);
+  const int cadena = palabra == QLatin1String("SOLICITUD") ? HistorialSolicitudes
+                     : palabra == QLatin1String("ORDEN")   ? HistorialOrdenes
+                                                           : 0;
+  // The window that called: the one active now.
+  const QPointer<QWidget> origen = QApplication::activeWindow();
+  if (contrato || cadena) {
+    EstadoHistoriales& e = Historiales();
+    const int tipo = contrato ? int(HistorialContratos) : cadena;
+    e.TipoHistorial = tipo;
+    e.RutaHistorialActual = RutaHistorialCadena(tipo);
+    if (!GenerarCadenaMostrando(tipo, true)) return;
+    // The payment window gives only its word; the sheet and the pending documents also
+    // the flag that their history clears on closing.
+    if (palabra != QLatin1String("PAGOS")) VentanasDatos().AbiertoDesdeInforme = true;
+    e.VentanaOrigenHistorial = palabra;
+    if (origen) origen->setEnabled(false);
+    if (contrato)
+      MostrarHcontras(origen);
+    else
+      MostrarHasociados(origen);
+    return;
+  }
   if (std::find(std::begin(kCentros), std::end(kCentros), palabra) == std::end(kCentros)) {
     AvisarNoDisponible();
     return;
   }
-  // The window that called: the one active now.
-  const QPointer<QWidget> origen = QApplication::activeWindow();
   EstadoHistoriales& e = Historiales();
   e.TipoHistorial = HistorialCentros;
   e.RutaHistorialActual = RutaHistorialMaestro(HistorialCentros);
@@ -191,6 +354,11 @@ void RegistrarMenusHistoriales() {
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialPrecios"), [] { ClickHistorialPrecios(); });
   RegistrarOrdenMenu(QStringLiteral("mnuHistorialTraslados"), [] { ClickHistorialTraslados(); });
   RegistrarOrdenMenu(QStringLiteral("mnuPurgarInformes"), [] { ClickPurgarInformes(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialContratos"), [] { ClickHistorialContratos(); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialSolicitudes"), [] { ClickHistorialAsociados(HistorialSolicitudes); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialOrdenes"), [] { ClickHistorialAsociados(HistorialOrdenes); });
+  RegistrarOrdenMenu(QStringLiteral("mnuHistorialEntradas"), [] { ClickHistorialAsociados(HistorialEntradas); });
+  RegistrarOrdenMenu(QStringLiteral("mnuResumenDocumentos"), [] { ClickResumenDocumentos(); });
 }
 
 }  // namespace velmara

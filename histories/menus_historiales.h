@@ -24,11 +24,19 @@ void ClickHistorialTraslados();
 void ClickHistorialPagos(int tipoPago);
 // "Historial de Precios".
 void ClickHistorialPrecios();
+// "Historial de Contratos".
+void ClickHistorialContratos();
+// "Historial de Solicitudes" (7), "Historial de Ordenes" (8), "Historial de Entradas" (9).
+void ClickHistorialAsociados(int tipo);
+// "Resumen de Documentos" (under "&Generales").
+void ClickResumenDocumentos();
 // "Purgar Informes": asked first, then every report work file is deleted.
 void ClickPurgarInformes();
 
-// The hook of the report windows (EnganchesInforme().AbrirHistorial): the opener's word
-// ("IVSC", "RESUCENTROS", "RESUPAGOSC"); any other shows the not-available notice.
+// The hook of the report windows (EnganchesInforme().AbrirHistorial): the opener's word,
+// "IVSC", "RESUCENTROS", "RESUPAGOSC" for the cost-centre history, "PAGOS", "PLANILLA",
+// "PENDIENTES" for the contract history, "SOLICITUD", "ORDEN" for the requisitions' and
+// orders' chains; any other shows the not-available notice.
 void AbrirHistorialDesdeInforme(const QString& palabra);
 
 // Connects the entries and the hook.

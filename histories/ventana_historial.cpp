@@ -33,7 +33,8 @@ namespace {
 
 QString Fecha(const QString& f) { return QString::fromStdString(FormatearFecha(f.toStdString(), "/")); }
 
-constexpr int kBotonPeriodo = 4, kBotonElegir = 5, kBotonAyuda = 9;
+// The tools of the windows with three sort tools.
+constexpr int kBotonPeriodo = 4, kBotonAyuda = 9;
 
 }  // namespace
 
@@ -50,15 +51,16 @@ VentanaHistorial::VentanaHistorial(DatosHistorial datos, QWidget* padre)
   d.AnchoMinimo = datos_.AnchoMinimo;
   d.ContextoAyuda = datos_.ContextoAyuda;
   d.NumeroListado = datos_.ModoInicial;
-  // Three sort tools, the period tool set off by one more step, then the second row.
+  // The sort tools, the period tool set off by one more step, then the second row.
   for (int i = 0; i < int(datos_.TooltipsOrden.size()); ++i)
     d.Botones.push_back(BotonOrden(datos_.TooltipsOrden[size_t(i)], i + 1,
                                    i < int(datos_.Modos.size()) ? datos_.Modos[size_t(i)] : datos_.PrimerModo + i));
+  const int periodo = BotonPeriodo();
   d.Botones.push_back(
-      BotonPropio(QStringLiteral(" Período de Consulta [Ctrl+I] "), kBotonPeriodo, [this] { CambiarPeriodo(); }));
-  d.Botones.push_back(BotonPropio(datos_.TooltipElegir, kBotonElegir, [this] { ElegirRegistros(); }));
-  d.Botones.insert(d.Botones.end(),
-                   {BotonBuscarInforme(6), BotonImprimirInforme(7), BotonFuenteInforme(8), BotonAyudaInforme(9)});
+      BotonPropio(QStringLiteral(" Período de Consulta [Ctrl+I] "), periodo, [this] { CambiarPeriodo(); }));
+  d.Botones.push_back(BotonPropio(datos_.TooltipElegir, periodo + 1, [this] { ElegirRegistros(); }));
+  d.Botones.insert(d.Botones.end(), {BotonBuscarInforme(periodo + 2), BotonImprimirInforme(periodo + 3),
+                                     BotonFuenteInforme(periodo + 4), BotonAyudaInforme(periodo + 5)});
   d.IzquierdaFila1 = 140;
   d.BotonSegundaFila = datos_.PrimeroSegundaFila;
   d.Controles.push_back(RotuloFranja(QStringLiteral("lblPeriodo")));
@@ -66,7 +68,7 @@ VentanaHistorial::VentanaHistorial(DatosHistorial datos, QWidget* padre)
     return Titulo() + QStringLiteral(" [") + Fecha(DesdeHistorial(datos_.Tipo)) + u'-' +
            Fecha(HastaHistorial(datos_.Tipo)) + u']';
   };
-  d.NombreExportacion = QStringLiteral("HISTORIAL");
+  d.NombreExportacion = datos_.Exportacion;
   // The way back is the history's own: to the report window that opened it, or the main one.
   d.HabilitarPrincipalAlCerrar = false;
   d.AlCerrar = [this] { Volver(); };
@@ -109,7 +111,7 @@ void VentanaHistorial::DisponerControles() {
   for (int i = 1; i <= int(t.size()); ++i) {
     BotonHerramienta& b = t[size_t(i - 1)];
     if (i < segunda) {
-      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - 1) + (i >= kBotonPeriodo ? w : 0);
+      b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - 1) + (i >= BotonPeriodo() ? w : 0);
       b.top = 8;
     } else {
       b.left = datos_.IzquierdaHerramientas + (w + 4) * (i - segunda);
@@ -149,11 +151,11 @@ void VentanaHistorial::DisponerControles() {
 bool VentanaHistorial::TeclaPropia(QKeyEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   if (ctrl && e->key() == Qt::Key_I) {
-    PulsarBoton(kBotonPeriodo);
+    PulsarBoton(BotonPeriodo());
     return true;
   }
   if (ctrl && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
-    PulsarBoton(kBotonElegir);
+    PulsarBoton(BotonPeriodo() + 1);
     return true;
   }
   return false;
@@ -610,23 +612,6 @@ void Hprecios::FijarTitulosImpresion() {
 }
 
 // ---- Opening --------------------------------------------------------------------------------
-
-namespace {
-
-template <typename V>
-V* MostrarHistorial(QWidget* origen) {
-  return MostrarVentanaInforme<V>([origen](V* v) {
-    v->FijarOrigen(origen);
-    // Over the report window that opened it, which it gives back when it closes.
-    if (origen && origen->windowHandle()) {
-      v->winId();
-      v->windowHandle()->setTransientParent(origen->windowHandle());
-    }
-    v->CargarHistorial();
-  });
-}
-
-}  // namespace
 
 Hinsumos* MostrarHinsumos() { return MostrarHistorial<Hinsumos>(nullptr); }
 Hcentros* MostrarHcentros(QWidget* origen) { return MostrarHistorial<Hcentros>(origen); }

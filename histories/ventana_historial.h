@@ -48,6 +48,7 @@ struct DatosHistorial {
   std::function<ResultadoHistorial(bool todasFechas, Progreso* avance)> Generar;
   // Back to the report window that opened it (Hcentros); otherwise always to the main window.
   bool VuelveAlInforme = false;
+  QString Exportacion = QStringLiteral("HISTORIAL");  // the default export file, no extension
 };
 
 class VentanaHistorial : public VentanaInforme {
@@ -70,6 +71,8 @@ class VentanaHistorial : public VentanaInforme {
   QString TextoPeriodo() const;
   // Times the work file was built by the window's tools.
   int VecesReconstruido() const { return reconstrucciones_; }
+  // The period tool, after the sort tools; the choose tool follows it.
+  int BotonPeriodo() const { return int(datos_.TooltipsOrden.size()) + 1; }
 
  protected:
   // The window's own steps after its work file was built again (before it is listed).
@@ -82,7 +85,8 @@ class VentanaHistorial : public VentanaInforme {
   bool HayFrentes() const;
   // Runs the history's builder over the period; false (and told) when it failed.
   bool Reconstruir();
-  void Volver();
+  // Gives the opener back: the main window, or the report window that drilled down.
+  virtual void Volver();
 
   DatosHistorial datos_;
   QPointer<QWidget> origen_;
@@ -160,6 +164,20 @@ class Hprecios : public VentanaHistorial {
  protected:
   void DisponerControles() override;
 };
+
+// A history window shown modeless over `origen` (a window disabled meanwhile by the
+// caller, which the history gives back when it closes) or over the main window.
+template <typename V>
+V* MostrarHistorial(QWidget* origen) {
+  return MostrarVentanaInforme<V>([origen](V* v) {
+    v->FijarOrigen(origen);
+    if (origen && origen->windowHandle()) {
+      v->winId();
+      v->windowHandle()->setTransientParent(origen->windowHandle());
+    }
+    v->CargarHistorial();
+  });
+}
 
 // Show the window modeless over `origen` (a report window, disabled meanwhile by the
 // caller) or, with none, over the disabled main window.

@@ -22,6 +22,8 @@ struct ValoresMenusInformes {
   PosicionLista VentanaInsumos;
   // Where the centre, supplier and employee pick lists of the equivalent documents were left.
   PosicionLista VentanaCentros, VentanaProveedores, VentanaEmpleados;
+  // Where the histories' pick lists of contracts and of base documents were left.
+  PosicionLista VentanaContratos, VentanaDocumentos;
 };
 ValoresMenusInformes& ValoresInformes();
 

@@ -292,3 +292,13 @@ tira tools24 rc5 rc6 i9 rc7 i8 g_buscar g_imprimir g_letra g_ayuda
 celda rc8 - "Tipo"
 celda rc9 - "Contratista"
 tira tools17 rc8 rc9 g_buscar g_imprimir g_letra g_ayuda
+# The contract history (tools19, 8 cells): contract and centre orders, the period, the
+# contracts, find, print, font, help.
+celda k1 - "Contrato"
+tira tools19 k1 g2 h4 m5 h6 h7 h8 h9
+# The associated-documents history (tools15, 8 cells): document and insumo orders.
+celda a1 - "Documento"
+tira tools15 a1 m2 h4 m5 h6 h7 h8 h9
+# The document summary (tools27, 8 cells): date and supplier or employee orders.
+celda d2 - "Proveedor" "Empleado"
+tira tools27 h1 d2 h4 m5 h6 h7 h8 h9

@@ -3,8 +3,11 @@
 #include <QFile>
 
 #include "histories/estado_historiales.h"
+#include "histories/historial_cadenas.h"
 #include "histories/historial_maestro.h"
 #include "histories/ventana_historial.h"
+#include "histories/ventana_historial_cadenas.h"
+#include "shell/menus_logica.h"
 #include "kernel/almacen.h"
 #include "kernel/configuracion.h"
 #include "platform/mensajes.h"
@@ -23,7 +26,9 @@ class MenusHistoriales : public AlmacenPrueba {
     SembrarImagenesPrograma(QStringLiteral("Skin01"));
   }
   void TearDown() override {
-    for (QWidget* w : {static_cast<QWidget*>(VentanaHinsumosAbierta()), static_cast<QWidget*>(VentanaHcentrosAbierta())})
+    for (QWidget* w : {static_cast<QWidget*>(VentanaHinsumosAbierta()), static_cast<QWidget*>(VentanaHcentrosAbierta()),
+                       static_cast<QWidget*>(VentanaHcontrasAbierta()), static_cast<QWidget*>(VentanaHasociadosAbierta()),
+                       static_cast<QWidget*>(VentanaHdocusAbierta())})
       if (w) w->close();
     AlmacenPrueba::TearDown();
   }
@@ -102,6 +107,50 @@ TEST_F(MenusHistoriales, PurgaRespetaOtroAlmacen) {
   for (const QString& f : propios) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
   for (const QString& f : ajenos) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
+}
+
+// The chain histories' entries: each check in order with its notice; then the rebuild
+// question, No opening nothing, Yes building and opening the window of the chain.
+TEST_F(MenusHistoriales, CadenasYResumenDeDocumentos) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ClickHistorialContratos();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N3));
+  Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
+  ClickHistorialContratos();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No hay registrado ningún Contrato\ren el almacén.\r"));
+  Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "1", "1"}}));
+  ClickHistorialContratos();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"));
+  ClickHistorialAsociados(HistorialOrdenes);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), TextoAviso(AvisoInforme::N2));
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("I1", "MAT", "0", "0"));
+  ClickHistorialAsociados(HistorialOrdenes);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No hay registrada ninguna Orden")));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O1", "20240110", {{"I1", "1", "5", "", ""}}));
+  ClickHistorialAsociados(HistorialOrdenes);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No hay registrada ninguna Entrada")));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("E1", "20240110", {{"I1", "1", "5", "", ""}}, "O1"));
+  LineasPregunta l;
+  l.W = QStringLiteral("Historial");
+  l.V = QStringLiteral("Documentos grabados");
+  GuionUsuario::Responder(RespNo, TextoPregunta(PreguntaInforme::C, l));
+  ClickHistorialAsociados(HistorialOrdenes);
+  EXPECT_EQ(VentanaHasociadosAbierta(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(r.RutaHistorialOrdenes));
+  GuionUsuario::Responder(RespSi, TextoPregunta(PreguntaInforme::C, l));
+  ClickHistorialAsociados(HistorialOrdenes);
+  ASSERT_NE(VentanaHasociadosAbierta(), nullptr);
+  EXPECT_EQ(VentanaHasociadosAbierta()->Datos().Tipo, HistorialOrdenes);
+  EXPECT_TRUE(QFileInfo::exists(r.RutaHistorialOrdenes));
+  VentanaHasociadosAbierta()->close();
+  // The document summary: rebuilt when the kind differs from the one last shown.
+  OpcionesVentanasInforme().ClaseResumenDocumentosAnterior = -1;
+  GuionUsuario::Responder(RespSi, Pregunta());
+  ClickResumenDocumentos();
+  ASSERT_NE(VentanaHdocusAbierta(), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(r.RutaHistorialDocumentos));
+  VentanaHdocusAbierta()->close();
+  EXPECT_EQ(OpcionesVentanasInforme().ClaseResumenDocumentosAnterior, 0);
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST_F(VentanaHistorialPrueba, EngancheDesdeInforme) {
 // A word the hook does not know keeps the not-available notice.
 TEST_F(VentanaHistorialPrueba, EngancheDesconocido) {
   RegistrarMenusHistoriales();
-  EnganchesInforme().AbrirHistorial(QStringLiteral("PLANILLA"));
+  EnganchesInforme().AbrirHistorial(QStringLiteral("INVENTARIO"));
   EXPECT_TRUE(GuionUsuario::SeMostro(kTextoNoDisponible));
   EXPECT_EQ(VentanaHcentrosAbierta(), nullptr);
 }

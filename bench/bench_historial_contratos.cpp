@@ -1,0 +1,91 @@
+// The contract history over all dates on the large generated store
+// (bench/almacen_generado.h: 2,000 contracts, 20,000 payments) with every contract marked,
+// against one sequential read of the contract and payment files. Prints
+// "ratio historial_contratos_vs_leer <value>" (best of five runs each, from the page cache).
+// VELMARA_BENCH_ESCALA=n divides every count by n.
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "bench/almacen_generado.h"
+#include "bench/carpetas_bench.h"
+#include "histories/historial_cadenas.h"
+#include "kernel/configuracion.h"
+#include "kernel/rutas.h"
+
+using namespace velmara;
+using namespace velmara::banco;
+
+namespace {
+
+double Leer(const QStringList& archivos, long long* bytes) {
+  std::vector<char> buf(1 << 20);
+  const auto t0 = std::chrono::steady_clock::now();
+  *bytes = 0;
+  for (const QString& a : archivos) {
+    const int fd = ::open(QFile::encodeName(a).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ssize_t r;
+    while ((r = ::read(fd, buf.data(), buf.size())) > 0) *bytes += r;
+    ::close(fd);
+  }
+  return Segundos(t0);
+}
+
+// Marks every contract (byte 14012).
+bool MarcarContratos() {
+  ArchivoRegistros f;
+  if (!f.Abrir(RutasAlmacen().RutaContratos, RegContrato::Largo, ArchivoRegistros::LecturaEscritura)) return false;
+  std::string reg;
+  for (int64_t n = 1; n <= f.NumRegistros(); ++n) {
+    if (!f.Leer(n, &reg)) return false;
+    reg[RegContrato::PosSeleccion - 1] = 'M';
+    if (!f.Escribir(n, reg)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  const CarpetasBench carpetas("historial_contratos");
+  if (!carpetas.Valida() || !carpetas.AbrirAlmacen()) return 1;
+  Config().DecimalesDinero = 2;
+  Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
+  std::mt19937 rng(20240601);
+  const auto t0 = std::chrono::steady_clock::now();
+  Generar(rng);
+  if (!MarcarContratos()) return 1;
+  std::printf("generate %.2f s\n", Segundos(t0));
+
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const QStringList fuentes = {r.RutaContratos, r.RutaPagosGenerales, r.RutaPagosMO};
+  long long bytes = 0;
+  Leer(fuentes, &bytes);  // into the page cache
+  const double lectura = Mejor(5, [&] { return Leer(fuentes, &bytes); });
+  bool correcto = true;
+  int64_t registros = 0;
+  const double historial = Mejor(5, [&] {
+    const ResultadoHistorial h = GenerarHistorialContratos(true, nullptr);
+    correcto = correcto && h.Correcto;
+    registros = h.Registros;
+  });
+  if (!correcto) {
+    std::printf("history failed\n");
+    return 1;
+  }
+  double carga[1] = {0};
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("files read %.1f MB in %.3f s\n", double(bytes) / 1e6, lectura);
+  std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
+  std::printf("contract history of %lld lines %.3f s\n", static_cast<long long>(registros), historial);
+  std::printf("ratio historial_contratos_vs_leer %.2f\n", historial / lectura);
+  return 0;
+}
