@@ -47,6 +47,7 @@
 #include "tools/combinar.h"
 #include "tools/sincronizacion.h"
 #include "tools/ventana_convertir.h"
+#include "tools/ventana_codigos.h"
 
 namespace velmara {
 
@@ -101,6 +102,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionCrear"), ClickSincronizacionCrear);
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
   RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
+  RegistrarOrdenMenu(QStringLiteral("mnuReemplazarCodigos"), ClickReemplazarCodigos);
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
