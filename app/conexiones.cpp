@@ -48,6 +48,7 @@
 #include "tools/sincronizacion.h"
 #include "tools/ventana_convertir.h"
 #include "tools/ventana_codigos.h"
+#include "tools/ventana_log_uso.h"
 
 namespace velmara {
 
@@ -103,6 +104,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuSincronizacionUsar"), ClickSincronizacionUsar);
   RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
   RegistrarOrdenMenu(QStringLiteral("mnuReemplazarCodigos"), ClickReemplazarCodigos);
+  ServiciosAlmacen().MostrarLogUso = MostrarHuso;
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.

@@ -604,11 +604,15 @@ void ClickExplorador() {
   AbrirAlmacen(elegido);
 }
 
-void ClickHistorialArchivos() {
-  CicloAlmacen().ModoLogUso = 0;
+namespace {
+// The usage log's window in one of its modes; the store picked there is opened.
+void AbrirDesdeLogUso(int modo) {
+  CicloAlmacen().ModoLogUso = modo;
   Almacen().AlmacenElegido.clear();
   if (ExisteArchivo(RutaLogUso())) {
     if (ServiciosAlmacen().MostrarLogUso) ServiciosAlmacen().MostrarLogUso();
+  } else if (modo == 1) {
+    MsgBox(QStringLiteral("No se encontró el Log de uso"), Msg::Informacion, QStringLiteral("Log de Uso"));
   } else {
     MsgBox(QStringLiteral("No se encontró el Historial"), Msg::Informacion, QStringLiteral("Historial de Archivos"));
   }
@@ -618,6 +622,11 @@ void ClickHistorialArchivos() {
   BackupAutomatico();
   AbrirAlmacen(elegido);
 }
+}  // namespace
+
+void ClickHistorialArchivos() { AbrirDesdeLogUso(0); }
+
+void ClickLogUso() { AbrirDesdeLogUso(1); }
 
 void ClickReciente(int i) {
   const Configuracion& c = Config();

@@ -102,6 +102,7 @@ void ClickCerrar();
 void ClickAbrir();
 void ClickExplorador();
 void ClickHistorialArchivos();
+void ClickLogUso();  // Ctrl+Shift+H of the main window: the usage log with all its columns
 void ClickReciente(int i);  // 1..4
 void ClickGrabar();
 void ClickGrabarComo();

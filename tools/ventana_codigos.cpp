@@ -328,7 +328,7 @@ void ClickReemplazarCodigos() {
   if (Permisos().NivelAcceso != 0) return;  // administrators only
   if (!VerificarProcesosLibres()) return;
   frmCodigos d(VentanaActiva());
-  d.exec();
+  EjecutarDialogo(d);
 }
 
 }  // namespace velmara
