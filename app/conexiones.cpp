@@ -49,6 +49,7 @@
 #include "tools/ventana_convertir.h"
 #include "tools/ventana_codigos.h"
 #include "tools/ventana_log_uso.h"
+#include "tools/ventana_pravonel.h"
 
 namespace velmara {
 
@@ -105,6 +106,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
   RegistrarOrdenMenu(QStringLiteral("mnuReemplazarCodigos"), ClickReemplazarCodigos);
   ServiciosAlmacen().MostrarLogUso = MostrarHuso;
+  RegistrarOrdenMenu(QStringLiteral("mnuImportarPravonel"), ClickImportarPravonel);
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.

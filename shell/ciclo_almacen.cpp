@@ -563,6 +563,10 @@ bool PreguntarGrabarAntesDeSalir(PreguntaSalida clase) {
       pregunta = QStringLiteral("Desea grabar este proyecto antes de abrir otro?");
       titulo = QStringLiteral("Abrir Presupuesto");
       break;
+    case PreguntaSalida::ImportarPravonel:
+      pregunta = QStringLiteral("Desea grabar este almacén antes de importar uno nuevo?");
+      titulo = QStringLiteral("Importar Almacén PRAVONEL");
+      break;
   }
   const int r = MsgBox(primera + QStringLiteral("que aún no han sido grabadas. \n\n") + pregunta + u'\n',
                        Msg::SiNoCancelar | Msg::Pregunta, titulo);
