@@ -4,6 +4,7 @@
 // save question.
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 
 #include "budget/principal.h"
 #include "contracts/reconstruccion_almacen.h"
@@ -301,8 +302,9 @@ TEST_F(ImportacionPravonel, EntradaDelMenu) {
   Config().DirectorioDatos = Datos();
   ServiciosAlmacen().MostrarResumenAlmacen = [](int) {};
   NuevoAlmacenVacio();
-  const QString temporal = Almacen().AlmacenActual;
-  ASSERT_TRUE(EscribirBytes(temporal + QStringLiteral(".ISU"), NuevoInsumo("TMP", "MAT", "", "")));
+  const QString temporal = Almacen().AlmacenTemporal;
+  ASSERT_FALSE(temporal.isEmpty());
+  ASSERT_TRUE(EscribirBytes(temporal + QStringLiteral(".COT"), "trabajo"));
   ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("AJENO.ISU"), "x"));
   Almacen().AlmacenSinGrabar = -1;
   CarpetaPravonel() = carpeta_;
@@ -314,6 +316,7 @@ TEST_F(ImportacionPravonel, EntradaDelMenu) {
   ASSERT_FALSE(m.empty());
   EXPECT_EQ(m[0].titulo, QStringLiteral("Importar Almacén PRAVONEL"));
   EXPECT_EQ(LeerBytes(Datos() + QStringLiteral("AJENO.ISU")), "x");
+  EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".COT")));
   EXPECT_EQ(Registros(RutasAlmacen().RutaInsumos, RegInsumo::Largo).size(), 4u);
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
@@ -337,8 +340,16 @@ TEST_F(ImportacionPravonel, DialogoSinCarpeta) {
   CarpetaPravonel().clear();
   frmTaviro d;
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Importación de Archivos Pravonel"));
+  d.show();
+  CapturarPantalla(QStringLiteral("taviro"));
   d.ClickAceptar();
   EXPECT_FALSE(d.DialogoAceptado());
+  {
+    // What the user sees then: the box over the dialog.
+    QMessageBox aviso(QMessageBox::Information, QStringLiteral("VELMARA"), GuionUsuario::UltimoTexto(), QMessageBox::Ok, &d);
+    aviso.show();
+    CapturarPantalla(QStringLiteral("taviro_aviso"));
+  }
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe elegir el almacén Pravonel"));
   GuionUsuario::ResponderTexto(carpeta_ + QStringLiteral("sub"), true, QStringLiteral("Elija la carpeta"));
   d.ClickElegir();
