@@ -14,6 +14,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tools/ventana_codigos.h"
@@ -282,6 +283,29 @@ TEST_F(ReemplazoCodigos, BloqueoDeOtroUsuario) {
     EXPECT_EQ(Almacen().AlmacenModificado, 0);
     QFile::remove(ruta);
   }
+}
+
+// The menu entry: nothing for an operator; another user's lock stops it before the
+// dialog; otherwise the dialog opens.
+TEST_F(ReemplazoCodigos, EntradaDelMenu) {
+  int dialogos = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    ++dialogos;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Reemplazar Códigos"));
+    d.reject();
+  });
+  Permisos().NivelAcceso = -1;
+  ClickReemplazarCodigos();
+  EXPECT_EQ(dialogos, 0);
+  Permisos().NivelAcceso = 0;
+  ASSERT_TRUE(EscribirBytes(base_ + ".003", " 3\r\nPC2\r\nANA\r\n"));
+  ClickReemplazarCodigos();
+  EXPECT_EQ(dialogos, 0);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("[PC2]")));
+  QFile::remove(base_ + ".003");
+  ClickReemplazarCodigos();
+  EXPECT_EQ(dialogos, 1);
+  FijarGuionDialogos(nullptr);
 }
 
 // A failure at any write leaves every file as it was and says which file failed.

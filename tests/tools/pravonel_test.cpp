@@ -123,9 +123,22 @@ class ImportacionPravonel : public AlmacenPrueba {
   QString carpeta_;
 };
 
+// The headings of the phases, in order, without repeats.
+class TitulosFases : public Progreso {
+ public:
+  void Titulo(const QString& t) override {
+    if (titulos.isEmpty() || titulos.back() != t) titulos << t;
+  }
+  QStringList titulos;
+};
+
 TEST_F(ImportacionPravonel, CadaRegistroDelAlmacen) {
-  const ResultadoTransaccion r = ImportarAlmacenPravonel(carpeta_, AvanceProceso());
+  TitulosFases fases;
+  const ResultadoTransaccion r = ImportarAlmacenPravonel(carpeta_, fases);
   ASSERT_TRUE(r.Correcto) << r.Mensaje().toStdString();
+  EXPECT_EQ(fases.titulos, (QStringList{QStringLiteral(" Importando Insumos"), QStringLiteral(" Importando Proveedores"),
+                                        QStringLiteral(" Importando Centros de Costo"), QStringLiteral(" Creando Documentos"),
+                                        QStringLiteral(" Importando Movimientos"), QStringLiteral(" Importando Movimientos ")}));
   const TablaRutasAlmacen& rutas = RutasAlmacen();
 
   // The work and its indirect costs.
@@ -321,6 +334,10 @@ TEST_F(ImportacionPravonel, EntradaDelMenu) {
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
   EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceOrdenes, "O1"), 1);
+  ASSERT_FALSE(AvanceRegistrado().Captions.isEmpty());
+  EXPECT_EQ(AvanceRegistrado().Captions.front(), QStringLiteral(" Importación Pravonel"));
+  EXPECT_EQ(AvanceRegistrado().Titulos.front(), QStringLiteral("Importando..."));
+  EXPECT_FALSE(AvanceAbierto());
   const ResultadoReconstruccion r = ReconstruirAlmacen(0, AvanceProceso());
   EXPECT_EQ(r.estado, ResultadoReconstruccion::Hecha) << r.texto.toStdString() << r.motivo.toStdString();
 
