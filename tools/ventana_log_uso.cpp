@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <algorithm>
+#include <iterator>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -81,12 +82,13 @@ bool Huso::LlenarLog() {
   const QString motivo = f.errorString();
   f.close();
   std::string_view resto(datos.constData(), size_t(datos.size()));
-  int lineas = 0;
-  for (size_t i = 0; i < resto.size(); ++i)
-    if (resto[i] == '\n') ++lineas;
+  int lineas = int(std::count(resto.begin(), resto.end(), '\n'));
   if (!resto.empty() && resto.back() != '\n') ++lineas;
   g.Reservar(lineas + 1, resto.size());
   g.Rows(std::max(2, lineas + 1));
+  // Each row's six fields in one piece, the TABs left out.
+  std::string celdas;
+  uint32_t largos[6];
   int fila = 0;
   while (!resto.empty()) {
     const size_t fin = resto.find('\n');
@@ -94,13 +96,17 @@ bool Huso::LlenarLog() {
     resto = fin == std::string_view::npos ? std::string_view() : resto.substr(fin + 1);
     if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
     ++fila;
+    celdas.clear();
+    std::fill(std::begin(largos), std::end(largos), 0u);
     for (int c = 0; c < 6; ++c) {
       const size_t tab = linea.find('\t');
       const std::string_view campo = linea.substr(0, tab);
-      if (!campo.empty()) g.FijarTextoCelda(fila, c, campo);
+      celdas.append(campo);
+      largos[c] = uint32_t(campo.size());
       if (tab == std::string_view::npos) break;
       linea.remove_prefix(tab + 1);
     }
+    if (!celdas.empty()) g.FijarTextosFila(fila, 0, celdas, largos, 6);
   }
   // The file history shows what was done, where and when; not who.
   if (modo_ != 1) g.Cols(4);
