@@ -209,6 +209,17 @@ ResultadoTransaccion ImportarAlmacenPravonel(const QString& carpeta, Progreso& a
     return LeerTodo(ruta, bytes, &fallo.Motivo);
   };
   const TablaRutasAlmacen& r = RutasAlmacen();
+  // The work's data in memory goes back as it was unless the files are written.
+  struct Devolver {
+    DatosCabecera cabecera = CabeceraAlmacen();
+    ArchivoPrincipalPresupuesto principal = PrincipalPresupuesto();
+    bool hecho = false;
+    ~Devolver() {
+      if (hecho) return;
+      CabeceraAlmacen() = cabecera;
+      PrincipalPresupuesto() = principal;
+    }
+  } devolver;
 
   // 1. The work's data and its indirect-cost elements.
   std::string bytes;
@@ -468,7 +479,10 @@ ResultadoTransaccion ImportarAlmacenPravonel(const QString& carpeta, Progreso& a
       {&r.RutaOrdenes, &docs[Orden].datos}, {&r.RutaEntradas, &docs[Entrada].datos}, {&r.RutaSalidas, &docs[Salida].datos}};
   bool bien = tx.Reemplazar(r.RutaPrincipal, TextoCabeceraAlmacen());
   for (const auto& [ruta, datos] : archivos) bien = bien && tx.Reemplazar(*ruta, std::move(*datos));
-  if (bien && tx.Confirmar()) return tx.Resultado();
+  if (bien && tx.Confirmar()) {
+    devolver.hecho = true;
+    return tx.Resultado();
+  }
   tx.Descartar();
   ResultadoTransaccion res = tx.Resultado();
   res.Correcto = false;

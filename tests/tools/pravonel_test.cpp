@@ -302,6 +302,8 @@ TEST_F(ImportacionPravonel, FalloEnCadaEscritura) {
     const ResultadoTransaccion r = ImportarAlmacenPravonel(carpeta_, AvanceProceso());
     if (r.Correcto) break;
     EXPECT_TRUE(r.Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+    EXPECT_TRUE(CabeceraAlmacen().NombreObra.isEmpty());  // the work's data in memory as it was
+    EXPECT_TRUE(PrincipalPresupuesto().TablaAIU.empty());
     ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
     ASSERT_LT(paso, 40);
   }
