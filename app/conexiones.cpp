@@ -48,6 +48,9 @@
 #include "tools/plantillas.h"
 #include "tools/sincronizacion.h"
 #include "tools/ventana_convertir.h"
+#include "tools/ventana_codigos.h"
+#include "tools/ventana_log_uso.h"
+#include "tools/ventana_pravonel.h"
 
 namespace velmara {
 
@@ -104,6 +107,9 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuCombinar"), ClickCombinar);
   RegistrarOrdenMenu(QStringLiteral("mnuAdministarPLI"), [] { ClickAdministrarPlantillas(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuAdministarPLO"), [] { ClickAdministrarPlantillas(1); });
+  RegistrarOrdenMenu(QStringLiteral("mnuReemplazarCodigos"), ClickReemplazarCodigos);
+  ServiciosAlmacen().MostrarLogUso = MostrarHuso;
+  RegistrarOrdenMenu(QStringLiteral("mnuImportarPravonel"), ClickImportarPravonel);
   AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.

@@ -563,6 +563,10 @@ bool PreguntarGrabarAntesDeSalir(PreguntaSalida clase) {
       pregunta = QStringLiteral("Desea grabar este proyecto antes de abrir otro?");
       titulo = QStringLiteral("Abrir Presupuesto");
       break;
+    case PreguntaSalida::ImportarPravonel:
+      pregunta = QStringLiteral("Desea grabar este almacén antes de importar uno nuevo?");
+      titulo = QStringLiteral("Importar Almacén PRAVONEL");
+      break;
   }
   const int r = MsgBox(primera + QStringLiteral("que aún no han sido grabadas. \n\n") + pregunta + u'\n',
                        Msg::SiNoCancelar | Msg::Pregunta, titulo);
@@ -604,11 +608,15 @@ void ClickExplorador() {
   AbrirAlmacen(elegido);
 }
 
-void ClickHistorialArchivos() {
-  CicloAlmacen().ModoLogUso = 0;
+namespace {
+// The usage log's window in one of its modes; the store picked there is opened.
+void AbrirDesdeLogUso(int modo) {
+  CicloAlmacen().ModoLogUso = modo;
   Almacen().AlmacenElegido.clear();
   if (ExisteArchivo(RutaLogUso())) {
     if (ServiciosAlmacen().MostrarLogUso) ServiciosAlmacen().MostrarLogUso();
+  } else if (modo == 1) {
+    MsgBox(QStringLiteral("No se encontró el Log de uso"), Msg::Informacion, QStringLiteral("Log de Uso"));
   } else {
     MsgBox(QStringLiteral("No se encontró el Historial"), Msg::Informacion, QStringLiteral("Historial de Archivos"));
   }
@@ -618,6 +626,11 @@ void ClickHistorialArchivos() {
   BackupAutomatico();
   AbrirAlmacen(elegido);
 }
+}  // namespace
+
+void ClickHistorialArchivos() { AbrirDesdeLogUso(0); }
+
+void ClickLogUso() { AbrirDesdeLogUso(1); }
 
 void ClickReciente(int i) {
   const Configuracion& c = Config();

@@ -83,7 +83,10 @@ bool GrabarAlmacen(int comoOtro);
 
 // The save question of the commands that leave the store. Returns false when the
 // command must stop (Cancel, or Yes with a save that did not complete).
-enum class PreguntaSalida { Nuevo, Abrir, Historial, NuevoBasado };
+enum class PreguntaSalida {
+  Nuevo, Abrir, Historial, NuevoBasado,
+  ImportarPravonel,
+};
 bool PreguntarGrabarAntesDeSalir(PreguntaSalida clase);
 
 // Recent stores: Config().ListaRecientes / CantidadRecientes, at most 4, most recent
@@ -102,6 +105,7 @@ void ClickCerrar();
 void ClickAbrir();
 void ClickExplorador();
 void ClickHistorialArchivos();
+void ClickLogUso();  // Ctrl+Shift+H of the main window: the usage log with all its columns
 void ClickReciente(int i);  // 1..4
 void ClickGrabar();
 void ClickGrabarComo();

@@ -27,6 +27,7 @@
 #include "platform/ventanas.h"
 #include "shell/arranque.h"
 #include "shell/barra_herramientas.h"
+#include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "platform/reloj.h"
 
@@ -647,13 +648,6 @@ void Velmaraf::MostrarVersion() {
   MsgBox(t);
 }
 
-void Velmaraf::MostrarLogUso() {
-  Almacen().AlmacenElegido.clear();
-  if (ExisteArchivo(RutaLogUso())) {
-    AvisarNoDisponible();
-  } else {
-    MsgBox(QStringLiteral("No se encontró el Log de uso"), Msg::Informacion, QStringLiteral("Log de Uso"));
-  }
-}
+void Velmaraf::MostrarLogUso() { ClickLogUso(); }
 
 }  // namespace velmara

@@ -302,3 +302,16 @@ tira tools15 a1 m2 h4 m5 h6 h7 h8 h9
 # The document summary (tools27, 8 cells): date and supplier or employee orders.
 celda d2 - "Proveedor" "Empleado"
 tira tools27 h1 d2 h4 m5 h6 h7 h8 h9
+
+# The usage log (toolsh, 7 cells): open the store, copy its path, copy the table, find,
+# print, font, help.
+dibujo abrir -fill '#f2c14e' -stroke '#8a6410' -draw "polygon 1,4 6,4 8,6 16,6 16,15 1,15" \
+  -fill '#f7d77f' -draw "polygon 3,8 17,8 15,15 1,15"
+dibujo ruta -fill white -stroke '#3a4a5c' -draw "rectangle 5,1 16,12" -draw "rectangle 1,5 12,16" \
+  -stroke '#2e8b57' -draw "line 3,10 10,10" -draw "line 3,13 8,13"
+dibujo tabla -fill white -stroke '#3a4a5c' -draw "rectangle 5,1 16,12" -fill white -draw "rectangle 1,5 12,16" \
+  -draw "line 1,9 12,9" -draw "line 1,13 12,13" -draw "line 6,5 6,16"
+celda u1 abrir "Abrir"
+celda u2 ruta "Ruta"
+celda u3 tabla "Tabla"
+tira toolsh u1 u2 u3 g_buscar g_imprimir g_letra g_ayuda

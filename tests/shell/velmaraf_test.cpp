@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <stdexcept>
 
+#include "kernel/bitacora.h"
 #include "platform/entorno.h"
+#include "shell/ciclo_almacen.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -379,6 +381,20 @@ TEST_F(VentanaPrincipalPrueba, LogDeUsoAusente) {
   ASSERT_FALSE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(GuionUsuario::Mostrados().back().texto, QStringLiteral("No se encontró el Log de uso"));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Log de Uso"));
+}
+
+// With a log, Ctrl+Shift+H and "&Historial" show the log's window in their modes.
+TEST_F(VentanaPrincipalPrueba, LogDeUsoEnSusDosModos) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(prueba::EscribirBytes(RutaLogUso(), "Abrir\t/x/OBRA\t2026/01/02\r\n"));
+  std::vector<int> modos;
+  ServiciosAlmacen().MostrarLogUso = [&] { modos.push_back(CicloAlmacen().ModoLogUso); };
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(v, &tecla);
+  ClickHistorialArchivos();
+  EXPECT_EQ(modos, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 }  // namespace
