@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "platform/documentos_escritorio.h"
-#include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -176,7 +175,11 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (!v) {
     v = new VentanaAyuda(padre);
     v->setAttribute(Qt::WA_DeleteOnClose);
-    CentrarFormulario(v);
+    // Centred at its reading size (centring by the layout would shrink it to its least).
+    if (const QScreen* pantalla = v->screen()) {
+      const QRect zona = pantalla->availableGeometry();
+      v->move(zona.center() - QPoint(v->width() / 2, v->height() / 2));
+    }
   } else if (v->parentWidget() != padre) {
     const QRect lugar = v->geometry();
     v->setParent(padre, Qt::Window);
