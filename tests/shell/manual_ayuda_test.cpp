@@ -190,7 +190,7 @@ TEST_F(ManualAyuda, CadaVentanaDelProgramaTieneSuPagina) {
   // A number without a page of its own opens the contents.
   EXPECT_EQ(BuscarPaginaAyuda(9999).ruta, CarpetaAyuda() + kPaginaContenido);
   // The window's own line wins over its number's.
-  EXPECT_NE(BuscarPaginaAyuda(7, QStringLiteral("Insumos")).ruta, BuscarPaginaAyuda(7, QStringLiteral("Plan único de cuentas - PUC")).ruta);
+  EXPECT_NE(BuscarPaginaAyuda(7, QStringLiteral("Insumos")).ruta, BuscarPaginaAyuda(7, MiembroPuc().Nombre).ruta);
 }
 
 TEST_F(ManualAyuda, CadaPaginaCargaConSusEnlacesYFiguras) {
