@@ -303,7 +303,12 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
       {"F1 de Insumos", [] { ServiciosVentanasEditor().MostrarAyuda(7, QStringLiteral("Insumos")); }, 7, QStringLiteral("Insumos")},
       {"F1 de una lista", [] { ServiciosVentanas().MostrarAyuda(TemaAyudaVentana); }, TemaAyudaVentana, QStringLiteral("Ventana")},
       {"F1 de Firmas", [firmas] { QTest::keyClick(firmas, Qt::Key_F1); }, VentanaFirmas::ContextoAyuda, QStringLiteral("Firmas")},
-      {"F1 de Colores de sombreado", [sombreados] { QTest::keyClick(sombreados, Qt::Key_F1); }, 41, sombreados->objectName()},
+      {"F1 de Colores de sombreado",
+       [sombreados] {
+         sombreados->show();  // the help comes over the dialog the user is in
+         QTest::keyClick(sombreados, Qt::Key_F1);
+       },
+       41, sombreados->objectName()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
