@@ -38,6 +38,7 @@
 #include "shell/registro_explorador.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_ayuda.h"
 #include "tools/respaldo.h"
 #include "tools/desvincula.h"
 #include "tools/importar_zelto.h"
@@ -110,7 +111,7 @@ void ConectarPartesPrograma() {
   RegistrarOrdenMenu(QStringLiteral("mnuReemplazarCodigos"), ClickReemplazarCodigos);
   ServiciosAlmacen().MostrarLogUso = MostrarHuso;
   RegistrarOrdenMenu(QStringLiteral("mnuImportarPravonel"), ClickImportarPravonel);
-  AyudaSincronizacion() = [](int) { ClickAyudaContenido(); };
+  AyudaSincronizacion() = [](int tema) { MostrarAyuda(tema); };
   RegistrarMenusFormatoMO();
   // The inventory, the movement summary and the store rebuild, from the menus and the toolbar.
   RegistrarMenusInventario();
@@ -148,7 +149,9 @@ void ConectarPartesPrograma() {
   // "&Historiales": the master histories, their hook for the report windows, and the purge.
   RegistrarMenusHistoriales();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
-  ServiciosFechas().MostrarAyuda = [](int) { ClickAyudaContenido(); };
+  ServiciosFechas().MostrarAyuda = [](int tema) { MostrarAyuda(tema); };
+  // Help pages open in the program's own help window.
+  FijarVisorAyuda(&AbrirVentanaAyuda);
 }
 
 void DesconectarPartesPrograma() {
@@ -164,6 +167,8 @@ void DesconectarPartesPrograma() {
   QuitarExportaciones();
   QuitarImpresionTablas();
   ServiciosFechas().MostrarAyuda = nullptr;
+  FijarVisorAyuda(nullptr);
+  CerrarVentanaAyuda();
   QuitarEnlacePresupuesto();
 }
 

@@ -45,7 +45,7 @@ DefinicionFranja DefinicionHerramientas(Graficos* v) {
                BotonPropio(QStringLiteral(" Grabar [Ctrl+G] "), 2, [v] { v->GrabarOpciones(); }),
                BotonPropio(QStringLiteral(" Imprimir el Gráfico [Ctrl+P] "), 3, [v] { v->Imprimir(); }),
                BotonPropio(QStringLiteral(" Restaurar opciones "), 4, [v] { RestaurarOpciones(v); }),
-               BotonPropio(QStringLiteral(" Ayuda [F1] "), 5, [] { ClickAyudaContenido(); })};
+               BotonPropio(QStringLiteral(" Ayuda [F1] "), 5, [v] { MostrarAyuda(0, v->objectName()); })};
   return d;
 }
 
@@ -292,7 +292,7 @@ void Graficos::keyPressEvent(QKeyEvent* e) {
     CopiarDatos();
     return;
   } else if (m == Qt::NoModifier && e->key() == Qt::Key_F1) {
-    ClickAyudaContenido();
+    MostrarAyuda(0, objectName());
     return;
   } else if (m == Qt::NoModifier && e->key() == Qt::Key_Escape) {
     close();

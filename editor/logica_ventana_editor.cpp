@@ -337,7 +337,7 @@ void LogicaVentanaEditor::ClickHerramienta(int i) {
     case 6: ImprimirTabla(); break;
     case 7: AbrirListadoPersonalizado(); break;
     case 8:
-      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(d_.ContextoAyuda);
+      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(d_.ContextoAyuda, d_.Nombre);
       break;
     case 9: Enviar(Tecla::F7, 0); break;
     case 10: Enviar(Tecla::Tab, kCtrlShift); break;

@@ -160,7 +160,7 @@ struct ServiciosVentanaEditor {
   // "Imprimir la tabla" of the list kind over the window's editor.
   std::function<void(int tipo, ModeloEditor& editor)> ImprimirTabla;
   std::function<void(const PeticionListado& p)> MostrarListados;
-  std::function<void(int contexto)> MostrarAyuda;
+  std::function<void(int contexto, const QString& ventana)> MostrarAyuda;
   // The editor's record commands (find, sort, delete, ...) on the window's editor.
   std::function<bool(ComandoEditor comando, int shift, LogicaVentanaEditor& ventana)> EjecutarComando;
   // The main window enabled and given the focus.

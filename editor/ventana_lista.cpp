@@ -63,7 +63,7 @@ QString ElegirArchivoExplorarPrograma(QWidget* ventana, const ParametrosVentana&
 
 ServiciosVentanaLista ServiciosPredeterminados() {
   ServiciosVentanaLista s;
-  s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+  s.MostrarAyuda = [](int tema) { MostrarAyuda(tema, QStringLiteral("Ventana")); };
   s.PedirBusqueda = [](const ValoresBusqueda& v, QWidget* w) { return PedirBusqueda(v, PeticionBusca{}, w); };
   s.PedirComandoMarca = [](QWidget* w) { return PedirComandoMarca({}, w); };
   s.PedirCriterios = [](const PeticionCriterio& p, QWidget* w) { return PedirCriterio(p, w); };

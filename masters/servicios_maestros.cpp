@@ -74,8 +74,8 @@ void InstalarServiciosMaestros() {
         tipo, grilla, [&e](Cuadricula& g) { e.CopiarTablaEnGrilla(g); }, e.FuenteEditor, int(e.TamanoFuenteEditor),
         tipo);
   };
-  // The help file's contents (the topics of the windows are not told apart).
-  s.MostrarAyuda = [](int) { ClickAyudaContenido(); };
+  // The window's page of the manual.
+  s.MostrarAyuda = [](int contexto, const QString& ventana) { MostrarAyuda(contexto, ventana); };
 
   s.PedirFecha = [](const std::string& fecha, int x, int y) {
     PeticionFechaReg p;

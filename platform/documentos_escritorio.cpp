@@ -1,6 +1,10 @@
 #include "platform/documentos_escritorio.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
@@ -61,20 +65,125 @@ bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase) {
   return true;
 }
 
-// ---- Help file, tutor, quick guide ---------------------------------------------------------
+// ---- The program's help ------------------------------------------------------------------
 
 const QString kAyudaNoInstalada = QStringLiteral("La ayuda no está instalada en este equipo.");
+const QString kPaginaContenido = QStringLiteral("contenido.html");
+const QString kPaginaTutor = QStringLiteral("tutor.html");
+const QString kRelativoGuia = QStringLiteral("guia/guiavelmara.html");
+
+QString CarpetaAyuda() { return CarpetaPrograma() + QStringLiteral("ayuda/"); }
 
 namespace {
-// The documents that come with the program are named to the user by what they are, never
-// by their file or folder.
-bool AbrirArchivoAyuda(const QString& relativo, const QString& noInstalado, const QString& noSeAbre) {
-  const QString ruta = ResolverNombre(CarpetaPrograma() + relativo);
-  if (!QFileInfo(ruta).isFile()) {
+// Copies every built-in file under the resource folder into destino, replacing a file whose
+// bytes differ (a newer program brings newer pages); files under `excepto` are left out.
+bool CopiarRecursos(const QString& recurso, const QString& destino, const QString& excepto = {}) {
+  bool ok = QDir().mkpath(destino);
+  QDirIterator it(recurso, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString archivo = it.next();
+    const QString relativo = archivo.mid(recurso.size() + 1);
+    if (!excepto.isEmpty() && relativo.startsWith(excepto + u'/')) continue;
+    const QString final = QDir(destino).filePath(relativo);
+    QFile origen(archivo);
+    if (!origen.open(QIODevice::ReadOnly)) {
+      ok = false;
+      continue;
+    }
+    const QByteArray bytes = origen.readAll();
+    QFile actual(final);
+    if (actual.open(QIODevice::ReadOnly) && actual.readAll() == bytes) continue;
+    actual.close();
+    // Written beside and renamed, so that a failed copy never leaves half a page.
+    QDir().mkpath(QFileInfo(final).absolutePath());
+    QSaveFile nuevo(final);
+    if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(bytes) != bytes.size() || !nuevo.commit()) {
+      ok = false;
+      continue;
+    }
+    QFile::setPermissions(final, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  return ok;
+}
+}  // namespace
+
+bool SembrarAyuda() {
+  // The program folder is worked out (and the built-in resources made ready) first.
+  const QString programa = CarpetaPrograma();
+
+  const bool paginas = CopiarRecursos(QStringLiteral(":/recursos/ayuda"), CarpetaAyuda(), QStringLiteral("guia"));
+  const bool guia = CopiarRecursos(QStringLiteral(":/recursos/ayuda/guia"), programa + QStringLiteral("guia/"));
+  return paginas && guia;
+}
+
+namespace {
+
+VisorAyuda& Visor() {
+  static VisorAyuda v;
+  return v;
+}
+
+// A page name of the table: a plain file of the help folder, never a path out of it.
+bool NombrePaginaValido(const QString& pagina) {
+  return !pagina.isEmpty() && !pagina.contains(u'/') && !pagina.contains(u'\\') && pagina.endsWith(QStringLiteral(".html"));
+}
+
+}  // namespace
+
+PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana) {
+  QString deLaVentana, delNumero;
+  QFile tabla(CarpetaAyuda() + QStringLiteral("contextos.txt"));
+  if (tabla.open(QIODevice::ReadOnly)) {
+    const QStringList lineas = QString::fromUtf8(tabla.readAll()).split(u'\n');
+    for (QString linea : lineas) {
+      linea = linea.trimmed();
+      if (linea.startsWith(u'#')) continue;
+      const QStringList partes = linea.split(u'|');
+      if (partes.size() != 3) continue;
+      bool ok = false;
+      if (partes[0].trimmed().toInt(&ok) != contexto || !ok) continue;
+      const QString nombre = partes[1].trimmed(), pagina = partes[2].trimmed();
+      if (nombre.isEmpty()) {
+        if (delNumero.isEmpty()) delNumero = pagina;
+      } else if (!ventana.isEmpty() && nombre.compare(ventana, Qt::CaseInsensitive) == 0 && deLaVentana.isEmpty()) {
+        deLaVentana = pagina;
+      }
+    }
+  }
+  for (const QString& elegida : {deLaVentana, delNumero}) {
+    if (elegida.isEmpty()) continue;
+    const QString pagina = elegida.section(u'#', 0, 0);
+    const QString ruta = CarpetaAyuda() + pagina;
+    if (NombrePaginaValido(pagina) && QFileInfo(ruta).isFile()) return {ruta, elegida.section(u'#', 1)};
+  }
+  const QString contenido = CarpetaAyuda() + kPaginaContenido;
+  if (QFileInfo(contenido).isFile()) return {contenido, {}};
+  return {};
+}
+
+void FijarVisorAyuda(VisorAyuda visor) { Visor() = std::move(visor); }
+
+bool EsPaginaDeAyuda(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  if (!fi.isFile() || !EsDocumentoPermitido(fi.absoluteFilePath(), ClaseDocumento::Ayuda)) return false;
+  const QString real = fi.canonicalFilePath();
+  for (const QString& carpeta : {CarpetaAyuda(), CarpetaPrograma() + QStringLiteral("guia/")}) {
+    const QString base = QFileInfo(carpeta).canonicalFilePath();
+    if (!base.isEmpty() && real.startsWith(base + u'/')) return true;
+  }
+  return false;
+}
+
+namespace {
+// The pages go to the program's help window; without one, to the desktop. The documents
+// are named to the user by what they are, never by their file or folder.
+bool AbrirPaginaAyuda(const PaginaAyuda& p, const QString& noInstalado, const QString& noSeAbre) {
+  if (p.ruta.isEmpty() || !QFileInfo(p.ruta).isFile()) {
     MsgBox(noInstalado, Msg::Exclamacion);
     return false;
   }
-  if (!EsDocumentoPermitido(ruta, ClaseDocumento::Ayuda) || !AbrirConEscritorio(QFileInfo(ruta).absoluteFilePath())) {
+  if (Visor()) return Visor()(p.ruta, p.seccion);
+  if (!EsPaginaDeAyuda(p.ruta) || !AbrirConEscritorio(QFileInfo(p.ruta).absoluteFilePath())) {
     MsgBox(noSeAbre, Msg::Exclamacion);
     return false;
   }
@@ -82,18 +191,25 @@ bool AbrirArchivoAyuda(const QString& relativo, const QString& noInstalado, cons
 }
 }  // namespace
 
-bool ClickAyudaContenido() {
-  return AbrirArchivoAyuda(QStringLiteral("VELMARA.HLP"), kAyudaNoInstalada,
-                           QStringLiteral("No fue posible abrir la ayuda en este equipo."));
+bool MostrarAyuda(int contexto, const QString& ventana) {
+  SembrarAyuda();
+  return AbrirPaginaAyuda(BuscarPaginaAyuda(contexto, ventana), kAyudaNoInstalada,
+                          QStringLiteral("No fue posible abrir la ayuda en este equipo."));
 }
+
+bool ClickAyudaContenido() { return MostrarAyuda(0); }
+
 bool ClickTutor() {
-  return AbrirArchivoAyuda(QStringLiteral("tutor.pps"), QStringLiteral("El tutor no está instalado en este equipo."),
-                           QStringLiteral("No fue posible abrir el tutor en este equipo."));
+  SembrarAyuda();
+  return AbrirPaginaAyuda({CarpetaAyuda() + kPaginaTutor, {}}, QStringLiteral("El tutor no está instalado en este equipo."),
+                          QStringLiteral("No fue posible abrir el tutor en este equipo."));
 }
+
 bool ClickGuia() {
-  return AbrirArchivoAyuda(QStringLiteral("guia/guiavelmara.html"),
-                           QStringLiteral("La guía rápida no está instalada en este equipo."),
-                           QStringLiteral("No fue posible abrir la guía rápida en este equipo."));
+  SembrarAyuda();
+  return AbrirPaginaAyuda({ResolverNombre(CarpetaPrograma() + kRelativoGuia), {}},
+                          QStringLiteral("La guía rápida no está instalada en este equipo."),
+                          QStringLiteral("No fue posible abrir la guía rápida en este equipo."));
 }
 
 }  // namespace velmara

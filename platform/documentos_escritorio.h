@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velmara {
 
@@ -15,12 +16,46 @@ QStringList ExtensionesDocumento(ClaseDocumento clase);
 // when it is not an allowed existing document or the desktop refused.
 bool AbrirDocumentoPermitido(const QString& ruta, ClaseDocumento clase);
 
-// The one help service: the menu entry, F1 and every window's help button come here (the
-// help file has no topics of its own, so a window's help context opens the contents).
-// Without a help file the user is told kAyudaNoInstalada, without paths or file names.
+// ---- The program's help -------------------------------------------------------------
+// The manual, the tutor and the quick guide are HTML pages that come with the program and
+// are copied into the program folder: the manual and the tutor in "ayuda/", the quick
+// guide as "guia/guiavelmara.html". The table "ayuda/contextos.txt" says which page (and
+// section) answers a window: lines "number|window name|page[#section]", the window name
+// empty for every window of that number; a line that begins with "#" is a comment.
+QString CarpetaAyuda();
+extern const QString kPaginaContenido;  // "contenido.html"
+extern const QString kPaginaTutor;      // "tutor.html"
+extern const QString kRelativoGuia;     // "guia/guiavelmara.html", from the program folder
+
+// Copies the help pages that the program folder lacks or holds in an older version.
+// False when a file could not be written.
+bool SembrarAyuda();
+
+// The page file (absolute path) and section for a help context and window name: the
+// window's own line, else the number's line, else the contents. Empty when not even the
+// contents page is there.
+struct PaginaAyuda {
+  QString ruta;
+  QString seccion;
+};
+PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana = {});
+
+// The window that shows help pages; the program installs it. Without one a page goes to
+// the desktop's program for it.
+using VisorAyuda = std::function<bool(const QString& ruta, const QString& seccion)>;
+void FijarVisorAyuda(VisorAyuda visor);
+
+// The one help service: F1, every window's help button and the help menu come here with
+// the window's help context and name. Without the pages the user is told kAyudaNoInstalada,
+// without paths or file names.
 extern const QString kAyudaNoInstalada;
-bool ClickAyudaContenido();
+bool MostrarAyuda(int contexto, const QString& ventana = {});
+bool ClickAyudaContenido();  // the contents (context 0)
 bool ClickTutor();
 bool ClickGuia();
+
+// A page may go to the desktop's browser only when it is an existing page of the help
+// folder or the quick guide's folder.
+bool EsPaginaDeAyuda(const QString& ruta);
 
 }  // namespace velmara

@@ -389,7 +389,7 @@ void VentanaInforme::ElegirFuenteInforme() {
   }
 }
 
-void VentanaInforme::AyudaInforme() { ClickAyudaContenido(); }
+void VentanaInforme::AyudaInforme() { MostrarAyuda(def_.ContextoAyuda, def_.Nombre); }
 
 void VentanaInforme::AutoajustarSeleccion() {
   const int fila = grilla_.Row(), col = grilla_.Col();

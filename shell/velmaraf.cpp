@@ -23,6 +23,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/entorno.h"
 #include "platform/carpetas.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/arranque.h"
@@ -308,6 +309,15 @@ void QuitarNombresAtajos() {
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden) { Ordenes()[nombre] = std::move(orden); }
 void QuitarOrdenesMenu() { Ordenes().clear(); }
 
+bool EntradaConstruida(const QString& nombre) {
+  if (OpcionesPrincipales().count(nombre)) return true;
+  if (auto it = Ordenes().find(nombre); it != Ordenes().end() && it->second) return true;
+  if (nombre == QLatin1String("mnuSalir")) return true;
+  if (nombre == QLatin1String("mnuInventario")) return bool(Servicios().MostrarInventario);
+  if (nombre == QLatin1String("mnuGenerales") || nombre == QLatin1String("mnuExportarDDE")) return false;
+  return DestinoEntrada(nombre).has_value();
+}
+
 EstadoPresentacion& Presentacion() {
   static EstadoPresentacion p;
   return p;
@@ -408,7 +418,9 @@ void Velmaraf::CrearAccionesPropias() {
   f1->setObjectName(QStringLiteral("atajoAyuda"));
   f1->setShortcut(QKeySequence(Qt::Key_F1));
   f1->setShortcutContext(Qt::WindowShortcut);
-  connect(f1, &QAction::triggered, this, [this] { EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); });
+  connect(f1, &QAction::triggered, this, [this] {
+    if (QAction* a = Entrada(QStringLiteral("mnuAyudaContenido")); a && a->isEnabled()) MostrarAyuda(1, objectName());
+  });
   addAction(f1);
   entradas_[f1->objectName()] = f1;
 }

@@ -24,6 +24,8 @@ void QuitarNombresAtajos();
 // Commands that later parts of the program plug into menu entries by name.
 void RegistrarOrdenMenu(const QString& nombre, std::function<void()> orden);
 void QuitarOrdenesMenu();
+// Whether the entry does its work, or still only says it is not available.
+bool EntradaConstruida(const QString& nombre);
 
 // The splash shown while the program starts, and whether it is done.
 struct EstadoPresentacion {

@@ -17,6 +17,7 @@
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 #include "kernel/estado_proceso.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -55,6 +56,7 @@ void LogicaBDZelto::Cancelar() { Config().BaseDatosZelto = baseDatosZelto_; }
 VentanaBDZelto::VentanaBDZelto(QWidget* padre)
     : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("BDZelto"));
+  FijarContextoAyuda(this, 39);
   setWindowTitle(QStringLiteral("Base de Datos Zelto"));
   logica_.Cargar();
   auto* capas = new QVBoxLayout(this);

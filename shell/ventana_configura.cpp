@@ -29,6 +29,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -216,6 +217,7 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
     : QDialog(padre ? padre : VentanaPrincipal(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("Configura"));
   setWindowTitle(QStringLiteral("Configuracion General"));
+  FijarContextoAyuda(this, 39);
   for (int i = 0; i < 10; ++i) {
     cajas_[size_t(i)] = new CajaConfigura(i, this);
     cajas_[size_t(i)]->setObjectName(QStringLiteral("Text1(%1)").arg(i));

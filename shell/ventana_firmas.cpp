@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "kernel/archivos.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/registro_dialogos.h"
@@ -181,6 +183,14 @@ void VentanaFirmas::ClickAceptar() {
   TomarValores();
   // A missing picture keeps the window open; a failed write was reported and closes it.
   if (logica_.Aceptar() != LogicaFirmas::Resultado::Rechazado) accept();
+}
+
+void VentanaFirmas::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(ContextoAyuda, objectName());
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void MostrarFirmas() {

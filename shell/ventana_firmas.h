@@ -45,6 +45,11 @@ class VentanaFirmas : public QDialog {
   QRadioButton* Verticales() const { return verticales_; }
   void ClickAceptar();
   void ClickVentana(int g);
+  // The window's help context.
+  static constexpr int ContextoAyuda = 52;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void ClickImagen(int k, bool marcada);

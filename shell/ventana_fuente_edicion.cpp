@@ -18,6 +18,7 @@
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -57,6 +58,7 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FuenteEdicion"));
   setWindowTitle(QStringLiteral("Fuente de Edición"));
+  FijarContextoAyuda(this, 46);
   logica_.Cargar();
   auto* capas = new QVBoxLayout(this);
   auto* rejilla = new QGridLayout;

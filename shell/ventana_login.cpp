@@ -19,6 +19,7 @@
 #include "platform/ventanas.h"
 #include "shell/login.h"
 #include "kernel/estado_proceso.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -124,6 +125,7 @@ bool PedirClaveNueva(const QString& rotulo, QString* texto) {
 VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : VentanaPrincipal()) {
   setObjectName(QStringLiteral("Permisos"));
   setWindowTitle(TituloPermisos(Login().AmbitoPermisos));
+  FijarContextoAyuda(this, 59);
   auto* capas = new QVBoxLayout(this);
   auto* cuerpo = new QHBoxLayout;
   auto* marcoAreas = new QGroupBox(QStringLiteral(" Áreas "), this);

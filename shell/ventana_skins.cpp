@@ -17,6 +17,7 @@
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -95,6 +96,7 @@ VentanaSkins::VentanaSkins(QWidget* padre)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmSkins"));
   setWindowTitle(QStringLiteral("Esquemas de color"));
+  FijarContextoAyuda(this, 40);
   logica_.Cargar();
   auto* capas = new QVBoxLayout(this);
   auto* arriba = new QHBoxLayout;

@@ -14,6 +14,7 @@
 #include "platform/ventanas.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -64,6 +65,7 @@ VentanaSombreados::VentanaSombreados(QWidget* padre)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Sombreados"));
   setWindowTitle(QStringLiteral("Colores de sombreado"));
+  FijarContextoAyuda(this, 41);
   logica_.Cargar();
   auto* capas = new QVBoxLayout(this);
   auto* rejilla = new QGridLayout;

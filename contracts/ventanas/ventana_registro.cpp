@@ -215,7 +215,7 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
       if (Grabar()) AbrirListadoPersonalizado();
       break;
     case 8:
-      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(Descripcion().ContextoAyuda);
+      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(Descripcion().ContextoAyuda, Descripcion().Nombre);
       break;
     case 9: Enviar(Tecla::F7, 0); break;
     case 10: Enviar(Tecla::Tab, kCtrlShift); break;

@@ -13,7 +13,9 @@
 
 #include "app/conexiones.h"
 #include "editor/calendario.h"
+#include "platform/documentos_escritorio.h"
 #include "shell/barra_herramientas.h"
+#include "shell/ventana_ayuda.h"
 #include "tests/shell/principal_apoyo.h"
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
@@ -326,41 +328,45 @@ TEST_F(Acciones, CtrlQRecalculaElPresupuestoYPregunta) {
   }
 }
 
-TEST_F(Acciones, F1AbreLaAyudaYSinArchivoLoDiceComoElMenu) {
+TEST_F(Acciones, F1YElMenuAbrenLaVentanaDeAyuda) {
   ConectarPartesPrograma();
   Velmaraf* v = ArrancarActiva();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(v->isActiveWindow());
-  QFile::remove(Programa() + QStringLiteral("VELMARA.HLP"));
 
-  // The menu entry and the toolbar's help button say the help is not installed ...
+  // The menu entry and the toolbar's help button open the contents in the help window ...
   v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido"));
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  const QString aviso = GuionUsuario::Mostrados()[0].texto;
-  EXPECT_EQ(aviso, QStringLiteral("La ayuda no está instalada en este equipo."));
-  GuionUsuario::Limpiar();
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+  EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), BuscarPaginaAyuda(0).ruta);
+  CerrarVentanaAyuda();
   v->Barra()->PulsarBoton(9);
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
+  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+  EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), BuscarPaginaAyuda(0).ruta);
+  CerrarVentanaAyuda();
 
-  // ... and so does F1, once.
-  GuionUsuario::Limpiar();
+  // ... F1 the main window's page, once (the main window active again, as the user
+  // comes back to it).
+  QApplication::setActiveWindow(v);
   Tecla(v, "F1");
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
+  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+  EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), BuscarPaginaAyuda(1, v->objectName()).ruta);
+  CerrarVentanaAyuda();
 
   // The calendar and the date dialogs reach the same help.
-  GuionUsuario::Limpiar();
   ASSERT_TRUE(ServiciosFechas().MostrarAyuda);
   ServiciosFechas().MostrarAyuda(0);
-  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, aviso);
+  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+  CerrarVentanaAyuda();
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 
   // F1 follows the help entry: disabled, it does nothing.
+  QApplication::setActiveWindow(v);
   v->FijarHabilitada(QStringLiteral("mnuAyudaContenido"), false);
   GuionUsuario::Limpiar();
   Tecla(v, "F1");
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(VentanaAyudaAbierta(), nullptr);
 }
 
 TEST_F(Acciones, LosMenusNombranLosAtajosComoLasAyudas) {

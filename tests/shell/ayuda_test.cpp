@@ -18,6 +18,7 @@
 #include "kernel/rutas.h"
 #include "masters/servicios_maestros.h"
 #include "platform/carpetas.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
@@ -206,55 +207,51 @@ TEST_F(Ayuda, CorreoSoloUnaDireccionSimpleConPartesCodificadas) {
   EXPECT_TRUE(PeticionesEscritorio()[0].startsWith(QStringLiteral("mailto:") + kCorreoFabricante));
 }
 
-TEST_F(Ayuda, AyudaTutorYGuiaSeAbrenSoloSiEstan) {
-  EXPECT_FALSE(ClickAyudaContenido());
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La ayuda no está instalada en este equipo.")));
-  EXPECT_FALSE(ClickTutor());
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El tutor no está instalado en este equipo.")));
-  EXPECT_FALSE(ClickGuia());
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La guía rápida no está instalada en este equipo.")));
-  GuionUsuario::Limpiar();
-  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("tutor.pps"), "x"));
-  QDir().mkpath(Programa() + QStringLiteral("guia"));
-  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("guia/GUIAVELMARA.HTML"), "<html/>"));
+TEST_F(Ayuda, AyudaTutorYGuiaVanAlEscritorioSinVentanaDeAyuda) {
+  // Without the program's help window the pages go to the desktop, from the program folder.
+  EXPECT_TRUE(ClickAyudaContenido());
   EXPECT_TRUE(ClickTutor());
   EXPECT_TRUE(ClickGuia());
-  ASSERT_EQ(PeticionesEscritorio().size(), 2);
-  EXPECT_TRUE(PeticionesEscritorio()[0].endsWith(QStringLiteral("/tutor.pps")));
-  EXPECT_TRUE(PeticionesEscritorio()[1].endsWith(QStringLiteral("/guia/GUIAVELMARA.HTML")));
-  // A help name that is a program is never handed over.
-  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("VELMARA.HLP"), "x"));
-  QFile::setPermissions(Programa() + QStringLiteral("VELMARA.HLP"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_FALSE(ClickAyudaContenido());
-  EXPECT_EQ(PeticionesEscritorio().size(), 2);
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible abrir la ayuda en este equipo.")));
-  // No message of these names a folder or a file.
-  for (const auto& m : GuionUsuario::Mostrados()) {
-    EXPECT_FALSE(m.texto.contains(u'/')) << m.texto.toStdString();
-    EXPECT_FALSE(m.texto.contains(QStringLiteral("HLP"), Qt::CaseInsensitive)) << m.texto.toStdString();
-  }
+  ASSERT_EQ(PeticionesEscritorio().size(), 3);
+  EXPECT_EQ(PeticionesEscritorio()[0], QUrl::fromLocalFile(Programa() + QStringLiteral("ayuda/contenido.html")).toString());
+  EXPECT_EQ(PeticionesEscritorio()[1], QUrl::fromLocalFile(Programa() + QStringLiteral("ayuda/tutor.html")).toString());
+  EXPECT_EQ(PeticionesEscritorio()[2], QUrl::fromLocalFile(Programa() + QStringLiteral("guia/guiavelmara.html")).toString());
+  // Where the guide cannot be put, the user is told so, without a file's name.
+  QDir(Programa() + QStringLiteral("guia")).removeRecursively();
+  ASSERT_TRUE(prueba::EscribirBytes(Programa() + QStringLiteral("guia"), "x"));  // no folder can be made there
+  EXPECT_FALSE(ClickGuia());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("La guía rápida no está instalada en este equipo.")));
+  for (const auto& m : GuionUsuario::Mostrados()) EXPECT_FALSE(m.texto.contains(u'/')) << m.texto.toStdString();
 }
 
-// F1 and the help buttons of the main window, the store explorer, the master windows and
-// the pick lists all reach the one help service and, without a help file, say the same.
-TEST_F(Ayuda, SinArchivoDeAyudaTodasLasVentanasDicenLoMismo) {
+// F1 and the help buttons of the main window, the master windows and the pick lists all
+// reach the one help service with their help context and window name.
+TEST_F(Ayuda, TodasLasVentanasLleganAlMismoServicio) {
   RegistrarDialogosConfiguracion();
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);
   InstalarServiciosMaestros();
+  std::vector<QString> vistas;
+  FijarVisorAyuda([&vistas](const QString& ruta, const QString&) {
+    vistas.push_back(ruta);
+    return true;
+  });
   const std::vector<std::pair<const char*, std::function<void()>>> caminos = {
       {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }},
       {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }},
-      {"F1 de Insumos", [] { ServiciosVentanasEditor().MostrarAyuda(7); }},
+      {"F1 de Insumos", [] { ServiciosVentanasEditor().MostrarAyuda(7, QStringLiteral("Insumos")); }},
       {"F1 de una lista", [] { ServiciosVentanas().MostrarAyuda(8); }},
   };
   for (const auto& [nombre, accion] : caminos) {
+    vistas.clear();
     GuionUsuario::Limpiar();
     ASSERT_TRUE(accion) << nombre;
     accion();
-    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << nombre;
-    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, kAyudaNoInstalada) << nombre;
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << nombre;
+    ASSERT_EQ(vistas.size(), 1u) << nombre;
+    EXPECT_TRUE(vistas[0].startsWith(Programa() + QStringLiteral("ayuda/"))) << nombre;
   }
+  FijarVisorAyuda(nullptr);
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
 }

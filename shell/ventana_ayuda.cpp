@@ -1,0 +1,201 @@
+#include "shell/ventana_ayuda.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/documentos_escritorio.h"
+#include "platform/ventanas.h"
+
+namespace velmara {
+
+VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
+  setObjectName(QStringLiteral("VentanaAyuda"));
+  setWindowTitle(QStringLiteral("Ayuda de VELMARA"));
+  auto* capas = new QVBoxLayout(this);
+  capas->setContentsMargins(6, 6, 6, 6);
+  auto* barra = new QHBoxLayout;
+  contenido_ = new QPushButton(QStringLiteral("&Contenido"), this);
+  atras_ = new QPushButton(QStringLiteral("< A&trás"), this);
+  adelante_ = new QPushButton(QStringLiteral("A&delante >"), this);
+  auto* etiqueta = new QLabel(QStringLiteral("&Buscar en la página:"), this);
+  buscar_ = new QLineEdit(this);
+  buscar_->setMinimumWidth(160);
+  etiqueta->setBuddy(buscar_);
+  auto* siguiente = new QPushButton(QStringLiteral("&Siguiente"), this);
+  navegadorExterno_ = new QPushButton(QStringLiteral("Abrir en el navegador"), this);
+  for (QPushButton* b : {contenido_, atras_, adelante_, siguiente, navegadorExterno_}) b->setAutoDefault(false);
+  barra->addWidget(contenido_);
+  barra->addWidget(atras_);
+  barra->addWidget(adelante_);
+  barra->addSpacing(12);
+  barra->addWidget(etiqueta);
+  barra->addWidget(buscar_, 1);
+  barra->addWidget(siguiente);
+  barra->addSpacing(12);
+  barra->addWidget(navegadorExterno_);
+  capas->addLayout(barra);
+  navegador_ = new QTextBrowser(this);
+  navegador_->setOpenExternalLinks(false);
+  capas->addWidget(navegador_, 1);
+  aviso_ = new QLabel(this);
+  capas->addWidget(aviso_);
+
+  atras_->setEnabled(false);
+  adelante_->setEnabled(false);
+  connect(contenido_, &QPushButton::clicked, this, [this] { Contenido(); });
+  connect(atras_, &QPushButton::clicked, navegador_, &QTextBrowser::backward);
+  connect(adelante_, &QPushButton::clicked, navegador_, &QTextBrowser::forward);
+  connect(navegador_, &QTextBrowser::backwardAvailable, atras_, &QPushButton::setEnabled);
+  connect(navegador_, &QTextBrowser::forwardAvailable, adelante_, &QPushButton::setEnabled);
+  connect(navegador_, &QTextBrowser::sourceChanged, this, [this] {
+    const QString titulo = navegador_->documentTitle();
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de VELMARA") : titulo + QStringLiteral(" - Ayuda de VELMARA"));
+    aviso_->clear();
+  });
+  connect(buscar_, &QLineEdit::returnPressed, this, [this] { BuscarEnPagina(buscar_->text()); });
+  connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
+  connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
+
+  // A comfortable reading size, never larger than the screen it opens on.
+  QSize tamano(860, 700);
+  if (const QScreen* pantalla = screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size() - QSize(40, 60));
+  resize(tamano);
+}
+
+bool VentanaAyuda::MostrarPagina(const QString& ruta, const QString& seccion) {
+  if (!QFileInfo(ruta).isFile()) return false;
+  QUrl url = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath());
+  if (!seccion.isEmpty()) url.setFragment(seccion);
+  navegador_->setSource(url);
+  return true;
+}
+
+void VentanaAyuda::Contenido() {
+  const PaginaAyuda p = BuscarPaginaAyuda(0);
+  if (!p.ruta.isEmpty()) MostrarPagina(p.ruta, p.seccion);
+}
+
+bool VentanaAyuda::BuscarEnPagina(const QString& texto, bool atras) {
+  if (texto.isEmpty()) return false;
+  const QTextDocument::FindFlags f = atras ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  bool hallado = navegador_->find(texto, f);
+  if (!hallado) {
+    // From the other end of the page once.
+    QTextCursor c = navegador_->textCursor();
+    c.movePosition(atras ? QTextCursor::End : QTextCursor::Start);
+    navegador_->setTextCursor(c);
+    hallado = navegador_->find(texto, f);
+  }
+  aviso_->setText(hallado ? QString() : QStringLiteral("La página no contiene \"") + texto + QStringLiteral("\"."));
+  return hallado;
+}
+
+QString VentanaAyuda::PaginaActual() const { return navegador_->source().toLocalFile(); }
+QString VentanaAyuda::SeccionActual() const { return navegador_->source().fragment(); }
+
+bool VentanaAyuda::AbrirEnNavegador() {
+  const QString ruta = PaginaActual();
+  // Only a page of the help folders goes out, and only as a document to be shown.
+  if (!EsPaginaDeAyuda(ruta)) {
+    aviso_->setText(QStringLiteral("Esta página no se puede abrir en el navegador."));
+    return false;
+  }
+  return AbrirDocumentoPermitido(ruta, ClaseDocumento::Ayuda);
+}
+
+void VentanaAyuda::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  if (e->matches(QKeySequence::Find)) {
+    buscar_->setFocus();
+    buscar_->selectAll();
+    return;
+  }
+  if (e->key() == Qt::Key_F3) {
+    BuscarEnPagina(buscar_->text(), e->modifiers() & Qt::ShiftModifier);
+    return;
+  }
+  if (e->key() == Qt::Key_F1) return;  // already the help
+  QWidget::keyPressEvent(e);
+}
+
+namespace {
+class TeclaAyuda : public QObject {
+ public:
+  TeclaAyuda(QWidget* ventana, int contexto) : QObject(ventana), ventana_(ventana), contexto_(contexto) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
+    MostrarAyuda(contexto_, ventana_->objectName());
+    return true;
+  }
+
+ private:
+  QWidget* ventana_;
+  int contexto_;
+};
+}  // namespace
+
+void FijarContextoAyuda(QWidget* ventana, int contexto) {
+  auto* filtro = new TeclaAyuda(ventana, contexto);
+  ventana->installEventFilter(filtro);
+  // The keys reach the focused control first: it hands F1 to the window.
+  for (QWidget* w : ventana->findChildren<QWidget*>()) w->installEventFilter(filtro);
+}
+
+namespace {
+QPointer<VentanaAyuda>& Unica() {
+  static QPointer<VentanaAyuda> v;
+  return v;
+}
+}  // namespace
+
+bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
+  // Over a modal window the help must be that window's child, or the modal window would
+  // keep the user out of it; otherwise it stands beside the main window.
+  QWidget* padre = QApplication::activeModalWidget();
+  if (!padre) padre = VentanaPrincipal();
+  QPointer<VentanaAyuda>& v = Unica();
+  if (!v) {
+    v = new VentanaAyuda(padre);
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    // Centred at its reading size (centring by the layout would shrink it to its least).
+    if (const QScreen* pantalla = v->screen()) {
+      const QRect zona = pantalla->availableGeometry();
+      v->move(zona.center() - QPoint(v->width() / 2, v->height() / 2));
+    }
+  } else if (v->parentWidget() != padre) {
+    const QRect lugar = v->geometry();
+    v->setParent(padre, Qt::Window);
+    v->setGeometry(lugar);
+  }
+  if (!v->MostrarPagina(ruta, seccion)) return false;
+  v->show();
+  v->raise();
+  v->activateWindow();
+  return true;
+}
+
+VentanaAyuda* VentanaAyudaAbierta() { return Unica(); }
+
+void CerrarVentanaAyuda() {
+  if (Unica()) delete Unica().data();
+}
+
+}  // namespace velmara

@@ -1,0 +1,393 @@
+// The manual behind F1 and the help menu: every window the program has finds its page, every
+// page loads whole, the menu paths and captions the pages name are the program's own, and
+// the help window opens on the page of the window the user was in.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <set>
+#include <tuple>
+
+#include "app/conexiones.h"
+#include "contracts/ventanas/ventana_registro.h"
+#include "editor/logica_ventana_editor.h"
+#include "editor/modelo_ventana.h"
+#include "editor/ventana_lista.h"
+#include "masters/centros.h"
+#include "masters/cotizaciones.h"
+#include "masters/cuentas.h"
+#include "masters/insumos.h"
+#include "masters/proveedores.h"
+#include "masters/puc.h"
+#include "masters/servicios_maestros.h"
+#include "platform/carpetas.h"
+#include "platform/documentos_escritorio.h"
+#include "platform/entorno.h"
+#include "platform/mensajes.h"
+#include "shell/barra_herramientas.h"
+#include "shell/registro_dialogos.h"
+#include "shell/velmaraf.h"
+#include "shell/ventana_ayuda.h"
+#include "shell/ventana_firmas.h"
+#include "shell/ventana_sombreados.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara {
+namespace prueba {
+std::vector<std::tuple<int, QString, QStringList>> VentanasDocumentosDescritas();
+}
+namespace {
+
+// A browser that remembers every resource it could not load.
+class NavegadorComprobado : public QTextBrowser {
+ public:
+  QStringList faltantes;
+  QVariant loadResource(int tipo, const QUrl& url) override {
+    QVariant v = QTextBrowser::loadResource(tipo, url);
+    if (!v.isValid() || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
+      faltantes << url.toString();
+    return v;
+  }
+};
+
+// The data windows as the program describes them: (help context, window name) and the
+// captions of their toolbars.
+struct VentanaDescrita {
+  int contexto;
+  QString nombre;
+  QStringList textos;
+};
+
+QString SinAtajo(QString t) {
+  t.remove(u'&');
+  t = t.trimmed();
+  static const QRegularExpression atajo(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+  t.remove(atajo);
+  return t.trimmed();
+}
+
+VentanaDescrita Describir(const LogicaVentanaEditor& v) {
+  VentanaDescrita r{v.Descripcion().ContextoAyuda, v.Descripcion().Nombre, {}};
+  for (const Herramienta& h : v.Herramientas)
+    if (!h.Tooltip.trimmed().isEmpty()) r.textos << SinAtajo(h.Tooltip);
+  return r;
+}
+VentanaDescrita Describir(const DescripcionVentanaEditor& d) { return Describir(LogicaVentanaEditor(d, AperturaVentana{})); }
+
+std::vector<VentanaDescrita> VentanasDeDatos() {
+  std::vector<VentanaDescrita> r;
+  for (const DescripcionVentanaEditor& d :
+       {static_cast<DescripcionVentanaEditor>(MiembroInsumos()), static_cast<DescripcionVentanaEditor>(MiembroEmpleados()),
+        static_cast<DescripcionVentanaEditor>(MiembroProveedores()), static_cast<DescripcionVentanaEditor>(MiembroCentros()),
+        static_cast<DescripcionVentanaEditor>(MiembroCuentasEntrada()),
+        static_cast<DescripcionVentanaEditor>(MiembroCuentasSalida()),
+        static_cast<DescripcionVentanaEditor>(MiembroCotizaciones()), static_cast<DescripcionVentanaEditor>(MiembroPuc()),
+        DescripcionVentanaRegistro(FamiliaRegistro::Contratos, 0), DescripcionVentanaRegistro(FamiliaRegistro::Pagos, 7),
+        DescripcionVentanaRegistro(FamiliaRegistro::Pagos, 8)})
+    r.push_back(Describir(d));
+  // The six document kinds share one window.
+  for (const auto& [contexto, nombre, textos] : prueba::VentanasDocumentosDescritas()) {
+    VentanaDescrita d{contexto, nombre, {}};
+    for (const QString& t : textos)
+      if (!t.trimmed().isEmpty()) d.textos << SinAtajo(t);
+    r.push_back(d);
+  }
+  return r;
+}
+
+// Every page of the manual, the tutor and the quick guide, as seeded into the program folder.
+QStringList Paginas() {
+  QStringList r;
+  for (const QString& carpeta : {CarpetaAyuda(), CarpetaPrograma() + QStringLiteral("guia/")}) {
+    QDirIterator it(carpeta, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << it.next();
+  }
+  r.sort();
+  return r;
+}
+
+QString Leer(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The texts of the marked-up spans of a class in a page, tags inside taken away.
+QStringList Marcados(const QString& html, const QString& clase) {
+  QStringList r;
+  const QRegularExpression re(QStringLiteral("<span class=\"") + clase + QStringLiteral("\">(.*?)</span>"),
+                              QRegularExpression::DotMatchesEverythingOption);
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    QString t = it.next().captured(1);
+    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    t.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    r << t.simplified();
+  }
+  return r;
+}
+
+// The window a page describes (its meta "ventana"), empty for pages about the program.
+QString VentanaDePagina(const QString& html) {
+  static const QRegularExpression re(QStringLiteral("<meta name=\"ventana\" content=\"([^\"]*)\""));
+  return re.match(html).captured(1);
+}
+
+class ManualAyuda : public prueba::EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    prueba::EntornoPrincipal::SetUp();
+    ASSERT_TRUE(SembrarAyuda());
+  }
+  void TearDown() override {
+    CerrarVentanaAyuda();
+    FijarVisorAyuda(nullptr);
+    ReiniciarEntorno();
+    prueba::EntornoPrincipal::TearDown();
+  }
+};
+
+TEST_F(ManualAyuda, CadaVentanaDelProgramaTieneSuPagina) {
+  std::vector<std::pair<int, QString>> pedidos = {{0, {}}, {1, QStringLiteral("Velmaraf")},
+                                                  {VentanaFirmas::ContextoAyuda, QStringLiteral("Firmas")},
+                                                  {TemaAyudaVentana, QStringLiteral("Ventana")}};
+  for (const VentanaDescrita& v : VentanasDeDatos()) pedidos.emplace_back(v.contexto, v.nombre);
+  {
+    Velmaraf principal;
+    EXPECT_EQ(principal.objectName(), QStringLiteral("Velmaraf"));
+  }
+  for (const auto& [contexto, nombre] : pedidos) {
+    const PaginaAyuda p = BuscarPaginaAyuda(contexto, nombre);
+    ASSERT_TRUE(QFileInfo(p.ruta).isFile()) << contexto << " " << nombre.toStdString();
+    if (!p.seccion.isEmpty())
+      EXPECT_TRUE(Leer(p.ruta).contains(QStringLiteral("id=\"") + p.seccion + u'"')) << p.seccion.toStdString();
+  }
+  // Every line of the table leads to a page there is.
+  const QStringList lineas = Leer(CarpetaAyuda() + QStringLiteral("contextos.txt")).split(u'\n');
+  int usadas = 0;
+  for (const QString& l : lineas) {
+    if (l.trimmed().isEmpty() || l.trimmed().startsWith(u'#')) continue;
+    const QStringList partes = l.split(u'|');
+    ASSERT_EQ(partes.size(), 3) << l.toStdString();
+    const QString pagina = partes[2].trimmed().section(u'#', 0, 0), seccion = partes[2].trimmed().section(u'#', 1);
+    EXPECT_TRUE(QFileInfo(CarpetaAyuda() + pagina).isFile()) << l.toStdString();
+    if (!seccion.isEmpty())
+      EXPECT_TRUE(Leer(CarpetaAyuda() + pagina).contains(QStringLiteral("id=\"") + seccion + u'"')) << l.toStdString();
+    ++usadas;
+  }
+  EXPECT_GT(usadas, 5);
+  // A number without a page of its own opens the contents.
+  EXPECT_EQ(BuscarPaginaAyuda(9999).ruta, CarpetaAyuda() + kPaginaContenido);
+  // The window's own line wins over its number's.
+  EXPECT_NE(BuscarPaginaAyuda(7, QStringLiteral("Insumos")).ruta, BuscarPaginaAyuda(7, MiembroPuc().Nombre).ruta);
+}
+
+TEST_F(ManualAyuda, CadaPaginaCargaConSusEnlacesYFiguras) {
+  const QStringList paginas = Paginas();
+  ASSERT_GE(paginas.size(), 3);
+  EXPECT_TRUE(paginas.contains(CarpetaAyuda() + kPaginaContenido));
+  EXPECT_TRUE(paginas.contains(CarpetaAyuda() + kPaginaTutor));
+  EXPECT_TRUE(paginas.contains(CarpetaPrograma() + kRelativoGuia));
+  static const QRegularExpression enlace(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+  static const QRegularExpression imagen(QStringLiteral("<img [^>]*>"));
+  for (const QString& pagina : paginas) {
+    SCOPED_TRACE(pagina.toStdString());
+    NavegadorComprobado n;
+    n.setSource(QUrl::fromLocalFile(pagina));
+    EXPECT_TRUE(n.faltantes.isEmpty()) << n.faltantes.join(u' ').toStdString();
+    EXPECT_FALSE(n.documentTitle().isEmpty());
+    const QString html = Leer(pagina);
+    for (auto it = enlace.globalMatch(html); it.hasNext();) {
+      const QString destino = it.next().captured(1);
+      ASSERT_FALSE(destino.contains(u':')) << "only pages of the manual: " << destino.toStdString();
+      const QString archivo = destino.section(u'#', 0, 0), seccion = destino.section(u'#', 1);
+      const QString ruta = archivo.isEmpty() ? pagina : QFileInfo(pagina).dir().absoluteFilePath(archivo);
+      ASSERT_TRUE(QFileInfo(ruta).isFile()) << destino.toStdString();
+      if (!seccion.isEmpty())
+        EXPECT_TRUE(Leer(ruta).contains(QStringLiteral("id=\"") + seccion + u'"')) << destino.toStdString();
+    }
+    // Every picture says in words what it shows.
+    for (auto it = imagen.globalMatch(html); it.hasNext();) {
+      const QString img = it.next().captured(0);
+      EXPECT_TRUE(img.contains(QRegularExpression(QStringLiteral("alt=\"[^\"]{8,}\"")))) << img.toStdString();
+    }
+  }
+}
+
+// The menu entry at a path "Menu ▸ Submenu ▸ Entry", captions as shown without "&".
+QAction* EntradaDeRuta(const QMenuBar* barra, const QString& ruta) {
+  const QStringList partes = ruta.split(QStringLiteral(" ▸ "));
+  QList<QAction*> acciones = barra->actions();
+  QAction* hallada = nullptr;
+  for (const QString& parte : partes) {
+    hallada = nullptr;
+    for (QAction* a : acciones)
+      if (a->isVisible() && SinAtajo(a->text()) == parte) hallada = a;
+    if (!hallada) return nullptr;
+    acciones = hallada->menu() ? hallada->menu()->actions() : QList<QAction*>{};
+  }
+  return hallada;
+}
+
+TEST_F(ManualAyuda, LosCaminosYBotonesNombradosSonLosDelPrograma) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  // The captions of each described window; the main window's are everyone's.
+  std::map<QString, QStringList> textos;
+  for (const VentanaDescrita& d : VentanasDeDatos()) textos[d.nombre] << d.textos;
+  QStringList principales;
+  for (QAbstractButton* b : v->findChildren<QAbstractButton*>()) principales << SinAtajo(b->text());
+  for (QWidget* w : v->findChildren<QWidget*>()) principales << SinAtajo(w->toolTip());
+  // The toolbar's captions show as tooltips when the mouse rests on a button.
+  for (int i = 1; i <= 10; ++i) principales << SinAtajo(BarraHerramientas::TextoBoton(i));
+  for (QAction* a : v->findChildren<QAction*>()) principales << SinAtajo(a->text()) << SinAtajo(a->toolTip());
+  {
+    VentanaAyuda ayuda;
+    for (QAbstractButton* b : ayuda.findChildren<QAbstractButton*>()) textos[QStringLiteral("VentanaAyuda")] << SinAtajo(b->text());
+  }
+  {
+    VentanaFirmas firmas;
+    for (QAbstractButton* b : firmas.findChildren<QAbstractButton*>()) textos[QStringLiteral("Firmas")] << SinAtajo(b->text());
+  }
+  int menus = 0, botones = 0;
+  for (const QString& pagina : Paginas()) {
+    SCOPED_TRACE(pagina.toStdString());
+    const QString html = Leer(pagina);
+    for (const QString& ruta : Marcados(html, QStringLiteral("menu"))) {
+      QAction* a = EntradaDeRuta(v->menuBar(), ruta);
+      ASSERT_NE(a, nullptr) << ruta.toStdString();
+      if (!a->menu()) EXPECT_TRUE(EntradaConstruida(a->objectName())) << ruta.toStdString();
+      ++menus;
+    }
+    const QString ventana = VentanaDePagina(html);
+    for (const QString& boton : Marcados(html, QStringLiteral("boton"))) {
+      const bool propio = textos.count(ventana) && textos[ventana].contains(boton);
+      EXPECT_TRUE(propio || principales.contains(boton)) << ventana.toStdString() << ": " << boton.toStdString();
+      ++botones;
+    }
+  }
+  EXPECT_GT(menus, 10);
+  EXPECT_GT(botones, 5);
+}
+
+// F1 in each window opens the help window on that window's page.
+TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  InstalarServiciosMaestros();
+  struct Caso {
+    const char* nombre;
+    std::function<void()> accion;
+    int contexto;
+    QString ventana;
+  };
+  VentanaFirmas* firmas = new VentanaFirmas(v);
+  VentanaSombreados* sombreados = new VentanaSombreados(v);
+  const std::vector<Caso> casos = {
+      {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }, 1, QStringLiteral("Velmaraf")},
+      {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }, 0, {}},
+      {"Botón de ayuda de la barra", [v] { v->Barra()->PulsarBoton(9); }, 0, {}},
+      {"F1 de Insumos", [] { ServiciosVentanasEditor().MostrarAyuda(7, QStringLiteral("Insumos")); }, 7, QStringLiteral("Insumos")},
+      {"F1 de una lista", [] { ServiciosVentanas().MostrarAyuda(TemaAyudaVentana); }, TemaAyudaVentana, QStringLiteral("Ventana")},
+      {"F1 de Firmas", [firmas] { QTest::keyClick(firmas, Qt::Key_F1); }, VentanaFirmas::ContextoAyuda, QStringLiteral("Firmas")},
+      {"F1 de Colores de sombreado",
+       [sombreados] {
+         sombreados->show();  // the help comes over the dialog the user is in
+         QTest::keyClick(sombreados, Qt::Key_F1);
+       },
+       41, sombreados->objectName()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CerrarVentanaAyuda();
+    GuionUsuario::Limpiar();
+    c.accion();
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    const PaginaAyuda p = BuscarPaginaAyuda(c.contexto, c.ventana);
+    EXPECT_EQ(a->PaginaActual(), p.ruta);
+    EXPECT_EQ(a->SeccionActual(), p.seccion);
+    QApplication::processEvents();
+    prueba::CapturarPantalla(QStringLiteral("ayuda_%1").arg(c.contexto));
+  }
+  // The tutor and the guide open in the same window.
+  EXPECT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
+  EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), CarpetaAyuda() + kPaginaTutor);
+  EXPECT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuGuia")));
+  EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), CarpetaPrograma() + kRelativoGuia);
+  delete firmas;
+  delete sombreados;
+  ReiniciarServiciosMaestros();
+  ReiniciarServiciosVentanasEditor();
+  DesconectarPartesPrograma();
+}
+
+TEST_F(ManualAyuda, VentanaDeAyudaNavegaBuscaYEntregaLaPaginaAlNavegador) {
+  VentanaAyuda a;
+  ASSERT_TRUE(a.MostrarPagina(CarpetaAyuda() + kPaginaContenido));
+  EXPECT_FALSE(a.BotonAtras()->isEnabled());
+  ASSERT_TRUE(a.MostrarPagina(CarpetaAyuda() + kPaginaTutor));
+  EXPECT_TRUE(a.BotonAtras()->isEnabled());
+  a.BotonAtras()->click();
+  EXPECT_EQ(a.PaginaActual(), CarpetaAyuda() + kPaginaContenido);
+  EXPECT_TRUE(a.BotonAdelante()->isEnabled());
+  a.BotonAdelante()->click();
+  EXPECT_EQ(a.PaginaActual(), CarpetaAyuda() + kPaginaTutor);
+  a.Contenido();
+  EXPECT_EQ(a.PaginaActual(), CarpetaAyuda() + kPaginaContenido);
+  // Find in the page: a word the contents has, found twice around; one it has not.
+  EXPECT_TRUE(a.BuscarEnPagina(QStringLiteral("Insumos")));
+  EXPECT_TRUE(a.BuscarEnPagina(QStringLiteral("Insumos")));
+  EXPECT_FALSE(a.BuscarEnPagina(QStringLiteral("zzqxj")));
+  // "Abrir en el navegador" hands the same page file to the desktop.
+  ASSERT_TRUE(a.AbrirEnNavegador());
+  ASSERT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_EQ(PeticionesEscritorio()[0], QUrl::fromLocalFile(CarpetaAyuda() + kPaginaContenido).toString());
+  // A page outside the help folders never goes out.
+  const QString ajena = Datos() + QStringLiteral("ajena.html");
+  QDir().mkpath(Datos());
+  ASSERT_TRUE(prueba::EscribirBytes(ajena, "<html><head><title>x</title></head></html>"));
+  ASSERT_TRUE(a.MostrarPagina(ajena));
+  EXPECT_FALSE(a.AbrirEnNavegador());
+  EXPECT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// An older page left in the program folder is replaced by the program's; a missing contents
+// page says the help is not installed, without naming a file.
+TEST_F(ManualAyuda, SembrarRenuevaLasPaginasYSinEllasLoDice) {
+  const QString contenido = CarpetaAyuda() + kPaginaContenido;
+  const std::string propio = prueba::LeerBytes(contenido);
+  ASSERT_TRUE(prueba::EscribirBytes(contenido, "<html>vieja</html>"));
+  ASSERT_TRUE(SembrarAyuda());
+  EXPECT_EQ(prueba::LeerBytes(contenido), propio);
+  // No viewer installed: the page goes to the desktop.
+  EXPECT_TRUE(MostrarAyuda(0));
+  ASSERT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_EQ(PeticionesEscritorio()[0], QUrl::fromLocalFile(contenido).toString());
+  // A help folder that cannot be filled: nothing to show.
+  QDir(CarpetaAyuda()).removeRecursively();
+  ASSERT_TRUE(prueba::EscribirBytes(CarpetaPrograma() + QStringLiteral("ayuda"), "x"));  // a file where the folder goes
+  EXPECT_FALSE(MostrarAyuda(3));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, kAyudaNoInstalada);
+  GuionUsuario::Limpiar();
+}
+
+}  // namespace
+}  // namespace velmara
