@@ -304,7 +304,7 @@ bool frmCodigos::eventFilter(QObject* o, QEvent* e) {
 
 void frmCodigos::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
-    ClickAyudaContenido();
+    MostrarAyuda(48);
     return;
   }
   QDialog::keyPressEvent(e);  // Esc closes

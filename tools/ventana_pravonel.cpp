@@ -86,7 +86,7 @@ void frmTaviro::ClickAceptar() {
 
 void frmTaviro::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
-    ClickAyudaContenido();
+    MostrarAyuda(43);
     return;
   }
   QDialog::keyPressEvent(e);
