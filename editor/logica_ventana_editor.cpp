@@ -861,4 +861,17 @@ void LogicaVentanaEditor::EtiquetaVentana(int i, const QString& texto) {
   if (Refrescar) Refrescar();
 }
 
+bool LogicaVentanaEditor::SinFicha() const {
+  const ModeloEditor& e = Editor();
+  return e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty();
+}
+
+GanchosRenglones LogicaVentanaEditor::GanchosLineas() {
+  GanchosRenglones g;
+  g.HayFicha = [this] { return !SinFicha(); };
+  g.Redibujar = [this] { Editor().RefrescarEditor(0); };
+  g.Cambiado = [this] { Editor().CambiosPendientes = true; };
+  return g;
+}
+
 }  // namespace velmara

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "editor/anfitrion_editor.h"
+#include "editor/comandos_renglones.h"
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/modelo_ventana.h"
@@ -300,6 +301,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // The editor's file as the record commands take it.
   virtual ArchivoComando ArchivoDeComandos();
 
+  // No card on screen (the table view, or no page loaded): a card's lines cannot move.
+  bool SinFicha() const;
+
  protected:
   // The family's steps: its hooks on the editor once the layout routine ran, the
   // keys of the edit box it keeps (true when handled), the "Comandos Varios" actions
@@ -311,6 +315,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void ListaBaseDatosCerrada(const QString&) {}
   virtual void TraerDeBaseDatos(const std::string&) {}
   void Sincronizar();
+  // The line commands' hooks every window with lines shares (the guard, the redraw, the
+  // changed mark); the window adds its lines, its totals and its words.
+  GanchosRenglones GanchosLineas();
   // Stores the edit box into the current cell.
   void GuardarCaja();
 

@@ -133,6 +133,7 @@ LogicaVentanaRegistro::LogicaVentanaRegistro(FamiliaRegistro familia, int tipoPa
       tipoPago_(tipoPago == 8 ? 8 : 7),
       roles_(std::move(roles)),
       comandos_(std::move(comandos)) {
+  Lineas = ComandosRenglones(GanchosLineasRegistro());
   const bool contratos = Contratos();
   Herramientas[6].Tooltip = QStringLiteral(" Imprimir [Ctrl+P] ");
   Herramientas[9].Tooltip = contratos ? QStringLiteral(" Ordenar los Contratos [F7] ") : QStringLiteral(" Ordenar los Pagos [F7] ");
@@ -340,7 +341,7 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
     const bool eliminar = codigo == Tecla::Suprimir;
     codigo = 0;
     GuardarCaja();
-    eliminar ? FilaEliminar(true) : FilaInsertar(true);
+    eliminar ? Lineas.Eliminar(true) : Lineas.Insertar(true);
     Sincronizar();
     return;
   }
@@ -349,10 +350,10 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
     codigo = 0;
     GuardarCaja();
     switch (tecla) {
-      case 'C': RenglonCopiar(); break;
-      case 'X': RenglonCortar(); break;
-      case 'V': RenglonPegar(); break;
-      default: FilasOrdenar(); break;
+      case 'C': Lineas.Copiar(); break;
+      case 'X': Lineas.Cortar(); break;
+      case 'V': Lineas.Pegar(); break;
+      default: Lineas.Ordenar(); break;
     }
     Editor().UbicarCajaEdicion();
     Sincronizar();

@@ -111,13 +111,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // insert a line, copy, cut and paste one through the window's line clipboard, sort
   // them by their code, and the zero unit values filled from the cost centres. The
   // current line is the one of the current field when it lies in the page shown.
-  void FilaEliminar(bool refrescar);
-  void FilaInsertar(bool refrescar);
-  void RenglonCopiar();
-  void RenglonCortar();
-  void RenglonPegar();
-  bool HayClipMatrix() const { return renglonCopiado_.HayClipMatrix(); }
-  void FilasOrdenar();
+  ComandosRenglones Lineas;
   void PreciosRefrescar();
 
  protected:
@@ -134,7 +128,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   RenglonesFicha Renglones();
   int RenglonActual();
   void RedibujarRenglones();
-  RenglonCopiado renglonCopiado_;
+  GanchosRenglones GanchosLineasRegistro();
   bool duplicandoFicha_ = false;  // Ctrl+Shift+D of the card view is running
   // The save with messages, after the edit box was stored; false when it refused.
   bool Grabar();
