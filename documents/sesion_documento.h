@@ -262,11 +262,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   void AbrirListaColumnaDocumento();
   // The destination store of a transfer into the current cell.
   void VentanaAlmacenes();
-  // A pick answered through label `etiqueta` (1..9): stored where it belongs.
-  void EtiquetaRetornoDocumento(int etiqueta, const QString& texto);
+
   // The insumo templates list (its pick goes to PlantillaElegida).
   void ListaPlantillasInsumos();
-  QString RetornoVentana;                   // the last answer of a list
   std::string ProveedorEntradaEquivalente;  // an exit's supplier for its equivalent entry
   std::string PlantillaElegida;
   bool EligiendoCentroCarga = false;        // a centre is picked for its budget's resources
@@ -287,6 +285,8 @@ class SesionDocumento : public LogicaVentanaEditor {
  protected:
   void InstalarGanchos() override;
   bool TeclaCajaPropia(int& codigo, int shift) override;
+  // A pick answered through label `etiqueta` (1..9): stored where it belongs.
+  void CodigoElegido(int etiqueta, const std::string& codigo) override;
 
  private:
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);

@@ -19,6 +19,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/maestros_otro_almacen.h"
 #include "kernel/ordenar.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
@@ -845,17 +846,26 @@ void LogicaVentanaEditor::EtiquetaVentana(int i, const QString& texto) {
   CodigoTraido = texto;
   const QString recortado = texto.trimmed();
   if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
+  if (recortado == kRespuestaOrdenamiento) {
+    // The list sorted its file: the codes' index follows the new order.
+    RecargarIndiceVentana(RutaRespuestaVentana());
+    return;
+  }
+  CodigoElegido(i, ACp1252(recortado));
+}
+
+void LogicaVentanaEditor::CodigoElegido(int i, const std::string& codigo) {
   ModeloEditor& e = Editor();
   if (ModoTraerBD) {
-    TraerDeBaseDatos(ACp1252(recortado));
+    TraerDeBaseDatos(codigo);
     if (Refrescar) Refrescar();
     return;
   }
-  if (d_.Elegido && d_.Elegido(*this, i, ACp1252(recortado))) {
+  if (d_.Elegido && d_.Elegido(*this, i, codigo)) {
     if (Refrescar) Refrescar();
     return;
   }
-  std::string v = ACp1252(recortado);
+  std::string v = codigo;
   e.CeldaEditor(v, e.RegistroActual, e.ColumnaActual, true);
   e.RefrescarEditor(0);
   if (Refrescar) Refrescar();

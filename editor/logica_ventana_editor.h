@@ -268,7 +268,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // ---- Pick lists ----
   void AbrirListaColumna();
-  // The answer written into lbl_Ventana(i).
+  // The answer written into lbl_Ventana(i): a blank or "CONTROLTAB" leaves the cell as
+  // it is, a re-sort of the list reloads the index of the file it shows, a code goes on
+  // to CodigoElegido. CodigoTraido keeps the answer as it came.
   void EtiquetaVentana(int i, const QString& texto);
   bool ModoTraerBD = false;
   QString CodigoTraido;
@@ -314,6 +316,10 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void EjecutarVariosPropio(const ComandoVarios&) {}
   virtual void ListaBaseDatosCerrada(const QString&) {}
   virtual void TraerDeBaseDatos(const std::string&) {}
+  // A code picked through lbl_Ventana(i). The frame's: from the database list, the
+  // window row's own handler, else into the current cell; a family with words of its
+  // own puts the code where its label says.
+  virtual void CodigoElegido(int i, const std::string& codigo);
   void Sincronizar();
   // The line commands' hooks every window with lines shares (the guard, the redraw, the
   // changed mark); the window adds its lines, its totals and its words.

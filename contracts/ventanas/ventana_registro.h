@@ -83,7 +83,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   void ElegirIndirecto();
   void ElegirFrente();
   // An answer of a pick list into return label 1 to 6 (lbl_Ventana).
-  void EtiquetaRetorno(int etiqueta, const QString& texto);
+  void CodigoElegido(int etiqueta, const std::string& pick) override;
   // The lines of another contract (not its quantities; its executed quantities blank) or
   // of another payment (all five fields) into the record on screen, after the question.
   void CopiarContrato(const std::string& codigo);
@@ -92,7 +92,6 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // answer goes to CopiarPago) and the chart of accounts for "Cuenta PUC".
   void MostrarListaPagos();
   void MostrarListaCuentasPuc();
-  QString TextoRetornoVentana;
   std::string ClavePlantillaElegida;  // the work template picked last (label 6)
 
   // The window's file as the record commands take it: the family's codes (a contract's
