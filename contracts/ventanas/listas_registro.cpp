@@ -13,7 +13,6 @@
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
-#include "masters/puc.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
-#include "budget/ventana_recsbd.h"
 #include "documents/envio_documento.h"
 #include "documents/ventanas/dialogo_purga.h"
 #include "documents/ventanas/dibujo_documento.h"
@@ -89,7 +88,6 @@ void RegistrarVentanasDocumentos() {
   };
   if (!s.CargarRecursosCentro)
     s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
-  if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
   if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
   if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
   if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };
