@@ -580,7 +580,7 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   if (!ok) {
     if (UltimaGrabacion.Correcto() && !tx.Resultado().Correcto) UltimaGrabacion.Transaccion = tx.Resultado();
     tx.Descartar();
-    if (!UltimaGrabacion.Transaccion.Motivo.isEmpty()) MsgBox(UltimaGrabacion.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(UltimaGrabacion.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }

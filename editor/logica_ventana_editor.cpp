@@ -218,6 +218,7 @@ bool LogicaVentanaEditor::Cargar() {
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
     return s.PedirCaracter ? s.PedirCaracter() : 0;
@@ -882,6 +883,11 @@ GanchosRenglones LogicaVentanaEditor::GanchosLineas() {
   g.Redibujar = [this] { Editor().RefrescarEditor(0); };
   g.Cambiado = [this] { Editor().CambiosPendientes = true; };
   return g;
+}
+
+void LogicaVentanaEditor::AvisarFalloGrabacion(const ResultadoTransaccion& r) const {
+  if (r.Correcto || r.Motivo.isEmpty()) return;
+  MsgBox(r.Mensaje(), Msg::Critico, QStringLiteral("Grabar ") + d_.Nombre);
 }
 
 }  // namespace velmara

@@ -263,6 +263,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // Whether the current view offers "Enviar a Base de Datos" (a window without a database does not).
   virtual bool OfreceEnviarBaseDatos() const { return false; }
 
+  // A page save that failed: one critical box titled "Grabar " and the window's name,
+  // naming the file and the reason. Nothing when the save already explained its refusal
+  // (no reason given).
+  void AvisarFalloGrabacion(const ResultadoTransaccion& r) const;
+
   // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
   virtual QString Aviso(const QString& palabra);
 

@@ -299,7 +299,7 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
   // 5. One transaction.
   const ResultadoGrabacion res = GrabarContratoTransaccion(contratos, pares);
   if (!res.Correcto()) {
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }

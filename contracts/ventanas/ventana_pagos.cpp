@@ -439,7 +439,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   }
   if (!ok) {
     tx.Descartar();
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }
@@ -548,7 +548,7 @@ bool LogicaVentanaPagos::QuitarRegistro(int32_t registro) {
   const ResultadoGrabacion res = CompactarArchivoPagos(TipoPago(), registro, indices);
   e.AbrirArchivoEditor();
   if (!res.Correcto()) {
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     return false;
   }
   if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
