@@ -6,6 +6,7 @@
 
 #include "budget/enlace_presupuesto.h"
 #include "budget/ventanas_comparativos.h"
+#include "budget/ventana_recsbd.h"
 #include "charts/menus_graficos.h"
 #include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/registro_pagos.h"
@@ -72,6 +73,8 @@ void ConectarPartesPrograma() {
   ServiciosDocumentos().RutaSectores = [] { return TablasPrograma().RutaSectores; };
   ServiciosDocumentos().RutaSubtipos = [] { return TablasPrograma().RutaSubtipos; };
   ServiciosDocumentos().RutaTiposIva = [] { return TablasPrograma().RutaTiposIVA; };
+  // A saved document's insumos go to the linked budget's resources.
+  ServiciosDocumentos().RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
   // Store commands, passwords and general data plug into the main window's entries and
   // into the start-up's save and open steps.
   RegistrarOrdenesAlmacen();

@@ -818,7 +818,7 @@ void GenerarEquiv::ActualizarDatos() {
 
 void GenerarEquiv::CambioRetorno(int cual, const QString& texto) {
   const QString t = texto.trimmed();
-  if (t.isEmpty() || t == QStringLiteral("CONTROLTAB")) return;
+  if (t.isEmpty() || t == kRespuestaControlTab) return;
   ValoresDocumentosEquivalentes& v = DocumentosEquivalentes();
   (cual == 1 ? v.ProveedorEquivalente : v.EmpleadoEquivalente) = ACp1252(t);
   ActualizarDatos();

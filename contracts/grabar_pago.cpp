@@ -13,23 +13,6 @@ QString RutaPagosTipo(int tipoPago) {
   return {};
 }
 
-namespace {
-
-// A failure inside the save: the transaction's own when it had one (it names the file),
-// else the engine's text against the payment file.
-void AnotarFalloPago(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo,
-                     const QString& texto) {
-  if (!tx.Resultado().Correcto) {
-    res.Transaccion = tx.Resultado();
-  } else {
-    res.Transaccion.Correcto = false;
-    res.Transaccion.Archivo = archivo;
-    res.Transaccion.Motivo = texto;
-  }
-}
-
-}  // namespace
-
 bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<PagoGrabar>& lista,
                               const IndicesImputacion& indices, ResultadoGrabacion& res) {
   const QString ruta = RutaPagosTipo(tipoPago);
@@ -66,7 +49,7 @@ bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<
       if (!p.Nuevo) res.AlmacenModificado = true;
     }
   } catch (const ErrorArchivoImputacion& e) {
-    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    AnotarFallo(res, tx, ruta, e.mensaje);
     return false;
   }
   return true;
@@ -152,7 +135,7 @@ ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const I
       }
     }
   } catch (const ErrorArchivoImputacion& e) {
-    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    AnotarFallo(res, tx, ruta, e.mensaje);
     tx.Descartar();
     return res;
   }
@@ -182,7 +165,7 @@ bool AplicarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, const std::
       res.AlmacenModificado = true;
     }
   } catch (const ErrorArchivoImputacion& e) {
-    AnotarFalloPago(res, tx, ruta, e.mensaje);
+    AnotarFallo(res, tx, ruta, e.mensaje);
     return false;
   }
   return true;

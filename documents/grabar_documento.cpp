@@ -9,6 +9,16 @@
 
 namespace velmara {
 
+void AnotarFallo(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo, const QString& texto) {
+  if (!tx.Resultado().Correcto) {
+    res.Transaccion = tx.Resultado();
+  } else {
+    res.Transaccion.Correcto = false;
+    res.Transaccion.Archivo = archivo;
+    res.Transaccion.Motivo = texto;
+  }
+}
+
 bool DocumentoAnulado(std::string_view registro) {
   return LeerByte(registro, InicioCamposDocumento(RegDocumento::Anulado)) == 'X';
 }
@@ -82,18 +92,6 @@ void MarcarInsumos(const std::string& imagen, int tipo, bool nuevo, ContextoImpu
     }
     if (tipo == DocEntradas && RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && s - q < 0)
       res.AlmacenModificado = true;
-  }
-}
-
-// A failure inside the save: the transaction's own when it had one (it names the file),
-// else the engine's text against the file being saved.
-void AnotarFallo(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo, const QString& texto) {
-  if (!tx.Resultado().Correcto) {
-    res.Transaccion = tx.Resultado();
-  } else {
-    res.Transaccion.Correcto = false;
-    res.Transaccion.Archivo = archivo;
-    res.Transaccion.Motivo = texto;
   }
 }
 

@@ -30,6 +30,10 @@ struct ResultadoGrabacion {
   QString Mensaje() const { return Transaccion.Mensaje(); }
 };
 
+// A failure inside a save into res: the transaction's own when it had one (it names the
+// file), else the engine's text against `archivo`, the file being saved.
+void AnotarFallo(ResultadoGrabacion& res, const TransaccionAlmacen& tx, const QString& archivo, const QString& texto);
+
 // True when the document's "Anulado" flag is set.
 bool DocumentoAnulado(std::string_view registro);
 

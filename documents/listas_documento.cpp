@@ -13,7 +13,6 @@
 #include "kernel/disenos.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
-#include "kernel/maestros_otro_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
@@ -69,12 +68,12 @@ void SesionDocumento::AbrirListaColumnaDocumento() {
         }
         // Ctrl+Tab inside the list turns to the other base list.
         for (;;) {
-          RetornoVentana.clear();
+          CodigoTraido.clear();
           ListaBaseDocumento(BaseSalida == 2 ? DocEntradas : DocSolicitudes);
-          if (RetornoVentana.trimmed() != kRespuestaControlTab) break;
+          if (CodigoTraido.trimmed() != kRespuestaControlTab) break;
           BaseSalida = BaseSalida == 2 ? 1 : 2;
         }
-        RetornoVentana.clear();
+        CodigoTraido.clear();
         break;
       case DocTraslados:
         if (e.ModoEditor == Vista::Creacion) ListaBaseDocumento(DocSolicitudes);
@@ -134,7 +133,7 @@ void SesionDocumento::VentanaAlmacenes() {
 // ---- The lists ----
 
 void SesionDocumento::MostrarListaDocumento(ParametrosVentana& p, int etiqueta, PosicionLista* posicion) {
-  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaRetornoDocumento(etiqueta, texto); }, posicion);
+  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaVentana(etiqueta, texto); }, posicion);
 }
 
 QPoint SesionDocumento::Origen() const { return Posicion ? Posicion() : QPoint(); }
@@ -293,16 +292,8 @@ void SesionDocumento::ListaPlantillasInsumos() {
 
 // ---- The answer ----
 
-void SesionDocumento::EtiquetaRetornoDocumento(int etiqueta, const QString& texto) {
-  RetornoVentana = texto;
-  const QString recortado = texto.trimmed();
-  if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
-  if (recortado == kRespuestaOrdenamiento) {
-    RecargarIndiceVentana(RutaRespuestaVentana());
-    return;
-  }
+void SesionDocumento::CodigoElegido(int etiqueta, const std::string& codigo) {
   ModeloEditor& e = Editor();
-  const std::string codigo = ACp1252(recortado);
   const int c = e.ColumnaActual, t = o_.Tipo;
   const int f = c >= PrimeraColumnaRenglon ? CampoDeColumna(c) : 0;
   bool tomado = false;

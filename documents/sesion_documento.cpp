@@ -27,6 +27,7 @@
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/aspecto.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -52,8 +53,7 @@ QString Q(std::string_view s) { return DeCp1252(s); }
 SesionDocumento& Sesion(LogicaVentanaEditor& v) { return static_cast<SesionDocumento&>(v); }
 
 QString Imagen(const QString& nombre) {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + nombre;
+  return CarpetaSkin(Config().DirectorioSkin) + nombre;
 }
 
 // The kinds whose indexes a kind's window reads (its base's first), refreshed when stale.
@@ -580,7 +580,7 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   if (!ok) {
     if (UltimaGrabacion.Correcto() && !tx.Resultado().Correcto) UltimaGrabacion.Transaccion = tx.Resultado();
     tx.Descartar();
-    if (!UltimaGrabacion.Transaccion.Motivo.isEmpty()) MsgBox(UltimaGrabacion.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(UltimaGrabacion.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }

@@ -16,6 +16,7 @@
 #include "documents/grabar_documento.h"
 #include "documents/recursos_centro.h"
 #include "documents/validar_documento.h"
+#include "editor/comandos_renglones.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/renglones_ficha.h"
 #include "editor/modelo_ventana.h"
@@ -236,13 +237,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   void EjecutarVariosDocumento(int entrada);
   // The line under the cursor, 0 on a header field.
   int RenglonActual() const;
-  void FilaEliminar(bool refrescar);
-  void FilaInsertar(bool refrescar);
-  void CopiarRenglon();
-  void CortarRenglon();
-  void PegarRenglon();
-  bool HayClipMatrix() const { return PortapapelesRenglon.HayClipMatrix(); }
-  void FilasOrdenar();
+  // Delete, insert, copy, cut, paste and sort the card's lines; its clipboard is kept
+  // from one document to the next.
+  ComandosRenglones Lineas{GanchosLineasDocumento()};
   void MatrizPegar();
   void ConsolidarInsumos(bool mostrarMensaje);
   void UsarPendientes();
@@ -256,8 +253,6 @@ class SesionDocumento : public LogicaVentanaEditor {
   void EjecutarTeclaRenglones(TeclaLinea l);
   // Every line without quantity of every document of the file blanked, in place.
   bool EliminarSinCantidad();
-  // The window's line clipboard, kept from one document to the next.
-  RenglonCopiado PortapapelesRenglon;
   // Per line of the card, "<record>:<line>" of the stored line it came from: its covered
   // quantity follows it when lines move, and a line from elsewhere has none.
   std::vector<std::string> OrigenRenglones;
@@ -267,11 +262,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   void AbrirListaColumnaDocumento();
   // The destination store of a transfer into the current cell.
   void VentanaAlmacenes();
-  // A pick answered through label `etiqueta` (1..9): stored where it belongs.
-  void EtiquetaRetornoDocumento(int etiqueta, const QString& texto);
+
   // The insumo templates list (its pick goes to PlantillaElegida).
   void ListaPlantillasInsumos();
-  QString RetornoVentana;                   // the last answer of a list
   std::string ProveedorEntradaEquivalente;  // an exit's supplier for its equivalent entry
   std::string PlantillaElegida;
   bool EligiendoCentroCarga = false;        // a centre is picked for its budget's resources
@@ -292,6 +285,8 @@ class SesionDocumento : public LogicaVentanaEditor {
  protected:
   void InstalarGanchos() override;
   bool TeclaCajaPropia(int& codigo, int shift) override;
+  // A pick answered through label `etiqueta` (1..9): stored where it belongs.
+  void CodigoElegido(int etiqueta, const std::string& codigo) override;
 
  private:
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
@@ -302,9 +297,8 @@ class SesionDocumento : public LogicaVentanaEditor {
   void Releer();
   // A key as the edit box receives it (a "Comandos Varios" entry).
   void EnviarTecla(int codigo, int shift);
-  // The lines live on the card's row: the table view has none to move.
-  bool SinFicha() const;
   RenglonesFicha Renglones();
+  GanchosRenglones GanchosLineasDocumento();
   void RedibujarRenglones();
   std::string ImagenDeRenglon(int renglon, const std::string& almacenado) const;
   // The lists.

@@ -124,8 +124,8 @@ void SesionDocumento::EjecutarVariosDocumento(int entrada) {
     case 4: EnviarTecla('X', kCtrlShift); break;
     case 5: EnviarTecla('V', kCtrlShift); break;
     case 6: EnviarTecla('L', kCtrlShift); break;
-    case 7: FilaEliminar(true); break;
-    case 8: FilaInsertar(true); break;
+    case 7: Lineas.Eliminar(true); break;
+    case 8: Lineas.Insertar(true); break;
     case 9: EnviarTecla('O', kCtrlShift); break;
     case 10: ComandoControlAbajo(); break;
     case 11: UsarPendientes(); break;
@@ -184,13 +184,13 @@ void SesionDocumento::EjecutarTeclaRenglones(TeclaLinea l) {
   switch (l) {
     case L::Ninguna:
     case L::Descuento: DescuentoEquivalente(); break;
-    case L::Eliminar: FilaEliminar(true); break;
-    case L::Insertar: FilaInsertar(true); break;
+    case L::Eliminar: Lineas.Eliminar(true); break;
+    case L::Insertar: Lineas.Insertar(true); break;
     case L::Matriz: MatrizPegar(); break;
-    case L::Copiar: CopiarRenglon(); break;
-    case L::Cortar: GuardarCaja(), CortarRenglon(); break;
-    case L::Pegar: GuardarCaja(), PegarRenglon(); break;
-    case L::Ordenar: GuardarCaja(), FilasOrdenar(); break;
+    case L::Copiar: Lineas.Copiar(); break;
+    case L::Cortar: GuardarCaja(), Lineas.Cortar(); break;
+    case L::Pegar: GuardarCaja(), Lineas.Pegar(); break;
+    case L::Ordenar: GuardarCaja(), Lineas.Ordenar(); break;
     case L::Pendientes: GuardarCaja(), UsarPendientes(); break;
     case L::Factor: GuardarCaja(), MultiplicarPrecios(); break;
     case L::Precios: GuardarCaja(), PreciosRefrescar(); break;
@@ -198,11 +198,6 @@ void SesionDocumento::EjecutarTeclaRenglones(TeclaLinea l) {
 }
 
 // ---- The lines ----
-
-bool SesionDocumento::SinFicha() const {
-  const ModeloEditor& e = Editor();
-  return e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty();
-}
 
 RenglonesFicha SesionDocumento::Renglones() {
   OrigenRenglones.resize(size_t(RenglonesDocumento));
@@ -213,60 +208,14 @@ int SesionDocumento::RenglonActual() const { return RenglonDeColumna(Editor().Co
 
 void SesionDocumento::RedibujarRenglones() { Editor().RefrescarEditor(0); }
 
-void SesionDocumento::FilaEliminar(bool refrescar) {
-  ModeloEditor& e = Editor();
-  if (SinFicha()) return;
-  if (const int n = RenglonActual()) Renglones().Eliminar(n);
-  CalcularTotales();
-  if (refrescar) RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void SesionDocumento::FilaInsertar(bool refrescar) {
-  ModeloEditor& e = Editor();
-  if (SinFicha()) return;
-  if (const int n = RenglonActual(); n && !Renglones().Insertar(n)) {
-    AvisarUltimoRenglonEnUso(RenglonesDocumento, QStringLiteral("Insertar Renglón"));
-    return;
-  }
-  if (refrescar) RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void SesionDocumento::CopiarRenglon() {
-  if (SinFicha()) return;
-  if (const int n = RenglonActual()) PortapapelesRenglon = Renglones().Copiar(n, false);
-}
-
-void SesionDocumento::CortarRenglon() {
-  if (SinFicha()) return;
-  // A cut line keeps where it came from: pasted back into this document, its covered
-  // quantity goes with it.
-  if (const int n = RenglonActual()) PortapapelesRenglon = Renglones().Copiar(n, true);
-  FilaEliminar(true);
-}
-
-void SesionDocumento::PegarRenglon() {
-  ModeloEditor& e = Editor();
-  if (!HayClipMatrix() || SinFicha()) return;
-  if (const int n = RenglonActual(); n && !Renglones().Pegar(n, PortapapelesRenglon)) {
-    AvisarUltimoRenglonEnUso(RenglonesDocumento, QStringLiteral("Pegar Renglón"));
-    return;
-  }
-  CalcularTotales();
-  RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void SesionDocumento::FilasOrdenar() {
-  ModeloEditor& e = Editor();
-  if (SinFicha()) return;
-  if (MsgBox(QStringLiteral("En realidad desea ordenar alfabéticamente\rlos insumos del Documento?\r"),
-             Msg::SiNo | Msg::Pregunta, QStringLiteral("Ordenar los Insumos")) != RespSi)
-    return;
-  Renglones().Ordenar();
-  RedibujarRenglones();
-  e.CambiosPendientes = true;
+GanchosRenglones SesionDocumento::GanchosLineasDocumento() {
+  GanchosRenglones g = GanchosLineas();
+  g.Renglones = [this] { return Renglones(); };
+  g.RenglonActual = [this] { return RenglonActual(); };
+  g.CalcularTotales = [this] { CalcularTotales(); };
+  g.PreguntaOrdenar = QStringLiteral("En realidad desea ordenar alfabéticamente\rlos insumos del Documento?\r");
+  g.TituloOrdenar = QStringLiteral("Ordenar los Insumos");
+  return g;
 }
 
 void SesionDocumento::MatrizPegar() {

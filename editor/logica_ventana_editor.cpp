@@ -19,6 +19,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/maestros_otro_almacen.h"
 #include "kernel/ordenar.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
@@ -217,6 +218,7 @@ bool LogicaVentanaEditor::Cargar() {
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
     return s.PedirCaracter ? s.PedirCaracter() : 0;
@@ -845,20 +847,47 @@ void LogicaVentanaEditor::EtiquetaVentana(int i, const QString& texto) {
   CodigoTraido = texto;
   const QString recortado = texto.trimmed();
   if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
+  if (recortado == kRespuestaOrdenamiento) {
+    // The list sorted its file: the codes' index follows the new order.
+    RecargarIndiceVentana(RutaRespuestaVentana());
+    return;
+  }
+  CodigoElegido(i, ACp1252(recortado));
+}
+
+void LogicaVentanaEditor::CodigoElegido(int i, const std::string& codigo) {
   ModeloEditor& e = Editor();
   if (ModoTraerBD) {
-    TraerDeBaseDatos(ACp1252(recortado));
+    TraerDeBaseDatos(codigo);
     if (Refrescar) Refrescar();
     return;
   }
-  if (d_.Elegido && d_.Elegido(*this, i, ACp1252(recortado))) {
+  if (d_.Elegido && d_.Elegido(*this, i, codigo)) {
     if (Refrescar) Refrescar();
     return;
   }
-  std::string v = ACp1252(recortado);
+  std::string v = codigo;
   e.CeldaEditor(v, e.RegistroActual, e.ColumnaActual, true);
   e.RefrescarEditor(0);
   if (Refrescar) Refrescar();
+}
+
+bool LogicaVentanaEditor::SinFicha() const {
+  const ModeloEditor& e = Editor();
+  return e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty();
+}
+
+GanchosRenglones LogicaVentanaEditor::GanchosLineas() {
+  GanchosRenglones g;
+  g.HayFicha = [this] { return !SinFicha(); };
+  g.Redibujar = [this] { Editor().RefrescarEditor(0); };
+  g.Cambiado = [this] { Editor().CambiosPendientes = true; };
+  return g;
+}
+
+void LogicaVentanaEditor::AvisarFalloGrabacion(const ResultadoTransaccion& r) const {
+  if (r.Correcto || r.Motivo.isEmpty()) return;
+  MsgBox(r.Mensaje(), Msg::Critico, QStringLiteral("Grabar ") + d_.Nombre);
 }
 
 }  // namespace velmara

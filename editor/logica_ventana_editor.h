@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "editor/anfitrion_editor.h"
+#include "editor/comandos_renglones.h"
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/modelo_ventana.h"
@@ -262,12 +263,19 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // Whether the current view offers "Enviar a Base de Datos" (a window without a database does not).
   virtual bool OfreceEnviarBaseDatos() const { return false; }
 
+  // A page save that failed: one critical box titled "Grabar " and the window's name,
+  // naming the file and the reason. Nothing when the save already explained its refusal
+  // (no reason given).
+  void AvisarFalloGrabacion(const ResultadoTransaccion& r) const;
+
   // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
   virtual QString Aviso(const QString& palabra);
 
   // ---- Pick lists ----
   void AbrirListaColumna();
-  // The answer written into lbl_Ventana(i).
+  // The answer written into lbl_Ventana(i): a blank or "CONTROLTAB" leaves the cell as
+  // it is, a re-sort of the list reloads the index of the file it shows, a code goes on
+  // to CodigoElegido. CodigoTraido keeps the answer as it came.
   void EtiquetaVentana(int i, const QString& texto);
   bool ModoTraerBD = false;
   QString CodigoTraido;
@@ -300,6 +308,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // The editor's file as the record commands take it.
   virtual ArchivoComando ArchivoDeComandos();
 
+  // No card on screen (the table view, or no page loaded): a card's lines cannot move.
+  bool SinFicha() const;
+
  protected:
   // The family's steps: its hooks on the editor once the layout routine ran, the
   // keys of the edit box it keeps (true when handled), the "Comandos Varios" actions
@@ -310,7 +321,14 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void EjecutarVariosPropio(const ComandoVarios&) {}
   virtual void ListaBaseDatosCerrada(const QString&) {}
   virtual void TraerDeBaseDatos(const std::string&) {}
+  // A code picked through lbl_Ventana(i). The frame's: from the database list, the
+  // window row's own handler, else into the current cell; a family with words of its
+  // own puts the code where its label says.
+  virtual void CodigoElegido(int i, const std::string& codigo);
   void Sincronizar();
+  // The line commands' hooks every window with lines shares (the guard, the redraw, the
+  // changed mark); the window adds its lines, its totals and its words.
+  GanchosRenglones GanchosLineas();
   // Stores the edit box into the current cell.
   void GuardarCaja();
 

@@ -503,7 +503,10 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     const ResultadoTransaccion r =
         Ganchos.Grabar ? Ganchos.Grabar(registros, mostrarMensajes) : GrabarPaginaTransaccion(registros);
     if (!r.Correcto) {
-      if (!r.Motivo.isEmpty()) MsgBox(r.Mensaje(), Msg::Critico);
+      if (!r.Motivo.isEmpty()) {
+        if (Ganchos.FalloGrabacion) Ganchos.FalloGrabacion(r);
+        else MsgBox(r.Mensaje(), Msg::Critico);
+      }
       if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
       return false;
     }

@@ -96,6 +96,9 @@ struct GanchosEditor {
   // Motivo. EscribirPagina buffers the page into the hook's transaction. Empty: the page
   // alone in one transaction (GrabarPaginaTransaccion).
   std::function<ResultadoTransaccion(const RegistrosPagina& registros, bool mostrarMensajes)> Grabar;
+  // Tells the user of a failed save (the file and the reason), as the window tells every
+  // failed save. Empty: a plain critical box.
+  std::function<void(const ResultadoTransaccion& resultado)> FalloGrabacion;
   // A family whose save has checks and questions of its own, in its own order (the
   // documents): its whole save of the page in place of the editor's, on every road that
   // saves. True when nothing was pending or all was written; false leaves the cells as

@@ -69,17 +69,13 @@ QPixmap Atenuada(const QPixmap& p) {
   return QPixmap::fromImage(gris);
 }
 
-QString CarpetaEsquema() {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
-}
 }  // namespace
 
 BarraHerramientasEditor::BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas,
                                                  QWidget* lienzo, QWidget* dueno,
                                                  const std::function<void(int)>& pulsar, const QString& tira) {
-  apagada_.SetPicture(CarpetaEsquema() + tira + QStringLiteral("f.bmp"));
-  pulsada_.SetPicture(CarpetaEsquema() + tira + QStringLiteral("o.bmp"));
+  apagada_.SetPicture(CarpetaSkin(Config().DirectorioSkin) + tira + QStringLiteral("f.bmp"));
+  pulsada_.SetPicture(CarpetaSkin(Config().DirectorioSkin) + tira + QStringLiteral("o.bmp"));
   for (picPick* t : {&apagada_, &pulsada_}) {
     t->SetCols(10);
     t->SetRows(2);

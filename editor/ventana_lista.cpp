@@ -374,9 +374,8 @@ Ventana::~Ventana() = default;
 void Ventana::CargarBotones() {
   const ParametrosVentana& p = modelo_.P();
   // The strips of the colour scheme in use (the first scheme while none is set).
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  QString carpeta = CarpetaEsquema(esquema);
-  if (carpeta.isEmpty()) carpeta = CarpetaConBarra(CarpetaPrograma()) + esquema + u'/';
+  QString carpeta = CarpetaEsquema(NombreSkin(Config().DirectorioSkin));
+  if (carpeta.isEmpty()) carpeta = CarpetaSkin(Config().DirectorioSkin);
   picPick off, on;
   off.SetCols(5);
   off.SetRows(1);

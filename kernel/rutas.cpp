@@ -139,6 +139,8 @@ bool EsErrorAcceso(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 }  // namespace
 
+QString RutaPuc() { return ResolverNombre(CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("PUC.DAT")); }
+
 QString ExtensionArchivo(int i) {
   if (i < 1 || i > NumeroExtensiones) return {};
   const std::string_view e = ExtensionesArchivos[size_t(i - 1)];

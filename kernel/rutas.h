@@ -27,6 +27,9 @@ inline constexpr std::array<std::string_view, NumeroExtensiones> ExtensionesArch
 // outside 1..NumeroExtensiones.
 QString ExtensionArchivo(int i);
 
+// The chart of accounts, PUC.DAT of the program folder: one file for every store.
+QString RutaPuc();
+
 // Paths of the current store's files (and of five work files of the program folder).
 struct TablaRutasAlmacen {
   QString RutaPrincipal;                   //  1 .CAO  store header

@@ -7,13 +7,13 @@
 #include "kernel/indice.h"
 #include "kernel/textos.h"
 #include "masters/listas_maestros.h"
+#include "platform/aspecto.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
 
 QString ImagenEsquema(const char* nombre) {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + QLatin1String(nombre);
+  return CarpetaSkin(Config().DirectorioSkin) + QLatin1String(nombre);
 }
 
 void MarcoEditorMaestro(EstadoEditor& e) {

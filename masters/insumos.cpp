@@ -20,6 +20,7 @@
 #include "kernel/transaccion.h"
 #include "masters/configuracion_maestros.h"
 #include "masters/listas_maestros.h"
+#include "platform/aspecto.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 
@@ -45,8 +46,7 @@ constexpr ColumnaInsumo kColumnasInsumo[kColumnas] = {
 };
 
 QString Imagen(const char* nombre) {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  return CarpetaConBarra(CarpetaPrograma()) + esquema + u'/' + QLatin1String(nombre);
+  return CarpetaSkin(Config().DirectorioSkin) + QLatin1String(nombre);
 }
 
 std::string Recortado(std::string_view s) { return std::string(RecortarEspacios(s)); }

@@ -7,8 +7,6 @@
 
 namespace velmara {
 
-QString RutaPuc() { return ResolverNombre(CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("PUC.DAT")); }
-
 void ConfigurarTablaPuc(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaPuc, RutaPuc(), {{80, nullptr, 0}, {500, nullptr, 0}},
                           {"puc01.bmp", "puc02.bmp", "puc03.bmp", 140, 77, -269, 151}, &IndicesAlmacen().IndicePuc);

@@ -5,12 +5,10 @@
 #pragma once
 #include <QString>
 
+#include "kernel/rutas.h"
 #include "masters/ventana_maestro.h"
 
 namespace velmara {
-
-// PUC.DAT of the program folder.
-QString RutaPuc();
 
 MiembroMaestro MiembroPuc();
 void ConfigurarTablaPuc(LogicaVentanaEditor& ventana);

@@ -25,6 +25,17 @@ QString CarpetaEsquema(const QString& entrada) {
   return CarpetaPrograma() + n + u'/';
 }
 
+QString NombreSkin(const QString& directorioSkin) {
+  const QString n = directorioSkin.trimmed();
+  return n.isEmpty() ? QStringLiteral("Skin01") : n;
+}
+
+QString CarpetaSkin(const QString& directorioSkin) {
+  QString c = CarpetaPrograma();
+  if (!c.endsWith(u'/')) c += u'/';
+  return c + NombreSkin(directorioSkin) + u'/';
+}
+
 bool picPick::SetPicture(const QString& archivo) {
   QPixmap nueva;
   const QFileInfo fi(archivo);

@@ -18,6 +18,12 @@ int ValorDesdeColor(const QColor& c);
 // without regard to case), ending in "/"; empty when there is none.
 QString CarpetaEsquema(const QString& entrada);
 
+// The colour scheme in use: the configured one (directorioSkin), the first scheme
+// ("Skin01") while none is set.
+QString NombreSkin(const QString& directorioSkin);
+// That scheme's folder in the program folder, ending in "/", whether it exists or not.
+QString CarpetaSkin(const QString& directorioSkin);
+
 // One toolbar button: where it sits in its container and the tooltip it shows.
 struct BotonHerramienta {
   int left = 0;

@@ -13,6 +13,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "platform/aspecto.h"
 #include "platform/carpetas.h"
 #include "platform/reloj.h"
 #include "shell/tiras_imagenes.h"
@@ -97,8 +98,8 @@ ControlFranja CasillaDinero(int OpcionesInformes::*opcion) {
 }
 
 QString RutaTiraInforme(const QString& base, bool encendida) {
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  const QString ruta = CarpetaPrograma() + esquema + u'/' + base + (encendida ? u'o' : u'f') + QStringLiteral(".bmp");
+  const QString esquema = NombreSkin(Config().DirectorioSkin);
+  const QString ruta = CarpetaSkin(esquema) + base + (encendida ? u'o' : u'f') + QStringLiteral(".bmp");
   // The pictures are copied into the scheme's folder at start-up; a scheme made later
   // gets them now.
   if (!ExisteArchivo(ruta)) SembrarImagenesPrograma(esquema);

@@ -26,6 +26,7 @@
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/aspecto.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/carpetas.h"
@@ -389,9 +390,8 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   LeerArchivoPrograma();
   ServiciosPrograma().CargarIndiceRecursosBD();
 
-  const QString esquema = Config().DirectorioSkin.isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin;
-  SembrarImagenesPrograma(esquema);
-  ventana->CrearBarraHerramientas(CarpetaPrograma() + esquema + u'/');
+  SembrarImagenesPrograma(NombreSkin(Config().DirectorioSkin));
+  ventana->CrearBarraHerramientas(CarpetaSkin(Config().DirectorioSkin));
   ServiciosPrograma().EliminarBackupsAntiguos();
   NuevoAlmacenVacio();
   ventana->ConfigurarPanelDescriptivo(QFont().family());

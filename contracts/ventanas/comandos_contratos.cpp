@@ -232,7 +232,7 @@ void LogicaVentanaContratos::GrabarPlantillaObra() {
 bool LogicaVentanaContratos::ElegirPlantillaObra() {
   const QPoint v = Posicion ? Posicion() : QPoint();
   ParametrosVentana p = ParametrosPlantillasVentana(1, v.x(), v.y());
-  p.EtiquetaRetornoVentana = [this](const QString& texto) { EtiquetaRetorno(6, texto); };
+  p.EtiquetaRetornoVentana = [this](const QString& texto) { EtiquetaVentana(6, texto); };
   auto& s = ServiciosVentanasEditor();
   if (!s.MostrarLista) return false;
   s.MostrarLista(p);

@@ -8,6 +8,7 @@
 #include "contracts/celdas_registro.h"
 #include "contracts/registros_contrato.h"
 #include "editor/teclas_editor.h"
+#include "platform/aspecto.h"
 #include "platform/cp1252.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
@@ -342,13 +343,11 @@ QString ImagenRegistro(FamiliaRegistro f, bool laborales, int vista) {
   const char* const vistas[] = {"01.bmp", "02.bmp", "03.bmp"};
   const QString nombre = QLatin1String(f == FamiliaRegistro::Contratos ? "contra" : laborales ? "pmo" : "pgr") +
                          QLatin1String(vistas[std::clamp(vista, 0, 2)]);
-  const QString programa = CarpetaConBarra(CarpetaPrograma());
-  const QString esquema = Config().DirectorioSkin.trimmed().isEmpty() ? QStringLiteral("Skin01") : Config().DirectorioSkin.trimmed();
-  const QString ruta = programa + esquema + u'/' + nombre;
+  const QString ruta = CarpetaSkin(Config().DirectorioSkin) + nombre;
   if (QFileInfo::exists(ruta)) return ruta;
   // A scheme without the contract and payment pictures shows the first scheme's; a
   // program folder older than the new record's card shows the card.
-  const QString primero = programa + QStringLiteral("Skin01/") + nombre;
+  const QString primero = CarpetaSkin(QString()) + nombre;
   if (vista == Vista::Creacion && !QFileInfo::exists(primero)) return ImagenRegistro(f, laborales, Vista::Ficha);
   return primero;
 }

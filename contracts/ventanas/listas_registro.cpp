@@ -10,11 +10,9 @@
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
-#include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
-#include "masters/puc.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -75,7 +73,7 @@ void LogicaVentanaRegistro::AbrirVentanaCampo() {
 // ---- The lists ----
 
 void LogicaVentanaRegistro::MostrarListaRegistro(ParametrosVentana& p, int etiqueta, PosicionLista* posicion) {
-  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaRetorno(etiqueta, texto); }, posicion);
+  MostrarListaCampo(p, [this, etiqueta](const QString& texto) { EtiquetaVentana(etiqueta, texto); }, posicion);
 }
 
 void LogicaVentanaRegistro::ElegirContrato() {
@@ -156,16 +154,8 @@ void LogicaVentanaRegistro::ElegirFrente() {
 
 // ---- What a pick writes ----
 
-void LogicaVentanaRegistro::EtiquetaRetorno(int etiqueta, const QString& texto) {
-  TextoRetornoVentana = texto;
-  const QString recortado = texto.trimmed();
-  if (recortado.isEmpty() || recortado == kRespuestaControlTab) return;
-  if (recortado == kRespuestaOrdenamiento) {
-    RecargarIndiceVentana(RutaRespuestaVentana());
-    return;
-  }
+void LogicaVentanaRegistro::CodigoElegido(int etiqueta, const std::string& pick) {
   ModeloEditor& e = Editor();
-  const std::string pick = ACp1252(recortado);
   const int c = e.ColumnaActual, inicio = CampoInicioRenglones(familia_);
   const bool centro = c >= inicio && (c - inicio) % CamposPorRenglon == 0;
   bool aceptado = false;

@@ -34,65 +34,23 @@ void LogicaVentanaRegistro::RedibujarRenglones() {
   e.UbicarCajaEdicion();
 }
 
-void LogicaVentanaRegistro::FilaEliminar(bool refrescar) {
-  ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  if (const int n = RenglonActual()) Renglones().Eliminar(n);
-  if (dibujo_) dibujo_->CalcularTotales();
-  if (refrescar) RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void LogicaVentanaRegistro::FilaInsertar(bool refrescar) {
-  ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  if (const int n = RenglonActual(); n && !Renglones().Insertar(n)) {
-    AvisarUltimoRenglonEnUso(RenglonesRegistro, QStringLiteral("Insertar Renglón"));
-    return;
-  }
-  if (refrescar) RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void LogicaVentanaRegistro::RenglonCopiar() {
-  ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  if (const int n = RenglonActual()) renglonCopiado_ = Renglones().Copiar(n, false);
-}
-
-void LogicaVentanaRegistro::RenglonCortar() {
-  ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  RenglonCopiar();
-  FilaEliminar(true);
-}
-
-void LogicaVentanaRegistro::RenglonPegar() {
-  ModeloEditor& e = Editor();
-  if (!HayClipMatrix() || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  if (const int n = RenglonActual(); n && !Renglones().Pegar(n, renglonCopiado_)) {
-    AvisarUltimoRenglonEnUso(RenglonesRegistro, QStringLiteral("Pegar Renglón"));
-    return;
-  }
-  if (dibujo_) dibujo_->CalcularTotales();
-  RedibujarRenglones();
-  e.CambiosPendientes = true;
-}
-
-void LogicaVentanaRegistro::FilasOrdenar() {
-  ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
-  const QString texto = Contratos() ? QStringLiteral("En realidad desea ordenar alfabéticamente\rlas actividades del Contrato?\r")
-                                    : QStringLiteral("En realidad desea ordenar alfabéticamente\rlas actividades del Pago?\r");
-  if (MsgBox(texto, Msg::SiNo | Msg::Pregunta, QStringLiteral("Ordenar las Actividades")) != RespSi) return;
-  Renglones().Ordenar();
-  RedibujarRenglones();
-  e.CambiosPendientes = true;
+GanchosRenglones LogicaVentanaRegistro::GanchosLineasRegistro() {
+  GanchosRenglones g = GanchosLineas();
+  g.Renglones = [this] { return Renglones(); };
+  g.RenglonActual = [this] { return RenglonActual(); };
+  g.CalcularTotales = [this] {
+    if (dibujo_) dibujo_->CalcularTotales();
+  };
+  g.Redibujar = [this] { RedibujarRenglones(); };
+  g.PreguntaOrdenar = Contratos() ? QStringLiteral("En realidad desea ordenar alfabéticamente\rlas actividades del Contrato?\r")
+                                  : QStringLiteral("En realidad desea ordenar alfabéticamente\rlas actividades del Pago?\r");
+  g.TituloOrdenar = QStringLiteral("Ordenar las Actividades");
+  return g;
 }
 
 void LogicaVentanaRegistro::PreciosRefrescar() {
   ModeloEditor& e = Editor();
-  if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  if (SinFicha()) return;
   RenglonesFicha r = Renglones();
   const CampoRegistro valorU = Diseno(TipoRegistro::Centro).Campo(RegCentro::ValorUnitario);
   for (int k = 1; k <= RenglonesRegistro; ++k) {

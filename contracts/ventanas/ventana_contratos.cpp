@@ -299,7 +299,7 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
   // 5. One transaction.
   const ResultadoGrabacion res = GrabarContratoTransaccion(contratos, pares);
   if (!res.Correcto()) {
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }
@@ -338,24 +338,14 @@ void LogicaVentanaContratos::EjecutarImpresion() { ComandoImprimirVentana(*this)
 
 Kontratos::Kontratos(std::unique_ptr<LogicaVentanaContratos> logica, QWidget* padre)
     : VentanaRegistro(std::move(logica), padre) {
-  const char* const textos[5] = {"&Mano de Obra", "Amorti&zar Auto", "&Aprobado", "Cumplido ", "&Cerrado"};
-  const char* const nombres[5] = {"chkManoObra", "chkAmortizar", "chkAprobado", "chkCumplido", "chkCerrada"};
-  for (int i = 0; i < 5; ++i) {
-    auto* c = new QCheckBox(QString::fromUtf8(textos[i]), Vista()->Lienzo());
-    c->setObjectName(QLatin1String(nombres[i]));
-    c->setLayoutDirection(Qt::RightToLeft);
-    c->setFocusPolicy(Qt::NoFocus);
-    c->setAutoFillBackground(true);
-    c->setFixedHeight(17);
-    c->hide();
-    QObject::connect(c, &QCheckBox::toggled, this, [this, i](bool valor) {
-      Vista()->Entregar();
-      Contratos().ClickCasilla(i, valor);
-      Actualizar();
-      if (isVisible()) Vista()->CajaEnUso()->setFocus();
-    });
-    casillas_[size_t(i)] = c;
-  }
+  casillas_ = std::make_unique<CasillasEstado>(
+      *this,
+      std::vector<CasillaEstado>{{QStringLiteral("&Mano de Obra"), QStringLiteral("chkManoObra")},
+                                 {QStringLiteral("Amorti&zar Auto"), QStringLiteral("chkAmortizar")},
+                                 {QStringLiteral("&Aprobado"), QStringLiteral("chkAprobado")},
+                                 {QStringLiteral("Cumplido "), QStringLiteral("chkCumplido")},
+                                 {QStringLiteral("&Cerrado"), QStringLiteral("chkCerrada")}},
+      [this](int i, bool valor) { Contratos().ClickCasilla(i, valor); }, 17);
 }
 
 void Kontratos::Actualizar() {
@@ -365,24 +355,14 @@ void Kontratos::Actualizar() {
   // Cerrado's bottom level with the sixth button's, Cumplido and Aprobado above it; Mano
   // de Obra and Amortizar Auto beside Aprobado and Cumplido.
   const Herramienta& sexta = s.Herramientas[5];
-  const int alto = casillas_[0]->height();
+  const int alto = casillas_->Alto();
   const int fondo = sexta.y + 25;
   const QPoint lugares[5] = {{760, fondo - 3 * alto}, {760, fondo - 2 * alto}, {880, fondo - 3 * alto}, {880, fondo - 2 * alto},
                              {880, fondo - alto}};
   s.SuprimirClicks = true;
   for (int i = 0; i < 5; ++i) {
-    QCheckBox* c = casillas_[size_t(i)];
-    const QSignalBlocker bloqueo(c);
-    QPalette p = c->palette();
-    p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
-    p.setColor(QPalette::WindowText, Qt::black);
-    c->setPalette(p);
-    c->setChecked(s.Casilla(i));
-    c->setEnabled(s.CasillaHabilitada(i));
-    c->adjustSize();
-    c->move(lugares[i]);
-    c->setVisible(ver);
-    c->raise();
+    (*casillas_)[i]->setEnabled(s.CasillaHabilitada(i));
+    casillas_->Mostrar(i, s.Casilla(i), lugares[i], ver, Config().FondoPanel);
   }
   s.SuprimirClicks = false;
 }

@@ -10,6 +10,7 @@
 
 #include "contracts/contratos_reglas.h"
 #include "contracts/ventanas/ventana_registro.h"
+#include "editor/casillas_estado.h"
 
 class QCheckBox;
 
@@ -73,11 +74,11 @@ class Kontratos : public VentanaRegistro {
  public:
   explicit Kontratos(std::unique_ptr<LogicaVentanaContratos> logica, QWidget* padre = nullptr);
   LogicaVentanaContratos& Contratos() { return static_cast<LogicaVentanaContratos&>(Logica()); }
-  QCheckBox* Casilla(int i) const { return casillas_[size_t(i)]; }
+  QCheckBox* Casilla(int i) const { return (*casillas_)[i]; }
   void Actualizar() override;
 
  private:
-  std::array<QCheckBox*, 5> casillas_{};
+  std::unique_ptr<CasillasEstado> casillas_;
 };
 
 }  // namespace velmara

@@ -439,7 +439,7 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   }
   if (!ok) {
     tx.Descartar();
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
     return false;
   }
@@ -548,7 +548,7 @@ bool LogicaVentanaPagos::QuitarRegistro(int32_t registro) {
   const ResultadoGrabacion res = CompactarArchivoPagos(TipoPago(), registro, indices);
   e.AbrirArchivoEditor();
   if (!res.Correcto()) {
-    if (!res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(res.Transaccion);
     return false;
   }
   if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
@@ -650,37 +650,21 @@ int32_t LogicaVentanaPagos::AbrirContratosCreacion(const std::string& propuesto)
 
 VentanaPagos::VentanaPagos(std::unique_ptr<LogicaVentanaPagos> logica, QWidget* padre)
     : VentanaRegistro(std::move(logica), padre) {
-  aprobado_ = new QCheckBox(QStringLiteral("&Aprobado"), Vista()->Lienzo());
-  aprobado_->setObjectName(QStringLiteral("chkAprobado"));
-  aprobado_->setLayoutDirection(Qt::RightToLeft);
-  aprobado_->setFocusPolicy(Qt::NoFocus);
-  aprobado_->setAutoFillBackground(true);
-  aprobado_->hide();
-  QObject::connect(aprobado_, &QCheckBox::toggled, this, [this](bool valor) {
-    Vista()->Entregar();
-    Pagos().MarcarAprobado(valor);
-    Actualizar();
-    if (isVisible()) Vista()->CajaEnUso()->setFocus();
-  });
+  aprobado_ = std::make_unique<CasillasEstado>(
+      *this, std::vector<CasillaEstado>{{QStringLiteral("&Aprobado"), QStringLiteral("chkAprobado")}},
+      [this](int, bool valor) { Pagos().MarcarAprobado(valor); });
 }
 
 void VentanaPagos::Actualizar() {
   VentanaRegistro::Actualizar();
   LogicaVentanaPagos& l = Pagos();
-  const QSignalBlocker bloqueo(aprobado_);
-  QPalette p = aprobado_->palette();
-  p.setColor(QPalette::Window, ColorDesdeValor(Config().FondoPanel));
-  p.setColor(QPalette::WindowText, Qt::black);
-  aprobado_->setPalette(p);
-  const bool ficha = l.Editor().ModoEditor != Vista::Tabla && !l.Editor().CeldasEditor.empty();
-  if (ficha) aprobado_->setChecked(l.Aprobado());
-  aprobado_->setEnabled(l.AprobadoHabilitado());
-  aprobado_->adjustSize();
+  QCheckBox* c = (*aprobado_)[0];
+  const bool ficha = !l.SinFicha();
+  c->setEnabled(l.AprobadoHabilitado());
   // At x 880, centred in height on the sixth button.
   const Herramienta& sexta = l.Herramientas[5];
-  aprobado_->move(880, sexta.y + 12 - aprobado_->height() / 2);
-  aprobado_->setVisible(ficha);
-  aprobado_->raise();
+  aprobado_->Mostrar(0, ficha ? l.Aprobado() : c->isChecked(), {880, sexta.y + 12 - c->sizeHint().height() / 2}, ficha,
+                     Config().FondoPanel);
 }
 
 void AbrirVentanaPagos(int codigo, bool modal) {

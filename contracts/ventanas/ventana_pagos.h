@@ -12,6 +12,7 @@
 #include "contracts/pagos_reglas.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_registro.h"
+#include "editor/casillas_estado.h"
 
 class QCheckBox;
 
@@ -88,11 +89,11 @@ class VentanaPagos : public VentanaRegistro {
  public:
   explicit VentanaPagos(std::unique_ptr<LogicaVentanaPagos> logica, QWidget* padre = nullptr);
   LogicaVentanaPagos& Pagos() { return static_cast<LogicaVentanaPagos&>(Logica()); }
-  QCheckBox* CasillaAprobado() const { return aprobado_; }
+  QCheckBox* CasillaAprobado() const { return (*aprobado_)[0]; }
   void Actualizar() override;
 
  private:
-  QCheckBox* aprobado_ = nullptr;
+  std::unique_ptr<CasillasEstado> aprobado_;
 };
 
 // Opens the payment window of code 16 or 17 (VentanasDatos().TipoPago follows the code).

@@ -133,6 +133,7 @@ LogicaVentanaRegistro::LogicaVentanaRegistro(FamiliaRegistro familia, int tipoPa
       tipoPago_(tipoPago == 8 ? 8 : 7),
       roles_(std::move(roles)),
       comandos_(std::move(comandos)) {
+  Lineas = ComandosRenglones(GanchosLineasRegistro());
   const bool contratos = Contratos();
   Herramientas[6].Tooltip = QStringLiteral(" Imprimir [Ctrl+P] ");
   Herramientas[9].Tooltip = contratos ? QStringLiteral(" Ordenar los Contratos [F7] ") : QStringLiteral(" Ordenar los Pagos [F7] ");
@@ -192,12 +193,8 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
     int c = codigo;
     TeclaCaja(c, shift);
   };
+  // The entries these windows run their own way; the others as every editor window does.
   switch (i) {
-    case 0:
-    case 1:
-      if (e.NumRegistros <= 0) break;
-      if (CambiarVista(i)) UbicarHerramientas();
-      break;
     case 2:
       CambiarVista(Vista::Creacion);
       UbicarHerramientas();
@@ -206,19 +203,12 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
       if (e.ModoEditor == Vista::Creacion) Enviar(Tecla::AvPag, 0);
       else if (Grabar()) e.RefrescarEditor(0);
       break;
-    case 4: Enviar(Tecla::F3, 0); break;
-    case 5: Enviar(Tecla::Tab, kCtrl); break;
     case 6: Imprimir(); break;
     case 7:
       // The listing reads the stored records: the record on screen is saved first, with
       // its messages, and a refusal keeps the listing closed.
       if (Grabar()) AbrirListadoPersonalizado();
       break;
-    case 8:
-      if (ServiciosVentanasEditor().MostrarAyuda) ServiciosVentanasEditor().MostrarAyuda(Descripcion().ContextoAyuda, Descripcion().Nombre);
-      break;
-    case 9: Enviar(Tecla::F7, 0); break;
-    case 10: Enviar(Tecla::Tab, kCtrlShift); break;
     case 11:
       // Without the right to delete the refusal comes before any test of approval.
       if (!Derecho(DerechoEliminar)) {
@@ -234,7 +224,12 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
     case 16:
       if (e.ModoEditor != Vista::Tabla && comandos_.Crear) comandos_.Crear(*this);
       break;
-    default: break;  // 14, 16, 18, 19 and 20 are never shown
+    case 13:
+    case 15:
+    case 17:
+    case 18:
+    case 19: break;  // never shown
+    default: LogicaVentanaEditor::ClickHerramienta(i); return;
   }
   Sincronizar();
 }
@@ -340,7 +335,7 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
     const bool eliminar = codigo == Tecla::Suprimir;
     codigo = 0;
     GuardarCaja();
-    eliminar ? FilaEliminar(true) : FilaInsertar(true);
+    eliminar ? Lineas.Eliminar(true) : Lineas.Insertar(true);
     Sincronizar();
     return;
   }
@@ -349,10 +344,10 @@ void LogicaVentanaRegistro::TeclaCaja(int& codigo, int shift) {
     codigo = 0;
     GuardarCaja();
     switch (tecla) {
-      case 'C': RenglonCopiar(); break;
-      case 'X': RenglonCortar(); break;
-      case 'V': RenglonPegar(); break;
-      default: FilasOrdenar(); break;
+      case 'C': Lineas.Copiar(); break;
+      case 'X': Lineas.Cortar(); break;
+      case 'V': Lineas.Pegar(); break;
+      default: Lineas.Ordenar(); break;
     }
     Editor().UbicarCajaEdicion();
     Sincronizar();

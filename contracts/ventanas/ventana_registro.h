@@ -83,7 +83,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   void ElegirIndirecto();
   void ElegirFrente();
   // An answer of a pick list into return label 1 to 6 (lbl_Ventana).
-  void EtiquetaRetorno(int etiqueta, const QString& texto);
+  void CodigoElegido(int etiqueta, const std::string& pick) override;
   // The lines of another contract (not its quantities; its executed quantities blank) or
   // of another payment (all five fields) into the record on screen, after the question.
   void CopiarContrato(const std::string& codigo);
@@ -92,7 +92,6 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // answer goes to CopiarPago) and the chart of accounts for "Cuenta PUC".
   void MostrarListaPagos();
   void MostrarListaCuentasPuc();
-  QString TextoRetornoVentana;
   std::string ClavePlantillaElegida;  // the work template picked last (label 6)
 
   // The window's file as the record commands take it: the family's codes (a contract's
@@ -111,13 +110,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // insert a line, copy, cut and paste one through the window's line clipboard, sort
   // them by their code, and the zero unit values filled from the cost centres. The
   // current line is the one of the current field when it lies in the page shown.
-  void FilaEliminar(bool refrescar);
-  void FilaInsertar(bool refrescar);
-  void RenglonCopiar();
-  void RenglonCortar();
-  void RenglonPegar();
-  bool HayClipMatrix() const { return renglonCopiado_.HayClipMatrix(); }
-  void FilasOrdenar();
+  ComandosRenglones Lineas;
   void PreciosRefrescar();
 
  protected:
@@ -134,7 +127,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   RenglonesFicha Renglones();
   int RenglonActual();
   void RedibujarRenglones();
-  RenglonCopiado renglonCopiado_;
+  GanchosRenglones GanchosLineasRegistro();
   bool duplicandoFicha_ = false;  // Ctrl+Shift+D of the card view is running
   // The save with messages, after the edit box was stored; false when it refused.
   bool Grabar();

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
-#include "budget/ventana_recsbd.h"
 #include "documents/envio_documento.h"
 #include "documents/ventanas/dialogo_purga.h"
 #include "documents/ventanas/dibujo_documento.h"
@@ -29,29 +28,15 @@ constexpr bool CasillasDocumento::*kCasillas[4] = {&CasillasDocumento::Aprobada,
 
 VentanaDocumento::VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWidget* padre)
     : VentanaEditor(std::move(sesion), padre) {
-  const char* const textos[4] = {"&Aprobada ", "Cumplida ", "&Cerrada", "&Pagada"};
-  const char* const nombres[4] = {"chkAprobado", "chkCumplido", "chkCerrada", "chkPagada"};
-  for (int i = 0; i < 4; ++i) {
-    auto* c = new QCheckBox(QString::fromUtf8(textos[i]), Vista()->Lienzo());
-    c->setObjectName(QLatin1String(nombres[i]));
-    // The text stands left of the box.
-    c->setLayoutDirection(Qt::RightToLeft);
-    c->setFocusPolicy(Qt::NoFocus);
-    // Filled with the colour the window gives it (a button's own would be the style's).
-    c->setBackgroundRole(QPalette::Window);
-    c->setAutoFillBackground(true);
-    // Three fit above the toolbar's second row's bottom.
-    c->setFixedHeight(17);
-    c->hide();
-    QObject::connect(c, &QCheckBox::toggled, this, [this, i](bool valor) {
-      Vista()->Entregar();
-      Sesion().MarcarCasilla(kCasillas[i], valor);
-      Actualizar();
-      if (isVisible()) Vista()->CajaEnUso()->setFocus();
-    });
-    casillas_[size_t(i)] = c;
-  }
-  casillas_[1]->setEnabled(false);
+  // 17 high: three fit above the toolbar's second row's bottom.
+  casillas_ = std::make_unique<CasillasEstado>(
+      *this,
+      std::vector<CasillaEstado>{{QStringLiteral("&Aprobada "), QStringLiteral("chkAprobado")},
+                                 {QStringLiteral("Cumplida "), QStringLiteral("chkCumplido")},
+                                 {QStringLiteral("&Cerrada"), QStringLiteral("chkCerrada")},
+                                 {QStringLiteral("&Pagada"), QStringLiteral("chkPagada")}},
+      [this](int i, bool valor) { Sesion().MarcarCasilla(kCasillas[i], valor); }, 17);
+  (*casillas_)[1]->setEnabled(false);
 }
 
 void VentanaDocumento::Actualizar() {
@@ -62,31 +47,17 @@ void VentanaDocumento::Actualizar() {
   const bool visibles[4] = {v.Aprobada, v.Cumplida, v.Cerrada, v.Pagada};
   // Cerrada's bottom level with the sixth button's; Cumplida and Aprobada above it.
   const Herramienta& sexta = s.Herramientas[5];
-  const int alto = casillas_[0]->height();
+  const int alto = casillas_->Alto();
   const int fondo = sexta.y + 25;
   const QPoint lugares[4] = {{880, fondo - 3 * alto}, {880, fondo - 2 * alto}, {880, fondo - alto}, {870, 122}};
-  for (int i = 0; i < 4; ++i) {
-    QCheckBox* c = casillas_[size_t(i)];
-    const QSignalBlocker bloqueo(c);
-    QPalette p = c->palette();
-    if (i == 3) {
-      p.setColor(QPalette::Window, ColorDesdeValor(cfg.FondoInfo));
-      p.setColor(QPalette::WindowText, cfg.FondoInfo > 14099999 ? Qt::black : Qt::white);
-    } else {
-      p.setColor(QPalette::Window, ColorDesdeValor(cfg.FondoPanel));
-      p.setColor(QPalette::WindowText, Qt::black);
-    }
-    c->setPalette(p);
-    c->setChecked(s.Casillas.*kCasillas[i]);
-    c->adjustSize();
-    c->move(lugares[i]);
-    c->setVisible(visibles[i]);
-    c->raise();
-  }
+  for (int i = 0; i < 3; ++i) casillas_->Mostrar(i, s.Casillas.*kCasillas[i], lugares[i], visibles[i], cfg.FondoPanel);
+  // "Pagada" stands on the information strip, in its colours.
+  casillas_->Mostrar(3, s.Casillas.*kCasillas[3], lugares[3], visibles[3], cfg.FondoInfo,
+                     cfg.FondoInfo > 14099999 ? Qt::black : Qt::white);
   const int area = s.Tipo() + 1;
-  casillas_[0]->setEnabled(s.Casillas.AprobadaHabilitada);
-  casillas_[2]->setEnabled(TieneDerecho(area, DerechoCerrar));
-  casillas_[3]->setEnabled(TieneDerecho(area, DerechoModificar));
+  (*casillas_)[0]->setEnabled(s.Casillas.AprobadaHabilitada);
+  (*casillas_)[2]->setEnabled(TieneDerecho(area, DerechoCerrar));
+  (*casillas_)[3]->setEnabled(TieneDerecho(area, DerechoModificar));
 }
 
 OpcionesDocumento OpcionesDocumentoActuales(int tipo) {
@@ -117,7 +88,6 @@ void RegistrarVentanasDocumentos() {
   };
   if (!s.CargarRecursosCentro)
     s.CargarRecursosCentro = [](SesionDocumento& d) { d.CargarRecursosCentro(&MostrarCargarCentro); };
-  if (!s.RecogerInsumosParaRecursos) s.RecogerInsumosParaRecursos = &RecogerInsumosParaRecursos;
   if (!s.ExportarDocumentos) s.ExportarDocumentos = &ExportarDocumentos;
   if (!s.ExportarResumenEntradas) s.ExportarResumenEntradas = &ExportarResumenEntradas;
   if (!s.ExportarSiesa) s.ExportarSiesa = [](SesionDocumento& d) { ExportarSiesa(d, true); };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/sesion_documento.h"
+#include "editor/casillas_estado.h"
 #include "editor/ventana_editor.h"
 
 class QCheckBox;
@@ -15,11 +16,11 @@ class VentanaDocumento : public VentanaEditor {
  public:
   explicit VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWidget* padre = nullptr);
   SesionDocumento& Sesion() { return static_cast<SesionDocumento&>(Logica()); }
-  QCheckBox* Casilla(int i) const { return casillas_[size_t(i)]; }  // 0 Aprobada .. 3 Pagada
+  QCheckBox* Casilla(int i) const { return (*casillas_)[i]; }  // 0 Aprobada .. 3 Pagada
   void Actualizar() override;
 
  private:
-  std::array<QCheckBox*, 4> casillas_{};
+  std::unique_ptr<CasillasEstado> casillas_;
 };
 
 // The options of a kind as the settings give them.

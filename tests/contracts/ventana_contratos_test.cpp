@@ -17,6 +17,7 @@
 #include "reporting/dialogos_documento.h"
 #include "platform/carpetas.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/avisos_grabacion.h"
 
 #include "contracts/contratos_reglas.h"
 #include "contracts/grabar_contrato.h"
@@ -360,6 +361,40 @@ TEST_F(Contratos, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
     EXPECT_NE(TomarFoto(Datos()), antes);
     ReiniciarControlTransaccion();
   }
+}
+
+// A new contract's save from the window with each write failing in turn: every file as it
+// was, the cells as typed, and one box telling of it in the windows' one style.
+TEST_F(Contratos, GrabarDesdeLaVentanaFallandoCadaEscritura) {
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  Escribir(*v, 3, "P1");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(*v, campo, "C1");
+  Escribir(*v, campo + 2, "3");
+  const Foto antes = TomarFoto(Datos());
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Contrato"));
+    e.CambiosPendientes = true;
+    if (v->GrabarContratos(true)) break;
+    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Contratos")), 1);
+    // The printing question comes only after a save that went through.
+    GuionUsuario::Estricto(false);
+    GuionUsuario::Limpiar();
+    GuionUsuario::Estricto(true);
+    ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(e.TextoCelda(1, campo), "C1");
+    ASSERT_LT(paso, 40);
+  }
+  ReiniciarControlTransaccion();
+  EXPECT_GE(paso, 3);
+  EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "300");
+  v->Descargar();
 }
 
 // The boxes: their fields, the warning of Mano de Obra without a budget, Aprobado closed

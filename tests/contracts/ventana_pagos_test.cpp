@@ -39,6 +39,7 @@
 #include "reporting/dialogos_documento.h"
 #include "shell/menus_logica.h"
 #include "tests/contracts/espia_panel.h"
+#include "tests/apoyo/avisos_grabacion.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -342,6 +343,7 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
       ReiniciarControlTransaccion();
       ControlPruebasTransaccion().FallarEnEscritura = paso;
       ControlPruebasTransaccion().Cortar = cortar;
+      const size_t vistos = GuionUsuario::Mostrados().size();
       const bool grabo = e.GrabarEditor(false);
       ReiniciarControlTransaccion();
       if (cortar) {
@@ -349,6 +351,7 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
         ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
       } else if (!grabo) {
         EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
+        EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Pagos Generales"), vistos), 1);
       }
       if (grabo) break;
       ASSERT_EQ(Diferencias(Tomar(), antes), "");

@@ -20,6 +20,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/avisos_grabacion.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
@@ -319,6 +320,7 @@ TEST_F(SesionDocumentoPrueba, CambioDeNumeroEnUnaTransaccionFallandoCadaEscritur
     if (s.GrabarDocumento(true)) break;
     ASSERT_EQ(Diferencias(Tomar(), antes), "");
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No queda espacio en el disco.")));
+    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1);
     EXPECT_EQ(E().CeldasEditor[0][0], "ODC000050");
     ASSERT_LT(paso, 60);
   }

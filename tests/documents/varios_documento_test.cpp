@@ -202,11 +202,11 @@ TEST_F(VariosDocumento, LineKeysAndEntries) {
   // On a header field: nothing moves, delete still marks the document changed.
   E().CambiosPendientes = false;
   E().ColumnaActual = RegDocumento::Referencia;
-  sesion_->FilaEliminar(true);
-  sesion_->CopiarRenglon();
+  sesion_->Lineas.Eliminar(true);
+  sesion_->Lineas.Copiar();
   EXPECT_EQ(Codigos(), (std::vector<std::string>{"Q1", "A1", "A2", "Q1", "A1"}));
   EXPECT_TRUE(E().CambiosPendientes);
-  EXPECT_EQ(sesion_->PortapapelesRenglon.Campos[0], "Q1");
+  EXPECT_EQ(sesion_->Lineas.Portapapeles.Campos[0], "Q1");
 }
 
 // A cut line pasted elsewhere in its document takes its covered quantity along when the

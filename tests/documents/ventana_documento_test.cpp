@@ -950,7 +950,7 @@ TEST_F(VentanaDocumentoPrueba, UnInsumoElegidoLlenaSuRenglon) {
     e.ColumnaActual = RegDocumento::ProveedorEmpleado;
     e.UbicarCajaEdicion();
     const std::string antes = fila[size_t(RegDocumento::ProveedorEmpleado - 1)];
-    w->Sesion().EtiquetaRetornoDocumento(2, QStringLiteral("A2"));
+    w->Sesion().EtiquetaVentana(2, QStringLiteral("A2"));
     EXPECT_EQ(fila[size_t(RegDocumento::ProveedorEmpleado - 1)], antes);
     ServiciosVentanasEditor().MostrarLista = nullptr;
     GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
