@@ -29,7 +29,7 @@ if(DEFINED MENSAJES)
       set(numero 0)
       foreach(l IN LISTS lineas)
         math(EXPR numero "${numero} + 1")
-        if(NOT l MATCHES "(^|[^A-Za-z0-9_])(MsgBox|InputBox|ServicioMensajesRegistrado|TomarRespuesta)[ \t]*\\("
+        if(NOT l MATCHES "(^|[^A-Za-z0-9_])(MsgBox|InputBox|MostrarAviso|ServicioMensajesRegistrado|TomarRespuesta)[ \t]*\\("
            OR l MATCHES "^[ \t]*(//|\\*)")
           continue()  # no call, or a comment
         endif()
