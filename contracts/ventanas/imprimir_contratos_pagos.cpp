@@ -78,12 +78,19 @@ void ImprimirPagos(int tipoPago, const std::vector<int64_t>& numeros, bool papel
 
 bool PermitirImpresionContrato(int rango, const std::string& actual, bool mostrar) {
   const bool impreso = actual.size() >= size_t(RegContrato::Largo) && LeerByte(actual, RegContrato::PosMarcaImpreso) == 'X';
-  return PermitirImpresionRegistro(true, AreaContratos, rango, impreso, mostrar);
+  Aviso aviso;
+  const bool permitido = PermitirImpresionRegistro(true, AreaContratos, rango, impreso, &aviso);
+  if (mostrar) MostrarAviso(aviso);
+  return permitido;
 }
 
 bool PermitirImpresionPago(int tipoPago, int rango, const std::string& actual, bool mostrar) {
   const bool impreso = actual.size() >= size_t(RegPago::Largo) && LeerByte(actual, RegPago::PosMarcaImpreso) == 'X';
-  return PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, mostrar);
+  Aviso aviso;
+  const bool permitido =
+      PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, &aviso);
+  if (mostrar) MostrarAviso(aviso);
+  return permitido;
 }
 
 void ComandoImprimirVentana(LogicaVentanaRegistro& v) {

@@ -135,6 +135,15 @@ TEST_F(Impresion, ImprimirUnaSolaVez) {
     EXPECT_EQ(PermitirImpresionContrato(c.rango, *c.actual, true), c.permitido);
     EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("solo le permite imprimir cada contrato una sola vez.")), !c.permitido);
   }
+  // The engine only hands the refusal back; the print window shows it.
+  Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(DerechoImpresionMultiple)] = 0;
+  GuionUsuario::Limpiar();
+  Aviso aviso;
+  EXPECT_FALSE(PermitirImpresionRegistro(false, AreaPagosGenerales, 2, false, &aviso));
+  EXPECT_TRUE(aviso.Texto.contains(QStringLiteral("imprimir cada pago una sola vez."))) << aviso.Texto.toStdString();
+  EXPECT_EQ(aviso.Titulo, QStringLiteral("Imprimir Pago"));
+  EXPECT_EQ(aviso.Estilo, Msg::Informacion);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 // On paper (a PDF file) the file has the pages of the layout, and the contract its
