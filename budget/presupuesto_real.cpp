@@ -12,6 +12,7 @@
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -20,8 +21,6 @@ namespace {
 
 using A = RegAnalisisReal;
 using R = RegAnalisisBasico;
-
-QString NoGrabado(const QString& ruta) { return QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ruta); }
 
 }  // namespace
 
@@ -85,9 +84,12 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
     if (!insumo.empty()) FijarCampo(recurso, RegRecursoBasico::Precio, LeerCampoRecortado(insumo, di.Campo(RegInsumo::PrecioNeto)));
     rec += recurso;
   }
+  // The resources and the items replace their files together, or neither does.
+  TransaccionAlmacen tx(base);
   const QString rutaRec = base + QStringLiteral(".REC");
-  if (!GrabarArchivoCompleto(rutaRec, rec)) {
-    r.error = NoGrabado(rutaRec);
+  if (!tx.Reemplazar(rutaRec, std::move(rec))) {
+    tx.Descartar();
+    r.error = tx.Resultado().Mensaje();
     return r;
   }
 
@@ -130,7 +132,10 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
   }
   if (total > 0 && !anterior.empty()) itm += item;
   const QString rutaItm = base + QStringLiteral(".ITM");
-  if (!GrabarArchivoCompleto(rutaItm, itm)) r.error = NoGrabado(rutaItm);
+  if (!tx.Reemplazar(rutaItm, std::move(itm)) || !tx.Confirmar()) {
+    tx.Descartar();
+    r.error = tx.Resultado().Mensaje();
+  }
   return r;
 }
 

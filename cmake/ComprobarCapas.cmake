@@ -1,5 +1,49 @@
 # ctest: cmake -DARCHIVO=<capas_motor.txt> -P ComprobarCapas.cmake
 #        cmake -DRAIZ=<source folder> -P ComprobarCapas.cmake
+#        cmake -DMENSAJES=<capas_mensajes.txt> -P ComprobarCapas.cmake
+#
+# With MENSAJES (run on every build, before the engine libraries): fails when a source of
+# an engine library (one line each: "<library>: <file>;<file>...") shows a box or asks
+# the user through the message service. The engine returns what happened; the window
+# that called it tells the user. The service's own files are the one exception.
+if(DEFINED MENSAJES)
+  file(STRINGS "${MENSAJES}" bibliotecas)
+  set(errores "")
+  foreach(linea ${bibliotecas})
+    string(REGEX MATCH "^([^:]+): (.*)$" _ "${linea}")
+    set(biblioteca "${CMAKE_MATCH_1}")
+    set(fuentes "${CMAKE_MATCH_2}")
+    foreach(f ${fuentes})
+      get_filename_component(nombre "${f}" NAME)
+      if(nombre MATCHES "^mensajes\\.(h|cpp)$" OR NOT EXISTS "${f}")
+        continue()
+      endif()
+      # Read whole and cut at the line ends; ';', '\\' and brackets would cut or join the
+      # lines of a CMake list, so they are changed first (the lines are only shown).
+      file(READ "${f}" texto)
+      string(REPLACE "\\" "/" texto "${texto}")
+      string(REPLACE ";" "," texto "${texto}")
+      string(REPLACE "[" "(" texto "${texto}")
+      string(REPLACE "]" ")" texto "${texto}")
+      string(REPLACE "\n" ";" lineas "${texto}")
+      set(numero 0)
+      foreach(l IN LISTS lineas)
+        math(EXPR numero "${numero} + 1")
+        if(NOT l MATCHES "(^|[^A-Za-z0-9_])(MsgBox|InputBox|MostrarAviso|ServicioMensajesRegistrado|TomarRespuesta)[ \t]*\\("
+           OR l MATCHES "^[ \t]*(//|\\*)")
+          continue()  # no call, or a comment
+        endif()
+        string(STRIP "${l}" l)
+        string(APPEND errores "  ${biblioteca}: ${f}:${numero}: ${l}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(errores)
+    message(FATAL_ERROR "An engine library shows a message (return a result, let the window show it):\n${errores}")
+  endif()
+  message(STATUS "The engine libraries show no message")
+  return()
+endif()
 #
 # With RAIZ (run on every build, before the editor and shell libraries): fails when a
 # window folder includes a folder it must not build on: editor/ including shell/,

@@ -121,6 +121,31 @@ function(velmara_comprobar_capas archivo)
   endif()
 endfunction()
 
+# Writes to <archivo> the sources of each named library, one line per library
+# ("<library>: <file>;<file>..."), for the check that no engine library shows a message
+# (ComprobarCapas.cmake with MENSAJES). The files of the global property
+# VELMARA_MOTOR_CON_AVISOS are left out.
+function(velmara_lista_mensajes archivo)
+  get_property(pendientes GLOBAL PROPERTY VELMARA_MOTOR_CON_AVISOS)
+  set(texto "")
+  foreach(b ${ARGN})
+    get_target_property(fuentes ${b} SOURCES)
+    get_target_property(carpeta ${b} SOURCE_DIR)
+    set(absolutas)
+    foreach(f ${fuentes})
+      if(f MATCHES "\\.(cpp|h)$")
+        get_filename_component(f "${f}" ABSOLUTE BASE_DIR "${carpeta}")
+        if(NOT f IN_LIST pendientes)
+          list(APPEND absolutas "${f}")
+        endif()
+      endif()
+    endforeach()
+    list(JOIN absolutas ";" absolutas)
+    string(APPEND texto "${b}: ${absolutas}\n")
+  endforeach()
+  file(WRITE ${archivo} "${texto}")
+endfunction()
+
 # velmara_test(<name> DEPENDS <libs...>): one GoogleTest executable from the calling
 # test folder; every test becomes its own CTest entry.
 function(velmara_test name)

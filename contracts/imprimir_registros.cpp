@@ -376,15 +376,15 @@ std::vector<PaginaImpresa> ComponerPago(const std::string& p, int tipo, int copi
   return paginas;
 }
 
-bool PermitirImpresionRegistro(bool contratos, int area, int rango, bool impreso, bool mostrar) {
+bool PermitirImpresionRegistro(bool contratos, int area, int rango, bool impreso, Aviso* aviso) {
   if (TieneDerecho(area, DerechoImpresionMultiple)) return true;
   if (rango == 1 && !impreso) return true;
-  if (mostrar)
-    MsgBox(contratos ? QStringLiteral("El contrato indicado ya se imprimió o ha elegido varios contratos y "
-                                      "su nivel de permisos solo le permite imprimir cada contrato una sola vez.")
-                     : QStringLiteral("El pago indicado ya se imprimió o ha elegido varios pagos y "
-                                      "su nivel de permisos solo le permite imprimir cada pago una sola vez."),
-           Msg::Informacion, contratos ? QStringLiteral("Imprimir Contrato") : QStringLiteral("Imprimir Pago"));
+  if (aviso)
+    *aviso = {contratos ? QStringLiteral("El contrato indicado ya se imprimió o ha elegido varios contratos y "
+                                         "su nivel de permisos solo le permite imprimir cada contrato una sola vez.")
+                        : QStringLiteral("El pago indicado ya se imprimió o ha elegido varios pagos y "
+                                         "su nivel de permisos solo le permite imprimir cada pago una sola vez."),
+              Msg::Informacion, contratos ? QStringLiteral("Imprimir Contrato") : QStringLiteral("Imprimir Pago")};
   return false;
 }
 

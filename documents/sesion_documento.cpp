@@ -300,6 +300,7 @@ void SesionDocumento::PaginaCargada() {
     for (int k = 1; k <= RenglonesDocumento; ++k)
       OrigenRenglones.push_back(n <= e.NumRegistros ? std::to_string(n) + ':' + std::to_string(k) : std::string());
   }
+  RegistrosPagina limpios;  // records cleaned below, written together after the loop
   for (size_t i = 0; i < e.CeldasEditor.size(); ++i) {
     FilaDocumento& fila = e.CeldasEditor[i];
     const int32_t n = e.RegistroDeRenglon(int(i) + 1);
@@ -315,7 +316,7 @@ void SesionDocumento::PaginaCargada() {
     // cleaned and stored so at once.
     if (reg.find('\r') != std::string::npos) {
       reg = ReemplazarCaracteresNoImprimibles(reg);
-      e.EscribirRegistroEditor(n, reg);
+      limpios.emplace_back(n, reg);
       for (int c = 1; c <= NumColumnasDocumento && c <= e.NumColumnas(); ++c)
         fila[size_t(c - 1)] = Recortado(LeerCampo(reg, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}));
     }
@@ -339,6 +340,12 @@ void SesionDocumento::PaginaCargada() {
             !TieneDerecho(area, DerechoDesaprobar));
     }
     ActualizarTotalesDocumento(fila, Contexto(int(i) + 1));
+  }
+  // The cleaned records together, in one transaction. When it fails the user is told and
+  // the file keeps them as they were; the page shows them cleaned, and a save stores them.
+  if (!limpios.empty()) {
+    const ResultadoTransaccion r = e.GrabarPaginaTransaccion(limpios);
+    if (!r.Correcto && !r.Motivo.isEmpty()) MsgBox(r.Mensaje(), Msg::Exclamacion);
   }
   BloquearPreciosEntrada();
   // The card's observations wrap inside their 464 by 62 box, as many lines as fit.

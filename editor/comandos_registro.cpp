@@ -783,6 +783,25 @@ bool CambiarMayusculas(const ArchivoComando& a, const CampoComando& columna, int
   });
 }
 
+int LlenarColumnaVacia(const ArchivoComando& a, const CampoComando& columna, const std::string& valor) {
+  if (valor.empty() || a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return 0;
+  PunteroEspera espera;
+  int llenas = 0;
+  const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro&) {
+    const NumeroRegistro total = NumeroRegistro(t.NumRegistros());
+    std::string reg;
+    for (NumeroRegistro i = 1; i <= total; ++i) {
+      t.Leer(i, &reg);
+      if (!RecortarEspacios(LeerCampo(reg, Campo(columna))).empty()) continue;
+      FijarCampo(reg, Campo(columna), valor);
+      t.Escribir(i, reg);
+      ++llenas;
+    }
+    return true;
+  });
+  return ok ? llenas : -1;
+}
+
 std::string MultiplicarCampo(std::string_view campo, float factor, int largo) {
   const double v = ValorNumerico(RecortarEspacios(campo)) * double(factor);
   return AjustarLongitud(TextoDeNumero(v), largo);

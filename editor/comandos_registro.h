@@ -187,6 +187,9 @@ std::string ConvertirMayusculas(std::string_view texto, int tipo);
 // alcance 1: record actual; 2: every record.
 bool CambiarMayusculas(const ArchivoComando& a, const CampoComando& columna, int tipo, int alcance,
                        NumeroRegistro actual);
+// Writes the value into the column's empty cells of every record, in one transaction.
+// The number of cells filled; -1 when nothing could be written (the user was told).
+int LlenarColumnaVacia(const ArchivoComando& a, const CampoComando& columna, const std::string& valor);
 // The field's value times the factor, as its shortest decimal text.
 std::string MultiplicarCampo(std::string_view campo, float factor, int largo);
 // seleccion 1: the marked records; 2: every record. A locked column is refused.

@@ -496,16 +496,14 @@ void ModeloEditor::LlenarColumna() {
   Almacenar();
   if (!Grabar()) return;
   if (!texto.isEmpty()) {
-    const std::string valor = ACp1252(texto);
-    std::string reg;
-    for (int32_t n = 1; n <= NumRegistros; ++n) {
-      reg = LeerRegistroEditor(n);
-      if (reg.empty()) break;
-      if (!RecortarEspacios(LeerCampo(reg, {col.InicioCampo, col.LargoCampo})).empty()) continue;
-      FijarCampo(reg, {col.InicioCampo, col.LargoCampo}, valor);
-      if (!EscribirRegistroEditor(n, reg)) break;
-      ArchivoModificado = true;
-    }
+    // Every cell or none, as the other record commands: the file is written with the
+    // editor's handle closed, then taken back.
+    const ArchivoComando a = ArchivoDeEditor(*this);
+    CerrarArchivoEditor();
+    if (LlenarColumnaVacia(a, {col.InicioCampo, col.LargoCampo, col.Oculta, col.Bloqueada}, ACp1252(texto)) > 0)
+      TrasCambioRegistros(*this);
+    else
+      AbrirArchivoEditor();
   }
   RefrescarEditor(1);
 }

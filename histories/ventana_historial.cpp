@@ -278,7 +278,7 @@ const QString kTooltipFrentes = QStringLiteral("Desglosar los Centros o los Fren
 void AbrirDocumentoFila(Cuadricula& g, int columnaNumero, const QString& palabra) {
   const int col = g.Col();
   const QString numero = g.TextMatrix(g.Row(), columnaNumero).trimmed();
-  AbrirDocumentoDesdeInforme(ACp1252(numero), ACp1252(palabra));
+  MostrarAviso(AbrirDocumentoDesdeInforme(ACp1252(numero), ACp1252(palabra)));
   g.Col(col);
 }
 

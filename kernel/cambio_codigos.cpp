@@ -11,7 +11,6 @@
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
-#include "platform/mensajes.h"
 
 namespace velmara {
 namespace {
@@ -95,15 +94,16 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
   return true;
 }
 
-// The cascade in a transaction of its own: every file or none. A failure is shown.
+// The cascade in a transaction of its own: every file or none. A failure's text for the
+// user goes to *error.
 template <typename F>
-bool EnTransaccionPropia(F&& aplicar) {
+bool EnTransaccionPropia(F&& aplicar, QString* error) {
   const int modificadoAntes = Almacen().AlmacenModificado;
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   if (aplicar(tx) && tx.Confirmar()) return true;
   tx.Descartar();
   Almacen().AlmacenModificado = modificadoAntes;  // nothing changed after all
-  MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
+  if (error) *error = tx.Resultado().Mensaje();
   return false;
 }
 
@@ -200,22 +200,22 @@ bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo
   return true;
 }
 
-bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo) {
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error) {
   if (Efectivos(pares).empty() || !EsDocumentos(tipo)) return true;
-  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosDocumentos(pares, tipo, tx); });
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosDocumentos(pares, tipo, tx); }, error);
 }
 
-bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo) {
+bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error) {
   if (Efectivos(pares).empty() || !EsReferencias(tipo)) return true;
-  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosReferencias(pares, tipo, tx); });
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigosReferencias(pares, tipo, tx); }, error);
 }
 
-bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo) {
+bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error) {
   if (!EsDocumentos(tipo) && !EsReferencias(tipo)) return true;
   if (Efectivos(pares).empty()) return true;
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;
-  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigos(pares, tipo, tx); });
+  return EnTransaccionPropia([&](TransaccionAlmacen& tx) { return AplicarCambioCodigos(pares, tipo, tx); }, error);
 }
 
 }  // namespace velmara

@@ -17,6 +17,7 @@
 // An empty new code deletes: for insumos the line's quantity and unit value are blanked
 // with it, so the line is left empty.
 #pragma once
+#include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +37,15 @@ using TablaCambiosCodigo = std::vector<CambioCodigo>;
 // The whole cascade for one kind of code. It rewrites files other users may have open,
 // so it first checks that every process of the store is free and holds the whole-store
 // lock while it writes. False when refused (the user was told) or a file could not be
-// rewritten; true otherwise, also for a kind it does not know (nothing to do).
-bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo);
+// rewritten (*error then holds the text for the user: which file and why); true
+// otherwise, also for a kind it does not know (nothing to do).
+bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error = nullptr);
 
 // The two halves, for callers that already hold the whole-store lock (the code tools).
 // Kinds "I", "E", "P", "C", "K" over documents, payments and contracts:
-bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo);
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error = nullptr);
 // Kinds "CE", "CS", "SOL", "ODC", "EDA", each over one file:
-bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo);
+bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo, QString* error = nullptr);
 
 // The same inside a transaction of the caller's, which holds the whole-store lock and
 // confirms the cascade together with its own writes (a master page whose codes changed,

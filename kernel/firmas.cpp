@@ -9,7 +9,6 @@
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
-#include "platform/mensajes.h"
 #include "kernel/campos_texto.h"
 #include "kernel/estado_proceso.h"
 
@@ -43,25 +42,26 @@ class Lector {
   size_t n_;
 };
 
-bool LeerLineas(const QString& ruta, std::vector<std::string>* l) {
+bool LeerLineas(const QString& ruta, std::vector<std::string>* l, QString* error) {
   if (LeerLineasTexto(ruta, l)) return true;
-  MsgBox(QStringLiteral("No se pudieron leer las firmas de documentos del archivo\n") + ruta, Msg::Exclamacion);
+  if (error) *error = QStringLiteral("No se pudieron leer las firmas de documentos del archivo\n") + ruta;
   return false;
 }
 
 // Vertical flag, then captions, flags and pictures of the first `tipos` kinds.
-void LeerConVersion(const QString& ruta, int tipos) {
+bool LeerConVersion(const QString& ruta, int tipos, QString* error) {
   std::vector<std::string> l;
-  if (!LeerLineas(ruta, &l)) return;
+  if (!LeerLineas(ruta, &l, error)) return false;
   auto& f = Firmas();
   Lector r(std::move(l), 1);
-  if (!r.Entero(&f.FirmasVerticales)) return;
+  if (!r.Entero(&f.FirmasVerticales)) return true;
   for (int i = 0; i < 3 * tipos; ++i)
-    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return;
+    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return true;
   for (int i = 0; i < 3 * tipos; ++i)
-    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return;
+    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return true;
   for (int i = 0; i < tipos; ++i)
-    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return;
+    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return true;
+  return true;
 }
 
 }  // namespace
@@ -86,54 +86,59 @@ bool EscribirFirmas(const EstadoFirmas& f, int* error) {
   return false;
 }
 
-bool GrabarFirmas() {
+bool GrabarFirmas(QString* error) {
   if (EscribirFirmas(Firmas())) return true;
   const QString ruta = RutasAlmacen().RutaFirmas;
-  MsgBox(QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta, Msg::Exclamacion);
+  if (error) *error = QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta;
   return false;
 }
 
-void LeerFirmas24() { LeerConVersion(RutaFirmasPredeterminadas(), 8); }
-void LeerFirmas21() { LeerConVersion(RutaFirmasPredeterminadas(), 7); }
+bool LeerFirmas24(QString* error) { return LeerConVersion(RutaFirmasPredeterminadas(), 8, error); }
+bool LeerFirmas21(QString* error) { return LeerConVersion(RutaFirmasPredeterminadas(), 7, error); }
 
-void LeerFirmas18() {
+bool LeerFirmas18(QString* error) {
   std::vector<std::string> l;
-  if (!LeerLineas(RutaFirmasPredeterminadas(), &l)) return;
+  if (!LeerLineas(RutaFirmasPredeterminadas(), &l, error)) return false;
   auto& f = Firmas();
   Lector r(std::move(l), 0);
   for (int i = 0; i < 18; ++i)
-    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return;
+    if (!r.Texto(&f.TextosFirmas[size_t(i)])) return true;
   for (int i = 0; i < 18; ++i)
-    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return;
+    if (!r.Entero(&f.FirmasConImagen[size_t(i)])) return true;
   for (int i = 0; i < 6; ++i)
-    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return;
+    if (!r.Ruta(&f.ImagenesFirmas[size_t(i)])) return true;
   r.Entero(&f.FirmasVerticales);
+  return true;
 }
 
-void LeerFirmas() {
+bool LeerFirmas(QString* error) {
   PonerPredeterminadas();
   const QString propia = RutasAlmacen().RutaFirmas;
   if (ExisteArchivo(propia)) {
     std::vector<std::string> l;
-    if (!LeerLineas(propia, &l)) return;
+    if (!LeerLineas(propia, &l, error)) return false;
     // Any other first line leaves the defaults and the file as they are.
-    if (!l.empty() && RecortarBlancos(l.front()) == kVersion) LeerConVersion(propia, CantidadTiposFirma);
-    return;
+    if (!l.empty() && RecortarBlancos(l.front()) == kVersion) return LeerConVersion(propia, CantidadTiposFirma, error);
+    return true;
   }
   const QString comun = RutaFirmasPredeterminadas();
-  if (!ExisteArchivo(comun)) return;
+  if (!ExisteArchivo(comun)) return true;
   std::vector<std::string> l;
-  if (!LeerLineas(comun, &l)) return;
+  if (!LeerLineas(comun, &l, error)) return false;
   const std::string version = l.empty() ? std::string() : RecortarBlancos(l.front());
+  bool leidas = true;
   if (version == kVersion)
-    LeerConVersion(comun, CantidadTiposFirma);
+    leidas = LeerConVersion(comun, CantidadTiposFirma, error);
   else if (version == "FIRMAS141")
-    LeerFirmas24();
+    leidas = LeerFirmas24(error);
   else if (version == "FIRMAS140")
-    LeerFirmas21();
+    leidas = LeerFirmas21(error);
   else
-    LeerFirmas18();
-  GrabarFirmas();
+    leidas = LeerFirmas18(error);
+  // The store keeps a copy of its own from now on, whatever could be read.
+  QString otro;
+  const bool grabadas = GrabarFirmas(leidas ? error : &otro);
+  return leidas && grabadas;
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

@@ -38,15 +38,17 @@ QString RutaFirmasPredeterminadas();
 // Rewrites the store's ".FIR" whole in the current layout from `f`; on failure the file
 // stays as it was and *error takes the system's error number.
 bool EscribirFirmas(const EstadoFirmas& f, int* error = nullptr);
-// The same from the tables. False (and a message) on failure.
-bool GrabarFirmas();
+// The same from the tables. False on failure, *error then holding the text for the user.
+bool GrabarFirmas(QString* error = nullptr);
 
 // Loads the store's signatures (defaults first: "FIRMA SOLICITUDES" ... as signature 1).
-void LeerFirmas();
+// False when a file could not be read or the store's copy not written, *error then
+// holding the text for the user.
+bool LeerFirmas(QString* error = nullptr);
 
 // Readers of FIRMAS.DAT by layout; called only by LeerFirmas.
-void LeerFirmas24();
-void LeerFirmas21();
-void LeerFirmas18();
+bool LeerFirmas24(QString* error = nullptr);
+bool LeerFirmas21(QString* error = nullptr);
+bool LeerFirmas18(QString* error = nullptr);
 
 }  // namespace velmara

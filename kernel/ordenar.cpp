@@ -973,19 +973,17 @@ void BorrarTrabajoOrdenAbandonado(const QString& carpeta) {
   if (!carpeta.trimmed().isEmpty()) BorrarArchivosTrabajoAbandonados(carpeta, {QStringLiteral("SF_TMP.*")});
 }
 
-ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, const QString& titulo) {
+ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, QString* motivo) {
   const QFileInfo info(ruta);
   if (ruta.isEmpty() || !info.isFile() || info.size() == 0 || largoRegistro <= 0) return ArchivoAOrdenar::Nada;
   if (info.size() % largoRegistro != 0) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
-               .arg(ruta)
-               .arg(largoRegistro),
-           Msg::Critico, titulo);
+    *motivo = QStringLiteral("No se pudo ordenar el archivo:\n%1\nSu tamaño no corresponde a registros completos de %2 caracteres.")
+                  .arg(ruta)
+                  .arg(largoRegistro);
     return ArchivoAOrdenar::Rechazado;
   }
   if (!info.isWritable()) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.").arg(ruta),
-           Msg::Critico, titulo);
+    *motivo = QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.").arg(ruta);
     return ArchivoAOrdenar::Rechazado;
   }
   return ArchivoAOrdenar::Ordenable;
@@ -1007,7 +1005,11 @@ bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<in
            QStringLiteral("Overflow"));
     return false;
   }
-  if (RevisarArchivoAOrdenar(ruta, largoRegistro, kTituloError) != ArchivoAOrdenar::Ordenable) return false;
+  QString motivo;
+  if (RevisarArchivoAOrdenar(ruta, largoRegistro, &motivo) != ArchivoAOrdenar::Ordenable) {
+    MsgBox(motivo, Msg::Critico, kTituloError);
+    return false;
+  }
 
   PunteroEspera espera;
   ConstructorClave clave(largoRegistro, iniciosClave, largosClave, claveNumerica, formatoNumero);

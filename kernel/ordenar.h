@@ -55,11 +55,11 @@ bool OrdenarArchivoTrabajo(const QString& ruta, int largoRegistro, const std::ve
                            const QString& tituloAvance = QString(), bool mostrarAvance = false);
 
 // What a sort finds before it reads the file: nothing to sort (no file, an empty one, no
-// record length), a file it may sort, or one it refuses, the user told under the given
-// title: a size that is not whole records (rewriting would lose the partial one), or a
+// record length), a file it may sort, or one it refuses, *motivo then saying why for the
+// user: a size that is not whole records (rewriting would lose the partial one), or a
 // file that cannot be written (replacing it by rename would get past its protection).
 enum class ArchivoAOrdenar { Nada, Ordenable, Rechazado };
-ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, const QString& titulo);
+ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, QString* motivo);
 
 // Removes the work files that sorts killed before their end left in the folder; those
 // of sorts still running (in this or another process) stay.

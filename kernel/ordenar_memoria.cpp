@@ -9,7 +9,6 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/ordenar.h"
-#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -44,22 +43,22 @@ bool SoloBlancos(std::string_view reg) {
 }  // namespace
 
 bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
-                             const std::vector<int>& largosClave, int posicionMarca, int orden) {
+                             const std::vector<int>& largosClave, int posicionMarca, int orden, Aviso* aviso) {
+  auto rechazo = [&](const QString& texto) {
+    if (aviso) *aviso = {texto, Msg::Critico, kTitulo};
+    return false;
+  };
   const QFileInfo info(ruta);
   if (ruta.isEmpty() || !info.isFile() || info.size() == 0 || largoRegistro <= 0) return true;
   const qint64 n = info.size() / largoRegistro;
-  if (n > kMaximoRegistrosEnMemoria) {
-    MsgBox(QStringLiteral("El volumen de información a ordenar es excesivo"), Msg::Critico, kTitulo);
-    return false;
-  }
-  if (RevisarArchivoAOrdenar(ruta, largoRegistro, kTitulo) != ArchivoAOrdenar::Ordenable) return false;
+  if (n > kMaximoRegistrosEnMemoria) return rechazo(QStringLiteral("El volumen de información a ordenar es excesivo"));
+  QString motivo;
+  if (RevisarArchivoAOrdenar(ruta, largoRegistro, &motivo) != ArchivoAOrdenar::Ordenable) return rechazo(motivo);
 
   PunteroEspera espera;
   std::string datos;
-  if (!LeerArchivoCompleto(ruta, &datos) || qint64(datos.size()) != info.size()) {
-    MsgBox(QStringLiteral("No se pudo leer el archivo:\n%1").arg(ruta), Msg::Critico, kTitulo);
-    return false;
-  }
+  if (!LeerArchivoCompleto(ruta, &datos) || qint64(datos.size()) != info.size())
+    return rechazo(QStringLiteral("No se pudo leer el archivo:\n%1").arg(ruta));
   const size_t L = size_t(largoRegistro);
   auto registro = [&](qint64 i) { return std::string_view(datos).substr(size_t(i) * L, L); };
 
@@ -87,11 +86,8 @@ bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::
     salida.append(reg);
   }
   salida.append(blancos * L, ' ');
-  if (!GrabarArchivoCompleto(ruta, salida)) {
-    MsgBox(QStringLiteral("No se pudo ordenar el archivo:\n%1\nNo fue posible grabarlo.").arg(ruta), Msg::Critico,
-           kTitulo);
-    return false;
-  }
+  if (!GrabarArchivoCompleto(ruta, salida))
+    return rechazo(QStringLiteral("No se pudo ordenar el archivo:\n%1\nNo fue posible grabarlo.").arg(ruta));
   return true;
 }
 

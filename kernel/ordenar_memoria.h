@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 // Most records OrdenarArchivoEnMemoria takes.
@@ -19,11 +21,12 @@ inline constexpr int kMaximoRegistrosEnMemoria = 32767;
 //  iniciosClave, largosClave: the key fields (1-based start, length), in order of precedence.
 //  posicionMarca: 1-based position of the mark character, 0 for none.
 //  orden: 2 descending, any other value ascending.
-// True when the file is sorted, missing or empty. False, with the file untouched and the
-// user told, when it holds more than 32,767 records, ends in a partial record, or cannot
-// be written.
+// True when the file is sorted, missing or empty. False, with the file untouched and
+// *aviso holding what to tell the user, when it holds more than 32,767 records, ends in a
+// partial record, or cannot be written.
 bool OrdenarArchivoEnMemoria(const QString& ruta, int largoRegistro, const std::vector<int>& iniciosClave,
-                             const std::vector<int>& largosClave, int posicionMarca, int orden);
+                             const std::vector<int>& largosClave, int posicionMarca, int orden,
+                             Aviso* aviso = nullptr);
 
 // Sorts the entries desde..hasta (0-based, both included) of a list in place, ascending:
 // numbers by value, texts by their byte codes. A range outside the list is cut to it.

@@ -5,20 +5,19 @@
 #include "kernel/archivos.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
-#include "platform/mensajes.h"
 #include "kernel/campos_texto.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
 namespace {
 
-bool Grabar(const QString& ruta) {
+bool Grabar(const QString& ruta, QString* error) {
   const auto& p = Prefijos();
   std::vector<std::string> l = {std::to_string(p.CantidadPrefijos)};
   for (int i = 0; i < p.CantidadPrefijos; ++i)
     l.push_back(size_t(i) < p.PrefijosDocumentos.size() ? p.PrefijosDocumentos[size_t(i)] : std::string());
   if (GrabarLineasTexto(ruta, l)) return true;
-  MsgBox(QStringLiteral("No se pudieron grabar los prefijos de documentos en el archivo\n") + ruta, Msg::Exclamacion);
+  if (error) *error = QStringLiteral("No se pudieron grabar los prefijos de documentos en el archivo\n") + ruta;
   return false;
 }
 
@@ -33,10 +32,10 @@ void ReiniciarPrefijos() { Prefijos() = EstadoPrefijos{}; }
 
 QString RutaPrefijosPredeterminados() { return CarpetaPrograma() + QStringLiteral("PREFIJOS.DAT"); }
 
-bool GrabarPrefijos() { return Grabar(RutasAlmacen().RutaPrefijos); }
-bool GrabarPrefijosPredeterminados() { return Grabar(RutaPrefijosPredeterminados()); }
+bool GrabarPrefijos(QString* error) { return Grabar(RutasAlmacen().RutaPrefijos, error); }
+bool GrabarPrefijosPredeterminados(QString* error) { return Grabar(RutaPrefijosPredeterminados(), error); }
 
-void LeerPrefijos() {
+bool LeerPrefijos(QString* error) {
   auto& p = Prefijos();
   p.PrefijosDocumentos.assign(size_t(std::max(p.CantidadPrefijos, 0)), std::string());
   QString ruta = RutasAlmacen().RutaPrefijos;
@@ -45,18 +44,18 @@ void LeerPrefijos() {
     ruta = RutaPrefijosPredeterminados();
     predeterminado = true;
   }
-  if (!ExisteArchivo(ruta)) return;
+  if (!ExisteArchivo(ruta)) return true;
   std::vector<std::string> l;
   if (!LeerLineasTexto(ruta, &l)) {
-    MsgBox(QStringLiteral("No se pudieron leer los prefijos de documentos del archivo\n") + ruta, Msg::Exclamacion);
-    return;
+    if (error) *error = QStringLiteral("No se pudieron leer los prefijos de documentos del archivo\n") + ruta;
+    return false;
   }
   if (!l.empty()) {
     const double cuenta = RedondearPar(NumeroInicial(CampoLista(l.front())));
     const size_t n = size_t(std::clamp(cuenta, 0.0, double(p.PrefijosDocumentos.size())));
     for (size_t i = 0; i < n && i + 1 < l.size(); ++i) p.PrefijosDocumentos[i] = CampoLista(l[i + 1]);
   }
-  if (predeterminado) GrabarPrefijos();
+  return !predeterminado || GrabarPrefijos(error);
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

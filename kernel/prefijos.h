@@ -21,15 +21,17 @@ void ReiniciarPrefijos();
 
 QString RutaPrefijosPredeterminados();
 
-// Rewrites the store's prefix file whole. False (and a message) on failure.
-bool GrabarPrefijos();
+// Rewrites the store's prefix file whole. False on failure, *error then holding the text
+// for the user.
+bool GrabarPrefijos(QString* error = nullptr);
 // The same content to PREFIJOS.DAT of the program folder.
-bool GrabarPrefijosPredeterminados();
+bool GrabarPrefijosPredeterminados(QString* error = nullptr);
 
 // Loads the store's prefixes; without its own file the store takes PREFIJOS.DAT and
 // keeps a copy of its own from then on. With neither file every prefix is empty. A
 // count above CantidadPrefijos is lowered to it; a file that ends early or whose count
-// is not a number keeps what it could read.
-void LeerPrefijos();
+// is not a number keeps what it could read. False when a file could not be read or the
+// copy not written, *error then holding the text for the user.
+bool LeerPrefijos(QString* error = nullptr);
 
 }  // namespace velmara

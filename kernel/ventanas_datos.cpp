@@ -12,7 +12,6 @@
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "platform/entorno.h"
-#include "platform/mensajes.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
@@ -74,7 +73,7 @@ void QuitarRegistroVentanasDatos() { Reg() = Registro{}; }
 
 // ---- Opening a data window on a record named in a report
 
-void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra) {
+Aviso AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra) {
   struct Fila {
     const char* palabra;
     int area;
@@ -98,17 +97,15 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
   const Fila* f = nullptr;
   for (const Fila& x : filas)
     if (palabra == x.palabra) f = &x;
-  if (!f) return;
-  if (!TieneDerecho(f->area, DerechoAccesoGeneral)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"), Msg::Critico);
-    return;
-  }
+  if (!f) return {};
+  if (!TieneDerecho(f->area, DerechoAccesoGeneral))
+    return {QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"), Msg::Critico, {}};
   NumeroRegistro registro = 0;
   {
     PunteroEspera reloj;
     registro = BuscarCodigoAlmacen(*f->ruta, numero);
   }
-  if (registro == 0) return;
+  if (registro == 0) return {};
 
   const VistaVentana guardada = EstadoVentanas()[f->ventana];
   VistaVentana& v = EstadoVentanas()[f->ventana];
@@ -123,16 +120,16 @@ void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabr
   VerificarAccesoProceso(f->ventana, true, false);
   VentanasDatos().AbiertoDesdeInforme = false;
   EstadoVentanas()[f->ventana] = guardada;
+  return {};
 }
 
-void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
+Aviso AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
   if (!TieneDerecho(AreaInsumos, DerechoAccesoGeneral) && !TieneDerecho(AreaInsumos, DerechoCrear)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"), Msg::Critico);
-    return;
+    return {QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"), Msg::Critico, {}};
   }
-  if (tipo != "INS") return;
+  if (tipo != "INS") return {};
   const NumeroRegistro registro = BuscarCodigoAlmacen(RutasAlmacen().RutaInsumos, codigo);
-  if (registro == 0) return;
+  if (registro == 0) return {};
   const VistaVentana guardada = EstadoVentanas()[VentanaInsumos];
   VistaVentana& v = EstadoVentanas()[VentanaInsumos];
   v.Modo = 1;
@@ -142,6 +139,7 @@ void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo) {
   VerificarAccesoProceso(VentanaInsumos, true, false);
   VentanasDatos().EditorDesdeInforme = false;
   EstadoVentanas()[VentanaInsumos] = guardada;
+  return {};
 }
 
 bool AbrirDireccionWeb(const QString& direccion) {

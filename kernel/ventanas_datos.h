@@ -18,6 +18,8 @@
 
 #include "kernel/indice.h"
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 inline constexpr int NumeroVentanasDatos = 17;
@@ -71,14 +73,16 @@ void QuitarRegistroVentanasDatos();
 // Opens, modally, the document, contract or payment named in a report or history row,
 // on that record. Kind words: "SOLICITUD", "ORDEN", "INGRESO", "ENTRADA", "SALIDA",
 // "TRASLADO", "CONTRATO", "PAGOSG", "PAGOSMO"; any other does nothing. An operator
-// without the right "Acceso general" of the kind's area is refused with a message; a
-// number the file does not hold opens nothing. The window's remembered view is put back
-// afterwards. numero is as stored (Windows-1252), compared exactly.
-void AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra);
+// without the right "Acceso general" of the kind's area is refused: the notice returned
+// is for the calling window to show. A number the file does not hold opens nothing. The
+// window's remembered view is put back afterwards. numero is as stored (Windows-1252),
+// compared exactly.
+Aviso AbrirDocumentoDesdeInforme(std::string_view numero, std::string_view palabra);
 
 // Opens, modally, the insumo window on the insumo with that code (kind "INS" only).
-// An operator with neither "Acceso general" nor "Crear nuevos" of Insumos is refused.
-void AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo);
+// An operator with neither "Acceso general" nor "Crear nuevos" of Insumos is refused
+// (the notice returned).
+Aviso AbrirInsumoDesdeCodigo(std::string_view codigo, std::string_view tipo);
 
 // Opens "http://" followed by the address (the web page of the program's data) with the
 // desktop's browser. Only a valid http address with a host is opened; false otherwise

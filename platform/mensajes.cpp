@@ -111,6 +111,8 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo) {
   return BotonPorDefectoEstilo(estilo);
 }
 
+int MostrarAviso(const Aviso& aviso) { return aviso.Vacio() ? 0 : MsgBox(aviso.Texto, aviso.Estilo, aviso.Titulo); }
+
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
   auto& g = Guion();
   if (g.activo) {

@@ -28,6 +28,19 @@ enum Respuesta : int {
 // Lines are joined with "\n". Esc gives Cancelar (or No in a Si/No box).
 int MsgBox(const QString& texto, int estilo = Msg::Aceptar, const QString& titulo = QString());
 
+// What an engine call has to tell the user. The engine shows nothing: it hands this back
+// and the window that called it shows it (MostrarAviso), with the same text, icon and
+// title.
+struct Aviso {
+  QString Texto;  // empty: nothing to tell
+  int Estilo = Msg::Aceptar;
+  QString Titulo;
+  bool Vacio() const { return Texto.isEmpty(); }
+};
+// For the windows: shows the notice as a box (nothing when it is empty) and returns the
+// button pressed (0 when nothing was shown).
+int MostrarAviso(const Aviso& aviso);
+
 // Asks for one line of text; returns the text, empty when cancelled (*aceptado tells apart).
 QString InputBox(const QString& pregunta, const QString& titulo = QString(),
                  const QString& inicial = QString(), bool* aceptado = nullptr);

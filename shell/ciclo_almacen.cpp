@@ -173,6 +173,12 @@ void VerificarPresupuestoAlAbrir() {
   }
 }
 
+// The store's prefixes; a file that cannot be read or copied is told.
+void LeerPrefijosAvisando() {
+  QString error;
+  if (!LeerPrefijos(&error)) MsgBox(error, Msg::Exclamacion);
+}
+
 }  // namespace
 
 // ---- State and services ----------------------------------------------------------------
@@ -315,7 +321,7 @@ void NuevoAlmacenVacio() {
   IniciarOpcionesInformes();
   ReiniciarPrefijos();
   ReiniciarFirmas();
-  LeerPrefijos();
+  LeerPrefijosAvisando();
 
   c.UltimoCodigo.clear();
   VaciarPilaRetorno();
@@ -440,8 +446,9 @@ bool AbrirAlmacen(const QString& ruta) {
   IniciarOpcionesInformes();
   ReiniciarPrefijos();
   ReiniciarFirmas();
-  LeerPrefijos();
-  LeerFirmas();
+  LeerPrefijosAvisando();
+  QString error;
+  if (!LeerFirmas(&error)) MsgBox(error, Msg::Exclamacion);
   Permisos().MatrizPermisos = {};
   CargarPermisos(0);
   CargarPermisos(1);

@@ -53,7 +53,10 @@ void LogicaPrefijos::Cargar() {
 
 bool LogicaPrefijos::Grabar() {
   PonerTextos(Textos);
-  return GrabarPrefijos();
+  QString error;
+  if (GrabarPrefijos(&error)) return true;
+  MsgBox(error, Msg::Exclamacion);
+  return false;
 }
 
 bool LogicaPrefijos::Predeterminar() {
@@ -62,7 +65,9 @@ bool LogicaPrefijos::Predeterminar() {
     return false;
   const std::vector<std::string> copia = TablaCompleta();
   PonerTextos(Textos);
-  const bool bien = GrabarPrefijosPredeterminados();
+  QString error;
+  const bool bien = GrabarPrefijosPredeterminados(&error);
+  if (!bien) MsgBox(error, Msg::Exclamacion);
   Prefijos().PrefijosDocumentos = copia;
   return bien;
 }

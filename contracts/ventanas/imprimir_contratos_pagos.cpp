@@ -12,6 +12,7 @@
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
@@ -49,9 +50,15 @@ void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& n
       continue;
     }
     if (!trabajo->Imprimir(paginas)) break;
-    // Sent to the printer: marked as printed.
-    FijarByte(reg, posImpreso, 'X');
-    GrabarRegistro(ruta, RegContrato::Largo, n, reg);
+    // Sent to the printer: marked as printed, the one byte of the flag and nothing else of
+    // the record. When the mark cannot be written the user is told and printing stops,
+    // so that no more leave the printer unmarked.
+    TransaccionAlmacen tx(BaseTransaccionAlmacen());
+    if (!tx.Escribir(ruta, (n - 1) * RegContrato::Largo + (posImpreso - 1), "X") || !tx.Confirmar()) {
+      tx.Descartar();
+      MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
+      break;
+    }
   }
   trabajo.reset();
   if (avance) AvanceProceso().Ocultar();
@@ -71,12 +78,19 @@ void ImprimirPagos(int tipoPago, const std::vector<int64_t>& numeros, bool papel
 
 bool PermitirImpresionContrato(int rango, const std::string& actual, bool mostrar) {
   const bool impreso = actual.size() >= size_t(RegContrato::Largo) && LeerByte(actual, RegContrato::PosMarcaImpreso) == 'X';
-  return PermitirImpresionRegistro(true, AreaContratos, rango, impreso, mostrar);
+  Aviso aviso;
+  const bool permitido = PermitirImpresionRegistro(true, AreaContratos, rango, impreso, &aviso);
+  if (mostrar) MostrarAviso(aviso);
+  return permitido;
 }
 
 bool PermitirImpresionPago(int tipoPago, int rango, const std::string& actual, bool mostrar) {
   const bool impreso = actual.size() >= size_t(RegPago::Largo) && LeerByte(actual, RegPago::PosMarcaImpreso) == 'X';
-  return PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, mostrar);
+  Aviso aviso;
+  const bool permitido =
+      PermitirImpresionRegistro(false, tipoPago == 8 ? AreaPagosManoObra : AreaPagosGenerales, rango, impreso, &aviso);
+  if (mostrar) MostrarAviso(aviso);
+  return permitido;
 }
 
 void ComandoImprimirVentana(LogicaVentanaRegistro& v) {

@@ -11,6 +11,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "kernel/transaccion.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -147,6 +148,34 @@ TEST_F(PresupuestoReal, FalloDelPrincipalDetieneTodo) {
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_EQ(LeerBytes(base_ + QStringLiteral(".REC")), "viejo");
   EXPECT_FALSE(QFile::exists(base_ + QStringLiteral(".ITM")));
+}
+
+// The resources and the items are replaced together: with each write failing in turn
+// both files stay byte for byte as they were and the failure names the file.
+TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
+  ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".REC"), std::string(255 * 2, 'R')));
+  ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".ITM"), std::string(2815 * 2, 'I')));
+  auto Archivos = [&] {
+    return std::make_pair(prueba::LeerBytes(base_ + QStringLiteral(".REC")), prueba::LeerBytes(base_ + QStringLiteral(".ITM")));
+  };
+  const auto antes = Archivos();
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ASSERT_LT(paso, 12);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    const ResultadoPresupuestoReal r = EscribirPresupuestoReal(base_);
+    ReiniciarControlTransaccion();
+    if (r.error.isEmpty()) break;
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString();
+    EXPECT_EQ(Archivos(), antes);
+  }
+  EXPECT_GE(paso, 3);  // at least the journal and the two files
+  const auto despues = Archivos();
+  EXPECT_NE(despues.first, antes.first);
+  EXPECT_NE(despues.second, antes.second);
+  EXPECT_TRUE(QDir(Datos() + QStringLiteral("nuevo")).entryList({QStringLiteral("Real.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

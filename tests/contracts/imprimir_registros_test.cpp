@@ -4,7 +4,9 @@
 // flag written only after paper.
 #include "contracts/imprimir_registros.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "contracts/registros_contrato.h"
 #include "contracts/ventanas/imprimir_contratos_pagos.h"
@@ -14,7 +16,9 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "kernel/transaccion.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
 
 namespace velmara::prueba {
 namespace {
@@ -131,6 +135,15 @@ TEST_F(Impresion, ImprimirUnaSolaVez) {
     EXPECT_EQ(PermitirImpresionContrato(c.rango, *c.actual, true), c.permitido);
     EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("solo le permite imprimir cada contrato una sola vez.")), !c.permitido);
   }
+  // The engine only hands the refusal back; the print window shows it.
+  Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(DerechoImpresionMultiple)] = 0;
+  GuionUsuario::Limpiar();
+  Aviso aviso;
+  EXPECT_FALSE(PermitirImpresionRegistro(false, AreaPagosGenerales, 2, false, &aviso));
+  EXPECT_TRUE(aviso.Texto.contains(QStringLiteral("imprimir cada pago una sola vez."))) << aviso.Texto.toStdString();
+  EXPECT_EQ(aviso.Titulo, QStringLiteral("Imprimir Pago"));
+  EXPECT_EQ(aviso.Estilo, Msg::Informacion);
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 // On paper (a PDF file) the file has the pages of the layout, and the contract its
@@ -150,6 +163,51 @@ TEST_F(Impresion, PdfConSusPaginasYMarcaDeImpreso) {
     if (bytes.compare(p, 12, "/Type /Pages") != 0) ++paginas;
   EXPECT_EQ(paginas, esperadas);
   EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::PosMarcaImpreso), 'X');
+}
+
+// The printed flag is written alone and checked: with each write failing in turn every
+// file of the store stays byte for byte as it was, the user is told which file failed,
+// and the contracts after the one whose flag failed are not printed.
+TEST_F(Impresion, MarcaDeImpresoTodoONada) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {}));
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K2", "P1", {}));
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("salida")));
+  const QString pdf = Datos() + QStringLiteral("salida/contratos.pdf");
+  FijarSalidaPdf(pdf);
+  const Foto antes = TomarFoto(Datos());
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ASSERT_LE(paso, 10) << "the flags were never written";
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    ImprimirContratos({1, 2}, true, 1);
+    const int escrituras = ControlPruebasTransaccion().Escrituras;
+    ReiniciarControlTransaccion();
+    if (!GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo"))) break;
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, int(Msg::Critico));
+    // The file that failed is named: each flag's journal, then the contracts' file.
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(escrituras % 2 == 1 ? QStringLiteral(".~tx")
+                                                                         : QFileInfo(RutasAlmacen().RutaContratos).fileName()))
+        << GuionUsuario::UltimoTexto().toStdString();
+    if (escrituras <= 2) {
+      // The first contract's flag failed: nothing changed, and the second was not printed.
+      EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    } else {
+      // The second one's: the first is marked, the second as it was.
+      EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::PosMarcaImpreso), 'X');
+      EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 2), RegContrato::PosMarcaImpreso), ' ');
+      ReponerFoto(Datos(), antes);
+    }
+  }
+  EXPECT_GT(paso, 2);  // at least the journal and the flag of the first contract failed once
+  std::string esperado = antes.at(QFileInfo(RutasAlmacen().RutaContratos).fileName());
+  for (int n : {1, 2}) esperado[size_t((n - 1) * RegContrato::Largo + RegContrato::PosMarcaImpreso - 1)] = 'X';
+  Foto despues = antes;
+  despues[QFileInfo(RutasAlmacen().RutaContratos).fileName()] = esperado;
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), despues), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "documents/sesion_documento.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 
 #include "contracts/reconstruccion_almacen.h"
@@ -732,6 +733,36 @@ TEST_F(SesionDocumentoPrueba, RegistroConSaltoDeLineaSeLimpiaAlCargar) {
   const std::string guardado = Documento(DocSolicitudes, 2);
   EXPECT_EQ(guardado.find('\r'), std::string::npos);
   EXPECT_EQ(CampoDoc(guardado, RegDocumento::Observaciones), "UNO  DOS");
+}
+
+// The cleaning is written in one transaction: with each write failing in turn the file
+// keeps the record byte for byte, the user is told which file failed, and the page still
+// shows it cleaned.
+TEST_F(SesionDocumentoPrueba, LimpiezaAlCargarTodoONada) {
+  std::string r = ConReferencia(NuevoDocumento("SOL000002", "20240105", {{"A2", "1", "", "", ""}}, "", "E1"));
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Observaciones), "UNO\r\nDOS");
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
+  CargarIndicesAlmacen(false);
+  const std::string antes = LeerBytes(RutasAlmacen().RutaSolicitudes);
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ASSERT_LT(paso, 10);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    Abrir(DocSolicitudes, Vista::Ficha, 2);
+    ReiniciarControlTransaccion();
+    EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "UNO  DOS");
+    if (LeerBytes(RutasAlmacen().RutaSolicitudes) != antes) break;
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+        << GuionUsuario::UltimoTexto().toStdString();
+    // The file that failed is named: the journal first, then the documents' file.
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(paso == 1 ? QStringLiteral(".~tx")
+                                                                : QFileInfo(RutasAlmacen().RutaSolicitudes).fileName()));
+  }
+  EXPECT_EQ(paso, 3);  // the journal and the record
+  EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "UNO  DOS");
 }
 
 

@@ -467,6 +467,7 @@ TEST_F(Comandos, CadaComandoTodoONadaConSuGancho) {
       {"cortar", [&] { return CortarRegistro(a_, 4); }},
       {"ordenar", [&] { return OrdenarArchivoEditor(a_, columnas_, {2}, 2); }},
       {"mover marcados", [&] { return MoverMarcadosEditor(a_, 1); }},
+      {"llenar columna", [&] { return LlenarColumnaVacia(a_, {31, 1}, "U") == 5; }},
   };
   auto regs = Cinco();
   regs[1][L - 1] = 'M';

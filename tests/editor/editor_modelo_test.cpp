@@ -693,6 +693,43 @@ TEST_F(Editor, LlenarColumnaSoloLasCasillasVacias) {
   EXPECT_EQ(e.TextoCelda(2, 4), "7.00");
 }
 
+// The fill writes every empty cell or none: with each write failing in turn the file
+// stays byte for byte as it was, the user is told which file failed, and the page shows
+// the file as it stands.
+TEST_F(Editor, LlenarColumnaTodoONada) {
+  Escribir(3);
+  std::string r = Registro("000000003", "y", "MAT", "7");
+  ASSERT_TRUE(GrabarRegistro(ruta_, kLargo, 3, r));
+  const std::string antes = prueba::LeerBytes(ruta_);
+  ModeloEditor& e = Abrir();
+  e.RegistroActual = 3;  // the cell already holds the text: nothing to save first
+  e.ColumnaActual = 4;
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    e.UbicarCajaEdicion();
+    e.Caja.Texto = QStringLiteral("7");
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("con el texto \"7\"?"));
+    Tecla_(e, 'L', Mayus::Ctrl | Mayus::Shift);
+    ReiniciarControlTransaccion();
+    if (prueba::LeerBytes(ruta_) != antes) break;
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+        << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(e.TextoCelda(1, 4), "");
+    ASSERT_LT(paso, 10);
+  }
+  EXPECT_EQ(paso, 4);  // the journal and the two empty cells
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(LeerRegistro(ruta_, kLargo, n, &r));
+    EXPECT_EQ(LeerCampoRecortado(r, {188, 10}), "7") << n;
+  }
+  EXPECT_EQ(e.TextoCelda(1, 4), "7.00");
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("PRUEBA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(Editor, CreacionAvPagAgregaYOfreceElSiguiente) {
   Escribir(2);
   ModeloEditor& e = Abrir(Vista::Creacion);

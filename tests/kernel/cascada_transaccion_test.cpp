@@ -127,7 +127,7 @@ class CascadaTransaccion : public prueba::EntornoPrueba {
   // Runs the cascade with each write failing in turn until one run goes through; every
   // failed run leaves every file as it was and tells the user which file failed.
   // Returns the number of the write that no longer failed.
-  int FallarCadaEscritura(const std::function<bool()>& aplicar) {
+  int FallarCadaEscritura(const std::function<bool(QString*)>& aplicar) {
     const Foto antes = Tomar();
     int paso = 1;
     for (;; ++paso) {
@@ -136,10 +136,11 @@ class CascadaTransaccion : public prueba::EntornoPrueba {
       ReiniciarControlTransaccion();
       ControlPruebasTransaccion().FallarEnEscritura = paso;
       Almacen().AlmacenModificado = 0;
-      if (aplicar()) break;
+      QString error;
+      if (aplicar(&error)) break;
       EXPECT_EQ(prueba::Diferencias(Tomar(), antes), "");
-      EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-          << GuionUsuario::UltimoTexto().toStdString();
+      EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << error.toStdString();
+      EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // the caller tells the user
       EXPECT_EQ(Almacen().AlmacenModificado, 0);  // nothing changed after all
       if (paso > 20) {
         ADD_FAILURE() << "the cascade never went through";
@@ -153,7 +154,7 @@ class CascadaTransaccion : public prueba::EntornoPrueba {
 
 TEST_F(CascadaTransaccion, CambioDeInsumosTodoONada) {
   const Foto antes = Tomar();
-  const int paso = FallarCadaEscritura([] { return AplicarCambioCodigos({{"A1", "B1"}, {"X", ""}}, "I"); });
+  const int paso = FallarCadaEscritura([](QString* e) { return AplicarCambioCodigos({{"A1", "B1"}, {"X", ""}}, "I", e); });
   EXPECT_EQ(paso, 8);  // the journal, four records of .SOL (two blocks of reads), .ODC and .SDA
   EXPECT_EQ(prueba::Diferencias(Tomar(), DespuesInsumos(antes)), "");
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
@@ -168,25 +169,25 @@ TEST_F(CascadaTransaccion, CentrosCuentasYDocumentosAsociadosTodoONada) {
   struct Caso {
     const char* tipo;
     TablaCambiosCodigo pares;
-    std::function<bool(const TablaCambiosCodigo&, std::string_view)> aplicar;
+    std::function<bool(const TablaCambiosCodigo&, std::string_view, QString*)> aplicar;
     int escrituras;  // the first run that goes through: the journal and each record, plus one
     std::function<Foto(const Foto&)> despues;
   };
   const std::vector<Caso> casos = {
-      {"C", {{"C1", "D1"}, {"C2", ""}}, [](auto& p, auto t) { return AplicarCambioCodigos(p, t); }, 5,
+      {"C", {{"C1", "D1"}, {"C2", ""}}, [](auto& p, auto t, QString* e) { return AplicarCambioCodigos(p, t, e); }, 5,
        [&](const Foto& f) {
          Foto g = Archivo(f, r.RutaSalidas, Doc("D1", "E2", {{"A1", "4", "7", "D1"}, {"Q", "5", "8", ""}}));
          g = Archivo(g, r.RutaPagosMO, Pago("PMO1", 21, "K1", {"D1", "", "D1"}));
          return Archivo(g, r.RutaContratos, Pago("K1", 31, "P1", {"", "D1"}));
        }},
-      {"CE", {{"CE1", "CE2"}}, [](auto& p, auto t) { return AplicarCambioCodigosReferencias(p, t); }, 3,
+      {"CE", {{"CE1", "CE2"}}, [](auto& p, auto t, QString* e) { return AplicarCambioCodigosReferencias(p, t, e); }, 3,
        [&](const Foto& f) { return Archivo(f, r.RutaProveedores, Maestro(RegProveedor::Largo, "P1", 241, "CE2")); }},
-      {"EDA", {{"E1", "E7"}}, [](auto& p, auto t) { return AplicarCambioCodigosReferencias(p, t); }, 3,
+      {"EDA", {{"E1", "E7"}}, [](auto& p, auto t, QString* e) { return AplicarCambioCodigosReferencias(p, t, e); }, 3,
        [&](const Foto& f) {
          return Archivo(f, r.RutaInsumos,
                         Maestro(RegInsumo::Largo, "A1", 328, "E7") + Maestro(RegInsumo::Largo, "X", 328, ""));
        }},
-      {"P", {{"P1", "P2"}}, [](auto& p, auto t) { return AplicarCambioCodigosDocumentos(p, t); }, 5,
+      {"P", {{"P1", "P2"}}, [](auto& p, auto t, QString* e) { return AplicarCambioCodigosDocumentos(p, t, e); }, 5,
        [&](const Foto& f) {
          Foto g = Archivo(f, r.RutaOrdenes, Doc("O1", "P2", {{"X", "3", "4", ""}, {"A1", "1", "1", "5"}}));
          g = Archivo(g, r.RutaEntradas, Doc("E1", "P2", {{"Q", "1", "1", "C1"}}));
@@ -196,7 +197,7 @@ TEST_F(CascadaTransaccion, CentrosCuentasYDocumentosAsociadosTodoONada) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo);
     const Foto antes = Tomar();
-    EXPECT_EQ(FallarCadaEscritura([&] { return c.aplicar(c.pares, c.tipo); }), c.escrituras);
+    EXPECT_EQ(FallarCadaEscritura([&](QString* e) { return c.aplicar(c.pares, c.tipo, e); }), c.escrituras);
     EXPECT_EQ(prueba::Diferencias(Tomar(), c.despues(antes)), "");
     prueba::ReponerFoto(Datos(), antes);
   }
@@ -209,7 +210,7 @@ TEST_F(CascadaTransaccion, DentroDeLaTransaccionDelLlamador) {
   const Foto antes = Tomar();
   const std::string renombrado = Maestro(RegInsumo::Largo, "B1", 328, "E1");
   const Foto despues = Archivo(DespuesInsumos(antes), r.RutaInsumos, renombrado + Maestro(RegInsumo::Largo, "X", 328, ""));
-  const int paso = FallarCadaEscritura([&] {
+  const int paso = FallarCadaEscritura([&](QString* error) {
     TransaccionAlmacen tx(BaseTransaccionAlmacen());
     EXPECT_TRUE(AplicarCambioCodigos({{"A1", "B1"}, {"X", ""}}, "I", tx));
     EXPECT_TRUE(tx.Escribir(r.RutaInsumos, 0, renombrado));
@@ -217,7 +218,7 @@ TEST_F(CascadaTransaccion, DentroDeLaTransaccionDelLlamador) {
     EXPECT_EQ(prueba::Diferencias(prueba::SinBloqueoGrabacion(Tomar()), antes), "");
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     if (tx.Confirmar()) return true;
-    MsgBox(tx.Resultado().Mensaje());
+    *error = tx.Resultado().Mensaje();
     Almacen().AlmacenModificado = 0;
     return false;
   });
@@ -247,10 +248,12 @@ TEST_F(CascadaTransaccion, UnArchivoIlegibleNoDejaNadaAMedias) {
   QFile::remove(r.RutaSalidas);
   ASSERT_TRUE(QDir().mkpath(r.RutaSalidas));  // a folder where the exits should be
   const Foto antes = Tomar();
-  EXPECT_FALSE(AplicarCambioCodigos({{"A1", "B1"}}, "I"));
+  QString error;
+  EXPECT_FALSE(AplicarCambioCodigos({{"A1", "B1"}}, "I", &error));
   EXPECT_EQ(prueba::Diferencias(Tomar(), antes), "");
-  EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
-  EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QFileInfo(r.RutaSalidas).fileName()));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
+  EXPECT_TRUE(error.contains(QFileInfo(r.RutaSalidas).fileName()));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 }  // namespace

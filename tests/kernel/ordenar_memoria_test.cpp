@@ -30,7 +30,8 @@ std::string Unir(const std::vector<std::string>& v) {
 class OrdenarEnMemoria : public prueba::EntornoPrueba {
  protected:
   QString Ruta() const { return Datos() + QStringLiteral("LISTA.TMP"); }
-  bool Ordenar(int marca, int orden) { return OrdenarArchivoEnMemoria(Ruta(), L, {1}, {3}, marca, orden); }
+  bool Ordenar(int marca, int orden) { return OrdenarArchivoEnMemoria(Ruta(), L, {1}, {3}, marca, orden, &aviso); }
+  Aviso aviso;  // what the last refusal has for the user
 };
 
 TEST_F(OrdenarEnMemoria, MarcadosFueraBlancosAlFinalYMayusculasDistintas) {
@@ -62,14 +63,18 @@ TEST_F(OrdenarEnMemoria, ArchivoExcesivoOIncompletoQuedaIntacto) {
   for (int i = kMaximoRegistrosEnMemoria + 1; i > 0; --i) grande += R(std::to_string(i % 1000), i);
   ASSERT_TRUE(prueba::EscribirBytes(Ruta(), grande));
   EXPECT_FALSE(Ordenar(L, 1));
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El volumen de información a ordenar es excesivo")));
-  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Imposible Ordenar"));
+  EXPECT_EQ(aviso.Texto, QStringLiteral("El volumen de información a ordenar es excesivo"));
+  EXPECT_EQ(aviso.Titulo, QStringLiteral("Imposible Ordenar"));
+  EXPECT_EQ(aviso.Estilo, Msg::Critico);
   EXPECT_EQ(prueba::LeerBytes(Ruta()), grande);
 
   const std::string corto = R("B", 1) + R("A", 2) + "AB";
   ASSERT_TRUE(prueba::EscribirBytes(Ruta(), corto));
   EXPECT_FALSE(Ordenar(L, 1));
+  EXPECT_TRUE(aviso.Texto.contains(QStringLiteral("no corresponde a registros completos"))) << aviso.Texto.toStdString();
   EXPECT_EQ(prueba::LeerBytes(Ruta()), corto);
+  // The engine showed nothing: the window that sorts tells the user.
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 }  // namespace

@@ -434,16 +434,19 @@ TEST_F(AbrirDesdeInforme, ElAdministradorAbreCualquierDocumentoEnSuRegistro) {
 
 TEST_F(AbrirDesdeInforme, ElOperadorNecesitaElAccesoGeneralDelArea) {
   Permisos().NivelAcceso = -1;
-  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  const Aviso negado = AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
   EXPECT_TRUE(abiertas.empty());
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"));
+  EXPECT_EQ(negado.Texto, QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"));
+  EXPECT_EQ(negado.Estilo, Msg::Critico);
   Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
-  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("SDA000002", "SALIDA").Vacio());
   EXPECT_EQ(abiertas.size(), 1u);
   // Insumos: "Acceso general" or "Crear nuevos" is enough.
   GuionUsuario::Limpiar();
-  AbrirInsumoDesdeCodigo("000000003", "INS");
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"));
+  EXPECT_EQ(AbrirInsumoDesdeCodigo("000000003", "INS").Texto,
+            QStringLiteral("Su nivel de acceso no le permite acceder a o crear INSUMOS"));
+  // The engine showed nothing: the window that asked shows the notice.
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   Permisos().MatrizPermisos[AreaInsumos][DerechoCrear] = -1;
   VentanasDatos().EditorDesdeInforme = true;
   AbrirInsumoDesdeCodigo("000000003", "INS");
