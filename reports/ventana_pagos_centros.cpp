@@ -22,6 +22,7 @@
 #include "reporting/menus_informes.h"
 #include "reports/resumen_centros.h"
 #include "reports/resumen_pagos_centros.h"
+#include "reports/ventana_resumen_centros.h"
 #include "shell/menus_logica.h"
 
 namespace velmara {
@@ -190,18 +191,7 @@ void ResuPagosC::VerHistorialCentro() {
   const int fila = grilla_.Row();
   // Heading, subtotal and empty rows carry no unit.
   if (grilla_.TextMatrix(fila, 3).trimmed().isEmpty()) return;
-  const std::string codigo = ACp1252(grilla_.TextMatrix(fila, 0).trimmed());
-  const NumeroRegistro n = IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, codigo, -1);
-  if (n <= 0) return;
-  const ResultadoTransaccion r = MarcarCentroHistorial(n);
-  if (!r.Correcto) {
-    MsgBox(r.Mensaje(), Msg::Critico);
-    return;
-  }
-  if (EnganchesInforme().AbrirHistorial)
-    EnganchesInforme().AbrirHistorial(QStringLiteral("RESUPAGOSC"));
-  else
-    AvisarNoDisponible();
+  AbrirHistorialCentroFila(grilla_, fila, QStringLiteral("RESUPAGOSC"));
 }
 
 bool ResuPagosC::TeclaPropia(QKeyEvent* e) {

@@ -127,7 +127,13 @@ void ResuCentros::VerHistorialCentro() {
            QStringLiteral("Resumen de Centros"));
     return;
   }
-  const std::string codigo = ACp1252(grilla_.TextMatrix(fila, 0).trimmed());
+  AbrirHistorialCentroFila(grilla_, fila, QStringLiteral("RESUCENTROS"));
+}
+
+void AbrirHistorialCentroFila(const Cuadricula& grilla, int fila, const QString& palabra) {
+  // The centre is found by the row's code, marked for the history and the history opened
+  // with the caller's word, so that closing it comes back here.
+  const std::string codigo = ACp1252(grilla.TextMatrix(fila, 0).trimmed());
   const NumeroRegistro n = IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, codigo, -1);
   if (n <= 0) return;
   const ResultadoTransaccion r = MarcarCentroHistorial(n);
@@ -136,7 +142,7 @@ void ResuCentros::VerHistorialCentro() {
     return;
   }
   if (EnganchesInforme().AbrirHistorial)
-    EnganchesInforme().AbrirHistorial(QStringLiteral("RESUCENTROS"));
+    EnganchesInforme().AbrirHistorial(palabra);
   else
     AvisarNoDisponible();
 }

@@ -33,6 +33,10 @@ class ResuCentros : public VentanaInforme {
 };
 
 void MostrarVentanaResumenCentros();
+
+// Opens the history of the centre whose code stands in column 0 of the row; the word tells
+// the history which window to come back to.
+void AbrirHistorialCentroFila(const Cuadricula& grilla, int fila, const QString& palabra);
 ResuCentros* VentanaResumenCentrosAbierta();
 
 }  // namespace velmara
