@@ -256,7 +256,8 @@ void FijarCampo(std::string& reg, CampoRegistro campo, std::string_view valor) {
   if (desde >= reg.size()) return;
   const size_t ancho = std::min(size_t(campo.largo), reg.size() - desde);
   const size_t copia = std::min(ancho, valor.size());
-  std::memcpy(reg.data() + desde, valor.data(), copia);
+  // An empty value may carry no buffer at all: copy only when there is something to copy.
+  if (copia > 0) std::memcpy(reg.data() + desde, valor.data(), copia);
   std::memset(reg.data() + desde + copia, ' ', ancho - copia);
 }
 

@@ -140,6 +140,9 @@ TEST(CamposRegistro, LeerYFijarSinSalirDelRegistro) {
   EXPECT_EQ(LeerByte(reg, 21), ' ');
   FijarByte(reg, 20, 'M');
   EXPECT_EQ(MarcaRegistro(reg), 'M');
+  // An empty value, even one with no buffer behind it, blanks the field.
+  FijarCampo(reg, {1, 9}, std::string_view{});
+  EXPECT_EQ(LeerCampo(reg, {1, 9}), "         ");
 }
 
 class ArchivoRegistrosPrueba : public prueba::EntornoPrueba {
