@@ -25,31 +25,10 @@ using namespace velmara::banco;
 
 namespace {
 
-double Leer(const QStringList& archivos, long long* bytes) {
-  std::vector<char> buf(1 << 20);
-  const auto t0 = std::chrono::steady_clock::now();
-  *bytes = 0;
-  for (const QString& a : archivos) {
-    const int fd = ::open(QFile::encodeName(a).constData(), O_RDONLY);
-    if (fd < 0) continue;
-    ssize_t r;
-    while ((r = ::read(fd, buf.data(), buf.size())) > 0) *bytes += r;
-    ::close(fd);
-  }
-  return Segundos(t0);
-}
-
 // Marks every contractor (byte 499).
 bool MarcarContratistas() {
-  ArchivoRegistros f;
-  if (!f.Abrir(RutasAlmacen().RutaProveedores, RegProveedor::Largo, ArchivoRegistros::LecturaEscritura)) return false;
-  std::string reg;
-  for (int64_t n = 1; n <= f.NumRegistros(); ++n) {
-    if (!f.Leer(n, &reg)) return false;
-    reg[RegProveedor::PosMarcaEnUso - 1] = 'M';
-    if (!f.Escribir(n, reg)) return false;
-  }
-  return true;
+  return MarcarRegistros(RutasAlmacen().RutaProveedores, RegProveedor::Largo, RegProveedor::PosMarcaEnUso,
+                         [](int64_t) { return 'M'; });
 }
 
 }  // namespace
@@ -67,8 +46,8 @@ int main() {
 
   const QStringList fuentes = {RutasAlmacen().RutaPagosGenerales, RutasAlmacen().RutaContratos};
   long long bytes = 0;
-  Leer(fuentes, &bytes);  // into the page cache
-  const double lectura = Mejor(5, [&] { return Leer(fuentes, &bytes); });
+  LeerArchivos(fuentes, &bytes);  // into the page cache
+  const double lectura = Mejor(5, [&] { return LeerArchivos(fuentes, &bytes); });
   bool correcto = true;
   int64_t registros = 0;
   const double historial = Mejor(5, [&] {

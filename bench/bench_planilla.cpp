@@ -36,20 +36,6 @@ namespace {
 
 using banco::Segundos;
 
-double Leer(const std::vector<QString>& archivos, long long* bytes) {
-  std::vector<char> buf(1 << 20);
-  const auto t0 = std::chrono::steady_clock::now();
-  *bytes = 0;
-  for (const QString& a : archivos) {
-    const int fd = ::open(QFile::encodeName(a).constData(), O_RDONLY);
-    if (fd < 0) continue;
-    ssize_t r;
-    while ((r = ::read(fd, buf.data(), buf.size())) > 0) *bytes += r;
-    ::close(fd);
-  }
-  return Segundos(t0);
-}
-
 }  // namespace
 
 int main() {
@@ -68,9 +54,9 @@ int main() {
 
   const TablaRutasAlmacen& r = RutasAlmacen();
   long long bytes = 0;
-  Leer({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes);  // into the page cache
+  LeerArchivos({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes);  // into the page cache
   const double lectura =
-      Mejor(5, [&] { return Leer({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes); });
+      Mejor(5, [&] { return LeerArchivos({r.RutaPagosGenerales, r.RutaContratos, r.RutaCentros}, &bytes); });
   const std::string corte = Fecha(400);
   const int veces = std::max(1, qEnvironmentVariableIntValue("VELMARA_BENCH_REPETIR"));
   bool correcta = true;

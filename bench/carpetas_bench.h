@@ -3,6 +3,8 @@
 #pragma once
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -11,6 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -42,6 +48,36 @@ double Mejor(int veces, F&& f) {
     mejor = std::min(mejor, Segundos(t0));
   }
   return mejor;
+}
+
+// One sequential read of the files in 1 MB blocks, as the reference the ratios count against.
+// Adds the bytes read to *bytes (set to 0 first) and returns the seconds it took.
+inline double LeerArchivos(const QStringList& archivos, long long* bytes) {
+  std::vector<char> buf(1 << 20);
+  const auto t0 = std::chrono::steady_clock::now();
+  *bytes = 0;
+  for (const QString& a : archivos) {
+    const int fd = ::open(QFile::encodeName(a).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ssize_t r;
+    while ((r = ::read(fd, buf.data(), buf.size())) > 0) *bytes += r;
+    ::close(fd);
+  }
+  return Segundos(t0);
+}
+
+// Writes marca(n) at byte `posicion` of every record n of a record file.
+template <typename F>
+bool MarcarRegistros(const QString& ruta, int largo, int posicion, F&& marca) {
+  ArchivoRegistros f;
+  if (!f.Abrir(ruta, largo, ArchivoRegistros::LecturaEscritura)) return false;
+  std::string reg;
+  for (int64_t n = 1; n <= f.NumRegistros(); ++n) {
+    if (!f.Leer(n, &reg)) return false;
+    reg[size_t(posicion - 1)] = marca(n);
+    if (!f.Escribir(n, reg)) return false;
+  }
+  return true;
 }
 
 // One read of a record file in blocks of `bloque` records, as a view reads its pages: the
