@@ -144,6 +144,13 @@ int ClickImportarTexto(int numero) {
   return r.Escritos;
 }
 
+void AvisarVersionAnterior(const QString& almacen) {
+  MsgBox(QStringLiteral("El almacén ") + QDir::toNativeSeparators(almacen) +
+             QStringLiteral("\ncorresponde a una versión anterior del programa.\n\nDebe abrirlo y convertirlo a la "
+                            "versión actual\npara poder acceder a la información.\n"),
+         Msg::Aceptar, QStringLiteral("Versión anterior"));
+}
+
 void ClickImportarVelmara(int numero) {
   const TipoImportacion* tipo = TipoDeImportacion(numero);
   if (!tipo) return;
@@ -156,10 +163,7 @@ void ClickImportarVelmara(int numero) {
   if (!leida)
     MsgBox(QStringLiteral("Ocurrió un ERROR inesperado al leer el archivo principal del almacén.\r\r"), Msg::Critico);
   if (version != QString::fromLatin1(VersionActualCabecera)) {
-    MsgBox(QStringLiteral("El almacén ") + QDir::toNativeSeparators(origen) +
-               QStringLiteral("\ncorresponde a una versión anterior del programa.\n\nDebe abrirlo y convertirlo a la "
-                              "versión actual\npara poder acceder a la información.\n"),
-           Msg::Aceptar, QStringLiteral("Versión anterior"));
+    AvisarVersionAnterior(origen);
     return;
   }
   if (PreguntarModoImportacion() == 0) return;

@@ -21,6 +21,10 @@ std::function<void(Importar&)>& AlPrepararImportar();
 // The import of kind 1 to 5 from another store.
 void ClickImportarVelmara(int tipo);
 
+// Tells that the store at `almacen` was written by an earlier version of the program and must
+// be opened and converted first ("Versión anterior").
+void AvisarVersionAnterior(const QString& almacen);
+
 // The store summary: full (1) or after an import (0).
 void MostrarResumenAlmacen(int completo);
 

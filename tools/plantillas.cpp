@@ -23,6 +23,7 @@
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "tools/menus_importar.h"
 
 namespace velmara {
 
@@ -275,10 +276,7 @@ void Plantillas::Enviar() {
       MsgBox(QStringLiteral("Ocurrió un ERROR inesperado al leer el archivo principal del almacén.\r\r"), Msg::Critico);
       [[fallthrough]];
     case ResultadoEnvioPlantilla::VersionAnterior:
-      MsgBox(QStringLiteral("El almacén ") + destino +
-                 QStringLiteral("\ncorresponde a una versión anterior del programa.\n\nDebe abrirlo y convertirlo a la "
-                                "versión actual\npara poder acceder a la información.\n"),
-             Msg::Aceptar, QStringLiteral("Versión anterior"));
+      AvisarVersionAnterior(destino);
       break;
     case ResultadoEnvioPlantilla::NombreExistente:
       MsgBox(QStringLiteral("Ya existe una plantilla con el nombre\n\n<") + descripcion +
