@@ -28,16 +28,33 @@ namespace {
 
 bool EsHistorialPagos(int tipo) { return tipo == HistorialPagosGenerales || tipo == HistorialPagosManoObra; }
 
-// The history's work file built, the user told when it failed.
-bool GenerarMostrando(int tipo, bool todasFechas) {
+// A history's work file built under the wait cursor, the user told when it failed.
+template <typename F>
+bool GenerarConEspera(F&& generar) {
   ResultadoHistorial r;
   {
     PunteroEspera espera;
-    r = EsHistorialPagos(tipo) ? GenerarHistorialPagos(tipo, todasFechas, &AvanceProceso())
-                               : GenerarHistorialMaestro(tipo, todasFechas, &AvanceProceso());
+    r = generar(&AvanceProceso());
   }
   if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
   return r.Correcto;
+}
+
+// The question before a stale history is built again; v names what changed.
+bool PreguntarReconstruirHistorial(const QString& v) {
+  LineasPregunta l;
+  l.W = QStringLiteral("Historial");
+  l.V = v;
+  l.titulo = QStringLiteral("Reconstruir Historial");
+  return MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
+                TituloPregunta(PreguntaInforme::C, l)) == RespSi;
+}
+
+bool GenerarMostrando(int tipo, bool todasFechas) {
+  return GenerarConEspera([&](Progreso* avance) {
+    return EsHistorialPagos(tipo) ? GenerarHistorialPagos(tipo, todasFechas, avance)
+                                  : GenerarHistorialMaestro(tipo, todasFechas, avance);
+  });
 }
 
 // The steps of a master-history entry: the checks in order, the kind and its work file,
@@ -66,16 +83,8 @@ bool PrepararHistorialMaestro(int tipo) {
   e.RutaHistorialActual = EsHistorialPagos(tipo) ? RutaHistorialPagos(tipo) : RutaHistorialMaestro(tipo);
   QStringList resueltas;
   for (const QString& f : fuentes) resueltas << ResolverNombre(f);
-  if (ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas)) {
-    LineasPregunta l;
-    l.W = QStringLiteral("Historial");
-    l.V = QStringLiteral("documentos grabados");
-    l.titulo = QStringLiteral("Reconstruir Historial");
-    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
-               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
-      return false;
-    if (!GenerarMostrando(tipo, false)) return false;
-  }
+  if (ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas))
+    return PreguntarReconstruirHistorial(QStringLiteral("documentos grabados")) && GenerarMostrando(tipo, false);
   return true;
 }
 
@@ -127,22 +136,8 @@ void ClickHistorialPrecios() {
   e.RutaHistorialActual = RutasAlmacen().RutaHistorialPrecios;
   const QString trabajo = ResolverNombre(e.RutaHistorialActual);
   if (ArchivoTrabajoVencido(trabajo, {ordenes})) {
-    LineasPregunta l;
-    l.W = QStringLiteral("Historial");
-    l.V = QStringLiteral("Documentos grabados");
-    l.titulo = QStringLiteral("Reconstruir Historial");
-    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
-               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
-      return;
-    ResultadoHistorial r;
-    {
-      PunteroEspera espera;
-      r = GenerarHistorialPrecios(false, &AvanceProceso());
-    }
-    if (!r.Correcto) {
-      MsgBox(r.Mensaje, Msg::Exclamacion);
-      return;
-    }
+    if (!PreguntarReconstruirHistorial(QStringLiteral("Documentos grabados"))) return;
+    if (!GenerarConEspera([](Progreso* avance) { return GenerarHistorialPrecios(false, avance); })) return;
   } else if (e.InsumoHistorialPrecios.trimmed().isEmpty()) {
     // No insumo chosen yet: the window starts empty.
     BorrarArchivo(trabajo);
@@ -154,14 +149,10 @@ namespace {
 
 // The chain histories' work file built with the user told of a failure.
 bool GenerarCadenaMostrando(int tipo, bool todasFechas) {
-  ResultadoHistorial r;
-  {
-    PunteroEspera espera;
-    r = tipo == HistorialContratos ? GenerarHistorialContratos(todasFechas, &AvanceProceso())
-                                   : GenerarHistorialAsociados(tipo, todasFechas, &AvanceProceso());
-  }
-  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Exclamacion);
-  return r.Correcto;
+  return GenerarConEspera([&](Progreso* avance) {
+    return tipo == HistorialContratos ? GenerarHistorialContratos(todasFechas, avance)
+                                      : GenerarHistorialAsociados(tipo, todasFechas, avance);
+  });
 }
 
 // A file the history needs, the user told when the store has none.
@@ -182,14 +173,7 @@ bool PrepararCadena(int tipo, const QStringList& fuentes, const QString& v) {
   QStringList resueltas;
   for (const QString& f : fuentes) resueltas << ResolverNombre(f);
   if (!ArchivoTrabajoVencido(ResolverNombre(e.RutaHistorialActual), resueltas)) return true;
-  LineasPregunta l;
-  l.W = QStringLiteral("Historial");
-  l.V = v;
-  l.titulo = QStringLiteral("Reconstruir Historial");
-  if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta, TituloPregunta(PreguntaInforme::C, l)) !=
-      RespSi)
-    return false;
-  return GenerarCadenaMostrando(tipo, false);
+  return PreguntarReconstruirHistorial(v) && GenerarCadenaMostrando(tipo, false);
 }
 
 }  // namespace
@@ -265,22 +249,8 @@ void ClickResumenDocumentos() {
   // Stale also when the file on disk was built for another kind.
   if (ArchivoTrabajoVencido(ResolverNombre(r.RutaHistorialDocumentos), fuentes) ||
       Historiales().ClaseResumenDocumentos != OpcionesVentanasInforme().ClaseResumenDocumentosAnterior) {
-    LineasPregunta l;
-    l.W = QStringLiteral("Historial");
-    l.V = QStringLiteral("documentos grabados");
-    l.titulo = QStringLiteral("Reconstruir Historial");
-    if (MsgBox(TextoPregunta(PreguntaInforme::C, l), Msg::SiNo | Msg::Pregunta,
-               TituloPregunta(PreguntaInforme::C, l)) != RespSi)
-      return;
-    ResultadoHistorial res;
-    {
-      PunteroEspera espera;
-      res = GenerarHistorialDocumentos(false, &AvanceProceso());
-    }
-    if (!res.Correcto) {
-      MsgBox(res.Mensaje, Msg::Exclamacion);
-      return;
-    }
+    if (!PreguntarReconstruirHistorial(QStringLiteral("documentos grabados"))) return;
+    if (!GenerarConEspera([](Progreso* avance) { return GenerarHistorialDocumentos(false, avance); })) return;
   }
   MostrarHdocus();
 }
