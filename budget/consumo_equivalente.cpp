@@ -17,6 +17,7 @@
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
+#include "kernel/transaccion.h"
 
 namespace velmara {
 
@@ -197,12 +198,14 @@ ResultadoConsumoEquivalente GenerarConsumoEquivalente() {
     res.error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ResolverNombre(rutaRit));
     return res;
   }
-  for (const auto& [ruta, bytes] : {std::pair<QString, const std::string*>{ra.RutaConsumoEquivalente, &ceq},
-                                    std::pair<QString, const std::string*>{RutaCentrosElegidos(), &vcn}})
-    if (!GrabarArchivoCompleto(ruta, *bytes)) {
-      res.error = QStringLiteral("No fue posible grabar el archivo:\n%1").arg(ruta);
-      return res;
-    }
+  // The consumptions and the chosen centres replace their files together, or neither does.
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  if (!tx.Reemplazar(ra.RutaConsumoEquivalente, std::move(ceq)) || !tx.Reemplazar(RutaCentrosElegidos(), std::move(vcn)) ||
+      !tx.Confirmar()) {
+    tx.Descartar();
+    res.error = tx.Resultado().Mensaje();
+    return res;
+  }
   res.generado = true;
   return res;
 }

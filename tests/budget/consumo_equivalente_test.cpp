@@ -1,6 +1,9 @@
 #include "budget/consumo_equivalente.h"
 
+#include <QDir>
+
 #include "kernel/archivos.h"
+#include "kernel/transaccion.h"
 #include "tests/budget/almacen_comparativo.h"
 
 namespace velmara {
@@ -125,5 +128,40 @@ TEST_F(ConsumoEquivalente, SinNadaQueCalcularNoSeTocaNada) {
   EXPECT_FALSE(QFile::exists(r.RutaPagosMO));
 }
 
+
+// The consumptions and the chosen centres are replaced together: with each write failing
+// in turn every file of the store's and the budget's folders stays byte for byte as it
+// was and the failure names the file; then both are written and no journal is left.
+TEST_F(ConsumoEquivalente, ConsumosYCentrosTodoONada) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(GenerarConsumoEquivalente().generado);  // the budget's listing is sorted once
+  const std::string ceq = LeerBytes(r.RutaConsumoEquivalente), vcn = LeerBytes(RutaCentrosElegidos());
+  ASSERT_TRUE(prueba::EscribirBytes(r.RutaConsumoEquivalente, "viejo"));
+  ASSERT_TRUE(prueba::EscribirBytes(RutaCentrosElegidos(), "viejos"));
+  auto Archivos = [&] {
+    std::string t;
+    for (const QString& carpeta : {Datos(), Datos() + QStringLiteral("ppto/")})
+      for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        t += n.toStdString() + "=" + LeerBytes(carpeta + n) + "|";
+    return t;
+  };
+  const std::string antes = Archivos();
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ASSERT_LT(paso, 12);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    const ResultadoConsumoEquivalente res = GenerarConsumoEquivalente();
+    ReiniciarControlTransaccion();
+    if (res.generado) break;
+    EXPECT_TRUE(res.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << res.error.toStdString();
+    EXPECT_EQ(Archivos(), antes);
+  }
+  EXPECT_GE(paso, 3);  // at least the journal and the two files
+  EXPECT_EQ(LeerBytes(r.RutaConsumoEquivalente), ceq);
+  EXPECT_EQ(LeerBytes(RutaCentrosElegidos()), vcn);
+  EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("*.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
 }  // namespace
 }  // namespace velmara
