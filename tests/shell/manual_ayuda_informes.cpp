@@ -26,6 +26,7 @@
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/ventana_ayuda.h"
+#include "tests/apoyo/apoyo.h"
 #include "tests/shell/principal_apoyo.h"
 #include "tools/ventana_log_uso.h"
 
@@ -93,6 +94,7 @@ TEST_F(ManualAyudaInformes, F1AbreLaSeccionDeCadaInformeHistorialYHerramienta) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), c.pagina);
     EXPECT_EQ(a->SeccionActual(), c.seccion);
+    prueba::CapturarPantalla(QStringLiteral("ayuda_") + w->objectName());
   }
   // The code replacement dialog passes only its number.
   CerrarVentanaAyuda();
