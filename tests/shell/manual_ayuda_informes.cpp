@@ -3,7 +3,9 @@
 // name, so a renamed window or a mistyped line of the table shows up here.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -26,6 +28,13 @@
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/ventana_ayuda.h"
+#include "shell/ventana_bdzelto.h"
+#include "shell/ventana_configura.h"
+#include "shell/ventana_firmas.h"
+#include "shell/ventana_fuente_edicion.h"
+#include "shell/ventana_login.h"
+#include "shell/ventana_skins.h"
+#include "shell/ventana_sombreados.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/shell/principal_apoyo.h"
 #include "tools/ventana_log_uso.h"
@@ -95,6 +104,35 @@ TEST_F(ManualAyudaInformes, F1AbreLaSeccionDeCadaInformeHistorialYHerramienta) {
     EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), c.pagina);
     EXPECT_EQ(a->SeccionActual(), c.seccion);
     prueba::CapturarPantalla(QStringLiteral("ayuda_") + w->objectName());
+  }
+  // The settings dialogs and the signatures answer F1 over themselves.
+  struct Dialogo {
+    QString seccion;
+    std::function<QDialog*()> crear;
+  };
+  const std::vector<Dialogo> dialogos = {
+      {QStringLiteral("general"), [v] { return new VentanaConfigura(v); }},
+      {QStringLiteral("general"), [v] { return new VentanaBDZelto(v); }},
+      {QStringLiteral("colores"), [v] { return new VentanaSkins(v); }},
+      {QStringLiteral("sombreado"), [v] { return new VentanaSombreados(v); }},
+      {QStringLiteral("fuente"), [v] { return new VentanaFuenteEdicion(v); }},
+      {QStringLiteral("permisos"), [v] { return new VentanaPermisos(v); }},
+      {QStringLiteral("firmas"), [v] { return new VentanaFirmas(v); }},
+  };
+  for (const Dialogo& d : dialogos) {
+    std::unique_ptr<QDialog> w(d.crear());
+    SCOPED_TRACE(w->objectName().toStdString());
+    CerrarVentanaAyuda();
+    GuionUsuario::Limpiar();
+    w->show();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), QStringLiteral("configuracion.html"));
+    EXPECT_EQ(a->SeccionActual(), d.seccion);
+    CerrarVentanaAyuda();
+    w->hide();
   }
   // The code replacement dialog passes only its number.
   CerrarVentanaAyuda();
