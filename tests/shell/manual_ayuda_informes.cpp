@@ -134,12 +134,16 @@ TEST_F(ManualAyudaInformes, F1AbreLaSeccionDeCadaInformeHistorialYHerramienta) {
     CerrarVentanaAyuda();
     w->hide();
   }
-  // The code replacement dialog passes only its number.
-  CerrarVentanaAyuda();
-  EXPECT_TRUE(MostrarAyuda(48));
-  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
-  EXPECT_EQ(QFileInfo(VentanaAyudaAbierta()->PaginaActual()).fileName(), t);
-  EXPECT_EQ(VentanaAyudaAbierta()->SeccionActual(), QStringLiteral("codigos"));
+  // The code replacement and import dialogs pass only their number.
+  for (const auto& [numero, seccion] :
+       std::vector<std::pair<int, QString>>{{48, QStringLiteral("codigos")}, {43, QStringLiteral("pravonel")}}) {
+    SCOPED_TRACE(numero);
+    CerrarVentanaAyuda();
+    EXPECT_TRUE(MostrarAyuda(numero));
+    ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+    EXPECT_EQ(QFileInfo(VentanaAyudaAbierta()->PaginaActual()).fileName(), t);
+    EXPECT_EQ(VentanaAyudaAbierta()->SeccionActual(), seccion);
+  }
   DesconectarPartesPrograma();
 }
 
