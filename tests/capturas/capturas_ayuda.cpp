@@ -43,6 +43,9 @@
 #include "editor/caja_edicion.h"
 #include "editor/dialogo_fecha.h"
 #include "editor/estado_editor.h"
+#include "editor/modelo_editor.h"
+#include "editor/ventana_editor.h"
+#include "documents/columnas_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -390,7 +393,13 @@ int Ejecutar() {
 
   // Paso 2: three insumos as records, the fourth typed in the window.
   const TablaRutasAlmacen& t = RutasAlmacen();
-  Agregar(t.RutaInsumos, RegInsumo::Largo, Insumo("CEM01", QStringLiteral("Cemento gris"), "bulto", "20"));
+  {
+    // The cement with its quantity for the whole work: the critical balance warns only while
+    // part of it is still to go out.
+    std::string cemento = Insumo("CEM01", QStringLiteral("Cemento gris"), "bulto", "20");
+    FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::CantidadObra), "120");
+    Agregar(t.RutaInsumos, RegInsumo::Largo, cemento);
+  }
   Agregar(t.RutaInsumos, RegInsumo::Largo, Insumo("ARE01", QStringLiteral("Arena de río"), "m3", "2"));
   Agregar(t.RutaInsumos, RegInsumo::Largo, Insumo("GRA01", QStringLiteral("Grava"), "m3", "2"));
   CargarIndicesAlmacen(false);
@@ -454,7 +463,49 @@ int Ejecutar() {
   GrabarDocumento(DocEntradas, 1, "PRO01", 5, {{"CEM01", "50", "32000", "", ""}}, odc, "R-1020");
   // Paso 5: two exits to the centres.
   GrabarDocumento(DocSalidas, 1, "EMP02", 8, {{"CEM01", "30", "", "CC01", ""}});
-  GrabarDocumento(DocSalidas, 2, "EMP02", 20, {{"CEM01", "15", "", "CC02", ""}});
+  CargarIndicesAlmacen(false);
+  // The second exit is typed in its window and saved with AvPág, as the tutor tells: the
+  // save warns of the critical balance and asks whether to print.
+  {
+    EstadoVentanas()[VentanaSalidas] = {Vista::Ficha, 1, 1, 1, 0};
+    auto* w = dynamic_cast<VentanaEditor*>(Elegir(v, QStringLiteral("Documentos ▸ Salidas de Almacén")));
+    CajaEdicion* caja = w ? w->findChild<CajaEdicion*>() : nullptr;
+    if (caja) {
+      ModeloEditor& e = w->Logica().Editor();
+      auto ir = [&](int columna) {
+        for (int i = 0; i < 120 && e.ColumnaActual != columna; ++i) QTest::keyClick(caja, Qt::Key_Tab);
+        if (e.ColumnaActual != columna) Fallo(QStringLiteral("no se llega a la columna %1").arg(columna));
+      };
+      QTest::keyClick(caja, Qt::Key_N, Qt::ControlModifier);
+      Procesar();
+      ir(RegDocumento::ProveedorEmpleado);
+      Escribir(caja, QStringLiteral("EMP02"));
+      ir(RegDocumento::Fecha);
+      Escribir(caja, QString::fromStdString(Dia(20)));
+      ir(ColumnaRenglon(1, 1));
+      Escribir(caja, QStringLiteral("CEM01"));
+      ir(ColumnaRenglon(1, 2));
+      Escribir(caja, QStringLiteral("15"));
+      ir(ColumnaRenglon(1, 4));
+      Escribir(caja, QStringLiteral("CC02"));
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+      const int antes = int(GuionUsuario::Mostrados().size());
+      QTest::keyClick(caja, Qt::Key_PageDown);
+      Procesar();
+      bool critico = false;
+      for (size_t i = size_t(antes); i < GuionUsuario::Mostrados().size(); ++i)
+        critico = critico || GuionUsuario::Mostrados()[i].texto.contains(QStringLiteral("saldo crítico"));
+      if (!critico) Fallo(QStringLiteral("la salida no avisó del saldo crítico del cemento"));
+      ContarMostrados();
+      Cerrar(w);
+    } else {
+      Fallo(QStringLiteral("no se abrió la ventana de salidas"));
+    }
+    if (ContarRegistros(t.RutaSalidas, RegDocumento::Largo) != 2) {
+      Fallo(QStringLiteral("la salida escrita en la ventana no quedó grabada"));
+      GrabarDocumento(DocSalidas, 2, "EMP02", 20, {{"CEM01", "15", "", "CC02", ""}});
+    }
+  }
   CargarIndicesAlmacen(false);
   for (const Maestro& m : {Maestro{"Documentos ▸ Solicitudes de Insumos", VentanaSolicitudes, "solicitud"},
                            Maestro{"Documentos ▸ Ordenes de Compra", VentanaOrdenes, "orden_compra"},
