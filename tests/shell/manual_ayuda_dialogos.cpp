@@ -36,6 +36,7 @@
 #include "shell/almacen_basado.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_backconfig.h"
+#include "shell/ventana_explorador.h"
 #include "shell/ventana_prefijos.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/shell/principal_apoyo.h"
@@ -108,6 +109,7 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
       {m, QStringLiteral("backups_automaticos"), [v] { return new VentanaBackConfig(v); }},
       {m, QStringLiteral("recuperar"), [v] { return new VentanaRecupera(v); }},
       {QStringLiteral("almacen_basado.html"), QStringLiteral("basado"), [v] { return new VentanaBasar(v); }},
+      {QStringLiteral("explorador.html"), QStringLiteral("explorador"), [v] { return new VentanaExplorador(v); }},
       {QStringLiteral("presupuesto.html"), QStringLiteral("equivalentes"), [v] { return new GenerarEquiv(v); }},
       {QStringLiteral("graficos.html"), QStringLiteral("ventana"), [v] { return new GrafiOpciones(v); }},
   };
