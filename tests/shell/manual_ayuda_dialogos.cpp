@@ -34,6 +34,7 @@
 #include "reporting/ventana_listados.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/almacen_basado.h"
+#include "shell/datos_generales.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_backconfig.h"
 #include "shell/ventana_explorador.h"
@@ -110,6 +111,7 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
       {m, QStringLiteral("recuperar"), [v] { return new VentanaRecupera(v); }},
       {QStringLiteral("almacen_basado.html"), QStringLiteral("basado"), [v] { return new VentanaBasar(v); }},
       {QStringLiteral("explorador.html"), QStringLiteral("explorador"), [v] { return new VentanaExplorador(v); }},
+      {QStringLiteral("datos_generales.html"), QStringLiteral("general"), [v] { return new VentanaGeneral(v); }},
       {QStringLiteral("presupuesto.html"), QStringLiteral("equivalentes"), [v] { return new GenerarEquiv(v); }},
       {QStringLiteral("graficos.html"), QStringLiteral("ventana"), [v] { return new GrafiOpciones(v); }},
   };
