@@ -11,6 +11,7 @@
 
 #include "app/conexiones.h"
 #include "budget/ventanas_comparativos.h"
+#include "charts/datos_grafico.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
 #include "contracts/ventanas/ventana_planilla.h"
@@ -164,9 +165,32 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
   const PaginaAyuda p = BuscarPaginaAyuda(0, DefinicionDesvincula().Nombre);
   EXPECT_EQ(QFileInfo(p.ruta).fileName(), m);
   EXPECT_EQ(p.seccion, QStringLiteral("desvinculados"));
+  // Each chart kind finds its own row of the charts' page; F1 in the chart window asks with its kind.
+  const QString graficos = QStringLiteral("graficos.html");
+  EXPECT_EQ(QFileInfo(BuscarPaginaAyuda(0, NombreAyudaGrafico(0)).ruta).fileName(), graficos);
+  const QString secciones[] = {QStringLiteral("composicion"),  QStringLiteral("composicion_centros"),
+                               QStringLiteral("insumos"),      QStringLiteral("centros"),
+                               QStringLiteral("proveedores"),  QStringLiteral("contratistas"),
+                               QStringLiteral("avance"),       QStringLiteral("avance_centros"),
+                               QStringLiteral("presupuesto"),  QStringLiteral("presupuesto"),
+                               QStringLiteral("valor_ganado")};
+  for (int tipo = 1; tipo <= 11; ++tipo) {
+    const PaginaAyuda g = BuscarPaginaAyuda(0, NombreAyudaGrafico(tipo));
+    EXPECT_EQ(QFileInfo(g.ruta).fileName(), graficos) << tipo;
+    EXPECT_EQ(g.seccion, secciones[tipo - 1]) << tipo;
+  }
   {
     Graficos g(v);
-    EXPECT_EQ(QFileInfo(BuscarPaginaAyuda(0, g.objectName()).ruta).fileName(), QStringLiteral("graficos.html"));
+    CerrarVentanaAyuda();
+    GuionUsuario::Limpiar();
+    g.show();
+    const int antes = EstadoGrafico().TipoGrafico;
+    EstadoGrafico().TipoGrafico = 5;
+    QTest::keyClick(&g, Qt::Key_F1);
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    EnSuSeccion(graficos, QStringLiteral("proveedores"));
+    EstadoGrafico().TipoGrafico = antes;
+    g.hide();
   }
   DesconectarPartesPrograma();
 }
