@@ -189,6 +189,7 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
     QTest::keyClick(&g, Qt::Key_F1);
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     EnSuSeccion(graficos, QStringLiteral("proveedores"));
+    prueba::CapturarPantalla(QStringLiteral("ayuda_Graficos5"));
     EstadoGrafico().TipoGrafico = antes;
     g.hide();
   }
