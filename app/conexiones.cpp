@@ -152,7 +152,7 @@ void ConectarPartesPrograma() {
   // "&Historiales": the master histories, their hook for the report windows, and the purge.
   RegistrarMenusHistoriales();
   // F1 in the calendar, the date dialogs and the editor's dialogs opens the program's help.
-  ServiciosFechas().MostrarAyuda = [](int tema) { MostrarAyuda(tema); };
+  ServiciosFechas().MostrarAyuda = [](int tema, const QString& ventana) { MostrarAyuda(tema, ventana); };
   // Help pages open in the program's own help window.
   FijarVisorAyuda(&AbrirVentanaAyuda);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "platform/documentos_escritorio.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
@@ -750,6 +752,7 @@ QString CampoTexto(std::string_view reg, const DisenoRegistro& d, int k) {
 
 GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
   setWindowTitle(kTituloGenerar);
+  setObjectName(QStringLiteral("GenerarEquiv"));
   auto* grid = new QGridLayout;
   const char* filas[4] = {"Centros de Costos", "Proveedor", "Empleado ", "Fecha "};
   for (int i = 0; i < 4; ++i) {
@@ -786,6 +789,14 @@ GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
   ActualizarDatos();
   adjustSize();
   CentrarFormulario(this);
+}
+
+void GenerarEquiv::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void GenerarEquiv::ActualizarDatos() {

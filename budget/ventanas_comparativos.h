@@ -121,6 +121,9 @@ class GenerarEquiv : public QDialog {
   QLabel* lblEmpleado() const { return valores_[2]; }
   QLabel* lblFecha() const { return valores_[3]; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   // A pick window's return: a code for the supplier (1) or the employee (2).
   void CambioRetorno(int cual, const QString& texto);

@@ -45,11 +45,15 @@ DefinicionFranja DefinicionHerramientas(Graficos* v) {
                BotonPropio(QStringLiteral(" Grabar [Ctrl+G] "), 2, [v] { v->GrabarOpciones(); }),
                BotonPropio(QStringLiteral(" Imprimir el Gráfico [Ctrl+P] "), 3, [v] { v->Imprimir(); }),
                BotonPropio(QStringLiteral(" Restaurar opciones "), 4, [v] { RestaurarOpciones(v); }),
-               BotonPropio(QStringLiteral(" Ayuda [F1] "), 5, [v] { MostrarAyuda(0, v->objectName()); })};
+               BotonPropio(QStringLiteral(" Ayuda [F1] "), 5, [] { MostrarAyuda(0, NombreAyudaGrafico(EstadoGrafico().TipoGrafico)); })};
   return d;
 }
 
 }  // namespace
+
+QString NombreAyudaGrafico(int tipo) {
+  return tipo >= 1 && tipo <= 11 ? QStringLiteral("Graficos%1").arg(tipo) : QStringLiteral("Graficos");
+}
 
 // ---- The chart box ------------------------------------------------------------------------------
 
@@ -292,7 +296,7 @@ void Graficos::keyPressEvent(QKeyEvent* e) {
     CopiarDatos();
     return;
   } else if (m == Qt::NoModifier && e->key() == Qt::Key_F1) {
-    MostrarAyuda(0, objectName());
+    MostrarAyuda(0, NombreAyudaGrafico(EstadoGrafico().TipoGrafico));
     return;
   } else if (m == Qt::NoModifier && e->key() == Qt::Key_Escape) {
     close();

@@ -91,4 +91,8 @@ class Graficos : public QDialog {
   int vecesDibujado_ = 0;
 };
 
+// The name the chart of a kind (1..11) asks its help with: the window's name and the kind,
+// so that each chart finds its own section; the window's name alone without a kind.
+QString NombreAyudaGrafico(int tipo);
+
 }  // namespace velmara

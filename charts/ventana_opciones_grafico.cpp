@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "charts/menus_graficos.h"
 #include "kernel/numeros.h"
 #include "platform/aspecto.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 
@@ -185,6 +187,14 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
     Option1[3]->setEnabled(false);
   }
   Check1[6]->hide();
+}
+
+void GrafiOpciones::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void GrafiOpciones::PintarColor(int i) {

@@ -44,6 +44,9 @@ class GrafiOpciones : public QDialog {
   QPushButton* Aceptar = nullptr;
   QPushButton* Cancelar = nullptr;
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   struct CopiaFuente {
     QString nombre;

@@ -32,7 +32,7 @@ struct PeticionFechaReg {
 struct ServiciosCalendario {
   QString FuentePantalla;                    // "" = the application's font
   QString FuenteSerif = MapearFuente(QStringLiteral("MS Serif"));  // what this system draws it with
-  std::function<void(int tema)> MostrarAyuda;  // F1 with the window's help topic
+  std::function<void(int tema, const QString& ventana)> MostrarAyuda;  // F1: the help topic and the window's name
 };
 ServiciosCalendario& ServiciosFechas();
 void ReiniciarServiciosFechas();

@@ -43,6 +43,7 @@ PeticionBusca PeticionLocalizarRegistro(const QString& titulo, const QString& et
 
 frmBusca::frmBusca(const ValoresBusqueda& v, const PeticionBusca& p, QWidget* padre)
     : DialogoEditor(p.Titulo, TemaAyudaBusca, padre), valores_(v) {
+  setObjectName(QStringLiteral("frmBusca"));  // the help finds its section by this name
   texto_ = CajaTexto(this, v.TextoDialogoBuscar);
   if (p.LargoMaximo > 0) texto_->setMaxLength(p.LargoMaximo);
   modo_ = new QCheckBox(QStringLiteral("&Culaquier orden de palabras "), this);
@@ -75,6 +76,7 @@ void frmBusca::ClickAceptar() {
 
 frmReemplaza::frmReemplaza(const ValoresBusqueda& v, QWidget* padre)
     : DialogoEditor(QStringLiteral("Buscar y Reemplazar"), TemaAyudaBusca, padre), valores_(v) {
+  setObjectName(QStringLiteral("frmReemplaza"));  // the help finds its section by this name
   texto_ = CajaTexto(this, v.TextoDialogoBuscar);
   reemplazo_ = CajaTexto(this, v.TextoReemplazo);
   palabras_ = new QCheckBox(QStringLiteral("&Palabras Completas"), this);

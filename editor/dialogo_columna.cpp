@@ -22,6 +22,7 @@ constexpr int TemaAyudaColumna = 8;
 }  // namespace
 
 frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de Texto"), TemaAyudaColumna, padre) {
+  setObjectName(QStringLiteral("frmCase"));  // the help finds its section by this name
   auto* convertir = new QGroupBox(QStringLiteral(" Convertir a "), this);
   auto* lc = new QVBoxLayout(convertir);
   const QString tipos[3] = {QStringLiteral(" M&AYUSCULAS"), QStringLiteral(" m&inúsculas"), QStringLiteral(" Títul&o")};
@@ -68,6 +69,7 @@ QString ComprobarFactor(float factor) {
 
 frmFactor::frmFactor(const QString& titulo, QWidget* padre, bool conSeleccion)
     : DialogoEditor(titulo, TemaAyudaColumna, padre) {
+  setObjectName(QStringLiteral("frmFactor"));  // the help finds its section by this name
   factor_ = new QLineEdit(this);
   factor_->setAlignment(Qt::AlignRight);
   auto* linea = new QHBoxLayout;

@@ -36,7 +36,7 @@ void DialogoEditor::reject() {
 
 void DialogoEditor::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    if (tema_ > 0 && ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(tema_);
+    if (tema_ > 0 && ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(tema_, objectName());
     return;
   }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && aceptar_ && aceptar_->isEnabled()) {

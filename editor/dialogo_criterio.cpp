@@ -69,6 +69,7 @@ DisposicionCriterio CalcularDisposicionCriterio(const std::vector<bool>& ocultas
 
 frmCriterio::frmCriterio(const PeticionCriterio& p, QWidget* padre)
     : DialogoEditor(QStringLiteral("Criterio de Marcación"), TemaAyudaCriterio, padre) {
+  setObjectName(QStringLiteral("frmCriterio"));  // the help finds its section by this name
   respuesta_.Valores = p.Valores;
   const int n = int(p.Titulos.size());
   respuesta_.Valores.CriteriosColumna.resize(size_t(n));

@@ -91,6 +91,7 @@ PeticionFechaReg PeticionJuntoBoton(QDialog* dialogo, QWidget* boton, const QStr
 
 fechaDlg::fechaDlg(const QString& FechaElegida, const QString& titulo, QWidget* padre)
     : QDialog(padre), abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
+  setObjectName(QStringLiteral("fechaDlg"));  // the help finds its section by this name
   setWindowTitle(titulo.isEmpty() ? QStringLiteral("Fecha de Proceso") : titulo);
   auto* marco = new QGroupBox(QStringLiteral(" Indique la Fecha "), this);
   listas_.Crear(marco);
@@ -157,7 +158,7 @@ void fechaDlg::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_F1 && ServiciosFechas().MostrarAyuda) {
-    ServiciosFechas().MostrarAyuda(TemaAyudaFecha);
+    ServiciosFechas().MostrarAyuda(TemaAyudaFecha, objectName());
     return;
   }
   QDialog::keyPressEvent(e);

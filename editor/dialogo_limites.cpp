@@ -67,6 +67,7 @@ ComprobacionLimites ComprobarLimites(const IndiceCodigos& indice, const QString&
 frmLimites::frmLimites(const IndiceCodigos& indice, NumeroRegistro desde, NumeroRegistro hasta,
                        NumeroRegistro total, QWidget* padre)
     : DialogoEditor(QStringLiteral("Marcación de un Rango"), TemaAyudaLimites, padre), indice_(indice), total_(total) {
+  setObjectName(QStringLiteral("frmLimites"));  // the help finds its section by this name
   auto* marco = new QGroupBox(QStringLiteral(" Elija el rango "), this);
   auto* rejilla = new QGridLayout(marco);
   rejilla->addWidget(new QLabel(QStringLiteral("Registro No."), marco), 0, 0);

@@ -21,6 +21,7 @@ QStringList BotonesMarca() {
 
 frmMarca::frmMarca(const std::array<bool, kOperacionesMarca>& deshabilitadas, QWidget* padre)
     : DialogoEditor(QStringLiteral("Marcar"), TemaAyudaMarca, padre) {
+  setObjectName(QStringLiteral("frmMarca"));  // the help finds its section by this name
   auto* marco = new QGroupBox(this);
   auto* columna = new QVBoxLayout(marco);
   const QStringList textos = BotonesMarca();

@@ -98,6 +98,7 @@ DisposicionOrden CalcularDisposicionOrden(int nombres, int altoNombre, int arrib
 
 frmOrden::frmOrden(const PeticionOrden& p, QWidget* padre)
     : DialogoEditor(QStringLiteral("Jerarquía de Ordenamiento"), TemaAyudaOrden, padre), peticion_(p) {
+  setObjectName(QStringLiteral("frmOrden"));  // the help finds its section by this name
   respuesta_.Orden = p.Orden;
   respuesta_.Visible = p.Visible;
   nombres_ = CargarNombresOrden(p);

@@ -20,6 +20,7 @@ namespace velmara {
 
 PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* padre)
     : QDialog(padre), abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
+  setObjectName(QStringLiteral("PeriodoDlg"));  // the help finds its section by this name
   setWindowTitle(QStringLiteral("Período de proceso"));
   auto* marco = new QGroupBox(QStringLiteral(" Indique el período "), this);
   auto* rejilla = new QGridLayout(marco);
@@ -98,6 +99,11 @@ void PeriodoDlg::ClickCancelar() {
 void PeriodoDlg::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     ClickCancelar();
+    return;
+  }
+  // F1: the period has no help number of its own; its name picks its section.
+  if (e->key() == Qt::Key_F1 && ServiciosFechas().MostrarAyuda) {
+    ServiciosFechas().MostrarAyuda(0, objectName());
     return;
   }
   QDialog::keyPressEvent(e);

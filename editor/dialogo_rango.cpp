@@ -34,6 +34,7 @@ RespuestaRango AceptarRango(int opcion, const QString& textoCodigo) {
 }
 
 frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Titulo, TemaAyudaRango, padre) {
+  setObjectName(QStringLiteral("frmRango"));  // the help finds its section by this name
   SinBotonCerrar(this);
   auto* marco = new QGroupBox(this);
   opcion1_ = new QRadioButton(p.Opcion1, marco);

@@ -77,6 +77,7 @@ std::int32_t CantidadDeTexto(const QString& texto) {
 }
 
 frmNuevos::frmNuevos(QWidget* padre) : DialogoEditor(QStringLiteral("Insertar Empleados"), TemaAyudaNuevos, padre) {
+  setObjectName(QStringLiteral("frmNuevos"));  // the help finds its section by this name
   caja_ = new QLineEdit(QStringLiteral("1"), this);
   caja_->setAlignment(Qt::AlignRight);
   caja_->setFixedWidth(80);
@@ -116,6 +117,7 @@ QString TextoOrdenPredeterminado() {
 }
 
 OrdenPre::OrdenPre(QWidget* padre) : DialogoEditor(QStringLiteral("Orden Predeterminado"), TemaAyudaOrdenPre, padre) {
+  setObjectName(QStringLiteral("OrdenPre"));  // the help finds its section by this name
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* texto = new QLabel(TextoOrdenPredeterminado(), this);
   texto->setWordWrap(true);

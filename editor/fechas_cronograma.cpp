@@ -26,6 +26,7 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
                                                  const QString& titulo, const QString& rotuloFin, QWidget* padre)
     : QDialog(padre, Qt::Tool), cargadas_(fechas), corte_(FechaCorteAvance),
       abrir_([this](PeticionFechaReg& p) { return MostrarCalendario(p, this); }) {
+  setObjectName(QStringLiteral("FechasCrono"));  // the help finds its section by this name
   setWindowTitle(titulo.isEmpty() ? QStringLiteral("Fechas del Cronograma") : titulo);
   auto* rejilla = new QGridLayout;
   const QString rotulos[2] = {QStringLiteral("Fecha Inicio "),
@@ -107,7 +108,7 @@ void FechasCrono::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_F1 && ServiciosFechas().MostrarAyuda) {
-    ServiciosFechas().MostrarAyuda(TemaAyudaCronograma);
+    ServiciosFechas().MostrarAyuda(TemaAyudaCronograma, objectName());
     return;
   }
   QDialog::keyPressEvent(e);

@@ -27,6 +27,7 @@ constexpr int TemaAyudaCalendario = 34;
 
 frmFecha::frmFecha(const PeticionFechaReg& PeticionFecha, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint), peticion_(PeticionFecha) {
+  setObjectName(QStringLiteral("frmFecha"));  // the help finds its section by this name
   setModal(true);
   // A blank title: an empty one would be replaced by the program's name.
   setWindowTitle(QStringLiteral(" "));
@@ -125,7 +126,7 @@ void frmFecha::keyPressEvent(QKeyEvent* e) {
       if (ctrl) ImprimirCalendario(dia_.Anio, dia_.Mes, this);
       return;
     case Qt::Key_F1:
-      if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(TemaAyudaCalendario);
+      if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(TemaAyudaCalendario, objectName());
       return;
     default:
       e->ignore();

@@ -29,6 +29,7 @@
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
+#include "shell/ventana_ayuda.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {
@@ -183,6 +184,7 @@ VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrin
   connect(ventana, &QPushButton::clicked, this, &VentanaBasar::ClickVentana);
   connect(aceptar, &QPushButton::clicked, this, &VentanaBasar::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void VentanaBasar::ClickVentana() {
@@ -318,6 +320,7 @@ VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : Venta
   connect(recuperar, &QPushButton::clicked, this, &VentanaRecupera::ClickRecuperar);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { ClickRecuperar(); });
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void VentanaRecupera::ClickVentana() {

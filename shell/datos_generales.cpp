@@ -28,6 +28,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "shell/ventana_ayuda.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
@@ -335,6 +336,7 @@ VentanaGeneral::VentanaGeneral(QWidget* padre)
   connect(actualizar, &QPushButton::clicked, this, &VentanaGeneral::ClickActualizar);
 
   Mostrar(logica_.Cargar());
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 CamposGenerales VentanaGeneral::Leer() const {

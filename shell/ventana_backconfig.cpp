@@ -19,6 +19,7 @@
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -123,6 +124,7 @@ VentanaBackConfig::VentanaBackConfig(QWidget* padre)
   connect(abrir, &QPushButton::clicked, this, [this] { logica_.AbrirCarpeta(); });
   connect(aceptar, &QPushButton::clicked, this, &VentanaBackConfig::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void VentanaBackConfig::ClickAceptar() {

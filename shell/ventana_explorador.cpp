@@ -16,6 +16,7 @@
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -508,9 +509,7 @@ void VentanaExplorador::EjecutarBoton(int i) {
     case 6: logica_.OperacionBackup(); break;
     case 7: logica_.OperacionInformacion(); break;
     case 8: logica_.OperacionCrearCarpeta(); break;
-    case 9:
-      if (auto* v = qobject_cast<Velmaraf*>(VentanaPrincipal())) v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido"));
-      break;
+    case 9: MostrarAyuda(0, objectName()); break;
     default: break;
   }
 }

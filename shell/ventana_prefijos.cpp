@@ -11,6 +11,7 @@
 #include "shell/arranque.h"
 #include "kernel/prefijos.h"
 #include "shell/registro_dialogos.h"
+#include "shell/ventana_ayuda.h"
 
 namespace velmara {
 
@@ -115,6 +116,7 @@ VentanaPrefijos::VentanaPrefijos(QWidget* padre) : QDialog(padre) {
   connect(grabar, &QPushButton::clicked, this, &VentanaPrefijos::ClickGrabar);
   connect(predeterminar, &QPushButton::clicked, this, &VentanaPrefijos::ClickPredeterminar);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);  // Escape too
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void VentanaPrefijos::TomarTextos() {

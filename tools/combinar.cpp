@@ -21,6 +21,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -65,6 +66,7 @@ void ClickCombinar() {
 Combinar::Combinar(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Combinar información "));
+  setObjectName(QStringLiteral("Combinar"));
   auto* g = new QGridLayout(this);
   g->addWidget(new QLabel(QStringLiteral("Elija la copia de seguridad que desea combinar con el almacén actual"), this),
                0, 0, 1, 3);
@@ -265,6 +267,10 @@ bool Combinar::Iniciar() {
 }
 
 void Combinar::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
   if (e->key() == Qt::Key_Escape && ListaVisible()) {
     lista_->hide();
     e->accept();

@@ -19,6 +19,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
@@ -293,6 +294,14 @@ void Plantillas::Enviar() {
       break;
   }
   list1_->setFocus();
+}
+
+void Plantillas::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 bool Plantillas::eventFilter(QObject* o, QEvent* e) {

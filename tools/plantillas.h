@@ -49,6 +49,7 @@ class Plantillas : public QDialog {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   int64_t RegistroSeleccionado() const;

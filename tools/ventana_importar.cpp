@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "platform/cp1252.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
@@ -258,6 +259,10 @@ void Importar::ClickAceptar() {
 }
 
 void Importar::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
   if (e->key() == Qt::Key_Escape) {
     if (movida_ != 0) {
       CancelarMovimiento();

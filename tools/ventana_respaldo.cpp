@@ -12,6 +12,7 @@
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "tools/respaldo.h"
@@ -60,6 +61,7 @@ VentanaRespaldo::VentanaRespaldo(ModoVentanaRespaldo modo, QWidget* padre)
       modo_(modo) {
   const bool backup = modo == ModoVentanaRespaldo::Backup;
   setWindowTitle(backup ? QStringLiteral("Backup (Copia de Seguridad)") : QStringLiteral("Restaurar copia de seguridad"));
+  setObjectName(backup ? QStringLiteral("Backup") : QStringLiteral("Restaurar"));
   auto* g = new QGridLayout(this);
   auto boton = [this](const QString& texto) {
     auto* b = new QPushButton(texto, this);
@@ -227,6 +229,10 @@ QStringList VentanaRespaldo::EntradasLista() const {
 }
 
 void VentanaRespaldo::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    MostrarAyuda(0, objectName());
+    return;
+  }
   if (e->key() == Qt::Key_Escape && ListaVisible()) {
     OcultarLista();
     e->accept();

@@ -450,7 +450,11 @@ TEST_F(DialogosFecha, CronogramaAplicarYRotulos) {
 
 TEST_F(DialogosFecha, F1MuestraElTemaDeAyudaDeCadaVentana) {
   std::vector<int> temas;
-  ServiciosFechas().MostrarAyuda = [&](int t) { temas.push_back(t); };
+  std::vector<QString> nombres;
+  ServiciosFechas().MostrarAyuda = [&](int t, const QString& n) {
+    temas.push_back(t);
+    nombres.push_back(n);
+  };
   frmFecha calendario(PeticionFechaReg{});
   fechaDlg fecha{QString()};
   FechasCrono cronograma({}, QString());
@@ -459,6 +463,7 @@ TEST_F(DialogosFecha, F1MuestraElTemaDeAyudaDeCadaVentana) {
     QTest::keyClick(w, Qt::Key_F1);
   }
   EXPECT_EQ(temas, (std::vector<int>{34, 8, 22}));
+  EXPECT_EQ(nombres, (std::vector<QString>{QStringLiteral("frmFecha"), QStringLiteral("fechaDlg"), QStringLiteral("FechasCrono")}));
   EXPECT_TRUE(calendario.isVisible());
 }
 

@@ -355,7 +355,7 @@ TEST_F(Acciones, F1YElMenuAbrenLaVentanaDeAyuda) {
 
   // The calendar and the date dialogs reach the same help.
   ASSERT_TRUE(ServiciosFechas().MostrarAyuda);
-  ServiciosFechas().MostrarAyuda(0);
+  ServiciosFechas().MostrarAyuda(0, QString());
   ASSERT_NE(VentanaAyudaAbierta(), nullptr);
   CerrarVentanaAyuda();
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
