@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "platform/documentos_escritorio.h"
 #include "editor/ventana_lista.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
@@ -83,6 +84,7 @@ RecsBD::RecsBD(TablaInsumosRecursos filas, QString fecha, QWidget* padre)
   Llenar();
   resize(sizeHint());
   vista_->setFocus();
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 QSize RecsBD::sizeHint() const {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
@@ -73,6 +74,7 @@ int CopiasDeTexto(const QString& texto) {
 }
 
 PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("PrnMsg"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   auto* raiz = new QGridLayout(this);
   Image1 = new QLabel(this);
@@ -124,6 +126,7 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
   connect(cmdPreview, &QPushButton::clicked, this, [this] { VistaPrevia(); });
   connect(cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdConfigurar, &QPushButton::clicked, this, [this] { ConfigurarImpresora(this); });
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void PrnMsg::Aceptar() {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace velmara {
 
 // Kinds of document the program hands to the desktop. Only an existing regular file with
@@ -53,6 +55,10 @@ bool MostrarAyuda(int contexto, const QString& ventana = {});
 bool ClickAyudaContenido();  // the contents (context 0)
 bool ClickTutor();
 bool ClickGuia();
+
+// F1 in the window (a dialog without a help key of its own) opens the help of that context,
+// with the window's object name. Called once its controls are made.
+void FijarContextoAyuda(QWidget* ventana, int contexto);
 
 // A page may go to the desktop's browser only when it is an existing page of the help
 // folder or the quick guide's folder.

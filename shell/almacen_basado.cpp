@@ -29,7 +29,7 @@
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 #include "kernel/estado_proceso.h"
 
 namespace velmara {

@@ -28,7 +28,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"

@@ -132,32 +132,6 @@ void VentanaAyuda::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-namespace {
-class TeclaAyuda : public QObject {
- public:
-  TeclaAyuda(QWidget* ventana, int contexto) : QObject(ventana), ventana_(ventana), contexto_(contexto) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
-    MostrarAyuda(contexto_, ventana_->objectName());
-    return true;
-  }
-
- private:
-  QWidget* ventana_;
-  int contexto_;
-};
-}  // namespace
-
-void FijarContextoAyuda(QWidget* ventana, int contexto) {
-  auto* filtro = new TeclaAyuda(ventana, contexto);
-  ventana->installEventFilter(filtro);
-  // The keys reach the focused control first: it hands F1 to the window.
-  for (QWidget* w : ventana->findChildren<QWidget*>()) w->installEventFilter(filtro);
-}
 
 namespace {
 QPointer<VentanaAyuda>& Unica() {

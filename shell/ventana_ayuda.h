@@ -39,10 +39,6 @@ class VentanaAyuda : public QWidget {
   QLabel* aviso_ = nullptr;
 };
 
-// F1 in the window (a dialog without help key of its own) opens the help of that context,
-// with the window's object name.
-void FijarContextoAyuda(QWidget* ventana, int contexto);
-
 // The one help window, created on first use and shown over the window the user works in
 // (a modal window keeps the help usable). Installed as the program's help viewer.
 bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion);

@@ -17,7 +17,7 @@
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 #include "kernel/estado_proceso.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

@@ -29,7 +29,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

@@ -19,7 +19,7 @@
 #include "platform/ventanas.h"
 #include "shell/login.h"
 #include "kernel/estado_proceso.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

@@ -11,7 +11,7 @@
 #include "shell/arranque.h"
 #include "kernel/prefijos.h"
 #include "shell/registro_dialogos.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

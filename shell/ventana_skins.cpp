@@ -17,7 +17,7 @@
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

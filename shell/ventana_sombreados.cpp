@@ -14,7 +14,7 @@
 #include "platform/ventanas.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
-#include "shell/ventana_ayuda.h"
+#include "platform/documentos_escritorio.h"
 
 namespace velmara {
 

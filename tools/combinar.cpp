@@ -128,6 +128,7 @@ Combinar::Combinar(QWidget* padre)
   etiqueta_->setText(RutaAlmacenCombinar());
   setFixedSize(sizeHint());
   CentrarFormulario(this);
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 QString Combinar::Texto() const { return etiqueta_->text(); }
@@ -267,10 +268,6 @@ bool Combinar::Iniciar() {
 }
 
 void Combinar::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    MostrarAyuda(0, objectName());
-    return;
-  }
   if (e->key() == Qt::Key_Escape && ListaVisible()) {
     lista_->hide();
     e->accept();

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/documentos_escritorio.h"
 #include "budget/aiu.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/enlace_presupuesto.h"
@@ -56,6 +57,7 @@ class SeleccionPorEtiqueta : public QObject {
 }  // namespace
 
 ImpoModo::ImpoModo(QWidget* padre, const TextosImpoModo& textos) : QDialog(padre) {
+  setObjectName(QStringLiteral("ImpoModo"));
   setWindowTitle(textos.Caption);
   auto* marco = new QGroupBox(textos.Marco, this);
   auto* rejilla = new QGridLayout(marco);
@@ -86,6 +88,7 @@ ImpoModo::ImpoModo(QWidget* padre, const TextosImpoModo& textos) : QDialog(padre
   todo->addLayout(izquierda, 1);
   todo->addLayout(derecha);
   resize(560, sizeHint().height());
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void ImpoModo::ClickAceptar() {

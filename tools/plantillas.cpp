@@ -144,6 +144,7 @@ Plantillas::Plantillas(int tipoPlantilla, QWidget* padre)
   CentrarFormulario(this);
   if (list1_->count() > 0) list1_->setCurrentRow(0);
   list1_->setFocus();
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 Plantillas::~Plantillas() = default;
@@ -294,14 +295,6 @@ void Plantillas::Enviar() {
       break;
   }
   list1_->setFocus();
-}
-
-void Plantillas::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    MostrarAyuda(0, objectName());
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 bool Plantillas::eventFilter(QObject* o, QEvent* e) {

@@ -49,7 +49,6 @@ class Plantillas : public QDialog {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   int64_t RegistroSeleccionado() const;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/documentos_escritorio.h"
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
@@ -35,6 +36,7 @@ QString TextoConvertir(const QString& versionActual, const QString& versionAlmac
 // 6120 x 4830 twips, buttons of 4335 x 495, at 15 twips to a pixel.
 Convertir::Convertir(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Convertir"));
   setWindowTitle(QStringLiteral("Convertir Proyecto "));
   setModal(true);
   EstadoCicloAlmacen& c = CicloAlmacen();
@@ -81,6 +83,7 @@ Convertir::Convertir(QWidget* padre)
   if (const QScreen* s = padre ? padre->screen() : QGuiApplication::primaryScreen())
     tamano = tamano.boundedTo(s->availableGeometry().size());
   setFixedSize(tamano);
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void Convertir::Elegir(bool convertir, bool copia) {

@@ -159,6 +159,7 @@ Importar::Importar(const TipoImportacion& tipo, std::vector<std::string> lineas,
   Contar();
   Muestra();
   Disponer();
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 QWidget* Importar::Tabla() const { return tabla_; }
@@ -259,10 +260,6 @@ void Importar::ClickAceptar() {
 }
 
 void Importar::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    MostrarAyuda(0, objectName());
-    return;
-  }
   if (e->key() == Qt::Key_Escape) {
     if (movida_ != 0) {
       CancelarMovimiento();

@@ -138,6 +138,7 @@ VentanaRespaldo::VentanaRespaldo(ModoVentanaRespaldo modo, QWidget* padre)
   recordados_[0] = LeerRecordados(ArchivoRecordados(0));
   recordados_[1] = LeerRecordados(ArchivoRecordados(1));
   setFixedSize(sizeHint());
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 QString VentanaRespaldo::ArchivoRecordados(int cual) const {
@@ -229,10 +230,6 @@ QStringList VentanaRespaldo::EntradasLista() const {
 }
 
 void VentanaRespaldo::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    MostrarAyuda(0, objectName());
-    return;
-  }
   if (e->key() == Qt::Key_Escape && ListaVisible()) {
     OcultarLista();
     e->accept();

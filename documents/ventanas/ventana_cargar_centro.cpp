@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/documentos_escritorio.h"
 #include "kernel/numeros.h"
 #include "kernel/servicios_cuadricula.h"
 #include "platform/cp1252.h"
@@ -132,6 +133,7 @@ CargarCentro::CargarCentro(const CentroCarga& centro, const std::vector<RecursoC
   setFixedSize(ancho, altoBarra + altoGrilla);
   text1_->selectAll();
   text1_->setFocus();
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 CargarCentro::~CargarCentro() {

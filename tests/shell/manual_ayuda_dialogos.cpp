@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "app/conexiones.h"
+#include "budget/ventana_recsbd.h"
 #include "budget/ventanas_comparativos.h"
 #include "charts/datos_grafico.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
 #include "contracts/ventanas/ventana_planilla.h"
 #include "documents/ventanas/dialogo_purga.h"
+#include "documents/ventanas/ventana_cargar_centro.h"
 #include "editor/dialogo_busca.h"
 #include "editor/dialogo_columna.h"
 #include "editor/dialogo_criterio.h"
@@ -30,6 +32,7 @@
 #include "editor/ventana_calendario.h"
 #include "kernel/indice.h"
 #include "platform/documentos_escritorio.h"
+#include "platform/confirmar_impresion.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "reporting/ventana_listados.h"
@@ -45,7 +48,9 @@
 #include "tools/combinar.h"
 #include "tools/desvincula.h"
 #include "tools/importacion_maestros.h"
+#include "tools/importar_zelto.h"
 #include "tools/plantillas.h"
+#include "tools/ventana_convertir.h"
 #include "tools/ventana_importar.h"
 #include "tools/ventana_respaldo.h"
 
@@ -107,6 +112,12 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
       {t, QStringLiteral("combinar"), [v] { return new Combinar(v); }},
       {t, QStringLiteral("plantillas"), [v] { return new Plantillas(0, v); }},
       {t, QStringLiteral("importar"), [v] { return new Importar(*TipoDeImportacion(5), {"A\tB"}, '\t', v); }},
+      {t, QStringLiteral("modo_importacion"), [v] { return new ImpoModo(v); }},
+      {t, QStringLiteral("convertir"), [v] { return new Convertir(v); }},
+      {d, QStringLiteral("imprimir"), [v] { return new PrnMsg(v); }},
+      {QStringLiteral("documentos.html"), QStringLiteral("cargar_centro"),
+       [v] { return new CargarCentro(CentroCarga{}, {RecursoCentro{"R1", "I1", "Cemento", "MAT", "2", "kg"}}, v); }},
+      {QStringLiteral("documentos.html"), QStringLiteral("recursos_zelto"), [v] { return new RecsBD({}, QString(), v); }},
       {m, QStringLiteral("prefijos"), [v] { return new VentanaPrefijos(v); }},
       {m, QStringLiteral("backups_automaticos"), [v] { return new VentanaBackConfig(v); }},
       {m, QStringLiteral("recuperar"), [v] { return new VentanaRecupera(v); }},
