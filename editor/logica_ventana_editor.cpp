@@ -186,14 +186,14 @@ bool LogicaVentanaEditor::Derecho(int derecho) const {
   return TieneDerecho(d_.Area, derecho);
 }
 
-bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio) const {
+bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) const {
   if (d_.Area <= 0) return true;
   if (cambio == CambioRegistros::Crear && !Derecho(DerechoCrear)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
     return false;
   }
   if (cambio == CambioRegistros::Modificar && !Derecho(DerechoModificar)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
     return false;
   }
   return true;
@@ -217,7 +217,7 @@ bool LogicaVentanaEditor::Cargar() {
     auto& s = ServiciosVentanasEditor();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
-  e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.Permitir = [this](CambioRegistros c, bool mostrar) { return PermiteCambio(c, mostrar); };
   e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
@@ -888,6 +888,10 @@ GanchosRenglones LogicaVentanaEditor::GanchosLineas() {
 void LogicaVentanaEditor::AvisarFalloGrabacion(const ResultadoTransaccion& r) const {
   if (r.Correcto || r.Motivo.isEmpty()) return;
   MsgBox(r.Mensaje(), Msg::Critico, QStringLiteral("Grabar ") + d_.Nombre);
+}
+
+std::function<int(const velmara::Aviso& aviso)> LogicaVentanaEditor::AvisosMotor() const {
+  return [](const velmara::Aviso& aviso) { return MostrarAviso(aviso); };
 }
 
 }  // namespace velmara

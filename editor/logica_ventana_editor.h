@@ -29,6 +29,7 @@
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/modelo_ventana.h"
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -230,7 +231,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // The current user's right of the window's area (every right without an area).
   bool Derecho(int derecho) const;
-  bool PermiteCambio(CambioRegistros cambio) const;
+  // Whether the user may create or change records of the window (a page save, a record
+  // command); the refusal is told in the family's words when mostrar.
+  virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;
 
   // ---- Toolbar ----
   std::array<Herramienta, NumHerramientas> Herramientas;
@@ -267,6 +270,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // naming the file and the reason. Nothing when the save already explained its refusal
   // (no reason given).
   void AvisarFalloGrabacion(const ResultadoTransaccion& r) const;
+  // The window's box for what its engine checks tell or ask (a notice or a Yes/No
+  // question): the button pressed.
+  std::function<int(const velmara::Aviso& aviso)> AvisosMotor() const;
 
   // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
   virtual QString Aviso(const QString& palabra);
