@@ -220,7 +220,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   // kind's next number and none of its status, base, payment, print or sending marks.
   void DuplicarUltimoDocumento();
   // The view switch keeping the current document (false: the save or the question kept it).
-  bool CambiarModoDocumento(int vista);
+  bool CambiarVistaHerramienta(int vista) override;
   // Saves and closes the window to open another document kind (1..6) or a payment
   // window (7 general, 8 labour).
   void SaltarATipoDocumento(int tipo);

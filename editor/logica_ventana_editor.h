@@ -241,6 +241,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void UbicarHerramientas();
   // Entry i (0..19) clicked, after its pressed face was shown.
   virtual void ClickHerramienta(int i);
+  // Entries 0..2: the view asked for (true when the window changed to it), with what the
+  // family redraws after it.
+  virtual bool CambiarVistaHerramienta(int vista);
   bool NavegacionVisible() const;
 
   // ---- Views ----
@@ -252,6 +255,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void TeclaVentana(int& codigo, int shift);
   // The edit box's key-down: the window's own keys, then the editor's.
   virtual void TeclaCaja(int& codigo, int shift);
+  // F1 and Ctrl+T, U, N, L (help, the three views, the listing), as every editor window
+  // takes them: true when the key was one of them (codigo 0).
+  bool TeclaVistas(int& codigo, int shift);
+  // A key sent to the edit box as if typed (a toolbar entry).
+  void EnviarCaja(int codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).
   virtual bool TeclaDeVentana(int codigo, int shift) const;
 
