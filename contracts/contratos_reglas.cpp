@@ -47,23 +47,28 @@ std::string TextoCentro(std::string_view cen, int campo) {
 
 bool Operador() { return Permisos().NivelAcceso != 0; }
 
-// "ask" and "refuse" of the rules.
-bool Rehusar(bool mostrar, const QString& texto, int icono = Msg::Exclamacion, const QString& titulo = {}) {
-  if (mostrar) MsgBox(texto, icono, titulo);
+// "ask" and "refuse" of the rules, through the window's box (ContratoEnEdicion::Avisar);
+// without one nothing is shown and a question is answered No.
+int Avisar(const ContratoEnEdicion& c, const QString& texto, int estilo, const QString& titulo = {}) {
+  return c.Avisar ? c.Avisar(Aviso{texto, estilo, titulo}) : RespNo;
+}
+bool Rehusar(const ContratoEnEdicion& c, bool mostrar, const QString& texto, int icono = Msg::Exclamacion,
+             const QString& titulo = {}) {
+  if (mostrar) Avisar(c, texto, icono, titulo);
   return false;
 }
-bool Preguntar(bool mostrar, const QString& texto) {
+bool Preguntar(const ContratoEnEdicion& c, bool mostrar, const QString& texto) {
   if (!mostrar) return true;
-  return MsgBox(texto, Msg::SiNo | Msg::Pregunta) == RespSi;
+  return Avisar(c, texto, Msg::SiNo | Msg::Pregunta) == RespSi;
 }
 
 // The budget comparison of a line: over `limite`, refused without "Sobrepasar
 // presupuesto", else asked.
-bool CompararPresupuesto(bool mostrar, const QString& inicio, const QString& rehusado, const QString& pregunta) {
+bool CompararPresupuesto(const ContratoEnEdicion& c, bool mostrar, const QString& inicio, const QString& rehusado, const QString& pregunta) {
   if (Operador() && !TieneDerecho(AreaContratos, DerechoSobrepasarPresupuesto))
-    return Rehusar(mostrar, inicio + rehusado + QStringLiteral("\n\nSu nivel de acceso no le permite grabar este documento\n\n"),
+    return Rehusar(c, mostrar, inicio + rehusado + QStringLiteral("\n\nSu nivel de acceso no le permite grabar este documento\n\n"),
                    Msg::Informacion);
-  return Preguntar(mostrar, inicio + pregunta + QStringLiteral("\n\nDesea grabar el documento de todos modos?\n"));
+  return Preguntar(c, mostrar, inicio + pregunta + QStringLiteral("\n\nDesea grabar el documento de todos modos?\n"));
 }
 
 std::string TextoPlano(double v) { return TextoDeNumero(v); }
@@ -138,14 +143,14 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
   if (campo == RegContrato::Contratista) {
     const std::string p = CampoContrato(reg, campo);
     if (!p.empty() && BuscarCodigoAlmacen(RutasAlmacen().RutaProveedores, p) <= 0)
-      return Rehusar(mostrar, QStringLiteral("El Contratista indicado no existe"));
+      return Rehusar(c, mostrar, QStringLiteral("El Contratista indicado no existe"));
     return true;
   }
   if (campo == RegContrato::Fecha || campo == RegContrato::FechaInicio || campo == RegContrato::FechaFin) {
     const std::string f = CampoContrato(reg, campo);
     if (campo != RegContrato::Fecha && f.empty()) return true;
     if (!ValidarFecha(f))
-      return Rehusar(mostrar, QStringLiteral("La fecha [") + Q(f) + QStringLiteral("] \nno es Válida.\n"), Msg::Exclamacion,
+      return Rehusar(c, mostrar, QStringLiteral("La fecha [") + Q(f) + QStringLiteral("] \nno es Válida.\n"), Msg::Exclamacion,
                      QStringLiteral("Fecha no válida"));
     return true;
   }
@@ -155,13 +160,13 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
   }
   if (campo >= RegContrato::ConceptoDescuento1 && campo <= RegContrato::ValorDescuento8) {
     Recalcular();
-    if (Total(10) < 0) return Rehusar(mostrar, QStringLiteral("El total del Documento es negativo."));
+    if (Total(10) < 0) return Rehusar(c, mostrar, QStringLiteral("El total del Documento es negativo."));
     return true;
   }
   if (campo == RegContrato::ValorAnticipo) {
     Recalcular();
     if (Total(9) > Valor(reg, RegContrato::TotalNominal))
-      return Rehusar(mostrar, QStringLiteral("El valor del Anticipo es superior al valor del Contrato"));
+      return Rehusar(c, mostrar, QStringLiteral("El valor del Anticipo es superior al valor del Contrato"));
     return true;
   }
   if (campo < kInicioLineas || campo > RegContrato::NumeroCampos || !c.Ficha) return true;
@@ -196,11 +201,11 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
           u = RedondearDinero(u * PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo)) / 100);
         l.ValorUnitario = u != 0 ? TextoPlano(u) : std::string();
       }
-      if (u == 0) ok = Rehusar(mostrar, QStringLiteral("El centro [") + centro + QStringLiteral("] no tiene precio."));
+      if (u == 0) ok = Rehusar(c, mostrar, QStringLiteral("El centro [") + centro + QStringLiteral("] no tiene precio."));
       else if (ValorCelda(l.Cantidad) == 0)
-        ok = Rehusar(mostrar, QStringLiteral("Al centro [") + centro + QStringLiteral("] no se le ha asignado cantidad."));
+        ok = Rehusar(c, mostrar, QStringLiteral("Al centro [") + centro + QStringLiteral("] no se le ha asignado cantidad."));
     } else if (mostrar) {
-      MsgBox(QStringLiteral("El centro [") + centro + QStringLiteral("] no existe."), Msg::Exclamacion);
+      Avisar(c, QStringLiteral("El centro [") + centro + QStringLiteral("] no existe."), Msg::Exclamacion);
       l.Descripcion.clear(), l.Cantidad.clear(), l.ValorUnitario.clear();
       ok = false;
     }
@@ -210,7 +215,7 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
   }
   if (k == RegContrato::RenglonDescripcion) {
     if (!l.Descripcion.empty()) return true;
-    return Rehusar(mostrar,
+    return Rehusar(c, mostrar,
                    QStringLiteral("Debe indicar una descripción de la actividad a desarrollar por el contratista [") + centro +
                        QStringLiteral("] \n"),
                    Msg::Exclamacion, QStringLiteral("Descripción no válida"));
@@ -230,19 +235,19 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
       const double OV = u * O;
       const double PQ = std::max(0.0, B - CQ), PV = std::max(0.0, BV - CV);
       if (B > 0 && q > PQ + O)
-        ok = CompararPresupuesto(mostrar, QStringLiteral("La cantidad indicada para el Centro de Costos [") + centro + QStringLiteral("]\n"),
+        ok = CompararPresupuesto(c, mostrar, QStringLiteral("La cantidad indicada para el Centro de Costos [") + centro + QStringLiteral("]\n"),
                                  QStringLiteral("supera la cantidad pendiente por contratar."),
                                  QStringLiteral("supera la cantidad pendiente por contratar que es de ") +
                                      Q(FormatearNumeroVariable(PQ)));
       if (ok && BV > 0 && LV > OV + PV)
-        ok = CompararPresupuesto(mostrar, QStringLiteral("El valor total para el Centro de Costos [") + centro + QStringLiteral("]\n"),
+        ok = CompararPresupuesto(c, mostrar, QStringLiteral("El valor total para el Centro de Costos [") + centro + QStringLiteral("]\n"),
                                  QStringLiteral("supera el valor pendiente por contratar."),
                                  QStringLiteral("supera el valor pendiente por contratar que es de ") +
                                      Q(FormatearCifra(PV, Config().DecimalesDinero)));
     } else {
       const double BU = manoObra ? RedondearDinero(P * share / 100) : P;
       if (u > BU)
-        ok = CompararPresupuesto(mostrar, QStringLiteral("El valor unitario para el Centro de Costos [") + centro + QStringLiteral("]\n"),
+        ok = CompararPresupuesto(c, mostrar, QStringLiteral("El valor unitario para el Centro de Costos [") + centro + QStringLiteral("]\n"),
                                  QStringLiteral("supera el valor presupuestado."),
                                  QStringLiteral("supera el valor presupuestado que es de ") +
                                      Q(FormatearCifra(BU, Config().DecimalesDinero)));
@@ -260,7 +265,7 @@ bool VerificarContrato(ContratoEnEdicion& c, bool mostrar, const std::function<b
   }
   c.Totales = CalcularTotalesContrato(c.Registro);
   if (!(c.Totales[0] > 0))
-    return Rehusar(mostrar, QStringLiteral("El valor total del Contrato debe ser mayor que cero"));
+    return Rehusar(c, mostrar, QStringLiteral("El valor total del Contrato debe ser mayor que cero"));
   return true;
 }
 

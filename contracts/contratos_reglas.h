@@ -5,13 +5,15 @@
 // record's check and the repeated centres.
 //
 // The rules work on the record as the window holds it (14014 bytes, every field at its
-// place). They may ask or refuse through MsgBox when told to show messages; silent, a
-// refusal still fails and a question counts as Yes.
+// place). They may ask or refuse through the window's box (ContratoEnEdicion::Avisar)
+// when told to show messages; silent, a refusal still fails and a question counts as Yes.
 #pragma once
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -26,6 +28,9 @@ struct ContratoEnEdicion {
   bool Ficha = false;      // card or creation view: the line rules run
   bool Creacion = false;   // creation view: the stored version does not count
   std::vector<double> Totales;
+  // The window's box for what the rules tell or ask: the button pressed. Empty: nothing
+  // is shown and a question is answered No.
+  std::function<int(const Aviso& aviso)> Avisar;
 };
 
 // The rule of one field (1..515). Without messages nothing is shown and a question counts

@@ -89,26 +89,17 @@ void SesionDocumento::UbicarHerramientas() {
   if (!Config().VerComandosCrearVarios) Herramientas[14].Visible = Herramientas[16].Visible = false;
 }
 
-bool SesionDocumento::CambiarModoDocumento(int vista) {
-  if (!CambiarVista(vista)) return false;
-  vistaDeApertura_ = false;
-  UbicarHerramientas();
+bool SesionDocumento::CambiarVistaHerramienta(int vista) {
+  const bool cambio = LogicaVentanaEditor::CambiarVistaHerramienta(vista);
+  if (cambio) vistaDeApertura_ = false;
   Sincronizar();
-  return true;
+  return cambio;
 }
 
 void SesionDocumento::ClickHerramienta(int i) {
   ModeloEditor& e = Editor();
-  auto Enviar = [&](int codigo, int shift) {
-    int c = codigo;
-    TeclaCaja(c, shift);
-  };
+  auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   switch (i) {
-    case 0:
-    case 1:
-      if (e.NumRegistros > 0) CambiarModoDocumento(i);
-      break;
-    case 2: CambiarModoDocumento(Vista::Creacion); break;
     case 6: {
       // Requisitions and orders printed from the table would include documents not approved.
       if ((o_.Tipo == DocSolicitudes || o_.Tipo == DocOrdenes) && e.ModoEditor == Vista::Tabla &&

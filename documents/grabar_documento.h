@@ -28,6 +28,13 @@ struct ResultadoGrabacion {
 
   bool Correcto() const { return Transaccion.Correcto; }
   QString Mensaje() const { return Transaccion.Mensaje(); }
+  // A save that did not go through, as its window's frame tells it: the transaction's
+  // file and reason, never Correcto (a refusal already explained carries no reason).
+  ResultadoTransaccion Fallo() const {
+    ResultadoTransaccion r = Transaccion;
+    r.Correcto = false;
+    return r;
+  }
 };
 
 // A failure inside a save into res: the transaction's own when it had one (it names the

@@ -209,7 +209,9 @@ std::string SesionDocumento::SiguienteNumero() const {
 
 void SesionDocumento::InstalarGanchos() {
   GanchosEditor& g = Editor().Ganchos;
-  g.GrabarPagina = [this](bool mostrar) { return GrabarDocumento(mostrar); };
+  g.ValidarPagina = [this](bool mostrar) { return ValidarGrabacion(mostrar); };
+  g.Grabar = [this](const RegistrosPagina&, bool) { return EscribirGrabacion(); };
+  g.Grabado = [this](bool) { TrasGrabar(); };
   g.TextoCelda = [](std::string_view texto, const std::string& formato, bool* error) {
     return TextoCeldaDocumento(texto, formato, error);
   };
@@ -275,6 +277,7 @@ ContextoDocumento SesionDocumento::Contexto(int renglon) const {
   c.EntradaEquivalenteActiva = s.EntradaEquivalenteActiva;
   c.CrearMaestro = s.CrearMaestro ? s.CrearMaestro : &CrearMaestroParaDocumento;
   c.UbicarCaja = [&e] { e.UbicarCajaEdicion(); };
+  c.Avisar = AvisosMotor();
   return c;
 }
 
@@ -442,9 +445,33 @@ std::string SesionDocumento::ImagenDeRenglon(int renglon, const std::string& alm
   return img;
 }
 
-bool SesionDocumento::GrabarDocumento(bool mostrar) {
+bool SesionDocumento::GrabarDocumento(bool mostrar) { return Editor().GrabarEditor(mostrar); }
+
+// What the checks of a save hand to its write and its follow-up.
+struct SesionDocumento::GrabacionDocumento {
+  std::vector<DocumentoGrabar> Docs;
+  TablaCambiosCodigo Pares;
+  std::vector<TrasladoCambiado> Traslados;
+};
+
+bool SesionDocumento::PermiteCambio(CambioRegistros c, bool mostrar) const {
+  const int area = o_.Tipo + 1;
+  if (c == CambioRegistros::Crear && !TieneDerecho(area, DerechoCrear)) {
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"), Msg::Informacion);
+    return false;
+  }
+  if (c == CambioRegistros::Modificar && !TieneDerecho(area, DerechoModificar)) {
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
+    return false;
+  }
+  return true;
+}
+
+// The checks and questions of a page save, after the rights: each covered row as its own
+// document, the approvals, the code-change question and the transfers' destinations.
+bool SesionDocumento::ValidarGrabacion(bool mostrar) {
   ModeloEditor& e = Editor();
-  if (!e.CambiosPendientes) return true;
+  pendiente_.reset();
   const int tipo = o_.Tipo;
   const int modo = e.ModoEditor;
   const int area = tipo + 1;
@@ -453,11 +480,8 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
     if (mostrar) MsgBox(texto, Msg::Informacion);
     return false;
   };
-  // 2, 3. Rights; incomes are changed through their transfer.
-  if (modo != Vista::Creacion && !TieneDerecho(area, DerechoModificar))
-    return Informa(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"));
-  if (modo == Vista::Creacion && !TieneDerecho(area, DerechoCrear))
-    return Informa(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
+  // 3. A base document where the user may not go without one; incomes are changed
+  // through their transfer.
   const int filas = ficha ? 1 : std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()));
   if ((tipo == DocOrdenes || tipo == DocEntradas || tipo == DocTraslados) &&
       !TieneDerecho(area, DerechoCrearSinRequerimiento))
@@ -561,9 +585,22 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
       return false;
     }
   }
-  // 9, 10. Everything in one transaction; a transfer's income in its destination with it.
+  pendiente_ = std::make_shared<GrabacionDocumento>(
+      GrabacionDocumento{std::move(docs), std::move(pares), std::move(traslados)});
+  return true;
+}
+
+// 9, 10. Everything the checks passed in one transaction; a transfer's income in its
+// destination with it. A failure leaves every file as it was; the frame tells it.
+ResultadoTransaccion SesionDocumento::EscribirGrabacion() {
+  const ResultadoTransaccion rehusado = ResultadoGrabacion{}.Fallo();
+  if (!pendiente_) return rehusado;
+  const int tipo = o_.Tipo;
+  std::vector<DocumentoGrabar>& docs = pendiente_->Docs;
+  const TablaCambiosCodigo& pares = pendiente_->Pares;
+  std::vector<TrasladoCambiado>& traslados = pendiente_->Traslados;
   std::optional<BloqueoAlmacenCompleto> bloqueo;
-  if (!pares.empty() && !bloqueo.emplace().Tomar()) return false;
+  if (!pares.empty() && !bloqueo.emplace().Tomar()) return rehusado;
   UltimaGrabacion = ResultadoGrabacion{};
   IndicesImputacion indices;
   indices.UsarIndicesAlmacen();
@@ -578,20 +615,29 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
       traslados[i] = {docs[i].Nuevo ? std::string() : docs[i].Anterior, docs[i].Imagen};
     if (const AvisoDestino aviso = ingresos.Preparar(traslados); !aviso.Correcto) {
       tx.Descartar();
-      e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
       if (!aviso.Mensaje.isEmpty()) MsgBox(aviso.Mensaje, Msg::Informacion, aviso.Titulo);
-      return false;
+      return rehusado;
     }
   }
   if (ok && !ingresos.Confirmar(tx, &UltimaGrabacion.Transaccion)) ok = false;
   if (!ok) {
     if (UltimaGrabacion.Correcto() && !tx.Resultado().Correcto) UltimaGrabacion.Transaccion = tx.Resultado();
     tx.Descartar();
-    AvisarFalloGrabacion(UltimaGrabacion.Transaccion);
-    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-    return false;
+    return UltimaGrabacion.Fallo();
   }
-  bloqueo.reset();
+  return {};
+}
+
+// After the write: the window follows what was written, then what follows a save.
+void SesionDocumento::TrasGrabar() {
+  ModeloEditor& e = Editor();
+  if (!pendiente_) return;
+  const std::shared_ptr<GrabacionDocumento> hecho = std::move(pendiente_);
+  const std::vector<DocumentoGrabar>& docs = hecho->Docs;
+  const TablaCambiosCodigo& pares = hecho->Pares;
+  const int tipo = o_.Tipo;
+  const int modo = e.ModoEditor;
+  const bool ficha = modo != Vista::Tabla;
   AgregarFrentesGrabados(tipo, docs);
   // The window follows what was written.
   for (const DocumentoGrabar& doc : docs) {
@@ -604,8 +650,6 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
   }
   for (auto& par : e.CambiosCodigo) par.first = par.second;
   e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-  e.ArchivoModificado = true;
-  e.CambiosPendientes = false;
   if (UltimaGrabacion.AlmacenModificado || !pares.empty()) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
   if (UltimaGrabacion.RegistroCambiado) e.RefrescarEditor(-1);
@@ -626,7 +670,6 @@ bool SesionDocumento::GrabarDocumento(bool mostrar) {
              Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi &&
       s.ImprimirDocumento)
     s.ImprimirDocumento(*this);
-  return true;
 }
 
 // ---- Record commands ----
@@ -635,18 +678,6 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
   ArchivoComando a = LogicaVentanaEditor::ArchivoDeComandos();
   const std::string prefijo = Prefijo();
   const int tipo = o_.Tipo;
-  // Creating and changing documents by command take the rights a save takes, with its words.
-  a.Permitir = [area = tipo + 1](CambioRegistros c) {
-    if (c == CambioRegistros::Crear && !TieneDerecho(area, DerechoCrear)) {
-      MsgBox(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"), Msg::Informacion);
-      return false;
-    }
-    if (c == CambioRegistros::Modificar && !TieneDerecho(area, DerechoModificar)) {
-      MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
-      return false;
-    }
-    return true;
-  };
   a.SiguienteCodigo = [prefijo](const IndiceCodigos& ind) { return ObtenerSiguienteNumeroDocumento(prefijo, ind); };
   a.CodigoLibreDesde = [prefijo](const IndiceCodigos& ind, int64_t desde) {
     return ObtenerNumeroLibreDesde(prefijo, desde, ind);

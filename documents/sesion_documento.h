@@ -9,6 +9,7 @@
 // window around it shows the editor's canvas and the status boxes.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,11 @@ class SesionDocumento : public LogicaVentanaEditor {
   // A status box clicked by the user (Pagada without an invoice stays clear).
   void MarcarCasilla(bool CasillasDocumento::*casilla, bool valor);
 
-  // The save of the covered rows: true when nothing was pending or all was written.
+  // The save of the covered rows, through the frame's page save: true when nothing was
+  // pending or all was written.
   bool GrabarDocumento(bool mostrarAviso);
+  // Creating and changing documents (a save, a record command) in the documents' words.
+  bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const override;
   // Asks about unsaved changes; true when the window may close or change view.
   bool EditMovi_Unload(bool mantenerAbierto);
   // The checks of the window's row (1 in the card views) as a whole.
@@ -216,7 +220,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   // kind's next number and none of its status, base, payment, print or sending marks.
   void DuplicarUltimoDocumento();
   // The view switch keeping the current document (false: the save or the question kept it).
-  bool CambiarModoDocumento(int vista);
+  bool CambiarVistaHerramienta(int vista) override;
   // Saves and closes the window to open another document kind (1..6) or a payment
   // window (7 general, 8 labour).
   void SaltarATipoDocumento(int tipo);
@@ -292,6 +296,12 @@ class SesionDocumento : public LogicaVentanaEditor {
   friend void ConfigurarEditorDocumento(LogicaVentanaEditor& v);
   friend void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v);
   void PaginaCargada();
+  // The page save's hooks: its checks and questions, its transaction, its follow-up.
+  struct GrabacionDocumento;
+  bool ValidarGrabacion(bool mostrar);
+  ResultadoTransaccion EscribirGrabacion();
+  void TrasGrabar();
+  std::shared_ptr<GrabacionDocumento> pendiente_;
   void BloquearPreciosEntrada();
   // After a command rewrote the file: the editor reads it again.
   void Releer();

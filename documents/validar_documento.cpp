@@ -41,8 +41,13 @@ double Valor(const FilaDocumento& fila, int c, const ContextoDocumento& ctx) {
   return ValorNumericoDocumento(Texto(fila, c, ctx));
 }
 
-bool Mostrar(bool mostrar, const QString& texto, int icono = Msg::Exclamacion) {
-  if (mostrar) MsgBox(texto, icono);
+// What the checks tell or ask goes through the window's box (ctx.Avisar); without one
+// nothing is shown and a question is answered No.
+int Avisar(const ContextoDocumento& ctx, const QString& texto, int estilo, const QString& titulo = {}) {
+  return ctx.Avisar ? ctx.Avisar(Aviso{texto, estilo, titulo}) : RespNo;
+}
+bool Mostrar(const ContextoDocumento& ctx, bool mostrar, const QString& texto, int icono = Msg::Exclamacion) {
+  if (mostrar) Avisar(ctx, texto, icono);
   return false;
 }
 
@@ -66,16 +71,16 @@ std::string ImpuestoVigente() {
   return iva > 0 ? TextoDecimalCorto(iva) + "%" : std::string();
 }
 
-bool ValidarAlmacenDestino(const std::string& texto, bool mostrar) {
+bool ValidarAlmacenDestino(const std::string& texto, bool mostrar, const ContextoDocumento& ctx) {
   const QString ruta = Q(texto).trimmed();
   switch (RevisarAlmacenDestino(ruta)) {
     case EstadoDestino::Valido: return true;
-    case EstadoDestino::Vacio: return Mostrar(mostrar, QStringLiteral("Debe indicar un Almacén destino del traslado"));
-    case EstadoDestino::EnUso: return Mostrar(mostrar, QStringLiteral("No puede hacer un Traslado al Almacén en uso"));
+    case EstadoDestino::Vacio: return Mostrar(ctx, mostrar, QStringLiteral("Debe indicar un Almacén destino del traslado"));
+    case EstadoDestino::EnUso: return Mostrar(ctx, mostrar, QStringLiteral("No puede hacer un Traslado al Almacén en uso"));
     case EstadoDestino::NoEncontrado:
-      return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta + QStringLiteral("] no se encontró"));
+      return Mostrar(ctx, mostrar, QStringLiteral("El Almacén [") + ruta + QStringLiteral("] no se encontró"));
     case EstadoDestino::OtraVersion:
-      return Mostrar(mostrar, QStringLiteral("El Almacén [") + ruta +
+      return Mostrar(ctx, mostrar, QStringLiteral("El Almacén [") + ruta +
                                   QStringLiteral("] corresponde a otra versión de VELMARA.No es posible realizar el Traslado,"));
   }
   return false;
@@ -105,19 +110,19 @@ bool ValidarRenglon(FilaDocumento& fila, int c, bool mostrar, bool ofrecer, cons
         if (ValorNumericoDocumento(valor) == 0) valor = PrecioPropuesto(r, tipo);
       }
       if ((tipo == DocOrdenes || tipo == DocEntradas) && ValorNumericoDocumento(valor) == 0)
-        ok = Mostrar(mostrar, QStringLiteral("El insumo [") + Q(ins) + QStringLiteral("] no tiene precio."));
+        ok = Mostrar(ctx, mostrar, QStringLiteral("El insumo [") + Q(ins) + QStringLiteral("] no tiene precio."));
       else if (ValorNumericoDocumento(cant) == 0)
-        ok = Mostrar(mostrar, QStringLiteral("Al insumo [") + Q(ins) + QStringLiteral("] no se le ha asignado cantidad."));
+        ok = Mostrar(ctx, mostrar, QStringLiteral("Al insumo [") + Q(ins) + QStringLiteral("] no se le ha asignado cantidad."));
     } else {
       const QString mensaje = QStringLiteral("El insumo [") + Q(ins) + QStringLiteral("] no existe.");
       ok = false;
       if (mostrar || !TieneDerecho(AreaInsumos, DerechoCrear)) {
-        Mostrar(mostrar, mensaje);
+        Mostrar(ctx, mostrar, mensaje);
         cant.clear();
         valor.clear();
       } else if (ofrecer && ctx.CrearMaestro) {
         if (ctx.UbicarCaja) ctx.UbicarCaja();
-        const bool si = MsgBox(mensaje + QStringLiteral("\n\nDesea crearlo?"), Msg::SiNo | Msg::Pregunta,
+        const bool si = Avisar(ctx, mensaje + QStringLiteral("\n\nDesea crearlo?"), Msg::SiNo | Msg::Pregunta,
                                QStringLiteral("Crear Insumo")) == RespSi;
         const std::string nuevo = si && ctx.CrearMaestro(1, ins) > 0 ? LeerInsumo(ins) : std::string();
         if (!nuevo.empty()) {
@@ -140,9 +145,9 @@ bool ValidarRenglon(FilaDocumento& fila, int c, bool mostrar, bool ofrecer, cons
   if (f == 4 && ctx.Opciones.CuartoEsCentro()) {
     const std::string centro = Celda(fila, cCuarto);
     if (!centro.empty() && IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, centro) <= 0)
-      return Mostrar(mostrar, QStringLiteral("El centro de costos [") + Q(centro) + QStringLiteral("] no existe"));
+      return Mostrar(ctx, mostrar, QStringLiteral("El centro de costos [") + Q(centro) + QStringLiteral("] no existe"));
     if (centro.empty() && !ins.empty())
-      return Mostrar(mostrar, QStringLiteral("Debe indicar un Centro de Costos para el insumo [") + Q(ins) +
+      return Mostrar(ctx, mostrar, QStringLiteral("Debe indicar un Centro de Costos para el insumo [") + Q(ins) +
                                   QStringLiteral("].\n\n"));
     return true;
   }
@@ -175,12 +180,12 @@ bool ValidarCampoDocumento(FilaDocumento& fila, int c, bool mostrar, bool ofrece
       const QString mensaje = (empleado ? QStringLiteral("El Empleado [") : QStringLiteral("El Proveedor [")) + Q(t) +
                               QStringLiteral("] no existe");
       if (mostrar || !TieneDerecho(empleado ? AreaEmpleados : AreaProveedores, DerechoCrear)) {
-        MsgBox(mensaje, Msg::Exclamacion);
+        Avisar(ctx, mensaje, Msg::Exclamacion);
         return false;
       }
       if (!ofrecer || !ctx.CrearMaestro) return false;
       if (ctx.UbicarCaja) ctx.UbicarCaja();
-      if (MsgBox(mensaje + QStringLiteral("\n\nDesea crearlo?"), Msg::SiNo | Msg::Pregunta,
+      if (Avisar(ctx, mensaje + QStringLiteral("\n\nDesea crearlo?"), Msg::SiNo | Msg::Pregunta,
                  empleado ? QStringLiteral("Crear Empleado") : QStringLiteral("Crear Proveedor")) == RespSi &&
           ctx.CrearMaestro(empleado ? 2 : 3, empleado ? std::string() : t) > 0)
         return true;
@@ -190,25 +195,25 @@ bool ValidarCampoDocumento(FilaDocumento& fila, int c, bool mostrar, bool ofrece
     case RegDocumento::Fecha:
       if (ValidarFecha(t)) return true;
       if (mostrar)
-        MsgBox(QStringLiteral("La fecha [") + Q(t) + QStringLiteral("] \nno es Válida.\n"), Msg::Exclamacion,
+        Avisar(ctx, QStringLiteral("La fecha [") + Q(t) + QStringLiteral("] \nno es Válida.\n"), Msg::Exclamacion,
                QStringLiteral("Fecha no válida"));
       return false;
     case RegDocumento::CuentaPuc:
       if (t.empty()) return true;
       if (ctx.Opciones.EdicionEspecial) {
         if (!ctx.ExisteSector || ctx.ExisteSector(t)) return true;
-        return Mostrar(mostrar, QStringLiteral("El sector [") + Q(t) + QStringLiteral("] no existe"));
+        return Mostrar(ctx, mostrar, QStringLiteral("El sector [") + Q(t) + QStringLiteral("] no existe"));
       }
       if (IndiceBuscarCodigo(IndicesAlmacen().IndicePuc, t) > 0) return true;
-      return Mostrar(mostrar, QStringLiteral("La cuenta PUC [") + Q(t) + QStringLiteral("] no existe"));
+      return Mostrar(ctx, mostrar, QStringLiteral("La cuenta PUC [") + Q(t) + QStringLiteral("] no existe"));
     case RegDocumento::Frente:
-      return tipo != DocTraslados || ValidarAlmacenDestino(t, mostrar);
+      return tipo != DocTraslados || ValidarAlmacenDestino(t, mostrar, ctx);
     case RegDocumento::Subtipo:
       if (!ctx.ExisteSubtipo || ctx.ExisteSubtipo(t)) return true;
-      return Mostrar(mostrar, QStringLiteral("El SubTipo de Documento no es válido"));
+      return Mostrar(ctx, mostrar, QStringLiteral("El SubTipo de Documento no es válido"));
     case RegDocumento::TipoIva:
       if (t.empty() || !ctx.ExisteTipoIva || ctx.ExisteTipoIva(t)) return true;
-      return Mostrar(mostrar, QStringLiteral("El Tipo de Iva [") + Q(t) + QStringLiteral("] no existe"));
+      return Mostrar(ctx, mostrar, QStringLiteral("El Tipo de Iva [") + Q(t) + QStringLiteral("] no existe"));
     case RegDocumento::Descuento:
     case RegDocumento::Impuesto: {
       if (ofrecer) {
@@ -216,7 +221,7 @@ bool ValidarCampoDocumento(FilaDocumento& fila, int c, bool mostrar, bool ofrece
         return true;
       }
       if (ValorNumericoDocumento(Celda(fila, RegDocumento::Total)) >= 0) return true;
-      return Mostrar(mostrar, QStringLiteral("El total del Documento es negativo."));
+      return Mostrar(ctx, mostrar, QStringLiteral("El total del Documento es negativo."));
     }
     default: return true;
   }
@@ -339,7 +344,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     entradas.push_back(std::move(e));
   }
   if (entradas.empty())
-    return Mostrar(mostrar, QStringLiteral("El documento no incluye ningún Insumo"), Msg::Informacion);
+    return Mostrar(ctx, mostrar, QStringLiteral("El documento no incluye ningún Insumo"), Msg::Informacion);
   // What the stored version already counts (the "1 x 1" view changes a stored document).
   std::map<std::string, double> almacenado, enDocumento;
   if (ctx.Modo == 1 && ctx.LeerAlmacenado) {
@@ -365,9 +370,9 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   const QString pregunta = QStringLiteral("Desea grabar el documento de todos modos?\n");
   // A limit a right lets the user pass: refused without it, asked with it.
   auto Exceso = [&](const QString& inicio, int derecho, const QString& resto) {
-    if (!TieneDerecho(area, derecho)) return Mostrar(mostrar, inicio + negado, Msg::Informacion);
+    if (!TieneDerecho(area, derecho)) return Mostrar(ctx, mostrar, inicio + negado, Msg::Informacion);
     if (!mostrar) return true;
-    return MsgBox(inicio + resto + pregunta, Msg::SiNo | Msg::Pregunta) == RespSi;
+    return Avisar(ctx, inicio + resto + pregunta, Msg::SiNo | Msg::Pregunta) == RespSi;
   };
   std::map<std::string, bool> existenciaVista;
   for (const Entrada& e : entradas) {
@@ -438,7 +443,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
       existenciaVista[e.codigo] = true;
       const double disponible = NumeroInsumo(r, RegInsumo::Saldo) + p;
       if (enDocumento[e.codigo] > disponible)
-        return Mostrar(mostrar,
+        return Mostrar(ctx, mostrar,
                        QStringLiteral("La cantidad digitada del insumo ") + cabeza +
                            QStringLiteral("\n supera saldo disponible que es de ") + Q(TextoDeNumero(disponible)) +
                            QStringLiteral(" [") + unidad + QStringLiteral("]\n"),

@@ -3,9 +3,9 @@
 // column at a time (ValidarCampoDocumento), the quantities of the lines against budget,
 // base document and stock (ValidarCantidadesMatriz), the repeated insumos and the group
 // of an exit (VerificarInsumosDocumento), and the base document's lines
-// (LeerDocumentoAsociado). Messages go through MsgBox when asked; questions a right
-// lets the user pass ("Desea grabar el documento de todos modos?") are asked only then,
-// and pass silently without messages.
+// (LeerDocumentoAsociado). Messages go through the window's box (ContextoDocumento::
+// Avisar) when asked; questions a right lets the user pass ("Desea grabar el documento de
+// todos modos?") are asked only then, and pass silently without messages.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "documents/columnas_documento.h"
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -54,6 +55,9 @@ struct ContextoDocumento {
   std::function<int64_t(int ventana, const std::string& propuesto)> CrearMaestro;
   // The edit box placed again before a question (the window's business).
   std::function<void()> UbicarCaja;
+  // The window's box for what the checks tell or ask: the button pressed. Empty:
+  // nothing is shown and a question is answered No.
+  std::function<int(const Aviso& aviso)> Avisar;
 };
 
 // Checks column `columna` (1..168) of the row and fills or empties the line's cells as

@@ -389,9 +389,9 @@ bool SesionDocumento::EliminarSinCantidad() {
   }
   ok = ok && tx.Confirmar();
   if (!ok) {
-    const QString mensaje = tx.Resultado().Mensaje();
+    const ResultadoTransaccion fallo = tx.Resultado();
     tx.Descartar();
-    MsgBox(mensaje, Msg::Critico);
+    AvisarFalloGrabacion(fallo);
     Releer();
     return false;
   }

@@ -186,14 +186,14 @@ bool LogicaVentanaEditor::Derecho(int derecho) const {
   return TieneDerecho(d_.Area, derecho);
 }
 
-bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio) const {
+bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) const {
   if (d_.Area <= 0) return true;
   if (cambio == CambioRegistros::Crear && !Derecho(DerechoCrear)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
     return false;
   }
   if (cambio == CambioRegistros::Modificar && !Derecho(DerechoModificar)) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
+    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
     return false;
   }
   return true;
@@ -217,7 +217,7 @@ bool LogicaVentanaEditor::Cargar() {
     auto& s = ServiciosVentanasEditor();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
-  e.Ganchos.Permitir = [this](CambioRegistros c) { return PermiteCambio(c); };
+  e.Ganchos.Permitir = [this](CambioRegistros c, bool mostrar) { return PermiteCambio(c, mostrar); };
   e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
@@ -311,21 +311,26 @@ void LogicaVentanaEditor::UbicarHerramientas() {
 
 bool LogicaVentanaEditor::NavegacionVisible() const { return d_.XNavegacion > 0 && Editor().ModoEditor != Vista::Creacion; }
 
+void LogicaVentanaEditor::EnviarCaja(int codigo, int shift) {
+  int c = codigo;
+  TeclaCaja(c, shift);
+}
+
+bool LogicaVentanaEditor::CambiarVistaHerramienta(int vista) {
+  if (!CambiarVista(vista)) return false;
+  UbicarHerramientas();
+  return true;
+}
+
 void LogicaVentanaEditor::ClickHerramienta(int i) {
   ModeloEditor& e = Editor();
-  auto Enviar = [&](int codigo, int shift) {
-    int c = codigo;
-    TeclaCaja(c, shift);
-  };
+  auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   switch (i) {
     case 0:
     case 1:
-      if (e.NumRegistros <= 0) break;
-      if (CambiarVista(i)) UbicarHerramientas();
+      if (e.NumRegistros > 0) CambiarVistaHerramienta(i);
       break;
-    case 2:
-      if (CambiarVista(2)) UbicarHerramientas();
-      break;
+    case 2: CambiarVistaHerramienta(2); break;
     case 3:
       if (e.ModoEditor == Vista::Creacion) Enviar(Tecla::AvPag, 0);
       else {
@@ -441,32 +446,42 @@ LineaRetorno LogicaVentanaEditor::MostrarRetorno() const {
 
 // ---- Keys ----
 
+bool LogicaVentanaEditor::TeclaVistas(int& codigo, int shift) {
+  ModeloEditor& e = Editor();
+  if (codigo == Tecla::F1 && shift == 0) {
+    codigo = 0;
+    ClickHerramienta(8);
+    return true;
+  }
+  if (shift != kCtrl) return false;
+  const int vista = e.ModoEditor;
+  switch (codigo) {
+    // Taken here: the edit box would read Ctrl+U as clearing its line.
+    case 'T':
+    case 'U':
+    case 'N': {
+      const int destino = codigo == 'T' ? Vista::Tabla : codigo == 'U' ? Vista::Ficha : Vista::Creacion;
+      codigo = 0;
+      if (vista != destino && !e.EditorDesdeInforme) ClickHerramienta(destino);
+      return true;
+    }
+    case 'L':
+      codigo = 0;
+      if (vista != Vista::Creacion) ClickHerramienta(7);
+      return true;
+    default: return false;
+  }
+}
+
 void LogicaVentanaEditor::TeclaVentana(int& codigo, int shift) {
   ModeloEditor& e = Editor();
   if (codigo == 'W' && shift == kCtrlShift) {
     if (d_.TeclaPropia && d_.TeclaPropia(*this, codigo, shift)) codigo = 0;
     return;
   }
-  if (codigo == Tecla::F1 && shift == 0) {
-    codigo = 0;
-    ClickHerramienta(8);
-    return;
-  }
-  if (shift != kCtrl) return;
+  if (TeclaVistas(codigo, shift) || shift != kCtrl) return;
   const int vista = e.ModoEditor;
   switch (codigo) {
-    case 'T':
-    case 'U':
-    case 'N': {
-      const int destino = codigo == 'T' ? 0 : codigo == 'U' ? 1 : 2;
-      codigo = 0;
-      if (vista != destino && !e.EditorDesdeInforme) ClickHerramienta(destino);
-      return;
-    }
-    case 'L':
-      codigo = 0;
-      if (vista != Vista::Creacion) ClickHerramienta(7);
-      return;
     case 'F':
       codigo = 0;
       if (d_.CtrlF) ClickHerramienta(13);
@@ -888,6 +903,10 @@ GanchosRenglones LogicaVentanaEditor::GanchosLineas() {
 void LogicaVentanaEditor::AvisarFalloGrabacion(const ResultadoTransaccion& r) const {
   if (r.Correcto || r.Motivo.isEmpty()) return;
   MsgBox(r.Mensaje(), Msg::Critico, QStringLiteral("Grabar ") + d_.Nombre);
+}
+
+std::function<int(const velmara::Aviso& aviso)> LogicaVentanaEditor::AvisosMotor() const {
+  return [](const velmara::Aviso& aviso) { return MostrarAviso(aviso); };
 }
 
 }  // namespace velmara

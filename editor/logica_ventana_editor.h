@@ -29,6 +29,7 @@
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/modelo_ventana.h"
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -230,7 +231,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // The current user's right of the window's area (every right without an area).
   bool Derecho(int derecho) const;
-  bool PermiteCambio(CambioRegistros cambio) const;
+  // Whether the user may create or change records of the window (a page save, a record
+  // command); the refusal is told in the family's words when mostrar.
+  virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;
 
   // ---- Toolbar ----
   std::array<Herramienta, NumHerramientas> Herramientas;
@@ -238,6 +241,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void UbicarHerramientas();
   // Entry i (0..19) clicked, after its pressed face was shown.
   virtual void ClickHerramienta(int i);
+  // Entries 0..2: the view asked for (true when the window changed to it), with what the
+  // family redraws after it.
+  virtual bool CambiarVistaHerramienta(int vista);
   bool NavegacionVisible() const;
 
   // ---- Views ----
@@ -249,6 +255,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void TeclaVentana(int& codigo, int shift);
   // The edit box's key-down: the window's own keys, then the editor's.
   virtual void TeclaCaja(int& codigo, int shift);
+  // F1 and Ctrl+T, U, N, L (help, the three views, the listing), as every editor window
+  // takes them: true when the key was one of them (codigo 0).
+  bool TeclaVistas(int& codigo, int shift);
+  // A key sent to the edit box as if typed (a toolbar entry).
+  void EnviarCaja(int codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).
   virtual bool TeclaDeVentana(int codigo, int shift) const;
 
@@ -267,6 +278,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // naming the file and the reason. Nothing when the save already explained its refusal
   // (no reason given).
   void AvisarFalloGrabacion(const ResultadoTransaccion& r) const;
+  // The window's box for what its engine checks tell or ask (a notice or a Yes/No
+  // question): the button pressed.
+  std::function<int(const velmara::Aviso& aviso)> AvisosMotor() const;
 
   // The editor's notices; answers "CANCELAR" to refuse a "CAMBIO".
   virtual QString Aviso(const QString& palabra);

@@ -398,14 +398,18 @@ void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
 
 bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   if (!CambiosPendientes) return true;
-  if (Ganchos.GrabarPagina && !transaccionPagina_) return Ganchos.GrabarPagina(mostrarMensajes);
+  // A family's save carries more than its page (postings, references): it never joins a
+  // caller's transaction.
+  const bool propia = bool(Ganchos.ValidarPagina);
+  if (propia && transaccionPagina_) return false;
   const int filas = ModoEditor == Vista::Tabla ? RenglonesVisibles : 1;
   auto Falla = [&](const QString& texto, const QString& titulo) {
     if (mostrarMensajes) MsgBox(texto, Msg::Exclamacion, titulo);
     return false;
   };
-  // Every check first: a page is written whole or not at all.
-  for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
+  // Every check first: a page is written whole or not at all. A family with checks of its
+  // own says them in its words.
+  for (int i = 1; !propia && i <= filas && size_t(i) <= CeldasEditor.size(); ++i) {
     const int32_t n = RegistroDeRenglon(i);
     const auto& fila = CeldasEditor[size_t(i - 1)];
     for (int c = 1; c <= NumColumnas(); ++c) {
@@ -457,24 +461,28 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     }
     return registros;
   };
-  // The window's own checks and questions.
-  if (Ganchos.Validar)
-    for (const auto& [n, reg] : ConstruirRegistros())
-      if (n <= NumRegistros + 1 && !Ganchos.Validar(reg, n, mostrarMensajes)) return false;
-  // The user's rights: a new record needs the right to create, a changed stored record
-  // the right to modify; a refusal keeps the page as typed.
+  // The user's rights, before the window's questions: a new record needs the right to
+  // create, a changed stored record the right to modify (a card with changes pending is
+  // a change, whatever it holds beside its cells); a refusal keeps the page as typed.
   if (Ganchos.Permitir) {
     bool crea = false, modifica = false;
     for (const auto& [n, reg] : ConstruirRegistros()) {
       if (n == NumRegistros + 1) crea = true;
-      else if (n <= NumRegistros && LeerRegistroEditor(n) != reg) modifica = true;
+      else if (n <= NumRegistros && (ModoEditor != Vista::Tabla || LeerRegistroEditor(n) != reg)) modifica = true;
     }
-    if (crea && !Ganchos.Permitir(CambioRegistros::Crear)) return false;
-    if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar)) return false;
+    if (crea && !Ganchos.Permitir(CambioRegistros::Crear, mostrarMensajes)) return false;
+    if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar, mostrarMensajes)) return false;
+  }
+  // The window's own checks and questions.
+  if (propia) {
+    if (!Ganchos.ValidarPagina(mostrarMensajes)) return false;
+  } else if (Ganchos.Validar) {
+    for (const auto& [n, reg] : ConstruirRegistros())
+      if (n <= NumRegistros + 1 && !Ganchos.Validar(reg, n, mostrarMensajes)) return false;
   }
   // Codes changed on screen: the window carries them through the store in its save, or
   // refuses.
-  if (ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
+  if (!propia && ModoEditor != Vista::Creacion && ConIndiceCodigos && NumColumnas() >= 1) {
     bool alguno = false;
     for (int i = 1; i <= filas && size_t(i) <= CambiosCodigo.size(); ++i) {
       auto& par = CambiosCodigo[size_t(i - 1)];
@@ -510,6 +518,12 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
       if (ConIndiceCodigos) IndiceCodigosEditor.AnotarHuella(RutaArchivoActual);
       return false;
     }
+  }
+  if (Ganchos.Grabado && !transaccionPagina_) {
+    ArchivoModificado = true;
+    CambiosPendientes = false;
+    Ganchos.Grabado(mostrarMensajes);
+    return true;
   }
   for (const auto& [n, reg] : registros)
     if (n <= NumRegistros + 1) NumRegistros = std::max(NumRegistros, n);

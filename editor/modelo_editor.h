@@ -81,13 +81,20 @@ struct GanchosEditor {
   // A beep.
   std::function<void()> Pitido;
   // Whether the user may save a new record (Crear) or change a stored one (Modificar);
-  // the host shows its refusal. Empty: everything allowed.
-  std::function<bool(CambioRegistros cambio)> Permitir;
+  // the host shows its refusal when mostrarMensajes. Empty: everything allowed.
+  std::function<bool(CambioRegistros cambio, bool mostrarMensajes)> Permitir;
   // The window's own checks and questions on a record of the page about to be saved
-  // (record number n; NumRegistros + 1 for a new one), after the column checks: false
-  // refuses the save, the window having told the user when mostrarMensajes; the cells
-  // stay as typed. Empty: nothing more to check.
+  // (record number n; NumRegistros + 1 for a new one), after the column checks and the
+  // rights: false refuses the save, the window having told the user when mostrarMensajes;
+  // the cells stay as typed. Empty: nothing more to check.
   std::function<bool(const std::string& registro, int32_t n, bool mostrarMensajes)> Validar;
+  // A family whose records hold more than the page's cells and whose checks read the
+  // whole page in its own words (documents, contracts, payments): its checks and
+  // questions, the code-change question included, in place of the column checks, of
+  // Validar and of the editor's code-change question; run after the rights. False
+  // refuses the save (the family having told the user when mostrarMensajes); the cells
+  // stay as typed. The family keeps what it checked for its Grabar hook.
+  std::function<bool(bool mostrarMensajes)> ValidarPagina;
   // Writes the page inside one store transaction of the window's own, with whatever else
   // its save carries (the masters' code cascade, a document's postings), and returns the
   // transaction's result; a failure leaves every file as it was. The hook tells the user
@@ -99,11 +106,10 @@ struct GanchosEditor {
   // Tells the user of a failed save (the file and the reason), as the window tells every
   // failed save. Empty: a plain critical box.
   std::function<void(const ResultadoTransaccion& resultado)> FalloGrabacion;
-  // A family whose save has checks and questions of its own, in its own order (the
-  // documents): its whole save of the page in place of the editor's, on every road that
-  // saves. True when nothing was pending or all was written; false leaves the cells as
-  // typed. It clears CambiosPendientes itself. Empty: the editor's save above.
-  std::function<bool(bool mostrarMensajes)> GrabarPagina;
+  // After the page was written, in place of the editor's own follow-up (record count,
+  // code index, last code, the word "GRABAR"): the family's, with what follows its save
+  // (the printing question). CambiosPendientes is already cleared. Empty: the editor's.
+  std::function<void(bool mostrarMensajes)> Grabado;
   // After a cell of the current row took a text (the edit box left it): the family's
   // check of that column, which may fill or empty cells of the row. Empty: none.
   std::function<void(int renglon, int columna)> CeldaGuardada;

@@ -174,7 +174,7 @@ void LogicaVentanaContratos::ActualizarPagos() {
   int cuantos = 0;
   const ResultadoGrabacion r = ActualizarPreciosPagos(contrato, &cuantos);
   if (!r.Correcto()) {
-    MsgBox(r.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(r.Transaccion);
     return;
   }
   if (r.AlmacenModificado) Almacen().AlmacenModificado = -1;
@@ -219,8 +219,9 @@ void LogicaVentanaContratos::GrabarPlantillaObra() {
     n = en;
     codigo = existente;
   }
-  if (!GrabarPlantillaObraEn(n, codigo, nombre, reg)) {
-    MsgBox(QStringLiteral("No fue posible grabar el archivo:\n") + ruta, Msg::Critico);
+  ResultadoTransaccion grabado;
+  if (!GrabarPlantillaObraEn(n, codigo, nombre, reg, {}, &grabado)) {
+    AvisarFalloGrabacion(grabado);
     return;
   }
   MsgBox(QStringLiteral("La plantila \n<") + nombre + QStringLiteral(">\n") +

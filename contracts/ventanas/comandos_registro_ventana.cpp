@@ -91,16 +91,20 @@ std::string LogicaVentanaRegistro::PrefijoCodigos() const {
   return size_t(tipoPago_) <= p.size() && tipoPago_ >= 1 ? p[size_t(tipoPago_ - 1)] : std::string();
 }
 
+// Creating and changing records, by a save or a command, in the family's words.
+bool LogicaVentanaRegistro::PermiteCambio(CambioRegistros c, bool mostrar) const {
+  QString negado;
+  if (c == CambioRegistros::Crear && !Derecho(DerechoCrear))
+    negado = QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento");
+  else if (c == CambioRegistros::Modificar && !Derecho(DerechoModificar))
+    negado = QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento");
+  if (negado.isEmpty()) return true;
+  if (mostrar) Informar(negado);
+  return false;
+}
+
 ArchivoComando LogicaVentanaRegistro::ArchivoDeComandos() {
   ArchivoComando a = LogicaVentanaEditor::ArchivoDeComandos();
-  // Creating and changing records by command take the rights a save takes, with its words.
-  a.Permitir = [this](CambioRegistros c) {
-    if (c == CambioRegistros::Crear && !Derecho(DerechoCrear))
-      return Informar(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
-    if (c == CambioRegistros::Modificar && !Derecho(DerechoModificar))
-      return Informar(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"));
-    return true;
-  };
   if (Contratos()) {
     a.SiguienteCodigo = [](const IndiceCodigos& ind) { return CalcularCodigoSiguiente(ind); };
     a.CodigoLibreDesde = [](const IndiceCodigos& ind, int64_t desde) { return CalcularCodigoDesde(ind, desde); };
@@ -132,7 +136,7 @@ ArchivoComando LogicaVentanaRegistro::ArchivoDeComandos() {
     FijarCampoPago(copia, RegPago::Anulado, "");
   };
   // The payments a paste or a duplicate wrote are posted with them.
-  a.GanchoTransaccion = [tipo = tipoPago_](TransaccionAlmacen& tx, const CambiosComandoRegistro& c) {
+  a.GanchoTransaccion = [this, tipo = tipoPago_](TransaccionAlmacen& tx, const CambiosComandoRegistro& c) {
     if (c.Creados.empty()) return true;
     IndicesImputacion indices;
     indices.UsarIndicesAlmacen();
@@ -142,7 +146,11 @@ ArchivoComando LogicaVentanaRegistro::ArchivoDeComandos() {
       return true;
     }
     // A failure of the transaction itself is told by the command.
-    if (tx.Resultado().Correcto && !res.Transaccion.Motivo.isEmpty()) MsgBox(res.Mensaje(), Msg::Critico);
+    if (tx.Resultado().Correcto && !res.Transaccion.Motivo.isEmpty()) {
+      ResultadoTransaccion fallo = res.Transaccion;
+      fallo.Correcto = false;
+      AvisarFalloGrabacion(fallo);
+    }
     return false;
   };
   return a;

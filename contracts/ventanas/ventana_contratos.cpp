@@ -89,7 +89,9 @@ LogicaVentanaContratos::LogicaVentanaContratos(AperturaVentana apertura)
 void LogicaVentanaContratos::InstalarGanchos() {
   ModeloEditor& e = Editor();
   e.Ganchos.ValidarCelda = [this](int campo, bool mostrar) { return ValidarCelda(campo, mostrar); };
-  e.Ganchos.GrabarPagina = [this](bool mostrar) { return GrabarContratos(mostrar); };
+  e.Ganchos.ValidarPagina = [this](bool mostrar) { return ValidarGrabacion(mostrar); };
+  e.Ganchos.Grabar = [this](const RegistrosPagina&, bool) { return EscribirGrabacion(); };
+  e.Ganchos.Grabado = [this](bool mostrar) { TrasGrabar(mostrar); };
   auto cargada = e.Ganchos.PaginaCargada;
   e.Ganchos.PaginaCargada = [this, cargada] {
     retegarantiasLeidas_.clear();
@@ -149,6 +151,7 @@ ContratoEnEdicion LogicaVentanaContratos::EnEdicion(int fila) {
   if (n <= e.NumRegistros) c.Grabado = e.LeerRegistroEditor(n);
   c.Ficha = e.ModoEditor != Vista::Tabla;
   c.Creacion = e.ModoEditor == Vista::Creacion;
+  c.Avisar = AvisosMotor();
   return c;
 }
 
@@ -210,22 +213,20 @@ void LogicaVentanaContratos::ClickCasilla(int i, bool valor) {
 
 // ---- Save ----
 
-bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
+bool LogicaVentanaContratos::GrabarContratos(bool mostrar) { return Editor().GrabarEditor(mostrar); }
+
+// The checks and questions of a page save, after the rights (the frame's): every row,
+// the approvals, the code-change question. What passed waits for the write.
+bool LogicaVentanaContratos::ValidarGrabacion(bool mostrar) {
   ModeloEditor& e = Editor();
-  if (!e.CambiosPendientes) return true;
+  pendientes_.clear();
+  paresPendientes_.clear();
   const bool tabla = e.ModoEditor == Vista::Tabla;
   const bool creacion = e.ModoEditor == Vista::Creacion;
   auto Aviso = [&](const QString& texto, int icono, const QString& titulo = {}) {
     if (mostrar) MsgBox(texto, icono, titulo);
     return false;
   };
-  // 1. Rights.
-  if (Operador()) {
-    if (!creacion && !DerechoContratos(DerechoModificar))
-      return Aviso(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"), Msg::Informacion);
-    if (creacion && !DerechoContratos(DerechoCrear))
-      return Aviso(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"), Msg::Informacion);
-  }
   // 2. Repeated centres.
   if (!tabla && HayCentrosRepetidos(RegistroDeFila(1)))
     return Aviso(QStringLiteral("No se admiten Centros repetidos en el Contrato"), Msg::Informacion);
@@ -285,25 +286,44 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
       if (!antes.empty() && antes != ahora) pares.push_back({antes, ahora});
     }
   }
-  std::optional<BloqueoAlmacenCompleto> bloqueo;
   if (!pares.empty()) {
     const int r = MsgBox(QStringLiteral("Ha modificado códigos de Contratos que pueden\nestar siendo referenciados por Pagos. \n\n"
                                         "Para aplicar los cambios y mantener la integridad\ndel Almacén el sistema debe recorrer todos los \n"
                                         "Pagos actualizando los afectados.\n\nEn realidad desea aplicar los cambios?\n\n"),
                          Msg::SiNo | Msg::Pregunta, QStringLiteral("Cambio de Códigos"));
-    if (r != RespSi || !bloqueo.emplace().Tomar()) {
+    if (r != RespSi) {
       e.RefrescarEditor(1);
       return false;
     }
   }
-  // 5. One transaction.
-  const ResultadoGrabacion res = GrabarContratoTransaccion(contratos, pares);
-  if (!res.Correcto()) {
-    AvisarFalloGrabacion(res.Transaccion);
-    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-    return false;
+  pendientes_ = std::move(contratos);
+  paresPendientes_ = std::move(pares);
+  return true;
+}
+
+// 5. One transaction, the whole store held while codes travel to the payments. A
+// failure leaves every file as it was; the frame tells it.
+ResultadoTransaccion LogicaVentanaContratos::EscribirGrabacion() {
+  std::optional<BloqueoAlmacenCompleto> bloqueo;
+  if (!paresPendientes_.empty() && !bloqueo.emplace().Tomar()) {
+    Editor().RefrescarEditor(1);
+    return ResultadoGrabacion{}.Fallo();
   }
-  bloqueo.reset();
+  resultado_ = GrabarContratoTransaccion(pendientes_, paresPendientes_);
+  return resultado_.Correcto() ? ResultadoTransaccion{} : resultado_.Fallo();
+}
+
+// After the write: the window follows what was written; a new contract may be printed.
+void LogicaVentanaContratos::TrasGrabar(bool mostrar) {
+  ModeloEditor& e = Editor();
+  const bool tabla = e.ModoEditor == Vista::Tabla;
+  const bool creacion = e.ModoEditor == Vista::Creacion;
+  const int filas = tabla ? std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size())) : 1;
+  const std::vector<ContratoGrabar> contratos = std::move(pendientes_);
+  const TablaCambiosCodigo pares = std::move(paresPendientes_);
+  pendientes_.clear();
+  paresPendientes_.clear();
+  const ResultadoGrabacion& res = resultado_;
   for (size_t i = 0; i < contratos.size(); ++i) {
     const ContratoGrabar& c = contratos[i];
     if (c.Numero > e.NumRegistros) e.NumRegistros = int32_t(c.Numero);
@@ -316,8 +336,6 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
   for (int fila = 1; fila <= filas && size_t(fila) <= e.CambiosCodigo.size(); ++fila)
     e.CambiosCodigo[size_t(fila - 1)].first = Recortado(e.CeldasEditor[size_t(fila - 1)][0]);
   e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-  e.ArchivoModificado = true;
-  e.CambiosPendientes = false;
   if (res.AlmacenModificado || !pares.empty()) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
   // 7. A new contract may be printed at once.
@@ -325,7 +343,6 @@ bool LogicaVentanaContratos::GrabarContratos(bool mostrar) {
       MsgBox(QStringLiteral("Desea imprimir el Contrato\nque acaba de ingresar al sistema?\n"), Msg::SiNo | Msg::Pregunta | Msg::Boton2,
              QStringLiteral("Imprimir Contrato")) == RespSi)
     ImprimirCreado();
-  return true;
 }
 
 // ---- Printing ----

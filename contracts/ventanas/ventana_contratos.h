@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "contracts/contratos_reglas.h"
+#include "contracts/grabar_contrato.h"
 #include "contracts/ventanas/ventana_registro.h"
 #include "editor/casillas_estado.h"
 
@@ -64,6 +65,13 @@ class LogicaVentanaContratos : public LogicaVentanaRegistro {
 
  private:
   ContratoEnEdicion EnEdicion(int fila);
+  // The page save's hooks: its checks and questions, its transaction, its follow-up.
+  bool ValidarGrabacion(bool mostrar);
+  ResultadoTransaccion EscribirGrabacion();
+  void TrasGrabar(bool mostrar);
+  std::vector<ContratoGrabar> pendientes_;
+  TablaCambiosCodigo paresPendientes_;
+  ResultadoGrabacion resultado_;
   // Retegarantías of each row as it was read (the save keeps a value the user left alone
   // from the file, where payments post it).
   std::vector<std::string> retegarantiasLeidas_;

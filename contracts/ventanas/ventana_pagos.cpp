@@ -92,7 +92,9 @@ ComandosVentanaRegistro LogicaVentanaPagos::Comandos(LogicaVentanaPagos* v) {
 // The roles and commands reach this object through the hooks set once the base is built.
 void LogicaVentanaPagos::InstalarGanchos() {
   ModeloEditor& e = Editor();
-  e.Ganchos.GrabarPagina = [this](bool mostrar) { return GrabarPagos(mostrar); };
+  e.Ganchos.ValidarPagina = [this](bool mostrar) { return ValidarGrabacion(mostrar); };
+  e.Ganchos.Grabar = [this](const RegistrosPagina&, bool) { return EscribirGrabacion(); };
+  e.Ganchos.Grabado = [this](bool) { TrasGrabar(); };
   auto comando = e.Ganchos.Comando;
   e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
     if (c == ComandoEditor::EliminarRegistros) {
@@ -365,9 +367,13 @@ bool LogicaVentanaPagos::VerificarPago(int r, bool mostrar) {
 
 // ---- Save ----
 
-bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
+bool LogicaVentanaPagos::GrabarPagos(bool mostrar) { return Editor().GrabarEditor(mostrar); }
+
+// The checks of a page save, after the rights (the frame's): the centres, every row, the
+// approvals. What passed waits for the write.
+bool LogicaVentanaPagos::ValidarGrabacion(bool mostrar) {
   ModeloEditor& e = Editor();
-  if (!e.CambiosPendientes) return true;
+  pendientes_.clear();
   const int modo = e.ModoEditor;
   const bool ficha = modo != Vista::Tabla;
   auto Informa = [&](const QString& texto) {
@@ -378,10 +384,6 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
     if (mostrar) MsgBox(texto, Msg::Exclamacion, titulo);
     return false;
   };
-  if (modo != Vista::Creacion && !Permitido(DerechoModificar))
-    return Informa(QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"));
-  if (modo == Vista::Creacion && !Permitido(DerechoCrear))
-    return Informa(QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
   if (ficha && HayCentrosRepetidos(RegistroDeFila(1)))
     return Informa(QStringLiteral("No se admiten Centros repetidos en el Pago"));
   MostrarTotalesFicha();
@@ -427,22 +429,39 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   }
   // The checks may have changed cells: the panel shows what is written.
   MostrarTotalesFicha();
-  // One transaction: the payments, the centres, the contracts and the contractors.
-  ResultadoGrabacion res;
+  pendientes_ = std::move(pagos);
+  return true;
+}
+
+// One transaction: the payments, the centres, the contracts and the contractors. A
+// failure leaves every file as it was; the frame tells it.
+ResultadoTransaccion LogicaVentanaPagos::EscribirGrabacion() {
+  resultado_ = ResultadoGrabacion{};
+  ResultadoGrabacion& res = resultado_;
   IndicesImputacion indices;
   indices.UsarIndicesAlmacen();
   TransaccionAlmacen tx(BaseAlmacenActual());
-  bool ok = GrabarPagosEnTransaccion(tx, TipoPago(), pagos, indices, res);
+  bool ok = GrabarPagosEnTransaccion(tx, TipoPago(), pendientes_, indices, res);
   if (ok && !tx.Confirmar()) {
     res.Transaccion = tx.Resultado();
     ok = false;
   }
   if (!ok) {
     tx.Descartar();
-    AvisarFalloGrabacion(res.Transaccion);
-    e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-    return false;
+    return res.Fallo();
   }
+  return {};
+}
+
+// After the write: the window follows what was written; a new payment may be printed.
+void LogicaVentanaPagos::TrasGrabar() {
+  ModeloEditor& e = Editor();
+  const int modo = e.ModoEditor;
+  const bool ficha = modo != Vista::Tabla;
+  const int filas = ficha ? 1 : std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()));
+  const std::vector<PagoGrabar> pagos = std::move(pendientes_);
+  pendientes_.clear();
+  const ResultadoGrabacion& res = resultado_;
   AgregarFrentesPagos(pagos);
   for (const PagoGrabar& p : pagos) {
     if (p.Numero > e.NumRegistros) e.NumRegistros = int32_t(p.Numero);
@@ -451,8 +470,6 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
   for (int r = 1; r <= filas && size_t(r) <= e.CambiosCodigo.size(); ++r)
     e.CambiosCodigo[size_t(r - 1)].first = e.CambiosCodigo[size_t(r - 1)].second = Celda(r, RegPago::Consecutivo);
   e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
-  e.ArchivoModificado = true;
-  e.CambiosPendientes = false;
   if (res.AlmacenModificado) Almacen().AlmacenModificado = -1;
   Almacen().CambiosSinRespaldo = -1;
   if (modo == Vista::Creacion &&
@@ -460,7 +477,6 @@ bool LogicaVentanaPagos::GrabarPagos(bool mostrar) {
              Msg::SiNo | Msg::Pregunta | Msg::Boton2, QStringLiteral("Imprimir Documento")) == RespSi) {
     ImprimirDesdeVentana(*this, 1, true);
   }
-  return true;
 }
 
 // ---- Annul, delete ----
@@ -594,7 +610,7 @@ void LogicaVentanaPagos::MostrarHistorialContrato() {
   }
   const ResultadoTransaccion r = MarcarContratoHistorial(n);
   if (!r.Correcto) {
-    MsgBox(r.Mensaje(), Msg::Critico);
+    AvisarFalloGrabacion(r);
     return;
   }
   if (EnganchesInforme().AbrirHistorial) EnganchesInforme().AbrirHistorial(QStringLiteral("PAGOS"));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "contracts/grabar_pago.h"
 #include "contracts/pagos_reglas.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_registro.h"
@@ -79,6 +80,12 @@ class LogicaVentanaPagos : public LogicaVentanaRegistro {
   // The amounts again after a change of row r; the card's panel follows the current row.
   void ActualizarTotales(int r);
   bool Permitido(int derecho) const;
+  // The page save's hooks: its checks, its transaction, its follow-up.
+  bool ValidarGrabacion(bool mostrar);
+  ResultadoTransaccion EscribirGrabacion();
+  void TrasGrabar();
+  std::vector<PagoGrabar> pendientes_;
+  ResultadoGrabacion resultado_;
 
   ContextoContratoPago contexto_;
   std::string codigoContexto_;

@@ -189,10 +189,7 @@ void LogicaVentanaRegistro::UbicarHerramientas() {
 
 void LogicaVentanaRegistro::ClickHerramienta(int i) {
   ModeloEditor& e = Editor();
-  auto Enviar = [&](int codigo, int shift) {
-    int c = codigo;
-    TeclaCaja(c, shift);
-  };
+  auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   // The entries these windows run their own way; the others as every editor window does.
   switch (i) {
     case 2:
@@ -238,30 +235,12 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
 
 void LogicaVentanaRegistro::TeclaVentana(int& codigo, int shift) {
   ModeloEditor& e = Editor();
-  if (codigo == Tecla::F1 && shift == 0) {
-    codigo = 0;
-    ClickHerramienta(8);
-    return;
-  }
-  if (shift != kCtrl) return;
+  if (TeclaVistas(codigo, shift) || shift != kCtrl) return;
   const int vista = e.ModoEditor;
   switch (codigo) {
-    // Taken here: the edit box would read Ctrl+U as clearing its line.
-    case 'T':
-    case 'U':
-    case 'N': {
-      const int destino = codigo == 'T' ? Vista::Tabla : codigo == 'U' ? Vista::Ficha : Vista::Creacion;
-      codigo = 0;
-      if (vista != destino) ClickHerramienta(destino);
-      return;
-    }
     case 'P':
       codigo = 0;
       if (vista != Vista::Creacion) ClickHerramienta(6);
-      return;
-    case 'L':
-      codigo = 0;
-      if (vista != Vista::Creacion) ClickHerramienta(7);
       return;
     case Tecla::Abajo:
       codigo = 0;

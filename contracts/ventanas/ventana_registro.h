@@ -99,6 +99,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   // loses, the payments a paste or a duplicate creates applied in the same transaction,
   // a contract recode carried into the payments.
   ArchivoComando ArchivoDeComandos() override;
+  bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const override;
   // The payment kind's code prefix; "" for contracts.
   std::string PrefijoCodigos() const;
   // The record commands as these windows run them: find and replace through what codes

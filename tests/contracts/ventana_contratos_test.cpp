@@ -179,6 +179,7 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     ReiniciarPermisos();
     if (c.operador) Operador({});
     ContratoEnEdicion k;
+    k.Avisar = MostrarAviso;
     k.Registro = NuevoContrato("K1", "P1", {{c.centro, c.cantidad, c.valor}});
     if (c.manoObra) FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
     if (c.grabadoCon7) k.Grabado = NuevoContrato("K1", "P1", {{c.centro, "7", c.valor}});
@@ -207,6 +208,7 @@ TEST_F(Contratos, CodigoDeCentroLlenaLaLinea) {
   VincularPresupuesto();
   const int campo = RegContrato::PrimerCampoRenglon;
   ContratoEnEdicion k;
+  k.Avisar = MostrarAviso;
   k.Ficha = k.Creacion = true;
   k.Registro = NuevoContrato("K1", "P1", {});
   FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
@@ -394,6 +396,42 @@ TEST_F(Contratos, GrabarDesdeLaVentanaFallandoCadaEscritura) {
   ReiniciarControlTransaccion();
   EXPECT_GE(paso, 3);
   EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "300");
+  v->Descargar();
+}
+
+// The rights of a save come before the contract's own questions: an operator who may not
+// create is refused in the contracts' words without being asked about the budget, a
+// silent save refuses without a word, nothing is written and the cells stay as typed.
+TEST_F(Contratos, LosDerechosAntesDeLasPreguntasDeLaGrabacion) {
+  Operador({DerechoModificar, DerechoSobrepasarPresupuesto});
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  Escribir(*v, 3, "P1");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(*v, campo, "C1");
+  Escribir(*v, campo + 2, "7");  // over the 5 still to contract: a question for who may create
+  const Foto antes = TomarFoto(Datos());
+  for (const bool mostrar : {true, false}) {
+    SCOPED_TRACE(mostrar);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(v->GrabarContratos(mostrar));
+    if (mostrar) {
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite crear este tipo de Documento"));
+    } else {
+      EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    }
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(e.CeldasEditor[0][size_t(campo + 1)], "7");
+    EXPECT_TRUE(e.CambiosPendientes);
+  }
+  // With the right the question comes, and No keeps everything as it was.
+  Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(DerechoCrear)] = -1;
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespNo, QStringLiteral("supera la cantidad pendiente por contratar"));
+  EXPECT_FALSE(v->GrabarContratos(true));
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  e.CambiosPendientes = false;
   v->Descargar();
 }
 

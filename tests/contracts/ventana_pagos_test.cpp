@@ -155,6 +155,17 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     return p;
   }
   std::string Pago(int n) const { return Registro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, n); }
+  // K1 with an advance of 400, 300 of it amortised, and one payment of K1 stored before
+  // (unposted, so nothing of it is subtracted): the payment's bytes.
+  std::string AnticipoConPagoSinImputar() {
+    std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
+    FijarCampoContrato(k, RegContrato::ValorAnticipo, "400");
+    FijarCampoContrato(k, RegContrato::ValorAmortizado, "300");
+    EXPECT_TRUE(GrabarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, k));
+    const std::string p = PagoPrueba("PG0000001", "1");
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, p));
+    return p;
+  }
   // The creation view with a new general payment linked to K1.
   VentanaPagos* NuevoPagoDeK1() {
     VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
@@ -479,13 +490,7 @@ TEST_F(VentanaPagosPrueba, RechazosDelGrabado) {
 // An amortisation beyond the advance: asked of an administrator (No refuses), refused
 // for an operator without "Sobrepasar requerimiento".
 TEST_F(VentanaPagosPrueba, AmortizacionSobreElAnticipo) {
-  std::string k = Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1);
-  FijarCampoContrato(k, RegContrato::ValorAnticipo, "400");
-  FijarCampoContrato(k, RegContrato::ValorAmortizado, "300");
-  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, k));
-  const std::string p = PagoPrueba("PG0000001", "1");
-  // Stored before the contract was set up: unposted, so nothing of it is subtracted.
-  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, p));
+  const std::string p = AnticipoConPagoSinImputar();
   for (bool operador : {false, true}) {
     SCOPED_TRACE(operador);
     if (operador) {
@@ -507,6 +512,36 @@ TEST_F(VentanaPagosPrueba, AmortizacionSobreElAnticipo) {
     e.CambiosPendientes = false;
     Cerrar(w);
   }
+}
+
+// The rights of a save come before the payment's own questions: an operator who may pass
+// the advance but not change payments is refused in the payments' words without being
+// asked, a silent save refuses without a word, and the payment stays as it was.
+TEST_F(VentanaPagosPrueba, LosDerechosAntesDeLasPreguntasDeLaGrabacion) {
+  const std::string p = AnticipoConPagoSinImputar();
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoAccesoGeneral, DerechoSobrepasarRequerimiento})
+    Permisos().MatrizPermisos[size_t(AreaPagosGenerales)][size_t(d)] = -1;
+  VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Ficha);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Pagos().Editor();
+  e.GuardarCelda("120", 1, RegPago::ValorAmortizacion);
+  for (const bool mostrar : {true, false}) {
+    SCOPED_TRACE(mostrar);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(e.GrabarEditor(mostrar));
+    if (mostrar) {
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite modificar este tipo de Documento"));
+    } else {
+      EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    }
+    EXPECT_EQ(Pago(1), p);
+    EXPECT_EQ(e.CeldasEditor[0][size_t(RegPago::ValorAmortizacion - 1)], "120");
+    EXPECT_TRUE(e.CambiosPendientes);
+  }
+  e.CambiosPendientes = false;
+  Cerrar(w);
 }
 
 // The history of the payment's contract selects that contract alone (byte 14012, nothing

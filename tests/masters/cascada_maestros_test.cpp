@@ -11,6 +11,7 @@
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/avisos_grabacion.h"
 #include "tests/documents/fotos.h"
 #include "tests/masters/ventana_prueba.h"
 
@@ -90,7 +91,9 @@ TEST_F(CascadaMaestros, PaginaConCodigoCambiadoTodoONada) {
         return Editor().GrabarEditor(true);
       },
       [] {
-        // The page keeps what the user typed; the editor's index still has the old code.
+        // One box tells it, the window's; the page keeps what the user typed; the
+        // editor's index still has the old code.
+        EXPECT_EQ(AvisosFalloGrabacion(QStringLiteral("Insumos")), 1);
         EXPECT_EQ(Editor().CeldasEditor[1][0], "X0002");
         EXPECT_TRUE(Editor().CambiosPendientes);
         EXPECT_EQ(IndiceBuscarCodigo(Editor().IndiceCodigosEditor, "X0002"), 0);
@@ -149,6 +152,7 @@ TEST_F(CascadaMaestros, PaginaSinCambioDeCodigosTodoONada) {
     const int fila = c.vista == Vista::Tabla ? 2 : 0;
     const int paso = FallarCadaEscritura([] { return Editor().GrabarEditor(true); },
                                          [&] {
+                                           EXPECT_EQ(AvisosFalloGrabacion(QStringLiteral("Insumos")), 1);
                                            EXPECT_EQ(Editor().CeldasEditor[size_t(fila)][1], tecleado);
                                            EXPECT_TRUE(Editor().CambiosPendientes);
                                            EXPECT_EQ(Editor().NumRegistros, 3);
