@@ -446,7 +446,7 @@ LineaRetorno LogicaVentanaEditor::MostrarRetorno() const {
 
 // ---- Keys ----
 
-bool LogicaVentanaEditor::TeclaVistas(int& codigo, int shift) {
+bool LogicaVentanaEditor::TeclaVistas(int& codigo, int shift, bool aunDesdeInforme) {
   ModeloEditor& e = Editor();
   if (codigo == Tecla::F1 && shift == 0) {
     codigo = 0;
@@ -462,7 +462,7 @@ bool LogicaVentanaEditor::TeclaVistas(int& codigo, int shift) {
     case 'N': {
       const int destino = codigo == 'T' ? Vista::Tabla : codigo == 'U' ? Vista::Ficha : Vista::Creacion;
       codigo = 0;
-      if (vista != destino && !e.EditorDesdeInforme) ClickHerramienta(destino);
+      if (vista != destino && (aunDesdeInforme || !e.EditorDesdeInforme)) ClickHerramienta(destino);
       return true;
     }
     case 'L':

@@ -257,7 +257,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   virtual void TeclaCaja(int& codigo, int shift);
   // F1 and Ctrl+T, U, N, L (help, the three views, the listing), as every editor window
   // takes them: true when the key was one of them (codigo 0).
-  bool TeclaVistas(int& codigo, int shift);
+  // Ctrl+T/U/N are ignored in a window opened from a report unless aunDesdeInforme: the
+  // contract and payment windows keep their views there, as their toolbar does.
+  bool TeclaVistas(int& codigo, int shift, bool aunDesdeInforme = false);
   // A key sent to the edit box as if typed (a toolbar entry).
   void EnviarCaja(int codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).

@@ -235,7 +235,7 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
 
 void LogicaVentanaRegistro::TeclaVentana(int& codigo, int shift) {
   ModeloEditor& e = Editor();
-  if (TeclaVistas(codigo, shift) || shift != kCtrl) return;
+  if (TeclaVistas(codigo, shift, true) || shift != kCtrl) return;
   const int vista = e.ModoEditor;
   switch (codigo) {
     case 'P':
