@@ -46,6 +46,23 @@ namespace {
 
 using banco::Segundos;
 
+// A 64-bit FNV-1a digest of every file of the folder, by name (names and bytes): a faster
+// refresh must leave the very same files.
+unsigned long long HuellaCarpeta(const QString& carpeta) {
+  unsigned long long h = 1469598103934665603ull;
+  auto mezclar = [&h](const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  };
+  for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    const QByteArray n = nombre.toUtf8();
+    mezclar(n.constData(), size_t(n.size()) + 1);
+    std::string bytes;
+    LeerArchivoCompleto(carpeta + nombre, &bytes);
+    mezclar(bytes.data(), bytes.size());
+  }
+  return h;
+}
+
 }  // namespace
 
 int main() {
@@ -74,6 +91,7 @@ int main() {
     return 1;
   }
   const std::vector<long long> tamanosPrimero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  const unsigned long long huellaPrimero = HuellaCarpeta(carpeta);
   // Once more, the files now as a refresh leaves them: every result is the same, so no
   // file is written again. The faster of the two counts against the read.
   t0 = std::chrono::steady_clock::now();
@@ -87,6 +105,7 @@ int main() {
   if (!ActualizarPresupuestoVinculado(true, false).recalculado) return 1;
   const double tercero = Segundos(t0);
   const std::vector<long long> tamanosTercero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  const unsigned long long huellaTercero = HuellaCarpeta(carpeta);
   const double escribiendo = std::min(refresco, tercero);
   const std::vector<long long> tamanos = tercero < refresco ? tamanosTercero : tamanosPrimero;
 
@@ -145,6 +164,10 @@ int main() {
               total, refresco, calculo, listados);
   std::printf("refresh that writes %.3f s (first %.3f s, after generating again %.3f s)\n", escribiendo, refresco,
               tercero);
+  // The same budget refreshed twice from the same files: the same files, equal from one
+  // build to the next.
+  std::printf("budget files digest %016llx (after generating again %016llx)\n", huellaPrimero, huellaTercero);
+  if (huellaPrimero != huellaTercero) return 1;
   std::printf("ratio presupuesto_recalculo_vs_read %.2f\n", total / lectura);
   std::printf("first refresh: writing and syncing the %.1f MB it wrote, %zu files: %.3f s\n",
               double(escritosPrimero) / 1e6, tamanosPrimero.size(), escrituraPrimero);
