@@ -63,6 +63,17 @@ unsigned long long HuellaCarpeta(const QString& carpeta) {
   return h;
 }
 
+// Puts every file of the folder on disk, so that a timed refresh does not pay for the
+// generator's pending writes (a sync of the refresh's own files would flush them too).
+void AlDisco(const QString& carpeta) {
+  for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) {
+    const int fd = ::open(QFile::encodeName(carpeta + nombre).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -81,6 +92,7 @@ int main() {
   std::printf("generate %.2f s (%d items)\n", Segundos(t0), n);
   CabeceraAlmacen().PresupuestoAsociado = base;
   AsignarArchivosPresupuesto(base);
+  AlDisco(carpeta);
 
   auto huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
@@ -100,6 +112,7 @@ int main() {
   // A refresh that writes once more: the budget generated afresh, then refreshed. The faster
   // of the two writing refreshes counts against writing the files it wrote.
   if (!prueba::PresupuestoPrueba::Grande(base, n).Escribir()) return 1;
+  AlDisco(carpeta);
   huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   if (!ActualizarPresupuestoVinculado(true, false).recalculado) return 1;
@@ -125,15 +138,25 @@ int main() {
   const double lectura = Segundos(t0);
 
   // The physical floor of a refresh: writing the bytes it wrote, in as many files of the
-  // same sizes, each synced, as the refresh syncs each file before its renames.
+  // same sizes, each synced, as the refresh syncs each file before its renames. The better
+  // of two writes, as the refresh is the better of two: a sync of someone else's files
+  // meanwhile would otherwise make the floor look slow.
+  auto piso = [&carpeta](const std::vector<long long>& t, long long* escritos) {
+    double mejor = -1;
+    for (int vez = 0; vez < 2; ++vez) {
+      const double s = banco::EscribirPiso(carpeta, t, escritos);
+      banco::QuitarPiso(carpeta, t.size());
+      if (s < 0) return -1.0;
+      mejor = mejor < 0 ? s : std::min(mejor, s);
+    }
+    return mejor;
+  };
   long long escritos = 0;
-  const double escritura = banco::EscribirPiso(carpeta, tamanos, &escritos);
-  banco::QuitarPiso(carpeta, tamanos.size());
+  const double escritura = piso(tamanos, &escritos);
   if (escritura < 0) return 1;
   const int archivosEscritos = int(tamanos.size());
   long long escritosPrimero = 0;
-  const double escrituraPrimero = banco::EscribirPiso(carpeta, tamanosPrimero, &escritosPrimero);
-  banco::QuitarPiso(carpeta, tamanosPrimero.size());
+  const double escrituraPrimero = piso(tamanosPrimero, &escritosPrimero);
   if (escrituraPrimero < 0) return 1;
   ImagenPresupuesto img;
   LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
