@@ -100,6 +100,17 @@ int main(int argc, char** argv) {
   const double segBusca = double(t.nsecsElapsed()) / 1e9;
   std::printf("rate index_lookup_100k_insumos %.0f lookups/s\n", kBusquedas / segBusca);
   if (encontrados == 0) return Fallo("no lookup found anything");
+  // What the look-ups answer, as one digest: each probe exact and ignoring case, in lower
+  // case too, and codes that are never found.
+  {
+    unsigned long long h = 1469598103934665603ull;
+    auto mezclar = [&h](long long v) { h = (h ^ (unsigned long long)v) * 1099511628211ull; };
+    for (const std::string& s : sondas)
+      for (int exacto : {-1, 0}) mezclar(IndiceBuscarCodigo(indice, s, exacto));
+    for (const char* s : {"", "         ", "*********", "0000000010", "000000001", "000000008 ", "i", "000700001"})
+      for (int exacto : {-1, 0}) mezclar(IndiceBuscarCodigo(indice, s, exacto));
+    std::printf("lookup digest %016llx (%ld found)\n", h, encontrados);
+  }
 
   // --- 1,000,000 records of 400 bytes -----------------------------------------------
   const int kRegistros = 1000000;

@@ -46,6 +46,34 @@ namespace {
 
 using banco::Segundos;
 
+// A 64-bit FNV-1a digest of every file of the folder, by name (names and bytes): a faster
+// refresh must leave the very same files.
+unsigned long long HuellaCarpeta(const QString& carpeta) {
+  unsigned long long h = 1469598103934665603ull;
+  auto mezclar = [&h](const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  };
+  for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    const QByteArray n = nombre.toUtf8();
+    mezclar(n.constData(), size_t(n.size()) + 1);
+    std::string bytes;
+    LeerArchivoCompleto(carpeta + nombre, &bytes);
+    mezclar(bytes.data(), bytes.size());
+  }
+  return h;
+}
+
+// Puts every file of the folder on disk, so that a timed refresh does not pay for the
+// generator's pending writes (a sync of the refresh's own files would flush them too).
+void AlDisco(const QString& carpeta) {
+  for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) {
+    const int fd = ::open(QFile::encodeName(carpeta + nombre).constData(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -64,6 +92,7 @@ int main() {
   std::printf("generate %.2f s (%d items)\n", Segundos(t0), n);
   CabeceraAlmacen().PresupuestoAsociado = base;
   AsignarArchivosPresupuesto(base);
+  AlDisco(carpeta);
 
   auto huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
@@ -74,6 +103,7 @@ int main() {
     return 1;
   }
   const std::vector<long long> tamanosPrimero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  const unsigned long long huellaPrimero = HuellaCarpeta(carpeta);
   // Once more, the files now as a refresh leaves them: every result is the same, so no
   // file is written again. The faster of the two counts against the read.
   t0 = std::chrono::steady_clock::now();
@@ -82,11 +112,13 @@ int main() {
   // A refresh that writes once more: the budget generated afresh, then refreshed. The faster
   // of the two writing refreshes counts against writing the files it wrote.
   if (!prueba::PresupuestoPrueba::Grande(base, n).Escribir()) return 1;
+  AlDisco(carpeta);
   huellas = banco::HuellasCarpeta(carpeta);
   t0 = std::chrono::steady_clock::now();
   if (!ActualizarPresupuestoVinculado(true, false).recalculado) return 1;
   const double tercero = Segundos(t0);
   const std::vector<long long> tamanosTercero = banco::TamanosEscritos(huellas, banco::HuellasCarpeta(carpeta));
+  const unsigned long long huellaTercero = HuellaCarpeta(carpeta);
   const double escribiendo = std::min(refresco, tercero);
   const std::vector<long long> tamanos = tercero < refresco ? tamanosTercero : tamanosPrimero;
 
@@ -106,15 +138,25 @@ int main() {
   const double lectura = Segundos(t0);
 
   // The physical floor of a refresh: writing the bytes it wrote, in as many files of the
-  // same sizes, each synced, as the refresh syncs each file before its renames.
+  // same sizes, each synced, as the refresh syncs each file before its renames. The better
+  // of two writes, as the refresh is the better of two: a sync of someone else's files
+  // meanwhile would otherwise make the floor look slow.
+  auto piso = [&carpeta](const std::vector<long long>& t, long long* escritos) {
+    double mejor = -1;
+    for (int vez = 0; vez < 2; ++vez) {
+      const double s = banco::EscribirPiso(carpeta, t, escritos);
+      banco::QuitarPiso(carpeta, t.size());
+      if (s < 0) return -1.0;
+      mejor = mejor < 0 ? s : std::min(mejor, s);
+    }
+    return mejor;
+  };
   long long escritos = 0;
-  const double escritura = banco::EscribirPiso(carpeta, tamanos, &escritos);
-  banco::QuitarPiso(carpeta, tamanos.size());
+  const double escritura = piso(tamanos, &escritos);
   if (escritura < 0) return 1;
   const int archivosEscritos = int(tamanos.size());
   long long escritosPrimero = 0;
-  const double escrituraPrimero = banco::EscribirPiso(carpeta, tamanosPrimero, &escritosPrimero);
-  banco::QuitarPiso(carpeta, tamanosPrimero.size());
+  const double escrituraPrimero = piso(tamanosPrimero, &escritosPrimero);
   if (escrituraPrimero < 0) return 1;
   ImagenPresupuesto img;
   LeerArchivoCompleto(rutas.RutaRecursosPresupuesto, &img.Rec);
@@ -145,6 +187,10 @@ int main() {
               total, refresco, calculo, listados);
   std::printf("refresh that writes %.3f s (first %.3f s, after generating again %.3f s)\n", escribiendo, refresco,
               tercero);
+  // The same budget refreshed twice from the same files: the same files, equal from one
+  // build to the next.
+  std::printf("budget files digest %016llx (after generating again %016llx)\n", huellaPrimero, huellaTercero);
+  if (huellaPrimero != huellaTercero) return 1;
   std::printf("ratio presupuesto_recalculo_vs_read %.2f\n", total / lectura);
   std::printf("first refresh: writing and syncing the %.1f MB it wrote, %zu files: %.3f s\n",
               double(escritosPrimero) / 1e6, tamanosPrimero.size(), escrituraPrimero);

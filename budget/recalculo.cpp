@@ -143,13 +143,56 @@ void IndexarPresupuesto(const ImagenPresupuesto& img) {
   IndexarImagen(img.Act, kLargoAct, &t.IndiceActividades);
 }
 
+namespace {
+
+// The records in the order of their short keys (at most 24 bytes): each key is held beside
+// its record number as three numbers whose order is the bytes' order (big-endian, blank
+// bytes past the key equal in every entry), so that the sort compares numbers in one
+// array instead of bytes reached through the record numbers.
+std::string OrdenarPorClaveCorta(std::string_view datos, int largo, std::initializer_list<std::pair<int, int>> claves,
+                                 size_t total) {
+  struct Entrada {
+    uint64_t k[3];
+    uint32_t numero;
+  };
+  std::vector<Entrada> orden(total);
+  for (size_t i = 0; i < total; ++i) {
+    unsigned char llave[24] = {};
+    size_t p = 0;
+    for (const auto& [inicio, n] : claves) {
+      std::memcpy(llave + p, datos.data() + i * size_t(largo) + size_t(inicio - 1), size_t(n));
+      p += size_t(n);
+    }
+    Entrada& e = orden[i];
+    for (int w = 0; w < 3; ++w) {
+      uint64_t v = 0;
+      for (int b = 0; b < 8; ++b) v = v << 8 | llave[w * 8 + b];
+      e.k[w] = v;
+    }
+    e.numero = uint32_t(i);
+  }
+  std::sort(orden.begin(), orden.end(), [](const Entrada& x, const Entrada& y) {
+    if (x.k[0] != y.k[0]) return x.k[0] < y.k[0];
+    if (x.k[1] != y.k[1]) return x.k[1] < y.k[1];
+    if (x.k[2] != y.k[2]) return x.k[2] < y.k[2];
+    return x.numero < y.numero;
+  });
+  std::string salida;
+  ReservarBytes(salida, total * size_t(largo));
+  for (const Entrada& e : orden) salida.append(datos.data() + size_t(e.numero) * size_t(largo), size_t(largo));
+  return salida;
+}
+
+}  // namespace
+
 std::string OrdenarRegistros(std::string_view datos, int largo, std::initializer_list<std::pair<int, int>> claves) {
   const size_t total = datos.size() / size_t(largo);
+  size_t ancho = 0;
+  for (const auto& [inicio, n] : claves) ancho += size_t(n);
+  if (ancho <= 24) return OrdenarPorClaveCorta(datos, largo, claves, total);
   // The keys are copied side by side first, so that the sort compares short neighbouring
   // texts instead of reaching into the records; equal keys keep their order by the record
   // number that follows each key.
-  size_t ancho = 0;
-  for (const auto& [inicio, n] : claves) ancho += size_t(n);
   const size_t paso = ancho + sizeof(uint32_t);
   std::string llaves(total * paso, '\0');
   for (size_t i = 0; i < total; ++i) {
@@ -296,7 +339,7 @@ void CalcularPresupuesto(ImagenPresupuesto& img, Progreso* avance, bool borrarMa
       if (act.empty()) continue;
       double cuadrillas = ConvertirEnNumero(LeerCampo(act, RegActividad::Cuadrillas));
       if (cuadrillas < 1) cuadrillas = 1;
-      const double manoObra = CantidadManoObraAnalisis(std::string(reg), nullptr, leer, true, false);
+      const double manoObra = CantidadManoObraAnalisis(reg, nullptr, leer, true, false);
       const std::string codigo(CodigoRegistro(act));
       auto sumar = [&](CampoRegistro c, double mas, bool plano, const char* nombre) {
         const double v = ConvertirEnNumero(LeerCampo(Registro(img.Act, kLargoAct, na), c)) + mas;
@@ -461,6 +504,11 @@ struct Listador {
       const size_t desde = filas.size() * k / partes, hasta = filas.size() * (k + 1) / partes;
       textos[k] = Filas(filas.data() + desde, hasta - desde, recursos, largo, ruta, nullptr);
     });
+    return Unir(textos);
+  }
+
+  // The parts of a listing made side by side, one after the other.
+  static std::string Unir(std::vector<std::string>& textos) {
     size_t bytes = 0;
     for (const std::string& t : textos) bytes += t.size();
     std::string salida;
@@ -545,17 +593,35 @@ struct Listador {
   // rows whose item is not in the budget are left out.
   std::string Detallados(std::string_view copia) {
     constexpr size_t kLargo = 180;
+    const size_t filas = copia.size() / kLargo;
+    // A long listing is made in parts side by side, each looking its items up itself.
+    constexpr size_t kPorParte = 40000;
+    const size_t partes = avance ? 1 : std::min<size_t>(8, (filas + kPorParte - 1) / kPorParte);
+    if (partes <= 1) {
+      std::string salida = DetalladosDe(copia, 0, filas, filas);
+      Terminar();
+      return salida;
+    }
+    std::vector<std::string> textos(partes);
+    HacerEnParalelo(partes, [&](size_t k) {
+      textos[k] = DetalladosDe(copia, filas * k / partes, filas * (k + 1) / partes, filas);
+    });
+    return Unir(textos);
+  }
+
+  // The rows desde to hasta - 1 (from 0) of the detailed listing, of `filas` in all.
+  std::string DetalladosDe(std::string_view copia, size_t desde, size_t hasta, size_t filas) const {
+    constexpr size_t kLargo = 180;
     const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
-    const int64_t filas = int64_t(copia.size() / kLargo);
     std::string salida;
-    ReservarBytes(salida, size_t(filas) * kLargo);
+    ReservarBytes(salida, (hasta - desde) * kLargo);
     std::string r = RegistroEnBlanco(int(kLargo));
     std::string_view itemAnterior, it;
-    for (int64_t n = 1; n <= filas; ++n) {
-      Avance(avance, n, filas);
+    for (int64_t n = int64_t(desde) + 1; n <= int64_t(hasta); ++n) {
+      Avance(avance, n, int64_t(filas));
       const std::string_view x = Registro(copia, int(kLargo), n);
       const std::string_view item = RecortarEspacios(LeerCampo(x, {165, 9}));
-      if (n == 1 || item != itemAnterior)
+      if (n == int64_t(desde) + 1 || item != itemAnterior)
         it = Registro(img.Itm, kLargoApu, IndiceBuscarCodigo(indices.IndiceItems, item, -1));
       itemAnterior = item;
       if (it.empty()) continue;
@@ -571,7 +637,6 @@ struct Listador {
       FijarCampo(r, {162, 2}, "\r\n");
       salida += r;
     }
-    Terminar();
     return salida;
   }
 
@@ -584,10 +649,11 @@ struct Listador {
     const int64_t items = Cuantos(img.Itm, kLargoApu);
     ReservarBytes(salida, size_t(items) * 300);
     int64_t igr = 1;
+    std::string r = RegistroEnBlanco(300);
     for (int64_t n = 1; n <= items; ++n) {
       Avance(avance, n, items);
-      const std::string reg(Registro(img.Itm, kLargoApu, n));
-      std::string r = RegistroEnBlanco(300);
+      const std::string_view reg = Registro(img.Itm, kLargoApu, n);
+      std::fill(r.begin(), r.end(), ' ');
       FijarCampo(r, {1, 9}, LeerCampoRecortado(reg, R::NumeroItem));
       FijarCampo(r, {11, 90}, LeerCampo(reg, R::Descripcion));
       FijarCampo(r, {101, 6}, LeerCampo(reg, R::Unidad));
@@ -627,9 +693,10 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   Listador x{img, avance};
   const auto& rec = listas.RecursosAcarreados;
   const auto& apu = listas.AnalisisAcarreados;
-  // The nine listings read the same images and write only their own text, so they are
-  // made side by side; the progress window, which only this thread may touch, then goes
-  // through their titles in order. The look-up maps are built before the threads read them.
+  // The nine listings and the quantities-and-prices table read the same images and write
+  // only their own text, so they are made side by side; the progress window, which only
+  // this thread may touch, then goes through their titles in order. The look-up maps are
+  // built before the threads read them.
   const TablaIndicesPresupuesto& indices = IndicesPresupuesto();
   for (const IndiceCodigos* i : {&indices.IndiceRecursosBasicos, &indices.IndiceAnalisisBasicos, &indices.IndiceItems})
     IndiceBuscarCodigo(*i, "0", -1);
@@ -663,11 +730,23 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
        [&](Listador& w) { return w.Acumulado(rec, true, Agrupar::Codigo, 170, rutas.RutaRAC, &fusionadas); }},
       {" Listado de Análisis Básicos Acarreados", &l->Bac,
        [&](Listador& w) { return w.Acumulado(apu, false, Agrupar::Codigo, 170, rutas.RutaBAC); }},
+      // The table reads of the resources only what the listings leave as it is.
+      {" Cuadro de Cantidades y Precios", &l->Ccp,
+       [&](Listador& w) {
+         std::string ccp = w.Cuadro();
+         l->Pcl = OrdenarRegistros(ccp, 300, {{147, 10}, {11, 90}});
+         return ccp;
+       }},
   };
+  // The longest first (the listing by item and those made from it, then the table), so
+  // that none starts last; the first one that fails in listing order is the one told.
+  constexpr size_t orden[] = {0, 9, 1, 2, 3, 4, 5, 6, 7, 8};
+  static_assert(sizeof orden / sizeof orden[0] == sizeof listados / sizeof listados[0]);
   x.Empezar(listados[0].titulo);
   HacerEnParalelo(std::size(listados), [&](size_t k) {
+    const Listado& t = listados[orden[k]];
     Listador w{img, nullptr, x.dec, x.relacion, x.directo};
-    if (listados[k].hacer) *listados[k].destino = listados[k].hacer(w);
+    if (t.hacer) *t.destino = t.hacer(w);
   });
   for (const Listado& t : listados) {
     x.Empezar(t.titulo);
@@ -683,13 +762,9 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
   }
   listas.RecursosAcarreados.clear();
   listas.AnalisisAcarreados.clear();
-  l->Ccp = x.Cuadro();
   if (avance) {
     avance->Titulo(QStringLiteral("Ordenando Formulario"));
     avance->Paso(0);
-  }
-  l->Pcl = OrdenarRegistros(l->Ccp, 300, {{147, 10}, {11, 90}});
-  if (avance) {
     avance->Paso(100);
     avance->Cerrar();
   }

@@ -22,6 +22,7 @@ constexpr NumeroRegistro kMaximoRegistros = 0x7FFFFFFF;
 
 // Slot texts that no lookup ever finds: nine blanks, nine asterisks.
 bool Inbuscable(std::string_view s) {
+  if (!s.empty() && s[0] != ' ' && s[0] != '*') return false;
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; }) ||
          std::all_of(s.begin(), s.end(), [](char c) { return c == '*'; });
 }
@@ -228,17 +229,10 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
 // ---------------------------------------------------------------------------------------
 // Lookup, read, write, count, copy
 
-NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
-  if (codigo.size() > size_t(kLargoRanura) || indice.Vacio()) return 0;
-  std::string sonda = TextoRanura(codigo);
-  if (exacto != -1) sonda = MayusculasCp1252(sonda);
-  if (Inbuscable(sonda)) return 0;
-  const IndiceCodigos::Mapa& mapa = exacto == -1 ? indice.MapaExacto() : indice.MapaMayusculas();
-  auto it = mapa.find(sonda);
-  return it == mapa.end() ? 0 : it->second.primero;
-}
+namespace {
 
-void CodigosDeIndice::Mayusculas(char* clave) {
+// Windows-1252 upper-casing of a slot's 9 bytes in place, byte by byte as MayusculasCp1252.
+void MayusculasRanura(char* clave) {
   static const std::array<unsigned char, 256> tabla = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) t[size_t(c)] = MayusculaCp1252((unsigned char)c);
@@ -246,6 +240,23 @@ void CodigosDeIndice::Mayusculas(char* clave) {
   }();
   for (int i = 0; i < kLargoRanura; ++i) clave[i] = char(tabla[(unsigned char)clave[i]]);
 }
+
+}  // namespace
+
+NumeroRegistro IndiceBuscarCodigo(const IndiceCodigos& indice, std::string_view codigo, int exacto) {
+  if (codigo.size() > size_t(kLargoRanura) || indice.Vacio()) return 0;
+  // The probe is made a slot in place, in one short string (no copy on the heap, no
+  // second string for the upper case): look-ups come by the million.
+  std::string sonda(size_t(kLargoRanura), ' ');
+  if (!codigo.empty()) std::memcpy(sonda.data(), codigo.data(), codigo.size());
+  if (exacto != -1) MayusculasRanura(sonda.data());
+  if (Inbuscable(sonda)) return 0;
+  const IndiceCodigos::Mapa& mapa = exacto == -1 ? indice.MapaExacto() : indice.MapaMayusculas();
+  auto it = mapa.find(sonda);
+  return it == mapa.end() ? 0 : it->second.primero;
+}
+
+void CodigosDeIndice::Mayusculas(char* clave) { MayusculasRanura(clave); }
 
 void CodigosDeIndice::Construir(const IndiceCodigos& indice, int exacto) {
   exacta_ = exacto == -1;

@@ -553,6 +553,89 @@ int16_t ObtenerPalabraBaja(int32_t valor) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(valor) & 0xFFFFu));
 }
 
-double RedondearDinero(double v) { return ConvertirEnNumero(FormatearCifra(v, Config().DecimalesDinero)); }
+namespace {
+
+// ConvertirEnNumero(FormatearCifra(x, decimales)) worked on the digits in place: the 15
+// significant digits, rounded half away from zero at the decimals, read back as the plain
+// text those digits make (the thousands separators the written text may hold are not read
+// either way). Money is rounded hundreds of thousands of times in a budget's refresh. A
+// value with a very large or very small exponent takes the written path.
+double RedondearEnCifras(double x, int decimales) {
+  if (x == 0 || !std::isfinite(x)) return 0;  // written "---", read as 0
+  if (decimales < 0) decimales = 0;
+  char buf[64];
+  const char* fin = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', size_t(fin - buf)));
+  const char* p = e + 1;
+  const bool expNegativo = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int exp = 0;
+  for (; p < fin; ++p) exp = exp * 10 + (*p - '0');
+  if (expNegativo) exp = -exp;
+  if (exp > 40 || exp < -40 || decimales > 40) return ConvertirEnNumero(FormatearCifra(x, decimales));
+  // The mantissa's digits, trailing zeros dropped.
+  char mant[24];
+  size_t m = 0;
+  mant[m++] = buf[0];
+  for (const char* q = buf + 2; q < e; ++q) mant[m++] = *q;
+  while (m > 1 && mant[m - 1] == '0') --m;
+  // The whole part's digits, then the decimals', in one row; the point after `enteros`.
+  char d[128];
+  size_t n = 0, enteros;
+  if (exp >= 0) {
+    enteros = size_t(exp) + 1;
+    std::memcpy(d, mant, m);
+    n = m;
+    while (n < enteros) d[n++] = '0';
+  } else {
+    enteros = 1;
+    d[n++] = '0';
+    for (int z = 0; z < -exp - 1; ++z) d[n++] = '0';
+    std::memcpy(d + n, mant, m);
+    n += m;
+  }
+  const size_t k = size_t(decimales);
+  const bool subir = n > enteros + k && d[enteros + k] >= '5';
+  while (n < enteros + k) d[n++] = '0';
+  n = enteros + k;
+  char* digitos = d;
+  if (subir) {
+    size_t i = n;
+    bool arrastre = true;
+    while (arrastre && i > 0) {
+      --i;
+      if (digitos[i] == '9') {
+        digitos[i] = '0';
+      } else {
+        ++digitos[i];
+        arrastre = false;
+      }
+    }
+    if (arrastre) {
+      std::memmove(d + 1, d, n);
+      d[0] = '1';
+      ++n;
+      ++enteros;
+    }
+  }
+  bool cero = true;
+  for (size_t i = 0; i < n && cero; ++i) cero = digitos[i] == '0';
+  char texto[130];
+  std::memcpy(texto, digitos, enteros);
+  size_t t = enteros;
+  if (k > 0) {
+    texto[t++] = '.';
+    std::memcpy(texto + t, digitos + enteros, k);
+    t += k;
+  }
+  double v = 0;
+  const auto r = std::from_chars(texto, texto + t, v);
+  if (r.ec != std::errc() || !std::isfinite(v)) return 0;
+  return x < 0 && !cero ? -v : v;
+}
+
+}  // namespace
+
+double RedondearDinero(double v) { return RedondearEnCifras(v, Config().DecimalesDinero); }
 
 }  // namespace velmara

@@ -1,5 +1,8 @@
 #include "budget/recalculo.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
+
 #include "budget/archivos_presupuesto.h"
 #include "budget/principal.h"
 #include "kernel/configuracion.h"
@@ -313,6 +316,52 @@ TEST_F(RecalculoPresupuesto, SinCostoYSinRecursos) {
   EXPECT_EQ(GenerarResultadosPresupuesto(img, nullptr, &l),
             QStringLiteral("El proyecto actual no acarrea ni un sólo recurso"));
   EXPECT_TRUE(l.Rit.empty() && l.Rac.empty() && l.Ccp.empty());
+}
+
+// Records sorted by their keys agree with a stable sort of the key bytes compared as
+// unsigned: short keys and long ones, two fields or one, equal keys in their order, bytes
+// above 0x7F, blanks and a partial record at the end (dropped).
+TEST_F(RecalculoPresupuesto, OrdenarRegistrosComoUnOrdenEstableDeLosBytes) {
+  QRandomGenerator azar(11);
+  const char letras[] = {'A', 'B', ' ', '0', '9', 'a', '\xd1', '\xf1', '\x7f', '\x80'};
+  struct Caso {
+    int largo;
+    std::vector<std::pair<int, int>> claves;
+  };
+  const Caso casos[] = {
+      {180, {{1, 9}, {165, 9}}}, {60, {{11, 24}}}, {60, {{5, 3}, {1, 2}}}, {300, {{147, 10}, {11, 90}}}, {40, {{40, 1}}}};
+  for (const Caso& c : casos) {
+    std::string datos;
+    const int registros = 3000;
+    for (int i = 0; i < registros; ++i) {
+      std::string r(size_t(c.largo), ' ');
+      for (char& x : r) x = letras[azar.bounded(int(sizeof letras))];
+      // Few distinct keys, so that equal keys are common.
+      for (const auto& [inicio, n] : c.claves)
+        for (int k = 0; k < n; ++k) r[size_t(inicio - 1 + k)] = letras[azar.bounded(3)];
+      datos += r;
+    }
+    datos += "RESTO";
+    std::vector<int> orden(registros);
+    for (int i = 0; i < registros; ++i) orden[size_t(i)] = i;
+    auto clave = [&](int i) {
+      std::string k;
+      for (const auto& [inicio, n] : c.claves) k += datos.substr(size_t(i) * size_t(c.largo) + size_t(inicio - 1), size_t(n));
+      return k;
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+      const std::string x = clave(a), y = clave(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+        return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+      });
+    });
+    std::string esperado;
+    for (int i : orden) esperado += datos.substr(size_t(i) * size_t(c.largo), size_t(c.largo));
+    std::string obtenido;
+    if (c.claves.size() == 1) obtenido = OrdenarRegistros(datos, c.largo, {c.claves[0]});
+    else obtenido = OrdenarRegistros(datos, c.largo, {c.claves[0], c.claves[1]});
+    EXPECT_EQ(obtenido, esperado) << c.largo << " " << c.claves[0].second;
+  }
 }
 
 }  // namespace

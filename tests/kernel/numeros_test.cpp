@@ -1,9 +1,14 @@
 #include "kernel/numeros.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <string>
 
 #include "kernel/clases_recursos.h"
@@ -196,6 +201,36 @@ TEST_F(Numeros, Redondeos) {
   EXPECT_DOUBLE_EQ(RedondearDecimales(12.3449, 2), 12.345);  // one decimal more than asked
   EXPECT_DOUBLE_EQ(RedondearDecimales(-1.25, 0), -1.2);
   EXPECT_DOUBLE_EQ(RedondearDecimales(7.0, 1), 7.0);
+}
+
+// Money rounding gives exactly the value the money text reads back as, bit for bit:
+// halves, carries through nines, negatives, values that round to zero, very large and
+// very small exponents, with and without thousands separators, from 0 to 8 decimals.
+TEST_F(Numeros, RedondearDineroEsElTextoDeDineroLeido) {
+  std::vector<double> valores = {0.0, -0.0, 0.005, -0.005, 0.004999, 2.675, 1.005, 999.995, -999.995, 9.9999999,
+                                 99999999999.995, 0.5, 1.5, -2.5, 1e-7, -4e-9, 123456789012345.6, 1e15 + 0.5,
+                                 1e39, 3.3e40, 7e41, 1e300, -1e300, 1e-39, 2e-41, 1e-300, 5e-324,
+                                 std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  QRandomGenerator azar(5);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitud = std::pow(10.0, azar.bounded(-12, 16));
+    double v = (azar.generateDouble() - 0.3) * magnitud;
+    if (i % 4 == 0) v = std::round(v * 1000) / 1000 + 0.0005;  // halves of the third decimal
+    valores.push_back(v);
+  }
+  for (const int miles : {0, 1}) {
+    Config().SeparadorMilesInformes = miles;
+    for (int decimales = 0; decimales <= 8; ++decimales) {
+      Config().DecimalesDinero = decimales;
+      for (const double v : valores) {
+        const double esperado = ConvertirEnNumero(FormatearCifra(v, decimales));
+        const double obtenido = RedondearDinero(v);
+        ASSERT_EQ(std::memcmp(&esperado, &obtenido, sizeof esperado), 0)
+            << v << " with " << decimales << " decimals: " << esperado << " against " << obtenido;
+      }
+    }
+  }
 }
 
 TEST_F(Numeros, DescuentosImpuestosYFactorDeAjuste) {
