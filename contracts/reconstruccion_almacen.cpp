@@ -140,7 +140,9 @@ class PagosEnParalelo {
       try {
         ArchivoImagen* archivos[2] = {&img.PagosGenerales, &img.PagosManoObra};
         HacerEnParalelo(2, [&](size_t k) {
-          if (archivos[k]->existe) OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo);
+          // Reordered, each is written straight into its new file.
+          if (archivos[k]->existe)
+            OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo, archivos[k]->ruta, &escritas_[k]);
         });
         // Both post onto the contracts, one after the other; each file is final once
         // posted, and its new file is written while the rest goes on.

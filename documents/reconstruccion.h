@@ -62,7 +62,11 @@ using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, doub
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
 // Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
 // ignored, equal keys in file order; records of blanks and a partial tail leave it.
-void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);
+// With `nuevo`, records that change places are written in their new order straight into a
+// new file beside `destino` (see EscribirArchivoDirecto, kernel/reemplazo.h), which the
+// image then maps; where that cannot be done they are copied into memory as without it.
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo, const QString& destino = QString(),
+                           EscrituraAnticipada* nuevo = nullptr);
 // Sorts the six document files, clears the coverage and "Cumplido" of requisitions,
 // orders and goods entries, and replays every document that is not annulled in date
 // order (equal dates in kind order) through the context, whose document tables and
@@ -71,7 +75,9 @@ void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);
 // ("Imputando Documentos... [replayed/total]").
 // With `escrituras`, each document file is written ahead through it into
 // anticipadas[kind - 1] as soon as its bytes are final: the incomes once sorted (the
-// replay writes nothing into them), exits and transfers once replayed.
+// replay writes nothing into them), exits and transfers once replayed. A file the sort
+// reorders is then written by the sort itself, straight into its new file, and replayed
+// there.
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
                                 const std::string& desde, const std::string& hasta, Progreso* avance,
                                 EscriturasEnCurso* escrituras = nullptr,
