@@ -13,9 +13,6 @@
 // VELMARA_BENCH_REPETIR=n runs the second rebuild n times and reports the fastest.
 // VELMARA_BENCH_CORTE=YYYYMMDD sets the inventory cut-off date (documents after it move
 // the store's balances but not the inventory copy).
-// VELMARA_BENCH_EN_MEMORIA=1 makes the rebuild sort into memory and write the files
-// afterwards, instead of sorting straight into the new files (to time both on one build,
-// and, with VELMARA_BENCH_COPIA, to compare their files).
 // It also prints the read speed and the machine's load average: the rebuild uses idle
 // cores for work on separate files, so a busy machine slows it more than the read.
 #include <QByteArray>
@@ -47,7 +44,6 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
-#include "kernel/reemplazo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
@@ -117,7 +113,6 @@ int main() {
   Config().DecimalesDinero = 2;
 
   CabeceraAlmacen().FechaCorteInventario = qEnvironmentVariable("VELMARA_BENCH_CORTE");
-  ControlPruebasReemplazo().SinArchivosDirectos = qEnvironmentVariableIntValue("VELMARA_BENCH_EN_MEMORIA") != 0;
   Escalar(qEnvironmentVariableIntValue("VELMARA_BENCH_ESCALA"));
   const QString copia = qEnvironmentVariable("VELMARA_BENCH_COPIA");
   std::mt19937 rng(20240601);
@@ -135,7 +130,6 @@ int main() {
   const double primera = Segundos(t0);
   const std::vector<long long> tamanosPrimera = TamanosEscritos(huellasAntes, HuellasCarpeta(carpeta));
   ImprimirSalidasNoImputadas("first");
-  std::printf("first rebuild sorted straight into its new files: %s\n", PasosArchivosDirectos() > 0 ? "yes" : "no");
   if (!copia.isEmpty()) Copiar(carpeta, copia + QStringLiteral("/primera"));
 
   // Its floor: the bytes it wrote, written and synced file by file.

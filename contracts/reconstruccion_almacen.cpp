@@ -140,9 +140,7 @@ class PagosEnParalelo {
       try {
         ArchivoImagen* archivos[2] = {&img.PagosGenerales, &img.PagosManoObra};
         HacerEnParalelo(2, [&](size_t k) {
-          // Reordered, each is written straight into its new file.
-          if (archivos[k]->existe)
-            OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo, archivos[k]->ruta, &escritas_[k]);
+          if (archivos[k]->existe) OrdenarPorFechaImagen(archivos[k]->datos, RegPago::Largo);
         });
         // Both post onto the contracts, one after the other; each file is final once
         // posted, and its new file is written while the rest goes on.

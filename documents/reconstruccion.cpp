@@ -232,7 +232,7 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
 
 // ---- Sorting and replay ----
 
-void OrdenarPorFechaImagen(BytesArchivo& datos, int largo, const QString& destino, EscrituraAnticipada* nuevo) {
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo) {
   // Documents and payments keep their date in the same place.
   constexpr CampoRegistro kFecha = kDoc.Campo(RegDocumento::Fecha);
   static_assert(kFecha.inicio == CampoDe<TipoRegistro::Pago>(RegPago::Fecha).inicio &&
@@ -261,29 +261,19 @@ void OrdenarPorFechaImagen(BytesArchivo& datos, int largo, const QString& destin
     return;
   }
   std::stable_sort(claves.begin(), claves.end(), menor);
-  const size_t l = size_t(largo);
-  const char* origen = datos.data();
-  // Straight into the new file's pages: the one copy of the records is the one that
-  // writes them, and the image works on the file from then on.
-  if (nuevo) {
-    BytesArchivo enArchivo;
-    auto registro = [&](size_t i) { return std::string_view(origen + size_t(claves[i].n - 1) * l, l); };
-    if (EscribirArchivoDirecto(destino, claves.size() * l, claves.size(), registro, nuevo, &enArchivo)) {
-      datos = std::move(enArchivo);
-      return;
-    }
-  }
   // The records are copied into fresh memory in slices side by side: a large file's
   // copy (and the clearing of its new pages) is otherwise one thread's work.
-  BytesArchivo enMemoria;
-  char* copia = enMemoria.Crear(claves.size() * l);
+  const size_t l = size_t(largo);
+  BytesArchivo nuevo;
+  char* destino = nuevo.Crear(claves.size() * l);
+  const char* origen = datos.data();
   constexpr size_t kPorTrozo = size_t(16) << 20;
   const size_t trozos = std::clamp<size_t>(claves.size() * l / kPorTrozo, 1, 8);
   HacerEnParalelo(trozos, [&](size_t t) {
     const size_t desde = claves.size() * t / trozos, hasta = claves.size() * (t + 1) / trozos;
-    for (size_t i = desde; i < hasta; ++i) std::memcpy(copia + i * l, origen + size_t(claves[i].n - 1) * l, l);
+    for (size_t i = desde; i < hasta; ++i) std::memcpy(destino + i * l, origen + size_t(claves[i].n - 1) * l, l);
   });
-  datos = std::move(enMemoria);
+  datos = std::move(nuevo);
 }
 
 namespace {
@@ -384,7 +374,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     if (k == 6) return codigosInsumos.Construir(indiceInsumos, 0);
     if (k == 7) return codigosCentros.Construir(indiceCentros, -1);
     ArchivoImagen& a = img.Documentos[k];
-    OrdenarPorFechaImagen(a.datos, largo, a.ruta, escrituras && anticipadas && a.existe ? &(*anticipadas)[k] : nullptr);
+    OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
     // The costing cursors name goods entries and incomes: their codes as a flat table too,
     // once the file's index is made.

@@ -62,11 +62,7 @@ using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, doub
 void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
 // Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
 // ignored, equal keys in file order; records of blanks and a partial tail leave it.
-// With `nuevo`, records that change places are written in their new order straight into a
-// new file beside `destino` (see EscribirArchivoDirecto, kernel/reemplazo.h), which the
-// image then maps; where that cannot be done they are copied into memory as without it.
-void OrdenarPorFechaImagen(BytesArchivo& datos, int largo, const QString& destino = QString(),
-                           EscrituraAnticipada* nuevo = nullptr);
+void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);
 // Sorts the six document files, clears the coverage and "Cumplido" of requisitions,
 // orders and goods entries, and replays every document that is not annulled in date
 // order (equal dates in kind order) through the context, whose document tables and
@@ -75,9 +71,7 @@ void OrdenarPorFechaImagen(BytesArchivo& datos, int largo, const QString& destin
 // ("Imputando Documentos... [replayed/total]").
 // With `escrituras`, each document file is written ahead through it into
 // anticipadas[kind - 1] as soon as its bytes are final: the incomes once sorted (the
-// replay writes nothing into them), exits and transfers once replayed. A file the sort
-// reorders is then written by the sort itself, straight into its new file, and replayed
-// there.
+// replay writes nothing into them), exits and transfers once replayed.
 void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, IndicesImputacion& indices,
                                 const std::string& desde, const std::string& hasta, Progreso* avance,
                                 EscriturasEnCurso* escrituras = nullptr,

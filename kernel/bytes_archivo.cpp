@@ -29,10 +29,6 @@ BytesArchivo& BytesArchivo::operator=(BytesArchivo&& otro) noexcept {
   cargado_ = otro.cargado_;
   cambiado_ = otro.cambiado_;
   escrito_ = otro.escrito_;
-  compartido_ = otro.compartido_;
-  dispositivo_ = otro.dispositivo_;
-  nodo_ = otro.nodo_;
-  otro.compartido_ = false;
   otro.mapa_ = nullptr;
   otro.largoMapa_ = 0;
   otro.propio_.clear();
@@ -45,7 +41,7 @@ void BytesArchivo::Liberar() {
   mapa_ = nullptr;
   largoMapa_ = 0;
   propio_.clear();
-  cargado_ = cambiado_ = escrito_ = compartido_ = false;
+  cargado_ = cambiado_ = escrito_ = false;
 }
 
 bool BytesArchivo::ReservarAnonima(size_t largo) {
@@ -130,34 +126,12 @@ char* BytesArchivo::Crear(size_t largo) {
   return mapa_;
 }
 
-bool BytesArchivo::MapearCompartido(int fd, size_t largo) {
-  struct stat st;
-  if (largo == 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) < largo) return false;
-  void* p = ::mmap(nullptr, largo, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (p == MAP_FAILED) return false;
-  Liberar();
-  mapa_ = static_cast<char*>(p);
-  largoMapa_ = largo;
-  compartido_ = true;
-  dispositivo_ = st.st_dev;
-  nodo_ = st.st_ino;
-  cambiado_ = true;  // made anew
-  return true;
-}
-
-bool BytesArchivo::EnArchivo(int fd) const {
-  struct stat st;
-  return compartido_ && mapa_ && fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == dispositivo_ &&
-         st.st_ino == nodo_ && size_t(st.st_size) == largoMapa_;
-}
-
 void BytesArchivo::HacerPropio() {
   if (!mapa_) return;
   std::string copia(mapa_, largoMapa_);
   ::munmap(mapa_, largoMapa_);
   mapa_ = nullptr;
   largoMapa_ = 0;
-  compartido_ = false;
   propio_ = std::move(copia);
 }
 

@@ -39,13 +39,6 @@ class BytesArchivo {
   // returns, from several threads at once if it likes): fresh anonymous memory, whose
   // pages are not cleared first by one thread alone.
   char* Crear(size_t largo);
-  // The first `largo` (> 0) bytes of the open file fd, mapped shared: what is written into
-  // them is written into the file. The file must hold its blocks already (written or
-  // allocated), so that a write here never finds the disk full. False when it cannot be
-  // mapped (the bytes are then left as they were).
-  bool MapearCompartido(int fd, size_t largo);
-  // True when the bytes are still the shared mapping of the file open in fd.
-  bool EnArchivo(int fd) const;
 
   const char* data() const { return mapa_ ? mapa_ : propio_.data(); }
   size_t size() const { return mapa_ ? largoMapa_ : propio_.size(); }
@@ -84,8 +77,6 @@ class BytesArchivo {
   bool cargado_ = false;   // the bytes came from the file
   bool cambiado_ = false;  // a watched write changed a byte, or the size changed
   bool escrito_ = false;   // Escribible was handed out
-  bool compartido_ = false;  // mapa_ is a file's shared mapping: that file's device and inode
-  unsigned long long dispositivo_ = 0, nodo_ = 0;
 };
 
 }  // namespace velmara

@@ -4,15 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
-#include <climits>
 #include <system_error>
 #include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include "kernel/archivos.h"
@@ -29,23 +26,7 @@ ControlReemplazo& ControlPruebasReemplazo() {
   return c;
 }
 
-namespace {
-std::atomic<int> pasosDirectos{0};
-
-// For tests: true when this step of a file written straight is the one to fail. The
-// control is only set between runs; the steps are counted from any thread.
-bool FallaPasoDirecto() {
-  const int n = pasosDirectos.fetch_add(1, std::memory_order_relaxed) + 1;
-  return ControlPruebasReemplazo().FallarEnArchivoDirecto == n;
-}
-}  // namespace
-
-void ReiniciarControlReemplazo() {
-  ControlPruebasReemplazo() = ControlReemplazo{};
-  pasosDirectos = 0;
-}
-
-int PasosArchivosDirectos() { return pasosDirectos.load(); }
+void ReiniciarControlReemplazo() { ControlPruebasReemplazo() = ControlReemplazo{}; }
 
 FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
   return {archivo, codigo ? TextoErrno(codigo) : QString()};
@@ -53,16 +34,23 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo) {
 
 namespace {
 
-// A new uniquely named file beside the target, open in *descriptor, its name in *plantilla.
-// It is locked from its creation until the replacement ends, so that a store opened
-// meanwhile (which removes the new files of replacements that were killed) leaves it
-// alone; one removed before the lock was taken is made again.
-bool CrearTemporal(const QString& destino, QByteArray* plantilla, int* descriptor, int* codigo) {
+// Writes the bytes to a new uniquely named file beside the target and leaves it open in
+// *descriptor, so that every new file is written before any is flushed (the disk then
+// works on the first while the next is written). `modo` is the permissions the new file
+// takes; `fallar` makes the write fail as a full disk would (the tests' injected failure).
+// Safe to run for several files at once: it touches no state of the process. On failure
+// *codigo holds the system's reason.
+bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t modo, bool fallar, QString* temporal,
+                      int* descriptor, int* codigo) {
+  // The new file is locked from its creation until the replacement ends, so that a store
+  // opened meanwhile (which removes the new files of replacements that were killed) leaves it
+  // alone; one removed before the lock was taken is made again.
+  QByteArray plantilla;
   int fd = -1;
   for (int intento = 0; fd < 0 && intento < 100; ++intento) {
-    *plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
+    plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
     errno = 0;
-    fd = ::mkstemp(plantilla->data());
+    fd = ::mkstemp(plantilla.data());
     if (fd < 0) {
       *codigo = errno ? errno : EIO;
       return false;
@@ -76,21 +64,6 @@ bool CrearTemporal(const QString& destino, QByteArray* plantilla, int* descripto
     *codigo = EAGAIN;
     return false;
   }
-  *descriptor = fd;
-  return true;
-}
-
-// Writes the bytes to a new uniquely named file beside the target and leaves it open in
-// *descriptor, so that every new file is written before any is flushed (the disk then
-// works on the first while the next is written). `modo` is the permissions the new file
-// takes; `fallar` makes the write fail as a full disk would (the tests' injected failure).
-// Safe to run for several files at once: it touches no state of the process. On failure
-// *codigo holds the system's reason.
-bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t modo, bool fallar, QString* temporal,
-                      int* descriptor, int* codigo) {
-  QByteArray plantilla;
-  int fd = -1;
-  if (!CrearTemporal(destino, &plantilla, &fd, codigo)) return false;
   *temporal = QFile::decodeName(plantilla);
   bool ok = !fallar;
   size_t hecho = 0;
@@ -235,126 +208,8 @@ EscrituraAnticipada::~EscrituraAnticipada() {
   if (!temporal.isEmpty()) ::unlink(QFile::encodeName(temporal).constData());
 }
 
-namespace {
-
-// A new file written straight that is not kept: closed and removed (a mapping of it
-// still reads and writes its bytes until it goes).
-void SoltarDirecta(EscrituraAnticipada* e) {
-  if (e->fd >= 0) ::close(e->fd);
-  e->fd = -1;
-  if (!e->temporal.isEmpty()) ::unlink(QFile::encodeName(e->temporal).constData());
-  e->temporal.clear();
-  e->directa = false;
-}
-
-// Writes the pieces in order from the start of the open file, many to a call; pieces
-// that lie end to end in memory go as one.
-bool EscribirPiezas(int fd, size_t piezas, const std::function<std::string_view(size_t)>& pieza, size_t* escrito) {
-  constexpr size_t kPorLlamada = 512;
-  std::vector<iovec> v;
-  v.reserve(kPorLlamada);
-  *escrito = 0;
-  size_t i = 0;
-  while (i < piezas) {
-    v.clear();
-    size_t tanda = 0;
-    while (i < piezas && v.size() < kPorLlamada) {
-      const std::string_view p = pieza(i++);
-      if (p.empty()) continue;
-      if (!v.empty() && static_cast<const char*>(v.back().iov_base) + v.back().iov_len == p.data())
-        v.back().iov_len += p.size();
-      else
-        v.push_back({const_cast<char*>(p.data()), p.size()});
-      tanda += p.size();
-    }
-    // A write may take less than it was given: the rest goes on from where it stopped.
-    size_t primero = 0;
-    while (tanda > 0) {
-      if (FallaPasoDirecto()) {
-        errno = ENOSPC;
-        return false;
-      }
-      const ssize_t w = ::pwritev(fd, v.data() + primero, int(std::min<size_t>(v.size() - primero, IOV_MAX)),
-                                  off_t(*escrito));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      *escrito += size_t(w);
-      tanda -= size_t(w);
-      size_t resto = size_t(w);
-      while (primero < v.size() && resto >= v[primero].iov_len) resto -= v[primero++].iov_len;
-      if (resto > 0) {
-        v[primero].iov_base = static_cast<char*>(v[primero].iov_base) + resto;
-        v[primero].iov_len -= resto;
-      }
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-bool EscribirArchivoDirecto(const QString& destino, size_t largo, size_t piezas,
-                            const std::function<std::string_view(size_t)>& pieza, EscrituraAnticipada* e,
-                            BytesArchivo* datos) {
-  if (ControlPruebasReemplazo().SinArchivosDirectos || largo == 0 || e->directa || e->hecha || e->fd >= 0) return false;
-  QByteArray plantilla;
-  int fd = -1, codigo = 0;
-  if (FallaPasoDirecto() || !CrearTemporal(destino, &plantilla, &fd, &codigo)) return false;
-  e->fd = fd;
-  e->temporal = QFile::decodeName(plantilla);
-  e->directa = true;
-  // Every block is taken before a byte is written: a full disk, a quota or a file system
-  // that cannot allocate ahead shows here, and the task then keeps its bytes in memory;
-  // a mapping over blocks not yet taken would end the process where the disk filled.
-  bool ok = !FallaPasoDirecto() && ::fallocate(fd, 0, 0, off_t(largo)) == 0;
-  size_t escrito = 0;
-  ok = ok && EscribirPiezas(fd, piezas, pieza, &escrito) && escrito == largo;
-  ok = ok && !FallaPasoDirecto() && datos->MapearCompartido(fd, largo);
-  if (!ok) SoltarDirecta(e);
-  return ok;
-}
-
-namespace {
-
-// The end of a file written straight: compared with the target (a target that already
-// holds these bytes is left alone), given the target's permissions and flushed.
-void TerminarDirecta(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e, int modoNuevo,
-                     bool siempre) {
-  mode_t modo = 0;
-  const bool igual = !siempre && MismoContenido(destino, datos.Vista());
-  const bool existe = !igual && ModoExistente(destino, &modo);
-  if (!igual && !existe) {
-    if (modoNuevo < 0) {
-      SoltarDirecta(e);  // left to the replacement, as any file not there yet
-      return;
-    }
-    modo = mode_t(modoNuevo);
-  }
-  e->hecha = true;
-  if (igual) {
-    SoltarDirecta(e);
-    e->igual = true;
-    return;
-  }
-  errno = 0;
-  e->ok = !FallaPasoDirecto() && ::fchmod(e->fd, modo) == 0;
-  e->ok = e->ok && !FallaPasoDirecto() && ::fdatasync(e->fd) == 0;
-  if (!e->ok) {
-    e->codigo = errno ? errno : EIO;
-    SoltarDirecta(e);
-    return;
-  }
-  e->directa = false;
-}
-
-}  // namespace
-
 void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e, int modoNuevo,
                         bool siempre) {
-  if (e->directa) {
-    if (datos.EnArchivo(e->fd)) return TerminarDirecta(destino, datos, e, modoNuevo, siempre);
-    SoltarDirecta(e);  // the bytes left that file: written below as any others
-  }
   mode_t modo = 0;
   const bool igual = !siempre && (datos.SinCambios() || MismoContenido(destino, datos.Vista()));
   const bool existe = !igual && ModoExistente(destino, &modo);

@@ -36,23 +36,14 @@ FalloArchivo FalloDeSistema(const QString& archivo, int codigo);
 // file counts, then the journal), as a full disk would. CortarTrasRenombrar n > 0 stops
 // the replacement after its n-th rename, journal left, as a kill would. AlCortar, when
 // set, is called at either moment instead (a test's child process kills itself there).
-// FallarEnArchivoDirecto n > 0 makes the n-th step of the files written straight into
-// their new file (EscribirArchivoDirecto, then EscribirAnticipado: creation, blocks, each
-// write, mapping, permissions, flush; counted over every file, whichever thread takes it)
-// fail. SinArchivosDirectos: the task keeps its bytes in memory as before, and the
-// replacement writes them.
 struct ControlReemplazo {
   int FallarEnEscritura = 0;
   int Escrituras = 0;
   int CortarTrasRenombrar = 0;
   void (*AlCortar)() = nullptr;
-  int FallarEnArchivoDirecto = 0;
-  bool SinArchivosDirectos = false;
 };
 ControlReemplazo& ControlPruebasReemplazo();
 void ReiniciarControlReemplazo();
-// The steps of files written straight taken since the last ReiniciarControlReemplazo.
-int PasosArchivosDirectos();
 
 // A new file written ahead of the replacement, while its task still works on other
 // files: compared with the target, written beside it and flushed. Its bytes must not
@@ -65,33 +56,16 @@ struct EscrituraAnticipada {
   int codigo = 0;      // the system's reason when it failed
   int fd = -1;
   QString temporal;
-  // fd and temporal are a new file the task wrote its bytes into itself and works on
-  // through a shared mapping (EscribirArchivoDirecto): EscribirAnticipado only flushes it.
-  bool directa = false;
   EscrituraAnticipada() = default;
   EscrituraAnticipada(const EscrituraAnticipada&) = delete;
   EscrituraAnticipada& operator=(const EscrituraAnticipada&) = delete;
   ~EscrituraAnticipada();
 };
 // Safe beside other work: it touches no state of the process. A target not there yet is
-// left to the replacement, unless modoNuevo (>= 0) gives its permissions. A file written
-// straight (e->directa) that datos still maps is given its permissions and flushed, not
-// written again; one whose bytes went elsewhere meanwhile is given up and datos written.
+// left to the replacement, unless modoNuevo (>= 0) gives its permissions.
 // `siempre`: written without a look at the target (see SalidaReemplazo).
 void EscribirAnticipado(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e,
                         int modoNuevo = -1, bool siempre = false);
-// A file's new bytes written by the task straight into a new file beside the target:
-// created as the replacement's new files are (locked, a unique name), given all its
-// blocks first (a write through the mapping can then never find the disk full, which
-// would end the process), filled with the `piezas` pieces pieza(0), pieza(1) ... in order
-// (`largo` bytes in all), and mapped shared into *datos, where the task goes on working on
-// them. e then holds the file (directa) until EscribirAnticipado flushes it or it is given
-// up. False when any step fails or the file system cannot allocate: nothing is left behind,
-// *datos is as it was and the task keeps its bytes in memory. Safe beside other work.
-bool EscribirArchivoDirecto(const QString& destino, size_t largo, size_t piezas,
-                            const std::function<std::string_view(size_t)>& pieza, EscrituraAnticipada* e,
-                            BytesArchivo* datos);
-
 // Gives a file written ahead the present time as its last change, as though written now
 // (a copy that must not look older than the files it was made from, once they are
 // written); a failure counts as a failed write.

@@ -4,10 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <map>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <algorithm>
-#include <csignal>
 
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
@@ -16,7 +14,6 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/indices_almacen.h"
-#include "kernel/reemplazo.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "tests/documents/almacen_prueba.h"
@@ -681,162 +678,6 @@ TEST_F(Reconstruccion, PrecioDelPresupuestoEnCarpetaConPunto) {
   ASSERT_TRUE(Reconstruir(0).Correcta());
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioBruto), "12.34");
   EXPECT_EQ(Insumo(2, RegInsumo::PrecioPresupuesto), "12.34");
-}
-
-// The files a rebuild reorders are written straight into their new files and replayed
-// there: the store then holds exactly the bytes of one rebuilt in memory and written after,
-// with or without a cut-off date, and in the movement summary; no new file is left behind.
-TEST_F(Reconstruccion, OrdenadosEnSuArchivoNuevoComoEnMemoria) {
-  EscribirDocumentos(true);
-  EscribirPagos(true);
-  const Foto antes = TomarFoto(Datos());
-  auto reconstruir = [&](bool enMemoria, int modo) {
-    ReponerFoto(Datos(), antes);
-    ReiniciarIndicesAlmacen();
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().SinArchivosDirectos = enMemoria;
-    EXPECT_TRUE(Reconstruir(modo).Correcta());
-    EXPECT_EQ(PasosArchivosDirectos() > 0, !enMemoria);
-    Foto f = TomarFoto(Datos());
-    f.erase(QStringLiteral("OBRA.LOG"));  // it notes the time
-    return f;
-  };
-  struct Caso {
-    const char* corte;
-    int modo;
-  };
-  for (const Caso c : {Caso{"", 0}, Caso{"20240104", 0}, Caso{"", 1}}) {
-    SCOPED_TRACE(std::string(c.corte) + " " + std::to_string(c.modo));
-    CabeceraAlmacen().FechaCorteInventario = QString::fromLatin1(c.corte);
-    CabeceraAlmacen().DesdeInventario = QStringLiteral("20240104");
-    CabeceraAlmacen().HastaInventario = QStringLiteral("20240105");
-    const Foto directo = reconstruir(false, c.modo);
-    EXPECT_EQ(Diferencias(directo, reconstruir(true, c.modo)), "");
-  }
-}
-
-// Each step of the files written straight failing in turn (creation, blocks, writes,
-// mapping, permissions, flush): a step before the file is mapped leaves that file to be
-// sorted in memory, and the store is rebuilt the same; a failed permission or flush fails
-// the rebuild with its file and reason, every file as it was. Neither leaves a new file.
-TEST_F(Reconstruccion, FalloDeUnArchivoDirectoSeSupleODejaElAlmacenIntacto) {
-  EscribirDocumentos(true);
-  EscribirPagos(true);
-  const Foto antes = TomarFoto(Datos());
-  auto foto = [&] {
-    Foto f = TomarFoto(Datos());
-    f.erase(QStringLiteral("OBRA.LOG"));
-    return f;
-  };
-  Foto intacto = antes;
-  intacto.erase(QStringLiteral("OBRA.LOG"));
-  ReiniciarControlReemplazo();
-  ControlPruebasReemplazo().SinArchivosDirectos = true;
-  ASSERT_TRUE(Reconstruir(0).Correcta());
-  const Foto enMemoria = foto();
-  int suplidos = 0, fallidos = 0, pasos = 0;
-  for (int paso = 1;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    ReiniciarIndicesAlmacen();
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().FallarEnArchivoDirecto = paso;
-    GuionUsuario::Limpiar();
-    const ResultadoReconstruccion r = Reconstruir(0);
-    if (r.Correcta()) {
-      EXPECT_EQ(Diferencias(foto(), enMemoria), "");
-      pasos = PasosArchivosDirectos();
-      if (pasos < paso) break;  // every step taken, none failed
-      ++suplidos;
-    } else {
-      EXPECT_EQ(r.estado, ResultadoReconstruccion::Fallida);
-      EXPECT_TRUE(r.archivo.startsWith(Datos())) << r.archivo.toStdString();
-      EXPECT_FALSE(r.motivo.isEmpty());
-      EXPECT_EQ(Diferencias(foto(), intacto), "");
-      ++fallidos;
-    }
-    ASSERT_LT(paso, 100);
-  }
-  // The goods entries, the exits and both payment files are reordered, each through
-  // every step: the first of all is a creation, the last a flush.
-  EXPECT_GE(pasos, 4 * 6);
-  EXPECT_EQ(suplidos + fallidos, pasos);
-  EXPECT_GT(suplidos, 0);
-  EXPECT_GT(fallidos, 0);
-}
-
-// A rebuild cut short (the kill is an exception thrown at that moment: nothing of the
-// rebuild runs on, and its open files close as a dead process's do) with the files written
-// straight beside the store: just before the journal, the store stays the old one and the
-// next opening removes the new files; during the renames, the journal finishes the rebuild.
-TEST_F(Reconstruccion, CortadaConArchivosDirectosQuedaViejaOSeCompleta) {
-  EscribirDocumentos(true);
-  EscribirPagos(true);
-  const Foto antes = TomarFoto(Datos());
-  auto foto = [&] {
-    Foto f = TomarFoto(Datos());
-    f.erase(QStringLiteral("OBRA.LOG"));
-    return f;
-  };
-  Foto viejo = antes;
-  viejo.erase(QStringLiteral("OBRA.LOG"));
-  ReiniciarControlReemplazo();
-  ASSERT_TRUE(Reconstruir(0).Correcta());
-  ASSERT_GT(PasosArchivosDirectos(), 0);
-  const Foto nuevo = foto();
-  const int diario = ControlPruebasReemplazo().Escrituras;  // the journal is the last write
-  struct Corte {};
-  struct Caso {
-    int escritura, renombres;
-    const Foto* queda;
-  };
-  for (const Caso& c : {Caso{diario, 0, &viejo}, Caso{0, 2, &nuevo}}) {
-    SCOPED_TRACE(c.renombres);
-    ReponerFoto(Datos(), antes);
-    ReiniciarIndicesAlmacen();
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().FallarEnEscritura = c.escritura;
-    ControlPruebasReemplazo().CortarTrasRenombrar = c.renombres;
-    ControlPruebasReemplazo().AlCortar = [] { throw Corte{}; };
-    EXPECT_THROW(ReconstruirAlmacen(0, AvanceProceso()), Corte);
-    ReiniciarControlReemplazo();
-    EXPECT_FALSE(QDir(Datos()).entryList({QStringLiteral("*.~rc*")}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_TRUE(CompletarReconstruccionPendiente(base_));
-    EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("*.~rc*")}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(Diferencias(foto(), *c.queda), "");
-  }
-}
-
-// A file system that cannot give a new file its blocks (here a size the process may not
-// write past): the files are sorted in memory instead, no signal ends the process, and
-// the rebuild, whose writes then fail too, ends with the reason, every file as it was.
-TEST_F(Reconstruccion, SinEspacioParaUnArchivoDirectoFallaSinTerminarElProceso) {
-  EscribirDocumentos(true);
-  EscribirPagos(true);
-  const Foto antes = TomarFoto(Datos());
-  auto sinBitacora = [](Foto f) {
-    f.erase(QStringLiteral("OBRA.LOG"));
-    return f;
-  };
-  // The payment files (two records each) pass the limit; the exits (three) and goods
-  // entries (two), also written straight, do not.
-  static_assert(2 * RegPago::Largo > 20000 && 3 * RegDocumento::Largo < 20000);
-  struct rlimit viejo {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &viejo), 0);
-  struct rlimit limite = viejo;
-  limite.rlim_cur = 20000;
-  ReiniciarControlReemplazo();
-  const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const ResultadoReconstruccion r = Reconstruir(0);
-  ::setrlimit(RLIMIT_FSIZE, &viejo);
-  std::signal(SIGXFSZ, senal);
-  EXPECT_EQ(r.estado, ResultadoReconstruccion::Fallida);
-  EXPECT_EQ(r.motivo, TextoErrno(EFBIG));
-  EXPECT_TRUE(r.archivo.startsWith(Datos())) << r.archivo.toStdString();
-  EXPECT_GT(PasosArchivosDirectos(), 0);
-  EXPECT_EQ(Diferencias(sinBitacora(TomarFoto(Datos())), sinBitacora(antes)), "");
-  ASSERT_TRUE(Reconstruir(0).Correcta());
 }
 
 }  // namespace
