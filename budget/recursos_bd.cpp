@@ -1,6 +1,7 @@
 #include "budget/recursos_bd.h"
 
 #include <QFileInfo>
+#include <set>
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -16,6 +17,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "kernel/transaccion_enlazada.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -152,29 +154,37 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
   if (!d) return VersionRecursosBDIncompatible(version);
   EstadoRecursosBD& e = RecursosBD();
   const QString rec = RutaRecursosBD();
+  const QString isu = ResolverNombre(RutasAlmacen().RutaInsumos);
+  // The store's insumos and the database's resources change together or not at all: the
+  // database through a change of another store linked to the store's transaction.
+  TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  if (!tx.Resultado().Correcto) return fallo(tx.Resultado().Mensaje());
+  CambioOtroAlmacen bd(Config().BaseDatosZelto.trimmed());
+  if (!bd.Resultado().Correcto) return fallo(bd.Resultado().Mensaje());
+  const int64_t largoIsu = tx.Largo(isu);
+  if (largoIsu < 0) return fallo(tx.Resultado().Mensaje());
   std::string original;
-  if (ExisteArchivo(rec) && !LeerArchivoCompleto(rec, &original))
-    return fallo(QStringLiteral("No fue posible leer el archivo:\n") + rec);
+  const int64_t largoRec = bd.Largo(rec);
+  if (largoRec < 0 || (largoRec > 0 && !bd.Leer(rec, 0, size_t(largoRec), &original)))
+    return fallo(bd.Resultado().Ocupado ? bd.Resultado().Mensaje()
+                                        : QStringLiteral("No fue posible leer el archivo:\n") + rec);
   const size_t largo = size_t(d->Largo);
   // The budget program may have changed the database since the index was loaded.
   IndiceCargar(false, rec, d->Largo, 1, 9, &e.IndiceRecursosBD);
-  std::string bytes = original.substr(0, original.size() / largo * largo);
-  const std::string cola = original.substr(bytes.size());  // a partial record, which new ones overwrite
+  // Whole records; a partial record after them stays unless new ones are added over it.
+  const size_t completos = original.size() / largo;
+  std::string bytes = original.substr(0, completos * largo);
+  std::set<size_t> cambiados;  // whole records found and changed in place
   bool agregados = false, enlazados = false;
   IndiceCodigos indice;
   IndiceCopiar(e.IndiceRecursosBD, &indice);
 
-  const QString isu = ResolverNombre(RutasAlmacen().RutaInsumos);
   const IndiceCodigos& insumos = IndicesAlmacen().IndiceInsumos;
   const CampoRegistro descripcion = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Descripcion),
                       unidad = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Unidad),
                       grupo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Grupo),
                       vinculo = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo);
-  TransaccionAlmacen tx(BaseTransaccionAlmacen());
-  if (!tx.Resultado().Correcto) return fallo(tx.Resultado().Mensaje());
   const std::string fecha = Bytes(fecha_);
-  const int64_t largoIsu = tx.Largo(isu);
-  if (largoIsu < 0) return fallo(tx.Resultado().Mensaje());
 
   for (size_t i = 0; i < filas_.size(); ++i) {
     if (!marcas_[i]) continue;
@@ -198,6 +208,7 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
       FijarCampo(reg, d->Precio, precio);
       FijarCampo(reg, d->FechaPrecio, fecha);
       bytes.replace(size_t(nr - 1) * largo, largo, reg);
+      if (size_t(nr) <= completos) cambiados.insert(size_t(nr));
       codigo = std::string(RecortarEspacios(LeerCampo(reg, d->Codigo)));
     } else {
       if (insumo.empty()) continue;
@@ -223,15 +234,19 @@ ResultadoRecursosBD ActualizacionRecursosBD::Actualizar() {
     }
   }
 
-  // The database first, whole through a file that replaces it; the store's links after
-  // it, and the database back as it was when they cannot be written.
-  if (!agregados) bytes += cola;
-  const bool cambiada = bytes != original;
-  if (cambiada && !GrabarArchivoCompleto(rec, bytes)) return fallo(QStringLiteral("No fue posible grabar el archivo:\n") + rec);
-  if (!tx.Confirmar()) {
-    if (cambiada) GrabarArchivoCompleto(rec, original);
-    return fallo(tx.Resultado().Mensaje());
+  // The records found change in place; the added ones follow the whole records, over the
+  // partial one if there is one (it is never longer than a record).
+  for (size_t n : cambiados) {
+    const size_t desde = (n - 1) * largo;
+    const std::string_view reg = std::string_view(bytes).substr(desde, largo);
+    if (reg != std::string_view(original).substr(desde, largo) && !bd.Escribir(rec, int64_t(desde), reg))
+      return fallo(bd.Resultado().Mensaje());
   }
+  if (agregados && !bd.Escribir(rec, int64_t(completos * largo), std::string_view(bytes).substr(completos * largo)))
+    return fallo(bd.Resultado().Mensaje());
+  const bool cambiada = !bd.Vacio();
+  ResultadoTransaccion resultado;
+  if (!ConfirmarEnlazadas(tx, {&bd}, &resultado)) return fallo(resultado.Mensaje());
   if (cambiada) IndiceCopiar(indice, &e.IndiceRecursosBD);
   if (enlazados) IndicesAlmacen().IndiceInsumos.AnotarHuella(isu);
   for (size_t i = 0; i < marcas_.size(); ++i) marcas_[i] = false;

@@ -95,8 +95,10 @@ class ActualizacionRecursosBD {
   bool ElegirRecurso(int r, const QString& codigo);
 
   // Writes the marked rows: the database's .REC (found resources take the price and the
-  // date in place; the others are added from their insumo) and the insumos' Vínculo, the
-  // store side in one transaction; all or none. The marks are cleared when it is done.
+  // date in place; the others are added from their insumo, over a partial last record)
+  // and the insumos' Vínculo, as one change of the store linked with one of the database
+  // (kernel/transaccion_enlazada.h): all or none, also when the program dies half-way.
+  // The marks are cleared when it is done.
   ResultadoRecursosBD Actualizar();
 
  private:

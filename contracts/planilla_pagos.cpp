@@ -39,12 +39,6 @@ EstadoPlanilla& ValoresPlanilla() {
 }
 void ReiniciarPlanilla() {
   ValoresPlanilla() = EstadoPlanilla();
-  detalle_planilla::FallarEnPaso() = 0;
-}
-
-int& detalle_planilla::FallarEnPaso() {
-  static int n = 0;
-  return n;
 }
 
 std::string TextoCantidadPlanilla(double v) {
@@ -404,29 +398,13 @@ bool Generador::Escribir() {
     numero(c.contratado - suma);
   }
 
-  // Both files are written beside their targets first; the former PLANILLA.TMP is kept
-  // until DESCPLA.TMP is in place too, so that a sheet never pairs with the other's file.
+  // Both work files are replaced in one transaction of the program folder, so that a
+  // sheet never pairs with the other's file, also when the program dies half-way.
   const TablaRutasAlmacen& r = RutasAlmacen();
-  const QString rutaPlanilla = ResolverNombre(r.RutaTrabajoPlanilla);
-  const QString rutaDesc = ResolverNombre(r.RutaTrabajoDescripcionPlanilla);
-  const int falla = detalle_planilla::FallarEnPaso();
-  auto error = [&](const QString& ruta) {
-    return Fallo(QStringLiteral("No fue posible grabar el archivo de la planilla:\r") + ruta);
-  };
-  ReemplazoArchivo nuevaPlanilla(rutaPlanilla), nuevaDesc(rutaDesc);
-  if (falla == 1 || !nuevaPlanilla.Abierto() || !nuevaPlanilla.Escribir(planilla) || !nuevaPlanilla.Cerrar())
-    return error(rutaPlanilla);
-  if (falla == 2 || !nuevaDesc.Abierto() || !nuevaDesc.Escribir(desc) || !nuevaDesc.Cerrar())
-    return error(rutaDesc);
-  std::string anterior;
-  const bool habia = QFileInfo::exists(rutaPlanilla);
-  if (habia && !LeerArchivoCompleto(rutaPlanilla, &anterior)) return error(rutaPlanilla);
-  if (falla == 3 || !nuevaPlanilla.Confirmar()) return error(rutaPlanilla);
-  if (falla == 4 || !nuevaDesc.Confirmar()) {
-    if (habia) GrabarArchivoCompleto(rutaPlanilla, anterior);
-    else BorrarArchivo(rutaPlanilla);
-    return error(rutaDesc);
-  }
+  TransaccionAlmacen tx(BaseTransaccionTrabajo());
+  if (!tx.Reemplazar(ResolverNombre(r.RutaTrabajoPlanilla), std::move(planilla)) ||
+      !tx.Reemplazar(ResolverNombre(r.RutaTrabajoDescripcionPlanilla), std::move(desc)) || !tx.Confirmar())
+    return Fallo(tx.Resultado().Mensaje());
   ValoresPlanilla().LargoRegistroPlanilla = largo;
   return true;
 }

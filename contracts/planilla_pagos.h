@@ -22,7 +22,9 @@
 // amortised by the acta, amortised in total, still to amortise; m; m concept blocks:
 // the name, then contracted, earlier 1..n, acta, accumulated and pending amounts.
 //
-// Both files are replaced together or not at all.
+// Both files are replaced together or not at all, in one transaction of the program
+// folder (kernel/transaccion.h, BaseTransaccionTrabajo): a sheet cut short by the end of
+// the program is undone when the next one is built.
 #pragma once
 #include <QString>
 #include <string>
@@ -71,11 +73,5 @@ ResultadoTransaccion MarcarCentroHistorial(NumeroRegistro registro);
 std::string TextoCantidadPlanilla(double v);
 std::string TextoDineroPlanilla(double v, int decimales);
 std::string TextoPorcentajePlanilla(double v);
-
-namespace detalle_planilla {
-// For tests: n > 0 makes step n of the writing fail: 1 PLANILLA.TMP's new content,
-// 2 DESCPLA.TMP's, 3 putting PLANILLA.TMP in place, 4 putting DESCPLA.TMP in place.
-int& FallarEnPaso();
-}  // namespace detalle_planilla
 
 }  // namespace velmara

@@ -164,6 +164,12 @@ QString SufijoRutaAlmacen(int n) {
   return QString::fromLatin1(kEntradas[n - 1].sufijo);
 }
 
+bool ArchivoTrabajoPrograma(const QString& nombre) {
+  for (const EntradaRuta& e : kEntradas)
+    if (e.carpetaPrograma && nombre.compare(QLatin1String(e.sufijo), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 void AsignarRutasAlmacen(const QString& base) {
   TablaRutasAlmacen& t = RutasAlmacen();
   const QString programa = CarpetaPrograma();

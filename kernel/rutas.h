@@ -126,6 +126,8 @@ QString* RutaAlmacen(int n);
 // Suffix appended to the base path for entry n (".ISU"), or the program-folder file
 // name for entries 52 to 56 ("PLANILLA.TMP"); empty outside 1..76.
 QString SufijoRutaAlmacen(int n);
+// True for the name of one of those program-folder work files, letter case aside.
+bool ArchivoTrabajoPrograma(const QString& nombre);
 
 // Fills every entry from the base path; tests and creates no file. A file that already
 // exists with its name in another case is given with the case it has on disk.

@@ -96,6 +96,19 @@ bool NombrePropio(const QString& nombre, const QString& nombreBase) {
   return true;
 }
 
+// The program folder, however its path is written.
+bool EsCarpetaPrograma(const QString& carpeta) {
+  const QString programa = CarpetaPrograma();
+  return !programa.isEmpty() && QDir::cleanPath(QDir(carpeta).absolutePath()) == QDir::cleanPath(QDir(programa).absolutePath());
+}
+
+// What a transaction may touch in its folder: the store's own files, and in the program
+// folder also the work files the path table puts there (ArchivoTrabajoPrograma), which
+// are rewritten together; no other name.
+bool ArchivoDeTransaccion(const QString& nombre, const QString& carpeta, const QString& nombreBase) {
+  return NombrePropio(nombre, nombreBase) || (ArchivoTrabajoPrograma(nombre) && EsCarpetaPrograma(carpeta));
+}
+
 // ---- Journal bytes ----
 
 uint64_t Fnv(std::string_view d) {
@@ -206,8 +219,8 @@ Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nom
       return Diario::Incompleto;
     if (reemplazo && rangos) return Diario::Incompleto;
     a.nombre = QFile::decodeName(QByteArray(ext.data(), qsizetype(ext.size())));
-    // Only the store's own files, whatever the journal says.
-    if (!NombrePropio(a.nombre, nombreBase)) return Diario::Ajeno;
+    // Only the files the transaction could touch, whatever the journal says.
+    if (!ArchivoDeTransaccion(a.nombre, carpeta.absolutePath(), nombreBase)) return Diario::Ajeno;
     if (int64_t(largo) < 0) return Diario::Incompleto;
     a.ruta = carpeta.filePath(a.nombre);
     a.existia = existia != 0;
@@ -305,6 +318,8 @@ QString BaseTransaccionAlmacen() { return QuitarExtension(RutasAlmacen().RutaPri
 
 QString PrefijoDiarioTransaccion(const QString& base) { return base + QStringLiteral(".~tx"); }
 
+QString BaseTransaccionTrabajo() { return CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("TRABAJO"); }
+
 TransaccionAlmacen::TransaccionAlmacen(const QString& base) : base_(base) {
   // A save of this store that failed and could not put its files back left its journal:
   // the files go back first, before this save reads them.
@@ -357,10 +372,11 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
       *ok = true;
       return a.get();
     }
-  // Only this store's own files: "<base>.<extension>" in its folder.
+  // Only this store's own files, "<base>.<extension>" in its folder (in the program
+  // folder also its work files).
   const QFileInfo fb(base_);
   if (base_.trimmed().isEmpty() || QDir::cleanPath(fi.absolutePath()) != QDir::cleanPath(fb.absolutePath()) ||
-      !NombrePropio(fi.fileName(), fb.fileName())) {
+      !ArchivoDeTransaccion(fi.fileName(), fb.absolutePath(), fb.fileName())) {
     Fallo(rutaPedida, QStringLiteral("El archivo no pertenece al almacén."));
     return nullptr;
   }
@@ -842,9 +858,16 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     if (n.size() < 11) continue;
     const QString marca = n.mid(n.size() - 10, 4);
     if (marca != QLatin1String(".~tn") && marca != QLatin1String(".~ta")) continue;
-    if (!NombrePropio(n.left(n.size() - 10), fb.fileName())) continue;
+    const QString nombre = n.left(n.size() - 10);
+    if (!ArchivoDeTransaccion(nombre, carpeta.absolutePath(), fb.fileName())) continue;
     const QString sufijo = n.right(6);
     if (QFileInfo::exists(carpeta.filePath(prefijo + sufijo)) || QFileInfo::exists(carpeta.filePath(prefijoEnCurso + sufijo)))
+      continue;
+    // A work file of the program folder may be another base's save there, still going on.
+    if (!NombrePropio(nombre, fb.fileName()) &&
+        !carpeta.entryList({QStringLiteral("*.~tx") + sufijo, QStringLiteral("*.~tw") + sufijo},
+                           QDir::Files | QDir::Hidden | QDir::System)
+             .isEmpty())
       continue;
     ::unlink(Nativo(carpeta.filePath(n)).constData());
   }

@@ -27,8 +27,13 @@
 // fails at its first read (Resultado().Ocupado) and writes nothing.
 //
 // Only the store's own files take part: "<base>.<extension>" in the store's folder.
-// The journal names them by file name only, and a journal naming any other file is not
-// obeyed, so it can never reach files outside the store.
+// A transaction whose folder is the program folder may also take the work files the
+// path table puts there (kernel/rutas.h, ArchivoTrabajoPrograma: the payment sheet's
+// pair, rewritten together), under no other name: BaseTransaccionTrabajo is the base
+// for those, and its journal lives in the program folder and is undone as any other
+// (the next transaction on that base undoes it before it reads). The journal names its
+// files by file name only, and a journal naming any other file is not obeyed, so it can
+// never reach files outside the store (or outside those work files).
 //
 // Journal "<base>.~tx" + six characters (binary, integers little-endian):
 //   "VLMTXJ2\n" ("VLMTXJ1\n": the same without the replacement byte)
@@ -127,6 +132,10 @@ class TransaccionAlmacen {
 // The base of the open store's files (its main file without extension), for a
 // transaction over them.
 QString BaseTransaccionAlmacen();
+
+// The base of a transaction over the program folder's work files (kernel/rutas.h,
+// ArchivoTrabajoPrograma): "TRABAJO" in the program folder.
+QString BaseTransaccionTrabajo();
 
 // The journal's path pattern: "<base>.~tx" followed by six characters.
 QString PrefijoDiarioTransaccion(const QString& base);

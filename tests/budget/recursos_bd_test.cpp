@@ -1,6 +1,7 @@
 #include "budget/recursos_bd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -233,8 +234,9 @@ TEST_F(RecursosBDPrueba, OtraVersionRechazada) {
   EXPECT_TRUE(a.Marcada(0));
 }
 
-// Each write of the store's side failed in turn leaves the database and the store as they
-// were; a price whose whole part does not fit the field writes nothing either.
+// Each write of the update (the database's and the store's sides and the notes that link
+// them) failed in turn leaves the database and the store as they were; a price whose
+// whole part does not fit the field writes nothing either.
 TEST_F(RecursosBDPrueba, FalloDejaTodoIgual) {
   Base("OBRA 1.8.4", {{"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}});
   Insumos({{"I1", "CEMENTO", "BTO", "MAT"}, {"I2", "ARENA", "M3", "MAT"}});
@@ -263,9 +265,72 @@ TEST_F(RecursosBDPrueba, FalloDejaTodoIgual) {
     EXPECT_EQ(IndiceContarCodigos(RecursosBD().IndiceRecursosBD), 1);
     ASSERT_LT(paso, 10);
   }
-  EXPECT_GE(paso, 2);
+  EXPECT_GE(paso, 9);
   EXPECT_EQ(Rec().size(), 2u * 255u);
   EXPECT_EQ(Vinculo(2), "I2");
+}
+
+// A partial record at the end of the database stays when only prices change, and the
+// first added record takes its place. A kill at any write of the update leaves the
+// database and the store both as they were or both updated once the next use of either
+// has settled it, and then nothing of the update is left behind.
+TEST_F(RecursosBDPrueba, CorteDejaBaseYAlmacenDeAcuerdo) {
+  Base("OBRA 1.8.4", {{"R1", "CEMENTO", "BTO", "MAT", "28000", "20240101"}});
+  const std::string cola = "registro a medias";
+  ASSERT_TRUE(prueba::EscribirBytes(bd_ + QStringLiteral("RECURSOS.REC"), Rec() + cola));
+  Insumos({{"I1", "CEMENTO", "BTO", "MAT"}, {"I2", "ARENA", "M3", "MAT"}});
+  CargarIndiceRecursosBD(false);
+  {
+    ActualizacionRecursosBD a({Fila({"I1", "CEMENTO", "BTO", "3", "R1", "CEMENTO", "BTO", "2", ""})},
+                              QStringLiteral("20250314"));
+    ASSERT_TRUE(a.Actualizar().Correcto);
+    ASSERT_EQ(Rec().size(), 255u + cola.size());
+    EXPECT_EQ(Rec().substr(255), cola);
+    EXPECT_EQ(Campo(Rec(), 255, 1, {118, 12}), "3");
+  }
+  const auto filas = TablaInsumosRecursos{Fila({"I1", "CEMENTO", "BTO", "4", "R1", "CEMENTO", "BTO", "3", ""}),
+                                          Fila({"I2", "ARENA", "M3", "5", "", "", "", "", ""})};
+  const auto antes = Archivos();
+  auto Volver = [&] {
+    for (const auto& [ruta, bytes] : Archivos()) QFile::remove(ruta);
+    for (const auto& [ruta, bytes] : antes) ASSERT_TRUE(prueba::EscribirBytes(ruta, bytes));
+    CargarIndiceRecursosBD(false);
+  };
+  ASSERT_TRUE(ActualizacionRecursosBD(filas, QStringLiteral("20250314")).Actualizar().Correcto);
+  const auto despues = Archivos();
+  ASSERT_EQ(Rec().size(), 2u * 255u);  // the added record over the partial one
+  EXPECT_EQ(Campo(Rec(), 255, 2, {1, 9}), "I2");
+  EXPECT_EQ(Vinculo(2), "I2");
+  const QString almacen = almacen_ + QStringLiteral("ALMACEN"), base = Config().BaseDatosZelto;
+  auto Par = [&](const std::map<QString, std::string>& m) {
+    return std::make_pair(m.at(bd_ + QStringLiteral("RECURSOS.REC")), m.at(RutasAlmacen().RutaInsumos));
+  };
+  // Settled from the store's side, or first from the database's.
+  for (const bool desdeBase : {false, true}) {
+    SCOPED_TRACE(desdeBase);
+    int paso = 1;
+    for (;; ++paso) {
+      SCOPED_TRACE(paso);
+      ASSERT_LT(paso, 30);
+      Volver();
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
+      ControlPruebasTransaccion().Cortar = true;
+      const ResultadoRecursosBD r = ActualizacionRecursosBD(filas, QStringLiteral("20250314")).Actualizar();
+      ReiniciarControlTransaccion();
+      if (r.Correcto) break;
+      QString error;
+      if (desdeBase) {
+        EXPECT_TRUE(DeshacerTransaccionesPendientes(base, &error)) << error.toStdString();
+        const auto par = Par(Archivos());
+        EXPECT_TRUE(par == Par(antes) || par == Par(despues));
+      }
+      EXPECT_TRUE(DeshacerTransaccionesPendientes(almacen, &error)) << error.toStdString();
+      const auto ahora = Archivos();
+      EXPECT_TRUE(ahora == antes || ahora == despues);
+    }
+    EXPECT_GE(paso, 9);
+  }
 }
 
 // Indexes behind their files: the database's is read again before the update, and an

@@ -198,33 +198,51 @@ TEST_F(PlanillaPagos, ContratoDesconocidoYArchivoDePagosSinRegistro) {
                                                     "0"}));
 }
 
-// Every step of the writing failing in turn leaves both work files as they were.
-TEST_F(PlanillaPagos, FalloDeCadaPasoDejaAmbosArchivos) {
+// Every file of the program folder and of the store's, by name.
+std::string Carpetas(const QStringList& carpetas) {
+  std::string t;
+  for (const QString& c : carpetas)
+    for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      t += n.toStdString() + "=" + LeerBytes(c + n) + "|";
+  return t;
+}
+
+// Every write of the two work files failing in turn, with former files and without,
+// leaves every file of the program folder and of the store as it was; a number that does
+// not fit writes nothing either. A real failure (a folder in DESCPLA.TMP's place) keeps
+// PLANILLA.TMP too.
+TEST_F(PlanillaPagos, FalloDeCadaEscrituraDejaAmbosArchivos) {
   Centros({"C1", "C2"});
   Contrato(NuevoContrato("K1", "P1", {{"C1", "4", "100"}}));
   Pago(PagoSimple("G1", "20240110", "K1", {{"C1", "1", "100"}}));
   Pago(PagoSimple("G2", "20240201", "K1", {{"C1", "1", "100"}}));
+  const QStringList carpetas = {Programa(), Datos()};
   for (const bool habia : {true, false}) {
+    SCOPED_TRACE(habia);
     if (habia) {
       ASSERT_TRUE(Generar("K1", "20240201").Generada);
     } else {
       BorrarArchivo(RutasAlmacen().RutaTrabajoPlanilla);
       BorrarArchivo(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
     }
-    const std::string planilla = BytesPlanilla(), descuentos = LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
-    for (int paso = 1; paso <= 4; ++paso) {
+    const std::string antes = Carpetas(carpetas);
+    int paso = 1;
+    for (;; ++paso) {
       SCOPED_TRACE(paso);
-      detalle_planilla::FallarEnPaso() = paso;
+      ASSERT_LT(paso, 12);
+      ReiniciarControlTransaccion();
+      ControlPruebasTransaccion().FallarEnEscritura = paso;
       const ResultadoPlanilla r = Generar("K1", "20240201", true);
-      detalle_planilla::FallarEnPaso() = 0;
-      EXPECT_FALSE(r.Correcto);
-      EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No fue posible grabar")));
-      EXPECT_EQ(BytesPlanilla(), planilla);
-      EXPECT_EQ(LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla), descuentos);
-      EXPECT_EQ(QFileInfo::exists(RutasAlmacen().RutaTrabajoPlanilla), habia);
-      EXPECT_EQ(QDir(Programa()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("PLA")).size(),
-                habia ? 2 : 0);
+      ReiniciarControlTransaccion();
+      if (r.Correcto) break;
+      EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.Mensaje.toStdString();
+      EXPECT_EQ(Carpetas(carpetas), antes);
     }
+    // Two new files, the journal and two renames, and a link aside of each former file:
+    // the step after the last write passes.
+    EXPECT_EQ(paso, habia ? 8 : 6);
+    EXPECT_EQ(Descuentos()[1], "20240110");
+    EXPECT_TRUE(QDir(Programa()).entryList({QStringLiteral("*.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
   }
   // A real failure: DESCPLA.TMP cannot be replaced (a folder stands in its name).
   ASSERT_TRUE(Generar("K1", "20240201").Generada);
@@ -233,6 +251,47 @@ TEST_F(PlanillaPagos, FalloDeCadaPasoDejaAmbosArchivos) {
   ASSERT_TRUE(QDir().mkpath(RutasAlmacen().RutaTrabajoDescripcionPlanilla + QStringLiteral("/x")));
   EXPECT_FALSE(Generar("K1", "20240201", true).Correcto);
   EXPECT_EQ(BytesPlanilla(), planilla);
+}
+
+// A build killed at any write leaves its journal in the program folder: what runs before
+// the next build reads puts both work files back as they were, and the next build writes
+// both.
+TEST_F(PlanillaPagos, CorteSeDeshaceAntesDeLaSiguiente) {
+  Centros({"C1", "C2"});
+  Contrato(NuevoContrato("K1", "P1", {{"C1", "4", "100"}}));
+  Pago(PagoSimple("G1", "20240110", "K1", {{"C1", "1", "100"}}));
+  Pago(PagoSimple("G2", "20240201", "K1", {{"C1", "1", "100"}}));
+  ASSERT_TRUE(Generar("K1", "20240201").Generada);
+  const QStringList carpetas = {Programa(), Datos()};
+  const std::string antes = Carpetas(carpetas);
+  auto Matar = [&](int paso) {
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    ControlPruebasTransaccion().Cortar = true;
+    const ResultadoPlanilla r = Generar("K1", "20240201", true);
+    ReiniciarControlTransaccion();
+    return r.Correcto;
+  };
+  int paso = 1;
+  for (; !Matar(paso); ++paso) {
+    SCOPED_TRACE(paso);
+    ASSERT_LT(paso, 12);
+    EXPECT_EQ(QDir(Programa()).entryList({QStringLiteral("TRABAJO.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
+    QString error;
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(BaseTransaccionTrabajo(), &error)) << error.toStdString();
+    EXPECT_EQ(Carpetas(carpetas), antes);
+  }
+  EXPECT_EQ(paso, 8);
+  // Killed between the two renames: the next build undoes it first and then writes both.
+  ASSERT_TRUE(Generar("K1", "20240201").Generada);
+  ASSERT_FALSE(Matar(6));
+  EXPECT_NE(Carpetas(carpetas), antes);
+  const ResultadoPlanilla r = Generar("K1", "20240201", true);
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(Descuentos()[1], "20240110");
+  EXPECT_EQ(ValoresPlanilla().LargoRegistroPlanilla, 269);
+  EXPECT_EQ(BytesPlanilla().size(), 2u * 269u);
+  EXPECT_TRUE(QDir(Programa()).entryList({QStringLiteral("*.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // The date list: each distinct date once, sorted, rebuilt only when the payments changed.

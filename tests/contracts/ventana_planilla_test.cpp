@@ -136,13 +136,14 @@ TEST_F(VentanaPlanilla, FechaYContratoElegidos) {
   EXPECT_EQ(v->lblInfo(2)->text(), QStringLiteral("[CONTRATO: K2 - NUMERO: K2 - ]"));
 
   const std::string planilla = BytesPlanilla(), descuentos = LeerBytes(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
-  detalle_planilla::FallarEnPaso() = 1;  // a rebuild would now fail and say so
+  ReiniciarControlTransaccion();
+  ControlPruebasTransaccion().FallarEnEscritura = 1;  // a rebuild would now fail and say so
   for (const QString& r : {QString(), kRespuestaControlTab, QStringLiteral("   ")}) {
     Elegir(r);
     Tecla(v, Qt::Key_Tab, Qt::ControlModifier);
     Tecla(v, Qt::Key_I, Qt::ControlModifier);
   }
-  detalle_planilla::FallarEnPaso() = 0;
+  ReiniciarControlTransaccion();
   EXPECT_EQ(pedidas_.size(), 8u);
   EXPECT_EQ(OpcionesVentanasInforme().PlanillaContratista, QStringLiteral("K2"));
   EXPECT_EQ(Config().FechaPlanillaGeneral, QStringLiteral("20240110"));
@@ -156,10 +157,11 @@ TEST_F(VentanaPlanilla, FalloAlRegenerar) {
   Planilla* v = Abrir();
   ASSERT_NE(v, nullptr);
   const QString antes = v->Grilla().TextMatrix(0, 7);
-  detalle_planilla::FallarEnPaso() = 2;
+  ReiniciarControlTransaccion();
+  ControlPruebasTransaccion().FallarEnEscritura = 2;
   Elegir(QStringLiteral("20240110"));
   Tecla(v, Qt::Key_I, Qt::ControlModifier);
-  detalle_planilla::FallarEnPaso() = 0;
+  ReiniciarControlTransaccion();
   EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar")));
   EXPECT_EQ(v->Grilla().TextMatrix(0, 7), antes);
   EXPECT_EQ(Descuentos()[3], "20240201");
@@ -199,9 +201,10 @@ TEST_F(VentanaPlanilla, TodosLosCentrosSoloRellena) {
   Planilla* v = Abrir();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->Grilla().TextMatrix(4, 0), QStringLiteral("CENTRO C3"));
-  detalle_planilla::FallarEnPaso() = 1;
+  ReiniciarControlTransaccion();
+  ControlPruebasTransaccion().FallarEnEscritura = 1;
   v->chkTodosCentros()->click();
-  detalle_planilla::FallarEnPaso() = 0;
+  ReiniciarControlTransaccion();
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(v->Grilla().TextMatrix(4, 0), QStringLiteral("TOTAL COSTO DIRECTO"));
   v->close();

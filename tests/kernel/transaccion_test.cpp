@@ -319,5 +319,98 @@ TEST_F(Transaccion, DiarioAjenoNoSeObedece) {
   EXPECT_FALSE(QFile::exists(puesto));
 }
 
+// In the program folder a transaction may also take the work files of the path table
+// (in any letter case), and no other file there; those names are refused elsewhere and
+// to a store's transaction. Nothing refused is written.
+TEST_F(Transaccion, ArchivosDeTrabajoDelPrograma) {
+  const QString programa = Programa(), trabajo = BaseTransaccionTrabajo();
+  ASSERT_EQ(trabajo, programa + QStringLiteral("TRABAJO"));
+  EscribirBytes(programa + QStringLiteral("PUC.DAT"), "cuentas");
+  struct Caso {
+    QString base, ruta;
+    bool admitido;
+  };
+  const Caso casos[] = {
+      {trabajo, programa + QStringLiteral("PLANILLA.TMP"), true},
+      {trabajo, programa + QStringLiteral("DESCPLA.TMP"), true},
+      {trabajo, programa + QStringLiteral("rvi.tmp"), true},
+      {trabajo, programa + QStringLiteral("APUSR2.TMP"), true},
+      {trabajo, programa + QStringLiteral("TRABAJO.DAT"), true},  // the base's own, as for any store
+      {trabajo, programa + QStringLiteral("PUC.DAT"), false},
+      {trabajo, programa + QStringLiteral("OTRO.TMP"), false},
+      {trabajo, programa + QStringLiteral("PLANILLA.TMP.~tx"), false},
+      {trabajo, programa + QStringLiteral("PLANILLA"), false},
+      {trabajo, programa + QStringLiteral("sub/PLANILLA.TMP"), false},
+      {trabajo, Datos() + QStringLiteral("PLANILLA.TMP"), false},
+      {trabajo, Ruta("ISU"), false},
+      {base_, programa + QStringLiteral("PLANILLA.TMP"), false},
+      {base_, Datos() + QStringLiteral("DESCPLA.TMP"), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ruta.toStdString());
+    QFile::remove(programa + QStringLiteral("PLANILLA.TMP"));
+    const bool existia = QFile::exists(c.ruta);
+    const std::string antes = LeerBytes(c.ruta);
+    TransaccionAlmacen tx(c.base);
+    EXPECT_EQ(tx.Escribir(c.ruta, 0, "x"), c.admitido);
+    EXPECT_EQ(tx.Confirmar(), c.admitido) << tx.Resultado().Mensaje().toStdString();
+    if (c.admitido) {
+      EXPECT_EQ(LeerBytes(c.ruta).substr(0, 1), "x");
+      QFile::remove(c.ruta);
+    } else {
+      EXPECT_EQ(tx.Resultado().Motivo, QStringLiteral("El archivo no pertenece al almacén."));
+      EXPECT_EQ(QFile::exists(c.ruta), existia);
+      EXPECT_EQ(LeerBytes(c.ruta), antes);
+    }
+  }
+}
+
+// A journal is obeyed only in its own folder: one of the program folder's work files put
+// beside a store is not, nor is a store's journal put in the program folder; back in its
+// folder it puts the work file back.
+TEST_F(Transaccion, DiarioDeTrabajoSoloEnElPrograma) {
+  const QString trabajo = BaseTransaccionTrabajo(), planilla = Programa() + QStringLiteral("PLANILLA.TMP");
+  EscribirBytes(planilla, "anterior");
+  auto Cortar = [](const QString& base, const QString& ruta) {
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = 2;  // the journal is whole, the file half written
+    ControlPruebasTransaccion().Cortar = true;
+    TransaccionAlmacen tx(base);
+    ASSERT_TRUE(tx.Escribir(ruta, 0, "cambiado"));
+    ASSERT_FALSE(tx.Confirmar());
+    ReiniciarControlTransaccion();
+  };
+  auto Diario = [](const QString& carpeta, const QString& patron) {
+    const QStringList d = QDir(carpeta).entryList({patron}, QDir::Files | QDir::Hidden);
+    return d.size() == 1 ? carpeta + d[0] : QString();
+  };
+  Cortar(trabajo, planilla);
+  const std::string cortada = LeerBytes(planilla);
+  ASSERT_NE(cortada, "anterior");
+  const QString propio = Diario(Programa(), QStringLiteral("TRABAJO.~tx*"));
+  ASSERT_FALSE(propio.isEmpty());
+  const QString puesto = base_ + QStringLiteral(".~tx") + propio.right(6);
+  ASSERT_TRUE(QFile::rename(propio, puesto));
+  QString error;
+  EXPECT_FALSE(DeshacerTransaccionesPendientes(base_, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("no son del almacén"))) << error.toStdString();
+  EXPECT_EQ(LeerBytes(planilla), cortada);
+  ASSERT_TRUE(QFile::rename(puesto, propio));
+  EXPECT_TRUE(DeshacerTransaccionesPendientes(trabajo, &error)) << error.toStdString();
+  EXPECT_EQ(LeerBytes(planilla), "anterior");
+  EXPECT_TRUE(QDir(Programa()).entryList({QStringLiteral("TRABAJO.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+  Cortar(base_, Ruta("ISU"));
+  const std::string isu = LeerBytes(Ruta("ISU"));
+  const QString deObra = Diario(Datos(), QStringLiteral("OBRA.~tx*"));
+  ASSERT_FALSE(deObra.isEmpty());
+  const QString enPrograma = trabajo + QStringLiteral(".~tx") + deObra.right(6);
+  ASSERT_TRUE(QFile::rename(deObra, enPrograma));
+  EXPECT_FALSE(DeshacerTransaccionesPendientes(trabajo, &error));
+  EXPECT_TRUE(QFile::exists(enPrograma));
+  EXPECT_EQ(LeerBytes(Ruta("ISU")), isu);
+  EXPECT_FALSE(QFile::exists(Programa() + QStringLiteral("OBRA.ISU")));
+}
+
 }  // namespace
 }  // namespace velmara::prueba
