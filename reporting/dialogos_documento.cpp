@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/documentos_escritorio.h"
 #include "kernel/estado_proceso.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
@@ -32,6 +33,7 @@ ValoresRangoImpresion& RangoImpresion() {
 
 frmRangoImprime::frmRangoImprime(QWidget* padre) : QDialog(padre) {
   const QString palabra = RangoImpresion().NombreDocumentoRango;
+  setObjectName(QStringLiteral("frmRangoImprime"));
   setWindowTitle(QStringLiteral("Impresión de ") + palabra + u's');
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   auto* raiz = new QVBoxLayout(this);
@@ -53,6 +55,7 @@ frmRangoImprime::frmRangoImprime(QWidget* padre) : QDialog(padre) {
   adjustSize();
   setFixedSize(sizeHint());
   CentrarFormulario(this);
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void frmRangoImprime::Aceptar() {
@@ -73,6 +76,7 @@ bool PedirRangoImpresion(const QString& nombreDocumento, QWidget* padre) {
 
 VPrinter::VPrinter(QWidget* padre) : QDialog(padre) {
   setWindowTitle(QStringLiteral("Vista Previa"));
+  setObjectName(QStringLiteral("VPrinter"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -91,6 +95,7 @@ VPrinter::VPrinter(QWidget* padre) : QDialog(padre) {
   altoCm_ = area.height() / 10;
   Zoom = 1;
   Disponer();
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 VPrinter::~VPrinter() { TerminarDibujo(); }

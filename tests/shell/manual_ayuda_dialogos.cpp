@@ -35,6 +35,7 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "reporting/dialogos_documento.h"
 #include "reporting/ventana_listados.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/almacen_basado.h"
@@ -115,6 +116,7 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
       {t, QStringLiteral("modo_importacion"), [v] { return new ImpoModo(v); }},
       {t, QStringLiteral("convertir"), [v] { return new Convertir(v); }},
       {d, QStringLiteral("imprimir"), [v] { return new PrnMsg(v); }},
+      {d, QStringLiteral("imprimir"), [v] { return new frmRangoImprime(v); }},
       {QStringLiteral("documentos.html"), QStringLiteral("cargar_centro"),
        [v] { return new CargarCentro(CentroCarga{}, {RecursoCentro{"R1", "I1", "Cemento", "MAT", "2", "kg"}}, v); }},
       {QStringLiteral("documentos.html"), QStringLiteral("recursos_zelto"), [v] { return new RecsBD({}, QString(), v); }},
