@@ -93,6 +93,7 @@ void ConectarPartesPrograma() {
                                               const QString& carpeta) {
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    op.aviso = MostrarAviso;
     const int r = ComprimirArchivos(archivo, lista, carpeta, op);
     CerrarAvanceDeArchivo();
     return r;
