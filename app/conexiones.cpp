@@ -8,6 +8,7 @@
 #include "budget/ventanas_comparativos.h"
 #include "budget/ventana_recsbd.h"
 #include "charts/menus_graficos.h"
+#include "kernel/avisos.h"
 #include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "contracts/ventanas/ventana_formato_mo.h"
@@ -65,6 +66,9 @@ void InstalarTraducciones() {
 void QuitarTraducciones() { QuitarNombresAtajos(); }
 
 void ConectarPartesPrograma() {
+  // What the engine has to tell the user from deep inside a task is shown as a box over
+  // the window in use.
+  RegistrarVistaAvisos([](const Aviso& aviso) { MostrarAviso(aviso); });
   // A document's sector, tax type and subtype are checked against the program's tables.
   ServiciosDocumentos().ExisteSector = &ExisteSector;
   ServiciosDocumentos().ExisteTipoIva = &ExisteTipoIva;
@@ -89,6 +93,7 @@ void ConectarPartesPrograma() {
                                               const QString& carpeta) {
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    op.aviso = MostrarAviso;
     const int r = ComprimirArchivos(archivo, lista, carpeta, op);
     CerrarAvanceDeArchivo();
     return r;

@@ -83,7 +83,7 @@ QString CopiarRecursosItems() {
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarAvance) {
   ResultadoActualizacion r;
   if (!CompletarActualizacionPendiente(&r.error)) return r;
-  if (!ValidarPresupuestoAsociado(mostrarAvance)) return r;
+  if (!ValidarPresupuestoAsociado(mostrarAvance ? &r.rechazo : nullptr)) return r;
   const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
   DatosCabecera& cabecera = CabeceraAlmacen();
   // Any budget file newer than the store's balances asks for a recalculation.

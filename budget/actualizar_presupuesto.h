@@ -9,6 +9,8 @@
 #include <QString>
 #include <string>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 struct ResultadoActualizacion {
@@ -16,10 +18,11 @@ struct ResultadoActualizacion {
   QString aviso;             // an information text to show ("no resource carried")
   QString avisoPrincipal;    // the main file's read error, to show (the refresh went on)
   QString error;             // why nothing was written (file and reason, a number too long)
+  Aviso rechazo;             // with progress: why the linked budget cannot be used, to show
 };
 
 // The refresh. forzar: even when nothing is newer; mostrarAvance: progress window and the
-// gate's messages. Needs the budget's paths assigned.
+// gate's refusal (in rechazo). Needs the budget's paths assigned.
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarAvance);
 
 // The journal of a replacement of the budget's files: beside the budget, apart from the

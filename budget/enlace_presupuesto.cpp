@@ -123,6 +123,7 @@ void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grab
   // The pending flag lives in the store's header.
   if (grabarCabecera && CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty())
     GrabarCabeceraAlmacen();
+  MostrarAviso(r.rechazo);
   if (!r.avisoPrincipal.isEmpty()) MsgBox(r.avisoPrincipal, Msg::Critico);
   if (!r.aviso.isEmpty()) MsgBox(r.aviso, Msg::Informacion);
   if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico, QStringLiteral("Recalcular Presupuesto"));

@@ -248,7 +248,7 @@ ControlFranja OpcionesAvance(int DatosCabecera::*opcion, int separacion, std::fu
 // The budget link usable and a start date of the last progress computation: the schedule
 // may be the progress source. Without it the centres' progress is the only one.
 bool CronogramaDisponible() {
-  return ValidarPresupuestoAsociado(false) && ValidarFecha(Cronograma().FechaInicioAvance);
+  return ValidarPresupuestoAsociado() && ValidarFecha(Cronograma().FechaInicioAvance);
 }
 void SinCronograma(VentanaInforme& v, int DatosCabecera::*opcion) {
   if (CronogramaDisponible()) return;
@@ -911,9 +911,9 @@ void Comparar(Comparativo k) {
   bool valido = false;
   if (k == Comparativo::Apus) {
     if (!ConfirmarReconstruccion()) return;
-    valido = ValidarPresupuestoAsociado(true);
+    valido = PresupuestoAsociadoConAviso();
   } else {
-    valido = ValidarPresupuestoAsociado(true);
+    valido = PresupuestoAsociadoConAviso();
     if (!valido && k == Comparativo::Desglose) return;
     if (valido && !ConfirmarReconstruccion()) return;
   }
@@ -980,7 +980,7 @@ void Comparar(Comparativo k) {
 // holds only while the plan is computed and loaded.
 void Planificar() {
   if (!ConfirmarReconstruccion()) return;
-  const bool valido = ValidarPresupuestoAsociado(true);
+  const bool valido = PresupuestoAsociadoConAviso();
   DatosCabecera& c = CabeceraAlmacen();
   const QString guardada = c.FechaFinComparacion;
   struct Restaurar {
@@ -1041,7 +1041,7 @@ void ClickConsumoEquivalente() {
     MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"), Msg::Informacion);
     return;
   }
-  if (!ValidarPresupuestoAsociado(true)) return;
+  if (!PresupuestoAsociadoConAviso()) return;
   DatosCabecera& c = CabeceraAlmacen();
   AsignarArchivosPresupuesto(c.PresupuestoAsociado);
   const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);

@@ -19,6 +19,7 @@
 #include "reporting/menus_informes.h"
 #include "reporting/protocolo_informes.h"
 #include "reporting/ventana_informe.h"
+#include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
 
@@ -116,7 +117,7 @@ void mnuInformeGrafico_Click(int indice) {
     case 10:
     case 11:
     case 12:
-      if (!ValidarPresupuestoAsociado(true)) return;
+      if (!PresupuestoAsociadoConAviso()) return;
       if (PeriodoPresupuesto()) g.TipoGrafico = indice - 1;
       break;
     default: break;

@@ -123,10 +123,8 @@ endfunction()
 
 # Writes to <archivo> the sources of each named library, one line per library
 # ("<library>: <file>;<file>..."), for the check that no engine library shows a message
-# (ComprobarCapas.cmake with MENSAJES). The files of the global property
-# VELMARA_MOTOR_CON_AVISOS are left out.
+# (ComprobarCapas.cmake with MENSAJES).
 function(velmara_lista_mensajes archivo)
-  get_property(pendientes GLOBAL PROPERTY VELMARA_MOTOR_CON_AVISOS)
   set(texto "")
   foreach(b ${ARGN})
     get_target_property(fuentes ${b} SOURCES)
@@ -135,9 +133,7 @@ function(velmara_lista_mensajes archivo)
     foreach(f ${fuentes})
       if(f MATCHES "\\.(cpp|h)$")
         get_filename_component(f "${f}" ABSOLUTE BASE_DIR "${carpeta}")
-        if(NOT f IN_LIST pendientes)
-          list(APPEND absolutas "${f}")
-        endif()
+        list(APPEND absolutas "${f}")
       endif()
     endforeach()
     list(JOIN absolutas ";" absolutas)

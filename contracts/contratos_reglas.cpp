@@ -119,7 +119,7 @@ double CantidadCentroEnContratoGrabado(std::string_view grabado, std::string_vie
 }
 
 double PorcentajeManoObraPresupuesto(std::string_view item) {
-  if (!ValidarPresupuestoAsociado(false)) return 0;
+  if (!ValidarPresupuestoAsociado()) return 0;
   const QString ruta = RutasPresupuesto().RutaIGR;
   std::string datos;
   if (ruta.isEmpty() || !ExisteArchivo(ruta) || !LeerArchivoCompleto(ruta, &datos)) return 0;

@@ -47,7 +47,7 @@ constexpr int kLargoRecurso = RegRecursoPresupuesto::Largo;
 
 // The linked budget passes the gate (silently): its resources give their prices.
 bool CargarPresupuesto(PreciosPresupuesto* pp) {
-  if (!ValidarPresupuestoAsociado(false)) return false;
+  if (!ValidarPresupuestoAsociado()) return false;
   QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
   base.replace(u'\\', u'/');
   // A base path without extension: a "." in a folder name is part of it.

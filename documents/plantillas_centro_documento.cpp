@@ -83,7 +83,10 @@ void SesionDocumento::CargarPlantillaInsumos() {
 void SesionDocumento::CargarRecursosCentro(const DialogoCargaCentro& dialogo) {
   ModeloEditor& e = Editor();
   if (e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty() || !o_.CuartoEsCentro()) return;
-  if (!ValidarPresupuestoAsociado(true)) return;
+  if (velmara::Aviso rechazo; !ValidarPresupuestoAsociado(&rechazo)) {
+    MostrarAviso(rechazo);
+    return;
+  }
   if (!ExisteArchivo(ResolverNombre(RutasPresupuesto().RutaRIT))) {
     MsgBox(QStringLiteral("No se encontró el Listado de Recursos Acarreados.\nDebe recalcular Presupuesto.\n"),
            Msg::Exclamacion);

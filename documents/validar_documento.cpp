@@ -356,7 +356,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     }
   }
   for (const Entrada& e : entradas) enDocumento[e.codigo] += e.cantidad;
-  const bool enlazado = ValidarPresupuestoAsociado(false);
+  const bool enlazado = ValidarPresupuestoAsociado();
   const bool dirigido = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.Opciones.DireccionarSolicitudes);
   struct Rotulos {
     const char *uno, *dos, *tres;

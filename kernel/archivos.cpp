@@ -19,6 +19,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
+#include "kernel/avisos.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/numeros.h"
 #include "kernel/ordenar.h"
@@ -115,8 +116,8 @@ bool ExisteCarpeta(const QString& ruta) {
 bool CrearCarpetas(const QString& ruta) {
   if (ruta.trimmed().isEmpty()) return true;
   if (QDir().mkpath(ruta)) return true;
-  MsgBox(QStringLiteral("Error al tratar de crear el Directorio ") + ruta + QStringLiteral(" en el disco de destino."),
-         Msg::Exclamacion, QStringLiteral("Instalación suite TAVIRO"));
+  Avisar({QStringLiteral("Error al tratar de crear el Directorio ") + ruta + QStringLiteral(" en el disco de destino."),
+          Msg::Exclamacion, QStringLiteral("Instalación suite TAVIRO")});
   return false;
 }
 
@@ -340,7 +341,7 @@ EstadoArchivos& Estado() {
 }
 
 void AvisarFalloGrabacion(const QString& ruta) {
-  MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
+  Avisar({QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion});
 }
 
 // Keeps the screen painted while a long task runs; the user's clicks and keys wait.
@@ -420,9 +421,9 @@ bool EnviarAPapelera(const QString& ruta) {
     if (hayPapelera && QFile::moveToTrash(archivo)) continue;
     // Where the trash refuses a file the user is told and the file stays: it is never
     // deleted for good behind the user's back.
-    MsgBox(QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
-               QStringLiteral(" a la Papelera de Reciclaje"),
-           Msg::Exclamacion);
+    Avisar({QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + archivo +
+                QStringLiteral(" a la Papelera de Reciclaje"),
+            Msg::Exclamacion});
     ok = false;
   }
   return ok;
@@ -475,7 +476,7 @@ bool MoverMarcados(const QString& ruta, int largo, int posicionMarca, int posici
   const bool leido = ExisteArchivo(ruta) && LeerRegistros(ruta, largo, &a);
   auto marcado = [&](const std::string& r) { return r[size_t(posicionMarca - 1)] != ' '; };
   if (verificar && std::none_of(a.registros.begin(), a.registros.end(), marcado)) {
-    MsgBox(QStringLiteral("No hay registros marcados"), Msg::Informacion);
+    Avisar({QStringLiteral("No hay registros marcados"), Msg::Informacion});
     return false;
   }
   if (!leido) return false;

@@ -18,6 +18,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avisos.h"
 #include "kernel/numeros.h"
 #include "kernel/bitacora.h"
 #include "kernel/permisos.h"
@@ -160,19 +161,19 @@ const QString& LineasFinales() {
 }
 
 void AvisarProcesoBloqueado(const Titular& t) {
-  MsgBox(QStringLiteral("El proceso al que trata de acceder está siendo utilizado\n") +
-             QStringLiteral("actualmente en el equipo [") + t.equipo + QStringLiteral("]\n") +
-             QStringLiteral("por el usuario [") + t.usuario + QStringLiteral("]\n") +
-             QStringLiteral("o el almacén no se cerró adecuadamente en ese equipo.\n\n") + LineasFinales(),
-         Msg::Informacion, QStringLiteral("Proceso Bloqueado"));
+  Avisar({QStringLiteral("El proceso al que trata de acceder está siendo utilizado\n") +
+              QStringLiteral("actualmente en el equipo [") + t.equipo + QStringLiteral("]\n") +
+              QStringLiteral("por el usuario [") + t.usuario + QStringLiteral("]\n") +
+              QStringLiteral("o el almacén no se cerró adecuadamente en ese equipo.\n\n") + LineasFinales(),
+          Msg::Informacion, QStringLiteral("Proceso Bloqueado")});
 }
 
 void AvisarAlmacenBloqueado(const Titular& t) {
-  MsgBox(QStringLiteral("En el equipo [") + t.equipo + QStringLiteral("] usuario [") + t.usuario +
-             QStringLiteral("] se están realizando\n") +
-             QStringLiteral("cálculos que impiden temporalmente el acceso al proceso solicitado.\n\n") +
-             LineasFinales(),
-         Msg::Informacion, QStringLiteral("Almacén Bloqueado"));
+  Avisar({QStringLiteral("En el equipo [") + t.equipo + QStringLiteral("] usuario [") + t.usuario +
+              QStringLiteral("] se están realizando\n") +
+              QStringLiteral("cálculos que impiden temporalmente el acceso al proceso solicitado.\n\n") +
+              LineasFinales(),
+          Msg::Informacion, QStringLiteral("Almacén Bloqueado")});
 }
 
 void AvisarRechazo(int proceso, const Titular& t) {
@@ -182,7 +183,7 @@ void AvisarRechazo(int proceso, const Titular& t) {
     AvisarProcesoBloqueado(t);
 }
 
-void AvisarErrorConcurrencia() { MsgBox(QStringLiteral("Ocurrió un error al chequear la concurrencia")); }
+void AvisarErrorConcurrencia() { Avisar({QStringLiteral("Ocurrió un error al chequear la concurrencia")}); }
 
 }  // namespace
 
@@ -476,8 +477,8 @@ bool TomarProceso(int proceso) {
     case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
     case ResultadoTomaProceso::Fallido:
       // Nobody holds it: the file cannot be written, and the user is told why.
-      MsgBox(QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
-             Msg::Exclamacion);
+      Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
+              Msg::Exclamacion});
       return false;
   }
   return false;
@@ -564,8 +565,8 @@ bool BloqueoAlmacenCompleto::Tomar() {
   if (!AlmacenSinNombre()) {
     grabacion_ = std::make_unique<BloqueoGrabacion>(Almacen().AlmacenActual);
     if (!grabacion_->Tomar()) {
-      MsgBox(grabacion_->Mensaje(),
-             grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado ? Msg::Informacion : Msg::Exclamacion);
+      Avisar({grabacion_->Mensaje(),
+              grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado ? Msg::Informacion : Msg::Exclamacion});
       grabacion_.reset();
       LiberarProceso(ProcesoTotal);
       return false;

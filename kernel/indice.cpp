@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/avisos.h"
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
@@ -161,7 +162,7 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    MsgBox(QStringLiteral("No es un archivo de datos:\n%1").arg(ruta), Msg::Exclamacion);
+    Avisar({QStringLiteral("No es un archivo de datos:\n%1").arg(ruta), Msg::Exclamacion});
     return 0;
   }
   const int estado = ::fcntl(fd, F_GETFL);
@@ -287,9 +288,9 @@ std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool
   const bool cero = n < 1;
   if (cero || (n - 1) / kRanurasPorBloque >= indice.Bloques()) {
     if (fuera) *fuera = true;
-    MsgBox(QStringLiteral("Error interno del programa en IndiceLeerCodigo\n") +
-               (cero ? QStringLiteral("Registro 0") : QStringLiteral("Registro excedido")),
-           Msg::Aceptar | Msg::Critico);
+    Avisar({QStringLiteral("Error interno del programa en IndiceLeerCodigo\n") +
+                (cero ? QStringLiteral("Registro 0") : QStringLiteral("Registro excedido")),
+            Msg::Aceptar | Msg::Critico});
     return std::string(size_t(kLargoRanura), ' ');
   }
   return std::string(indice.Ranura(n));

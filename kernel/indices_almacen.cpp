@@ -90,7 +90,7 @@ void CargarIndicesAlmacen(bool mostrarAvance) {
     CargarFila(kFilas[i], mostrarAvance);
   }
   const EnlacePresupuestoIndices& enlace = EnlacePresupuesto();
-  if (enlace.CargarIndicesPresupuesto && ValidarPresupuestoAsociado(false))
+  if (enlace.CargarIndicesPresupuesto && ValidarPresupuestoAsociado())
     enlace.CargarIndicesPresupuesto(mostrarAvance);
   if (mostrarAvance) avance_indices::Cerrar();
 

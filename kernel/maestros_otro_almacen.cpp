@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/archivos.h"
+#include "kernel/avisos.h"
 #include "kernel/disenos.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/listas.h"
@@ -17,8 +18,8 @@
 namespace velmara {
 
 void AvisarSinCodigos() {
-  MsgBox(QStringLiteral("No quedan códigos libres: el siguiente código no cabe en 9 caracteres."),
-         Msg::Exclamacion);
+  Avisar({QStringLiteral("No quedan códigos libres: el siguiente código no cabe en 9 caracteres."),
+          Msg::Exclamacion});
 }
 
 namespace {
@@ -85,7 +86,7 @@ std::string Traer(const Familia& fam, std::string_view codigoDado, const QString
   QString error;
   const int64_t n = AgregarRegistro(destino, fam.largo, reg, &error);
   if (n <= 0) {
-    MsgBox(error, Msg::Critico);
+    Avisar({error, Msg::Critico});
     return {};
   }
   IndiceGrabarCodigo(indice, NumeroRegistro(n), nuevo);

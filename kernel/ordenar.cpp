@@ -24,6 +24,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/avisos.h"
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
@@ -1001,13 +1002,13 @@ bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<in
   const size_t campos = std::min(iniciosClave.size(), largosClave.size());
   for (size_t i = 0; i < campos; ++i) suma += std::max(0, largosClave[i]);
   if (suma > kLargoMaximoClave) {
-    MsgBox(QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"), Msg::Informacion,
-           QStringLiteral("Overflow"));
+    Avisar({QStringLiteral("Imposible procesar la información en Sub SortFileGeneralConList()"), Msg::Informacion,
+            QStringLiteral("Overflow")});
     return false;
   }
   QString motivo;
   if (RevisarArchivoAOrdenar(ruta, largoRegistro, &motivo) != ArchivoAOrdenar::Ordenable) {
-    MsgBox(motivo, Msg::Critico, kTituloError);
+    Avisar({motivo, Msg::Critico, kTituloError});
     return false;
   }
 
@@ -1019,7 +1020,7 @@ bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<in
     Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance, tituloAvance, temporal);
     o.Ejecutar();
   } catch (const FalloOrden& f) {
-    MsgBox(f.texto, Msg::Critico, kTituloError);
+    Avisar({f.texto, Msg::Critico, kTituloError});
     return false;
   }
   avance.Cien();

@@ -149,13 +149,13 @@ ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
   return c;
 }
 
-void AvisarPermisosDanados(const QString& ruta, bool alGrabar) {
-  MsgBox(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta +
-             (alGrabar ? QStringLiteral("\n\nNo se grabaron los permisos, para no perder los de otros usuarios.\n"
-                                        "Revise el archivo o restáurelo desde una copia de seguridad.")
-                       : QStringLiteral("\n\nNo se aplicaron sus permisos y el archivo no se modificó.\n"
-                                        "Revise el archivo o restáurelo desde una copia de seguridad.")),
-         Msg::Exclamacion);
+Aviso AvisoPermisosDanados(const QString& ruta, bool alGrabar) {
+  return {QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta +
+              (alGrabar ? QStringLiteral("\n\nNo se grabaron los permisos, para no perder los de otros usuarios.\n"
+                                         "Revise el archivo o restáurelo desde una copia de seguridad.")
+                        : QStringLiteral("\n\nNo se aplicaron sus permisos y el archivo no se modificó.\n"
+                                         "Revise el archivo o restáurelo desde una copia de seguridad.")),
+          Msg::Exclamacion};
 }
 
 }  // namespace
@@ -229,23 +229,25 @@ QString RutaPermisosDelAlmacen() {
 QString RutaClaves() { return CarpetaSistema() + QStringLiteral("VELALO.PWD"); }
 QString RutaClaveMaestra() { return CarpetaSistema() + QStringLiteral("VELALO.MAE"); }
 
-void CargarPermisos(int cual) {
+Aviso CargarPermisos(int cual) {
   const QString ruta = RutaPermisos(cual);
-  if (cual != 0 && (ruta.isEmpty() || !QFileInfo::exists(ruta))) return;
+  if (cual != 0 && (ruta.isEmpty() || !QFileInfo::exists(ruta))) return {};
   if (!QFileInfo::exists(ruta)) {
     // First run: everything open but the receipts of transferred goods.
     MatrizDerechos& m = Permisos().MatrizPermisos;
     for (int a = 1; a <= NumeroAreas; ++a)
       for (int r = 1; r <= NumeroDerechos; ++r) m[a][r] = -1;
     for (int r = 2; r <= NumeroDerechos; ++r) m[AreaIngresos][r] = 0;
-    return;
+    return {};
   }
+  Aviso aviso;
   switch (LeerContenidoPermisos(ruta).forma) {
     case ContenidoPermisos::Actual: LeerMatrizPermisos(cual); break;
-    case ContenidoPermisos::Antiguo: ConvertirPermisosAntiguos(cual); break;
-    case ContenidoPermisos::Danado: AvisarPermisosDanados(ruta, false); break;
+    case ContenidoPermisos::Antiguo: ConvertirPermisosAntiguos(cual, &aviso); break;
+    case ContenidoPermisos::Danado: aviso = AvisoPermisosDanados(ruta, false); break;
     default: break;  // an empty file grants and denies nothing
   }
+  return aviso;
 }
 
 void LeerMatrizPermisos(int cual) {
@@ -268,7 +270,7 @@ void LeerMatrizPermisos(int cual) {
   }
 }
 
-void ConvertirPermisosAntiguos(int cual) {
+void ConvertirPermisosAntiguos(int cual, Aviso* aviso) {
   const QString ruta = RutaPermisos(cual);
   if (ruta.isEmpty()) return;
   const ContenidoPermisos c = LeerContenidoPermisos(ruta);
@@ -323,10 +325,10 @@ void ConvertirPermisosAntiguos(int cual) {
     m[1][1] = -1;
   }
   if (derechos < 14) m[2][14] = m[3][14] = -1;
-  GrabarPermisos(cual);
+  GrabarPermisos(cual, aviso);
 }
 
-bool GrabarPermisos(int cual) {
+bool GrabarPermisos(int cual, Aviso* aviso) {
   QString ruta = RutaPermisos(cual);
   if (ruta.isEmpty()) return false;
   if (cual == 0 && !QFileInfo::exists(ruta)) CrearCarpetas(CarpetaDeRuta(ruta));
@@ -336,7 +338,7 @@ bool GrabarPermisos(int cual) {
   if (!candado.Tomado()) return false;
   const ContenidoPermisos c = LeerContenidoPermisos(ruta);
   if (c.forma == ContenidoPermisos::Danado) {
-    AvisarPermisosDanados(ruta, true);
+    if (aviso) *aviso = AvisoPermisosDanados(ruta, true);
     return false;
   }
   const std::string clave = ClaveActual();

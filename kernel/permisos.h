@@ -21,6 +21,8 @@
 #include <array>
 #include <string>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 inline constexpr int NumeroAreas = 16;
@@ -86,13 +88,14 @@ QString RutaClaves();              // system folder + "VELALO.PWD"
 QString RutaClaveMaestra();        // system folder + "VELALO.MAE"
 
 // cual: 0 the general file, 1 the current store's file.
-void CargarPermisos(int cual);
+// Returns what the window shows: a damaged file, which is left as it is (empty: nothing).
+Aviso CargarPermisos(int cual);
 void LeerMatrizPermisos(int cual);
-void ConvertirPermisosAntiguos(int cual);
+void ConvertirPermisosAntiguos(int cual, Aviso* aviso = nullptr);
 // Rewrites the file keeping the other users' blocks; false when it could not be written
-// or the old file could not be read whole (then the old file is left whole; a damaged
-// file has been reported).
-bool GrabarPermisos(int cual);
+// or the old file could not be read whole (then the old file is left whole, and *aviso,
+// when given, tells the user of the damaged file).
+bool GrabarPermisos(int cual, Aviso* aviso = nullptr);
 
 // Password file: one line per slot holding the hash, or empty when not set.
 void LeerArchivoClaves();

@@ -334,7 +334,7 @@ bool CopiarAlmacenComo(const QString& nuevaBase) {
   return ok;
 }
 
-void ListarArchivosRespaldo(const QString& base, bool ofrecerPresupuesto) {
+void ListarArchivosRespaldo(const QString& base, const std::function<bool(const Aviso& pregunta)>& preguntar) {
   QStringList& lista = RutasAlmacen().ListaArchivosRespaldo;
   lista.clear();
   for (int i = 1; i <= NumeroExtensiones; ++i) lista << RutaDeExtension(base, ExtensionArchivo(i));
@@ -350,35 +350,34 @@ void ListarArchivosRespaldo(const QString& base, bool ofrecerPresupuesto) {
     for (const char* v : versiones) conocida = conocida || lineas[0] == v;
     if (conocida && lineas.size() >= 6) presupuesto = DeCp1252(lineas[5]).replace(u'\\', u'/');
   }
-  if (!ofrecerPresupuesto || presupuesto.trimmed().isEmpty()) return;
+  if (!preguntar || presupuesto.trimmed().isEmpty()) return;
   if (!QFileInfo(ResolverNombre(presupuesto + QStringLiteral(".ZLT"))).isFile()) return;
-  if (MsgBox(QStringLiteral("Desea incluir el Presupuesto en la copia de seguridad?"), Msg::SiNo | Msg::Pregunta,
-             QStringLiteral("Backup")) != RespSi)
+  if (!preguntar({QStringLiteral("Desea incluir el Presupuesto en la copia de seguridad?"), Msg::SiNo | Msg::Pregunta,
+                  QStringLiteral("Backup")}))
     return;
   for (const char* e : {"ZLT", "REC", "APU", "ITM", "TAP", "TIT", "FRN", "ACT", "CRN"})
     lista << RutaDeExtension(presupuesto, QString::fromLatin1(e));
 }
 
-int ProbarAccesoCarpeta(const QString& ruta, bool mostrarMensajes) {
+int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso) {
   const QString r = ResolverNombre(ruta);
   const QFileInfo fi(r);
   if (!fi.exists() || !fi.isFile()) return AccesoPermitido;
   const QString ultima = QStringLiteral("Contacte a su Administrador para mayor información.");
-  auto aviso = [&](const QString& l1, const QString& l2) {
-    if (mostrarMensajes)
-      MsgBox(QStringLiteral("El proyecto que intenta abrir:\n%1\n%2\n%3\n\n%4").arg(r, l1, l2, ultima),
-             Msg::Exclamacion, QStringLiteral("Acceso Denegado"));
+  auto denegar = [&](const QString& texto) {
+    if (aviso) *aviso = {texto, Msg::Exclamacion, QStringLiteral("Acceso Denegado")};
+  };
+  auto denegarPor = [&](const QString& l1, const QString& l2) {
+    denegar(QStringLiteral("El proyecto que intenta abrir:\n%1\n%2\n%3\n\n%4").arg(r, l1, l2, ultima));
   };
   // Read-only: this user may not write the file.
   if (::access(QFile::encodeName(r).constData(), W_OK) != 0) {
-    if (mostrarMensajes)
-      MsgBox(QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n%2").arg(r, ultima),
-             Msg::Exclamacion, QStringLiteral("Acceso Denegado"));
+    denegar(QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n%2").arg(r, ultima));
     return AccesoSoloLectura;
   }
   // Hidden: the name begins with a point.
   if (fi.fileName().startsWith(u'.')) {
-    aviso(QStringLiteral("Es un proyecto oculto del sistema y no se"), QStringLiteral("ha permitido el acceso."));
+    denegarPor(QStringLiteral("Es un proyecto oculto del sistema y no se"), QStringLiteral("ha permitido el acceso."));
     return AccesoOculto;
   }
   // Write test with a file of our own: a fixed name could be another user's test file.
@@ -389,8 +388,8 @@ int ProbarAccesoCarpeta(const QString& ruta, bool mostrarMensajes) {
     resultado = AccesoCarpetaDenegada;
     if (!avisado) {
       avisado = true;
-      aviso(QStringLiteral("Está ubicado en una carpeta de red a la cual"),
-            QStringLiteral("usted no tiene permitido el acceso."));
+      denegarPor(QStringLiteral("Está ubicado en una carpeta de red a la cual"),
+                 QStringLiteral("usted no tiene permitido el acceso."));
     }
     return true;
   };

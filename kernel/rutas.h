@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <string_view>
+
+#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -158,13 +161,16 @@ bool EliminarArchivosAlmacen(const QString& base, bool aPapelera);
 bool CopiarAlmacenComo(const QString& nuevaBase);
 
 // Fills RutasAlmacen().ListaArchivosRespaldo with the 27 store files of the base and,
-// when ofrecerPresupuesto and the user agrees, the 9 files of the linked budget.
-void ListarArchivosRespaldo(const QString& base, bool ofrecerPresupuesto);
+// when the store links a budget whose main file exists and `preguntar` says yes, the 9
+// files of the linked budget. `preguntar` puts the question (a Yes/No box titled
+// "Backup") to the user: the window answers it; empty, the budget is not offered.
+void ListarArchivosRespaldo(const QString& base, const std::function<bool(const Aviso& pregunta)>& preguntar = {});
 
 // Reasons ProbarAccesoCarpeta gives; any value above 0 refuses the store.
 enum : int { AccesoPermitido = 0, AccesoSoloLectura = 1, AccesoOculto = 2, AccesoCarpetaDenegada = 64 };
 // 0 when the store (".CAO") or budget (".ZLT") file can be used or does not exist.
-int ProbarAccesoCarpeta(const QString& ruta, bool mostrarMensajes);
+// A refusal sets *aviso (when given) to the box the window shows, titled "Acceso Denegado".
+int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso = nullptr);
 
 // Reads PaginaWeb and CorreoSoporte from PROGRAMA.DAT of the program folder when present.
 void LeerArchivoPrograma();

@@ -7,7 +7,6 @@
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
 #include "platform/cp1252.h"
-#include "platform/mensajes.h"
 
 namespace velmara {
 
@@ -34,9 +33,7 @@ QString LeerVersionPresupuesto(const QString& ruta, QString* error) {
   return DeCp1252(std::string(l.constData(), size_t(l.size())));
 }
 
-bool ValidarPresupuestoAsociado(bool conMensajes) {
-  return ValidarPresupuesto(CabeceraAlmacen().PresupuestoAsociado, conMensajes);
-}
+bool ValidarPresupuestoAsociado(Aviso* aviso) { return ValidarPresupuesto(CabeceraAlmacen().PresupuestoAsociado, aviso); }
 
 QString TextoVersionIncompatible(const QString& version) {
   return QStringLiteral("El presupuesto elegido corresponde a una\nversión de ZELTO [") + version +
@@ -44,33 +41,28 @@ QString TextoVersionIncompatible(const QString& version) {
          QLatin1String(VersionPresupuestoCompatible) + QStringLiteral("\npara poder vincularlo al almacén.\n");
 }
 
-bool ValidarPresupuesto(const QString& vinculo, bool conMensajes) {
-  QString base = vinculo;
-  if (base.trimmed().isEmpty()) {
-    if (conMensajes) MsgBox(QStringLiteral("No ha elegido el Presupuesto Asociado."), Msg::Exclamacion);
+bool ValidarPresupuesto(const QString& vinculo, Aviso* aviso) {
+  auto rechazar = [aviso](const QString& texto, const QString& titulo = QString()) {
+    if (aviso) *aviso = {texto, Msg::Exclamacion, titulo};
     return false;
-  }
+  };
+  QString base = vinculo;
+  if (base.trimmed().isEmpty()) return rechazar(QStringLiteral("No ha elegido el Presupuesto Asociado."));
   base.replace(u'\\', u'/');
   // The link is a base path without extension: ".ZLT" goes after it as it stands (a "."
   // in a folder name or in the file name is part of the base).
   const QString zlt = ResolverNombre(base + QStringLiteral(".ZLT"));
-  if (!QFileInfo(zlt).isFile()) {
-    if (conMensajes)
-      MsgBox(QStringLiteral("No se encontró el presupuesto asociado:\n\n") + vinculo +
-                 QStringLiteral("\n\nEs posible que el archivo no exista en esa ubicación,\no que la carpeta no exista.\n"),
-             Msg::Exclamacion);
-    return false;
-  }
+  if (!QFileInfo(zlt).isFile())
+    return rechazar(
+        QStringLiteral("No se encontró el presupuesto asociado:\n\n") + vinculo +
+        QStringLiteral("\n\nEs posible que el archivo no exista en esa ubicación,\no que la carpeta no exista.\n"));
   QString error;
   const QString version = LeerVersionPresupuesto(zlt, &error);
   if (error.isEmpty() && version == QLatin1String(VersionPresupuestoCompatible)) return true;
-  if (conMensajes) {
-    QString texto = TextoVersionIncompatible(version);
-    // A file that is there but cannot be read says why, under the same box.
-    if (!error.isEmpty()) texto += u'\n' + error + u'\n';
-    MsgBox(texto, Msg::Exclamacion, QStringLiteral("Versión Zelto incompatible"));
-  }
-  return false;
+  QString texto = TextoVersionIncompatible(version);
+  // A file that is there but cannot be read says why, under the same box.
+  if (!error.isEmpty()) texto += u'\n' + error + u'\n';
+  return rechazar(texto, QStringLiteral("Versión Zelto incompatible"));
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

@@ -5,6 +5,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 struct RutasPresupuestoVinculado {
@@ -44,11 +46,10 @@ QString LeerVersionPresupuesto(const QString& ruta, QString* error = nullptr);
 QString TextoVersionIncompatible(const QString& version);
 
 // The one test of whether the store's linked budget is usable: a link is set, its main
-// file exists and its first line is VersionPresupuestoCompatible. With messages, a refusal
-// is shown to the user (the message service; the window library shows the box). Nothing
-// is changed.
-bool ValidarPresupuestoAsociado(bool conMensajes);
+// file exists and its first line is VersionPresupuestoCompatible. A refusal sets *aviso
+// (when given) to the box the window shows. Nothing is changed.
+bool ValidarPresupuestoAsociado(Aviso* aviso = nullptr);
 // The same test of a budget base path that is not (yet) the store's link.
-bool ValidarPresupuesto(const QString& base, bool conMensajes);
+bool ValidarPresupuesto(const QString& base, Aviso* aviso = nullptr);
 
 }  // namespace velmara

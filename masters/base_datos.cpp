@@ -440,7 +440,7 @@ std::string TraerMaestroBaseDatos(MaestroBaseDatos maestro, AnfitrionMaestro& an
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
   if (anfitrion.Vista() == Vista::Creacion) anfitrion.CambiarAVistaFicha();
   anfitrion.IrAlUltimoRegistro();
-  if (m.recordatorio && ValidarPresupuestoAsociado(false))
+  if (m.recordatorio && ValidarPresupuestoAsociado())
     MsgBox(U(m.recordatorio), Msg::Informacion);
   return traido;
 }

@@ -150,10 +150,11 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
                       const OpcionesZip& opciones, QString* detalle) {
   qsizetype n = lista.size();
   if (n > kMaximoArchivos) {
-    MsgBox(QStringLiteral("Demasiados archivos para comprimir (%1). Se incluirán %2 archivos")
-               .arg(n)
-               .arg(kMaximoArchivos),
-           Msg::Exclamacion, QStringLiteral("Backup"));
+    if (opciones.aviso)
+      opciones.aviso({QStringLiteral("Demasiados archivos para comprimir (%1). Se incluirán %2 archivos")
+                          .arg(n)
+                          .arg(kMaximoArchivos),
+                      Msg::Exclamacion, QStringLiteral("Backup")});
     n = kMaximoArchivos;
   }
 

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 enum ResultadoZip : int {
@@ -49,11 +51,14 @@ struct OpcionesZip {
   // DescomprimirArchivos: called for each (already safe) member name before anything is
   // extracted; false refuses the whole archive (ZipMiembroRechazado).
   std::function<bool(const QString&)> aceptarMiembro;
+  // ComprimirArchivos, given more than 2000 files: the warning titled "Backup", told before
+  // anything is written, for the window to show. The first 2000 are taken either way.
+  std::function<void(const Aviso&)> aviso;
 };
 
 // Zips the files of `lista` into `archivo`. A list entry without a folder is looked up in
-// `carpeta`. More than 2000 entries: the warning box titled "Backup" and only the first
-// 2000 are taken. *detalle (optional) receives the file or member name a failure concerns.
+// `carpeta`. More than 2000 entries: the warning goes to opciones.aviso and only the
+// first 2000 are taken. *detalle (optional) receives the file or member name a failure concerns.
 int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QString& carpeta,
                       const OpcionesZip& opciones = {}, QString* detalle = nullptr);
 

@@ -520,4 +520,10 @@ void QuitarImpresionTablas() {
   EnganchesListado().MostrarDialogoImpresion = nullptr;
 }
 
+bool CalcularRangosPaginas() {
+  const ResultadoPaginas r = ConstruirTablaPaginas();
+  if (!r.Correcto && !r.Mensaje.isEmpty()) MsgBox(r.Mensaje, Msg::Aceptar);
+  return r.Correcto;
+}
+
 }  // namespace velmara

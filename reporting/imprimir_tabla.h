@@ -109,4 +109,8 @@ void FijarExportacionDirectaTabla(std::function<bool()> directa);
 void RegistrarImpresionTablas();
 void QuitarImpresionTablas();
 
+// Splits the block of GrillaImpresion into pages as the print dialog does: a refusal is
+// shown in a box; false then.
+bool CalcularRangosPaginas();
+
 }  // namespace velmara

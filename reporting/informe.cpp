@@ -30,7 +30,6 @@
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/medida_texto.h"
-#include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
 
 namespace velmara {
@@ -1400,12 +1399,6 @@ ResultadoInforme ListarInforme(const DefinicionListado& definicion, Cuadricula& 
   ResultadoInforme r = l.Ejecutar();
   r.CampoGrupo = ci.ListadoColumnasVisibles.empty() ? 0 : ci.ListadoColumnasVisibles[0];
   return r;
-}
-
-bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance) {
-  const ResultadoInforme r = ListarInforme(l, grilla, mostrarAvance ? &AvanceProceso() : nullptr);
-  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
-  return r.Correcto;
 }
 
 namespace {

@@ -91,10 +91,6 @@ struct ResultadoInforme {
 // the result tells what happened (the message box is the caller's).
 ResultadoInforme ListarInforme(const DefinicionListado& l, Cuadricula& grilla, Progreso* avance);
 
-// As the report windows call it: with the process's progress when mostrarAvance, and any
-// failure shown in a box titled "Error en el informe". False when it failed.
-bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance);
-
 // The cell text of field `campo` of the listing by its type (Windows-1252).
 std::string FormatearCeldaInforme(const DefinicionListado& l, std::string_view texto, int campo);
 // "0830" -> "8:30"; blank stays blank; more than four digits give "".

@@ -5,7 +5,6 @@
 
 #include "kernel/estado_proceso.h"
 #include "kernel/servicios_cuadricula.h"
-#include "platform/mensajes.h"
 #include "reporting/config_impresion.h"
 
 namespace velmara {
@@ -227,12 +226,6 @@ ResultadoPaginas ConstruirTablaPaginas() {
     }
   }
   return res;
-}
-
-bool CalcularRangosPaginas() {
-  const ResultadoPaginas r = ConstruirTablaPaginas();
-  if (!r.Correcto && !r.Mensaje.isEmpty()) MsgBox(r.Mensaje, Msg::Aceptar);
-  return r.Correcto;
 }
 
 namespace {

@@ -95,9 +95,8 @@ struct ResultadoPaginas {
   bool Correcto = true;
   QString Mensaje;  // why the job cannot be paged
 };
-// Splits the block of GrillaImpresion into pages; no message is shown.
+// Splits the block of GrillaImpresion into pages; no message is shown (the print dialog
+// shows a refusal: CalcularRangosPaginas).
 ResultadoPaginas ConstruirTablaPaginas();
-// As the print dialog calls it: a refusal is shown in a box; false then.
-bool CalcularRangosPaginas();
 
 }  // namespace velmara

@@ -510,4 +510,10 @@ void VentanaInforme::closeEvent(QCloseEvent* e) {
   hide();
 }
 
+bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance) {
+  const ResultadoInforme r = ListarInforme(l, grilla, mostrarAvance ? &AvanceProceso() : nullptr);
+  if (!r.Correcto) MsgBox(r.Mensaje, Msg::Aceptar | Msg::Critico, QStringLiteral("Error en el informe"));
+  return r.Correcto;
+}
+
 }  // namespace velmara

@@ -246,4 +246,9 @@ V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
   return v;
 }
 
+// Lists the file into the report window's grid: with the process's progress when
+// mostrarAvance, and any failure shown in a box titled "Error en el informe". False when
+// it failed.
+bool GenerarInforme(const DefinicionListado& l, Cuadricula& grilla, bool mostrarAvance);
+
 }  // namespace velmara

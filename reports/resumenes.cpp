@@ -196,7 +196,7 @@ void LeerResumenGeneral() {
                          &v.ResumenAnticipos, &v.ResumenAmortizado, &v.ResumenRetegarantias};
     for (size_t i = 0; i < 9 && i < lineas.size(); ++i) *totales[i] = ConvertirEnNumero(lineas[i]);
   }
-  if (!ValidarPresupuestoAsociado(false)) v.ResumenPresupuesto = 0;
+  if (!ValidarPresupuestoAsociado()) v.ResumenPresupuesto = 0;
 }
 
 void LlenarResumenGeneral(Cuadricula& g) {

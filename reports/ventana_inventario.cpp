@@ -138,7 +138,7 @@ void Inventario::CargarInventario() {
   }
   // The marks follow the filter and group the combos show.
   CargarControles();
-  chkPrecioPpto()->setEnabled(ValidarPresupuestoAsociado(false));
+  chkPrecioPpto()->setEnabled(ValidarPresupuestoAsociado());
   if (!parcial_) {
     QString error;
     if (!PrepararArchivoInventario(&error)) MsgBox(error, Msg::Exclamacion);

@@ -117,7 +117,7 @@ void ResuPagosC::CargarResumen() {
   const DatosCabecera& c = CabeceraAlmacen();
   ValoresInformes().PeriodoElegido = c.DesdePagosCentros + u'-' + c.HastaPagosCentros;
   // Progress goes only to a usable linked budget whose schedule exists.
-  avances_ = ValidarPresupuestoAsociado(false);
+  avances_ = ValidarPresupuestoAsociado();
   if (avances_) {
     AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
     avances_ = LeerCronogramaPresupuesto();

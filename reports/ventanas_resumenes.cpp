@@ -240,7 +240,7 @@ ResuInsu::ResuInsu(QWidget* padre) : VentanaInforme({}, padre) {
 void ClickResumenGeneral() {
   if (!DerechoResumen("RESUMEN GENERAL") || !HayMovimientos() || !ConfirmarReconstruccion()) return;
   bool forzar = false;
-  if (ValidarPresupuestoAsociado(false)) {
+  if (ValidarPresupuestoAsociado()) {
     const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta,
                          QStringLiteral("Resúmen General"));
     if (r == RespCancelar) return;

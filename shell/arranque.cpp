@@ -284,7 +284,7 @@ bool IniciarSesionConClave(int* nivel, QString* clave) {
   clave->clear();
   LeerArchivoClaves();
   Permisos().MatrizPermisos = {};
-  CargarPermisos(0);
+  MostrarAviso(CargarPermisos(0));
   if (!ClaveEstablecida(RanuraAdministrador) || !ExisteArchivo(RutaClaves())) return true;
   QString t;
   if (!PedirClaveAcceso(&t)) return false;

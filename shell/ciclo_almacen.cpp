@@ -29,6 +29,7 @@
 #include "kernel/pila_retorno.h"
 #include "kernel/restos.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
@@ -155,7 +156,7 @@ void VerificarPresupuestoAlAbrir() {
   const QString p = CabeceraAlmacen().PresupuestoAsociado;
   if (p.trimmed().isEmpty()) return;
   const QString zlt = p + QStringLiteral(".ZLT");
-  bool fallo = !ExisteArchivo(ResolverNombre(zlt)) || ProbarAccesoCarpeta(zlt, false) > 0;
+  bool fallo = !ExisteArchivo(ResolverNombre(zlt)) || ProbarAccesoCarpeta(zlt) > 0;
   if (!fallo && ServiciosAlmacen().CargarIndicesPresupuesto) ServiciosAlmacen().CargarIndicesPresupuesto();
   auto aviso = [&](const QString& primera, const QString& penultima) {
     MsgBox(primera + QStringLiteral("\n\n") + p +
@@ -251,6 +252,22 @@ bool AlmacenLibreDeBloqueos(const QString& base) {
   return libre;
 }
 
+bool AccesoCarpetaConAviso(const QString& ruta) {
+  Aviso denegado;
+  if (ProbarAccesoCarpeta(ruta, &denegado) == AccesoPermitido) return true;
+  MostrarAviso(denegado);
+  return false;
+}
+
+bool PresupuestoConAviso(const QString& base) {
+  Aviso rechazo;
+  if (ValidarPresupuesto(base, &rechazo)) return true;
+  MostrarAviso(rechazo);
+  return false;
+}
+
+bool PresupuestoAsociadoConAviso() { return PresupuestoConAviso(CabeceraAlmacen().PresupuestoAsociado); }
+
 // ---- Untitled store ----------------------------------------------------------------------
 
 namespace {
@@ -308,7 +325,7 @@ void NuevoAlmacenVacio() {
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
 
   Permisos().MatrizPermisos = {};
-  CargarPermisos(0);
+  MostrarAviso(CargarPermisos(0));
   if (!Programa().SimboloMonedaRegional.isEmpty())
     CabeceraAlmacen().SimboloMonedaRegional = Programa().SimboloMonedaRegional;
   DatosGeneralesPredeterminados();
@@ -347,7 +364,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   AsignarRutasAlmacen(a.AlmacenActual);
 
-  if (ProbarAccesoCarpeta(RutasAlmacen().RutaPrincipal, true) > 0) {
+  if (!AccesoCarpetaConAviso(RutasAlmacen().RutaPrincipal)) {
     previo.Restaurar();
     return false;
   }
@@ -450,8 +467,8 @@ bool AbrirAlmacen(const QString& ruta) {
   QString error;
   if (!LeerFirmas(&error)) MsgBox(error, Msg::Exclamacion);
   Permisos().MatrizPermisos = {};
-  CargarPermisos(0);
-  CargarPermisos(1);
+  MostrarAviso(CargarPermisos(0));
+  MostrarAviso(CargarPermisos(1));
   c.ArchivoExportacionSiesa.clear();
   c.UltimoCodigo.clear();
   VaciarPilaRetorno();

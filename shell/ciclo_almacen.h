@@ -124,6 +124,15 @@ void RegistrarOrdenesAlmacen();
 // refusal has then been shown otherwise). An empty base is free.
 bool AlmacenLibreDeBloqueos(const QString& base);
 
+// True when this user may use the store (".CAO") or budget (".ZLT") file at `ruta`
+// (ProbarAccesoCarpeta); a refusal is shown over the window in use.
+bool AccesoCarpetaConAviso(const QString& ruta);
+
+// The linked-budget gate (ValidarPresupuesto, ValidarPresupuestoAsociado) as a command
+// asks it: a refusal is shown over the window in use.
+bool PresupuestoConAviso(const QString& base);
+bool PresupuestoAsociadoConAviso();
+
 // The data folder with its final "/".
 QString DirectorioDatosActual();
 

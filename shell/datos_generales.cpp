@@ -113,7 +113,7 @@ bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
   campos->Presupuesto = elegido;
   if (elegido == vinculoCargado_ || elegido.trimmed().isEmpty()) return true;
   // The chosen path is the link now: the one gate tells whether it can be linked.
-  if (!ValidarPresupuestoAsociado(true)) return true;
+  if (!PresupuestoAsociadoConAviso()) return true;
   if (MsgBox(QStringLiteral("Desea copiar los Datos Generales del Presupuesto Asociado?"), Msg::SiNoCancelar,
              QStringLiteral("Copiar Datos Generales ")) == RespSi) {
     if (ServiciosDatosGenerales().CopiarDatosPresupuesto &&
@@ -134,8 +134,8 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
       MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
       return false;
     }
-    if (ProbarAccesoCarpeta(zlt, true) != 0) return false;
-    if (!ValidarPresupuestoAsociado(true)) return false;
+    if (!AccesoCarpetaConAviso(zlt)) return false;
+    if (!PresupuestoAsociadoConAviso()) return false;
   }
   importar_ = false;
   if (p != vinculoCargado_ && !p.isEmpty()) {
@@ -222,7 +222,7 @@ void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
     MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
     return;
   }
-  if (!ValidarPresupuesto(p, true)) return;
+  if (!PresupuestoConAviso(p)) return;
   if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
                             "el Presupuesto Asociado, y esta operación es\n"
                             "irreversible.\n\n"

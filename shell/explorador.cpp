@@ -80,12 +80,20 @@ bool EsSistemaVirtual(const QStorageInfo& v) {
 
 // ---- Services ----------------------------------------------------------------------------
 
+namespace {
+// The zip backup as the explorer makes it when the program plugs in nothing else: the
+// warning of a list cut short is shown over the explorer.
+int ComprimirRespaldoExplorador(const QString& archivo, const QStringList& lista, const QString& carpeta) {
+  OpcionesZip op;
+  op.aviso = MostrarAviso;
+  return ComprimirArchivos(archivo, lista, carpeta, op);
+}
+}  // namespace
+
 ServiciosDelExplorador& ServiciosExplorador() {
   static ServiciosDelExplorador s = [] {
     ServiciosDelExplorador x;
-    x.ComprimirRespaldo = [](const QString& a, const QStringList& l, const QString& c) {
-      return ComprimirArchivos(a, l, c);
-    };
+    x.ComprimirRespaldo = &ComprimirRespaldoExplorador;
     return x;
   }();
   return s;
@@ -93,9 +101,7 @@ ServiciosDelExplorador& ServiciosExplorador() {
 
 void ReiniciarServiciosExplorador() {
   ServiciosExplorador() = ServiciosDelExplorador{};
-  ServiciosExplorador().ComprimirRespaldo = [](const QString& a, const QStringList& l, const QString& c) {
-    return ComprimirArchivos(a, l, c);
-  };
+  ServiciosExplorador().ComprimirRespaldo = &ComprimirRespaldoExplorador;
 }
 
 // ---- Places --------------------------------------------------------------------------------
@@ -376,7 +382,7 @@ bool Explorador::PuedeMoverOEliminar(const QString& base, const QString& titulo,
 bool Explorador::ElegirProyecto() {
   if (seleccion_.isEmpty()) return false;
   const QString base = BaseSeleccionada();
-  if (ProbarAccesoCarpeta(ResolverNombre(base + Extension), true) > 0) return false;
+  if (!AccesoCarpetaConAviso(ResolverNombre(base + Extension))) return false;
   Almacen().AlmacenElegido = base;
   return true;
 }
@@ -565,7 +571,7 @@ void Explorador::OperacionBackup() {
   int r = ZipErrorEscritura;
   {
     PunteroEspera reloj;
-    ListarArchivosRespaldo(base, true);
+    ListarArchivosRespaldo(base, [](const Aviso& pregunta) { return MostrarAviso(pregunta) == RespSi; });
     // The zip layer writes the new archive under a temporary name and replaces an older
     // one of that name only once it is complete.
     const QString archivo = carpeta + nombre + QStringLiteral(".ZIP");

@@ -99,12 +99,12 @@ void ClickPermisos(int ambito) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite acceder a la configuración de Permisos"), Msg::Critico);
     return;
   }
-  CargarPermisos(ambito == 0 ? 0 : 1);
+  MostrarAviso(CargarPermisos(ambito == 0 ? 0 : 1));
   Login().AmbitoPermisos = ambito == 0 ? 0 : 1;
   MostrarVentanaPermisos();
   // Unsaved edits go: the rights in force come from the files again.
-  CargarPermisos(0);
-  CargarPermisos(1);
+  MostrarAviso(CargarPermisos(0));
+  MostrarAviso(CargarPermisos(1));
 }
 
 QString TituloPermisos(int ambito) {
@@ -175,7 +175,9 @@ OpcionesArea ArmarOpciones(int area, const MatrizDerechos& m) {
 }
 
 bool GrabarPermisosVentana() {
-  if (!GrabarPermisos(Login().AmbitoPermisos)) {
+  Aviso danado;
+  if (!GrabarPermisos(Login().AmbitoPermisos, &danado)) {
+    MostrarAviso(danado);
     MsgBox(Login().AmbitoPermisos == 1 && Almacen().AlmacenActual.isEmpty()
                ? QStringLiteral("Debe grabar el almacén antes de establecer sus permisos particulares.")
                : QStringLiteral("No se pudieron grabar los permisos."),

@@ -515,7 +515,7 @@ void Velmaraf::HabilitarMenus() {
     if (area < 1 || area > NumeroAreas || d < 1 || d > NumeroDerechos) return 0;
     return Permisos().MatrizPermisos[size_t(area)][size_t(d)];
   };
-  const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, ValidarPresupuestoAsociado(false));
+  const auto m = CalcularHabilitacion(Permisos().NivelAcceso, derecho, ValidarPresupuestoAsociado());
   for (const auto& [nombre, si] : m)
     if (Entrada(nombre)) propias_[nombre] = si;
   AplicarHabilitacion();

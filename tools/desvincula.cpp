@@ -12,6 +12,7 @@
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/ciclo_almacen.h"
 
 namespace velmara {
 
@@ -89,7 +90,7 @@ DefinicionVerifica DefinicionDesvincula() {
 }
 
 Verifica* ClickDesvinculados() {
-  if (!ValidarPresupuestoAsociado(true)) return nullptr;
+  if (!PresupuestoAsociadoConAviso()) return nullptr;
   AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
   const QString error = GenerarElementosSinVinculo();
   if (!error.isEmpty()) {

@@ -135,10 +135,11 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
   f = CarpetaConBarra(f);
   {
     PunteroEspera reloj;
-    ListarArchivosRespaldo(s, true);
+    ListarArchivosRespaldo(s, [](const Aviso& pregunta) { return MostrarAviso(pregunta) == RespSi; });
     const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    op.aviso = MostrarAviso;
     // The new archive replaces one of the same name only once it is complete.
     r = ComprimirArchivos(f + n + QStringLiteral(".ZIP"), lista, d, op);
     CerrarAvanceDeArchivo();
@@ -175,10 +176,11 @@ void GrabarBackupAutomatico() {
     PunteroEspera reloj;
     const QString d = CarpetaDeRuta(a.AlmacenActual);
     const QString n = NombreCopiaSeguridad(a.AlmacenActual, QDate::currentDate());
-    ListarArchivosRespaldo(a.AlmacenActual, false);
+    ListarArchivosRespaldo(a.AlmacenActual);
     const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
+    op.aviso = MostrarAviso;
     r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
     CerrarAvanceDeArchivo();
   }

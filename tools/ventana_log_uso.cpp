@@ -128,7 +128,7 @@ QString Huso::RutaFila() const {
 void Huso::AbrirProyecto() {
   const QString ruta = RutaFila();
   if (ruta.isEmpty() || !ExisteArchivo(ResolverNombre(ruta + QStringLiteral(".CAO")))) return;
-  if (ProbarAccesoCarpeta(ruta, true) > 0) return;  // the user was told why
+  if (!AccesoCarpetaConAviso(ruta)) return;  // the user was told why
   Almacen().AlmacenElegido = ruta;
   close();
 }

@@ -183,7 +183,7 @@ bool LogicaVentanaContratos::CasillaHabilitada(int i) const {
   const bool creacion = Editor().ModoEditor == Vista::Creacion;
   switch (i) {
     case 0:
-      if (!ValidarPresupuestoAsociado(false)) return false;
+      if (!ValidarPresupuestoAsociado()) return false;
       return creacion || !Operador();
     case 1: return creacion || !Operador();
     case 2:

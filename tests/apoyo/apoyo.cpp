@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "kernel/avisos.h"
 #include "kernel/estado_proceso.h"
 #include "platform/clave.h"
 #include "platform/mensajes.h"
@@ -39,6 +40,8 @@ void EstadoInicial() {
   GuionUsuario::Activar();
   GuionUsuario::Estricto(true);
   GuionUsuario::Limpiar();
+  // The engine's notices are shown as the program shows them, to the scripted user.
+  RegistrarVistaAvisos([](const Aviso& aviso) { MostrarAviso(aviso); });
 }
 
 void EntornoPrueba::SetUp() {

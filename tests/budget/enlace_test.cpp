@@ -63,9 +63,9 @@ TEST_F(Enlace, LaPuertaDelPresupuesto) {
     SCOPED_TRACE(c.vinculo.toStdString());
     CabeceraAlmacen().PresupuestoAsociado = c.vinculo;
     GuionUsuario::Limpiar();
-    EXPECT_EQ(ValidarPresupuestoAsociado(false), c.valido);
+    EXPECT_EQ(ValidarPresupuestoAsociado(), c.valido);
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-    EXPECT_EQ(ValidarPresupuestoAsociado(true), c.valido);
+    EXPECT_EQ(PresupuestoAsociadoConAviso(), c.valido);
     if (c.valido) {
       EXPECT_TRUE(GuionUsuario::Mostrados().empty());
       continue;
@@ -84,9 +84,9 @@ TEST_F(Enlace, LaPuertaDelPresupuesto) {
     prueba::SinPrivilegios usuario(Raiz(), {Datos()});
     ASSERT_TRUE(usuario.Vale());
     GuionUsuario::Limpiar();
-    EXPECT_FALSE(ValidarPresupuestoAsociado(false));
+    EXPECT_FALSE(ValidarPresupuestoAsociado());
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-    EXPECT_FALSE(ValidarPresupuestoAsociado(true));
+    EXPECT_FALSE(PresupuestoAsociadoConAviso());
   }
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Versión Zelto incompatible"));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible leer el archivo")));

@@ -305,7 +305,7 @@ TEST_F(VentanasComparativos, ApusRealesYPresupuestoGenerado) {
   GuionUsuario::ResponderTexto(destino + QStringLiteral(".ZLT"));
   v.PulsarBoton(3);
   EXPECT_EQ(RutaPresupuestoGenerado(), destino);  // as the user chose it
-  EXPECT_TRUE(ValidarPresupuesto(destino, false));
+  EXPECT_TRUE(ValidarPresupuesto(destino));
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("VELMARA generó el presupuesto ") + destino));
   const std::string rec = LeerBytes(destino + QStringLiteral(".REC"));
   EXPECT_EQ(rec.substr(0, 4), "INS1");

@@ -800,7 +800,7 @@ TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
   ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, Linea("R1", "50", "IT1") + Linea("R1", "7", "IT3")));
   CargarIndicesAlmacen(false);
   IndiceCargar(false, RutasAlmacen().RutaCopiaRecursosItems, 180, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
-  ASSERT_TRUE(ValidarPresupuestoAsociado(false));
+  ASSERT_TRUE(ValidarPresupuestoAsociado());
 
   SesionDocumento& o = Abrir(DocOrdenes, Vista::Creacion);
   Escribir(RegDocumento::ProveedorEmpleado, "P1");

@@ -222,7 +222,7 @@ TEST_F(Permisos_, ArchivoDanadoSeAvisaYNuncaSeReescribe) {
     ASSERT_TRUE(prueba::EscribirBytes(General(), bytes));
     GuionUsuario::Limpiar();
     Permisos().MatrizPermisos = MatrizDerechos{};
-    CargarPermisos(0);
+    MostrarAviso(CargarPermisos(0));  // as the windows show it
     EXPECT_EQ(M(), MatrizDerechos{});
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") +
                                        General()));
@@ -230,7 +230,9 @@ TEST_F(Permisos_, ArchivoDanadoSeAvisaYNuncaSeReescribe) {
     // Saving the matrix does not rewrite it either.
     GuionUsuario::Limpiar();
     Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
-    EXPECT_FALSE(GrabarPermisos(0));
+    Aviso aviso;
+    EXPECT_FALSE(GrabarPermisos(0, &aviso));
+    MostrarAviso(aviso);
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se grabaron los permisos")));
     EXPECT_EQ(prueba::LeerBytes(General()), bytes);
   }

@@ -248,9 +248,11 @@ TEST_F(RutasPrueba, ListaDeRespaldoConYSinPresupuesto) {
     s += (ppto.toStdString() + "\r\n");
     ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".CAO"), s));
   };
+  // The question as the backup windows put it.
+  auto preguntar = [](const Aviso& pregunta) { return MostrarAviso(pregunta) == RespSi; };
   cabecera("VELMARA 1.83");
   // No budget file yet: no question.
-  ListarArchivosRespaldo(base, true);
+  ListarArchivosRespaldo(base, preguntar);
   EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.at(0), base + QStringLiteral(".CAO"));
@@ -258,14 +260,14 @@ TEST_F(RutasPrueba, ListaDeRespaldoConYSinPresupuesto) {
 
   ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "x"));
   GuionUsuario::Responder(RespNo);
-  ListarArchivosRespaldo(base, true);
+  ListarArchivosRespaldo(base, preguntar);
   EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Desea incluir el Presupuesto en la copia de seguridad?"));
   EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Backup"));
 
   GuionUsuario::Responder(RespSi);
-  ListarArchivosRespaldo(base, true);
+  ListarArchivosRespaldo(base, preguntar);
   const QStringList& l = RutasAlmacen().ListaArchivosRespaldo;
   ASSERT_EQ(l.size(), 36);
   EXPECT_EQ(l.at(27), ppto + QStringLiteral(".ZLT"));
@@ -273,24 +275,31 @@ TEST_F(RutasPrueba, ListaDeRespaldoConYSinPresupuesto) {
 
   // Without the offer, or with a version whose budget line is not read: no question.
   GuionUsuario::Limpiar();
-  ListarArchivosRespaldo(base, false);
+  ListarArchivosRespaldo(base);
   cabecera("VELMARA 1.80");
-  ListarArchivosRespaldo(base, true);
+  ListarArchivosRespaldo(base, preguntar);
   EXPECT_EQ(RutasAlmacen().ListaArchivosRespaldo.size(), 27);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
 
 TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
+  // The refusal shown as the windows show it.
+  auto probar = [](const QString& ruta) {
+    Aviso denegado;
+    const int r = ProbarAccesoCarpeta(ruta, &denegado);
+    MostrarAviso(denegado);
+    return r;
+  };
   const QString cao = Datos() + QStringLiteral("OBRA.CAO");
-  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoPermitido);  // missing: nothing tested
+  EXPECT_EQ(probar(cao), AccesoPermitido);  // missing: nothing tested
   ASSERT_TRUE(EscribirBytes(cao, "VELMARA 1.83\r\n"));
-  EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoPermitido);
+  EXPECT_EQ(probar(cao), AccesoPermitido);
   EXPECT_EQ(Archivos(Datos()), QStringList{QStringLiteral("OBRA.CAO")});  // the test file is gone
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 
   const QString oculto = Datos() + QStringLiteral(".OCULTA.CAO");
   ASSERT_TRUE(EscribirBytes(oculto, "VELMARA 1.83\r\n"));
-  EXPECT_EQ(ProbarAccesoCarpeta(oculto, true), AccesoOculto);
+  EXPECT_EQ(probar(oculto), AccesoOculto);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Es un proyecto oculto del sistema y no se\nha permitido el acceso.")));
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
 
@@ -303,9 +312,9 @@ TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
   {
     prueba::SinPrivilegios usuario(Raiz(), {Datos()});
     ASSERT_TRUE(usuario.Vale());
-    EXPECT_EQ(ProbarAccesoCarpeta(cao, false), AccesoSoloLectura);
+    EXPECT_EQ(ProbarAccesoCarpeta(cao), AccesoSoloLectura);
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-    EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoSoloLectura);
+    EXPECT_EQ(probar(cao), AccesoSoloLectura);
   }
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
             QStringLiteral("El proyecto que intenta abrir:\n%1\nEstá protegido contra escritura.\n\n"
@@ -319,7 +328,7 @@ TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
   {
     prueba::SinPrivilegios usuario(Raiz(), {Datos()});
     ASSERT_TRUE(usuario.Vale());
-    EXPECT_EQ(ProbarAccesoCarpeta(cao, true), AccesoCarpetaDenegada);
+    EXPECT_EQ(probar(cao), AccesoCarpetaDenegada);
   }
   QFile::setPermissions(Datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QFile::setPermissions(cao, QFile::ReadOwner | QFile::WriteOwner);

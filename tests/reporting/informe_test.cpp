@@ -1,4 +1,5 @@
 #include "reporting/informe.h"
+#include "reporting/ventana_informe.h"
 
 #include <QFile>
 #include <array>

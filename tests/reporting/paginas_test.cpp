@@ -1,4 +1,5 @@
 #include "reporting/paginas.h"
+#include "reporting/imprimir_tabla.h"
 
 #include <QFile>
 

@@ -702,13 +702,13 @@ TEST_F(CicloAlmacenPrueba, PresupuestoEnCarpetaConPuntoEsValido) {
   // A file where the point of the folder would cut the path must not be taken instead.
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.2\r\n"));
   CabeceraAlmacen().PresupuestoAsociado = base;
-  EXPECT_TRUE(ValidarPresupuestoAsociado(false));
+  EXPECT_TRUE(ValidarPresupuestoAsociado());
   ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), "OBRA 1.8.2\r\n"));
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.perez/obras.ZLT"), "OBRA 1.8.4\r\n"));
-  EXPECT_FALSE(ValidarPresupuestoAsociado(false));
+  EXPECT_FALSE(ValidarPresupuestoAsociado());
   CabeceraAlmacen().PresupuestoAsociado = Datos() + QStringLiteral("j.perez/NINGUNO");
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("j.ZLT"), "OBRA 1.8.4\r\n"));
-  EXPECT_FALSE(ValidarPresupuestoAsociado(false));
+  EXPECT_FALSE(ValidarPresupuestoAsociado());
 }
 
 TEST_F(CicloAlmacenPrueba, GrabarComoConSuPropioNombreYRespuestasQueNoGraban) {

@@ -91,7 +91,9 @@ TEST_F(ArchivosZip, MasDeDosMilNombresAvisaYTomaLosPrimeros) {
   ASSERT_TRUE(EscribirBytes(origen_ + "F2000.DAT", "2000"));
   ASSERT_TRUE(EscribirBytes(origen_ + "F2001.DAT", "2001"));
   const QString zipRuta = Raiz() + QStringLiteral("MUCHOS.ZIP");
-  ASSERT_EQ(ComprimirArchivos(zipRuta, lista, origen_), ZipCorrecto);
+  OpcionesZip op;
+  op.aviso = MostrarAviso;  // as the backup windows show it
+  ASSERT_EQ(ComprimirArchivos(zipRuta, lista, origen_, op), ZipCorrecto);
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
             QStringLiteral("Demasiados archivos para comprimir (2001). Se incluirán 2000 archivos"));
