@@ -162,7 +162,7 @@ NumeroRegistro IndiceCargar(bool mostrarAvance, const QString& ruta, int largoRe
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Avisar({QStringLiteral("No es un archivo de datos:\n%1").arg(ruta), Msg::Exclamacion});
+    Avisar({QStringLiteral("No es un archivo de datos:\n%1").arg(ruta), Msg::Exclamacion, {}});
     return 0;
   }
   const int estado = ::fcntl(fd, F_GETFL);
@@ -290,7 +290,7 @@ std::string IndiceLeerCodigo(const IndiceCodigos& indice, NumeroRegistro n, bool
     if (fuera) *fuera = true;
     Avisar({QStringLiteral("Error interno del programa en IndiceLeerCodigo\n") +
                 (cero ? QStringLiteral("Registro 0") : QStringLiteral("Registro excedido")),
-            Msg::Aceptar | Msg::Critico});
+            Msg::Aceptar | Msg::Critico, {}});
     return std::string(size_t(kLargoRanura), ' ');
   }
   return std::string(indice.Ranura(n));

@@ -19,7 +19,7 @@ namespace velmara {
 
 void AvisarSinCodigos() {
   Avisar({QStringLiteral("No quedan códigos libres: el siguiente código no cabe en 9 caracteres."),
-          Msg::Exclamacion});
+          Msg::Exclamacion, {}});
 }
 
 namespace {
@@ -86,7 +86,7 @@ std::string Traer(const Familia& fam, std::string_view codigoDado, const QString
   QString error;
   const int64_t n = AgregarRegistro(destino, fam.largo, reg, &error);
   if (n <= 0) {
-    Avisar({error, Msg::Critico});
+    Avisar({error, Msg::Critico, {}});
     return {};
   }
   IndiceGrabarCodigo(indice, NumeroRegistro(n), nuevo);

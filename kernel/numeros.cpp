@@ -120,6 +120,15 @@ struct Digitos {
   std::string mantisa;  // significant digits, trailing zeros dropped
 };
 
+// The exponent written after the "e" of std::to_chars' scientific form ([sign] digits up to fin).
+int ExponenteCientifico(const char* p, const char* fin) {
+  const bool negativo = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int exp = 0;
+  for (; p < fin; ++p) exp = exp * 10 + (*p - '0');
+  return negativo ? -exp : exp;
+}
+
 Digitos Descomponer(double x) {
   Digitos d;
   if (!std::isfinite(x) || x == 0) return d;
@@ -133,12 +142,7 @@ Digitos Descomponer(double x) {
   mant[m++] = buf[0];
   for (const char* p = buf + 2; p < e; ++p) mant[m++] = *p;
   while (m > 1 && mant[m - 1] == '0') --m;
-  const char* p = e + 1;
-  const bool expNegativo = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int exp = 0;
-  for (; p < fin; ++p) exp = exp * 10 + (*p - '0');
-  if (expNegativo) exp = -exp;
+  const int exp = ExponenteCientifico(e + 1, fin);
   d.exponente = exp;
   d.mantisa.assign(mant, m);
   if (exp >= 0) {
@@ -158,6 +162,20 @@ Digitos Descomponer(double x) {
   return d;
 }
 
+// Adds one to the last of n decimal digits, carrying to the left; true when the carry runs
+// out of the first digit (every digit was 9 and is now 0).
+bool SumarUnoDigitos(char* digitos, size_t n) {
+  while (n > 0) {
+    --n;
+    if (digitos[n] != '9') {
+      ++digitos[n];
+      return false;
+    }
+    digitos[n] = '0';
+  }
+  return true;
+}
+
 // Rounds to the decimals, halving away from zero; leaves exactly that many decimals.
 void Redondear(Digitos& d, int decimales) {
   if (decimales < 0) decimales = 0;
@@ -166,18 +184,7 @@ void Redondear(Digitos& d, int decimales) {
   d.fraccion.resize(k, '0');
   if (subir) {
     std::string todo = d.entero + d.fraccion;
-    size_t p = todo.size();
-    bool arrastre = true;
-    while (arrastre && p > 0) {
-      --p;
-      if (todo[p] == '9') {
-        todo[p] = '0';
-      } else {
-        ++todo[p];
-        arrastre = false;
-      }
-    }
-    if (arrastre) todo.insert(todo.begin(), '1');
+    if (SumarUnoDigitos(todo.data(), todo.size())) todo.insert(todo.begin(), '1');
     d.entero = todo.substr(0, todo.size() - k);
     d.fraccion = todo.substr(todo.size() - k);
   }
@@ -566,12 +573,7 @@ double RedondearEnCifras(double x, int decimales) {
   char buf[64];
   const char* fin = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14).ptr;
   const char* e = static_cast<const char*>(std::memchr(buf, 'e', size_t(fin - buf)));
-  const char* p = e + 1;
-  const bool expNegativo = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int exp = 0;
-  for (; p < fin; ++p) exp = exp * 10 + (*p - '0');
-  if (expNegativo) exp = -exp;
+  const int exp = ExponenteCientifico(e + 1, fin);
   if (exp > 40 || exp < -40 || decimales > 40) return ConvertirEnNumero(FormatearCifra(x, decimales));
   // The mantissa's digits, trailing zeros dropped.
   char mant[24];
@@ -600,18 +602,7 @@ double RedondearEnCifras(double x, int decimales) {
   n = enteros + k;
   char* digitos = d;
   if (subir) {
-    size_t i = n;
-    bool arrastre = true;
-    while (arrastre && i > 0) {
-      --i;
-      if (digitos[i] == '9') {
-        digitos[i] = '0';
-      } else {
-        ++digitos[i];
-        arrastre = false;
-      }
-    }
-    if (arrastre) {
+    if (SumarUnoDigitos(digitos, n)) {
       std::memmove(d + 1, d, n);
       d[0] = '1';
       ++n;

@@ -155,7 +155,7 @@ Aviso AvisoPermisosDanados(const QString& ruta, bool alGrabar) {
                                          "Revise el archivo o restáurelo desde una copia de seguridad.")
                         : QStringLiteral("\n\nNo se aplicaron sus permisos y el archivo no se modificó.\n"
                                          "Revise el archivo o restáurelo desde una copia de seguridad.")),
-          Msg::Exclamacion};
+          Msg::Exclamacion, {}};
 }
 
 }  // namespace

@@ -188,7 +188,9 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
     const int campo = RegContrato::PrimerCampoRenglon + c.campo - 1;
     if (c.pregunta && !c.operador) GuionUsuario::Responder(RespNo, QString::fromUtf8(c.pregunta));
     EXPECT_EQ(ValidarCampoContrato(k, campo, true, false), c.pregunta == nullptr);
-    if (c.pregunta) EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.pregunta));
+    if (c.pregunta) {
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.pregunta));
+    }
     if (c.operador) {
       EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.pregunta)));
     } else {

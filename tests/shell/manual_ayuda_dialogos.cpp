@@ -58,27 +58,7 @@
 namespace velmara {
 namespace {
 
-class ManualAyudaDialogos : public prueba::EntornoPrincipal {
- protected:
-  void SetUp() override {
-    prueba::EntornoPrincipal::SetUp();
-    ASSERT_TRUE(SembrarAyuda());
-  }
-  void TearDown() override {
-    CerrarVentanaAyuda();
-    FijarVisorAyuda(nullptr);
-    ReiniciarEntorno();
-    prueba::EntornoPrincipal::TearDown();
-  }
-
-  // The help window is open on the page and section.
-  static void EnSuSeccion(const QString& pagina, const QString& seccion) {
-    VentanaAyuda* a = VentanaAyudaAbierta();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), pagina);
-    EXPECT_EQ(a->SeccionActual(), seccion);
-  }
-};
+class ManualAyudaDialogos : public prueba::EntornoAyuda {};
 
 TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
   ConectarPartesPrograma();
@@ -132,12 +112,7 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
   for (const Caso& c : casos) {
     std::unique_ptr<QDialog> w(c.crear());
     SCOPED_TRACE(w->objectName().toStdString());
-    CerrarVentanaAyuda();
-    GuionUsuario::Limpiar();
-    w->show();
-    QTest::keyClick(w.get(), Qt::Key_F1);
-    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-    EnSuSeccion(c.pagina, c.seccion);
+    F1EnSuSeccion(w.get(), c.pagina, c.seccion);
     prueba::CapturarPantalla(QStringLiteral("ayuda_") + w->objectName());
     CerrarVentanaAyuda();
     w->hide();

@@ -42,19 +42,7 @@
 namespace velmara {
 namespace {
 
-class ManualAyudaInformes : public prueba::EntornoPrincipal {
- protected:
-  void SetUp() override {
-    prueba::EntornoPrincipal::SetUp();
-    ASSERT_TRUE(SembrarAyuda());
-  }
-  void TearDown() override {
-    CerrarVentanaAyuda();
-    FijarVisorAyuda(nullptr);
-    ReiniciarEntorno();
-    prueba::EntornoPrincipal::TearDown();
-  }
-};
+class ManualAyudaInformes : public prueba::EntornoAyuda {};
 
 TEST_F(ManualAyudaInformes, F1AbreLaSeccionDeCadaInformeHistorialYHerramienta) {
   ConectarPartesPrograma();
@@ -122,15 +110,7 @@ TEST_F(ManualAyudaInformes, F1AbreLaSeccionDeCadaInformeHistorialYHerramienta) {
   for (const Dialogo& d : dialogos) {
     std::unique_ptr<QDialog> w(d.crear());
     SCOPED_TRACE(w->objectName().toStdString());
-    CerrarVentanaAyuda();
-    GuionUsuario::Limpiar();
-    w->show();
-    QTest::keyClick(w.get(), Qt::Key_F1);
-    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
-    VentanaAyuda* a = VentanaAyudaAbierta();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), QStringLiteral("configuracion.html"));
-    EXPECT_EQ(a->SeccionActual(), d.seccion);
+    F1EnSuSeccion(w.get(), QStringLiteral("configuracion.html"), d.seccion);
     CerrarVentanaAyuda();
     w->hide();
   }

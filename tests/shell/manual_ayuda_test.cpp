@@ -144,19 +144,7 @@ QString VentanaDePagina(const QString& html) {
   return re.match(html).captured(1);
 }
 
-class ManualAyuda : public prueba::EntornoPrincipal {
- protected:
-  void SetUp() override {
-    prueba::EntornoPrincipal::SetUp();
-    ASSERT_TRUE(SembrarAyuda());
-  }
-  void TearDown() override {
-    CerrarVentanaAyuda();
-    FijarVisorAyuda(nullptr);
-    ReiniciarEntorno();
-    prueba::EntornoPrincipal::TearDown();
-  }
-};
+class ManualAyuda : public prueba::EntornoAyuda {};
 
 TEST_F(ManualAyuda, CadaVentanaDelProgramaTieneSuPagina) {
   std::vector<std::pair<int, QString>> pedidos = {{0, {}}, {1, QStringLiteral("Velmaraf")},

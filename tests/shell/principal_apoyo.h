@@ -1,6 +1,8 @@
 // Shared by the main-window tests: fresh folders, no one logged in, nothing registered,
 // and the program's start-up at hand.
 #pragma once
+#include <QFileInfo>
+#include <QTest>
 #include <memory>
 
 #include "kernel/almacen.h"
@@ -8,12 +10,15 @@
 #include "kernel/estado_ventanas.h"
 #include "kernel/permisos.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/documentos_escritorio.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_ayuda.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -51,6 +56,38 @@ class EntornoPrincipal : public EntornoPrueba {
   }
 
   std::unique_ptr<Velmaraf> ventana;
+};
+
+// The program's environment with the manual seeded; the help window is closed and its viewer
+// unset after each test.
+class EntornoAyuda : public EntornoPrincipal {
+ protected:
+  void SetUp() override {
+    EntornoPrincipal::SetUp();
+    ASSERT_TRUE(SembrarAyuda());
+  }
+  void TearDown() override {
+    CerrarVentanaAyuda();
+    FijarVisorAyuda(nullptr);
+    ReiniciarEntorno();
+    EntornoPrincipal::TearDown();
+  }
+  // The help window is open on the page and section.
+  static void EnSuSeccion(const QString& pagina, const QString& seccion) {
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(QFileInfo(a->PaginaActual()).fileName(), pagina);
+    EXPECT_EQ(a->SeccionActual(), seccion);
+  }
+  // F1 in the window, shown, opens the help window on the page and section, with no question.
+  static void F1EnSuSeccion(QWidget* w, const QString& pagina, const QString& seccion) {
+    CerrarVentanaAyuda();
+    GuionUsuario::Limpiar();
+    w->show();
+    QTest::keyClick(w, Qt::Key_F1);
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    EnSuSeccion(pagina, seccion);
+  }
 };
 
 }  // namespace velmara::prueba
