@@ -5,6 +5,7 @@
 #include "kernel/archivos.h"
 #include "kernel/transaccion.h"
 #include "tests/budget/almacen_comparativo.h"
+#include "tests/apoyo/bytes_carpetas.h"
 
 namespace velmara {
 namespace {
@@ -138,13 +139,7 @@ TEST_F(ConsumoEquivalente, ConsumosYCentrosTodoONada) {
   const std::string ceq = LeerBytes(r.RutaConsumoEquivalente), vcn = LeerBytes(RutaCentrosElegidos());
   ASSERT_TRUE(prueba::EscribirBytes(r.RutaConsumoEquivalente, "viejo"));
   ASSERT_TRUE(prueba::EscribirBytes(RutaCentrosElegidos(), "viejos"));
-  auto Archivos = [&] {
-    std::string t;
-    for (const QString& carpeta : {Datos(), Datos() + QStringLiteral("ppto/")})
-      for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        t += n.toStdString() + "=" + LeerBytes(carpeta + n) + "|";
-    return t;
-  };
+  auto Archivos = [&] { return prueba::BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/")}); };
   const std::string antes = Archivos();
   int paso = 1;
   for (;; ++paso) {

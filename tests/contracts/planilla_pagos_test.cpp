@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "tests/contracts/planilla_prueba.h"
+#include "tests/apoyo/bytes_carpetas.h"
 
 namespace velmara::prueba {
 namespace {
@@ -199,13 +200,7 @@ TEST_F(PlanillaPagos, ContratoDesconocidoYArchivoDePagosSinRegistro) {
 }
 
 // Every file of the program folder and of the store's, by name.
-std::string Carpetas(const QStringList& carpetas) {
-  std::string t;
-  for (const QString& c : carpetas)
-    for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-      t += n.toStdString() + "=" + LeerBytes(c + n) + "|";
-  return t;
-}
+std::string Carpetas(const QStringList& carpetas) { return prueba::BytesCarpetas(carpetas); }
 
 // Every write of the two work files failing in turn, with former files and without,
 // leaves every file of the program folder and of the store as it was; a number that does

@@ -25,6 +25,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "tests/editor/dialogo_apoyo_test.h"
+#include "tests/apoyo/bytes_carpetas.h"
 
 namespace velmara {
 namespace {
@@ -435,12 +436,7 @@ TEST_F(Comandos, UnFalloAlEscribirDejaElArchivoIntacto) {
 }
 
 // Every file of the folder with its bytes.
-std::string Carpeta(const QString& carpeta) {
-  std::string t;
-  for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-    t += n.toStdString() + "=" + prueba::LeerBytes(carpeta + n) + "|";
-  return t;
-}
+std::string Carpeta(const QString& carpeta) { return prueba::BytesCarpetas({carpeta}); }
 
 // Every record command writes all or nothing, together with what the host's hook writes
 // in its transaction: a failure at each write in turn leaves every file byte for byte as
