@@ -579,8 +579,15 @@ void NombrarHasociados(Cuadricula& g, int tipo, int modo, bool codigos) {
     } else if (porInsumo) {
       g.TextMatrix(fila, 0, PalabraNivel(tipo, g.TextMatrix(fila, 0)));
     } else {
-      const std::string p = RegistroMaestro(proveedores, RegProveedor::Largo, Recortado(g, fila, 3));
-      if (!p.empty()) g.TextMatrix(fila, 3, DeCp1252(RecortarEspacios(LeerCampo(p, empresa))));
+      // A requisition names the employee who asked for it; the other documents a supplier.
+      const QString codigo = Recortado(g, fila, 3);
+      QString tercero;
+      if (tipo == HistorialSolicitudes && Recortado(g, fila, ultima) == QString(QChar(DigitoBaseAsociados(tipo)))) {
+        tercero = NombreEmpleado(codigo);
+      } else if (const std::string p = RegistroMaestro(proveedores, RegProveedor::Largo, codigo); !p.empty()) {
+        tercero = DeCp1252(RecortarEspacios(LeerCampo(p, empresa)));
+      }
+      if (!tercero.isEmpty()) g.TextMatrix(fila, 3, tercero);
       const QString nombre = NombreInsumo(Recortado(g, fila, 5), codigos);
       if (!nombre.isEmpty()) g.TextMatrix(fila, 5, nombre);
     }

@@ -453,6 +453,15 @@ std::string RegistroMaestro(const QString& ruta, int largo, const QString& codig
   return reg;
 }
 
+QString NombreEmpleado(const QString& codigo) {
+  const std::string e = RegistroMaestro(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, codigo);
+  if (e.empty()) return {};
+  const DisenoRegistro& d = Diseno(TipoRegistro::Empleado);
+  return (DeCp1252(RecortarEspacios(LeerCampo(e, d.Campo(RegEmpleado::Nombres)))) + u' ' +
+          DeCp1252(RecortarEspacios(LeerCampo(e, d.Campo(RegEmpleado::Apellidos)))))
+      .trimmed();
+}
+
 namespace {
 
 QString Texto(std::string_view reg, CampoRegistro c) { return DeCp1252(RecortarEspacios(LeerCampo(reg, c))); }
@@ -463,10 +472,8 @@ QString NombreImputacion(const QString& digito, const QString& codigo) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   const QString d = digito.trimmed();
   if (d == QLatin1String("1") || d == QLatin1String("3") || d == QLatin1String("6")) {
-    const std::string e = RegistroMaestro(r.RutaEmpleados, RegEmpleado::Largo, codigo);
-    if (e.empty()) return codigo;
-    const DisenoRegistro& m = Diseno(TipoRegistro::Empleado);
-    return (Texto(e, m.Campo(RegEmpleado::Nombres)) + u' ' + Texto(e, m.Campo(RegEmpleado::Apellidos))).trimmed();
+    const QString nombre = NombreEmpleado(codigo);
+    return nombre.isEmpty() ? codigo : nombre;
   }
   if (d == QLatin1String("2") || d == QLatin1String("4")) {
     const std::string p = RegistroMaestro(r.RutaProveedores, RegProveedor::Largo, codigo);
@@ -648,12 +655,10 @@ void NombrarHempleados(Cuadricula& g) {
       }
     } else {
       const QString codigo = g.TextMatrix(fila, 0);
-      const std::string e = RegistroMaestro(r.RutaEmpleados, RegEmpleado::Largo, codigo);
-      if (!e.empty()) {
-        const DisenoRegistro& d = Diseno(TipoRegistro::Empleado);
+      const QString nombre = NombreEmpleado(codigo);
+      if (!nombre.isEmpty()) {
         g.TextMatrix(fila, 0, u'[' + codigo + u']');
-        g.TextMatrix(fila, 1, (Texto(e, d.Campo(RegEmpleado::Nombres)) + u' ' +
-                               Texto(e, d.Campo(RegEmpleado::Apellidos))).trimmed());
+        g.TextMatrix(fila, 1, nombre);
       }
     }
     // Anything but a kind digit leaves the column empty.

@@ -51,6 +51,8 @@ QString& DesdeHistorial(int tipo);
 QString& HastaHistorial(int tipo);
 // The record of a code in a master file of the store; empty when it holds no such code.
 std::string RegistroMaestro(const QString& ruta, int largo, const QString& codigo);
+// "Nombres Apellidos" of the employee of that code; empty when the store has none.
+QString NombreEmpleado(const QString& codigo);
 // The document and payment files whose changes make every master history stale.
 QStringList FuentesHistorialMaestro();
 

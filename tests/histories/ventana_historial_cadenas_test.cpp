@@ -226,6 +226,31 @@ TEST_F(VentanaCadenasPrueba, HasociadosEntradasYCodigos) {
   EXPECT_EQ(OpcionesVentanasInforme().OpcionCodigosDiscriminado, -1);
 }
 
+// A requisition's row names the employee who asked for it, even when a supplier has the
+// same code; the order made from it keeps its supplier.
+TEST_F(VentanaCadenasPrueba, HasociadosSolicitudNombraAlEmpleado) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("P1"));
+  std::string s1 = NuevoDocumento("S1", "20240103", {{"I1", "8", "", "", ""}}, "", "P1");
+  FijarByte(s1, RegDocumento::PosSeleccion, 'M');
+  Agregar(r.RutaSolicitudes, RegDocumento::Largo, s1);
+  Agregar(r.RutaOrdenes, RegDocumento::Largo, NuevoDocumento("O2", "20240104", {{"I1", "5", "", "", ""}}, "S1", "P1"));
+  CargarIndicesAlmacen(false);
+  CabeceraAlmacen().PeriodoSolicitudesDesde = QStringLiteral("20240101");
+  CabeceraAlmacen().PeriodoSolicitudesHasta = QStringLiteral("20240131");
+  Historiales().TipoHistorial = HistorialSolicitudes;
+  Historiales().RutaHistorialActual = r.RutaHistorialSolicitudes;
+  ASSERT_TRUE(GenerarHistorialAsociados(HistorialSolicitudes, false, nullptr).Correcto);
+  Hasociados* v = MostrarHasociados(nullptr);
+  ASSERT_NE(v, nullptr);
+  const Cuadricula& g = v->Grilla();
+  ASSERT_GT(Fila(g, 0, QStringLiteral("S1")), 0);
+  ASSERT_GT(Fila(g, 0, QStringLiteral("O2")), 0);
+  EXPECT_EQ(Celda(g, Fila(g, 0, QStringLiteral("S1")), 3), QStringLiteral("EMPLEADO P1"));
+  EXPECT_EQ(Celda(g, Fila(g, 0, QStringLiteral("O2")), 3), QStringLiteral("PROVEEDOR P1"));
+  v->close();
+}
+
 // The document summary: orders of the marked supplier by date with subtotals and a total;
 // a kind change rebuilds at once and keeps the mode, requisitions showing three columns;
 // heading, subtotal and total rows open nothing, a data row its document; an operator
