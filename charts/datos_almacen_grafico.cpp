@@ -50,9 +50,11 @@ bool MarcarConsiderados(int tipo, std::string& copia, int largo) {
     if (!Existe(r.RutaEntradas)) return false;
     ArchivoRegistros f;
     if (!f.Abrir(r.RutaEntradas, RegDocumento::Largo)) return false;
-    const CampoRegistro prov = Diseno(TipoRegistro::Documento).Campo(RegDocumento::ProveedorEmpleado);
+    const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+    const CampoRegistro prov = d.Campo(RegDocumento::ProveedorEmpleado);
+    // An annulled entry names no supplier.
     for (int64_t i = 1; i <= f.NumRegistros(); ++i)
-      if (f.Leer(i, &reg)) marcar(LeerCampo(reg, prov));
+      if (f.Leer(i, &reg) && LeerByte(reg, d.Inicio(RegDocumento::Anulado)) != 'X') marcar(LeerCampo(reg, prov));
     return true;
   }
   const bool hayGenerales = Existe(r.RutaPagosGenerales), hayMO = Existe(r.RutaPagosMO);
@@ -60,6 +62,7 @@ bool MarcarConsiderados(int tipo, std::string& copia, int largo) {
   ArchivoRegistros contratos;
   const bool hayContratos = Existe(r.RutaContratos) && contratos.Abrir(r.RutaContratos, RegContrato::Largo);
   const CampoRegistro campoContrato = Diseno(TipoRegistro::Pago).Campo(RegPago::Contrato);
+  const int anuladoPago = Diseno(TipoRegistro::Pago).Inicio(RegPago::Anulado);
   const CampoRegistro campoContratista = Diseno(TipoRegistro::Contrato).Campo(RegContrato::Contratista);
   std::string contrato;
   for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO}) {
@@ -67,7 +70,7 @@ bool MarcarConsiderados(int tipo, std::string& copia, int largo) {
     ArchivoRegistros f;
     if (!f.Abrir(ruta, RegPago::Largo)) continue;
     for (int64_t i = 1; i <= f.NumRegistros(); ++i) {
-      if (!f.Leer(i, &reg) || !hayContratos) continue;
+      if (!f.Leer(i, &reg) || !hayContratos || LeerByte(reg, anuladoPago) == 'X') continue;
       const NumeroRegistro n = IndiceBuscarCodigo(ind.IndiceContratos, LeerCampo(reg, campoContrato));
       if (n > 0 && contratos.Leer(n, &contrato)) marcar(LeerCampo(contrato, campoContratista));
     }

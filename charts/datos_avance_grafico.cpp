@@ -228,7 +228,10 @@ void DatosConsumoPeriodos() {
   const TablaRutasAlmacen& r = RutasAlmacen();
   const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
   const CampoRegistro fechaDoc = dd.Campo(RegDocumento::Fecha), totalDoc = dd.Campo(RegDocumento::Total);
+  const int anuladoDoc = dd.Inicio(RegDocumento::Anulado);
   RecorrerRegistros(ResolverNombre(r.RutaSalidas), RegDocumento::Largo, nullptr, [&](std::string_view reg) {
+    // An annulled exit consumed nothing.
+    if (LeerByte(reg, anuladoDoc) == 'X') return;
     const int p = periodo(LeerCampoRecortado(reg, fechaDoc));
     if (p == 0) return;
     double v = 0;
@@ -246,9 +249,11 @@ void DatosConsumoPeriodos() {
   });
   const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
   const CampoRegistro fechaPago = dp.Campo(RegPago::Fecha), totalPago = dp.Campo(RegPago::TotalNeto);
+  const int anuladoPago = dp.Inicio(RegPago::Anulado);
   for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO}) {
     if (!Existe(ruta)) continue;
     RecorrerRegistros(ResolverNombre(ruta), RegPago::Largo, nullptr, [&](std::string_view reg) {
+      if (LeerByte(reg, anuladoPago) == 'X') return;
       const int p = periodo(LeerCampoRecortado(reg, fechaPago));
       if (p == 0) return;
       double v = 0;

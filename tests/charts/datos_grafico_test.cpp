@@ -204,5 +204,49 @@ TEST_F(DatosGraficos, AvanceDeUnCentro) {
   EXPECT_EQ(EstadoGrafico().SubtituloGrafico, QStringLiteral("CENTRO C1"));
 }
 
+// An annulled exit or payment adds nothing to the actual cost of the earned-value chart,
+// and an annulled entry or payment makes no representative supplier or contractor.
+TEST_F(DatosGraficos, AnuladosNoCuentanEnNingunGrafico) {
+  Presupuesto({{"A1", "ACTIVIDAD", "0", "10", "40", "1", "1000", "1", "1000"}}, 20, 5);
+  Config().GraficosCostoTotal = -1;
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(r.RutaSalidas, NuevoDocumento("X1", "20240108", {{"I1", "2", "100", "C1", ""}}) +
+                                               NuevoDocumento("X2", "20240109", {{"I1", "10", "100", "C1", ""}}, "",
+                                                              "", true)));
+  std::string vivo = NuevoPago("G1", "20240102", "K2", {{"C1", "1", "50"}}, {}, "", "");
+  FijarCampoPago(vivo, RegPago::TotalNeto, "50");
+  std::string anulado = NuevoPago("G2", "20240103", "K1", {{"C1", "1", "700"}}, {}, "", "", true);
+  FijarCampoPago(anulado, RegPago::TotalNeto, "700");
+  ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, vivo + anulado));
+  DatosConsumoPeriodos();
+  const EstadoGraficos& g = EstadoGrafico();
+  ASSERT_EQ(g.NumeroPeriodos, 4);
+  EXPECT_EQ(g.ValoresSerie3[1], 50);
+  EXPECT_EQ(g.ValoresSerie3[2], 250);
+  EXPECT_EQ(g.ValoresSerie3[4], 250);
+  EXPECT_EQ(g.UltimoPeriodoConsumido, 2);
+
+  // P1 is named only by an annulled entry and an annulled payment's contract; P2 by live ones.
+  auto proveedor = [](const std::string& codigo, const std::string& valor) {
+    std::string p = NuevoProveedor(codigo);
+    FijarCampo(p, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::ValorAcumulado), valor);
+    return p;
+  };
+  ASSERT_TRUE(EscribirBytes(r.RutaProveedores, proveedor("P1", "900") + proveedor("P2", "300")));
+  ASSERT_TRUE(EscribirBytes(r.RutaEntradas, NuevoDocumento("E1", "20240104", {{"I1", "1", "1"}}, "", "P1", true) +
+                                                NuevoDocumento("E2", "20240104", {{"I1", "1", "1"}}, "", "P2")));
+  ASSERT_TRUE(EscribirBytes(r.RutaContratos, NuevoContrato("K1", "P1", {{"C1", "1", "1"}}) +
+                                                 NuevoContrato("K2", "P2", {{"C1", "1", "1"}})));
+  CargarIndicesAlmacen(false);
+  EstadoGrafico().Opciones.PorcentajeDetallar = 100;
+  for (auto* datos : {&DatosProveedoresRepresentativos, &DatosContratistasRepresentativos}) {
+    datos();
+    const DatosSerie& s = EstadoGrafico().Serie;
+    ASSERT_EQ(s.NumeroDatos, 1);
+    EXPECT_EQ(s.EtiquetasDatos[1], QStringLiteral("PROVEEDOR P2"));
+    EXPECT_EQ(s.ValoresSerie1[1], 300);
+  }
+}
+
 }  // namespace
 }  // namespace velmara::prueba
