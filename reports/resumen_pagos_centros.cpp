@@ -180,12 +180,23 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
     indice.emplace(LeerCampoRecortado(reg, RegActividad::Codigo), i);
   }
   std::vector<std::pair<size_t, std::string>> cambios;
+  bool conPresupuesto = false;
   for (const AvanceCentro& f : filas) {
     if (!(f.presupuesto > 0)) continue;
+    conPresupuesto = true;
     const auto it = indice.find(RecortarEspacios(f.codigo));
     if (it == indice.end()) continue;
     cambios.emplace_back(it->second * RegActividad::Largo + RegActividad::Avance.inicio - 1,
                          TextoAvance(f.pagado, f.presupuesto));
+  }
+  if (cambios.empty()) {
+    r.ninguno = conPresupuesto
+                    ? QStringLiteral("Ningún centro de costos del informe tiene el mismo código de una"
+                                     "actividad del presupuesto asociado."
+                                     "No se aplicó ningún avance al cronograma.")
+                    : QStringLiteral("Ningún centro de costos del informe tiene cantidad presupuestada."
+                                     "No se aplicó ningún avance al cronograma.");
+    return r;
   }
   for (const auto& [desde, texto] : cambios) bytes.replace(desde, size_t(RegActividad::Avance.largo), texto);
   std::deque<BytesArchivo> datos;

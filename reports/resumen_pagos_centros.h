@@ -39,12 +39,14 @@ struct ResultadoAvances {
   int aplicados = 0;       // activities whose progress was written
   bool bloqueado = false;  // the activity file may not be written (access refused, read-only)
   QString error;           // why nothing was written (empty: done)
+  QString ninguno;         // why no activity took a progress (nothing written either)
   bool Correcto() const { return error.isEmpty(); }
 };
 
 // 100 x paid / budget, "##0.00" right-aligned in 12, into the progress of the linked
 // budget's activity of the same code, for every row with a budget above 0; the activity
-// file replaced whole through the budget's journal. Nothing is written on failure.
+// file replaced whole through the budget's journal. Nothing is written on failure, nor
+// when no row reaches an activity.
 ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas);
 
 // The progress text of that share.

@@ -184,6 +184,10 @@ void ResuPagosC::AplicarAvances() {
     MsgBox(r.error + QStringLiteral("\r\rNo es posible aplicar los avances."), Msg::Exclamacion, kTituloAvances);
     return;
   }
+  if (!r.ninguno.isEmpty()) {
+    MsgBox(r.ninguno, Msg::Informacion, kTituloAvances);
+    return;
+  }
   MsgBox(QStringLiteral("Los avances se aplicaron exitosamente"), Msg::Informacion, kTituloAvances);
 }
 

@@ -156,6 +156,47 @@ TEST_F(PagosCentros, AplicarAvancesAlCronograma) {
   v.close();
 }
 
+// When no row reaches an activity (no centre has an activity's code, or the one that has
+// has no budget quantity) the user is told why and the activity file is not written.
+TEST_F(PagosCentros, AvancesSinActividadNoSeAplicanYLoDice) {
+  const struct {
+    const char* caso;
+    std::string centros;
+    const char* aviso;
+  } casos[] = {
+      {"sin codigo de actividad", Centro("C3", "5", "2") + Centro("C4", "5", "2"), "mismo código de una"},
+      {"sin cantidad presupuestada", Centro("ACT1", "0", "10") + Centro("C3", "0", "2"), "cantidad presupuestada"},
+  };
+  const PresupuestoPrueba p = Presupuesto();
+  const std::string act = LeerBytes(p.Ruta("ACT"));
+  struct stat antes {};
+  ASSERT_EQ(::stat(p.Ruta("ACT").toLocal8Bit().constData(), &antes), 0);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, c.centros));
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales,
+                              Pago("1", "20240110", "", {{"ACT1", "1", "10"}, {"C3", "1", "2"}}, "12")));
+    ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+    ResuPagosC v;
+    v.CargarResumen();
+    ASSERT_TRUE(v.AvancesHabilitados());
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespSi, QStringLiteral("Avances en el cronograma"));
+    v.AplicarAvances();
+    const MensajeMostrado& m = GuionUsuario::Mostrados().back();
+    EXPECT_TRUE(m.texto.contains(QString::fromUtf8(c.aviso))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains(QString::fromUtf8("No se aplicó ningún avance")));
+    EXPECT_EQ(m.estilo & 0x70, int(Msg::Informacion));
+    EXPECT_EQ(m.titulo, QStringLiteral("Aplicar Avances"));
+    // Not even the same bytes written again: the file is the one that was there.
+    struct stat despues {};
+    ASSERT_EQ(::stat(p.Ruta("ACT").toLocal8Bit().constData(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
+    v.close();
+  }
+}
+
 // An activity file that may not be written: the warning, and the file as it was.
 TEST_F(PagosCentros, CronogramaBloqueadoAvisa) {
   const PresupuestoPrueba p = Presupuesto();
