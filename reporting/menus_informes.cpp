@@ -279,6 +279,11 @@ bool PreviosComposicionProyecto() {
     MsgBox(TextoAviso(AvisoInforme::N5));
     return false;
   }
+  return PasosResumenCentros();
+}
+
+bool PasosResumenCentros() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
   DatosCabecera& c = CabeceraAlmacen();
   QString fecha;
   if (!PasoFechaCorte(c.FechaCorteResumenCentros, &fecha)) return false;

@@ -54,7 +54,11 @@ void ClickResumenMovimiento();
 // "Reconstruir el &Almacén" of the tools menu.
 void ClickReconstruir();
 // The cost-centre summary before a composition chart; true when the chart may be drawn.
+// Without exits or payments there is nothing to draw: N5 in a plain box, false.
 bool PreviosComposicionProyecto();
+// The steps both the chart and "Res&umen de Centros" take after that check: the cut-off
+// date, then the summaries built when needed. True when they are current.
+bool PasosResumenCentros();
 // What the summaries with a cut-off date do once the date was chosen: with conAlmacen and
 // the store changed, the store rebuilt first (ConfirmarReconstruccion) and a build asked
 // for; otherwise question D on a new date; the date stored (`guardada`, header written);

@@ -31,15 +31,15 @@ bool ConstruirResumenCentros() {
   return true;
 }
 
-void ClickResumenCentros() {
-  // The same steps as before a composition chart: cut-off date, rebuild, summary files.
-  if (!PreviosComposicionProyecto()) return;
-  MostrarVentanaResumenCentros();
-}
-
 namespace {
 
 bool Existe(const QString& ruta) { return ExisteArchivo(ResolverNombre(ruta)); }
+
+// Exits or payments: something charged to the cost centres.
+bool HayImputaciones() {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  return Existe(r.RutaSalidas) || Existe(r.RutaPagosMO) || Existe(r.RutaPagosGenerales);
+}
 
 LineasPregunta PreguntaReconstruir(const QString& titulo) {
   LineasPregunta l;
@@ -51,13 +51,21 @@ LineasPregunta PreguntaReconstruir(const QString& titulo) {
 
 }  // namespace
 
+void ClickResumenCentros() {
+  // Without imputations the summary is still offered (a chart stops there).
+  if (!HayImputaciones()) MsgBox(TextoAviso(AvisoInforme::N5), Msg::Informacion);
+  // Then the steps of a composition chart: cut-off date, rebuild, summary files.
+  if (!PasosResumenCentros()) return;
+  MostrarVentanaResumenCentros();
+}
+
 void ClickResumenCuentas() {
   const TablaRutasAlmacen& r = RutasAlmacen();
   if (!HayInsumos()) {
     MsgBox(TextoAviso(AvisoInforme::N1), Msg::Informacion);
     return;
   }
-  if (!Existe(r.RutaSalidas) && !Existe(r.RutaPagosMO) && !Existe(r.RutaPagosGenerales)) {
+  if (!HayImputaciones()) {
     MsgBox(TextoAviso(AvisoInforme::N5), Msg::Informacion);
     return;
   }

@@ -6,6 +6,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/menus_informes.h"
+#include "reporting/protocolo_informes.h"
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_centros.h"
 #include "reports/ventana_resumen_centros.h"
@@ -206,6 +207,36 @@ TEST_F(ResumenCentros, MenuConstruyeYAbreLaVentana) {
   EXPECT_EQ(Filas(RutasAlmacen().RutaResumenCentros).size(), 1u);
   VentanaResumenCentrosAbierta()->close();
   QCoreApplication::processEvents();
+}
+
+// "Res&umen de Centros" in a store without exits or payments: N5 with the information
+// icon, and the menu goes on to its date and summary; the chart's preparation stops there.
+TEST_F(ResumenCentros, MenuSinImputacionesAvisaYSigue) {
+  RegistrarMenusCentrosCostos();
+  velmara::Almacen().AlmacenModificado = 0;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C1", "1", "10")));
+  FijarGuionDialogos([](QDialog& d) {
+    auto* f = dynamic_cast<fechaDlg*>(&d);
+    ASSERT_NE(f, nullptr);
+    f->Listas().Mostrar(QStringLiteral("20240229"));
+    f->ClickAceptar();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el resumen AHORA?"));
+  ClickResumenCentros();
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  const MensajeMostrado& n5 = GuionUsuario::Mostrados().front();
+  EXPECT_EQ(n5.texto, TextoAviso(AvisoInforme::N5));
+  EXPECT_EQ(n5.estilo & 0x70, int(Msg::Informacion));
+  ASSERT_NE(VentanaResumenCentrosAbierta(), nullptr);
+  EXPECT_EQ(CabeceraAlmacen().FechaCorteResumenCentros, QStringLiteral("20240229"));
+  VentanaResumenCentrosAbierta()->close();
+  QCoreApplication::processEvents();
+  // The composition chart has nothing to draw: N5 in a plain box, and no date asked.
+  GuionUsuario::Limpiar();
+  FijarGuionDialogos([](QDialog&) { ADD_FAILURE() << "no date is asked"; });
+  EXPECT_FALSE(PreviosComposicionProyecto());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados().front().estilo & 0x70, 0);
 }
 
 }  // namespace
