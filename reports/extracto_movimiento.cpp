@@ -460,6 +460,15 @@ DefinicionListado DefinicionListadoExtracto(const OpcionesExtracto& o, bool verP
 int ColumnaDocumentoExtracto() { return Columna(VisiblesExtracto(false), ExDocumento); }
 int ColumnaTipoExtracto() { return Columna(VisiblesExtracto(false), ExTipo); }
 
+std::array<int, 6> ColumnasTextoExtracto(bool cuentas) {
+  const std::vector<int> v = VisiblesExtracto(cuentas);
+  std::array<int, 6> t{};
+  int n = 0;
+  for (int campo : {ExDocumento, ExOriginal, ExInsumo, ExTercero, ExCuenta})
+    if (const int c = Columna(v, campo); c >= 0) t[size_t(++n)] = c + 1;
+  return t;
+}
+
 void NombresExtracto(const OpcionesExtracto& o, Cuadricula& g) {
   if (o.Codigos) return;
   const std::vector<int> v = VisiblesExtracto(o.Cuentas);

@@ -12,6 +12,7 @@
 // write the settings file after a build.
 #pragma once
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ void NombresExtracto(const OpcionesExtracto& o, Cuadricula& grilla);
 // The grid columns of the extract's number and kind.
 int ColumnaDocumentoExtracto();
 int ColumnaTipoExtracto();
+// The sheet columns (from 1) that its spreadsheet export keeps as text: the codes of the
+// work file (document, associated document, insumo, counterpart and account), so that
+// "000000002" does not turn into 2. Elements 1 to 5, as the print settings take them.
+std::array<int, 6> ColumnasTextoExtracto(bool cuentas);
 
 DefinicionListado DefinicionListadoInformeEspecial(int modo);
 // The counterpart by subtype: suppliers for "EA", "DVEA", "EADV", centres for "SA", "AID".

@@ -128,7 +128,11 @@ DefinicionInforme Extracto::Definir() {
       CasillaFranja(QStringLiteral("chkCuentas"), QStringLiteral("C&uentas"), &OpcionesInformes::CuentasExtracto);
   d.Controles = {periodo, codigos, cuentas};
   d.Listado = [this] { return DefinicionListadoExtracto(Opciones(), PuedeVerPreciosInformes()); };
-  d.CompletarListado = [this] { NombresExtracto(Opciones(), grilla_); };
+  d.CompletarListado = [this] {
+    const OpcionesExtracto o = Opciones();
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoExtracto(o.Cuentas);
+    NombresExtracto(o, grilla_);
+  };
   d.Profundizar = [this] { AbrirDocumento(); };
   d.TituloImpresion = [] { return TituloImpresionPeriodo(18); };
   d.NombreExportacion = QStringLiteral("EXTRACTO");

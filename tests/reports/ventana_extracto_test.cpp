@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <set>
 
 #include "editor/dialogo_periodo.h"
 #include "kernel/archivos.h"
@@ -15,6 +16,9 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/libro_hoja.h"
+#include "reporting/config_impresion.h"
+#include "reporting/exportar_hoja.h"
 #include "reporting/menus_informes.h"
 #include "reports/ventana_documentos_pendientes.h"
 #include "reports/ventana_extracto.h"
@@ -129,6 +133,35 @@ TEST_F(VentanaExtracto, CodigosYNombresSinReconstruir) {
   v.close();
   EXPECT_EQ(OpcionesVentanasInforme().CodigosExtracto, -1);
   EXPECT_EQ(OpcionesVentanasInforme().CuentasExtracto, 0);
+}
+
+// The spreadsheet keeps the codes the work file holds as text: document numbers,
+// associated documents, insumos and counterparts with leading zeros stay as written.
+TEST_F(VentanaExtracto, HojaConservaLosCodigosComoTexto) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          NuevoDocumento("000000002", "20240107", {{"0001", "1", "50", "0007"}}, "000000001", "0007"));
+  QString error;
+  ASSERT_TRUE(GenerarExtractoMovimiento(nullptr, &error));
+  for (const bool cuentas : {false, true}) {
+    SCOPED_TRACE(cuentas);
+    OpcionesVentanasInforme().CodigosExtracto = -1;
+    OpcionesVentanasInforme().CuentasExtracto = cuentas ? -1 : 0;
+    Extracto v;
+    v.CargarExtracto();
+    const QString libro = Datos() + QStringLiteral("extracto.xlsx");
+    QFile::remove(libro);
+    ASSERT_TRUE(ExportarGrillaExcel(libro, v.Grilla(), ConfigImpresionActual().ColumnasTexto, false, false, {}, false));
+    std::vector<HojaLeida> hojas;
+    ASSERT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
+    std::set<QString> textos, numeros;
+    for (const auto& [pos, celda] : hojas.at(0).celdas) (celda.esNumero ? numeros : textos).insert(celda.texto.trimmed());
+    for (const char* codigo : {"000000002", "000000001", "0001", "0007"})
+      EXPECT_TRUE(textos.count(QString::fromLatin1(codigo))) << codigo;
+    // Quantities stay numbers.
+    EXPECT_FALSE(numeros.empty());
+    v.close();
+  }
 }
 
 // An operator without the price right sees the three money columns empty.
