@@ -236,22 +236,45 @@ class PagosEnParalelo {
 };
 
 // A file that ends in a partial record (cut short outside the program) is rebuilt from
-// its whole records; the partial one is first kept beside it, byte for byte, and the
-// rebuild says where.
-void GuardarRegistrosParciales(ImagenAlmacen& img, std::vector<QString>* restos) {
+// its whole records; the partial one is kept beside it, byte for byte, and the rebuild
+// says where. The rests belong to the new files: they are taken off the image at once
+// and written only when the replacement is about to commit.
+struct RestoPendiente {
+  QString ruta;      // the store file
+  std::string cola;  // its bytes after the last whole record
+};
+
+std::vector<RestoPendiente> SepararRegistrosParciales(ImagenAlmacen& img) {
   std::vector<ArchivoImagen*> archivos = {&img.Insumos, &img.Centros, &img.Contratos, &img.Proveedores,
                                           &img.PagosGenerales, &img.PagosManoObra};
   for (ArchivoImagen& d : img.Documentos) archivos.push_back(&d);
+  std::vector<RestoPendiente> restos;
   for (ArchivoImagen* a : archivos) {
     if (!a->existe || a->largo <= 0) continue;
     const size_t cola = a->datos.size() % size_t(a->largo);
     if (cola == 0) continue;
+    restos.push_back({a->ruta, std::string(a->datos.Vista().substr(a->datos.size() - cola))});
+    a->datos.Recortar(a->datos.size() - cola);
+  }
+  return restos;
+}
+
+// The rests written beside their files, before the replacement's journal makes the new
+// files (without them) the store's. Those this run made are listed in *creados, so that
+// a replacement that does not commit takes them away again; a failure here takes them
+// away at once.
+void GuardarRestos(const std::vector<RestoPendiente>& pendientes, std::vector<QString>* restos,
+                   std::vector<QString>* creados) {
+  for (const RestoPendiente& p : pendientes) {
     QString resto;
     int codigo = 0;
-    if (!GuardarResto(a->ruta, a->datos.Vista().substr(a->datos.size() - cola), &resto, &codigo))
-      throw FalloDeSistema(a->ruta + QStringLiteral(".RESTO"), codigo);
+    bool creado = false;
+    if (!GuardarResto(p.ruta, p.cola, &resto, &codigo, &creado)) {
+      for (const QString& c : *creados) BorrarArchivo(c);
+      throw FalloDeSistema(p.ruta + QStringLiteral(".RESTO"), codigo);
+    }
     restos->push_back(resto);
-    a->datos.Recortar(a->datos.size() - cola);
+    if (creado) creados->push_back(resto);
   }
 }
 
@@ -318,7 +341,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       auto img = std::make_unique<ImagenAlmacen>();
       FalloArchivo fallo;
       if (!img->Cargar(rutas, resumen, &fallo)) throw fallo;
-      GuardarRegistrosParciales(*img, &resultado.restos);
+      const std::vector<RestoPendiente> restosPendientes = SepararRegistrosParciales(*img);
 
       avance.Mostrar(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
       ContextoImputacion ctx;
@@ -408,8 +431,17 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (salidas.back().datos) salidas.back().anticipada = &imputacionesEscritas;
       int modoPurga = resumen ? 2 : 1;
       std::vector<size_t> reemplazados;
-      if (!ReemplazarArchivos(base, RutaDiarioReconstruccion(base), salidas, &PurgarTrabajo, &modoPurga, &fallo, &reemplazados))
+      std::vector<QString> restos, restosCreados;
+      GuardarRestos(restosPendientes, &restos, &restosCreados);
+      if (!ReemplazarArchivos(base, RutaDiarioReconstruccion(base), salidas, &PurgarTrabajo, &modoPurga, &fallo,
+                              &reemplazados)) {
+        // Without its journal the replacement left every file as it was: so are the rests.
+        // With it, the next opening finishes the job and the rests are needed.
+        if (!ExisteArchivo(RutaDiarioReconstruccion(base)))
+          for (const QString& c : restosCreados) BorrarArchivo(c);
         throw fallo;
+      }
+      resultado.restos = std::move(restos);
       // The store's indexes of the files rewritten (sorted documents and payments above
       // all) follow them, and know the files as they are now: each file's apart from the
       // others, side by side.

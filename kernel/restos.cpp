@@ -65,9 +65,12 @@ bool MismosBytes(const QString& ruta, std::string_view bytes) {
 
 }  // namespace
 
-bool GuardarResto(const QString& ruta, std::string_view bytes, QString* resto, int* codigo) {
+bool GuardarResto(const QString& ruta, std::string_view bytes, QString* resto, int* codigo, bool* creado) {
   resto->clear();
+  if (creado) *creado = false;
   if (bytes.empty()) return true;
+  // Readable by whoever may read the file itself (taken before the new file exists).
+  const mode_t modo = mode_t(ModoArchivoNuevo(ruta));
   for (int n = 1; n < 1000; ++n) {
     const QString nombre = ruta + QStringLiteral(".RESTO") + (n > 1 ? QString::number(n) : QString());
     const QByteArray nativa = QFile::encodeName(nombre);
@@ -88,11 +91,12 @@ bool GuardarResto(const QString& ruta, std::string_view bytes, QString* resto, i
       if (w <= 0) ok = false;
       else hecho += size_t(w);
     }
-    ok = ok && ::fchmod(fd, mode_t(ModoArchivoNuevo(nombre))) == 0 && ::fsync(fd) == 0;
+    ok = ok && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
       *resto = nombre;
+      if (creado) *creado = true;
       return true;
     }
     ::unlink(nativa.constData());  // half a copy is no copy

@@ -31,10 +31,12 @@ inline constexpr const char* TituloRegistrosParciales = "Registros incompletos";
 // Keeps `bytes` (the rest of the file `ruta`) beside it: "<file>.RESTO", or
 // "<file>.RESTO2", "<file>.RESTO3" ... when that name holds other bytes; a RESTO file
 // that already holds exactly these bytes is used again, so a command tried twice keeps
-// one copy. The file is written whole and flushed before the call returns. True, with
-// *resto its path, when kept (nothing to keep: true and *resto empty); false with
-// *codigo the system's reason.
-bool GuardarResto(const QString& ruta, std::string_view bytes, QString* resto, int* codigo = nullptr);
+// one copy. The file is written whole and flushed before the call returns, with the
+// permissions of the file it comes from. True, with *resto its path, when kept (nothing to
+// keep: true and *resto empty); *creado (may be null) tells whether this call made the
+// file. False with *codigo the system's reason.
+bool GuardarResto(const QString& ruta, std::string_view bytes, QString* resto, int* codigo = nullptr,
+                  bool* creado = nullptr);
 
 // The same for the bytes after the last whole record of the file on disk.
 bool GuardarRestoArchivo(const QString& ruta, int largo, QString* resto, int* codigo = nullptr);

@@ -6,6 +6,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <algorithm>
+#include <tuple>
 
 #include "contracts/pagos.h"
 #include "documents/costeo.h"
@@ -231,10 +232,16 @@ TEST_F(Reconstruccion, CoberturaErradaSeRehace) {
 }
 
 // A write failure at any step of the replacement leaves every store file as it was and
-// no work file behind.
+// no work file behind, not even the partial records kept aside: they belong to the new
+// files and appear with them, readable as the file they come from.
 TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
   EscribirDocumentos(true);
   EscribirPagos(true);
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(r.RutaInsumos, LeerBytes(r.RutaInsumos) + "INS9"));
+  ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, LeerBytes(r.RutaPagosGenerales) + "PAGO CORTADO"));
+  ASSERT_EQ(::chmod(QFile::encodeName(r.RutaInsumos).constData(), 0640), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(r.RutaPagosGenerales).constData(), 0604), 0);
   const std::string antes = TodoElAlmacen();
   const QStringList archivos = ArchivosDeLaCarpeta();
   // Every new file, then the journal: fail each write in turn until none is left.
@@ -260,8 +267,16 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
     ASSERT_LT(paso, 30);
   }
   EXPECT_GE(paso, 10);
-  // The run that got through rebuilt the store.
+  // The run that got through rebuilt the store and kept the rests.
   EXPECT_NE(TodoElAlmacen(), antes);
+  for (const auto& [ruta, cola, modo] : {std::tuple{r.RutaInsumos, "INS9", 0640},
+                                          std::tuple{r.RutaPagosGenerales, "PAGO CORTADO", 0604}}) {
+    const QString resto = ruta + QStringLiteral(".RESTO");
+    EXPECT_EQ(LeerBytes(resto), cola);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(resto).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(modo)) << resto.toStdString();
+  }
 }
 
 // A replacement cut short after its journal was written is finished by the next run.
