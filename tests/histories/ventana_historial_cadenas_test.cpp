@@ -248,6 +248,7 @@ TEST_F(VentanaCadenasPrueba, HasociadosSolicitudNombraAlEmpleado) {
   ASSERT_GT(Fila(g, 0, QStringLiteral("O2")), 0);
   EXPECT_EQ(Celda(g, Fila(g, 0, QStringLiteral("S1")), 3), QStringLiteral("EMPLEADO P1"));
   EXPECT_EQ(Celda(g, Fila(g, 0, QStringLiteral("O2")), 3), QStringLiteral("PROVEEDOR P1"));
+  CapturarPantalla(QStringLiteral("hasociados_solicitudes"));
   v->close();
 }
 
