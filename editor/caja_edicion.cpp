@@ -22,6 +22,9 @@ DestinoTecla RutearTeclaCaja(ModeloEditor& modelo, const QKeyEvent& e, const Tec
   }
   // A character goes through the column's filter, which may refuse or change it.
   const QString texto = e.text();
+  // An Alt key that no box of the window took (its box disabled, or none) is an
+  // accelerator still: never text in the cell.
+  if ((t.shift & Mayus::Alt) && !texto.isEmpty() && texto[0].unicode() >= 32) return DestinoTecla::Consumida;
   if (texto.size() == 1 && texto[0].unicode() >= 32 && !(t.shift & (Mayus::Ctrl | Mayus::Alt))) {
     int c = texto[0].unicode();
     modelo.FiltrarTeclaEditor(c);

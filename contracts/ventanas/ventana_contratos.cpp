@@ -183,8 +183,10 @@ bool LogicaVentanaContratos::CasillaHabilitada(int i) const {
   const bool creacion = Editor().ModoEditor == Vista::Creacion;
   switch (i) {
     case 0:
-      if (!ValidarPresupuestoAsociado()) return false;
-      return creacion || !Operador();
+      // A new contract may be a labour one without a budget (ticking it only warns); a
+      // stored one changes its kind only against a usable budget.
+      if (creacion) return true;
+      return ValidarPresupuestoAsociado() && !Operador();
     case 1: return creacion || !Operador();
     case 2:
       // An operator without "Aprobar documento" never ticks it, nor clears a tick without

@@ -12,12 +12,15 @@
 // disabled, a save failed or the program asked something the script does not answer.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,17 +38,16 @@
 #include <tuple>
 
 #include "app/conexiones.h"
-#include "contracts/grabar_contrato.h"
-#include "contracts/grabar_pago.h"
-#include "documents/grabar_documento.h"
-#include "documents/imputacion.h"
-#include "documents/numeracion_documento.h"
+#include "contracts/registros_contrato.h"
+#include "contracts/ventanas/ventana_contratos.h"
 #include "editor/caja_edicion.h"
 #include "editor/dialogo_fecha.h"
 #include "editor/estado_editor.h"
 #include "editor/modelo_editor.h"
 #include "editor/ventana_editor.h"
-#include "documents/columnas_documento.h"
+#include "editor/ventana_lista.h"
+#include "editor/lienzo_editor.h"
+#include "reporting/ventana_informe.h"
 #include "kernel/almacen.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
@@ -64,7 +66,8 @@
 #include "shell/datos_generales.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
-#include "tests/documents/almacen_prueba.h"
+#include "platform/cuadricula.h"
+#include "tests/apoyo/apoyo.h"
 #include "tools/respaldo.h"
 #include "tools/ventana_respaldo.h"
 
@@ -81,6 +84,12 @@ const char* const kLista[] = {
 // The month of the tutor and the day the pictures say it is.
 constexpr const char* kMes = "202603";
 constexpr const char* kHoy = "20260331";
+
+// The month-end values of the centres as the tutor writes them: the cement costed with
+// the order's tax (30 and 15 bultos at 32,000 plus 19%) and, in CC02, the two payments
+// (110 m2 at 18,000).
+const QString kConsumidoCC01 = QStringLiteral("1,142,400");
+const QString kConsumidoCC02 = QStringLiteral("2,551,200");
 
 QString g_salida;
 QString g_raiz;  // the temporary folder, shown as an ordinary home folder in the pictures
@@ -102,11 +111,14 @@ void Procesar() {
 
 std::string Dia(int d) { return std::string(kMes) + (d < 10 ? "0" : "") + std::to_string(d); }
 
-// What the program said since the last call, so the run shows the tutor's answers.
-void ContarMostrados() {
-  for (const MensajeMostrado& m : GuionUsuario::Mostrados())
-    Decir(QStringLiteral("  el programa dice [%1]: %2").arg(m.clase, QString(m.texto).replace(u'\r', u' ').replace(u'\n', u' ')));
-  GuionUsuario::Limpiar();
+// What the program said since the step began (Comprobar judges it at the step's end).
+// The answers queued for the step stay queued until its end.
+QList<MensajeMostrado> g_dichos;
+size_t g_anotados = 0;
+
+void Anotar() {
+  const auto& m = GuionUsuario::Mostrados();
+  for (; g_anotados < m.size(); ++g_anotados) g_dichos << m[g_anotados];
 }
 
 // Saves the widget as it paints itself, in at most 256 colours.
@@ -208,7 +220,7 @@ QWidget* Elegir(QMainWindow* v, const QString& camino) {
   Decir(QStringLiteral("> ") + camino);
   a->trigger();
   Procesar();
-  ContarMostrados();
+  Anotar();
   for (QWidget* w : Abiertas())
     if (!antes.contains(w) && !qobject_cast<QMenu*>(w)) return w;
   return nullptr;
@@ -218,7 +230,7 @@ void Cerrar(QWidget* w) {
   if (!w) return;
   w->close();
   Procesar();
-  ContarMostrados();
+  Anotar();
 }
 
 // The main window as the user sees it, with the day of the pictures on its status line.
@@ -236,85 +248,154 @@ void GuardarPrincipal(Velmaraf* v, const QString& nombre) {
   GuardarSinTemporal(v, nombre);
 }
 
-// ---- the store's records, through the record layouts and the saves' transactions
+// ---- typing through the windows
 
-std::string Texto(const QString& t) { return ACp1252(t); }
-
-void Agregar(const QString& ruta, int largo, const std::string& reg) {
-  QString error;
-  if (AgregarRegistro(ruta, largo, reg, &error) <= 0) Fallo(error);
+// Each text the program said in the step must be one the tutor names for that step (a
+// refusal or a warning it does not name fails the capture), and each named one must have
+// come.
+void Comprobar(const QString& paso, const QStringList& esperados = {}) {
+  Anotar();
+  QSet<int> vistos;
+  for (const MensajeMostrado& m : g_dichos) {
+    const QString t = QString(m.texto).replace(u'\r', u' ').replace(u'\n', u' ').simplified();
+    Decir(QStringLiteral("  el programa dice [%1]: %2").arg(m.clase, t));
+    if (m.clase != QStringLiteral("MsgBox")) continue;
+    int k = 0;
+    while (k < esperados.size() && !t.contains(esperados[k])) ++k;
+    if (k == esperados.size()) Fallo(paso + QStringLiteral(": el tutor no dice \"") + t + u'"');
+    else vistos.insert(k);
+  }
+  for (int k = 0; k < esperados.size(); ++k)
+    if (!vistos.contains(k)) Fallo(paso + QStringLiteral(": el programa no dijo \"") + esperados[k] + u'"');
+  g_dichos.clear();
+  // An answer the step queued and the program never asked for fails too.
+  GuionUsuario::Limpiar();
+  g_anotados = 0;
 }
 
-std::string Insumo(const char* codigo, const QString& descripcion, const char* unidad, const char* critico) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
-  std::string r = RegistroEnBlanco(RegInsumo::Largo);
-  FijarCampo(r, d.Campo(RegInsumo::Codigo), codigo);
-  FijarCampo(r, d.Campo(RegInsumo::Descripcion), Texto(descripcion));
-  FijarCampo(r, d.Campo(RegInsumo::Unidad), unidad);
-  FijarCampo(r, d.Campo(RegInsumo::Grupo), "MAT");
-  FijarCampo(r, d.Campo(RegInsumo::SaldoCritico), critico);
-  return r;
+QWidget* Caja(VentanaEditor* w) { return w->Vista()->CajaEnUso(); }
+
+void Tecla(VentanaEditor* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  QTest::keyClick(Caja(w), k, m);
+  Procesar();
+  Anotar();
 }
 
-std::string Proveedor(const char* codigo, const QString& empresa) {
-  std::string r = RegistroEnBlanco(RegProveedor::Largo);
-  FijarCampo(r, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Codigo), codigo);
-  FijarCampo(r, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Empresa), Texto(empresa));
-  return r;
+void Teclear(VentanaEditor* w, const QString& texto) {
+  Escribir(Caja(w), texto);
+  Procesar();
 }
 
-std::string Empleado(const char* codigo, const QString& nombres, const QString& apellidos, const QString& cargo) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Empleado);
-  std::string r = RegistroEnBlanco(RegEmpleado::Largo);
-  FijarCampo(r, d.Campo(RegEmpleado::Codigo), codigo);
-  FijarCampo(r, d.Campo(RegEmpleado::Nombres), Texto(nombres));
-  FijarCampo(r, d.Campo(RegEmpleado::Apellidos), Texto(apellidos));
-  FijarCampo(r, d.Campo(RegEmpleado::Cargo), Texto(cargo));
-  return r;
+// Presses the key (Tab, Enter) until the cursor stands on the field, as the user does.
+bool Ir(VentanaEditor* w, Qt::Key k, int campo) {
+  ModeloEditor& e = w->Logica().Editor();
+  for (int i = 0; i < 200 && e.ColumnaActual != campo; ++i) Tecla(w, k);
+  if (e.ColumnaActual == campo) return true;
+  Fallo(QStringLiteral("%1: con %2 no se llega al campo %3 (queda en %4)")
+            .arg(w->windowTitle(), QKeySequence(k).toString()).arg(campo).arg(e.ColumnaActual));
+  return false;
 }
 
-std::string CuentaSalida(const char* codigo, const QString& descripcion) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::CuentaSalida);
-  std::string r = RegistroEnBlanco(RegCuentaSalida::Largo);
-  FijarCampo(r, d.Campo(RegCuentaSalida::Codigo), codigo);
-  FijarCampo(r, d.Campo(RegCuentaSalida::Descripcion), Texto(descripcion));
-  FijarCampo(r, d.Campo(RegCuentaSalida::Tipo), "D");
-  return r;
+// Types the fields in the order given, moving with the key between them.
+void Llenar(VentanaEditor* w, Qt::Key k, const std::vector<std::pair<int, QString>>& campos) {
+  for (const auto& [campo, texto] : campos)
+    if (Ir(w, k, campo)) Teclear(w, texto);
 }
 
-std::string Centro(const char* codigo, const QString& descripcion, const char* unidad, const char* cantidad) {
-  const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
-  std::string r = RegistroEnBlanco(RegCentro::Largo);
-  FijarCampo(r, d.Campo(RegCentro::Codigo), codigo);
-  FijarCampo(r, d.Campo(RegCentro::Descripcion), Texto(descripcion));
-  FijarCampo(r, d.Campo(RegCentro::Unidad), unidad);
-  FijarCampo(r, d.Campo(RegCentro::Cantidad), cantidad);
-  FijarCampo(r, d.Campo(RegCentro::CuentaSalida), "CS01");
-  return r;
+// Runs the action; the first modal window it opens (a pick list, a dialog) is handed to
+// `dentro`, which must close it.
+bool ConModal(const std::function<void()>& accion, const std::function<void(QWidget*)>& dentro) {
+  QWidget* antes = QApplication::activeModalWidget();
+  bool visto = false;
+  QTimer espera;
+  espera.setInterval(20);
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m == antes || visto) return;
+    visto = true;
+    espera.stop();
+    dentro(m);
+  });
+  espera.start();
+  accion();
+  espera.stop();
+  return visto;
 }
 
-std::string Prefijo(int clase) {
-  const auto& p = Prefijos().PrefijosDocumentos;
-  return clase >= 1 && size_t(clase) <= p.size() ? p[size_t(clase - 1)] : std::string();
+// Ctrl+Tab on the field: the pick list opens, the user takes its row with Enter.
+void ElegirDeLista(VentanaEditor* w, const QString& codigo) {
+  QString fila;
+  const bool abierta = ConModal([&] { Tecla(w, Qt::Key_Tab, Qt::ControlModifier); },
+                                [&](QWidget* m) {
+                                  auto* lista = qobject_cast<Ventana*>(m);
+                                  if (!lista) {
+                                    Fallo(QStringLiteral("se abrió \"") + m->windowTitle() + QStringLiteral("\" en lugar de la lista"));
+                                    m->close();
+                                    return;
+                                  }
+                                  Decir(QStringLiteral("  lista \"") + m->windowTitle().trimmed() + u'"');
+                                  QTest::keyClick(lista->Lienzo(), Qt::Key_Return);
+                                  if (m->isVisible()) m->close();
+                                });
+  if (!abierta) Fallo(QStringLiteral("Ctrl+Tab no abrió la lista para ") + codigo);
 }
 
-// A document of kind 1..6 saved as the window's save does; its number.
-std::string GrabarDocumento(int tipo, int64_t n, const std::string& quien, int dia, const std::vector<prueba::Linea>& lineas,
-                            const std::string& asociado = "", const std::string& referencia = "") {
-  const std::string numero = NumeroDocumento(Prefijo(tipo), n);
-  std::string r = prueba::NuevoDocumento(numero, Dia(dia), lineas, asociado, quien);
-  if (!referencia.empty()) FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), referencia);
-  const ResultadoGrabacion res = GrabarDocumentoTransaccion(tipo, n, r);
-  if (!res.Correcto()) Fallo(QStringLiteral("documento ") + QString::fromStdString(numero) + QStringLiteral(": ") + res.Mensaje());
-  if (!res.InsumosCriticos.empty())
-    Decir(QStringLiteral("  bajo el saldo crítico: ") + DeCp1252(res.InsumosCriticos).replace(u'\r', u' '));
-  return numero;
+// Opens a data window by its menu path in the view given.
+VentanaEditor* AbrirEditor(Velmaraf* v, const QString& camino, int codigoVentana, int vista, int registro = 1) {
+  EstadoVentanas()[codigoVentana] = {vista, 1, registro, 1, 0};
+  auto* w = dynamic_cast<VentanaEditor*>(Elegir(v, camino));
+  if (!w) Fallo(QStringLiteral("no se abrió ") + camino);
+  else Anotar();
+  return w;
 }
 
-// Opens a data window by its menu path on its record n, in the card view.
-QWidget* AbrirFicha(Velmaraf* v, const QString& camino, int codigoVentana, int n) {
-  EstadoVentanas()[codigoVentana] = {Vista::Ficha, 1, n, 1, 0};
-  return Elegir(v, camino);
+// Field k (1 code, 2 quantity, 3 unit value, 4 discount or centre) of a document's first line.
+constexpr int RenglonDocumento(int k) { return RegDocumento::PrimerCampoRenglon + k - 1; }
+
+int64_t Registros(const QString& ruta, int largo) { return ContarRegistros(ruta, largo); }
+
+void DebeHaber(const QString& que, const QString& ruta, int largo, int64_t n) {
+  const int64_t hay = Registros(ruta, largo);
+  if (hay != n) Fallo(QStringLiteral("%1: el archivo tiene %2 registros, el tutor espera %3").arg(que).arg(hay).arg(n));
+}
+
+// Saves the record with AvPág; the program's questions take the answers queued before.
+void Grabar(VentanaEditor* w) { Tecla(w, Qt::Key_PageDown); }
+
+// ---- the figures of the tutor's text against the windows
+
+QString g_tutor;  // the tutor's page as the help window reads it
+
+void TextoDice(const QString& frase) {
+  if (!g_tutor.contains(frase)) Fallo(QStringLiteral("el tutor no dice \"") + frase + u'"');
+}
+
+// The cell of the report grid at the row whose first column is `fila` and the column
+// whose caption (its heading rows joined) is `columna`.
+QString Celda(Cuadricula& g, const QString& fila, const QString& columna) {
+  int c = -1;
+  for (int j = 0; j < g.Cols() && c < 0; ++j) {
+    QStringList titulo;
+    for (int i = 0; i < g.FixedRows(); ++i) titulo << g.TextMatrix(i, j).trimmed();
+    if (titulo.join(u' ').simplified().contains(columna)) c = j;
+  }
+  for (int i = g.FixedRows(); i < g.Rows() && c >= 0; ++i)
+    if (g.TextMatrix(i, 0).trimmed() == fila) return g.TextMatrix(i, c).trimmed();
+  Fallo(QStringLiteral("la ventana no muestra %1 / %2").arg(fila, columna));
+  return {};
+}
+
+// What the window shows equals the figure the tutor writes in that sentence.
+void Cifra(QWidget* w, const QString& fila, const QString& columna, const QString& cifra, const QString& frase) {
+  auto* informe = qobject_cast<VentanaInforme*>(w);
+  if (!informe) {
+    Fallo(QStringLiteral("no hay informe para ") + fila);
+    return;
+  }
+  const QString mostrado = Celda(informe->Grilla(), fila, columna);
+  Decir(QStringLiteral("  %1 %2: %3").arg(fila, columna, mostrado));
+  if (mostrado != cifra) Fallo(QStringLiteral("%1 %2: la ventana muestra %3, el tutor dice %4").arg(fila, columna, mostrado, cifra));
+  TextoDice(frase);
 }
 
 void AjustarTamano(QWidget* w) {
@@ -372,7 +453,7 @@ int Ejecutar() {
   // The first activation, as the program's start gives it: it shows the assistant.
   v->Activar();
   Procesar();
-  ContarMostrados();
+  Anotar();
 
   // Paso 1: a new store; its general data window opens by itself.
   ServiciosDatosGenerales().GuionVentana = [](VentanaGeneral& g) {
@@ -391,168 +472,231 @@ int Ejecutar() {
   Decir(QStringLiteral("  almacén: ") + Almacen().AlmacenActual);
   GuardarPrincipal(v, QStringLiteral("principal"));
 
-  // Paso 2: three insumos as records, the fourth typed in the window.
-  const TablaRutasAlmacen& t = RutasAlmacen();
-  {
-    // The cement with its quantity for the whole work: the critical balance warns only while
-    // part of it is still to go out.
-    std::string cemento = Insumo("CEM01", QStringLiteral("Cemento gris"), "bulto", "20");
-    FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::CantidadObra), "120");
-    Agregar(t.RutaInsumos, RegInsumo::Largo, cemento);
-  }
-  Agregar(t.RutaInsumos, RegInsumo::Largo, Insumo("ARE01", QStringLiteral("Arena de río"), "m3", "2"));
-  Agregar(t.RutaInsumos, RegInsumo::Largo, Insumo("GRA01", QStringLiteral("Grava"), "m3", "2"));
-  CargarIndicesAlmacen(false);
-  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
-  if (QWidget* w = Elegir(v, QStringLiteral("Almacen ▸ Insumos"))) {
-    AjustarTamano(w);
-    if (CajaEdicion* caja = w->findChild<CajaEdicion*>()) {
-      QTest::keyClick(caja, Qt::Key_N, Qt::ControlModifier);
-      Procesar();
-      Escribir(caja, QStringLiteral("LAD01"));
-      QTest::keyClick(caja, Qt::Key_Tab);
-      Escribir(caja, QStringLiteral("Ladrillo común"));
-      QTest::keyClick(caja, Qt::Key_Tab);
-      Escribir(caja, QStringLiteral("und"));
-      QTest::keyClick(caja, Qt::Key_Tab);
-      Escribir(caja, QStringLiteral("MAT"));
-      Guardar(w, QStringLiteral("insumos_creacion"));
-      QTest::keyClick(caja, Qt::Key_PageDown);
-      Procesar();
-      ContarMostrados();
-      QTest::keyClick(caja, Qt::Key_T, Qt::ControlModifier);
-      Procesar();
-      Guardar(w, QStringLiteral("insumos"));
-    } else {
-      Fallo(QStringLiteral("la ventana de insumos no tiene caja de edición"));
-    }
-    Cerrar(w);
-  } else {
-    Fallo(QStringLiteral("no se abrió Insumos"));
-  }
+  Comprobar(QStringLiteral("paso 1"));
 
-  // Paso 3: suppliers, employees, the exit account and the centres.
-  Agregar(t.RutaProveedores, RegProveedor::Largo, Proveedor("PRO01", QStringLiteral("Depósito El Constructor")));
-  Agregar(t.RutaProveedores, RegProveedor::Largo, Proveedor("PRO02", QStringLiteral("Mampostería Gómez")));
-  Agregar(t.RutaEmpleados, RegEmpleado::Largo, Empleado("EMP01", QStringLiteral("Ana"), QStringLiteral("Torres"), QStringLiteral("Almacenista")));
-  Agregar(t.RutaEmpleados, RegEmpleado::Largo,
-          Empleado("EMP02", QStringLiteral("Luis"), QStringLiteral("Pardo"), QStringLiteral("Residente de obra")));
-  Agregar(t.RutaCuentasSalida, RegCuentaSalida::Largo, CuentaSalida("CS01", QStringLiteral("Obra negra")));
-  Agregar(t.RutaCentros, RegCentro::Largo, Centro("CC01", QStringLiteral("Cimentación"), "gl", "1"));
-  Agregar(t.RutaCentros, RegCentro::Largo, Centro("CC02", QStringLiteral("Muros primer piso"), "m2", "120"));
-  CargarIndicesAlmacen(false);
+  // Paso 2: the four insumos, typed in the window and saved with AvPág.
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Almacen ▸ Insumos"), VentanaInsumos, Vista::Tabla)) {
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    struct Insumo {
+      const char *codigo, *descripcion, *unidad, *critico, *obra;
+    };
+    const Insumo insumos[] = {{"CEM01", "Cemento gris", "bulto", "20", "120"},
+                              {"ARE01", "Arena de río", "m3", "2", nullptr},
+                              {"GRA01", "Grava", "m3", "2", nullptr},
+                              {"LAD01", "Ladrillo común", "und", "500", nullptr}};
+    int n = 0;
+    for (const Insumo& i : insumos) {
+      std::vector<std::pair<int, QString>> campos{{RegInsumo::Codigo, QString::fromUtf8(i.codigo)},
+                                                  {RegInsumo::Descripcion, QString::fromUtf8(i.descripcion)},
+                                                  {RegInsumo::Unidad, QString::fromUtf8(i.unidad)},
+                                                  {RegInsumo::Grupo, QStringLiteral("MAT")}};
+      if (i.obra) campos.push_back({RegInsumo::CantidadObra, QString::fromUtf8(i.obra)});
+      campos.push_back({RegInsumo::SaldoCritico, QString::fromUtf8(i.critico)});
+      Llenar(w, Qt::Key_Tab, campos);
+      if (++n == 4) Guardar(w, QStringLiteral("insumos_creacion"));
+      Grabar(w);
+      DebeHaber(QString::fromUtf8(i.codigo), t.RutaInsumos, RegInsumo::Largo, n);
+    }
+    Tecla(w, Qt::Key_T, Qt::ControlModifier);
+    Guardar(w, QStringLiteral("insumos"));
+    Cerrar(w);
+  }
+  Comprobar(QStringLiteral("paso 2"));
+
+  // Paso 3: suppliers, employees, the exit account and the centres, typed the same way.
   struct Maestro {
     const char* camino;
     int codigo;
     const char* nombre;
+    QString ruta;
+    int largo;
+    std::vector<std::vector<std::pair<int, QString>>> registros;
   };
-  for (const Maestro& m : {Maestro{"Almacen ▸ Proveedores", VentanaProveedores, "proveedores"},
-                           Maestro{"Almacen ▸ Empleados", VentanaEmpleados, "empleados"},
-                           Maestro{"Almacen ▸ Cuentas de Salida", VentanaCuentasSalida, "cuentas_salida"},
-                           Maestro{"Almacen ▸ Centros de Costos", VentanaCentros, "centros"}}) {
-    EstadoVentanas()[m.codigo] = {Vista::Tabla, 1, 1, 1, 0};
-    QWidget* w = Elegir(v, QString::fromUtf8(m.camino));
+  const std::vector<Maestro> maestros{
+      {"Almacen ▸ Proveedores", VentanaProveedores, "proveedores", t.RutaProveedores, RegProveedor::Largo,
+       {{{RegProveedor::Codigo, QStringLiteral("PRO01")},
+         {RegProveedor::Empresa, QStringLiteral("Depósito El Constructor")},
+         {RegProveedor::Direccion, QStringLiteral("Calle 10 # 5-20")},
+         {RegProveedor::Telefono, QStringLiteral("6015550101")},
+         {RegProveedor::Identificacion, QStringLiteral("900123456-1")}},
+        {{RegProveedor::Codigo, QStringLiteral("PRO02")},
+         {RegProveedor::Empresa, QStringLiteral("Mampostería Gómez")},
+         {RegProveedor::Direccion, QStringLiteral("Carrera 7 # 3-15")},
+         {RegProveedor::Telefono, QStringLiteral("3105550202")},
+         {RegProveedor::Identificacion, QStringLiteral("79555123")}}}},
+      {"Almacen ▸ Empleados", VentanaEmpleados, "empleados", t.RutaEmpleados, RegEmpleado::Largo,
+       {{{RegEmpleado::Codigo, QStringLiteral("EMP01")},
+         {RegEmpleado::Nombres, QStringLiteral("Ana")},
+         {RegEmpleado::Apellidos, QStringLiteral("Torres")},
+         {RegEmpleado::Cargo, QStringLiteral("Almacenista")}},
+        {{RegEmpleado::Codigo, QStringLiteral("EMP02")},
+         {RegEmpleado::Nombres, QStringLiteral("Luis")},
+         {RegEmpleado::Apellidos, QStringLiteral("Pardo")},
+         {RegEmpleado::Cargo, QStringLiteral("Residente de obra")}}}},
+      {"Almacen ▸ Cuentas de Salida", VentanaCuentasSalida, "cuentas_salida", t.RutaCuentasSalida, RegCuentaSalida::Largo,
+       {{{RegCuentaSalida::Codigo, QStringLiteral("CS01")}, {RegCuentaSalida::Descripcion, QStringLiteral("Obra negra")}}}},
+      {"Almacen ▸ Centros de Costos", VentanaCentros, "centros", t.RutaCentros, RegCentro::Largo,
+       {{{RegCentro::Codigo, QStringLiteral("CC01")},
+         {RegCentro::Descripcion, QStringLiteral("Cimentación")},
+         {RegCentro::Unidad, QStringLiteral("gl")},
+         {RegCentro::Cantidad, QStringLiteral("1")},
+         {RegCentro::CuentaSalida, QStringLiteral("CS01")}},
+        {{RegCentro::Codigo, QStringLiteral("CC02")},
+         {RegCentro::Descripcion, QStringLiteral("Muros primer piso")},
+         {RegCentro::Unidad, QStringLiteral("m2")},
+         {RegCentro::Cantidad, QStringLiteral("120")},
+         {RegCentro::CuentaSalida, QStringLiteral("CS01")}}}},
+  };
+  for (const Maestro& m : maestros) {
+    VentanaEditor* w = AbrirEditor(v, QString::fromUtf8(m.camino), m.codigo, Vista::Tabla);
+    if (!w) continue;
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    int n = 0;
+    for (const auto& campos : m.registros) {
+      Llenar(w, Qt::Key_Tab, campos);
+      Grabar(w);
+      DebeHaber(QString::fromLatin1(m.nombre), m.ruta, m.largo, ++n);
+    }
+    Tecla(w, Qt::Key_T, Qt::ControlModifier);
+    Guardar(w, QString::fromLatin1(m.nombre));
+    Cerrar(w);
+    Comprobar(QStringLiteral("paso 3, ") + QString::fromLatin1(m.nombre));
+  }
+
+  // Paso 4: the requisition, its purchase order and the goods entry. In a document card
+  // Enter goes from field to field and from the last header field to the first line.
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
+  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Solicitudes de Insumos"), VentanaSolicitudes, Vista::Tabla)) {
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    Llenar(w, Qt::Key_Return,
+           {{RegDocumento::ProveedorEmpleado, QStringLiteral("EMP02")},
+            {RegDocumento::Fecha, QString::fromStdString(Dia(2))},
+            {RenglonDocumento(1), QStringLiteral("CEM01")},
+            {RenglonDocumento(2), QStringLiteral("50")}});
+    Grabar(w);
+    DebeHaber(QStringLiteral("solicitud"), t.RutaSolicitudes, RegDocumento::Largo, 1);
+    Cerrar(w);
+  }
+  Comprobar(QStringLiteral("paso 4, solicitud"), {QStringLiteral("Desea imprimir")});
+  struct Derivado {
+    const char* camino;
+    int codigo;
+    QString ruta;
+    const char* pregunta;
+    std::vector<std::pair<int, QString>> campos;
+  };
+  const Derivado derivados[] = {
+      {"Documentos ▸ Ordenes de Compra", VentanaOrdenes, t.RutaOrdenes, "como base para generar esta Orden",
+       {{RegDocumento::ProveedorEmpleado, QStringLiteral("PRO01")},
+        {RegDocumento::Fecha, QString::fromStdString(Dia(3))},
+        {RenglonDocumento(3), QStringLiteral("32000")}}},
+      {"Documentos ▸ Entradas de Almacén", VentanaEntradas, t.RutaEntradas, "como base para generar esta Entrada",
+       {{RegDocumento::Referencia, QStringLiteral("R-1020")}, {RegDocumento::Fecha, QString::fromStdString(Dia(5))}}},
+  };
+  for (const Derivado& d : derivados) {
+    VentanaEditor* w = AbrirEditor(v, QString::fromUtf8(d.camino), d.codigo, Vista::Tabla);
+    if (!w) continue;
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    GuionUsuario::Responder(RespSi, QString::fromUtf8(d.pregunta));
+    ElegirDeLista(w, QString::fromUtf8(d.camino));
+    Llenar(w, Qt::Key_Return, d.campos);
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
+    Grabar(w);
+    DebeHaber(QString::fromUtf8(d.camino), d.ruta, RegDocumento::Largo, 1);
+    Cerrar(w);
+    Comprobar(QString::fromUtf8(d.camino), {QString::fromUtf8(d.pregunta), QStringLiteral("Desea imprimir")});
+  }
+
+  // Paso 5: two exits to the centres; the second leaves the cement under its critical
+  // balance.
+  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Salidas de Almacén"), VentanaSalidas, Vista::Tabla)) {
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    for (const auto& [dia, cantidad, centro] : {std::tuple{8, "30", "CC01"}, std::tuple{20, "15", "CC02"}}) {
+      Llenar(w, Qt::Key_Return,
+             {{RegDocumento::ProveedorEmpleado, QStringLiteral("EMP02")},
+              {RegDocumento::Fecha, QString::fromStdString(Dia(dia))},
+              {RenglonDocumento(1), QStringLiteral("CEM01")},
+              {RenglonDocumento(2), QString::fromLatin1(cantidad)},
+              {RenglonDocumento(4), QString::fromLatin1(centro)}});
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
+      Grabar(w);
+    }
+    DebeHaber(QStringLiteral("salidas"), t.RutaSalidas, RegDocumento::Largo, 2);
+    Cerrar(w);
+  }
+  Comprobar(QStringLiteral("paso 5"), {QStringLiteral("Desea imprimir"), QStringLiteral("saldos inferiores al saldo crítico")});
+  for (const Maestro& m : {Maestro{"Documentos ▸ Solicitudes de Insumos", VentanaSolicitudes, "solicitud", {}, 0, {}},
+                           Maestro{"Documentos ▸ Ordenes de Compra", VentanaOrdenes, "orden_compra", {}, 0, {}},
+                           Maestro{"Documentos ▸ Entradas de Almacén", VentanaEntradas, "entrada", {}, 0, {}},
+                           Maestro{"Documentos ▸ Salidas de Almacén", VentanaSalidas, "salida", {}, 0, {}}}) {
+    QWidget* w = AbrirEditor(v, QString::fromUtf8(m.camino), m.codigo, Vista::Ficha);
     AjustarTamano(w);
     Guardar(w, QString::fromLatin1(m.nombre));
     Cerrar(w);
   }
+  Comprobar(QStringLiteral("figuras de los documentos"));
 
-  // Paso 4: the requisition, its purchase order and the goods entry.
-  const std::string sol = GrabarDocumento(DocSolicitudes, 1, "EMP02", 2, {{"CEM01", "50", "", "", ""}});
-  const std::string odc = GrabarDocumento(DocOrdenes, 1, "PRO01", 3, {{"CEM01", "50", "32000", "", ""}}, sol);
-  GrabarDocumento(DocEntradas, 1, "PRO01", 5, {{"CEM01", "50", "32000", "", ""}}, odc, "R-1020");
-  // Paso 5: two exits to the centres.
-  GrabarDocumento(DocSalidas, 1, "EMP02", 8, {{"CEM01", "30", "", "CC01", ""}});
-  CargarIndicesAlmacen(false);
-  // The second exit is typed in its window and saved with AvPág, as the tutor tells: the
-  // save warns of the critical balance and asks whether to print.
-  {
-    EstadoVentanas()[VentanaSalidas] = {Vista::Ficha, 1, 1, 1, 0};
-    auto* w = dynamic_cast<VentanaEditor*>(Elegir(v, QStringLiteral("Documentos ▸ Salidas de Almacén")));
-    CajaEdicion* caja = w ? w->findChild<CajaEdicion*>() : nullptr;
-    if (caja) {
-      ModeloEditor& e = w->Logica().Editor();
-      auto ir = [&](int columna) {
-        for (int i = 0; i < 120 && e.ColumnaActual != columna; ++i) QTest::keyClick(caja, Qt::Key_Tab);
-        if (e.ColumnaActual != columna) Fallo(QStringLiteral("no se llega a la columna %1").arg(columna));
-      };
-      QTest::keyClick(caja, Qt::Key_N, Qt::ControlModifier);
-      Procesar();
-      ir(RegDocumento::ProveedorEmpleado);
-      Escribir(caja, QStringLiteral("EMP02"));
-      ir(RegDocumento::Fecha);
-      Escribir(caja, QString::fromStdString(Dia(20)));
-      ir(ColumnaRenglon(1, 1));
-      Escribir(caja, QStringLiteral("CEM01"));
-      ir(ColumnaRenglon(1, 2));
-      Escribir(caja, QStringLiteral("15"));
-      ir(ColumnaRenglon(1, 4));
-      Escribir(caja, QStringLiteral("CC02"));
-      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
-      const int antes = int(GuionUsuario::Mostrados().size());
-      QTest::keyClick(caja, Qt::Key_PageDown);
-      Procesar();
-      bool critico = false;
-      for (size_t i = size_t(antes); i < GuionUsuario::Mostrados().size(); ++i)
-        critico = critico || GuionUsuario::Mostrados()[i].texto.contains(QStringLiteral("saldo crítico"));
-      if (!critico) Fallo(QStringLiteral("la salida no avisó del saldo crítico del cemento"));
-      ContarMostrados();
-      Cerrar(w);
-    } else {
-      Fallo(QStringLiteral("no se abrió la ventana de salidas"));
-    }
-    if (ContarRegistros(t.RutaSalidas, RegDocumento::Largo) != 2) {
-      Fallo(QStringLiteral("la salida escrita en la ventana no quedó grabada"));
-      GrabarDocumento(DocSalidas, 2, "EMP02", 20, {{"CEM01", "15", "", "CC02", ""}});
-    }
-  }
-  CargarIndicesAlmacen(false);
-  for (const Maestro& m : {Maestro{"Documentos ▸ Solicitudes de Insumos", VentanaSolicitudes, "solicitud"},
-                           Maestro{"Documentos ▸ Ordenes de Compra", VentanaOrdenes, "orden_compra"},
-                           Maestro{"Documentos ▸ Entradas de Almacén", VentanaEntradas, "entrada"},
-                           Maestro{"Documentos ▸ Salidas de Almacén", VentanaSalidas, "salida"}}) {
-    QWidget* w = AbrirFicha(v, QString::fromUtf8(m.camino), m.codigo, 1);
+  // Paso 6: the labour contract and its two payments, typed in their windows.
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+  if (auto* w = dynamic_cast<Kontratos*>(AbrirEditor(v, QStringLiteral("Almacen ▸ Contratos"), VentanaContratos, Vista::Tabla))) {
     AjustarTamano(w);
-    Guardar(w, QString::fromLatin1(m.nombre));
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    Llenar(w, Qt::Key_Return,
+           {{RegContrato::Contratista, QStringLiteral("PRO02")}, {RegContrato::Fecha, QString::fromStdString(Dia(1))}});
+    if (!w->Casilla(0)->isEnabled()) Fallo(QStringLiteral("la casilla Mano de Obra está deshabilitada"));
+    w->Casilla(0)->click();
+    Procesar();
+    Anotar();
+    const int linea = RegContrato::PrimerCampoRenglon;
+    Llenar(w, Qt::Key_Return, {{linea, QStringLiteral("CC02")}, {linea + 2, QStringLiteral("120")}, {linea + 3, QStringLiteral("18000")}});
+    GuionUsuario::Responder(RespSi, QStringLiteral("supera el valor presupuestado"));
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
+    Grabar(w);
+    DebeHaber(QStringLiteral("contrato"), t.RutaContratos, RegContrato::Largo, 1);
+    Cerrar(w);
+    std::string k;
+    if (!LeerRegistro(t.RutaContratos, RegContrato::Largo, 1, &k) || CampoContrato(k, RegContrato::ManoObra) != "X")
+      Fallo(QStringLiteral("el contrato no quedó de mano de obra"));
+  }
+  Comprobar(QStringLiteral("paso 6, contrato"),
+            {QStringLiteral("Desea recalcular el presupuesto?"), QStringLiteral("No ha elegido el Presupuesto Asociado."), QStringLiteral("supera el valor presupuestado"),
+             QStringLiteral("Desea imprimir")});
+  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Pagos Mano de Obra"), VentanaPagosManoObra, Vista::Tabla)) {
+    AjustarTamano(w);
+    Tecla(w, Qt::Key_N, Qt::ControlModifier);
+    int n = 0;
+    for (const auto& [dia, cantidad] : {std::pair{15, "50"}, std::pair{30, "60"}}) {
+      GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato"));
+      ElegirDeLista(w, QStringLiteral("contrato"));
+      Llenar(w, Qt::Key_Return,
+             {{RegPago::Fecha, QString::fromStdString(Dia(dia))}, {RegPago::PrimerCampoRenglon + 2, QString::fromLatin1(cantidad)}});
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
+      Grabar(w);
+      DebeHaber(QStringLiteral("pagos"), t.RutaPagosMO, RegPago::Largo, ++n);
+    }
     Cerrar(w);
   }
-
-  // Paso 6: the labour contract and its two payments.
-  const std::string contrato = NumeroDocumento("", 1);  // contracts are numbered without a prefix
+  Comprobar(QStringLiteral("paso 6, pagos"), {QStringLiteral("asociar este pago al contrato"), QStringLiteral("Desea imprimir")});
   {
-    std::string c = prueba::NuevoContrato(contrato, "PRO02", {{"CC02", "120", "18000"}});
-    FijarCampoContrato(c, RegContrato::Fecha, Dia(1));
-    FijarCampoContrato(c, RegContrato::ManoObra, "X");
-    LineaDocumentoPago l = LeerLineaPago(c, 1);
-    l.Descripcion = "Pega de ladrillo";
-    FijarLineaPago(c, 1, l);
-    std::vector<ContratoGrabar> cs{ContratoGrabar{1, c, false}};
-    const ResultadoGrabacion res = GrabarContratoTransaccion(cs, {});
-    if (!res.Correcto()) Fallo(QStringLiteral("contrato: ") + res.Mensaje());
-  }
-  for (const auto& [n, dia, cantidad] : {std::tuple{1, 15, "50"}, std::tuple{2, 30, "60"}}) {
-    std::string p = prueba::NuevoPago(NumeroDocumento(Prefijo(8), n), Dia(dia), contrato, {{"CC02", cantidad, "18000"}}, {}, "", "");
-    LineaDocumentoPago l = LeerLineaPago(p, 1);
-    l.Descripcion = "Pega de ladrillo";
-    FijarLineaPago(p, 1, l);
-    const ResultadoGrabacion res = GrabarPagoTransaccion(8, n, p);
-    if (!res.Correcto()) Fallo(QStringLiteral("pago: ") + res.Mensaje());
-  }
-  CargarIndicesAlmacen(false);
-  {
-    // The store has no budget linked: nothing to recalculate.
     GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-    QWidget* w = AbrirFicha(v, QStringLiteral("Almacen ▸ Contratos"), VentanaContratos, 1);
+    QWidget* w = AbrirEditor(v, QStringLiteral("Almacen ▸ Contratos"), VentanaContratos, Vista::Ficha);
     AjustarTamano(w);
     Guardar(w, QStringLiteral("contrato"));
     Cerrar(w);
-    w = AbrirFicha(v, QStringLiteral("Documentos ▸ Pagos Mano de Obra"), VentanaPagosManoObra, 2);
+    w = AbrirEditor(v, QStringLiteral("Documentos ▸ Pagos Mano de Obra"), VentanaPagosManoObra, Vista::Ficha, 2);
     AjustarTamano(w);
     Guardar(w, QStringLiteral("pago_mano_obra"));
     Cerrar(w);
   }
+  Comprobar(QStringLiteral("figuras del contrato"), {QStringLiteral("Desea recalcular el presupuesto?")});
 
-  // Paso 7: the month's inventory and the centre summary.
+  // Paso 7: the month's inventory and the centre summary, and the figures the tutor gives.
   CabeceraAlmacen().FechaCorteInventario = QString::fromLatin1(kHoy);
   CabeceraAlmacen().FechaCorteResumenCentros = QString::fromLatin1(kHoy);
   GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el almacén AHORA?"));
@@ -560,13 +704,22 @@ int Ejecutar() {
     QWidget* w = Elegir(v, QStringLiteral("Informes ▸ Generales ▸ Inventario de Almacén"));
     AjustarTamano(w);
     Guardar(w, QStringLiteral("inventario"));
+    for (const auto& [columna, cifra] : {std::pair{"Entradas", "50"}, std::pair{"Salidas", "45"}, std::pair{"Saldo", "5"}})
+      Cifra(w, QStringLiteral("CEM01"), QString::fromLatin1(columna), QString::fromLatin1(cifra),
+            QStringLiteral("%1 en <b>%2</b>").arg(QString::fromLatin1(cifra), QString::fromLatin1(columna)));
     Cerrar(w);
-    GuionUsuario::Responder(RespSi, QStringLiteral("AHORA?"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el Resumen AHORA?"));
     w = Elegir(v, QStringLiteral("Informes ▸ Generales ▸ Resumen de Centros"));
     AjustarTamano(w);
     Guardar(w, QStringLiteral("resumen_centros"));
+    Cifra(w, QStringLiteral("CC01"), QStringLiteral("Valor Consumido"), kConsumidoCC01,
+          QStringLiteral("(%1)").arg(kConsumidoCC01));
+    Cifra(w, QStringLiteral("CC02"), QStringLiteral("Valor Consumido"), kConsumidoCC02,
+          QStringLiteral("(%1)").arg(kConsumidoCC02));
     Cerrar(w);
   }
+  Comprobar(QStringLiteral("paso 7"), {QStringLiteral("reconstruir el almacén AHORA?"), QStringLiteral("Recuerde reconstruir el inventario a la fecha"),
+                                       QStringLiteral("Desea reconstruir el Resumen AHORA?")});
 
   // Paso 8: the verification, the save and the backup.
   GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
@@ -575,6 +728,9 @@ int Ejecutar() {
     Cerrar(w);
   }
   Elegir(v, QStringLiteral("Archivo ▸ Grabar Almacén"));
+  Comprobar(QStringLiteral("paso 8, verificación"),
+            {QStringLiteral("Desea reconstruir el informe de verificación AHORA?"),
+             QStringLiteral("El almacén no presenta inconsistencias.")});
   // The backup dialog is the program's own, opened by its entry with the script put aside
   // (a box then goes to the error output with its default answer); it copies into a
   // folder of the temporary one.
@@ -607,6 +763,8 @@ int Ejecutar() {
   GuionUsuario::Activar();
   GuionUsuario::Estricto(true);
   if (!copiada) Fallo(QStringLiteral("la copia de seguridad no se hizo"));
+  Comprobar(QStringLiteral("paso 8, copia"),
+            {QStringLiteral("Desea crear la Copia de Seguridad?"), QStringLiteral("Se ha creado una copia de seguridad en la siguiente ubicación")});
   Decir(QStringLiteral("  copias: ") + QDir(r + QStringLiteral("copias")).entryList(QDir::Files).join(u' '));
 
   ServiciosDatosGenerales().GuionVentana = nullptr;
@@ -633,6 +791,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   velmara::g_salida = QDir(args[1]).absolutePath() + u'/';
+  QFile tutor(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/tutor.html"));
+  if (!tutor.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "no se lee %s\n", qUtf8Printable(tutor.fileName()));
+    return 2;
+  }
+  velmara::g_tutor = QString::fromUtf8(tutor.readAll()).simplified();  // the page's line breaks are blanks
   QDir().mkpath(velmara::g_salida);
   return velmara::Ejecutar();
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QKeySequence>
 #include <QTest>
 
 #include "contracts/imprimir_registros.h"
@@ -443,7 +444,7 @@ TEST_F(Contratos, CasillasYAprobacion) {
   Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C2", "1", "10"}}));
   auto v = Abrir(Vista::Creacion);
   EXPECT_TRUE(v->CasillasVisibles());
-  EXPECT_FALSE(v->CasillaHabilitada(0));  // no usable budget
+  EXPECT_TRUE(v->CasillaHabilitada(0));  // a new contract, even without a usable budget
   EXPECT_FALSE(v->CasillaHabilitada(3));
   EXPECT_TRUE(v->CasillaHabilitada(2));
   v->ClickCasilla(0, true);
@@ -464,6 +465,65 @@ TEST_F(Contratos, CasillasYAprobacion) {
   ASSERT_TRUE(f->GrabarContratos(true));
   EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::Aprobado), "");
   f->Descargar();
+}
+
+// A labour contract in a store without a linked budget, typed in the window: in the
+// creation view Mano de Obra is open and ticking it only warns; the contract is written as
+// a labour one. In its card the box is closed, and Alt and its letters there, as on every
+// box of the window, never become the cell's text.
+TEST_F(Contratos, ManoDeObraSinPresupuestoEnLaVentana) {
+  ASSERT_TRUE(SembrarCarpetaPrograma());
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  ASSERT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
+  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
+  Kontratos w(std::make_unique<LogicaVentanaContratos>());
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  LogicaVentanaContratos& v = w.Contratos();
+  ModeloEditor& e = v.Editor();
+  e.ActivarEditor();
+  w.Actualizar();
+  ASSERT_TRUE(w.Casilla(0)->isVisible());
+  ASSERT_TRUE(w.Casilla(0)->isEnabled());
+  w.Casilla(0)->click();
+  EXPECT_TRUE(w.Casilla(0)->isChecked());
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No ha elegido el Presupuesto Asociado.")));
+  const int linea = RegContrato::PrimerCampoRenglon;
+  Escribir(v, RegContrato::Contratista, "P1");
+  Escribir(v, linea, "C1");
+  Escribir(v, linea + 2, "2");
+  Escribir(v, linea + 3, "100");
+  e.RefrescarEditor(0);
+  // Without a budget the labour share of the centre's unit value is nothing: asked, Yes.
+  GuionUsuario::Responder(RespSi, QStringLiteral("supera el valor presupuestado que es de ---"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Contrato"));
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_PageDown);
+  std::string k;
+  ASSERT_TRUE(LeerRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1, &k));
+  EXPECT_EQ(CampoContrato(k, RegContrato::ManoObra), "X");
+  // The card of the stored contract, the cursor on its line's centre.
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(e.ModoEditor, Vista::Ficha);
+  w.Actualizar();
+  EXPECT_TRUE(w.Casilla(0)->isChecked());
+  EXPECT_FALSE(w.Casilla(0)->isEnabled());
+  e.ColumnaActual = linea;
+  e.UbicarCajaEdicion();
+  w.Actualizar();
+  GuionUsuario::Limpiar();
+  for (const Qt::Key tecla : {Qt::Key_M, Qt::Key_Z, Qt::Key_A, Qt::Key_C, Qt::Key_Q}) {
+    SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+    QTest::keyClick(w.Vista()->Caja(), tecla, Qt::AltModifier);
+    QTest::keyClick(w.Vista()->Caja(), Qt::Key_Tab);
+    EXPECT_EQ(e.TextoCelda(1, linea), "C1");
+    e.ColumnaActual = linea;
+    e.UbicarCajaEdicion();
+    w.Actualizar();
+  }
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("no existe")));
+  e.CambiosPendientes = false;
+  ASSERT_TRUE(w.close());
 }
 
 // A contract that a payment names, general or labour, annulled or not, is not deleted,
