@@ -19,6 +19,7 @@
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/indice.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_texto.h"
 #include "kernel/paralelo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
@@ -100,9 +101,10 @@ std::string Formateado(const std::string& texto, double v, int decimales, int an
 }
 
 // An amount as the money format writes it ("#######.#0": no separators, ".00" for zero);
-// decimals are dropped while it does not fit.
+// decimals are dropped while it does not fit. The pattern is the one the money decimals
+// give, as the settings derive it: never a plain number text for want of one.
 std::string Dinero(double v, int ancho, const Lugar& donde, const QString& archivo) {
-  const std::string patron = Config().FormatoDinero.toStdString();
+  const std::string patron = CalcularFormatoDinero(Config().DecimalesDinero).toStdString();
   const size_t punto = patron.find('.');
   const int decimales = punto == std::string::npos ? 0 : int(patron.size() - punto - 1);
   const auto texto = [&](int d) {

@@ -386,6 +386,10 @@ DatosHistorial DatosHempleados() {
   d.Lista = ListaEstandar::Empleados;
   d.NumeroVentanaLista = 31;
   d.Posicion = &ValoresMenusInformes::VentanaEmpleados;
+  // Narrower than the catalogue's list: names, surnames and post at 100 pixels.
+  d.AjustarLista = [](ListaColumnaEditor& l) {
+    for (size_t k = 1; k < l.Columnas.size(); ++k) l.Columnas[k].Ancho = 100;
+  };
   return d;
 }
 

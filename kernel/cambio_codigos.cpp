@@ -57,7 +57,8 @@ struct Destino {
 // Records read at a time: a page of reads instead of one read per record.
 constexpr int64_t kBloqueRegistros = 64;
 
-bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, TransaccionAlmacen& tx) {
+bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, TransaccionAlmacen& tx,
+                     const AjusteRenglonesVaciados& vaciados = {}) {
   if (d.ruta->isEmpty()) return true;  // nothing refers to it
   const int64_t largoArchivo = tx.Largo(*d.ruta);  // a missing file holds no record
   if (largoArchivo < 0) return false;
@@ -69,7 +70,7 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
     if (!tx.Leer(*d.ruta, (desde - 1) * d.largo, size_t(cuantos) * L, &bloque)) return false;
     for (int64_t k = 0; k < cuantos; ++k) {
       std::string reg = bloque.substr(size_t(k) * L, L);
-      bool cambio = false;
+      bool cambio = false, vaciado = false;
       if (d.inicioEncabezado > 0) {
         cambio = CambiarCampo(reg, d.inicioEncabezado, pares) != nullptr;
       } else {
@@ -82,9 +83,11 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
             // A deleted insumo leaves an empty line: no quantity, no unit value.
             FijarCampo(reg, {inicioRenglon + 10, 10}, "");
             FijarCampo(reg, {inicioRenglon + 20, 12}, "");
+            vaciado = true;
           }
         }
       }
+      if (vaciado && vaciados) vaciados(*d.ruta, reg);
       if (cambio) {
         if (!tx.Escribir(*d.ruta, (desde + k - 1) * d.largo, reg)) return false;
         Almacen().AlmacenModificado = -1;
@@ -110,7 +113,7 @@ bool EnTransaccionPropia(F&& aplicar, QString* error) {
 }  // namespace
 
 bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::string_view tipo,
-                                    TransaccionAlmacen& tx) {
+                                    TransaccionAlmacen& tx, const AjusteRenglonesVaciados& vaciados) {
   const TablaCambiosCodigo pares = Efectivos(paresDados);
   if (pares.empty()) return true;
   const TablaRutasAlmacen& r = RutasAlmacen();
@@ -160,7 +163,7 @@ bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::s
   }
   PunteroEspera reloj;
   for (const Destino& d : destinos)
-    if (!RecorrerArchivo(d, pares, tx)) return false;
+    if (!RecorrerArchivo(d, pares, tx, vaciados)) return false;
   return true;
 }
 

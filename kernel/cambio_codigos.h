@@ -18,6 +18,7 @@
 // with it, so the line is left empty.
 #pragma once
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,12 @@ bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::strin
 // the purge's marks). These only buffer: nothing reaches the disk and nothing is shown.
 // False when a file could not be read (tx.Resultado() says which and why).
 bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
-bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
+// `vaciados`, when given, sees each document (its file and record) that a deleted insumo
+// left with an emptied line, before it is written: the caller brings what depends on the
+// lines (the totals) up to date in the same write.
+using AjusteRenglonesVaciados = std::function<void(const QString& ruta, std::string& registro)>;
+bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx,
+                                    const AjusteRenglonesVaciados& vaciados = {});
 bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
 
 }  // namespace velmara

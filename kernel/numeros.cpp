@@ -1,5 +1,7 @@
 #include "kernel/numeros.h"
+#include "kernel/numeros_texto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,14 @@ double ValorSimple(std::string_view v, bool recortar) {
   if (!v.empty() && v.back() == '%' && LeerNumeroPlano(v.substr(0, v.size() - 1), &x))
     return x / 100;
   return 0;
+}
+
+// One operand as ValorSimple reads it, true only when it is a number.
+bool EsOperandoNumerico(std::string_view v) {
+  v = RecortarEspacios(v);
+  double x = 0;
+  if (LeerNumeroPlano(v, &x)) return true;
+  return !v.empty() && v.back() == '%' && LeerNumeroPlano(v.substr(0, v.size() - 1), &x);
 }
 
 double Evaluar(std::string_view v, bool recortar) {
@@ -332,6 +342,15 @@ double ConvertirTextoEnNumero(const QString& valor) { return Evaluar(ACp1252(val
 
 double ValorNumerico(std::string_view valor) { return Evaluar(valor, false); }
 
+bool EsTextoNumerico(std::string_view valor) {
+  for (size_t desde = 0;;) {
+    const size_t barra = valor.find('/', desde);
+    if (!EsOperandoNumerico(valor.substr(desde, barra == std::string_view::npos ? barra : barra - desde))) return false;
+    if (barra == std::string_view::npos) return true;
+    desde = barra + 1;
+  }
+}
+
 double ValorInicial(std::string_view texto) {
   std::string t;
   for (char c : texto)
@@ -467,6 +486,12 @@ std::string FormatearPatron(double valor, std::string_view patron) {
   if (punto != std::string_view::npos) r += '.' + d.fraccion;
   if (porcentaje) r += '%';
   return r;
+}
+
+QString CalcularFormatoDinero(int d) {
+  if (d <= 0) return QString(10, u'#');
+  d = std::min(d, 9);
+  return QString(9 - d, u'#') + u'.' + QString(d - 1, u'#') + u'0';
 }
 
 std::string TextoNumeroLinea(long long v) {

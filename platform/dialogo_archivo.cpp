@@ -193,18 +193,24 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
   QuitarIconoAceptar(d);
 }
 
-QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
-                            const QString& carpetaInicial) {
-  QFileDialog d(PadreDialogo(propietario));
-  PrepararComun(&d, titulo, carpetaInicial);
-  d.setNameFilter(filtroQt);
-  d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setFileMode(QFileDialog::ExistingFile);
+void PrepararDialogoAbrir(QFileDialog* d, const QString& titulo, const QString& filtroQt, const QString& carpetaInicial,
+                          const QString& archivoInicial) {
+  PrepararComun(d, titulo, carpetaInicial);
+  d->setNameFilter(filtroQt);
+  d->setAcceptMode(QFileDialog::AcceptOpen);
+  d->setFileMode(QFileDialog::ExistingFile);
   QString boton = QStringLiteral("Abrir");
   for (int k = 1; k <= 24; ++k)
     if (DescribirDialogoArchivo(k).titulo == titulo) boton = TextoBotonAceptar(k);
-  d.setLabelText(QFileDialog::Accept, boton);
-  QuitarIconoAceptar(&d);
+  d->setLabelText(QFileDialog::Accept, boton);
+  QuitarIconoAceptar(d);
+  if (!archivoInicial.isEmpty()) d->selectFile(QFileInfo(archivoInicial).fileName());
+}
+
+QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
+                            const QString& carpetaInicial, const QString& archivoInicial) {
+  QFileDialog d(PadreDialogo(propietario));
+  PrepararDialogoAbrir(&d, titulo, filtroQt, carpetaInicial, archivoInicial);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first();
 }

@@ -58,11 +58,15 @@ void PrepararDialogoCarpeta(QFileDialog* d, const QString& titulo, const QString
 // they already are. True when it installed them now.
 bool InstalarTraduccionQt();
 
-// Shows the chooser of an existing file for a window that keeps its own value: the title
+// Sets up the chooser of an existing file for a window that keeps its own value: the title
 // (one of the kinds' titles names the accept button after its command), a Qt name filter
-// ("Desc (*.A *.a)") and the first folder. The chosen path, empty when cancelled.
+// ("Desc (*.A *.a)"), the first folder and, when given, the file chosen first (a full
+// path or a name in that folder). Tests look at it without showing it.
+void PrepararDialogoAbrir(QFileDialog* d, const QString& titulo, const QString& filtroQt, const QString& carpetaInicial,
+                          const QString& archivoInicial = QString());
+// Shows it; the chosen path, empty when cancelled.
 QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
-                            const QString& carpetaInicial);
+                            const QString& carpetaInicial, const QString& archivoInicial = QString());
 
 // Sets up the chooser of a file to write for a command that keeps its own value: the
 // title, a Qt name filter, the default extension, the accept button's caption and the

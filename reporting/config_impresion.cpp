@@ -9,6 +9,7 @@
 #include "kernel/programa.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "reporting/archivo_texto.h"
 
 namespace velmara {
 
@@ -44,7 +45,15 @@ ValoresImpresion& Impresion() {
   return v;
 }
 
-void ReiniciarImpresion() { Impresion() = ValoresImpresion(); }
+QString& ArchivoTexto() {
+  static QString a;
+  return a;
+}
+
+void ReiniciarImpresion() {
+  Impresion() = ValoresImpresion();
+  ArchivoTexto().clear();
+}
 
 void LimpiarTitulosImpresion() {
   for (int i = 1; i <= 5; ++i) ConfigImpresionActual().Titulos[size_t(i)].clear();

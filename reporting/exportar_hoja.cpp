@@ -12,6 +12,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "reporting/archivo_texto.h"
 #include "reporting/config_impresion.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/ventana_informe.h"
@@ -159,6 +160,7 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
       MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Reemplazar Archivo")) != RespSi)
     return;
+  ArchivoTexto() = texto;
   Impresion().GrillaImpresion = &grilla;
   // Only a file this export wrote is announced.
   if (Exportar(v.ArchivoExportacion, false) && QFileInfo(texto).isFile())

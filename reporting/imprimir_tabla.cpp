@@ -30,6 +30,7 @@
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/archivo_texto.h"
 #include "shell/arranque.h"
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
@@ -390,6 +391,7 @@ void PrintGridDlg::Exportar() {
   }
   // The name keeps the case the user gave it.
   ci.ArchivoExportar = elegido;
+  ArchivoTexto() = elegido;
   const Cuadricula* g = Impresion().GrillaImpresion;
   if (!g) return;
   if (optSeleccion[0]->isChecked()) {

@@ -38,6 +38,7 @@
 #include "platform/ventanas.h"
 #include "shell/almacen_basado.h"
 #include "shell/arranque.h"
+#include "shell/aviso_apertura.h"
 #include "shell/datos_generales.h"
 #include "kernel/firmas.h"
 #include "shell/login.h"
@@ -130,14 +131,6 @@ void AvisarCabeceraReparada() {
          Msg::Critico);
 }
 
-void AvisarArchivoNoValido(const QString& base) {
-  QApplication::beep();
-  MsgBox(QStringLiteral("No se puede abrir el archivo \n[") + base +
-             QStringLiteral("]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\n"
-                            "VELMARA más reciente que la que está utilizando\n"),
-         Msg::Exclamacion);
-}
-
 void AvisarNoGrabado(const QString& ruta) {
   MsgBox(QStringLiteral("No se pudo grabar el archivo principal del almacén:\n") + ruta +
              QStringLiteral("\n\nEl almacén no se ha grabado.\n"),
@@ -181,6 +174,14 @@ void LeerPrefijosAvisando() {
 }
 
 }  // namespace
+
+void AvisarArchivoNoValido(const QString& base) {
+  QApplication::beep();
+  MsgBox(QStringLiteral("No se puede abrir el archivo \n[") + base +
+             QStringLiteral("]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\n"
+                            "VELMARA más reciente que la que está utilizando\n"),
+         Msg::Exclamacion);
+}
 
 // ---- State and services ----------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/fechas.h"
+#include "kernel/numeros_texto.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
@@ -349,12 +350,6 @@ void VerificarBaseZelto() {
 QString RutaArchivoConfiguracion() {
   const QString& r = Config().RutaConfiguracion;
   return r.isEmpty() ? CarpetaPrograma() + QStringLiteral("VELMARA.INI") : r;
-}
-
-QString CalcularFormatoDinero(int d) {
-  if (d <= 0) return QString(10, u'#');
-  d = std::min(d, 9);
-  return QString(9 - d, u'#') + u'.' + QString(d - 1, u'#') + u'0';
 }
 
 void LeerConfiguracion10() { LeerDisposicion(10, 37); }

@@ -1,5 +1,7 @@
 #include "tools/codigos_documentos.h"
 
+#include "documents/celdas_documento.h"
+#include "documents/grabar_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/disenos.h"
@@ -75,7 +77,12 @@ ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::st
   const int modificadoAntes = Almacen().AlmacenModificado;
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   const TablaCambiosCodigo pares{{viejo, nuevo}};
-  if (AplicarCambioCodigosDocumentos(pares, DeClase(clase).d.Letra, tx) && tx.Confirmar()) {
+  // A document that lost lines totals what is left, as its save would.
+  const auto retotalizar = [](const QString& ruta, std::string& registro) {
+    for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo)
+      if (RutaDocumentosTipo(tipo) == ruta) RecalcularTotalesRegistroDocumento(registro, tipo);
+  };
+  if (AplicarCambioCodigosDocumentos(pares, DeClase(clase).d.Letra, tx, retotalizar) && tx.Confirmar()) {
     Almacen().AlmacenModificado = -1;
     return tx.Resultado();
   }

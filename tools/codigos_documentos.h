@@ -41,8 +41,8 @@ struct MaestroCodigo {
 MaestroCodigo BuscarMaestroCodigo(ClaseCodigo clase, const QString& codigo);
 
 // Rewrites the code `viejo` as `nuevo` (empty: deleted; for insumos the lines' quantity
-// and price are blanked with it) in every document, payment and contract of the store,
-// all in one transaction. The caller holds the whole-store lock. On success the store is
+// and price are blanked with it, and each document so emptied totals its other lines
+// again) in every document, payment and contract of the store, all in one transaction. The caller holds the whole-store lock. On success the store is
 // marked for a rebuild; on failure nothing was written and the result says why.
 ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo);
 

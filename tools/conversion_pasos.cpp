@@ -556,11 +556,14 @@ ResultadoConversion ConvertirA150(const TablaRutasAlmacen& t, ContextoConversion
   if (auto r = CambiarLongitudRegistros(t.RutaContratos, 13574, 14014); !r) return r;
   m.Titulo("Actualizando Pagos Versión 1.40");
   if (auto r = Reorganizar(pagos, MapaPagos150(), 13974, 13974); !r) return r;
-  static const int kConceptosPago[] = {98, 135, 173, 211, 249, 287, 325, 363};
+  // The first value kept its 12 bytes: the map's 13th (byte 110) is the first letter of
+  // the second concept's name, which the sign must not overwrite nor end on.
+  static const CampoRegistro kConceptosPago[] = {{98, 12},  {135, 13}, {173, 13}, {211, 13},
+                                                 {249, 13}, {287, 13}, {325, 13}, {363, 13}};
   if (auto r = Cada(pagos,
                     [](const QString& a) {
                       return Recorrer(a, 13974, [](char* reg) {
-                        for (int inicio : kConceptosPago) NegarConcepto(reg, inicio, 13);
+                        for (CampoRegistro c : kConceptosPago) NegarConcepto(reg, c.inicio, c.largo);
                       });
                     });
       !r)

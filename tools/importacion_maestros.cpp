@@ -10,6 +10,8 @@
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/numeros.h"
+#include "kernel/numeros_texto.h"
 #include "kernel/registros.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -28,20 +30,24 @@ std::vector<TipoImportacion> ConstruirTipos() {
           ProcesoInsumos, &TablaIndicesAlmacen::IndiceInsumos,
           {{T(" Código "), {1, 9}}, {T(" Descripción "), {11, 90}}, {T(" Unidad "), {101, 6}},
            {T(" Grupo "), {107, 3}}, {T(" Clasificación "), {110, 8}}, {T(" Cant Presup "), {276, 12}},
-           {T(" Precio Bruto"), {188, 10}}, {T(" Saldo Inicial"), {288, 12}}, {T(" Valor Saldo Inicial"), {300, 12}}},
+           {T(" Precio Bruto"), {188, 10}}, {T(" Saldo Inicial"), {288, 12}},
+           {T(" Valor Saldo Inicial"), {300, 12}}},
           {{1, 9}, {11, 90}, {101, 6}, {107, 3}, {110, 8}, {188, 10}},
           {{11, 90}, {101, 6}, {107, 3}},
-          {188, 10}};
+          {188, 10},
+          {{276, 12}, {188, 10}, {288, 12}, {300, 12}}};
   t[1] = {2, T("Empleados"), T(" Empleados"), &TablaRutasAlmacen::RutaEmpleados, T("EMP"), RegEmpleado::Largo,
           ProcesoEmpleados, &TablaIndicesAlmacen::IndiceEmpleados,
           {{T(" Código "), {1, 9}}, {T(" Nombres "), {11, 25}}, {T(" Apellidos "), {36, 25}},
            {T(" Cargo "), {61, 25}}, {T(" Cédula "), {86, 15}}, {T(" Dirección "), {101, 45}},
            {T(" Teléfono"), {146, 15}}, {T(" Celular "), {161, 15}}, {T(" Mail "), {176, 50}},
-           {T(" Salario Ordinario "), {226, 12}}, {T(" Salario Extra "), {238, 12}}, {T(" Jornada [H]"), {250, 6}}},
+           {T(" Salario Ordinario "), {226, 12}}, {T(" Salario Extra "), {238, 12}},
+           {T(" Jornada [H]"), {250, 6}}},
           {{1, 9}, {11, 25}, {36, 25}, {61, 25}, {86, 15}, {101, 45}, {146, 15}, {161, 15}, {176, 50},
            {226, 12}, {238, 12}, {250, 6}, {256, 10}, {266, 10}},
           {{11, 25}, {36, 25}, {86, 15}},
-          {}};
+          {},
+          {{226, 12}, {238, 12}, {250, 6}}};
   t[2] = {3, T("Proveedores"), T(" Proveedores"), &TablaRutasAlmacen::RutaProveedores, T("PRO"),
           RegProveedor::Largo, ProcesoProveedores, &TablaIndicesAlmacen::IndiceProveedores,
           {{T(" Código "), {1, 9}}, {T(" Empresa "), {11, 40}}, {T(" Nombres "), {51, 25}},
@@ -51,6 +57,7 @@ std::vector<TipoImportacion> ConstruirTipos() {
           {{1, 9}, {11, 40}, {51, 25}, {76, 25}, {101, 45}, {146, 15}, {161, 15}, {176, 15}, {191, 50},
            {241, 9}, {251, 8}, {259, 160}},
           {{11, 40}, {176, 15}},
+          {},
           {}};
   t[3] = {4, T("Centros de Costos"), T(" Centros de Costos"), &TablaRutasAlmacen::RutaCentros, T("CEN"),
           RegCentro::Largo, ProcesoCentros, &TablaIndicesAlmacen::IndiceCentros,
@@ -59,12 +66,14 @@ std::vector<TipoImportacion> ConstruirTipos() {
            {T(" Cuenta S "), {137, 9}}},
           {{1, 9}, {11, 90}, {101, 6}, {117, 8}, {125, 12}, {137, 9}},
           {{11, 90}, {101, 6}, {117, 8}, {137, 9}},
-          {125, 12}};
+          {125, 12},
+          {{107, 10}, {125, 12}}};
   t[4] = {5, T("Cuentas de Salida"), T(" Cuentas de Salida"), &TablaRutasAlmacen::RutaCuentasSalida, T("CS"),
           RegCuentaSalida::Largo, ProcesoCuentasSalida, &TablaIndicesAlmacen::IndiceCuentasSalida,
           {{T(" Código "), {1, 9}}, {T(" Descripción "), {11, 90}}},
           {{1, 9}, {11, 90}},
           {{11, 90}},
+          {},
           {}};
   return t;
 }
@@ -204,6 +213,15 @@ std::string RegistroDeLinea(std::string_view linea, char separador, const std::v
   return reg;
 }
 
+bool LineaImportable(std::string_view linea, char separador, std::string_view registro, const TipoImportacion& tipo) {
+  if (linea.find(separador) == std::string_view::npos) return false;
+  for (CampoRegistro c : tipo.Numericos) {
+    const std::string_view v = LeerCampoRecortado(registro, c);
+    if (!v.empty() && !EsTextoNumerico(v)) return false;
+  }
+  return true;
+}
+
 SiguienteCodigoImportacion::SiguienteCodigoImportacion(const IndiceCodigos& indice) {
   for (NumeroRegistro n = 1; n <= indice.Capacidad(); ++n) Anotar(indice.Ranura(n));
 }
@@ -257,9 +275,14 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
   SiguienteCodigoImportacion siguiente(indice);
   int64_t n = f.NumRegistros();
   std::string guardado;
-  for (const std::string& linea : lineas) {
+  for (size_t i = 0; i < lineas.size(); ++i) {
+    const std::string& linea = lineas[i];
     std::string reg = RegistroDeLinea(linea, separador, mapa, tipo);
     if (TodoBlancos(reg)) continue;
+    if (!LineaImportable(linea, separador, reg, tipo)) {
+      if (r.Omitidas++ == 0) r.PrimeraOmitida = int(i + 1);
+      continue;
+    }
     bool nuevo = true;
     const std::string_view codigo = LeerCampo(reg, kCodigo);
     if (codigosDelArchivo && !TodoBlancos(codigo)) {
@@ -298,6 +321,14 @@ QString VersionAlmacenOrigen(const QString& base, bool* leida) {
   const QString cao = ResolverNombre(base + QStringLiteral(".CAO"));
   *leida = ExisteArchivo(cao) && LeerLineasTexto(cao, &lineas) && !lineas.empty();
   return *leida ? DeCp1252(lineas.front()) : QString();
+}
+
+bool VersionPosteriorAlmacen(const QString& linea) {
+  const QString prefijo = QStringLiteral("VELMARA ");
+  if (!linea.startsWith(prefijo)) return false;
+  bool leida = false;
+  const double version = linea.mid(prefijo.size()).trimmed().toDouble(&leida);
+  return leida && version > QString::fromLatin1(VersionActualCabecera).mid(prefijo.size()).toDouble();
 }
 
 ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen) {

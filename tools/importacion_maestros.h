@@ -37,6 +37,7 @@ struct TipoImportacion {
   std::vector<CampoRegistro> Copiados;             // store import: copied by position
   std::vector<CampoRegistro> Identidad;            // store import: the same record when equal
   CampoRegistro Actualizado;                       // store import: updated in place ({0,0} none)
+  std::vector<CampoRegistro> Numericos;            // text import: fields the kind keeps numbers in
 };
 // Kind 1 to 5; nullptr outside.
 const TipoImportacion* TipoDeImportacion(int tipo);
@@ -44,7 +45,6 @@ const TipoImportacion* TipoDeImportacion(int tipo);
 // What the import windows keep between runs and hand to the run.
 struct EstadoImportacionTexto {
   char SeparadorColumnas = '\t';
-  QString ArchivoTexto;       // last text file chosen (its case kept)
   QString RutaAlmacenOrigen;  // last source store, without extension (its case kept)
   int FilasMuestra = 8;
   int RegistrosImportados = 0;
@@ -99,11 +99,19 @@ struct ResultadoImportacionMaestros {
   bool Correcto = true;
   int Escritos = 0;  // records written (also when it stopped part way)
   QString Error;     // empty when all went well or the user was told already (the trash)
+  int Omitidas = 0;         // text import: lines left out (no separator, a number column not a number)
+  int PrimeraOmitida = 0;   // the first of them, counted from 1
 };
+
+// Whether a line of the text import may become a record: it holds the separator and each
+// number field it fills (tipo.Numericos, as `registro` holds them) reads as a number. A
+// blank field passes.
+bool LineaImportable(std::string_view linea, char separador, std::string_view registro, const TipoImportacion& tipo);
 
 // The text import of a kind into its store file: the text is read first; in mode 2 the
 // file goes to the trash (a refusal stops everything, nothing is deleted); then every line
-// is appended as a record unless blank, or equal to the stored record of its code; a code
+// is appended as a record unless blank, not importable (LineaImportable: left out and
+// counted), or equal to the stored record of its code; a code
 // that names another record, or none from the file (codeFromFile false, column off or
 // blank), gets the next free code. Records written before a failure stay.
 ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo, int modo, const QString& archivo,
@@ -118,6 +126,8 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
 
 // Line 1 of the store's header (<base>.CAO); *leida false when the file is missing or empty.
 QString VersionAlmacenOrigen(const QString& base, bool* leida);
+// Whether such a line names a later version than this program's ("VELMARA 2.00").
+bool VersionPosteriorAlmacen(const QString& linea);
 
 // The summary of the open store's record counts: full (the work, the counts of the 16
 // files, the version) or the short one after an import. Lines end with CR.

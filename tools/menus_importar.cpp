@@ -19,7 +19,9 @@
 #include "platform/mensajes.h"
 #include "platform/nombres_archivo.h"
 #include "platform/ventanas.h"
+#include "reporting/archivo_texto.h"
 #include "reporting/menus_informes.h"
+#include "shell/aviso_apertura.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
 #include "tools/importacion_maestros.h"
@@ -55,27 +57,40 @@ class CandadoMaestro {
 };
 
 // The text file to import, or empty when cancelled or its folder does not exist.
+// The dialog starts on the last text file chosen or exported, in its folder.
 QString ElegirArchivoTexto() {
-  EstadoImportacionTexto& e = ImportacionTexto();
+  QString& ultimo = ArchivoTexto();
   const QString titulo = QStringLiteral("Importar archivo de Texto Delimitado");
-  const QString carpeta = e.ArchivoTexto.isEmpty() ? DirectorioDatosActual() : CarpetaDeRuta(e.ArchivoTexto);
+  const QString carpeta = ultimo.isEmpty() ? DirectorioDatosActual() : CarpetaDeRuta(ultimo);
   QString elegido;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
     QString respuesta;
-    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo + u'|' + carpeta + u'|' + e.ArchivoTexto,
-                                 nullptr, &respuesta, &aceptado);
+    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo + u'|' + carpeta + u'|' + ultimo, nullptr,
+                                 &respuesta, &aceptado);
     if (aceptado) elegido = respuesta;
   } else {
-    elegido = MostrarDialogoAbrir(VentanaActiva(), titulo, QStringLiteral("Archivos de Texto (*.TXT *.txt)"), carpeta);
+    elegido = MostrarDialogoAbrir(VentanaActiva(), titulo, QStringLiteral("Archivos de Texto (*.TXT *.txt)"), carpeta,
+                                  ultimo);
   }
   if (elegido.isEmpty()) return {};
   if (!QFileInfo(QFileInfo(elegido).absolutePath()).isDir()) {
     MsgBox(QStringLiteral("La carpeta indicada no existe"), Msg::Informacion);
     return {};
   }
-  e.ArchivoTexto = elegido;
+  ultimo = elegido;
   return elegido;
+}
+
+// What the closing message adds about the lines left out; empty when none was.
+QString TextoOmitidas(const ResultadoImportacionMaestros& r) {
+  if (r.Omitidas == 0) return {};
+  const QString motivo = QStringLiteral(" sin el separador elegido o con columnas numéricas que no son números");
+  if (r.Omitidas == 1)
+    return QStringLiteral("\r\rSe omitió 1 línea") + motivo + QStringLiteral(": la línea ") +
+           QString::number(r.PrimeraOmitida) + u'.';
+  return QStringLiteral("\r\rSe omitieron ") + QString::number(r.Omitidas) + QStringLiteral(" líneas") + motivo +
+         QStringLiteral("; la primera es la línea ") + QString::number(r.PrimeraOmitida) + u'.';
 }
 
 // The preview; false when it was not accepted. Its map and separator come back.
@@ -137,14 +152,21 @@ int ClickImportarTexto(int numero) {
   RecargarIndiceTipo(*tipo);
   e.RegistrosImportados = r.Escritos;
   if (!r.Error.isEmpty())
-    MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(r.Error + TextoOmitidas(r), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
   else if (r.Correcto && r.Escritos > 0)
-    MsgBox(QStringLiteral("Se importaron exitosamente ") + QString::number(r.Escritos) + tipo->Sustantivo,
+    MsgBox(QStringLiteral("Se importaron exitosamente ") + QString::number(r.Escritos) + tipo->Sustantivo +
+               TextoOmitidas(r),
            Msg::Informacion);
+  else if (r.Correcto && r.Omitidas > 0)
+    MsgBox(QStringLiteral("No se importó ningún registro.") + TextoOmitidas(r), Msg::Exclamacion);
   return r.Escritos;
 }
 
-void AvisarVersionAnterior(const QString& almacen) {
+void AvisarVersionAlmacen(const QString& almacen, const QString& version) {
+  if (VersionPosteriorAlmacen(version)) {
+    AvisarArchivoNoValido(QDir::toNativeSeparators(almacen));
+    return;
+  }
   MsgBox(QStringLiteral("El almacén ") + QDir::toNativeSeparators(almacen) +
              QStringLiteral("\ncorresponde a una versión anterior del programa.\n\nDebe abrirlo y convertirlo a la "
                             "versión actual\npara poder acceder a la información.\n"),
@@ -163,7 +185,7 @@ void ClickImportarVelmara(int numero) {
   if (!leida)
     MsgBox(QStringLiteral("Ocurrió un ERROR inesperado al leer el archivo principal del almacén.\r\r"), Msg::Critico);
   if (version != QString::fromLatin1(VersionActualCabecera)) {
-    AvisarVersionAnterior(origen);
+    AvisarVersionAlmacen(origen, version);
     return;
   }
   if (PreguntarModoImportacion() == 0) return;

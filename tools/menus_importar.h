@@ -21,9 +21,11 @@ std::function<void(Importar&)>& AlPrepararImportar();
 // The import of kind 1 to 5 from another store.
 void ClickImportarVelmara(int tipo);
 
-// Tells that the store at `almacen` was written by an earlier version of the program and must
-// be opened and converted first ("Versión anterior").
-void AvisarVersionAnterior(const QString& almacen);
+// Tells why the store at `almacen`, whose header's first line is `version` (not this
+// program's), cannot be used as it is: one of a later version gets the opening's words for
+// it; any other was written by an earlier version and must be opened and converted first
+// ("Versión anterior").
+void AvisarVersionAlmacen(const QString& almacen, const QString& version);
 
 // The store summary: full (1) or after an import (0).
 void MostrarResumenAlmacen(int completo);

@@ -277,8 +277,8 @@ void Plantillas::Enviar() {
     case ResultadoEnvioPlantilla::CabeceraIlegible:
       MsgBox(QStringLiteral("Ocurrió un ERROR inesperado al leer el archivo principal del almacén.\r\r"), Msg::Critico);
       [[fallthrough]];
-    case ResultadoEnvioPlantilla::VersionAnterior:
-      AvisarVersionAnterior(destino);
+    case ResultadoEnvioPlantilla::OtraVersion:
+      AvisarVersionAlmacen(destino, res.Version);
       break;
     case ResultadoEnvioPlantilla::NombreExistente:
       MsgBox(QStringLiteral("Ya existe una plantilla con el nombre\n\n<") + descripcion +

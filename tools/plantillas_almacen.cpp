@@ -11,6 +11,7 @@
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/maestros_otro_almacen.h"
+#include "kernel/numeros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
@@ -81,6 +82,14 @@ std::vector<EntradaPlantilla> LeerListaPlantillas(int tipo) {
   return ordenada;
 }
 
+namespace {
+// A stored quantity as quantities show elsewhere (".03" as "0.03"); a blank one stays blank.
+QString CantidadMostrada(std::string_view campo) {
+  const std::string_view t = RecortarEspacios(campo);
+  return t.empty() ? QString() : QString::fromStdString(FormatearNumeroVariable(ConvertirEnNumero(t)));
+}
+}  // namespace
+
 std::vector<LineaPlantilla> LineasPlantilla(int tipo, int64_t r) {
   std::vector<LineaPlantilla> lineas;
   std::string reg;
@@ -100,10 +109,10 @@ std::vector<LineaPlantilla> LineasPlantilla(int tipo, int64_t r) {
       if (k > 0 && (insumos.Abierto() || insumos.Abrir(RutasAlmacen().RutaInsumos, RegInsumo::Largo)) &&
           insumos.Leer(k, &insumo))
         l.Nombre = Texto(LeerCampo(insumo, CampoDe<TipoRegistro::Insumo>(RegInsumo::Descripcion)));
-      l.Cantidad = Texto(LeerCampo(reg, {base + kLargoCodigo, 10}));
+      l.Cantidad = CantidadMostrada(LeerCampo(reg, {base + kLargoCodigo, 10}));
     } else {
       l.Nombre = Texto(LeerCampo(reg, {base + kLargoCodigo, 90}));
-      l.Cantidad = Texto(LeerCampo(reg, {base + kLargoCodigo + 90, 10}));
+      l.Cantidad = CantidadMostrada(LeerCampo(reg, {base + kLargoCodigo + 90, 10}));
     }
     lineas.push_back(std::move(l));
   }
@@ -145,7 +154,8 @@ ResultadoEnvioPlantilla EnviarPlantilla(int tipo, int64_t r, const QString& dest
   const QString version = VersionAlmacenOrigen(destino, &leida);
   if (version != QString::fromLatin1(VersionActualCabecera)) {
     const bool existe = ExisteArchivo(ResolverNombre(destino + QStringLiteral(".CAO")));
-    res.Resultado = !leida && existe ? ResultadoEnvioPlantilla::CabeceraIlegible : ResultadoEnvioPlantilla::VersionAnterior;
+    res.Resultado = !leida && existe ? ResultadoEnvioPlantilla::CabeceraIlegible : ResultadoEnvioPlantilla::OtraVersion;
+    res.Version = version;
     return res;
   }
   std::string reg;

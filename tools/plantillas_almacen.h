@@ -38,7 +38,7 @@ std::vector<EntradaPlantilla> LeerListaPlantillas(int tipo);
 
 // One line of a template's composition.
 struct LineaPlantilla {
-  QString Codigo, Nombre, Cantidad;
+  QString Codigo, Nombre, Cantidad;  // the quantity as quantities show ("0.03")
 };
 // The lines of record r from the first slot up to the first slot with an empty code.
 // Insumo templates take the insumo's name from the open store ("*** No se encontró el
@@ -60,8 +60,9 @@ ResultadoTransaccion RenombrarPlantilla(int tipo, int64_t r, const QString& nomb
 // Sending record r of the open store's catalogue to the store `destino` (path without
 // extension).
 struct ResultadoEnvioPlantilla {
-  enum Estado { Enviada, CabeceraIlegible, VersionAnterior, NombreExistente, Fallo };
+  enum Estado { Enviada, CabeceraIlegible, OtraVersion, NombreExistente, Fallo };
   Estado Resultado = Fallo;
+  QString Version;     // OtraVersion, CabeceraIlegible: the header's first line there
   std::string Codigo;  // the copy's code there
   ResultadoTransaccion Transaccion;  // why a write failed
 };

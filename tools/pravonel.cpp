@@ -120,10 +120,10 @@ EdicionPravonel DetectarVersionPravonel(const QString& carpeta) {
     const std::vector<std::string> items = LeerItemsPravonel(bytes);
     if (!items.empty()) e.Etiqueta = DeCp1252(Recortar(items[0]));
   }
-  bool todos = true;
-  for (const char* t : kTextos) todos = todos && !ArchivoPravonel(carpeta, QString::fromLatin1(t)).isEmpty();
-  e.Importable = todos;
-  e.Antigua = !todos;
+  for (const char* t : kTextos)
+    if (ArchivoPravonel(carpeta, QString::fromLatin1(t)).isEmpty()) e.Faltan << QString::fromLatin1(t);
+  e.Importable = e.Faltan.isEmpty();
+  e.Antigua = e.Faltan.size() == qsizetype(std::size(kTextos));
   return e;
 }
 

@@ -7,6 +7,7 @@
 // The folder's files are found without regard to case; their text is Windows-1252.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,14 @@ namespace velmara {
 class Progreso;
 
 // The edition of a folder: the first item of its DATOS.TAV as the tag ("" without that
-// file). A folder that holds the five text files too is importable; one lacking any of
-// them is of an older edition.
+// file). A folder that holds the five text files too is importable; one with none of them
+// is of an older edition; one that lacks only some is incomplete (Faltan names them).
 struct EdicionPravonel {
   QString Etiqueta;
   bool HayDatos = false;  // DATOS.TAV is there
   bool Importable = false;
   bool Antigua = false;
+  QStringList Faltan;     // the text files missing, in the order of the import
 };
 EdicionPravonel DetectarVersionPravonel(const QString& carpeta);
 

@@ -94,6 +94,13 @@ void frmTaviro::keyPressEvent(QKeyEvent* e) {
 
 void ImportarPravonel(const QString& carpeta) {
   const EdicionPravonel e = DetectarVersionPravonel(carpeta);
+  if (!e.Importable && !e.Antigua && e.HayDatos) {
+    MsgBox((e.Faltan.size() == 1 ? QStringLiteral("Falta el archivo ") : QStringLiteral("Faltan los archivos ")) +
+               e.Faltan.join(QStringLiteral(", ")) + QStringLiteral(" en la carpeta\n") +
+               QDir::toNativeSeparators(carpeta) + QStringLiteral("\n\nNo es posible importar el almacén PRAVONEL."),
+           Msg::Critico);
+    return;
+  }
   if (!e.Importable) {
     MsgBox(QStringLiteral("Los archivos corresponden a la versión ") +
                (e.Antigua ? QStringLiteral("antigua [") : QStringLiteral("[")) + e.Etiqueta +
@@ -126,7 +133,8 @@ void ClickImportarPravonel() {
   }
   carpeta = ConBarra(carpeta);
   if (ArchivoPravonel(carpeta, QStringLiteral("DATOS.TAV")).isEmpty()) {
-    MsgBox(QStringLiteral("No se encontró un alamcén PRAVONEL en ") + carpeta.toUpper(), Msg::Informacion);
+    MsgBox(QStringLiteral("No se encontró un alamcén PRAVONEL en ") + QDir::toNativeSeparators(carpeta),
+           Msg::Informacion);
     return;
   }
   NuevoAlmacenVacio();

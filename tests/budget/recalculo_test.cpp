@@ -190,7 +190,8 @@ TEST_F(RecalculoPresupuesto, Listados) {
 // The analysis listings write their totals in the money format of the settings: no
 // thousands separators and ".00" for zero, while the unit prices keep their display texts.
 TEST_F(RecalculoPresupuesto, TotalesDeAnalisisEnFormatoDinero) {
-  Config().FormatoDinero = QStringLiteral("#######.#0");  // as two money decimals give it
+  // The fixture sets two money decimals and no pattern: the listings follow the decimals.
+  Config().FormatoDinero.clear();
   Config().SeparadorMilesInformes = -1;
   AnalisisPrueba i1 = Item("I1", "1");
   i1.componentes = {{"CERO", "", "4", "", 'R', 'A'}, {"MILLON", "", "1", "", 'R', 'A'}};

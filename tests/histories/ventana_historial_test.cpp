@@ -354,6 +354,15 @@ TEST_F(VentanaHistorialPrueba, HempleadosNombresYFrentes) {
   v.CargarHistorial();
   EXPECT_FALSE(v.chkFrentes()->isChecked());
   EXPECT_EQ(v.Grilla().Cols(), 5);
+  // The pick list of "Elegir": the code at 80 pixels, names, surnames and post at 100.
+  std::vector<int> anchos;
+  ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
+    EXPECT_EQ(p.TituloVentana, QStringLiteral(" Empleados "));
+    anchos = p.AnchosVentana;
+    return ResultadoVentana{};
+  };
+  v.ElegirRegistros();
+  EXPECT_EQ(anchos, (std::vector<int>{80, 100, 100, 100}));
 }
 
 // The supplier history: the company on the supplier's rows; by kind a subtotal of Valor T

@@ -1,4 +1,5 @@
 #include "kernel/numeros.h"
+#include "kernel/numeros_texto.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -165,6 +166,36 @@ TEST_F(Numeros, PatronesDeNumero) {
       {12.5, "", "12.5"},                  {-0.001, "0.00", "0.00"},
   };
   for (const Caso& c : casos) EXPECT_EQ(FormatearPatron(c.valor, c.patron), c.texto) << c.patron;
+}
+
+// The money pattern of 0, 1 and 2 decimals and what it writes: no digit forced before the
+// point, ".00" for zero with two decimals, nothing at all for zero without decimals.
+TEST_F(Numeros, PatronDeDinero) {
+  struct Caso {
+    int decimales;
+    const char* patron;
+    std::vector<std::pair<double, const char*>> textos;
+  };
+  const Caso casos[] = {
+      {0, "##########", {{3602, "3602"}, {0, ""}, {0.5, "1"}, {1234.567, "1235"}, {-3602.4, "-3602"}}},
+      {1, "########.0", {{3602, "3602.0"}, {0, ".0"}, {0.5, ".5"}, {1234.567, "1234.6"}, {-3602.4, "-3602.4"}}},
+      {2, "#######.#0", {{3602, "3602.00"}, {0, ".00"}, {0.5, ".50"}, {1234.567, "1234.57"}, {-3602.4, "-3602.40"}}},
+      {-1, "##########", {}},
+      {12, ".########0", {{0.5, ".500000000"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.decimales);
+    EXPECT_EQ(CalcularFormatoDinero(c.decimales), QString::fromLatin1(c.patron));
+    for (const auto& [valor, texto] : c.textos) EXPECT_EQ(FormatearPatron(valor, c.patron), texto) << valor;
+  }
+}
+
+// What reads whole as a number: plain numbers, fractions and percentages, blanks around.
+TEST_F(Numeros, TextosNumericos) {
+  for (const char* t : {"5", " 7.5 ", "-2", "1500-", "1,500.5", ".03", "3/4", "10%", "1E5", "1/2/4"})
+    EXPECT_TRUE(EsTextoNumerico(t)) << t;
+  for (const char* t : {"", "  ", "doce", "1x500", "%", "12a", "3/", "/4", "1.2.3", "5 %x", "1,5,"})
+    EXPECT_FALSE(EsTextoNumerico(t)) << t;
 }
 
 TEST_F(Numeros, LaConfiguracionRegionalNoCambiaLosNumeros) {

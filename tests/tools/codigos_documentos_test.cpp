@@ -95,6 +95,7 @@ class ReemplazoCodigos : public AlmacenPrueba {
   }
 };
 
+const CampoRegistro kSubtotal{100, 12}, kDescuento{112, 12}, kImpuesto{124, 12}, kTotal{136, 12};
 const Lugar kSolLinea1{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, Renglon(1, 0, 9)};
 const Lugar kOdcLinea1{&TablaRutasAlmacen::RutaOrdenes, RegDocumento::Largo, 1, Renglon(1, 0, 9)};
 const Lugar kSdaLinea1{&TablaRutasAlmacen::RutaSalidas, RegDocumento::Largo, 1, Renglon(1, 0, 9)};
@@ -125,7 +126,11 @@ TEST_F(ReemplazoCodigos, CadaClaseReemplazaYEliminaEnLosDocumentos) {
       {ClaseCodigo::Insumo, "x", "", true,
        {{{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, Renglon(2, 0, 9)}, ""},
         {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, Renglon(2, 10, 10)}, ""},
-        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, Renglon(2, 20, 12)}, ""}}},
+        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, Renglon(2, 20, 12)}, ""},
+        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, kSubtotal}, "30"},
+        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, kDescuento}, "0"},
+        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, kImpuesto}, "0"},
+        {{&TablaRutasAlmacen::RutaSolicitudes, RegDocumento::Largo, 1, kTotal}, "30"}}},
       {ClaseCodigo::Empleado, "E1", "e2", false, {{kSolTercero, "E2"}, {kSdaTercero, "E2"}}},
       {ClaseCodigo::Empleado, "E1", "", true, {{kSolTercero, ""}, {kSdaTercero, ""}}},
       {ClaseCodigo::Proveedor, "p1", "P2", false, {{kOdcTercero, "P2"}, {conContratista, "P2"}}},
@@ -306,6 +311,57 @@ TEST_F(ReemplazoCodigos, EntradaDelMenu) {
   ClickReemplazarCodigos();
   EXPECT_EQ(dialogos, 1);
   FijarGuionDialogos(nullptr);
+}
+
+// A deleted insumo leaves each document that held it with the totals of its other lines,
+// as a save computes them: discounts and taxes of the lines kept, nothing left of an order
+// that had only that insumo, the exit without discounts; a failed write changes nothing.
+TEST_F(ReemplazoCodigos, EliminarUnInsumoRecalculaLosTotales) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaOrdenes, RegDocumento::Largo,
+          NuevoDocumento("O2", "20240105", {{"X", "5", "200000", "", "19%"}}, "", "P1"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo,
+          NuevoDocumento("E1", "20240106", {{"X", "1", "10", "5%", "19%"}, {"A1", "2", "100", "10%", "19%"}}, "", "P1"));
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          NuevoDocumento("D2", "20240107", {{"A1", "2", "100", "C1", ""}, {"X", "3", "50", "C1", ""}}, "", "E1"));
+  CargarIndicesAlmacen(false);
+  const Foto antes = Tomar();
+  auto totales = [](QString TablaRutasAlmacen::*ruta, int registro, const char* sub, const char* des, const char* imp,
+                    const char* tot) {
+    return std::vector<std::pair<Lugar, std::string>>{{{ruta, RegDocumento::Largo, registro, kSubtotal}, sub},
+                                                      {{ruta, RegDocumento::Largo, registro, kDescuento}, des},
+                                                      {{ruta, RegDocumento::Largo, registro, kImpuesto}, imp},
+                                                      {{ruta, RegDocumento::Largo, registro, kTotal}, tot}};
+  };
+  auto vaciada = [](QString TablaRutasAlmacen::*ruta, int registro, int linea) {
+    return std::vector<std::pair<Lugar, std::string>>{{{ruta, RegDocumento::Largo, registro, Renglon(linea, 0, 9)}, ""},
+                                                      {{ruta, RegDocumento::Largo, registro, Renglon(linea, 10, 10)}, ""},
+                                                      {{ruta, RegDocumento::Largo, registro, Renglon(linea, 20, 12)}, ""}};
+  };
+  std::vector<std::pair<Lugar, std::string>> cambios;
+  for (auto parte : {vaciada(&TablaRutasAlmacen::RutaSolicitudes, 1, 2),
+                     totales(&TablaRutasAlmacen::RutaSolicitudes, 1, "30", "0", "0", "30"),
+                     vaciada(&TablaRutasAlmacen::RutaOrdenes, 2, 1),
+                     totales(&TablaRutasAlmacen::RutaOrdenes, 2, "0", "0", "0", "0"),
+                     vaciada(&TablaRutasAlmacen::RutaEntradas, 1, 1),
+                     totales(&TablaRutasAlmacen::RutaEntradas, 1, "200", "20", "34.2", "214.2"),
+                     vaciada(&TablaRutasAlmacen::RutaSalidas, 2, 2),
+                     totales(&TablaRutasAlmacen::RutaSalidas, 2, "200", "0", "0", "200")})
+    cambios.insert(cambios.end(), parte.begin(), parte.end());
+  const Foto despues = Con(antes, cambios);
+  for (int paso = 1;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReponerFoto(Datos(), antes);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    frmCodigos d;
+    GuionUsuario::Responder(RespSi, kPregunta);
+    if (Ejecutar(d, ClaseCodigo::Insumo, QStringLiteral("X"), QString(), true)) break;
+    ASSERT_EQ(Diferencias(Tomar(), antes), "");
+    ASSERT_LT(paso, 10);
+  }
+  EXPECT_EQ(Diferencias(Tomar(), despues), "");
 }
 
 // A failure at any write leaves every file as it was and says which file failed.

@@ -328,6 +328,33 @@ TEST_F(ConversionPrueba, A150Signos) {
   EXPECT_EQ(Trozo(p, 1, 14014, 98, 13), std::string(13, ' '));
 }
 
+// Every concept with its name, as a 1.40 payment holds them: each value turns negative
+// and every name stays whole, the second one's first letter (byte 110) too.
+TEST_F(ConversionPrueba, A150SignosConNombres) {
+  Cabecera("VELMARA 1.40");
+  const int valores[] = {98, 135, 172, 209, 246, 283, 320, 357};
+  const int nombres[] = {73, 110, 147, 184, 221, 258, 295, 332};  // of the first to eighth concept
+  std::string viejo = Reg(13564, {{1, "P1"}});
+  for (int k = 0; k < 8; ++k) {
+    const std::string n = "DEDUCCION " + std::to_string(k + 1);
+    viejo.replace(size_t(nombres[k] - 1), n.size(), n);
+    viejo.replace(size_t(valores[k] - 1), 4, "1500");
+  }
+  for (const char* archivo : {"PGR", "PMO"}) Escribir(archivo, viejo);
+  ASSERT_TRUE(Convertir(QStringLiteral("VELMARA 1.40")).Correcto);
+  const int valoresNuevos[] = {98, 135, 173, 211, 249, 287, 325, 363};
+  const int nombresNuevos[] = {73, 110, 148, 186, 224, 262, 300, 338};
+  for (const char* archivo : {"PGR", "PMO"}) {
+    SCOPED_TRACE(archivo);
+    const std::string p = Leer(archivo);
+    for (int k = 0; k < 8; ++k) {
+      SCOPED_TRACE(k + 1);
+      EXPECT_EQ(Trozo(p, 0, 14014, valoresNuevos[k], 12), Relleno("1500-", 12));
+      EXPECT_EQ(Trozo(p, 0, 14014, nombresNuevos[k], 25), Relleno("DEDUCCION " + std::to_string(k + 1), 25));
+    }
+  }
+}
+
 // 1.50 to 1.60: the contract of a labour payment is marked at 1016.
 TEST_F(ConversionPrueba, A160MarcaManoDeObra) {
   Cabecera("VELMARA 1.50");

@@ -109,6 +109,20 @@ TEST_F(ImportacionAlmacenPrueba, Rechazos) {
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("corresponde a una versión anterior del programa.")));
   }
   {
+    // A later version is told as the opening tells it, never to be converted.
+    SCOPED_TRACE("version posterior");
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(EscribirBytes(origen_ + QStringLiteral(".CAO"), "VELMARA 2.00\r\n"));
+    GuionUsuario::ResponderTexto(origen_);
+    ClickImportarVelmara(1);
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(),
+              QStringLiteral("No se puede abrir el archivo \n[") + origen_ +
+                  QStringLiteral("]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\n"
+                                 "VELMARA más reciente que la que está utilizando\n"));
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("versión anterior")));
+  }
+  {
     SCOPED_TRACE("cabecera vacia");
     GuionUsuario::Limpiar();
     ASSERT_TRUE(EscribirBytes(origen_ + QStringLiteral(".CAO"), ""));

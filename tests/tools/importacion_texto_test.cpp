@@ -1,11 +1,18 @@
 #include <QDir>
 #include <QFile>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "kernel/bloqueos.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
+#include "platform/cuadricula.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/imprimir_tabla.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tools/importacion_maestros.h"
 #include "tools/menus_importar.h"
@@ -104,6 +111,90 @@ TEST_F(ImportacionTextoPrueba, CamposYSegundaCorrida) {
   EXPECT_EQ(Correr(1, 1, t), 0);
   EXPECT_EQ(LeerBytes(Isu()), esperado);
   EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Se importaron")));
+}
+
+// A heading line, a line without the separator and letters in number columns are left
+// out and counted; the other lines are imported as they stand.
+TEST_F(ImportacionTextoPrueba, LineasQueNoSonDatosSeOmiten) {
+  const std::string texto =
+      "C\xF3" "digo\tDescripci\xF3n\tUnidad\tGrupo\tClasificaci\xF3n\tCant Presup\tPrecio Bruto\tSaldo\tValor\r\n"
+      "1\tCEMENTO\tKG\tMAT\t\t5\t7.5\t\t\r\n"
+      "mala l\xEDnea\r\n"
+      "2\tARENA\tM3\tMAT\t\tdoce\t1x500\t\t\r\n"
+      "3\tAGUA\tM3\tMAT\t\t1,500.5\t3/4\t10%\t-2\r\n";
+  EXPECT_EQ(Correr(1, 1, Texto(texto)), 2);
+  std::string uno = Ins("1", "CEMENTO"), tres = Ins("3", "AGUA");
+  FijarCampo(uno, {101, 6}, "KG");
+  FijarCampo(uno, {107, 3}, "MAT");
+  FijarCampo(uno, {276, 12}, "5");
+  FijarCampo(uno, {188, 10}, "7.5");
+  FijarCampo(tres, {101, 6}, "M3");
+  FijarCampo(tres, {107, 3}, "MAT");
+  FijarCampo(tres, {276, 12}, "1,500.5");
+  FijarCampo(tres, {188, 10}, "3/4");
+  FijarCampo(tres, {288, 12}, "10%");
+  FijarCampo(tres, {300, 12}, "-2");
+  EXPECT_EQ(LeerBytes(Isu()), uno + tres);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("Se importaron exitosamente 2 Insumos\r\rSe omitieron 3 líneas sin el separador elegido o "
+                           "con columnas numéricas que no son números; la primera es la línea 1."));
+  // Only such lines: nothing is written and the user is told so.
+  GuionUsuario::Limpiar();
+  const QString cs = RutasAlmacen().RutaCuentasSalida;
+  QFile::remove(cs);
+  EXPECT_EQ(Correr(5, 1, Texto("\r\nsin separador\r\n")), 0);
+  EXPECT_EQ(LeerBytes(cs), "");
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("No se importó ningún registro.\r\rSe omitió 1 línea sin el separador elegido o con "
+                           "columnas numéricas que no son números: la línea 2."));
+  // Centres and employees check their own number columns.
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(4, 1, Texto("C1\tMURO\tM2\tdos\r\nC2\tPISO\tM2\t2\tX\tcien\r\nC3\tTECHO\tM2\t3\tX\t100\r\n")), 1);
+  EXPECT_EQ(Codigos(RutasAlmacen().RutaCentros, RegCentro::Largo), (std::vector<std::string>{"C3       "}));
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(2, 1, Texto("E1\tANA\tRUIZ\t\t\t\t\t\t\t1000\t\tocho\r\nE2\tLUIS\tPAZ\t\t\t\t\t\t\t1000\t\t8\r\n")), 1);
+  EXPECT_EQ(Codigos(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo), (std::vector<std::string>{"E2       "}));
+}
+
+// The file dialog starts on the last text file: the one chosen before, or the file the
+// print dialog's export wrote.
+TEST_F(ImportacionTextoPrueba, ElDialogoEmpiezaEnElUltimoArchivo) {
+  auto pregunta = [] {
+    for (const auto& m : GuionUsuario::Mostrados())
+      if (m.clase == QStringLiteral("ElegirArchivo")) return m.texto;
+    return QString();
+  };
+  const QString primero = Texto("1\tA\n");
+  EXPECT_EQ(Correr(5, 1, primero), 1);
+  GuionUsuario::Limpiar();
+  Correr(5, 1, primero);
+  EXPECT_EQ(pregunta(), QStringLiteral("Importar archivo de Texto Delimitado|") + Datos() + u'|' + primero);
+  // The print dialog's export.
+  Cuadricula g;
+  g.Rows(2);
+  g.Cols(1);
+  const QString exportado = Datos() + QStringLiteral("Listado.xlsx");
+  FijarExportadorCuadricula([](const QString&, bool) {});
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(exportado, true, QStringLiteral("Exportar archivo"));
+  FijarGuionDialogos([](QDialog& d) {
+    if (auto* p = dynamic_cast<PrintGridDlg*>(&d)) p->cmdExporta->click();
+    d.reject();
+  });
+  ImprimirCuadricula(Programa() + QStringLiteral("LISTADO.TXT"), g, 7);
+  FijarGuionDialogos(nullptr);
+  FijarExportadorCuadricula(nullptr);
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(1);
+  GuionUsuario::ResponderTexto(QString(), false);  // the file dialog cancelled
+  EXPECT_EQ(ClickImportarTexto(5), 0);
+  EXPECT_EQ(pregunta(), QStringLiteral("Importar archivo de Texto Delimitado|") + Datos() + u'|' + exportado);
+  // The chooser itself opens there with that file chosen.
+  QFileDialog d;
+  PrepararDialogoAbrir(&d, QStringLiteral("Importar archivo de Texto Delimitado"),
+                       QStringLiteral("Archivos de Texto (*.TXT *.txt)"), Datos(), primero);
+  ASSERT_EQ(d.selectedFiles().size(), 1);
+  EXPECT_EQ(d.selectedFiles().first(), primero);
 }
 
 // With the code column off every record gets the next code: 13 and 14 after 12.

@@ -161,6 +161,22 @@ TEST_F(AdministrarPlantillas, LosDetallesMuestranLasLineasHastaLaPrimeraVacia) {
   }
 }
 
+// Quantities show as they do elsewhere, whatever way they were stored.
+TEST_F(AdministrarPlantillas, LasCantidadesSeMuestranComoCantidades) {
+  ASSERT_TRUE(EscribirBytes(base_ + ".PLI", PlantillaInsumos("000000001", "Mezcla", {{"A1", "", ".03"}, {"X9", "", " .2"}})));
+  ASSERT_TRUE(EscribirBytes(base_ + ".PLO", PlantillaObra("000000001", "Obra", {{"C1", "MURO", ".25"}, {"C2", "PISO", "3.50"}})));
+  const std::vector<std::pair<int, QStringList>> casos = {{0, {QStringLiteral("0.03"), QStringLiteral("0.2")}},
+                                                           {1, {QStringLiteral("0.25"), QStringLiteral("3.5")}}};
+  for (const auto& [tipo, cantidades] : casos) {
+    SCOPED_TRACE(tipo);
+    Plantillas w(tipo);
+    w.List1()->setCurrentRow(0);
+    w.chkDetalle()->setChecked(true);
+    ASSERT_EQ(w.Grid1().Rows(), 3);
+    for (int f = 0; f < 2; ++f) EXPECT_EQ(w.Grid1().TextMatrix(f + 1, 2), cantidades[f]);
+  }
+}
+
 TEST_F(AdministrarPlantillas, BuscarSigueSinDarLaVuelta) {
   struct Caso {
     int seleccionada;
@@ -281,6 +297,9 @@ TEST_F(AdministrarPlantillas, EnviarAOtroAlmacen) {
        [&] { return PlantillaObra("000000001", "\xD1" "AND\xDA", {}); }},
       {"versión anterior", 0, QStringLiteral("Zeta"), [&] { EscribirBytes(otra_ + "OTRA.CAO", "VELMARA 1.80\r\n"); },
        "corresponde a una versión anterior del programa.", QStringLiteral("OTRA.PLI"), [&] { return otraPli_; }},
+      {"versión posterior", 1, QStringLiteral("Muros"), [&] { EscribirBytes(otra_ + "OTRA.CAO", "VELMARA 2.00\r\n"); },
+       "]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\nVELMARA más reciente",
+       QStringLiteral("OTRA.PLO"), [] { return std::string(); }},
       {"cabecera vacía", 0, QStringLiteral("Zeta"), [&] { EscribirBytes(otra_ + "OTRA.CAO", ""); },
        "Ocurrió un ERROR inesperado al leer el archivo principal", QStringLiteral("OTRA.PLI"), [&] { return otraPli_; }},
   };

@@ -271,16 +271,38 @@ TEST(LecturaPravonel, LineasAnunciadasYCortas) {
   EXPECT_EQ(LeerItemsPravonel("\"a,b\",c\r\n\"d\"\n"), (std::vector<std::string>{"a,b", "c", "d"}));
 }
 
-// The edition: no DATOS.TAV, all five text files, one of them missing.
+// The edition: all five text files; one or two of them missing (named); none of them (an
+// older edition); no DATOS.TAV. Nothing is imported but from the whole folder.
 TEST_F(ImportacionPravonel, Ediciones) {
   EdicionPravonel e = DetectarVersionPravonel(carpeta_);
   EXPECT_TRUE(e.Importable);
   EXPECT_EQ(e.Etiqueta, QStringLiteral("PRAVONEL 4"));
-  ASSERT_TRUE(QFile::remove(carpeta_ + QStringLiteral("PARALELO.TXT")));
+  const Foto antes = TomarFoto(Datos());
+  struct Caso {
+    const char* quitar;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"PARALELO.TXT", "Falta el archivo PARALELO.TXT en la carpeta\n%1\n\nNo es posible importar el almacén PRAVONEL."},
+      {"Cuentas.Txt",
+       "Faltan los archivos CUENTAS.TXT, PARALELO.TXT en la carpeta\n%1\n\nNo es posible importar el almacén PRAVONEL."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.quitar);
+    ASSERT_TRUE(QFile::remove(carpeta_ + QString::fromLatin1(c.quitar)));
+    e = DetectarVersionPravonel(carpeta_);
+    EXPECT_FALSE(e.Importable);
+    EXPECT_FALSE(e.Antigua);
+    ImportarPravonel(carpeta_);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.mensaje).arg(carpeta_));
+    EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, Msg::Critico);
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  }
+  for (const char* t : {"articulos.TXT", "TAVIROCION.txt", "transas.txt"})
+    ASSERT_TRUE(QFile::remove(carpeta_ + QString::fromLatin1(t)));
   e = DetectarVersionPravonel(carpeta_);
   EXPECT_FALSE(e.Importable);
   EXPECT_TRUE(e.Antigua);
-  const Foto antes = TomarFoto(Datos());
   ImportarPravonel(carpeta_);
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
             QStringLiteral("Los archivos corresponden a la versión antigua [PRAVONEL 4], que no es importable por VELMARA"));
@@ -350,7 +372,8 @@ TEST_F(ImportacionPravonel, EntradaDelMenu) {
   FijarGuionDialogos([](QDialog& d) { static_cast<frmTaviro&>(d).ClickAceptar(); });
   ClickImportarPravonel();
   FijarGuionDialogos(nullptr);
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontró un alamcén PRAVONEL en ") + carpeta_.toUpper());
+  // The folder as it is named: another case would name another folder.
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontró un alamcén PRAVONEL en ") + carpeta_);
   SoltarAlmacenTemporal();
 }
 
