@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <functional>
+#include <memory>
 
 #include "editor/dialogo_periodo.h"
 #include "kernel/archivos.h"
@@ -334,6 +335,14 @@ class VentanaPendientes : public VentanaExtracto {
     ASSERT_TRUE(GenerarDocumentosPendientes(nullptr, &error));
     EnganchesInforme().AbrirHistorial = [this](const QString& p) { historiales.push_back(p.toStdString()); };
   }
+  // The window on the labour payments waiting for approval.
+  static std::unique_ptr<DocsPendientes> PagosPorAprobar() {
+    ClaseDocumentosPendientes() = 4;
+    OpcionesVentanasInforme().OpcionPorCumplir = 0;
+    auto v = std::make_unique<DocsPendientes>();
+    v->CargarDocsPendientes();
+    return v;
+  }
   std::vector<std::string> historiales;
 };
 
@@ -374,10 +383,8 @@ TEST_F(VentanaPendientes, ClasesEstadosYNombres) {
 // The drill-down: the document under "Por Aprobar" (a labour payment in its own window);
 // under "Por Cumplir" the selection byte of that order alone, then its history.
 TEST_F(VentanaPendientes, AbrirDocumentoOHistorial) {
-  ClaseDocumentosPendientes() = 4;
-  OpcionesVentanasInforme().OpcionPorCumplir = 0;
-  DocsPendientes v;
-  v.CargarDocsPendientes();
+  const auto w = PagosPorAprobar();
+  DocsPendientes& v = *w;
   v.Grilla().Row(1);
   v.AbrirHistorialPendiente();
   EXPECT_EQ(abiertas, std::vector<int>{VentanaPagosManoObra});
@@ -426,12 +433,9 @@ TEST_F(VentanaPendientes, OperadorSinAccesoLoSabe) {
        }},
       {"documentos por aprobar",
        [] {
-         ClaseDocumentosPendientes() = 4;
-         OpcionesVentanasInforme().OpcionPorCumplir = 0;
-         DocsPendientes v;
-         v.CargarDocsPendientes();
-         v.Grilla().Row(1);
-         v.AbrirHistorialPendiente();
+         const auto v = PagosPorAprobar();
+         v->Grilla().Row(1);
+         v->AbrirHistorialPendiente();
        }},
       {"verificacion",
        [] {
