@@ -215,9 +215,7 @@ void VentanaHistorial::Volver() {
   if (datos_.VuelveAlInforme && e.AbiertoDesdeInforme) {
     e.AbiertoDesdeInforme = false;
     if (QWidget* o = origen_) {
-      o->setEnabled(true);
-      o->activateWindow();
-      o->setFocus();
+      ContinuarVentana(o);
       return;
     }
   }

@@ -69,18 +69,12 @@ Hcontras::Hcontras(QWidget* padre) : VentanaHistorial(DatosHcontras(), padre) {
 
 void Hcontras::Volver() {
   // Back to the window named by the opener's word: the payment window, the payment sheet
-  // (its grid focused) or the pending documents; the main window otherwise.
+  // or the pending documents (a report with its grid focused); the main window otherwise.
   const QString palabra = Historiales().VentanaOrigenHistorial;
   QWidget* o = origen_;
   if (!palabra.isEmpty() && o) {
     if (palabra != QLatin1String("PAGOS")) VentanasDatos().AbiertoDesdeInforme = false;
-    o->setEnabled(true);
-    o->activateWindow();
-    auto* informe = qobject_cast<VentanaInforme*>(o);
-    if (palabra == QLatin1String("PLANILLA") && informe && informe->Vista())
-      informe->Vista()->setFocus();
-    else
-      o->setFocus();
+    ContinuarVentana(o);
     return;
   }
   if (QWidget* p = VentanaPrincipal()) {
@@ -258,7 +252,8 @@ void Hdocus::AbrirDocumentoRenglon() {
   if (!FilaDocumentoHdocus(grilla_, f)) return;
   const QString numero = grilla_.TextMatrix(f, 0).trimmed();
   const int col = grilla_.Col();
-  AbrirDocumentoDesdeInforme(ACp1252(numero), ACp1252(PalabraClaseResumen(Historiales().ClaseResumenDocumentos)));
+  MostrarAviso(
+      AbrirDocumentoDesdeInforme(ACp1252(numero), ACp1252(PalabraClaseResumen(Historiales().ClaseResumenDocumentos))));
   grilla_.Col(col);
 }
 

@@ -30,8 +30,8 @@ int MsgBox(const QString& texto, int estilo = Msg::Aceptar, const QString& titul
 
 // What an engine call has to tell the user. The engine shows nothing: it hands this back
 // and the window that called it shows it (MostrarAviso), with the same text, icon and
-// title.
-struct Aviso {
+// title. A call that returns one cannot be left unread: the compiler warns.
+struct [[nodiscard]] Aviso {
   QString Texto;  // empty: nothing to tell
   int Estilo = Msg::Aceptar;
   QString Titulo;

@@ -120,7 +120,10 @@ VentanaInforme::VentanaInforme(DefinicionInforme d, QWidget* padre) : QDialog(pa
   vista_->installEventFilter(this);
   vista_->viewport()->installEventFilter(this);
   InstalarDialogoBuscar();
-  connect(vista_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { DobleClickDatos(); });
+  connect(vista_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+    ContinuarInforme continuar(this);
+    DobleClickDatos();
+  });
   connect(vista_, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { ClickGrilla(); });
   connect(vista_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
           [this](int) { AutoajustarSeleccion(); });
@@ -443,6 +446,32 @@ void VentanaInforme::AbrirEditorFila(int area, const QString& nombreArea, int co
   AbrirEditorInforme(codigoVentana);
   VentanasDatos().EditorDesdeInforme = false;
   EstadoVentanas()[codigoVentana] = guardada;
+}
+
+void VentanaInforme::ProfundizarFila() {
+  if (grilla_.Row() < grilla_.FixedRows() || !def_.Profundizar) return;
+  ContinuarInforme continuar(this);
+  def_.Profundizar();
+}
+
+void ContinuarVentana(QWidget* ventana) {
+  if (!ventana || !ventana->isVisible()) return;
+  ventana->setEnabled(true);
+  ventana->raise();
+  ventana->activateWindow();
+  if (auto* informe = qobject_cast<VentanaInforme*>(ventana); informe && informe->Vista())
+    informe->Vista()->setFocus(Qt::ActiveWindowFocusReason);
+  else if (QWidget* campo = ventana->focusWidget())
+    campo->setFocus(Qt::ActiveWindowFocusReason);
+  else
+    ventana->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+ContinuarInforme::~ContinuarInforme() {
+  VentanaInforme* v = ventana_;
+  if (!v || !v->isVisible() || !v->isEnabled()) return;
+  if (QWidget* arriba = VentanaTrabajoSuperior(); arriba && arriba != v) return;
+  ContinuarVentana(v);
 }
 
 bool VentanaInforme::TeclaPropia(QKeyEvent*) { return false; }

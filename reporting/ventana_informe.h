@@ -142,6 +142,9 @@ class VentanaInforme : public QDialog {
   // Drill-down to a master editor: rights test on the area, code of column 0 of the
   // current row looked up in the file, the editor's remembered view saved and restored.
   void AbrirEditorFila(int area, const QString& nombreArea, int codigoVentana, const QString& rutaArchivo);
+  // The window's drill-down from the current data row (Enter): nothing on a header row.
+  // Afterwards the window goes on in front with its grid focused (ContinuarInforme).
+  void ProfundizarFila();
 
   // The strip's controls loaded from their values, change handlers held off meanwhile
   // (Cargar does it unless the window did it first, as it must to read them before).
@@ -245,6 +248,27 @@ V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
   v->activateWindow();
   return v;
 }
+
+// A window of ours goes on after what it opened over itself has closed (a drill-down's
+// editor, a history that disabled it): enabled, in front, active, and the keys with its
+// grid (a report window) or with the field that had them. The window manager hands the
+// keyboard to the main window behind, which is disabled, when such a window closes.
+void ContinuarVentana(QWidget* ventana);
+
+// For the life of the object a report window runs one of its commands (a drill-down, a
+// double click): at the end it goes on as ContinuarVentana says, unless the command left
+// it disabled (a history shown over it gives it back itself) or another working window
+// now stands in front of it.
+class ContinuarInforme {
+ public:
+  explicit ContinuarInforme(VentanaInforme* ventana) : ventana_(ventana) {}
+  ~ContinuarInforme();
+  ContinuarInforme(const ContinuarInforme&) = delete;
+  ContinuarInforme& operator=(const ContinuarInforme&) = delete;
+
+ private:
+  QPointer<VentanaInforme> ventana_;
+};
 
 // Lists the file into the report window's grid: with the process's progress when
 // mostrarAvance, and any failure shown in a box titled "Error en el informe". False when

@@ -56,7 +56,7 @@ void CantiPendientes::CargarPendientes() {
 
 bool CantiPendientes::TeclaPropia(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (grilla_.Row() >= grilla_.FixedRows() && def_.Profundizar) def_.Profundizar();
+    ProfundizarFila();
     return true;
   }
   return false;

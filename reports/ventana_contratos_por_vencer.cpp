@@ -73,7 +73,7 @@ void KontratosxVencer::AbrirContratoPorVencer() {
   const QString codigo = grilla_.TextMatrix(grilla_.Row(), 0).trimmed();
   grilla_.Col(col);
   if (codigo.isEmpty()) return;
-  AbrirDocumentoDesdeInforme(ACp1252(codigo), "CONTRATO");
+  MostrarAviso(AbrirDocumentoDesdeInforme(ACp1252(codigo), "CONTRATO"));
 }
 
 void MostrarVentanaContratosPorVencer() {

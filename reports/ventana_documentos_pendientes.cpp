@@ -144,7 +144,7 @@ void DocsPendientes::AbrirHistorialPendiente() {
   const int i = std::max(0, Combo1()->currentIndex());
   const ClasePendiente& c = kClases[i < int(std::size(kClases)) ? i : 0];
   if (PorAprobar()) {
-    AbrirDocumentoDesdeInforme(numero, c.palabra);
+    MostrarAviso(AbrirDocumentoDesdeInforme(numero, c.palabra));
     return;
   }
   if (!*c.historial) return;  // payments have no history to fulfil

@@ -170,7 +170,7 @@ void Extracto::AbrirDocumento() {
   // With codes shown the kind column holds the digit, which names no kind: nothing opens.
   const std::string numero(RecortarEspacios(grilla_.TextoCelda(f, ColumnaDocumentoExtracto())));
   const std::string palabra(RecortarEspacios(grilla_.TextoCelda(f, ColumnaTipoExtracto())));
-  AbrirDocumentoDesdeInforme(numero, palabra);
+  MostrarAviso(AbrirDocumentoDesdeInforme(numero, palabra));
 }
 
 bool Extracto::TeclaPropia(QKeyEvent* e) {

@@ -223,7 +223,7 @@ void Inventario::ExportarTexto() {
 bool Inventario::TeclaPropia(QKeyEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (grilla_.Row() >= grilla_.FixedRows() && def_.Profundizar) def_.Profundizar();
+    ProfundizarFila();
     return true;
   }
   if (ctrl && e->key() == Qt::Key_Tab) {

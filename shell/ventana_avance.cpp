@@ -128,8 +128,11 @@ void ProtocoloAvance::Cargar() {
     ventana_ = new VentanaAvanceQt(this);
     ventana_->setFont(FuenteAvance());
     ventana_->setCursor(Qt::WaitCursor);
+    // Never a modal window, not even under an input block (the block holds the input back
+    // itself): a modal window that goes leaves the window it covered refusing every key,
+    // click and close for good where the toolkit misses its going, as it does for a report
+    // window that rebuilds its file under the bar.
     ventana_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (EntradaBloqueadaPorAvance()) ventana_->setWindowModality(Qt::ApplicationModal);
     etiquetaTitulo_ = new QLabel(ventana_);
     etiquetaTitulo_->move(20, 15);
     etiquetaTitulo_->setText(titulo_);

@@ -178,9 +178,11 @@ void ReiniciarVentanaAvance();
 // hourglass the pointer of PunteroEspera. Idempotent.
 void InstalarVentanaAvance();
 
-// For the life of the object the progress window is application-modal: the user's
-// clicks and keys reach no other window while the task runs, and those made meanwhile
-// are dropped when it ends, not delivered to the menus afterwards.
+// For the life of the object the user's clicks, keys and close requests reach no window
+// while the task runs, and those made meanwhile are dropped when it ends, not delivered
+// to the menus afterwards. Blocks nest; the input comes back when the outermost ends, on
+// every path out of its scope. The progress window is no modal window meanwhile: every
+// window takes input again as soon as the block ends.
 class BloqueoEntradaAvance {
  public:
   BloqueoEntradaAvance();

@@ -226,7 +226,7 @@ DefinicionVerifica DefinicionVerificacion() {
                 {QStringLiteral(" Problema "), ColoresTitulo::Ninguno}};
   d.Filas = &FilasVerificacion;
   d.DobleClick = [](Cuadricula& g, int fila) {
-    AbrirDocumentoDesdeInforme(ACp1252(g.TextMatrix(fila, 3)), ACp1252(g.TextMatrix(fila, 2)));
+    MostrarAviso(AbrirDocumentoDesdeInforme(ACp1252(g.TextMatrix(fila, 3)), ACp1252(g.TextMatrix(fila, 2))));
   };
   return d;
 }

@@ -300,6 +300,15 @@ TEST_F(VentanaCadenasPrueba, HdocusClasesYDinero) {
   v->Grilla().Row(o7);
   v->Definicion().Profundizar();
   EXPECT_EQ(abiertas, 1);
+  // An operator without the orders' general access is told so, and nothing opens.
+  Permisos().NivelAcceso = -1;
+  for (auto& fila : Permisos().MatrizPermisos) fila.fill(-1);
+  Permisos().MatrizPermisos[AreaOrdenes][DerechoAccesoGeneral] = 0;
+  GuionUsuario::Limpiar();
+  v->Definicion().Profundizar();
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"));
+  Permisos().NivelAcceso = 0;
   QuitarRegistroVentanasDatos();
   // Mode 75: the supplier's name beside its code on its heading row.
   v->ElegirModo(75);

@@ -49,7 +49,7 @@ class Permisos_ : public prueba::EntornoPrueba {
 };
 
 TEST_F(Permisos_, SinArchivoGeneralTodoAbiertoMenosIngresosYNadaSeEscribe) {
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   for (int a = 1; a <= NumeroAreas; ++a)
     for (int r = 1; r <= NumeroDerechos; ++r)
       EXPECT_EQ(M()[a][r], (a == AreaIngresos && r >= 2) ? 0 : -1) << a << "," << r;
@@ -66,14 +66,14 @@ TEST_F(Permisos_, GrabarYLeerDevuelveLaMismaMatrizConLosBytesDelFormato) {
   ReiniciarPermisos();
   Permisos().EquipoForzado = QStringLiteral("PC1");
   Permisos().UsuarioForzado = QStringLiteral("luis");
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   EXPECT_EQ(M(), antes);
 }
 
 TEST_F(Permisos_, DosUsuariosDeUnEquipoConservanCadaUnoSuBloque) {
   const std::string ana = Bloque("PC1@ana", 16, 18, [](int a, int r) { return a == r ? -1 : 0; });
   ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.4", 16, 18) + ana));
-  CargarPermisos(0);  // no block for luis: his matrix stays as it was (all denied)
+  (void)CargarPermisos(0);  // no block for luis: his matrix stays as it was (all denied)
   EXPECT_EQ(M(), MatrizDerechos{});
   Permisos().MatrizPermisos[AreaSalidas][DerechoAccesoGeneral] = -1;
   ASSERT_TRUE(GrabarPermisos(0));
@@ -93,13 +93,13 @@ TEST_F(Permisos_, ArchivoDelAlmacenSobreponeAlGeneralSoloConBloquePropio) {
   const QString atz = Datos() + QStringLiteral("OBRA.ATZ");
   ASSERT_TRUE(prueba::EscribirBytes(atz, Encabezado("1.8.4", 16, 18) +
                                              Bloque("PC9@otro", 16, 18, [](int, int) { return 0; })));
-  CargarPermisos(0);
-  CargarPermisos(1);
+  (void)CargarPermisos(0);
+  (void)CargarPermisos(1);
   EXPECT_EQ(M()[AreaInsumos][DerechoEliminar], -1);
   ASSERT_TRUE(prueba::EscribirBytes(
       atz, Encabezado("1.8.4", 16, 18) + Bloque("PC1@luis", 16, 18, [](int a, int) { return a == 2 ? -1 : 0; })));
-  CargarPermisos(0);
-  CargarPermisos(1);
+  (void)CargarPermisos(0);
+  (void)CargarPermisos(1);
   EXPECT_EQ(M()[AreaInsumos][DerechoEliminar], 0);
   EXPECT_EQ(M()[AreaSolicitudes][DerechoEliminar], -1);
   Permisos().NivelAcceso = -1;
@@ -114,7 +114,7 @@ TEST_F(Permisos_, Version183De15Por14SeAmpliaYSeReescribe) {
   const auto ajeno = [](int, int r) { return r <= 2 ? -1 : 0; };
   ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.3", 15, 14) + Bloque("PC2@ana", 15, 14, ajeno) +
                                                    Bloque("PC1@luis", 15, 14, propio)));
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   for (int a = 1; a <= 15; ++a) {
     for (int r = 1; r <= 14; ++r) EXPECT_EQ(M()[a][r], propio(a, r));
     for (int r = 15; r <= 18; ++r) EXPECT_EQ(M()[a][r], -1);
@@ -143,7 +143,7 @@ TEST_P(PermisosAntiguos, SeConviertenParaElUsuarioActual) {
   for (int a = 1; a <= c.areas; ++a)
     for (int r = 1; r <= c.derechos; ++r) b += N(a == r ? -1 : 0);
   ASSERT_TRUE(prueba::EscribirBytes(General(), b));
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   for (int a = 1; a <= 15; ++a) {
     for (int r = 1; r <= c.derechos; ++r) {
       int esperado;
@@ -176,7 +176,7 @@ TEST_P(PermisosAntiguos, SeConviertenParaElUsuarioActual) {
   ReiniciarPermisos();
   Permisos().EquipoForzado = QStringLiteral("PC1");
   Permisos().UsuarioForzado = QStringLiteral("luis");
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   EXPECT_EQ(M(), leida);
 }
 
@@ -192,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Permisos_, ArchivoVacioOAjenoNoCambiaNada) {
   ASSERT_TRUE(prueba::EscribirBytes(General(), ""));
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   EXPECT_EQ(M(), MatrizDerechos{});
   ASSERT_TRUE(prueba::EscribirBytes(General(), "hola\r\nmundo\r\n"));
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   EXPECT_EQ(M(), MatrizDerechos{});
   EXPECT_EQ(prueba::LeerBytes(General()), "hola\r\nmundo\r\n");
 }
@@ -240,7 +240,7 @@ TEST_F(Permisos_, ArchivoDanadoSeAvisaYNuncaSeReescribe) {
   // The same store file, whole, is read and saved as ever.
   ASSERT_TRUE(prueba::EscribirBytes(General(), Encabezado("1.8.4", 16, 18) + ana + luis));
   GuionUsuario::Limpiar();
-  CargarPermisos(0);
+  (void)CargarPermisos(0);
   EXPECT_EQ(M()[AreaSalidas][DerechoAprobar], -1);
   Permisos().MatrizPermisos[AreaSalidas][DerechoAprobar] = 0;
   EXPECT_TRUE(GrabarPermisos(0));
@@ -418,18 +418,18 @@ class AbrirDesdeInforme : public Permisos_ {
 TEST_F(AbrirDesdeInforme, ElAdministradorAbreCualquierDocumentoEnSuRegistro) {
   Permisos().NivelAcceso = 0;  // the matrix denies everything
   const VistaVentana antes = EstadoVentanas()[VentanaSalidas];
-  AbrirDocumentoDesdeInforme("SDA000002", "SALIDA");
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("SDA000002", "SALIDA").Vacio());
   EXPECT_EQ(abiertas, (std::vector<Apertura>{{VentanaSalidas, true, 1, 2, 1, true}}));
   EXPECT_EQ(VentanasDatos().TipoDocumentoActual, 5);
   EXPECT_FALSE(VentanasDatos().AbiertoDesdeInforme);
   EXPECT_EQ(EstadoVentanas()[VentanaSalidas].Modo, antes.Modo);
   EXPECT_EQ(EstadoVentanas()[VentanaSalidas].RegistroActual, antes.RegistroActual);
-  AbrirDocumentoDesdeInforme("PMO000001", "PAGOSMO");
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("PMO000001", "PAGOSMO").Vacio());
   EXPECT_EQ(VentanasDatos().TipoPago, 8);
   EXPECT_EQ(abiertas.back(), (Apertura{VentanaPagosManoObra, true, 1, 1, 1, true}));
   // Unknown numbers and words open nothing.
-  AbrirDocumentoDesdeInforme("sda000002", "SALIDA");
-  AbrirDocumentoDesdeInforme("SDA000002", "FACTURA");
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("sda000002", "SALIDA").Vacio());
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("SDA000002", "FACTURA").Vacio());
   EXPECT_EQ(abiertas.size(), 2u);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
 }
@@ -451,10 +451,10 @@ TEST_F(AbrirDesdeInforme, ElOperadorNecesitaElAccesoGeneralDelArea) {
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   Permisos().MatrizPermisos[AreaInsumos][DerechoCrear] = -1;
   VentanasDatos().EditorDesdeInforme = true;
-  AbrirInsumoDesdeCodigo("000000003", "INS");
+  EXPECT_TRUE(AbrirInsumoDesdeCodigo("000000003", "INS").Vacio());
   EXPECT_EQ(abiertas.back(), (Apertura{VentanaInsumos, true, 1, 3, 2, false}));
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
-  AbrirInsumoDesdeCodigo("000000003", "CEN");
+  EXPECT_TRUE(AbrirInsumoDesdeCodigo("000000003", "CEN").Vacio());
   EXPECT_EQ(abiertas.size(), 2u);
 }
 

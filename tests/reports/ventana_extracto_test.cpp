@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "editor/dialogo_periodo.h"
@@ -24,6 +26,7 @@
 #include "reports/ventana_extracto.h"
 #include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
+#include "tools/menus_importar.h"
 #include "tests/reports/inventario_prueba.h"
 
 namespace velmara::prueba {
@@ -365,6 +368,14 @@ class VentanaPendientes : public VentanaExtracto {
     ASSERT_TRUE(GenerarDocumentosPendientes(nullptr, &error));
     EnganchesInforme().AbrirHistorial = [this](const QString& p) { historiales.push_back(p.toStdString()); };
   }
+  // The window on the labour payments waiting for approval.
+  static std::unique_ptr<DocsPendientes> PagosPorAprobar() {
+    ClaseDocumentosPendientes() = 4;
+    OpcionesVentanasInforme().OpcionPorCumplir = 0;
+    auto v = std::make_unique<DocsPendientes>();
+    v->CargarDocsPendientes();
+    return v;
+  }
   std::vector<std::string> historiales;
 };
 
@@ -405,10 +416,8 @@ TEST_F(VentanaPendientes, ClasesEstadosYNombres) {
 // The drill-down: the document under "Por Aprobar" (a labour payment in its own window);
 // under "Por Cumplir" the selection byte of that order alone, then its history.
 TEST_F(VentanaPendientes, AbrirDocumentoOHistorial) {
-  ClaseDocumentosPendientes() = 4;
-  OpcionesVentanasInforme().OpcionPorCumplir = 0;
-  DocsPendientes v;
-  v.CargarDocsPendientes();
+  const auto w = PagosPorAprobar();
+  DocsPendientes& v = *w;
   v.Grilla().Row(1);
   v.AbrirHistorialPendiente();
   EXPECT_EQ(abiertas, std::vector<int>{VentanaPagosManoObra});
@@ -437,6 +446,50 @@ TEST_F(VentanaPendientes, AbrirDocumentoOHistorial) {
   EXPECT_EQ(historiales, (V{"ORDEN", "PENDIENTES"}));
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaContratos)[RegContrato::PosSeleccion - 1], 'M');
   EXPECT_EQ(abiertas.size(), 1u);
+}
+
+// An operator without the general access of a kind of document opens one from a report's
+// row: he is told so in an error box, and nothing opens.
+TEST_F(VentanaPendientes, OperadorSinAccesoLoSabe) {
+  Operador(true);
+  for (int area : {int(AreaSalidas), int(AreaPagosManoObra)}) Permisos().MatrizPermisos[area][DerechoAccesoGeneral] = 0;
+  const struct {
+    const char* nombre;
+    std::function<void()> profundizar;
+  } casos[] = {
+      {"extracto",
+       [] {
+         Extracto v;
+         v.CargarExtracto();
+         v.Grilla().Row(3);
+         v.AbrirDocumento();
+       }},
+      {"documentos por aprobar",
+       [] {
+         const auto v = PagosPorAprobar();
+         v->Grilla().Row(1);
+         v->AbrirHistorialPendiente();
+       }},
+      {"verificacion",
+       [] {
+         Cuadricula g;
+         g.Cols(5);
+         g.Rows(2);
+         g.TextMatrix(1, 2, QStringLiteral("SALIDA"));
+         g.TextMatrix(1, 3, QStringLiteral("X1"));
+         DefinicionVerificacion().DobleClick(g, 1);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    GuionUsuario::Limpiar();
+    c.profundizar();
+    ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+    EXPECT_EQ(GuionUsuario::Mostrados().back().texto,
+              QStringLiteral("Su nivel de acceso no le permite acceder a este tipo de documento"));
+    EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, int(Msg::Critico));
+  }
+  EXPECT_TRUE(abiertas.empty());
 }
 
 // The menu: N8 without requisitions, orders or contracts; a stale list asks first.
