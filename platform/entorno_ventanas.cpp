@@ -73,8 +73,11 @@ QMargins MarcoVentana(const QWidget& ventana) {
 
 QMargins MarcoVentanaEstable(const QWidget& ventana) {
   const QMargins real = MarcoVentana(ventana), previsto = MarcoPrevisto(ventana);
-  return QMargins(std::max(real.left(), previsto.left()), std::max(real.top(), previsto.top()),
-                  std::max(real.right(), previsto.right()), std::max(real.bottom(), previsto.bottom()));
+  // Sizes count each axis whole: the estimate stands unless the real frame takes more.
+  const bool alto = real.top() + real.bottom() > previsto.top() + previsto.bottom();
+  const bool ancho = real.left() + real.right() > previsto.left() + previsto.right();
+  return QMargins(ancho ? real.left() : previsto.left(), alto ? real.top() : previsto.top(),
+                  ancho ? real.right() : previsto.right(), alto ? real.bottom() : previsto.bottom());
 }
 
 namespace {
