@@ -218,9 +218,11 @@ void Graficos::resizeEvent(QResizeEvent* e) {
 }
 
 void Graficos::PulsarHerramienta(int i) {
+  // The strip's definition is built afresh: it must live while its tool runs.
+  const DefinicionFranja d = DefinicionHerramientas(this);
+  if (i < 1 || i > int(d.Botones.size())) return;
   franja_->Pulsar(i, false);
-  const BotonInforme& b = DefinicionHerramientas(this).Botones[size_t(i - 1)];
-  if (b.Propia) b.Propia();
+  if (const auto& accion = d.Botones[size_t(i - 1)].Propia) accion();
 }
 
 void Graficos::Opciones() {

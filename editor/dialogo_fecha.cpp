@@ -1,6 +1,7 @@
 #include "editor/dialogo_fecha.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,30 @@ QString Hoy() { return QString::fromStdString(FechaHoy()); }
 
 constexpr int TemaAyudaFecha = 8;
 
+// Enter in a list whose typed beginning shows a completion takes that completion and
+// goes on to the dialog's default button, as Enter does everywhere else in the dialog
+// (the box alone would take the first Enter for the completion).
+class EnterCompleta final : public QObject {
+ public:
+  explicit EnterCompleta(QComboBox* lista) : QObject(lista), lista_(lista) {}
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* e) override {
+    if (objeto != lista_ || e->type() != QEvent::KeyPress) return false;
+    const int tecla = static_cast<QKeyEvent*>(e)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+    QLineEdit* texto = lista_->lineEdit();
+    const QCompleter* c = lista_->completer();
+    if (texto && c && !c->currentCompletion().isEmpty() && texto->hasSelectedText() &&
+        texto->selectionStart() + texto->selectedText().size() == texto->text().size())
+      texto->setText(c->currentCompletion());
+    return false;
+  }
+
+ private:
+  QComboBox* lista_;
+};
+
 QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
   auto* c = new QComboBox(padre);
   c->setEditable(true);
@@ -32,6 +57,7 @@ QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
   c->addItems(items);
   c->setMaxVisibleItems(12);
   c->setMinimumWidth(ancho);
+  c->installEventFilter(new EnterCompleta(c));  // the box hands its keys to its text
   return c;
 }
 
@@ -74,6 +100,12 @@ void ListasFecha::AjustarSeleccion() {
 QString ListasFecha::Fecha() const {
   const int a = Anio->currentIndex() >= 0 ? Anio->currentText().toInt() : 0;
   return DiaCalendario{a, Mes->currentIndex() + 1, Dia->currentIndex() + 1}.Texto();
+}
+
+void ListasFecha::Enfocar(CampoFecha lista) const {
+  QComboBox* c = lista == CampoFecha::Dia ? Dia : lista == CampoFecha::Mes ? Mes : Anio;
+  c->setFocus(Qt::OtherFocusReason);
+  if (QLineEdit* texto = c->lineEdit()) texto->selectAll();
 }
 
 PeticionFechaReg PeticionJuntoBoton(QDialog* dialogo, QWidget* boton, const QString& fecha) {
@@ -141,6 +173,7 @@ void fechaDlg::ClickAceptar() {
   const ComprobacionFechas c = ComprobarFechaProceso(listas_.Leer());
   if (!c.Aceptada()) {
     MsgBox(c.Mensaje);
+    listas_.Enfocar(c.Lista);
     return;
   }
   fechaElegida_ = c.Valor;

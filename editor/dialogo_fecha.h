@@ -28,6 +28,8 @@ struct ListasFecha {
   void AjustarSeleccion();
   // The date of the selections, 4, 2 and 2 digits (zeros for a list without one).
   QString Fecha() const;
+  // After a refusal the keyboard goes to the list to put right, its text selected.
+  void Enfocar(CampoFecha lista) const;
 };
 
 // Opens the calendar for a request (MostrarCalendario unless a test replaces it).

@@ -74,6 +74,7 @@ void PeriodoDlg::ClickAceptar() {
   const ComprobacionFechas c = ComprobarPeriodo(filas_[0].Leer(), filas_[1].Leer());
   if (!c.Aceptada()) {
     MsgBox(c.Mensaje);
+    filas_[c.Fila].Enfocar(c.Lista);
     return;
   }
   resultado_.PeriodoElegido = c.Valor;

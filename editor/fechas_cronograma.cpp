@@ -86,6 +86,8 @@ void FechasCrono::ClickAceptar() {
   const ComprobacionFechas c = ComprobarFechasCronograma(texto_[0]->text(), texto_[1]->text());
   if (!c.Aceptada()) {
     MsgBox(c.Mensaje, Msg::Informacion);
+    texto_[c.Fila]->setFocus(Qt::OtherFocusReason);
+    texto_[c.Fila]->selectAll();
     return;
   }
   resultado_.Fechas.FechaInicioComparacion = c.Valor.left(8);

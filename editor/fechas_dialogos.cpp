@@ -87,9 +87,9 @@ const QString kDebeDia = QStringLiteral("Debe elegir un Día");
 
 ComprobacionFechas ComprobarFechaProceso(const FilaFecha& fila) {
   const Elegidos e = LeerFila(fila);
-  if (e.anio == 0) return {kDebeAnio, {}};
-  if (e.mes == 0) return {kDebeMes, {}};
-  if (e.dia == 0) return {kDebeDia, {}};
+  if (e.anio == 0) return {kDebeAnio, {}, 0, CampoFecha::Anio};
+  if (e.mes == 0) return {kDebeMes, {}, 0, CampoFecha::Mes};
+  if (e.dia == 0) return {kDebeDia, {}, 0, CampoFecha::Dia};
   const QString f = Componer(e);
   if (!Valida(f)) return {QStringLiteral("La fecha indicada [") + f + QStringLiteral("] no es válida"), {}};
   return {{}, f};
@@ -97,13 +97,15 @@ ComprobacionFechas ComprobarFechaProceso(const FilaFecha& fila) {
 
 ComprobacionFechas ComprobarPeriodo(const FilaFecha& desde, const FilaFecha& hasta) {
   const Elegidos a = LeerFila(desde), b = LeerFila(hasta);
-  if (a.anio == 0 || b.anio == 0) return {kDebeAnio, {}};
-  if (a.mes == 0 || b.mes == 0) return {kDebeMes, {}};
-  if (a.dia == 0 || b.dia == 0) return {kDebeDia, {}};
+  if (a.anio == 0 || b.anio == 0) return {kDebeAnio, {}, a.anio == 0 ? 0 : 1, CampoFecha::Anio};
+  if (a.mes == 0 || b.mes == 0) return {kDebeMes, {}, a.mes == 0 ? 0 : 1, CampoFecha::Mes};
+  if (a.dia == 0 || b.dia == 0) return {kDebeDia, {}, a.dia == 0 ? 0 : 1, CampoFecha::Dia};
   QString inicio = Componer(a), fin = Componer(b);
   if (!Valida(inicio))
-    return {QStringLiteral("La fecha inicial indicada [") + inicio + QStringLiteral("] no es válida"), {}};
-  if (!Valida(fin)) return {QStringLiteral("La fecha final indicada [") + fin + QStringLiteral("] no es válida"), {}};
+    return {QStringLiteral("La fecha inicial indicada [") + inicio + QStringLiteral("] no es válida"), {}, 0,
+            CampoFecha::Dia};
+  if (!Valida(fin))
+    return {QStringLiteral("La fecha final indicada [") + fin + QStringLiteral("] no es válida"), {}, 1, CampoFecha::Dia};
   if (inicio > fin) std::swap(inicio, fin);
   return {{}, inicio + u'-' + fin};
 }
@@ -112,8 +114,8 @@ ComprobacionFechas ComprobarFechasCronograma(const QString& inicio, const QStrin
   const QString a = inicio.trimmed(), b = fin.trimmed();
   if (a.isEmpty()) return {QStringLiteral("Debe indicar una Fecha de Inicio"), {}};
   if (!Valida(a)) return {QStringLiteral("La Fecha de Inicio indicada no es válida"), {}};
-  if (b.isEmpty()) return {QStringLiteral("Debe indicar una Fecha de Actualización del Cronograma"), {}};
-  if (!Valida(b)) return {QStringLiteral("La Fecha de Actualización indicada no es válida"), {}};
+  if (b.isEmpty()) return {QStringLiteral("Debe indicar una Fecha de Actualización del Cronograma"), {}, 1};
+  if (!Valida(b)) return {QStringLiteral("La Fecha de Actualización indicada no es válida"), {}, 1};
   return {{}, a + u'-' + b};
 }
 

@@ -33,10 +33,14 @@ QString FechaONormal(const QString& fecha, const QString& hoy);
 QString NormalizarPeriodo(const QString& periodo, const QString& hoy);
 
 // The answer of an Aceptar check: the message that refuses (empty when accepted) and
-// the value accepted.
+// the value accepted; on a refusal, the list the user must put right (row 0 or 1; list
+// day, month or year), where the keyboard goes after the message.
+enum class CampoFecha { Dia, Mes, Anio };
 struct ComprobacionFechas {
   QString Mensaje;
   QString Valor;
+  int Fila = 0;
+  CampoFecha Lista = CampoFecha::Dia;
   bool Aceptada() const { return Mensaje.isEmpty(); }
 };
 // "Fecha de Proceso": year, month and day selected, then a valid date.

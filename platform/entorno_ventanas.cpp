@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/dialogo_archivo.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -54,14 +55,29 @@ int CalcularAlturaUtil() {
   return AlturaUtilTwips(altoPantalla, alto, autoOcultar);
 }
 
+namespace {
+// Common desktops draw title bars of 24 to 37 pixels and borders of up to 4.
+QMargins MarcoPrevisto(const QWidget& ventana) {
+  const QStyle* estilo = ventana.style();
+  const int titulo = estilo ? estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana) : 0;
+  return QMargins(4, std::max(36, titulo + 8), 4, 4);
+}
+}  // namespace
+
 QMargins MarcoVentana(const QWidget& ventana) {
   const QRect f = ventana.frameGeometry(), g = ventana.geometry();
   if (ventana.isVisible() && f != g)
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-  // Common desktops draw title bars of 24 to 37 pixels and borders of up to 4.
-  const QStyle* estilo = ventana.style();
-  const int titulo = estilo ? estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana) : 0;
-  return QMargins(4, std::max(36, titulo + 8), 4, 4);
+  return MarcoPrevisto(ventana);
+}
+
+QMargins MarcoVentanaEstable(const QWidget& ventana) {
+  const QMargins real = MarcoVentana(ventana), previsto = MarcoPrevisto(ventana);
+  // Sizes count each axis whole: the estimate stands unless the real frame takes more.
+  const bool alto = real.top() + real.bottom() > previsto.top() + previsto.bottom();
+  const bool ancho = real.left() + real.right() > previsto.left() + previsto.right();
+  return QMargins(ancho ? real.left() : previsto.left(), alto ? real.top() : previsto.top(),
+                  ancho ? real.right() : previsto.right(), alto ? real.bottom() : previsto.bottom());
 }
 
 namespace {
@@ -70,6 +86,16 @@ QRect AreaUtil(const QWidget& ventana) {
   return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 }  // namespace
+
+QRect VentanaCentradaEnArea(const QRect& util, const QSize& deseado, const QMargins& marco) {
+  const QSize cabe(std::max(1, util.width() - marco.left() - marco.right()),
+                   std::max(1, util.height() - marco.top() - marco.bottom()));
+  const QSize tamano = deseado.boundedTo(cabe);
+  const QSize conMarco = tamano.grownBy(marco);
+  return QRect(util.topLeft() + QPoint(std::max(0, util.width() - conMarco.width()) / 2,
+                                       std::max(0, util.height() - conMarco.height()) / 2),
+               tamano);
+}
 
 QSize EspacioUtilVentana(const QWidget& ventana) {
   const QMargins m = MarcoVentana(ventana);

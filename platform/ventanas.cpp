@@ -217,6 +217,7 @@ int EjecutarDialogo(QDialog& d) {
     return d.exec();
   }
   if (GuionDialogo()) {
+    FocoDevuelto foco;
     GuionDialogo()(d);
     return d.result();
   }

@@ -140,6 +140,7 @@ void ClickNuevoBasado() {
       if (ServiciosAlmacenBasado().GuionBasar) ServiciosAlmacenBasado().GuionBasar(v);
     } else {
       CentrarFormulario(&v);
+      FocoDevuelto foco;  // the keyboard goes back to the window under it
       v.exec();
     }
     aceptado = v.result() == QDialog::Accepted;
@@ -279,6 +280,7 @@ void ClickRecuperarProyectos() {
     return;
   }
   CentrarFormulario(&v);
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   v.exec();
 }
 

@@ -245,10 +245,18 @@ void PanelDescriptivo::DibujarPanelDescriptivo() {
   p.drawText(QRect(x0 + c.SangriaEntrada, y0, std::max(0, Wd - B - x0 - c.SangriaEntrada), hT),
              Qt::AlignVCenter | Qt::AlignLeft, c.TituloPanel.trimmed() + u' ');
 
-  // Entry titles and descriptions.
+  // Entry titles and descriptions. A panel too low for the usual steps draws its entries
+  // and icons closer together, down to a title and one line of description each, so that
+  // no entry is lost on a small screen; only a panel lower than that loses the last ones.
   const int L = (H - B) - (2 * c.AltoEntrada + 12 + c.ArribaEntradas + B);
   int y = B + c.ArribaEntradas + hT + 2;
   const int x1 = x0 + 2;
+  int pasoEntradas = c.PasoEntradas, pasoIconos = c.PasoIconos;
+  if (c.NumeroEntradas > 1 && c.PasoEntradas > 0 && y + (c.NumeroEntradas - 1) * c.PasoEntradas > L) {
+    const int menor = std::min(c.PasoEntradas, c.AltoEntrada + 14 + QFontMetrics(fDescripcion).height());
+    pasoEntradas = std::max(menor, (L - y) / (c.NumeroEntradas - 1));
+    pasoIconos = c.PasoIconos * pasoEntradas / c.PasoEntradas;
+  }
   for (int k = 0; k < c.NumeroEntradas; ++k) {
     if (!cargado_ || size_t(k) >= titulos_.size()) {
       auto* t = new QLabel(this);
@@ -277,11 +285,11 @@ void PanelDescriptivo::DibujarPanelDescriptivo() {
     d->setText(c.DescripcionesEntradas.value(k).trimmed() + u' ');
     // Inside the white area however narrow the window, and above the next entry.
     const int anchoD = std::max(1, std::min(3 * c.AnchoEntrada, Wd - B - 4 - (x1 + 40)));
-    const int altoD = std::min(d->heightForWidth(anchoD), std::max(1, c.PasoEntradas - c.AltoEntrada - 14));
+    const int altoD = std::min(d->heightForWidth(anchoD), std::max(1, pasoEntradas - c.AltoEntrada - 14));
     d->setGeometry(x1 + 40, y + c.AltoEntrada + 10, anchoD, altoD);
     t->setVisible(y <= L);
     d->setVisible(y <= L);
-    y += c.PasoEntradas;
+    y += pasoEntradas;
   }
 
   // Icons, painted onto the drawing; the labels above them only take the clicks.
@@ -322,7 +330,7 @@ void PanelDescriptivo::DibujarPanelDescriptivo() {
       rotulo->resize(anchoR, rotulo->heightForWidth(anchoR));
       rotulo->move(xi + cw / 2 - anchoR / 2, y + ch + c.SeparacionRotulo);
       rotulo->setVisible(true);
-      y += c.PasoIconos;
+      y += pasoIconos;
     } else {
       rotulo->setVisible(false);
     }

@@ -392,6 +392,7 @@ bool MostrarDatosGenerales() {
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
   } else {
     CentrarFormulario(&v);
+    FocoDevuelto foco;  // the keyboard goes back to the window under it
     v.exec();
   }
   return v.Logica().ImportarPresupuesto();

@@ -15,9 +15,15 @@
 #include <QVBoxLayout>
 
 #include "platform/documentos_escritorio.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
+
+namespace {
+const QSize kTamanoLectura(860, 700);  // a comfortable reading size
+}  // namespace
 
 VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   setObjectName(QStringLiteral("VentanaAyuda"));
@@ -67,10 +73,7 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
 
-  // A comfortable reading size, never larger than the screen it opens on.
-  QSize tamano(860, 700);
-  if (const QScreen* pantalla = screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size() - QSize(40, 60));
-  resize(tamano);
+  resize(kTamanoLectura);
 }
 
 bool VentanaAyuda::MostrarPagina(const QString& ruta, const QString& seccion) {
@@ -149,10 +152,12 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (!v) {
     v = new VentanaAyuda(padre);
     v->setAttribute(Qt::WA_DeleteOnClose);
-    // Centred at its reading size (centring by the layout would shrink it to its least).
+    // Centred at its reading size, or what a smaller screen leaves once its title bar and
+    // borders are counted (centring by the layout would shrink it to its least).
     if (const QScreen* pantalla = v->screen()) {
-      const QRect zona = pantalla->availableGeometry();
-      v->move(zona.center() - QPoint(v->width() / 2, v->height() / 2));
+      const QRect lugar = VentanaCentradaEnArea(pantalla->availableGeometry(), kTamanoLectura, MarcoVentana(*v));
+      v->resize(lugar.size());
+      v->move(lugar.topLeft());
     }
   } else if (v->parentWidget() != padre) {
     const QRect lugar = v->geometry();
@@ -161,6 +166,7 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   }
   if (!v->MostrarPagina(ruta, seccion)) return false;
   v->show();
+  MantenerEnPantalla(v);
   v->raise();
   v->activateWindow();
   return true;

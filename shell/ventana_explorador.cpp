@@ -605,6 +605,7 @@ void MostrarVentanaExplorador() {
   v->Cargar();
   if (QScreen* s = QGuiApplication::primaryScreen()) v->setGeometry(s->availableGeometry());
   v->setWindowState(v->windowState() | Qt::WindowMaximized);
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   v->exec();
   // Unloading clears the mark.
   v->Logica().CancelarCopiado();

@@ -54,13 +54,8 @@ void ClickCombinar() {
     return;
   }
   if (!VerificarProcesosLibres()) return;
-  if (GuionUsuario::Activo()) {
-    GuionUsuario::TomarRespuesta(QStringLiteral("Combinar"), QStringLiteral("Combinar información "), nullptr,
-                                 nullptr, nullptr);
-    return;
-  }
   Combinar d(VentanaPrincipal());
-  d.exec();
+  EjecutarDialogo(d);
 }
 
 Combinar::Combinar(QWidget* padre)

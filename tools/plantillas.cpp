@@ -59,6 +59,7 @@ void ClickAdministrarPlantillas(int tipoPlantilla) {
     return;
   }
   Plantillas d(tipoPlantilla, VentanaPrincipal());
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   d.exec();
 }
 

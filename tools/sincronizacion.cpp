@@ -104,6 +104,7 @@ void ClickSincronizacionCrear() {
     return;
   }
   SincroCrear d(VentanaPrincipal());
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   d.exec();
 }
 
@@ -115,6 +116,7 @@ void ClickSincronizacionUsar() {
     return;
   }
   SincroUsar d(VentanaPrincipal());
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   d.exec();
 }
 

@@ -53,6 +53,7 @@ void MostrarVentanaRespaldo(ModoVentanaRespaldo modo) {
     return;
   }
   VentanaRespaldo v(modo, VentanaPrincipal());
+  FocoDevuelto foco;  // the keyboard goes back to the window under it
   v.exec();
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "charts/ventana_opciones_grafico.h"
 #include "editor/fechas_cronograma.h"
 #include "kernel/permisos.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "reporting/ventana_informe.h"
 #include "shell/tiras_imagenes.h"
@@ -216,6 +218,42 @@ TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
   EXPECT_TRUE(l->lblInfo()->text().contains(QStringLiteral("200")));
   l->Lectura(x, false);
   EXPECT_FALSE(l->lblInfo()->isVisibleTo(l));
+}
+
+// Each tool of the strip, clicked: it runs its own command, and the strip's description
+// outlives the command (the sanitizer build checks the memory it reads).
+TEST_F(VentanaGraficos, CadaHerramientaDeLaFranjaHaceLoSuyo) {
+  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+  Resumen("100", "50.5", "0");
+  EstadoGrafico().TipoGrafico = 1;
+  Graficos* v = Abrir();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Franja()->NumeroBotones(), 5);
+  ASSERT_TRUE(SembrarAyuda());
+  QStringList dialogos, paginas;
+  FijarGuionDialogos([&dialogos](QDialog& d) {
+    dialogos << d.objectName();
+    d.reject();
+  });
+  FijarVisorAyuda([&paginas](const QString& ruta, const QString&) {
+    paginas << QFileInfo(ruta).fileName();
+    return true;
+  });
+  auto pulsar = [v](int i) { QTest::mouseClick(v->Franja()->imgTool(i), Qt::LeftButton); };
+  pulsar(1);
+  EXPECT_EQ(dialogos, QStringList{QStringLiteral("GrafiOpciones")});
+  pulsar(2);
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("OBRA.F01")));
+  pulsar(3);
+  EXPECT_EQ(dialogos.value(1), QStringLiteral("PrnMsg"));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de restaurar"));
+  pulsar(4);
+  EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OBRA.F01")));
+  pulsar(5);
+  EXPECT_EQ(paginas.size(), 1);
+  FijarGuionDialogos(nullptr);
+  FijarVisorAyuda(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The process-date, period and schedule-dates dialogs: what they open on, their checks in
 // order with the messages shown, the answers, the calendar buttons and the period file.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -258,19 +259,26 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
   struct Caso {
     const char *d0, *m0, *a0, *d1, *m1, *a1;
     const char* mensaje;
+    int fila;  // the list the keyboard goes back to, to be put right
+    CampoFecha lista;
   };
   const Caso casos[] = {
-      {"1", "", "2026", "1", "Enero", "", "Debe elegir un Año"},  // a year before any month
-      {"", "Enero", "2026", "1", "", "2026", "Debe elegir un Mes"},
-      {"", "Enero", "2026", "1", "Enero", "2026", "Debe elegir un Día"},
-      {"31", "Febrero", "2026", "1", "Enero", "2026", "La fecha inicial indicada [20260231] no es válida"},
-      {"31", "Febrero", "2026", "31", "Abril", "2026", "La fecha inicial indicada [20260231] no es válida"},
-      {"1", "Enero", "2026", "31", "Abril", "2026", "La fecha final indicada [20260431] no es válida"},
+      {"1", "", "2026", "1", "Enero", "", "Debe elegir un Año", 1, CampoFecha::Anio},  // a year before any month
+      {"", "Enero", "2026", "1", "", "2026", "Debe elegir un Mes", 1, CampoFecha::Mes},
+      {"", "Enero", "2026", "1", "Enero", "2026", "Debe elegir un Día", 0, CampoFecha::Dia},
+      {"31", "Febrero", "2026", "1", "Enero", "2026", "La fecha inicial indicada [20260231] no es válida", 0,
+       CampoFecha::Dia},
+      {"31", "Febrero", "2026", "31", "Abril", "2026", "La fecha inicial indicada [20260231] no es válida", 0,
+       CampoFecha::Dia},
+      {"1", "Enero", "2026", "31", "Abril", "2026", "La fecha final indicada [20260431] no es válida", 1,
+       CampoFecha::Dia},
   };
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
   for (const Caso& c : casos) {
     GuionUsuario::Limpiar();
     PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+    d.show();
+    QApplication::processEvents();
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
     // The refusal is a notice: no answer to queue (a question would fail the test).
@@ -278,8 +286,41 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
     EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensaje)});
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.Resultado().DialogoAceptado, 0);
+    const ListasFecha& f = d.Listas(c.fila);
+    QComboBox* esperada = c.lista == CampoFecha::Dia ? f.Dia : c.lista == CampoFecha::Mes ? f.Mes : f.Anio;
+    EXPECT_EQ(QApplication::focusWidget(), esperada) << c.mensaje;
+    EXPECT_EQ(esperada->lineEdit()->selectedText(), esperada->currentText()) << c.mensaje;
   }
   EXPECT_EQ(prueba::LeerBytes(RutaPeriodo()), "20200101-20200131\r\n");
+}
+
+// By keyboard alone: a refused start date sends the keys back to its day, where the day
+// typed replaces the wrong one; Enter in a month whose typed beginning shows a completion
+// takes it and accepts, as Enter does everywhere in the dialog.
+TEST_F(DialogosFecha, PeriodoPorTecladoTrasUnRechazoYEnterEnElMes) {
+  PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
+  d.show();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &d);
+  auto escribir = [](QComboBox* lista, const char* texto) {
+    lista->setFocus();
+    lista->lineEdit()->selectAll();
+    QTest::keyClicks(lista, QString::fromUtf8(texto));
+  };
+  escribir(d.Listas(0).Dia, "31");
+  escribir(d.Listas(0).Mes, "feb");
+  EXPECT_EQ(d.Listas(0).Mes->currentText(), QStringLiteral("febrero"));  // "rero" shown selected
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("La fecha inicial indicada [20260231] no es válida")});
+  EXPECT_EQ(d.Listas(0).Mes->currentText(), QStringLiteral("Febrero"));
+  ASSERT_EQ(QApplication::focusWidget(), d.Listas(0).Dia);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28"));
+  EXPECT_EQ(d.Listas(0).Dia->currentText(), QStringLiteral("28"));
+  escribir(d.Listas(1).Mes, "mar");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Textos().size(), 1u);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20260228-20260331"));
 }
 
 TEST_F(DialogosFecha, TodoNoTocaElArchivo) {

@@ -1,5 +1,6 @@
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/medidas_ventana.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,22 @@ TEST(EntornoPantalla, AlturaUtilYCentrado) {
                                                                       w.size().grownBy(MarcoVentana(w)));
   EXPECT_EQ(w.pos(), esperado);
   CentrarFormulario(nullptr);  // nothing to move
+}
+
+// A window of a wished size (the help window's reading size) on the screen sizes users
+// have, with the frame estimated before showing and a real desktop's thinner one: with its
+// frame it fits the usable area, as large as that allows, centred.
+TEST(EntornoPantalla, VentanaCentradaCabeConSuMarco) {
+  const QSize deseado(860, 700);
+  for (const QRect util : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1024, 768), QRect(0, 24, 1024, 744)}) {
+    for (const QMargins marco : {QMargins(4, 36, 4, 4), QMargins(1, 20, 1, 5)}) {
+      const QRect r = VentanaCentradaEnArea(util, deseado, marco);
+      const QRect conMarco(r.topLeft(), r.size().grownBy(marco));
+      EXPECT_TRUE(util.contains(conMarco)) << util.height() << " " << marco.top() << " " << conMarco.bottom();
+      EXPECT_EQ(r.size(), deseado.boundedTo(util.size().shrunkBy(marco)));
+      EXPECT_LE(std::abs((conMarco.top() - util.top()) - (util.bottom() - conMarco.bottom())), 1);
+    }
+  }
 }
 
 TEST(EntornoSistema, VersionYNombre) {

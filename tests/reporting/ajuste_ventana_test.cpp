@@ -51,5 +51,40 @@ TEST(AjusteVentanaTest, RejillaBajoLaFranjaYPrimeraCeldaDeDatos) {
   EXPECT_EQ(AjustarVentanaInforme(ventana, &franja, vista, 200), 4);
 }
 
+// The measures at the screen sizes users have, with the frame estimated before showing
+// and with a real desktop's thinner one: the window with its frame fits the usable area
+// and one row more would not.
+TEST(AjusteVentanaTest, MedidasDentroDeLaPantallaParaCadaTamanoYMarco) {
+  for (const QRect util : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1024, 768), QRect(0, 24, 1024, 744)}) {
+    for (const QMargins marco : {QMargins(4, 36, 4, 4), QMargins(1, 20, 1, 5)}) {
+      EntradaMedidasInforme e;
+      e.util = util;
+      e.marco = marco;
+      e.altoFranja = 74;
+      e.anchoGrilla = 900;
+      e.filas = 5000;
+      e.altoFila = 16;
+      e.anchoBarra = 15;
+      e.minimo = 630;
+      const MedidasInforme m = CalcularMedidasInforme(e);
+      const QSize conMarco = m.ventana.grownBy(marco);
+      EXPECT_LE(conMarco.height(), util.height()) << util.height() << " " << marco.top();
+      EXPECT_GT(conMarco.height() + e.altoFila, util.height()) << util.height() << " " << marco.top();
+      EXPECT_LE(conMarco.width(), util.width());
+      EXPECT_EQ(m.grilla.height(), 2 + m.mostradas * e.altoFila);
+      EXPECT_EQ(m.grilla.top(), 73);
+      EXPECT_EQ(m.grilla.width(), 915);
+      // A short report shows all its rows in a window no wider than needed, nor narrower than
+      // its least width.
+      e.filas = 12;
+      e.anchoGrilla = 300;
+      const MedidasInforme corto = CalcularMedidasInforme(e);
+      EXPECT_EQ(corto.mostradas, 12);
+      EXPECT_EQ(corto.ventana.width(), 630);
+      EXPECT_EQ(corto.grilla.width(), 300);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmara

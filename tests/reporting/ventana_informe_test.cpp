@@ -102,6 +102,37 @@ TEST_F(PatronInforme, EscCierraYHabilitaLaPrincipal) {
   FijarVentanaPrincipal(nullptr);
 }
 
+// A report longer than the screen, opened and then listed again three times (sort
+// buttons): every listing sizes the window alike, and with its title bar and borders it
+// stays inside the usable screen.
+TEST_F(PatronInforme, ListarOtraVezNoLaAgrandaFueraDeLaPantalla) {
+  auto v = std::make_unique<VentanaInforme>(d);
+  VentanaInforme* p = v.get();
+  p->Definicion().Listar = [p] {
+    Cuadricula& g = p->Grilla();
+    g.Rows(400);
+    g.Cols(2);
+    g.FixedRows(1);
+    for (int f = 0; f < 400; ++f) g.TextMatrix(f, 1, QStringLiteral("FILA %1").arg(f));
+    return true;
+  };
+  p->Cargar();
+  p->show();
+  QApplication::processEvents();
+  const QRect util = p->screen()->availableGeometry();
+  const QSize abierta = p->size();
+  const int filas = p->FilasMostradas();
+  EXPECT_TRUE(util.contains(p->frameGeometry())) << p->frameGeometry().bottom();
+  for (int tecla : {Qt::Key_2, Qt::Key_1, Qt::Key_2}) {
+    Tecla(p->Vista(), tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(p->size(), abierta);
+    EXPECT_EQ(p->FilasMostradas(), filas);
+    EXPECT_TRUE(util.contains(p->frameGeometry())) << p->frameGeometry().bottom();
+  }
+  EXPECT_EQ(p->VecesListado(), 4);
+}
+
 // Shift+F3 before any search asks for the text as F3 does; the hit becomes the current cell.
 TEST_F(PatronInforme, BuscarSiguienteSinBusquedaPreguntaElTexto) {
   auto v = Abrir();

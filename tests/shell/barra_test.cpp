@@ -167,6 +167,32 @@ TEST_F(BarraPrueba, PanelDescriptivoSegunElAltoDeLaVentana) {
   EXPECT_EQ(p->Dibujo().size(), QSize(420, 700));
 }
 
+// On a 1024 x 768 screen the panel is lower than the usual steps need: every entry is
+// still there, each title, description and icon above the next one and inside the panel.
+TEST_F(BarraPrueba, PanelDescriptivoDeUnaPantallaPequenaConservaTodasLasEntradas) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  PanelDescriptivo* p = v->Panel();
+  for (const int alto : {640, 600}) {
+    p->resize(1000, alto);
+    p->DibujarPanelDescriptivo();
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_TRUE(p->lblBrowser(k)->isVisibleTo(p)) << alto << " " << k;
+      EXPECT_TRUE(p->txtBrowser(k)->isVisibleTo(p)) << alto << " " << k;
+      EXPECT_TRUE(p->txtTool(k)->isVisibleTo(p)) << alto << " " << k;
+      const QRect d = p->txtBrowser(k)->geometry(), r = p->txtTool(k)->geometry();
+      EXPECT_GE(d.height(), p->txtBrowser(k)->fontMetrics().height()) << alto << " " << k;
+      EXPECT_LT(d.bottom(), k < 7 ? p->lblBrowser(k + 1)->y() : alto) << alto << " " << k;
+      EXPECT_LT(r.bottom(), k < 7 ? p->imgBrowser(k + 1)->y() : alto) << alto << " " << k;
+    }
+  }
+  // A high panel keeps the usual steps.
+  p->resize(1000, 900);
+  p->DibujarPanelDescriptivo();
+  EXPECT_EQ(p->lblBrowser(1)->y() - p->lblBrowser(0)->y(), 74);
+  EXPECT_EQ(p->imgBrowser(1)->y() - p->imgBrowser(0)->y(), 80);
+}
+
 TEST_F(BarraPrueba, InventarioDesdeElPanelConSuPruebaDeDerechos) {
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);

@@ -3,8 +3,10 @@
 // every step.
 #include "tools/combinar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "kernel/almacen.h"
@@ -13,6 +15,7 @@
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
@@ -202,6 +205,33 @@ TEST_F(Combinacion, ElDialogoCabeEnLaPantalla) {
   QCoreApplication::processEvents();
   CapturarPantalla(QStringLiteral("combinar"));
   EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+}
+
+// The window under the dialog gets the keyboard back when it closes, so that its keys
+// (the menus' shortcuts) work again without a click.
+TEST_F(Combinacion, AlCerrarseLaVentanaDeAbajoRecuperaElTeclado) {
+  QWidget principal;
+  auto* campo = new QLineEdit(&principal);
+  FijarVentanaPrincipal(&principal);
+  principal.show();
+  QApplication::processEvents();
+  campo->setFocus();
+  ASSERT_EQ(QApplication::activeWindow(), &principal);
+  QString abierto;
+  FijarGuionDialogos([&abierto](QDialog& d) {
+    abierto = d.objectName();
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &d);
+    d.reject();
+  });
+  ClickCombinar();
+  QApplication::processEvents();
+  FijarGuionDialogos(nullptr);
+  FijarVentanaPrincipal(nullptr);
+  EXPECT_EQ(abierto, QStringLiteral("Combinar"));
+  EXPECT_EQ(QApplication::activeWindow(), &principal);
+  EXPECT_EQ(QApplication::focusWidget(), campo);
 }
 
 TEST_F(Combinacion, SinAlmacenAbiertoLoDice) {
