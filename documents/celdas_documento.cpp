@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "documents/registros_documento.h"
 #include "kernel/numeros.h"
+#include "kernel/registros.h"
 #include "kernel/textos.h"
 
 namespace velmara {
@@ -150,6 +152,16 @@ void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]) {
   salida[1] = TextoDecimalCorto(t.Descuento);
   salida[2] = TextoDecimalCorto(t.Impuesto);
   salida[3] = TextoDecimalCorto(t.Total);
+}
+
+void TotalizarRegistroDocumento(std::string& registro, const OpcionesDocumento& o, int decimalesDinero) {
+  const std::vector<ColumnaDocumento> cols = DefinirColumnasDocumento(o);
+  std::vector<std::string> fila;
+  fila.reserve(cols.size());
+  for (const ColumnaDocumento& c : cols) fila.emplace_back(LeerCampoRecortado(registro, {c.Inicio, c.Largo}));
+  std::string totales[4];
+  TextosTotalesDocumento(CalcularTotalesDocumento(fila, cols, o.CuartoEsCentro(), decimalesDinero), totales);
+  for (int k = 0; k < 4; ++k) FijarCampoDocumento(registro, RegDocumento::Subtotal + k, totales[k]);
 }
 
 bool FiltrarTeclaNumero(const QString& texto, int& codigo, std::string_view formato, int cursor, int separador) {

@@ -48,6 +48,8 @@ TotalesDocumento CalcularTotalesDocumento(const std::vector<std::string>& fila, 
                                           bool cuartoEsCentro, int decimalesDinero);
 // The four totals as the cells 9..12 hold them.
 void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]);
+// Writes into a record of kind o.Tipo the four totals a save computes from its lines.
+void TotalizarRegistroDocumento(std::string& registro, const OpcionesDocumento& o, int decimalesDinero);
 
 // The edit box's key filter by the column's format: codigo is the character typed,
 // changed in place (0 refuses it, or the letter it becomes); texto the box's text and

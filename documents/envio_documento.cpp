@@ -394,12 +394,7 @@ ResultadoOtroAlmacen GenerarEntradaEquivalente(const std::string& salida, const 
   // The totals of the entry's own prices and taxes.
   OpcionesDocumento o;
   o.Tipo = DocEntradas;
-  const std::vector<ColumnaDocumento> cols = DefinirColumnasDocumento(o);
-  std::vector<std::string> fila;
-  for (const ColumnaDocumento& c : cols) fila.push_back(Recortado(LeerCampo(e, {c.Inicio, c.Largo})));
-  std::string totales[4];
-  TextosTotalesDocumento(CalcularTotalesDocumento(fila, cols, false, Config().DecimalesDinero), totales);
-  for (int k = 0; k < 4; ++k) FijarCampoDocumento(e, RegDocumento::Subtotal + k, totales[k]);
+  TotalizarRegistroDocumento(e, o, Config().DecimalesDinero);
 
   TransaccionAlmacen tx(BaseAlmacenActual());
   const int64_t largo = tx.Largo(ruta);
