@@ -6,12 +6,14 @@
 
 #include "budget/consumo_equivalente.h"
 #include "budget/costeo.h"
+#include "documents/celdas_documento.h"
 #include "documents/registros_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
@@ -217,6 +219,8 @@ ResultadoDocumentosEquivalentes GenerarDocumentosEquivalentes() {
     bool abierto = false;
     const auto cerrarEntrada = [&] {
       FijarCampo(entrada, dd.CampoRenglon(1, RegDocumento::RenglonCantidad), cantidad(total, insumoAbierto));
+      // Costing takes only entries with a value: the entry carries the totals of its line.
+      RecalcularTotalesRegistroDocumento(entrada, DocEntradas);
       if (!ent.Anexar(tx, entrada)) throw ErrorGeneracion{};
     };
     for (const FilaEquivalente& f : filas) {

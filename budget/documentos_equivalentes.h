@@ -1,7 +1,8 @@
 // The warehouse documents of the equivalent consumption: per insumo, one entry from a
 // supplier for the whole quantity, and exits to an employee with one line per chosen centre
 // (byte 298 of its <store>.VCN record), at most 29 lines each. They are appended unposted:
-// the next rebuild of the store posts them.
+// the next rebuild of the store posts them. Each entry carries its totals as a save writes
+// them, so that the exits' costing draws on it.
 #pragma once
 #include <QString>
 #include <string>

@@ -1,6 +1,7 @@
 #include "budget/ventanas_comparativos.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "budget/analisis_reales.h"
@@ -34,6 +36,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
+#include "kernel/estado_proceso.h"
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
@@ -224,6 +227,63 @@ void MostrarFechaProyeccion(QLabel* l) {
   l->setText(QStringLiteral("Fecha de Proyección ") + Fecha(CabeceraAlmacen().FechaFinComparacion));
 }
 
+// A progress source that a budget without a usable schedule forced to the centres' own.
+// The header keeps the user's own choice meanwhile, and gets it back when the comparison
+// closes: the fallback is never saved, or the choice would be lost once the budget is back.
+struct AvanceForzado {
+  int DatosCabecera::*opcion;
+  int propia = 0;
+  bool forzado = false;
+};
+std::array<AvanceForzado, 3>& AvancesForzados() {
+  static std::array<AvanceForzado, 3> a{{{&DatosCabecera::OpcionAvanceItems},
+                                         {&DatosCabecera::OpcionAvanceRecursos},
+                                         {&DatosCabecera::OpcionAvanceDesglose}}};
+  return a;
+}
+[[maybe_unused]] const bool kReinicioAvances = EstadoProceso::Registrar(CapaEstado::Ventanas, "avances_forzados", [] {
+  for (AvanceForzado& a : AvancesForzados()) a.forzado = false;
+});
+
+void ForzarAvanceVelmara(int DatosCabecera::*opcion) {
+  DatosCabecera& c = CabeceraAlmacen();
+  for (AvanceForzado& a : AvancesForzados())
+    if (a.opcion == opcion && !a.forzado) {
+      a.propia = c.*opcion;
+      a.forzado = true;
+    }
+  c.*opcion = -1;
+}
+// The user chose the source himself: that choice stands.
+void SoltarAvanceForzado(int DatosCabecera::*opcion) {
+  for (AvanceForzado& a : AvancesForzados())
+    if (a.opcion == opcion) a.forzado = false;
+}
+void DevolverAvancesPropios() {
+  for (AvanceForzado& a : AvancesForzados())
+    if (a.forzado) {
+      CabeceraAlmacen().*a.opcion = a.propia;
+      a.forzado = false;
+    }
+}
+// Writes the store header with the user's own choices in place of the forced ones.
+bool GrabarCabeceraComparativo() {
+  DatosCabecera& c = CabeceraAlmacen();
+  auto cambiar = [&c] {
+    for (AvanceForzado& a : AvancesForzados())
+      if (a.forzado) std::swap(c.*a.opcion, a.propia);
+  };
+  cambiar();
+  const bool bien = GrabarCabeceraAlmacen();
+  cambiar();
+  return bien;
+}
+// Closing a comparison: the forced sources end with it.
+void CerrarComparativo() {
+  DevolverAvancesPropios();
+  GrabarCabeceraAlmacen();
+}
+
 // The progress source of a comparison, kept in the store header: the schedule's planned
 // progress or the centres' own; a change builds the comparison again (`generar`) and
 // lists it.
@@ -237,7 +297,8 @@ ControlFranja OpcionesAvance(int DatosCabecera::*opcion, int separacion, std::fu
   c.Valor = [opcion]() -> int& { return CabeceraAlmacen().*opcion; };
   c.Separacion = separacion;
   c.GuardarAlCambiar = true;
-  c.AlCambiar = [generar = std::move(generar)] {
+  c.AlCambiar = [opcion, generar = std::move(generar)] {
+    SoltarAvanceForzado(opcion);
     const QString error = generar();
     if (!error.isEmpty()) MsgBox(error, Msg::Critico);
     return true;
@@ -252,7 +313,7 @@ bool CronogramaDisponible() {
 }
 void SinCronograma(VentanaInforme& v, int DatosCabecera::*opcion) {
   if (CronogramaDisponible()) return;
-  CabeceraAlmacen().*opcion = -1;
+  ForzarAvanceVelmara(opcion);
   v.Opcion(QStringLiteral("Option1"), 0)->setEnabled(false);
   v.Opcion(QStringLiteral("Option1"), 1)->setEnabled(true);
 }
@@ -285,7 +346,7 @@ ApusReales::ApusReales(QWidget* padre) : VentanaInforme({}, padre) {
   };
   d.CompletarListado = [this] { EncabezadosCentros(grilla_); };
   d.TituloImpresion = [] { return TituloInforme(8) + QStringLiteral(" [") + Hoy() + u']'; };
-  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
+  d.AlCerrar = &CerrarComparativo;
   setObjectName(d.Nombre);
 }
 
@@ -342,7 +403,7 @@ Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
   };
   d.CompletarListado = [this] { EncabezadosCentros(grilla_); };
   d.TituloImpresion = [] { return TituloInforme(21) + QStringLiteral(" [") + Hoy() + u']'; };
-  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
+  d.AlCerrar = &CerrarComparativo;
   setObjectName(d.Nombre);
 }
 
@@ -418,7 +479,7 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
            (CabeceraAlmacen().OpcionAvanceItems != 0 ? QStringLiteral("-[Ejecutado VELMARA]")
                                                      : QStringLiteral("-[Avance ZELTO]"));
   };
-  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
+  d.AlCerrar = &CerrarComparativo;
   setObjectName(d.Nombre);
 }
 
@@ -560,7 +621,7 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
                                                          : QStringLiteral("-[Avance ZELTO]");
     return t;
   };
-  d.AlCerrar = [] { GrabarCabeceraAlmacen(); };
+  d.AlCerrar = &CerrarComparativo;
   setObjectName(d.Nombre);
 }
 
@@ -762,7 +823,12 @@ GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
     cmdVentana_[i]->setFixedWidth(cmdVentana_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 16);
     grid->addWidget(cmdVentana_[i], i, 1);
     valores_[i] = new QLabel(this);
-    valores_[i]->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    // Bold through the font, not a style sheet, so that the label measures its text in the
+    // font it draws with from the start.
+    valores_[i]->setStyleSheet(QStringLiteral("color: blue;"));
+    QFont negrita = valores_[i]->font();
+    negrita.setBold(true);
+    valores_[i]->setFont(negrita);
     valores_[i]->setMinimumWidth(valores_[i]->fontMetrics().horizontalAdvance(QString(40, u'M')) / 2);
     grid->addWidget(valores_[i], i, 2);
   }
@@ -825,6 +891,13 @@ void GenerarEquiv::ActualizarDatos() {
                            CampoTexto(reg, d, RegEmpleado::Nombres) + u' ' + CampoTexto(reg, d, RegEmpleado::Apellidos));
   }
   valores_[3]->setText(QString::fromStdString(FormatearFecha(v.FechaDocumentosEquivalentes, "/")));
+  // A longer name widens the dialog, within the screen, rather than being cut.
+  if (layout()) layout()->activate();
+  const int ancho = std::min(sizeHint().width(), EspacioUtilVentana(*this).width());
+  if (width() < ancho) {
+    resize(ancho, height());
+    if (isVisible()) MantenerEnPantalla(this);
+  }
 }
 
 void GenerarEquiv::CambioRetorno(int cual, const QString& texto) {
@@ -908,6 +981,13 @@ namespace {
 enum class Comparativo { Recursos, Items, Desglose, Apus };
 
 void Comparar(Comparativo k) {
+  // A fallback forced below ends here unless the window opens, which then ends it.
+  struct Devolver {
+    bool activo = true;
+    ~Devolver() {
+      if (activo) DevolverAvancesPropios();
+    }
+  } devolver;
   bool valido = false;
   if (k == Comparativo::Apus) {
     if (!ConfirmarReconstruccion()) return;
@@ -934,9 +1014,9 @@ void Comparar(Comparativo k) {
     c.FechaInicioComparacion = r.Fechas.FechaInicioComparacion;
     c.FechaFinComparacion = r.Fechas.FechaFinComparacion;
   } else {
-    (k == Comparativo::Items ? c.OpcionAvanceItems
-     : k == Comparativo::Recursos ? c.OpcionAvanceRecursos
-                                  : c.OpcionAvanceDesglose) = -1;
+    ForzarAvanceVelmara(k == Comparativo::Items      ? &DatosCabecera::OpcionAvanceItems
+                        : k == Comparativo::Recursos ? &DatosCabecera::OpcionAvanceRecursos
+                                                     : &DatosCabecera::OpcionAvanceDesglose);
   }
   const QString hoy = QString::fromStdString(FechaHoy());
   if (c.FechaInicioComparacion.trimmed().isEmpty()) c.FechaInicioComparacion = hoy;
@@ -958,7 +1038,8 @@ void Comparar(Comparativo k) {
     MsgBox(error, Msg::Critico);
     return;
   }
-  GrabarCabeceraAlmacen();
+  GrabarCabeceraComparativo();
+  devolver.activo = false;
   switch (k) {
     case Comparativo::Recursos:
       ModoPlanSuministros() = 0;

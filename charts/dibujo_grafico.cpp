@@ -15,6 +15,8 @@ namespace velmara {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The smallest size a legend line shrinks to so as to fit its box.
+constexpr double kPuntosMinimosLeyenda = 4;
 
 int Paleta(int i) { return PaletaGraficoFija()[size_t(i)]; }
 int Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
@@ -717,7 +719,8 @@ GraficoCalculado CalcularSectores(const DescripcionDibujo& dd, const DatosGrafic
   }
   // 8. Legend line.
   if (dd.ModoLeyenda == 2 && n >= 2) {
-    m.Fuente(dd.FuenteValoresDibujo);
+    FuenteDibujo f = dd.FuenteValoresDibujo;
+    m.Fuente(f);
     auto item = [&](int i, bool signo) {
       QString t = d.EtiquetasGrafico[size_t(i)];
       if (dd.MostrarValoresSerie[1])
@@ -726,10 +729,23 @@ GraficoCalculado CalcularSectores(const DescripcionDibujo& dd, const DatosGrafic
     };
     QString linea;
     for (int i = 2; i <= n; ++i) linea += QStringLiteral("   ") + item(i, true);
-    double x = cx - m.W(linea) / 2;
+    // A line wider than the box is written smaller: cut, it would lose its first and last
+    // figures.
+    double ancho = m.W(linea);
+    if (ancho > R - L && ancho > 0) {
+      f.puntos = std::max(kPuntosMinimosLeyenda, std::floor(2 * f.puntos * (R - L) / ancho) / 2);
+      m.Fuente(f);
+      ancho = m.W(linea);
+      while (ancho > R - L && f.puntos > kPuntosMinimosLeyenda) {
+        f.puntos = std::max(kPuntosMinimosLeyenda, f.puntos - 0.5);
+        m.Fuente(f);
+        ancho = m.W(linea);
+      }
+    }
+    double x = cx - ancho / 2;
     for (int i = 2; i <= n; ++i) {
       const QString t = QStringLiteral("   ") + item(i, true);
-      z.Texto(x, B, t, dd.FuenteValoresDibujo, d.ColoresCategoriaGrafico[size_t(i)]);
+      z.Texto(x, B, t, f, d.ColoresCategoriaGrafico[size_t(i)]);
       x += m.W(t);
     }
   }

@@ -403,10 +403,11 @@ void ClickGenerales() {
     MsgBox(TextoRechazo(QStringLiteral("Datos Generales")), Msg::Critico);
     return;
   }
-  if (MostrarDatosGenerales()) {
-    if (ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
-    HabilitarMenusPrincipal();
-  }
+  const QString vinculo = CabeceraAlmacen().PresupuestoAsociado;
+  const bool importar = MostrarDatosGenerales();
+  if (importar && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
+  // The budget reports and charts follow the link at once, imported or not.
+  if (importar || CabeceraAlmacen().PresupuestoAsociado != vinculo) HabilitarMenusPrincipal();
   ActualizarTituloPrincipal();
 }
 

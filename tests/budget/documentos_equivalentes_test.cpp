@@ -266,6 +266,41 @@ TEST_F(DocumentosEquivalentesPrueba, LaReconstruccionLosImputa) {
   EXPECT_EQ(entradas(), antes + 465);
 }
 
+// The generated entry is valued as a save values it: the rebuild costs the exits at the
+// budget price, charges the centres with it and leaves no value on the stock they emptied.
+TEST_F(DocumentosEquivalentesPrueba, LaReconstruccionCuestaLasSalidasAlPrecioDelPresupuesto) {
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
+  std::string ins1 = prueba::Insumo("INS1", "R1", "0");
+  FijarCampo(ins1, di.Campo(RegInsumo::PrecioPresupuesto), "14500");
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaInsumos, ins1));
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaSalidas, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaConsumoEquivalente, Ceq("INS1", "CEN1", "180") + Ceq("INS1", "CEN4", "30")));
+  ASSERT_TRUE(prueba::EscribirBytes(RutaCentrosElegidos(), Vcn("CEN1", true) + Vcn("CEN4", true)));
+  ASSERT_TRUE(GenerarDocumentosEquivalentes().correcto);
+  const std::string entrada = LeerBytes(ra.RutaEntradas);
+  ASSERT_EQ(entrada.size(), size_t(RegDocumento::Largo));
+  for (int k : {int(RegDocumento::Subtotal), int(RegDocumento::Total)})
+    EXPECT_EQ(CampoDocumento(entrada, k), "3045000") << k;
+
+  ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+  const std::string cen = LeerBytes(ra.RutaCentros);
+  const auto ejecutado = [&](const std::string& codigo) {
+    for (size_t p = 0; p + RegCentro::Largo <= cen.size(); p += RegCentro::Largo) {
+      const std::string r = cen.substr(p, RegCentro::Largo);
+      if (Texto(r, dc.Campo(RegCentro::Codigo)) == codigo) return Valor(r, dc.Campo(RegCentro::ValorEjecutado));
+    }
+    return -1.0;
+  };
+  EXPECT_EQ(ejecutado("CEN1"), 2610000);
+  EXPECT_EQ(ejecutado("CEN4"), 435000);
+  const std::string isu = LeerBytes(ra.RutaInsumos).substr(0, RegInsumo::Largo);
+  EXPECT_EQ(Valor(isu, di.Campo(RegInsumo::Saldo)), 0);
+  EXPECT_EQ(Valor(isu, di.Campo(RegInsumo::ValorSalidas)), 3045000);
+  EXPECT_EQ(Valor(isu, di.Campo(RegInsumo::ValorSaldo)), 0);
+}
+
 // The dialog shows the choices, refuses in order before asking, asks before writing and
 // reports the documents appended.
 TEST_F(DocumentosEquivalentesPrueba, DialogoRechazaPreguntaYGenera) {

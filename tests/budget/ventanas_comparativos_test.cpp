@@ -103,7 +103,7 @@ class VentanasComparativos : public prueba::EntornoPrueba {
   }
   void TearDown() override {
     for (QWidget* w : {static_cast<QWidget*>(VentanaApusRealesAbierta()), static_cast<QWidget*>(VentanaDesglosadoAbierta()),
-                       static_cast<QWidget*>(VentanaItemVsCenAbierta())})
+                       static_cast<QWidget*>(VentanaItemVsCenAbierta()), static_cast<QWidget*>(VentanaRecsVsInsAbierta())})
       if (w) w->close();
     FijarGuionDialogos(nullptr);
     EnganchesInforme().AbrirHistorial = nullptr;
@@ -206,6 +206,56 @@ TEST_F(VentanasComparativos, SinCronogramaNiPresupuesto) {
   ClickComparativoApus();
   EXPECT_NE(VentanaApusRealesAbierta(), nullptr);
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No ha elegido el Presupuesto Asociado.")));
+}
+
+// A budget that cannot be used turns the comparison to the centres' progress while it is
+// open, and the header keeps the user's own choice: with the budget back the schedule is
+// the source again. A choice the user makes himself is kept.
+TEST_F(VentanasComparativos, ElAvanceForzadoPorElPresupuestoNoSeGraba) {
+  struct Caso {
+    const char* nombre;
+    void (*click)();
+    std::function<VentanaInforme*()> ventana;
+    int DatosCabecera::*opcion;
+  };
+  const Caso casos[] = {
+      {"items", &ClickComparativoItems, [] { return VentanaItemVsCenAbierta(); }, &DatosCabecera::OpcionAvanceItems},
+      {"recursos", &ClickComparativoRecursos, [] { return VentanaRecsVsInsAbierta(); },
+       &DatosCabecera::OpcionAvanceRecursos},
+  };
+  const QString ppto = Datos() + QStringLiteral("ppto"), fuera = Datos() + QStringLiteral("fuera");
+  const QString opcion = QStringLiteral("Option1");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CabeceraAlmacen().*c.opcion = 0;
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    ASSERT_TRUE(QDir().rename(ppto, fuera));
+    c.click();
+    VentanaInforme* v = c.ventana();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->Opcion(opcion, 1)->isChecked());
+    EXPECT_FALSE(v->Opcion(opcion, 0)->isEnabled());
+    v->close();
+    EXPECT_EQ(CabeceraAlmacen().*c.opcion, 0);
+    CabeceraAlmacen().*c.opcion = -1;
+    ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+    EXPECT_EQ(CabeceraAlmacen().*c.opcion, 0);
+
+    ASSERT_TRUE(QDir().rename(fuera, ppto));
+    int veces = 0;
+    Fechas("20240105", "20240301", true, &veces);
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+    c.click();
+    v = c.ventana();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->Opcion(opcion, 0)->isChecked());
+    EXPECT_TRUE(v->Opcion(opcion, 0)->isEnabled());
+    v->Opcion(opcion, 1)->click();
+    v->close();
+    CabeceraAlmacen().*c.opcion = 0;
+    ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+    EXPECT_EQ(CabeceraAlmacen().*c.opcion, -1);
+  }
 }
 
 // The breakdown: switching the progress source rebuilds the file; "&Dinero " off leaves ten

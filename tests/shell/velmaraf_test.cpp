@@ -10,6 +10,7 @@
 #include "kernel/bitacora.h"
 #include "platform/entorno.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/datos_generales.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -102,6 +103,33 @@ TEST_F(VentanaPrincipalPrueba, AdministradorSinPresupuestoVinculado) {
   ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "ZELTO 2.0.1\r\n"));
   v->HabilitarMenus();
   EXPECT_FALSE(Habilitada(v, "mnuPresupuesto"));
+}
+
+// A link made or undone in "Datos Generales" opens or closes the budget reports and charts
+// at once, without an import and without opening the store again.
+TEST_F(VentanaPrincipalPrueba, ElVinculoDeDatosGeneralesHabilitaLosMenusDelPresupuesto) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  const QString zlt = Datos() + QStringLiteral("Ppto");
+  ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\nresto\r\n"));
+  QString enlace = zlt;
+  ServiciosDatosGenerales().GuionVentana = [&enlace](VentanaGeneral& w) {
+    CamposGenerales c = w.Leer();
+    c.Presupuesto = enlace;
+    w.Mostrar(c);
+    w.ClickAceptar();
+  };
+  const char* menus[] = {"mnuPresupuesto", "mnuComparativoItems", "mnuInformeGrafico(8)", "mnuInformeGrafico(12)"};
+  for (const char* n : menus) EXPECT_FALSE(Habilitada(v, n)) << n;
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea importar el Presupuesto Asociado?"));
+  v->EjecutarEntrada(QStringLiteral("mnuGenerales"));
+  EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, zlt);
+  for (const char* n : menus) EXPECT_TRUE(Habilitada(v, n)) << n;
+  enlace.clear();
+  v->EjecutarEntrada(QStringLiteral("mnuGenerales"));
+  ServiciosDatosGenerales().GuionVentana = nullptr;
+  EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
+  for (const char* n : menus) EXPECT_FALSE(Habilitada(v, n)) << n;
 }
 
 TEST_F(VentanaPrincipalPrueba, OperadorSegunSusDerechosYLuegoAdministrador) {
