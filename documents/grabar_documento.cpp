@@ -1,6 +1,7 @@
 #include "documents/grabar_documento.h"
 
 #include "documents/imputacion.h"
+#include "documents/reconstruccion.h"
 #include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
@@ -33,8 +34,14 @@ bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tip
     if (!ctx.Error.isEmpty()) return false;
   }
   if (!DocumentoAnulado(nuevo)) {
-    const bool escrito = ImputarDocumento(nuevo, ModoAplicar, tipo, ctx);
+    bool escrito = ImputarDocumento(nuevo, ModoAplicar, tipo, ctx);
     if (!ctx.Error.isEmpty()) return false;
+    if (tipo == DocSalidas) {
+      // An exit's totals are those of its lines at cost, as the rebuild writes them.
+      const std::string antes = nuevo;
+      RecalcularTotalesSalida(nuevo, ctx.DecimalesDinero);
+      escrito = escrito || nuevo != antes;
+    }
     if (cambiado) *cambiado = escrito;
   }
   return true;
@@ -64,10 +71,12 @@ QString BaseAlmacenActual() { return QuitarExtension(RutasAlmacen().RutaPrincipa
 
 namespace {
 
-// The insumos of the lines are marked as touched by a save; a new document sets their
-// last unit value. Goods exits list the insumos that fall below their critical balance;
-// an entry of equipment the stock does not cover calls for a rebuild.
-void MarcarInsumos(const std::string& imagen, int tipo, bool nuevo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
+// The insumos of the lines are marked as touched by a save. Their prices are posting's
+// alone (incomes and entries, by date), so that a save and a rebuild leave the same
+// price: an exit's line holds the net price, a requisition's or an order's a quote.
+// Goods exits list the insumos that fall below their critical balance; an entry of
+// equipment the stock does not cover calls for a rebuild.
+void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
   if (!ctx.Indices) return;
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   std::string r;
@@ -78,8 +87,6 @@ void MarcarInsumos(const std::string& imagen, int tipo, bool nuevo, ContextoImpu
     if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
     ctx.Insumos.Leer(n, &r);
     FijarByte(r, RegInsumo::PosMarcaEnUso, 'M');
-    const std::string_view valor = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonValorUnitario)));
-    if (nuevo && !valor.empty()) FijarCampo(r, di.Campo(RegInsumo::PrecioBruto), valor);
     ctx.Insumos.Escribir(n, r);
     const double q = LeerNumeroCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonCantidad));
     const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
@@ -135,7 +142,7 @@ bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector
         const std::string_view codigo = RecortarEspacios(LeerCampo(doc.Imagen, dd.Campo(RegDocumento::Consecutivo)));
         if (!tx.Anexar(bitacora, LineaDocumentoBitacora(0, codigo, tipo))) throw ErrorArchivoImputacion{};
       }
-      MarcarInsumos(doc.Imagen, tipo, doc.Nuevo, ctx, res);
+      MarcarInsumos(doc.Imagen, tipo, ctx, res);
 
       bool cambiado = false;
       if (!ReimputarDocumento(doc.Nuevo ? nullptr : &doc.Anterior, doc.Imagen, tipo, ctx, &cambiado))

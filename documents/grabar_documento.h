@@ -46,8 +46,8 @@ bool DocumentoAnulado(std::string_view registro);
 
 // The posting of a document save: the stored version (null for a new document) is taken
 // back and the new one applied; an annulled version is neither taken back nor applied.
-// *cambiado: the posting wrote exit unit costs and the total into `nuevo` (it must then
-// be stored again). False on a file failure (ctx.Error).
+// *cambiado: the posting wrote exit unit costs and totals into `nuevo` (it must then be
+// stored again); an exit's totals are re-totalled as the rebuild does. False on a file failure (ctx.Error).
 bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tipo, ContextoImputacion& ctx,
                         bool* cambiado = nullptr);
 // The same on the current store's files (RutasAlmacen), without a transaction.
