@@ -191,10 +191,10 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
   }
   if (cambios.empty()) {
     r.ninguno = conPresupuesto
-                    ? QStringLiteral("Ningún centro de costos del informe tiene el mismo código de una"
-                                     "actividad del presupuesto asociado."
+                    ? QStringLiteral("Ningún centro de costos del informe tiene el mismo código de una\r"
+                                     "actividad del presupuesto asociado.\r\r"
                                      "No se aplicó ningún avance al cronograma.")
-                    : QStringLiteral("Ningún centro de costos del informe tiene cantidad presupuestada."
+                    : QStringLiteral("Ningún centro de costos del informe tiene cantidad presupuestada.\r\r"
                                      "No se aplicó ningún avance al cronograma.");
     return r;
   }
