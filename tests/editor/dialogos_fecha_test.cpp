@@ -278,6 +278,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
     GuionUsuario::Limpiar();
     PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
     d.show();
+    d.activateWindow();
     QApplication::processEvents();
     Poner(d.Listas(0), QString::fromUtf8(c.d0), QString::fromUtf8(c.m0), QString::fromUtf8(c.a0));
     Poner(d.Listas(1), QString::fromUtf8(c.d1), QString::fromUtf8(c.m1), QString::fromUtf8(c.a1));
@@ -300,6 +301,7 @@ TEST_F(DialogosFecha, PeriodoCompruebaEnOrden) {
 TEST_F(DialogosFecha, PeriodoPorTecladoTrasUnRechazoYEnterEnElMes) {
   PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   d.show();
+  d.activateWindow();
   QApplication::processEvents();
   ASSERT_EQ(QApplication::activeWindow(), &d);
   auto escribir = [](QComboBox* lista, const char* texto) {

@@ -214,6 +214,7 @@ TEST_F(Combinacion, AlCerrarseLaVentanaDeAbajoRecuperaElTeclado) {
   auto* campo = new QLineEdit(&principal);
   FijarVentanaPrincipal(&principal);
   principal.show();
+  principal.activateWindow();
   QApplication::processEvents();
   campo->setFocus();
   ASSERT_EQ(QApplication::activeWindow(), &principal);
@@ -221,6 +222,7 @@ TEST_F(Combinacion, AlCerrarseLaVentanaDeAbajoRecuperaElTeclado) {
   FijarGuionDialogos([&abierto](QDialog& d) {
     abierto = d.objectName();
     d.show();
+    d.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &d);
     d.reject();
