@@ -231,7 +231,9 @@ TEST_F(ImputacionReconstruccionPrueba, CadaOrdenDeCadaTipoDejaLoQueLaReconstrucc
       const bool cursor = reversa && (tipo == DocSalidas || tipo == DocTraslados);
       const bool precio = (orden == Orden::Anular || orden == Orden::Eliminar || orden == Orden::Cortar) &&
                           (tipo == DocIngresos || tipo == DocEntradas);
-      if (cursor || precio) EXPECT_EQ(Almacen().AlmacenModificado, -1);
+      if (cursor || precio) {
+        EXPECT_EQ(Almacen().AlmacenModificado, -1);
+      }
       EXPECT_EQ(Diferencias(Posteado(vivo, cursor, precio), Posteado(ReconstruidaEnCopia(), cursor, precio)), "");
     }
   }
