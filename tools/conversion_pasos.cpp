@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/archivos.h"
+#include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
