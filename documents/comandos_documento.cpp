@@ -154,8 +154,15 @@ bool SesionDocumento::InsertarDocumentoCopiado() {
 bool SesionDocumento::AnularDocumento() {
   ModeloEditor& e = Editor();
   if (e.CeldasEditor.empty()) return false;
-  std::string& celda = Fila(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1)[size_t(RegDocumento::Anulado - 1)];
-  celda = RecortarEspacios(celda) == "X" ? " " : "X";
+  // The blank page of the creation view is no document yet: there is nothing to annul.
+  if (e.ModoEditor == Vista::Creacion && !e.CambiosPendientes) {
+    if (e.Ganchos.Pitido) e.Ganchos.Pitido();
+    return false;
+  }
+  const int renglon = e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1;
+  const std::string antes = Fila(renglon)[size_t(RegDocumento::Anulado - 1)];
+  const bool pendientes = e.CambiosPendientes;
+  Fila(renglon)[size_t(RegDocumento::Anulado - 1)] = RecortarEspacios(antes) == "X" ? " " : "X";
   e.CambiosPendientes = true;
   // An approved document is annulled by an operator who may not change it otherwise: the
   // right is lent for this save and given back whatever the save does.
@@ -170,6 +177,12 @@ bool SesionDocumento::AnularDocumento() {
     const Devolver devolver{derecho, derecho};
     derecho = -1;
     ok = GrabarDocumento(true);
+  }
+  // A refused save leaves the document as it was before the command, with nothing pending
+  // that the user did not type.
+  if (!ok && e.RenglonCeldas(renglon) >= 1 && size_t(e.RenglonCeldas(renglon)) <= e.CeldasEditor.size()) {
+    Fila(renglon)[size_t(RegDocumento::Anulado - 1)] = antes;
+    e.CambiosPendientes = pendientes;
   }
   if (ok)
     MsgBox(QStringLiteral("Recuerde reconstruir el almacén para que su\ninformación sea precisa y para que los documentos\n"

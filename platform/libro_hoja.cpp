@@ -693,42 +693,84 @@ class ZipLectura {
     if (zip_) zip_discard(zip_);
   }
   bool Abierto() const { return zip_ != nullptr; }
+  // A member read in pieces as they are asked for. A member that claims a huge size, or
+  // inflates far beyond what it claims, costs no more than the limits: past them the
+  // member fails (Excedido() then tells).
+  class Miembro {
+   public:
+    Miembro(ZipLectura& zip, const QString& nombre) : zip_(zip), nombre_(nombre) {
+      if (!zip.excedido_) f_ = zip_fopen(zip.zip_, nombre.toUtf8().constData(), 0);
+    }
+    ~Miembro() {
+      if (f_) zip_fclose(f_);
+    }
+    Miembro(const Miembro&) = delete;
+    Miembro& operator=(const Miembro&) = delete;
+    bool Abierto() const { return f_ != nullptr; }
+    // The next piece of at most n bytes into *pieza; false at the end, on a read error and
+    // past the limits (Fallido() tells the last two).
+    bool Pieza(QByteArray* pieza, size_t n = size_t(1) << 16) {
+      pieza->clear();
+      if (!f_ || fallido_ || terminado_) return false;
+      pieza->resize(qsizetype(n));
+      const zip_int64_t leidos = zip_fread(f_, pieza->data(), zip_uint64_t(n));
+      if (leidos <= 0) {
+        fallido_ = leidos < 0;
+        terminado_ = true;
+        pieza->clear();
+        return false;
+      }
+      pieza->resize(qsizetype(leidos));
+      leido_ += leidos;
+      if (leido_ > kParteLeida || !zip_.Contar(nombre_, leido_)) {
+        zip_.excedido_ = true;
+        fallido_ = true;
+        pieza->clear();
+        return false;
+      }
+      return true;
+    }
+    bool Fallido() const { return !f_ || fallido_; }
+
+   private:
+    ZipLectura& zip_;
+    QString nombre_;
+    zip_file_t* f_ = nullptr;
+    int64_t leido_ = 0;
+    bool fallido_ = false, terminado_ = false;
+  };
   // The part's bytes; false when it is missing or unreadable, or when it inflates past
-  // the limits (Excedido() then tells). It is read in pieces, so a member that claims
-  // a huge size, or inflates far beyond what it claims, costs no more than the limits.
+  // the limits.
   bool Leer(const QString& nombre, std::string* datos) {
     datos->clear();
-    if (excedido_) return false;
-    zip_file_t* f = zip_fopen(zip_, nombre.toUtf8().constData(), 0);
-    if (!f) return false;
+    Miembro m(*this, nombre);
+    if (!m.Abierto()) return false;
     // Room for the size the member claims (within the limits), so that an honest part
     // is not copied over and over as it grows.
     zip_stat_t st;
     if (zip_stat(zip_, nombre.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
       datos->reserve(size_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(kParteLeida))));
-    bool ok = true;
-    char pieza[1 << 16];
-    for (;;) {
-      const zip_int64_t n = zip_fread(f, pieza, sizeof pieza);
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      total_ += n;
-      if (int64_t(datos->size()) + n > kParteLeida || total_ > kLibroLeido) {
-        excedido_ = true;
-        ok = false;
-        break;
-      }
-      datos->append(pieza, size_t(n));
-    }
-    zip_fclose(f);
-    if (!ok) datos->clear();
-    return ok;
+    QByteArray pieza;
+    while (m.Pieza(&pieza)) datos->append(pieza.constData(), size_t(pieza.size()));
+    if (m.Fallido()) datos->clear();
+    return !m.Fallido();
   }
   bool Excedido() const { return excedido_; }
 
  private:
+  // Counts what a member inflated to against the workbook's limit; a member read again
+  // counts once.
+  bool Contar(const QString& nombre, int64_t leido) {
+    int64_t& antes = leidos_[nombre];
+    if (leido > antes) {
+      total_ += leido - antes;
+      antes = leido;
+    }
+    return total_ <= kLibroLeido;
+  }
   zip_t* zip_ = nullptr;
   int64_t total_ = 0;
+  std::map<QString, int64_t> leidos_;
   bool excedido_ = false;
 };
 
@@ -737,13 +779,16 @@ bool Parsear(std::string& datos, pugi::xml_document* doc) {
   return bool(doc->load_buffer_inplace(datos.data(), datos.size(), pugi::parse_default | pugi::parse_ws_pcdata));
 }
 
-// A part read as a stream of XML tokens, with no document in memory. It is fed in pieces:
-// given the whole part at once, the reader would hold all of it again as UTF-16 text.
+// A part read as a stream of XML tokens, with no document in memory: the member is
+// inflated in pieces as the reader asks for them, so neither its bytes nor their UTF-16
+// text are ever held whole.
 class FlujoXml {
  public:
-  explicit FlujoXml(const std::string& datos) : datos_(datos) { Dar(); }
-  // The next token: EndDocument at the end, Invalid on an error. A document type is
-  // refused: a workbook's parts declare no entities.
+  FlujoXml(ZipLectura& zip, const QString& parte) : miembro_(zip, parte) { Dar(); }
+  bool Abierto() const { return miembro_.Abierto(); }
+  // The next token: EndDocument at the end, Invalid on an error (a member that could not
+  // be inflated whole among them). A document type is refused: a workbook's parts declare
+  // no entities.
   QXmlStreamReader::TokenType Siguiente() {
     for (;;) {
       const QXmlStreamReader::TokenType t = xml_.readNext();
@@ -751,40 +796,44 @@ class FlujoXml {
         xml_.raiseError(QStringLiteral("DTD"));
         return QXmlStreamReader::Invalid;
       }
-      if (t != QXmlStreamReader::Invalid || xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
-          dado_ == datos_.size())
+      if (t != QXmlStreamReader::Invalid || xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || !Dar())
         return t;
-      Dar();
     }
   }
   QXmlStreamReader& Xml() { return xml_; }
 
  private:
-  void Dar() {
-    const size_t n = std::min(datos_.size() - dado_, size_t(1) << 16);
-    xml_.addData(QByteArray(datos_.data() + dado_, qsizetype(n)));
-    dado_ += n;
+  bool Dar() {
+    QByteArray pieza;
+    if (!miembro_.Pieza(&pieza)) {
+      if (miembro_.Fallido()) xml_.raiseError(QStringLiteral("lectura"));
+      return false;
+    }
+    xml_.addData(pieza);
+    return true;
   }
-  const std::string& datos_;
-  size_t dado_ = 0;
+  ZipLectura::Miembro miembro_;
   QXmlStreamReader xml_;
 };
 
-// The shared strings, kept as one block of UTF-8 text and where each begins: a part of a
-// great many strings costs about its own size, not a node and a string object apiece. A
-// string becomes a QString once, when a cell first names it, and is shared from there.
+// The shared strings that the sheets' cells name, kept as one block of UTF-8 text with
+// where each begins: a part of a great many strings costs what the cells use of it, not a
+// node and a string object apiece, nor the strings no cell names. A string becomes a
+// QString once, when a cell first names it, and is shared from there.
 class CadenasCompartidas {
  public:
   // The items of the part, in order; the text of an item is its <t>, or the <t> of each
-  // run (phonetic runs left out). False when the part is not readable XML.
-  bool Leer(const std::string& datos) {
-    FlujoXml flujo(datos);
+  // run (phonetic runs left out). Only the items in `usadas` (ascending) keep their text;
+  // every item counts. False when the part is not readable XML.
+  bool Leer(FlujoXml& flujo, const std::vector<uint32_t>& usadas) {
     QXmlStreamReader& xml = flujo.Xml();
     int profundidad = 0;
     int item = 0;           // depth of the open <si> (0: none)
     bool run = false;       // inside a <r> of the item
     bool textoRun = false;  // that run's <t> was met
     bool enTexto = false;
+    bool guardar = false;   // the open item is named by a cell
+    auto siguienteUsada = usadas.begin();
     QByteArray pieza;
     for (QXmlStreamReader::TokenType t = flujo.Siguiente();
          t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
@@ -795,7 +844,10 @@ class CadenasCompartidas {
           if (!item) {
             if (profundidad == 2 && nombre == u"si") {
               item = profundidad;
-              inicios_.push_back(uint32_t(texto_.size()));
+              while (siguienteUsada != usadas.end() && *siguienteUsada < cuantas_) ++siguienteUsada;
+              guardar = siguienteUsada != usadas.end() && *siguienteUsada == cuantas_;
+              if (guardar) inicios_.emplace_back(cuantas_, uint32_t(texto_.size()));
+              ++cuantas_;
             }
           } else if (profundidad == item + 1) {
             enTexto = nombre == u"t";
@@ -813,7 +865,7 @@ class CadenasCompartidas {
           --profundidad;
           break;
         case QXmlStreamReader::Characters:
-          if (enTexto) {
+          if (enTexto && guardar) {
             pieza = xml.text().toUtf8();
             texto_.append(pieza.constData(), size_t(pieza.size()));
           }
@@ -824,24 +876,30 @@ class CadenasCompartidas {
     if (xml.hasError()) {
       texto_.clear();
       inicios_.clear();
+      cuantas_ = 0;
       return false;
     }
     return true;
   }
-  qsizetype Cuantas() const { return qsizetype(inicios_.size()); }
+  qsizetype Cuantas() const { return qsizetype(cuantas_); }
+  // Item i (below Cuantas()); empty when no cell named it as the part was read.
   const QString& Texto(qsizetype i) {
     auto [c, nueva] = hechas_.try_emplace(uint32_t(i));
     if (nueva) {
-      const size_t desde = inicios_[size_t(i)];
-      const size_t hasta = size_t(i) + 1 < inicios_.size() ? inicios_[size_t(i) + 1] : texto_.size();
-      c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
+      const auto p = std::lower_bound(inicios_.begin(), inicios_.end(), std::pair<uint32_t, uint32_t>(uint32_t(i), 0));
+      if (p != inicios_.end() && p->first == uint32_t(i)) {
+        const size_t desde = p->second;
+        const size_t hasta = p + 1 != inicios_.end() ? (p + 1)->second : texto_.size();
+        c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
+      }
     }
     return c->second;
   }
 
  private:
   std::string texto_;
-  std::vector<uint32_t> inicios_;
+  std::vector<std::pair<uint32_t, uint32_t>> inicios_;  // (item, where its text begins)
+  uint32_t cuantas_ = 0;
   std::unordered_map<uint32_t, QString> hechas_;
 };
 
@@ -983,15 +1041,44 @@ bool UbicarPartes(ZipLectura& zip, PartesLibro* partes, QString* por) {
 
 namespace {
 
-// Cells a sheet part can hold at most: its unprefixed <c> elements, counted on its bytes
-// before any cell is kept (a part of a million empty cells is refused at that cost).
-int64_t CeldasPosibles(const std::string& datos) {
-  int64_t n = 0;
-  for (size_t i = datos.find("<c"); i != std::string::npos; i = datos.find("<c", i + 2)) {
-    const char sigue = i + 2 < datos.size() ? datos[i + 2] : '\0';
-    n += sigue == ' ' || sigue == '>' || sigue == '/' || sigue == '\t' || sigue == '\r' || sigue == '\n';
+// A first look at a sheet part, before any of its cells is kept: its cells (unprefixed
+// <c> elements of its data) are counted into *celdas, and the shared strings they name
+// are added to *usadas. False when the part cannot be read through.
+bool RevisarHoja(FlujoXml& flujo, int64_t* celdas, std::vector<uint32_t>* usadas) {
+  QXmlStreamReader& xml = flujo.Xml();
+  int profundidad = 0;
+  bool datos = false, compartida = false, enValor = false;
+  QString valor;
+  for (QXmlStreamReader::TokenType t = flujo.Siguiente();
+       t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
+    if (t == QXmlStreamReader::Characters) {
+      if (enValor) valor += xml.text();
+      continue;
+    }
+    if (t == QXmlStreamReader::EndElement) {
+      if (profundidad == 5 && enValor) {
+        enValor = false;
+        bool ok = false;
+        const uint32_t i = valor.trimmed().toUInt(&ok);
+        if (ok) usadas->push_back(i);
+      }
+      if (profundidad == 2) datos = false;
+      --profundidad;
+      continue;
+    }
+    if (t != QXmlStreamReader::StartElement) continue;
+    ++profundidad;
+    if (profundidad == 2) {
+      datos = xml.name() == u"sheetData";
+    } else if (profundidad == 4 && datos && xml.name() == u"c") {
+      ++*celdas;
+      compartida = xml.attributes().value(QLatin1String("t")) == u"s";
+    } else if (profundidad == 5 && datos && compartida && xml.name() == u"v") {
+      enValor = true;
+      valor.clear();
+    }
   }
-  return n;
+  return !xml.hasError();
 }
 
 // Where the cells of a sheet go as they are read.
@@ -1001,7 +1088,7 @@ using DestinoCelda = std::function<void(int fila, int columna, CeldaLeida&& celd
 // its cells into h->celdas or, when given, to `destinoCeldas`. False, with the reason in
 // *por, for a part that is not readable or goes past what a sheet holds; *celdas counts
 // the cells of the whole workbook.
-bool LeerHoja(const std::string& datos, const std::vector<EstiloLeido>& estilos, CadenasCompartidas& cadenas,
+bool LeerHoja(FlujoXml& flujo, const std::vector<EstiloLeido>& estilos, CadenasCompartidas& cadenas,
               int64_t* celdas, HojaLeida* h, const DestinoCelda& destinoCeldas, QString* por) {
   const QString& nombre = h->nombre;
   auto fallar = [&](const QString& motivo) {
@@ -1009,8 +1096,6 @@ bool LeerHoja(const std::string& datos, const std::vector<EstiloLeido>& estilos,
     return false;
   };
   const QString demasiadas = QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas);
-  if (*celdas + CeldasPosibles(datos) > kCeldasLeidas) return fallar(demasiadas);
-  FlujoXml flujo(datos);
   QXmlStreamReader& xml = flujo.Xml();
   enum class Seccion { Otra, Datos, Columnas, Combinadas } seccion = Seccion::Otra;
   enum class Destino { Nada, Valor, Formula, Linea } destino = Destino::Nada;
@@ -1182,19 +1267,35 @@ bool RecorrerLibroHoja(const QString& ruta, const std::function<void(HojaLeida&&
   }
   const QString& parteCadenas = partes.cadenas;
   const std::vector<std::pair<QString, QString>>& listaHojas = partes.hojas;
-  std::string datos;
+  // The sheets are looked through first: a workbook of too many cells is refused before
+  // any is kept, and only the shared strings that cells name are kept.
+  std::vector<uint32_t> usadas;
+  int64_t celdas = 0;
+  for (const auto& [nombre, parte] : listaHojas) {
+    FlujoXml flujo(*zip, parte);
+    if (!flujo.Abierto() || !RevisarHoja(flujo, &celdas, &usadas))
+      return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+    if (celdas > kCeldasLeidas) return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
+  }
+  std::sort(usadas.begin(), usadas.end());
+  usadas.erase(std::unique(usadas.begin(), usadas.end()), usadas.end());
   CadenasCompartidas cadenas;
-  if (!parteCadenas.isEmpty() && zip->Leer(parteCadenas, &datos)) cadenas.Leer(datos);
+  if (!parteCadenas.isEmpty()) {
+    FlujoXml flujo(*zip, parteCadenas);
+    if (flujo.Abierto()) cadenas.Leer(flujo, usadas);
+  }
+  usadas = {};
   const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, partes.estilos);
   if (zip->Excedido()) return fallar(QString());
 
-  int64_t celdas = 0;
+  celdas = 0;
   for (const auto& [nombre, parte] : listaHojas) {
     HojaLeida h;
     h.nombre = nombre;
     QString por;
-    if (!zip->Leer(parte, &datos)) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
-    if (!LeerHoja(datos, estilos, cadenas, &celdas, &h, destino ? destino(nombre) : DestinoCelda(), &por))
+    FlujoXml flujo(*zip, parte);
+    if (!flujo.Abierto()) return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
+    if (!LeerHoja(flujo, estilos, cadenas, &celdas, &h, destino ? destino(nombre) : DestinoCelda(), &por))
       return fallar(por);
     leida(std::move(h));
   }

@@ -6,11 +6,13 @@
 // contents), and Grabar writes the finished workbook with libxlsxwriter under a temporary
 // name beside the target, which replaces the target only once complete.
 //
-// Reading: LeerLibroHoja opens an .xlsx (libzip) and parses its parts (pugixml; the
-// shared strings as a stream, into one block of text): the sheets in order, shared and
-// inline strings, numbers, number formats, fills, borders and merged ranges. It reads
-// what this program writes and what LibreOffice Calc or another spreadsheet program
-// saves, with memory of a few times the size of its parts.
+// Reading: LeerLibroHoja opens an .xlsx (libzip) and reads its parts (pugixml for the
+// small ones; the sheets and the shared strings as streams, inflated piece by piece):
+// the sheets in order, shared and inline strings, numbers, number formats, fills,
+// borders and merged ranges. It reads what this program writes and what LibreOffice Calc
+// or another spreadsheet program saves. The sheets are looked through once before their
+// cells are kept, so that only the shared strings that cells name are kept: memory
+// follows what the sheets hold, not the size of the parts.
 //
 // Rows and columns count from 1, as in a spreadsheet ("A1" is row 1, column 1). Colours
 // are red + 256 green + 65536 blue; -1 is "none".

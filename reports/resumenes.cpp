@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "budget/principal.h"
@@ -410,23 +411,43 @@ constexpr CampoRegistro kRinInsumo{1, 9}, kRinDescripcion{11, 90}, kRinUnidad{10
     kRinClasificacion{110, 8}, kRinCantidadObra{118, 12}, kRinCentro{130, 9}, kRinDescripcionCentro{140, 90},
     kRinCantidad{230, 12}, kRinValor{242, 12}, kRinFrente{254, 9};
 
+// The value a figure's text has once written into its field (cut to the field's width):
+// the sums add what the record would hold.
+double ValorEnCampo(std::string_view texto, CampoRegistro c) {
+  std::string campo(texto.substr(0, size_t(c.largo)));
+  campo.resize(size_t(c.largo), ' ');
+  return ValorNumerico(campo);
+}
+
+// The exit lines of one insumo and centre, their codes compared without regard to case,
+// in the order of the file. Lines whose codes are written alike one after another make
+// one record: the first line's, with the sums of the run.
+struct CorridaInsumo {
+  std::string codigos;  // insumo and centre as written
+  std::string registro;
+  double cantidad = 0, valor = 0;
+};
+struct ConsumoInsumo {
+  std::string clave;  // insumo and centre upper-cased
+  std::vector<CorridaInsumo> corridas;
+};
+
 }  // namespace
 
 ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   PunteroEspera espera;
   const TablaRutasAlmacen& rutas = RutasAlmacen();
   const QString destino = Ruta(rutas.RutaResumenInsumos);
-  // The lines and their consolidation in work files of this run's own.
-  GrupoTrabajo grupo(Almacen().AlmacenActual);
-  if (!grupo.Creado()) return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
-  const QString lineas = grupo.Ruta(QStringLiteral("TMP")), consolidado = grupo.Ruta(QStringLiteral("RIN"));
   if (avance) avance->Mostrar(QStringLiteral(" Resumen de Insumos"), QStringLiteral("Obteniendo Consumos... "));
   const QString salidas = Ruta(rutas.RutaSalidas);
   const int64_t total = ContarRegistros(salidas, RegDocumento::Largo);
   AvancePorcentaje paso(avance);
   int64_t n = 0;
-  std::string bloque;
   const int decimales = Config().DecimalesDinero;
+  // The lines are summed in memory as they are read, by insumo and centre.
+  std::vector<ConsumoInsumo> consumos;
+  std::unordered_map<std::string, size_t> porClave;
+  std::string codigos, clave, centro;
   QString error;
   const bool leido = RecorrerRegistros(salidas, RegDocumento::Largo, &error, [&](std::string_view r) {
     paso.Poner(++n, total);
@@ -436,47 +457,42 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
       const int base = RegDocumento::InicioRenglones + RegDocumento::LargoRenglon * (k - 1);
       const std::string_view insumo = LeerCampo(r, {base, 9});
       if (RecortarEspacios(insumo).empty()) continue;
+      centro.assign(LeerCampo(r, RegDocumento::CampoCentro(k)).substr(0, size_t(kRinCentro.largo)));
+      centro.resize(size_t(kRinCentro.largo), ' ');
       const double cantidad = ConvertirEnNumero(LeerCampo(r, {base + 10, 10}));
       const double unitario = ConvertirEnNumero(LeerCampo(r, {base + 20, 12}));
-      std::string reg = RegistroEnBlanco(LargoResumenInsumo);
-      FijarCampo(reg, kRinInsumo, insumo);
-      FijarCampo(reg, kRinCentro, LeerCampo(r, RegDocumento::CampoCentro(k)));
-      FijarCampo(reg, kRinCantidad, FormatearNumeroVariable(cantidad));
-      FijarCampo(reg, kRinValor, FormatearCifra(cantidad * unitario, decimales));
-      FijarCampo(reg, kRinFrente, frente);
-      reg[LargoResumenInsumo - 1] = '\n';
-      bloque += reg;
+      const double sumaCantidad = ValorEnCampo(FormatearNumeroVariable(cantidad), kRinCantidad);
+      const double sumaValor = ValorEnCampo(FormatearCifra(cantidad * unitario, decimales), kRinValor);
+      codigos.assign(insumo).append(centro);
+      clave = MayusculasCp1252(codigos);
+      const auto [it, nueva] = porClave.try_emplace(clave, consumos.size());
+      if (nueva) consumos.push_back({clave, {}});
+      std::vector<CorridaInsumo>& corridas = consumos[it->second].corridas;
+      if (!corridas.empty() && corridas.back().codigos == codigos) {
+        corridas.back().cantidad += sumaCantidad;
+        corridas.back().valor += sumaValor;
+        continue;
+      }
+      CorridaInsumo c{codigos, RegistroEnBlanco(LargoResumenInsumo), sumaCantidad, sumaValor};
+      FijarCampo(c.registro, kRinInsumo, insumo);
+      FijarCampo(c.registro, kRinCentro, centro);
+      FijarCampo(c.registro, kRinFrente, frente);
+      corridas.push_back(std::move(c));
     }
   });
   if (!leido) {
     if (avance) avance->Cerrar();
     return {ResultadoResumen::Fallido, error};
   }
-  {
-    // A work file of this run: written without waiting for the disk.
-    ReemplazoArchivo f(lineas);
-    f.SinSincronizar();
-    if (!f.Abierto() || !f.Escribir(bloque) || !f.Confirmar()) {
-      if (avance) avance->Cerrar();
-      return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
-    }
+  porClave = {};
+  if (avance) {
+    avance->Paso(100);
+    avance->Mostrar(QStringLiteral(" Resumen de Insumos"), QStringLiteral("Actualizando Descripciones... "));
   }
-  bloque.clear();
-  bloque.shrink_to_fit();
-  if (avance) avance->Paso(100);
-  // One record per insumo and centre: the first front of each run, the sums added.
-  if (!ConsolidarRegistros(lineas, consolidado, LargoResumenInsumo, {1, 130}, {9, 9}, {230, 242}, {12, 12}, false)) {
-    if (avance) avance->Cerrar();
-    return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
-  }
-  if (avance) avance->Mostrar(QStringLiteral(" Resumen de Insumos"), QStringLiteral("Actualizando Descripciones... "));
-  std::string registros;
-  if (!LeerArchivoCompleto(consolidado, &registros)) {
-    if (avance) avance->Cerrar();
-    return {ResultadoResumen::Fallido, QStringLiteral("No fue posible leer el archivo\r") + consolidado};
-  }
-  const size_t cuantos = registros.size() / LargoResumenInsumo;
-  registros.resize(cuantos * LargoResumenInsumo);
+  // By insumo and centre without regard to case.
+  std::sort(consumos.begin(), consumos.end(), [](const ConsumoInsumo& a, const ConsumoInsumo& b) { return a.clave < b.clave; });
+  size_t cuantos = 0;
+  for (const ConsumoInsumo& c : consumos) cuantos += c.corridas.size();
   const TablaIndicesAlmacen& indices = IndicesAlmacen();
   // The two master files once in memory: one look-up per record costs no system call.
   std::string insumos, centros;
@@ -490,26 +506,33 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
   AvancePorcentaje paso2(avance);
-  std::string reg;
-  for (size_t i = 0; i < cuantos; ++i) {
-    paso2.Poner(int64_t(i + 1), int64_t(cuantos));
-    reg.assign(registros, i * LargoResumenInsumo, LargoResumenInsumo);
-    const std::string_view insumo = maestro(
-        insumos, RegInsumo::Largo,
-        IndiceBuscarCodigo(indices.IndiceInsumos, RecortarEspacios(LeerCampo(reg, kRinInsumo)), 0));
-    if (!insumo.empty()) {
-      FijarCampo(reg, kRinDescripcion, LeerCampo(insumo, di.Campo(RegInsumo::Descripcion)));
-      FijarCampo(reg, kRinUnidad, LeerCampo(insumo, di.Campo(RegInsumo::Unidad)));
-      FijarCampo(reg, kRinGrupo, LeerCampo(insumo, di.Campo(RegInsumo::Grupo)));
-      FijarCampo(reg, kRinClasificacion, LeerCampo(insumo, di.Campo(RegInsumo::Clasificacion)));
-      FijarCampo(reg, kRinCantidadObra, LeerCampo(insumo, di.Campo(RegInsumo::CantidadObra)));
+  std::string registros;
+  registros.reserve(cuantos * LargoResumenInsumo);
+  size_t i = 0;
+  for (ConsumoInsumo& consumo : consumos) {
+    for (CorridaInsumo& c : consumo.corridas) {
+      paso2.Poner(int64_t(++i), int64_t(cuantos));
+      std::string& reg = c.registro;
+      FijarCampo(reg, kRinCantidad, AjustarLongitud(c.cantidad, kRinCantidad.largo));
+      FijarCampo(reg, kRinValor, AjustarLongitud(c.valor, kRinValor.largo));
+      const std::string_view insumo = maestro(
+          insumos, RegInsumo::Largo,
+          IndiceBuscarCodigo(indices.IndiceInsumos, RecortarEspacios(LeerCampo(reg, kRinInsumo)), 0));
+      if (!insumo.empty()) {
+        FijarCampo(reg, kRinDescripcion, LeerCampo(insumo, di.Campo(RegInsumo::Descripcion)));
+        FijarCampo(reg, kRinUnidad, LeerCampo(insumo, di.Campo(RegInsumo::Unidad)));
+        FijarCampo(reg, kRinGrupo, LeerCampo(insumo, di.Campo(RegInsumo::Grupo)));
+        FijarCampo(reg, kRinClasificacion, LeerCampo(insumo, di.Campo(RegInsumo::Clasificacion)));
+        FijarCampo(reg, kRinCantidadObra, LeerCampo(insumo, di.Campo(RegInsumo::CantidadObra)));
+      }
+      const std::string_view centroMaestro = maestro(
+          centros, RegCentro::Largo,
+          IndiceBuscarCodigo(indices.IndiceCentros, RecortarEspacios(LeerCampo(reg, kRinCentro)), 0));
+      if (!centroMaestro.empty())
+        FijarCampo(reg, kRinDescripcionCentro, LeerCampo(centroMaestro, dc.Campo(RegCentro::Descripcion)));
+      reg[LargoResumenInsumo - 1] = '\n';
+      registros += reg;
     }
-    const std::string_view centro = maestro(
-        centros, RegCentro::Largo,
-        IndiceBuscarCodigo(indices.IndiceCentros, RecortarEspacios(LeerCampo(reg, kRinCentro)), 0));
-    if (!centro.empty()) FijarCampo(reg, kRinDescripcionCentro, LeerCampo(centro, dc.Campo(RegCentro::Descripcion)));
-    reg[LargoResumenInsumo - 1] = '\n';
-    registros.replace(i * LargoResumenInsumo, LargoResumenInsumo, reg);
   }
   ReemplazoArchivo f(destino);
   f.SinSincronizar();

@@ -1071,6 +1071,40 @@ TEST_F(VentanaDocumentoPrueba, TeclasDeEliminarCortarPegarYPurgar) {
   Cerrar(w);
 }
 
+// "Anular/Activar Documento" (Ctrl+Shift+A) on the blank page of the creation view, for
+// each kind and after a document saved from that page: nothing to annul, so nothing is
+// said, nothing written and nothing left pending (closing asks nothing).
+TEST_F(VentanaDocumentoPrueba, AnularEnLaCreacionEnBlancoNoHaceNada) {
+  for (int tipo : {DocSolicitudes, DocSalidas, DocTraslados}) {
+    SCOPED_TRACE(tipo);
+    VentanaDocumento* w = DesdeMenu(tipo, Vista::Creacion, 1, 2);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    if (tipo == DocSalidas) {
+      Teclear(*w, RegDocumento::ProveedorEmpleado, "E1");
+      Teclear(*w, ColumnaRenglon(1, 1), "A1");
+      Teclear(*w, ColumnaRenglon(1, 2), "1");
+      Teclear(*w, ColumnaRenglon(1, 4), "C1");
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+      QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+      ASSERT_EQ(ContarRegistros(RutaDocumentosTipo(tipo), RegDocumento::Largo), 1)
+          << GuionUsuario::UltimoTexto().toStdString();
+      ASSERT_EQ(e.ModoEditor, Vista::Creacion);
+      ASSERT_FALSE(e.CambiosPendientes);
+    }
+    const Foto antes = Tomar();
+    const size_t mostrados = GuionUsuario::Mostrados().size();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_FALSE(e.CambiosPendientes);
+    EXPECT_TRUE(RecortarEspacios(e.CeldasEditor[0][size_t(RegDocumento::Anulado - 1)]).empty());
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    Cerrar(w);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), mostrados) << GuionUsuario::UltimoTexto().toStdString();
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+}
+
 // "Comandos Varios" over the card: Alt+Enter in the edit box shows the entries of the
 // view and kind, and "Eliminar Renglón" removes the cursor's line.
 TEST_F(VentanaDocumentoPrueba, ComandosVariosSobreLaFicha) {
