@@ -138,12 +138,13 @@ TEST_F(VentanaExtracto, CodigosYNombresSinReconstruir) {
   EXPECT_EQ(OpcionesVentanasInforme().CuentasExtracto, 0);
 }
 
-// The spreadsheet keeps the codes the work file holds as text: document numbers,
-// associated documents, insumos and counterparts with leading zeros stay as written.
+// The spreadsheet keeps the codes the work file holds as text: document numbers, original
+// documents, insumos and counterparts with leading zeros stay as written.
 TEST_F(VentanaExtracto, HojaConservaLosCodigosComoTexto) {
   const TablaRutasAlmacen& r = RutasAlmacen();
-  Agregar(r.RutaSalidas, RegDocumento::Largo,
-          NuevoDocumento("000000002", "20240107", {{"0001", "1", "50", "0007"}}, "000000001", "0007"));
+  std::string sda = NuevoDocumento("000000002", "20240107", {{"0001", "1", "50", "0007"}}, "", "0007");
+  FijarCampo(sda, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "000000001");
+  Agregar(r.RutaSalidas, RegDocumento::Largo, sda);
   QString error;
   ASSERT_TRUE(GenerarExtractoMovimiento(nullptr, &error));
   for (const bool cuentas : {false, true}) {
