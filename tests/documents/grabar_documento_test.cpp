@@ -76,7 +76,7 @@ class GrabarDocumento : public AlmacenPrueba {
     if (precios) {
       std::string& d = f[QStringLiteral("OBRA.ISU")];
       for (size_t r = 0; r + RegInsumo::Largo <= d.size(); r += RegInsumo::Largo)
-        for (int campo : {RegInsumo::PrecioNeto, RegInsumo::FechaPrecio}) {
+        for (int campo : {RegInsumo::PrecioBruto, RegInsumo::PrecioNeto, RegInsumo::FechaPrecio}) {
           const CampoRegistro c = Diseno(TipoRegistro::Insumo).Campo(campo);
           d.replace(r + size_t(c.inicio - 1), size_t(c.largo), size_t(c.largo), ' ');
         }
@@ -209,7 +209,7 @@ TEST_F(GrabarDocumento, RegrabarIgualQueGrabarSoloLaNuevaVersion) {
 }
 
 // What the save writes besides the posting: the record, its log line, the insumos'
-// touched mark and (new documents) the unit value; exits below the critical balance are
+// touched mark (never their price); exits below the critical balance are
 // listed; a change of front reaches the fronts list.
 TEST_F(GrabarDocumento, RegistroBitacoraYMarcas) {
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
@@ -243,13 +243,16 @@ TEST_F(GrabarDocumento, RegistroBitacoraYMarcas) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaFrentes).substr(0, 2), "F1");
   EXPECT_EQ(Centro(1, RegCentro::ValorEjecutado), "10");  // 4 of A1 at 2.50
 
-  // A new requisition sets the last unit value it carries; a stored one does not.
+  // A requisition's unit value, new or stored, leaves the insumo's price as posting set
+  // it (the exit above left it too).
+  const std::string precio = Insumo(1, RegInsumo::PrecioBruto);
+  EXPECT_EQ(precio, "3");
   std::string s = NuevoDocumento("S9", "20240301", {{"A1", "1", "7.5", "", ""}});
   ASSERT_TRUE(Grabar(DocSolicitudes, Siguiente(DocSolicitudes), s).Correcto());
-  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "7.5");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), precio);
   FijarCampo(s, {InicioRenglonesDocumento + 20, 12}, "9");
   ASSERT_TRUE(Grabar(DocSolicitudes, Siguiente(DocSolicitudes) - 1, s).Correcto());
-  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "7.5");
+  EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), precio);
   EXPECT_EQ(Insumo(1, RegInsumo::Solicitudes), "11");  // S1's 10, then 1 once
 }
 

@@ -32,6 +32,12 @@ const char* NombreOrden(Orden o) {
   return "";
 }
 
+// A stored document as the window leaves it: its reference (remission) typed.
+std::string ConReferencia(std::string r) {
+  FijarCampoDocumento(r, RegDocumento::Referencia, "R1");
+  return r;
+}
+
 // The store files whose records posting keeps, by extension.
 const char* const kMaestros[] = {"ISU", "CEN", "PRO", "CON"};
 const char* const kDocumentos[] = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
@@ -98,17 +104,18 @@ class ImputacionReconstruccionPrueba : public SesionPrueba {
     Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
     Agregar(r.RutaContratos, RegContrato::Largo, NuevoContrato("CON000001", "E1", {{"C2", "3", "150000"}}));
     Agregar(r.RutaSolicitudes, RegDocumento::Largo,
-            NuevoDocumento("SOL000001", "20240102", {{"CEM", "20", "", "", ""}, {"TUB", "5", "", "", ""}}, "", "E1"));
+            ConReferencia(NuevoDocumento("SOL000001", "20240102", {{"CEM", "20", "", "", ""}, {"TUB", "5", "", "", ""}}, "", "E1")));
     Agregar(r.RutaOrdenes, RegDocumento::Largo,
-            NuevoDocumento("ODC000001", "20240103", {{"CEM", "15", "32500", "", "19%"}}, "SOL000001", "P1"));
-    Agregar(r.RutaIngresos, RegDocumento::Largo, NuevoDocumento("ING000001", "20240104", {{"TUB", "4", "10000", "", ""}}, "", "E1"));
+            ConReferencia(NuevoDocumento("ODC000001", "20240103", {{"CEM", "15", "32500", "", "19%"}}, "SOL000001", "P1")));
+    Agregar(r.RutaIngresos, RegDocumento::Largo,
+            ConReferencia(NuevoDocumento("ING000001", "20240104", {{"TUB", "4", "10000", "", ""}}, "", "E1")));
     std::string entrada =
-        NuevoDocumento("EDA000001", "20240105", {{"CEM", "10", "32500", "", "19%"}}, "ODC000001", "P1");
+        ConReferencia(NuevoDocumento("EDA000001", "20240105", {{"CEM", "10", "32500", "", "19%"}}, "ODC000001", "P1"));
     FijarCampoDocumento(entrada, RegDocumento::Impuesto, "61750");
     FijarCampoDocumento(entrada, RegDocumento::Total, "386750");
     Agregar(r.RutaEntradas, RegDocumento::Largo, entrada);
     Agregar(r.RutaSalidas, RegDocumento::Largo,
-            NuevoDocumento("SDA000001", "20240106", {{"CEM", "5", "", "C1", ""}}, "EDA000001", "E1"));
+            ConReferencia(NuevoDocumento("SDA000001", "20240106", {{"CEM", "5", "", "C1", ""}}, "EDA000001", "E1")));
     Reconstruir();
     GrabarNuevo(DocTraslados, "E1", {{"TUB", "1", "", "", ""}});
     Reconstruir();
