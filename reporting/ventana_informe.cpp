@@ -301,6 +301,8 @@ void VentanaInforme::Listar() {
 }
 
 void VentanaInforme::Ajustar() {
+  // The strip at its own height first: every listing measures the window from it alike.
+  franja_->resize(franja_->width(), def_.AltoFranja);
   filasMostradas_ = AjustarVentanaInforme(*this, franja_, *vista_, def_.AnchoMinimo);
   franja_->setGeometry(0, 0, width(), def_.AltoFranja);
   // A grid narrower than the window's least width takes the whole width.
