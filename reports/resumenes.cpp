@@ -413,11 +413,7 @@ constexpr CampoRegistro kRinInsumo{1, 9}, kRinDescripcion{11, 90}, kRinUnidad{10
 
 // The value a figure's text has once written into its field (cut to the field's width):
 // the sums add what the record would hold.
-double ValorEnCampo(std::string_view texto, CampoRegistro c) {
-  std::string campo(texto.substr(0, size_t(c.largo)));
-  campo.resize(size_t(c.largo), ' ');
-  return ValorNumerico(campo);
-}
+double ValorEnCampo(std::string_view texto, CampoRegistro c) { return ValorNumerico(AjustarLongitud(texto, c.largo)); }
 
 // The exit lines of one insumo and centre, their codes compared without regard to case,
 // in the order of the file. Lines whose codes are written alike one after another make
@@ -457,8 +453,7 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
       const int base = RegDocumento::InicioRenglones + RegDocumento::LargoRenglon * (k - 1);
       const std::string_view insumo = LeerCampo(r, {base, 9});
       if (RecortarEspacios(insumo).empty()) continue;
-      centro.assign(LeerCampo(r, RegDocumento::CampoCentro(k)).substr(0, size_t(kRinCentro.largo)));
-      centro.resize(size_t(kRinCentro.largo), ' ');
+      centro = AjustarLongitud(LeerCampo(r, RegDocumento::CampoCentro(k)), kRinCentro.largo);
       const double cantidad = ConvertirEnNumero(LeerCampo(r, {base + 10, 10}));
       const double unitario = ConvertirEnNumero(LeerCampo(r, {base + 20, 12}));
       const double sumaCantidad = ValorEnCampo(FormatearNumeroVariable(cantidad), kRinCantidad);
