@@ -30,7 +30,9 @@ MedidasInforme CalcularMedidasInforme(const EntradaMedidasInforme& e) {
   }
   m.grilla = QRect(0, std::max(0, e.altoFranja - 1), ancho, alto);
   const int anchoVentana = std::min(e.util.width(), marcoAncho + std::max(e.minimo, ancho));
-  m.ventana = QSize(anchoVentana - marcoAncho, alto + e.altoFranja);
+  // The grid's first line lies on the strip's last one; the window ends where the grid does,
+  // as the window measures itself before it is first shown.
+  m.ventana = QSize(anchoVentana - marcoAncho, m.grilla.top() + alto);
   if (m.grilla.width() > m.ventana.width()) m.grilla.setWidth(m.ventana.width());
   return m;
 }

@@ -123,7 +123,7 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
        [] { return MostrarVentanaInforme<KontratosxVencer>([](KontratosxVencer* v) { v->Cargar(); }); },
        [](VentanaInforme* v) {
          GuionUsuario::ResponderTexto(QStringLiteral("30"), true, QStringLiteral("Vigencia Mínima de Contrato"));
-         v->PulsarBoton(3);
+         v->PulsarBoton(4);  // "Modificar Vigencia", after the hidden gap
        }},
       {"contratos por vencer: orden",
        [] { return MostrarVentanaInforme<KontratosxVencer>([](KontratosxVencer* v) { v->Cargar(); }); },

@@ -110,6 +110,7 @@ TEST_F(VentanaPrincipalPrueba, AdministradorSinPresupuestoVinculado) {
 TEST_F(VentanaPrincipalPrueba, ElVinculoDeDatosGeneralesHabilitaLosMenusDelPresupuesto) {
   Velmaraf* v = Arrancar();
   ASSERT_NE(v, nullptr);
+  RegistrarOrdenesAlmacen();  // the store's menu orders, as the program wires them
   const QString zlt = Datos() + QStringLiteral("Ppto");
   ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\nresto\r\n"));
   QString enlace = zlt;
