@@ -276,6 +276,9 @@ TEST_F(DocumentosEquivalentesPrueba, LaReconstruccionCuestaLasSalidasAlPrecioDel
   FijarCampo(ins1, di.Campo(RegInsumo::PrecioPresupuesto), "14500");
   ASSERT_TRUE(prueba::EscribirBytes(ra.RutaInsumos, ins1));
   ASSERT_TRUE(prueba::EscribirBytes(ra.RutaSalidas, ""));
+  // Only the generated exits charge the centres here.
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaPagosGenerales, ""));
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaPagosMO, ""));
   ASSERT_TRUE(prueba::EscribirBytes(ra.RutaConsumoEquivalente, Ceq("INS1", "CEN1", "180") + Ceq("INS1", "CEN4", "30")));
   ASSERT_TRUE(prueba::EscribirBytes(RutaCentrosElegidos(), Vcn("CEN1", true) + Vcn("CEN4", true)));
   ASSERT_TRUE(GenerarDocumentosEquivalentes().correcto);
