@@ -607,6 +607,8 @@ void ClickNuevo() {
   BackupAutomatico();
   NuevoAlmacenVacio();
   if (MostrarDatosGenerales() && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
+  // A budget linked in the new store's general data opens its reports and charts at once.
+  HabilitarMenusPrincipal();
   ActualizarTituloPrincipal();
 }
 

@@ -403,11 +403,11 @@ void ClickGenerales() {
     MsgBox(TextoRechazo(QStringLiteral("Datos Generales")), Msg::Critico);
     return;
   }
-  const QString vinculo = CabeceraAlmacen().PresupuestoAsociado;
   const bool importar = MostrarDatosGenerales();
   if (importar && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
-  // The budget reports and charts follow the link at once, imported or not.
-  if (importar || CabeceraAlmacen().PresupuestoAsociado != vinculo) HabilitarMenusPrincipal();
+  // The budget reports and charts follow the link at once, imported or not (also when the
+  // link stayed but its budget came back or went away meanwhile).
+  HabilitarMenusPrincipal();
   ActualizarTituloPrincipal();
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <stdexcept>
@@ -126,11 +127,23 @@ TEST_F(VentanaPrincipalPrueba, ElVinculoDeDatosGeneralesHabilitaLosMenusDelPresu
   v->EjecutarEntrada(QStringLiteral("mnuGenerales"));
   EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, zlt);
   for (const char* n : menus) EXPECT_TRUE(Habilitada(v, n)) << n;
+  // The link stays but its budget went away: accepting the general data closes them.
+  ASSERT_TRUE(QFile::remove(zlt + QStringLiteral(".ZLT")));
+  v->EjecutarEntrada(QStringLiteral("mnuGenerales"));
+  for (const char* n : menus) EXPECT_FALSE(Habilitada(v, n)) << n;
+  ASSERT_TRUE(prueba::EscribirBytes(zlt + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\nresto\r\n"));
   enlace.clear();
   v->EjecutarEntrada(QStringLiteral("mnuGenerales"));
-  ServiciosDatosGenerales().GuionVentana = nullptr;
   EXPECT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
   for (const char* n : menus) EXPECT_FALSE(Habilitada(v, n)) << n;
+  // A new store linked in its own general data.
+  enlace = zlt;
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabar este almacén antes de iniciar uno nuevo?"));
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea importar el Presupuesto Asociado?"));
+  v->EjecutarEntrada(QStringLiteral("mnuNuevo"));
+  ServiciosDatosGenerales().GuionVentana = nullptr;
+  EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, zlt);
+  for (const char* n : menus) EXPECT_TRUE(Habilitada(v, n)) << n;
 }
 
 TEST_F(VentanaPrincipalPrueba, OperadorSegunSusDerechosYLuegoAdministrador) {
