@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <set>
 
+#include "contracts/celdas_registro.h"
 #include "contracts/grabar_pago.h"
 #include "contracts/pagos.h"
 #include "contracts/reconstruccion_almacen.h"
@@ -21,6 +23,7 @@
 #include "editor/dialogo_rango.h"
 #include "editor/lienzo_editor.h"
 #include "editor/teclas_editor.h"
+#include "editor/ventana_editor.h"
 #include "masters/puc.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_ventanas.h"
@@ -743,5 +746,97 @@ TEST_F(VentanaPagosPrueba, ListasDePagosYCuentas) {
   Cerrar(w);
 }
 
+
+// A payment typed in the creation view and saved, then the table (Ctrl+T): Ctrl+Shift+C
+// and Ctrl+Shift+V again and again, first with the cursor left where it was, then moved
+// onto a pasted payment, for both kinds. Each paste stands right after the current payment
+// with the next code of the kind (the one the payments stored just before it give), the
+// rest as the copy, posted once more; the payments after it move down one place unchanged.
+// No two payments share a code, and the table shows the file as it is.
+TEST_F(VentanaPagosPrueba, PegarVariasVecesDesdeLaTabla) {
+  for (const char* codigo : {"K2", "K3"}) {
+    std::string k = NuevoContrato(codigo, "P1", {{"C1", "10", "50"}});
+    FijarCampoContrato(k, RegContrato::Aprobado, "X");
+    FijarCampoContrato(k, RegContrato::TotalNeto, "500");
+    if (std::string_view(codigo) == "K2") FijarCampoContrato(k, RegContrato::ManoObra, "X");
+    Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+  }
+  CargarIndicesAlmacen(false);
+  // The record commands the program's windows run.
+  ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
+  struct Caso {
+    int menu, tipo;
+    std::string prefijo, contrato;
+  };
+  for (const Caso& caso : {Caso{VentanaPagosGenerales, TipoPagoGeneral, "PG", "K3"},
+                           Caso{VentanaPagosManoObra, TipoPagoManoObra, "PM", "K2"}}) {
+    SCOPED_TRACE(caso.prefijo);
+    const QString ruta = RutaPagosTipo(caso.tipo);
+    auto Registros = [&] {
+      std::vector<std::string> v;
+      for (int64_t n = 1; n <= ContarRegistros(ruta, RegPago::Largo); ++n) v.push_back(Registro(ruta, RegPago::Largo, n));
+      return v;
+    };
+    const double ejecutadoAntes = ConvertirEnNumero(RecortarEspacios(Centro(1, RegCentro::ValorEjecutado)));
+    VentanaPagos* w = DesdeMenu(caso.menu, Vista::Creacion);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    auto Tecla = [&](Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(w->Vista()->Caja(), k, m); };
+    GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [") + QString::fromStdString(caso.contrato));
+    w->Pagos().AsociarContratoPago(caso.contrato);
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    Tecla(Qt::Key_PageDown, Qt::NoModifier);
+    ASSERT_EQ(Registros().size(), 1u);
+    const std::string pago = Registros()[0];
+    ASSERT_EQ(CampoPago(pago, RegPago::Consecutivo), caso.prefijo + "0000001");
+    const double valor = ConvertirEnNumero(RecortarEspacios(Centro(1, RegCentro::ValorEjecutado))) - ejecutadoAntes;
+    EXPECT_EQ(valor, 500);
+    Tecla(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(e.ModoEditor, Vista::Tabla);
+    ASSERT_EQ(e.RegistroEnCursor(), 1);
+    Tecla(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+
+    auto Pegar = [&] {
+      const std::vector<std::string> antes = Registros();
+      IndiceCodigos indice;
+      IndiceCargar(false, ruta, RegPago::Largo, 1, 9, &indice);
+      const std::string siguiente = CalcularCodigoSiguiente(indice, caso.prefijo);
+      const int32_t actual = e.RegistroEnCursor();
+      Tecla(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+      std::vector<std::string> despues = Registros();
+      ASSERT_EQ(despues.size(), antes.size() + 1);
+      std::string copia = pago;
+      FijarCampoPago(copia, RegPago::Consecutivo, siguiente);
+      EXPECT_EQ(CampoPago(despues[size_t(actual)], RegPago::Consecutivo), siguiente);
+      EXPECT_TRUE(despues[size_t(actual)] == copia) << "the pasted payment is not the copy with its new code";
+      std::set<std::string> codigos;
+      for (const std::string& p : despues) codigos.insert(CampoPago(p, RegPago::Consecutivo));
+      EXPECT_EQ(codigos.size(), despues.size());
+      EXPECT_EQ(e.RegistroEnCursor(), actual);
+      for (int r = 1; r <= e.RenglonesVisibles; ++r)
+        EXPECT_EQ(e.CeldasEditor[size_t(r - 1)][0],
+                  CampoPago(despues[size_t(e.RegistroDeRenglon(r) - 1)], RegPago::Consecutivo)) << r;
+      despues.erase(despues.begin() + actual);
+      EXPECT_TRUE(despues == antes) << "the other payments changed";
+      EXPECT_EQ(ConvertirEnNumero(RecortarEspacios(Centro(1, RegCentro::ValorEjecutado))),
+                ejecutadoAntes + valor * double(antes.size() + 1));
+    };
+    Pegar();
+    Pegar();
+    // The second copy stands before the first, which keeps its code one place down.
+    EXPECT_EQ(CampoPago(Registros()[1], RegPago::Consecutivo), caso.prefijo + "0000003");
+    EXPECT_EQ(CampoPago(Registros()[2], RegPago::Consecutivo), caso.prefijo + "0000002");
+    Tecla(Qt::Key_Down, Qt::NoModifier);
+    ASSERT_EQ(e.RegistroEnCursor(), 2);
+    Pegar();
+    Pegar();
+    std::vector<std::string> codigos;
+    for (const std::string& p : Registros()) codigos.push_back(CampoPago(p, RegPago::Consecutivo));
+    EXPECT_EQ(codigos, (std::vector<std::string>{caso.prefijo + "0000001", caso.prefijo + "0000003", caso.prefijo + "0000005",
+                                                 caso.prefijo + "0000004", caso.prefijo + "0000002"}));
+    Cerrar(w);
+  }
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
 }  // namespace
 }  // namespace velmara::prueba
