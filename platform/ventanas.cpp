@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -47,11 +48,46 @@ QString TextoBoton(int r) {
   }
 }
 
+// The letter that answers a box with that button, as the platform's own boxes take it
+// (typed alone or with Alt, no underline shown): 0 for Aceptar and Cancelar, which Enter
+// and Esc give.
+int TeclaBoton(int r) {
+  switch (r) {
+    case RespAbortar: return Qt::Key_A;
+    case RespReintentar: return Qt::Key_R;
+    case RespIgnorar: return Qt::Key_O;
+    case RespSi: return Qt::Key_S;
+    case RespNo: return Qt::Key_N;
+    default: return 0;
+  }
+}
+
+// The box of MsgBox: the letter of a button presses it.
+class CajaQt final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  void Tecla(int tecla, QAbstractButton* boton) { teclas_.push_back({tecla, boton}); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+      for (const auto& [tecla, boton] : teclas_)
+        if (e->key() == tecla) {
+          boton->click();
+          return;
+        }
+    QMessageBox::keyPressEvent(e);
+  }
+
+ private:
+  std::vector<std::pair<int, QAbstractButton*>> teclas_;
+};
+
 class CajasQt final : public ServicioMensajes {
  public:
   int Caja(const QString& texto, int estilo, const QString& titulo) override {
     FocoDevuelto foco;
-    QMessageBox caja(VentanaActiva());
+    CajaQt caja(VentanaActiva());
     caja.setWindowTitle(titulo);
     caja.setText(texto);
     switch (estilo & 0x70) {
@@ -68,6 +104,7 @@ class CajasQt final : public ServicioMensajes {
     for (int b : botones) {
       QPushButton* boton = caja.addButton(BotonQt(b));
       boton->setText(TextoBoton(b));
+      if (const int tecla = TeclaBoton(b)) caja.Tecla(tecla, boton);
       mapa.push_back({boton, b});
       if (b == porDefecto) caja.setDefaultButton(boton);
       if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;

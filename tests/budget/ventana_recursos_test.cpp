@@ -1,10 +1,18 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 
 #include "budget/consumo_equivalente.h"
 #include "budget/insumos_recursos.h"
@@ -14,7 +22,9 @@
 #include "kernel/almacen.h"
 #include "kernel/permisos.h"
 #include "platform/mensajes.h"
+#include "platform/cuadricula_vista.h"
 #include "platform/ventanas.h"
+#include "shell/ventana_avance.h"
 #include "tests/budget/almacen_comparativo.h"
 
 namespace velmara {
@@ -253,6 +263,75 @@ TEST_F(VentanaRecursos, ConsumoEquivalente) {
   EXPECT_EQ(LeerBytes(r.RutaConsumoEquivalente), antes);
   EXPECT_EQ(VentanaConsEquivAbierta()->Grilla().TextMatrix(Fila(VentanaConsEquivAbierta()->Grilla(), "CEN1"), 2).trimmed(),
             QStringLiteral("35"));
+}
+
+// However "Insumos vs Recursos" is left (Esc from the grid or from a strip control, the
+// close box), after the budget was recalculated under the progress window or not, the
+// main window takes the mouse again: a click on its menu bar opens the menu.
+TEST_F(VentanaRecursos, AlCerrarseLaPrincipalTomaElRaton) {
+  InstalarVentanaAvance();
+  QMainWindow principal;
+  principal.setWindowTitle(QStringLiteral("VELMARA"));
+  QMenu* archivo = principal.menuBar()->addMenu(QStringLiteral("&Archivo"));
+  archivo->addAction(QStringLiteral("&Salir"));
+  principal.setCentralWidget(new QWidget);
+  principal.resize(900, 700);
+  principal.show();
+  principal.activateWindow();
+  FijarVentanaPrincipal(&principal);
+  QApplication::processEvents();
+  FijarGuionDialogos([](QDialog& d) {
+    auto* f = dynamic_cast<FechasCrono*>(&d);
+    ASSERT_NE(f, nullptr);
+    f->ClickAceptar();
+  });
+  auto escEnLaGrilla = [](RecsVsIns* v) {
+    v->Vista()->setFocus();
+    QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
+  };
+  auto escEnLaCasilla = [](RecsVsIns* v) {
+    v->Check3()->setFocus();
+    QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
+  };
+  auto cuadroDeCierre = [](RecsVsIns* v) {
+    QCloseEvent cierre;
+    QApplication::sendEvent(v->windowHandle(), &cierre);
+  };
+  const struct {
+    const char* nombre;
+    int recalcular;
+    std::function<void(RecsVsIns*)> salir;
+  } casos[] = {
+      {"recalculado, Esc en la grilla", RespSi, escEnLaGrilla},
+      {"recalculado, Esc en la casilla", RespSi, escEnLaCasilla},
+      {"recalculado, cuadro de cierre", RespSi, cuadroDeCierre},
+      {"sin recalcular, Esc en la grilla", RespNo, escEnLaGrilla},
+      {"sin recalcular, cuadro de cierre", RespNo, cuadroDeCierre},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    GuionUsuario::Responder(c.recalcular, QStringLiteral("Desea recalcular el presupuesto?"));
+    ClickComparativoRecursos();
+    QPointer<RecsVsIns> v = VentanaRecsVsInsAbierta();
+    ASSERT_TRUE(v);
+    QApplication::processEvents();
+    ASSERT_FALSE(principal.isEnabled());
+    c.salir(v);
+    QApplication::processEvents();
+    ASSERT_TRUE(!v || !v->isVisible());
+    EXPECT_TRUE(principal.isEnabled());
+    const QRect entrada = principal.menuBar()->actionGeometry(archivo->menuAction());
+    QTest::mouseClick(principal.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      principal.menuBar()->mapTo(&principal, entrada.center()));
+    QApplication::processEvents();
+    EXPECT_TRUE(archivo->isVisible());
+    archivo->hide();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+  FijarVentanaPrincipal(nullptr);
+  ReiniciarVentanaAvance();
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -146,6 +148,47 @@ TEST_F(CajasReales, ElFocoVuelveTrasUnDialogo) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &principal.ventana);
   EXPECT_EQ(QApplication::focusWidget(), &principal.ventana);
+}
+
+// A letter typed in a box answers with the button it names, alone or with Alt, as the
+// platform's own boxes take it; a letter that names none leaves the box waiting.
+TEST_F(CajasReales, LaLetraDeUnBotonLoPulsa) {
+  VentanaConCampo principal(QStringLiteral("Principal"));
+  principal.Activar();
+  FijarVentanaPrincipal(&principal.ventana);
+  const struct {
+    int estilo;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int respuesta;  // 0: the box stays up
+  } casos[] = {
+      {Msg::SiNoCancelar, Qt::Key_N, Qt::NoModifier, RespNo},
+      {Msg::SiNoCancelar, Qt::Key_S, Qt::ShiftModifier, RespSi},
+      {Msg::SiNo, Qt::Key_N, Qt::AltModifier, RespNo},
+      {Msg::SiNo, Qt::Key_C, Qt::NoModifier, 0},
+      {Msg::SiNo, Qt::Key_N, Qt::ControlModifier, 0},
+      {Msg::AbortarReintentarIgnorar, Qt::Key_A, Qt::NoModifier, RespAbortar},
+      {Msg::AbortarReintentarIgnorar, Qt::Key_R, Qt::NoModifier, RespReintentar},
+      {Msg::AbortarReintentarIgnorar, Qt::Key_O, Qt::NoModifier, RespIgnorar},
+      {Msg::ReintentarCancelar, Qt::Key_R, Qt::NoModifier, RespReintentar},
+      {Msg::AceptarCancelar, Qt::Key_A, Qt::NoModifier, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "estilo " << c.estilo << " tecla " << char(c.tecla));
+    bool abierta = false;
+    QTimer::singleShot(0, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(caja, nullptr);
+      QTest::keyClick(caja->windowHandle(), c.tecla, c.modificadores);
+      abierta = caja->isVisible();
+      if (abierta) caja->escapeButton()->click();
+    });
+    const int r = MsgBox(QStringLiteral("Desea continuar?"), c.estilo | Msg::Pregunta);
+    EXPECT_EQ(abierta, c.respuesta == 0);
+    if (c.respuesta != 0) {
+      EXPECT_EQ(r, c.respuesta);
+    }
+  }
 }
 
 }  // namespace

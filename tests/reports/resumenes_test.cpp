@@ -3,15 +3,21 @@
 // listing; and their menu entries as a user meets them.
 #include "reports/resumenes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <map>
 
 #include "budget/enlace_presupuesto.h"
@@ -28,7 +34,9 @@
 #include "reporting/menus_informes.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/menus_logica.h"
 #include "shell/tiras_imagenes.h"
+#include "shell/ventana_avance.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
@@ -536,6 +544,70 @@ TEST_F(MenuResumenGeneral, CancelarLaPreguntaDelPresupuesto) {
   ClickResumenGeneral();
   EXPECT_EQ(ventanas, 1);
   EXPECT_TRUE(ExisteArchivo(RutasAlmacen().RutaResumenGeneral));
+}
+
+// Asked with real boxes after the store was rebuilt under the progress window, the
+// budget question stands over the main window, is the active window and takes a typed N
+// as No (S answered the rebuild): the summary opens without the budget recalculated.
+TEST_F(MenuResumenGeneral, LaPreguntaDelPresupuestoEsActivaYTomaLaN) {
+  PresupuestoVinculado();
+  velmara::Almacen().AlmacenModificado = -1;
+  int recalculos = 0;
+  Servicios().ActualizarPresupuestoVinculado = [&](bool, bool) { ++recalculos; };
+  InstalarVentanaAvance();
+  ServicioMensajes* previo = ServicioMensajesRegistrado();
+  InstalarServiciosVentanas();
+  QWidget principal;
+  principal.setWindowTitle(QStringLiteral("VELMARA"));
+  principal.resize(900, 700);
+  principal.show();
+  principal.activateWindow();
+  FijarVentanaPrincipal(&principal);
+  QApplication::processEvents();
+
+  // Each box as it comes up: its owner, whether it is active, then the letter typed; a box
+  // the letter leaves open is cancelled, so that the test goes on.
+  struct Vista {
+    QString texto;
+    QWidget* padre = nullptr;
+    bool activa = false;
+  };
+  std::vector<Vista> vistas;
+  QPointer<QMessageBox> atendida;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caja || caja == atendida) return;
+    atendida = caja;
+    QApplication::processEvents();  // the window system's activation of the box just shown
+    vistas.push_back({caja->text(), caja->parentWidget(), QApplication::activeWindow() == caja});
+    const bool presupuesto = caja->text().contains(QStringLiteral("recalcular el presupuesto"));
+    if (presupuesto) CapturarPantalla(QStringLiteral("pregunta_resumen_general"));
+    QTest::keyClick(caja->windowHandle(), presupuesto ? Qt::Key_N : Qt::Key_S);
+    if (caja->isVisible()) caja->escapeButton()->click();
+    // What follows the question is scripted again.
+    if (presupuesto) GuionUsuario::Activar();
+  });
+  vigia.start(0);
+  GuionUsuario::Desactivar();
+  ClickResumenGeneral();
+  vigia.stop();
+  GuionUsuario::Activar();
+  RegistrarServicioMensajes(previo);
+  FijarVentanaPrincipal(nullptr);
+  ReiniciarVentanaAvance();
+
+  ASSERT_EQ(vistas.size(), 2u);
+  EXPECT_TRUE(vistas[0].texto.contains(QStringLiteral("almacén para que su información sea precisa.")));
+  EXPECT_EQ(velmara::Almacen().AlmacenModificado, 0);
+  EXPECT_EQ(vistas[1].texto, QStringLiteral("Desea recalcular el presupuesto?"));
+  for (const Vista& v : vistas) {
+    SCOPED_TRACE(v.texto.toStdString());
+    EXPECT_EQ(v.padre, &principal);
+    EXPECT_TRUE(v.activa);
+  }
+  EXPECT_EQ(recalculos, 0);
+  EXPECT_EQ(ventanas, 1);
 }
 
 // The periodic summary's menu asks the period, builds and shows its months.
