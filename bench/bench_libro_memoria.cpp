@@ -3,6 +3,9 @@
 // import loads it (CargarLibroHoja), against the size of the workbook's file:
 //   ratio libro_pico_vs_archivo: how far the load raised the process's peak resident
 //     memory, over the file's size.
+// Then the time of loading a workbook of a large sheet (100,000 rows of a name and four
+// numbers), against one inflate of every member of its file:
+//   ratio libro_carga_vs_inflar: the load (CargarLibroHoja), each part inflated once.
 // A small valid workbook is loaded first, so that the libraries' first use is behind;
 // memory freed before the load goes back to the system first. The workbooks are written
 // in a temporary folder under /tmp and removed at the end.
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/carpetas_bench.h"
 #include "platform/libro_hoja.h"
@@ -63,6 +67,27 @@ long long Kb(const char* campo) {
   for (const QByteArray& l : f.readAll().split('\n'))
     if (l.startsWith(campo)) return l.mid(qsizetype(std::strlen(campo))).trimmed().split(' ').value(0).toLongLong();
   return -1;
+}
+
+// Inflates every member in pieces of 64 KB; the bytes inflated, -1 on an error.
+long long Inflar(const QString& ruta) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &err);
+  if (!z) return -1;
+  long long total = 0;
+  std::vector<char> b(size_t(1) << 16);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    if (!f) {
+      total = -1;
+      break;
+    }
+    zip_int64_t n;
+    while ((n = zip_fread(f, b.data(), b.size())) > 0) total += n;
+    zip_fclose(f);
+  }
+  zip_discard(z);
+  return total;
 }
 
 }  // namespace
@@ -129,5 +154,41 @@ int main() {
   std::printf("cores %u, load average %.2f\n", std::thread::hardware_concurrency(), carga[0]);
   std::printf("workbook file %.1f MB, load raised the peak by %.1f MB\n", archivo / 1e6, double(pico - antes) * 1024 / 1e6);
   std::printf("ratio libro_pico_vs_archivo %.2f\n", double(pico - antes) * 1024 / archivo);
+
+  // Time: a sheet of 100,000 rows, a name from 5,000 shared strings and four numbers each.
+  const QString grande = carpetas.Datos() + QStringLiteral("hoja_grande.xlsx");
+  {
+    std::string filas = "<sheetData>";
+    filas.reserve(size_t(16) << 20);
+    for (int f = 1; f <= 100000; ++f) {
+      const std::string n = std::to_string(f);
+      filas += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + std::to_string(f % 5000) + "</v></c>";
+      for (const char* c : {"B", "C", "D", "E"})
+        filas += std::string("<c r=\"") + c + n + "\"><v>" + std::to_string(f * 37 % 100003) + ".25</v></c>";
+      filas += "</row>";
+    }
+    filas += "</sheetData>";
+    std::string nombres;
+    for (int i = 0; i < 5000; ++i) nombres += "<si><t>TRABAJADOR " + std::to_string(i) + "</t></si>";
+    if (!Libro(grande, filas, nombres)) {
+      std::printf("workbook not written\n");
+      return 1;
+    }
+  }
+  long long marca = 0;
+  const double inflar = banco::Mejor(3, [&] { marca += Inflar(grande); });
+  bool cargado = true;
+  const double lectura = banco::Mejor(3, [&] {
+    LibroHoja libro;
+    cargado = cargado && CargarLibroHoja(grande, &libro, &error) && libro.Hoja(0).UltimaFila() == 100000;
+  });
+  if (!cargado || marca < 0) {
+    std::printf("%s\n", error.toUtf8().constData());
+    return 1;
+  }
+  if (::getloadavg(carga, 1) != 1) carga[0] = -1;
+  std::printf("cores %u, load average %.2f (%lld)\n", std::thread::hardware_concurrency(), carga[0], marca % 7);
+  std::printf("large sheet: load %.3f s, one inflate of the file %.3f s\n", lectura, inflar);
+  std::printf("ratio libro_carga_vs_inflar %.2f\n", lectura / inflar);
   return 0;
 }

@@ -731,6 +731,13 @@ class ZipLectura {
       return true;
     }
     bool Fallido() const { return !f_ || fallido_; }
+    // What the member says it inflates to, within the limit of a part (0: it does not
+    // say): room for an honest part, so that it is not copied over and over as it grows.
+    size_t TamanoDeclarado() const {
+      zip_stat_t st;
+      if (zip_stat(zip_.zip_, nombre_.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
+      return size_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(kParteLeida)));
+    }
 
    private:
     ZipLectura& zip_;
@@ -745,11 +752,7 @@ class ZipLectura {
     datos->clear();
     Miembro m(*this, nombre);
     if (!m.Abierto()) return false;
-    // Room for the size the member claims (within the limits), so that an honest part
-    // is not copied over and over as it grows.
-    zip_stat_t st;
-    if (zip_stat(zip_, nombre.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-      datos->reserve(size_t(std::min<zip_uint64_t>(st.size, zip_uint64_t(kParteLeida))));
+    datos->reserve(m.TamanoDeclarado());
     QByteArray pieza;
     while (m.Pieza(&pieza)) datos->append(pieza.constData(), size_t(pieza.size()));
     if (m.Fallido()) datos->clear();
@@ -786,6 +789,7 @@ class FlujoXml {
  public:
   FlujoXml(ZipLectura& zip, const QString& parte) : miembro_(zip, parte) { Dar(); }
   bool Abierto() const { return miembro_.Abierto(); }
+  size_t TamanoDeclarado() const { return miembro_.TamanoDeclarado(); }
   // The next token: EndDocument at the end, Invalid on an error (a member that could not
   // be inflated whole among them). A document type is refused: a workbook's parts declare
   // no entities.
@@ -816,25 +820,24 @@ class FlujoXml {
   QXmlStreamReader xml_;
 };
 
-// The shared strings that the sheets' cells name, kept as one block of UTF-8 text with
-// where each begins: a part of a great many strings costs what the cells use of it, not a
-// node and a string object apiece, nor the strings no cell names. A string becomes a
-// QString once, when a cell first names it, and is shared from there.
+// The shared strings, kept as one block of UTF-8 text with where each item begins: a part
+// of a great many strings costs about its text, not a node and a string object apiece. A
+// string becomes a QString once, when a cell first names it, and is shared from there.
 class CadenasCompartidas {
  public:
   // The items of the part, in order; the text of an item is its <t>, or the <t> of each
-  // run (phonetic runs left out). Only the items in `usadas` (ascending) keep their text;
-  // every item counts. False when the part is not readable XML.
-  bool Leer(FlujoXml& flujo, const std::vector<uint32_t>& usadas) {
+  // run (phonetic runs left out). False when the part is not readable XML.
+  bool Leer(FlujoXml& flujo) {
     QXmlStreamReader& xml = flujo.Xml();
     int profundidad = 0;
     int item = 0;           // depth of the open <si> (0: none)
     bool run = false;       // inside a <r> of the item
     bool textoRun = false;  // that run's <t> was met
     bool enTexto = false;
-    bool guardar = false;   // the open item is named by a cell
-    auto siguienteUsada = usadas.begin();
     QByteArray pieza;
+    // The text takes no more than its XML (the room is only reserved: what stays unused
+    // costs no memory).
+    texto_.reserve(flujo.TamanoDeclarado());
     for (QXmlStreamReader::TokenType t = flujo.Siguiente();
          t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
       switch (t) {
@@ -844,10 +847,7 @@ class CadenasCompartidas {
           if (!item) {
             if (profundidad == 2 && nombre == u"si") {
               item = profundidad;
-              while (siguienteUsada != usadas.end() && *siguienteUsada < cuantas_) ++siguienteUsada;
-              guardar = siguienteUsada != usadas.end() && *siguienteUsada == cuantas_;
-              if (guardar) inicios_.emplace_back(cuantas_, uint32_t(texto_.size()));
-              ++cuantas_;
+              inicios_.push_back(uint32_t(texto_.size()));
             }
           } else if (profundidad == item + 1) {
             enTexto = nombre == u"t";
@@ -865,7 +865,7 @@ class CadenasCompartidas {
           --profundidad;
           break;
         case QXmlStreamReader::Characters:
-          if (enTexto && guardar) {
+          if (enTexto) {
             pieza = xml.text().toUtf8();
             texto_.append(pieza.constData(), size_t(pieza.size()));
           }
@@ -876,30 +876,25 @@ class CadenasCompartidas {
     if (xml.hasError()) {
       texto_.clear();
       inicios_.clear();
-      cuantas_ = 0;
       return false;
     }
     return true;
   }
-  qsizetype Cuantas() const { return qsizetype(cuantas_); }
-  // Item i (below Cuantas()); empty when no cell named it as the part was read.
+  qsizetype Cuantas() const { return qsizetype(inicios_.size()); }
+  // Item i (below Cuantas()).
   const QString& Texto(qsizetype i) {
     auto [c, nueva] = hechas_.try_emplace(uint32_t(i));
     if (nueva) {
-      const auto p = std::lower_bound(inicios_.begin(), inicios_.end(), std::pair<uint32_t, uint32_t>(uint32_t(i), 0));
-      if (p != inicios_.end() && p->first == uint32_t(i)) {
-        const size_t desde = p->second;
-        const size_t hasta = p + 1 != inicios_.end() ? (p + 1)->second : texto_.size();
-        c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
-      }
+      const size_t desde = inicios_[size_t(i)];
+      const size_t hasta = size_t(i) + 1 < inicios_.size() ? inicios_[size_t(i) + 1] : texto_.size();
+      c->second = QString::fromUtf8(texto_.data() + desde, qsizetype(hasta - desde));
     }
     return c->second;
   }
 
  private:
   std::string texto_;
-  std::vector<std::pair<uint32_t, uint32_t>> inicios_;  // (item, where its text begins)
-  uint32_t cuantas_ = 0;
+  std::vector<uint32_t> inicios_;  // where each item's text begins
   std::unordered_map<uint32_t, QString> hechas_;
 };
 
@@ -1040,46 +1035,6 @@ bool UbicarPartes(ZipLectura& zip, PartesLibro* partes, QString* por) {
 }  // namespace
 
 namespace {
-
-// A first look at a sheet part, before any of its cells is kept: its cells (unprefixed
-// <c> elements of its data) are counted into *celdas, and the shared strings they name
-// are added to *usadas. False when the part cannot be read through.
-bool RevisarHoja(FlujoXml& flujo, int64_t* celdas, std::vector<uint32_t>* usadas) {
-  QXmlStreamReader& xml = flujo.Xml();
-  int profundidad = 0;
-  bool datos = false, compartida = false, enValor = false;
-  QString valor;
-  for (QXmlStreamReader::TokenType t = flujo.Siguiente();
-       t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid; t = flujo.Siguiente()) {
-    if (t == QXmlStreamReader::Characters) {
-      if (enValor) valor += xml.text();
-      continue;
-    }
-    if (t == QXmlStreamReader::EndElement) {
-      if (profundidad == 5 && enValor) {
-        enValor = false;
-        bool ok = false;
-        const uint32_t i = valor.trimmed().toUInt(&ok);
-        if (ok) usadas->push_back(i);
-      }
-      if (profundidad == 2) datos = false;
-      --profundidad;
-      continue;
-    }
-    if (t != QXmlStreamReader::StartElement) continue;
-    ++profundidad;
-    if (profundidad == 2) {
-      datos = xml.name() == u"sheetData";
-    } else if (profundidad == 4 && datos && xml.name() == u"c") {
-      ++*celdas;
-      compartida = xml.attributes().value(QLatin1String("t")) == u"s";
-    } else if (profundidad == 5 && datos && compartida && xml.name() == u"v") {
-      enValor = true;
-      valor.clear();
-    }
-  }
-  return !xml.hasError();
-}
 
 // Where the cells of a sheet go as they are read.
 using DestinoCelda = std::function<void(int fila, int columna, CeldaLeida&& celda)>;
@@ -1265,31 +1220,16 @@ bool RecorrerLibroHoja(const QString& ruta, const std::function<void(HojaLeida&&
     QString por;
     if (!UbicarPartes(*zip, &partes, &por)) return fallar(por);
   }
-  const QString& parteCadenas = partes.cadenas;
-  const std::vector<std::pair<QString, QString>>& listaHojas = partes.hojas;
-  // The sheets are looked through first: a workbook of too many cells is refused before
-  // any is kept, and only the shared strings that cells name are kept.
-  std::vector<uint32_t> usadas;
-  int64_t celdas = 0;
-  for (const auto& [nombre, parte] : listaHojas) {
-    FlujoXml flujo(*zip, parte);
-    if (!flujo.Abierto() || !RevisarHoja(flujo, &celdas, &usadas))
-      return fallar(QStringLiteral("no se puede leer la hoja ") + nombre);
-    if (celdas > kCeldasLeidas) return fallar(QStringLiteral("tiene más de %1 celdas").arg(kCeldasLeidas));
-  }
-  std::sort(usadas.begin(), usadas.end());
-  usadas.erase(std::unique(usadas.begin(), usadas.end()), usadas.end());
   CadenasCompartidas cadenas;
-  if (!parteCadenas.isEmpty()) {
-    FlujoXml flujo(*zip, parteCadenas);
-    if (flujo.Abierto()) cadenas.Leer(flujo, usadas);
+  if (!partes.cadenas.isEmpty()) {
+    FlujoXml flujo(*zip, partes.cadenas);
+    if (flujo.Abierto()) cadenas.Leer(flujo);
   }
-  usadas = {};
   const std::vector<EstiloLeido> estilos = LeerEstilos(*zip, partes.estilos);
   if (zip->Excedido()) return fallar(QString());
 
-  celdas = 0;
-  for (const auto& [nombre, parte] : listaHojas) {
+  int64_t celdas = 0;
+  for (const auto& [nombre, parte] : partes.hojas) {
     HojaLeida h;
     h.nombre = nombre;
     QString por;

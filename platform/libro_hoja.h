@@ -10,9 +10,9 @@
 // small ones; the sheets and the shared strings as streams, inflated piece by piece):
 // the sheets in order, shared and inline strings, numbers, number formats, fills,
 // borders and merged ranges. It reads what this program writes and what LibreOffice Calc
-// or another spreadsheet program saves. The sheets are looked through once before their
-// cells are kept, so that only the shared strings that cells name are kept: memory
-// follows what the sheets hold, not the size of the parts.
+// or another spreadsheet program saves. Each part is read once; the shared strings are
+// kept as one block of UTF-8 text and become strings only when a cell names them, so
+// memory follows the text the workbook holds, not a node or a string object per item.
 //
 // Rows and columns count from 1, as in a spreadsheet ("A1" is row 1, column 1). Colours
 // are red + 256 green + 65536 blue; -1 is "none".

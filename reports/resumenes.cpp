@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
@@ -415,17 +418,35 @@ constexpr CampoRegistro kRinInsumo{1, 9}, kRinDescripcion{11, 90}, kRinUnidad{10
 // the sums add what the record would hold.
 double ValorEnCampo(std::string_view texto, CampoRegistro c) { return ValorNumerico(AjustarLongitud(texto, c.largo)); }
 
-// The exit lines of one insumo and centre, their codes compared without regard to case,
-// in the order of the file. Lines whose codes are written alike one after another make
-// one record: the first line's, with the sums of the run.
-struct CorridaInsumo {
-  std::string codigos;  // insumo and centre as written
-  std::string registro;
+// Insumo and centre of an exit line, 9 characters each.
+constexpr size_t kLargoCodigos = 18;
+
+// An exit line as the summary keeps it: its codes as written, its document's front and
+// what its figures add to the two sums.
+struct LineaInsumo {
+  char codigos[kLargoCodigos];
+  char frente[9];
   double cantidad = 0, valor = 0;
 };
-struct ConsumoInsumo {
-  std::string clave;  // insumo and centre upper-cased
-  std::vector<CorridaInsumo> corridas;
+
+// A line's place in the summary: its codes upper-cased as three numbers (bytes 1-8, 9-16,
+// then 17-18 followed by the line's number in the file), so that sorting these sorts the
+// lines by their codes without regard to case and keeps equal codes in the order of the
+// file, touching nothing but themselves.
+struct OrdenLinea {
+  uint64_t a = 0, b = 0, c = 0;
+  bool operator<(const OrdenLinea& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : c < o.c; }
+  uint32_t Linea() const { return uint32_t(c); }
+};
+
+// What a line's quantity and unit value fields, as written, add to the two sums: a
+// store's lines repeat a few figures, each worked out once.
+struct CifrasLinea {
+  std::array<char, 22> texto;
+  bool operator==(const CifrasLinea&) const = default;
+};
+struct DispersarCifras {
+  size_t operator()(const CifrasLinea& c) const { return std::hash<std::string_view>()({c.texto.data(), c.texto.size()}); }
 };
 
 }  // namespace
@@ -440,55 +461,58 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   AvancePorcentaje paso(avance);
   int64_t n = 0;
   const int decimales = Config().DecimalesDinero;
-  // The lines are summed in memory as they are read, by insumo and centre.
-  std::vector<ConsumoInsumo> consumos;
-  std::unordered_map<std::string, size_t> porClave;
-  std::string codigos, clave, centro;
+  std::array<unsigned char, 256> mayuscula;
+  for (int b = 0; b < 256; ++b) mayuscula[size_t(b)] = MayusculaCp1252((unsigned char)b);
+  // Every line with an insumo, in memory; sorted and summed once all are read.
+  std::vector<LineaInsumo> lineas;
+  std::vector<OrdenLinea> orden;
+  std::unordered_map<CifrasLinea, std::pair<double, double>, DispersarCifras> cifras;
   QString error;
   const bool leido = RecorrerRegistros(salidas, RegDocumento::Largo, &error, [&](std::string_view r) {
     paso.Poner(++n, total);
     if (Anulado(r, kAnuladoDocumento)) return;
-    const std::string_view frente = LeerCampo(r, kFrenteDocumento);
+    const std::string_view frente = LeerCampo(r, kFrenteDocumento).substr(0, kRinFrente.largo);
+    CifrasLinea clave;
     for (int k = 1; k <= RegDocumento::Renglones; ++k) {
-      const int base = RegDocumento::InicioRenglones + RegDocumento::LargoRenglon * (k - 1);
-      const std::string_view insumo = LeerCampo(r, {base, 9});
-      if (RecortarEspacios(insumo).empty()) continue;
-      centro = AjustarLongitud(LeerCampo(r, RegDocumento::CampoCentro(k)), kRinCentro.largo);
-      const double cantidad = ConvertirEnNumero(LeerCampo(r, {base + 10, 10}));
-      const double unitario = ConvertirEnNumero(LeerCampo(r, {base + 20, 12}));
-      const double sumaCantidad = ValorEnCampo(FormatearNumeroVariable(cantidad), kRinCantidad);
-      const double sumaValor = ValorEnCampo(FormatearCifra(cantidad * unitario, decimales), kRinValor);
-      codigos.assign(insumo).append(centro);
-      clave = MayusculasCp1252(codigos);
-      const auto [it, nueva] = porClave.try_emplace(clave, consumos.size());
-      if (nueva) consumos.push_back({clave, {}});
-      std::vector<CorridaInsumo>& corridas = consumos[it->second].corridas;
-      if (!corridas.empty() && corridas.back().codigos == codigos) {
-        corridas.back().cantidad += sumaCantidad;
-        corridas.back().valor += sumaValor;
-        continue;
+      const char* renglon = r.data() + (RegDocumento::InicioRenglones + RegDocumento::LargoRenglon * (k - 1) - 1);
+      if (RecortarEspacios(std::string_view(renglon, 9)).empty()) continue;
+      LineaInsumo& l = lineas.emplace_back();
+      std::memcpy(l.codigos, renglon, 9);
+      std::memcpy(l.codigos + 9, renglon + RegDocumento::OffsetCentroRenglon, RegDocumento::LargoCentroRenglon);
+      std::memset(l.frente, ' ', sizeof l.frente);
+      std::memcpy(l.frente, frente.data(), frente.size());
+      std::memcpy(clave.texto.data(), renglon + 10, 10);
+      std::memcpy(clave.texto.data() + 10, renglon + 20, 12);
+      auto [c, nueva] = cifras.try_emplace(clave);
+      if (nueva) {
+        const double cantidad = ConvertirEnNumero(std::string_view(renglon + 10, 10));
+        const double unitario = ConvertirEnNumero(std::string_view(renglon + 20, 12));
+        c->second = {ValorEnCampo(FormatearNumeroVariable(cantidad), kRinCantidad),
+                     ValorEnCampo(FormatearCifra(cantidad * unitario, decimales), kRinValor)};
       }
-      CorridaInsumo c{codigos, RegistroEnBlanco(LargoResumenInsumo), sumaCantidad, sumaValor};
-      FijarCampo(c.registro, kRinInsumo, insumo);
-      FijarCampo(c.registro, kRinCentro, centro);
-      FijarCampo(c.registro, kRinFrente, frente);
-      corridas.push_back(std::move(c));
+      l.cantidad = c->second.first;
+      l.valor = c->second.second;
+      OrdenLinea& o = orden.emplace_back();
+      for (size_t b = 0; b < 8; ++b) o.a = (o.a << 8) | mayuscula[(unsigned char)l.codigos[b]];
+      for (size_t b = 8; b < 16; ++b) o.b = (o.b << 8) | mayuscula[(unsigned char)l.codigos[b]];
+      o.c = (uint64_t(mayuscula[(unsigned char)l.codigos[16]]) << 56) |
+            (uint64_t(mayuscula[(unsigned char)l.codigos[17]]) << 48) | uint64_t(lineas.size() - 1);
     }
   });
   if (!leido) {
     if (avance) avance->Cerrar();
     return {ResultadoResumen::Fallido, error};
   }
-  porClave = {};
+  cifras = {};
   if (avance) {
     avance->Paso(100);
     avance->Mostrar(QStringLiteral(" Resumen de Insumos"), QStringLiteral("Actualizando Descripciones... "));
   }
-  // By insumo and centre without regard to case.
-  std::sort(consumos.begin(), consumos.end(), [](const ConsumoInsumo& a, const ConsumoInsumo& b) { return a.clave < b.clave; });
-  size_t cuantos = 0;
-  for (const ConsumoInsumo& c : consumos) cuantos += c.corridas.size();
+  std::sort(orden.begin(), orden.end());
   const TablaIndicesAlmacen& indices = IndicesAlmacen();
+  CodigosDeIndice indiceInsumos, indiceCentros;
+  indiceInsumos.Construir(indices.IndiceInsumos, 0);
+  indiceCentros.Construir(indices.IndiceCentros, 0);
   // The two master files once in memory: one look-up per record costs no system call.
   std::string insumos, centros;
   if (ExisteArchivo(Ruta(rutas.RutaInsumos))) LeerArchivoCompleto(Ruta(rutas.RutaInsumos), &insumos);
@@ -500,38 +524,77 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   };
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
-  AvancePorcentaje paso2(avance);
-  std::string registros;
-  registros.reserve(cuantos * LargoResumenInsumo);
-  size_t i = 0;
-  for (ConsumoInsumo& consumo : consumos) {
-    for (CorridaInsumo& c : consumo.corridas) {
-      paso2.Poner(int64_t(++i), int64_t(cuantos));
-      std::string& reg = c.registro;
-      FijarCampo(reg, kRinCantidad, AjustarLongitud(c.cantidad, kRinCantidad.largo));
-      FijarCampo(reg, kRinValor, AjustarLongitud(c.valor, kRinValor.largo));
-      const std::string_view insumo = maestro(
-          insumos, RegInsumo::Largo,
-          IndiceBuscarCodigo(indices.IndiceInsumos, RecortarEspacios(LeerCampo(reg, kRinInsumo)), 0));
-      if (!insumo.empty()) {
-        FijarCampo(reg, kRinDescripcion, LeerCampo(insumo, di.Campo(RegInsumo::Descripcion)));
-        FijarCampo(reg, kRinUnidad, LeerCampo(insumo, di.Campo(RegInsumo::Unidad)));
-        FijarCampo(reg, kRinGrupo, LeerCampo(insumo, di.Campo(RegInsumo::Grupo)));
-        FijarCampo(reg, kRinClasificacion, LeerCampo(insumo, di.Campo(RegInsumo::Clasificacion)));
-        FijarCampo(reg, kRinCantidadObra, LeerCampo(insumo, di.Campo(RegInsumo::CantidadObra)));
-      }
-      const std::string_view centroMaestro = maestro(
-          centros, RegCentro::Largo,
-          IndiceBuscarCodigo(indices.IndiceCentros, RecortarEspacios(LeerCampo(reg, kRinCentro)), 0));
-      if (!centroMaestro.empty())
-        FijarCampo(reg, kRinDescripcionCentro, LeerCampo(centroMaestro, dc.Campo(RegCentro::Descripcion)));
-      reg[LargoResumenInsumo - 1] = '\n';
-      registros += reg;
-    }
-  }
+  // A sum's text in its field (both fields are as wide); sums repeat too.
+  static_assert(kRinCantidad.largo == kRinValor.largo);
+  std::unordered_map<double, std::string> textos;
+  auto texto = [&](double x) -> const std::string& {
+    auto [t, nuevo] = textos.try_emplace(x);
+    if (nuevo) t->second = AjustarLongitud(x, kRinCantidad.largo);
+    return t->second;
+  };
+  // .RIN is written a block of records at a time; each record is blank-filled first, so
+  // a field takes its value's bytes and keeps blanks after them.
+  constexpr size_t kRegistrosBloque = 3000;
   ReemplazoArchivo f(destino);
   f.SinSincronizar();
-  const bool grabado = f.Abierto() && f.Escribir(registros) && f.Confirmar();
+  bool grabado = f.Abierto();
+  std::string bloque(kRegistrosBloque * LargoResumenInsumo, ' ');
+  size_t usados = 0;
+  AvancePorcentaje paso2(avance);
+  std::string_view insumo;
+  uint64_t insumoBuscado = 0, insumoBuscado9 = ~uint64_t(0);  // the upper-cased insumo looked up
+  // One record per run of lines whose codes are written alike, in the sorted order: the
+  // first line's record, the sums added in that order.
+  for (size_t i = 0; grabado && i < orden.size();) {
+    const LineaInsumo& primera = lineas[orden[i].Linea()];
+    double cantidad = primera.cantidad, valor = primera.valor;
+    size_t j = i + 1;
+    for (; j < orden.size(); ++j) {
+      if (j + 16 < orden.size()) __builtin_prefetch(&lineas[orden[j + 16].Linea()]);
+      const LineaInsumo& l = lineas[orden[j].Linea()];
+      if (std::memcmp(l.codigos, primera.codigos, kLargoCodigos) != 0) break;
+      cantidad += l.cantidad;
+      valor += l.valor;
+    }
+    paso2.Poner(int64_t(j), int64_t(orden.size()));
+    char* reg = bloque.data() + usados;
+    std::memset(reg, ' ', LargoResumenInsumo);
+    auto poner = [reg](CampoRegistro c, std::string_view v) {
+      std::memcpy(reg + (c.inicio - 1), v.data(), std::min(v.size(), size_t(c.largo)));
+    };
+    poner(kRinInsumo, std::string_view(primera.codigos, 9));
+    poner(kRinCentro, std::string_view(primera.codigos + 9, 9));
+    poner(kRinFrente, std::string_view(primera.frente, sizeof primera.frente));
+    poner(kRinCantidad, texto(cantidad));
+    poner(kRinValor, texto(valor));
+    // The lines come by insumo: one look-up while the insumo stays the same (the look-up
+    // does not regard case).
+    const uint64_t buscado9 = orden[i].b >> 56;
+    if (orden[i].a != insumoBuscado || buscado9 != insumoBuscado9) {
+      insumo = maestro(insumos, RegInsumo::Largo,
+                       indiceInsumos.Buscar(RecortarEspacios(std::string_view(primera.codigos, 9))));
+      insumoBuscado = orden[i].a;
+      insumoBuscado9 = buscado9;
+    }
+    if (!insumo.empty()) {
+      poner(kRinDescripcion, LeerCampo(insumo, di.Campo(RegInsumo::Descripcion)));
+      poner(kRinUnidad, LeerCampo(insumo, di.Campo(RegInsumo::Unidad)));
+      poner(kRinGrupo, LeerCampo(insumo, di.Campo(RegInsumo::Grupo)));
+      poner(kRinClasificacion, LeerCampo(insumo, di.Campo(RegInsumo::Clasificacion)));
+      poner(kRinCantidadObra, LeerCampo(insumo, di.Campo(RegInsumo::CantidadObra)));
+    }
+    const std::string_view centro = maestro(
+        centros, RegCentro::Largo, indiceCentros.Buscar(RecortarEspacios(std::string_view(primera.codigos + 9, 9))));
+    if (!centro.empty()) poner(kRinDescripcionCentro, LeerCampo(centro, dc.Campo(RegCentro::Descripcion)));
+    reg[LargoResumenInsumo - 1] = '\n';
+    usados += LargoResumenInsumo;
+    if (usados == bloque.size()) {
+      grabado = f.Escribir(bloque);
+      usados = 0;
+    }
+    i = j;
+  }
+  grabado = grabado && f.Escribir(std::string_view(bloque).substr(0, usados)) && f.Confirmar();
   if (avance) {
     avance->Paso(100);
     avance->Cerrar();

@@ -104,8 +104,8 @@ inline constexpr int LargoResumenInsumo = 300;
 // Rebuilds .RIN from the goods exits: every line with an insumo, summed by insumo and
 // centre (the first front of each run kept), then the descriptions, units, groups,
 // classifications and work quantities of the insumos and the centres' descriptions from
-// the code indexes. The lines are summed in memory as the exits are read; .RIN is written
-// once, whole.
+// the code indexes. The lines are kept in memory as the exits are read, then sorted and
+// summed there; .RIN is written once, beside the old one, which it replaces whole.
 ResultadoResumen GenerarResumenInsumos(Progreso* avance);
 
 // The listing of the mode (67 by insumo, 68 by centre, 69 by front) with the font of its

@@ -377,8 +377,8 @@ TEST(LibroMemoria, DISABLED_Cargar) {
 }
 
 // A labour workbook whose shared strings hold 200,000 entries (9 MB) is loaded with a few
-// times its own size in memory, not hundreds of megabytes; a workbook's cells take what
-// they name. Measured in a process of its own, with freed memory reused at once.
+// times its own size in memory, not hundreds of megabytes: the strings cost about their
+// text. Measured in a process of its own, with freed memory reused at once.
 TEST_F(Libro, CadenasCompartidasCuestanPocoMasQueSuTamano) {
   const std::string hoja = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>199999</v></c></row></sheetData>)";
   const QString previo = Datos() + QStringLiteral("previo.xlsx"), ruta = Datos() + QStringLiteral("cadenas.xlsx");

@@ -39,6 +39,7 @@
 #include "shell/ventana_avance.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
+#include "tests/reports/salidas_variadas_prueba.h"
 
 namespace velmara::prueba {
 namespace {
@@ -443,6 +444,24 @@ TEST_F(ResumenInsumos, ListadoEnTresAgrupaciones) {
   // No front: no heading; the detail rows carry their units.
   EXPECT_EQ(Texto(g, 1, 1), "A1");
   EXPECT_EQ(Texto(g, 1, 2), "5 [UND]");
+}
+
+// A store that tries every rule at once (codes in both cases, a Windows-1252 letter,
+// annulled exits, blank lines, missing masters, figures too wide for their field,
+// thousands separators) gives the summary kept with the tests byte for byte: the
+// summary written through a work file and a sort on disk gave those bytes.
+TEST_F(Resumenes, ResumenInsumosComoElDeReferencia) {
+  ASSERT_TRUE(SembrarSalidasVariadas());
+  ASSERT_TRUE(GenerarResumenInsumos(nullptr));
+  const std::string esperado = LeerBytes(QStringLiteral(VELMARA_DATOS_PRUEBA "resumen_insumos.rin"));
+  const std::string rin = LeerBytes(RutasAlmacen().RutaResumenInsumos);
+  ASSERT_EQ(esperado.size() % LargoResumenInsumo, 0u);
+  ASSERT_GT(esperado.size(), 20u * LargoResumenInsumo);
+  EXPECT_EQ(rin.size(), esperado.size());
+  for (size_t i = 0; i * LargoResumenInsumo < std::min(rin.size(), esperado.size()); ++i)
+    EXPECT_EQ(rin.substr(i * LargoResumenInsumo, LargoResumenInsumo),
+              esperado.substr(i * LargoResumenInsumo, LargoResumenInsumo))
+        << "record " << i + 1;
 }
 
 // Without fronts the third grouping is refused and the mode stays.
