@@ -52,7 +52,7 @@ int main() {
     marca += LeerEnBloques(r.RutaInsumos, RegInsumo::Largo, 2048);
     marca += LeerEnBloques(r.RutaCentros, RegCentro::Largo, 2048);
   });
-  // Where the insumo summary's time goes: its two passes and the consolidation between.
+  // Where the insumo summary's time goes: its one pass, consolidated in memory.
   const double insumos = Mejor(3, [&] { ok = ok && bool(GenerarResumenInsumos(&AvanceProceso())); });
   if (!ok) {
     std::printf("summary failed\n");
