@@ -1,26 +1,63 @@
-// Report windows go on after their own commands: one that rebuilds or lists again under
-// the progress window still takes Esc (through the platform, as the keyboard gives it) and
-// gives the main window back; a drill-down's editor or a history leaves the report active
-// with its grid focused.
+// Report, history and chart windows go on after their own commands: each one's sort
+// buttons, check boxes, lists and option groups, and the buttons that ask something and
+// build or list again (period, validity, choice, options), never leave it shut off from
+// input; it lists again, Esc (through the platform, as the keyboard gives it) closes it
+// and the main window is enabled again. A drill-down's editor or a history leaves the
+// report active with its grid focused.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <set>
 
+#include "app/conexiones.h"
+#include "budget/ventanas_comparativos.h"
+#include "charts/datos_grafico.h"
+#include "charts/menus_graficos.h"
+#include "charts/ventana_graficos.h"
+#include "charts/ventana_opciones_grafico.h"
+#include "editor/fechas_cronograma.h"
+#include "editor/listas_estandar.h"
+#include "histories/estado_historiales.h"
+#include "histories/historial_cadenas.h"
+#include "histories/menus_historiales.h"
+#include "histories/ventana_historial.h"
+#include "histories/ventana_historial_cadenas.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
 #include "reports/contratos_por_vencer.h"
+#include "reports/menus_centros_costos.h"
+#include "reports/menus_informes_generales.h"
 #include "reports/resumen_pagos_centros.h"
+#include "reports/ventana_cantidades_pendientes.h"
 #include "reports/ventana_contratos_por_vencer.h"
+#include "reports/ventana_documentos_pendientes.h"
+#include "reports/ventana_extracto.h"
+#include "reports/ventana_facturas_por_pagar.h"
+#include "reports/ventana_insumos_criticos.h"
 #include "reports/ventana_inventario.h"
 #include "reports/ventana_pagos_centros.h"
+#include "reports/ventana_pagos_contratistas.h"
+#include "reports/ventana_resumen_centros.h"
+#include "reports/ventana_resumen_cuentas.h"
+#include "reports/ventana_resumen_proveedores.h"
+#include "reports/ventana_salidas_equipos.h"
+#include "reports/ventanas_resumenes.h"
+#include "shell/tiras_imagenes.h"
 #include "shell/ventana_avance.h"
+#include "tests/budget/almacen_comparativo.h"
+#include "tests/kernel/archivo_codigos.h"
 #include "tests/reports/centros_costos_prueba.h"
 
 namespace velmara::prueba {
@@ -36,26 +73,253 @@ class VigiaBloqueo final : public QObject {
   int bloqueos = 0;
 };
 
-class VentanasSiguen : public CentrosCostosPrueba {
+// A command of a window's own: the strip's button it presses, and what comes before (the
+// answers its questions and dialogs get, the state it needs).
+struct Orden {
+  int boton;
+  const char* nombre;
+  std::function<void(QWidget*)> antes;
+};
+
+// One window: opened as its menu entry opens it, its own commands that build or list
+// again, and the other own buttons of its strip (printing, generating, applying), which
+// neither list again nor are pressed here; the sort buttons and the strip's controls come
+// from the window's definition.
+struct Caso {
+  const char* nombre;
+  std::function<QWidget*()> abrir;
+  std::vector<Orden> ordenes;
+  std::set<int> otrosBotones;
+  // Commands that are not strip buttons (the chart window's centre list and "Costo Total ").
+  std::vector<std::pair<const char*, std::function<void(QWidget*)>>> otras;
+};
+
+template <typename V>
+QWidget* Abierta() {
+  return VentanaInformeAbierta<V>().data();
+}
+
+// The fixture part every table runs on: the progress window installed, a main window,
+// the pick lists answering that a mark changed.
+template <typename Base>
+class Siguen : public Base {
  protected:
   void SetUp() override {
-    CentrosCostosPrueba::SetUp();
+    Base::SetUp();
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    ConectarPartesPrograma();
     InstalarVentanaAvance();
     principal_.resize(800, 600);
     principal_.show();
     FijarVentanaPrincipal(&principal_);
+    // The user marks a record in the pick list.
+    auto marca = [this](const ParametrosVentana&) {
+      ++listas_;
+      ResultadoVentana r;
+      r.MarcasCambiadasVentana = 1;
+      return r;
+    };
+    ServiciosVentanasEditor().MostrarLista = [marca](const ParametrosVentana& p) {
+      // A single pick (the price history's insumo) takes the code.
+      if (p.EtiquetaRetornoVentana) p.EtiquetaRetornoVentana(QStringLiteral("C1"));
+      return marca(p);
+    };
+    EnganchesInforme().MostrarVentana = marca;
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<VentanaInforme*>(w) || qobject_cast<Graficos*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FijarGuionDialogos(nullptr);
+    FijarVentanaPrincipal(nullptr);
+    ServiciosVentanasEditor().MostrarLista = nullptr;
+    ReiniciarEnganchesInforme();
+    ReiniciarVentanaAvance();
+    DesconectarPartesPrograma();
+    Base::TearDown();
+  }
+  // Esc typed into the window as the keyboard gives it; true when that closed it.
+  static bool EscLaCierra(QPointer<QWidget> v) {
+    if (!v || !v->windowHandle()) return false;
+    QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    return !v || !v->isVisible();
+  }
+  static int VecesListado(QWidget* v) {
+    if (auto* r = qobject_cast<VentanaInforme*>(v)) return r->VecesListado();
+    if (auto* g = qobject_cast<Graficos*>(v)) return g->VecesDibujado();
+    return 0;
+  }
+  static FranjaInforme* FranjaDe(QWidget* v) {
+    if (auto* r = qobject_cast<VentanaInforme*>(v)) return r->Franja();
+    if (auto* g = qobject_cast<Graficos*>(v)) return g->Franja();
+    return nullptr;
+  }
+  // A click on the strip's button i, as the mouse gives it.
+  static void Pulsar(QWidget* v, int i) {
+    QLabel* b = FranjaDe(v)->imgTool(i);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+  }
+
+  // The window's commands and answers from the definition: the sort buttons not active,
+  // each check box, each other entry of a list, each other option of a group.
+  struct Paso {
+    std::string nombre;
+    std::function<void(QWidget*)> hacer;
+    std::function<void(QWidget*)> antes;
+  };
+  static std::vector<Paso> OrdenesDeFranja(VentanaInforme* v) {
+    std::vector<Paso> o;
+    const DefinicionInforme& d = v->Definicion();
+    // The active one last, when another is active.
+    int activo = 0;
+    for (int i = 1; i <= int(d.Botones.size()); ++i) {
+      const BotonInforme& b = d.Botones[size_t(i - 1)];
+      if (b.Accion != AccionBotonInforme::Orden || !v->imgTool(i)->isVisibleTo(v)) continue;
+      if (b.Modo == d.NumeroListado)
+        activo = i;
+      else
+        o.push_back({"orden" + b.Tooltip.toStdString(), [i](QWidget* w) { Pulsar(w, i); }, {}});
+    }
+    if (activo && !o.empty()) o.push_back({"orden inicial", [activo](QWidget* w) { Pulsar(w, activo); }, {}});
+    const std::vector<QWidget*>& controles = v->Franja()->Controles();
+    for (size_t k = 0; k < d.Controles.size() && k < controles.size(); ++k) {
+      const ControlFranja& c = d.Controles[k];
+      QWidget* w = controles[k];
+      if (!w->isVisibleTo(v) || !w->isEnabled()) continue;
+      const std::string nombre = c.Nombre.toStdString();
+      switch (c.Tipo) {
+        case TipoControlFranja::Casilla:
+          for (int vez = 0; vez < 2; ++vez)
+            o.push_back({nombre, [w](QWidget*) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2)); }, {}});
+          break;
+        case TipoControlFranja::Lista: {
+          auto* l = static_cast<QComboBox*>(w);
+          const int actual = l->currentIndex();
+          for (int e = 0; e < l->count(); ++e)
+            if (e != actual) o.push_back({nombre + ' ' + std::to_string(e), [l, e](QWidget*) { l->setCurrentIndex(e); }, {}});
+          o.push_back({nombre + " de vuelta", [l, actual](QWidget*) { l->setCurrentIndex(actual); }, {}});
+          break;
+        }
+        case TipoControlFranja::Opciones:
+          for (int e = int(c.Entradas.size()) - 1; e >= 0; --e) {
+            QRadioButton* r = v->Franja()->Opcion(c.Nombre, e);
+            if (r && r->isEnabled())
+              o.push_back({nombre + ' ' + std::to_string(e), [r](QWidget*) { QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(6, r->height() / 2)); }, {}});
+          }
+          break;
+        case TipoControlFranja::Rotulo:
+          break;
+      }
+    }
+    return o;
+  }
+
+  void Recorrer(const std::vector<Caso>& casos) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      QPointer<QWidget> v = c.abrir();
+      ASSERT_TRUE(v);
+      QApplication::processEvents();
+      GuionUsuario::ComprobarRespuestasUsadas();
+      // A modal summary leaves the main window enabled; a modeless window disables it.
+      ASSERT_EQ(principal_.isEnabled(), v->isModal());
+      ASSERT_TRUE(v->windowHandle());
+      VigiaBloqueo vigia;
+      v->windowHandle()->installEventFilter(&vigia);
+      auto* informe = qobject_cast<VentanaInforme*>(v);
+      // Every own button of the strip is in the table.
+      std::set<int> propios, enTabla = c.otrosBotones;
+      for (const Orden& o : c.ordenes) enTabla.insert(o.boton);
+      if (informe) {
+        const DefinicionInforme& d = informe->Definicion();
+        for (int i = 1; i <= int(d.Botones.size()); ++i)
+          if (d.Botones[size_t(i - 1)].Accion == AccionBotonInforme::Propia && informe->imgTool(i)->isVisibleTo(informe))
+            propios.insert(i);
+        EXPECT_EQ(propios, enTabla);
+      }
+      std::vector<Paso> ordenes;
+      if (informe) ordenes = OrdenesDeFranja(informe);
+      for (const Orden& o : c.ordenes) ordenes.push_back({o.nombre, [o](QWidget* w) { Pulsar(w, o.boton); }, o.antes});
+      for (const auto& [nombre, hacer] : c.otras) ordenes.push_back({nombre, hacer, {}});
+      for (const Paso& o : ordenes) {
+        SCOPED_TRACE(o.nombre);
+        if (o.antes) o.antes(v);
+        QApplication::processEvents();
+        const int veces = VecesListado(v);
+        o.hacer(v);
+        QApplication::processEvents();
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(v->isEnabled());
+        EXPECT_GT(VecesListado(v), veces);
+        EXPECT_EQ(vigia.bloqueos, 0);
+        EXPECT_FALSE(EntradaBloqueadaPorAvance());
+        FijarGuionDialogos(nullptr);
+        GuionUsuario::ComprobarRespuestasUsadas();
+      }
+      EXPECT_TRUE(EscLaCierra(v));
+      EXPECT_TRUE(principal_.isEnabled());
+      if (v) v->windowHandle()->removeEventFilter(&vigia);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      GuionUsuario::ComprobarRespuestasUsadas();
+    }
+  }
+
+  QWidget principal_;
+  int listas_ = 0;
+};
+
+// Opens a modal summary as its menu does, without the nested loop: the table drives it
+// while it is shown.
+template <typename V>
+QWidget* AbrirModal() {
+  auto* v = new V(VentanaPrincipal());
+  v->Definicion().HabilitarPrincipalAlCerrar = false;
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  v->setWindowModality(Qt::ApplicationModal);
+  RegistrarVentanaTrabajo(v);
+  v->Cargar();
+  v->show();
+  return v;
+}
+
+// ---- A store of every kind of record ------------------------------------------------------------
+
+class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
+ protected:
+  void SetUp() override {
+    Siguen<CentrosCostosPrueba>::SetUp();
     const TablaRutasAlmacen& t = RutasAlmacen();
     Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
-    CabeceraAlmacen().DesdeInventario = QStringLiteral("20240101");
-    CabeceraAlmacen().HastaInventario = QStringLiteral("20240131");
-    CabeceraAlmacen().DesdePagosCentros = QStringLiteral("20240101");
-    CabeceraAlmacen().HastaPagosCentros = QStringLiteral("20240131");
-    ASSERT_TRUE(EscribirBytes(t.RutaCentros, Centro("ACT1", "100", "10")));
-    ASSERT_TRUE(EscribirBytes(t.RutaProveedores, NuevoProveedor("P1")));
-    ASSERT_TRUE(EscribirBytes(t.RutaContratos, NuevoContrato("K1", "P1", {{"ACT1", "0", "1"}})));
-    ASSERT_TRUE(EscribirBytes(t.RutaPagosGenerales, Pago("1", "20240101", "K1", {{"ACT1", "100", "10"}}, "750")));
-    ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
-    ASSERT_TRUE(GenerarContratosPorVencer(nullptr).error.isEmpty());
+    ASSERT_TRUE(EscribirBytes(t.RutaInventario, LeerBytes(t.RutaMovimiento)));
+    DatosCabecera& c = CabeceraAlmacen();
+    for (QString* f : {&c.DesdeInventario, &c.DesdePagosCentros, &c.DesdeExtracto, &c.DesdeResumenPeriodo})
+      *f = QStringLiteral("20240101");
+    for (QString* f : {&c.HastaInventario, &c.HastaPagosCentros, &c.HastaExtracto, &c.HastaResumenPeriodo})
+      *f = QStringLiteral("20240131");
+    std::string centro = Centro("ACT1", "100", "10", "CTA1");
+    FijarByte(centro, RegCentro::PosMarcaEnUso, 'M');
+    ASSERT_TRUE(EscribirBytes(t.RutaCentros, centro + Centro("ACT2", "5", "20", "CTA1")));
+    ASSERT_TRUE(EscribirBytes(t.RutaProveedores, NuevoProveedor("P1") + NuevoProveedor("P2")));
+    ASSERT_TRUE(EscribirBytes(t.RutaEmpleados, NuevoEmpleado("E1")));
+    std::string contrato = NuevoContrato("K1", "P1", {{"ACT1", "0", "1"}});
+    FijarCampoContrato(contrato, RegContrato::FechaFin, SumarAFecha(FechaHoy(), 0, 0, 3));
+    ASSERT_TRUE(EscribirBytes(t.RutaContratos, contrato));
+    EscribirArchivoCodigos(t.RutaFrentes, 20, {"F1"});
+    ASSERT_TRUE(EscribirBytes(t.RutaPagosGenerales, Pago("1", "20240110", "K1", {{"ACT1", "100", "10"}}, "750", false, "F1")));
+    ASSERT_TRUE(EscribirBytes(t.RutaPagosMO, Pago("1", "20240112", "K1", {{"ACT1", "1", "10"}}, "10")));
+    ASSERT_TRUE(EscribirBytes(t.RutaSolicitudes, NuevoDocumento("1", "20240102", {{"C1", "5", "1000", "", ""}}, "", "E1")));
+    ASSERT_TRUE(EscribirBytes(t.RutaOrdenes, NuevoDocumento("1", "20240103", {{"C1", "5", "1000", "", ""}}, "1", "P2")));
+    std::string entrada = NuevoDocumento("1", "20240104", {{"C1", "4", "1000", "", ""}}, "1", "P2");
+    FijarCampo(entrada, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Factura), "F-77");
+    ASSERT_TRUE(EscribirBytes(t.RutaEntradas, entrada));
+    std::string salida = NuevoDocumento("1", "20240105", {{"C1", "4", "1000", "ACT1", ""}}, "1", "E1");
+    FijarCampo(salida, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Frente), "F1");
+    ASSERT_TRUE(EscribirBytes(t.RutaSalidas, salida));
+    ASSERT_TRUE(EscribirBytes(t.RutaTraslados, NuevoDocumento("1", "20240106", {{"C1", "1", "1000", "", ""}})));
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
     CargarIndicesAlmacen(false);
   }
   // The grid's row of the code in its first column.
@@ -64,92 +328,120 @@ class VentanasSiguen : public CentrosCostosPrueba {
       if (g.TextMatrix(f, 0).trimmed() == codigo) return f;
     return -1;
   }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* v = qobject_cast<VentanaInforme*>(w)) v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FijarVentanaPrincipal(nullptr);
-    EnganchesInforme().AbrirEditor = nullptr;
-    ReiniciarVentanaAvance();
-    CentrosCostosPrueba::TearDown();
+  // The period dialog answers that period (and the question, when given, Sí).
+  static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta, const char* pregunta = nullptr) {
+    return [=](QWidget*) {
+      Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
+      if (pregunta) GuionUsuario::Responder(RespSi, QString::fromUtf8(pregunta));
+    };
   }
-  // Esc typed into the window as the keyboard gives it; true when that closed it.
-  static bool EscLaCierra(QPointer<VentanaInforme> v) {
-    if (!v || !v->windowHandle()) return false;
-    QTest::keyClick(v->windowHandle(), Qt::Key_Escape);
-    QApplication::processEvents();
-    return !v || !v->isVisible();
-  }
-  QWidget principal_;
 };
 
-struct Caso {
-  const char* nombre;
-  std::function<VentanaInforme*()> abrir;
-  std::function<void(VentanaInforme*)> orden;  // the window's own command, answers scripted
-};
-
-// Every command of these windows that builds its work file again or lists again: the
-// window is never shut off meanwhile, Esc closes it afterwards and the main window is
-// enabled again.
+// Every report, history and chart window of the store: after each of its commands that
+// builds or lists again it takes input, lists again, and Esc gives the main window back.
 TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
-  const Caso casos[] = {
-      {"movimiento: periodo y reconstruccion",
-       [] {
-         ValoresInformes().InventarioMovimientoParcial = true;
-         return MostrarVentanaInforme<Inventario>([](Inventario* v) { v->CargarInventario(); });
-       },
-       [](VentanaInforme* v) {
-         Periodo(QStringLiteral("20240201"), QStringLiteral("20240229"));
-         GuionUsuario::Responder(RespSi, QStringLiteral("Desea Reconstruir el movimiento AHORA?"));
-         v->PulsarBoton(9);
-       }},
-      {"movimiento: orden",
-       [] {
-         ValoresInformes().InventarioMovimientoParcial = true;
-         return MostrarVentanaInforme<Inventario>([](Inventario* v) { v->CargarInventario(); });
-       },
-       [](VentanaInforme* v) { v->PulsarBoton(2); }},
-      {"pagos por centros: periodo",
-       [] { return MostrarVentanaInforme<ResuPagosC>([](ResuPagosC* v) { v->CargarResumen(); }); },
-       [](VentanaInforme* v) {
-         Periodo(QStringLiteral("20231101"), QStringLiteral("20231215"));
-         v->PulsarBoton(3);
-       }},
-      {"pagos por centros: orden",
-       [] { return MostrarVentanaInforme<ResuPagosC>([](ResuPagosC* v) { v->CargarResumen(); }); },
-       [](VentanaInforme* v) { v->PulsarBoton(2); }},
-      {"contratos por vencer: vigencia",
-       [] { return MostrarVentanaInforme<KontratosxVencer>([](KontratosxVencer* v) { v->Cargar(); }); },
-       [](VentanaInforme* v) {
-         GuionUsuario::ResponderTexto(QStringLiteral("30"), true, QStringLiteral("Vigencia Mínima de Contrato"));
-         v->PulsarBoton(4);  // "Modificar Vigencia", after the hidden gap
-       }},
-      {"contratos por vencer: orden",
-       [] { return MostrarVentanaInforme<KontratosxVencer>([](KontratosxVencer* v) { v->Cargar(); }); },
-       [](VentanaInforme* v) { v->PulsarBoton(2); }},
+  const auto febrero = OtroPeriodo("20240201", "20240229");
+  const auto todo = OtroPeriodo("20230101", "20241231");
+  // The menu's period is the one kept, and the work file is built.
+  auto construido = [](void (*click)()) {
+    Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+    GuionUsuario::Responder(RespSi);
+    click();
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    QPointer<VentanaInforme> v = c.abrir();
-    ASSERT_TRUE(v);
-    QApplication::processEvents();
-    ASSERT_FALSE(principal_.isEnabled());
-    VigiaBloqueo vigia;
-    v->windowHandle()->installEventFilter(&vigia);
-    const int veces = v->VecesListado();
-    c.orden(v);
-    QApplication::processEvents();
-    ASSERT_TRUE(v);
-    EXPECT_GT(v->VecesListado(), veces);
-    EXPECT_EQ(vigia.bloqueos, 0);
-    EXPECT_FALSE(EntradaBloqueadaPorAvance());
-    EXPECT_TRUE(EscLaCierra(v));
-    EXPECT_TRUE(principal_.isEnabled());
-    if (v) v->windowHandle()->removeEventFilter(&vigia);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    GuionUsuario::ComprobarRespuestasUsadas();
-  }
+  // The menu asks n times whether to build its work file again: Sí.
+  auto si = [](int n, const std::function<void()>& click) {
+    for (int i = 0; i < n; ++i) GuionUsuario::Responder(RespSi);
+    click();
+  };
+  // The choice lists the insumos marked.
+  auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
+  const std::vector<Caso> casos = {
+      {"inventario",
+       [] {
+         ValoresInformes().InventarioMovimientoParcial = false;
+         MostrarVentanaInventario();
+         return Abierta<Inventario>();
+       },
+       {{8, "elegir", marcados}},
+       {}},
+      {"movimiento",
+       [] {
+         ValoresInformes().InventarioMovimientoParcial = true;
+         MostrarVentanaInventario();
+         return Abierta<Inventario>();
+       },
+       {{8, "elegir", marcados}, {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}},
+       {}},
+      {"extracto", [=] { construido(&ClickExtractoMovimiento); return Abierta<Extracto>(); }, {{4, "periodo", febrero}}, {}},
+      {"especial", [=] { construido(&ClickEspecial); return Abierta<Especial>(); }, {{4, "periodo", febrero}}, {}},
+      {"documentos pendientes", [=] { si(1, ClickDocsPendientes); return Abierta<DocsPendientes>(); }, {}, {}},
+      {"cantidades pendientes", [] { ClickCantidadesPendientes(); return Abierta<CantiPendientes>(); }, {}, {}},
+      {"salidas de equipos", [=] { si(2, ClickSalidasEquipos); return Abierta<SdaEqus>(); }, {}, {}},
+      {"insumos criticos", [] { ClickInsumosCriticos(); return Abierta<Criticos>(); }, {}, {}},
+      {"resumen de proveedores", [] { ClickResumenProveedores(); return Abierta<ResuProv>(); }, {}, {}},
+      {"contratos por vencer", [] { ClickContratosPorVencer(); return Abierta<KontratosxVencer>(); },
+       {{4, "vigencia",
+         [](QWidget*) {
+           GuionUsuario::ResponderTexto(QStringLiteral("30"), true, QStringLiteral("Vigencia Mínima de Contrato"));
+         }}},
+       {}},
+      {"facturas por pagar", [=] { si(1, ClickFacturasPorPagar); return Abierta<FxPagar>(); }, {}, {}},
+      {"resumen de centros", [=] {
+         Fecha(QStringLiteral("20240131"));
+         si(1, ClickResumenCentros);
+         return Abierta<ResuCentros>(); }, {{3, "elegir", {}}}, {}},
+      {"resumen de cuentas", [=] {
+         Fecha(QStringLiteral("20240131"));
+         si(1, ClickResumenCuentas);
+         return Abierta<ResuCuentas>(); }, {}, {}},
+      {"pagos por centros", [=] {
+         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+         si(1, ClickPagosCentros);
+         return Abierta<ResuPagosC>(); },
+       {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}},
+       {4}},
+      {"pagos de contratistas", [=] {
+         Fecha(QStringLiteral("20240131"));
+         si(1, ClickPagosContratistas);
+         return Abierta<ResuPagosK>(); }, {}, {}},
+      {"resumen general", [] { return AbrirModal<ResuGral>(); }, {}, {}},
+      {"resumen periodico", [] { return AbrirModal<ResuPeriodo>(); }, {{1, "periodo", febrero}}, {}},
+      {"resumen de insumos",
+       [] {
+         GuionUsuario::Responder(RespSi);
+         ClickResumenInsumos();
+         return Abierta<ResuInsu>();
+       },
+       {}, {}},
+      // The histories: their period and their choice build the work file again.
+      {"historial de insumos", [=] { si(1, ClickHistorialInsumos); return Abierta<Hinsumos>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de centros", [=] { si(1, ClickHistorialCentros); return Abierta<Hcentros>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de empleados", [=] { si(1, ClickHistorialEmpleados); return Abierta<Hempleados>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de proveedores", [=] { si(1, ClickHistorialProveedores); return Abierta<Hproveedores>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de traslados", [=] { si(1, ClickHistorialTraslados); return Abierta<Htraslados>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de pagos generales", [=] { si(1, [] { ClickHistorialPagos(7); }); return Abierta<Hpagos>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de pagos de mano de obra", [=] { si(1, [] { ClickHistorialPagos(8); }); return Abierta<Hpagos>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de precios", [=] { si(1, ClickHistorialPrecios); return Abierta<Hprecios>(); },
+       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
+      {"historial de contratos", [=] { si(1, ClickHistorialContratos); return Abierta<Hcontras>(); },
+       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      {"historial de solicitudes", [=] { si(1, [] { ClickHistorialAsociados(HistorialSolicitudes); }); return Abierta<Hasociados>(); },
+       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      {"historial de ordenes", [=] { si(1, [] { ClickHistorialAsociados(HistorialOrdenes); }); return Abierta<Hasociados>(); },
+       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      {"historial de entradas", [=] { si(1, [] { ClickHistorialAsociados(HistorialEntradas); }); return Abierta<Hasociados>(); },
+       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      {"resumen de documentos", [=] { si(1, ClickResumenDocumentos); return Abierta<Hdocus>(); },
+       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+  };
+  Recorrer(casos);
 }
 
 // The editor a drill-down opens is modal for the report; when it closes the window
@@ -200,6 +492,7 @@ TEST_F(VentanasSiguen, TrasProfundizarElInformeSigueActivo) {
   EXPECT_EQ(QApplication::activeWindow(), v.data());
   EXPECT_EQ(QApplication::focusWidget(), v->Vista());
 }
+
 
 }  // namespace
 }  // namespace velmara::prueba
