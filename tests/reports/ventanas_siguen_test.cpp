@@ -20,6 +20,8 @@
 #include "app/conexiones.h"
 #include "budget/ventanas_comparativos.h"
 #include "charts/datos_grafico.h"
+#include "contracts/pagos.h"
+#include "contracts/ventanas/ventana_planilla.h"
 #include "charts/menus_graficos.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
@@ -36,6 +38,8 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cuadricula_vista.h"
+#include "reporting/listado_personalizado.h"
+#include "reporting/ventana_listados.h"
 #include "reports/contratos_por_vencer.h"
 #include "reports/menus_centros_costos.h"
 #include "reports/menus_informes_generales.h"
@@ -55,6 +59,9 @@
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/tiras_imagenes.h"
+#include "tools/menus_importar.h"
+#include "tools/ventana_log_uso.h"
+#include "tools/verifica.h"
 #include "shell/ventana_avance.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/kernel/archivo_codigos.h"
@@ -94,6 +101,12 @@ struct Caso {
   std::vector<std::pair<const char*, std::function<void(QWidget*)>>> otras;
 };
 
+// What the user picks in a pick list that returns a code (a contract, a date, an insumo).
+QString& CodigoElegido() {
+  static QString c;
+  return c;
+}
+
 template <typename V>
 QWidget* Abierta() {
   return VentanaInformeAbierta<V>().data();
@@ -113,19 +126,16 @@ class Siguen : public Base {
     principal_.resize(800, 600);
     principal_.show();
     FijarVentanaPrincipal(&principal_);
-    // The user marks a record in the pick list.
-    auto marca = [this](const ParametrosVentana&) {
-      ++listas_;
+    // The user marks a record in the pick list, or picks one.
+    CodigoElegido() = QStringLiteral("C1");
+    auto lista = [](const ParametrosVentana& p) {
+      if (p.EtiquetaRetornoVentana) p.EtiquetaRetornoVentana(CodigoElegido());
       ResultadoVentana r;
       r.MarcasCambiadasVentana = 1;
       return r;
     };
-    ServiciosVentanasEditor().MostrarLista = [marca](const ParametrosVentana& p) {
-      // A single pick (the price history's insumo) takes the code.
-      if (p.EtiquetaRetornoVentana) p.EtiquetaRetornoVentana(QStringLiteral("C1"));
-      return marca(p);
-    };
-    EnganchesInforme().MostrarVentana = marca;
+    ServiciosVentanasEditor().MostrarLista = lista;
+    EnganchesInforme().MostrarVentana = lista;
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -216,6 +226,48 @@ class Siguen : public Base {
     return o;
   }
 
+  // The chart of that menu entry (the budget's recalculation declined): its options, and
+  // the options restored from a saved file, draw it again; so do another centre of the
+  // per-centre charts and "Costo Total " of the budget charts.
+  static Caso Grafico(const char* nombre, int indice, std::function<void()> antes = {}) {
+    Caso c{nombre,
+           [=] {
+             if (antes) antes();
+             GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+             mnuInformeGrafico_Click(indice);
+             return Abierta<Graficos>();
+           },
+           {{1, "opciones",
+             [](QWidget*) {
+               FijarGuionDialogos([](QDialog& d) {
+                 auto* o = dynamic_cast<GrafiOpciones*>(&d);
+                 ASSERT_NE(o, nullptr);
+                 o->ClickAceptar();
+               });
+             }},
+            {4, "restaurar",
+             [](QWidget*) {
+               ASSERT_TRUE(GrabarOpcionesGrafico(EstadoGrafico().TipoGrafico));
+               GuionUsuario::Responder(RespAceptar, QStringLiteral("restaurar las opciones"));
+             }}},
+           {2, 3, 5},
+           {}};
+    if (indice == 1 || indice == 9 || indice == 11)
+      c.otras.push_back({"centro", [](QWidget* v) {
+                           QComboBox* l = static_cast<Graficos*>(v)->Combo1();
+                           ASSERT_GT(l->count(), 1);
+                           const int otro = l->currentIndex() == 0 ? 1 : 0;
+                           l->setCurrentIndex(otro);
+                           emit l->activated(otro);
+                         }});
+    if (indice >= 8)
+      c.otras.push_back({"costo total", [](QWidget* v) {
+                           QCheckBox* k = static_cast<Graficos*>(v)->Check1();
+                           QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, QPoint(6, k->height() / 2));
+                         }});
+    return c;
+  }
+
   void Recorrer(const std::vector<Caso>& casos) {
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.nombre);
@@ -237,8 +289,11 @@ class Siguen : public Base {
         for (int i = 1; i <= int(d.Botones.size()); ++i)
           if (d.Botones[size_t(i - 1)].Accion == AccionBotonInforme::Propia && informe->imgTool(i)->isVisibleTo(informe))
             propios.insert(i);
-        EXPECT_EQ(propios, enTabla);
+      } else {
+        // A chart window's tools are all its own.
+        for (int i = 1; i <= FranjaDe(v)->NumeroBotones(); ++i) propios.insert(i);
       }
+      EXPECT_EQ(propios, enTabla);
       std::vector<Paso> ordenes;
       if (informe) ordenes = OrdenesDeFranja(informe);
       for (const Orden& o : c.ordenes) ordenes.push_back({o.nombre, [o](QWidget* w) { Pulsar(w, o.boton); }, o.antes});
@@ -268,19 +323,18 @@ class Siguen : public Base {
   }
 
   QWidget principal_;
-  int listas_ = 0;
 };
 
-// Opens a modal summary as its menu does, without the nested loop: the table drives it
-// while it is shown.
-template <typename V>
-QWidget* AbrirModal() {
-  auto* v = new V(VentanaPrincipal());
+// Opens a modal window (a summary, the listing) as its entry does, without the nested
+// loop: the table drives it while it is shown.
+template <typename V, typename Carga, typename... Argumentos>
+QWidget* AbrirModal(Carga carga, Argumentos&&... argumentos) {
+  auto* v = new V(std::forward<Argumentos>(argumentos)..., VentanaPrincipal());
   v->Definicion().HabilitarPrincipalAlCerrar = false;
   v->setAttribute(Qt::WA_DeleteOnClose);
   v->setWindowModality(Qt::ApplicationModal);
   RegistrarVentanaTrabajo(v);
-  v->Cargar();
+  carga(v);
   v->show();
   return v;
 }
@@ -322,6 +376,22 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
     ASSERT_TRUE(GrabarCabeceraAlmacen());
     CargarIndicesAlmacen(false);
   }
+  // A listing of a file of 20-byte records (code, name) with two records marked at byte 20.
+  PeticionListado Listado() const {
+    PeticionListado p;
+    p.NumeroListadoPersonalizado = 1;
+    p.TituloListado = QStringLiteral("Insumos");
+    p.NumColumnas = 2;
+    p.RutaArchivoActual = Datos() + QStringLiteral("LISTA.DAT");
+    EXPECT_TRUE(EscribirBytes(p.RutaArchivoActual, "B2   BLOQUE        M" "A1   ARENA         M"));
+    p.Listado.LargoRegistro = 20;
+    p.Listado.Campos = {{1, 5, {"Código"}}, {6, 10, {"Nombre"}}};
+    p.PosicionMarca = 20;
+    p.RutaListado = Datos() + QStringLiteral("LISTA.LST");
+    OrdenColumnasListado() = {0, 1, 2};
+    VisibleColumnaListado() = {0, -1, -1};
+    return p;
+  }
   // The grid's row of the code in its first column.
   static int FilaDe(const Cuadricula& g, const QString& codigo) {
     for (int f = g.FixedRows(); f < g.Rows(); ++f)
@@ -352,6 +422,22 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
   auto si = [](int n, const std::function<void()>& click) {
     for (int i = 0; i < n; ++i) GuionUsuario::Responder(RespSi);
     click();
+  };
+  // The order dialog accepted as proposed.
+  auto ordenAceptado = [](QWidget*) {
+    EnganchesInforme().frmOrden = [](const PeticionOrden& p, const QString&) {
+      RespuestaOrden r;
+      r.Orden = p.Orden;
+      r.Visible = p.Visible;
+      r.SentidoOrden = 1;
+      return r;
+    };
+  };
+  // One contract is chosen with "Todos los Contratos" off.
+  auto unContrato = [](QWidget* w) {
+    QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
+    if (todos->isChecked()) todos->click();
+    CodigoElegido() = QStringLiteral("K1");
   };
   // The choice lists the insumos marked.
   auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
@@ -404,8 +490,8 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
          Fecha(QStringLiteral("20240131"));
          si(1, ClickPagosContratistas);
          return Abierta<ResuPagosK>(); }, {}, {}},
-      {"resumen general", [] { return AbrirModal<ResuGral>(); }, {}, {}},
-      {"resumen periodico", [] { return AbrirModal<ResuPeriodo>(); }, {{1, "periodo", febrero}}, {}},
+      {"resumen general", [] { return AbrirModal<ResuGral>([](ResuGral* v) { v->Cargar(); }); }, {}, {}},
+      {"resumen periodico", [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); }, {{1, "periodo", febrero}}, {}},
       {"resumen de insumos",
        [] {
          GuionUsuario::Responder(RespSi);
@@ -440,6 +526,92 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
        {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
       {"resumen de documentos", [=] { si(1, ClickResumenDocumentos); return Abierta<Hdocus>(); },
        {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      // The payment sheets: their cut-off date and their contract build the sheet again.
+      {"planilla general", [] { MostrarPlanilla(TipoPagoGeneral); return Abierta<Planilla>(); },
+       {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
+        {2, "contrato", unContrato}},
+       {3, 5}},
+      {"planilla de mano de obra", [] { MostrarPlanilla(TipoPagoManoObra); return Abierta<Planilla>(); },
+       {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
+        {2, "contrato", unContrato}},
+       {3, 5}},
+      // The listing of an editor's file: its period, its order and its columns list again.
+      {"listado", [this] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
+       {{1, "periodo", febrero}, {2, "ordenar", ordenAceptado}, {3, "columnas", ordenAceptado}},
+       {5}},
+      // The store's charts.
+      Grafico("composicion", 0, [] { Fecha(QStringLiteral("20240131")); }),
+      Grafico("composicion por centro", 1, [] { Fecha(QStringLiteral("20240131")); }),
+      Grafico("insumos", 3),
+      Grafico("centros", 4),
+      Grafico("consumo", 5),
+      Grafico("contratistas", 6),
+      // The tools' windows on the report window: nothing of theirs lists again.
+      {"verificacion", [] {
+         GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
+         return ClickVerificar();
+       },
+       {}, {4}},
+      {"historial de archivos", [] { return AbrirModal<Huso>([](Huso* v) { v->Cargar(); }, 0); }, {}, {1, 2, 3, 5}},
+  };
+  Recorrer(casos);
+}
+
+// ---- A store linked to a budget with its schedule ---------------------------------------------
+
+class PresupuestoSigue : public Siguen<CentrosCostosPrueba> {
+ protected:
+  void SetUp() override {
+    Siguen<CentrosCostosPrueba>::SetUp();
+    QString ppto;
+    AlmacenComparativo::EscribirAlmacen(Datos(), Programa(), &ppto);
+    RutasAlmacen().RutaTrabajoItemsCentros = Programa() + QStringLiteral("IVC.TMP");
+    CabeceraAlmacen().FechaInicioComparacion = QStringLiteral("20240105");
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    CargarIndicesAlmacen(false);
+  }
+  // The comparison dates are accepted as offered.
+  static void Fechas() {
+    FijarGuionDialogos([](QDialog& d) {
+      auto* f = dynamic_cast<FechasCrono*>(&d);
+      ASSERT_NE(f, nullptr);
+      f->ClickAceptar();
+    });
+  }
+};
+
+// Every budget window and budget chart, as the store's windows above.
+TEST_F(PresupuestoSigue, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
+  // The menu's dates accepted, the budget's recalculation declined.
+  auto menu = [](void (*click)(), bool fechas = true) {
+    if (fechas) Fechas();
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+    click();
+    FijarGuionDialogos(nullptr);
+  };
+  const std::vector<Caso> casos = {
+      {"centros contra items", [=] { menu(&ClickComparativoItems); return Abierta<ItemVsCen>(); }, {}, {}},
+      {"desglose", [=] { menu(&ClickDesglosado); return Abierta<Desglosado>(); }, {}, {}},
+      {"analisis reales", [=] { menu(&ClickComparativoApus); return Abierta<ApusReales>(); }, {}, {3}},
+      {"recursos contra insumos", [=] { menu(&ClickComparativoRecursos); return Abierta<RecsVsIns>(); }, {}, {}},
+      {"plan de suministros", [=] { menu(&ClickPlanSuministros); return Abierta<RecsVsIns>(); }, {}, {}},
+      {"consumo equivalente",
+       [=] {
+         Periodo(QStringLiteral("20240101"), QStringLiteral("20240331"));
+         GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+         GuionUsuario::Responder(RespSi);
+         ClickConsumoEquivalente();
+         return Abierta<ConsEquiv>();
+       },
+       {{3, "periodo", [](QWidget*) { Periodo(QStringLiteral("20240101"), QStringLiteral("20240229")); }},
+        {4, "elegir", {}}},
+       {5}},
+      // The budget's charts.
+      Grafico("avance", 8, &Fechas),
+      Grafico("avance por centro", 9, &Fechas),
+      Grafico("valor ganado", 10, &Fechas),
+      Grafico("valor ganado por centro", 11, &Fechas),
+      Grafico("curva", 12, &Fechas),
   };
   Recorrer(casos);
 }
