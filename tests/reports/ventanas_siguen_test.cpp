@@ -20,11 +20,11 @@
 #include "app/conexiones.h"
 #include "budget/ventanas_comparativos.h"
 #include "charts/datos_grafico.h"
-#include "contracts/pagos.h"
-#include "contracts/ventanas/ventana_planilla.h"
 #include "charts/menus_graficos.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
+#include "contracts/pagos.h"
+#include "contracts/ventanas/ventana_planilla.h"
 #include "editor/fechas_cronograma.h"
 #include "editor/listas_estandar.h"
 #include "histories/estado_historiales.h"
@@ -59,13 +59,13 @@
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/tiras_imagenes.h"
-#include "tools/menus_importar.h"
-#include "tools/ventana_log_uso.h"
-#include "tools/verifica.h"
 #include "shell/ventana_avance.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/kernel/archivo_codigos.h"
 #include "tests/reports/centros_costos_prueba.h"
+#include "tools/menus_importar.h"
+#include "tools/ventana_log_uso.h"
+#include "tools/verifica.h"
 
 namespace velmara::prueba {
 namespace {
@@ -88,17 +88,15 @@ struct Orden {
   std::function<void(QWidget*)> antes;
 };
 
-// One window: opened as its menu entry opens it, its own commands that build or list
+// One window: opened as its menu entry opens it, its own buttons that build or list
 // again, and the other own buttons of its strip (printing, generating, applying), which
-// neither list again nor are pressed here; the sort buttons and the strip's controls come
-// from the window's definition.
+// neither list again nor are pressed here. The sort buttons and the strip's controls come
+// from the window itself.
 struct Caso {
   const char* nombre;
   std::function<QWidget*()> abrir;
   std::vector<Orden> ordenes;
   std::set<int> otrosBotones;
-  // Commands that are not strip buttons (the chart window's centre list and "Costo Total ").
-  std::vector<std::pair<const char*, std::function<void(QWidget*)>>> otras;
 };
 
 // What the user picks in a pick list that returns a code (a contract, a date, an insumo).
@@ -166,14 +164,17 @@ class Siguen : public Base {
     if (auto* g = qobject_cast<Graficos*>(v)) return g->Franja();
     return nullptr;
   }
+  // A click on a check box or an option, on its box, as the mouse gives it.
+  static void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2)); }
   // A click on the strip's button i, as the mouse gives it.
   static void Pulsar(QWidget* v, int i) {
     QLabel* b = FranjaDe(v)->imgTool(i);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
   }
 
-  // The window's commands and answers from the definition: the sort buttons not active,
-  // each check box, each other entry of a list, each other option of a group.
+  // The commands a report window's definition gives: each sort button but the active one,
+  // then that one again; each check box, twice; each other entry of a list, and back; each
+  // option of a group. A chart window's centre list and "Costo Total " where it shows them.
   struct Paso {
     std::string nombre;
     std::function<void(QWidget*)> hacer;
@@ -201,22 +202,21 @@ class Siguen : public Base {
       const std::string nombre = c.Nombre.toStdString();
       switch (c.Tipo) {
         case TipoControlFranja::Casilla:
-          for (int vez = 0; vez < 2; ++vez)
-            o.push_back({nombre, [w](QWidget*) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2)); }, {}});
+          for (int vez = 0; vez < 2; ++vez) o.push_back({nombre, [w](QWidget*) { Clic(w); }, {}});
           break;
         case TipoControlFranja::Lista: {
           auto* l = static_cast<QComboBox*>(w);
           const int actual = l->currentIndex();
           for (int e = 0; e < l->count(); ++e)
-            if (e != actual) o.push_back({nombre + ' ' + std::to_string(e), [l, e](QWidget*) { l->setCurrentIndex(e); }, {}});
+            if (e != actual)
+              o.push_back({nombre + ' ' + std::to_string(e), [l, e](QWidget*) { l->setCurrentIndex(e); }, {}});
           o.push_back({nombre + " de vuelta", [l, actual](QWidget*) { l->setCurrentIndex(actual); }, {}});
           break;
         }
         case TipoControlFranja::Opciones:
           for (int e = int(c.Entradas.size()) - 1; e >= 0; --e) {
             QRadioButton* r = v->Franja()->Opcion(c.Nombre, e);
-            if (r && r->isEnabled())
-              o.push_back({nombre + ' ' + std::to_string(e), [r](QWidget*) { QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(6, r->height() / 2)); }, {}});
+            if (r && r->isEnabled()) o.push_back({nombre + ' ' + std::to_string(e), [r](QWidget*) { Clic(r); }, {}});
           }
           break;
         case TipoControlFranja::Rotulo:
@@ -225,47 +225,45 @@ class Siguen : public Base {
     }
     return o;
   }
+  static std::vector<Paso> OrdenesDeGrafico(Graficos* v) {
+    std::vector<Paso> o;
+    if (QComboBox* l = v->Combo1(); l->isVisibleTo(v) && l->count() > 1)
+      for (int e : {1, 0})
+        o.push_back({"centro " + std::to_string(e),
+                     [l, e](QWidget*) {
+                       l->setCurrentIndex(e);
+                       emit l->activated(e);
+                     },
+                     {}});
+    if (QCheckBox* k = v->Check1(); k->isVisibleTo(v))
+      for (int vez = 0; vez < 2; ++vez) o.push_back({"costo total", [k](QWidget*) { Clic(k); }, {}});
+    return o;
+  }
 
   // The chart of that menu entry (the budget's recalculation declined): its options, and
-  // the options restored from a saved file, draw it again; so do another centre of the
-  // per-centre charts and "Costo Total " of the budget charts.
+  // the options restored from a saved file, draw it again.
   static Caso Grafico(const char* nombre, int indice, std::function<void()> antes = {}) {
-    Caso c{nombre,
-           [=] {
-             if (antes) antes();
-             GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-             mnuInformeGrafico_Click(indice);
-             return Abierta<Graficos>();
-           },
-           {{1, "opciones",
-             [](QWidget*) {
-               FijarGuionDialogos([](QDialog& d) {
-                 auto* o = dynamic_cast<GrafiOpciones*>(&d);
-                 ASSERT_NE(o, nullptr);
-                 o->ClickAceptar();
-               });
-             }},
-            {4, "restaurar",
-             [](QWidget*) {
-               ASSERT_TRUE(GrabarOpcionesGrafico(EstadoGrafico().TipoGrafico));
-               GuionUsuario::Responder(RespAceptar, QStringLiteral("restaurar las opciones"));
-             }}},
-           {2, 3, 5},
-           {}};
-    if (indice == 1 || indice == 9 || indice == 11)
-      c.otras.push_back({"centro", [](QWidget* v) {
-                           QComboBox* l = static_cast<Graficos*>(v)->Combo1();
-                           ASSERT_GT(l->count(), 1);
-                           const int otro = l->currentIndex() == 0 ? 1 : 0;
-                           l->setCurrentIndex(otro);
-                           emit l->activated(otro);
-                         }});
-    if (indice >= 8)
-      c.otras.push_back({"costo total", [](QWidget* v) {
-                           QCheckBox* k = static_cast<Graficos*>(v)->Check1();
-                           QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, QPoint(6, k->height() / 2));
-                         }});
-    return c;
+    return {nombre,
+            [=] {
+              if (antes) antes();
+              GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+              mnuInformeGrafico_Click(indice);
+              return Abierta<Graficos>();
+            },
+            {{1, "opciones",
+              [](QWidget*) {
+                FijarGuionDialogos([](QDialog& d) {
+                  auto* o = dynamic_cast<GrafiOpciones*>(&d);
+                  ASSERT_NE(o, nullptr);
+                  o->ClickAceptar();
+                });
+              }},
+             {4, "restaurar",
+              [](QWidget*) {
+                ASSERT_TRUE(GrabarOpcionesGrafico(EstadoGrafico().TipoGrafico));
+                GuionUsuario::Responder(RespAceptar, QStringLiteral("restaurar las opciones"));
+              }}},
+            {2, 3, 5}};
   }
 
   void Recorrer(const std::vector<Caso>& casos) {
@@ -275,7 +273,8 @@ class Siguen : public Base {
       ASSERT_TRUE(v);
       QApplication::processEvents();
       GuionUsuario::ComprobarRespuestasUsadas();
-      // A modal summary leaves the main window enabled; a modeless window disables it.
+      // A modal window (a summary, the listing, the files' log) leaves the main window
+      // enabled; a modeless one disables it.
       ASSERT_EQ(principal_.isEnabled(), v->isModal());
       ASSERT_TRUE(v->windowHandle());
       VigiaBloqueo vigia;
@@ -287,17 +286,17 @@ class Siguen : public Base {
       if (informe) {
         const DefinicionInforme& d = informe->Definicion();
         for (int i = 1; i <= int(d.Botones.size()); ++i)
-          if (d.Botones[size_t(i - 1)].Accion == AccionBotonInforme::Propia && informe->imgTool(i)->isVisibleTo(informe))
+          if (d.Botones[size_t(i - 1)].Accion == AccionBotonInforme::Propia &&
+              informe->imgTool(i)->isVisibleTo(informe))
             propios.insert(i);
       } else {
         // A chart window's tools are all its own.
         for (int i = 1; i <= FranjaDe(v)->NumeroBotones(); ++i) propios.insert(i);
       }
       EXPECT_EQ(propios, enTabla);
-      std::vector<Paso> ordenes;
-      if (informe) ordenes = OrdenesDeFranja(informe);
+      std::vector<Paso> ordenes =
+          informe ? OrdenesDeFranja(informe) : OrdenesDeGrafico(static_cast<Graficos*>(v.data()));
       for (const Orden& o : c.ordenes) ordenes.push_back({o.nombre, [o](QWidget* w) { Pulsar(w, o.boton); }, o.antes});
-      for (const auto& [nombre, hacer] : c.otras) ordenes.push_back({nombre, hacer, {}});
       for (const Paso& o : ordenes) {
         SCOPED_TRACE(o.nombre);
         if (o.antes) o.antes(v);
@@ -362,10 +361,13 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
     FijarCampoContrato(contrato, RegContrato::FechaFin, SumarAFecha(FechaHoy(), 0, 0, 3));
     ASSERT_TRUE(EscribirBytes(t.RutaContratos, contrato));
     EscribirArchivoCodigos(t.RutaFrentes, 20, {"F1"});
-    ASSERT_TRUE(EscribirBytes(t.RutaPagosGenerales, Pago("1", "20240110", "K1", {{"ACT1", "100", "10"}}, "750", false, "F1")));
+    ASSERT_TRUE(
+        EscribirBytes(t.RutaPagosGenerales, Pago("1", "20240110", "K1", {{"ACT1", "100", "10"}}, "750", false, "F1")));
     ASSERT_TRUE(EscribirBytes(t.RutaPagosMO, Pago("1", "20240112", "K1", {{"ACT1", "1", "10"}}, "10")));
-    ASSERT_TRUE(EscribirBytes(t.RutaSolicitudes, NuevoDocumento("1", "20240102", {{"C1", "5", "1000", "", ""}}, "", "E1")));
-    ASSERT_TRUE(EscribirBytes(t.RutaOrdenes, NuevoDocumento("1", "20240103", {{"C1", "5", "1000", "", ""}}, "1", "P2")));
+    ASSERT_TRUE(
+        EscribirBytes(t.RutaSolicitudes, NuevoDocumento("1", "20240102", {{"C1", "5", "1000", "", ""}}, "", "E1")));
+    ASSERT_TRUE(
+        EscribirBytes(t.RutaOrdenes, NuevoDocumento("1", "20240103", {{"C1", "5", "1000", "", ""}}, "1", "P2")));
     std::string entrada = NuevoDocumento("1", "20240104", {{"C1", "4", "1000", "", ""}}, "1", "P2");
     FijarCampo(entrada, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Factura), "F-77");
     ASSERT_TRUE(EscribirBytes(t.RutaEntradas, entrada));
@@ -383,7 +385,9 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
     p.TituloListado = QStringLiteral("Insumos");
     p.NumColumnas = 2;
     p.RutaArchivoActual = Datos() + QStringLiteral("LISTA.DAT");
-    EXPECT_TRUE(EscribirBytes(p.RutaArchivoActual, "B2   BLOQUE        M" "A1   ARENA         M"));
+    EXPECT_TRUE(EscribirBytes(p.RutaArchivoActual,
+                              "B2   BLOQUE        M"
+                              "A1   ARENA         M"));
     p.Listado.LargoRegistro = 20;
     p.Listado.Campos = {{1, 5, {"Código"}}, {6, 10, {"Nombre"}}};
     p.PosicionMarca = 20;
@@ -399,7 +403,8 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
     return -1;
   }
   // The period dialog answers that period (and the question, when given, Sí).
-  static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta, const char* pregunta = nullptr) {
+  static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta,
+                                                   const char* pregunta = nullptr) {
     return [=](QWidget*) {
       Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
       if (pregunta) GuionUsuario::Responder(RespSi, QString::fromUtf8(pregunta));
@@ -412,12 +417,6 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
 TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
   const auto febrero = OtroPeriodo("20240201", "20240229");
   const auto todo = OtroPeriodo("20230101", "20241231");
-  // The menu's period is the one kept, and the work file is built.
-  auto construido = [](void (*click)()) {
-    Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
-    GuionUsuario::Responder(RespSi);
-    click();
-  };
   // The menu asks n times whether to build its work file again: Sí.
   auto si = [](int n, const std::function<void()>& click) {
     for (int i = 0; i < n; ++i) GuionUsuario::Responder(RespSi);
@@ -436,7 +435,7 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
   // One contract is chosen with "Todos los Contratos" off.
   auto unContrato = [](QWidget* w) {
     QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
-    if (todos->isChecked()) todos->click();
+    if (todos->isChecked()) Clic(todos);
     CodigoElegido() = QStringLiteral("K1");
   };
   // The choice lists the insumos marked.
@@ -456,87 +455,234 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
          MostrarVentanaInventario();
          return Abierta<Inventario>();
        },
-       {{8, "elegir", marcados}, {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}},
+       {{8, "elegir", marcados},
+        {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}},
        {}},
-      {"extracto", [=] { construido(&ClickExtractoMovimiento); return Abierta<Extracto>(); }, {{4, "periodo", febrero}}, {}},
-      {"especial", [=] { construido(&ClickEspecial); return Abierta<Especial>(); }, {{4, "periodo", febrero}}, {}},
-      {"documentos pendientes", [=] { si(1, ClickDocsPendientes); return Abierta<DocsPendientes>(); }, {}, {}},
-      {"cantidades pendientes", [] { ClickCantidadesPendientes(); return Abierta<CantiPendientes>(); }, {}, {}},
-      {"salidas de equipos", [=] { si(2, ClickSalidasEquipos); return Abierta<SdaEqus>(); }, {}, {}},
-      {"insumos criticos", [] { ClickInsumosCriticos(); return Abierta<Criticos>(); }, {}, {}},
-      {"resumen de proveedores", [] { ClickResumenProveedores(); return Abierta<ResuProv>(); }, {}, {}},
-      {"contratos por vencer", [] { ClickContratosPorVencer(); return Abierta<KontratosxVencer>(); },
+      {"extracto",
+       [=] {
+         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+         si(1, ClickExtractoMovimiento);
+         return Abierta<Extracto>();
+       },
+       {{4, "periodo", febrero}},
+       {}},
+      {"especial",
+       [=] {
+         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+         si(1, ClickEspecial);
+         return Abierta<Especial>();
+       },
+       {{4, "periodo", febrero}},
+       {}},
+      {"documentos pendientes",
+       [=] {
+         si(1, ClickDocsPendientes);
+         return Abierta<DocsPendientes>();
+       },
+       {},
+       {}},
+      {"cantidades pendientes",
+       [] {
+         ClickCantidadesPendientes();
+         return Abierta<CantiPendientes>();
+       },
+       {},
+       {}},
+      {"salidas de equipos",
+       [=] {
+         si(2, ClickSalidasEquipos);
+         return Abierta<SdaEqus>();
+       },
+       {},
+       {}},
+      {"insumos criticos",
+       [] {
+         ClickInsumosCriticos();
+         return Abierta<Criticos>();
+       },
+       {},
+       {}},
+      {"resumen de proveedores",
+       [] {
+         ClickResumenProveedores();
+         return Abierta<ResuProv>();
+       },
+       {},
+       {}},
+      {"contratos por vencer",
+       [] {
+         ClickContratosPorVencer();
+         return Abierta<KontratosxVencer>();
+       },
        {{4, "vigencia",
          [](QWidget*) {
            GuionUsuario::ResponderTexto(QStringLiteral("30"), true, QStringLiteral("Vigencia Mínima de Contrato"));
          }}},
        {}},
-      {"facturas por pagar", [=] { si(1, ClickFacturasPorPagar); return Abierta<FxPagar>(); }, {}, {}},
-      {"resumen de centros", [=] {
+      {"facturas por pagar",
+       [=] {
+         si(1, ClickFacturasPorPagar);
+         return Abierta<FxPagar>();
+       },
+       {},
+       {}},
+      {"resumen de centros",
+       [=] {
          Fecha(QStringLiteral("20240131"));
          si(1, ClickResumenCentros);
-         return Abierta<ResuCentros>(); }, {{3, "elegir", {}}}, {}},
-      {"resumen de cuentas", [=] {
+         return Abierta<ResuCentros>();
+       },
+       {{3, "elegir", {}}},
+       {}},
+      {"resumen de cuentas",
+       [=] {
          Fecha(QStringLiteral("20240131"));
          si(1, ClickResumenCuentas);
-         return Abierta<ResuCuentas>(); }, {}, {}},
-      {"pagos por centros", [=] {
+         return Abierta<ResuCuentas>();
+       },
+       {},
+       {}},
+      {"pagos por centros",
+       [=] {
          Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
          si(1, ClickPagosCentros);
-         return Abierta<ResuPagosC>(); },
+         return Abierta<ResuPagosC>();
+       },
        {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}},
        {4}},
-      {"pagos de contratistas", [=] {
+      {"pagos de contratistas",
+       [=] {
          Fecha(QStringLiteral("20240131"));
          si(1, ClickPagosContratistas);
-         return Abierta<ResuPagosK>(); }, {}, {}},
+         return Abierta<ResuPagosK>();
+       },
+       {},
+       {}},
       {"resumen general", [] { return AbrirModal<ResuGral>([](ResuGral* v) { v->Cargar(); }); }, {}, {}},
-      {"resumen periodico", [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); }, {{1, "periodo", febrero}}, {}},
+      {"resumen periodico",
+       [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); },
+       {{1, "periodo", febrero}},
+       {}},
       {"resumen de insumos",
        [] {
          GuionUsuario::Responder(RespSi);
          ClickResumenInsumos();
          return Abierta<ResuInsu>();
        },
-       {}, {}},
+       {},
+       {}},
       // The histories: their period and their choice build the work file again.
-      {"historial de insumos", [=] { si(1, ClickHistorialInsumos); return Abierta<Hinsumos>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de centros", [=] { si(1, ClickHistorialCentros); return Abierta<Hcentros>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de empleados", [=] { si(1, ClickHistorialEmpleados); return Abierta<Hempleados>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de proveedores", [=] { si(1, ClickHistorialProveedores); return Abierta<Hproveedores>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de traslados", [=] { si(1, ClickHistorialTraslados); return Abierta<Htraslados>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de pagos generales", [=] { si(1, [] { ClickHistorialPagos(7); }); return Abierta<Hpagos>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de pagos de mano de obra", [=] { si(1, [] { ClickHistorialPagos(8); }); return Abierta<Hpagos>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de precios", [=] { si(1, ClickHistorialPrecios); return Abierta<Hprecios>(); },
-       {{4, "periodo", todo}, {5, "elegir", {}}}, {}},
-      {"historial de contratos", [=] { si(1, ClickHistorialContratos); return Abierta<Hcontras>(); },
-       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
-      {"historial de solicitudes", [=] { si(1, [] { ClickHistorialAsociados(HistorialSolicitudes); }); return Abierta<Hasociados>(); },
-       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
-      {"historial de ordenes", [=] { si(1, [] { ClickHistorialAsociados(HistorialOrdenes); }); return Abierta<Hasociados>(); },
-       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
-      {"historial de entradas", [=] { si(1, [] { ClickHistorialAsociados(HistorialEntradas); }); return Abierta<Hasociados>(); },
-       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
-      {"resumen de documentos", [=] { si(1, ClickResumenDocumentos); return Abierta<Hdocus>(); },
-       {{3, "periodo", todo}, {4, "elegir", {}}}, {}},
+      {"historial de insumos",
+       [=] {
+         si(1, ClickHistorialInsumos);
+         return Abierta<Hinsumos>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de centros",
+       [=] {
+         si(1, ClickHistorialCentros);
+         return Abierta<Hcentros>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de empleados",
+       [=] {
+         si(1, ClickHistorialEmpleados);
+         return Abierta<Hempleados>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de proveedores",
+       [=] {
+         si(1, ClickHistorialProveedores);
+         return Abierta<Hproveedores>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de traslados",
+       [=] {
+         si(1, ClickHistorialTraslados);
+         return Abierta<Htraslados>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de pagos generales",
+       [=] {
+         si(1, [] { ClickHistorialPagos(7); });
+         return Abierta<Hpagos>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de pagos de mano de obra",
+       [=] {
+         si(1, [] { ClickHistorialPagos(8); });
+         return Abierta<Hpagos>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de precios",
+       [=] {
+         si(1, ClickHistorialPrecios);
+         return Abierta<Hprecios>();
+       },
+       {{4, "periodo", todo}, {5, "elegir", {}}},
+       {}},
+      {"historial de contratos",
+       [=] {
+         si(1, ClickHistorialContratos);
+         return Abierta<Hcontras>();
+       },
+       {{3, "periodo", todo}, {4, "elegir", {}}},
+       {}},
+      {"historial de solicitudes",
+       [=] {
+         si(1, [] { ClickHistorialAsociados(HistorialSolicitudes); });
+         return Abierta<Hasociados>();
+       },
+       {{3, "periodo", todo}, {4, "elegir", {}}},
+       {}},
+      {"historial de ordenes",
+       [=] {
+         si(1, [] { ClickHistorialAsociados(HistorialOrdenes); });
+         return Abierta<Hasociados>();
+       },
+       {{3, "periodo", todo}, {4, "elegir", {}}},
+       {}},
+      {"historial de entradas",
+       [=] {
+         si(1, [] { ClickHistorialAsociados(HistorialEntradas); });
+         return Abierta<Hasociados>();
+       },
+       {{3, "periodo", todo}, {4, "elegir", {}}},
+       {}},
+      {"resumen de documentos",
+       [=] {
+         si(1, ClickResumenDocumentos);
+         return Abierta<Hdocus>();
+       },
+       {{3, "periodo", todo}, {4, "elegir", {}}},
+       {}},
       // The payment sheets: their cut-off date and their contract build the sheet again.
-      {"planilla general", [] { MostrarPlanilla(TipoPagoGeneral); return Abierta<Planilla>(); },
+      {"planilla general",
+       [] {
+         MostrarPlanilla(TipoPagoGeneral);
+         return Abierta<Planilla>();
+       },
        {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
         {2, "contrato", unContrato}},
        {3, 5}},
-      {"planilla de mano de obra", [] { MostrarPlanilla(TipoPagoManoObra); return Abierta<Planilla>(); },
+      {"planilla de mano de obra",
+       [] {
+         MostrarPlanilla(TipoPagoManoObra);
+         return Abierta<Planilla>();
+       },
        {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
         {2, "contrato", unContrato}},
        {3, 5}},
       // The listing of an editor's file: its period, its order and its columns list again.
-      {"listado", [this] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
+      {"listado",
+       [this] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
        {{1, "periodo", febrero}, {2, "ordenar", ordenAceptado}, {3, "columnas", ordenAceptado}},
        {5}},
       // The store's charts.
@@ -547,11 +693,13 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
       Grafico("consumo", 5),
       Grafico("contratistas", 6),
       // The tools' windows on the report window: nothing of theirs lists again.
-      {"verificacion", [] {
+      {"verificacion",
+       [] {
          GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
          return ClickVerificar();
        },
-       {}, {4}},
+       {},
+       {4}},
       {"historial de archivos", [] { return AbrirModal<Huso>([](Huso* v) { v->Cargar(); }, 0); }, {}, {1, 2, 3, 5}},
   };
   Recorrer(casos);
@@ -590,11 +738,41 @@ TEST_F(PresupuestoSigue, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
     FijarGuionDialogos(nullptr);
   };
   const std::vector<Caso> casos = {
-      {"centros contra items", [=] { menu(&ClickComparativoItems); return Abierta<ItemVsCen>(); }, {}, {}},
-      {"desglose", [=] { menu(&ClickDesglosado); return Abierta<Desglosado>(); }, {}, {}},
-      {"analisis reales", [=] { menu(&ClickComparativoApus); return Abierta<ApusReales>(); }, {}, {3}},
-      {"recursos contra insumos", [=] { menu(&ClickComparativoRecursos); return Abierta<RecsVsIns>(); }, {}, {}},
-      {"plan de suministros", [=] { menu(&ClickPlanSuministros); return Abierta<RecsVsIns>(); }, {}, {}},
+      {"centros contra items",
+       [=] {
+         menu(&ClickComparativoItems);
+         return Abierta<ItemVsCen>();
+       },
+       {},
+       {}},
+      {"desglose",
+       [=] {
+         menu(&ClickDesglosado);
+         return Abierta<Desglosado>();
+       },
+       {},
+       {}},
+      {"analisis reales",
+       [=] {
+         menu(&ClickComparativoApus);
+         return Abierta<ApusReales>();
+       },
+       {},
+       {3}},
+      {"recursos contra insumos",
+       [=] {
+         menu(&ClickComparativoRecursos);
+         return Abierta<RecsVsIns>();
+       },
+       {},
+       {}},
+      {"plan de suministros",
+       [=] {
+         menu(&ClickPlanSuministros);
+         return Abierta<RecsVsIns>();
+       },
+       {},
+       {}},
       {"consumo equivalente",
        [=] {
          Periodo(QStringLiteral("20240101"), QStringLiteral("20240331"));
@@ -664,7 +842,6 @@ TEST_F(VentanasSiguen, TrasProfundizarElInformeSigueActivo) {
   EXPECT_EQ(QApplication::activeWindow(), v.data());
   EXPECT_EQ(QApplication::focusWidget(), v->Vista());
 }
-
 
 }  // namespace
 }  // namespace velmara::prueba
