@@ -240,6 +240,28 @@ class Siguen : public Base {
     return o;
   }
 
+  // The period dialog answers that period (and the question, when given, Sí).
+  static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta,
+                                                   const char* pregunta = nullptr) {
+    return [=](QWidget*) {
+      Base::Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
+      if (pregunta) GuionUsuario::Responder(RespSi, QString::fromUtf8(pregunta));
+    };
+  }
+  // The window V as its entry opens it, the entry's questions whether to build the work
+  // file again answered Sí.
+  template <typename V>
+  static Caso Entrada(const char* nombre, std::function<void()> entrada, int preguntas = 0,
+                      std::vector<Orden> ordenes = {}, std::set<int> otros = {}) {
+    return {nombre,
+            [=] {
+              for (int i = 0; i < preguntas; ++i) GuionUsuario::Responder(RespSi);
+              entrada();
+              return Abierta<V>();
+            },
+            std::move(ordenes), std::move(otros)};
+  }
+
   // The chart of that menu entry (the budget's recalculation declined): its options, and
   // the options restored from a saved file, draw it again.
   static Caso Grafico(const char* nombre, int indice, std::function<void()> antes = {}) {
@@ -402,14 +424,6 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
       if (g.TextMatrix(f, 0).trimmed() == codigo) return f;
     return -1;
   }
-  // The period dialog answers that period (and the question, when given, Sí).
-  static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta,
-                                                   const char* pregunta = nullptr) {
-    return [=](QWidget*) {
-      Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
-      if (pregunta) GuionUsuario::Responder(RespSi, QString::fromUtf8(pregunta));
-    };
-  }
 };
 
 // Every report, history and chart window of the store: after each of its commands that
@@ -417,11 +431,30 @@ class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
 TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
   const auto febrero = OtroPeriodo("20240201", "20240229");
   const auto todo = OtroPeriodo("20230101", "20241231");
-  // The menu asks n times whether to build its work file again: Sí.
-  auto si = [](int n, const std::function<void()>& click) {
-    for (int i = 0; i < n; ++i) GuionUsuario::Responder(RespSi);
-    click();
+  // The menu's period or cut-off date is the one kept.
+  auto enero = [](void (*click)()) {
+    return [click] {
+      Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+      click();
+    };
   };
+  auto corte = [](void (*click)()) {
+    return [click] {
+      Fecha(QStringLiteral("20240131"));
+      click();
+    };
+  };
+  auto inventario = [](bool parcial) {
+    return [parcial] {
+      ValoresInformes().InventarioMovimientoParcial = parcial;
+      MostrarVentanaInventario();
+    };
+  };
+  // The choice lists the insumos marked.
+  auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
+  // A history's period and choice: after three sort tools, or after two.
+  const std::vector<Orden> historial = {{4, "periodo", todo}, {5, "elegir", {}}};
+  const std::vector<Orden> cadena = {{3, "periodo", todo}, {4, "elegir", {}}};
   // The order dialog accepted as proposed.
   auto ordenAceptado = [](QWidget*) {
     EnganchesInforme().frmOrden = [](const PeticionOrden& p, const QString&) {
@@ -432,254 +465,67 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
       return r;
     };
   };
-  // One contract is chosen with "Todos los Contratos" off.
-  auto unContrato = [](QWidget* w) {
-    QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
-    if (todos->isChecked()) Clic(todos);
-    CodigoElegido() = QStringLiteral("K1");
-  };
-  // The choice lists the insumos marked.
-  auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
+  // The sheet's cut-off date; one contract, chosen with "Todos los Contratos" off.
+  const std::vector<Orden> planilla = {
+      {1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
+      {2, "contrato", [](QWidget* w) {
+         QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
+         if (todos->isChecked()) Clic(todos);
+         CodigoElegido() = QStringLiteral("K1");
+       }}};
   const std::vector<Caso> casos = {
-      {"inventario",
-       [] {
-         ValoresInformes().InventarioMovimientoParcial = false;
-         MostrarVentanaInventario();
-         return Abierta<Inventario>();
-       },
-       {{8, "elegir", marcados}},
-       {}},
-      {"movimiento",
-       [] {
-         ValoresInformes().InventarioMovimientoParcial = true;
-         MostrarVentanaInventario();
-         return Abierta<Inventario>();
-       },
-       {{8, "elegir", marcados},
-        {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}},
-       {}},
-      {"extracto",
-       [=] {
-         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
-         si(1, ClickExtractoMovimiento);
-         return Abierta<Extracto>();
-       },
-       {{4, "periodo", febrero}},
-       {}},
-      {"especial",
-       [=] {
-         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
-         si(1, ClickEspecial);
-         return Abierta<Especial>();
-       },
-       {{4, "periodo", febrero}},
-       {}},
-      {"documentos pendientes",
-       [=] {
-         si(1, ClickDocsPendientes);
-         return Abierta<DocsPendientes>();
-       },
-       {},
-       {}},
-      {"cantidades pendientes",
-       [] {
-         ClickCantidadesPendientes();
-         return Abierta<CantiPendientes>();
-       },
-       {},
-       {}},
-      {"salidas de equipos",
-       [=] {
-         si(2, ClickSalidasEquipos);
-         return Abierta<SdaEqus>();
-       },
-       {},
-       {}},
-      {"insumos criticos",
-       [] {
-         ClickInsumosCriticos();
-         return Abierta<Criticos>();
-       },
-       {},
-       {}},
-      {"resumen de proveedores",
-       [] {
-         ClickResumenProveedores();
-         return Abierta<ResuProv>();
-       },
-       {},
-       {}},
-      {"contratos por vencer",
-       [] {
-         ClickContratosPorVencer();
-         return Abierta<KontratosxVencer>();
-       },
-       {{4, "vigencia",
-         [](QWidget*) {
-           GuionUsuario::ResponderTexto(QStringLiteral("30"), true, QStringLiteral("Vigencia Mínima de Contrato"));
-         }}},
-       {}},
-      {"facturas por pagar",
-       [=] {
-         si(1, ClickFacturasPorPagar);
-         return Abierta<FxPagar>();
-       },
-       {},
-       {}},
-      {"resumen de centros",
-       [=] {
-         Fecha(QStringLiteral("20240131"));
-         si(1, ClickResumenCentros);
-         return Abierta<ResuCentros>();
-       },
-       {{3, "elegir", {}}},
-       {}},
-      {"resumen de cuentas",
-       [=] {
-         Fecha(QStringLiteral("20240131"));
-         si(1, ClickResumenCuentas);
-         return Abierta<ResuCuentas>();
-       },
-       {},
-       {}},
-      {"pagos por centros",
-       [=] {
-         Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
-         si(1, ClickPagosCentros);
-         return Abierta<ResuPagosC>();
-       },
-       {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}},
-       {4}},
-      {"pagos de contratistas",
-       [=] {
-         Fecha(QStringLiteral("20240131"));
-         si(1, ClickPagosContratistas);
-         return Abierta<ResuPagosK>();
-       },
-       {},
-       {}},
+      Entrada<Inventario>("inventario", inventario(false), 0, {{8, "elegir", marcados}}),
+      Entrada<Inventario>(
+          "movimiento", inventario(true), 0,
+          {{8, "elegir", marcados},
+           {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}}),
+      Entrada<Extracto>("extracto", enero(&ClickExtractoMovimiento), 1, {{4, "periodo", febrero}}),
+      Entrada<Especial>("especial", enero(&ClickEspecial), 1, {{4, "periodo", febrero}}),
+      Entrada<DocsPendientes>("documentos pendientes", ClickDocsPendientes, 1),
+      Entrada<CantiPendientes>("cantidades pendientes", ClickCantidadesPendientes),
+      Entrada<SdaEqus>("salidas de equipos", ClickSalidasEquipos, 2),
+      Entrada<Criticos>("insumos criticos", ClickInsumosCriticos),
+      Entrada<ResuProv>("resumen de proveedores", ClickResumenProveedores),
+      Entrada<KontratosxVencer>("contratos por vencer", ClickContratosPorVencer, 0,
+                                {{4, "vigencia",
+                                  [](QWidget*) {
+                                    GuionUsuario::ResponderTexto(QStringLiteral("30"), true,
+                                                                 QStringLiteral("Vigencia Mínima de Contrato"));
+                                  }}}),
+      Entrada<FxPagar>("facturas por pagar", ClickFacturasPorPagar, 1),
+      Entrada<ResuCentros>("resumen de centros", corte(&ClickResumenCentros), 1, {{3, "elegir", {}}}),
+      Entrada<ResuCuentas>("resumen de cuentas", corte(&ClickResumenCuentas), 1),
+      Entrada<ResuPagosC>("pagos por centros", enero(&ClickPagosCentros), 1,
+                          {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}}, {4}),
+      Entrada<ResuPagosK>("pagos de contratistas", corte(&ClickPagosContratistas), 1),
       {"resumen general", [] { return AbrirModal<ResuGral>([](ResuGral* v) { v->Cargar(); }); }, {}, {}},
       {"resumen periodico",
        [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); },
        {{1, "periodo", febrero}},
        {}},
-      {"resumen de insumos",
-       [] {
-         GuionUsuario::Responder(RespSi);
-         ClickResumenInsumos();
-         return Abierta<ResuInsu>();
-       },
-       {},
-       {}},
+      Entrada<ResuInsu>("resumen de insumos", ClickResumenInsumos, 1),
       // The histories: their period and their choice build the work file again.
-      {"historial de insumos",
-       [=] {
-         si(1, ClickHistorialInsumos);
-         return Abierta<Hinsumos>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de centros",
-       [=] {
-         si(1, ClickHistorialCentros);
-         return Abierta<Hcentros>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de empleados",
-       [=] {
-         si(1, ClickHistorialEmpleados);
-         return Abierta<Hempleados>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de proveedores",
-       [=] {
-         si(1, ClickHistorialProveedores);
-         return Abierta<Hproveedores>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de traslados",
-       [=] {
-         si(1, ClickHistorialTraslados);
-         return Abierta<Htraslados>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de pagos generales",
-       [=] {
-         si(1, [] { ClickHistorialPagos(7); });
-         return Abierta<Hpagos>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de pagos de mano de obra",
-       [=] {
-         si(1, [] { ClickHistorialPagos(8); });
-         return Abierta<Hpagos>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de precios",
-       [=] {
-         si(1, ClickHistorialPrecios);
-         return Abierta<Hprecios>();
-       },
-       {{4, "periodo", todo}, {5, "elegir", {}}},
-       {}},
-      {"historial de contratos",
-       [=] {
-         si(1, ClickHistorialContratos);
-         return Abierta<Hcontras>();
-       },
-       {{3, "periodo", todo}, {4, "elegir", {}}},
-       {}},
-      {"historial de solicitudes",
-       [=] {
-         si(1, [] { ClickHistorialAsociados(HistorialSolicitudes); });
-         return Abierta<Hasociados>();
-       },
-       {{3, "periodo", todo}, {4, "elegir", {}}},
-       {}},
-      {"historial de ordenes",
-       [=] {
-         si(1, [] { ClickHistorialAsociados(HistorialOrdenes); });
-         return Abierta<Hasociados>();
-       },
-       {{3, "periodo", todo}, {4, "elegir", {}}},
-       {}},
-      {"historial de entradas",
-       [=] {
-         si(1, [] { ClickHistorialAsociados(HistorialEntradas); });
-         return Abierta<Hasociados>();
-       },
-       {{3, "periodo", todo}, {4, "elegir", {}}},
-       {}},
-      {"resumen de documentos",
-       [=] {
-         si(1, ClickResumenDocumentos);
-         return Abierta<Hdocus>();
-       },
-       {{3, "periodo", todo}, {4, "elegir", {}}},
-       {}},
+      Entrada<Hinsumos>("historial de insumos", ClickHistorialInsumos, 1, historial),
+      Entrada<Hcentros>("historial de centros", ClickHistorialCentros, 1, historial),
+      Entrada<Hempleados>("historial de empleados", ClickHistorialEmpleados, 1, historial),
+      Entrada<Hproveedores>("historial de proveedores", ClickHistorialProveedores, 1, historial),
+      Entrada<Htraslados>("historial de traslados", ClickHistorialTraslados, 1, historial),
+      Entrada<Hpagos>(
+          "historial de pagos generales", [] { ClickHistorialPagos(TipoPagoGeneral); }, 1, historial),
+      Entrada<Hpagos>(
+          "historial de pagos de mano de obra", [] { ClickHistorialPagos(TipoPagoManoObra); }, 1, historial),
+      Entrada<Hprecios>("historial de precios", ClickHistorialPrecios, 1, historial),
+      Entrada<Hcontras>("historial de contratos", ClickHistorialContratos, 1, cadena),
+      Entrada<Hasociados>(
+          "historial de solicitudes", [] { ClickHistorialAsociados(HistorialSolicitudes); }, 1, cadena),
+      Entrada<Hasociados>(
+          "historial de ordenes", [] { ClickHistorialAsociados(HistorialOrdenes); }, 1, cadena),
+      Entrada<Hasociados>(
+          "historial de entradas", [] { ClickHistorialAsociados(HistorialEntradas); }, 1, cadena),
+      Entrada<Hdocus>("resumen de documentos", ClickResumenDocumentos, 1, cadena),
       // The payment sheets: their cut-off date and their contract build the sheet again.
-      {"planilla general",
-       [] {
-         MostrarPlanilla(TipoPagoGeneral);
-         return Abierta<Planilla>();
-       },
-       {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
-        {2, "contrato", unContrato}},
-       {3, 5}},
-      {"planilla de mano de obra",
-       [] {
-         MostrarPlanilla(TipoPagoManoObra);
-         return Abierta<Planilla>();
-       },
-       {{1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
-        {2, "contrato", unContrato}},
-       {3, 5}},
+      Entrada<Planilla>("planilla general", [] { MostrarPlanilla(TipoPagoGeneral); }, 0, planilla, {3, 5}),
+      Entrada<Planilla>("planilla de mano de obra", [] { MostrarPlanilla(TipoPagoManoObra); }, 0, planilla, {3, 5}),
       // The listing of an editor's file: its period, its order and its columns list again.
       {"listado",
        [this] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
@@ -692,7 +538,8 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
       Grafico("centros", 4),
       Grafico("consumo", 5),
       Grafico("contratistas", 6),
-      // The tools' windows on the report window: nothing of theirs lists again.
+      // The tools' windows on the report window (last: the verification rebuilds the store):
+      // nothing of theirs lists again.
       {"verificacion",
        [] {
          GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
@@ -731,59 +578,28 @@ class PresupuestoSigue : public Siguen<CentrosCostosPrueba> {
 // Every budget window and budget chart, as the store's windows above.
 TEST_F(PresupuestoSigue, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
   // The menu's dates accepted, the budget's recalculation declined.
-  auto menu = [](void (*click)(), bool fechas = true) {
-    if (fechas) Fechas();
-    GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-    click();
-    FijarGuionDialogos(nullptr);
+  auto comparacion = [](void (*click)()) {
+    return [click] {
+      Fechas();
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+      click();
+      FijarGuionDialogos(nullptr);
+    };
   };
   const std::vector<Caso> casos = {
-      {"centros contra items",
-       [=] {
-         menu(&ClickComparativoItems);
-         return Abierta<ItemVsCen>();
-       },
-       {},
-       {}},
-      {"desglose",
-       [=] {
-         menu(&ClickDesglosado);
-         return Abierta<Desglosado>();
-       },
-       {},
-       {}},
-      {"analisis reales",
-       [=] {
-         menu(&ClickComparativoApus);
-         return Abierta<ApusReales>();
-       },
-       {},
-       {3}},
-      {"recursos contra insumos",
-       [=] {
-         menu(&ClickComparativoRecursos);
-         return Abierta<RecsVsIns>();
-       },
-       {},
-       {}},
-      {"plan de suministros",
-       [=] {
-         menu(&ClickPlanSuministros);
-         return Abierta<RecsVsIns>();
-       },
-       {},
-       {}},
-      {"consumo equivalente",
-       [=] {
-         Periodo(QStringLiteral("20240101"), QStringLiteral("20240331"));
-         GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-         GuionUsuario::Responder(RespSi);
-         ClickConsumoEquivalente();
-         return Abierta<ConsEquiv>();
-       },
-       {{3, "periodo", [](QWidget*) { Periodo(QStringLiteral("20240101"), QStringLiteral("20240229")); }},
-        {4, "elegir", {}}},
-       {5}},
+      Entrada<ItemVsCen>("centros contra items", comparacion(&ClickComparativoItems)),
+      Entrada<Desglosado>("desglose", comparacion(&ClickDesglosado)),
+      Entrada<ApusReales>("analisis reales", comparacion(&ClickComparativoApus), 0, {}, {3}),
+      Entrada<RecsVsIns>("recursos contra insumos", comparacion(&ClickComparativoRecursos)),
+      Entrada<RecsVsIns>("plan de suministros", comparacion(&ClickPlanSuministros)),
+      Entrada<ConsEquiv>("consumo equivalente",
+                         [] {
+                           Periodo(QStringLiteral("20240101"), QStringLiteral("20240331"));
+                           GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+                           GuionUsuario::Responder(RespSi);
+                           ClickConsumoEquivalente();
+                         },
+                         0, {{3, "periodo", OtroPeriodo("20240101", "20240229")}, {4, "elegir", {}}}, {5}),
       // The budget's charts.
       Grafico("avance", 8, &Fechas),
       Grafico("avance por centro", 9, &Fechas),
