@@ -58,7 +58,6 @@
 #include "reports/ventana_resumen_proveedores.h"
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
-#include "shell/tiras_imagenes.h"
 #include "shell/ventana_avance.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/kernel/archivo_codigos.h"
@@ -110,15 +109,12 @@ QWidget* Abierta() {
   return VentanaInformeAbierta<V>().data();
 }
 
-// The fixture part every table runs on: the progress window installed, a main window,
-// the pick lists answering that a mark changed.
-template <typename Base>
-class Siguen : public Base {
+// The fixture part every table runs on: the program's parts connected, the progress
+// window installed, a main window, the pick lists answering that a mark changed.
+class Siguen : public CentrosCostosPrueba {
  protected:
   void SetUp() override {
-    Base::SetUp();
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    SembrarImagenesPrograma(QStringLiteral("Skin01"));
+    CentrosCostosPrueba::SetUp();
     ConectarPartesPrograma();
     InstalarVentanaAvance();
     principal_.resize(800, 600);
@@ -145,7 +141,7 @@ class Siguen : public Base {
     ReiniciarEnganchesInforme();
     ReiniciarVentanaAvance();
     DesconectarPartesPrograma();
-    Base::TearDown();
+    CentrosCostosPrueba::TearDown();
   }
   // Esc typed into the window as the keyboard gives it; true when that closed it.
   static bool EscLaCierra(QPointer<QWidget> v) {
@@ -244,7 +240,7 @@ class Siguen : public Base {
   static std::function<void(QWidget*)> OtroPeriodo(const char* desde, const char* hasta,
                                                    const char* pregunta = nullptr) {
     return [=](QWidget*) {
-      Base::Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
+      Periodo(QString::fromLatin1(desde), QString::fromLatin1(hasta));
       if (pregunta) GuionUsuario::Responder(RespSi, QString::fromUtf8(pregunta));
     };
   }
@@ -362,10 +358,10 @@ QWidget* AbrirModal(Carga carga, Argumentos&&... argumentos) {
 
 // ---- A store of every kind of record ------------------------------------------------------------
 
-class VentanasSiguen : public Siguen<CentrosCostosPrueba> {
+class VentanasSiguen : public Siguen {
  protected:
   void SetUp() override {
-    Siguen<CentrosCostosPrueba>::SetUp();
+    Siguen::SetUp();
     const TablaRutasAlmacen& t = RutasAlmacen();
     Almacen({{"C1", "CEMENTO", "MAT", "10", "4", "6", "1000"}}, true);
     ASSERT_TRUE(EscribirBytes(t.RutaInventario, LeerBytes(t.RutaMovimiento)));
@@ -554,10 +550,10 @@ TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
 
 // ---- A store linked to a budget with its schedule ---------------------------------------------
 
-class PresupuestoSigue : public Siguen<CentrosCostosPrueba> {
+class PresupuestoSigue : public Siguen {
  protected:
   void SetUp() override {
-    Siguen<CentrosCostosPrueba>::SetUp();
+    Siguen::SetUp();
     QString ppto;
     AlmacenComparativo::EscribirAlmacen(Datos(), Programa(), &ppto);
     RutasAlmacen().RutaTrabajoItemsCentros = Programa() + QStringLiteral("IVC.TMP");
