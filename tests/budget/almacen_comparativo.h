@@ -98,11 +98,18 @@ class AlmacenComparativo : public EntornoPrueba {
  protected:
   void SetUp() override {
     EntornoPrueba::SetUp();
+    EscribirAlmacen(Datos(), Programa(), &base_);
+  }
+
+ public:
+  // The store OBRA of the data folder and its budget ppto/OBRA (`base`), its work files in
+  // the program folder.
+  static void EscribirAlmacen(const QString& datos, const QString& programa, QString* base) {
     Config().DecimalesDinero = 2;
-    ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
-    ASSERT_TRUE(QDir().mkpath(Programa()));
-    base_ = Datos() + QStringLiteral("ppto/OBRA");
-    PresupuestoPrueba p = PresupuestoPrueba::Pequeno(base_);
+    ASSERT_TRUE(QDir().mkpath(datos + QStringLiteral("ppto")));
+    ASSERT_TRUE(QDir().mkpath(programa));
+    const QString ppto = *base = datos + QStringLiteral("ppto/OBRA");
+    PresupuestoPrueba p = PresupuestoPrueba::Pequeno(ppto);
     // I3 carries no labour; I4's activity is not in the schedule.
     p.items.push_back({"I3", "1.3", "RELLENO", "M3", "5", "", "ACT2", "", "", {{"R1", "CEMENTO", "1", "", 'R', 'R'}}});
     p.items.push_back({"I4", "1.4", "PISO", "M2", "20", "", "ACTX", "", "", {{"R1", "CEMENTO", "1", "", 'R', 'R'}}});
@@ -111,11 +118,11 @@ class AlmacenComparativo : public EntornoPrueba {
     ASSERT_TRUE(EscribirBytes(p.Ruta("RIT"), Rit("R2", "20", "15000", "I2") + Rit("R3", "5", "60000", "I1") +
                                                          Rit("R1", "70", "28000", "I1") + Rit("R1", "10", "28000", "I4") +
                                                          Rit("R2", "60", "15000", "I1")));
-    AsignarRutasAlmacen(Datos() + QStringLiteral("OBRA"));
-    RutasAlmacen().RutaTrabajoApusReales = Programa() + QStringLiteral("APUSR2.TMP");
-    RutasAlmacen().RutaTrabajoRecursosInsumos = Programa() + QStringLiteral("RVI.TMP");
-    CabeceraAlmacen().PresupuestoAsociado = base_;
-    AsignarArchivosPresupuesto(base_);
+    AsignarRutasAlmacen(datos + QStringLiteral("OBRA"));
+    RutasAlmacen().RutaTrabajoApusReales = programa + QStringLiteral("APUSR2.TMP");
+    RutasAlmacen().RutaTrabajoRecursosInsumos = programa + QStringLiteral("RVI.TMP");
+    CabeceraAlmacen().PresupuestoAsociado = ppto;
+    AsignarArchivosPresupuesto(ppto);
     ASSERT_TRUE(LeerCronogramaPresupuesto());
     CabeceraAlmacen().FechaFinComparacion = QStringLiteral("20240301");  // every activity due
     const TablaRutasAlmacen& r = RutasAlmacen();
@@ -138,8 +145,6 @@ class AlmacenComparativo : public EntornoPrueba {
     ASSERT_TRUE(EscribirBytes(r.RutaPagosMO, Pago({{"CEN1", "2", "45000"}, {"CEN4", "1", "500"}})));
   }
 
-
- public:
   static std::string Texto(const std::string& r, CampoRegistro c) { return std::string(LeerCampoRecortado(r, c)); }
   static double Valor(const std::string& r, CampoRegistro c) { return ConvertirEnNumero(LeerCampo(r, c)); }
 
