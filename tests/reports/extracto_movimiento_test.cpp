@@ -56,7 +56,9 @@ class ExtractoMovimiento : public AlmacenPrueba {
   }
   static std::string Extracto(bool construir = true) {
     QString error;
-    if (construir) EXPECT_TRUE(GenerarExtractoMovimiento(nullptr, &error)) << error.toStdString();
+    if (construir) {
+      EXPECT_TRUE(GenerarExtractoMovimiento(nullptr, &error)) << error.toStdString();
+    }
     return LeerBytes(RutasAlmacen().RutaExtracto);
   }
 };
