@@ -34,7 +34,7 @@ int MsgBox(const QString& texto, int estilo = Msg::Aceptar, const QString& titul
 struct [[nodiscard]] Aviso {
   QString Texto;  // empty: nothing to tell
   int Estilo = Msg::Aceptar;
-  QString Titulo;
+  QString Titulo{};
   bool Vacio() const { return Texto.isEmpty(); }
 };
 // For the windows: shows the notice as a box (nothing when it is empty) and returns the

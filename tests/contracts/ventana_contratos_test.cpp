@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QKeySequence>
 #include <QTest>
+#include <memory>
 
 #include "contracts/imprimir_registros.h"
 #include "contracts/ventanas/imprimir_contratos_pagos.h"
@@ -83,6 +84,18 @@ class Contratos : public AlmacenPrueba {
   static void Operador(std::initializer_list<int> derechos) {
     Permisos().NivelAcceso = -1;
     for (int d : derechos) Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(d)] = -1;
+  }
+  // The real window in its creation view with the editor active, as a user finds it.
+  static std::unique_ptr<Kontratos> AbrirEnCreacion() {
+    EXPECT_TRUE(SembrarCarpetaPrograma());
+    Config().DirectorioSkin = QStringLiteral("Skin01");
+    EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
+    auto w = std::make_unique<Kontratos>(std::make_unique<LogicaVentanaContratos>());
+    EXPECT_TRUE(w->Cargar());
+    w->show();
+    QApplication::processEvents();
+    w->Contratos().Editor().ActivarEditor();
+    return w;
   }
   static std::string Linea(const std::string& reg, int i, int k) {
     const LineaDocumentoPago l = LeerLineaPago(reg, i);
@@ -472,17 +485,11 @@ TEST_F(Contratos, CasillasYAprobacion) {
 // a labour one. In its card the box is closed, and Alt and its letters there, as on every
 // box of the window, never become the cell's text.
 TEST_F(Contratos, ManoDeObraSinPresupuestoEnLaVentana) {
-  ASSERT_TRUE(SembrarCarpetaPrograma());
-  Config().DirectorioSkin = QStringLiteral("Skin01");
   ASSERT_TRUE(CabeceraAlmacen().PresupuestoAsociado.isEmpty());
-  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
-  Kontratos w(std::make_unique<LogicaVentanaContratos>());
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
+  const std::unique_ptr<Kontratos> ventana = AbrirEnCreacion();
+  Kontratos& w = *ventana;
   LogicaVentanaContratos& v = w.Contratos();
   ModeloEditor& e = v.Editor();
-  e.ActivarEditor();
   w.Actualizar();
   ASSERT_TRUE(w.Casilla(0)->isVisible());
   ASSERT_TRUE(w.Casilla(0)->isEnabled());
@@ -790,16 +797,10 @@ TEST_F(Contratos, CentroCreadoDesdeLaFicha) {
 // A quantity typed on a line and saved at once (AvPág): at the print question the card's
 // totals panel holds and shows the amounts of the contract written.
 TEST_F(Contratos, PanelDeTotalesAlGrabar) {
-  ASSERT_TRUE(SembrarCarpetaPrograma());
-  Config().DirectorioSkin = QStringLiteral("Skin01");
-  EstadoVentanas()[VentanaContratos] = VistaVentana{Vista::Creacion, 1, 1, 2, 1};
-  Kontratos w(std::make_unique<LogicaVentanaContratos>());
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
+  const std::unique_ptr<Kontratos> ventana = AbrirEnCreacion();
+  Kontratos& w = *ventana;
   LogicaVentanaContratos& v = w.Contratos();
   ModeloEditor& e = v.Editor();
-  e.ActivarEditor();
   const int linea = RegContrato::PrimerCampoRenglon;
   Escribir(v, RegContrato::Contratista, "P1");
   Escribir(v, linea, "C2");  // its description and its unit value, 50
