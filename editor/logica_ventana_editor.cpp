@@ -694,7 +694,9 @@ bool LogicaVentanaEditor::Descargar() {
       v.PrimerRegistro = e.PrimerRegistroVisible;
       v.RegistroActual = std::max<int32_t>(1, std::min<int32_t>(e.RegistroActual, e.NumRegistros));
       v.LineaActual = e.ColumnaActual;
-      if (ServiciosVentanasEditor().HabilitarPrincipal) ServiciosVentanasEditor().HabilitarPrincipal();
+      // Opened from a report, the report is still open and keeps the main window off.
+      if (!VentanasDatos().AbiertoDesdeInforme && ServiciosVentanasEditor().HabilitarPrincipal)
+        ServiciosVentanasEditor().HabilitarPrincipal();
     } else if (!VolverDocumentoAnterior()) {
       // Nothing to go back to (the document was deleted meanwhile): the main window again.
       if (ServiciosVentanasEditor().HabilitarPrincipal) ServiciosVentanasEditor().HabilitarPrincipal();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "contracts/reconstruccion_almacen.h"
 #include "documents/ventanas/dibujo_documento.h"
@@ -225,6 +226,29 @@ TEST_F(VentanaDocumentoPrueba, CadaTipoDesdeSuMenuSeTecleaGrabaYReabre) {
 
 // From record 45 of 50 the table shows 14 to 50 with 45 current; from record 37 the
 // first page with row 37. A view button on the view shown does nothing.
+// A document opened from a report's row closes back to the report, which is still open:
+// the main window stays off; the same window opened from its menu entry gives it back.
+TEST_F(VentanaDocumentoPrueba, AbiertaDesdeUnInformeDejaLaPrincipalAlInforme) {
+  Solicitudes(2);
+  int habilitada = 0;
+  ServiciosVentanasEditor().HabilitarPrincipal = [&habilitada] { ++habilitada; };
+  int cerradas = 0;
+  QTimer::singleShot(0, [&cerradas] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<VentanaDocumento*>(w); d && d->isVisible()) {
+        Cerrar(d);
+        ++cerradas;
+      }
+  });
+  EXPECT_TRUE(AbrirDocumentoDesdeInforme("SOL000002", "SOLICITUD").Vacio());
+  EXPECT_EQ(cerradas, 1);
+  EXPECT_EQ(habilitada, 0);
+  VentanaDocumento* w = DesdeMenu(1, 1, 2);
+  ASSERT_NE(w, nullptr);
+  Cerrar(w);
+  EXPECT_EQ(habilitada, 1);
+}
+
 TEST_F(VentanaDocumentoPrueba, LaTablaTomaLaPaginaDelRegistro) {
   Solicitudes(50);
   for (auto [registro, primero, fila] : {std::tuple{45, 14, 32}, std::tuple{37, 1, 37}}) {
