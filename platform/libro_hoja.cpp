@@ -722,7 +722,7 @@ class ZipLectura {
       }
       pieza->resize(qsizetype(leidos));
       leido_ += leidos;
-      if (leido_ > kParteLeida || !zip_.Contar(nombre_, leido_)) {
+      if (leido_ > kParteLeida || !zip_.Contar(leidos)) {
         zip_.excedido_ = true;
         fallido_ = true;
         pieza->clear();
@@ -761,19 +761,13 @@ class ZipLectura {
   bool Excedido() const { return excedido_; }
 
  private:
-  // Counts what a member inflated to against the workbook's limit; a member read again
-  // counts once.
-  bool Contar(const QString& nombre, int64_t leido) {
-    int64_t& antes = leidos_[nombre];
-    if (leido > antes) {
-      total_ += leido - antes;
-      antes = leido;
-    }
+  // Counts what the members inflated to against the workbook's limit.
+  bool Contar(int64_t leidos) {
+    total_ += leidos;
     return total_ <= kLibroLeido;
   }
   zip_t* zip_ = nullptr;
   int64_t total_ = 0;
-  std::map<QString, int64_t> leidos_;
   bool excedido_ = false;
 };
 

@@ -140,8 +140,7 @@ void ClickNuevoBasado() {
       if (ServiciosAlmacenBasado().GuionBasar) ServiciosAlmacenBasado().GuionBasar(v);
     } else {
       CentrarFormulario(&v);
-      FocoDevuelto foco;  // the keyboard goes back to the window under it
-      v.exec();
+      EjecutarDialogo(v);
     }
     aceptado = v.result() == QDialog::Accepted;
   }
@@ -280,8 +279,7 @@ void ClickRecuperarProyectos() {
     return;
   }
   CentrarFormulario(&v);
-  FocoDevuelto foco;  // the keyboard goes back to the window under it
-  v.exec();
+  EjecutarDialogo(v);
 }
 
 VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : VentanaPrincipal()) {

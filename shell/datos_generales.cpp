@@ -392,8 +392,7 @@ bool MostrarDatosGenerales() {
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
   } else {
     CentrarFormulario(&v);
-    FocoDevuelto foco;  // the keyboard goes back to the window under it
-    v.exec();
+    EjecutarDialogo(v);
   }
   return v.Logica().ImportarPresupuesto();
 }

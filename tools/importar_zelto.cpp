@@ -105,8 +105,7 @@ int PreguntarModoImportacion(const TextosImpoModo& textos) {
   } else {
     ImpoModo d(VentanaActiva(), textos);
     CentrarFormulario(&d);
-    FocoDevuelto foco;  // the keyboard goes back to the window under it
-    d.exec();
+    EjecutarDialogo(d);
     modo = d.Modo();
   }
   Importacion().ModoImportacion = modo;

@@ -104,8 +104,7 @@ bool MostrarImportar(const TipoImportacion& tipo, std::vector<std::string> linea
     GuionUsuario::TomarRespuesta(QStringLiteral("Importar"), w.windowTitle(), &codigo, nullptr, nullptr);
     if (codigo == RespAceptar) w.ClickAceptar();
   } else {
-    FocoDevuelto foco;  // the keyboard goes back to the window under it
-    w.exec();
+    EjecutarDialogo(w);
   }
   if (!w.ImportacionAceptada()) return false;
   e.SeparadorColumnas = w.SeparadorColumnas();

@@ -59,8 +59,7 @@ void ClickAdministrarPlantillas(int tipoPlantilla) {
     return;
   }
   Plantillas d(tipoPlantilla, VentanaPrincipal());
-  FocoDevuelto foco;  // the keyboard goes back to the window under it
-  d.exec();
+  EjecutarDialogo(d);
 }
 
 Plantillas::Plantillas(int tipoPlantilla, QWidget* padre)

@@ -104,8 +104,7 @@ void ClickSincronizacionCrear() {
     return;
   }
   SincroCrear d(VentanaPrincipal());
-  FocoDevuelto foco;  // the keyboard goes back to the window under it
-  d.exec();
+  EjecutarDialogo(d);
 }
 
 void ClickSincronizacionUsar() {
@@ -116,8 +115,7 @@ void ClickSincronizacionUsar() {
     return;
   }
   SincroUsar d(VentanaPrincipal());
-  FocoDevuelto foco;  // the keyboard goes back to the window under it
-  d.exec();
+  EjecutarDialogo(d);
 }
 
 SincroCrear::SincroCrear(QWidget* padre)

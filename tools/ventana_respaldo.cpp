@@ -53,8 +53,7 @@ void MostrarVentanaRespaldo(ModoVentanaRespaldo modo) {
     return;
   }
   VentanaRespaldo v(modo, VentanaPrincipal());
-  FocoDevuelto foco;  // the keyboard goes back to the window under it
-  v.exec();
+  EjecutarDialogo(v);
 }
 
 VentanaRespaldo::VentanaRespaldo(ModoVentanaRespaldo modo, QWidget* padre)

@@ -52,6 +52,13 @@ class VentanaGraficos : public GraficosPrueba {
     QApplication::processEvents();
     return v;
   }
+  // The cost composition chart of a small summary, opened in its own window.
+  Graficos* AbrirComposicion() {
+    ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+    Resumen("100", "50.5", "0");
+    EstadoGrafico().TipoGrafico = 1;
+    return Abrir();
+  }
   int abiertas_ = 0;
 };
 
@@ -154,10 +161,7 @@ TEST_F(VentanaGraficos, EstilosPorTipoYMargenes) {
 }
 
 TEST_F(VentanaGraficos, CopiaDeDatosYSinRedibujoPequeno) {
-  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
-  Resumen("100", "50.5", "0");
-  EstadoGrafico().TipoGrafico = 1;
-  Graficos* v = Abrir();
+  Graficos* v = AbrirComposicion();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->windowTitle(), QStringLiteral("Composición del Costo Total"));
   EXPECT_EQ(EstadoGrafico().Opciones.EstiloGrafico, EstiloTorta);
@@ -223,10 +227,7 @@ TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
 // Each tool of the strip, clicked: it runs its own command, and the strip's description
 // outlives the command (the sanitizer build checks the memory it reads).
 TEST_F(VentanaGraficos, CadaHerramientaDeLaFranjaHaceLoSuyo) {
-  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
-  Resumen("100", "50.5", "0");
-  EstadoGrafico().TipoGrafico = 1;
-  Graficos* v = Abrir();
+  Graficos* v = AbrirComposicion();
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->Franja()->NumeroBotones(), 5);
   ASSERT_TRUE(SembrarAyuda());
