@@ -112,10 +112,10 @@ bool EliminarRegistros(const ArchivoComando& a, bool vistaFicha, NumeroRegistro 
 bool CortarRegistro(const ArchivoComando& a, NumeroRegistro actual) {
   if (RegistrosEnUso(a, actual) && !Ok(AdvertenciaUso(QStringLiteral("cortar")), QStringLiteral("Cortar Registro")))
     return false;
-  const CopiaRegistro antes = RegistroCopiado();
+  const CopiaRegistro antes = RegistroCopiadoDe(a);
   if (!CopiarRegistro(a, actual)) return false;
   if (EliminarRegistrosArchivo(a, actual)) return true;
-  RegistroCopiado() = antes;  // the record is still in the file
+  RegistroCopiadoDe(a) = antes;  // the record is still in the file
   return false;
 }
 
@@ -123,18 +123,18 @@ int ComandoDuplicar(const ArchivoComando& a, bool vistaFicha, NumeroRegistro act
   if (vistaFicha) {
     if (MsgBox(QStringLiteral("En realidad desea duplicar este registro?"), Msg::SiNo | Msg::Pregunta) != RespSi)
       return -1;
-    const CopiaRegistro antes = RegistroCopiado();
+    const CopiaRegistro antes = RegistroCopiadoDe(a);
     const bool ok = CopiarRegistro(a, actual) && PegarRegistro(a, actual, sinCopia);
-    RegistroCopiado() = antes;
+    RegistroCopiadoDe(a) = antes;
     return ok ? 1 : -1;
   }
   PeticionRango p;
   p.Titulo = QStringLiteral("Duplicar registros");
   const RespuestaRango r = PedirRango(p);
   if (r.OpcionRango == 0) return -1;
-  const CopiaRegistro antes = RegistroCopiado();
+  const CopiaRegistro antes = RegistroCopiadoDe(a);
   const int n = DuplicarRegistros(a, r.OpcionRango, actual, sinCopia);
-  RegistroCopiado() = antes;
+  RegistroCopiadoDe(a) = antes;
   return n;
 }
 

@@ -86,6 +86,7 @@ ArchivoComando ArchivoDeEditor(ModeloEditor& e, std::function<bool(CambioRegistr
   a.VerificarUsoRegistros = e.VerificarUsoRegistros;
   a.PosicionUso = e.PosicionUso;
   a.Clase = QFileInfo(e.RutaArchivoActual).suffix().toUpper();
+  if (e.RegistroCopiadoPropio) a.Copia = &*e.RegistroCopiadoPropio;
   if (permitir) a.Permitir = std::move(permitir);
   else if (e.Ganchos.Permitir) a.Permitir = [p = e.Ganchos.Permitir](CambioRegistros c) { return p(c, true); };
   return a;

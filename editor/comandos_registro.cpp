@@ -541,8 +541,10 @@ CopiaRegistro& RegistroCopiado() {
 }
 void ReiniciarRegistroCopiado() { RegistroCopiado() = CopiaRegistro{}; }
 
+CopiaRegistro& RegistroCopiadoDe(const ArchivoComando& a) { return a.Copia ? *a.Copia : RegistroCopiado(); }
+
 bool PuedePegar(const ArchivoComando& a) {
-  const CopiaRegistro& c = RegistroCopiado();
+  const CopiaRegistro& c = RegistroCopiadoDe(a);
   return !c.Registro.empty() && int(c.Registro.size()) == a.LargoRegistro && c.Clase == a.Clase &&
          !RecortarEspacios(c.Registro).empty();
 }
@@ -550,7 +552,7 @@ bool PuedePegar(const ArchivoComando& a) {
 bool CopiarRegistro(const ArchivoComando& a, NumeroRegistro n) {
   std::string reg;
   if (!LeerRegistro(a.Ruta, a.LargoRegistro, n, &reg)) return false;
-  RegistroCopiado() = {reg, a.Clase};
+  RegistroCopiadoDe(a) = {reg, a.Clase};
   return true;
 }
 
@@ -612,7 +614,7 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
   if (!PuedePegar(a)) {
     // A record of another file of the same length (insumos and employees are both 400
     // long) would land field by field in the wrong places: the user is told why.
-    const CopiaRegistro& c = RegistroCopiado();
+    const CopiaRegistro& c = RegistroCopiadoDe(a);
     if (int(c.Registro.size()) == a.LargoRegistro && c.Clase != a.Clase && !RecortarEspacios(c.Registro).empty())
       MsgBox(QStringLiteral("El registro copiado es de otro tipo y no se puede pegar aquí"), Msg::Informacion);
     return false;
@@ -620,7 +622,7 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
   if (!a.Permite(CambioRegistros::Crear)) return false;
   // The copy keeps its new code and loses the field sinCopia for the next paste, once
   // this one is written.
-  std::string copia = RegistroCopiado().Registro;
+  std::string copia = RegistroCopiadoDe(a).Registro;
   const bool ok = EnTransaccion(a, [&](TransaccionAlmacen&, TablaRegistros& t, CambiosComandoRegistro& c) {
     const std::string codigo = CodigoParaCopia(a, copia);
     if (ConIndice(a) && codigo.empty()) return false;
@@ -631,7 +633,7 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
     t.Escribir(actual + 1, copia);
     return true;
   });
-  if (ok) RegistroCopiado().Registro = copia;
+  if (ok) RegistroCopiadoDe(a).Registro = copia;
   return ok;
 }
 

@@ -41,6 +41,12 @@ using GanchoTransaccionRegistros = std::function<bool(TransaccionAlmacen&, const
 // ones: a host with rights to apply answers whether the user may (it shows the refusal).
 enum class CambioRegistros { Crear, Modificar };
 
+// A record copied or cut, with the kind of file it came from.
+struct CopiaRegistro {
+  std::string Registro;
+  QString Clase;
+};
+
 // The edited file.
 struct ArchivoComando {
   QString Ruta;
@@ -52,6 +58,9 @@ struct ArchivoComando {
   bool VerificarUsoRegistros = false;
   int PosicionUso = 0;          // "M" there: the record is used by another file or a document
   QString Clase;                // the file's kind, remembered by a copied record
+  // The window's own copy buffer (it lives and dies with the window); null: the buffer the
+  // master windows share.
+  CopiaRegistro* Copia = nullptr;
   std::function<bool(CambioRegistros)> Permitir;  // empty: everything allowed
   bool Permite(CambioRegistros c) const { return !Permitir || Permitir(c); }
   // The store whose transaction the commands write in (its files' path without
@@ -145,14 +154,13 @@ bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n);
 
 // --- Copy, paste, insert, duplicate ----------------------------------------------------
 
-// The record copied or cut, shared by every editor window for the life of the process,
-// with the kind of file it came from.
-struct CopiaRegistro {
-  std::string Registro;
-  QString Clase;
-};
+// The record copy buffer of the windows that keep none of their own (the masters', the
+// documents'), shared for the life of the process.
 CopiaRegistro& RegistroCopiado();
 void ReiniciarRegistroCopiado();
+// The buffer the commands of this file copy into and paste from: the window's own when it
+// keeps one, else the shared one.
+CopiaRegistro& RegistroCopiadoDe(const ArchivoComando& a);
 // A paste needs a copy of this file's kind and record length.
 bool PuedePegar(const ArchivoComando& a);
 

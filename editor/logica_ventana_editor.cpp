@@ -209,6 +209,8 @@ bool LogicaVentanaEditor::Cargar() {
   const bool desdeInforme = VentanasDatos().EditorDesdeInforme || e.EditorDesdeInforme;
   const std::string propuesto = e.CodigoPropuesto.empty() ? VentanasDatos().CodigoPropuesto : e.CodigoPropuesto;
   e.Reiniciar();
+  if (d_.RegistroCopiadoPropio) e.RegistroCopiadoPropio.emplace();
+  else e.RegistroCopiadoPropio.reset();
   e.EditorDesdeInforme = desdeInforme;
   e.CodigoPropuesto = propuesto;
   if (d_.ConfigurarEditor) d_.ConfigurarEditor(*this);
@@ -707,6 +709,8 @@ bool LogicaVentanaEditor::Descargar() {
   lockTomado_ = false;
   // 5. The window's own.
   if (d_.AlDescargar) d_.AlDescargar(*this);
+  // A record copied here is not pasted after the window is gone (nor into another store).
+  if (e.RegistroCopiadoPropio) e.RegistroCopiadoPropio.emplace();
   e.Ganchos = GanchosEditor{};
   // The opening for a caller ends here: the next window opened from the menu is an ordinary one.
   e.EditorDesdeInforme = false;

@@ -135,6 +135,9 @@ struct DescripcionVentanaEditor {
   std::function<bool(LogicaVentanaEditor&, int codigo, int shift)> TeclaPropia;
   std::function<void(LogicaVentanaEditor&)> AlDescargar;
   QString ClaseArchivo;          // the kind a copied record remembers
+  // The window copies and pastes records through a buffer of its own, empty when it loads
+  // and dropped when it unloads, instead of the one the master windows share.
+  bool RegistroCopiadoPropio = false;
   // A pick answered into lbl_Ventana(etiqueta) outside the database list: true when the
   // window wrote it itself (the quotations fill description and unit); false: the code
   // goes into the current cell.

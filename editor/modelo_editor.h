@@ -281,10 +281,14 @@ class ModeloEditor : public EstadoEditor {
   void DuplicarEnFicha();
   // Mark commands that the editor runs itself: 1 toggles the current record's mark.
   void MarcarRegistros(int operacion);
-  // Ctrl+Shift+C: the current record as stored into the copy buffer shared by every
-  // editor window (editor/comandos_registro.h RegistroCopiado()), with its file's kind:
-  // the host's command when it has one, else the editor's own file.
+  // Ctrl+Shift+C: the current record as stored into the copy buffer (RegistroCopiadoEditor),
+  // with its file's kind: the host's command when it has one, else the editor's own file.
   void CopiarRegistro();
+  // The copy buffer of this editor's window when the window keeps one of its own (filled
+  // only by its own copy and cut, emptied when it loads and unloads); empty: the windows
+  // share RegistroCopiado().
+  std::optional<CopiaRegistro> RegistroCopiadoPropio;
+  CopiaRegistro& RegistroCopiadoEditor() { return RegistroCopiadoPropio ? *RegistroCopiadoPropio : RegistroCopiado(); }
 
   // ---- Grid copy (print and export of the list) ----
   void CopiarTablaEnGrilla(Cuadricula& grilla);

@@ -318,7 +318,7 @@ void ModeloEditor::TeclaEditorTabla(int& codigo, int shift) {
       codigo = 0;
       Almacenar();
       if (!Grabar()) return;
-      if (const std::string& copia = RegistroCopiado().Registro;
+      if (const std::string& copia = RegistroCopiadoEditor().Registro;
           copia.size() == size_t(LargoRegistroActual) && !RecortarEspacios(copia).empty())
         Comando(ComandoEditor::PegarRegistro, false, false);
       return;
@@ -509,7 +509,7 @@ void ModeloEditor::LlenarColumna() {
 }
 
 void ModeloEditor::DuplicarEnFicha() {
-  const CopiaRegistro guardado = RegistroCopiado();
+  const CopiaRegistro guardado = RegistroCopiadoEditor();
   if (ModoEditor == Vista::Ficha) {
     Almacenar();
     if (Grabar() && MsgBox(QStringLiteral("En realidad desea duplicar este registro?"), Msg::SiNo | Msg::Pregunta,
@@ -540,7 +540,7 @@ void ModeloEditor::DuplicarEnFicha() {
       RefrescarEditor(0);
     }
   }
-  RegistroCopiado() = guardado;
+  RegistroCopiadoEditor() = guardado;
 }
 
 }  // namespace velmara

@@ -297,7 +297,7 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
     case ComandoEditor::PegarRegistro:
       // The card's duplicate pastes a copy of the contract shown: nothing was paid on it.
       if (duplicandoFicha_ && Contratos() && PuedePegar(ArchivoDeComandos()))
-        BlanquearCamposDePagos(RegistroCopiado().Registro);
+        BlanquearCamposDePagos(e.RegistroCopiadoEditor().Registro);
       break;
     case ComandoEditor::Recodificar:
       if (!Derecho(DerechoModificarCodigos)) {
@@ -342,10 +342,11 @@ void LogicaVentanaRegistro::CortarRegistroVentana() {
                Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Cortar ") + cual) != RespAceptar)
       return;
   }
-  const CopiaRegistro antes = RegistroCopiado();
-  RegistroCopiado() = {reg, ArchivoDeComandos().Clase};
+  CopiaRegistro& copiado = e.RegistroCopiadoEditor();
+  const CopiaRegistro antes = copiado;
+  copiado = {reg, ArchivoDeComandos().Clase};
   if (!QuitarRegistro(n)) {
-    RegistroCopiado() = antes;  // the record is still in the file
+    copiado = antes;  // the record is still in the file
     return;
   }
   e.ArchivoModificado = true;

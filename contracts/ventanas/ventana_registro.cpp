@@ -100,6 +100,9 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
     return contratos ? RutasAlmacen().RutaContratos : laborales ? RutasAlmacen().RutaPagosMO : RutasAlmacen().RutaPagosGenerales;
   };
   d.LargoRegistro = LargoRegistroContrato;
+  // A contract or payment copied here is pasted only into this window while it is open:
+  // a payment pasted later would be posted once more.
+  d.RegistroCopiadoPropio = true;
   d.ConfigurarEditor = [](LogicaVentanaEditor& v) { static_cast<LogicaVentanaRegistro&>(v).ConfigurarRegistro(); };
   d.AjustarColumnasVista = [](LogicaVentanaEditor& v) {
     ModeloEditor& e = v.Editor();

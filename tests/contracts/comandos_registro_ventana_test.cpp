@@ -345,6 +345,43 @@ TEST_F(ComandosRegistro, CortarYPegarUnPago) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// A record copied in a contract or payment window belongs to that window: once it is
+// closed and opened again, Ctrl+Shift+V pastes nothing and no file changes (a labour
+// payment pasted then would be posted once more onto its contract).
+TEST_F(ComandosRegistro, LoCopiadoSePierdeAlCerrarLaVentana) {
+  Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato("K1", "P1", {{"C1", "12", "80"}}));
+  CargarIndicesAlmacen(false);
+  for (int i = 1; i <= 2; ++i) {
+    std::string p = NuevoPago("PM000000" + std::to_string(i), "20240301", "K1", {{"C1", "4", "80"}}, {}, "", "");
+    FijarCampoPago(p, RegPago::TotalNeto, "320");
+    ASSERT_TRUE(GrabarPagoTransaccion(TipoPagoManoObra, i, p).Correcto());
+  }
+  struct Caso {
+    int ventana;
+    QString ruta;
+    const char* nombre;
+  };
+  const Caso casos[] = {{VentanaPagosManoObra, RutasAlmacen().RutaPagosMO, "pagos de mano de obra"},
+                        {VentanaContratos, RutasAlmacen().RutaContratos, "contratos"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    VentanaRegistro* w = Abrir(c.ventana, Vista::Tabla, 1);
+    ASSERT_NE(w, nullptr);
+    Tecla(w, Qt::Key_C);
+    EXPECT_EQ(w->Logica().Editor().RegistroCopiadoEditor().Registro, Registro(c.ruta, RegContrato::Largo, 1));
+    const int32_t registros = w->Logica().Editor().NumRegistros;
+    Cerrar(w);
+    w = Abrir(c.ventana, Vista::Tabla, 1);
+    ASSERT_NE(w, nullptr);
+    const Foto antes = Tomar();
+    Tecla(w, Qt::Key_V);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    EXPECT_EQ(w->Logica().Editor().NumRegistros, registros);
+    Cerrar(w);
+  }
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // Each command asks for the right its action has elsewhere: an operator without it is told
 // and no file changes.
 TEST_F(ComandosRegistro, CadaComandoPideSuDerecho) {
@@ -368,7 +405,6 @@ TEST_F(ComandosRegistro, CadaComandoPideSuDerecho) {
   FijarCampoPago(p, RegPago::Aprobado, "X");
   FijarByte(p, RegPago::PosMarca, 'M');
   ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo, 1, p));
-  RegistroCopiado() = {Pago(2), QStringLiteral("PAGOSGENERALES")};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.aviso);
     ReiniciarPermisos();
@@ -376,6 +412,8 @@ TEST_F(ComandosRegistro, CadaComandoPideSuDerecho) {
     GuionUsuario::Limpiar();
     VentanaRegistro* w = Abrir(VentanaPagosGenerales, Vista::Tabla, 1, 2);
     ASSERT_NE(w, nullptr);
+    // A paste needs a payment copied in this window.
+    if (c.tecla == Qt::Key_V) Tecla(w, Qt::Key_C);
     const Foto antes = Tomar();
     if (c.tecla == Qt::Key_D) Rango(2);
     Tecla(w, c.tecla);
