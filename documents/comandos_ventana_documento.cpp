@@ -362,12 +362,19 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
   const int area = o_.Tipo + 1;
   switch (comando) {
     case ComandoEditor::Buscar: {
-      // The base document is searched in every view; a code also by what it stands for.
+      // Every column shown is searched, those the user may not change too (a Subtotal or
+      // a Total on screen is found); a code also by what it stands for.
       ArchivoComando a = ArchivoDeComandos();
       a.DescripcionCampo = [o = o_](const std::string& reg, int c) { return DescripcionBusquedaDocumento(o, reg, c); };
+      a.BuscarEnBloqueadas = true;
       std::vector<CampoComando> campos = CamposDeEditor(e);
-      if (campos.size() >= size_t(RegDocumento::DocAsociado))
-        campos[size_t(RegDocumento::DocAsociado - 1)].Oculta = campos[size_t(RegDocumento::DocAsociado - 1)].Bloqueada = false;
+      // The base document is searched in every view, though the search never starts on
+      // it where it is hidden or locked.
+      if (campos.size() >= size_t(RegDocumento::DocAsociado)) {
+        CampoComando& base = campos[size_t(RegDocumento::DocAsociado - 1)];
+        base.Bloqueada = base.Bloqueada || base.Oculta;
+        base.Oculta = false;
+      }
       const Hallazgo h = ComandoBuscar(a, campos, e.RegistroEnCursor(), e.ColumnaActual, shift != 0);
       if (h.Registro > 0) e.IrARegistro(int32_t(h.Registro), h.Columna);
       return true;

@@ -206,6 +206,11 @@ class CribaBloque {
   std::vector<Pieza> piezas_;
 };
 
+// The columns a find compares.
+bool Comparada(const ArchivoComando& a, const CampoComando& c) {
+  return a.BuscarEnBloqueadas ? !c.Oculta : c.Visible();
+}
+
 bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, const std::string& texto,
             NumeroRegistro desde, NumeroRegistro hasta, int c0, bool atras, const std::vector<std::string>& palabras,
             Hallazgo* h) {
@@ -258,7 +263,7 @@ bool Buscar(const ArchivoComando& a, const std::vector<CampoComando>& columnas, 
     corrido.clear();
     const int primera = r == desde ? c0 : (atras ? nc : 1);
     for (int c = primera; atras ? c >= 1 : c <= nc; c += paso) {
-      if (c < 1 || c > nc || !columnas[size_t(c - 1)].Visible()) continue;
+      if (c < 1 || c > nc || !Comparada(a, columnas[size_t(c - 1)])) continue;
       // Only the fields visited are upper-cased: a wide record shows few of them.
       MayusculasEn(LeerCampo(registro, Campo(columnas[size_t(c - 1)])), &campo);
       const size_t antes = corrido.size();
@@ -326,7 +331,11 @@ Hallazgo BuscarTexto(const ArchivoComando& a, const std::vector<CampoComando>& c
   const NumeroRegistro n = ContarRegistrosComando(a);
   const int nc = int(columnas.size());
   if (n < 1 || registro > n || registro < 1 || RecortarEspacios(texto).empty()) return {};
-  if (std::none_of(columnas.begin(), columnas.end(), [](const CampoComando& c) { return c.Visible(); })) return {};
+  if (std::none_of(columnas.begin(), columnas.end(), [&](const CampoComando& c) { return Comparada(a, c); })) return {};
+  // The step passes over hidden and locked columns; with every shown column locked, over
+  // the hidden ones only.
+  const bool hayVisible = std::any_of(columnas.begin(), columnas.end(), [](const CampoComando& c) { return c.Visible(); });
+  const auto Paso = [&](const CampoComando& c) { return hayVisible ? c.Visible() : Comparada(a, c); };
   const std::string mayus = MayusculasCp1252(texto);
   std::vector<std::string> palabras;
   if (cualquierOrden)
@@ -345,7 +354,7 @@ Hallazgo BuscarTexto(const ArchivoComando& a, const std::vector<CampoComando>& c
       c = 1;
       if (++r > n) r = 1;
     }
-  } while (!columnas[size_t(c - 1)].Visible());
+  } while (!Paso(columnas[size_t(c - 1)]));
 
   Hallazgo h1, h2;
   if (!haciaAtras) {

@@ -85,6 +85,9 @@ struct ArchivoComando {
   // Find: the description a family shows for a field's code (an insumo's name for its
   // code), compared after the field's own text; empty: none.
   std::function<std::string(const std::string& registro, int columna)> DescripcionCampo;
+  // Find: the columns locked for the user are compared too (they are shown); only the
+  // step to the cell the search starts from passes over them.
+  bool BuscarEnBloqueadas = false;
   // Replace: whether the user may change this stored record; empty: every record.
   std::function<bool(const std::string& registro)> Reemplazable;
 };

@@ -661,6 +661,52 @@ TEST_F(VentanaDocumentoPrueba, LocalizaBuscaYReemplaza) {
   GuionUsuario::ComprobarRespuestasUsadas();
 }
 
+// F3 in the table of purchase orders compares every column shown, the amounts the user
+// may not change included (Subtotal and Total), and none that is hidden (Observaciones).
+// The edit box never rests on a locked column: after such a find it stands on the next
+// column the user may change, in the document found.
+TEST_F(VentanaDocumentoPrueba, BuscaEnColumnasMostradasAunqueBloqueadas) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
+  std::string r1 = NuevoDocumento("ODC000001", "20240101", {{"A1", "1", "80", "", ""}}, "", "P1");
+  std::string r2 = NuevoDocumento("ODC000002", "20240102", {{"A1", "1", "80", "", ""}}, "", "P1");
+  FijarCampo(r2, d.Campo(RegDocumento::Subtotal), "2460000");
+  FijarCampo(r2, d.Campo(RegDocumento::Total), "1951600");
+  FijarCampo(r2, d.Campo(RegDocumento::Referencia), "PISO 2");
+  FijarCampo(r1, d.Campo(RegDocumento::Observaciones), "BODEGA NORTE");
+  EscribirBytes(RutasAlmacen().RutaOrdenes, r1 + r2);
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, Vista::Tabla, 1, 2);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  ASSERT_TRUE(e.Col(RegDocumento::Subtotal).Bloqueada && !e.Col(RegDocumento::Subtotal).Oculta);
+  ASSERT_TRUE(e.Col(RegDocumento::Observaciones).Oculta);
+  struct Caso {
+    const char* texto;
+    int registro, columna;  // 0: not found
+  };
+  const Caso casos[] = {{"2460000", 2, RegDocumento::Subtotal},
+                        {"1951600", 2, RegDocumento::Total},
+                        {"piso 2", 2, RegDocumento::Referencia},
+                        {"BODEGA", 0, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    e.IrARegistro(1, 2);
+    w->Actualizar();
+    GuionUsuario::Limpiar();
+    Dialogo<frmBusca>([&](frmBusca& b) {
+      b.Caja()->setText(QString::fromUtf8(c.texto));
+      b.ClickAceptar();
+    });
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_F3);
+    EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("No se encontraron más coincidencias")), c.registro == 0);
+    EXPECT_EQ(e.RegistroEnCursor(), c.registro ? c.registro : 1);
+    if (c.registro == 0 || !e.Col(c.columna).Bloqueada) EXPECT_EQ(e.ColumnaActual, c.registro ? c.columna : 2);
+    else EXPECT_GT(e.ColumnaActual, c.columna);
+  }
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // Every record command asks for its own right: an operator lacking it is told, and no
 // file changes.
 TEST_F(VentanaDocumentoPrueba, CadaComandoPideSuDerecho) {
