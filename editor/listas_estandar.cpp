@@ -126,8 +126,10 @@ bool ElegirMarcados(const ListaColumnaEditor& lista, QWidget* ventana, PosicionL
     p.PrimerRegistroVentana = std::max(1, posicion->Primero);
     p.RenglonActualVentana = std::max(1, posicion->Renglon);
   }
-  // Picking a row does nothing: only the marks count.
+  // Picking a row does nothing: only the marks count, in the file given (no other file
+  // is explored, so the caption never names one).
   p.EtiquetaRetornoVentana = [](const QString&) {};
+  p.PermitirExplorar = 0;
   const auto& mostrar = ServiciosVentanasEditor().MostrarLista;
   const ResultadoVentana r = mostrar ? mostrar(p) : MostrarVentana(p, ventana);
   if (posicion) {

@@ -41,8 +41,8 @@ void AgregarColumnaLista(ListaColumnaEditor& lista, CampoRegistro campo, const Q
 ParametrosVentana ParametrosDeLista(const ListaColumnaEditor& lista, QPoint origen);
 
 // The list shown modally over `ventana`, where the user marks and unmarks records at the
-// list's mark byte (picking a row does nothing here); from the remembered place, when
-// given, which it keeps. True when a mark changed.
+// list's mark byte (picking a row does nothing here, and no other file is explored); from
+// the remembered place, when given, which it keeps. True when a mark changed.
 bool ElegirMarcados(const ListaColumnaEditor& lista, QWidget* ventana, PosicionLista* posicion);
 
 }  // namespace velmara

@@ -169,13 +169,12 @@ void Inventario::Marcar() {
 
 void Inventario::ElegirInsumos() {
   if (Combo1()->currentIndex() != FiltroMarcados) return;
-  // The work file lists as the insumos do; the user's choice is byte 398.
+  // The work file lists as the insumos do; the user's choice is byte 398. The list marks
+  // this store's work file only: it explores no other file, so its caption names none.
   ListaColumnaEditor l = ListaDelCatalogo(ListaEstandar::Insumos);
   l.Ruta = [this] { return ResolverNombre(RutaArchivoInventario(parcial_)); };
   l.NumeroVentana = 32;
   l.PosicionMarca = PosElegido;
-  l.ExtensionExplorar = QStringLiteral("INS");
-  l.FiltroExplorar = QStringLiteral("Insumos (*.ISU)|*.ISU");
   if (ElegirMarcados(l, this, &ValoresInformes().VentanaInsumos)) Listar();
 }
 

@@ -170,12 +170,19 @@ TEST_F(VentanaInventario, EnterAbreElEditorYRestauraSuVista) {
   EXPECT_EQ(EstadoVentanas()[VentanaInsumos].LineaActual, 3);
 }
 
-// "Marcados": Ctrl+Tab opens the pick window on the work file at byte 398; a changed
+// "Marcados": Ctrl+Tab opens the pick window on the work file at byte 398, captioned
+// " Insumos " and its count (no path: the work file is the program's own); a changed
 // mark lists again. With another filter Ctrl+Tab does nothing.
 TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   int pedidos = 0;
+  QString titulo;
   ServiciosVentanasEditor().MostrarLista = [&](const ParametrosVentana& p) {
     ++pedidos;
+    {
+      ModeloVentana m(p);
+      m.AbrirArchivoVentana();
+      titulo = m.TituloCompleto();
+    }
     EXPECT_EQ(p.PosMarcaVentana, 398);
     EXPECT_NE(p.MarcarEnVentana, 0);
     EXPECT_EQ(p.CerrarAlElegir, 0);
@@ -197,6 +204,7 @@ TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   EXPECT_TRUE(Codigos(v.Grilla()).empty());
   Tecla(v.Vista(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pedidos, 1);
+  EXPECT_EQ(titulo, QStringLiteral(" Insumos  [3]"));
   EXPECT_EQ(Codigos(v.Grilla()), (V{"V1"}));
   EXPECT_EQ(ValoresInformes().VentanaInsumos.Primero, 2);
 }
