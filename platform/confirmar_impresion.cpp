@@ -100,7 +100,7 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
 
   auto* botones = new QHBoxLayout;
   cmdConfigurar = new QPushButton(QStringLiteral("Con&figurar"), this);
-  cmdPreview = new QPushButton(QStringLiteral("Pre&view"), this);
+  cmdPreview = new QPushButton(QStringLiteral("&Vista Previa"), this);
   cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   cmdAceptar->setDefault(true);

@@ -17,10 +17,10 @@ namespace velmara {
 // values: -1 true, 0 false. NumeroCopias and ImprimirLogoDocumento are kept for the next
 // print (0 at start: the first proposal is 1 copy without logo).
 struct ValoresPrnMsg {
-  int ImpresionAceptada = 0;       // -1 after "&Aceptar" or "Pre&view"
+  int ImpresionAceptada = 0;       // -1 after "&Aceptar" or "&Vista Previa"
   int NumeroCopias = 0;
   int ImprimirLogoDocumento = 0;
-  int VistaPreviaPedida = 0;       // -1 after "Pre&view"
+  int VistaPreviaPedida = 0;       // -1 after "&Vista Previa"
   // Items the caller offers this time (reset after each question).
   bool MostrarCopias = false;
   bool MostrarVistaPrevia = true;

@@ -186,7 +186,7 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   auto* botones = new QVBoxLayout;
   cmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
   cmdImprimir->setDefault(true);
-  cmdPreview = new QPushButton(QStringLiteral("Pre&view"), this);
+  cmdPreview = new QPushButton(QStringLiteral("&Vista Previa"), this);
   cmdExporta = new QPushButton(QStringLiteral("E&xportar"), this);
   cmdConfigurar = new QPushButton(QStringLiteral("Con&figurar"), this);
   cmdMargenes = new QPushButton(QStringLiteral("Már&genes"), this);

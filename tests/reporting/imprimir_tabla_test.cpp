@@ -110,6 +110,26 @@ class ImprimirTabla : public prueba::EntornoPrueba {
   QString pdf_;
 };
 
+// The two print boxes offer the preview in Spanish, "&Vista Previa", and no two of their
+// buttons share an access key.
+TEST_F(ImprimirTabla, BotonesDeLasCajasDeImpresionEnEspanol) {
+  PrintGridDlg tabla;
+  PrnMsg confirmacion;
+  const std::pair<QDialog*, QPushButton*> cajas[] = {{&tabla, tabla.cmdPreview}, {&confirmacion, confirmacion.cmdPreview}};
+  for (const auto& [caja, vista] : cajas) {
+    SCOPED_TRACE(caja == &tabla ? "Imprimir Tabla" : "confirmación");
+    EXPECT_EQ(vista->text(), QStringLiteral("&Vista Previa"));
+    QString teclas;
+    for (const QPushButton* b : caja->findChildren<QPushButton*>()) {
+      const qsizetype y = b->text().indexOf(u'&');
+      ASSERT_GE(y, 0) << b->text().toStdString();
+      const QChar tecla = b->text().at(y + 1).toUpper();
+      EXPECT_FALSE(teclas.contains(tecla)) << b->text().toStdString();
+      teclas += tecla;
+    }
+  }
+}
+
 TEST_F(ImprimirTabla, ImprimeTodasLasPaginasConNumeroTitulosYCreditos) {
   Llenar(150, 3);
   Impresion().MargenesListado = {0, 1.5, 1.5, 1.5, 1.5};
