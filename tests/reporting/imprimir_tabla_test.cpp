@@ -118,7 +118,7 @@ TEST_F(ImprimirTabla, BotonesDeLasCajasDeImpresionEnEspanol) {
   const std::pair<QDialog*, QPushButton*> cajas[] = {{&tabla, tabla.cmdPreview}, {&confirmacion, confirmacion.cmdPreview}};
   for (const auto& [caja, vista] : cajas) {
     SCOPED_TRACE(caja == &tabla ? "Imprimir Tabla" : "confirmación");
-    EXPECT_EQ(vista->text(), QStringLiteral("&Vista Previa"));
+    EXPECT_EQ(vista->text().toStdString(), "&Vista Previa");
     QString teclas;
     for (const QPushButton* b : caja->findChildren<QPushButton*>()) {
       const qsizetype y = b->text().indexOf(u'&');

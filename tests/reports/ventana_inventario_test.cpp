@@ -204,7 +204,7 @@ TEST_F(VentanaInventario, ElegirInsumosConMarcados) {
   EXPECT_TRUE(Codigos(v.Grilla()).empty());
   Tecla(v.Vista(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pedidos, 1);
-  EXPECT_EQ(titulo, QStringLiteral(" Insumos  [3]"));
+  EXPECT_EQ(titulo.toStdString(), " Insumos  [3]");
   EXPECT_EQ(Codigos(v.Grilla()), (V{"V1"}));
   EXPECT_EQ(ValoresInformes().VentanaInsumos.Primero, 2);
 }
