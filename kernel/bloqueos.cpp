@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -48,30 +49,144 @@ bool AlmacenSinNombre() { return Almacen().AlmacenActual.trimmed().isEmpty(); }
 struct Titular {
   QString equipo;
   QString usuario;
+  // The fourth line: the run of the program that holds it. A lock of three lines (written
+  // before locks named their process) has none: pid 0.
+  long long pid = 0;
+  unsigned long long inicio = 0;
+  std::string arranque;
 };
 
 enum class Lectura { Libre, Ocupado, Error };
 
 QString Recortar(const std::string& s) { return DeCp1252(s).trimmed(); }
 
+// ---- Which run of the program holds a lock ----
+//
+// A process id alone does not name a process: once it ends, its number is handed to the
+// next program started. So a lock names its holder by three things: the process id, the
+// moment that process started (clock ticks after the computer started, field 22 of
+// /proc/<pid>/stat, fixed for the life of the process) and the id of the computer's
+// current start (/proc/sys/kernel/random/boot_id). A process with that id and that start
+// on this start of the computer is the very run that wrote the lock; anything else means
+// the writer is gone. A recycled number then never keeps a crashed run's lock, and a
+// live run's lock is never taken for a crash.
+
+struct Identidad {
+  long long pid = 0;
+  unsigned long long inicio = 0;
+  std::string arranque;
+};
+
+bool LeerPequeno(const char* ruta, std::string* texto) {
+  const int fd = ::open(ruta, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char b[1024];
+  texto->clear();
+  for (;;) {
+    const ssize_t n = ::read(fd, b, sizeof b);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    texto->append(b, size_t(n));
+  }
+  ::close(fd);
+  return !texto->empty();
+}
+
+// When the process started, or false when there is no such process, or only what is left
+// of one that has ended (a zombie, until its parent collects it).
+bool InicioDeProceso(long long pid, unsigned long long* inicio) {
+  if (pid <= 0) return false;
+  std::string t;
+  if (!LeerPequeno(("/proc/" + std::to_string(pid) + "/stat").c_str(), &t)) return false;
+  // "pid (name) state ppid ...": the name may hold blanks and brackets, so the fields
+  // are counted from its last ')'; the start is the 20th field after it.
+  const size_t cierre = t.rfind(')');
+  if (cierre == std::string::npos) return false;
+  size_t i = cierre + 1;
+  while (i < t.size() && t[i] == ' ') ++i;
+  if (i >= t.size() || t[i] == 'Z' || t[i] == 'X') return false;
+  for (int campo = 0; campo < 20; ++campo) {
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (campo == 19) break;
+    while (i < t.size() && t[i] != ' ') ++i;
+  }
+  if (i >= t.size()) return false;
+  char* fin = nullptr;
+  *inicio = std::strtoull(t.c_str() + i, &fin, 10);
+  return fin != t.c_str() + i;
+}
+
+const std::string& ArranqueActual() {
+  static const std::string a = [] {
+    std::string t;
+    LeerPequeno("/proc/sys/kernel/random/boot_id", &t);
+    while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+    return t;
+  }();
+  return a;
+}
+
+Identidad IdentidadPropia() {
+  Identidad i;
+  i.pid = ::getpid();
+  InicioDeProceso(i.pid, &i.inicio);
+  i.arranque = ArranqueActual();
+  return i;
+}
+
+std::string LineaIdentidad(const Identidad& i) {
+  return std::to_string(i.pid) + ' ' + std::to_string(i.inicio) + ' ' + i.arranque;
+}
+
+void LeerIdentidad(const std::string& linea, Titular* t) {
+  const QStringList partes = QString::fromLatin1(linea).split(u' ', Qt::SkipEmptyParts);
+  bool ok = false;
+  const long long pid = partes.value(0).toLongLong(&ok);
+  if (!ok || pid <= 0) return;
+  t->pid = pid;
+  t->inicio = partes.value(1).toULongLong();
+  t->arranque = partes.value(2).toStdString();
+}
+
 // Reads who holds the lock file. Libre when there is no file.
 Lectura LeerTitular(const QString& ruta, Titular* t) {
   if (ruta.isEmpty() || !ExisteArchivo(ruta)) return Lectura::Libre;
   std::vector<std::string> lineas;
   if (!LeerLineasTexto(ruta, &lineas)) return ExisteArchivo(ruta) ? Lectura::Error : Lectura::Libre;
+  *t = Titular{};
   t->equipo = lineas.size() > 1 ? Recortar(lineas[1]) : QString();
   t->usuario = lineas.size() > 2 ? Recortar(lineas[2]) : QString();
+  if (lineas.size() > 3) LeerIdentidad(lineas[3], t);
   return Lectura::Ocupado;
 }
 
 // Compared as written to the file, so that a name outside Windows-1252 still knows its
 // own lock.
-bool EsNuestro(const Titular& t) {
+bool MismoEquipoYUsuario(const Titular& t) {
   return ACp1252(t.equipo) == ACp1252(ObtenerNombreEquipo()) && ACp1252(t.usuario) == ACp1252(ObtenerNombreUsuario());
 }
 
+enum class Dueno {
+  Propio,      // this run of the program holds it
+  Abandonado,  // this computer and user, but the run that took it is gone (a crash)
+  Ajeno,       // another computer or user, or another running copy of ours
+};
+
+Dueno DuenoDe(const Titular& t) {
+  if (!MismoEquipoYUsuario(t)) return Dueno::Ajeno;
+  // A lock of three lines names no process: its writer cannot be told, and this user
+  // always got in again over it.
+  if (t.pid <= 0) return Dueno::Abandonado;
+  const Identidad yo = IdentidadPropia();
+  if (t.pid == yo.pid && t.inicio == yo.inicio && t.arranque == yo.arranque) return Dueno::Propio;
+  unsigned long long inicio = 0;
+  const bool vivo = t.arranque == yo.arranque && InicioDeProceso(t.pid, &inicio) && inicio == t.inicio;
+  return vivo ? Dueno::Ajeno : Dueno::Abandonado;
+}
+
 std::vector<std::string> Contenido(int proceso) {
-  return {TextoNumeroLinea(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario())};
+  return {TextoNumeroLinea(proceso), ACp1252(ObtenerNombreEquipo()), ACp1252(ObtenerNombreUsuario()),
+          LineaIdentidad(IdentidadPropia())};
 }
 
 std::string Bytes(const std::vector<std::string>& lineas) {
@@ -187,17 +302,41 @@ void AvisarErrorConcurrencia() { Avisar({QStringLiteral("Ocurrió un error al ch
 
 }  // namespace
 
+namespace {
+
+QString RutaBloqueo(const QString& base, int proceso) {
+  return ResolverNombre(base + QStringLiteral(".%1").arg(proceso, 3, 10, QLatin1Char('0')));
+}
+
+}  // namespace
+
 QString ObtenerArchivoBloqueo(int proceso, QString* nombreCorto) {
   if (proceso < 0 || proceso >= NumeroProcesos) return {};
   if (nombreCorto) *nombreCorto = QString::fromLatin1(kCortos[proceso]);
-  const QString ext = QStringLiteral(".%1").arg(proceso, 3, 10, QLatin1Char('0'));
-  return ResolverNombre(Almacen().AlmacenActual + ext);
+  return RutaBloqueo(Almacen().AlmacenActual, proceso);
+}
+
+bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario) {
+  for (int p = 0; p < NumeroProcesos; ++p) {
+    Titular t;
+    switch (LeerTitular(RutaBloqueo(base, p), &t)) {
+      case Lectura::Libre: continue;
+      case Lectura::Error: break;  // who holds it is unknown: not free
+      case Lectura::Ocupado:
+        if (DuenoDe(t) != Dueno::Ajeno) continue;
+        break;
+    }
+    *equipo = t.equipo;
+    *usuario = t.usuario;
+    return true;
+  }
+  return false;
 }
 
 bool ProcesoEsNuestro(int proceso) {
   if (AlmacenSinNombre()) return false;
   Titular t;
-  return LeerTitular(ObtenerArchivoBloqueo(proceso), &t) == Lectura::Ocupado && EsNuestro(t);
+  return LeerTitular(ObtenerArchivoBloqueo(proceso), &t) == Lectura::Ocupado && DuenoDe(t) == Dueno::Propio;
 }
 
 namespace {
@@ -399,6 +538,45 @@ void BorrarEscriturasBloqueoAbandonadas(const QString& base) {
                                    {u'.' + base.mid(carpeta.size()) + QStringLiteral(".0??.??????")});
 }
 
+namespace {
+
+enum class Retoma { Tomado, Cambio };
+
+// Takes over a lock a crashed run of ours left. Two copies may find it at once: each
+// locks the lock file itself while it looks again and writes its own (a new file put in
+// its place), so the second one finds the name on another file, looks again and sees
+// the first copy running. Cambio: the lock is not the abandoned one any more.
+Retoma RetomarAbandonado(const QString& ruta, const std::vector<std::string>& lineas) {
+  const QByteArray nombre = QFile::encodeName(ruta);
+  const int fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOENT) return Retoma::Cambio;
+  bool guardado = false;
+  if (fd >= 0) {
+    struct flock f{};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    int r;
+    do r = ::fcntl(fd, F_OFD_SETLKW, &f);
+    while (r != 0 && errno == EINTR);
+    guardado = r == 0;
+  }
+  // A lock file we cannot lock (a folder that takes no locks) is written unguarded.
+  if (guardado) {
+    struct stat st;
+    Titular t;
+    if (::fstat(fd, &st) != 0 || !SigueEnSuNombre(nombre, st) || LeerTitular(ruta, &t) != Lectura::Ocupado ||
+        DuenoDe(t) != Dueno::Abandonado) {
+      ::close(fd);
+      return Retoma::Cambio;
+    }
+  }
+  (void)GrabarLineasTexto(ruta, lineas);
+  if (fd >= 0) ::close(fd);  // its lock goes with it
+  return Retoma::Tomado;
+}
+
+}  // namespace
+
 ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   ResultadoTomaProceso r;
   if (AlmacenSinNombre()) return r;
@@ -419,13 +597,13 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   };
   const std::vector<std::string> lineas = Contenido(proceso);
   bool tomado = false;
-  bool creado = false;
+  bool nuevo = false;  // not held by this run before: given back when refused below
   int error = 0;
-  // A lock released between our two looks is simply tried again.
-  for (int intento = 0; intento < 3 && !tomado; ++intento) {
+  // A lock released or taken over between our two looks is simply looked at again.
+  for (int intento = 0; intento < 5 && !tomado; ++intento) {
     const Creacion c = CrearExclusivo(ruta, Bytes(lineas), &error);
     if (c == Creacion::Creado) {
-      tomado = creado = true;
+      tomado = nuevo = true;
       break;
     }
     if (c == Creacion::Error) break;
@@ -436,11 +614,21 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
       r.estado = ResultadoTomaProceso::Ilegible;
       return r;
     }
-    if (!EsNuestro(t)) return Ocupado(t, proceso == ProcesoTotal);
-    // Ours already (a crash, or another window of this user): written afresh. When that
-    // cannot be done (a full disk) the old file, whole, still names us: it is ours.
-    (void)GrabarLineasTexto(ruta, lineas);
-    tomado = true;
+    switch (DuenoDe(t)) {
+      case Dueno::Ajeno: return Ocupado(t, proceso == ProcesoTotal);
+      case Dueno::Propio:
+        // Another window or task of this run holds it: written afresh. When that cannot
+        // be done (a full disk) the old file, whole, still names us.
+        (void)GrabarLineasTexto(ruta, lineas);
+        tomado = true;
+        break;
+      case Dueno::Abandonado:
+        // Left by a crash of ours. On a full disk the old file stays, and the user still
+        // gets in: it names no running copy.
+        if (RetomarAbandonado(ruta, lineas) == Retoma::Cambio) continue;
+        tomado = nuevo = true;
+        break;
+    }
   }
   if (!tomado) {
     r.estado = ResultadoTomaProceso::Fallido;
@@ -453,8 +641,8 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   if (proceso != ProcesoTotal) {
     Titular total;
     const Lectura l = LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total);
-    if (l == Lectura::Error || (l == Lectura::Ocupado && !EsNuestro(total))) {
-      if (creado) BorrarArchivo(ruta);
+    if (l == Lectura::Error || (l == Lectura::Ocupado && DuenoDe(total) == Dueno::Ajeno)) {
+      if (nuevo) BorrarArchivo(ruta);
       if (l == Lectura::Ocupado) return Ocupado(total, true);
       r.estado = ResultadoTomaProceso::Ilegible;
       r.Archivo = ObtenerArchivoBloqueo(ProcesoTotal);
@@ -490,8 +678,9 @@ void LiberarProceso(int proceso) {
   const QString ruta = ObtenerArchivoBloqueo(proceso, &corto);
   if (ruta.isEmpty()) return;
   Titular t;
-  // Someone else's lock (after an access reset) is not ours to remove.
-  if (LeerTitular(ruta, &t) == Lectura::Ocupado && EsNuestro(t)) BorrarArchivo(ruta);
+  // Only this run's: another copy's (of this user too) or one taken after an access
+  // reset is not ours to remove.
+  if (LeerTitular(ruta, &t) == Lectura::Ocupado && DuenoDe(t) == Dueno::Propio) BorrarArchivo(ruta);
   if (proceso == ProcesoTotal) Estado().totalRetenido = false;
   RegistrarAccesoProceso(corto, true);
 }
@@ -506,7 +695,7 @@ bool ProcesoLibre(int proceso, bool avisar) {
       if (avisar) AvisarErrorConcurrencia();
       return false;
     case Lectura::Ocupado:
-      if (!EsNuestro(t)) {
+      if (DuenoDe(t) == Dueno::Ajeno) {
         if (avisar) AvisarRechazo(proceso, t);
         return false;
       }
@@ -521,7 +710,7 @@ bool ProcesoLibre(int proceso, bool avisar) {
         if (avisar) AvisarErrorConcurrencia();
         return false;
       case Lectura::Ocupado:
-        if (!EsNuestro(total)) {
+        if (DuenoDe(total) == Dueno::Ajeno) {
           if (avisar) AvisarAlmacenBloqueado(total);
           return false;
         }

@@ -1,15 +1,19 @@
 // Process locks of a store shared by several computers. Each part of a store that one
 // user edits at a time is a process: 0 the whole store, 1..9 the master files (same
 // numbers as their window codes), 10..15 the six document kinds, 16 and 17 the two
-// payment kinds. Its lock is the file <store>.000 .. <store>.017, three lines: the
+// payment kinds. Its lock is the file <store>.000 .. <store>.017, four lines: the
 // process number (one blank before a number that is not negative), the computer and the
-// user holding it.
+// user holding it, and the running copy of the program that holds it (its process id,
+// when that process started, and the computer's start). Older locks have the first
+// three lines only; readers pass over the fourth.
 //
 // Taking a lock is one atomic step: the file appears complete or not at all, and only
-// one contender can create it. A lock that already names this computer and user (left
-// by a crash, or by another window of ours) is taken over; any other one refuses. A
-// release removes the file only when it is ours. Each take and release is written to the
-// store log. An untitled store takes no locks.
+// one contender can create it. A lock held by this copy (another of its windows) is
+// taken again, and so is one of this computer and user whose copy is no longer running
+// (a crash, or an older lock that names no copy). Any other one refuses: another
+// computer's, another user's, and another running copy's of this same user (started
+// with "M"). A release removes the file only when this copy holds it. Each take and
+// release is written to the store log. An untitled store takes no locks.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -31,8 +35,8 @@ enum ProcesoAlmacen : int {
 // Outside 0..17: empty text and the short name left as it was.
 QString ObtenerArchivoBloqueo(int proceso, QString* nombreCorto = nullptr);
 
-// Takes the lock. False (after telling the user) when another computer or user holds
-// it or the lock file cannot be written. A process lock (1..17) is also refused, and
+// Takes the lock. False (after telling the user) when another computer, user or running
+// copy holds it or the lock file cannot be written. A process lock (1..17) is also refused, and
 // given back, while another computer or user holds the whole-store lock: it is taken
 // first and the whole-store lock looked at afterwards, as the whole-store task takes its
 // lock first and looks at the process locks afterwards.
@@ -42,7 +46,7 @@ bool TomarProceso(int proceso);
 struct ResultadoTomaProceso {
   enum Estado {
     Tomado,
-    Ocupado,   // another computer or user holds it (or the whole-store lock)
+    Ocupado,   // another computer, user or running copy holds it (or the whole-store lock)
     Ilegible,  // a lock file is there but cannot be read: who holds it is unknown
     Fallido,   // the lock file cannot be written: Motivo says why (a full disk ...)
   };
@@ -56,7 +60,7 @@ struct ResultadoTomaProceso {
 };
 ResultadoTomaProceso TomarProcesoSinAviso(int proceso);
 
-// Releases the lock when it is ours and logs the exit.
+// Releases the lock when this copy holds it and logs the exit.
 void LiberarProceso(int proceso);
 
 // Tests the process's lock and the whole-store lock and, unless soloVerificar, opens the
@@ -64,13 +68,18 @@ void LiberarProceso(int proceso);
 // then been shown ("Proceso Bloqueado" or "Almacén Bloqueado").
 bool VerificarAccesoProceso(int proceso, bool modal, bool soloVerificar);
 
-// True when no other computer or user holds any lock of the store; else the first
-// refusal has been shown (unless avisar is false: the caller then says it in its own
-// words) and the answer is false.
+// True when no other computer, user or running copy holds any lock of the store; else
+// the first refusal has been shown (unless avisar is false: the caller then says it in
+// its own words) and the answer is false.
 bool VerificarProcesosLibres(bool avisar = true);
 
-// True when the lock file exists and names this computer and user.
+// True when the lock file exists and this copy of the program holds it.
 bool ProcesoEsNuestro(int proceso);
+
+// True when a lock file of the store at base (folder and name, open here or not) is held
+// by another computer, user or running copy, or cannot be read; who holds it is then
+// named (empty for a file that cannot be read).
+bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario);
 
 // Removes the private files of lock files whose writer was killed before it linked them
 // (the store's folder, hidden names); those still being written stay.

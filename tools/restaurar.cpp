@@ -73,19 +73,6 @@ void NotaPresupuesto(const QString& v, const QString& t, const QString& nombreZi
 
 }  // namespace
 
-bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario) {
-  for (int p = 0; p < NumeroProcesos; ++p) {
-    const QString ruta = ResolverNombre(base + QStringLiteral(".%1").arg(p, 3, 10, QLatin1Char('0')));
-    if (!ExisteArchivo(ruta)) continue;
-    std::vector<std::string> lineas;
-    LeerLineasTexto(ruta, &lineas);
-    *equipo = lineas.size() > 1 ? DeCp1252(lineas[1]).trimmed() : QString();
-    *usuario = lineas.size() > 2 ? DeCp1252(lineas[2]).trimmed() : QString();
-    if (*equipo != ObtenerNombreEquipo() || *usuario != ObtenerNombreUsuario()) return true;
-  }
-  return false;
-}
-
 bool MiembroRestaurable(const QString& nombre) {
   if (!NombreMiembroSeguro(nombre)) return false;
   const qsizetype punto = nombre.lastIndexOf(u'.');

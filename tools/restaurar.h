@@ -26,8 +26,4 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta,
 // extensions or the 9 budget extensions (any case).
 bool MiembroRestaurable(const QString& nombre);
 
-// True when a lock file of the store at base (folder and name, not the open store) is held
-// by another computer or user, who are then named.
-bool BloqueoAjeno(const QString& base, QString* equipo, QString* usuario);
-
 }  // namespace velmara

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -17,6 +19,8 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/bytes_carpetas.h"
+#include "tests/kernel/copia_programa.h"
 #include "tests/kernel/procesos_hijos.h"
 
 namespace velmara {
@@ -53,6 +57,40 @@ class Bloqueos : public prueba::EntornoPrueba {
     ASSERT_TRUE(prueba::EscribirBytes(Lock(p), " " + std::to_string(p) + "\r\n" + equipo + "\r\n" + usuario + "\r\n"));
   }
   std::string Log() const { return prueba::LeerBytes(Base() + QStringLiteral(".LOG")); }
+  // The lines of a lock file, without their line ends.
+  std::vector<std::string> Lineas(int p) const {
+    const QString t = QString::fromLatin1(prueba::LeerBytes(Lock(p)));
+    std::vector<std::string> v;
+    for (const QString& l : t.split(QStringLiteral("\r\n"))) v.push_back(l.toStdString());
+    if (!v.empty() && v.back().empty()) v.pop_back();
+    return v;
+  }
+  // The lock names this computer and user and, on its fourth line, this very process:
+  // its id, the moment it started and the computer's start.
+  void EsDeEsteProceso(int p, const std::string& equipo = "PC1", const std::string& usuario = "LUIS") const {
+    const std::vector<std::string> l = Lineas(p);
+    ASSERT_EQ(l.size(), 4u) << prueba::LeerBytes(Lock(p));
+    EXPECT_EQ(l[0], " " + std::to_string(p));
+    EXPECT_EQ(l[1], equipo);
+    EXPECT_EQ(l[2], usuario);
+    static const QRegularExpression patron(QStringLiteral("^(\\d+) \\d+ [0-9a-f-]+$"));
+    const QRegularExpressionMatch m = patron.match(QString::fromStdString(l[3]));
+    ASSERT_TRUE(m.hasMatch()) << l[3];
+    EXPECT_EQ(m.captured(1).toLongLong(), qint64(::getpid()));
+  }
+  // Every file of the data folder with its bytes, but the store log, which each take and
+  // release appends to.
+  std::string FotoSinBitacora() const {
+    std::string t;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+      if (!n.endsWith(QStringLiteral(".LOG"))) t += n.toStdString() + "=" + prueba::LeerBytes(Datos() + n) + "|";
+    return t;
+  }
+  // Starts a second copy of the program on this store as user LUIS of PC1.
+  bool OtraCopia(prueba::ProcesosHijos& hijos) const {
+    return hijos.Iniciar(QStringLiteral("BloqueoEntreProcesos.DISABLED_OtraCopia"),
+                         {{{QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base()}}});
+  }
   static QString TextoProcesoBloqueado(const QString& equipo, const QString& usuario) {
     return QStringLiteral("El proceso al que trata de acceder está siendo utilizado\nactualmente en el equipo [") +
            equipo + QStringLiteral("]\npor el usuario [") + usuario +
@@ -68,7 +106,7 @@ class Bloqueos : public prueba::EntornoPrueba {
 
 TEST_F(Bloqueos, TomarYLiberarEscribenElArchivoYLaBitacora) {
   ASSERT_TRUE(TomarProceso(ProcesoSalidas));
-  EXPECT_EQ(prueba::LeerBytes(Lock(14)), " 14\r\nPC1\r\nLUIS\r\n");
+  EsDeEsteProceso(ProcesoSalidas);
   LiberarProceso(ProcesoSalidas);
   EXPECT_FALSE(QFile::exists(Lock(14)));
   const QString log = QString::fromLatin1(Log());
@@ -125,8 +163,144 @@ TEST_F(Bloqueos, UnBloqueoPropioAbandonadoSeRetoma) {
   ASSERT_TRUE(prueba::EscribirBytes(Lock(5), " 5\r\n PC1\r\nLUIS \r\n"));
   EXPECT_TRUE(VerificarAccesoProceso(ProcesoContratos, false, true));
   EXPECT_TRUE(TomarProceso(ProcesoContratos));
-  EXPECT_EQ(prueba::LeerBytes(Lock(5)), " 5\r\nPC1\r\nLUIS\r\n");
+  EsDeEsteProceso(ProcesoContratos);
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// A second copy of the program, of the same user on the same computer (started with
+// "M"), holds the lock of the goods exits: this copy may neither open that window nor
+// take the lock, no whole-store task runs, and its release leaves the other copy's lock
+// alone; nothing but the store log changes. While that copy holds the whole-store lock,
+// no window opens here. Once it has ended without releasing anything (a crash), its locks
+// are taken over without a word.
+TEST_F(Bloqueos, OtraCopiaDelMismoUsuarioRechazaComoOtroUsuario) {
+  ASSERT_TRUE(prueba::EscribirBytes(Base() + QStringLiteral(".SDA"), std::string(2000, 'S')));
+  int abiertas = 0;
+  RegistrarVentanaDatos(VentanaSalidas, [&](bool) { ++abiertas; });
+  RegistrarVentanaDatos(VentanaInsumos, [&](bool) { ++abiertas; });
+  prueba::ProcesosHijos copia;
+  ASSERT_TRUE(OtraCopia(copia));
+  ASSERT_EQ(copia.Ordenar("TOMAR 14"), std::vector<std::string>{"1"});
+  const std::string antes = FotoSinBitacora();
+  ASSERT_EQ(Lineas(14).size(), 4u);
+
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoSalidas, true, false));
+  EXPECT_EQ(abiertas, 0);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Proceso Bloqueado"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoProcesoBloqueado(QStringLiteral("PC1"), QStringLiteral("LUIS")));
+  EXPECT_FALSE(ProcesoEsNuestro(ProcesoSalidas));
+  EXPECT_FALSE(TomarProceso(ProcesoSalidas));
+  EXPECT_EQ(TomarProcesoSinAviso(ProcesoSalidas).estado, ResultadoTomaProceso::Ocupado);
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(VerificarProcesosLibres());
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Proceso Bloqueado"));
+  {
+    BloqueoAlmacenCompleto total;
+    EXPECT_FALSE(total.Tomar());
+  }
+  EXPECT_FALSE(QFile::exists(Lock(0)));
+  LiberarProceso(ProcesoSalidas);
+  EXPECT_EQ(FotoSinBitacora(), antes);
+
+  // The other copy's whole-store task keeps every window here shut.
+  ASSERT_EQ(copia.Ordenar("TOMAR 0"), std::vector<std::string>{"1"});
+  GuionUsuario::Limpiar();
+  EXPECT_FALSE(VerificarAccesoProceso(ProcesoInsumos, false, false));
+  ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Almacén Bloqueado"));
+  EXPECT_FALSE(TomarProceso(ProcesoInsumos));
+  EXPECT_FALSE(QFile::exists(Lock(1)));
+  EXPECT_EQ(abiertas, 0);
+
+  // It ends holding locks 0 and 14.
+  ASSERT_TRUE(copia.Terminar());
+  ASSERT_TRUE(QFile::exists(Lock(0)) && QFile::exists(Lock(14)));
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(VerificarAccesoProceso(ProcesoSalidas, true, false));
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_TRUE(TomarProceso(ProcesoSalidas));
+  EsDeEsteProceso(ProcesoSalidas);
+  EXPECT_TRUE(ProcesoEsNuestro(ProcesoSalidas));
+  LiberarProceso(ProcesoSalidas);
+  EXPECT_FALSE(QFile::exists(Lock(14)));
+  {
+    BloqueoAlmacenCompleto total;
+    EXPECT_TRUE(total.Tomar());
+    EsDeEsteProceso(ProcesoTotal);
+  }
+  EXPECT_FALSE(QFile::exists(Lock(0)));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// What the fourth line of a lock of this computer and user says about its holder, to
+// this copy's windows and to the checks of a store that is not open here. The other
+// copy's line is read from a lock it takes and gives back; it keeps running.
+TEST_F(Bloqueos, LaCuartaLineaDistingueUnaCopiaVivaDeUnaCaida) {
+  prueba::ProcesosHijos copia;
+  ASSERT_TRUE(OtraCopia(copia));
+  ASSERT_EQ(copia.Ordenar("TOMAR 14"), std::vector<std::string>{"1"});
+  const QStringList viva = QString::fromStdString(Lineas(14).at(3)).split(u' ');
+  ASSERT_EQ(viva.size(), 3);
+  ASSERT_EQ(copia.Ordenar("SOLTAR 14"), std::vector<std::string>{"ok"});
+  ASSERT_FALSE(QFile::exists(Lock(14)));
+  ASSERT_TRUE(TomarProceso(ProcesoOrdenes));
+  const QStringList propia = QString::fromStdString(Lineas(11).at(3)).split(u' ');
+  ASSERT_EQ(propia.size(), 3);
+  LiberarProceso(ProcesoOrdenes);
+  const auto linea = [](const QString& pid, const QString& inicio, const QString& arranque) {
+    return (pid + u' ' + inicio + u' ' + arranque).toStdString();
+  };
+  const QString otroInicio = QString::number(viva[1].toULongLong() + 1);
+  enum Dueno { Propio, Caido, Ajeno };
+  struct Caso {
+    const char* que;
+    std::string equipoUsuario, cuarta;
+    Dueno dueno;
+  };
+  const Caso casos[] = {
+      {"written before locks named their copy", "PC1\r\nLUIS", "", Caido},
+      {"the other copy, running", "PC1\r\nLUIS", linea(viva[0], viva[1], viva[2]), Ajeno},
+      {"its number, given to a later process", "PC1\r\nLUIS", linea(viva[0], otroInicio, viva[2]), Caido},
+      {"its number and start, before the computer started again", "PC1\r\nLUIS",
+       linea(viva[0], viva[1], QStringLiteral("00000000-0000-0000-0000-000000000000")), Caido},
+      {"a number no process has", "PC1\r\nLUIS", linea(QStringLiteral("999999999"), viva[1], viva[2]), Caido},
+      {"a line that names nothing", "PC1\r\nLUIS", "copia", Caido},
+      {"this copy", "PC1\r\nLUIS", linea(propia[0], propia[1], propia[2]), Propio},
+      {"this copy's number from an earlier process", "PC1\r\nLUIS", linea(propia[0], otroInicio, propia[2]), Caido},
+      {"another user on this computer, gone", "PC1\r\nANA", linea(QStringLiteral("999999999"), viva[1], viva[2]), Ajeno},
+      {"another computer, this copy's line", "PC2\r\nLUIS", linea(propia[0], propia[1], propia[2]), Ajeno},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::string bytes = " 3\r\n" + c.equipoUsuario + "\r\n" + (c.cuarta.empty() ? "" : c.cuarta + "\r\n");
+    ASSERT_TRUE(prueba::EscribirBytes(Lock(3), bytes));
+    GuionUsuario::Limpiar();
+    EXPECT_EQ(ProcesoEsNuestro(ProcesoProveedores), c.dueno == Propio);
+    EXPECT_EQ(VerificarAccesoProceso(ProcesoProveedores, false, true), c.dueno != Ajeno);
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), c.dueno == Ajeno ? 1u : 0u);
+    QString equipo, usuario;
+    EXPECT_EQ(BloqueoAjeno(Base(), &equipo, &usuario), c.dueno == Ajeno);
+    if (c.dueno == Ajeno) {
+      EXPECT_EQ((equipo + QStringLiteral("\r\n") + usuario).toStdString(), c.equipoUsuario);
+    }
+    // Released here only when it is this copy's.
+    LiberarProceso(ProcesoProveedores);
+    EXPECT_EQ(QFile::exists(Lock(3)), c.dueno != Propio);
+    if (c.dueno == Propio) continue;
+    EXPECT_EQ(prueba::LeerBytes(Lock(3)), bytes);
+    EXPECT_EQ(TomarProceso(ProcesoProveedores), c.dueno == Caido);
+    if (c.dueno == Caido) {
+      EsDeEsteProceso(ProcesoProveedores);
+      LiberarProceso(ProcesoProveedores);
+      EXPECT_FALSE(QFile::exists(Lock(3)));
+    } else {
+      EXPECT_EQ(prueba::LeerBytes(Lock(3)), bytes);
+    }
+  }
+  ASSERT_TRUE(QFile::remove(Lock(3)) || !QFile::exists(Lock(3)));
+  EXPECT_TRUE(copia.Terminar());
 }
 
 TEST_F(Bloqueos, BloqueoTotalAjenoCierraElAlmacenEntero) {
@@ -329,20 +503,35 @@ TEST_F(Bloqueos, DireccionWebSoloComoEnlaceHttpConServidor) {
   ReiniciarEntorno();
 }
 
-// Two real processes of two users race for one lock: exactly one gets it. Each
-// contender is this test program run again on the disabled test below; each says on its
-// output when it is ready, and both are let go together by a line on their input.
+// Two real processes race for one lock: exactly one gets it. Two users on a free lock;
+// and two copies of one user on the lock a crash of his left behind, which only one of
+// them may take over. Each contender is this test program run again on the disabled test
+// below; each says on its output when it is ready, and both are let go together by a
+// line on their input.
 TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
   const QString programa = QCoreApplication::applicationFilePath();
-  for (int ronda = 0; ronda < 4; ++ronda) {
-    const QString salida = Raiz() + QStringLiteral("ronda%1_").arg(ronda);
+  struct Ronda {
+    const char* usuarios[2];
+    const char* antes;  // the lock file before the race, or none
+  };
+  const Ronda rondas[] = {{{"ANA", "LUIS"}, nullptr},
+                          {{"ANA", "LUIS"}, nullptr},
+                          {{"LUIS", "LUIS"}, " 5\r\nPC1\r\nLUIS\r\n"},
+                          {{"LUIS", "LUIS"}, " 5\r\nPC1\r\nLUIS\r\n999999999 1 0\r\n"}};
+  for (int ronda = 0; ronda < int(std::size(rondas)); ++ronda) {
+    const Ronda& r = rondas[ronda];
+    if (r.antes) {
+      ASSERT_TRUE(prueba::EscribirBytes(Lock(5), r.antes));
+    }
     std::vector<std::unique_ptr<QProcess>> hijos;
-    for (const char* usuario : {"ANA", "LUIS"}) {
+    std::vector<QString> salidas;
+    for (int i = 0; i < 2; ++i) {
+      salidas.push_back(Raiz() + QStringLiteral("ronda%1_%2").arg(ronda).arg(i));
       auto p = std::make_unique<QProcess>();
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert(QStringLiteral("VELMARA_PRUEBA_ALMACEN"), Base());
-      env.insert(QStringLiteral("VELMARA_PRUEBA_USUARIO"), QString::fromLatin1(usuario));
-      env.insert(QStringLiteral("VELMARA_PRUEBA_RESULTADO"), salida + QString::fromLatin1(usuario));
+      env.insert(QStringLiteral("VELMARA_PRUEBA_USUARIO"), QString::fromLatin1(r.usuarios[i]));
+      env.insert(QStringLiteral("VELMARA_PRUEBA_RESULTADO"), salidas.back());
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       p->start(programa, {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -350,23 +539,32 @@ TEST_F(Bloqueos, DosProcesosCompitenYSoloUnoGana) {
       ASSERT_TRUE(p->waitForStarted(20000));
       hijos.push_back(std::move(p));
     }
-    for (auto& p : hijos) {
+    const auto esperar = [](QProcess& p, const QByteArray& linea) {
       QByteArray leido;
-      while (!leido.contains("VELMARA_LISTO\n") && p->state() == QProcess::Running)
-        if (p->waitForReadyRead(-1)) leido += p->readAllStandardOutput();
-      ASSERT_TRUE(leido.contains("VELMARA_LISTO\n")) << leido.toStdString();
-    }
+      while (!leido.contains(linea) && p.state() == QProcess::Running)
+        if (p.waitForReadyRead(-1)) leido += p.readAllStandardOutput();
+      leido += p.readAllStandardOutput();
+      EXPECT_TRUE(leido.contains(linea)) << leido.toStdString();
+    };
+    for (auto& p : hijos) esperar(*p, "VELMARA_LISTO\n");
     for (auto& p : hijos) p->write("ya\n");
     for (auto& p : hijos) p->waitForBytesWritten(-1);
+    // The winner holds the lock until both have answered: the loser never finds it free
+    // because the winner has gone.
+    for (auto& p : hijos) esperar(*p, "VELMARA_HECHO\n");
+    std::vector<std::string> resultados;
+    for (const QString& salida : salidas) resultados.push_back(prueba::LeerBytes(salida));
+    ASSERT_TRUE((resultados[0] == "1" && resultados[1] == "0") || (resultados[0] == "0" && resultados[1] == "1"))
+        << "ronda " << ronda << ": " << resultados[0] << "/" << resultados[1];
+    const std::string ganador = r.usuarios[resultados[0] == "1" ? 0 : 1];
+    const std::string lock = prueba::LeerBytes(Lock(5));
+    EXPECT_EQ(lock.substr(0, lock.find(ganador)), " 5\r\nPC1\r\n") << lock;
+    for (auto& p : hijos) p->write("fin\n");
     for (auto& p : hijos) {
+      p->closeWriteChannel();
       ASSERT_TRUE(p->waitForFinished(-1));
       EXPECT_EQ(p->exitCode(), 0);
     }
-    const std::string ana = prueba::LeerBytes(salida + QStringLiteral("ANA"));
-    const std::string luis = prueba::LeerBytes(salida + QStringLiteral("LUIS"));
-    ASSERT_TRUE((ana == "1" && luis == "0") || (ana == "0" && luis == "1")) << ana << "/" << luis;
-    const std::string ganador = ana == "1" ? "ANA" : "LUIS";
-    EXPECT_EQ(prueba::LeerBytes(Lock(5)), " 5\r\nPC1\r\n" + ganador + "\r\n");
     ASSERT_TRUE(QFile::remove(Lock(5)));
   }
 }
@@ -451,7 +649,8 @@ TEST(BloqueoEntreProcesos, DISABLED_Grabacion) {
   }
 }
 
-// Run only by DosProcesosCompitenYSoloUnoGana, in a separate process.
+// Run only by DosProcesosCompitenYSoloUnoGana, in a separate process: writes 1 or 0 once
+// it has tried, then waits for the end of its input before it ends.
 TEST(BloqueoEntreProcesos, DISABLED_Contendiente) {
   const QString almacen = qEnvironmentVariable("VELMARA_PRUEBA_ALMACEN");
   const QString resultado = qEnvironmentVariable("VELMARA_PRUEBA_RESULTADO");
@@ -467,7 +666,13 @@ TEST(BloqueoEntreProcesos, DISABLED_Contendiente) {
   std::getline(std::cin, linea);  // the go
   const bool gano = TomarProceso(ProcesoContratos);
   ASSERT_TRUE(prueba::EscribirBytes(resultado, gano ? "1" : "0"));
+  std::printf("VELMARA_HECHO\n");
+  std::fflush(stdout);
+  std::getline(std::cin, linea);  // the end: the lock stays, as after a crash
 }
+
+// Run only by the tests of two copies of one user, in a separate process.
+TEST(BloqueoEntreProcesos, DISABLED_OtraCopia) { prueba::AtenderComoOtraCopia(); }
 
 }  // namespace
 }  // namespace velmara
