@@ -6,6 +6,7 @@
 #include "documents/celdas_documento.h"
 #include "documents/contexto_imputacion.h"
 #include "documents/envio_documento.h"
+#include "documents/grabar_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -49,6 +50,19 @@ int Avisar(const ContextoDocumento& ctx, const QString& texto, int estilo, const
 bool Mostrar(const ContextoDocumento& ctx, bool mostrar, const QString& texto, int icono = Msg::Exclamacion) {
   if (mostrar) Avisar(ctx, texto, icono);
   return false;
+}
+
+// Whether the row's version is annulled, as posting reads the record it becomes: the
+// field's first character.
+bool FilaAnulada(const FilaDocumento& fila) {
+  const std::string anulado = Celda(fila, RegDocumento::Anulado);
+  return !anulado.empty() && anulado[0] == 'X';
+}
+// Whether the row's stored version is annulled (a new document has none).
+bool AlmacenadoAnulado(const ContextoDocumento& ctx) {
+  if (!ctx.LeerAlmacenado) return false;
+  const std::string r = ctx.LeerAlmacenado();
+  return !r.empty() && DocumentoAnulado(r);
 }
 
 // The insumo's record (empty when the code is not in the store).
@@ -231,7 +245,12 @@ bool ValidarDocumento(FilaDocumento& fila, bool mostrar, const ContextoDocumento
   if (!ctx.Columnas) return false;
   for (int c = 1; c <= NumColumnasDocumento; ++c)
     if (!(*ctx.Columnas)[size_t(c - 1)].Oculta && !ValidarCampoDocumento(fila, c, mostrar, false, ctx)) return false;
-  return ctx.Modo == 0 || ValidarCantidadesMatriz(fila, mostrar, ctx);
+  // An annulled version posts nothing, so none of its quantities is checked: annulling
+  // never asks about budget, base document or stock. Re-activating posts the document
+  // again as a new one does, so it is checked as a new one, in the table too.
+  if (FilaAnulada(fila)) return true;
+  if (ctx.Modo == 0 && !AlmacenadoAnulado(ctx)) return true;
+  return ValidarCantidadesMatriz(fila, mostrar, ctx);
 }
 
 bool ObtenerCantidadDetallada(const QString& ruta, const IndiceCodigos& indice, std::string_view recurso,
@@ -345,9 +364,10 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   }
   if (entradas.empty())
     return Mostrar(ctx, mostrar, QStringLiteral("El documento no incluye ningún Insumo"), Msg::Informacion);
-  // What the stored version already counts (the "1 x 1" view changes a stored document).
+  // What the stored version already counts (the "1 x 1" view changes a stored document);
+  // an annulled one counts nothing.
   std::map<std::string, double> almacenado, enDocumento;
-  if (ctx.Modo == 1 && ctx.LeerAlmacenado) {
+  if (ctx.Modo == 1 && ctx.LeerAlmacenado && !AlmacenadoAnulado(ctx)) {
     const std::string r = ctx.LeerAlmacenado();
     const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
     for (int k = 1; k <= RenglonesDocumento && !r.empty(); ++k) {

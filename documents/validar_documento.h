@@ -69,7 +69,9 @@ bool ValidarCampoDocumento(FilaDocumento& fila, int columna, bool mostrarAviso, 
 // The row's totals into cells 9..12.
 void ActualizarTotalesDocumento(FilaDocumento& fila, const ContextoDocumento& ctx);
 
-// Every shown column, then (card views) the quantities.
+// Every shown column, then the quantities: in the card views, unless the row's version is
+// annulled (it posts nothing); in the table only for a row whose stored version is
+// annulled and which is being re-activated (it posts as a new document).
 bool ValidarDocumento(FilaDocumento& fila, bool mostrarAviso, const ContextoDocumento& ctx);
 
 bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrarAviso, const ContextoDocumento& ctx);

@@ -1,6 +1,7 @@
 #include "tools/importacion_maestros.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
@@ -128,20 +129,73 @@ namespace {
     EstadoProceso::Registrar(CapaEstado::Motor, "importacion_maestros", &ReiniciarImportacionTexto);
 }  // namespace
 
-bool LeerTextoImportacion(const QString& ruta, std::vector<std::string>* lineas) {
+namespace {
+
+// A zip archive (an .xlsx is one) or an older binary workbook, by the first bytes.
+bool FirmaLibroHoja(std::string_view b) {
+  using namespace std::string_view_literals;
+  return b.starts_with("PK\x03\x04"sv) || b.starts_with("PK\x05\x06"sv) || b.starts_with("PK\x07\x08"sv) ||
+         b.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv);
+}
+
+// The five bytes Windows-1252 gives no character.
+bool SinCaracterCp1252(unsigned char c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+QString TextoNoEsTexto(const QString& ruta, bool libro) {
+  const QString nombre = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta);
+  if (libro)
+    return nombre + QStringLiteral(" no es un archivo de texto: es un libro de hoja de cálculo o un archivo "
+                                   "comprimido.\r\rGuárdelo como texto delimitado por tabulaciones e impórtelo de "
+                                   "nuevo.\r\rNo se importó ningún registro.");
+  return nombre + QStringLiteral(" no es un archivo de texto: contiene caracteres que no son texto.\r\r"
+                                 "No se importó ningún registro.");
+}
+
+}  // namespace
+
+bool EsLibroHojaCalculo(const QString& ruta) {
+  QFile f(ResolverNombre(ruta));
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray inicio = f.read(8);
+    return FirmaLibroHoja(std::string_view(inicio.constData(), size_t(inicio.size())));
+  }
+  const QString ext = QFileInfo(ruta).suffix().toLower();
+  return ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm") || ext == QLatin1String("xls") ||
+         ext == QLatin1String("ods");
+}
+
+bool LeerTextoImportacion(const QString& ruta, std::vector<std::string>* lineas, QString* error) {
   lineas->clear();
   std::string bytes;
-  if (!LeerArchivoCompleto(ResolverNombre(ruta), &bytes)) return false;
-  bool ascii = true;
-  for (unsigned char c : bytes)
-    if (c >= 0x80) {
-      ascii = false;
-      break;
+  if (!LeerArchivoCompleto(ResolverNombre(ruta), &bytes)) {
+    if (error)
+      *error = QStringLiteral("No fue posible leer el archivo ") + QDir::toNativeSeparators(ruta) +
+               QStringLiteral("\r\rNo se importó ningún registro.");
+    return false;
+  }
+  // Read as lines, a workbook or any other binary file would become records of junk.
+  if (FirmaLibroHoja(bytes)) {
+    if (error) *error = TextoNoEsTexto(ruta, true);
+    return false;
+  }
+  bool ascii = true, ajeno = false;
+  for (unsigned char c : bytes) {
+    if (c == 0) {
+      if (error) *error = TextoNoEsTexto(ruta, false);
+      return false;
     }
+    if (c >= 0x80) ascii = false;
+    if (SinCaracterCp1252(c)) ajeno = true;
+  }
   if (!ascii) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (!utf8.hasError()) bytes = ACp1252(texto);
+    if (!utf8.hasError()) {
+      bytes = ACp1252(texto);
+    } else if (ajeno) {
+      if (error) *error = TextoNoEsTexto(ruta, false);
+      return false;
+    }
   }
   size_t desde = 0;
   while (desde < bytes.size()) {
@@ -248,10 +302,8 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
   ResultadoImportacionMaestros r;
   // The text is read whole before anything of the store changes.
   std::vector<std::string> lineas;
-  if (!LeerTextoImportacion(archivo, &lineas)) {
+  if (!LeerTextoImportacion(archivo, &lineas, &r.Error)) {
     r.Correcto = false;
-    r.Error = QStringLiteral("No fue posible leer el archivo ") + QDir::toNativeSeparators(archivo) +
-              QStringLiteral("\r\rNo se importó ningún registro.");
     return r;
   }
   const QString destino = ResolverNombre(RutasAlmacen().*tipo.Ruta);

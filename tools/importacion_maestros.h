@@ -61,8 +61,15 @@ struct ColumnaImportacion {
 
 // The lines of a text file as Windows-1252 bytes: valid UTF-8 is converted (characters
 // outside the code page become "?"), other bytes are taken as they are; CR LF and LF both
-// end a line, and a last line without its end counts. False when it cannot be read.
-bool LeerTextoImportacion(const QString& ruta, std::vector<std::string>* lineas);
+// end a line, and a last line without its end counts. False when it cannot be read or is
+// not text: a workbook or any zip archive, a NUL byte, a byte that is no character of
+// Windows-1252 in a file that is not UTF-8. *error (when given) then tells the user why,
+// naming the file as `ruta` gives it.
+bool LeerTextoImportacion(const QString& ruta, std::vector<std::string>* lineas, QString* error = nullptr);
+
+// Whether `ruta` names a spreadsheet workbook: by its signature when the file is there
+// (an .xlsx is a zip archive), else by its extension.
+bool EsLibroHojaCalculo(const QString& ruta);
 
 // The columns of a table for the first line: max(values of the line, headings), each over
 // its own file column, active up to the number of headings. An empty file gives the headings.

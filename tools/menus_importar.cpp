@@ -57,21 +57,23 @@ class CandadoMaestro {
 };
 
 // The text file to import, or empty when cancelled or its folder does not exist.
-// The dialog starts on the last text file chosen or exported, in its folder.
+// The dialog starts on the last text file chosen or exported, in its folder; a workbook
+// (the print dialog's export leaves one there) gives only its folder, never itself.
 QString ElegirArchivoTexto() {
   QString& ultimo = ArchivoTexto();
   const QString titulo = QStringLiteral("Importar archivo de Texto Delimitado");
   const QString carpeta = ultimo.isEmpty() ? DirectorioDatosActual() : CarpetaDeRuta(ultimo);
+  const QString propuesto = ultimo.isEmpty() || EsLibroHojaCalculo(ultimo) ? QString() : ultimo;
   QString elegido;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
     QString respuesta;
-    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo + u'|' + carpeta + u'|' + ultimo, nullptr,
+    GuionUsuario::TomarRespuesta(QStringLiteral("ElegirArchivo"), titulo + u'|' + carpeta + u'|' + propuesto, nullptr,
                                  &respuesta, &aceptado);
     if (aceptado) elegido = respuesta;
   } else {
     elegido = MostrarDialogoAbrir(VentanaActiva(), titulo, QStringLiteral("Archivos de Texto (*.TXT *.txt)"), carpeta,
-                                  ultimo);
+                                  propuesto);
   }
   if (elegido.isEmpty()) return {};
   if (!QFileInfo(QFileInfo(elegido).absolutePath()).isDir()) {
@@ -135,8 +137,9 @@ int ClickImportarTexto(int numero) {
   const QString archivo = ElegirArchivoTexto();
   if (archivo.isEmpty()) return 0;
   std::vector<std::string> lineas;
-  if (!LeerTextoImportacion(archivo, &lineas)) {
-    MsgBox(QStringLiteral("No fue posible leer el archivo ") + QDir::toNativeSeparators(archivo), Msg::Critico);
+  QString error;
+  if (!LeerTextoImportacion(archivo, &lineas, &error)) {
+    MsgBox(error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
     return 0;
   }
   std::vector<ColumnaImportacion> mapa;

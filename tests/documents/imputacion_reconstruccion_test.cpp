@@ -92,12 +92,15 @@ class ImputacionReconstruccionPrueba : public SesionPrueba {
     for (int d = 1; d <= NumeroDerechos; ++d) Permisos().MatrizPermisos[AreaIngresos][size_t(d)] = -1;
   }
 
-  // Cement at 38,675 a unit (its entries' 32,500 plus 19%), pipe at 10,000, in one
-  // document of each kind; the transfer's income is in the destination store.
+  // One document of each kind over two insumos that each cost two prices: cement, 6
+  // bags at 30,000 to open with and then 10 bags at 38,675 (the entry's 32,500 plus 19%);
+  // pipe, 3 at 10,000 to open with and then 4 at 12,000 (an income). The stored exit
+  // takes 4 bags and the transfer 2 pipes, both from the opening balance; the
+  // transfer's income is in the destination store.
   void LlenarAlmacen() {
     const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("CEM", "MAT", "100", "3867500"));
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("TUB", "MAT", "50", "500000"));
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("CEM", "MAT", "6", "180000"));
+    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("TUB", "MAT", "3", "30000"));
     Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
     Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
     Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
@@ -108,16 +111,16 @@ class ImputacionReconstruccionPrueba : public SesionPrueba {
     Agregar(r.RutaOrdenes, RegDocumento::Largo,
             ConReferencia(NuevoDocumento("ODC000001", "20240103", {{"CEM", "15", "32500", "", "19%"}}, "SOL000001", "P1")));
     Agregar(r.RutaIngresos, RegDocumento::Largo,
-            ConReferencia(NuevoDocumento("ING000001", "20240104", {{"TUB", "4", "10000", "", ""}}, "", "E1")));
+            ConReferencia(NuevoDocumento("ING000001", "20240104", {{"TUB", "4", "12000", "", ""}}, "", "E1")));
     std::string entrada =
         ConReferencia(NuevoDocumento("EDA000001", "20240105", {{"CEM", "10", "32500", "", "19%"}}, "ODC000001", "P1"));
     FijarCampoDocumento(entrada, RegDocumento::Impuesto, "61750");
     FijarCampoDocumento(entrada, RegDocumento::Total, "386750");
     Agregar(r.RutaEntradas, RegDocumento::Largo, entrada);
     Agregar(r.RutaSalidas, RegDocumento::Largo,
-            ConReferencia(NuevoDocumento("SDA000001", "20240106", {{"CEM", "5", "", "C1", ""}}, "EDA000001", "E1")));
+            ConReferencia(NuevoDocumento("SDA000001", "20240106", {{"CEM", "4", "", "C1", ""}}, "EDA000001", "E1")));
     Reconstruir();
-    GrabarNuevo(DocTraslados, "E1", {{"TUB", "1", "", "", ""}});
+    GrabarNuevo(DocTraslados, "E1", {{"TUB", "2", "", "", ""}});
     Reconstruir();
     GuionUsuario::Limpiar();
   }
@@ -130,8 +133,9 @@ class ImputacionReconstruccionPrueba : public SesionPrueba {
         case DocOrdenes: return GrabarNuevo(tipo, "P1", {{"CEM", "2", "33000", "", "19%"}});
         case DocIngresos: return GrabarNuevo(tipo, "E1", {{"TUB", "2", "10000", "", ""}});
         case DocEntradas: return GrabarNuevo(tipo, "P1", {{"CEM", "4", "32500", "", "19%"}});
-        case DocSalidas: return GrabarNuevo(tipo, "E1", {{"CEM", "20", "", "C1", ""}});
-        default: return GrabarNuevo(tipo, "E1", {{"TUB", "1", "", "", ""}});
+        // Both cross from the opening balance into the next price.
+        case DocSalidas: return GrabarNuevo(tipo, "E1", {{"CEM", "5", "", "C1", ""}});
+        default: return GrabarNuevo(tipo, "E1", {{"TUB", "2", "", "", ""}});
       }
     }
     SesionDocumento& s = Abrir(tipo, Vista::Ficha, 1);
@@ -181,8 +185,8 @@ class ImputacionReconstruccionPrueba : public SesionPrueba {
 
 // The posted files of a picture: the masters whole, the documents one entry per code
 // (the rebuild sorts them by date); numbers taken back to zero read as blanks do.
-// `sinCursor`: the insumos' costing cursor left out; `sinPrecio`: their price too.
-Foto Posteado(const Foto& f, bool sinCursor, bool sinPrecio) {
+// `sinPrecio`: the insumos' price left out.
+Foto Posteado(const Foto& f, bool sinPrecio) {
   Foto p;
   const Foto ceros = CerosEnBlanco(f);
   for (const char* ext : kMaestros) {
@@ -190,10 +194,8 @@ Foto Posteado(const Foto& f, bool sinCursor, bool sinPrecio) {
     auto it = ceros.find(nombre);
     std::string datos = it == ceros.end() ? std::string() : it->second;
     if (std::string_view(ext) == "ISU")
-      for (size_t i = 0; i + RegInsumo::Largo <= datos.size(); i += RegInsumo::Largo) {
-        if (sinCursor) datos.replace(i + 327, 22, 22, ' ');
+      for (size_t i = 0; i + RegInsumo::Largo <= datos.size(); i += RegInsumo::Largo)
         if (sinPrecio) datos.replace(i + 187, 30, 30, ' ');  // Precio Bruto, Precio Neto, Fecha del Precio
-      }
     p[nombre] = datos;
   }
   for (const char* ext : kDocumentos) {
@@ -209,18 +211,34 @@ Foto Posteado(const Foto& f, bool sinCursor, bool sinPrecio) {
 
 // Every posted field of insumos, centres, suppliers, contracts and documents after a
 // command of the document window equals what a rebuild of the same store gives, for each
-// kind and each command. Only what posting by design leaves for the rebuild differs, and
-// the store then asks for that rebuild: taking back an exit or a transfer moves the
-// insumo's costing cursor forward (its costs agree here: one unit cost per insumo), and
-// taking back an income or an entry leaves the insumo's price at that document's.
+// kind and each command, saves of exits and transfers that cross from one price to the
+// next included. Only what posting by design leaves for the rebuild differs, and the
+// store then asks for that rebuild: taking back an income or an entry leaves the
+// insumo's price at that document's; taking back an exit or a transfer costs the units
+// after the insumo's costing cursor, not those it took. For those the issued value is
+// checked against the cost worked out by hand, and a rebuild of the store itself then
+// gives every file, cursors and prices included, as the rebuild of the copy does.
 TEST_F(ImputacionReconstruccionPrueba, CadaOrdenDeCadaTipoDejaLoQueLaReconstruccion) {
   LlenarAlmacen();
   const Foto base = TomarFoto(Datos());
   const Foto baseDestino = TomarFoto(Raiz() + QStringLiteral("destino/"));
-  // The stored exit as a rebuild leaves it: 5 bags at 38,675.
-  EXPECT_EQ(Campo(Documento(DocSalidas, 1), TipoRegistro::Documento, RegDocumento::Total), "193375");
+  // The stored exit as a rebuild leaves it: 4 bags at 30,000.
+  EXPECT_EQ(Campo(Documento(DocSalidas, 1), TipoRegistro::Documento, RegDocumento::Total), "120000");
+  EXPECT_EQ(Insumo(1, RegInsumo::ValorSalidas), "120000");
+  EXPECT_EQ(Insumo(2, RegInsumo::ValorSalidas), "20000");
   EXPECT_EQ(Insumo(1, RegInsumo::PrecioBruto), "32500");
   EXPECT_EQ(Insumo(1, RegInsumo::PrecioNeto), "38675");
+  // The insumo's issued value after each command that takes the exit (cement, insumo 1)
+  // or the transfer (pipe, insumo 2) back. The exit's cursor stands at 4 of the 6 opening
+  // bags: taking its 4 back costs the next 4, 2 at 30,000 and 2 at 38,675 (137,350), and
+  // posting it again the 4 after those at 38,675 (154,700). The transfer's stands at 2 of
+  // the 3 opening pipes: taking its 2 back costs 1 at 10,000 and 1 at 12,000 (22,000),
+  // posting them again 2 at 12,000 (24,000).
+  auto Emitido = [](int tipo, Orden orden) {
+    const bool otraVez = orden == Orden::Reactivar || orden == Orden::Pegar;
+    if (tipo == DocSalidas) return otraVez ? "137350" : "-17350";  // 120,000 - 137,350 (+ 154,700)
+    return otraVez ? "22000" : "-2000";                             // 20,000 - 22,000 (+ 24,000)
+  };
   for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
     for (Orden orden : {Orden::Grabar, Orden::Anular, Orden::Reactivar, Orden::Eliminar, Orden::Cortar, Orden::Pegar}) {
       SCOPED_TRACE(std::string(kDocumentos[tipo - 1]) + " " + NombreOrden(orden));
@@ -241,7 +259,14 @@ TEST_F(ImputacionReconstruccionPrueba, CadaOrdenDeCadaTipoDejaLoQueLaReconstrucc
       if (cursor || precio) {
         EXPECT_EQ(Almacen().AlmacenModificado, -1);
       }
-      EXPECT_EQ(Diferencias(Posteado(vivo, cursor, precio), Posteado(ReconstruidaEnCopia(), cursor, precio)), "");
+      const Foto reconstruida = ReconstruidaEnCopia();
+      if (!cursor) {
+        EXPECT_EQ(Diferencias(Posteado(vivo, precio), Posteado(reconstruida, precio)), "");
+        continue;
+      }
+      EXPECT_EQ(Insumo(tipo == DocSalidas ? 1 : 2, RegInsumo::ValorSalidas), Emitido(tipo, orden));
+      Reconstruir();
+      EXPECT_EQ(Diferencias(Posteado(TomarFoto(Datos()), false), Posteado(reconstruida, false)), "");
     }
   }
 }

@@ -91,6 +91,39 @@ class SesionDocumentoPrueba : public SesionPrueba {
     f.erase(QStringLiteral("OBRA.LOG"));
     return f;
   }
+  // A usable linked budget: A1 is its resource R1 at the price 5; centre C1 is item IT1,
+  // which holds `enItem1` of R1; C2 is item IT2, which holds none while IT3 does.
+  void VincularPresupuesto(const char* enItem1) {
+    const QString ppto = Raiz() + QStringLiteral("ppto/PPTO");
+    QDir().mkpath(Raiz() + QStringLiteral("ppto"));
+    ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
+    std::string recurso(255, ' ');
+    FijarCampo(recurso, {1, 9}, "R1");
+    FijarCampo(recurso, {118, 12}, "5");
+    ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".REC"), recurso));
+    CabeceraAlmacen().PresupuestoAsociado = ppto;
+    RutasPresupuesto().RutaRecursosPresupuesto = ppto + QStringLiteral(".REC");
+    std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
+    FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+    ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
+    std::string c1 = Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1);
+    FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT1");
+    ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1, c1));
+    std::string c2 = NuevoCentro("C2");
+    FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT2");
+    Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, c2);
+    auto Linea = [](const char* r, const char* q, const char* item) {
+      std::string l(180, ' ');
+      FijarCampo(l, {1, 9}, r);
+      FijarCampo(l, {118, 12}, q);
+      FijarCampo(l, {165, 9}, item);
+      return l;
+    };
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, Linea("R1", enItem1, "IT1") + Linea("R1", "7", "IT3")));
+    CargarIndicesAlmacen(false);
+    IndiceCargar(false, RutasAlmacen().RutaCopiaRecursosItems, 180, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
+    ASSERT_TRUE(ValidarPresupuestoAsociado());
+  }
   void Derechos(int area, std::initializer_list<int> derechos) {
     Permisos().NivelAcceso = -1;
     for (int d : derechos) Permisos().MatrizPermisos[size_t(area)][size_t(d)] = -1;
@@ -770,37 +803,7 @@ TEST_F(SesionDocumentoPrueba, LimpiezaAlCargarTodoONada) {
 // about, and an exit to a centre whose budget item lacks the insumo's resource shows
 // "---" as its budget; an exit within its item's quantity is saved.
 TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
-  const QString ppto = Raiz() + QStringLiteral("ppto/PPTO");
-  QDir().mkpath(Raiz() + QStringLiteral("ppto"));
-  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
-  std::string recurso(255, ' ');
-  FijarCampo(recurso, {1, 9}, "R1");
-  FijarCampo(recurso, {118, 12}, "5");
-  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".REC"), recurso));
-  CabeceraAlmacen().PresupuestoAsociado = ppto;
-  RutasPresupuesto().RutaRecursosPresupuesto = ppto + QStringLiteral(".REC");
-  // A1 is resource R1; centre C1 is item IT1, which holds 50 of it; C2 is item IT2, which
-  // holds none while IT3 does.
-  std::string a1 = Registro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1);
-  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
-  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, a1));
-  std::string c1 = Registro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1);
-  FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT1");
-  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, 1, c1));
-  std::string c2 = NuevoCentro("C2");
-  FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "IT2");
-  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, c2);
-  auto Linea = [](const char* r, const char* q, const char* item) {
-    std::string l(180, ' ');
-    FijarCampo(l, {1, 9}, r);
-    FijarCampo(l, {118, 12}, q);
-    FijarCampo(l, {165, 9}, item);
-    return l;
-  };
-  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, Linea("R1", "50", "IT1") + Linea("R1", "7", "IT3")));
-  CargarIndicesAlmacen(false);
-  IndiceCargar(false, RutasAlmacen().RutaCopiaRecursosItems, 180, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
-  ASSERT_TRUE(ValidarPresupuestoAsociado());
+  VincularPresupuesto("50");
 
   SesionDocumento& o = Abrir(DocOrdenes, Vista::Creacion);
   Escribir(RegDocumento::ProveedorEmpleado, "P1");
@@ -818,6 +821,50 @@ TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
   E().GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
   EXPECT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ReiniciarRutasPresupuesto();
+}
+
+// Annulling an exit above its item's budget asks nothing: an annulled exit posts nothing,
+// so none of its quantities is checked. Re-activating posts it again as a new exit does
+// and is checked as one: the question counts only the other exit (5 budgeted, 2
+// consumed, 3 left), and No leaves every file as it was. In the card and in the table.
+TEST_F(SesionDocumentoPrueba, AnularNoRevisaCantidadesYReactivarLasRevisaTodas) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "10", "", "C1", ""}}, "", "E1")));
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000002", "20240108", {{"A1", "2", "", "C1", ""}}, "", "E1")));
+  Reconstruir();
+  VincularPresupuesto("5");
+  ASSERT_EQ(Insumo(1, RegInsumo::Salidas), "12");
+  ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "1");
+  const Foto inicio = TomarFoto(Datos());
+  for (int vista : {int(Vista::Ficha), int(Vista::Tabla)}) {
+    SCOPED_TRACE(vista);
+    ReponerFoto(Datos(), inicio);
+    CargarIndicesAlmacen(false);
+    SesionDocumento& s = Abrir(DocSalidas, vista, 1);
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(s.AnularDocumento()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("presupuesto")));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Recuerde reconstruir el almacén")));
+    EXPECT_EQ(CampoDoc(Documento(DocSalidas, 1), RegDocumento::Anulado), "X");
+    EXPECT_EQ(Insumo(1, RegInsumo::Salidas), "2");
+    EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "11");
+
+    const Foto anulado = Tomar();
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespNo, QStringLiteral(
+        "La cantidad a consumir del insumo [A1] INSUMO A1 hace que se sobrepase el presupuesto de 5 [UND]\n\n"
+        "La cantidad restante por consumir según el presupuesto es de 3 [UND]\n\nDesea grabar el documento de todos modos?"));
+    EXPECT_FALSE(s.AnularDocumento());
+    EXPECT_EQ(Diferencias(Tomar(), anulado), "");
+    GuionUsuario::Responder(RespSi, QStringLiteral("Desea grabar el documento de todos modos?"));
+    EXPECT_TRUE(s.AnularDocumento()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(CampoDoc(Documento(DocSalidas, 1), RegDocumento::Anulado), "");
+    EXPECT_EQ(Insumo(1, RegInsumo::Salidas), "12");
+    sesion_.reset();
+  }
   ReiniciarRutasPresupuesto();
 }
 

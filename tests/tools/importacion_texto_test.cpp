@@ -10,10 +10,12 @@
 #include "kernel/indices_almacen.h"
 #include "platform/cuadricula.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/imprimir_tabla.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
 #include "tools/importacion_maestros.h"
 #include "tools/menus_importar.h"
 #include "tools/ventana_importar.h"
@@ -52,6 +54,17 @@ class ImportacionTextoPrueba : public AlmacenPrueba {
     return r;
   }
   static QString Isu() { return RutasAlmacen().RutaInsumos; }
+  // A workbook as the program's own spreadsheet export writes it.
+  static void GrabarLibro(const QString& ruta) {
+    LibroHoja libro;
+    HojaLibro& h = libro.AgregarHoja();
+    for (int f = 1; f <= 9; ++f) {
+      h.Texto(f, 1, QString::number(f));
+      h.Texto(f, 2, QStringLiteral("CEMENTO GRIS"));
+    }
+    QString error;
+    ASSERT_TRUE(libro.Grabar(ruta, &error)) << error.toStdString();
+  }
 };
 
 // The Part's edge cases of a run with the code column on, as a table: the text, what the
@@ -169,12 +182,13 @@ TEST_F(ImportacionTextoPrueba, ElDialogoEmpiezaEnElUltimoArchivo) {
   GuionUsuario::Limpiar();
   Correr(5, 1, primero);
   EXPECT_EQ(pregunta(), QStringLiteral("Importar archivo de Texto Delimitado|") + Datos() + u'|' + primero);
-  // The print dialog's export.
+  // The print dialog's export writes a workbook: the dialog starts in its folder but
+  // never proposes the workbook itself as the text to import.
   Cuadricula g;
   g.Rows(2);
   g.Cols(1);
   const QString exportado = Datos() + QStringLiteral("Listado.xlsx");
-  FijarExportadorCuadricula([](const QString&, bool) {});
+  FijarExportadorCuadricula([](const QString& archivo, bool) { GrabarLibro(archivo); });
   GuionUsuario::Limpiar();
   GuionUsuario::ResponderTexto(exportado, true, QStringLiteral("Exportar archivo"));
   FijarGuionDialogos([](QDialog& d) {
@@ -188,13 +202,65 @@ TEST_F(ImportacionTextoPrueba, ElDialogoEmpiezaEnElUltimoArchivo) {
   GuionUsuario::Responder(1);
   GuionUsuario::ResponderTexto(QString(), false);  // the file dialog cancelled
   EXPECT_EQ(ClickImportarTexto(5), 0);
-  EXPECT_EQ(pregunta(), QStringLiteral("Importar archivo de Texto Delimitado|") + Datos() + u'|' + exportado);
+  ASSERT_TRUE(QFileInfo(exportado).isFile());
+  EXPECT_EQ(pregunta(), QStringLiteral("Importar archivo de Texto Delimitado|") + Datos() + u'|');
   // The chooser itself opens there with that file chosen.
   QFileDialog d;
   PrepararDialogoAbrir(&d, QStringLiteral("Importar archivo de Texto Delimitado"),
                        QStringLiteral("Archivos de Texto (*.TXT *.txt)"), Datos(), primero);
   ASSERT_EQ(d.selectedFiles().size(), 1);
   EXPECT_EQ(d.selectedFiles().first(), primero);
+}
+
+// A file that is not text is refused whole before the preview, whatever its name: a
+// workbook (the program's own export, also renamed .TXT), an older binary workbook, a NUL
+// byte, a byte that is no character of the file's encoding. The message names the file
+// as it was chosen, and no file of the store changes, in replace mode either.
+TEST_F(ImportacionTextoPrueba, ArchivoQueNoEsTextoSeRechaza) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "A")));
+  CargarIndicesAlmacen(false);
+  const QString libro = Datos() + QStringLiteral("Listado.xlsx");
+  GrabarLibro(libro);
+  const std::string bytesLibro = LeerBytes(libro);
+  ASSERT_TRUE(bytesLibro.starts_with("PK"));
+  struct Caso {
+    const char* nombre;
+    QString archivo;
+    std::string bytes;  // empty: the file is there already
+  };
+  const std::vector<Caso> casos = {
+      {"libro", libro, ""},
+      {"libro con nombre de texto", Datos() + QStringLiteral("Libro.TXT"), bytesLibro},
+      {"libro antiguo", Datos() + QStringLiteral("antiguo.txt"),
+       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "1\tA\r\n"},
+      {"byte nulo", Datos() + QStringLiteral("nulo.txt"), std::string("1\tA\r\n2\tB\0C\r\n", 12)},
+      {"byte sin caracter", Datos() + QStringLiteral("ajeno.txt"), "1\tA\r\n2\tB\x81\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(EscribirBytes(c.archivo, c.bytes));
+    }
+    const Foto antes = TomarFoto(Datos());
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(2);
+    GuionUsuario::ResponderTexto(c.archivo);
+    EXPECT_EQ(ClickImportarTexto(1), 0);
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo ") + QDir::toNativeSeparators(c.archivo) +
+                                       QStringLiteral(" no es un archivo de texto")))
+        << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se importó ningún registro.")));
+    for (const auto& m : GuionUsuario::Mostrados()) EXPECT_NE(m.clase, QStringLiteral("Importar"));
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "1"), 1);
+  }
+  // The run itself refuses such a file too, before anything is sent to the trash.
+  const ResultadoImportacionMaestros r =
+      ImportarTextoDelimitado(*TipoDeImportacion(1), 2, libro, '\t', {{1, true}, {2, true}});
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_EQ(r.Escritos, 0);
+  EXPECT_TRUE(r.Error.contains(QStringLiteral(" no es un archivo de texto")));
+  EXPECT_EQ(LeerBytes(Isu()), Ins("1", "A"));
 }
 
 // With the code column off every record gets the next code: 13 and 14 after 12.
