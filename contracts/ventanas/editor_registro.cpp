@@ -461,7 +461,7 @@ void AbrirEditorRegistro(ModeloEditor& e, const RolesEditorRegistro&) {
   if (!info.exists() || info.size() < e.LargoRegistroActual) {
     e.ModoEditor = Vista::Creacion;
     e.PrimerRegistroVisible = e.RegistroActual = 1;
-    e.ColumnaActual = 2;
+    e.ColumnaActual = 1;
   }
   if (e.RegistroActual <= 0) e.RegistroActual = 1;
   if (e.Ganchos.ColumnasVista) e.Ganchos.ColumnasVista(e.ModoEditor);

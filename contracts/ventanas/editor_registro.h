@@ -155,8 +155,8 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
                                                         const std::string& prefijo, const RolesEditorRegistro& roles,
                                                         bool laborales = false);
 
-// Opens the editor laid out above: in the creation view on field 2 when the file is
-// missing or holds no whole record; the column rules of the view; then the first drawing.
+// Opens the editor laid out above: in the creation view on its first field when the file
+// is missing or holds no whole record; the column rules of the view; then the first drawing.
 void AbrirEditorRegistro(ModeloEditor& e, const RolesEditorRegistro& roles);
 
 // Switches the view (0 table, 1 card, 2 creation) with the column rules of the new one:

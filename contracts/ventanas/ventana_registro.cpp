@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
 
@@ -104,11 +103,10 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
   // a payment pasted later would be posted once more.
   d.RegistroCopiadoPropio = true;
   d.ConfigurarEditor = [](LogicaVentanaEditor& v) { static_cast<LogicaVentanaRegistro&>(v).ConfigurarRegistro(); };
+  // A new record starts on its first field whether or not the file holds records yet, as
+  // the frame places it: the same keys then reach the same fields every time.
   d.AjustarColumnasVista = [](LogicaVentanaEditor& v) {
     ModeloEditor& e = v.Editor();
-    // A file without a whole record opens its creation view on field 2.
-    const QFileInfo info(e.RutaArchivoActual);
-    if (e.ModoEditor == Vista::Creacion && (!info.exists() || info.size() < e.LargoRegistroActual)) e.ColumnaActual = 2;
     if (e.Ganchos.ColumnasVista) e.Ganchos.ColumnasVista(e.ModoEditor);
   };
   d.Varios = VariosRegistro(contratos);

@@ -1,22 +1,56 @@
-// The pictures of the tutor and the quick guide. This program runs VELMARA whole in a
-// temporary folder, builds the tutor's store in the tutor's order (a new store and its
-// general data, the insumos, suppliers, employees, exit accounts and centres, the
-// requisition, its order and the goods entry, two exits, a labour contract with two
-// payments, the inventory, the centre summary, the verification and the backup), opens
-// each pictured window by its menu path as the user does, and saves it as it paints itself
-// in indexed colours.
+// The tutor and the quick guide played as a reader follows them, and their pictures. This
+// program reads each page, takes out of it what the reader is told to do, in the page's
+// order, and does exactly that in the real windows of VELMARA, run whole in a temporary
+// folder: the menu entries it names, the keys it names, the texts it says to type, the
+// buttons, the rows to choose in a list, the answers to the program's questions. The
+// pages carry marks for that, which the help window shows as ordinary text:
 //
-//   capturas_ayuda <carpeta>     (scripts/capturas gives resources/ayuda/imagenes/)
+//   <span class="menu">Almacen ▸ Insumos</span>    choose the menu entry
+//   <span class="tecla atajo">Ctrl+I</span>       the entry's shortcut (compared, not pressed)
+//   <span class="tecla">Enter</span>              press the key
+//   <span class="tecla hasta">Tab</span>          press it until the cursor reaches the field
+//                                                 named next (never round the record)
+//   <b class="campo">Fecha</b>                    the cursor stands on this field (in a dialog:
+//                                                 the reader puts it there); data-campo gives
+//                                                 the caption when the words differ
+//   <b class="texto">20260302</b>                 type this into the field just named
+//   <b class="clic">Aceptar</b>                   click this button, box or option
+//   <b class="elija">000000001</b>                in the list, take the row with this code
+//   <b class="archivo">CASA TUTOR</b>             the name written in the file chooser
+//   <span class="mensaje">Desea ...?</span>       the program says this ("[...]" stands for a
+//                                                 part that changes)
+//   <b class="respuesta">No</b>                   the reader's answer to the message right after
+//                                                 it, or else to the one right before it
+//   <span class="cifra" data-fila="CEM01" data-columna="Saldo">5</span>
+//                                                 the report window shows this figure there;
+//                                                 with data-campo, the field of the card or
+//                                                 the box of the dialog in front
+//   <table class="registros">                     one record per row: each cell typed in the
+//                                                 field of its column heading, moving with
+//                                                 the key marked "tecla entre" before the
+//                                                 table, each row saved with "tecla tras"
+//   <img src="imagenes/x.png">                    the picture of the window in front, now
+//   <span class="aparte">...</span>               an aside: nothing in it is played
 //
-// It ends with 1 when a window of its list did not open, a menu path is missing or
-// disabled, a save failed or the program asked something the script does not answer.
-#include <QAction>
+// What the program says must be what the page says, in its order: a question or a notice
+// the page does not name, one it names that does not come, a text typed in a field other
+// than the one the page names, a menu entry out of reach, a figure the window does not
+// show, all fail the run.
+//
+//   capturas_ayuda <carpeta>     plays the quick guide, then the tutor, each in a program of
+//                                its own (scripts/capturas gives resources/ayuda/imagenes/);
+//                                the pictures go to <carpeta>
+//
+// It ends with 1 when anything failed.
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
 #include <QImage>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -27,80 +61,215 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <functional>
-#include <tuple>
 
 #include "app/conexiones.h"
-#include "contracts/registros_contrato.h"
-#include "contracts/ventanas/ventana_contratos.h"
-#include "editor/caja_edicion.h"
-#include "editor/dialogo_fecha.h"
 #include "editor/estado_editor.h"
+#include "editor/lienzo_editor.h"
 #include "editor/modelo_editor.h"
+#include "editor/modelo_ventana.h"
 #include "editor/ventana_editor.h"
 #include "editor/ventana_lista.h"
-#include "editor/lienzo_editor.h"
-#include "reporting/ventana_informe.h"
+#include "documents/sesion_documento.h"
 #include "kernel/almacen.h"
 #include "kernel/cabecera.h"
-#include "kernel/configuracion.h"
-#include "kernel/estado_ventanas.h"
-#include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
-#include "kernel/prefijos.h"
-#include "kernel/registros.h"
-#include "kernel/rutas.h"
-#include "kernel/ventanas_datos.h"
 #include "platform/carpetas.h"
-#include "platform/cp1252.h"
+#include "platform/cuadricula.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/ventana_informe.h"
 #include "shell/arranque.h"
 #include "shell/datos_generales.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
-#include "platform/cuadricula.h"
 #include "tests/apoyo/apoyo.h"
-#include "tools/respaldo.h"
-#include "tools/ventana_respaldo.h"
 
 namespace velmara {
 namespace {
 
-// The windows this program must picture, in the tutor's order.
-const char* const kLista[] = {
-    "asistente",       "datos_generales", "principal",   "insumos_creacion", "insumos",          "proveedores", "empleados",
-    "cuentas_salida",  "centros",     "solicitud",        "orden_compra",     "entrada",     "salida",
-    "contrato",        "pago_mano_obra", "fecha_corte",   "inventario",       "resumen_centros", "backup",
-};
+// The pages in the order they are played; a picture belongs to the first page showing it.
+const char* const kPaginas[] = {"tutor.html", "guia/guiavelmara.html"};
 
-// The month of the tutor and the day the pictures say it is.
-constexpr const char* kMes = "202603";
-constexpr const char* kHoy = "20260331";
-
-// The month-end values of the centres as the tutor writes them: the cement costed with
-// the order's tax (30 and 15 bultos at 32,000 plus 19%) and, in CC02, the two payments
-// (110 m2 at 18,000).
-const QString kConsumidoCC01 = QStringLiteral("1,142,400");
-const QString kConsumidoCC02 = QStringLiteral("2,551,200");
-
-QString g_salida;
-QString g_raiz;  // the temporary folder, shown as an ordinary home folder in the pictures
+QString g_salida;  // where the pictures go
+QString g_raiz;    // the temporary folder, shown as an ordinary home folder in the pictures
 const QString kCasa = QStringLiteral("/home/usuario/");
-QStringList g_guardadas;
 int g_fallos = 0;
 
-void Decir(const QString& t) { std::printf("%s\n", qUtf8Printable(t)); std::fflush(stdout); }
+void Decir(const QString& t) {
+  std::printf("%s\n", qUtf8Printable(t));
+  std::fflush(stdout);
+}
+
+// ---- the marks of a page
+
+struct Marca {
+  QString clase;  // menu, atajo, tecla, hasta, entre, tras, campo, texto, clic, elija, archivo, mensaje,
+                  // respuesta, cifra, figura, registros
+  QString texto;
+  QMap<QString, QString> datos;                 // the data- attributes
+  QStringList columnas;                         // registros: the headings
+  std::vector<QStringList> filas;               // registros: the cells
+  QString paso;                                 // the section it is in
+};
+
+QString Texto(QString html) {
+  html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  html.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return html.simplified();
+}
+
+QMap<QString, QString> Datos(const QString& atributos) {
+  QMap<QString, QString> r;
+  static const QRegularExpression re(QStringLiteral("data-([a-z]+)=\"([^\"]*)\""));
+  for (auto it = re.globalMatch(atributos); it.hasNext();) {
+    const auto m = it.next();
+    r[m.captured(1)] = Texto(m.captured(2));
+  }
+  return r;
+}
+
+// Where the element opened at `desde` (its tag name given) closes, counting elements of the
+// same name inside it; the position just after its closing tag.
+int Cierre(const QString& html, int desde, const QString& nombre) {
+  const QRegularExpression re(QStringLiteral("<(/?)") + nombre + QStringLiteral("[\\s>]"));
+  int nivel = 1;
+  for (auto it = re.globalMatch(html, desde); it.hasNext();) {
+    const auto m = it.next();
+    nivel += m.captured(1).isEmpty() ? 1 : -1;
+    if (nivel == 0) return int(html.indexOf(u'>', m.capturedStart()) + 1);
+  }
+  return int(html.size());
+}
+
+// The marks from the page's first section on (what comes before it describes, it asks
+// for nothing).
+std::vector<Marca> LeerMarcas(const QString& html) {
+  std::vector<Marca> r;
+  static const QRegularExpression etiqueta(
+      QStringLiteral("<h2 id=\"([^\"]*)\"|<img src=\"([^\"]*)\"|<table class=\"registros\"|<(span|b) class=\"([^\"]*)\"([^>]*)>"));
+  QString paso;
+  int i = int(html.indexOf(QStringLiteral("<h2")));
+  if (i < 0) return r;
+  for (QRegularExpressionMatch m = etiqueta.match(html, i); m.hasMatch(); m = etiqueta.match(html, i)) {
+    i = int(m.capturedEnd());
+    Marca k;
+    if (!m.captured(1).isEmpty()) {
+      paso = m.captured(1);
+      continue;
+    }
+    if (!m.captured(2).isEmpty()) {
+      k.clase = QStringLiteral("figura");
+      k.texto = QFileInfo(m.captured(2)).completeBaseName();
+      k.datos[QStringLiteral("src")] = m.captured(2);
+    } else if (m.captured(3).isEmpty()) {
+      const int fin = Cierre(html, i, QStringLiteral("table"));
+      const QString tabla = html.mid(i, fin - i);
+      i = fin;
+      k.clase = QStringLiteral("registros");
+      static const QRegularExpression th(QStringLiteral("<th>(.*?)</th>")), fila(QStringLiteral("<tr>(.*?)</tr>")),
+          td(QStringLiteral("<td>(.*?)</td>"));
+      for (auto it = th.globalMatch(tabla); it.hasNext();) k.columnas << Texto(it.next().captured(1));
+      for (auto it = fila.globalMatch(tabla); it.hasNext();) {
+        QStringList celdas;
+        for (auto jt = td.globalMatch(it.next().captured(1)); jt.hasNext();) celdas << Texto(jt.next().captured(1));
+        if (!celdas.isEmpty()) k.filas.push_back(celdas);
+      }
+    } else {
+      const QString nombre = m.captured(3);
+      const QStringList clases = m.captured(4).split(u' ', Qt::SkipEmptyParts);
+      const int fin = Cierre(html, i, nombre);
+      const QString dentro = html.mid(i, fin - i - nombre.size() - 3);
+      if (clases.value(0) == QStringLiteral("aparte")) {
+        i = fin;
+        continue;
+      }
+      static const QSet<QString> conocidas{QStringLiteral("menu"),    QStringLiteral("tecla"),   QStringLiteral("campo"),
+                                           QStringLiteral("texto"),   QStringLiteral("clic"),    QStringLiteral("elija"),
+                                           QStringLiteral("archivo"), QStringLiteral("mensaje"), QStringLiteral("respuesta"),
+                                           QStringLiteral("cifra")};
+      if (!conocidas.contains(clases.value(0))) continue;  // an ordinary span (emphasis, a path)
+      i = fin;
+      k.clase = clases.value(0);
+      if (k.clase == QStringLiteral("tecla") && clases.size() > 1) k.clase = clases[1];  // atajo, entre, tras, hasta
+      k.texto = Texto(dentro);
+      k.datos = Datos(m.captured(5));
+    }
+    k.paso = paso;
+    r.push_back(k);
+  }
+  // Each answer goes with the message right after it ("responda No a «...»"), or else with
+  // the one right before it («...»: "responda Sí").
+  std::vector<Marca> pareadas;
+  for (size_t j = 0; j < r.size(); ++j) {
+    if (r[j].clase != QStringLiteral("respuesta")) {
+      pareadas.push_back(r[j]);
+      continue;
+    }
+    const QString respuesta = QStringLiteral("respuesta");
+    if (j + 1 < r.size() && r[j + 1].clase == QStringLiteral("mensaje") && !r[j + 1].datos.contains(respuesta))
+      r[j + 1].datos[respuesta] = r[j].texto;
+    else if (!pareadas.empty() && pareadas.back().clase == QStringLiteral("mensaje") &&
+             !pareadas.back().datos.contains(respuesta))
+      pareadas.back().datos[respuesta] = r[j].texto;
+    else
+      pareadas.push_back(r[j]);  // an answer to nothing: the run says so
+  }
+  return pareadas;
+}
+
+bool Pasiva(const Marca& k) {
+  static const QSet<QString> pasivas{QStringLiteral("campo"),     QStringLiteral("mensaje"), QStringLiteral("respuesta"),
+                                     QStringLiteral("archivo"),   QStringLiteral("atajo"),   QStringLiteral("entre"),
+                                     QStringLiteral("tras"),      QStringLiteral("cifra"),   QStringLiteral("figura")};
+  return pasivas.contains(k.clase);
+}
+
+// ---- the run
+
+std::vector<Marca> g_marcas;
+size_t g_i = 0;                 // the next mark to play
+QString g_pagina;               // the page played, for the messages
+QSet<QString> g_propias;        // the pictures this page makes
+QStringList g_guardadas;
+Velmaraf* g_principal = nullptr;
+QPointer<QWidget> g_trabajo;    // the data or report window the last menu entry opened
+std::vector<QWidget*> g_dialogos;  // the dialogs being played, innermost last
+QString g_campo;                // the field the page named last
+QPointer<QWidget> g_campoDialogo;  // in a dialog: the box of that field
+QAction* g_menu = nullptr;      // the entry chosen last
+QString g_entre, g_tras;        // the keys of the next table of records
+// What the program said and was not yet matched with the page, and what the page said.
+size_t g_mostrados = 0;
+struct Esperado {
+  QString clase;  // mensaje or archivo
+  QString texto;
+  QString respuesta;
+  QString paso;
+};
+std::vector<Esperado> g_esperados;
+
+QString Donde() {
+  if (g_marcas.empty()) return g_pagina;
+  const Marca& k = g_marcas[std::min(g_i, g_marcas.size()) - (g_i > 0 ? 1 : 0)];
+  return QStringLiteral("%1#%2").arg(g_pagina, k.paso);
+}
+
 void Fallo(const QString& t) {
   ++g_fallos;
-  std::fprintf(stderr, "FALLO: %s\n", qUtf8Printable(t));
+  std::fprintf(stderr, "FALLO (%s): %s\n", qUtf8Printable(Donde()), qUtf8Printable(t));
   std::fflush(stderr);
 }
 void FalloGuion(const QString& t) { Fallo(t); }
@@ -109,24 +278,17 @@ void Procesar() {
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
 }
 
-std::string Dia(int d) { return std::string(kMes) + (d < 10 ? "0" : "") + std::to_string(d); }
-
-// What the program said since the step began (Comprobar judges it at the step's end).
-// The answers queued for the step stay queued until its end.
-QList<MensajeMostrado> g_dichos;
-size_t g_anotados = 0;
-
-void Anotar() {
-  const auto& m = GuionUsuario::Mostrados();
-  for (; g_anotados < m.size(); ++g_anotados) g_dichos << m[g_anotados];
+QString SinAtajo(QString t) {
+  t = t.section(u'\t', 0, 0);
+  t.remove(u'&');
+  return t.trimmed();
 }
 
-// Saves the widget as it paints itself, in at most 256 colours.
+bool Igual(const QString& a, const QString& b) { return SinAtajo(a).compare(SinAtajo(b), Qt::CaseInsensitive) == 0; }
+
+// ---- pictures
+
 void Guardar(QWidget* w, const QString& nombre) {
-  if (!w) {
-    Fallo(QStringLiteral("no hay ventana para ") + nombre);
-    return;
-  }
   Procesar();
   const QImage img = w->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
   QImageWriter escritor(g_salida + nombre + QStringLiteral(".png"), "png");
@@ -135,65 +297,340 @@ void Guardar(QWidget* w, const QString& nombre) {
     return;
   }
   g_guardadas << nombre;
-  Decir(QStringLiteral("%1.png  %2x%3  \"%4\"").arg(nombre).arg(img.width()).arg(img.height()).arg(w->windowTitle()));
+  Decir(QStringLiteral("  %1.png  %2x%3  \"%4\"").arg(nombre).arg(img.width()).arg(img.height()).arg(w->windowTitle()));
 }
 
 // The same, with the temporary folder in its labels and boxes shown as an ordinary one
 // for the picture and put back after.
 void GuardarSinTemporal(QWidget* w, const QString& nombre) {
   std::vector<std::function<void()>> volver;
-  if (w) {
-    for (QLabel* l : w->findChildren<QLabel*>())
-      if (const QString t = l->text(); t.contains(g_raiz)) {
-        l->setText(QString(t).replace(g_raiz, kCasa));
-        volver.push_back([l, t] { l->setText(t); });
+  for (QLabel* l : w->findChildren<QLabel*>())
+    if (const QString t = l->text(); t.contains(g_raiz)) {
+      l->setText(QString(t).replace(g_raiz, kCasa));
+      volver.push_back([l, t] { l->setText(t); });
+    }
+  for (QLineEdit* l : w->findChildren<QLineEdit*>())
+    if (const QString t = l->text(); t.contains(g_raiz)) {
+      l->setText(QString(t).replace(g_raiz, kCasa));
+      volver.push_back([l, t] { l->setText(t); });
+    }
+  for (QListWidget* l : w->findChildren<QListWidget*>())
+    for (int i = 0; i < l->count(); ++i)
+      if (QListWidgetItem* it = l->item(i); it->text().contains(g_raiz)) {
+        const QString t = it->text();
+        it->setText(QString(t).replace(g_raiz, kCasa));
+        volver.push_back([it, t] { it->setText(t); });
       }
-    for (QLineEdit* l : w->findChildren<QLineEdit*>())
-      if (const QString t = l->text(); t.contains(g_raiz)) {
-        l->setText(QString(t).replace(g_raiz, kCasa));
-        volver.push_back([l, t] { l->setText(t); });
-      }
-    for (QListWidget* l : w->findChildren<QListWidget*>())
-      for (int i = 0; i < l->count(); ++i)
-        if (QListWidgetItem* it = l->item(i); it->text().contains(g_raiz)) {
-          const QString t = it->text();
-          it->setText(QString(t).replace(g_raiz, kCasa));
-          volver.push_back([it, t] { it->setText(t); });
-        }
-  }
   Guardar(w, nombre);
   for (auto& f : volver) f();
 }
 
-QString SinAtajo(QString t) {
-  t = t.section(u'\t', 0, 0);
-  t.remove(u'&');
-  return t.trimmed();
+// The main window as the user sees it, with the day of the tutor's month-end on its status
+// line (the run's own day is whatever day it runs).
+void GuardarPrincipal(Velmaraf* v, const QString& nombre) {
+  DatosEstado d;
+  auto sinTemporal = [](QString ruta) { return ruta.replace(g_raiz, kCasa); };
+  d.AlmacenActual = sinTemporal(Almacen().AlmacenActual);
+  d.AlmacenTemporal = sinTemporal(Almacen().AlmacenTemporal);
+  d.AlmacenSinGrabar = Almacen().AlmacenSinGrabar;
+  d.AlmacenModificado = Almacen().AlmacenModificado;
+  d.NivelAcceso = Permisos().NivelAcceso;
+  d.Hoy = QStringLiteral("20260331");
+  d.FechaCorteInventario = CabeceraAlmacen().FechaCorteInventario;
+  const QString antes = v->Panel3D1()->text();
+  v->Panel3D1()->setText(TextoEstado(d));
+  GuardarSinTemporal(v, nombre);
+  v->Panel3D1()->setText(antes);
 }
 
-// The entry the user reaches by that menu path ("Almacen ▸ Insumos").
-QAction* Entrada(QMainWindow* v, const QString& camino) {
-  QList<QAction*> acciones = v->menuBar()->actions();
+// ---- the window in front and its fields
+
+QWidget* Frente() {
+  if (!g_dialogos.empty()) return g_dialogos.back();
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (g_trabajo && g_trabajo->isVisible()) return g_trabajo;
+  return g_principal;
+}
+
+// The caption of an editor column. A document's card has the captions of its lines and
+// totals in its picture, so its columns are named by the document's own column model.
+QString TituloColumna(VentanaEditor* w, int c) {
+  ModeloEditor& e = w->Logica().Editor();
+  if (c < 1 || c > e.NumColumnas()) return {};
+  if (auto* d = dynamic_cast<SesionDocumento*>(&w->Logica()); d && size_t(c) <= d->Columnas().size())
+    return d->Columnas()[size_t(c - 1)].Titulo.trimmed();
+  QStringList partes;
+  for (const QString& t : e.Col(c).Titulos)
+    if (!t.trimmed().isEmpty()) partes << t.trimmed();
+  return partes.join(u' ');
+}
+
+QString CampoActual(VentanaEditor* w) { return TituloColumna(w, w->Logica().Editor().ColumnaActual); }
+
+// The box of a dialog's field: the one its label stands beside (or above).
+QWidget* CajaDeRotulo(QWidget* dialogo, const QString& nombre) {
+  for (QLabel* l : dialogo->findChildren<QLabel*>()) {
+    if (!l->isVisible() || !Igual(l->text(), nombre)) continue;
+    if (l->buddy()) return l->buddy();
+    for (QGridLayout* g : dialogo->findChildren<QGridLayout*>()) {
+      const int i = g->indexOf(l);
+      if (i < 0) continue;
+      int fila = 0, columna = 0, filas = 0, columnas = 0;
+      g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+      for (const auto& [f, c] : {std::pair{fila, columna + columnas}, std::pair{fila + filas, columna}})
+        if (QLayoutItem* it = g->itemAtPosition(f, c); it && it->widget() && it->widget()->focusPolicy() != Qt::NoFocus)
+          return it->widget();
+    }
+  }
+  return nullptr;
+}
+
+// Where the keys of the window in front go: an editor's edit box, a list's rows, or the
+// window's focused box.
+QWidget* Receptor(QWidget* w) {
+  if (auto* e = dynamic_cast<VentanaEditor*>(w)) return e->Vista()->CajaEnUso();
+  if (auto* l = qobject_cast<Ventana*>(w)) return l->Lienzo();
+  if (QWidget* f = w->focusWidget()) return f;
+  return w;
+}
+
+// Each key name as the pages write it.
+bool Tecla(const QString& nombre, int* tecla, Qt::KeyboardModifiers* mods) {
+  static const QMap<QString, int> teclas{
+      {QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Tab"), Qt::Key_Tab},
+      {QStringLiteral("AvPág"), Qt::Key_PageDown}, {QStringLiteral("RePág"), Qt::Key_PageUp},
+      {QStringLiteral("Esc"), Qt::Key_Escape},    {QStringLiteral("Inicio"), Qt::Key_Home},
+      {QStringLiteral("Fin"), Qt::Key_End},       {QStringLiteral("Supr"), Qt::Key_Delete},
+      {QStringLiteral("Insertar"), Qt::Key_Insert}, {QStringLiteral("Abajo"), Qt::Key_Down},
+      {QStringLiteral("Arriba"), Qt::Key_Up}};
+  QStringList partes = nombre.split(u'+');
+  *mods = Qt::NoModifier;
+  while (partes.size() > 1) {
+    const QString m = partes.takeFirst();
+    if (m == QStringLiteral("Ctrl")) *mods |= Qt::ControlModifier;
+    else if (m == QStringLiteral("May") || m == QStringLiteral("Shift")) *mods |= Qt::ShiftModifier;
+    else if (m == QStringLiteral("Alt")) *mods |= Qt::AltModifier;
+    else return false;
+  }
+  const QString t = partes.value(0);
+  if (teclas.contains(t)) *tecla = teclas[t];
+  else if (t.size() == 1 && t[0].isLetterOrNumber()) *tecla = t[0].toUpper().unicode();
+  else if (t.size() == 2 && t[0] == u'F' && t[1].isDigit()) *tecla = Qt::Key_F1 + t[1].digitValue() - 1;
+  else return false;
+  return true;
+}
+
+// ---- what the program says
+
+int CodigoRespuesta(const QString& r) {
+  if (Igual(r, QStringLiteral("Sí"))) return RespSi;
+  if (Igual(r, QStringLiteral("No"))) return RespNo;
+  if (Igual(r, QStringLiteral("Cancelar"))) return RespCancelar;
+  if (Igual(r, QStringLiteral("Aceptar")) || Igual(r, QStringLiteral("acepte"))) return RespAceptar;
+  return 0;
+}
+
+// The message's text holds the page's words ("[...]" stands for any part).
+bool Dice(QString mostrado, const QString& pagina) {
+  mostrado = mostrado.replace(u'\r', u' ').replace(u'\n', u' ').simplified();
+  qsizetype desde = 0;
+  for (const QString& trozo : pagina.split(QStringLiteral("[...]"))) {
+    const QString t = trozo.simplified();
+    if (t.isEmpty()) continue;
+    desde = mostrado.indexOf(t, desde);
+    if (desde < 0) return false;
+    desde += t.size();
+  }
+  return true;
+}
+
+// Everything the program said since the last look against what the page has said so far,
+// in order; then whatever the page has said that did not come.
+void Cotejar() {
+  const auto& m = GuionUsuario::Mostrados();
+  for (; g_mostrados < m.size(); ++g_mostrados) {
+    const MensajeMostrado& d = m[g_mostrados];
+    const QString t = QString(d.texto).replace(u'\r', u' ').replace(u'\n', u' ').simplified();
+    Decir(QStringLiteral("  el programa dice [%1]: %2").arg(d.clase, t));
+    const QString clase = d.clase == QStringLiteral("MsgBox") || d.clase == QStringLiteral("InputBox")
+                              ? QStringLiteral("mensaje")
+                              : QStringLiteral("archivo");
+    if (g_esperados.empty() || g_esperados.front().clase != clase ||
+        (clase == QStringLiteral("mensaje") && !Dice(t, g_esperados.front().texto))) {
+      Fallo(QStringLiteral("el texto no dice \"%1\" aquí").arg(t));
+      continue;
+    }
+    const Esperado e = g_esperados.front();
+    g_esperados.erase(g_esperados.begin());
+    if (clase != QStringLiteral("mensaje")) continue;
+    const bool pregunta = BotonesEstilo(d.estilo).size() > 1;
+    if (pregunta && e.respuesta.isEmpty()) Fallo(QStringLiteral("el texto no dice qué responder a \"%1\"").arg(t));
+    if (!pregunta && !e.respuesta.isEmpty())
+      Fallo(QStringLiteral("\"%1\" es un aviso, no una pregunta: no se responde %2").arg(t, e.respuesta));
+    if (pregunta && !e.respuesta.isEmpty() && d.respuesta != CodigoRespuesta(e.respuesta))
+      Fallo(QStringLiteral("a \"%1\" no se respondió %2").arg(t, e.respuesta));
+  }
+  for (const Esperado& e : g_esperados)
+    Fallo(QStringLiteral("el programa no dijo \"%1\" (%2)").arg(e.texto, e.paso));
+  g_esperados.clear();
+}
+
+// Before an action: the answers that the page gives after it, up to the next action, go to
+// the scripted user in their order.
+void ResponderLoQueSigue() {
+  // The scripted user is not told which question each answer is for (the page writes a
+  // line break of a box as a blank): Cotejar compares the texts and the answers given.
+  for (size_t j = g_i; j < g_marcas.size() && Pasiva(g_marcas[j]); ++j) {
+    const Marca& k = g_marcas[j];
+    if (k.clase == QStringLiteral("mensaje") && k.datos.contains(QStringLiteral("respuesta"))) {
+      const QString r = k.datos.value(QStringLiteral("respuesta"));
+      if (!CodigoRespuesta(r)) Fallo(QStringLiteral("respuesta desconocida: ") + r);
+      GuionUsuario::Responder(CodigoRespuesta(r));
+    } else if (k.clase == QStringLiteral("archivo")) {
+      GuionUsuario::ResponderTexto(g_raiz + QStringLiteral("datos/") + k.texto);
+    }
+  }
+}
+
+// ---- playing
+
+void Reproducir(QWidget* dialogo);
+
+// Runs the action; a window that it opens modally (a list, a dialog of the program's own)
+// is played in until it closes.
+void ConModales(const std::function<void()>& accion) {
+  QSet<QWidget*> vistos;
+  if (QWidget* m = QApplication::activeModalWidget()) vistos.insert(m);
+  QTimer espera;
+  espera.setInterval(20);
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || vistos.contains(m) || (!g_dialogos.empty() && g_dialogos.back() == m)) return;
+    vistos.insert(m);
+    espera.stop();
+    Reproducir(m);
+    if (m->isVisible()) {
+      Fallo(QStringLiteral("el texto deja abierta la ventana \"%1\"").arg(m->windowTitle()));
+      m->close();
+    }
+    espera.start();
+  });
+  espera.start();
+  accion();
+  espera.stop();
+  Procesar();
+}
+
+void ElegirMenu(const Marca& k) {
+  if (!g_dialogos.empty() || (g_trabajo && g_trabajo->isVisible()) || !g_principal->isEnabled()) {
+    Fallo(QStringLiteral("%1: la ventana principal no está a mano (\"%2\" sigue abierta)")
+              .arg(k.texto, Frente()->windowTitle()));
+    return;
+  }
+  QList<QAction*> acciones = g_principal->menuBar()->actions();
   QAction* a = nullptr;
-  for (const QString& parte : camino.split(QStringLiteral(" ▸ "))) {
+  for (const QString& parte : k.texto.split(QStringLiteral(" ▸ "))) {
     a = nullptr;
     for (QAction* x : acciones)
       if (x->isVisible() && SinAtajo(x->text()) == parte) a = x;
     if (!a) break;
     if (a->menu()) acciones = a->menu()->actions();
   }
-  if (!a) Fallo(QStringLiteral("no hay entrada ") + camino);
-  return a;
-}
-
-QSet<QWidget*> Abiertas() {
-  QSet<QWidget*> r;
+  g_menu = a;
+  if (!a || a->menu()) {
+    Fallo(QStringLiteral("no hay entrada ") + k.texto);
+    return;
+  }
+  if (!a->isEnabled()) {
+    Fallo(k.texto + QStringLiteral(": la entrada está deshabilitada"));
+    return;
+  }
+  Decir(QStringLiteral("> ") + k.texto);
+  QSet<QWidget*> antes;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) r.insert(w);
-  return r;
+    if (w->isVisible()) antes.insert(w);
+  // The backup window shows only with the scripted answers put aside; its own questions
+  // take them again.
+  const bool respaldo = k.texto.contains(QStringLiteral("Copia de Seguridad"));
+  if (respaldo) GuionUsuario::Desactivar();
+  ConModales([&] {
+    if (respaldo) {
+      QTimer::singleShot(0, [] {
+        GuionUsuario::Activar();
+        GuionUsuario::Estricto(true);
+      });
+    }
+    a->trigger();
+  });
+  GuionUsuario::Activar();
+  GuionUsuario::Estricto(true);
+  g_campo.clear();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !antes.contains(w) && !qobject_cast<QMenu*>(w)) {
+      g_trabajo = w;
+      // The pictures keep a reader's screen: no wider than 1000 nor higher than 720.
+      if (w->width() > 1000 || w->height() > 720) w->resize(qMin(w->width(), 1000), qMin(w->height(), 720));
+      Procesar();
+    }
 }
 
-// Types the text into the edit box key by key, accented letters included.
+void ComprobarAtajo(const Marca& k) {
+  const QString atajo = g_menu ? g_menu->shortcut().toString(QKeySequence::NativeText) : QString();
+  if (atajo.compare(k.texto, Qt::CaseInsensitive) != 0)
+    Fallo(QStringLiteral("el atajo de la entrada es \"%1\", el texto dice %2").arg(atajo, k.texto));
+}
+
+// Whether the page names, before its next action, the field the cursor now stands on.
+bool NombraElCampo() {
+  for (size_t j = g_i; j < g_marcas.size() && Pasiva(g_marcas[j]); ++j)
+    if (g_marcas[j].clase == QStringLiteral("campo")) return true;
+  return false;
+}
+
+// `nombrar`: a key the page names on its own, which must then name where Enter or Tab
+// took the cursor.
+void Pulsar(const QString& nombre, bool nombrar = false) {
+  int tecla = 0;
+  Qt::KeyboardModifiers mods;
+  if (!Tecla(nombre, &tecla, &mods)) {
+    Fallo(QStringLiteral("tecla desconocida: ") + nombre);
+    return;
+  }
+  QPointer<QWidget> w = Frente();
+  QWidget* r = Receptor(w);
+  if (QWidget* ventana = r->window(); ventana != QApplication::activeWindow()) QApplication::setActiveWindow(ventana);
+  ConModales([&] { QTest::keyClick(r, Qt::Key(tecla), mods); });
+  Procesar();
+  if (auto* e = dynamic_cast<VentanaEditor*>(w.data()); e && e->isVisible()) {
+    Decir(QStringLiteral("  %1 -> %2").arg(nombre, CampoActual(e)));
+    if (nombrar && mods == Qt::NoModifier && (tecla == Qt::Key_Return || tecla == Qt::Key_Tab) && !NombraElCampo())
+      Fallo(QStringLiteral("después de %1 el texto no nombra el campo al que llega, \"%2\"").arg(nombre, CampoActual(e)));
+  } else {
+    Decir(QStringLiteral("  ") + nombre);
+  }
+}
+
+// The field the page names: where the cursor stands (in a dialog, where the reader puts it).
+void NombrarCampo(const QString& nombre) {
+  g_campo = nombre;
+  QWidget* w = Frente();
+  if (auto* e = dynamic_cast<VentanaEditor*>(w)) {
+    if (!Igual(CampoActual(e), nombre))
+      Fallo(QStringLiteral("el cursor está en \"%1\", el texto nombra \"%2\"").arg(CampoActual(e), nombre));
+    return;
+  }
+  g_campoDialogo = CajaDeRotulo(w, nombre);
+  if (!g_campoDialogo) {
+    Fallo(QStringLiteral("\"%1\" no tiene un campo \"%2\"").arg(w->windowTitle(), nombre));
+    return;
+  }
+  g_campoDialogo->setFocus(Qt::MouseFocusReason);
+  if (auto* c = qobject_cast<QComboBox*>(g_campoDialogo.data()); c && c->lineEdit()) c->lineEdit()->selectAll();
+  if (auto* l = qobject_cast<QLineEdit*>(g_campoDialogo.data())) l->selectAll();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(g_campoDialogo.data())) p->selectAll();
+}
+
+// Types the text key by key, accented letters included.
 void Escribir(QWidget* caja, const QString& texto) {
   for (const QChar c : texto) {
     if (c.unicode() < 128) {
@@ -206,213 +643,269 @@ void Escribir(QWidget* caja, const QString& texto) {
     QApplication::sendEvent(caja, &pulsada);
     QApplication::sendEvent(caja, &soltada);
   }
+  Procesar();
 }
 
-// Chooses the menu path and returns the window it opened.
-QWidget* Elegir(QMainWindow* v, const QString& camino) {
-  const QSet<QWidget*> antes = Abiertas();
-  QAction* a = Entrada(v, camino);
-  if (!a) return nullptr;
-  if (!a->isEnabled()) {
-    Fallo(camino + QStringLiteral(": la entrada está deshabilitada"));
-    return nullptr;
+void EscribirTexto(const QString& texto) {
+  QWidget* w = Frente();
+  if (g_campo.isEmpty()) Fallo(QStringLiteral("el texto no dice en qué campo se escribe \"%1\"").arg(texto));
+  if (auto* e = dynamic_cast<VentanaEditor*>(w)) {
+    if (!g_campo.isEmpty() && !Igual(CampoActual(e), g_campo))
+      Fallo(QStringLiteral("\"%1\" cae en \"%2\", el texto dice \"%3\"").arg(texto, CampoActual(e), g_campo));
+    Decir(QStringLiteral("  escribe \"%1\" en %2").arg(texto, CampoActual(e)));
+    const int columna = e->Logica().Editor().ColumnaActual;
+    const QPointer<QWidget> sigue = e;
+    ConModales([&] { Escribir(Receptor(w), texto); });
+    if (sigue && e->isVisible() && e->Logica().Editor().ColumnaActual != columna)
+      Fallo(QStringLiteral("al escribir \"%1\" el cursor pasó a \"%2\"").arg(texto, CampoActual(e)));
+    return;
   }
-  Decir(QStringLiteral("> ") + camino);
-  a->trigger();
-  Procesar();
-  Anotar();
-  for (QWidget* w : Abiertas())
-    if (!antes.contains(w) && !qobject_cast<QMenu*>(w)) return w;
-  return nullptr;
+  QWidget* f = w->focusWidget();
+  if (!g_campoDialogo || !f || (f != g_campoDialogo && !g_campoDialogo->isAncestorOf(f)))
+    Fallo(QStringLiteral("\"%1\" no cae en el campo \"%2\"").arg(texto, g_campo));
+  Decir(QStringLiteral("  escribe \"%1\" en %2").arg(texto, g_campo));
+  Escribir(f ? f : w, texto);
 }
 
-void Cerrar(QWidget* w) {
-  if (!w) return;
-  w->close();
-  Procesar();
-  Anotar();
+// The button, box or option of the window in front with that caption.
+void Clic(const QString& nombre) {
+  QWidget* w = Frente();
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (b->isVisible() && Igual(b->text(), nombre)) {
+      if (!b->isEnabled()) Fallo(QStringLiteral("\"%1\" está deshabilitado").arg(nombre));
+      Decir(QStringLiteral("  clic en ") + nombre);
+      ConModales([&] { b->click(); });
+      return;
+    }
+  for (QLabel* l : w->findChildren<QLabel*>())
+    if (l->isVisible() && Igual(l->text(), nombre)) {
+      Decir(QStringLiteral("  clic en ") + nombre);
+      ConModales([&] { QTest::mouseClick(l, Qt::LeftButton); });
+      return;
+    }
+  Fallo(QStringLiteral("\"%1\" no tiene \"%2\"").arg(w->windowTitle(), nombre));
 }
 
-// The main window as the user sees it, with the day of the pictures on its status line.
-void GuardarPrincipal(Velmaraf* v, const QString& nombre) {
-  DatosEstado d;
-  auto sinTemporal = [](QString ruta) { return ruta.replace(g_raiz, kCasa); };
-  d.AlmacenActual = sinTemporal(Almacen().AlmacenActual);
-  d.AlmacenTemporal = sinTemporal(Almacen().AlmacenTemporal);
-  d.AlmacenSinGrabar = Almacen().AlmacenSinGrabar;
-  d.AlmacenModificado = Almacen().AlmacenModificado;
-  d.NivelAcceso = Permisos().NivelAcceso;
-  d.Hoy = QString::fromLatin1(kHoy);
-  d.FechaCorteInventario = CabeceraAlmacen().FechaCorteInventario;
-  if (QLabel* estado = v->Panel3D1()) estado->setText(TextoEstado(d));
-  GuardarSinTemporal(v, nombre);
-}
-
-// ---- typing through the windows
-
-// Each text the program said in the step must be one the tutor names for that step (a
-// refusal or a warning it does not name fails the capture), and each named one must have
-// come.
-void Comprobar(const QString& paso, const QStringList& esperados = {}) {
-  Anotar();
-  QSet<int> vistos;
-  for (const MensajeMostrado& m : g_dichos) {
-    const QString t = QString(m.texto).replace(u'\r', u' ').replace(u'\n', u' ').simplified();
-    Decir(QStringLiteral("  el programa dice [%1]: %2").arg(m.clase, t));
-    if (m.clase != QStringLiteral("MsgBox")) continue;
-    int k = 0;
-    while (k < esperados.size() && !t.contains(esperados[k])) ++k;
-    if (k == esperados.size()) Fallo(paso + QStringLiteral(": el tutor no dice \"") + t + u'"');
-    else vistos.insert(k);
+// In the list in front: down to the row of the code, and Enter.
+void ElegirFila(const QString& codigo) {
+  auto* l = qobject_cast<Ventana*>(Frente());
+  if (!l) {
+    Fallo(QStringLiteral("no hay una lista abierta para elegir ") + codigo);
+    return;
   }
-  for (int k = 0; k < esperados.size(); ++k)
-    if (!vistos.contains(k)) Fallo(paso + QStringLiteral(": el programa no dijo \"") + esperados[k] + u'"');
-  g_dichos.clear();
-  // An answer the step queued and the program never asked for fails too.
-  GuionUsuario::Limpiar();
-  g_anotados = 0;
+  QString actual;
+  for (int n = 0; n < 200 && (!l->Modelo().CodigoActual(&actual) || actual != codigo); ++n)
+    QTest::keyClick(l->Lienzo(), Qt::Key_Down);
+  if (actual != codigo) {
+    Fallo(QStringLiteral("la lista \"%1\" no tiene %2").arg(l->windowTitle().trimmed(), codigo));
+    return;
+  }
+  Decir(QStringLiteral("  en la lista \"%1\" elige %2").arg(l->windowTitle().trimmed(), codigo));
+  ConModales([&] { QTest::keyClick(l->Lienzo(), Qt::Key_Return); });
 }
 
-QWidget* Caja(VentanaEditor* w) { return w->Vista()->CajaEnUso(); }
+// The number of a figure as the windows write it ("1,600,000", "304000.00", "19.00%").
+double Numero(QString t) {
+  t.remove(u',');
+  const bool porcentaje = t.endsWith(u'%');
+  if (porcentaje) t.chop(1);
+  bool ok = false;
+  const double v = t.trimmed().toDouble(&ok);
+  return ok ? (porcentaje ? v / 100 : v) : -1e300;
+}
 
-void Tecla(VentanaEditor* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-  QTest::keyClick(Caja(w), k, m);
+// A field of the record on the card: its cell as the card writes it; a figure with
+// thousands separators is one of the card's totals, compared by its value.
+void CifraFicha(VentanaEditor* w, const Marca& k) {
   Procesar();
-  Anotar();
-}
-
-void Teclear(VentanaEditor* w, const QString& texto) {
-  Escribir(Caja(w), texto);
-  Procesar();
-}
-
-// Presses the key (Tab, Enter) until the cursor stands on the field, as the user does.
-bool Ir(VentanaEditor* w, Qt::Key k, int campo) {
   ModeloEditor& e = w->Logica().Editor();
-  for (int i = 0; i < 200 && e.ColumnaActual != campo; ++i) Tecla(w, k);
-  if (e.ColumnaActual == campo) return true;
-  Fallo(QStringLiteral("%1: con %2 no se llega al campo %3 (queda en %4)")
-            .arg(w->windowTitle(), QKeySequence(k).toString()).arg(campo).arg(e.ColumnaActual));
-  return false;
+  const QString campo = k.datos.value(QStringLiteral("campo"));
+  int c = 0;
+  for (int j = 1; j <= e.NumColumnas() && !c; ++j)
+    if (Igual(TituloColumna(w, j), campo)) c = j;
+  if (!c) {
+    Fallo(QStringLiteral("la ventana no tiene el campo ") + campo);
+    return;
+  }
+  const QString celda = QString::fromStdString(e.TextoCelda(1, c)).trimmed();
+  Decir(QStringLiteral("  %1: %2").arg(campo, celda));
+  const bool igual = k.texto.contains(u',') ? qAbs(Numero(celda) - Numero(k.texto)) < 0.005 : celda == k.texto;
+  if (!igual) Fallo(QStringLiteral("%1: la ventana muestra %2, el texto dice %3").arg(campo, celda, k.texto));
 }
 
-// Types the fields in the order given, moving with the key between them.
-void Llenar(VentanaEditor* w, Qt::Key k, const std::vector<std::pair<int, QString>>& campos) {
-  for (const auto& [campo, texto] : campos)
-    if (Ir(w, k, campo)) Teclear(w, texto);
+// A dialog's box: its text as shown.
+void CifraDialogo(QWidget* w, const Marca& k) {
+  const QString campo = k.datos.value(QStringLiteral("campo"));
+  QWidget* caja = CajaDeRotulo(w, campo);
+  QString texto;
+  if (auto* l = qobject_cast<QLineEdit*>(caja)) texto = l->text();
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) texto = p->toPlainText();
+  else if (auto* c = qobject_cast<QComboBox*>(caja)) texto = c->currentText();
+  else return Fallo(QStringLiteral("\"%1\" no tiene un campo \"%2\"").arg(w->windowTitle(), campo));
+  Decir(QStringLiteral("  %1: %2").arg(campo, texto));
+  if (texto != k.texto) Fallo(QStringLiteral("%1: la ventana muestra %2, el texto dice %3").arg(campo, texto, k.texto));
 }
 
-// Runs the action; the first modal window it opens (a pick list, a dialog) is handed to
-// `dentro`, which must close it.
-bool ConModal(const std::function<void()>& accion, const std::function<void(QWidget*)>& dentro) {
-  QWidget* antes = QApplication::activeModalWidget();
-  bool visto = false;
-  QTimer espera;
-  espera.setInterval(20);
-  QObject::connect(&espera, &QTimer::timeout, [&] {
-    QWidget* m = QApplication::activeModalWidget();
-    if (!m || m == antes || visto) return;
-    visto = true;
-    espera.stop();
-    dentro(m);
-  });
-  espera.start();
-  accion();
-  espera.stop();
-  return visto;
-}
-
-// Ctrl+Tab on the field: the pick list opens, the user takes its row with Enter.
-void ElegirDeLista(VentanaEditor* w, const QString& codigo) {
-  QString fila;
-  const bool abierta = ConModal([&] { Tecla(w, Qt::Key_Tab, Qt::ControlModifier); },
-                                [&](QWidget* m) {
-                                  auto* lista = qobject_cast<Ventana*>(m);
-                                  if (!lista) {
-                                    Fallo(QStringLiteral("se abrió \"") + m->windowTitle() + QStringLiteral("\" en lugar de la lista"));
-                                    m->close();
-                                    return;
-                                  }
-                                  Decir(QStringLiteral("  lista \"") + m->windowTitle().trimmed() + u'"');
-                                  QTest::keyClick(lista->Lienzo(), Qt::Key_Return);
-                                  if (m->isVisible()) m->close();
-                                });
-  if (!abierta) Fallo(QStringLiteral("Ctrl+Tab no abrió la lista para ") + codigo);
-}
-
-// Opens a data window by its menu path in the view given.
-VentanaEditor* AbrirEditor(Velmaraf* v, const QString& camino, int codigoVentana, int vista, int registro = 1) {
-  EstadoVentanas()[codigoVentana] = {vista, 1, registro, 1, 0};
-  auto* w = dynamic_cast<VentanaEditor*>(Elegir(v, camino));
-  if (!w) Fallo(QStringLiteral("no se abrió ") + camino);
-  else Anotar();
-  return w;
-}
-
-// Field k (1 code, 2 quantity, 3 unit value, 4 discount or centre) of a document's first line.
-constexpr int RenglonDocumento(int k) { return RegDocumento::PrimerCampoRenglon + k - 1; }
-
-int64_t Registros(const QString& ruta, int largo) { return ContarRegistros(ruta, largo); }
-
-void DebeHaber(const QString& que, const QString& ruta, int largo, int64_t n) {
-  const int64_t hay = Registros(ruta, largo);
-  if (hay != n) Fallo(QStringLiteral("%1: el archivo tiene %2 registros, el tutor espera %3").arg(que).arg(hay).arg(n));
-}
-
-// Saves the record with AvPág; the program's questions take the answers queued before.
-void Grabar(VentanaEditor* w) { Tecla(w, Qt::Key_PageDown); }
-
-// ---- the figures of the tutor's text against the windows
-
-QString g_tutor;  // the tutor's page as the help window reads it
-
-void TextoDice(const QString& frase) {
-  if (!g_tutor.contains(frase)) Fallo(QStringLiteral("el tutor no dice \"") + frase + u'"');
-}
-
-// The cell of the report grid at the row whose first column is `fila` and the column
-// whose caption (its heading rows joined) is `columna`.
-QString Celda(Cuadricula& g, const QString& fila, const QString& columna) {
+// A report's cell: the row whose first column is `fila`, the column whose caption (its
+// heading rows joined) holds `columna`.
+void Cifra(const Marca& k) {
+  if (auto* w = dynamic_cast<VentanaEditor*>(Frente())) return CifraFicha(w, k);
+  if (!g_dialogos.empty()) return CifraDialogo(g_dialogos.back(), k);
+  auto* informe = qobject_cast<VentanaInforme*>(Frente());
+  if (!informe) {
+    Fallo(QStringLiteral("no hay un informe que muestre ") + k.texto);
+    return;
+  }
+  Cuadricula& g = informe->Grilla();
+  const QString fila = k.datos.value(QStringLiteral("fila")), columna = k.datos.value(QStringLiteral("columna"));
   int c = -1;
   for (int j = 0; j < g.Cols() && c < 0; ++j) {
     QStringList titulo;
     for (int i = 0; i < g.FixedRows(); ++i) titulo << g.TextMatrix(i, j).trimmed();
     if (titulo.join(u' ').simplified().contains(columna)) c = j;
   }
-  for (int i = g.FixedRows(); i < g.Rows() && c >= 0; ++i)
-    if (g.TextMatrix(i, 0).trimmed() == fila) return g.TextMatrix(i, c).trimmed();
-  Fallo(QStringLiteral("la ventana no muestra %1 / %2").arg(fila, columna));
-  return {};
+  QString mostrado;
+  bool hay = false;
+  for (int i = g.FixedRows(); i < g.Rows() && c >= 0 && !hay; ++i)
+    if (g.TextMatrix(i, 0).trimmed() == fila) mostrado = g.TextMatrix(i, c).trimmed(), hay = true;
+  Decir(QStringLiteral("  %1 / %2: %3").arg(fila, columna, mostrado));
+  if (!hay) Fallo(QStringLiteral("la ventana no muestra %1 / %2").arg(fila, columna));
+  else if (mostrado != k.texto) Fallo(QStringLiteral("%1 / %2: la ventana muestra %3, el texto dice %4").arg(fila, columna, mostrado, k.texto));
 }
 
-// What the window shows equals the figure the tutor writes in that sentence.
-void Cifra(QWidget* w, const QString& fila, const QString& columna, const QString& cifra, const QString& frase) {
-  auto* informe = qobject_cast<VentanaInforme*>(w);
-  if (!informe) {
-    Fallo(QStringLiteral("no hay informe para ") + fila);
+void Figura(const Marca& k) {
+  if (!g_propias.contains(k.texto)) return;
+  if (g_guardadas.contains(k.texto)) {
+    Fallo(QStringLiteral("la figura %1 sale dos veces").arg(k.texto));
     return;
   }
-  const QString mostrado = Celda(informe->Grilla(), fila, columna);
-  Decir(QStringLiteral("  %1 %2: %3").arg(fila, columna, mostrado));
-  if (mostrado != cifra) Fallo(QStringLiteral("%1 %2: la ventana muestra %3, el tutor dice %4").arg(fila, columna, mostrado, cifra));
-  TextoDice(frase);
+  QWidget* w = Frente();
+  if (w == g_principal) GuardarPrincipal(g_principal, k.texto);
+  else GuardarSinTemporal(w, k.texto);
 }
 
-void AjustarTamano(QWidget* w) {
-  if (w && (w->width() > 1000 || w->height() > 720)) w->resize(qMin(w->width(), 1000), qMin(w->height(), 720));
+// Presses the key until the cursor stands on the field, as a reader told "with Tab up to
+// Saldo Crítico" does; never round the record: a field the key does not reach before the
+// record ends is out of the window's order.
+void PulsarHasta(VentanaEditor* w, const QString& tecla, const QString& campo) {
+  ModeloEditor& e = w->Logica().Editor();
+  for (int n = 0; !Igual(CampoActual(w), campo) && n < e.NumColumnas(); ++n) {
+    const int antes = e.ColumnaActual;
+    Pulsar(tecla);
+    if (e.ColumnaActual <= antes) break;
+  }
 }
 
-int Ejecutar() {
+void Hasta(const QString& tecla) {
+  auto* w = dynamic_cast<VentanaEditor*>(Frente());
+  size_t j = g_i;
+  while (j < g_marcas.size() && g_marcas[j].clase != QStringLiteral("campo")) ++j;
+  if (!w || j == g_marcas.size()) {
+    Fallo(QStringLiteral("\"%1 hasta\" sin una ventana de datos o sin el campo al que llega").arg(tecla));
+    return;
+  }
+  PulsarHasta(w, tecla, g_marcas[j].datos.value(QStringLiteral("campo"), g_marcas[j].texto));
+}
+
+// One record per row: from the field where the cursor stands, the key between the columns
+// takes it on to each heading's field (the fields no heading names stay as they are), the
+// cell is typed there, and the key after the row saves it.
+void Registros(const Marca& k) {
+  auto* w = dynamic_cast<VentanaEditor*>(Frente());
+  if (!w) {
+    Fallo(QStringLiteral("no hay una ventana de datos para la tabla"));
+    return;
+  }
+  if (g_entre.isEmpty() || g_tras.isEmpty()) Fallo(QStringLiteral("el texto no dice con qué teclas se llena la tabla"));
+  for (size_t f = 0; f < k.filas.size(); ++f) {
+    const QStringList& fila = k.filas[f];
+    bool primera = true;
+    for (int j = 0; j < fila.size() && j < k.columnas.size(); ++j) {
+      if (fila[j].isEmpty()) continue;
+      if (!primera) PulsarHasta(w, g_entre, k.columnas[j]);
+      primera = false;
+      g_campo = k.columnas[j];
+      EscribirTexto(fila[j]);
+    }
+    // What the page says after the table answers the last save.
+    Cotejar();
+    if (f + 1 == k.filas.size()) ResponderLoQueSigue();
+    Pulsar(g_tras);
+  }
+}
+
+void Jugar(const Marca& k) {
+  const QString& c = k.clase;
+  if (!Pasiva(k)) {
+    Cotejar();
+    ResponderLoQueSigue();
+  }
+  if (c == QStringLiteral("menu")) ElegirMenu(k);
+  else if (c == QStringLiteral("atajo")) ComprobarAtajo(k);
+  else if (c == QStringLiteral("tecla")) Pulsar(k.texto, true);
+  else if (c == QStringLiteral("hasta")) Hasta(k.texto);
+  else if (c == QStringLiteral("entre")) g_entre = k.texto;
+  else if (c == QStringLiteral("tras")) g_tras = k.texto;
+  else if (c == QStringLiteral("campo")) NombrarCampo(k.datos.value(QStringLiteral("campo"), k.texto));
+  else if (c == QStringLiteral("texto")) EscribirTexto(k.texto);
+  else if (c == QStringLiteral("clic")) Clic(k.texto);
+  else if (c == QStringLiteral("elija")) ElegirFila(k.texto);
+  else if (c == QStringLiteral("mensaje") || c == QStringLiteral("archivo"))
+    g_esperados.push_back({c, k.texto, k.datos.value(QStringLiteral("respuesta")), k.paso});
+  else if (c == QStringLiteral("respuesta")) Fallo(QStringLiteral("respuesta sin pregunta: ") + k.texto);
+  else if (c == QStringLiteral("cifra")) Cifra(k);
+  else if (c == QStringLiteral("figura")) Figura(k);
+  else if (c == QStringLiteral("registros")) Registros(k);
+}
+
+// Plays the page's marks from the next one on: in the dialog given until it closes, or
+// (none given) to the page's end.
+void Reproducir(QWidget* dialogo) {
+  if (dialogo) {
+    g_dialogos.push_back(dialogo);
+    Decir(QStringLiteral("  [ventana \"%1\"]").arg(dialogo->windowTitle().trimmed()));
+  }
+  const QString campo = g_campo;
+  while (g_i < g_marcas.size() && (!dialogo || dialogo->isVisible())) {
+    const Marca& k = g_marcas[g_i++];
+    Jugar(k);
+  }
+  if (dialogo) {
+    g_dialogos.pop_back();
+    g_campo = campo;
+  }
+}
+
+int JugarPagina(const QString& relativa) {
+  g_pagina = relativa;
+  QFile pagina(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/") + relativa);
+  if (!pagina.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "no se lee %s\n", qUtf8Printable(pagina.fileName()));
+    return 2;
+  }
+  g_marcas = LeerMarcas(QString::fromUtf8(pagina.readAll()));
+  // The pictures of this page that no page played before shows.
+  QSet<QString> anteriores;
+  for (const char* p : kPaginas) {
+    if (QString::fromLatin1(p) == relativa) break;
+    QFile f(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/") + QString::fromLatin1(p));
+    if (f.open(QIODevice::ReadOnly))
+      for (const Marca& k : LeerMarcas(QString::fromUtf8(f.readAll())))
+        if (k.clase == QStringLiteral("figura")) anteriores.insert(k.texto);
+  }
+  for (const Marca& k : g_marcas)
+    if (k.clase == QStringLiteral("figura") && !anteriores.contains(k.texto)) g_propias.insert(k.texto);
+
   QTemporaryDir raiz;
   if (!raiz.isValid()) return 2;
   const QString r = raiz.path() + u'/';
-  for (const char* c : {"programa", "sistema", "datos", "copias", "xdg"}) QDir().mkpath(r + QLatin1String(c));
+  for (const char* c : {"programa", "sistema", "datos", "xdg"}) QDir().mkpath(r + QLatin1String(c));
   qputenv("VELMARA_PROGRAMA", (r + QStringLiteral("programa/")).toUtf8());
   qputenv("VELMARA_SISTEMA", (r + QStringLiteral("sistema/")).toUtf8());
-  g_raiz = r;
   qputenv("VELMARA_DATOS", (r + QStringLiteral("datos/")).toUtf8());
   qputenv("HOME", (r + QStringLiteral("xdg")).toUtf8());
   qputenv("XDG_DATA_HOME", (r + QStringLiteral("xdg")).toUtf8());
+  g_raiz = r;
 
   // The start state of a test: every value group reset from these folders, the program's
   // clock simulated (no waits), strict scripted answers.
@@ -420,359 +913,46 @@ int Ejecutar() {
   GuionUsuario::FijarAvisoFallo(&FalloGuion);
   SembrarCarpetaPrograma();
   ConectarPartesPrograma();
-  // The dialogs the program opens on the way: the cut-off date is pictured and accepted as
-  // it comes (the last day of the month); any other is a question the script did not expect.
-  FijarGuionDialogos([](QDialog& d) {
-    if (auto* f = dynamic_cast<fechaDlg*>(&d)) {
-      f->show();
-      if (!g_guardadas.contains(QStringLiteral("fecha_corte"))) Guardar(f, QStringLiteral("fecha_corte"));
-      Decir(QStringLiteral("  diálogo \"") + f->windowTitle() + QStringLiteral("\" aceptado"));
-      f->ClickAceptar();
-      f->hide();
-      return;
-    }
-    // The quick-start assistant of the first activation: pictured and closed.
-    if (d.windowTitle().startsWith(QStringLiteral("VELMARA: "))) {
-      d.show();
-      GuardarSinTemporal(&d, QStringLiteral("asistente"));
+  // The program's dialogs are played in as they come.
+  auto jugarDialogo = [](QDialog& d) {
+    d.show();
+    Procesar();
+    Reproducir(&d);
+    if (d.isVisible()) {
+      Fallo(QStringLiteral("el texto deja abierta la ventana \"%1\"").arg(d.windowTitle()));
       d.reject();
-      d.hide();
-      return;
     }
-    Fallo(QStringLiteral("diálogo inesperado: ") + QString::fromLatin1(d.metaObject()->className()) + u' ' + d.windowTitle());
-    d.reject();
-  });
+    d.hide();
+  };
+  FijarGuionDialogos(jugarDialogo);
+  ServiciosDatosGenerales().GuionVentana = [jugarDialogo](VentanaGeneral& g) { jugarDialogo(g); };
   std::unique_ptr<Velmaraf> principal = IniciarPrograma(QStringLiteral("M"));
   if (!principal) {
     Fallo(QStringLiteral("el programa no arrancó"));
     return 1;
   }
-  Velmaraf* v = principal.get();
-  v->resize(960, 640);
-  v->show();
-  // The first activation, as the program's start gives it: it shows the assistant.
-  v->Activar();
-  Procesar();
-  Anotar();
+  g_principal = principal.get();
+  // Large enough for the whole side panel.
+  g_principal->resize(1000, 780);
+  g_principal->show();
+  // The first activation offers the assistant, where the page begins. On a display the
+  // window becomes active a moment after it shows: events are let through until the
+  // assistant's marks are being played (or a few seconds went by without it).
+  g_principal->activateWindow();
+  QApplication::setActiveWindow(g_principal);
+  for (int i = 0; i < 200 && g_i == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  Reproducir(nullptr);
+  Cotejar();
+  GuionUsuario::ComprobarRespuestasUsadas();
 
-  // Paso 1: a new store; its general data window opens by itself.
-  ServiciosDatosGenerales().GuionVentana = [](VentanaGeneral& g) {
-    CamposGenerales c = g.Leer();
-    c.Obra = QStringLiteral("Casa de dos pisos");
-    c.Propietario = QStringLiteral("Familia Ramírez");
-    g.Mostrar(c);
-    g.show();
-    Guardar(&g, QStringLiteral("datos_generales"));
-    g.ClickAceptar();
-    g.hide();
-  };
-  Elegir(v, QStringLiteral("Archivo ▸ Nuevo Almacén"));
-  GuionUsuario::ResponderTexto(r + QStringLiteral("datos/CASA TUTOR"));
-  Elegir(v, QStringLiteral("Archivo ▸ Grabar Almacén"));
-  Decir(QStringLiteral("  almacén: ") + Almacen().AlmacenActual);
-  GuardarPrincipal(v, QStringLiteral("principal"));
-
-  Comprobar(QStringLiteral("paso 1"));
-
-  // Paso 2: the four insumos, typed in the window and saved with AvPág.
-  const TablaRutasAlmacen& t = RutasAlmacen();
-  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Almacen ▸ Insumos"), VentanaInsumos, Vista::Tabla)) {
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    struct Insumo {
-      const char *codigo, *descripcion, *unidad, *critico, *obra;
-    };
-    const Insumo insumos[] = {{"CEM01", "Cemento gris", "bulto", "20", "120"},
-                              {"ARE01", "Arena de río", "m3", "2", nullptr},
-                              {"GRA01", "Grava", "m3", "2", nullptr},
-                              {"LAD01", "Ladrillo común", "und", "500", nullptr}};
-    int n = 0;
-    for (const Insumo& i : insumos) {
-      std::vector<std::pair<int, QString>> campos{{RegInsumo::Codigo, QString::fromUtf8(i.codigo)},
-                                                  {RegInsumo::Descripcion, QString::fromUtf8(i.descripcion)},
-                                                  {RegInsumo::Unidad, QString::fromUtf8(i.unidad)},
-                                                  {RegInsumo::Grupo, QStringLiteral("MAT")}};
-      if (i.obra) campos.push_back({RegInsumo::CantidadObra, QString::fromUtf8(i.obra)});
-      campos.push_back({RegInsumo::SaldoCritico, QString::fromUtf8(i.critico)});
-      Llenar(w, Qt::Key_Tab, campos);
-      if (++n == 4) Guardar(w, QStringLiteral("insumos_creacion"));
-      Grabar(w);
-      DebeHaber(QString::fromUtf8(i.codigo), t.RutaInsumos, RegInsumo::Largo, n);
-    }
-    Tecla(w, Qt::Key_T, Qt::ControlModifier);
-    Guardar(w, QStringLiteral("insumos"));
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("paso 2"));
-
-  // Paso 3: suppliers, employees, the exit account and the centres, typed the same way.
-  struct Maestro {
-    const char* camino;
-    int codigo;
-    const char* nombre;
-    QString ruta;
-    int largo;
-    std::vector<std::vector<std::pair<int, QString>>> registros;
-  };
-  const std::vector<Maestro> maestros{
-      {"Almacen ▸ Proveedores", VentanaProveedores, "proveedores", t.RutaProveedores, RegProveedor::Largo,
-       {{{RegProveedor::Codigo, QStringLiteral("PRO01")},
-         {RegProveedor::Empresa, QStringLiteral("Depósito El Constructor")},
-         {RegProveedor::Direccion, QStringLiteral("Calle 10 # 5-20")},
-         {RegProveedor::Telefono, QStringLiteral("6015550101")},
-         {RegProveedor::Identificacion, QStringLiteral("900123456-1")}},
-        {{RegProveedor::Codigo, QStringLiteral("PRO02")},
-         {RegProveedor::Empresa, QStringLiteral("Mampostería Gómez")},
-         {RegProveedor::Direccion, QStringLiteral("Carrera 7 # 3-15")},
-         {RegProveedor::Telefono, QStringLiteral("3105550202")},
-         {RegProveedor::Identificacion, QStringLiteral("79555123")}}}},
-      {"Almacen ▸ Empleados", VentanaEmpleados, "empleados", t.RutaEmpleados, RegEmpleado::Largo,
-       {{{RegEmpleado::Codigo, QStringLiteral("EMP01")},
-         {RegEmpleado::Nombres, QStringLiteral("Ana")},
-         {RegEmpleado::Apellidos, QStringLiteral("Torres")},
-         {RegEmpleado::Cargo, QStringLiteral("Almacenista")}},
-        {{RegEmpleado::Codigo, QStringLiteral("EMP02")},
-         {RegEmpleado::Nombres, QStringLiteral("Luis")},
-         {RegEmpleado::Apellidos, QStringLiteral("Pardo")},
-         {RegEmpleado::Cargo, QStringLiteral("Residente de obra")}}}},
-      {"Almacen ▸ Cuentas de Salida", VentanaCuentasSalida, "cuentas_salida", t.RutaCuentasSalida, RegCuentaSalida::Largo,
-       {{{RegCuentaSalida::Codigo, QStringLiteral("CS01")}, {RegCuentaSalida::Descripcion, QStringLiteral("Obra negra")}}}},
-      {"Almacen ▸ Centros de Costos", VentanaCentros, "centros", t.RutaCentros, RegCentro::Largo,
-       {{{RegCentro::Codigo, QStringLiteral("CC01")},
-         {RegCentro::Descripcion, QStringLiteral("Cimentación")},
-         {RegCentro::Unidad, QStringLiteral("gl")},
-         {RegCentro::Cantidad, QStringLiteral("1")},
-         {RegCentro::CuentaSalida, QStringLiteral("CS01")}},
-        {{RegCentro::Codigo, QStringLiteral("CC02")},
-         {RegCentro::Descripcion, QStringLiteral("Muros primer piso")},
-         {RegCentro::Unidad, QStringLiteral("m2")},
-         {RegCentro::Cantidad, QStringLiteral("120")},
-         {RegCentro::CuentaSalida, QStringLiteral("CS01")}}}},
-  };
-  for (const Maestro& m : maestros) {
-    VentanaEditor* w = AbrirEditor(v, QString::fromUtf8(m.camino), m.codigo, Vista::Tabla);
-    if (!w) continue;
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    int n = 0;
-    for (const auto& campos : m.registros) {
-      Llenar(w, Qt::Key_Tab, campos);
-      Grabar(w);
-      DebeHaber(QString::fromLatin1(m.nombre), m.ruta, m.largo, ++n);
-    }
-    Tecla(w, Qt::Key_T, Qt::ControlModifier);
-    Guardar(w, QString::fromLatin1(m.nombre));
-    Cerrar(w);
-    Comprobar(QStringLiteral("paso 3, ") + QString::fromLatin1(m.nombre));
-  }
-
-  // Paso 4: the requisition, its purchase order and the goods entry. In a document card
-  // Enter goes from field to field and from the last header field to the first line.
-  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
-  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Solicitudes de Insumos"), VentanaSolicitudes, Vista::Tabla)) {
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    Llenar(w, Qt::Key_Return,
-           {{RegDocumento::ProveedorEmpleado, QStringLiteral("EMP02")},
-            {RegDocumento::Fecha, QString::fromStdString(Dia(2))},
-            {RenglonDocumento(1), QStringLiteral("CEM01")},
-            {RenglonDocumento(2), QStringLiteral("50")}});
-    Grabar(w);
-    DebeHaber(QStringLiteral("solicitud"), t.RutaSolicitudes, RegDocumento::Largo, 1);
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("paso 4, solicitud"), {QStringLiteral("Desea imprimir")});
-  struct Derivado {
-    const char* camino;
-    int codigo;
-    QString ruta;
-    const char* pregunta;
-    std::vector<std::pair<int, QString>> campos;
-  };
-  const Derivado derivados[] = {
-      {"Documentos ▸ Ordenes de Compra", VentanaOrdenes, t.RutaOrdenes, "como base para generar esta Orden",
-       {{RegDocumento::ProveedorEmpleado, QStringLiteral("PRO01")},
-        {RegDocumento::Fecha, QString::fromStdString(Dia(3))},
-        {RenglonDocumento(3), QStringLiteral("32000")}}},
-      {"Documentos ▸ Entradas de Almacén", VentanaEntradas, t.RutaEntradas, "como base para generar esta Entrada",
-       {{RegDocumento::Referencia, QStringLiteral("R-1020")}, {RegDocumento::Fecha, QString::fromStdString(Dia(5))}}},
-  };
-  for (const Derivado& d : derivados) {
-    VentanaEditor* w = AbrirEditor(v, QString::fromUtf8(d.camino), d.codigo, Vista::Tabla);
-    if (!w) continue;
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    GuionUsuario::Responder(RespSi, QString::fromUtf8(d.pregunta));
-    ElegirDeLista(w, QString::fromUtf8(d.camino));
-    Llenar(w, Qt::Key_Return, d.campos);
-    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
-    Grabar(w);
-    DebeHaber(QString::fromUtf8(d.camino), d.ruta, RegDocumento::Largo, 1);
-    Cerrar(w);
-    Comprobar(QString::fromUtf8(d.camino), {QString::fromUtf8(d.pregunta), QStringLiteral("Desea imprimir")});
-  }
-
-  // Paso 5: two exits to the centres; the second leaves the cement under its critical
-  // balance.
-  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Salidas de Almacén"), VentanaSalidas, Vista::Tabla)) {
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    for (const auto& [dia, cantidad, centro] : {std::tuple{8, "30", "CC01"}, std::tuple{20, "15", "CC02"}}) {
-      Llenar(w, Qt::Key_Return,
-             {{RegDocumento::ProveedorEmpleado, QStringLiteral("EMP02")},
-              {RegDocumento::Fecha, QString::fromStdString(Dia(dia))},
-              {RenglonDocumento(1), QStringLiteral("CEM01")},
-              {RenglonDocumento(2), QString::fromLatin1(cantidad)},
-              {RenglonDocumento(4), QString::fromLatin1(centro)}});
-      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
-      Grabar(w);
-    }
-    DebeHaber(QStringLiteral("salidas"), t.RutaSalidas, RegDocumento::Largo, 2);
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("paso 5"), {QStringLiteral("Desea imprimir"), QStringLiteral("saldos inferiores al saldo crítico")});
-  for (const Maestro& m : {Maestro{"Documentos ▸ Solicitudes de Insumos", VentanaSolicitudes, "solicitud", {}, 0, {}},
-                           Maestro{"Documentos ▸ Ordenes de Compra", VentanaOrdenes, "orden_compra", {}, 0, {}},
-                           Maestro{"Documentos ▸ Entradas de Almacén", VentanaEntradas, "entrada", {}, 0, {}},
-                           Maestro{"Documentos ▸ Salidas de Almacén", VentanaSalidas, "salida", {}, 0, {}}}) {
-    QWidget* w = AbrirEditor(v, QString::fromUtf8(m.camino), m.codigo, Vista::Ficha);
-    AjustarTamano(w);
-    Guardar(w, QString::fromLatin1(m.nombre));
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("figuras de los documentos"));
-
-  // Paso 6: the labour contract and its two payments, typed in their windows.
-  GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-  if (auto* w = dynamic_cast<Kontratos*>(AbrirEditor(v, QStringLiteral("Almacen ▸ Contratos"), VentanaContratos, Vista::Tabla))) {
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    Llenar(w, Qt::Key_Return,
-           {{RegContrato::Contratista, QStringLiteral("PRO02")}, {RegContrato::Fecha, QString::fromStdString(Dia(1))}});
-    if (!w->Casilla(0)->isEnabled()) Fallo(QStringLiteral("la casilla Mano de Obra está deshabilitada"));
-    w->Casilla(0)->click();
-    Procesar();
-    Anotar();
-    const int linea = RegContrato::PrimerCampoRenglon;
-    Llenar(w, Qt::Key_Return, {{linea, QStringLiteral("CC02")}, {linea + 2, QStringLiteral("120")}, {linea + 3, QStringLiteral("18000")}});
-    GuionUsuario::Responder(RespSi, QStringLiteral("supera el valor presupuestado"));
-    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
-    Grabar(w);
-    DebeHaber(QStringLiteral("contrato"), t.RutaContratos, RegContrato::Largo, 1);
-    Cerrar(w);
-    std::string k;
-    if (!LeerRegistro(t.RutaContratos, RegContrato::Largo, 1, &k) || CampoContrato(k, RegContrato::ManoObra) != "X")
-      Fallo(QStringLiteral("el contrato no quedó de mano de obra"));
-  }
-  Comprobar(QStringLiteral("paso 6, contrato"),
-            {QStringLiteral("Desea recalcular el presupuesto?"), QStringLiteral("No ha elegido el Presupuesto Asociado."), QStringLiteral("supera el valor presupuestado"),
-             QStringLiteral("Desea imprimir")});
-  if (VentanaEditor* w = AbrirEditor(v, QStringLiteral("Documentos ▸ Pagos Mano de Obra"), VentanaPagosManoObra, Vista::Tabla)) {
-    AjustarTamano(w);
-    Tecla(w, Qt::Key_N, Qt::ControlModifier);
-    int n = 0;
-    for (const auto& [dia, cantidad] : {std::pair{15, "50"}, std::pair{30, "60"}}) {
-      GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato"));
-      ElegirDeLista(w, QStringLiteral("contrato"));
-      Llenar(w, Qt::Key_Return,
-             {{RegPago::Fecha, QString::fromStdString(Dia(dia))}, {RegPago::PrimerCampoRenglon + 2, QString::fromLatin1(cantidad)}});
-      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir"));
-      Grabar(w);
-      DebeHaber(QStringLiteral("pagos"), t.RutaPagosMO, RegPago::Largo, ++n);
-    }
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("paso 6, pagos"), {QStringLiteral("asociar este pago al contrato"), QStringLiteral("Desea imprimir")});
-  {
-    GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
-    QWidget* w = AbrirEditor(v, QStringLiteral("Almacen ▸ Contratos"), VentanaContratos, Vista::Ficha);
-    AjustarTamano(w);
-    Guardar(w, QStringLiteral("contrato"));
-    Cerrar(w);
-    w = AbrirEditor(v, QStringLiteral("Documentos ▸ Pagos Mano de Obra"), VentanaPagosManoObra, Vista::Ficha, 2);
-    AjustarTamano(w);
-    Guardar(w, QStringLiteral("pago_mano_obra"));
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("figuras del contrato"), {QStringLiteral("Desea recalcular el presupuesto?")});
-
-  // Paso 7: the month's inventory and the centre summary, and the figures the tutor gives.
-  CabeceraAlmacen().FechaCorteInventario = QString::fromLatin1(kHoy);
-  CabeceraAlmacen().FechaCorteResumenCentros = QString::fromLatin1(kHoy);
-  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el almacén AHORA?"));
-  {
-    QWidget* w = Elegir(v, QStringLiteral("Informes ▸ Generales ▸ Inventario de Almacén"));
-    AjustarTamano(w);
-    Guardar(w, QStringLiteral("inventario"));
-    for (const auto& [columna, cifra] : {std::pair{"Entradas", "50"}, std::pair{"Salidas", "45"}, std::pair{"Saldo", "5"}})
-      Cifra(w, QStringLiteral("CEM01"), QString::fromLatin1(columna), QString::fromLatin1(cifra),
-            QStringLiteral("%1 en <b>%2</b>").arg(QString::fromLatin1(cifra), QString::fromLatin1(columna)));
-    Cerrar(w);
-    GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el Resumen AHORA?"));
-    w = Elegir(v, QStringLiteral("Informes ▸ Generales ▸ Resumen de Centros"));
-    AjustarTamano(w);
-    Guardar(w, QStringLiteral("resumen_centros"));
-    Cifra(w, QStringLiteral("CC01"), QStringLiteral("Valor Consumido"), kConsumidoCC01,
-          QStringLiteral("(%1)").arg(kConsumidoCC01));
-    Cifra(w, QStringLiteral("CC02"), QStringLiteral("Valor Consumido"), kConsumidoCC02,
-          QStringLiteral("(%1)").arg(kConsumidoCC02));
-    Cerrar(w);
-  }
-  Comprobar(QStringLiteral("paso 7"), {QStringLiteral("reconstruir el almacén AHORA?"), QStringLiteral("Recuerde reconstruir el inventario a la fecha"),
-                                       QStringLiteral("Desea reconstruir el Resumen AHORA?")});
-
-  // Paso 8: the verification, the save and the backup.
-  GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
-  if (QWidget* w = Elegir(v, QStringLiteral("Herramientas ▸ Verificar el Almacén"))) {
-    Decir(QStringLiteral("  la verificación abrió \"") + w->windowTitle() + u'"');
-    Cerrar(w);
-  }
-  Elegir(v, QStringLiteral("Archivo ▸ Grabar Almacén"));
-  Comprobar(QStringLiteral("paso 8, verificación"),
-            {QStringLiteral("Desea reconstruir el informe de verificación AHORA?"),
-             QStringLiteral("El almacén no presenta inconsistencias.")});
-  // The backup dialog is the program's own, opened by its entry with the script put aside
-  // (a box then goes to the error output with its default answer); it copies into a
-  // folder of the temporary one.
-  Respaldo().CarpetaRespaldo = r + QStringLiteral("copias/");
-  GuionUsuario::Desactivar();
-  bool copiada = false;
-  QTimer espera;
-  espera.setInterval(20);
-  QObject::connect(&espera, &QTimer::timeout, [&copiada, &espera] {
-    QWidget* m = QApplication::activeModalWidget();
-    if (!m) return;
-    espera.stop();
-    auto* w = qobject_cast<VentanaRespaldo*>(m);
-    if (!w) {
-      Fallo(QStringLiteral("se abrió otra ventana en lugar de la copia de seguridad: ") + m->windowTitle());
-      m->close();
-      return;
-    }
-    GuardarSinTemporal(w, QStringLiteral("backup"));
-    // The script is back for the dialog's own questions.
-    GuionUsuario::Activar();
-    GuionUsuario::Estricto(true);
-    GuionUsuario::Responder(RespAceptar, QStringLiteral("Desea crear la Copia de Seguridad?"));
-    copiada = w->Iniciar();
-    w->close();
-  });
-  espera.start();
-  Elegir(v, QStringLiteral("Herramientas ▸ Crear Copia de Seguridad (Backup)"));
-  espera.stop();
-  GuionUsuario::Activar();
-  GuionUsuario::Estricto(true);
-  if (!copiada) Fallo(QStringLiteral("la copia de seguridad no se hizo"));
-  Comprobar(QStringLiteral("paso 8, copia"),
-            {QStringLiteral("Desea crear la Copia de Seguridad?"), QStringLiteral("Se ha creado una copia de seguridad en la siguiente ubicación")});
-  Decir(QStringLiteral("  copias: ") + QDir(r + QStringLiteral("copias")).entryList(QDir::Files).join(u' '));
-
+  for (const QString& n : g_propias)
+    if (!g_guardadas.contains(n)) Fallo(QStringLiteral("falta la figura ") + n);
   ServiciosDatosGenerales().GuionVentana = nullptr;
   FijarGuionDialogos(nullptr);
+  g_trabajo.clear();
   principal.reset();
+  g_principal = nullptr;
   DesconectarPartesPrograma();
-  for (const char* n : kLista)
-    if (!g_guardadas.contains(QString::fromLatin1(n))) Fallo(QStringLiteral("falta la figura ") + QString::fromLatin1(n));
   return g_fallos == 0 ? 0 : 1;
 }
 
@@ -785,18 +965,25 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   velmara::InstalarTraducciones();
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QStringList args = QApplication::arguments();
+  QStringList args = QApplication::arguments();
+  if (args.size() == 4 && args[1] == QStringLiteral("--pagina")) {
+    velmara::g_salida = QDir(args[3]).absolutePath() + u'/';
+    QDir().mkpath(velmara::g_salida);
+    return velmara::JugarPagina(args[2]);
+  }
   if (args.size() != 2) {
     std::fprintf(stderr, "uso: capturas_ayuda <carpeta>\n");
     return 2;
   }
-  velmara::g_salida = QDir(args[1]).absolutePath() + u'/';
-  QFile tutor(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/tutor.html"));
-  if (!tutor.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "no se lee %s\n", qUtf8Printable(tutor.fileName()));
-    return 2;
+  // Each page in a program of its own, as a reader who starts it for that page.
+  int r = 0;
+  for (const char* p : velmara::kPaginas) {
+    std::printf("=== %s\n", p);
+    std::fflush(stdout);
+    QProcess uno;
+    uno.setProcessChannelMode(QProcess::ForwardedChannels);
+    uno.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pagina"), QString::fromLatin1(p), args[1]});
+    if (!uno.waitForFinished(-1) || uno.exitStatus() != QProcess::NormalExit || uno.exitCode() != 0) r = 1;
   }
-  velmara::g_tutor = QString::fromUtf8(tutor.readAll()).simplified();  // the page's line breaks are blanks
-  QDir().mkpath(velmara::g_salida);
-  return velmara::Ejecutar();
+  return r;
 }

@@ -52,13 +52,13 @@ class EditorRegistro : public prueba::EntornoPrueba {
   }
 };
 
-TEST_F(EditorRegistro, ArchivoFaltanteOCortoAbreLaCreacionEnElCampoDos) {
+TEST_F(EditorRegistro, ArchivoFaltanteOCortoAbreLaCreacionEnSuPrimerCampo) {
   ASSERT_TRUE(prueba::EscribirBytes(Ruta("CORTO.CON"), std::string(100, ' ')));
   for (const char* nombre : {"FALTA.CON", "CORTO.CON"}) {
     SCOPED_TRACE(nombre);
     auto e = Abrir(Ruta(nombre), Vista::Tabla, 5, 40);
     EXPECT_EQ(e->ModoEditor, Vista::Creacion);
-    EXPECT_EQ(e->ColumnaActual, 2);
+    EXPECT_EQ(e->ColumnaActual, 1);
     EXPECT_EQ(e->CeldasEditor[0][0], "000000001");
     EXPECT_EQ(e->PrimerRenglon, 1);
     EXPECT_EQ(e->PrimerCampoVisible, 36);

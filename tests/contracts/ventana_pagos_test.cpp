@@ -702,6 +702,8 @@ TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
   // "Contrato" is locked: the edit box stands elsewhere (here on "Pago No.", typed into).
+  ASSERT_EQ(v.Editor().ColumnaActual, RegPago::Consecutivo);
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Return);
   ASSERT_EQ(v.Editor().ColumnaActual, RegPago::PagoNo);
   QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("77"));
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);

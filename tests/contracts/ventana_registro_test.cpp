@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <memory>
@@ -168,6 +169,38 @@ TEST_F(VentanasRegistro, TeclasDeLaVentanaYDeLaCaja) {
   EXPECT_EQ(cerrada_, 1);
   GuionUsuario::Responder(RespNo, QStringLiteral("Contratos"));
   v->Descargar();
+}
+
+// A new record starts on its first field, "Código" or "Consecutivo", whether the file is
+// still empty (the window opens on the new record) or already holds records (Ctrl+N): a
+// user who follows the same keys each time lands in the same fields.
+TEST_F(VentanasRegistro, UnRegistroNuevoEmpiezaEnSuPrimerCampo) {
+  struct Caso {
+    FamiliaRegistro familia;
+    int tipoPago;
+    QString ruta;
+    int registros;
+  };
+  const Caso casos[] = {
+      {FamiliaRegistro::Contratos, 7, RutasAlmacen().RutaContratos, 0},
+      {FamiliaRegistro::Contratos, 7, RutasAlmacen().RutaContratos, 1},
+      {FamiliaRegistro::Pagos, 8, RutasAlmacen().RutaPagosMO, 0},
+      {FamiliaRegistro::Pagos, 8, RutasAlmacen().RutaPagosMO, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ruta.toStdString() + " " + std::to_string(c.registros));
+    QFile::remove(c.ruta);
+    if (c.registros > 0) Escribir(c.ruta, c.registros);
+    auto v = Abrir(c.familia, Vista::Tabla, 1, c.tipoPago);
+    ModeloEditor& e = v->Editor();
+    int codigo = 'N';
+    v->TeclaVentana(codigo, kCtrl);
+    ASSERT_EQ(e.ModoEditor, Vista::Creacion);
+    EXPECT_EQ(e.ColumnaActual, 1);
+    EXPECT_EQ(e.Col(1).Titulo().trimmed(),
+              c.familia == FamiliaRegistro::Contratos ? QStringLiteral("Código") : QStringLiteral("Consecutivo"));
+    v->Descargar();
+  }
 }
 
 TEST_F(VentanasRegistro, GuardasDeEliminarEImprimir) {
