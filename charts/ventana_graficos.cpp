@@ -1,7 +1,5 @@
 #include "charts/ventana_graficos.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -12,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"

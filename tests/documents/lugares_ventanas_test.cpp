@@ -28,21 +28,16 @@
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/apoyo/ventana_menu.h"
-#include "tests/documents/sesion_prueba.h"
+#include "tests/documents/ventanas_menu_prueba.h"
 
 namespace velmara::prueba {
 namespace {
 
-class LugaresVentanas : public SesionPrueba {
+class LugaresVentanas : public VentanasDesdeMenu {
  protected:
   void SetUp() override {
-    SesionPrueba::SetUp();
-    ReiniciarVentanasDatos();
+    VentanasDesdeMenu::SetUp();
     const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
     Agregar(r.RutaCuentasEntrada, RegCuentaEntrada::Largo, Maestro(TipoRegistro::CuentaEntrada, "CE1"));
     Agregar(r.RutaCuentasSalida, RegCuentaSalida::Largo, Maestro(TipoRegistro::CuentaSalida, "CS1"));
     for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
@@ -55,25 +50,8 @@ class LugaresVentanas : public SesionPrueba {
     for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO})
       Agregar(ruta, LargoRegistroContrato, NuevoPago("G1", "20240105", "K1", {{"C1", "1", "100"}}, {}, "", ""));
     CargarIndicesAlmacen(false);
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
     RegistrarVentanasMaestros();
-    RegistrarVentanasDocumentos();
-    RegistrarVentanaContratos();
     RegistrarVentanasPagos();
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    InstalarServiciosVentanas();
-    principal_.resize(900, 700);
-    principal_.show();
-    FijarVentanaPrincipal(&principal_);
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    BorrarVentanas<VentanaEditor>();
-    FijarVentanaPrincipal(nullptr);
-    QuitarRegistroVentanasDatos();
-    ReiniciarServiciosMenus();
-    SesionPrueba::TearDown();
   }
   static std::string Maestro(TipoRegistro tipo, const std::string& codigo) {
     const DisenoRegistro& d = Diseno(tipo);
@@ -82,8 +60,6 @@ class LugaresVentanas : public SesionPrueba {
     FijarCampo(r, d.Campo(2), "CUENTA " + codigo);
     return r;
   }
-
-  QWidget principal_;
 };
 
 // A widget's rectangle on the screen.
