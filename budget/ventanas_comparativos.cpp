@@ -891,13 +891,14 @@ void GenerarEquiv::ActualizarDatos() {
                            CampoTexto(reg, d, RegEmpleado::Nombres) + u' ' + CampoTexto(reg, d, RegEmpleado::Apellidos));
   }
   valores_[3]->setText(QString::fromStdString(FormatearFecha(v.FechaDocumentosEquivalentes, "/")));
-  // A longer name widens the dialog, within the screen, rather than being cut.
+  // A longer name widens the dialog, within the screen, rather than being cut. Its size is
+  // fixed otherwise: a window the user could stretch gets a resize strip from the desktop
+  // under its buttons.
   if (layout()) layout()->activate();
-  const int ancho = std::min(sizeHint().width(), EspacioUtilVentana(*this).width());
-  if (width() < ancho) {
-    resize(ancho, height());
-    if (isVisible()) MantenerEnPantalla(this);
-  }
+  const int ancho = std::max(minimumWidth(), std::min(sizeHint().width(), EspacioUtilVentana(*this).width()));
+  const bool crece = ancho > width();
+  setFixedSize(ancho, sizeHint().height());
+  if (crece && isVisible()) MantenerEnPantalla(this);
 }
 
 void GenerarEquiv::CambioRetorno(int cual, const QString& texto) {

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"
@@ -184,9 +185,13 @@ void Graficos::UbicarHerramientas() {
   QLabel* ultima = franja_->imgTool(franja_->NumeroBotones());
   casilla_->adjustSize();
   casilla_->move(ultima->x() + ultima->width() + 16, ultima->y() + (ultima->height() - casilla_->height()) / 2);
-  combo_->resize(400, combo_->sizeHint().height());
-  combo_->move(franja_->width() - 12 - combo_->width(), (kAltoFranja - combo_->height()) / 2);
   rotulo_->adjustSize();
+  // The centre list is 400 pixels wide where the strip has room; on a narrower window it
+  // gives up width so that its caption stays clear of the tools and of "Costo Total ".
+  const int ocupado = casilla_->isVisibleTo(this) ? casilla_->x() + casilla_->width() : ultima->x() + ultima->width();
+  const int libre = franja_->width() - 12 - (ocupado + 16) - rotulo_->width() - 8;
+  combo_->resize(std::max(std::min(libre, 400), 150), combo_->sizeHint().height());
+  combo_->move(franja_->width() - 12 - combo_->width(), (kAltoFranja - combo_->height()) / 2);
   rotulo_->move(combo_->x() - 8 - rotulo_->width(), (kAltoFranja - rotulo_->height()) / 2);
 }
 

@@ -136,7 +136,9 @@ std::vector<ColumnaDocumento> DefinirColumnasDocumento(const OpcionesDocumento& 
     Lugar(1 + i, 121, filas[i]);
     Lugar(5 + i, 870, filas[i]);
   }
-  if (AlmacenEnColumna6(o.Tipo)) Lugar(6, 870, 106);
+  // The other store's path of an income or transfer takes the first row's free width,
+  // where the other kinds show the account, so that a whole path shows.
+  if (AlmacenEnColumna6(o.Tipo)) Lugar(6, 434, 74);
   Lugar(19, 870, 106);
   Lugar(21, 870, 74);
   Lugar(22, 870, 106);
@@ -181,6 +183,7 @@ AjusteVistaDocumento AjustarColumnasDocumento(std::vector<ColumnaDocumento>& col
     c6.Inicio = RegDocumento::CampoAlmacenTraslado.inicio;
     c6.Largo = RegDocumento::CampoAlmacenTraslado.largo;
     c6.Formato = Blancos(100);
+    c6.Ancho = 352;
     c13.Inicio = RegDocumento::CampoObservacionesTraslado.inicio;
     c13.Largo = RegDocumento::CampoObservacionesTraslado.largo;
   } else {
@@ -246,6 +249,13 @@ AjusteVistaDocumento AjustarColumnasDocumento(std::vector<ColumnaDocumento>& col
       c6.Ancho = 400;
     }
     Ocultar(cols, 5, 5);
+    // The table has room for the whole captions "Proveedor/Empleado", "Aprobado" and
+    // "Cumplido" (the card keeps the code's box narrow before the description beside it);
+    // an order's four amounts give up 10 pixels each so that its row keeps inside the frame.
+    cols[2].Ancho = 120;
+    cols[15].Ancho = cols[16].Ancho = 60;
+    if (t == DocOrdenes)
+      for (int c = 9; c <= 12; ++c) cols[size_t(c - 1)].Ancho = 90;
     r.Flechas = true;
   }
   // 7.

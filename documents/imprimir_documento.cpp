@@ -77,6 +77,16 @@ QString DescripcionTipoIva(const QString& ruta, const std::string& codigo) {
 
 }  // namespace
 
+QString NombreDocumentosImpresos(int tipo, const std::string& primero, const std::string& ultimo) {
+  if (tipo < 1 || tipo > 6) return {};
+  QString nombre = QString::fromLatin1(kTipos[tipo].Titulo);
+  const QString desde = Q(CampoDocumento(primero, RegDocumento::Consecutivo));
+  const QString hasta = Q(CampoDocumento(ultimo, RegDocumento::Consecutivo));
+  if (!desde.isEmpty()) nombre += u' ' + desde;
+  if (!hasta.isEmpty() && hasta != desde) nombre += u'-' + hasta;
+  return nombre;
+}
+
 TotalesImpresion TotalesDocumentoImpreso(const std::string& reg) {
   TotalesImpresion t;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {

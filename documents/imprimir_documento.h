@@ -26,6 +26,11 @@ struct TablasImpresionDocumento {
 std::vector<PaginaImpresa> ComponerDocumento(const std::string& registro, const OpcionesDocumento& o, int copias,
                                              const HojaImpresion& hoja, const TablasImpresionDocumento& tablas = {});
 
+// What a print run of documents of kind `tipo` is called, for the file it may go to: the
+// kind's printed title and the code of the first document, followed by "-" and the code of
+// the last one when there are several ("ORDEN DE COMPRA ODC000007").
+QString NombreDocumentosImpresos(int tipo, const std::string& primero, const std::string& ultimo);
+
 // The totals a printed document shows, worked out from its lines: each line's value is
 // quantity × unit value rounded to the money decimals; a "%" discount is that share of
 // the rounded value, a "%" tax that share of value less discount, rounded.

@@ -80,7 +80,10 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;
   d.SinRetorno = true;
   d.TiraHerramientas = QStringLiteral("tools2");
-  d.XNavegacion = 690;
+  // The navigation buttons in the toolbar's free place between "Grabar" and "Ordenar",
+  // clear of the table's captions and of the card's boxes.
+  d.XNavegacion = 446;
+  d.YNavegacion = 6;
   d.CtrlF = false;
   d.TextoMarcar = QStringLiteral(" Marcar Documentos [Ctrl+Shift+Tab] ");
   d.TextoEliminar = QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] ");
@@ -128,10 +131,11 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.FichaPersonalizada = true;
   e.SinEcoFicha = true;
   e.BarraFichaDisenada = QRect(997, 58, 17, 680);
-  // The mark of the document in "1 x 1", a box the user clicks.
+  // The mark of the document in "1 x 1", a box the user clicks, with its caption on the
+  // toolbar's third row, left of the status boxes.
   e.MostrarMarcaFicha = true;
-  e.PosXMarcaFicha = 750;
-  e.PosYMarcaFicha = 1;
+  e.PosXMarcaFicha = 816;
+  e.PosYMarcaFicha = 30;
   e.MostrarPosicion = true;
   e.PosicionConBlancos = true;
   e.ColorTitulosEditor = QBColor(0);

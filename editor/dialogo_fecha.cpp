@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogo_comun.h"
 #include "editor/ventana_calendario.h"
 #include "kernel/fechas.h"
 #include "platform/botones_dialogo.h"
@@ -58,6 +59,7 @@ QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
   c->setMaxVisibleItems(12);
   c->setMinimumWidth(ancho);
   c->installEventFilter(new EnterCompleta(c));  // the box hands its keys to its text
+  SeleccionarAlEntrar(c);
   return c;
 }
 

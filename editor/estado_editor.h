@@ -154,6 +154,8 @@ struct EstadoEditor {
   bool MostrarMarcaFicha = false;
   bool SinEcoFicha = false;  // a card whose values need no echo beside them
   int PosXMarcaFicha = 750, PosYMarcaFicha = 8;
+  // The caption of the mark's box, painted left of it as the windows' check boxes have theirs.
+  QString TextoMarcaFicha = QStringLiteral("Marcado");
   // Line pages of a designed card: RenglonesPorPagina of its RenglonesMatriz lines at a
   // time, placed where the card puts its first lines (0: every line at once).
   int RenglonesPorPagina = 0;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogo_comun.h"
 #include "editor/ventana_calendario.h"
 #include "kernel/almacen.h"
 #include "kernel/fechas.h"
@@ -35,6 +36,7 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
     texto_[i] = new QLineEdit(this);
     texto_[i]->setAlignment(Qt::AlignRight);
     texto_[i]->setFixedWidth(texto_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    SeleccionarAlEntrar(texto_[i]);
     calendario_[i] = new QPushButton(QStringLiteral(">>"), this);
     calendario_[i]->setAutoDefault(false);
     calendario_[i]->setFixedWidth(calendario_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);

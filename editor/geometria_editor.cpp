@@ -559,6 +559,13 @@ void ModeloEditor::DibujarFicha() {
     p.fillRect(r, Qt::white);
     Rectangulo(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, 0);
     if (CeldasEditor[0][size_t(NumColumnas())] == "M") p.fillRect(r.adjusted(3, 3, -3, -3), Qt::black);
+    if (!TextoMarcaFicha.isEmpty()) {
+      PrepararFuente(p, 2);
+      p.setPen(Qt::black);
+      const QFontMetrics& fm = p.fontMetrics();
+      const int x = r.left() - 4 - fm.horizontalAdvance(TextoMarcaFicha);
+      p.drawText(x, r.top() + (r.height() - fm.height()) / 2 + fm.ascent(), TextoMarcaFicha);
+    }
   }
   if (Ganchos.Dibujar) Ganchos.Dibujar(p, 0, 0);
   ColumnaEditable();

@@ -113,6 +113,7 @@ struct DescripcionVentanaEditor {
   int Area = 0;                  // rights area; 0: every user has every right
   int ContextoAyuda = 0;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
+  int YNavegacion = 62;          // and their top
   int XHerramientas = 120;
   QString TiraHerramientas = QStringLiteral("tools1");  // the strips <name>f.bmp and <name>o.bmp
   QString TextoMarcar, TextoEliminar;  // tooltips of entries 11 and 12

@@ -249,6 +249,17 @@ void ModeloVentana::CambiarAnchoColumna(int c, int distancia) {
   ancho = std::max(6, ancho + distancia);
 }
 
+void ModeloVentana::DarLugarATitulos(const std::function<int(const QString&)>& medida) {
+  const size_t desplazamiento = p_.ColumnaNumeroVentana > 0 ? 1 : 0;
+  for (int c = 1; c <= p_.NumColumnasVentana; ++c) {
+    const size_t k = size_t(c - 1) + desplazamiento;
+    if (k >= p_.AnchosVentana.size()) break;
+    // A caption is cut at the first character that reaches the column's right edge.
+    for (const auto& fila : p_.TitulosVentana)
+      if (size_t(c - 1) < fila.size()) p_.AnchosVentana[k] = std::max(p_.AnchosVentana[k], medida(fila[size_t(c - 1)]) + 1);
+  }
+}
+
 // ---- Rows ----
 
 std::string ModeloVentana::TextoColumnaVentana(std::string_view reg, int c, bool calcular) const {

@@ -197,6 +197,9 @@ class ModeloVentana {
   int ColumnaEnBorde(int x, int y) const;
   // Widens or narrows a data column by the distance dragged; never below 6 pixels.
   void CambiarAnchoColumna(int c, int distancia);
+  // Widens each data column narrower than one of its captions, as `medida` measures a text
+  // in the caption font, so that every caption shows whole.
+  void DarLugarATitulos(const std::function<int(const QString&)>& medida);
   // The scroll bar shows only when the records do not fit on one page.
   bool ConBarra() const { return renglones_ < numRegistros_; }
   int MaximoBarra() const { return std::max(1, numRegistros_ - renglones_ + 1); }

@@ -176,7 +176,7 @@ void VentanaEditor::Actualizar() {
   AjustarAPantalla();
   barra_->Actualizar(logica_->Herramientas);
   if (logica_->Descripcion().XNavegacion > 0)
-    UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, 62, 25, 2, navegacion_,
+    UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, logica_->Descripcion().YNavegacion, 25, 2, navegacion_,
                             e.ModoEditor);
   const LineaRetorno l = logica_->MostrarRetorno();
   retorno_->setVisible(l.Visible);

@@ -344,6 +344,9 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
 
   CargarBotones();
   LeerInfoVentana(&modelo_.P());
+  // Narrow columns (the flags of the document lists) still show their captions whole.
+  const QFontMetrics titulos(lienzo_->FuenteTitulos());
+  modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
   DisponerVentana();
 
   // The check box of the strip.

@@ -66,8 +66,9 @@ MiembroMaestro MiembroCuentasEntrada() {
 }
 
 void ConfigurarTablaCuentasSalida(LogicaVentanaEditor& v) {
+  // "Tipo (D/I)" takes the room its caption needs.
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaSalida, RutasAlmacen().RutaCuentasSalida,
-                          {{80, nullptr, 0}, {590, nullptr, 0}, {80, nullptr, 0}, {44, "C", 0}},
+                          {{80, nullptr, 0}, {590, nullptr, 0}, {80, nullptr, 0}, {70, "C", 0}},
                           {"cuents01.bmp", "cuents02.bmp", "cuents03.bmp", 131, 93, -359, 151},
                           &IndicesAlmacen().IndiceCuentasSalida);
   ModeloEditor& e = v.Editor();

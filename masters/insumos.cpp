@@ -36,9 +36,11 @@ struct ColumnaInsumo {
   int alineacion;
 };
 // Widths, formats and alignment of the 22 columns (fields 1 to 22 of the record).
+// "Clasificación" takes 80 pixels, the room its caption needs in the caption font; the
+// table's description gives up those 10 pixels, so that the row still fits its frame.
 constexpr ColumnaInsumo kColumnasInsumo[kColumnas] = {
     {80, nullptr, 0},         {260, nullptr, 0},        {60, nullptr, 0},         {40, nullptr, 0},
-    {70, nullptr, 0},         {80, nullptr, 0},         {80, "#0.00", 1},         {100, "########0.00", 1},
+    {80, nullptr, 0},         {80, nullptr, 0},         {80, "#0.00", 1},         {100, "########0.00", 1},
     {100, "########0.00", 1}, {100, "########0.00", 1}, {100, "########0.00", 1}, {100, "########0.00", 1},
     {100, "########0.00", 1}, {100, "########0.00", 1}, {100, "######0.00", 1},   {100, "######0.00", 1},
     {100, "######0.00", 1},   {100, "FFFFFFFF", 1},     {100, "########0.00", 1}, {100, "########0.00", 1},
@@ -140,7 +142,7 @@ void AjustarColumnasVistaInsumos(LogicaVentanaEditor& v) {
     e.Col(8).Oculta = e.Col(8).Bloqueada = false;
     e.Col(15).Oculta = false;
     e.Col(22).Oculta = e.Col(22).Bloqueada = false;
-    e.Col(2).Ancho = 260;
+    e.Col(2).Ancho = 250;
     for (int c = 7; c <= kColumnas; ++c) e.Col(c).Alineacion = 1;
   } else {
     // 3, 4. The card and the new record.

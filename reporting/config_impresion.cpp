@@ -62,6 +62,11 @@ void LimpiarTitulosImpresion() {
 QString ArchivoPdfPropuesto() {
   QString nombre;
   for (int i = 1; i <= 5 && nombre.isEmpty(); ++i) nombre = ConfigImpresionActual().Titulos[size_t(i)].simplified();
+  return ArchivoPdfConNombre(nombre);
+}
+
+QString ArchivoPdfConNombre(const QString& dado) {
+  QString nombre = dado;
   // Characters that a file name cannot hold, or that other systems refuse, become blanks.
   static const QString kProhibidos = QStringLiteral("/\\:*?\"<>|");
   for (QChar& c : nombre)

@@ -90,6 +90,10 @@ void LimpiarTitulosImpresion();
 // The PDF file proposed for a print: named after the first title line that is not blank
 // ("Listado" without one), in the data folder.
 QString ArchivoPdfPropuesto();
+// The PDF file in the data folder named after `nombre`: characters a file name cannot hold
+// become blanks, blanks are simplified, no leading or trailing points; "Listado" when
+// nothing is left.
+QString ArchivoPdfConNombre(const QString& nombre);
 
 // LST<nnn>.CFG of the program folder (listing 7: LST007.CFG).
 QString RutaConfigListado(int numeroListado);

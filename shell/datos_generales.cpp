@@ -327,7 +327,11 @@ VentanaGeneral::VentanaGeneral(QWidget* padre)
   aceptar->setObjectName(QStringLiteral("cmdAceptar"));
   cancelar->setObjectName(QStringLiteral("cmdCancelar"));
   capas->addLayout(botones);
-  setMinimumWidth(520);
+  // The window has its content's size, at least 520 pixels wide, and keeps it: a window
+  // the user could stretch gets a resize strip from the desktop under its buttons.
+  const QMargins m = capas->contentsMargins();
+  capas->addStrut(520 - m.left() - m.right());
+  capas->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(ventana, &QPushButton::clicked, this, &VentanaGeneral::ClickVentana);
   connect(aceptar, &QPushButton::clicked, this, &VentanaGeneral::ClickAceptar);

@@ -32,8 +32,9 @@ DisposicionFicha DisposicionContratos() {
   d.CampoObservaciones = 26;
   d.AltoCajaObservaciones = 126;
   d.YTotales = 558;
-  d.PosicionMarcaX = 986;
-  d.PosicionMarcaY = 10;
+  // The mark's box with its caption under "Amortizar Auto".
+  d.PosicionMarcaX = 816;
+  d.PosicionMarcaY = 30;
   d.CampoAnulado = 30;
   d.CampoTotalNeto = 25;
   d.NumTotales = 11;
@@ -53,8 +54,10 @@ DisposicionFicha DisposicionPagos() {
   d.CampoObservaciones = 27;
   d.AltoCajaObservaciones = 94;
   d.YTotales = 542;
-  d.PosicionMarcaX = 750;
-  d.PosicionMarcaY = 1;
+  // The mark's box with its caption left of "Aprobado", level with it (centred on the
+  // toolbar's second row).
+  d.PosicionMarcaX = 816;
+  d.PosicionMarcaY = 26;
   d.CampoAnulado = 29;
   d.CampoTotalNeto = 26;
   d.NumTotales = 12;

@@ -89,7 +89,10 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
   d.PrefijoTitulo = d.Nombre + QStringLiteral(" - ");
   d.Area = AreaDe(familia, tipoPago);
   d.ContextoAyuda = contratos ? 58 : 21;
-  d.XNavegacion = 690;
+  // The navigation buttons in the toolbar's free place between "Grabar" and "Ordenar",
+  // clear of the table's captions and of the card's boxes.
+  d.XNavegacion = 446;
+  d.YNavegacion = 6;
   d.XHerramientas = 130;
   d.TiraHerramientas = QStringLiteral("tools2");
   d.TextoMarcar = contratos ? QStringLiteral(" Marcar Contratos [Ctrl+Shift+Tab] ") : QStringLiteral(" Marcar Pagos [Ctrl+Shift+Tab] ");

@@ -71,14 +71,16 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     const QString t = Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 350, fm);
     Texto(785 - fm.horizontalAdvance(t), 74, t);
   } else if (c == RegDocumento::Frente && !e.Col(c).Oculta && (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados)) {
-    // The other store, its name cut with "..." to the box; the box starts clear of the
-    // employee's box beside it, whose second line it shares.
+    // The other store, its name (its path when it has none) cut with "..." to the box; the
+    // box starts clear of the employee's box beside it, whose second line it shares, and
+    // reaches the card's right side: the path's own field stands on the first row.
+    constexpr int izquierda = 591, derecha = 988, ancho = derecha - izquierda - 2;
     QString t = DeCp1252(DescribirCampoDocumento(s, c).Texto1);
-    if (fm.horizontalAdvance(t) >= 194) t = Ajustar(t, 194, fm).chopped(3) + QStringLiteral("...");
+    if (fm.horizontalAdvance(t) >= ancho) t = Ajustar(t, ancho, fm).chopped(3) + QStringLiteral("...");
     const int y = 74 + 2 * (H - 1) + 4;
-    p.fillRect(QRect(QPoint(591, y), QPoint(785, y + H - 1)), info);
+    p.fillRect(QRect(QPoint(izquierda, y), QPoint(derecha, y + H - 1)), info);
     p.setPen(TextoInfo());
-    Texto(785 - fm.horizontalAdvance(t), y, t);
+    Texto(derecha - fm.horizontalAdvance(t), y, t);
   } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 1) {
     const int y = e.Col(c).YFicha;
     p.fillRect(QRect(121, y, 383, H - 1), formato);

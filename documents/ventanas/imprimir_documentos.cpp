@@ -15,6 +15,7 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "reporting/dialogos_documento.h"
 #include "reporting/imprimir_paginas.h"
 
@@ -52,8 +53,13 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
            QStringLiteral("Imprimir Documentos"));
   }
   if (r.Numeros.empty()) return;
-  if (papel && !ConfirmarDestinoImpresion(nullptr)) return;
   ModeloEditor& e = s.Editor();
+  // A PDF file is proposed under the documents' own title and number, as a report is.
+  if (papel && !ConfirmarDestinoImpresion(
+                   nullptr, ArchivoPdfConNombre(NombreDocumentosImpresos(
+                                s.Tipo(), e.LeerRegistroEditor(int32_t(r.Numeros.front())),
+                                e.LeerRegistroEditor(int32_t(r.Numeros.back()))))))
+    return;
   PunteroEspera espera;
   const bool avance = !VentanasDatos().AbiertoDesdeInforme;
   if (avance) {

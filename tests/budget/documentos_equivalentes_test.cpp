@@ -1,5 +1,6 @@
 #include "budget/documentos_equivalentes.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 
@@ -352,6 +353,32 @@ TEST_F(DocumentosEquivalentesPrueba, DialogoRechazaPreguntaYGenera) {
             QStringLiteral("Se generaron 3 Entrada(s) de Almacén y \n4 Salida(s) de Almacén."));
   EXPECT_EQ(Leer(ra.RutaEntradas).size(), 3u);
   EXPECT_EQ(Leer(ra.RutaEntradas)[0].tercero, "GONE");
+}
+
+// The dialog keeps its content's size: there is nothing for the desktop to stretch, so it
+// draws no resize strip under the buttons; a longer supplier name widens it rather than
+// being cut.
+TEST_F(DocumentosEquivalentesPrueba, DialogoDeTamanoFijoQueCreceConElNombre) {
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Proveedor);
+  std::string pro = RegistroEnBlanco(RegProveedor::Largo);
+  FijarCampo(pro, dp.Campo(RegProveedor::Codigo), "PROV1");
+  FijarCampo(pro, dp.Campo(RegProveedor::Empresa), "CEMENTOS");
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaProveedores, pro));
+  CargarIndicesAlmacen(false);
+  GenerarEquiv g;
+  g.show();
+  QApplication::processEvents();
+  EXPECT_EQ(g.minimumSize(), g.maximumSize());
+  EXPECT_EQ(g.size(), g.minimumSize());
+  const int ancho = g.width();
+  FijarCampo(pro, dp.Campo(RegProveedor::Empresa), "CEMENTOS Y AGREGADOS DEL NORTE DE LA SABANA");
+  ASSERT_TRUE(prueba::EscribirBytes(ra.RutaProveedores, pro));
+  g.ActualizarDatos();
+  EXPECT_GT(g.width(), ancho);
+  EXPECT_EQ(g.minimumSize(), g.maximumSize());
+  EXPECT_GE(g.lblProveedor()->width(), g.lblProveedor()->sizeHint().width());
+  g.close();
 }
 
 }  // namespace

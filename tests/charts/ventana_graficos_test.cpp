@@ -1,6 +1,7 @@
 // The menu entry, the chart window and its options dialog, driven as the user would.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
@@ -222,6 +223,44 @@ TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
   EXPECT_TRUE(l->lblInfo()->text().contains(QStringLiteral("200")));
   l->Lectura(x, false);
   EXPECT_FALSE(l->lblInfo()->isVisibleTo(l));
+}
+
+// "Avance e Inversión por Centros" shows the centre list with its caption and "Costo Total "
+// in its strip. In the window as it opens on a 1024 x 768 or a 1280 x 1024 screen (nine
+// tenths of it), the caption stands clear of the check box, of the tools and of the list,
+// each text has the room it needs, and the list stays inside the strip.
+TEST_F(VentanaGraficos, ListaDeCentrosYCostoTotalNoSeCruzan) {
+  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+  std::string primero = Centro("C1", "100", "I1");
+  FijarCampo(primero, Diseno(TipoRegistro::Centro).Campo(RegCentro::Descripcion), "CIMENTACION Y ESTRUCTURA");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, primero + Centro("C2", "300", "I2")));
+  Presupuesto({{"A1", "PRELIMINARES", "0", "12", "60", "1", "9000000", "1", "8000000"},
+               {"A2", "ESTRUCTURA", "5", "20", "20", "1", "20000000", "1", "18000000"}},
+              30, 3);
+  EstadoGrafico().TipoGrafico = 8;
+  Graficos* v = Abrir();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->windowTitle(), QStringLiteral("Avance e Inversión por Centros"));
+  QLabel* rotulo = v->Label1();
+  QComboBox* lista = v->Combo1();
+  QCheckBox* casilla = v->Check1();
+  ASSERT_TRUE(rotulo->isVisibleTo(v) && lista->isVisibleTo(v) && casilla->isVisibleTo(v));
+  for (const QSize pantalla : {QSize(1024, 768), QSize(1280, 1024)}) {
+    SCOPED_TRACE(pantalla.width());
+    v->resize(int(pantalla.width() * 0.9), int(pantalla.height() * 0.9));
+    QApplication::processEvents();
+    Capturar(*v, QStringLiteral("avance_centros_%1.png").arg(pantalla.width()));
+    const QRect r = rotulo->geometry(), l = lista->geometry(), k = casilla->geometry();
+    const QRect herramienta = v->Franja()->imgTool(v->Franja()->NumeroBotones())->geometry();
+    EXPECT_FALSE(r.intersects(k)) << r.x() << " " << k.right();
+    EXPECT_FALSE(r.intersects(l));
+    EXPECT_FALSE(k.intersects(herramienta));
+    EXPECT_GT(r.left(), std::max(k.right(), herramienta.right()));
+    EXPECT_LE(l.right(), v->Franja()->width());
+    EXPECT_GE(r.width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text()));
+    EXPECT_GE(k.width(), casilla->sizeHint().width());
+    EXPECT_GE(l.width(), 150);
+  }
 }
 
 // Each tool of the strip, clicked: it runs its own command, and the strip's description

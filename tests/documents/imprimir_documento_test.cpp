@@ -336,6 +336,32 @@ TEST_F(ImpresionDocumentos, ImprimirUnaSolaVezYPdf) {
   }
 }
 
+// Printed to a PDF file, an order proposes a file named after its title and number in the
+// data folder (several orders: the first and the last number), as a report is named after
+// its title.
+TEST_F(ImpresionDocumentos, ElArchivoPdfPropuestoLlevaTituloYNumero) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  for (const char* codigo : {"ODC000007", "ODC000008"}) {
+    std::string odc = NuevoDocumento(codigo, "20240105", {{"A1", "2", "10", "", ""}}, "", "P1");
+    FijarCampoDocumento(odc, RegDocumento::Aprobado, "X");
+    Agregar(r.RutaOrdenes, RegDocumento::Largo, odc);
+  }
+  SesionDocumento& s = Abrir(DocOrdenes, Vista::Ficha, 1);
+  FijarSalidaPdf(Datos() + QStringLiteral("VELMARA.pdf"));
+  const struct {
+    int opcion;
+    const char* propuesto;
+  } casos[] = {{1, "ORDEN DE COMPRA ODC000007.pdf"}, {3, "ORDEN DE COMPRA ODC000007-ODC000008.pdf"}};
+  for (const auto& c : casos) {
+    GuionUsuario::Limpiar();
+    GuionUsuario::ResponderTexto(QString(), false);  // the user cancels the file: nothing printed
+    ImprimirSeleccionDocumentos(s, c.opcion, true, 1);
+    ASSERT_FALSE(GuionUsuario::Mostrados().empty()) << c.opcion;
+    EXPECT_EQ(GuionUsuario::Mostrados().back().clase, QStringLiteral("ArchivoPdf"));
+    EXPECT_EQ(GuionUsuario::Mostrados().back().texto, Datos() + QString::fromLatin1(c.propuesto));
+  }
+}
+
 // Ctrl+P: the range ("Documento"), the confirmation, a preview and the confirmation
 // again, then paper; entries have no printed mark and print once for anybody.
 TEST_F(ImpresionDocumentos, ComandoConVistaPreviaYLuegoPapel) {

@@ -25,43 +25,22 @@
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/apoyo/ventana_menu.h"
-#include "tests/documents/sesion_prueba.h"
+#include "tests/documents/ventanas_menu_prueba.h"
 
 namespace velmara::prueba {
 namespace {
 
-class PadresCajas : public SesionPrueba {
+class PadresCajas : public VentanasDesdeMenu {
  protected:
   void SetUp() override {
-    SesionPrueba::SetUp();
-    ReiniciarVentanasDatos();
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
-    CargarIndicesAlmacen(false);
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    RegistrarVentanasDocumentos();
-    RegistrarVentanaContratos();
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    InstalarServiciosVentanas();
-    principal_.setWindowTitle(QStringLiteral("Principal"));
-    principal_.resize(900, 700);
-    principal_.show();
-    FijarVentanaPrincipal(&principal_);
+    VentanasDesdeMenu::SetUp();
     principal_.setEnabled(false);  // as the menu leaves it while a data window works
     QApplication::processEvents();
   }
   void TearDown() override {
     GuionUsuario::Activar();
     RegistrarServicioMensajes(previo_);
-    BorrarVentanas<VentanaEditor>();
-    FijarVentanaPrincipal(nullptr);
-    QuitarRegistroVentanasDatos();
-    ReiniciarServiciosMenus();
-    SesionPrueba::TearDown();
+    VentanasDesdeMenu::TearDown();
   }
 
   // Closes the next box or dialog as soon as it is up, noting whose child it is.
@@ -112,7 +91,6 @@ class PadresCajas : public SesionPrueba {
     for (size_t i = 0; i < padres_.size(); ++i) EXPECT_EQ(padres_[i], w) << "box " << i + 1;
   }
 
-  QWidget principal_;
   std::vector<QWidget*> padres_;
   ServicioMensajes* previo_ = ServicioMensajesRegistrado();
 };

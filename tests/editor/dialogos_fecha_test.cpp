@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -323,6 +325,72 @@ TEST_F(DialogosFecha, PeriodoPorTecladoTrasUnRechazoYEnterEnElMes) {
   EXPECT_EQ(Textos().size(), 1u);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20260228-20260331"));
+}
+
+// However the keyboard comes to a box of a date dialog (the dialog opening on it, Tab,
+// Shift+Tab, a click), what the user types replaces the box's text; a click
+// inside the box that already has the keyboard places the cursor as usual.
+TEST_F(DialogosFecha, LoTecleadoReemplazaElTextoDeLaCaja) {
+  struct Caso {
+    const char* nombre;
+    std::function<QDialog*()> abrir;
+    std::function<QWidget*(QDialog*)> primera, segunda;  // a box and what Tab goes to from it
+    const char *a, *b, *c, *d;                           // four texts the first box takes
+  };
+  auto lista = [](QComboBox* l) { return static_cast<QWidget*>(l); };
+  const Caso casos[] = {
+      {"Fecha de Proceso", [] { return new fechaDlg(QStringLiteral("20260312")); },
+       [lista](QDialog* q) { return lista(static_cast<fechaDlg*>(q)->Listas().Dia); },
+       [lista](QDialog* q) { return lista(static_cast<fechaDlg*>(q)->Listas().Mes); }, "15", "31", "28", "7"},
+      {"Período de proceso", [] { return new PeriodoDlg(QStringLiteral("20260312-20260320"), false); },
+       [lista](QDialog* q) { return lista(static_cast<PeriodoDlg*>(q)->Listas(0).Dia); },
+       [lista](QDialog* q) { return lista(static_cast<PeriodoDlg*>(q)->Listas(0).Mes); }, "15", "31", "28", "7"},
+      {"Fechas del Cronograma",
+       [] { return new FechasCrono({QStringLiteral("20250101"), QStringLiteral("20251231")}, QString()); },
+       [](QDialog* q) { return static_cast<QWidget*>(static_cast<FechasCrono*>(q)->Texto(0)); },
+       [](QDialog* q) { return static_cast<QWidget*>(static_cast<FechasCrono*>(q)->BotonCalendario(0)); }, "20250215",
+       "20250331", "20250428", "20250507"},
+  };
+  auto texto = [](QWidget* w) {
+    auto* l = qobject_cast<QComboBox*>(w);
+    return l ? l->lineEdit() : static_cast<QLineEdit*>(w);
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::unique_ptr<QDialog> d(c.abrir());
+    d->show();
+    d->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), d.get());
+    QWidget* primera = c.primera(d.get());
+    QWidget* segunda = c.segunda(d.get());
+    QLineEdit* caja = texto(primera);
+    // The dialog opens on its first box.
+    ASSERT_EQ(QApplication::focusWidget(), primera);
+    QTest::keyClicks(primera, QString::fromLatin1(c.a));
+    EXPECT_EQ(caja->text(), QString::fromLatin1(c.a));
+    // Tab to the next box and Shift+Tab back.
+    QTest::keyClick(primera, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), segunda);
+    QTest::keyClick(segunda, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), primera);
+    QTest::keyClicks(primera, QString::fromLatin1(c.b));
+    EXPECT_EQ(caja->text(), QString::fromLatin1(c.b));
+    // Tab away and a click back into the box.
+    QTest::keyClick(primera, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), segunda);
+    QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() / 2, caja->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), primera);
+    QTest::keyClicks(primera, QString::fromLatin1(c.c));
+    EXPECT_EQ(caja->text(), QString::fromLatin1(c.c));
+    // A click inside the box that has the keyboard puts the cursor there: the text stays.
+    QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(1, caja->height() / 2));
+    EXPECT_FALSE(caja->hasSelectedText());
+    caja->end(false);
+    QTest::keyClicks(primera, QString::fromLatin1(c.d));
+    EXPECT_EQ(caja->text(), QString::fromLatin1(c.c) + QString::fromLatin1(c.d));
+    d->close();
+  }
 }
 
 TEST_F(DialogosFecha, TodoNoTocaElArchivo) {

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -445,6 +447,40 @@ TEST_F(VentanaListaPrueba, ArrastrarColumna) {
   EXPECT_EQ(v.Modelo().P().AnchosVentana[0], 6);
   v.close();
   EXPECT_EQ(v.Resultado().AnchosVentana, (std::vector<int>{6, 200}));
+}
+
+// Flag columns narrower than their captions (the document lists give " Anulada " and
+// " Aprobada " 40 pixels) open wide enough to show each caption whole, also when the
+// geometry file kept the narrow widths; wider columns keep their width.
+TEST_F(VentanaListaPrueba, LosTitulosDeColumnasAngostasSeVenEnteros) {
+  EscribirSerie(3);
+  auto parametros = [this] {
+    ParametrosVentana p = Parametros();
+    AgregarColumnaVentana(&p, {20, 1}, QStringLiteral(" Anulada "), 40, QString(), 2);
+    AgregarColumnaVentana(&p, {21, 1}, QStringLiteral(" Aprobada "), 40, QString(), 2);
+    return p;
+  };
+  for (const bool guardada : {false, true}) {
+    SCOPED_TRACE(guardada);
+    if (guardada) {
+      ASSERT_TRUE(GrabarInfoVentana(parametros()));
+    }
+    Ventana v(parametros());
+    v.show();
+    const QFontMetrics fm(v.Lienzo()->FuenteTitulos());
+    const ParametrosVentana& p = v.Modelo().P();
+    ASSERT_EQ(p.NumColumnasVentana, 4);
+    for (int c = 1; c <= 4; ++c) {
+      QString titulo = p.TitulosVentana[0][size_t(c - 1)];
+      while (titulo.endsWith(u' ')) titulo.chop(1);  // a closing blank may be cut
+      // A caption is cut at the first character that reaches the column's right edge.
+      EXPECT_GT(v.Modelo().AnchoColumna(c), fm.horizontalAdvance(titulo)) << titulo.toStdString();
+    }
+    EXPECT_EQ(v.Modelo().AnchoColumna(1), 80);
+    EXPECT_EQ(v.Modelo().AnchoColumna(2), 200);
+    EXPECT_LE(v.frameGeometry().width(), v.screen()->availableGeometry().width());
+    v.close();
+  }
 }
 
 // ---- The twin window ----

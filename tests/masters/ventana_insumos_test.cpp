@@ -318,7 +318,7 @@ TEST_F(VentanaInsumosPrueba, ReglasDeColumnasPorVistaYDerechos) {
     }
     EXPECT_EQ(visibles, c.visibles);
     EXPECT_EQ(editables, c.editables);
-    EXPECT_EQ(Editor().Col(2).Ancho, c.vista == Vista::Tabla ? 260 : 390);
+    EXPECT_EQ(Editor().Col(2).Ancho, c.vista == Vista::Tabla ? 250 : 390);
     EXPECT_EQ(Editor().Col(9).Alineacion, c.vista == Vista::Tabla ? 1 : 0);
     ASSERT_TRUE(v->Descargar());
   }

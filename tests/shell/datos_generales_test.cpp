@@ -1,8 +1,12 @@
 #include "shell/datos_generales.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <cstdlib>
 
 #include "kernel/almacen.h"
@@ -63,6 +67,23 @@ TEST_F(DatosGeneralesPrueba, SinCambiosNadaQuedaPorGrabarYLaFechaEsLaDelArchivoM
   ASSERT_TRUE(g.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(10, 0)), QFileDevice::FileModificationTime));
   g.close();
   EXPECT_EQ(FechaUltimaModificacion(), QStringLiteral("2031-03-05"));
+}
+
+// The window keeps the size of its content, at least 520 pixels wide: there is nothing for
+// the desktop to stretch, so it draws no resize strip under the buttons, and the buttons
+// stand the layout's margin above the window's bottom.
+TEST_F(DatosGeneralesPrueba, LaVentanaTieneElTamanoFijoDeSuContenido) {
+  VentanaGeneral v;
+  v.show();
+  QApplication::processEvents();
+  EXPECT_EQ(v.minimumSize(), v.maximumSize());
+  EXPECT_EQ(v.size(), v.minimumSize());
+  EXPECT_GE(v.width(), 520);
+  const QPushButton* aceptar = v.findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+  ASSERT_NE(aceptar, nullptr);
+  EXPECT_EQ(v.height() - 1 - aceptar->geometry().bottom(), v.layout()->contentsMargins().bottom());
+  EXPECT_TRUE(v.screen()->availableGeometry().contains(v.frameGeometry()));
+  v.close();
 }
 
 TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
