@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -68,6 +69,7 @@ struct VentanaDescrita {
   int contexto;
   QString nombre;
   QStringList textos;
+  std::map<QString, QString> teclas;  // caption -> the key it shows
 };
 
 QString SinAtajo(QString t) {
@@ -78,10 +80,21 @@ QString SinAtajo(QString t) {
   return t.trimmed();
 }
 
+// The key a caption shows between brackets (" Grabar [AvPág] "), empty when it shows none.
+QString TeclaDe(const QString& t) {
+  static const QRegularExpression atajo(QStringLiteral("\\[([^\\]]*)\\]$"));
+  return atajo.match(t.trimmed()).captured(1).trimmed();
+}
+
+void Agregar(VentanaDescrita* d, const QString& texto) {
+  if (texto.trimmed().isEmpty()) return;
+  d->textos << SinAtajo(texto);
+  d->teclas[SinAtajo(texto)] = TeclaDe(texto);
+}
+
 VentanaDescrita Describir(const LogicaVentanaEditor& v) {
-  VentanaDescrita r{v.Descripcion().ContextoAyuda, v.Descripcion().Nombre, {}};
-  for (const Herramienta& h : v.Herramientas)
-    if (!h.Tooltip.trimmed().isEmpty()) r.textos << SinAtajo(h.Tooltip);
+  VentanaDescrita r{v.Descripcion().ContextoAyuda, v.Descripcion().Nombre, {}, {}};
+  for (const Herramienta& h : v.Herramientas) Agregar(&r, h.Tooltip);
   return r;
 }
 VentanaDescrita Describir(const DescripcionVentanaEditor& d) { return Describir(LogicaVentanaEditor(d, AperturaVentana{})); }
@@ -99,9 +112,8 @@ std::vector<VentanaDescrita> VentanasDeDatos() {
     r.push_back(Describir(d));
   // The six document kinds share one window.
   for (const auto& [contexto, nombre, textos] : prueba::VentanasDocumentosDescritas()) {
-    VentanaDescrita d{contexto, nombre, {}};
-    for (const QString& t : textos)
-      if (!t.trimmed().isEmpty()) d.textos << SinAtajo(t);
+    VentanaDescrita d{contexto, nombre, {}, {}};
+    for (const QString& t : textos) Agregar(&d, t);
     r.push_back(d);
   }
   return r;
@@ -268,6 +280,62 @@ TEST_F(ManualAyuda, LosCaminosYBotonesNombradosSonLosDelPrograma) {
   }
   EXPECT_GT(menus, 10);
   EXPECT_GT(botones, 5);
+}
+
+// The keys a page gives a menu entry or a button: right after its name ("<menu> (<tecla>)",
+// "<menu>, con <tecla>") or in the next cell of its table row when that cell holds a key or
+// nothing (an empty cell: no key).
+struct TeclaNombrada {
+  QString clase, nombre, tecla;
+};
+
+std::vector<TeclaNombrada> TeclasNombradas(const QString& html) {
+  static const QRegularExpression junto(QStringLiteral(
+      "<span class=\"(menu|boton)\">([^<]+)</span>(?:</a>)?\\s*(?:\\(|,\\s*(?:con\\s+)?)<span class=\"tecla\">([^<]+)</span>"));
+  static const QRegularExpression fila(QStringLiteral(
+      "<span class=\"(menu|boton)\">([^<]+)</span>(?:</a>)?\\)?</td>\\s*<td>((?:(?:Ctrl|Shift|Alt)\\+)*"
+      "(?:F\\d\\d?|[A-Z0-9]|AvPág|RePág|Tab|Enter|Esc|Supr|Insertar|Inicio|Fin)|)</td>"));
+  std::vector<TeclaNombrada> r;
+  for (const QRegularExpression* re : {&junto, &fila})
+    for (auto it = re->globalMatch(html); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      QString nombre = m.captured(2);
+      nombre.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+      r.push_back({m.captured(1), nombre.simplified(), m.captured(3).trimmed()});
+    }
+  return r;
+}
+
+TEST_F(ManualAyuda, LasTeclasNombradasSonLasDelPrograma) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  std::map<QString, std::map<QString, QString>> propias;
+  for (const VentanaDescrita& d : VentanasDeDatos()) propias[d.nombre].insert(d.teclas.begin(), d.teclas.end());
+  VentanaDescrita principal{};
+  for (int i = 1; i <= 10; ++i) Agregar(&principal, BarraHerramientas::TextoBoton(i));
+  int vistas = 0;
+  for (const QString& pagina : Paginas()) {
+    SCOPED_TRACE(pagina.toStdString());
+    const QString html = Leer(pagina);
+    const QString ventana = VentanaDePagina(html);
+    for (const auto& [clase, nombre, tecla] : TeclasNombradas(html)) {
+      ++vistas;
+      if (clase == QLatin1String("menu")) {
+        QAction* a = EntradaDeRuta(v->menuBar(), nombre);
+        ASSERT_NE(a, nullptr) << nombre.toStdString();
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText).toStdString(), tecla.toStdString())
+            << nombre.toStdString();
+        continue;
+      }
+      const std::map<QString, QString>& botones =
+          propias[ventana].count(nombre) ? propias[ventana] : principal.teclas;
+      const auto b = botones.find(nombre);
+      ASSERT_NE(b, botones.end()) << ventana.toStdString() << ": " << nombre.toStdString();
+      EXPECT_EQ(b->second.toStdString(), tecla.toStdString()) << ventana.toStdString() << ": " << nombre.toStdString();
+    }
+  }
+  EXPECT_GT(vistas, 20);
 }
 
 // F1 in each window opens the help window on that window's page.
