@@ -461,7 +461,7 @@ TEST_F(DibujoRegistro, FichaConTotalesDescripcionesYAnulado) {
   EXPECT_TRUE(Pintado(*e, QRect(855, 174, 120, H)));
   EXPECT_TRUE(Pintado(*e, QRect(855, 190, 120, H)));
   EXPECT_FALSE(Pintado(*e, QRect(735, 190, 118, H - 1)));
-  EXPECT_TRUE(Pintado(*e, QRect(986 + 2, 10 + 10, 14, 14)));  // the mark box
+  EXPECT_TRUE(Pintado(*e, QRect(816 + 2, 30 + 10, 14, 14)));  // the mark box
 
   // An edit of a line redraws that cell and the totals.
   const int antes = llamadas;

@@ -546,15 +546,15 @@ TEST_F(VentanaDocumentoPrueba, ElRatonTomaCeldasMarcaYOrdenaPorElTitulo) {
     break;
   }
 
-  // "1 x 1": the stamp's box at (750, 1) toggles the document's mark.
+  // "1 x 1": the mark box at (816, 30) toggles the document's mark.
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
   ASSERT_EQ(e.ModoEditor, Vista::Ficha);
   const int32_t n = e.RegistroEnCursor();
-  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(759, 18));
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(825, 46));
   EXPECT_EQ(Marca(DocSolicitudes, n), 'M');
   EXPECT_EQ(e.CeldasEditor[0][size_t(NumColumnasDocumento)], "M");
   Capturar(*w, QStringLiteral("sol_ficha_marcada.png"));
-  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(759, 18));
+  QTest::mouseClick(lienzo, Qt::LeftButton, {}, QPoint(825, 46));
   EXPECT_EQ(Marca(DocSolicitudes, n), ' ');
   Cerrar(w);
   GuionUsuario::ComprobarRespuestasUsadas();
