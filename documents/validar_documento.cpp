@@ -367,8 +367,9 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   // What the stored version already counts (the "1 x 1" view changes a stored document);
   // an annulled one counts nothing.
   std::map<std::string, double> almacenado, enDocumento;
-  if (ctx.Modo == 1 && ctx.LeerAlmacenado && !AlmacenadoAnulado(ctx)) {
-    const std::string r = ctx.LeerAlmacenado();
+  if (ctx.Modo == 1 && ctx.LeerAlmacenado) {
+    std::string r = ctx.LeerAlmacenado();
+    if (!r.empty() && DocumentoAnulado(r)) r.clear();
     const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
     for (int k = 1; k <= RenglonesDocumento && !r.empty(); ++k) {
       const std::string ins = Recortado(LeerCampo(r, dd.CampoRenglon(k, 1)));

@@ -46,16 +46,6 @@ const char* const kCortos[NumeroProcesos] = {"TOT", "INS", "EMP", "PRO", "CEN", 
 
 bool AlmacenSinNombre() { return Almacen().AlmacenActual.trimmed().isEmpty(); }
 
-struct Titular {
-  QString equipo;
-  QString usuario;
-  // The fourth line: the run of the program that holds it. A lock of three lines (written
-  // before locks named their process) has none: pid 0.
-  long long pid = 0;
-  unsigned long long inicio = 0;
-  std::string arranque;
-};
-
 enum class Lectura { Libre, Ocupado, Error };
 
 QString Recortar(const std::string& s) { return DeCp1252(s).trimmed(); }
@@ -75,6 +65,15 @@ struct Identidad {
   long long pid = 0;
   unsigned long long inicio = 0;
   std::string arranque;
+  bool operator==(const Identidad&) const = default;
+};
+
+struct Titular {
+  QString equipo;
+  QString usuario;
+  // The fourth line: the run of the program that holds it. A lock of three lines (written
+  // before locks named their process) has none: pid 0.
+  Identidad copia;
 };
 
 bool LeerPequeno(const char* ruta, std::string* texto) {
@@ -138,14 +137,17 @@ std::string LineaIdentidad(const Identidad& i) {
   return std::to_string(i.pid) + ' ' + std::to_string(i.inicio) + ' ' + i.arranque;
 }
 
-void LeerIdentidad(const std::string& linea, Titular* t) {
+// The fourth line as LineaIdentidad writes it; pid 0 when it names no process.
+Identidad LeerIdentidad(const std::string& linea) {
   const QStringList partes = QString::fromLatin1(linea).split(u' ', Qt::SkipEmptyParts);
+  Identidad i;
   bool ok = false;
   const long long pid = partes.value(0).toLongLong(&ok);
-  if (!ok || pid <= 0) return;
-  t->pid = pid;
-  t->inicio = partes.value(1).toULongLong();
-  t->arranque = partes.value(2).toStdString();
+  if (!ok || pid <= 0) return i;
+  i.pid = pid;
+  i.inicio = partes.value(1).toULongLong();
+  i.arranque = partes.value(2).toStdString();
+  return i;
 }
 
 // Reads who holds the lock file. Libre when there is no file.
@@ -156,7 +158,7 @@ Lectura LeerTitular(const QString& ruta, Titular* t) {
   *t = Titular{};
   t->equipo = lineas.size() > 1 ? Recortar(lineas[1]) : QString();
   t->usuario = lineas.size() > 2 ? Recortar(lineas[2]) : QString();
-  if (lineas.size() > 3) LeerIdentidad(lineas[3], t);
+  if (lineas.size() > 3) t->copia = LeerIdentidad(lineas[3]);
   return Lectura::Ocupado;
 }
 
@@ -176,11 +178,12 @@ Dueno DuenoDe(const Titular& t) {
   if (!MismoEquipoYUsuario(t)) return Dueno::Ajeno;
   // A lock of three lines names no process: its writer cannot be told, and this user
   // always got in again over it.
-  if (t.pid <= 0) return Dueno::Abandonado;
+  const Identidad& c = t.copia;
+  if (c.pid <= 0) return Dueno::Abandonado;
   const Identidad yo = IdentidadPropia();
-  if (t.pid == yo.pid && t.inicio == yo.inicio && t.arranque == yo.arranque) return Dueno::Propio;
+  if (c == yo) return Dueno::Propio;
   unsigned long long inicio = 0;
-  const bool vivo = t.arranque == yo.arranque && InicioDeProceso(t.pid, &inicio) && inicio == t.inicio;
+  const bool vivo = c.arranque == yo.arranque && InicioDeProceso(c.pid, &inicio) && inicio == c.inicio;
   return vivo ? Dueno::Ajeno : Dueno::Abandonado;
 }
 
@@ -299,10 +302,6 @@ void AvisarRechazo(int proceso, const Titular& t) {
 }
 
 void AvisarErrorConcurrencia() { Avisar({QStringLiteral("Ocurrió un error al chequear la concurrencia")}); }
-
-}  // namespace
-
-namespace {
 
 QString RutaBloqueo(const QString& base, int proceso) {
   return ResolverNombre(base + QStringLiteral(".%1").arg(proceso, 3, 10, QLatin1Char('0')));

@@ -54,12 +54,12 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
   }
   if (r.Numeros.empty()) return;
   ModeloEditor& e = s.Editor();
-  // A PDF file is proposed under the documents' own title and number, as a report is.
-  if (papel && !ConfirmarDestinoImpresion(
-                   nullptr, ArchivoPdfConNombre(NombreDocumentosImpresos(
-                                s.Tipo(), e.LeerRegistroEditor(int32_t(r.Numeros.front())),
-                                e.LeerRegistroEditor(int32_t(r.Numeros.back()))))))
-    return;
+  if (papel) {
+    // A PDF file is proposed under the documents' own title and number, as a report is.
+    const QString nombre = NombreDocumentosImpresos(s.Tipo(), e.LeerRegistroEditor(int32_t(r.Numeros.front())),
+                                                    e.LeerRegistroEditor(int32_t(r.Numeros.back())));
+    if (!ConfirmarDestinoImpresion(nullptr, ArchivoPdfConNombre(nombre))) return;
+  }
   PunteroEspera espera;
   const bool avance = !VentanasDatos().AbiertoDesdeInforme;
   if (avance) {
