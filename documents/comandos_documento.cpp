@@ -124,12 +124,13 @@ bool SesionDocumento::CortarDocumento() {
                          "Está seguro de cortar el Documento?"),
           QStringLiteral("Cortar Documento")))
     return false;
-  const CopiaRegistro antes = RegistroCopiado();
-  if (!CopiarRegistro(ArchivoDeComandos(), NumeroRegistro(n))) return false;
+  const ArchivoComando a = ArchivoDeComandos();
+  const CopiaRegistro antes = RegistroCopiadoDe(a);
+  if (!CopiarRegistro(a, NumeroRegistro(n))) return false;
   const int vista = e.ModoEditor;
   e.CerrarArchivoEditor();
   if (!EliminarRegistrosDocumento(n)) {
-    RegistroCopiado() = antes;  // the document is still in the file
+    RegistroCopiadoDe(a) = antes;  // the document is still in the file
     e.AbrirArchivoEditor();
     return false;
   }

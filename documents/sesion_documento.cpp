@@ -87,8 +87,10 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.CtrlF = false;
   d.TextoMarcar = QStringLiteral(" Marcar Documentos [Ctrl+Shift+Tab] ");
   d.TextoEliminar = QStringLiteral(" Eliminar Documentos [Ctrl+Shift+Supr] ");
-  // A copied document pastes only into its own kind.
+  // A copied document pastes only into its own kind, and only while this window is open:
+  // pasted after it closed, or into another store, it would be posted there once more.
   d.ClaseArchivo = QString::fromLatin1(PalabraTipoDocumento(o.Tipo));
+  d.RegistroCopiadoPropio = true;
   // The custom listings of the kinds that have one.
   switch (o.Tipo) {
     case DocSolicitudes: d.NumeroListado = 7, d.TituloListado = QStringLiteral("Solicitudes"), d.ColumnasListado = 8; break;

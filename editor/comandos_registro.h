@@ -157,8 +157,8 @@ bool EliminarRegistrosArchivo(const ArchivoComando& a, NumeroRegistro n);
 
 // --- Copy, paste, insert, duplicate ----------------------------------------------------
 
-// The record copy buffer of the windows that keep none of their own (the masters', the
-// documents'), shared for the life of the process.
+// The record copy buffer of the windows that keep none of their own (the masters'),
+// shared for the life of the process.
 CopiaRegistro& RegistroCopiado();
 void ReiniciarRegistroCopiado();
 // The buffer the commands of this file copy into and paste from: the window's own when it
