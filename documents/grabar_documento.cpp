@@ -75,9 +75,11 @@ namespace {
 // alone (incomes and entries, by date), so that a save and a rebuild leave the same
 // price: an exit's line holds the net price, a requisition's or an order's a quote.
 // Goods exits list the insumos that fall below their critical balance; an entry of
-// equipment the stock does not cover calls for a rebuild.
+// equipment the stock does not cover calls for a rebuild. An annulled version takes
+// nothing out of the stock (annulling an exit puts its quantities back), so it lists none.
 void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
   if (!ctx.Indices) return;
+  const bool anulado = DocumentoAnulado(imagen);
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   std::string r;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
@@ -93,7 +95,7 @@ void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx,
     const double x = LeerNumeroCampo(r, di.Campo(RegInsumo::Salidas));
     const double c = LeerNumeroCampo(r, di.Campo(RegInsumo::CantidadObra));
     const double k = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoCritico));
-    if (tipo == DocSalidas && k > 0 && s - q < k && c - (x + q) > s - q) {
+    if (tipo == DocSalidas && !anulado && k > 0 && s - q < k && c - (x + q) > s - q) {
       res.InsumosCriticos += std::string(LeerCampo(r, di.Campo(RegInsumo::Descripcion)));
       res.InsumosCriticos += '\r';
     }

@@ -868,6 +868,44 @@ TEST_F(SesionDocumentoPrueba, AnularNoRevisaCantidadesYReactivarLasRevisaTodas) 
   ReiniciarRutasPresupuesto();
 }
 
+// An exit that left A1 below its critical balance (3 of 13 in stock, critical 5) is
+// annulled: the quantity goes back (13) and no critical-balance warning shows.
+// Re-activating it takes the 10 out again and warns, as saving a new exit does. In the
+// card and in the table.
+TEST_F(SesionDocumentoPrueba, AnularNoAvisaSaldoCriticoYReactivarSi) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string a1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "5");
+  ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, a1));
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "10", "", "C1", ""}}, "", "E1")));
+  Reconstruir();
+  ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "3");
+  const QString aviso = QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
+                                       "saldo crítico después de imputar esta salida: \n\nINSUMO A1");
+  const Foto inicio = TomarFoto(Datos());
+  for (int vista : {int(Vista::Ficha), int(Vista::Tabla)}) {
+    SCOPED_TRACE(vista);
+    ReponerFoto(Datos(), inicio);
+    CargarIndicesAlmacen(false);
+    SesionDocumento& s = Abrir(DocSalidas, vista, 1);
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(s.AnularDocumento()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(CampoDoc(Documento(DocSalidas, 1), RegDocumento::Anulado), "X");
+    EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "13");
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("saldo crítico"))) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Recuerde reconstruir el almacén")));
+
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(s.AnularDocumento()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(CampoDoc(Documento(DocSalidas, 1), RegDocumento::Anulado), "");
+    EXPECT_EQ(Insumo(1, RegInsumo::Saldo), "3");
+    EXPECT_TRUE(GuionUsuario::SeMostro(aviso));
+    sesion_.reset();
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+}
+
 
 // After the commit: the critical balances are listed, and "Yes" to printing prints the
 // new document; a transfer's income is in its destination. The window holds its kind's
