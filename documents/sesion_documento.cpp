@@ -191,6 +191,10 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
                   (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
       col.Titulos = {QString()};
+    // In the table the other store's path stands one blank clear of the right-aligned date
+    // before it (the window's drawing indents the path), and so does its caption.
+    if (!ficha && c == RegDocumento::Frente && (s.o_.Tipo == DocIngresos || s.o_.Tipo == DocTraslados))
+      col.Titulos = {u' ' + d.Titulo};
   }
 }
 

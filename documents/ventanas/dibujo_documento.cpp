@@ -35,7 +35,89 @@ QString Ajustar(const QString& t, int ancho, const QFontMetrics& fm) {
 
 QColor TextoInfo() { return Config().FondoInfo > 14099999 ? Qt::black : Qt::white; }
 
+// The text as it fits the width: whole, or its longest beginning followed by "…".
+QString ConPuntos(const QString& t, int ancho, const QFontMetrics& fm) {
+  if (fm.horizontalAdvance(t) < ancho) return t;
+  const QString puntos(QChar(0x2026));
+  QString r = t;
+  while (!r.isEmpty() && fm.horizontalAdvance(r + puntos) >= ancho) r.chop(1);
+  return r + puntos;
+}
+
+// Incomes and transfers keep the other store's path (up to 100 characters) in column 6.
+bool ConAlmacen(const SesionDocumento& s) {
+  const ModeloEditor& e = s.Editor();
+  return (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados) && e.NumColumnas() == NumColumnasDocumento &&
+         !e.Col(RegDocumento::Frente).Oculta;
+}
+
+// Where row `renglon`'s path stands on the canvas (the card's one row is 1).
+QRect RectAlmacen(const SesionDocumento& s, int renglon) {
+  const ModeloEditor& e = s.Editor();
+  const ColumnaEditor& col = e.Col(RegDocumento::Frente);
+  if (e.ModoEditor == Vista::Tabla)
+    return QRect(e.XColumna(RegDocumento::Frente), e.YRenglon(renglon), col.Ancho, e.AltoRenglon);
+  return QRect(col.XFicha, col.YFicha, col.Ancho, e.AltoRenglon);
+}
+
+// The font row `renglon`'s cells are written in: bold for a marked row of the table.
+QFont FuenteRenglon(const ModeloEditor& e, int renglon) {
+  QFont f = e.FuenteCeldas();
+  f.setBold(e.ModoEditor == Vista::Tabla && e.CeldasEditor[size_t(renglon - 1)][size_t(e.NumColumnas())] == "M");
+  return f;
+}
+
+int RenglonesConAlmacen(const SesionDocumento& s) {
+  const ModeloEditor& e = s.Editor();
+  if (!ConAlmacen(s)) return 0;
+  return e.ModoEditor == Vista::Tabla ? std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size()))
+                                      : std::min<int>(1, int(e.CeldasEditor.size()));
+}
+
+// In the table the path follows the right-aligned date: a blank keeps them apart.
+int SangriaAlmacen(const SesionDocumento& s, const QFontMetrics& fm) {
+  return s.Editor().ModoEditor == Vista::Tabla ? fm.horizontalAdvance(u' ') : 0;
+}
+
+// The editor cuts a text that does not fit its cell without a sign, so a cut path would
+// name another folder: the path is written again, ending in "…" when it does not fit.
+void DibujarAlmacen(SesionDocumento& s, QPainter& p, int renglon) {
+  ModeloEditor& e = s.Editor();
+  if (renglon < 1 || renglon > RenglonesConAlmacen(s)) return;
+  const QString t = TextoAlmacenMostrado(s, renglon);
+  const QFont f = FuenteRenglon(e, renglon);
+  const QFontMetrics fm(f);
+  const int sangria = SangriaAlmacen(s, fm);
+  if (sangria == 0 && t == DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente))) return;
+  // Cleared back to the frame as the editor clears a cell, then written anew.
+  const QRect r = RectAlmacen(s, renglon);
+  const QRect celda(r.x(), r.y(), r.width() - 1, r.height() - 1);
+  p.save();
+  p.drawImage(celda, e.Marco, celda);
+  p.setFont(f);
+  p.setPen(ColorDesdeValor(e.ColorTextoEditor));
+  p.drawText(r.x() + sangria, r.y() + fm.ascent(), t);
+  p.restore();
+}
+
 }  // namespace
+
+QString TextoAlmacenMostrado(SesionDocumento& s, int renglon) {
+  ModeloEditor& e = s.Editor();
+  if (renglon < 1 || renglon > RenglonesConAlmacen(s)) return {};
+  const QFontMetrics fm(FuenteRenglon(e, renglon));
+  return ConPuntos(DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente)),
+                   RectAlmacen(s, renglon).width() - SangriaAlmacen(s, fm), fm);
+}
+
+QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto) {
+  for (int r = 1; r <= RenglonesConAlmacen(s); ++r) {
+    if (!RectAlmacen(s, r).contains(punto)) continue;
+    const QString t = DeCp1252(s.Editor().TextoCelda(r, RegDocumento::Frente));
+    return TextoAlmacenMostrado(s, r) == t ? QString() : t;
+  }
+  return {};
+}
 
 DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna) {
   const ModeloEditor& e = s.Editor();
@@ -146,7 +228,11 @@ QString TextoPosicionFichaDocumento(const SesionDocumento& s) {
 
 void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna) {
   const ModeloEditor& e = s.Editor();
-  if (!Ficha(s) || e.CeldasEditor.empty() || e.NumColumnas() != NumColumnasDocumento) return;
+  if (e.CeldasEditor.empty() || e.NumColumnas() != NumColumnasDocumento) return;
+  if (renglon > 0 && columna == RegDocumento::Frente) DibujarAlmacen(s, p, renglon);
+  if (renglon == 0)
+    for (int r = 1; r <= RenglonesConAlmacen(s); ++r) DibujarAlmacen(s, p, r);
+  if (!Ficha(s)) return;
   p.setFont(e.FuenteCeldas());
   const int t = s.Tipo();
   const bool conTotales = t == DocOrdenes || t == DocEntradas;

@@ -3,6 +3,7 @@
 // cost centre), the line values and totals of orders and entries, "ANULADA", the base
 // document's number and a requisition's sending line.
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <string>
 
@@ -20,7 +21,15 @@ DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int 
 QString TextoPosicionFichaDocumento(const SesionDocumento& s);
 
 // The editor's drawing hook of the document window: renglon 0 after the whole card or
-// page, else after the cell (renglon, columna) was redrawn.
+// page, else after the cell (renglon, columna) was redrawn. An income's or transfer's
+// other store whose path does not fit its cell shows cut with "…".
 void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna);
+
+// Incomes and transfers: the other store's path as row `renglon`'s cell shows it (the
+// card's one row is 1): whole, or cut with "…" at its end; empty for other kinds.
+QString TextoAlmacenMostrado(SesionDocumento& s, int renglon);
+// The tooltip of the canvas at `punto`: the whole path of the other store over a cell
+// that shows it cut; empty elsewhere.
+QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto);
 
 }  // namespace velmara

@@ -1,7 +1,9 @@
 #include "documents/ventanas/ventana_documento.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include "documents/envio_documento.h"
 #include "documents/ventanas/dialogo_purga.h"
@@ -37,6 +39,18 @@ VentanaDocumento::VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWid
                                  {QStringLiteral("&Pagada"), QStringLiteral("chkPagada")}},
       [this](int i, bool valor) { Sesion().MarcarCasilla(kCasillas[i], valor); }, 17);
   (*casillas_)[1]->setEnabled(false);
+  Vista()->Lienzo()->installEventFilter(this);
+}
+
+bool VentanaDocumento::eventFilter(QObject* o, QEvent* e) {
+  if (o == Vista()->Lienzo() && e->type() == QEvent::ToolTip) {
+    auto* h = static_cast<QHelpEvent*>(e);
+    const QString t = AyudaLienzoDocumento(Sesion(), h->pos());
+    if (t.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(h->globalPos(), t, Vista()->Lienzo());
+    return true;
+  }
+  return VentanaEditor::eventFilter(o, e);
 }
 
 void VentanaDocumento::Actualizar() {

@@ -19,6 +19,10 @@ class VentanaDocumento : public VentanaEditor {
   QCheckBox* Casilla(int i) const { return (*casillas_)[i]; }  // 0 Aprobada .. 3 Pagada
   void Actualizar() override;
 
+ protected:
+  // The canvas's tooltip: the whole path of a cell that shows it cut.
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   std::unique_ptr<CasillasEstado> casillas_;
 };

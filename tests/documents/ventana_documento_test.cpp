@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "contracts/reconstruccion_almacen.h"
 #include "documents/ventanas/dibujo_documento.h"
@@ -1052,6 +1055,68 @@ TEST_F(VentanaDocumentoPrueba, ElAlmacenDestinoDeUnTraslado) {
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
   Cerrar(w);
   GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// A transfer's store path longer than its cell shows its beginning ending in "…", in the
+// table and in the card, and the canvas's tooltip over the cell and the edit box's on it
+// hold the whole path; a short path shows whole, with no tooltip.
+TEST_F(VentanaDocumentoPrueba, ElAlmacenLargoSeCortaConPuntosYSeLeeEnteroEnLaAyuda) {
+  const QString largo = Datos() + QStringLiteral("ALMACENES DE LA OBRA/BODEGA CENTRAL DEL PROYECTO NORTE/BODEGA2");
+  const QString corto = QStringLiteral("/obra/B2");
+  ASSERT_LE(largo.size(), 100);
+  struct Caso {
+    int vista;
+    QString ruta;
+  };
+  const Caso casos[] = {{Vista::Tabla, largo}, {Vista::Ficha, largo}, {Vista::Tabla, corto}, {Vista::Ficha, corto}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.vista << " " << c.ruta.toStdString());
+    std::string tra = NuevoDocumento("TRA000001", "20240103", {{"A1", "2", "", "", ""}}, "", "E1");
+    FijarCampo(tra, RegDocumento::CampoAlmacenTraslado, ACp1252(c.ruta));
+    EscribirBytes(RutasAlmacen().RutaTraslados, tra);
+    CargarIndicesAlmacen(false);
+    VentanaDocumento* w = DesdeMenu(DocTraslados, c.vista, 1, 1);
+    ASSERT_NE(w, nullptr);
+    SesionDocumento& s = w->Sesion();
+    ModeloEditor& e = s.Editor();
+    const QString mostrado = TextoAlmacenMostrado(s, 1);
+    const QPoint celda = c.vista == Vista::Tabla
+                             ? QPoint(e.XColumna(RegDocumento::Frente) + 50, e.YRenglon(1) + e.AltoRenglon / 2)
+                             : QPoint(e.Col(RegDocumento::Frente).XFicha + 50, e.Col(RegDocumento::Frente).YFicha + 5);
+    QHelpEvent ayuda(QEvent::ToolTip, celda, w->Vista()->Lienzo()->mapToGlobal(celda));
+    QApplication::sendEvent(w->Vista()->Lienzo(), &ayuda);
+    // The canvas shows that text in the cell (in the table one blank in from its left).
+    const QRect rect = c.vista == Vista::Tabla
+                           ? QRect(e.XColumna(RegDocumento::Frente), e.YRenglon(1), e.Col(RegDocumento::Frente).Ancho - 1, e.AltoRenglon - 1)
+                           : QRect(e.Col(RegDocumento::Frente).XFicha, e.Col(RegDocumento::Frente).YFicha, e.Col(RegDocumento::Frente).Ancho - 1, e.AltoRenglon - 1);
+    QImage esperado = e.Marco.copy(rect);
+    {
+      QPainter q(&esperado);
+      q.setFont(e.FuenteCeldas());
+      q.setPen(ColorDesdeValor(e.ColorTextoEditor));
+      const int sangria = c.vista == Vista::Tabla ? q.fontMetrics().horizontalAdvance(u' ') : 0;
+      q.drawText(sangria, q.fontMetrics().ascent(), mostrado);
+    }
+    EXPECT_EQ(e.Lienzo.copy(rect), esperado);
+    if (c.ruta == largo) {
+      ASSERT_TRUE(mostrado.endsWith(QChar(0x2026))) << mostrado.toStdString();
+      EXPECT_TRUE(largo.startsWith(mostrado.chopped(1)));
+      EXPECT_LT(mostrado.size(), largo.size());
+      EXPECT_EQ(AyudaLienzoDocumento(s, celda), largo);
+      EXPECT_EQ(QToolTip::text(), largo);
+    } else {
+      EXPECT_EQ(mostrado, corto);
+      EXPECT_EQ(AyudaLienzoDocumento(s, celda), QString());
+      EXPECT_FALSE(QToolTip::isVisible());
+    }
+    Capturar(*w, QStringLiteral("tra_almacen_%1_%2.png").arg(c.vista).arg(c.ruta == largo ? "largo" : "corto"));
+    QToolTip::hideText();
+    e.ColumnaActual = RegDocumento::Frente;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    EXPECT_EQ(w->Vista()->Caja()->toolTip(), c.ruta);
+    Cerrar(w);
+  }
 }
 
 // The card names the account of column 5 from the chart, and a transfer's store from its
