@@ -211,12 +211,26 @@ void Totales(SesionDocumento& s, QPainter& p) {
             DeCp1252(FormatearCifra(ValorNumericoDocumento(fila[size_t(RegDocumento::Subtotal - 1 + i)]), dec)));
 }
 
-// A text on a box of the info colour, in the colour that reads on it.
-void TextoEnCaja(QPainter& p, int x, int y, const QString& t) {
+// The box of a text written at (x, y) on the info colour.
+QRect CajaTexto(const QFontMetrics& fm, int x, int y, const QString& t) {
+  return QRect(x - 2, y, fm.horizontalAdvance(t) + 4, fm.height());
+}
+
+// A text on a box of the info colour, in the colour that reads on it; the box.
+QRect TextoEnCaja(QPainter& p, int x, int y, const QString& t) {
   const QFontMetrics fm(p.font());
-  p.fillRect(QRect(x - 2, y, fm.horizontalAdvance(t) + 4, fm.height()), ColorDesdeValor(Config().FondoInfo));
+  const QRect caja = CajaTexto(fm, x, y, t);
+  p.fillRect(caja, ColorDesdeValor(Config().FondoInfo));
   p.setPen(TextoInfo());
   p.drawText(x, y + fm.ascent(), t);
+  return caja;
+}
+
+// Where the card's position line starts: on Consecutivo's row, just after its box. The
+// row above Consecutivo is the frame's top border, which the line would hide.
+QPoint LugarPosicionFicha(const ModeloEditor& e) {
+  const ColumnaEditor& consecutivo = e.Col(RegDocumento::Consecutivo);
+  return {consecutivo.XFicha + consecutivo.Ancho + 6, consecutivo.YFicha};
 }
 
 }  // namespace
@@ -224,6 +238,13 @@ void TextoEnCaja(QPainter& p, int x, int y, const QString& t) {
 QString TextoPosicionFichaDocumento(const SesionDocumento& s) {
   const ModeloEditor& e = s.Editor();
   return QString::number(e.RegistroActual) + QStringLiteral(" / ") + QString::number(e.NumRegistros);
+}
+
+QRect RectPosicionFichaDocumento(const SesionDocumento& s) {
+  const ModeloEditor& e = s.Editor();
+  if (!Ficha(s) || e.NumColumnas() != NumColumnasDocumento) return {};
+  const QPoint lugar = LugarPosicionFicha(e);
+  return CajaTexto(QFontMetrics(e.FuenteCeldas()), lugar.x(), lugar.y(), TextoPosicionFichaDocumento(s));
 }
 
 void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna) {
@@ -243,10 +264,10 @@ void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna)
     return;
   }
   // The position of the document: record, " / ", the count (the creation view's is one
-  // beyond it), one text line above Consecutivo.
+  // beyond it), beside Consecutivo.
   const QFontMetrics fm(p.font());
-  const ColumnaEditor& consecutivo = e.Col(RegDocumento::Consecutivo);
-  TextoEnCaja(p, consecutivo.XFicha, consecutivo.YFicha - (e.AltoRenglon - 1) - 2, TextoPosicionFichaDocumento(s));
+  const QPoint lugar = LugarPosicionFicha(e);
+  const QRect posicion = TextoEnCaja(p, lugar.x(), lugar.y(), TextoPosicionFichaDocumento(s));
   for (int c = 1; c <= NumColumnasDocumento; ++c) InfoCampo(s, p, c);
   if (conTotales) Totales(s, p);
   const auto& fila = e.CeldasEditor[0];
@@ -256,7 +277,8 @@ void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna)
     f.setUnderline(true);
     p.save();
     p.setFont(f);
-    TextoEnCaja(p, 231, 72, QStringLiteral("ANULADA"));
+    // After the position line when a long count reaches its place.
+    TextoEnCaja(p, std::max(231, posicion.right() + 8), 72, QStringLiteral("ANULADA"));
     p.restore();
   }
   if (t != DocSolicitudes) {

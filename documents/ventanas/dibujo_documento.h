@@ -4,6 +4,7 @@
 // document's number and a requisition's sending line.
 #pragma once
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <string>
 
@@ -17,8 +18,10 @@ namespace velmara {
 // (empty when the code is absent).
 DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna);
 
-// The card's position line: the current record, " / " and the record count.
+// The card's position line: the current record, " / " and the record count, and the box
+// it is written on (inside the card's frame, beside Consecutivo; empty in the table).
 QString TextoPosicionFichaDocumento(const SesionDocumento& s);
+QRect RectPosicionFichaDocumento(const SesionDocumento& s);
 
 // The editor's drawing hook of the document window: renglon 0 after the whole card or
 // page, else after the cell (renglon, columna) was redrawn. An income's or transfer's

@@ -851,10 +851,10 @@ TEST_F(VentanaDocumentoPrueba, EnterRecorreLaFichaEnSuOrden) {
   }
 }
 
-// The card of an order tells its place one line above Consecutivo; a line's tax typed
-// moves the tax cell with the totals box, each total on its caption's row. The table
-// pads both numbers of its position with a blank; an entry's "Pagada" stands on the info
-// colour, readable.
+// The card of an order tells its place beside Consecutivo; a line's tax typed moves the
+// tax cell with the totals box, each total on its caption's row. The table pads both
+// numbers of its position with a blank; an entry's "Pagada" stands on the info colour,
+// readable.
 TEST_F(VentanaDocumentoPrueba, LaFichaMuestraSuPosicionYSigueSusTotales) {
   const std::vector<Linea> lineas = {{"A1", "20", "12500", "", "19%"}, {"A2", "3", "45000", "", "19%"}};
   EscribirBytes(RutasAlmacen().RutaOrdenes, NuevoDocumento("ODC000001", "20240102", lineas, "", "P1") +
@@ -868,7 +868,9 @@ TEST_F(VentanaDocumentoPrueba, LaFichaMuestraSuPosicionYSigueSusTotales) {
   SesionDocumento& s = w->Sesion();
   ModeloEditor& e = s.Editor();
   EXPECT_EQ(TextoPosicionFichaDocumento(s), QStringLiteral("1 / 2"));
-  EXPECT_EQ(e.Lienzo.pixel(122, 74 - (e.AltoRenglon - 1) - 2 + 1), info);
+  const QRect posicion = RectPosicionFichaDocumento(s);
+  EXPECT_EQ(posicion.topLeft(), QPoint(121 + 80 + 6 - 2, 74));
+  EXPECT_EQ(e.Lienzo.pixel(posicion.topLeft() + QPoint(1, 1)), info);
   // The tax of line 1 from 19% to 10%: 385,000 of subtotal, 50,650 of tax.
   Teclear(*w, ColumnaRenglon(1, 5), "10%");
   EXPECT_EQ(s.Fila(1)[size_t(RegDocumento::Impuesto - 1)], "50650");
@@ -913,6 +915,40 @@ TEST_F(VentanaDocumentoPrueba, LaFichaMuestraSuPosicionYSigueSusTotales) {
   ASSERT_TRUE(pagada->isVisible());
   EXPECT_EQ(pagada->grab().toImage().pixel(2, 2), info);
   Cerrar(entrada);
+}
+
+// The card's position line stands inside the card's frame, in the "1 x 1" view and in the
+// creation view of every kind: the frame's top border above Consecutivo keeps the
+// picture's pixels over the line's width, and the line's box touches no field shown.
+TEST_F(VentanaDocumentoPrueba, LaPosicionDeLaFichaQuedaDentroDelMarco) {
+  for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
+    EscribirBytes(RutaDocumentosTipo(tipo), NuevoDocumento("D1", "20240102", {{"A1", "1", "1", "C1", ""}}, "", "E1"));
+    CargarIndicesAlmacen(false);
+    for (int vista : {int(Vista::Ficha), int(Vista::Creacion)}) {
+      SCOPED_TRACE(testing::Message() << tipo << " " << vista);
+      VentanaDocumento* w = DesdeMenu(tipo, vista, 1);
+      ASSERT_NE(w, nullptr);
+      const ModeloEditor& e = w->Logica().Editor();
+      const QRect posicion = RectPosicionFichaDocumento(w->Sesion());
+      ASSERT_FALSE(posicion.isEmpty());
+      // The frame's top border: going up from Consecutivo's row, the first row of the
+      // picture that is not the frame's inside.
+      const int x = posicion.center().x(), y0 = e.Col(RegDocumento::Consecutivo).YFicha - 1;
+      int borde = y0;
+      while (borde > 0 && e.Marco.pixel(x, borde) == e.Marco.pixel(x, y0)) --borde;
+      EXPECT_GT(posicion.top(), borde);
+      for (int i = posicion.left(); i <= posicion.right(); ++i)
+        ASSERT_EQ(e.Lienzo.pixel(i, borde), e.Marco.pixel(i, borde)) << i;
+      for (int c = 1; c < PrimeraColumnaRenglon; ++c) {
+        const ColumnaEditor& col = e.Col(c);
+        if (col.Oculta || col.XFicha <= 0) continue;
+        EXPECT_FALSE(posicion.intersects(QRect(col.XFicha, col.YFicha, col.Ancho, e.AltoRenglon - 1))) << c;
+      }
+      Capturar(*w, QStringLiteral("posicion_%1_%2.png").arg(tipo).arg(vista));
+      Cerrar(w);
+    }
+  }
+  GuionUsuario::ComprobarRespuestasUsadas();
 }
 
 // An operator who may not print what is not approved prints no requisition from the
