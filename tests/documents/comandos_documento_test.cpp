@@ -189,8 +189,8 @@ TEST_F(ComandosDocumentoPrueba, PreguntasDeEliminarYUltimoDocumento) {
 }
 
 // Cutting a document and pasting it at another place keeps its code, takes it back once
-// and posts it once; a failure at any write of the paste leaves every file as it was. A
-// requisition does not paste among exits.
+// and posts it once; a failure at any write of the paste leaves every file as it was. The
+// requisition cut is its window's: the exits' window has nothing to paste.
 TEST_F(ComandosDocumentoPrueba, CortarYPegarMueveElDocumento) {
   const auto saldos = Saldos();
   SesionDocumento& s = Abrir(DocSolicitudes, Vista::Tabla, 1);
@@ -205,8 +205,9 @@ TEST_F(ComandosDocumentoPrueba, CortarYPegarMueveElDocumento) {
 
   SesionDocumento& x = Abrir(DocSalidas, Vista::Tabla, 1);
   const Foto antes = Tomar(Datos());
+  GuionUsuario::Limpiar();
   EXPECT_FALSE(x.InsertarDocumentoCopiado());
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El registro copiado es de otro tipo")));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
   EXPECT_EQ(Diferencias(Tomar(Datos()), antes), "");
 }
 

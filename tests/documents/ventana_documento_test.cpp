@@ -477,10 +477,12 @@ TEST_F(VentanaDocumentoPrueba, LaFichaDescribeTotalizaYMarca) {
   const int yLinea = e.Col(ColumnaRenglon(1, 1)).YFicha;
   EXPECT_TRUE(Pintado(QRect(760, yLinea, 87, e.AltoRenglon - 1)));
   EXPECT_TRUE(Pintado(QRect(121, yLinea, 200, e.AltoRenglon - 1)));
-  EXPECT_FALSE(Pintado(QRect(231, 72, 70, 14)));
+  // "ANULADA" stands after the position line.
+  auto Anulada = [&] { return Pintado(QRect(std::max(231, RectPosicionFichaDocumento(s).right() + 8), 72, 70, 14)); };
+  EXPECT_FALSE(Anulada());
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
   ASSERT_EQ(e.RegistroActual, 2);
-  EXPECT_TRUE(Pintado(QRect(231, 72, 70, 14)));
+  EXPECT_TRUE(Anulada());
   Capturar(*w, QStringLiteral("odc_anulada.png"));
   Cerrar(w);
 }
