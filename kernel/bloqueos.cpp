@@ -232,7 +232,8 @@ Creacion CrearExclusivo(const QString& ruta, const std::string& bytes, int* erro
   int fd = -1;
   for (int intento = 0; fd < 0 && intento < 100; ++intento) {
     plantilla = QFile::encodeName(PlantillaPrivada(ruta));
-    fd = ::mkstemp(plantilla.data());
+    // Not mkstemp's 0600: the lock, linked from this file, is read by the other users.
+    fd = CrearArchivoUnico(&plantilla);
     if (fd < 0) {
       *error = errno;
       break;
