@@ -702,11 +702,12 @@ ResultadoTomaProceso AsegurarProcesoSinAviso(int proceso) {
 }
 
 QString TextoAccesoReseteado(const QString& equipo, const QString& usuario) {
-  return QStringLiteral("El acceso a este almacén fue reseteado mientras esta ventana estaba abierta\n") +
-         QStringLiteral("y el proceso está siendo utilizado ahora en el equipo [") + equipo + QStringLiteral("]\n") +
-         QStringLiteral("por el usuario [") + usuario + QStringLiteral("].\n\n") +
-         QStringLiteral("No se grabó ningún cambio. Cierre esta ventana sin grabar y vuelva\n"
-                        "a abrirla cuando el proceso esté libre.\n");
+  return QStringLiteral("El acceso a este almacén fue reseteado mientras esta ventana\n"
+                        "estaba abierta, y el proceso está siendo utilizado ahora\n") +
+         QStringLiteral("en el equipo [") + equipo + QStringLiteral("]\n") + QStringLiteral("por el usuario [") + usuario +
+         QStringLiteral("].\n\n") +
+         QStringLiteral("No se grabó ningún cambio. Cierre esta ventana sin grabar y\n"
+                        "vuelva a abrirla cuando el proceso esté libre.\n");
 }
 
 bool AsegurarProceso(int proceso) {

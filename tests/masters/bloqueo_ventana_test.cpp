@@ -127,11 +127,12 @@ TEST_F(BloqueoVentana, TomadoPorOtroUsuarioNingunComandoEscribe) {
     EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Acceso Reseteado"));
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoAccesoReseteado(QStringLiteral("PC2"), QStringLiteral("ANA")));
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
-              QStringLiteral("El acceso a este almacén fue reseteado mientras esta ventana estaba abierta\n"
-                             "y el proceso está siendo utilizado ahora en el equipo [PC2]\n"
+              QStringLiteral("El acceso a este almacén fue reseteado mientras esta ventana\n"
+                             "estaba abierta, y el proceso está siendo utilizado ahora\n"
+                             "en el equipo [PC2]\n"
                              "por el usuario [ANA].\n\n"
-                             "No se grabó ningún cambio. Cierre esta ventana sin grabar y vuelva\n"
-                             "a abrirla cuando el proceso esté libre.\n"));
+                             "No se grabó ningún cambio. Cierre esta ventana sin grabar y\n"
+                             "vuelva a abrirla cuando el proceso esté libre.\n"));
     EXPECT_EQ(BytesCarpetas({Datos()}), antes);
     // Closed without saving, the window leaves the other user's lock alone.
     v->Editor().CambiosPendientes = false;
