@@ -215,6 +215,7 @@ void SesionDocumento::PurgarDocumentos(const DialogoPurga& dialogo) {
     if (!Ok(QStringLiteral("Está seguro de Purgar todos los Documentos?"), QStringLiteral("Purgar Documentos"))) return;
   }
   const bool marcados = !ficha && r.OpcionRango == 1;
+  if (!BloqueoVigente()) return;
   Progreso& avance = AvanceProceso();
   avance.Mostrar(QStringLiteral(" Purgar Documento(s)"), QStringLiteral("Purgando..."));
   PunteroEspera espera;
@@ -284,7 +285,7 @@ void SesionDocumento::EnviarDocumento() {
   const int64_t n = e.PrimerRegistroVisible + e.RegistroActual - 1;
   if (e.ModoEditor == Vista::Creacion || n < 1 || n > e.NumRegistros) return;
   std::string registro;
-  if (!LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, n, &registro)) return;
+  if (!BloqueoVigente() || !LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, n, &registro)) return;
   e.CerrarArchivoEditor();
   const ResultadoOtroAlmacen r = EnviarSolicitudAlmacen(registro, n, destino);
   e.AbrirArchivoEditor();
@@ -306,7 +307,8 @@ void SesionDocumento::GenerarEntradaEquivalente() {
              Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
     return;
   std::string salida;
-  if (!LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, e.RegistroEnCursor(), &salida)) return;
+  if (!BloqueoVigente() || !LeerRegistro(e.RutaArchivoActual, RegDocumento::Largo, e.RegistroEnCursor(), &salida))
+    return;
   const ResultadoOtroAlmacen r =
       velmara::GenerarEntradaEquivalente(salida, std::string(RecortarEspacios(ProveedorEntradaEquivalente)));
   if (!r.Correcto) {

@@ -363,6 +363,7 @@ bool SesionDocumento::EliminarSinCantidad() {
   if (MsgBox(QStringLiteral("Está seguro de eliminar todos los insumos que\rno tengan cantidad en los documentos actuales?\r"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Eliminar sin cantidad")) != RespSi)
     return false;
+  if (!BloqueoVigente()) return false;
   const DisenoRegistro& d = Diseno(TipoRegistro::Documento);
   const QString ruta = e.RutaArchivoActual;
   const int64_t largo = RegDocumento::Largo;

@@ -89,6 +89,7 @@ ArchivoComando ArchivoDeEditor(ModeloEditor& e, std::function<bool(CambioRegistr
   if (e.RegistroCopiadoPropio) a.Copia = &*e.RegistroCopiadoPropio;
   if (permitir) a.Permitir = std::move(permitir);
   else if (e.Ganchos.Permitir) a.Permitir = [p = e.Ganchos.Permitir](CambioRegistros c) { return p(c, true); };
+  a.VerificarBloqueo = e.Ganchos.VerificarBloqueo;
   return a;
 }
 

@@ -399,6 +399,8 @@ QString BaseDe(const ArchivoComando& a) {
 // file rewritten whole).
 template <class Cuerpo>
 bool EnTransaccion(const ArchivoComando& a, Cuerpo&& cuerpo, bool recargar = false) {
+  // A window that lost its lock to another copy writes nothing; the file is as it was.
+  if (!a.BloqueoVigente()) return false;
   TransaccionAlmacen tx(BaseDe(a));
   TablaRegistros t;
   t.Preparar(a.Ruta, a.LargoRegistro);

@@ -63,6 +63,10 @@ struct ArchivoComando {
   CopiaRegistro* Copia = nullptr;
   std::function<bool(CambioRegistros)> Permitir;  // empty: everything allowed
   bool Permite(CambioRegistros c) const { return !Permitir || Permitir(c); }
+  // Whether the window still holds its lock (taken again when it is gone), asked before a
+  // command writes; false: nothing is written (the user was told). Empty: nothing to look at.
+  std::function<bool()> VerificarBloqueo;
+  bool BloqueoVigente() const { return !VerificarBloqueo || VerificarBloqueo(); }
   // The store whose transaction the commands write in (its files' path without
   // extension); empty: the edited file's own path without extension.
   QString BaseTransaccion;

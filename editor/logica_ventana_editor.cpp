@@ -181,6 +181,11 @@ LogicaVentanaEditor::~LogicaVentanaEditor() {
   Editor().CerrarArchivoEditor();
 }
 
+bool LogicaVentanaEditor::BloqueoVigente() const {
+  // A window that took no lock (not loaded) has none to lose.
+  return !lockTomado_ || AsegurarProceso(d_.Codigo);
+}
+
 bool LogicaVentanaEditor::Derecho(int derecho) const {
   if (d_.Area <= 0) return true;
   return TieneDerecho(d_.Area, derecho);
@@ -221,6 +226,7 @@ bool LogicaVentanaEditor::Cargar() {
   };
   e.Ganchos.Permitir = [this](CambioRegistros c, bool mostrar) { return PermiteCambio(c, mostrar); };
   e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
+  e.Ganchos.VerificarBloqueo = [this] { return BloqueoVigente(); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
     return s.PedirCaracter ? s.PedirCaracter() : 0;
@@ -593,6 +599,7 @@ void LogicaVentanaEditor::AplicarOrdenPredeterminado() {
   // 2. "Fijar" or "Aplicar".
   auto& s = ServiciosVentanasEditor();
   const int respuesta = s.PedirOrdenPredeterminado ? s.PedirOrdenPredeterminado() : 0;
+  if ((respuesta == 1 || respuesta == 2) && !BloqueoVigente()) return;
   const CampoRegistro campo{d_.InicioOrden, d_.LargoOrden};
   if (respuesta == 1) {
     // 3. Each record takes its place in the file as its order number, L digits with

@@ -235,6 +235,13 @@ class LogicaVentanaEditor : public AnfitrionEditor {
 
   // The current user's right of the window's area (every right without an area).
   bool Derecho(int derecho) const;
+  // Asked before every command of the window that writes: whether the window still holds
+  // its lock. "Resetear acceso almacén" may have removed it meanwhile: gone, it is taken
+  // again and the command goes on; taken by another copy, user or computer, the command is
+  // refused (the user told that the access was reset and the window must be closed).
+  // The page save, the record commands and the marks ask it through the editor's hook;
+  // a family command that writes by another road asks it first.
+  bool BloqueoVigente() const;
   // Whether the user may create or change records of the window (a page save, a record
   // command); the refusal is told in the family's words when mostrar.
   virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;

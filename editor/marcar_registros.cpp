@@ -79,6 +79,8 @@ int MarcarRegistros(const ContextoMarca& c, int comando) {
     case 9: desde = c.RegistroActual; break;
     default: break;
   }
+  // Marks are written to the file too: not by a window that lost its lock to another copy.
+  if (!a.BloqueoVigente()) return -1;
   desde = std::max<NumeroRegistro>(desde, 1);
   hasta = std::min(hasta, total);
   const CampoComando* actual =

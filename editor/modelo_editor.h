@@ -106,6 +106,10 @@ struct GanchosEditor {
   // Tells the user of a failed save (the file and the reason), as the window tells every
   // failed save. Empty: a plain critical box.
   std::function<void(const ResultadoTransaccion& resultado)> FalloGrabacion;
+  // Before anything is written to the file (a page save, a record command, a mark): whether
+  // the window still holds its lock, taken again when it is gone; false refuses the write,
+  // the user having been told. Empty: nothing to look at.
+  std::function<bool()> VerificarBloqueo;
   // After the page was written, in place of the editor's own follow-up (record count,
   // code index, last code, the word "GRABAR"): the family's, with what follows its save
   // (the printing question). CambiosPendientes is already cleared. Empty: the editor's.

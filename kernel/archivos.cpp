@@ -166,10 +166,11 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {
 
 ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
   QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
-  fd_ = ::mkstemp(plantilla.data());
+  fd_ = CrearArchivoUnico(&plantilla);
   if (fd_ < 0) return;
   temporal_ = plantilla;
-  ::fchmod(fd_, mode_t(ModoArchivoNuevo(destino)));  // mkstemp gives 0600
+  // The file it replaces keeps its own permission bits.
+  ::fchmod(fd_, mode_t(ModoArchivoNuevo(destino)));
 }
 
 ReemplazoArchivo::~ReemplazoArchivo() { Descartar(); }
@@ -248,7 +249,7 @@ GrupoTrabajo::GrupoTrabajo(const QString& base) {
   if (base.trimmed().isEmpty()) return;
   for (int intento = 0; fd_ < 0 && intento < 100; ++intento) {
     QByteArray plantilla = QFile::encodeName(base + QStringLiteral(".~gtXXXXXX"));
-    const int fd = ::mkstemp(plantilla.data());
+    const int fd = CrearArchivoUnico(&plantilla);
     if (fd < 0) return;
     if (!BloquearArchivoTrabajo(fd)) {  // a remover took it first: another name
       ::close(fd);

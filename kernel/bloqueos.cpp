@@ -232,7 +232,8 @@ Creacion CrearExclusivo(const QString& ruta, const std::string& bytes, int* erro
   int fd = -1;
   for (int intento = 0; fd < 0 && intento < 100; ++intento) {
     plantilla = QFile::encodeName(PlantillaPrivada(ruta));
-    fd = ::mkstemp(plantilla.data());
+    // Not mkstemp's 0600: the lock, linked from this file, is read by the other users.
+    fd = CrearArchivoUnico(&plantilla);
     if (fd < 0) {
       *error = errno;
       break;
@@ -664,6 +665,61 @@ bool TomarProceso(int proceso) {
     case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
     case ResultadoTomaProceso::Fallido:
       // Nobody holds it: the file cannot be written, and the user is told why.
+      Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
+              Msg::Exclamacion});
+      return false;
+  }
+  return false;
+}
+
+ResultadoTomaProceso AsegurarProcesoSinAviso(int proceso) {
+  ResultadoTomaProceso r;
+  if (AlmacenSinNombre()) return r;
+  const QString ruta = ObtenerArchivoBloqueo(proceso);
+  Titular t;
+  switch (LeerTitular(ruta, &t)) {
+    case Lectura::Ocupado:
+      switch (DuenoDe(t)) {
+        case Dueno::Propio: return r;  // nothing written: a save does not touch its lock
+        case Dueno::Ajeno:
+          r.estado = ResultadoTomaProceso::Ocupado;
+          r.Equipo = t.equipo;
+          r.Usuario = t.usuario;
+          r.Total = proceso == ProcesoTotal;
+          return r;
+        case Dueno::Abandonado: break;
+      }
+      break;
+    case Lectura::Error:
+      r.estado = ResultadoTomaProceso::Ilegible;
+      r.Archivo = ruta;
+      return r;
+    case Lectura::Libre: break;
+  }
+  // Gone, or a crashed copy's: taken as at the window's load (by exclusive create, so a
+  // copy that takes it at the same moment is seen), logged as an entry.
+  return TomarProcesoSinAviso(proceso);
+}
+
+QString TextoAccesoReseteado(const QString& equipo, const QString& usuario) {
+  return QStringLiteral("El acceso a este almacén fue reseteado mientras esta ventana\n"
+                        "estaba abierta, y el proceso está siendo utilizado ahora\n") +
+         QStringLiteral("en el equipo [") + equipo + QStringLiteral("]\n") + QStringLiteral("por el usuario [") + usuario +
+         QStringLiteral("].\n\n") +
+         QStringLiteral("No se grabó ningún cambio. Cierre esta ventana sin grabar y\n"
+                        "vuelva a abrirla cuando el proceso esté libre.\n");
+}
+
+bool AsegurarProceso(int proceso) {
+  const ResultadoTomaProceso r = AsegurarProcesoSinAviso(proceso);
+  switch (r.estado) {
+    case ResultadoTomaProceso::Tomado: return true;
+    case ResultadoTomaProceso::Ocupado:
+      if (r.Total) AvisarAlmacenBloqueado({r.Equipo, r.Usuario});
+      else Avisar({TextoAccesoReseteado(r.Equipo, r.Usuario), Msg::Exclamacion, QStringLiteral("Acceso Reseteado")});
+      return false;
+    case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
+    case ResultadoTomaProceso::Fallido:
       Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
               Msg::Exclamacion});
       return false;

@@ -63,6 +63,20 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso);
 // Releases the lock when this copy holds it and logs the exit.
 void LiberarProceso(int proceso);
 
+// A window's lock looked at again before the window writes: "Resetear acceso almacén"
+// may have removed it while the window was open, and another copy, user or computer may
+// have taken it since. Still this copy's: nothing is done. Gone (or left by a crash of
+// ours): taken again, as the load took it. Held by anyone else: Ocupado, and the window
+// must write nothing more (its page and its numbers may be what the other one saved
+// over); Total when it is the whole-store lock that stands in the way.
+ResultadoTomaProceso AsegurarProcesoSinAviso(int proceso);
+// The same, telling the user of a refusal: that the store's access was reset and the
+// window must be closed ("Acceso Reseteado"), "Almacén Bloqueado" while another user
+// rewrites the whole store, or why the lock could not be read or written.
+bool AsegurarProceso(int proceso);
+// The text of the refusal for a lock now held by that computer and user.
+QString TextoAccesoReseteado(const QString& equipo, const QString& usuario);
+
 // Tests the process's lock and the whole-store lock and, unless soloVerificar, opens the
 // process's window (modal: returns after it closed). False when refused; the refusal has
 // then been shown ("Proceso Bloqueado" or "Almacén Bloqueado").

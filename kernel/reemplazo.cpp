@@ -50,7 +50,7 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
   for (int intento = 0; fd < 0 && intento < 100; ++intento) {
     plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
     errno = 0;
-    fd = ::mkstemp(plantilla.data());
+    fd = CrearArchivoUnico(&plantilla);
     if (fd < 0) {
       *codigo = errno ? errno : EIO;
       return false;
@@ -266,7 +266,7 @@ bool AdoptarArchivoEscrito(const QString& trabajo, const QString& destino, Escri
   }
   for (int intento = 0; intento < 100; ++intento) {
     QByteArray plantilla = QFile::encodeName(destino) + ".~rcXXXXXX";
-    const int marcador = ::mkstemp(plantilla.data());
+    const int marcador = CrearArchivoUnico(&plantilla);
     if (marcador < 0) break;
     ::close(marcador);
     if (::rename(nativo.constData(), plantilla.constData()) == 0) {
@@ -291,8 +291,8 @@ bool AdoptarArchivoEscrito(const QString& trabajo, const QString& destino, Escri
 
 void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e,
                                bool siempre) {
-  // The permissions a file not there yet would take are found here: the first look at the
-  // process's mask changes it for a moment, which no other thread may see.
+  // The permissions a file not there yet would take are found here, before the writing
+  // thread starts: what the folder holds when the task begins decides them.
   const int modoNuevo = int(ModoArchivoNuevo(destino));
   auto escribir = [&destino, &datos, e, modoNuevo, siempre] {
     try {

@@ -394,7 +394,7 @@ int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso) {
     return true;
   };
   QByteArray plantilla = QFile::encodeName(fi.absolutePath() + QStringLiteral("/FOLDRTST_XXXXXX.TMP"));
-  const int fd = ::mkstemps(plantilla.data(), 4);
+  const int fd = CrearArchivoUnico(&plantilla, 4);
   if (fd < 0) {
     fallo(errno);
     return resultado;

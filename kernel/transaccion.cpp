@@ -614,7 +614,8 @@ bool TransaccionAlmacen::Confirmar() {
   for (int intento = 0; intento < 5 && !ok; ++intento) {
     if (diario >= 0) ::close(diario);
     enCurso = Nativo(PrefijoDiarioEnCurso(base_)) + "XXXXXX";
-    diario = ::mkstemp(enCurso.data());
+    // Readable by the other users: whoever opens the store next undoes a save cut short.
+    diario = CrearArchivoUnico(&enCurso);
     if (diario < 0) {
       Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
       Descartar();
@@ -641,7 +642,7 @@ bool TransaccionAlmacen::Confirmar() {
     Archivo* a = cambiados[i];
     if (!a->reemplazo) continue;
     const QByteArray nuevo = Nativo(NuevoDe(a->ruta, sufijo));
-    const int fd = ::open(nuevo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(nuevo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       ok = false, e = errno, fallido = a->ruta;
       break;

@@ -126,9 +126,9 @@ bool CrearNota(const QString& ruta, bool plantilla, NotaAbierta* n) {
     int fd;
     if (plantilla) {
       nombre += "XXXXXX";
-      fd = ::mkstemp(nombre.data());
+      fd = CrearArchivoUnico(&nombre);
     } else {
-      fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0) return false;
     // Someone settling this folder may have taken it for a note left behind: another name.

@@ -4,10 +4,33 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmara {
+
+int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
+  static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const qsizetype fin = plantilla->size() - sufijo;
+  if (sufijo < 0 || fin < 6 || plantilla->mid(fin - 6, 6) != "XXXXXX") {
+    errno = EINVAL;
+    return -1;
+  }
+  for (int intento = 0; intento < 10000; ++intento) {
+    unsigned char azar[6];
+    if (::getrandom(azar, sizeof azar, 0) != ssize_t(sizeof azar)) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    for (int i = 0; i < 6; ++i) (*plantilla)[fin - 6 + i] = kLetras[azar[i] % (sizeof kLetras - 1)];
+    // 0666: the system takes the umask off, as for any file the program creates.
+    const int fd = ::open(plantilla->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 int BloquearDescriptor(int fd, bool esperar, short tipo) {
   struct flock f {};

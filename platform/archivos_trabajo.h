@@ -5,10 +5,20 @@
 // writer uses them, so that a later opening removes only those whose writer is gone
 // (killed) and never one still being written, by this or another process.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace velmara {
+
+// Creates a file that did not exist, named after the pattern with its six characters
+// "XXXXXX" before the last `sufijo` ones replaced by characters of its own (as mkstemp
+// and mkstemps do), open for reading and writing and closed on exec; the pattern then
+// holds the name made. Unlike mkstemp, which gives 0600, the file takes the mode any new
+// file gets, 0666 less the process's umask: a file beside a store (a lock, a journal, a
+// work file) is read, and may be taken over or removed, by the store's other users.
+// -1 with errno when none could be made.
+int CrearArchivoUnico(QByteArray* plantilla, int sufijo = 0);
 
 // A lock on the whole open file (a write lock, or a read lock that any write lock
 // refuses): per open file where the system has them (so two tasks of one process keep

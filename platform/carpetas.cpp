@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 
@@ -82,15 +83,35 @@ bool SembrarCarpetaPrograma() {
 
 void ReiniciarCarpetas() { Cache() = Carpetas{}; }
 
-unsigned ModoArchivoNuevo(const QString& destino) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) return unsigned(st.st_mode & 07777);
+namespace {
+
+// The process's umask.
+unsigned MascaraArchivosNuevos() {
+  // Read where the system shows it, which changes nothing: asking umask() for it sets it
+  // for a moment, and a thread creating a file just then would take the wrong one.
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char linea[256];
+    unsigned mascara = 0;
+    bool leida = false;
+    while (!leida && std::fgets(linea, sizeof linea, f)) leida = std::sscanf(linea, "Umask: %o", &mascara) == 1;
+    std::fclose(f);
+    if (leida) return mascara & 0777;
+  }
+  // An older system that does not show it: asked once, at the first call.
   static const mode_t mascara = [] {
     const mode_t m = ::umask(0);
     ::umask(m);
     return m;
   }();
-  return unsigned(0666 & ~mascara);
+  return unsigned(mascara);
+}
+
+}  // namespace
+
+unsigned ModoArchivoNuevo(const QString& destino) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(destino).constData(), &st) == 0) return unsigned(st.st_mode & 07777);
+  return 0666u & ~MascaraArchivosNuevos();
 }
 
 }  // namespace velmara

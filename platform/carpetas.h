@@ -20,8 +20,7 @@ QString CarpetaDatosPredeterminada();
 bool SembrarCarpetaPrograma();
 
 // The permission bits a file written in place of destino takes: the existing file's own,
-// else those a new file gets (0666 less the process's umask). The umask is read once, at
-// the first call, so that threads writing files never see it changed under them.
+// else those a new file gets (0666 less the process's umask, as it stands now).
 unsigned ModoArchivoNuevo(const QString& destino);
 
 // Forgets the folders worked out so far (tests change the environment between cases).

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -238,7 +240,10 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
     }
     ok = ok && out.flush();
     if (out.isOpen()) out.close();
-    if (ok) QFile::setPermissions(hechas.back().temporal, QFile::permissions(origen));
+    // A new file where it goes: the mode any new file gets (QTemporaryFile makes it 0600,
+    // which would shut the store's other users out), or the one of the file it replaces.
+    if (ok)
+      ::chmod(QFile::encodeName(hechas.back().temporal).constData(), mode_t(ModoArchivoNuevo(hechas.back().destino)));
     if (!ok) {
       fallo = origen;
       break;

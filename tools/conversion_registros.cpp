@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kernel/registros.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -89,7 +90,7 @@ class NuevoArchivo {
     ++c.Escrituras;
     fallar_ = c.FallarEnEscritura > 0 && c.Escrituras == c.FallarEnEscritura;
     temporal_ = QFile::encodeName(destino) + ".~cvXXXXXX";
-    fd_ = ::mkstemp(temporal_.data());
+    fd_ = CrearArchivoUnico(&temporal_);
     if (fd_ < 0) {
       codigo_ = errno;
       return;

@@ -171,6 +171,7 @@ void LogicaVentanaContratos::ActualizarPagos() {
                  QStringLiteral("] ?\n"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
+  if (!BloqueoVigente()) return;
   int cuantos = 0;
   const ResultadoGrabacion r = ActualizarPreciosPagos(contrato, &cuantos);
   if (!r.Correcto()) {

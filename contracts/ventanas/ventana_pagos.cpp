@@ -558,6 +558,7 @@ void LogicaVentanaPagos::EliminarPagos() {
 
 bool LogicaVentanaPagos::QuitarRegistro(int32_t registro) {
   ModeloEditor& e = Editor();
+  if (!BloqueoVigente()) return false;
   IndicesImputacion indices;
   indices.UsarIndicesAlmacen();
   e.CerrarArchivoEditor();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -374,6 +375,36 @@ TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
   }
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error al chequear la concurrencia")));
   QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Two users of the computer on one store: the lock the first one's window takes has the
+// mode any new file gets (0666 less the umask), so the second one (as root, the test
+// works as "nobody") is told who holds the process ("Proceso Bloqueado"), not that the
+// lock could not be checked.
+TEST_F(Bloqueos, OtroUsuarioDelEquipoLeeQuienTieneElProceso) {
+  for (const mode_t mascara : {mode_t(022), mode_t(002)}) {
+    SCOPED_TRACE(mascara);
+    const mode_t antes = ::umask(mascara);
+    ComoUsuario("PC1", "LUIS");
+    ASSERT_TRUE(TomarProceso(ProcesoSalidas));
+    ::umask(antes);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Lock(14)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~unsigned(mascara)) << std::oct << (st.st_mode & 07777);
+    GuionUsuario::Limpiar();
+    {
+      ComoUsuario("PC1", "ANA");
+      prueba::SinPrivilegios usuario(Raiz(), {Datos()});
+      ASSERT_TRUE(usuario.Vale());
+      EXPECT_FALSE(VerificarAccesoProceso(ProcesoSalidas, false, true));
+    }
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Proceso Bloqueado"));
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoProcesoBloqueado(QStringLiteral("PC1"), QStringLiteral("LUIS")));
+    ComoUsuario("PC1", "LUIS");
+    LiberarProceso(ProcesoSalidas);
+    ASSERT_FALSE(QFile::exists(Lock(14)));
+  }
 }
 
 // On a full disk a lock file cannot be written: nobody holds it, and the user is told

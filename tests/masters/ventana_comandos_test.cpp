@@ -468,6 +468,9 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   EscribirInsumos({InsumoVentana("A", "CEMENTO", "BTO"), InsumoVentana("B", "CEMENTO", "BTO")});
   Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, NuevoDocumento("S1", "20240105", {{"A", "1", "1", "", ""}}));
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
+  // The program's user stays the one who opened the window while the test works as a
+  // system user who may not write: the window's lock is still its own.
+  Permisos().UsuarioForzado = QStringLiteral("LUIS");
   auto v = Abrir();
   const QStringList archivos = QDir(Datos()).entryList(QDir::Files);
   const std::string isu = LeerBytes(Isu()), sol = LeerBytes(RutasAlmacen().RutaSolicitudes);
