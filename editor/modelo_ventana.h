@@ -198,7 +198,8 @@ class ModeloVentana {
   // Widens or narrows a data column by the distance dragged; never below 6 pixels.
   void CambiarAnchoColumna(int c, int distancia);
   // Widens each data column narrower than one of its captions, as `medida` measures a text
-  // in the caption font, so that every caption shows whole.
+  // in the caption font, so that every caption shows whole. For the caller's widths only:
+  // the widths read from the geometry file are the user's and stay as they are.
   void DarLugarATitulos(const std::function<int(const QString&)>& medida);
   // The scroll bar shows only when the records do not fit on one page.
   bool ConBarra() const { return renglones_ < numRegistros_; }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "editor/teclas_editor.h"
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
@@ -177,7 +178,8 @@ void ClickBotonNavegacion(int i, ElementosNavegacion& v, const std::function<voi
       v.imgNav[i]->repaint();
     }
   }
-  if (teclas) teclas(i == 0 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+  // In the editors' own codes, as the edit box hands a typed key to its window.
+  if (teclas) teclas(i == 0 ? Tecla::Inicio : Tecla::Fin, Mayus::Ctrl);
 }
 
 // ---- bscroll ---------------------------------------------------------------------------------

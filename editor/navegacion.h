@@ -57,7 +57,8 @@ void UbicarBotonesNavegacion(int x, int y, int ancho, int separacion, ElementosN
 void MostrarAyudaNavegacion(int i, ElementosNavegacion& v);
 
 // What a window's click on imgNav(i) does: the pressed face for 0.1 second, the face at
-// rest again, then Ctrl+Home (button 0) or Ctrl+End (button 1) to teclas(key, modifiers).
+// rest again, then Ctrl+Inicio (button 0) or Ctrl+Fin (button 1) to teclas(codigo, shift),
+// in the key codes and shift states of the editors (editor/teclas_editor.h).
 void ClickBotonNavegacion(int i, ElementosNavegacion& v, const std::function<void(int tecla, int shift)>& teclas);
 
 // ---- bscroll ------------------------------------------------------------------------------

@@ -343,10 +343,12 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   connect(vtVScroll_, &QScrollBar::valueChanged, this, &Ventana::CambioBarra);
 
   CargarBotones();
-  LeerInfoVentana(&modelo_.P());
-  // Narrow columns (the flags of the document lists) still show their captions whole.
+  // The caller's narrow columns (the flags of the document lists) open wide enough to show
+  // their captions whole; the widths the user left in the geometry file come back as they
+  // were left.
   const QFontMetrics titulos(lienzo_->FuenteTitulos());
   modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
+  LeerInfoVentana(&modelo_.P());
   DisponerVentana();
 
   // The check box of the strip.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "editor/teclas_editor.h"
 #include "platform/carpetas.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -46,9 +47,9 @@ TEST_F(NavegacionPrueba, LosBotonesVanAlPrimeroYAlUltimoRegistro) {
   // The window's key handler moves through five records.
   int registro = 3;
   auto teclas = [&](int tecla, int shift) {
-    if (shift != Qt::ControlModifier) return;
-    if (tecla == Qt::Key_Home) registro = 1;
-    if (tecla == Qt::Key_End) registro = 5;
+    if (shift != Mayus::Ctrl) return;
+    if (tecla == Tecla::Inicio) registro = 1;
+    if (tecla == Tecla::Fin) registro = 5;
   };
   ClickBotonNavegacion(1, v, teclas);
   EXPECT_EQ(registro, 5);

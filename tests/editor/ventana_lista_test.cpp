@@ -450,8 +450,9 @@ TEST_F(VentanaListaPrueba, ArrastrarColumna) {
 }
 
 // Flag columns narrower than their captions (the document lists give " Anulada " and
-// " Aprobada " 40 pixels) open wide enough to show each caption whole, also when the
-// geometry file kept the narrow widths; wider columns keep their width.
+// " Aprobada " 40 pixels) open wide enough to show each caption whole while no geometry
+// file says otherwise; wider columns keep their width. The widths of a geometry file are
+// the user's and come back as they were left, narrower than a caption too.
 TEST_F(VentanaListaPrueba, LosTitulosDeColumnasAngostasSeVenEnteros) {
   EscribirSerie(3);
   auto parametros = [this] {
@@ -460,11 +461,8 @@ TEST_F(VentanaListaPrueba, LosTitulosDeColumnasAngostasSeVenEnteros) {
     AgregarColumnaVentana(&p, {21, 1}, QStringLiteral(" Aprobada "), 40, QString(), 2);
     return p;
   };
-  for (const bool guardada : {false, true}) {
-    SCOPED_TRACE(guardada);
-    if (guardada) {
-      ASSERT_TRUE(GrabarInfoVentana(parametros()));
-    }
+  std::vector<int> abiertos;
+  {
     Ventana v(parametros());
     v.show();
     const QFontMetrics fm(v.Lienzo()->FuenteTitulos());
@@ -479,6 +477,18 @@ TEST_F(VentanaListaPrueba, LosTitulosDeColumnasAngostasSeVenEnteros) {
     EXPECT_EQ(v.Modelo().AnchoColumna(1), 80);
     EXPECT_EQ(v.Modelo().AnchoColumna(2), 200);
     EXPECT_LE(v.frameGeometry().width(), v.screen()->availableGeometry().width());
+    abiertos = p.AnchosVentana;
+    v.close();
+  }
+  const std::vector<std::vector<int>> guardados = {abiertos, {80, 200, 40, 40}, {30, 150, 12, 20}};
+  for (const std::vector<int>& anchos : guardados) {
+    SCOPED_TRACE(anchos[3]);
+    ParametrosVentana q = parametros();
+    q.AnchosVentana = anchos;
+    ASSERT_TRUE(GrabarInfoVentana(q));
+    Ventana v(parametros());
+    v.show();
+    EXPECT_EQ(v.Modelo().P().AnchosVentana, anchos);
     v.close();
   }
 }
@@ -561,6 +571,27 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   // Ticking it again refills the grid for the current record.
   QTest::mouseClick(v.Casilla(), Qt::LeftButton);
   EXPECT_EQ(v.Grid1().Rows(), 2);
+  v.close();
+}
+
+// The templates' list, narrowed below its code column's caption by a drag, opens again
+// with the widths it was closed with.
+TEST_F(Ventana2Prueba, UnaColumnaAngostadaVuelveComoSeDejo) {
+  std::vector<int> dejados;
+  {
+    Ventana2 v(ParametrosPlantillas());
+    v.show();
+    const int borde = v.Modelo().XColumna(2);
+    QTest::mousePress(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(borde, 5));
+    QTest::mouseRelease(v.Lienzo(), Qt::LeftButton, Qt::NoModifier, QPoint(borde - v.Modelo().AnchoColumna(1) + 20, 5));
+    ASSERT_EQ(v.Modelo().AnchoColumna(1), 20);
+    ASSERT_LT(20, QFontMetrics(v.Lienzo()->FuenteTitulos()).horizontalAdvance(QStringLiteral(" Código")));
+    dejados = v.Modelo().P().AnchosVentana;
+    v.close();
+  }
+  Ventana2 v(ParametrosPlantillas());
+  v.show();
+  EXPECT_EQ(v.Modelo().P().AnchosVentana, dejados);
   v.close();
 }
 
