@@ -270,7 +270,9 @@ void VentanaInforme::Cargar() {
 void VentanaInforme::Listar() {
   PunteroEspera espera;
   LeerConfigListado(def_.NumeroListado);
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
+  // The listing says which of its sheet columns hold codes: the first, unless the window's
+  // own listing says otherwise; nothing of another window's print stays.
+  ConfigImpresionActual().ColumnasTexto = {0, 1, 0, 0, 0, 0};
   if (def_.Listado) {
     DefinicionListado l = def_.Listado();
     l.Fuente = Impresion().FuenteListado;
@@ -280,6 +282,7 @@ void VentanaInforme::Listar() {
     if (def_.CompletarListado) def_.CompletarListado();
   }
   if (def_.Listar) def_.Listar();
+  columnasTexto_ = ConfigImpresionActual().ColumnasTexto;
   ++vecesListado_;
   // The font as the listing's settings give it, or as the window's own fill chose it.
   grilla_.FontName(Impresion().FuenteListado);
@@ -358,9 +361,15 @@ void VentanaInforme::FijarTitulosImpresion() {
 }
 
 void VentanaInforme::ImprimirInforme() {
+  AplicarColumnasTexto();
   FijarTitulosImpresion();
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
   ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado, this);
+}
+
+void VentanaInforme::AplicarColumnasTexto() {
+  // A window opened over this one (a history, an editor's list) may have printed since.
+  ConfigImpresionActual().ColumnasTexto = columnasTexto_;
 }
 
 void VentanaInforme::ElegirFuenteInforme() {
