@@ -306,7 +306,9 @@ void VentanaInforme::Listar() {
 void VentanaInforme::Ajustar() {
   // The strip at its own height first: every listing measures the window from it alike.
   franja_->resize(franja_->width(), def_.AltoFranja);
-  filasMostradas_ = AjustarVentanaInforme(*this, franja_, *vista_, def_.AnchoMinimo);
+  // Never narrower than the caption either, which the desktop would cut in the middle.
+  filasMostradas_ =
+      AjustarVentanaInforme(*this, franja_, *vista_, std::max(def_.AnchoMinimo, AnchoParaTitulo(*this)));
   franja_->setGeometry(0, 0, width(), def_.AltoFranja);
   // A grid narrower than the window's least width takes the whole width.
   if (vista_->width() < width()) vista_->resize(width(), vista_->height());
