@@ -269,6 +269,8 @@ void VentanaInforme::Cargar() {
 
 void VentanaInforme::Listar() {
   PunteroEspera espera;
+  const bool mostrada = isVisible();
+  const QSize antes = size();
   LeerConfigListado(def_.NumeroListado);
   // The listing says which of its sheet columns hold codes: the first, unless the window's
   // own listing says otherwise; nothing of another window's print stays.
@@ -299,7 +301,9 @@ void VentanaInforme::Listar() {
   if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   vista_->Sincronizar();
   Ajustar();
-  CentrarFormulario(this);
+  // Listed again at the same size, a window on the screen stays where the user sees it
+  // (where the desktop put its frame); a new size is centred again.
+  if (!mostrada || size() != antes) CentrarFormulario(this);
   TrasListar();
 }
 
