@@ -463,6 +463,8 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
       l.Visibles.insert(l.Visibles.end(), {5, 7, 9, 11, 13});
     }
     if (Check(3)->isChecked()) l.Visibles.push_back(14);
+    // The centre's code and, with "&Vínculo ", the budget item it names go out as text.
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 14});
     l.Subtotales = true;
     if (def_.NumeroListado == 22) {
       l.Orden = {1};
@@ -497,11 +499,6 @@ void ItemVsCen::FijarTitulosImpresion() {
   ConfigImpresion& c = ConfigImpresionActual();
   c.Titulos[2].clear();
   c.Titulos[3].clear();
-  // The link column goes out as text.
-  if (Check(3)->isChecked()) {
-    c.ColumnasTexto[1] = 1;
-    c.ColumnasTexto[2] = grilla_.Cols();
-  }
 }
 
 // The chosen centre gets the user's mark ("M" at 299), every other centre a blank there;
@@ -597,6 +594,8 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
       l.Visibles = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
       if (Check3()->isChecked()) l.Visibles.push_back(12);
     }
+    // The insumo's code and the budget resource it names go out as text.
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 12});
     return l;
   };
   // Consumption above the budget is marked.
@@ -697,6 +696,8 @@ ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
       l.Grupos = {2};
       l.Visibles = {1, 3, 4, 5, 2};
     }
+    // Both codes go out as text, wherever the order puts them.
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2});
     return l;
   };
   d.CompletarListado = [this] { Descripciones(); };

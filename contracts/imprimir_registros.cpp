@@ -264,12 +264,38 @@ void Componer(const Documento& d, int copias, const HojaImpresion& h, std::vecto
   }
 }
 
+// The printed title of a record's kind, before its approval and closing marks.
+QString TituloContrato(const std::string& k) {
+  return CampoContrato(k, RegContrato::ManoObra) == "X" ? QStringLiteral("CONTRATO MANO DE OBRA")
+                                                         : QStringLiteral("CONTRATO GENERAL");
+}
+QString TituloPago(int tipo) {
+  return tipo == TipoPagoManoObra ? QStringLiteral("PAGO MANO DE OBRA") : QStringLiteral("PAGO GENERAL");
+}
+
+// The title, then the first code and, when the last one differs, "-" and the last code.
+QString NombreImpresos(QString nombre, const QString& desde, const QString& hasta) {
+  if (!desde.isEmpty()) nombre += u' ' + desde;
+  if (!hasta.isEmpty() && hasta != desde) nombre += u'-' + hasta;
+  return nombre;
+}
+
 }  // namespace
+
+QString NombreContratosImpresos(const std::string& primero, const std::string& ultimo) {
+  return NombreImpresos(TituloContrato(primero), Q(CampoContrato(primero, RegContrato::Codigo)),
+                        Q(CampoContrato(ultimo, RegContrato::Codigo)));
+}
+
+QString NombrePagosImpresos(int tipoPago, const std::string& primero, const std::string& ultimo) {
+  return NombreImpresos(TituloPago(tipoPago), Q(CampoPago(primero, RegPago::Consecutivo)),
+                        Q(CampoPago(ultimo, RegPago::Consecutivo)));
+}
 
 std::vector<PaginaImpresa> ComponerContrato(const std::string& k, int copias, const HojaImpresion& h) {
   Documento d{kContrato, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   auto C = [&](int campo) { return CampoContrato(k, campo); };
-  d.Titulo = C(RegContrato::ManoObra) == "X" ? QStringLiteral("CONTRATO MANO DE OBRA") : QStringLiteral("CONTRATO GENERAL");
+  d.Titulo = TituloContrato(k);
   d.Titulo += C(RegContrato::Aprobado) == "X" ? QStringLiteral(" [APROBADO]") : QStringLiteral(" [SIN APROBAR]");
   if (C(RegContrato::Cerrado) == "X") d.Titulo += QStringLiteral(" [CERRADO]");
   d.Codigo = Q(C(RegContrato::Codigo));
@@ -315,7 +341,7 @@ std::vector<PaginaImpresa> ComponerContrato(const std::string& k, int copias, co
 std::vector<PaginaImpresa> ComponerPago(const std::string& p, int tipo, int copias, const HojaImpresion& h) {
   Documento d{MedidasPago(tipo), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   auto C = [&](int campo) { return CampoPago(p, campo); };
-  d.Titulo = tipo == TipoPagoManoObra ? QStringLiteral("PAGO MANO DE OBRA") : QStringLiteral("PAGO GENERAL");
+  d.Titulo = TituloPago(tipo);
   d.Titulo += C(RegPago::Aprobado) == "X" ? QStringLiteral(" [APROBADO]") : QStringLiteral(" [SIN APROBAR]");
   d.Codigo = Q(C(RegPago::Consecutivo));
   if (!C(RegPago::Anulado).empty()) d.Codigo += QStringLiteral(" - [ANULADO]");

@@ -435,8 +435,6 @@ DefinicionListado ListadoHinsumos(const QString& ruta, const OpcionesHinsumos& o
   return l;
 }
 
-int ColumnaTextoHinsumos(int modo) { return modo == PrimerModoHinsumos ? 8 : 7; }
-
 QString PalabraTipoDocumento(const QString& digito) {
   static const char* const kPalabras[] = {"SOLICITUD", "ORDEN", "INGRESO", "ENTRADA", "SALIDA", "TRASLADO"};
   const QString d = digito.trimmed();

@@ -84,8 +84,6 @@ struct OpcionesHinsumos {
   bool VerPrecios = true;
 };
 DefinicionListado ListadoHinsumos(const QString& ruta, const OpcionesHinsumos& o);
-// The first text column of the print settings in the mode.
-int ColumnaTextoHinsumos(int modo);
 // Modes 10 and 11: kind words and names for the codes of the listed grid.
 void NombrarHinsumos(Cuadricula& grilla);
 // Mode 9: names, and the running balance with "[INSUFIC]" in the Saldo column.

@@ -298,10 +298,14 @@ Hinsumos::Hinsumos(QWidget* padre) : VentanaHistorial(DatosHinsumos(), padre) {
     o.Frentes = chkFrentes()->isChecked() && HayFrentes();
     o.SoloEntradasSalidas = chkSoloEyS()->isChecked();
     o.VerPrecios = PuedeVerPreciosInformes();
-    return ListadoHinsumos(Historiales().RutaHistorialActual, o);
+    DefinicionListado l = ListadoHinsumos(Historiales().RutaHistorialActual, o);
+    // Documents, counterparts and fronts keep their zeros in an export (the running
+    // balance's mode puts the front one field further).
+    ConfigImpresionActual().ColumnasTexto =
+        ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6, o.Modo == PrimerModoHinsumos ? 11 : 10});
+    return l;
   };
   def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = ColumnaTextoHinsumos(NumeroListado());
     if (NumeroListado() == PrimerModoHinsumos)
       MostrarHistorialSaldos(grilla_);
     else
@@ -339,13 +343,12 @@ Hcentros::Hcentros(QWidget* padre) : VentanaHistorial(DatosHcentros(), padre) {
   frentes.Opcion = &OpcionesInformes::FrentesCentros;
   def_.Controles.push_back(frentes);
   def_.Listado = [this] {
-    return ListadoHcentros(Historiales().RutaHistorialActual, NumeroListado(),
-                           chkFrentes()->isChecked() && HayFrentes());
+    DefinicionListado l = ListadoHcentros(Historiales().RutaHistorialActual, NumeroListado(),
+                                          chkFrentes()->isChecked() && HayFrentes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6, 10});
+    return l;
   };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 7;
-    NombrarHcentros(grilla_, NumeroListado());
-  };
+  def_.CompletarListado = [this] { NombrarHcentros(grilla_, NumeroListado()); };
   def_.Profundizar = [this] { AbrirDocumentoRenglon(); };
   Casilla(QStringLiteral("chkFrentes"))->setEnabled(HayFrentes());
 }
@@ -422,25 +425,24 @@ Hempleados::Hempleados(QWidget* padre) : VentanaHistorial(DatosHempleados(), pad
   frentes.Opcion = &OpcionesInformes::FrentesEmpleados;
   def_.Controles.push_back(frentes);
   def_.Listado = [this] {
-    return ListadoHempleados(Historiales().RutaHistorialActual, NumeroListado(),
-                             chkFrentes()->isChecked() && HayFrentes());
+    DefinicionListado l = ListadoHempleados(Historiales().RutaHistorialActual, NumeroListado(),
+                                            chkFrentes()->isChecked() && HayFrentes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6, 10});
+    return l;
   };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 5;
-    NombrarHempleados(grilla_);
-  };
+  def_.CompletarListado = [this] { NombrarHempleados(grilla_); };
   def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 4, grilla_.TextMatrix(grilla_.Row(), 2).trimmed()); };
   Casilla(QStringLiteral("chkFrentes"))->setEnabled(HayFrentes());
 }
 
 Hproveedores::Hproveedores(QWidget* padre) : VentanaHistorial(DatosHproveedores(), padre) {
   def_.Listado = [this] {
-    return ListadoHproveedores(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+    DefinicionListado l =
+        ListadoHproveedores(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6});
+    return l;
   };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 7;
-    NombrarHproveedores(grilla_, NumeroListado());
-  };
+  def_.CompletarListado = [this] { NombrarHproveedores(grilla_, NumeroListado()); };
   def_.Profundizar = [this] { AbrirDocumentoFila(grilla_, 6, grilla_.TextMatrix(grilla_.Row(), 5).trimmed()); };
 }
 
@@ -470,12 +472,12 @@ DatosHistorial DatosHtraslados() {
 
 Htraslados::Htraslados(QWidget* padre) : VentanaHistorial(DatosHtraslados(), padre) {
   def_.Listado = [this] {
-    return ListadoHtraslados(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+    DefinicionListado l =
+        ListadoHtraslados(Historiales().RutaHistorialActual, NumeroListado(), PuedeVerPreciosInformes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6, 10});
+    return l;
   };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 6;
-    NombrarHtraslados(grilla_, NumeroListado());
-  };
+  def_.CompletarListado = [this] { NombrarHtraslados(grilla_, NumeroListado()); };
   def_.Profundizar = [this] {
     AbrirDocumentoFila(grilla_, 5, grilla_.TextMatrix(grilla_.Row(), ColumnaTipoHtraslados(NumeroListado())).trimmed());
   };
@@ -518,12 +520,11 @@ DatosHistorial DatosHpagos() {
 
 Hpagos::Hpagos(QWidget* padre) : VentanaHistorial(DatosHpagos(), padre) {
   def_.Listado = [this] {
-    return ListadoHpagos(Historiales().RutaHistorialActual, NumeroListado(), datos_.Tipo);
+    DefinicionListado l = ListadoHpagos(Historiales().RutaHistorialActual, NumeroListado(), datos_.Tipo);
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6, 12});
+    return l;
   };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 8;
-    NombrarHpagos(grilla_, NumeroListado());
-  };
+  def_.CompletarListado = [this] { NombrarHpagos(grilla_, NumeroListado()); };
   // The payment opens; the history is not built again afterwards.
   def_.Profundizar = [this] {
     AbrirDocumentoFila(grilla_, 7,
@@ -562,10 +563,12 @@ DatosHistorial DatosHprecios() {
 Hprecios::Hprecios(QWidget* padre) : VentanaHistorial(DatosHprecios(), padre) {
   def_.Controles.push_back(RotuloFranja(QStringLiteral("lblInsumo")));
   def_.Listado = [this] {
-    return ListadoHprecios(RutasAlmacen().RutaHistorialPrecios, NumeroListado(), PuedeVerPreciosInformes());
+    DefinicionListado l =
+        ListadoHprecios(RutasAlmacen().RutaHistorialPrecios, NumeroListado(), PuedeVerPreciosInformes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {2, 3});
+    return l;
   };
   def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 2;
     NombrarHprecios(grilla_, NumeroListado());
     lblInsumo()->setText(TextoInsumoHprecios());
     lblInsumo()->adjustSize();

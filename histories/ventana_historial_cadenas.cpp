@@ -59,11 +59,13 @@ DatosHistorial DatosHcontras() {
 }  // namespace
 
 Hcontras::Hcontras(QWidget* padre) : VentanaHistorial(DatosHcontras(), padre) {
-  def_.Listado = [this] { return ListadoHcontras(Historiales().RutaHistorialActual, NumeroListado()); };
-  def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 1;
-    NombrarHcontras(grilla_, NumeroListado());
+  def_.Listado = [this] {
+    DefinicionListado l = ListadoHcontras(Historiales().RutaHistorialActual, NumeroListado());
+    // Contracts, payments and centres keep their zeros in an export.
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 6});
+    return l;
   };
+  def_.CompletarListado = [this] { NombrarHcontras(grilla_, NumeroListado()); };
   // A data row opens nothing here.
 }
 
@@ -142,10 +144,12 @@ Hasociados::Hasociados(QWidget* padre) : VentanaHistorial(DatosHasociados(), pad
   codigos.Opcion = &OpcionesInformes::OpcionCodigosDiscriminado;
   def_.Controles.push_back(codigos);
   def_.Listado = [this] {
-    return ListadoHasociados(Historiales().RutaHistorialActual, datos_.Tipo, NumeroListado());
+    DefinicionListado l = ListadoHasociados(Historiales().RutaHistorialActual, datos_.Tipo, NumeroListado());
+    // The documents, their references, suppliers and insumos keep their zeros in an export.
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 4, 7});
+    return l;
   };
   def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = NumeroListado() == PrimerModoHasociados ? 1 : 2;
     NombrarHasociados(grilla_, datos_.Tipo, NumeroListado(), chkCodigos()->isChecked());
   };
   // A data row opens nothing here.
@@ -200,11 +204,12 @@ Hdocus::Hdocus(QWidget* padre) : VentanaHistorial(DatosHdocus(), padre) {
   clase.Separacion = 20;
   def_.Controles.push_back(clase);
   def_.Listado = [this] {
-    return ListadoHdocus(RutasAlmacen().RutaHistorialDocumentos, Historiales().ClaseResumenDocumentos,
-                         NumeroListado(), PuedeVerPreciosInformes());
+    DefinicionListado l = ListadoHdocus(RutasAlmacen().RutaHistorialDocumentos, Historiales().ClaseResumenDocumentos,
+                                        NumeroListado(), PuedeVerPreciosInformes());
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoCampos(l.Visibles, {1, 2, 3, 9});
+    return l;
   };
   def_.CompletarListado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 1;
     NombrarHdocus(grilla_, Historiales().ClaseResumenDocumentos, NumeroListado());
   };
   def_.Profundizar = [this] { AbrirDocumentoRenglon(); };

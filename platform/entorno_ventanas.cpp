@@ -156,7 +156,10 @@ void CentrarFormulario(QWidget* ventana) {
   if (!ventana->isVisible()) ventana->adjustSize();
   const QScreen* s = PantallaPrincipal();
   const QRect pantalla = s ? s->geometry() : QRect(0, 0, 1024, 768);
-  const QMargins m = MarcoVentana(*ventana);
+  // The frame as it was counted before the window was first shown (a thinner real one does
+  // not count), so that a window centred again once shown stays where it stood and its
+  // size, measured the same way, keeps it on the screen.
+  const QMargins m = MarcoVentanaEstable(*ventana);
   const QSize conMarco = ventana->size().grownBy(m);
   const QPoint p = PosicionCentrada(pantalla.size(), CalcularAlturaUtil(), conMarco);
   ventana->move(pantalla.topLeft() + p);

@@ -41,7 +41,8 @@ int AnchoParaTitulo(const QWidget& ventana);
 void AnchoSegunTitulo(QWidget& ventana);
 
 // Moves the window to the middle of the screen's width and of the usable height, title
-// bar and borders counted (never above or left of the screen's corner; PosicionCentrada).
+// bar and borders counted as MarcoVentanaEstable counts them, shown or not (never above or
+// left of the screen's corner; PosicionCentrada).
 void CentrarFormulario(QWidget* ventana);
 
 // Two boxes: "Width:" and " Height:" followed by the panels' room in pixels.

@@ -1,6 +1,7 @@
 #include "reporting/config_impresion.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -57,6 +58,14 @@ void ReiniciarImpresion() {
 
 void LimpiarTitulosImpresion() {
   for (int i = 1; i <= 5; ++i) ConfigImpresionActual().Titulos[size_t(i)].clear();
+}
+
+ColumnasTextoHoja ColumnasTextoCampos(const std::vector<int>& visibles, std::initializer_list<int> codigos) {
+  ColumnasTextoHoja t{};
+  size_t n = 0;
+  for (size_t c = 0; c < visibles.size() && n + 1 < t.size(); ++c)
+    if (std::find(codigos.begin(), codigos.end(), visibles[c]) != codigos.end()) t[++n] = int(c) + 1;
+  return t;
 }
 
 QString ArchivoPdfPropuesto() {

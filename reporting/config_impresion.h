@@ -4,11 +4,18 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/cuadricula.h"
 
 namespace velmara {
+
+// The sheet columns (1-based, elements 1 to 10; 0 none) that a spreadsheet export writes
+// as text, so that codes keep their leading zeros. Ten, not the five the old program
+// had: the movement extract with its accounts shows six code columns.
+using ColumnasTextoHoja = std::array<int, 11>;
 
 struct ConfigImpresion {
   QString FuenteCabeceras;
@@ -62,7 +69,7 @@ struct ConfigImpresion {
   int PosicionLogo = 0;                     // 0 left, 1 centre, 2 right
   double AnchoLogo = 0;                     // cm
   double AltoLogo = 0;
-  std::array<int, 6> ColumnasTexto{};
+  ColumnasTextoHoja ColumnasTexto{};
 };
 
 // The credit line printed on every page.
@@ -86,6 +93,10 @@ void ReiniciarImpresion();
 
 // Titulos(1 to 5) = "".
 void LimpiarTitulosImpresion();
+
+// The sheet columns of a listing that show one of its code fields: `visibles` gives the
+// field of each grid column, left to right; the first ten found, left to right.
+ColumnasTextoHoja ColumnasTextoCampos(const std::vector<int>& visibles, std::initializer_list<int> codigos);
 
 // The PDF file proposed for a print: named after the first title line that is not blank
 // ("Listado" without one), in the data folder.

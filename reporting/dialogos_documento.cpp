@@ -54,6 +54,7 @@ frmRangoImprime::frmRangoImprime(QWidget* padre) : QDialog(padre) {
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
   setFixedSize(sizeHint());
+  AnchoSegunTitulo(*this);  // "Impresión de Documentos" whole in the title bar
   CentrarFormulario(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }

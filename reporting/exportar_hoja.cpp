@@ -74,7 +74,7 @@ bool Exportar(const QString& destino, bool directo) {
 
 void ExportarCuadricula(const QString& destino, bool directo) { Exportar(destino, directo); }
 
-bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const std::array<int, 6>& columnasTexto,
+bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const ColumnasTextoHoja& columnasTexto,
                          bool bordes, bool sombreado, const std::array<QString, 6>& titulos, bool avance) {
   PunteroEspera espera;
   Progreso* progreso = avance ? &AvanceProceso() : nullptr;

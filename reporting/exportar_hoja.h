@@ -46,12 +46,12 @@ bool PuedeReemplazar(const QString& ruta);
 void ExportarCuadricula(const QString& destino, bool directo);
 
 // Writes the whole grid as a workbook at the target (made .xlsx), with the text columns
-// (1-based sheet columns, elements 1 to 5; 0 none), borders and shading as the print
+// (ColumnasTextoHoja), borders and shading as the print
 // settings say, the merges and custom cells of Exportacion(), and the non-blank titles
 // (1 to 5) as rows above the table. Asks nothing: replacing is the caller's question. With `avance` the
 // progress window follows the steps. True when the workbook was saved; a failure is
 // reported to the user and leaves the target as it was.
-bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const std::array<int, 6>& columnasTexto,
+bool ExportarGrillaExcel(const QString& destino, const Cuadricula& grilla, const ColumnasTextoHoja& columnasTexto,
                          bool bordes, bool sombreado, const std::array<QString, 6>& titulos, bool avance);
 
 // The template way for the target: writes the data file of the print block and turns it

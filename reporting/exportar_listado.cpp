@@ -30,13 +30,13 @@ namespace {
 bool EsListaMaestra(int tipo) { return (tipo >= 1 && tipo <= 6) || tipo == 14; }
 }  // namespace
 
-std::array<int, 6> ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
+ColumnasTextoHoja ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
                                        int primera) {
-  std::array<int, 6> texto{};
+  ColumnasTextoHoja texto{};
   const DisenoRegistro* d = DisenoDeExtension(QFileInfo(rutaArchivo).suffix().toLatin1().constData());
   if (!d) return texto;
   size_t n = 0;
-  for (size_t k = 0; k < columnas.size() && n < 5; ++k) {
+  for (size_t k = 0; k < columnas.size() && n + 1 < texto.size(); ++k) {
     const CampoRegistro c = columnas[k];
     for (const CampoDiseno& f : d->Campos()) {
       if (f.tipo == TipoCampo::Codigo && f.inicio == c.inicio && f.largo == c.largo) {

@@ -10,6 +10,7 @@
 #include "kernel/disenos.h"
 
 #include "platform/cuadricula.h"
+#include "reporting/config_impresion.h"
 
 namespace velmara {
 
@@ -31,8 +32,8 @@ EnganchesImpresionListado& EnganchesListado();
 // The code columns of a list, for ColumnasTexto of the print settings, so that its export
 // keeps the leading zeros of codes: `columnas` are the list's columns as record fields,
 // shown from grid column `primera` on; a column is a code when the layout of the file
-// (by its extension) has a code field there. Spreadsheet numbers (1-based), at most five.
-std::array<int, 6> ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
+// (by its extension) has a code field there. Spreadsheet numbers (1-based), at most ten.
+ColumnasTextoHoja ColumnasCodigoLista(const QString& rutaArchivo, const std::vector<CampoRegistro>& columnas,
                                        int primera);
 
 // copiarTabla fills the grid with the editor's whole table; fuente and tamano are the

@@ -46,9 +46,9 @@ QStringList TitulosNoVacios(const std::array<QString, 6>& titulos) {
   return t;
 }
 
-bool EsColumnaTexto(const std::array<int, 6>& columnas, int columnaHoja) {
-  for (int i = 1; i <= 5; ++i)
-    if (columnas[size_t(i)] == columnaHoja) return true;
+bool EsColumnaTexto(const ColumnasTextoHoja& columnas, int columnaHoja) {
+  for (size_t i = 1; i < columnas.size(); ++i)
+    if (columnas[i] == columnaHoja) return true;
   return false;
 }
 

@@ -38,7 +38,7 @@ inline const QString Cerrando = QStringLiteral("Cerrando Excel...");
 }  // namespace TituloExportacion
 
 struct OpcionesHojaGrilla {
-  std::array<int, 6> ColumnasTexto{};  // 1-based sheet columns, elements 1 to 5; 0 none
+  ColumnasTextoHoja ColumnasTexto{};
   bool Bordes = false;
   bool Sombreado = false;
   std::array<QString, 6> Titulos{};    // 1 to 5; blank ones are left out

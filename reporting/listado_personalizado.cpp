@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/medida_texto.h"
 #include "reporting/config_impresion.h"
+#include "reporting/exportar_listado.h"
 #include "reporting/informe.h"
 
 namespace velmara {
@@ -128,13 +129,21 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
   g.Cols(std::max(1, F));
   // Shown positions become the grid's columns.
   std::vector<int> campos;
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
   for (int pos = 1; pos <= F; ++pos) {
     const int f = Elemento(c.OrdenColumnasListado, pos);
-    if (f == 1) ConfigImpresionActual().ColumnasTexto[1] = pos;
     if (f < 1 || Elemento(c.VisibleColumnaListado, pos) == 0) continue;
     campos.push_back(f);
   }
+  // The code fields shown (by the file's layout) keep their zeros in an export, at the grid
+  // columns where they stand; in a file of no known layout, field 1 where it is shown.
+  std::vector<CampoRegistro> mostrados;
+  for (int f : campos) mostrados.push_back({Campo(l, f).Inicio, Campo(l, f).Largo});
+  ColumnasTextoHoja texto = ColumnasCodigoLista(p.RutaArchivoActual, mostrados, 0);
+  if (texto[1] == 0) {
+    const auto uno = std::find(campos.begin(), campos.end(), 1);
+    texto[1] = uno == campos.end() ? 1 : int(uno - campos.begin()) + 1;
+  }
+  ConfigImpresionActual().ColumnasTexto = texto;
   g.Cols(std::max<int>(1, int(campos.size())));
   g.FixedCols(std::min<int>(l.ColumnasFijas, std::max(0, g.Cols() - 1)));
   EstilosCeldasInforme().clear();

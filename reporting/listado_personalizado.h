@@ -55,7 +55,8 @@ void LimitesPeriodoListado(const QString& periodo, QString* desde, QString* hast
 bool CopiarArchivoListado(const PeticionListado& p);
 
 // Fills the grid from the copy: header rows, shown columns in order, one row per listed
-// record. ColumnasTexto(1) of the print settings becomes the position of field 1. The
+// record. ColumnasTexto of the print settings lists the grid columns of the code fields
+// shown (field 1's column when the file's layout is not known). The
 // number of records listed (with none the grid keeps one empty row under its header).
 int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, const QString& periodo,
                             Cuadricula& grilla);

@@ -269,8 +269,12 @@ void VentanaInforme::Cargar() {
 
 void VentanaInforme::Listar() {
   PunteroEspera espera;
+  const bool mostrada = isVisible();
+  const QSize antes = size();
   LeerConfigListado(def_.NumeroListado);
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
+  // The listing says which of its sheet columns hold codes: the first, unless the window's
+  // own listing says otherwise; nothing of another window's print stays.
+  ConfigImpresionActual().ColumnasTexto = {0, 1, 0, 0, 0, 0};
   if (def_.Listado) {
     DefinicionListado l = def_.Listado();
     l.Fuente = Impresion().FuenteListado;
@@ -280,6 +284,7 @@ void VentanaInforme::Listar() {
     if (def_.CompletarListado) def_.CompletarListado();
   }
   if (def_.Listar) def_.Listar();
+  columnasTexto_ = ConfigImpresionActual().ColumnasTexto;
   ++vecesListado_;
   // The font as the listing's settings give it, or as the window's own fill chose it.
   grilla_.FontName(Impresion().FuenteListado);
@@ -296,14 +301,18 @@ void VentanaInforme::Listar() {
   if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   vista_->Sincronizar();
   Ajustar();
-  CentrarFormulario(this);
+  // Listed again at the same size, a window on the screen stays where the user sees it
+  // (where the desktop put its frame); a new size is centred again.
+  if (!mostrada || size() != antes) CentrarFormulario(this);
   TrasListar();
 }
 
 void VentanaInforme::Ajustar() {
   // The strip at its own height first: every listing measures the window from it alike.
   franja_->resize(franja_->width(), def_.AltoFranja);
-  filasMostradas_ = AjustarVentanaInforme(*this, franja_, *vista_, def_.AnchoMinimo);
+  // Never narrower than the caption either, which the desktop would cut in the middle.
+  filasMostradas_ =
+      AjustarVentanaInforme(*this, franja_, *vista_, std::max(def_.AnchoMinimo, AnchoParaTitulo(*this)));
   franja_->setGeometry(0, 0, width(), def_.AltoFranja);
   // A grid narrower than the window's least width takes the whole width.
   if (vista_->width() < width()) vista_->resize(width(), vista_->height());
@@ -358,9 +367,15 @@ void VentanaInforme::FijarTitulosImpresion() {
 }
 
 void VentanaInforme::ImprimirInforme() {
+  AplicarColumnasTexto();
   FijarTitulosImpresion();
   const QString archivo = CarpetaPrograma() + def_.NombreExportacion + QStringLiteral(".TXT");
   ImprimirCuadriculaInforme(archivo, grilla_, def_.NumeroListado, this);
+}
+
+void VentanaInforme::AplicarColumnasTexto() {
+  // A window opened over this one (a history, an editor's list) may have printed since.
+  ConfigImpresionActual().ColumnasTexto = columnasTexto_;
 }
 
 void VentanaInforme::ElegirFuenteInforme() {

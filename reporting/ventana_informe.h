@@ -27,6 +27,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "editor/modelo_ventana.h"
 #include "platform/cuadricula.h"
 #include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
 #include "reporting/franja_informe.h"
 #include "reporting/informe.h"
 
@@ -135,6 +137,9 @@ class VentanaInforme : public QDialog {
   // The report's own title lines (title with its date, work, owner) for a print or export.
   virtual void FijarTitulosImpresion();
   void ImprimirInforme();
+  // The sheet columns of the last listing that hold codes, back into the print settings
+  // before a print or an export of this window.
+  void AplicarColumnasTexto();
   void ElegirFuenteInforme();
   void AyudaInforme();
   // Autofit of all columns, or the one wholly selected column.
@@ -206,6 +211,7 @@ class VentanaInforme : public QDialog {
   FranjaInforme* franja_ = nullptr;
   int filasMostradas_ = 0;
   int vecesListado_ = 0;
+  ColumnasTextoHoja columnasTexto_{0, 1};
   bool cerrada_ = false;
   bool cargandoControles_ = false;
   bool controlesCargados_ = false;

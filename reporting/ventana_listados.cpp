@@ -166,6 +166,7 @@ void Listados::ConfigurarColumnasListado() {
 }
 
 void Listados::ImprimirListado() {
+  AplicarColumnasTexto();
   LimpiarTitulosImpresion();
   ConfigImpresionActual().Titulos[1] = CabeceraAlmacen().NombreObra;
   ConfigImpresionActual().Titulos[2] = windowTitle();

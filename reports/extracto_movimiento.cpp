@@ -460,11 +460,11 @@ DefinicionListado DefinicionListadoExtracto(const OpcionesExtracto& o, bool verP
 int ColumnaDocumentoExtracto() { return Columna(VisiblesExtracto(false), ExDocumento); }
 int ColumnaTipoExtracto() { return Columna(VisiblesExtracto(false), ExTipo); }
 
-std::array<int, 6> ColumnasTextoExtracto(bool cuentas) {
+ColumnasTextoHoja ColumnasTextoExtracto(bool cuentas) {
   const std::vector<int> v = VisiblesExtracto(cuentas);
-  std::array<int, 6> t{};
+  ColumnasTextoHoja t{};
   int n = 0;
-  for (int campo : {ExDocumento, ExOriginal, ExInsumo, ExTercero, ExCuenta})
+  for (int campo : {ExDocumento, ExOriginal, ExInsumo, ExTercero, ExCuenta, ExFrente})
     if (const int c = Columna(v, campo); c >= 0) t[size_t(++n)] = c + 1;
   return t;
 }
@@ -525,6 +525,14 @@ DefinicionListado DefinicionListadoInformeEspecial(int modo) {
   }
   l.Visibles = kVisiblesEspecial;
   return l;
+}
+
+ColumnasTextoHoja ColumnasTextoInformeEspecial() {
+  ColumnasTextoHoja t{};
+  int n = 0;
+  for (int campo : {EsNumero, EsInsumo, EsTercero, EsSector})
+    if (const int c = Columna(kVisiblesEspecial, campo); c >= 0) t[size_t(++n)] = c + 1;
+  return t;
 }
 
 void NombresInformeEspecial(Cuadricula& g) {

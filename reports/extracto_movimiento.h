@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kernel/bytes_archivo.h"
+#include "reporting/config_impresion.h"
 #include "reporting/informe.h"
 
 namespace velmara {
@@ -94,13 +95,15 @@ void NombresExtracto(const OpcionesExtracto& o, Cuadricula& grilla);
 int ColumnaDocumentoExtracto();
 int ColumnaTipoExtracto();
 // The sheet columns (from 1) that its spreadsheet export keeps as text: the codes of the
-// work file (document, associated document, insumo, counterpart and account), so that
-// "000000002" does not turn into 2. Elements 1 to 5, as the print settings take them.
-std::array<int, 6> ColumnasTextoExtracto(bool cuentas);
+// work file (document, associated document, insumo, counterpart, account and front), so
+// that "000000002" does not turn into 2.
+ColumnasTextoHoja ColumnasTextoExtracto(bool cuentas);
 
 DefinicionListado DefinicionListadoInformeEspecial(int modo);
 // The counterpart by subtype: suppliers for "EA", "DVEA", "EADV", centres for "SA", "AID".
 void NombresInformeEspecial(Cuadricula& grilla);
+// Its sheet columns kept as text: number, insumo, counterpart and sector.
+ColumnasTextoHoja ColumnasTextoInformeEspecial();
 
 // Every data row of the grid, columns ColumnaInicial..ColumnaFinal of the print
 // selection rows FilaInicial..FilaFinal, as lines of cells separated by ";" (quotes

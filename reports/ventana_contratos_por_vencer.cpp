@@ -36,7 +36,9 @@ KontratosxVencer::KontratosxVencer(QWidget* padre) : VentanaInforme({}, padre) {
                BotonAyudaInforme(7)};
   d.BotonSegundaFila = 5;
   d.Listado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 1;
+    // The contract's code and number, the contractor's code and tax number keep their
+    // zeros in an export.
+    ConfigImpresionActual().ColumnasTexto = {0, 1, 2, 4, 8};
     return ListadoContratosPorVencer(def_.NumeroListado);
   };
   d.Profundizar = [this] { AbrirContratoPorVencer(); };

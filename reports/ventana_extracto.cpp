@@ -151,7 +151,6 @@ void Extracto::CargarExtracto() {
   ValoresInformes().PeriodoElegido = CabeceraAlmacen().DesdeExtracto + u'-' + CabeceraAlmacen().HastaExtracto;
   lblPeriodo()->setText(TextoPeriodoExtracto());
   DespejarPeriodo(def_, lblPeriodo());
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
   Cargar();
 }
 
@@ -199,7 +198,10 @@ DefinicionInforme Especial::Definir() {
   periodo.Izquierda = 6;
   d.Controles = {periodo};
   d.Listado = [this] { return DefinicionListadoInformeEspecial(def_.NumeroListado); };
-  d.CompletarListado = [this] { NombresInformeEspecial(grilla_); };
+  d.CompletarListado = [this] {
+    ConfigImpresionActual().ColumnasTexto = ColumnasTextoInformeEspecial();
+    NombresInformeEspecial(grilla_);
+  };
   d.TituloImpresion = [] { return TituloImpresionPeriodo(19); };
   d.NombreExportacion = QStringLiteral("ESPECIAL");
   return d;
@@ -209,7 +211,6 @@ void Especial::CargarEspecial() {
   ValoresInformes().PeriodoElegido = CabeceraAlmacen().DesdeExtracto + u'-' + CabeceraAlmacen().HastaExtracto;
   lblPeriodo()->setText(TextoPeriodoExtracto());
   DespejarPeriodo(def_, lblPeriodo());
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
   Cargar();
 }
 

@@ -25,7 +25,8 @@ FxPagar::FxPagar(QWidget* padre) : VentanaInforme({}, padre) {
                BotonAyudaInforme(6)};
   d.BotonSegundaFila = 3;
   d.Listado = [this] {
-    ConfigImpresionActual().ColumnasTexto[1] = 3;
+    // The entry's number, the invoice's and the order's keep their zeros in an export.
+    ConfigImpresionActual().ColumnasTexto = {0, 1, 4, 7};
     return ListadoFacturasPorPagar(def_.NumeroListado);
   };
   d.CompletarListado = [this] {

@@ -210,6 +210,7 @@ void Inventario::CambiarPeriodo() {
 }
 
 void Inventario::ExportarTexto() {
+  AplicarColumnasTexto();
   FijarTitulosImpresion();
   ConfigImpresion& c = ConfigImpresionActual();
   c.FilaInicial = 0;

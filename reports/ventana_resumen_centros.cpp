@@ -66,9 +66,8 @@ ResuCentros::ResuCentros(QWidget* padre) : VentanaInforme({}, padre) {
       const ResultadoTrabajo r = MarcarElegidosResumenCentros(RutaVistaResumenCentros(modo, det));
       if (!r.Correcto()) MsgBox(r.error, Msg::Critico, QStringLiteral("Error en el informe"));
     }
-    // The front or centre codes of the first column keep their zeros in an export.
-    ConfigImpresionActual().ColumnasTexto[1] =
-        (modo == ModoResumenPorCentros && det) || (modo == ModoResumenPorFrentes && !det) ? 1 : 0;
+    // Every view begins with a centre or front code, which the pattern's first text
+    // column keeps with its zeros in an export.
     return ListadoResumenCentros(modo, det, chkDiscriminado()->isChecked(), chkMarcados()->isChecked());
   };
   d.CompletarListado = [this] {

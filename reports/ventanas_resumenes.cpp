@@ -17,6 +17,7 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
 #include "reporting/menus_informes.h"
 #include "reporting/protocolo_informes.h"
 #include "shell/menus_logica.h"
@@ -228,7 +229,12 @@ ResuInsu::ResuInsu(QWidget* padre) : VentanaInforme({}, padre) {
     return false;
   };
   d.Listado = [this] { return DefinicionListadoResumenInsumos(def_.NumeroListado); };
-  d.CompletarListado = [this] { CompletarResumenInsumos(def_.NumeroListado, grilla_); };
+  d.CompletarListado = [this] {
+    // The group's name (a front's code when it has none) and the codes beside it keep
+    // their zeros in an export.
+    ConfigImpresionActual().ColumnasTexto = {0, 1, 2};
+    CompletarResumenInsumos(def_.NumeroListado, grilla_);
+  };
   d.TituloImpresion = [this] { return def_.Caption; };
   d.NombreExportacion = QStringLiteral("RESUINSU");
   def_ = std::move(d);

@@ -150,6 +150,7 @@ void Huso::ImprimirLog() {
   ConfigImpresion& ci = v.Config;
   v.GrillaImpresion = &grilla_;
   PrepararConfigListado(ci, v.FuenteListado, v.TamanoFuenteListado);
+  AplicarColumnasTexto();
   LimpiarTitulosImpresion();
   for (size_t i = 1; i <= 5; ++i) {
     ci.AlineacionTitulos[i] = 0;

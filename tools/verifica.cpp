@@ -107,6 +107,7 @@ bool Verifica::Llenar() {
 }
 
 void Verifica::ImprimirVerificacion() {
+  AplicarColumnasTexto();
   LimpiarTitulosImpresion();
   ConfigImpresion& c = ConfigImpresionActual();
   c.Titulos[1] = CabeceraAlmacen().NombreObra;

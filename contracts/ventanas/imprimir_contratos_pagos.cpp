@@ -17,6 +17,7 @@
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "reporting/config_impresion.h"
 #include "reporting/dialogos_documento.h"
 #include "reporting/dibujo_paginas.h"
 
@@ -120,12 +121,20 @@ void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado) {
       const std::string registro = e.LeerRegistroEditor(int32_t(actual));
       if (!(contratos ? PermitirImpresionContrato(rango, registro, true) : PermitirImpresionPago(tipo, rango, registro, true)))
         return;
-      if (!ConfirmarDestinoImpresion(nullptr)) return;
     }
     const RegistrosImpresion r = ElegirRegistrosImpresion(
         rango, vista, actual, e.NumRegistros, [&e](int64_t n) { return e.LeerRegistroEditor(int32_t(n)); },
         RegContrato::Largo, contratos ? Diseno(TipoRegistro::Contrato).Inicio(RegContrato::Aprobado) : Diseno(TipoRegistro::Pago).Inicio(RegPago::Aprobado),
         !TieneDerecho(area, DerechoImprimirSinAprobar));
+    if (papel) {
+      // A PDF file is proposed under the records' own title and code, as the documents'
+      // are; with none to print, under the record on screen.
+      const std::string primero = e.LeerRegistroEditor(int32_t(r.Numeros.empty() ? actual : r.Numeros.front()));
+      const std::string ultimo = e.LeerRegistroEditor(int32_t(r.Numeros.empty() ? actual : r.Numeros.back()));
+      const QString nombre =
+          contratos ? NombreContratosImpresos(primero, ultimo) : NombrePagosImpresos(tipo, primero, ultimo);
+      if (!ConfirmarDestinoImpresion(nullptr, ArchivoPdfConNombre(nombre))) return;
+    }
     if (r.SinAprobar > 0)
       MsgBox(QStringLiteral("No se imprimieron %1 %2 sin aprobar.").arg(r.SinAprobar).arg(contratos ? QStringLiteral("contratos") : QStringLiteral("pagos")),
              Msg::Informacion, titulo);

@@ -327,6 +327,7 @@ void Planilla::HistorialContrato() {
 }
 
 void Planilla::TXT() {
+  AplicarColumnasTexto();
   LimpiarTitulosImpresion();
   ConfigImpresion& c = ConfigImpresionActual();
   c.Titulos[1] = CabeceraAlmacen().NombreObra;

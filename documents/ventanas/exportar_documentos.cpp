@@ -65,7 +65,7 @@ void Abrir(const QString& destino) { AbrirDocumentoPermitido(RutaLibroExportado(
 // written cell by cell with its grey cells, or its data file turned into the workbook
 // with the print settings' shading and lines (that way asks before replacing on its own).
 // The workbook written is opened.
-void EntregarGrilla(const QString& nombre, Cuadricula& g, const std::array<int, 6>& texto, bool bordes,
+void EntregarGrilla(const QString& nombre, Cuadricula& g, const ColumnasTextoHoja& texto, bool bordes,
                     const std::array<QString, 6>& titulos, bool sombreado, bool lineas,
                     std::vector<BordeExportacion> grises = {}) {
   ValoresExportacion& x = Exportacion();

@@ -4,12 +4,23 @@
 // flag written only after paper.
 #include "contracts/imprimir_registros.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
 
+#include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
 #include "contracts/ventanas/imprimir_contratos_pagos.h"
+#include "contracts/ventanas/ventana_contratos.h"
+#include "contracts/ventanas/ventana_pagos.h"
+#include "kernel/estado_ventanas.h"
+#include "kernel/ventanas_datos.h"
+#include "reporting/dialogos_documento.h"
+#include "platform/ventanas.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
@@ -208,6 +219,77 @@ TEST_F(Impresion, MarcaDeImpresoTodoONada) {
   Foto despues = antes;
   despues[QFileInfo(RutasAlmacen().RutaContratos).fileName()] = esperado;
   EXPECT_EQ(Diferencias(TomarFoto(Datos()), despues), "");
+}
+
+// Printed to a PDF file from its window, a contract, a general payment and a labour
+// payment propose a file named after the record's own title and code in the data
+// folder: on the first print of the program, and after another record went to a file of
+// its own name.
+TEST_F(Impresion, ElArchivoPdfPropuestoLlevaTituloYCodigoDelRegistro) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string general = NuevoContrato("K000001", "P1", {{"C1", "1", "10"}});
+  std::string obra = NuevoContrato("K000002", "P1", {{"C2", "1", "10"}});
+  FijarCampoContrato(obra, RegContrato::ManoObra, "X");
+  Agregar(r.RutaContratos, RegContrato::Largo, general);
+  Agregar(r.RutaContratos, RegContrato::Largo, obra);
+  Agregar(r.RutaPagosGenerales, RegPago::Largo, NuevoPago("PG0000007", "20240105", "K000001", {{"C1", "1", "10"}}, {}, "", ""));
+  Agregar(r.RutaPagosMO, RegPago::Largo, NuevoPago("PM0000009", "20240106", "K000002", {{"C2", "1", "10"}}, {}, "", ""));
+  CargarIndicesAlmacen(false);
+  struct Caso {
+    const char* nombre;
+    int ventana;
+    std::function<std::unique_ptr<LogicaVentanaRegistro>()> abrir;
+    const char* propuesto;
+  };
+  const Caso casos[] = {
+      {"contrato general", VentanaContratos, [] { return std::make_unique<LogicaVentanaContratos>(); },
+       "CONTRATO GENERAL K000001.pdf"},
+      {"pago general", VentanaPagosGenerales,
+       [] { return std::make_unique<LogicaVentanaPagos>(TipoPagoGeneral); }, "PAGO GENERAL PG0000007.pdf"},
+      {"pago de mano de obra", VentanaPagosManoObra,
+       [] { return std::make_unique<LogicaVentanaPagos>(TipoPagoManoObra); }, "PAGO MANO DE OBRA PM0000009.pdf"},
+  };
+  // The range "this record" and the confirmation accepted.
+  const auto aceptar = [](QDialog& d) {
+    if (auto* rango = dynamic_cast<frmRangoImprime*>(&d)) {
+      rango->Option1[0]->setChecked(true);
+      rango->cmdAceptar->click();
+    } else if (auto* m = dynamic_cast<PrnMsg*>(&d)) {
+      m->cmdAceptar->click();
+    } else {
+      ADD_FAILURE() << d.metaObject()->className();
+      d.reject();
+    }
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EstadoVentanas()[c.ventana] = VistaVentana{Vista::Ficha, 1, 1, 2, 1};
+    std::unique_ptr<LogicaVentanaRegistro> v = c.abrir();
+    ASSERT_TRUE(v->Cargar());
+    v->Editor().ActivarEditor();
+    // The program's first print, to the PDF printer; then after a document went to its file.
+    for (const QString& anterior : {QString(), Datos() + QStringLiteral("SALIDA DE ALMACEN 000000002.pdf")}) {
+      SCOPED_TRACE(anterior.toStdString());
+      ReiniciarImpresora();
+      FijarSalidaPdf(anterior.isEmpty() ? NombreSalidaPdf() : anterior);
+      FijarGuionDialogos(aceptar);
+      GuionUsuario::Limpiar();
+      GuionUsuario::ResponderTexto(QString(), false);  // the file refused: nothing printed
+      ComandoImprimirVentana(*v);
+      ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+      EXPECT_EQ(GuionUsuario::Mostrados().back().clase.toStdString(), "ArchivoPdf");
+      EXPECT_EQ(GuionUsuario::Mostrados().back().texto.toStdString(), (Datos() + QString::fromLatin1(c.propuesto)).toStdString());
+      GuionUsuario::ComprobarRespuestasUsadas();
+    }
+    // Nothing went to paper: the record is not marked as printed.
+    const bool contrato = c.ventana == VentanaContratos;
+    const QString ruta = contrato ? r.RutaContratos : c.ventana == VentanaPagosGenerales ? r.RutaPagosGenerales : r.RutaPagosMO;
+    EXPECT_EQ(LeerByte(Registro(ruta, RegContrato::Largo, 1), contrato ? RegContrato::PosMarcaImpreso : RegPago::PosMarcaImpreso),
+              ' ');
+    v->Descargar();
+  }
+  FijarGuionDialogos(nullptr);
+  ReiniciarImpresora();
 }
 
 }  // namespace

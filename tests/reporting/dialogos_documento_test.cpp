@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "platform/confirmar_impresion.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -51,6 +52,19 @@ TEST_F(DialogosDocumento, RangoConLaPalabraDelLlamador) {
   FijarGuionDialogos([](QDialog& d) { d.close(); });
   EXPECT_FALSE(PedirRangoImpresion(QStringLiteral("Documento")));
   EXPECT_EQ(RangoImpresion().DialogoAceptado, 0);
+}
+
+// The range window is as wide as its caption needs, whatever word names the records: the
+// desktop shows "Impresión de Documentos" whole.
+TEST_F(DialogosDocumento, RangoMuestraSuTituloEntero) {
+  for (const char* palabra : {"Documento", "Contrato"}) {
+    RangoImpresion().NombreDocumentoRango = QString::fromLatin1(palabra);
+    frmRangoImprime d;
+    d.show();
+    EXPECT_GE(d.width(), AnchoParaTitulo(d)) << palabra;
+    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << palabra;  // still of fixed size
+    d.hide();
+  }
 }
 
 TEST_F(DialogosDocumento, CopiasDeLaConfirmacion) {

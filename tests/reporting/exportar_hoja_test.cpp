@@ -153,9 +153,9 @@ TEST_F(Exportar, DirectaEscribeTodaLaGrillaYLaAbre) {
 TEST_F(Exportar, ListaMaestraConservaLosCerosDeSusCodigos) {
   // Insumo columns as an editor may show them: Descripción, Código, Unidad, Vínculo.
   const std::vector<CampoRegistro> columnas = {{11, 90}, {1, 9}, {101, 6}, {118, 9}};
-  const std::array<int, 6> texto = ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.ISU"), columnas, 1);
-  EXPECT_EQ(texto, (std::array<int, 6>{0, 3, 5, 0, 0, 0}));
-  EXPECT_EQ(ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.XYZ"), columnas, 1), (std::array<int, 6>{}));
+  const ColumnasTextoHoja texto = ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.ISU"), columnas, 1);
+  EXPECT_EQ(texto, (ColumnasTextoHoja{0, 3, 5}));
+  EXPECT_EQ(ColumnasCodigoLista(Datos() + QStringLiteral("OBRA.XYZ"), columnas, 1), (ColumnasTextoHoja{}));
   const char* celdas[3][5] = {{"", "Descripción", "Código", "Unidad", "Vínculo"},
                               {"1", "Cemento gris", "000000001", "1", "000000002"},
                               {"2", "Arena", "000000002", "M3", ""}};
@@ -196,7 +196,7 @@ TEST_F(Exportar, DocumentosConCeldasCombinadasYBordesPropiosConAvance) {
   const QString libro = Datos() + QStringLiteral("documento.xlsx");
   std::array<QString, 6> titulos{};
   titulos[2] = QStringLiteral("ORDEN DE COMPRA");
-  std::array<int, 6> texto{};
+  ColumnasTextoHoja texto{};
   EXPECT_TRUE(ExportarGrillaExcel(libro, grilla_, texto, false, false, titulos, true));
   RegistrarVistaAvance(nullptr);
   EXPECT_EQ(vista.titulos,
