@@ -191,6 +191,8 @@ int EjecutarPrograma(const QString& lineaComandos) {
     p->Activar();
   });
   const int r = QApplication::exec();
+  // The help window is a window of its own: it goes with the program.
+  CerrarVentanaAyuda();
   principal.reset();
   return r;
 }

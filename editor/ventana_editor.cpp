@@ -369,7 +369,12 @@ void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme) {
     return;
   }
   if (modal) {
-    RegistrarVentanaTrabajo(v);
+    // Opened for a window that waits for it (a master record created from a document, a
+    // report's drill-down): that window owns it and has the keyboard again, in the field
+    // it left, once it closes; not the disabled main window behind.
+    QWidget* llamador = VentanaActiva();
+    FocoDevuelto foco(llamador);
+    RegistrarVentanaTrabajo(v, llamador);
     v->setModal(true);
     v->exec();
     delete v;

@@ -141,6 +141,9 @@ QWidget* VentanaPrincipal() { return Principal().data(); }
 
 FocoDevuelto::FocoDevuelto() : ventana_(QApplication::activeWindow()), foco_(QApplication::focusWidget()) {}
 
+FocoDevuelto::FocoDevuelto(QWidget* ventana)
+    : ventana_(ventana ? ventana->window() : nullptr), foco_(ventana_ ? ventana_->focusWidget() : nullptr) {}
+
 FocoDevuelto::~FocoDevuelto() {
   if (!ventana_ || !ventana_->isVisible()) return;
   ventana_->activateWindow();
@@ -191,11 +194,13 @@ class VigiaTrabajo final : public QObject {
 
 }  // namespace
 
-void RegistrarVentanaTrabajo(QWidget* w) {
+void RegistrarVentanaTrabajo(QWidget* w, QWidget* dueno) {
   if (!w) return;
-  if (QWidget* principal = Principal().data(); principal && principal != w && principal->windowHandle()) {
+  if (dueno) dueno = dueno->window();
+  if (!dueno || dueno == w || !dueno->windowHandle()) dueno = Principal().data();
+  if (dueno && dueno != w && dueno->windowHandle()) {
     w->winId();
-    if (w->windowHandle()) w->windowHandle()->setTransientParent(principal->windowHandle());
+    if (w->windowHandle()) w->windowHandle()->setTransientParent(dueno->windowHandle());
   }
   static const char* const kVigilada = "velmaraVentanaTrabajo";
   if (!w->property(kVigilada).toBool()) {

@@ -24,8 +24,10 @@ QWidget* VentanaActiva();
 // A data or report window about to be shown: it becomes a transient of the main window
 // (it stays above it; not its child widget, which the disabled main window would disable)
 // and joins the working windows while it is visible, the one last shown or activated on
-// top. Idempotent.
-void RegistrarVentanaTrabajo(QWidget* w);
+// top. Idempotent. One opened for a window that waits for it (dueno, e.g. a master window
+// opened modally from a document) is that window's transient instead, so that the window
+// manager hands the keyboard back to it, not to the main window, when it closes.
+void RegistrarVentanaTrabajo(QWidget* w, QWidget* dueno = nullptr);
 // The working window on top, or null when none is open.
 QWidget* VentanaTrabajoSuperior();
 
@@ -39,6 +41,8 @@ QWidget* PadreDialogo(QWidget* propuesto);
 class FocoDevuelto {
  public:
   FocoDevuelto();
+  // To the window given and the field it last had, whether it is active now or not.
+  explicit FocoDevuelto(QWidget* ventana);
   ~FocoDevuelto();
   FocoDevuelto(const FocoDevuelto&) = delete;
   FocoDevuelto& operator=(const FocoDevuelto&) = delete;

@@ -12,12 +12,12 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medidas_ventana.h"
-#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -27,6 +27,9 @@ const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 
 VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   setObjectName(QStringLiteral("VentanaAyuda"));
+  // Left open while the user works, it does not keep the program running once the main
+  // window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("Ayuda de VELMARA"));
   auto* capas = new QVBoxLayout(this);
   capas->setContentsMargins(6, 6, 6, 6);
@@ -117,6 +120,30 @@ bool VentanaAyuda::AbrirEnNavegador() {
   return AbrirDocumentoPermitido(ruta, ClaseDocumento::Ayuda);
 }
 
+bool VentanaAyuda::event(QEvent* e) {
+  // A modal window shown meanwhile (a dialog, a box, a master window opened for a
+  // document) would shut the help off like every other window of the program.
+  if (e->type() == QEvent::WindowBlocked) SeguirVentanaModal();
+  return QWidget::event(e);
+}
+
+void VentanaAyuda::SeguirVentanaModal() {
+  QWindow* ventana = windowHandle();
+  if (!ventana) return;
+  // The modal window in front, or none: a window of its own (a transient of the modal
+  // window) is the one window the toolkit lets the user reach beside it.
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (modal == ventana || modal == ventana->transientParent()) return;
+  disconnect(modalSeguida_);
+  ventana->setTransientParent(modal);
+  if (!modal) return;
+  // When it closes, the one under it if any. Queued: the toolkit still counts it as
+  // modal while it tells that it is hidden.
+  modalSeguida_ = connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible) QMetaObject::invokeMethod(this, [this] { SeguirVentanaModal(); }, Qt::QueuedConnection);
+  });
+}
+
 void VentanaAyuda::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     close();
@@ -144,13 +171,11 @@ QPointer<VentanaAyuda>& Unica() {
 }  // namespace
 
 bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
-  // Over a modal window the help must be that window's child, or the modal window would
-  // keep the user out of it; otherwise it stands beside the main window.
-  QWidget* padre = QApplication::activeModalWidget();
-  if (!padre) padre = VentanaPrincipal();
+  // A window of its own, no child of the main window: the main window is disabled while
+  // a data or report window works over it, and a child of a dialog would go with it.
   QPointer<VentanaAyuda>& v = Unica();
   if (!v) {
-    v = new VentanaAyuda(padre);
+    v = new VentanaAyuda;
     v->setAttribute(Qt::WA_DeleteOnClose);
     // Centred at its reading size, or what a smaller screen leaves once its title bar and
     // borders are counted (centring by the layout would shrink it to its least).
@@ -159,12 +184,11 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
       v->resize(lugar.size());
       v->move(lugar.topLeft());
     }
-  } else if (v->parentWidget() != padre) {
-    const QRect lugar = v->geometry();
-    v->setParent(padre, Qt::Window);
-    v->setGeometry(lugar);
   }
   if (!v->MostrarPagina(ruta, seccion)) return false;
+  // Asked from a modal window, it must be reachable beside it from the start.
+  v->winId();
+  v->SeguirVentanaModal();
   v->show();
   MantenerEnPantalla(v);
   v->raise();

@@ -28,8 +28,12 @@ class VentanaAyuda : public QWidget {
   QTextBrowser* Navegador() const { return navegador_; }
   QPushButton* BotonAtras() const { return atras_; }
   QPushButton* BotonAdelante() const { return adelante_; }
+  // Keeps the help reachable while a modal window runs: it goes with the modal window in
+  // front (and with none once the last one has closed).
+  void SeguirVentanaModal();
 
  protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -37,10 +41,13 @@ class VentanaAyuda : public QWidget {
   QPushButton *contenido_ = nullptr, *atras_ = nullptr, *adelante_ = nullptr, *navegadorExterno_ = nullptr;
   QLineEdit* buscar_ = nullptr;
   QLabel* aviso_ = nullptr;
+  QMetaObject::Connection modalSeguida_;
 };
 
-// The one help window, created on first use and shown over the window the user works in
-// (a modal window keeps the help usable). Installed as the program's help viewer.
+// The one help window, created on first use and shown over the window the user works in. A
+// top-level window of its own: it takes input whatever window is open, the disabled main
+// window and modal windows included, and stays open when the window it was asked from
+// closes. Installed as the program's help viewer.
 bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion);
 // The window once opened, or null.
 VentanaAyuda* VentanaAyudaAbierta();

@@ -335,17 +335,14 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   parOpciones(QStringLiteral("Pasar página con ABAJO/ARRIBA en Edición  y Ventanas"), option4_, QStringLiteral("Si "),
               QStringLiteral("No "));
 
-  // Right: the option boxes in two columns.
-  auto* derecha = new QGridLayout;
+  // Right: the option boxes in one column, as high as the left side; in two the window
+  // would be wider than a 1024-pixel screen.
+  auto* derecha = new QVBoxLayout;
   arriba->addSpacing(12);
   arriba->addLayout(derecha, 2);
-  int n = 0;
-  for (int i = 1; i <= 20; ++i) {
-    if (i == 18) continue;
-    derecha->addWidget(casillas_[size_t(i)], n % 10, n / 10);
-    ++n;
-  }
-  derecha->setRowStretch(10, 1);
+  for (int i = 1; i <= 20; ++i)
+    if (i != 18) derecha->addWidget(casillas_[size_t(i)]);
+  derecha->addStretch(1);
 
   const BotonesDialogo botones = FilaAceptarCancelar(this);
   capas->addLayout(botones.fila);

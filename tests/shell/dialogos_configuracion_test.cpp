@@ -15,6 +15,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
@@ -449,6 +450,28 @@ TEST_F(DialogosConfiguracion, EntradasDelMenuMuestranSusVentanas) {
   principal.EjecutarEntrada(QStringLiteral("mnuSkins"));
   EXPECT_EQ(Config().DirectorioSkin, QStringLiteral("Skin02"));
   EXPECT_TRUE(QFileInfo::exists(Programa() + QStringLiteral("Skin02/tools9f.bmp")));
+  QuitarOrdenesMenu();
+  FijarVentanaPrincipal(nullptr);
+}
+
+// Each settings window, as its menu entry shows it, fits a 1024 x 768 screen with its
+// title bar and borders: every control, "Cancelar" and the close box stay on the screen.
+TEST_F(DialogosConfiguracion, CadaVentanaCabeEnUnaPantallaDe1024x768) {
+  SembrarCarpetaPrograma();
+  Velmaraf principal;
+  FijarVentanaPrincipal(&principal);
+  RegistrarDialogosConfiguracion();
+  QStringList vistas;
+  FijarGuionDialogos([&](QDialog& d) {
+    const QSize conMarco = d.size().grownBy(MarcoVentana(d));
+    vistas << d.objectName();
+    EXPECT_LE(conMarco.width(), 1024) << d.objectName().toStdString();
+    EXPECT_LE(conMarco.height(), 768) << d.objectName().toStdString();
+  });
+  for (const char* n : {"mnuConfiguraGeneral", "mnuSkins", "mnuColoresImpresión", "mnuFuenteEdicion",
+                        "mnuConfiguraBackups", "mnuBDZelto"})
+    principal.EjecutarEntrada(QString::fromUtf8(n));
+  EXPECT_EQ(vistas.size(), 6);
   QuitarOrdenesMenu();
   FijarVentanaPrincipal(nullptr);
 }

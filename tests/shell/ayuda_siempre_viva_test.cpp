@@ -1,0 +1,206 @@
+// The help window takes input whatever window is open: left open behind, or asked for with
+// F1, it answers clicks and keys while a data window or a report window keeps the main
+// window disabled, and while a modal dialog runs; it outlives the dialog it was asked from.
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/conexiones.h"
+#include "kernel/disenos.h"
+#include "kernel/indices_almacen.h"
+#include "kernel/registros.h"
+#include "kernel/rutas.h"
+#include "platform/ventanas.h"
+#include "reports/ventana_inventario.h"
+#include "shell/ventana_ayuda.h"
+#include "tests/shell/principal_apoyo.h"
+
+namespace velmara {
+namespace {
+
+class AyudaSiempreViva : public prueba::EntornoAyuda {
+ protected:
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != ventana.get() && w->isVisible() && w != VentanaAyudaAbierta()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ventana.reset();
+    DesconectarPartesPrograma();
+    EntornoAyuda::TearDown();
+  }
+  // The main window shown and active, as the user has it, in a store with one insumo.
+  Velmaraf* ArrancarActiva() {
+    ConectarPartesPrograma();
+    Velmaraf* v = Arrancar();
+    if (!v) return nullptr;
+    Presentacion().PresentacionTerminada = -1;  // no splash and no assistant at activation
+    std::string insumo(size_t(RegInsumo::Largo), ' ');
+    FijarCampo(insumo, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Codigo), "A1");
+    EXPECT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, insumo));
+    CargarIndicesAlmacen(false);
+    v->resize(1000, 740);
+    v->show();
+    Activar(v);
+    return v;
+  }
+  static void Activar(QWidget* w) {
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    QApplication::processEvents();
+  }
+  // F1 as the keyboard gives it to the window.
+  static void F1(QWidget* w) {
+    QTest::keyClick(w->windowHandle(), Qt::Key_F1);
+    QApplication::processEvents();
+  }
+  // The help window answers: enabled with its buttons, a click on "Contenido" (as the mouse
+  // gives it to its window) shows the contents, and the keys typed into it reach its find
+  // box. The page it showed is put back afterwards.
+  static void Responde(const char* donde) {
+    SCOPED_TRACE(donde);
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->isEnabled());
+    QPushButton* contenido = nullptr;
+    for (QPushButton* b : a->findChildren<QPushButton*>()) {
+      if (b == a->BotonAtras() || b == a->BotonAdelante()) continue;
+      EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+      if (b->text() == QStringLiteral("&Contenido")) contenido = b;
+    }
+    ASSERT_NE(contenido, nullptr);
+    const QString pagina = a->PaginaActual(), seccion = a->SeccionActual();
+    const QString indice = BuscarPaginaAyuda(0).ruta;
+    const PaginaAyuda otra = BuscarPaginaAyuda(39, QStringLiteral("Configura"));
+    ASSERT_NE(otra.ruta, indice);
+    ASSERT_TRUE(a->MostrarPagina(otra.ruta, otra.seccion));
+    QTest::mouseClick(a->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      contenido->mapTo(a, contenido->rect().center()));
+    QApplication::processEvents();
+    EXPECT_EQ(a->PaginaActual().toStdString(), indice.toStdString());
+    QLineEdit* buscar = a->findChild<QLineEdit*>();
+    ASSERT_NE(buscar, nullptr);
+    buscar->clear();
+    buscar->setFocus();
+    for (const char k : {'s', 'a', 'l', 'd', 'o'}) QTest::keyClick(a->windowHandle(), k);
+    EXPECT_EQ(buscar->text().toStdString(), "saldo");
+    buscar->clear();
+    a->MostrarPagina(pagina, seccion);
+  }
+  // Esc typed into the help window closes it.
+  static void EscLaCierra() {
+    QPointer<VentanaAyuda> a = VentanaAyudaAbierta();
+    ASSERT_TRUE(a);
+    QTest::keyClick(a->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!a || !a->isVisible());
+  }
+};
+
+// A data window (Insumos, Ctrl+I) and a report window (the inventory) keep the main window
+// disabled: the help left open behind still answers, and so does the one F1 brings up in
+// them, on their own page.
+TEST_F(AyudaSiempreViva, ConUnaVentanaDeDatosODeInformeAbierta) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  const struct {
+    const char* caso;
+    std::function<void()> abrir;
+  } casos[] = {
+      {"Insumos",
+       [v] {
+         QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+         QApplication::processEvents();
+       }},
+      {"Inventario", [] { MostrarVentanaInventario(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    // F1 in the main window; the help stays open behind it.
+    F1(v);
+    ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+    Activar(v);
+    GuionUsuario::Limpiar();
+    c.abrir();
+    QWidget* w = VentanaTrabajoSuperior();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w, v);
+    ASSERT_FALSE(v->isEnabled());
+    Activar(w);
+    Responde("dejada abierta");
+    // F1 in the window shows its page in the help, which answers.
+    const QString antes = VentanaAyudaAbierta()->PaginaActual() + VentanaAyudaAbierta()->SeccionActual();
+    Activar(w);
+    F1(w);
+    ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+    EXPECT_NE((VentanaAyudaAbierta()->PaginaActual() + VentanaAyudaAbierta()->SeccionActual()).toStdString(),
+              antes.toStdString());
+    Responde("pedida con F1");
+    EscLaCierra();
+    // F1 again with no help open.
+    Activar(w);
+    F1(w);
+    Responde("abierta con F1");
+    EscLaCierra();
+    w->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(v->isEnabled());
+    Activar(v);
+  }
+}
+
+// A modal dialog ("Configuracion General"): the help left open behind answers while it
+// runs, the help F1 brings up over it answers, and the help stays open and answering once
+// the dialog has closed.
+TEST_F(AyudaSiempreViva, ConUnDialogoModalAbierto) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  F1(v);
+  ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+  Activar(v);
+  bool corrido = false;
+  // The dialog runs modally as the program runs it; the checks run while it is up.
+  FijarGuionDialogos([&](QDialog& d) {
+    QTimer::singleShot(0, &d, [&] {
+      corrido = true;
+      EXPECT_EQ(QApplication::activeModalWidget(), &d);
+      Responde("dejada abierta");
+      Activar(&d);
+      F1(&d);
+      ASSERT_NE(VentanaAyudaAbierta(), nullptr);
+      EXPECT_EQ(QFileInfo(VentanaAyudaAbierta()->PaginaActual()).fileName().toStdString(),
+                QFileInfo(BuscarPaginaAyuda(39, d.objectName()).ruta).fileName().toStdString());
+      Responde("pedida con F1");
+      EscLaCierra();
+      Activar(&d);
+      F1(&d);
+      Responde("abierta con F1");
+      // A box over the dialog: the help answers there too.
+      QDialog caja(&d);
+      QTimer::singleShot(0, &caja, [&] {
+        Responde("sobre una caja del diálogo");
+        caja.reject();
+      });
+      caja.exec();
+      Responde("de vuelta en el diálogo");
+      d.reject();
+    });
+    d.exec();
+  });
+  v->EjecutarEntrada(QStringLiteral("mnuConfiguraGeneral"));
+  FijarGuionDialogos(nullptr);
+  ASSERT_TRUE(corrido);
+  QApplication::processEvents();
+  Responde("tras cerrar el diálogo");
+}
+
+}  // namespace
+}  // namespace velmara
