@@ -59,6 +59,10 @@ struct EstadoPermisos {
   std::array<std::string, 3> ClavesUsuarios;
   // Hash of the master access code; worked out from the setting on first use.
   std::string ClaveMaestra;
+  // The password file is there but not as the program writes it (a line that is no hash,
+  // a stray line, no text at all, no file to read): the login is asked whatever it holds,
+  // and only an intact password line or the master access code lets anyone in.
+  bool ArchivoClavesDanado = false;
   // Tests pose as another computer or user through these; empty in the program.
   QString EquipoForzado;
   QString UsuarioForzado;
@@ -97,8 +101,9 @@ void ConvertirPermisosAntiguos(int cual, Aviso* aviso = nullptr);
 // when given, tells the user of the damaged file).
 bool GrabarPermisos(int cual, Aviso* aviso = nullptr);
 
-// Password file: one line per slot holding the hash, or empty when not set.
-void LeerArchivoClaves();
+// Password file: one line per slot holding the hash, or empty when not set. Returns what
+// the start-up shows: a damaged file, which is left as it is (empty: nothing).
+Aviso LeerArchivoClaves();
 // Writes both slots; when neither password is set the file goes to the trash instead.
 // False when the file could not be written or sent away.
 bool GrabarArchivoClaves();
