@@ -97,6 +97,7 @@ struct ContenidoPermisos {
   int derechos = 0;
   std::vector<std::pair<std::string, MatrizDerechos>> bloques;  // Actual: key and entries
   std::vector<int> entradas;                                     // Antiguo: the one matrix
+  size_t huella = 0;                                             // of the lines read
 };
 
 ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
@@ -106,6 +107,9 @@ ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
   if (!QFileInfo(ruta).isFile()) return c;  // a folder or a FIFO is no permission file
   std::vector<std::string> lineas;
   if (!LeerLineasTexto(ruta, &lineas)) return c;
+  std::string todo;
+  for (const std::string& l : lineas) todo.append(l).push_back('\n');
+  c.huella = std::hash<std::string>{}(todo);
   LectorItems lector(lineas);
   if (lector.Vacio()) {
     c.forma = ContenidoPermisos::Vacio;
@@ -241,12 +245,22 @@ Aviso CargarPermisos(int cual) {
     return {};
   }
   Aviso aviso;
-  switch (LeerContenidoPermisos(ruta).forma) {
+  const ContenidoPermisos c = LeerContenidoPermisos(ruta);
+  switch (c.forma) {
     case ContenidoPermisos::Actual: LeerMatrizPermisos(cual); break;
     case ContenidoPermisos::Antiguo: ConvertirPermisosAntiguos(cual, &aviso); break;
-    case ContenidoPermisos::Danado: aviso = AvisoPermisosDanados(ruta, false); break;
+    case ContenidoPermisos::Danado: {
+      // The start-up and every store opening read the files again: a damage already told,
+      // and not changed since, is not told once more.
+      auto& avisados = Permisos().PermisosDanadosAvisados;
+      const auto it = avisados.find(ruta);
+      if (it == avisados.end() || it->second != c.huella) aviso = AvisoPermisosDanados(ruta, false);
+      avisados[ruta] = c.huella;
+      break;
+    }
     default: break;  // an empty file grants and denies nothing
   }
+  if (c.forma != ContenidoPermisos::Danado) Permisos().PermisosDanadosAvisados.erase(ruta);
   return aviso;
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <map>
 #include <string>
 
 #include "platform/mensajes.h"
@@ -63,6 +64,9 @@ struct EstadoPermisos {
   // a stray line, no text at all, no file to read): the login is asked whatever it holds,
   // and only an intact password line or the master access code lets anyone in.
   bool ArchivoClavesDanado = false;
+  // Damaged permission files already told in this run, by path, with a fingerprint of
+  // what they held: the same damage is told once, not at every reading.
+  std::map<QString, size_t> PermisosDanadosAvisados;
   // Tests pose as another computer or user through these; empty in the program.
   QString EquipoForzado;
   QString UsuarioForzado;
@@ -92,7 +96,8 @@ QString RutaClaves();              // system folder + "VELALO.PWD"
 QString RutaClaveMaestra();        // system folder + "VELALO.MAE"
 
 // cual: 0 the general file, 1 the current store's file.
-// Returns what the window shows: a damaged file, which is left as it is (empty: nothing).
+// Returns what the window shows: a damaged file, which is left as it is (empty: nothing;
+// also when the same damage was told already in this run).
 Aviso CargarPermisos(int cual);
 void LeerMatrizPermisos(int cual);
 void ConvertirPermisosAntiguos(int cual, Aviso* aviso = nullptr);

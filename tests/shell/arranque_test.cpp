@@ -422,5 +422,47 @@ TEST_F(SalidaConAlmacenesPrueba, SiGrabaConNombreYCancelarElNombreNoSale) {
   EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".ISU")));
 }
 
+// A damaged permission file is told once at a start-up that opens a store from the
+// command line, though the start-up reads the general file before the login, for the
+// untitled store and again for the store: each damaged file one box. A store opened later
+// tells only a damage that changed since.
+using PermisosDanadosAlArrancar = SalidaConAlmacenesPrueba;
+
+TEST_F(PermisosDanadosAlArrancar, CadaArchivoDanadoSeAvisaUnaVez) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  ASSERT_NE(Arrancar(), nullptr);
+  CabeceraAlmacen().NombreObra = QStringLiteral("Obra");
+  GuionUsuario::ResponderTexto(base);
+  ASSERT_TRUE(GrabarAlmacen(0));
+  ventana.reset();
+  Reiniciar();
+  ReiniciarCicloAlmacen();
+  RegistrarOrdenesAlmacen();
+  const QString general = Sistema() + QStringLiteral("VLMAUTHZ.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(general, "1.8.4\r\n 16\r\n 18\r\nbasura\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ATZ"), "1.8.9\r\n"));
+  auto avisos = [](const QString& ruta) {
+    int n = 0;
+    for (const auto& m : GuionUsuario::Mostrados())
+      n += m.texto.startsWith(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta);
+    return n;
+  };
+  GuionUsuario::Limpiar();
+  Velmaraf* v = Arrancar(base + QStringLiteral(".CAO"));
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_EQ(avisos(general), 1);
+  EXPECT_EQ(avisos(base + QStringLiteral(".ATZ")), 1);
+  EXPECT_EQ(avisos(QString()), 2);
+
+  // The store opened again: the same damage, not told again; a changed one is.
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ATZ"), "1.8.4\r\n 16\r\n"));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(avisos(general), 0);
+  EXPECT_EQ(avisos(base + QStringLiteral(".ATZ")), 1);
+  EXPECT_EQ(avisos(QString()), 1);
+}
+
 }  // namespace
 }  // namespace velmara
