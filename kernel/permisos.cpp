@@ -97,6 +97,7 @@ struct ContenidoPermisos {
   int derechos = 0;
   std::vector<std::pair<std::string, MatrizDerechos>> bloques;  // Actual: key and entries
   std::vector<int> entradas;                                     // Antiguo: the one matrix
+  size_t huella = 0;                                             // of the lines read
 };
 
 ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
@@ -106,6 +107,9 @@ ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
   if (!QFileInfo(ruta).isFile()) return c;  // a folder or a FIFO is no permission file
   std::vector<std::string> lineas;
   if (!LeerLineasTexto(ruta, &lineas)) return c;
+  std::string todo;
+  for (const std::string& l : lineas) todo.append(l).push_back('\n');
+  c.huella = std::hash<std::string>{}(todo);
   LectorItems lector(lineas);
   if (lector.Vacio()) {
     c.forma = ContenidoPermisos::Vacio;
@@ -241,12 +245,22 @@ Aviso CargarPermisos(int cual) {
     return {};
   }
   Aviso aviso;
-  switch (LeerContenidoPermisos(ruta).forma) {
+  const ContenidoPermisos c = LeerContenidoPermisos(ruta);
+  switch (c.forma) {
     case ContenidoPermisos::Actual: LeerMatrizPermisos(cual); break;
     case ContenidoPermisos::Antiguo: ConvertirPermisosAntiguos(cual, &aviso); break;
-    case ContenidoPermisos::Danado: aviso = AvisoPermisosDanados(ruta, false); break;
+    case ContenidoPermisos::Danado: {
+      // The start-up and every store opening read the files again: a damage already told,
+      // and not changed since, is not told once more.
+      auto& avisados = Permisos().PermisosDanadosAvisados;
+      const auto it = avisados.find(ruta);
+      if (it == avisados.end() || it->second != c.huella) aviso = AvisoPermisosDanados(ruta, false);
+      avisados[ruta] = c.huella;
+      break;
+    }
     default: break;  // an empty file grants and denies nothing
   }
+  if (c.forma != ContenidoPermisos::Danado) Permisos().PermisosDanadosAvisados.erase(ruta);
   return aviso;
 }
 
@@ -365,23 +379,46 @@ bool GrabarPermisos(int cual, Aviso* aviso) {
   return GrabarLineasTexto(ruta, salida);
 }
 
-void LeerArchivoClaves() {
-  const QString ruta = RutaClaves();
-  if (!ExisteArchivo(ruta)) return;
-  std::vector<std::string> lineas;
-  if (!LeerLineasTexto(ruta, &lineas)) return;
+namespace {
+// A password line as stored: empty (no password) or a whole hash.
+bool LineaClaveIntacta(const std::string& linea) { return linea.empty() || HashClaveBienFormado(linea); }
+
+Aviso AvisoClavesDanadas(const QString& ruta) {
+  return {QStringLiteral("El archivo de claves está dañado y no se puede leer completo:\n") + ruta +
+              QStringLiteral("\n\nUna clave dañada no se puede comprobar: se rechaza aunque sea la correcta.\n"
+                             "El archivo no se modificó.\n\n"
+                             "Restáurelo desde una copia de seguridad, o ingrese con la clave maestra\n"
+                             "y establezca de nuevo las claves de Administrador y de Operador\n"
+                             "en el menú Archivo, Configuración."),
+          Msg::Exclamacion, {}};
+}
+}  // namespace
+
+Aviso LeerArchivoClaves() {
   EstadoPermisos& p = Permisos();
+  p.ArchivoClavesDanado = false;
+  const QString ruta = RutaClaves();
+  if (!QFileInfo::exists(ruta)) return {};
+  std::vector<std::string> lineas;
+  // The program writes two lines, a hash or nothing each; no other file is its own. A
+  // damaged line still counts as a password set, one that nothing matches: a damaged file
+  // must never open the program without a login.
+  bool intacto = QFileInfo(ruta).isFile() && LeerLineasTexto(ruta, &lineas) && !lineas.empty();
+  for (size_t i = 2; i < lineas.size(); ++i)
+    if (lineas[i].find_first_not_of(" \t") != std::string::npos) intacto = false;
   for (int i = 1; i <= 2; ++i) {
     std::string h = size_t(i) <= lineas.size() ? lineas[size_t(i) - 1] : std::string();
-    // A line that is no hash still counts as a password set, one that nothing matches:
-    // a damaged file must never open the program without a login.
     while (!h.empty() && (h.back() == ' ' || h.back() == '\t')) h.pop_back();
+    if (!LineaClaveIntacta(h)) intacto = false;
     p.ClavesUsuarios[size_t(i)] = h;
   }
+  if (intacto) return {};
+  p.ArchivoClavesDanado = true;
+  return AvisoClavesDanadas(ruta);
 }
 
 bool GrabarArchivoClaves() {
-  const EstadoPermisos& p = Permisos();
+  EstadoPermisos& p = Permisos();
   const QString ruta = RutaClaves();
   const bool ninguna = p.ClavesUsuarios[1].empty() && p.ClavesUsuarios[2].empty();
   if (ninguna && !ExisteArchivo(ruta)) return true;
@@ -390,6 +427,8 @@ bool GrabarArchivoClaves() {
   // keep the passwords the user has just removed.
   if (!GrabarLineasTexto(ruta, {p.ClavesUsuarios[1], p.ClavesUsuarios[2]})) return false;
   QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+  // A damaged line not set anew is written back as it was read.
+  p.ArchivoClavesDanado = !LineaClaveIntacta(p.ClavesUsuarios[1]) || !LineaClaveIntacta(p.ClavesUsuarios[2]);
   if (ninguna) return EnviarAPapelera(ruta);
   return true;
 }

@@ -19,6 +19,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <map>
 #include <string>
 
 #include "platform/mensajes.h"
@@ -59,6 +60,13 @@ struct EstadoPermisos {
   std::array<std::string, 3> ClavesUsuarios;
   // Hash of the master access code; worked out from the setting on first use.
   std::string ClaveMaestra;
+  // The password file is there but not as the program writes it (a line that is no hash,
+  // a stray line, no text at all, no file to read): the login is asked whatever it holds,
+  // and only an intact password line or the master access code lets anyone in.
+  bool ArchivoClavesDanado = false;
+  // Damaged permission files already told in this run, by path, with a fingerprint of
+  // what they held: the same damage is told once, not at every reading.
+  std::map<QString, size_t> PermisosDanadosAvisados;
   // Tests pose as another computer or user through these; empty in the program.
   QString EquipoForzado;
   QString UsuarioForzado;
@@ -88,7 +96,8 @@ QString RutaClaves();              // system folder + "VELALO.PWD"
 QString RutaClaveMaestra();        // system folder + "VELALO.MAE"
 
 // cual: 0 the general file, 1 the current store's file.
-// Returns what the window shows: a damaged file, which is left as it is (empty: nothing).
+// Returns what the window shows: a damaged file, which is left as it is (empty: nothing;
+// also when the same damage was told already in this run).
 Aviso CargarPermisos(int cual);
 void LeerMatrizPermisos(int cual);
 void ConvertirPermisosAntiguos(int cual, Aviso* aviso = nullptr);
@@ -97,8 +106,9 @@ void ConvertirPermisosAntiguos(int cual, Aviso* aviso = nullptr);
 // when given, tells the user of the damaged file).
 bool GrabarPermisos(int cual, Aviso* aviso = nullptr);
 
-// Password file: one line per slot holding the hash, or empty when not set.
-void LeerArchivoClaves();
+// Password file: one line per slot holding the hash, or empty when not set. Returns what
+// the start-up shows: a damaged file, which is left as it is (empty: nothing).
+Aviso LeerArchivoClaves();
 // Writes both slots; when neither password is set the file goes to the trash instead.
 // False when the file could not be written or sent away.
 bool GrabarArchivoClaves();

@@ -17,6 +17,10 @@ std::string CalcularHashClave(std::string_view clave);
 // the hash is the one used, so hashes of any cost verify, those stored long ago included.
 bool VerificarHashClave(const std::string& hash, std::string_view clave);
 
+// True when the text has the form of a hash that CalcularHashClave makes (any cost): what
+// a stored password line must hold unless it is damaged.
+bool HashClaveBienFormado(const std::string& hash);
+
 // For tests: true makes the hashes made from now on take the library's least cost, so that
 // a test's password files cost next to nothing; false goes back to the program's cost.
 void UsarCostoMinimoHashClave(bool minimo);

@@ -5,11 +5,16 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "platform/entorno.h"
@@ -83,6 +88,31 @@ class CajaQt final : public QMessageBox {
   std::vector<std::pair<int, QAbstractButton*>> teclas_;
 };
 
+// The texts of the boxes are written line by line: the box is as wide as its longest
+// line, so that none breaks in two, as far as the screen allows (the toolkit would wrap
+// past half the screen's width).
+void AnchoSegunLineas(QMessageBox& caja, const QString& texto) {
+  auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!etiqueta || !caja.layout()) return;
+  caja.ensurePolished();
+  etiqueta->ensurePolished();
+  const QFontMetrics medida(etiqueta->font());
+  int ancho = 0;
+  for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+    ancho = std::max(ancho, medida.horizontalAdvance(linea));
+  const QScreen* s = caja.screen() ? caja.screen() : QGuiApplication::primaryScreen();
+  const int pantalla = s ? s->availableGeometry().width() : 1024;
+  // No box is made wider than this; what the icon, the margins and the spacing take of it
+  // is left to them.
+  const int tope = pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000);
+  const int resto = caja.layout()->totalSizeHint().width() - etiqueta->sizeHint().width();
+  // The label's own margins and indent come before its text; a few pixels spare keep a
+  // line whose measure rounds differently from breaking.
+  const QMargins m = etiqueta->contentsMargins();
+  ancho += m.left() + m.right() + 2 * etiqueta->margin() + std::max(0, etiqueta->indent()) + 4;
+  etiqueta->setMinimumWidth(std::max(0, std::min(ancho, tope - resto)));
+}
+
 class CajasQt final : public ServicioMensajes {
  public:
   int Caja(const QString& texto, int estilo, const QString& titulo) override {
@@ -111,6 +141,7 @@ class CajasQt final : public ServicioMensajes {
     }
     if (!escape && botones.size() == 1) escape = mapa.front().first;
     if (escape) caja.setEscapeButton(escape);
+    AnchoSegunLineas(caja, texto);
     AnchoSegunTitulo(caja);  // the box sizes itself to its text, the caption counted too
     caja.exec();
     for (auto& [boton, r] : mapa)

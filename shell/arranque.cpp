@@ -282,10 +282,13 @@ bool PedirClaveAcceso(QString* clave) {
 bool IniciarSesionConClave(int* nivel, QString* clave) {
   *nivel = 0;
   clave->clear();
-  LeerArchivoClaves();
+  const Aviso claves = LeerArchivoClaves();
   Permisos().MatrizPermisos = {};
   MostrarAviso(CargarPermisos(0));
-  if (!ClaveEstablecida(RanuraAdministrador) || !ExisteArchivo(RutaClaves())) return true;
+  // Told just before the password is asked, which it explains.
+  MostrarAviso(claves);
+  if (!Permisos().ArchivoClavesDanado && (!ClaveEstablecida(RanuraAdministrador) || !ExisteArchivo(RutaClaves())))
+    return true;
   QString t;
   if (!PedirClaveAcceso(&t)) return false;
   QStringList palabras;

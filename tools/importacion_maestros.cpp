@@ -141,6 +141,20 @@ bool FirmaLibroHoja(std::string_view b) {
 // The five bytes Windows-1252 gives no character.
 bool SinCaracterCp1252(unsigned char c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
 
+// Text that a spreadsheet saves as "Unicode text": UTF-16 with its byte-order mark, or
+// without one when every character is one the import could read (its other byte is 0,
+// always on the same side) and the file holds whole characters.
+bool EsTextoUtf16(std::string_view b) {
+  using namespace std::string_view_literals;
+  if (b.starts_with("\xFF\xFE"sv) || b.starts_with("\xFE\xFF"sv)) return true;
+  if (b.size() < 2 || b.size() % 2 != 0) return false;
+  size_t ceroPar = 0, ceroImpar = 0;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (b[i] == 0) ++(i % 2 == 0 ? ceroPar : ceroImpar);
+  const size_t pares = b.size() / 2;
+  return (ceroImpar == pares && ceroPar == 0) || (ceroPar == pares && ceroImpar == 0);
+}
+
 QString TextoNoEsTexto(const QString& ruta, bool libro) {
   const QString nombre = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta);
   if (libro)
@@ -149,6 +163,13 @@ QString TextoNoEsTexto(const QString& ruta, bool libro) {
                                    "nuevo.\r\rNo se importó ningún registro.");
   return nombre + QStringLiteral(" no es un archivo de texto: contiene caracteres que no son texto.\r\r"
                                  "No se importó ningún registro.");
+}
+
+QString TextoUtf16(const QString& ruta) {
+  return QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
+         QStringLiteral(" es texto Unicode (UTF-16), que la importación no puede leer.\r\r"
+                        "Guárdelo como texto delimitado por tabulaciones o como texto UTF-8 e impórtelo de "
+                        "nuevo.\r\rNo se importó ningún registro.");
 }
 
 }  // namespace
@@ -176,6 +197,11 @@ bool LeerTextoImportacion(const QString& ruta, std::vector<std::string>* lineas,
   // Read as lines, a workbook or any other binary file would become records of junk.
   if (FirmaLibroHoja(bytes)) {
     if (error) *error = TextoNoEsTexto(ruta, true);
+    return false;
+  }
+  // Lines of 8-bit text only: the user learns how to save the file so that it reads.
+  if (EsTextoUtf16(bytes)) {
+    if (error) *error = TextoUtf16(ruta);
     return false;
   }
   bool ascii = true, ajeno = false;

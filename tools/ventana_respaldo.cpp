@@ -1,13 +1,11 @@
 #include "tools/ventana_respaldo.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
@@ -195,11 +193,15 @@ void VentanaRespaldo::OcultarLista() {
   listaSirve_ = -1;
 }
 
-void VentanaRespaldo::AbrirCarpetaDestino() {
-  QString c = TextoDestino();
+bool VentanaRespaldo::AbrirCarpetaDestino() {
+  QString c = TextoDestino().trimmed();
   while (c.size() > 1 && c.endsWith(u'/')) c.chop(1);
-  if (c.isEmpty() || GuionUsuario::Activo()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(c));
+  if (c.isEmpty()) {
+    MsgBox(QStringLiteral("Debe elegir una carpeta para grabar la copia de seguridad"), Msg::Informacion);
+    return false;
+  }
+  // The desktop's own service: a folder that is gone, or no program that shows it, is told.
+  return AbrirDocumentoPermitido(c, ClaseDocumento::Carpeta);
 }
 
 void VentanaRespaldo::MarcarOcupado(bool si) {

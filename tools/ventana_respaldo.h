@@ -28,7 +28,7 @@ class VentanaRespaldo : public QDialog {
   void ElegirDestino();                // ">>" of the folder
   void AlternarRecordados(int cual);   // "..." 0: stores/backups, 1: folders
   void TomarDeLista(int fila);         // a choice from the pop-up list
-  void AbrirCarpetaDestino();          // backup only
+  bool AbrirCarpetaDestino();          // backup only; false, after telling why, when not opened
   bool Iniciar();
 
   QString TextoOrigen() const;

@@ -318,7 +318,8 @@ TEST_F(Permisos_, ElArchivoDeClavesNoGuardaNingunaClaveRecuperable) {
   EXPECT_NE(Permisos().ClavesUsuarios[1], h1);
 
   ReiniciarPermisos();
-  LeerArchivoClaves();
+  EXPECT_TRUE(LeerArchivoClaves().Vacio());
+  EXPECT_FALSE(Permisos().ArchivoClavesDanado);
   EXPECT_TRUE(ClaveEstablecida(RanuraAdministrador));
   EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("ñandú7")));
   EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("ÑANDÚ7")));
@@ -349,7 +350,8 @@ TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
 
 TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaClaves(), "12\r\n34\r\n"));
-  LeerArchivoClaves();
+  EXPECT_FALSE(LeerArchivoClaves().Vacio());
+  EXPECT_TRUE(Permisos().ArchivoClavesDanado);
   EXPECT_TRUE(ClaveEstablecida(RanuraAdministrador));
   EXPECT_FALSE(CoincideClave(RanuraAdministrador, QStringLiteral("12")));
   // A file that ends early leaves the later slot empty.
@@ -358,9 +360,23 @@ TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {
   const std::string h = Permisos().ClavesUsuarios[1];
   ASSERT_TRUE(prueba::EscribirBytes(RutaClaves(), h));
   ReiniciarPermisos();
-  LeerArchivoClaves();
+  EXPECT_TRUE(LeerArchivoClaves().Vacio());
+  EXPECT_FALSE(Permisos().ArchivoClavesDanado);
   EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("A")));
   EXPECT_FALSE(ClaveEstablecida(RanuraOperador));
+  // Setting the damaged password anew writes the other line back as it was read; the file
+  // is whole again once both are set.
+  ASSERT_TRUE(prueba::EscribirBytes(RutaClaves(), "basura\r\n" + h + "\r\n"));
+  ReiniciarPermisos();
+  EXPECT_FALSE(LeerArchivoClaves().Vacio());
+  EXPECT_TRUE(CoincideClave(RanuraOperador, QStringLiteral("a")));
+  FijarClave(RanuraAdministrador, QStringLiteral("b"));
+  ASSERT_TRUE(GrabarArchivoClaves());
+  EXPECT_FALSE(Permisos().ArchivoClavesDanado);
+  ReiniciarPermisos();
+  EXPECT_TRUE(LeerArchivoClaves().Vacio());
+  EXPECT_TRUE(CoincideClave(RanuraAdministrador, QStringLiteral("B")));
+  EXPECT_TRUE(CoincideClave(RanuraOperador, QStringLiteral("A")));
 }
 
 TEST_F(Permisos_, ClaveMaestraEsUnAjusteGuardadoSoloComoHash) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace velmara {
 namespace {
 
@@ -25,6 +28,25 @@ TEST(HashClave, CadaHashLlevaSuCostoYSeVerificaConEl) {
   EXPECT_FALSE(VerificarHashClave(programa, "JEFE2"));
   EXPECT_FALSE(VerificarHashClave("$argon2id$v=19$m=8,t=1,p=1$dañado", "JEFE1"));
   EXPECT_FALSE(VerificarHashClave(std::string(), std::string()));
+}
+
+// A stored line has the form of a whole hash, or it is damaged: a line cut short, one with
+// a stray character, another scheme's or no hash at all is told apart from any real hash.
+TEST(HashClave, UnaLineaDanadaNoPasaPorHash) {
+  UsarCostoMinimoHashClave(true);
+  const std::string h = CalcularHashClave("JEFE1");
+  UsarCostoMinimoHashClave(false);
+  const std::string programa = CalcularHashClave("JEFE1");
+  UsarCostoMinimoHashClave(true);
+  EXPECT_TRUE(HashClaveBienFormado(h));
+  EXPECT_TRUE(HashClaveBienFormado(programa));
+  const size_t sal = h.rfind('$');
+  const std::vector<std::string> danadas = {
+      h.substr(0, h.size() - 1), h.substr(0, h.size() - 3), h.substr(0, h.size() - 4), h + "A", h + " x",
+      h.substr(0, sal - 1) + h.substr(sal), "$argon2i" + h.substr(9), "$argon2id$v=19$m=8,t=1,p=1$dañado", "74",
+      std::string(), std::string(h).replace(sal + 5, 1, "!"),
+  };
+  for (const std::string& d : danadas) EXPECT_FALSE(HashClaveBienFormado(d)) << d;
 }
 
 }  // namespace

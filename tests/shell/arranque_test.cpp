@@ -191,6 +191,81 @@ TEST_F(ArranquePrueba, ClavesIgualesYClaveMaestra) {
   EXPECT_TRUE(r.endsWith(QString(9, u' ')));
 }
 
+// A damaged password file is told once, just before the password is asked, and keeps
+// the login closed: a damaged line answers no password, the right one included, and three
+// tries end the program with nothing written; an intact line still opens, and so does the
+// master access code. The file is left as it was.
+TEST_F(ArranquePrueba, ArchivoDeClavesDanadoSeAvisaYNoAbreSinClaveValida) {
+  Claves(QStringLiteral("Jefe1"), QStringLiteral("Oper"));
+  const QString pwd = Sistema() + QStringLiteral("VELALO.PWD");
+  const QStringList lineas = QString::fromLatin1(LeerBytes(pwd)).split(QStringLiteral("\r\n"));
+  ASSERT_GE(lineas.size(), 2);
+  const std::string admin = lineas[0].toStdString(), oper = lineas[1].toStdString();
+  struct Caso {
+    const char* nombre;
+    std::string bytes;  // empty with carpeta: a folder in its place
+    bool carpeta;
+    bool adminEntra;  // its line is intact: the right password still opens
+  };
+  const std::vector<Caso> casos = {
+      {"clave del administrador cortada", admin.substr(0, admin.size() - 3) + "\r\n" + oper + "\r\n", false, false},
+      {"sin clave del administrador y una línea ajena", "\r\nbasura\r\n", false, false},
+      {"forma antigua, un número por letra", "74\r\n69\r\n70\r\n69\r\n49\r\n-1\r\n", false, false},
+      {"archivo vacío", "", false, false},
+      {"una carpeta con su nombre", "", true, false},
+      {"una línea de más", admin + "\r\n" + oper + "\r\nx\r\n", false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QFile::remove(pwd);
+    QDir(pwd).removeRecursively();
+    QFile::remove(Sistema() + QStringLiteral("VELALO.LOG"));
+    if (c.carpeta) {
+      ASSERT_TRUE(QDir().mkpath(pwd));
+    } else {
+      ASSERT_TRUE(EscribirBytes(pwd, c.bytes));
+    }
+    for (const bool maestra : {false, true}) {
+      SCOPED_TRACE(maestra ? "clave maestra" : "clave del administrador");
+      ventana.reset();
+      Reiniciar();
+      GuionUsuario::Limpiar();
+      const int tries = maestra || c.adminEntra ? 1 : 3;
+      for (int i = 0; i < tries; ++i) GuionUsuario::ResponderTexto(maestra ? QStringLiteral("qen4207") : QStringLiteral("jefe1"));
+      Velmaraf* v = Arrancar();
+      // Told once, before the first try.
+      int avisos = 0, primeraClave = -1, aviso = -1;
+      const auto& m = GuionUsuario::Mostrados();
+      for (int i = 0; i < int(m.size()); ++i) {
+        if (m[size_t(i)].clase == QLatin1String("Clave") && primeraClave < 0) primeraClave = i;
+        if (m[size_t(i)].texto.startsWith(QStringLiteral("El archivo de claves está dañado y no se puede leer completo:\n") + pwd)) {
+          ++avisos;
+          aviso = i;
+        }
+      }
+      EXPECT_EQ(avisos, 1);
+      EXPECT_GE(primeraClave, 0) << "no password was asked";
+      EXPECT_LT(aviso, primeraClave);
+      EXPECT_EQ(m[size_t(std::max(aviso, 0))].estilo & 0x70, int(Msg::Exclamacion));
+      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("ingrese con la clave maestra")));
+      if (maestra || c.adminEntra) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(Permisos().NivelAcceso, 0);
+        EXPECT_TRUE(Registro().endsWith(maestra ? QStringLiteral("LOGIN CLAVE MAESTRA\r\n") : QStringLiteral("LOGIN ADMIN\r\n")));
+      } else {
+        EXPECT_EQ(v, nullptr);
+        EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Clave errónea; le queda(n) 1 intento(s)")));
+        EXPECT_FALSE(QFile::exists(Sistema() + QStringLiteral("VELALO.LOG")));
+      }
+      if (c.carpeta) {
+        EXPECT_TRUE(QFileInfo(pwd).isDir());
+      } else {
+        EXPECT_EQ(LeerBytes(pwd), c.bytes);
+      }
+    }
+  }
+}
+
 TEST(LineaDeComandos, NombreBaseDelAlmacen) {
   EXPECT_EQ(BaseLineaComandos(QStringLiteral("\"/datos/Obra 1.CAO\"")), QStringLiteral("/datos/Obra 1"));
   EXPECT_EQ(BaseLineaComandos(QStringLiteral("/datos/Obra1")), QStringLiteral("/datos/Obra1"));
@@ -345,6 +420,48 @@ TEST_F(SalidaConAlmacenesPrueba, SiGrabaConNombreYCancelarElNombreNoSale) {
   EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("Puente.CAO")));
   EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("Puente.ISU")), std::string(400, 'A'));
   EXPECT_FALSE(QFile::exists(temporal + QStringLiteral(".ISU")));
+}
+
+// A damaged permission file is told once at a start-up that opens a store from the
+// command line, though the start-up reads the general file before the login, for the
+// untitled store and again for the store: each damaged file one box. A store opened later
+// tells only a damage that changed since.
+using PermisosDanadosAlArrancar = SalidaConAlmacenesPrueba;
+
+TEST_F(PermisosDanadosAlArrancar, CadaArchivoDanadoSeAvisaUnaVez) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  ASSERT_NE(Arrancar(), nullptr);
+  CabeceraAlmacen().NombreObra = QStringLiteral("Obra");
+  GuionUsuario::ResponderTexto(base);
+  ASSERT_TRUE(GrabarAlmacen(0));
+  ventana.reset();
+  Reiniciar();
+  ReiniciarCicloAlmacen();
+  RegistrarOrdenesAlmacen();
+  const QString general = Sistema() + QStringLiteral("VLMAUTHZ.DAT");
+  ASSERT_TRUE(prueba::EscribirBytes(general, "1.8.4\r\n 16\r\n 18\r\nbasura\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ATZ"), "1.8.9\r\n"));
+  auto avisos = [](const QString& ruta) {
+    int n = 0;
+    for (const auto& m : GuionUsuario::Mostrados())
+      n += m.texto.startsWith(QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta);
+    return n;
+  };
+  GuionUsuario::Limpiar();
+  Velmaraf* v = Arrancar(base + QStringLiteral(".CAO"));
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(Almacen().AlmacenActual, base);
+  EXPECT_EQ(avisos(general), 1);
+  EXPECT_EQ(avisos(base + QStringLiteral(".ATZ")), 1);
+  EXPECT_EQ(avisos(QString()), 2);
+
+  // The store opened again: the same damage, not told again; a changed one is.
+  ASSERT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ATZ"), "1.8.4\r\n 16\r\n"));
+  GuionUsuario::Limpiar();
+  ASSERT_TRUE(AbrirAlmacen(base));
+  EXPECT_EQ(avisos(general), 0);
+  EXPECT_EQ(avisos(base + QStringLiteral(".ATZ")), 1);
+  EXPECT_EQ(avisos(QString()), 1);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/ventanas.h"
 #include "shell/almacen_basado.h"
 #include "shell/datos_generales.h"
 #include "kernel/firmas.h"
@@ -811,6 +816,47 @@ TEST_F(CicloAlmacenPrueba, ResetearAccesoBorraLosBloqueosDeTodosYLosDeOtroImpide
   GuionUsuario::Limpiar();
   ClickResetearAcceso();
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No ha abierto ningún almacén"));
+}
+
+// The real "Resetear Acceso" question keeps each of its lines on one line: the box is wide
+// enough for the longest ("... NINGUN OTRO USUARIO" used to leave "USUARIO" alone), and No
+// removes no lock.
+TEST_F(CicloAlmacenPrueba, LaPreguntaDeResetearAccesoNoParteSusLineas) {
+  Almacen().AlmacenActual = Datos() + QStringLiteral("PROPIO");
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PROPIO.014"), " 14\r\nOTRO-EQUIPO\r\notro\r\n"));
+  struct Restaurar {
+    ServicioMensajes* previo = ServicioMensajesRegistrado();
+    ~Restaurar() {
+      GuionUsuario::Activar();
+      RegistrarServicioMensajes(previo);
+    }
+  } restaurar;
+  InstalarServiciosVentanas();
+  GuionUsuario::Desactivar();
+  QString texto;
+  QStringList partidas;
+  bool vista = false;
+  QTimer::singleShot(0, [&] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caja, nullptr);
+    vista = true;
+    auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (etiqueta) {
+      texto = etiqueta->text();
+      // Laid out at its width, each line takes the height it takes with no width limit.
+      for (const QString& linea : texto.split(u'\n')) {
+        etiqueta->setText(linea);
+        if (etiqueta->heightForWidth(etiqueta->width()) > etiqueta->heightForWidth(100000)) partidas << linea;
+      }
+      etiqueta->setText(texto);
+    }
+    caja->button(QMessageBox::No)->click();
+  });
+  ClickResetearAcceso();
+  ASSERT_TRUE(vista);
+  EXPECT_TRUE(texto.contains(QStringLiteral("ASEGURESE DE QUE NINGUN OTRO USUARIO\n")));
+  EXPECT_TRUE(partidas.isEmpty()) << "broken in two: " << partidas.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("PROPIO.014")));
 }
 
 // The untitled store is named nowhere by its work files' base: not in the status line, not

@@ -263,6 +263,63 @@ TEST_F(ImportacionTextoPrueba, ArchivoQueNoEsTextoSeRechaza) {
   EXPECT_EQ(LeerBytes(Isu()), Ins("1", "A"));
 }
 
+// A spreadsheet's "Unicode text" (UTF-16, with its byte-order mark either way round, or
+// without one) is refused whole with words that say what it is and how to save it, in
+// replace mode too: nothing of the store changes. Saved as UTF-8, the same lines import.
+TEST_F(ImportacionTextoPrueba, TextoUnicodeUtf16DiceComoGuardarlo) {
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "A")));
+  CargarIndicesAlmacen(false);
+  const QString lineas = QStringLiteral("2\tCEMENTO GRIS ñ\r\n3\tARENA\r\n");
+  auto utf16 = [&](bool le, bool bom) {
+    std::string b = bom ? (le ? std::string("\xFF\xFE") : std::string("\xFE\xFF")) : std::string();
+    for (const QChar c : lineas) {
+      const char bajo = char(c.unicode() & 0xFF), alto = char(c.unicode() >> 8);
+      b += le ? std::string{bajo, alto} : std::string{alto, bajo};
+    }
+    return b;
+  };
+  struct Caso {
+    const char* nombre;
+    std::string bytes;
+  };
+  const std::vector<Caso> casos = {
+      {"little endian con marca", utf16(true, true)},
+      {"big endian con marca", utf16(false, true)},
+      {"little endian sin marca", utf16(true, false)},
+      {"big endian sin marca", utf16(false, false)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString archivo = Datos() + QStringLiteral("unicode.txt");
+    ASSERT_TRUE(EscribirBytes(archivo, c.bytes));
+    const Foto antes = TomarFoto(Datos());
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(2);
+    GuionUsuario::ResponderTexto(archivo);
+    EXPECT_EQ(ClickImportarTexto(1), 0);
+    ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+    const MensajeMostrado& m = GuionUsuario::Mostrados().back();
+    EXPECT_EQ(m.texto, QStringLiteral("El archivo ") + QDir::toNativeSeparators(archivo) +
+                           QStringLiteral(" es texto Unicode (UTF-16), que la importación no puede leer.\r\r"
+                                          "Guárdelo como texto delimitado por tabulaciones o como texto UTF-8 e "
+                                          "impórtelo de nuevo.\r\rNo se importó ningún registro."));
+    EXPECT_EQ(m.titulo, QStringLiteral("Importar Insumos"));
+    EXPECT_EQ(m.estilo & 0x70, int(Msg::Critico));
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    EXPECT_EQ(IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, "1"), 1);
+    const ResultadoImportacionMaestros r =
+        ImportarTextoDelimitado(*TipoDeImportacion(1), 2, archivo, '\t', {{1, true}, {2, true}});
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("es texto Unicode (UTF-16)")));
+    EXPECT_EQ(LeerBytes(Isu()), Ins("1", "A"));
+  }
+  // The same lines saved as UTF-8 import as they read.
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(1, 1, Texto(lineas.toStdString())), 2);
+  EXPECT_EQ(Codigos(Isu(), RegInsumo::Largo), (std::vector<std::string>{"1        ", "2        ", "3        "}));
+  EXPECT_EQ(LeerBytes(Isu()).substr(RegInsumo::Largo + 10, 14), "CEMENTO GRIS \xF1");
+}
+
 // With the code column off every record gets the next code: 13 and 14 after 12.
 TEST_F(ImportacionTextoPrueba, SinColumnaDeCodigo) {
   ASSERT_TRUE(EscribirBytes(Isu(), Ins("12", "A") + Ins("ABC", "B")));

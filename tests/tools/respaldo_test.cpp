@@ -2,10 +2,15 @@
 // automatic backups, on real files.
 #include "tools/respaldo.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/entorno.h"
 #include "platform/zip.h"
 #include "tests/tools/fixture_respaldo.h"
 #include "tools/ventana_respaldo.h"
@@ -202,6 +207,80 @@ TEST_F(CopiaSeguridad, ElDialogoUsaLaEntradaRecordadaElegida) {
   // With no list showing, Esc closes the dialog.
   QTest::keyClick(&v, Qt::Key_Escape);
   EXPECT_EQ(cerrada.count(), 1);
+}
+
+// The ">>" beside "Abrir carpeta destino " hands the folder shown to the desktop, and says
+// so when it could not: no program of this computer shows folders, the folder is gone, or
+// none is chosen. Nothing is ever left unanswered.
+TEST_F(CopiaSeguridad, AbrirCarpetaDestinoDiceCuandoNoPudo) {
+  struct Espia final : ServicioMensajes {
+    QStringList textos;
+    int Caja(const QString& t, int, const QString&) override {
+      textos << t;
+      return RespAceptar;
+    }
+    QString Entrada(const QString&, const QString&, const QString&, bool* aceptado) override {
+      if (aceptado) *aceptado = false;
+      return {};
+    }
+  } espia;
+  // The boxes and the desktop go back to the test's, whatever happens below.
+  struct Restaurar {
+    ServicioMensajes* previo = ServicioMensajesRegistrado();
+    ~Restaurar() {
+      GuionUsuario::Activar();
+      RegistrarServicioMensajes(previo);
+      FijarAbridorEscritorio(nullptr);
+    }
+  } restaurar;
+  QStringList pedidas;
+  bool responde = true;
+  FijarAbridorEscritorio([&](const QUrl& u) {
+    pedidas << u.toLocalFile();
+    return responde;
+  });
+  RegistrarServicioMensajes(&espia);
+  GuionUsuario::Desactivar();
+  const QString carpeta = destino_.chopped(1);
+  const QString ida = Raiz() + QStringLiteral("borrada");
+  struct Caso {
+    const char* nombre;
+    QString mostrada;
+    bool responde;
+    QStringList pedidas;
+    QString aviso;  // empty: nothing to say
+  };
+  const std::vector<Caso> casos = {
+      {"abre", destino_, true, {carpeta}, QString()},
+      {"ningún programa la muestra", destino_, false, {carpeta},
+       QStringLiteral("No fue posible abrir la carpeta ") + carpeta + QStringLiteral("\nen este equipo.")},
+      {"carpeta que ya no está", ida + u'/', true, {}, QStringLiteral("No se encontró la carpeta ") + ida},
+      {"ninguna carpeta", QString(), true, {},
+       QStringLiteral("Debe elegir una carpeta para grabar la copia de seguridad")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Respaldo().CarpetaRespaldo = c.mostrada;
+    VentanaRespaldo v(ModoVentanaRespaldo::Backup);
+    ASSERT_EQ(v.TextoDestino(), c.mostrada);
+    // The button of the row "Abrir carpeta destino ", as the user clicks it.
+    auto* rejilla = qobject_cast<QGridLayout*>(v.layout());
+    ASSERT_NE(rejilla, nullptr);
+    QPushButton* boton = nullptr;
+    for (QLabel* l : v.findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("Abrir carpeta destino ")) {
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        rejilla->getItemPosition(rejilla->indexOf(l), &fila, &columna, &filas, &columnas);
+        boton = qobject_cast<QPushButton*>(rejilla->itemAtPosition(fila, 0)->widget());
+      }
+    ASSERT_NE(boton, nullptr);
+    pedidas.clear();
+    espia.textos.clear();
+    responde = c.responde;
+    boton->click();
+    EXPECT_EQ(pedidas.join(u'|').toStdString(), c.pedidas.join(u'|').toStdString());
+    EXPECT_EQ(espia.textos.join(u'|').toStdString(), c.aviso.toStdString());
+  }
 }
 
 class BackupAutomatico : public CopiaSeguridad {
