@@ -23,6 +23,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -227,6 +228,7 @@ QuickStart::QuickStart(QWidget* padre)
   setFont(f);
   Dibujar();
   cargando_ = false;
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 void QuickStart::Inicializar_QuickStart() {

@@ -8,8 +8,6 @@
 //   <span class="menu">Almacen ▸ Insumos</span>    choose the menu entry
 //   <span class="tecla atajo">Ctrl+I</span>       the entry's shortcut (compared, not pressed)
 //   <span class="tecla">Enter</span>              press the key
-//   <span class="tecla hasta">Tab</span>          press it until the cursor reaches the field
-//                                                 named next (never round the record)
 //   <b class="campo">Fecha</b>                    the cursor stands on this field (in a dialog:
 //                                                 the reader puts it there); data-campo gives
 //                                                 the caption when the words differ
@@ -25,21 +23,29 @@
 //                                                 the report window shows this figure there;
 //                                                 with data-campo, the field of the card or
 //                                                 the box of the dialog in front
-//   <table class="registros">                     one record per row: each cell typed in the
-//                                                 field of its column heading, moving with
-//                                                 the key marked "tecla entre" before the
-//                                                 table, each row saved with "tecla tras"
+//   <table class="registros">                     one record per row: the key marked "tecla
+//                                                 entre" before the table, pressed once, takes
+//                                                 the cursor from the field of one heading to
+//                                                 the field of the next; each cell is typed in
+//                                                 the field of its heading (an empty one is
+//                                                 passed over), each row saved with "tecla tras"
+//                                                 after its last written cell
 //   <img src="imagenes/x.png">                    the picture of the window in front, now
 //   <span class="aparte">...</span>               an aside: nothing in it is played
+//   <span class="seguida">...</span>              played only when the page follows another one
+//                                                 in the same program (the reader who goes on
+//                                                 from the tutor to the quick guide)
 //
 // What the program says must be what the page says, in its order: a question or a notice
 // the page does not name, one it names that does not come, a text typed in a field other
 // than the one the page names, a menu entry out of reach, a figure the window does not
 // show, all fail the run.
 //
-//   capturas_ayuda <carpeta>     plays the quick guide, then the tutor, each in a program of
-//                                its own (scripts/capturas gives resources/ayuda/imagenes/);
-//                                the pictures go to <carpeta>
+//   capturas_ayuda <carpeta>     plays the quick guide as a reader who starts with it, then
+//                                the tutor and the quick guide after it in one program, as
+//                                a reader who follows both; each run in a program of its own
+//                                (scripts/capturas gives resources/ayuda/imagenes/). The
+//                                pictures go to <carpeta>, each made where it first shows.
 //
 // It ends with 1 when anything failed.
 #include <QAbstractButton>
@@ -51,6 +57,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -69,6 +76,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -98,8 +106,11 @@
 namespace velmara {
 namespace {
 
-// The pages in the order they are played; a picture belongs to the first page showing it.
-const char* const kPaginas[] = {"tutor.html", "guia/guiavelmara.html"};
+// The runs, each in a program of its own, and the pages each plays in order: the quick guide
+// as the reader who starts with it; the tutor, and the quick guide after it as the reader who
+// goes on in the same program. A picture is made in the first page that shows it.
+const std::vector<std::vector<const char*>> kRecorridos = {{"guia/guiavelmara.html"},
+                                                           {"tutor.html", "guia/guiavelmara.html"}};
 
 QString g_salida;  // where the pictures go
 QString g_raiz;    // the temporary folder, shown as an ordinary home folder in the pictures
@@ -114,7 +125,7 @@ void Decir(const QString& t) {
 // ---- the marks of a page
 
 struct Marca {
-  QString clase;  // menu, atajo, tecla, hasta, entre, tras, campo, texto, clic, elija, archivo, mensaje,
+  QString clase;  // menu, atajo, tecla, entre, tras, campo, texto, clic, elija, archivo, mensaje,
                   // respuesta, cifra, figura, registros
   QString texto;
   QMap<QString, QString> datos;                 // the data- attributes
@@ -156,7 +167,7 @@ int Cierre(const QString& html, int desde, const QString& nombre) {
 
 // The marks from the page's first section on (what comes before it describes, it asks
 // for nothing).
-std::vector<Marca> LeerMarcas(const QString& html) {
+std::vector<Marca> LeerMarcas(const QString& html, bool seguida) {
   std::vector<Marca> r;
   static const QRegularExpression etiqueta(
       QStringLiteral("<h2 id=\"([^\"]*)\"|<img src=\"([^\"]*)\"|<table class=\"registros\"|<(span|b) class=\"([^\"]*)\"([^>]*)>"));
@@ -192,7 +203,9 @@ std::vector<Marca> LeerMarcas(const QString& html) {
       const QStringList clases = m.captured(4).split(u' ', Qt::SkipEmptyParts);
       const int fin = Cierre(html, i, nombre);
       const QString dentro = html.mid(i, fin - i - nombre.size() - 3);
-      if (clases.value(0) == QStringLiteral("aparte")) {
+      // An aside is never played; a part for the reader who goes on from another page,
+      // only then (its marks are read as the page's own).
+      if (clases.value(0) == QStringLiteral("aparte") || (clases.value(0) == QStringLiteral("seguida") && !seguida)) {
         i = fin;
         continue;
       }
@@ -203,7 +216,7 @@ std::vector<Marca> LeerMarcas(const QString& html) {
       if (!conocidas.contains(clases.value(0))) continue;  // an ordinary span (emphasis, a path)
       i = fin;
       k.clase = clases.value(0);
-      if (k.clase == QStringLiteral("tecla") && clases.size() > 1) k.clase = clases[1];  // atajo, entre, tras, hasta
+      if (k.clase == QStringLiteral("tecla") && clases.size() > 1) k.clase = clases[1];  // atajo, entre, tras
       k.texto = Texto(dentro);
       k.datos = Datos(m.captured(5));
     }
@@ -288,9 +301,32 @@ bool Igual(const QString& a, const QString& b) { return SinAtajo(a).compare(SinA
 
 // ---- pictures
 
+// The widest picture the help window's page shows whole, inside a numbered step too; a wider
+// window is scaled down to it.
+constexpr int kAnchoPagina = 760;
+
+// The picture as the page shows it: no wider than the page, and with a palette of its own
+// most frequent colours, every pixel taking the nearest of them. (A fixed palette with
+// dithering strews specks over the flat grey of the windows.)
+QImage ParaPagina(const QImage& captura) {
+  QImage img = captura.convertToFormat(QImage::Format_RGB32);
+  if (img.width() > kAnchoPagina) img = img.scaledToWidth(kAnchoPagina, Qt::SmoothTransformation);
+  QHash<QRgb, int> cuenta;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) ++cuenta[fila[x]];
+  }
+  std::vector<std::pair<int, QRgb>> colores;
+  for (auto it = cuenta.cbegin(); it != cuenta.cend(); ++it) colores.emplace_back(-it.value(), it.key());
+  std::sort(colores.begin(), colores.end());
+  QList<QRgb> paleta;
+  for (size_t i = 0; i < colores.size() && i < 256; ++i) paleta << colores[i].second;
+  return img.convertToFormat(QImage::Format_Indexed8, paleta);
+}
+
 void Guardar(QWidget* w, const QString& nombre) {
   Procesar();
-  const QImage img = w->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  const QImage img = ParaPagina(w->grab().toImage());
   QImageWriter escritor(g_salida + nombre + QStringLiteral(".png"), "png");
   if (!escritor.write(img)) {
     Fallo(nombre + QStringLiteral(": ") + escritor.errorString());
@@ -784,32 +820,10 @@ void Figura(const Marca& k) {
   else GuardarSinTemporal(w, k.texto);
 }
 
-// Presses the key until the cursor stands on the field, as a reader told "with Tab up to
-// Saldo Crítico" does; never round the record: a field the key does not reach before the
-// record ends is out of the window's order.
-void PulsarHasta(VentanaEditor* w, const QString& tecla, const QString& campo) {
-  ModeloEditor& e = w->Logica().Editor();
-  for (int n = 0; !Igual(CampoActual(w), campo) && n < e.NumColumnas(); ++n) {
-    const int antes = e.ColumnaActual;
-    Pulsar(tecla);
-    if (e.ColumnaActual <= antes) break;
-  }
-}
-
-void Hasta(const QString& tecla) {
-  auto* w = dynamic_cast<VentanaEditor*>(Frente());
-  size_t j = g_i;
-  while (j < g_marcas.size() && g_marcas[j].clase != QStringLiteral("campo")) ++j;
-  if (!w || j == g_marcas.size()) {
-    Fallo(QStringLiteral("\"%1 hasta\" sin una ventana de datos o sin el campo al que llega").arg(tecla));
-    return;
-  }
-  PulsarHasta(w, tecla, g_marcas[j].datos.value(QStringLiteral("campo"), g_marcas[j].texto));
-}
-
-// One record per row: from the field where the cursor stands, the key between the columns
-// takes it on to each heading's field (the fields no heading names stay as they are), the
-// cell is typed there, and the key after the row saves it.
+// One record per row, as a reader types it: the cursor stands on the first heading's field;
+// the key between the columns, pressed once, must take it to the next heading's field, and
+// so on; each cell is typed in its field (an empty one is passed over) and, after the row's
+// last written cell, the key after the row saves it.
 void Registros(const Marca& k) {
   auto* w = dynamic_cast<VentanaEditor*>(Frente());
   if (!w) {
@@ -819,11 +833,14 @@ void Registros(const Marca& k) {
   if (g_entre.isEmpty() || g_tras.isEmpty()) Fallo(QStringLiteral("el texto no dice con qué teclas se llena la tabla"));
   for (size_t f = 0; f < k.filas.size(); ++f) {
     const QStringList& fila = k.filas[f];
-    bool primera = true;
-    for (int j = 0; j < fila.size() && j < k.columnas.size(); ++j) {
+    qsizetype ultima = std::min(fila.size(), k.columnas.size()) - 1;
+    while (ultima > 0 && fila[ultima].isEmpty()) --ultima;
+    for (qsizetype j = 0; j <= ultima; ++j) {
+      if (j > 0) Pulsar(g_entre);
+      if (!Igual(CampoActual(w), k.columnas[j]))
+        Fallo(QStringLiteral("%1: el cursor está en \"%2\", la tabla dice \"%3\"")
+                  .arg(fila.value(0), CampoActual(w), k.columnas[j]));
       if (fila[j].isEmpty()) continue;
-      if (!primera) PulsarHasta(w, g_entre, k.columnas[j]);
-      primera = false;
       g_campo = k.columnas[j];
       EscribirTexto(fila[j]);
     }
@@ -843,7 +860,6 @@ void Jugar(const Marca& k) {
   if (c == QStringLiteral("menu")) ElegirMenu(k);
   else if (c == QStringLiteral("atajo")) ComprobarAtajo(k);
   else if (c == QStringLiteral("tecla")) Pulsar(k.texto, true);
-  else if (c == QStringLiteral("hasta")) Hasta(k.texto);
   else if (c == QStringLiteral("entre")) g_entre = k.texto;
   else if (c == QStringLiteral("tras")) g_tras = k.texto;
   else if (c == QStringLiteral("campo")) NombrarCampo(k.datos.value(QStringLiteral("campo"), k.texto));
@@ -856,6 +872,7 @@ void Jugar(const Marca& k) {
   else if (c == QStringLiteral("cifra")) Cifra(k);
   else if (c == QStringLiteral("figura")) Figura(k);
   else if (c == QStringLiteral("registros")) Registros(k);
+  else Fallo(QStringLiteral("marca desconocida: ") + c + QStringLiteral(" ") + k.texto);
 }
 
 // Plays the page's marks from the next one on: in the dialog given until it closes, or
@@ -876,26 +893,56 @@ void Reproducir(QWidget* dialogo) {
   }
 }
 
-int JugarPagina(const QString& relativa) {
+QString LeerPagina(const QString& relativa) {
+  QFile f(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/") + relativa);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The pictures shown by the pages played before page `pagina` of run `recorrido`.
+QSet<QString> FigurasAnteriores(size_t recorrido, size_t pagina) {
+  QSet<QString> r;
+  for (size_t n = 0; n <= recorrido; ++n)
+    for (size_t i = 0; i < kRecorridos[n].size() && (n < recorrido || i < pagina); ++i)
+      for (const Marca& k : LeerMarcas(LeerPagina(QString::fromLatin1(kRecorridos[n][i])), i > 0))
+        if (k.clase == QStringLiteral("figura")) r.insert(k.texto);
+  return r;
+}
+
+// Plays one page in the program as it stands; the first page of a run begins at the
+// assistant that the program's first activation offers.
+void JugarPagina(size_t recorrido, size_t pagina) {
+  const QString relativa = QString::fromLatin1(kRecorridos[recorrido][pagina]);
+  Decir(QStringLiteral("--- ") + relativa + (pagina > 0 ? QStringLiteral(" (a continuación)") : QString()));
   g_pagina = relativa;
-  QFile pagina(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/") + relativa);
-  if (!pagina.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "no se lee %s\n", qUtf8Printable(pagina.fileName()));
-    return 2;
-  }
-  g_marcas = LeerMarcas(QString::fromUtf8(pagina.readAll()));
+  const QString html = LeerPagina(relativa);
+  if (html.isEmpty()) return Fallo(QStringLiteral("no se lee la página"));
+  g_marcas = LeerMarcas(html, pagina > 0);
+  g_i = 0;
+  g_campo.clear();
+  g_menu = nullptr;
+  g_entre.clear();
+  g_tras.clear();
+  g_trabajo.clear();
   // The pictures of this page that no page played before shows.
-  QSet<QString> anteriores;
-  for (const char* p : kPaginas) {
-    if (QString::fromLatin1(p) == relativa) break;
-    QFile f(QStringLiteral(VELMARA_FUENTES "/resources/ayuda/") + QString::fromLatin1(p));
-    if (f.open(QIODevice::ReadOnly))
-      for (const Marca& k : LeerMarcas(QString::fromUtf8(f.readAll())))
-        if (k.clase == QStringLiteral("figura")) anteriores.insert(k.texto);
-  }
+  const QSet<QString> anteriores = FigurasAnteriores(recorrido, pagina);
+  g_propias.clear();
   for (const Marca& k : g_marcas)
     if (k.clase == QStringLiteral("figura") && !anteriores.contains(k.texto)) g_propias.insert(k.texto);
+  if (pagina == 0) {
+    // The first activation offers the assistant, where the page begins. On a display the
+    // window becomes active a moment after it shows: events are let through until the
+    // assistant's marks are being played (or a few seconds went by without it).
+    g_principal->activateWindow();
+    QApplication::setActiveWindow(g_principal);
+    for (int i = 0; i < 200 && g_i == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  Reproducir(nullptr);
+  Cotejar();
+  for (const QString& n : g_propias)
+    if (!g_guardadas.contains(n)) Fallo(QStringLiteral("falta la figura ") + n);
+}
 
+int JugarRecorrido(size_t recorrido) {
   QTemporaryDir raiz;
   if (!raiz.isValid()) return 2;
   const QString r = raiz.path() + u'/';
@@ -932,21 +979,15 @@ int JugarPagina(const QString& relativa) {
     return 1;
   }
   g_principal = principal.get();
+  // The regional currency sign of the reader the pictures show, whatever this computer's
+  // settings say: the stores made from here on take it.
+  Programa().SimboloMonedaRegional = QStringLiteral("$");
   // Large enough for the whole side panel.
   g_principal->resize(1000, 780);
   g_principal->show();
-  // The first activation offers the assistant, where the page begins. On a display the
-  // window becomes active a moment after it shows: events are let through until the
-  // assistant's marks are being played (or a few seconds went by without it).
-  g_principal->activateWindow();
-  QApplication::setActiveWindow(g_principal);
-  for (int i = 0; i < 200 && g_i == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  Reproducir(nullptr);
-  Cotejar();
+  for (size_t i = 0; i < kRecorridos[recorrido].size(); ++i) JugarPagina(recorrido, i);
   GuionUsuario::ComprobarRespuestasUsadas();
 
-  for (const QString& n : g_propias)
-    if (!g_guardadas.contains(n)) Fallo(QStringLiteral("falta la figura ") + n);
   ServiciosDatosGenerales().GuionVentana = nullptr;
   FijarGuionDialogos(nullptr);
   g_trabajo.clear();
@@ -966,23 +1007,26 @@ int main(int argc, char** argv) {
   velmara::InstalarTraducciones();
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   QStringList args = QApplication::arguments();
-  if (args.size() == 4 && args[1] == QStringLiteral("--pagina")) {
+  if (args.size() == 4 && args[1] == QStringLiteral("--recorrido")) {
     velmara::g_salida = QDir(args[3]).absolutePath() + u'/';
     QDir().mkpath(velmara::g_salida);
-    return velmara::JugarPagina(args[2]);
+    const size_t n = args[2].toUInt();
+    return n < velmara::kRecorridos.size() ? velmara::JugarRecorrido(n) : 2;
   }
   if (args.size() != 2) {
     std::fprintf(stderr, "uso: capturas_ayuda <carpeta>\n");
     return 2;
   }
-  // Each page in a program of its own, as a reader who starts it for that page.
+  // Each run in a program of its own, as a reader who starts it for those pages.
   int r = 0;
-  for (const char* p : velmara::kPaginas) {
-    std::printf("=== %s\n", p);
+  for (size_t n = 0; n < velmara::kRecorridos.size(); ++n) {
+    QStringList paginas;
+    for (const char* p : velmara::kRecorridos[n]) paginas << QString::fromLatin1(p);
+    std::printf("=== %s\n", qUtf8Printable(paginas.join(QStringLiteral(", "))));
     std::fflush(stdout);
     QProcess uno;
     uno.setProcessChannelMode(QProcess::ForwardedChannels);
-    uno.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pagina"), QString::fromLatin1(p), args[1]});
+    uno.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--recorrido"), QString::number(n), args[1]});
     if (!uno.waitForFinished(-1) || uno.exitStatus() != QProcess::NormalExit || uno.exitCode() != 0) r = 1;
   }
   return r;

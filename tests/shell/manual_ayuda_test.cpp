@@ -15,8 +15,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -37,6 +39,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
+#include "shell/ayuda.h"
 #include "shell/barra_herramientas.h"
 #include "shell/registro_dialogos.h"
 #include "shell/velmaraf.h"
@@ -282,6 +285,53 @@ TEST_F(ManualAyuda, LosCaminosYBotonesNombradosSonLosDelPrograma) {
   EXPECT_GT(botones, 5);
 }
 
+// Every entry of the main window's menus that the user can see is named, by its whole path,
+// on some page of the manual. (The recent stores are paths, not entries of their own: the
+// main window's page names them as a group; a fresh program has none.)
+TEST_F(ManualAyuda, CadaEntradaVisibleDelMenuEstaEnUnaPagina) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  std::set<QString> nombradas;
+  for (const QString& pagina : Paginas())
+    for (const QString& ruta : Marcados(Leer(pagina), QStringLiteral("menu"))) nombradas.insert(ruta);
+  QStringList faltan;
+  int vistas = 0;
+  std::function<void(const QList<QAction*>&, const QString&)> recorrer = [&](const QList<QAction*>& acciones,
+                                                                          const QString& camino) {
+    for (QAction* a : acciones) {
+      if (!a->isVisible() || a->isSeparator() || a->objectName().startsWith(QLatin1String("mnuListArchivos"))) continue;
+      const QString ruta = camino.isEmpty() ? SinAtajo(a->text()) : camino + QStringLiteral(" ▸ ") + SinAtajo(a->text());
+      if (a->menu()) {
+        recorrer(a->menu()->actions(), ruta);
+        continue;
+      }
+      ++vistas;
+      if (!nombradas.count(ruta)) faltan << ruta;
+    }
+  };
+  recorrer(v->menuBar()->actions(), {});
+  EXPECT_GT(vistas, 100);
+  EXPECT_TRUE(faltan.isEmpty()) << faltan.join(u'\n').toStdString();
+}
+
+// The help window shows every page with its pictures whole, without scrolling sideways.
+TEST_F(ManualAyuda, LasFigurasCabenEnLaVentanaDeAyuda) {
+  VentanaAyuda a;
+  a.show();
+  auto* navegador = a.findChild<QTextBrowser*>();
+  ASSERT_NE(navegador, nullptr);
+  int conFiguras = 0;
+  for (const QString& pagina : Paginas()) {
+    if (!Leer(pagina).contains(QStringLiteral("<img "))) continue;
+    ++conFiguras;
+    ASSERT_TRUE(a.MostrarPagina(pagina));
+    QApplication::processEvents();
+    EXPECT_EQ(navegador->horizontalScrollBar()->maximum(), 0) << pagina.toStdString();
+  }
+  EXPECT_GE(conFiguras, 2);
+}
+
 // The keys a page gives a menu entry or a button: right after its name ("<menu> (<tecla>)",
 // "<menu>, con <tecla>") or in the next cell of its table row when that cell holds a key or
 // nothing (an empty cell: no key).
@@ -352,6 +402,8 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   };
   VentanaFirmas* firmas = new VentanaFirmas(v);
   VentanaSombreados* sombreados = new VentanaSombreados(v);
+  IniciarQuikStart();
+  QuickStart* asistente = new QuickStart(v);
   const std::vector<Caso> casos = {
       {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }, 1, QStringLiteral("Velmaraf")},
       {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }, 0, {}},
@@ -365,6 +417,12 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
          QTest::keyClick(sombreados, Qt::Key_F1);
        },
        41, sombreados->objectName()},
+      {"F1 del Asistente de Inicio",
+       [asistente] {
+         asistente->show();
+         QTest::keyClick(asistente, Qt::Key_F1);
+       },
+       0, asistente->objectName()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -388,6 +446,7 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), CarpetaPrograma() + kRelativoGuia);
   delete firmas;
   delete sombreados;
+  delete asistente;
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
   DesconectarPartesPrograma();
