@@ -94,7 +94,12 @@ DefinicionInforme DocsPendientes::Definir() {
   estado.TrasBoton = 6;
   estado.Separacion = 20;
   d.Controles = {clase, estado};
-  d.Listado = [this] { return DefinicionListadoDocumentosPendientes(def_.NumeroListado); };
+  d.Listado = [this] {
+    // The document's number, its reference and the associated document's number keep
+    // their zeros in an export, whichever kind of document is listed.
+    ConfigImpresionActual().ColumnasTexto = {0, 1, 2, 5};
+    return DefinicionListadoDocumentosPendientes(def_.NumeroListado);
+  };
   d.CompletarListado = [this] { NombresDocumentosPendientes(Clase(), grilla_); };
   d.Profundizar = [this] { AbrirHistorialPendiente(); };
   // The period of the orders history, as the title has always shown it.
@@ -121,7 +126,6 @@ void DocsPendientes::Marcar() {
 
 void DocsPendientes::CargarDocsPendientes() {
   if (ClaseDocumentosPendientes() < 0) ClaseDocumentosPendientes() = 0;
-  ConfigImpresionActual().ColumnasTexto[1] = 1;
   CargarControles();
   Marcar();
   Cargar();

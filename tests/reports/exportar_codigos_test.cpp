@@ -6,6 +6,7 @@
 // opens it, is exported in each of its sort modes through "Imprimir Tabla" and the
 // workbook read back.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -83,6 +84,15 @@ class ExportarCodigos : public AlmacenCeros {
     return {nombre, [nombre, marcada](VentanaInforme* v) {
               QCheckBox* c = v->Casilla(QString::fromLatin1(nombre));
               if (c->isChecked() != marcada) c->click();
+            }};
+  }
+
+  // An entry of the strip's list of kinds, chosen as the user chooses it.
+  static Ajuste Eligiendo(const char* entrada, int indice) {
+    return {entrada, [indice](VentanaInforme* v) {
+              auto* c = v->findChild<QComboBox*>(QStringLiteral("Combo1"));
+              ASSERT_NE(c, nullptr);
+              c->setCurrentIndex(indice);
             }};
   }
 
@@ -237,7 +247,10 @@ TEST_F(ExportarCodigos, CadaVentanaExportaSusCodigosComoTexto) {
        Entrada<Extracto>(Enero(&ClickExtractoMovimiento), 1),
        {Con("chkCodigos", true), Con("chkCuentas", true)}},
       {"especial", Entrada<Especial>(Enero(&ClickEspecial), 1)},
-      {"documentos pendientes", Entrada<DocsPendientes>(ClickDocsPendientes, 1)},
+      // Requisitions have no associated document; orders show their requisition's number.
+      {"documentos pendientes",
+       Entrada<DocsPendientes>(ClickDocsPendientes, 1),
+       {Eligiendo("Solicitudes", 0), Eligiendo("Ordenes de Compra", 1)}},
       {"cantidades pendientes", Entrada<CantiPendientes>(ClickCantidadesPendientes)},
       {"salidas de equipos", Entrada<SdaEqus>(ClickSalidasEquipos, 2)},
       {"insumos criticos", Entrada<Criticos>(ClickInsumosCriticos)},
