@@ -400,7 +400,7 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   if (!CambiosPendientes) return true;
   // Before any check or question: a window whose lock another copy took after an access
   // reset would write over what that copy saved. Always told, even on a silent save.
-  if (Ganchos.VerificarBloqueo && !Ganchos.VerificarBloqueo()) return false;
+  if (!Ganchos.BloqueoVigente()) return false;
   // A family's save carries more than its page (postings, references): it never joins a
   // caller's transaction.
   const bool propia = bool(Ganchos.ValidarPagina);

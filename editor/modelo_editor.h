@@ -110,6 +110,7 @@ struct GanchosEditor {
   // the window still holds its lock, taken again when it is gone; false refuses the write,
   // the user having been told. Empty: nothing to look at.
   std::function<bool()> VerificarBloqueo;
+  bool BloqueoVigente() const { return !VerificarBloqueo || VerificarBloqueo(); }
   // After the page was written, in place of the editor's own follow-up (record count,
   // code index, last code, the word "GRABAR"): the family's, with what follows its save
   // (the printing question). CambiosPendientes is already cleared. Empty: the editor's.

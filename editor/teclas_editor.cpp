@@ -476,7 +476,7 @@ void ModeloEditor::MarcarRegistros(int operacion) {
   const int32_t n = RegistroEnCursor();
   std::string reg = LeerRegistroEditor(n);
   if (reg.empty()) return;
-  if (Ganchos.VerificarBloqueo && !Ganchos.VerificarBloqueo()) return;
+  if (!Ganchos.BloqueoVigente()) return;
   FijarByte(reg, PosicionMarca, LeerByte(reg, PosicionMarca) == 'M' ? ' ' : 'M');
   EscribirRegistroEditor(n, reg);
 }

@@ -577,6 +577,40 @@ Retoma RetomarAbandonado(const QString& ruta, const std::vector<std::string>& li
 
 }  // namespace
 
+namespace {
+
+// A lock another computer, user or running copy holds (total: the whole-store lock).
+ResultadoTomaProceso Ocupado(ResultadoTomaProceso r, const Titular& t, bool total) {
+  r.estado = ResultadoTomaProceso::Ocupado;
+  r.Equipo = t.equipo;
+  r.Usuario = t.usuario;
+  r.Total = total;
+  return r;
+}
+
+// Tells the user why a lock was not had; `ajeno` tells of a process lock held by another.
+bool AvisarToma(const ResultadoTomaProceso& r, void (*ajeno)(const Titular&)) {
+  switch (r.estado) {
+    case ResultadoTomaProceso::Tomado: return true;
+    case ResultadoTomaProceso::Ocupado:
+      (r.Total ? AvisarAlmacenBloqueado : ajeno)({r.Equipo, r.Usuario});
+      return false;
+    case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
+    case ResultadoTomaProceso::Fallido:
+      // Nobody holds it: the file cannot be written, and the user is told why.
+      Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
+              Msg::Exclamacion});
+      return false;
+  }
+  return false;
+}
+
+void AvisarAccesoReseteado(const Titular& t) {
+  Avisar({TextoAccesoReseteado(t.equipo, t.usuario), Msg::Exclamacion, QStringLiteral("Acceso Reseteado")});
+}
+
+}  // namespace
+
 ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   ResultadoTomaProceso r;
   if (AlmacenSinNombre()) return r;
@@ -588,13 +622,6 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
     r.Motivo = QStringLiteral("Proceso no válido: %1.").arg(proceso);
     return r;
   }
-  auto Ocupado = [&](const Titular& t, bool total) {
-    r.estado = ResultadoTomaProceso::Ocupado;
-    r.Equipo = t.equipo;
-    r.Usuario = t.usuario;
-    r.Total = total;
-    return r;
-  };
   const std::vector<std::string> lineas = Contenido(proceso);
   bool tomado = false;
   bool nuevo = false;  // not held by this run before: given back when refused below
@@ -615,7 +642,7 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
       return r;
     }
     switch (DuenoDe(t)) {
-      case Dueno::Ajeno: return Ocupado(t, proceso == ProcesoTotal);
+      case Dueno::Ajeno: return Ocupado(r, t, proceso == ProcesoTotal);
       case Dueno::Propio:
         // Another window or task of this run holds it: written afresh. When that cannot
         // be done (a full disk) the old file, whole, still names us.
@@ -643,7 +670,7 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
     const Lectura l = LeerTitular(ObtenerArchivoBloqueo(ProcesoTotal), &total);
     if (l == Lectura::Error || (l == Lectura::Ocupado && DuenoDe(total) == Dueno::Ajeno)) {
       if (nuevo) BorrarArchivo(ruta);
-      if (l == Lectura::Ocupado) return Ocupado(total, true);
+      if (l == Lectura::Ocupado) return Ocupado(r, total, true);
       r.estado = ResultadoTomaProceso::Ilegible;
       r.Archivo = ObtenerArchivoBloqueo(ProcesoTotal);
       return r;
@@ -654,23 +681,7 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   return r;
 }
 
-bool TomarProceso(int proceso) {
-  const ResultadoTomaProceso r = TomarProcesoSinAviso(proceso);
-  switch (r.estado) {
-    case ResultadoTomaProceso::Tomado: return true;
-    case ResultadoTomaProceso::Ocupado:
-      if (r.Total) AvisarAlmacenBloqueado({r.Equipo, r.Usuario});
-      else AvisarProcesoBloqueado({r.Equipo, r.Usuario});
-      return false;
-    case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
-    case ResultadoTomaProceso::Fallido:
-      // Nobody holds it: the file cannot be written, and the user is told why.
-      Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
-              Msg::Exclamacion});
-      return false;
-  }
-  return false;
-}
+bool TomarProceso(int proceso) { return AvisarToma(TomarProcesoSinAviso(proceso), AvisarProcesoBloqueado); }
 
 ResultadoTomaProceso AsegurarProcesoSinAviso(int proceso) {
   ResultadoTomaProceso r;
@@ -681,12 +692,7 @@ ResultadoTomaProceso AsegurarProcesoSinAviso(int proceso) {
     case Lectura::Ocupado:
       switch (DuenoDe(t)) {
         case Dueno::Propio: return r;  // nothing written: a save does not touch its lock
-        case Dueno::Ajeno:
-          r.estado = ResultadoTomaProceso::Ocupado;
-          r.Equipo = t.equipo;
-          r.Usuario = t.usuario;
-          r.Total = proceso == ProcesoTotal;
-          return r;
+        case Dueno::Ajeno: return Ocupado(r, t, proceso == ProcesoTotal);
         case Dueno::Abandonado: break;
       }
       break;
@@ -710,22 +716,7 @@ QString TextoAccesoReseteado(const QString& equipo, const QString& usuario) {
                         "vuelva a abrirla cuando el proceso esté libre.\n");
 }
 
-bool AsegurarProceso(int proceso) {
-  const ResultadoTomaProceso r = AsegurarProcesoSinAviso(proceso);
-  switch (r.estado) {
-    case ResultadoTomaProceso::Tomado: return true;
-    case ResultadoTomaProceso::Ocupado:
-      if (r.Total) AvisarAlmacenBloqueado({r.Equipo, r.Usuario});
-      else Avisar({TextoAccesoReseteado(r.Equipo, r.Usuario), Msg::Exclamacion, QStringLiteral("Acceso Reseteado")});
-      return false;
-    case ResultadoTomaProceso::Ilegible: AvisarErrorConcurrencia(); return false;
-    case ResultadoTomaProceso::Fallido:
-      Avisar({QStringLiteral("No se pudo crear el archivo de bloqueo:\n") + r.Archivo + u'\n' + r.Motivo,
-              Msg::Exclamacion});
-      return false;
-  }
-  return false;
-}
+bool AsegurarProceso(int proceso) { return AvisarToma(AsegurarProcesoSinAviso(proceso), AvisarAccesoReseteado); }
 
 void LiberarProceso(int proceso) {
   if (AlmacenSinNombre()) return;

@@ -274,7 +274,7 @@ void VentanaInforme::Listar() {
   LeerConfigListado(def_.NumeroListado);
   // The listing says which of its sheet columns hold codes: the first, unless the window's
   // own listing says otherwise; nothing of another window's print stays.
-  ConfigImpresionActual().ColumnasTexto = {0, 1, 0, 0, 0, 0};
+  ConfigImpresionActual().ColumnasTexto = {0, 1};
   if (def_.Listado) {
     DefinicionListado l = def_.Listado();
     l.Fuente = Impresion().FuenteListado;

@@ -461,12 +461,8 @@ int ColumnaDocumentoExtracto() { return Columna(VisiblesExtracto(false), ExDocum
 int ColumnaTipoExtracto() { return Columna(VisiblesExtracto(false), ExTipo); }
 
 ColumnasTextoHoja ColumnasTextoExtracto(bool cuentas) {
-  const std::vector<int> v = VisiblesExtracto(cuentas);
-  ColumnasTextoHoja t{};
-  int n = 0;
-  for (int campo : {ExDocumento, ExOriginal, ExInsumo, ExTercero, ExCuenta, ExFrente})
-    if (const int c = Columna(v, campo); c >= 0) t[size_t(++n)] = c + 1;
-  return t;
+  return ColumnasTextoCampos(VisiblesExtracto(cuentas),
+                             {ExDocumento, ExOriginal, ExInsumo, ExTercero, ExCuenta, ExFrente});
 }
 
 void NombresExtracto(const OpcionesExtracto& o, Cuadricula& g) {
@@ -528,11 +524,7 @@ DefinicionListado DefinicionListadoInformeEspecial(int modo) {
 }
 
 ColumnasTextoHoja ColumnasTextoInformeEspecial() {
-  ColumnasTextoHoja t{};
-  int n = 0;
-  for (int campo : {EsNumero, EsInsumo, EsTercero, EsSector})
-    if (const int c = Columna(kVisiblesEspecial, campo); c >= 0) t[size_t(++n)] = c + 1;
-  return t;
+  return ColumnasTextoCampos(kVisiblesEspecial, {EsNumero, EsInsumo, EsTercero, EsSector});
 }
 
 void NombresInformeEspecial(Cuadricula& g) {

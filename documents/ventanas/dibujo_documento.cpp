@@ -35,15 +35,6 @@ QString Ajustar(const QString& t, int ancho, const QFontMetrics& fm) {
 
 QColor TextoInfo() { return Config().FondoInfo > 14099999 ? Qt::black : Qt::white; }
 
-// The text as it fits the width: whole, or its longest beginning followed by "…".
-QString ConPuntos(const QString& t, int ancho, const QFontMetrics& fm) {
-  if (fm.horizontalAdvance(t) < ancho) return t;
-  const QString puntos(QChar(0x2026));
-  QString r = t;
-  while (!r.isEmpty() && fm.horizontalAdvance(r + puntos) >= ancho) r.chop(1);
-  return r + puntos;
-}
-
 // Incomes and transfers keep the other store's path (up to 100 characters) in column 6.
 bool ConAlmacen(const SesionDocumento& s) {
   const ModeloEditor& e = s.Editor();
@@ -106,8 +97,9 @@ QString TextoAlmacenMostrado(SesionDocumento& s, int renglon) {
   ModeloEditor& e = s.Editor();
   if (renglon < 1 || renglon > RenglonesConAlmacen(s)) return {};
   const QFontMetrics fm(FuenteRenglon(e, renglon));
-  return ConPuntos(DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente)),
-                   RectAlmacen(s, renglon).width() - SangriaAlmacen(s, fm), fm);
+  // Whole when narrower than the cell, else its longest beginning followed by "…".
+  return fm.elidedText(DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente)), Qt::ElideRight,
+                       RectAlmacen(s, renglon).width() - SangriaAlmacen(s, fm) - 1);
 }
 
 QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto) {

@@ -37,30 +37,7 @@ class BotonesNavegacion : public VentanasDesdeMenu {
       Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P" + n));
       Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E" + n));
     }
-    for (int k = 1; k <= kRegistros; ++k) {
-      const std::string n = std::to_string(k);
-      Agregar(r.RutaCuentasEntrada, RegCuentaEntrada::Largo, Maestro(TipoRegistro::CuentaEntrada, "CE" + n));
-      Agregar(r.RutaCuentasSalida, RegCuentaSalida::Largo, Maestro(TipoRegistro::CuentaSalida, "CS" + n));
-      for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
-        const bool empleado = tipo == DocSolicitudes || tipo == DocIngresos || tipo == DocSalidas || tipo == DocTraslados;
-        const std::string cuarto = tipo == DocSalidas ? "C1" : "";
-        Agregar(RutaDocumentosTipo(tipo), RegDocumento::Largo,
-                NuevoDocumento("D" + n, "2024010" + n, {{"A1", "1", "10", cuarto, ""}}, "", empleado ? "E1" : "P1"));
-      }
-      Agregar(r.RutaContratos, LargoRegistroContrato, NuevoContrato("K" + n, "P1", {{"C1", "2", "100"}}));
-      for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO})
-        Agregar(ruta, LargoRegistroContrato, NuevoPago("G" + n, "2024010" + n, "K1", {{"C1", "1", "100"}}, {}, "", ""));
-    }
-    CargarIndicesAlmacen(false);
-    RegistrarVentanasMaestros();
-    RegistrarVentanasPagos();
-  }
-  static std::string Maestro(TipoRegistro tipo, const std::string& codigo) {
-    const DisenoRegistro& d = Diseno(tipo);
-    std::string r = RegistroEnBlanco(d.Largo);
-    FijarCampo(r, d.Campo(1), codigo);
-    FijarCampo(r, d.Campo(2), "CUENTA " + codigo);
-    return r;
+    AgregarRegistrosVentanas(1, kRegistros);
   }
 };
 

@@ -37,28 +37,7 @@ class LugaresVentanas : public VentanasDesdeMenu {
  protected:
   void SetUp() override {
     VentanasDesdeMenu::SetUp();
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaCuentasEntrada, RegCuentaEntrada::Largo, Maestro(TipoRegistro::CuentaEntrada, "CE1"));
-    Agregar(r.RutaCuentasSalida, RegCuentaSalida::Largo, Maestro(TipoRegistro::CuentaSalida, "CS1"));
-    for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
-      const bool empleado = tipo == DocSolicitudes || tipo == DocIngresos || tipo == DocSalidas || tipo == DocTraslados;
-      const std::string cuarto = tipo == DocSalidas ? "C1" : "";
-      Agregar(RutaDocumentosTipo(tipo), RegDocumento::Largo,
-              NuevoDocumento("D1", "20240105", {{"A1", "1", "10", cuarto, ""}}, "", empleado ? "E1" : "P1"));
-    }
-    Agregar(r.RutaContratos, LargoRegistroContrato, NuevoContrato("K1", "P1", {{"C1", "2", "100"}}));
-    for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO})
-      Agregar(ruta, LargoRegistroContrato, NuevoPago("G1", "20240105", "K1", {{"C1", "1", "100"}}, {}, "", ""));
-    CargarIndicesAlmacen(false);
-    RegistrarVentanasMaestros();
-    RegistrarVentanasPagos();
-  }
-  static std::string Maestro(TipoRegistro tipo, const std::string& codigo) {
-    const DisenoRegistro& d = Diseno(tipo);
-    std::string r = RegistroEnBlanco(d.Largo);
-    FijarCampo(r, d.Campo(1), codigo);
-    FijarCampo(r, d.Campo(2), "CUENTA " + codigo);
-    return r;
+    AgregarRegistrosVentanas(1, 1);
   }
 };
 

@@ -9,10 +9,12 @@
 #include <QWidget>
 
 #include "contracts/ventanas/registro_contratos.h"
+#include "contracts/ventanas/registro_pagos.h"
 #include "documents/ventanas/ventana_documento.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/ventana_editor.h"
 #include "kernel/ventanas_datos.h"
+#include "masters/registro_maestros.h"
 #include "platform/carpetas.h"
 #include "platform/entorno_ventanas.h"
 #include "shell/menus_logica.h"
@@ -50,6 +52,39 @@ class VentanasDesdeMenu : public SesionPrueba {
     QuitarRegistroVentanasDatos();
     ReiniciarServiciosMenus();
     SesionPrueba::TearDown();
+  }
+
+  // Records `desde` to `hasta` (numbered k, dated 2024-01-0k) of the files that only the
+  // windows themselves fill: both account masters, each document kind, the contracts and
+  // both payment kinds; the masters and payments, the indexes loaded again. The records name
+  // the fixture's first insumo, centre, supplier and employee.
+  void AgregarRegistrosVentanas(int desde, int hasta) {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    for (int k = desde; k <= hasta; ++k) {
+      const std::string n = std::to_string(k);
+      Agregar(r.RutaCuentasEntrada, RegCuentaEntrada::Largo, Cuenta(TipoRegistro::CuentaEntrada, "CE" + n));
+      Agregar(r.RutaCuentasSalida, RegCuentaSalida::Largo, Cuenta(TipoRegistro::CuentaSalida, "CS" + n));
+      for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
+        const bool empleado = tipo == DocSolicitudes || tipo == DocIngresos || tipo == DocSalidas || tipo == DocTraslados;
+        const std::string cuarto = tipo == DocSalidas ? "C1" : "";
+        Agregar(RutaDocumentosTipo(tipo), RegDocumento::Largo,
+                NuevoDocumento("D" + n, "2024010" + n, {{"A1", "1", "10", cuarto, ""}}, "", empleado ? "E1" : "P1"));
+      }
+      Agregar(r.RutaContratos, LargoRegistroContrato, NuevoContrato("K" + n, "P1", {{"C1", "2", "100"}}));
+      for (const QString& ruta : {r.RutaPagosGenerales, r.RutaPagosMO})
+        Agregar(ruta, LargoRegistroContrato, NuevoPago("G" + n, "2024010" + n, "K1", {{"C1", "1", "100"}}, {}, "", ""));
+    }
+    CargarIndicesAlmacen(false);
+    RegistrarVentanasMaestros();
+    RegistrarVentanasPagos();
+  }
+  // An account of either kind: its code and a name.
+  static std::string Cuenta(TipoRegistro tipo, const std::string& codigo) {
+    const DisenoRegistro& d = Diseno(tipo);
+    std::string r = RegistroEnBlanco(d.Largo);
+    FijarCampo(r, d.Campo(1), codigo);
+    FijarCampo(r, d.Campo(2), "CUENTA " + codigo);
+    return r;
   }
 
   QWidget principal_;
