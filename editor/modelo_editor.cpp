@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -99,9 +100,11 @@ size_t FinSinBlancos(std::string_view s) {
 // ---- Opening ----
 
 void ModeloEditor::IniciarEditor() {
-  // The canvas font's row height; the decimal separator of typed numbers.
+  // The canvas font's row height, never lower than a caption (the card's captions stand a
+  // row apart and the table's caption band is rows of that height); the decimal separator
+  // of typed numbers.
   PrepararFuentes();
-  AltoRenglon = std::max(1, Metricas(1).height());
+  AltoRenglon = std::max({1, Metricas(1).height(), Metricas(2).height()});
   SeparadorDecimalEditor = '.';
 
   if (!archivo_.Abierto()) AbrirArchivoEditor();

@@ -243,6 +243,11 @@ class ModeloEditor : public EstadoEditor {
     Metricas(1);
     return fuentes_[0];
   }
+  // The captions' font (table captions, the plain card's captions).
+  const QFont& FuenteTitulos() const {
+    Metricas(2);
+    return fuentes_[2];
+  }
   QString RecortarTextoLienzo(const QString& texto, int ancho, bool titulos = false) const;
   QString RecortarTextoColumna(const QString& texto, int columna) const;
 

@@ -312,10 +312,15 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
     QString a, b, r;
     QString aviso;  // empty: accepted
   };
+  // The data windows' size stops where their cards still show codes and figures whole;
+  // the auxiliary windows' goes on to 14.
+  const QString edicion = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 11");
   const QString tam = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14");
   const QString ren = QStringLiteral("Debe indicar un número de renglones mayor o igual que 10");
   const std::vector<Caso> casos = {
-      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), tam},
+      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("14"), QStringLiteral("9"), QStringLiteral("20"), edicion},
       {QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("20"), tam},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral(""), ren},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), ren},
