@@ -99,12 +99,12 @@ size_t FinSinBlancos(std::string_view s) {
 
 // ---- Opening ----
 
+int ModeloEditor::AltoRenglonFuentes() const { return std::max({1, Metricas(1).height(), Metricas(2).height()}); }
+
 void ModeloEditor::IniciarEditor() {
-  // The canvas font's row height, never lower than a caption (the card's captions stand a
-  // row apart and the table's caption band is rows of that height); the decimal separator
-  // of typed numbers.
+  // The row height; the decimal separator of typed numbers.
   PrepararFuentes();
-  AltoRenglon = std::max({1, Metricas(1).height(), Metricas(2).height()});
+  AltoRenglon = AltoRenglonFuentes();
   SeparadorDecimalEditor = '.';
 
   if (!archivo_.Abierto()) AbrirArchivoEditor();

@@ -180,7 +180,8 @@ TEST_F(LugaresVentanas, ElAlmacenDeUnTrasladoSeVeEntero) {
 
 // The text a column has to show whole at the window's font: a code (nine digits) in a
 // column of nine characters, a date, a figure of the column's format with seven whole
-// digits at most, a percentage in a narrow column of percentages; empty for other texts.
+// digits at most, the tax's or discount's percentage in a narrow column that takes one
+// (the wider ones hold amounts); empty for other texts.
 QString MuestraColumna(const ColumnaEditor& col) {
   const std::string& f = col.Formato;
   if (f == std::string(9, ' ')) return QStringLiteral("000000000");
@@ -191,7 +192,7 @@ QString MuestraColumna(const ColumnaEditor& col) {
   if (porcentaje && col.Ancho <= 60) return QStringLiteral("100.00%");
   const qsizetype enteros = qsizetype(std::count_if(f.begin(), f.begin() + qsizetype(punto), [](char k) { return k == '#' || k == '0'; }));
   const qsizetype decimales = qsizetype(std::count_if(f.begin() + qsizetype(punto), f.end(), [](char k) { return k == '#' || k == '0'; }));
-  return QString(std::min<qsizetype>(enteros, 7), u'9') + u'.' + QString(decimales, u'9') + (porcentaje ? QStringLiteral("%") : QString());
+  return QString(std::min<qsizetype>(enteros, 7), u'9') + u'.' + QString(decimales, u'9');
 }
 
 // At every size "Fuente de Edición" offers, every data window shows its codes, figures and
