@@ -12,6 +12,7 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/numeros.h"
+#include "kernel/registros.h"
 #include "platform/carpetas.h"
 #include "platform/clave.h"
 #include "platform/cp1252.h"
@@ -392,6 +393,33 @@ Aviso AvisoClavesDanadas(const QString& ruta) {
                              "en el menú Archivo, Configuración."),
           Msg::Exclamacion, {}};
 }
+
+// The permission bits as a listing shows them ("rw-------").
+QString TextoPermisos(mode_t m) {
+  QString t;
+  for (const mode_t bit : {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH})
+    t += QLatin1Char((m & bit) ? "rwxrwxrwx"[t.size()] : '-');
+  return t;
+}
+
+// A file that is whole but that this user may not read: why (its permissions, whose it
+// is) and what to do; nothing about damage or backups, which would mislead.
+Aviso AvisoClavesIlegibles(const QString& ruta, int e) {
+  struct stat st {};
+  const bool visto = ::stat(QFile::encodeName(ruta).constData(), &st) == 0;
+  const QString dueno = DuenoArchivo(ruta);
+  QString por = QStringLiteral("\n\nEste usuario no tiene permiso para leerlo");
+  if (visto)
+    por += QStringLiteral(": sus permisos son %1%2").arg(TextoPermisos(st.st_mode),
+                                                          dueno.isEmpty() ? QString()
+                                                                          : QStringLiteral(" y es del usuario ") + dueno);
+  return {QStringLiteral("El archivo de claves no se puede leer:\n") + ruta + u'\n' + TextoErrno(e) + por +
+              QStringLiteral(".\nSin leerlo no se puede comprobar ninguna clave: se rechaza aunque sea la correcta.\n"
+                             "El archivo no se modificó.\n\n"
+                             "Devuelva a su usuario el permiso de lectura y escritura sobre ese archivo\n"
+                             "y vuelva a iniciar el programa, o ingrese con la clave maestra."),
+          Msg::Exclamacion, {}};
+}
 }  // namespace
 
 Aviso LeerArchivoClaves() {
@@ -403,7 +431,13 @@ Aviso LeerArchivoClaves() {
   // The program writes two lines, a hash or nothing each; no other file is its own. A
   // damaged line still counts as a password set, one that nothing matches: a damaged file
   // must never open the program without a login.
-  bool intacto = QFileInfo(ruta).isFile() && LeerLineasTexto(ruta, &lineas) && !lineas.empty();
+  int ilegible = 0;
+  if (QFileInfo(ruta).isFile()) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) ilegible = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  bool intacto = !ilegible && QFileInfo(ruta).isFile() && LeerLineasTexto(ruta, &lineas) && !lineas.empty();
   for (size_t i = 2; i < lineas.size(); ++i)
     if (lineas[i].find_first_not_of(" \t") != std::string::npos) intacto = false;
   for (int i = 1; i <= 2; ++i) {
@@ -414,7 +448,7 @@ Aviso LeerArchivoClaves() {
   }
   if (intacto) return {};
   p.ArchivoClavesDanado = true;
-  return AvisoClavesDanadas(ruta);
+  return ilegible ? AvisoClavesIlegibles(ruta, ilegible) : AvisoClavesDanadas(ruta);
 }
 
 bool GrabarArchivoClaves() {
