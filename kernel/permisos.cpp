@@ -154,7 +154,36 @@ ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
   return c;
 }
 
+// The permission bits as a listing shows them ("rw-------").
+QString TextoPermisos(mode_t m) {
+  QString t;
+  for (const mode_t bit : {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH})
+    t += QLatin1Char((m & bit) ? "rwxrwxrwx"[t.size()] : '-');
+  return t;
+}
+
+// Why this user may not read a file of the system folder: its permissions, and whose it
+// is when another user's. Such a file is whole: nothing about damage or backups, which
+// would mislead.
+QString MotivoSinLectura(const QString& ruta) {
+  struct stat st {};
+  QString por = QStringLiteral("Este usuario no tiene permiso para leerlo");
+  if (::stat(QFile::encodeName(ruta).constData(), &st) == 0) {
+    const QString dueno = DuenoArchivo(ruta);
+    por += QStringLiteral(": sus permisos son ") + TextoPermisos(st.st_mode) +
+           (dueno.isEmpty() ? QString() : QStringLiteral(" y es del usuario ") + dueno);
+  }
+  return por + u'.';
+}
+
 Aviso AvisoPermisosDanados(const QString& ruta, bool alGrabar) {
+  if (!PuedeLeerArchivo(ruta))
+    return {QStringLiteral("El archivo de permisos no se puede leer:\n") + ruta + QStringLiteral("\n\n") +
+                MotivoSinLectura(ruta) +
+                (alGrabar ? QStringLiteral("\nNo se grabaron los permisos, para no perder los de otros usuarios.\n")
+                          : QStringLiteral("\nNo se aplicaron sus permisos y el archivo no se modificó.\n")) +
+                QStringLiteral("Devuelva a su usuario el permiso de lectura y escritura sobre ese archivo."),
+            Msg::Exclamacion, {}};
   return {QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta +
               (alGrabar ? QStringLiteral("\n\nNo se grabaron los permisos, para no perder los de otros usuarios.\n"
                                          "Revise el archivo o restáurelo desde una copia de seguridad.")
@@ -394,27 +423,11 @@ Aviso AvisoClavesDanadas(const QString& ruta) {
           Msg::Exclamacion, {}};
 }
 
-// The permission bits as a listing shows them ("rw-------").
-QString TextoPermisos(mode_t m) {
-  QString t;
-  for (const mode_t bit : {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH})
-    t += QLatin1Char((m & bit) ? "rwxrwxrwx"[t.size()] : '-');
-  return t;
-}
-
-// A file that is whole but that this user may not read: why (its permissions, whose it
-// is) and what to do; nothing about damage or backups, which would mislead.
+// A file that is whole but that this user may not read: why, and what to do.
 Aviso AvisoClavesIlegibles(const QString& ruta, int e) {
-  struct stat st {};
-  const bool visto = ::stat(QFile::encodeName(ruta).constData(), &st) == 0;
-  const QString dueno = DuenoArchivo(ruta);
-  QString por = QStringLiteral("\n\nEste usuario no tiene permiso para leerlo");
-  if (visto)
-    por += QStringLiteral(": sus permisos son %1%2").arg(TextoPermisos(st.st_mode),
-                                                          dueno.isEmpty() ? QString()
-                                                                          : QStringLiteral(" y es del usuario ") + dueno);
-  return {QStringLiteral("El archivo de claves no se puede leer:\n") + ruta + u'\n' + TextoErrno(e) + por +
-              QStringLiteral(".\nSin leerlo no se puede comprobar ninguna clave: se rechaza aunque sea la correcta.\n"
+  return {QStringLiteral("El archivo de claves no se puede leer:\n") + ruta + u'\n' + TextoErrno(e) +
+              QStringLiteral("\n\n") + MotivoSinLectura(ruta) +
+              QStringLiteral("\nSin leerlo no se puede comprobar ninguna clave: se rechaza aunque sea la correcta.\n"
                              "El archivo no se modificó.\n\n"
                              "Devuelva a su usuario el permiso de lectura y escritura sobre ese archivo\n"
                              "y vuelva a iniciar el programa, o ingrese con la clave maestra."),

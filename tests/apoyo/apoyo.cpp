@@ -235,7 +235,9 @@ SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesible
   const QString tope = QDir::cleanPath(raiz);
   for (const QString& a : accesibles)
     for (QString c = QDir::cleanPath(a); c.startsWith(tope); c = QFileInfo(c).path()) {
-      QFile::setPermissions(c, QFile::permissions(c) | QFile::ReadOther | QFile::ExeOther);
+      // Only where missing: setting them again would take a folder's setgid bit away.
+      const auto abierta = QFile::ReadOther | QFile::ExeOther;
+      if ((QFile::permissions(c) & abierta) != abierta) QFile::setPermissions(c, QFile::permissions(c) | abierta);
       if (c == tope) break;
     }
   ::getresuid(&antes_[0], &antes_[1], &antes_[2]);

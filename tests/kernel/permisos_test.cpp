@@ -381,6 +381,23 @@ TEST_F(Permisos_, ArchivoDeClavesIlegibleDiceSusPermisos) {
   EXPECT_FALSE(a.Texto.contains(QStringLiteral("copia de seguridad")));
   ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0600), 0);
   EXPECT_EQ(prueba::LeerBytes(ruta), bytes);
+
+  // The permissions file, read at the same login, the same way.
+  const QString permisos = RutaPermisosGenerales();
+  ASSERT_TRUE(prueba::EscribirBytes(permisos, "1.8.4\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(permisos).constData(), 0), 0);
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Sistema()});
+    ASSERT_TRUE(usuario.Vale());
+    a = CargarPermisos(0);
+  }
+  EXPECT_TRUE(a.Texto.startsWith(QStringLiteral("El archivo de permisos no se puede leer:\n") + permisos +
+                                 QStringLiteral("\n\nEste usuario no tiene permiso para leerlo: sus permisos son ---------") +
+                                 dueno + QStringLiteral(".\nNo se aplicaron sus permisos")))
+      << a.Texto.toStdString();
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("dañado")));
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("copia de seguridad")));
+  ASSERT_EQ(::chmod(QFile::encodeName(permisos).constData(), 0600), 0);
 }
 
 TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {
