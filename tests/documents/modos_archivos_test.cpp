@@ -82,13 +82,15 @@ class ModosArchivos : public SesionPrueba {
     ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
     e.UbicarCajaEdicion();  // the edit box over the new page's cell
   }
-  // A requisition of A1 typed in the window and saved; false when the save is refused.
-  bool GrabarSolicitud(SesionDocumento& s) {
+  // A requisition of A1 typed in the window and saved; false when the save is refused
+  // (`grabada`: the save is expected to go through, and then asks whether to print).
+  bool GrabarSolicitud(SesionDocumento& s, bool grabada) {
     ModeloEditor& e = s.Editor();
     e.GuardarCelda("1", 1, ColumnaRenglon(1, 2));
     e.ColumnaActual = ColumnaRenglon(1, 1);
     e.GuardarCelda("A1", 1, e.ColumnaActual);
     s.ValidarCampo(e.ColumnaActual, false, true);
+    if (grabada) GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
     return s.GrabarDocumento(true);
   }
 };
@@ -224,10 +226,11 @@ TEST_F(ModosArchivos, DosUsuariosDelEquipoEnUnAlmacen) {
     SesionDocumento& s = Abrir(DocSolicitudes, Vista::Creacion);
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible anotar el acceso a ")));
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo es del usuario %1").arg(QLatin1String(kUsuarioUno))));
-    EXPECT_FALSE(GrabarSolicitud(s));
+    EXPECT_FALSE(GrabarSolicitud(s, false));
     EXPECT_TRUE(GuionUsuario::SeMostro(log)) << GuionUsuario::UltimoTexto().toStdString();
     EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("dejar los archivos como estaban")));
     EXPECT_TRUE(diarios().isEmpty()) << diarios().join(u' ').toStdString();
+    if (s.Editor().CambiosPendientes) GuionUsuario::Responder(RespNo);  // closed without saving
     ASSERT_TRUE(s.EditMovi_Unload(false));
     sesion_.reset();
     for (const QString& n : archivosDelAlmacen())
@@ -243,7 +246,7 @@ TEST_F(ModosArchivos, DosUsuariosDelEquipoEnUnAlmacen) {
     ASSERT_TRUE(AbrirAlmacen(base_));
     const int accesos = lineasAcceso();
     SesionDocumento& s = Abrir(DocSolicitudes, Vista::Creacion);
-    EXPECT_TRUE(GrabarSolicitud(s)) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_TRUE(GrabarSolicitud(s, true)) << GuionUsuario::UltimoTexto().toStdString();
     ASSERT_TRUE(s.EditMovi_Unload(false));
     sesion_.reset();
     EXPECT_EQ(lineasAcceso(), accesos + 1);
