@@ -115,7 +115,9 @@ unsigned MascaraArchivosNuevos() {
 
 int ModoArchivoAlmacen(const QString& ruta) {
   const QFileInfo fi(ruta);
-  const QString nombre = fi.fileName();
+  QString nombre = fi.fileName();
+  // A hidden work file of a store (the private copy a lock is written in) is the store's too.
+  if (nombre.startsWith(u'.')) nombre.remove(0, 1);
   if (nombre.indexOf(u'.') <= 0) return -1;
   const QDir carpeta = fi.dir();
   // Headers are found without regard to case, as every store file is.

@@ -27,8 +27,9 @@ unsigned ModoArchivoNuevo(const QString& destino);
 
 // The read and write bits of the header (".CAO", in any case) of the store a file of that
 // path belongs to: the header in the same folder whose name, less ".CAO", is the longest
-// leading part of the file's name that ends before one of its points ("OBRA.SDA",
-// "OBRA.~txAbC123" and "OBRA.SDA.Xy12Zw" are OBRA's). -1 when no store's header is there.
+// leading part of the file's name (a leading point aside) that ends before one of its
+// points ("OBRA.SDA", "OBRA.~txAbC123", "OBRA.SDA.Xy12Zw" and ".OBRA.017.Ab12Cd" are
+// OBRA's). -1 when no store's header is there.
 int ModoArchivoAlmacen(const QString& ruta);
 
 // False only when the file is there and this user may not read it (its permissions).
