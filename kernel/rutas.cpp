@@ -360,10 +360,14 @@ void ListarArchivosRespaldo(const QString& base, const std::function<bool(const 
 }
 
 QString TextoArchivosAlmacenSinPermiso() {
+  QStringList rutas;
+  for (int n = 1; n <= NumeroRutasAlmacen; ++n)
+    if (SufijoRutaAlmacen(n).startsWith(u'.')) rutas << *RutaAlmacen(n);  // not the program folder's work files
+  // The store's log, every save's, is no entry of the table.
+  if (const QString& cabecera = RutasAlmacen().RutaPrincipal; !cabecera.isEmpty())
+    rutas << ResolverNombre(QuitarExtension(cabecera) + QStringLiteral(".LOG"));
   QStringList lineas;
-  for (int n = 1; n <= NumeroRutasAlmacen; ++n) {
-    if (!SufijoRutaAlmacen(n).startsWith(u'.')) continue;  // the program folder's work files
-    const QString ruta = *RutaAlmacen(n);
+  for (const QString& ruta : rutas) {
     if (ruta.isEmpty()) continue;
     const QByteArray nativa = QFile::encodeName(ruta);
     if (::faccessat(AT_FDCWD, nativa.constData(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES) continue;
