@@ -11,6 +11,18 @@
 #include <unistd.h>
 
 namespace velmara {
+namespace {
+// A file just made (fd, or -1) given its mode; one that cannot take it goes again, and -1
+// with errno says why.
+int ConSuModo(int fd, const QByteArray& ruta) {
+  if (fd < 0 || AjustarModoArchivoCreado(fd, ruta) == 0) return fd;
+  const int e = errno;
+  ::unlink(ruta.constData());
+  ::close(fd);
+  errno = e;
+  return -1;
+}
+}  // namespace
 
 int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
   static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -28,14 +40,7 @@ int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
     for (int i = 0; i < 6; ++i) (*plantilla)[fin - 6 + i] = kLetras[azar[i] % (sizeof kLetras - 1)];
     const int fd = ::open(plantilla->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd >= 0 && AjustarModoArchivoCreado(fd, *plantilla) != 0) {
-      const int e = errno;
-      ::unlink(plantilla->constData());
-      ::close(fd);
-      errno = e;
-      return -1;
-    }
-    return fd;
+    return ConSuModo(fd, *plantilla);
   }
   errno = EEXIST;
   return -1;
@@ -64,14 +69,7 @@ int AbrirArchivo(const QByteArray& ruta, int flags) {
       if (errno == EEXIST && !(flags & O_EXCL)) continue;  // made by another a moment ago
       return -1;
     }
-    if (AjustarModoArchivoCreado(fd, ruta) != 0) {
-      const int e = errno;
-      ::unlink(ruta.constData());
-      ::close(fd);
-      errno = e;
-      return -1;
-    }
-    return fd;
+    return ConSuModo(fd, ruta);
   }
   errno = EEXIST;
   return -1;
