@@ -81,7 +81,7 @@ bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida) {
   if (AgregarLinea(ruta, ACp1252(linea), &e)) return true;
   // The store's log is its users' record of who worked in it: a line lost is told.
   Avisar({QStringLiteral("No fue posible anotar %1 en el registro del almacén:\n%2\n%3")
-              .arg(salida ? QStringLiteral("la salida de ") + nombreCorto : QStringLiteral("el acceso a ") + nombreCorto,
+              .arg(salida ? QStringLiteral("la salida de este proceso") : QStringLiteral("la entrada a este proceso"),
                    ruta, TextoErrno(e)) +
               ConsejoArchivoAjeno(ruta, e),
           Msg::Exclamacion});

@@ -436,7 +436,7 @@ TEST_F(Bloqueos, BloqueoQueNoSePuedeEscribirDiceElMotivo) {
   // The full disk took his access line in the store's log: told, not dropped.
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
   EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
-            QStringLiteral("No fue posible anotar el acceso a SDA en el registro del almacén:\n") + Datos() +
+            QStringLiteral("No fue posible anotar la entrada a este proceso en el registro del almacén:\n") + Datos() +
                 QStringLiteral("OBRA.LOG\nEl archivo excede el tamaño permitido."));
   EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo & 0x70, int(Msg::Exclamacion));
 }
