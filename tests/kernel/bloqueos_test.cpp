@@ -377,10 +377,10 @@ TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
   QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Two users of the computer on one store: the lock the first one's window takes has the
-// mode any new file gets (0666 less the umask), so the second one (as root, the test
-// works as "nobody") is told who holds the process ("Proceso Bloqueado"), not that the
-// lock could not be checked.
+// Two users of the computer on one store whose header is not in the folder: the lock the
+// first one's window takes has the mode any new file gets (0666 less the umask), so the
+// second one (as root, the test works as "nobody") is told who holds the process
+// ("Proceso Bloqueado"), not that the lock could not be checked.
 TEST_F(Bloqueos, OtroUsuarioDelEquipoLeeQuienTieneElProceso) {
   for (const mode_t mascara : {mode_t(022), mode_t(002)}) {
     SCOPED_TRACE(mascara);
