@@ -1,4 +1,5 @@
 #include "kernel/archivos.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/nombres_archivo.h"
 
 #include <QCoreApplication>
@@ -165,11 +166,17 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {
 }
 
 ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
+  // A file this user may not read is not replaced: another user's work would go without
+  // a word.
+  if (!PuedeLeerArchivo(destino)) {
+    errno = EACCES;
+    return;
+  }
   QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
   fd_ = CrearArchivoUnico(&plantilla);
   if (fd_ < 0) return;
   temporal_ = plantilla;
-  // The file it replaces keeps its own permission bits.
+  // Beside a store the bits of its header; elsewhere the file it replaces keeps its own.
   ::fchmod(fd_, mode_t(ModoArchivoNuevo(destino)));
 }
 
@@ -225,7 +232,7 @@ bool MismoArchivo(int fd, const char* ruta) {
 
 CandadoArchivo::CandadoArchivo(const QString& ruta) : ruta_(QFile::encodeName(ruta + QStringLiteral(".~LK"))) {
   for (int intento = 0; intento < 1000 && fd_ < 0; ++intento) {
-    const int fd = ::open(ruta_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = AbrirArchivo(ruta_, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
     int r = BloquearDescriptor(fd, true, F_WRLCK);
     // A share that keeps no locks at all: written as before, unguarded, rather than never.
@@ -433,10 +440,23 @@ bool EnviarAPapelera(const QString& ruta) {
 bool AnexarArchivo(const QString& destino, const QString& origen) {
   std::string b;
   if (!ExisteArchivo(origen) || !LeerArchivoCompleto(origen, &b)) return false;
-  QFile f(destino);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  const int fd = AbrirArchivo(QFile::encodeName(destino), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+  QFile f;
+  if (fd < 0 || !f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   if (f.write(b.data(), qint64(b.size())) != qint64(b.size())) return false;
   return f.flush();
+}
+
+QString ConsejoArchivoAjeno(const QString& ruta, int e) {
+  const QString dueno = e == EACCES || e == EPERM ? DuenoArchivo(ruta) : QString();
+  if (dueno.isEmpty()) return {};
+  return QStringLiteral("\nEl archivo es del usuario %1 y este usuario no tiene permiso para leerlo o escribirlo. "
+                        "Pida a %1, o al administrador del equipo, que le dé permiso de lectura y escritura sobre "
+                        "ese archivo.")
+      .arg(dueno);
 }
 
 QString CarpetaConBarra(const QString& carpeta) {

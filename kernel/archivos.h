@@ -42,6 +42,10 @@ QString QuitarExtensionNombre(const QString& ruta);
 // A folder path with its final "/" added when missing (an empty path stays empty), and
 // without any final "/" ("/" alone, the root, stays).
 QString CarpetaConBarra(const QString& carpeta);
+
+// For a file this user may not read or write (e: the system's reason): when another user
+// of the computer owns it, a line that names that user and what to do; else empty.
+QString ConsejoArchivoAjeno(const QString& ruta, int e);
 QString CarpetaSinBarra(QString carpeta);
 
 // True when the file name of the path (with an extension of up to three letters added

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "kernel/almacen.h"
+#include "kernel/avisos.h"
 #include "kernel/archivos.h"
 #include "kernel/permisos.h"
+#include "kernel/registros.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
@@ -18,23 +21,34 @@ namespace {
 
 // One append of the whole line: O_APPEND puts it at the end even when another
 // process appends at the same moment.
-bool AgregarLinea(const QString& ruta, const std::string& linea) {
+// *error: the system's reason when it fails.
+bool AgregarLinea(const QString& ruta, const std::string& linea, int* error = nullptr) {
   if (ruta.isEmpty()) return false;
   const std::string datos = linea + "\r\n";
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  const int fd = AbrirArchivo(QFile::encodeName(ruta), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errno;
+    return false;
+  }
   size_t hecho = 0;
   bool ok = true;
+  int e = 0;
   while (hecho < datos.size()) {
     const ssize_t n = ::write(fd, datos.data() + hecho, datos.size() - hecho);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      ok = false, e = errno;
+      break;
+    }
+    if (n == 0) {
+      ok = false, e = ENOSPC;
       break;
     }
     hecho += size_t(n);
   }
-  return ::close(fd) == 0 && ok;
+  if (::close(fd) != 0 && ok) ok = false, e = errno;
+  if (!ok && error) *error = e ? e : EIO;
+  return ok;
 }
 
 QDateTime Ahora(const QDateTime& m) { return m.isValid() ? m : QDateTime::currentDateTime(); }
@@ -63,7 +77,15 @@ bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida) {
   if (ruta.isEmpty()) return true;  // untitled stores keep no log
   const QString linea = (salida ? QStringLiteral("[SALIDA ") : QStringLiteral("[ACCESO ")) + nombreCorto +
                         QStringLiteral("] ") + SelloBitacora();
-  return AgregarLinea(ruta, ACp1252(linea));
+  int e = 0;
+  if (AgregarLinea(ruta, ACp1252(linea), &e)) return true;
+  // The store's log is its users' record of who worked in it: a line lost is told.
+  Avisar({QStringLiteral("No fue posible anotar %1 en el registro del almacén:\n%2\n%3")
+              .arg(salida ? QStringLiteral("la salida de este proceso") : QStringLiteral("la entrada a este proceso"),
+                   ruta, TextoErrno(e)) +
+              ConsejoArchivoAjeno(ruta, e),
+          Msg::Exclamacion});
+  return false;
 }
 
 bool RegistrarDocumento(int accion, std::string_view numero, int tipo) {

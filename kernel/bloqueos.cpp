@@ -25,6 +25,7 @@
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/ventanas_datos.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "kernel/estado_proceso.h"
@@ -253,7 +254,7 @@ Creacion CrearExclusivo(const QString& ruta, const std::string& bytes, int* erro
     if (r == 0) return Creacion::Creado;
     if (escrito && e == EEXIST) return Creacion::Existe;
   }
-  const int fd2 = ::open(destino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd2 = AbrirArchivo(destino, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd2 < 0) {
     if (errno == EEXIST) return Creacion::Existe;
     // The first error tells more: a folder that takes no new file says so here too.
@@ -420,7 +421,7 @@ bool BloqueoGrabacion::Tomar() {
   bool esperando = false;
   int pausa = 1;  // ms, doubled up to 50 while another save goes on
   for (;;) {
-    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = AbrirArchivo(ruta, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
       const int e = errno;
       if (e == EACCES || e == EPERM || e == EROFS) {

@@ -1,4 +1,7 @@
 #include "kernel/indices_almacen.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #include "kernel/rutas_presupuesto.h"
 
 #include <QDir>
@@ -9,6 +12,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/indice_avance.h"
 #include "kernel/rutas.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 #include "kernel/estado_proceso.h"
 
@@ -124,7 +128,8 @@ bool VerificarIndiceVigente(const QString& ruta) {
   QFile f(ruta);
   if (!f.exists()) {
     // A missing file is created empty, as the window that asks is about to open it.
-    f.open(QIODevice::WriteOnly | QIODevice::Append);
+    const int fd = AbrirArchivo(QFile::encodeName(ruta), O_WRONLY | O_CREAT | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
     return true;
   }
   // A FIFO or a device in place of the file would hold this open for ever.

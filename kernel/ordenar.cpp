@@ -28,6 +28,7 @@
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/cp1252.h"
 #include "platform/memoria_grande.h"
 #include "platform/mensajes.h"
@@ -287,7 +288,7 @@ class ArchivosTrabajo {
     for (int intento = 0; intento < 100; ++intento) {
       *ruta = carpeta_ + QStringLiteral("SF_TMP.") + sello_ + u'.' +
               (numero > 0 ? QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')) : QStringLiteral("XXX"));
-      int fd = ::open(QFile::encodeName(*ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      int fd = AbrirArchivo(QFile::encodeName(*ruta), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
       if (fd >= 0 && !BloquearArchivoTrabajo(fd)) {  // removed before the lock: another name
         ::close(fd);
         NuevoSello();

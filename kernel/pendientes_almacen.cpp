@@ -11,6 +11,7 @@
 #include "kernel/reemplazo.h"
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
+#include "platform/zip.h"
 
 namespace velmara {
 
@@ -37,8 +38,9 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
   const QString revisar = QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
   // A save cut short is undone before anything else reads the files it touched.
   if (QString e; !DeshacerTransaccionesPendientes(base, &e))
+    // The error says what to do: whose file stops it, or to look at the folder.
     return fallar(QStringLiteral("No fue posible deshacer la última grabación incompleta del almacén:\n") + base +
-                  u'\n' + e + revisar);
+                  u'\n' + e);
   // A rebuild or a conversion killed during its renames is finished: its journal was
   // written only once every new file was complete. Both name their new files alike and
   // each removes the new files no journal of its own names, so the one whose journal is
@@ -77,6 +79,9 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
   BorrarTrabajoOrdenAbandonado(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
   BorrarEscriturasBloqueoAbandonadas(base);
   BorrarGruposTrabajoAbandonados(base);
+  // A restore killed while it extracted left its staging folder here; a backup killed
+  // while it wrote beside the store, its archive not yet whole.
+  BorrarTrabajoZipAbandonado(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/numeros.h"
+#include "kernel/registros.h"
 #include "platform/carpetas.h"
 #include "platform/clave.h"
 #include "platform/cp1252.h"
@@ -153,7 +154,36 @@ ContenidoPermisos LeerContenidoPermisos(const QString& ruta) {
   return c;
 }
 
+// The permission bits as a listing shows them ("rw-------").
+QString TextoPermisos(mode_t m) {
+  QString t;
+  for (const mode_t bit : {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH})
+    t += QLatin1Char((m & bit) ? "rwxrwxrwx"[t.size()] : '-');
+  return t;
+}
+
+// Why this user may not read a file of the system folder: its permissions, and whose it
+// is when another user's. Such a file is whole: nothing about damage or backups, which
+// would mislead.
+QString MotivoSinLectura(const QString& ruta) {
+  struct stat st {};
+  QString por = QStringLiteral("Este usuario no tiene permiso para leerlo");
+  if (::stat(QFile::encodeName(ruta).constData(), &st) == 0) {
+    const QString dueno = DuenoArchivo(ruta);
+    por += QStringLiteral(": sus permisos son ") + TextoPermisos(st.st_mode) +
+           (dueno.isEmpty() ? QString() : QStringLiteral(" y es del usuario ") + dueno);
+  }
+  return por + u'.';
+}
+
 Aviso AvisoPermisosDanados(const QString& ruta, bool alGrabar) {
+  if (!PuedeLeerArchivo(ruta))
+    return {QStringLiteral("El archivo de permisos no se puede leer:\n") + ruta + QStringLiteral("\n\n") +
+                MotivoSinLectura(ruta) +
+                (alGrabar ? QStringLiteral("\nNo se grabaron los permisos, para no perder los de otros usuarios.\n")
+                          : QStringLiteral("\nNo se aplicaron sus permisos y el archivo no se modificó.\n")) +
+                QStringLiteral("Devuelva a su usuario el permiso de lectura y escritura sobre ese archivo."),
+            Msg::Exclamacion, {}};
   return {QStringLiteral("El archivo de permisos está dañado y no se puede leer completo:\n") + ruta +
               (alGrabar ? QStringLiteral("\n\nNo se grabaron los permisos, para no perder los de otros usuarios.\n"
                                          "Revise el archivo o restáurelo desde una copia de seguridad.")
@@ -392,6 +422,17 @@ Aviso AvisoClavesDanadas(const QString& ruta) {
                              "en el menú Archivo, Configuración."),
           Msg::Exclamacion, {}};
 }
+
+// A file that is whole but that this user may not read: why, and what to do.
+Aviso AvisoClavesIlegibles(const QString& ruta, int e) {
+  return {QStringLiteral("El archivo de claves no se puede leer:\n") + ruta + u'\n' + TextoErrno(e) +
+              QStringLiteral("\n\n") + MotivoSinLectura(ruta) +
+              QStringLiteral("\nSin leerlo no se puede comprobar ninguna clave: se rechaza aunque sea la correcta.\n"
+                             "El archivo no se modificó.\n\n"
+                             "Devuelva a su usuario el permiso de lectura y escritura sobre ese archivo\n"
+                             "y vuelva a iniciar el programa, o ingrese con la clave maestra."),
+          Msg::Exclamacion, {}};
+}
 }  // namespace
 
 Aviso LeerArchivoClaves() {
@@ -403,7 +444,13 @@ Aviso LeerArchivoClaves() {
   // The program writes two lines, a hash or nothing each; no other file is its own. A
   // damaged line still counts as a password set, one that nothing matches: a damaged file
   // must never open the program without a login.
-  bool intacto = QFileInfo(ruta).isFile() && LeerLineasTexto(ruta, &lineas) && !lineas.empty();
+  int ilegible = 0;
+  if (QFileInfo(ruta).isFile()) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) ilegible = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  bool intacto = !ilegible && QFileInfo(ruta).isFile() && LeerLineasTexto(ruta, &lineas) && !lineas.empty();
   for (size_t i = 2; i < lineas.size(); ++i)
     if (lineas[i].find_first_not_of(" \t") != std::string::npos) intacto = false;
   for (int i = 1; i <= 2; ++i) {
@@ -414,7 +461,7 @@ Aviso LeerArchivoClaves() {
   }
   if (intacto) return {};
   p.ArchivoClavesDanado = true;
-  return AvisoClavesDanadas(ruta);
+  return ilegible ? AvisoClavesIlegibles(ruta, ilegible) : AvisoClavesDanadas(ruta);
 }
 
 bool GrabarArchivoClaves() {

@@ -102,11 +102,12 @@ bool EscribirTemporal(const QString& destino, std::string_view datos, mode_t mod
   return true;
 }
 
-// The permissions of the store file, when it is there.
+// The permissions the new file takes when the store file is there.
 bool ModoExistente(const QString& destino, mode_t* modo) {
   struct stat st;
   if (::stat(QFile::encodeName(destino).constData(), &st) != 0) return false;
-  *modo = st.st_mode & 07777;
+  // Beside a store, the bits of its header, as every file the program writes there.
+  *modo = mode_t(ModoArchivoNuevo(destino));
   return true;
 }
 
@@ -257,8 +258,7 @@ bool AdoptarArchivoEscrito(const QString& trabajo, const QString& destino, Escri
   if (fd < 0) return fallar(trabajo, errno);
   // Locked before it takes its new name, so that a store opened meanwhile never takes it
   // for the leftover of a replacement that was killed.
-  mode_t modo = 0;
-  if (!ModoExistente(destino, &modo)) modo = mode_t(ModoArchivoNuevo(destino));
+  const mode_t modo = mode_t(ModoArchivoNuevo(destino));
   if (!BloquearArchivoTrabajo(fd) || ::fchmod(fd, modo) != 0) {
     const int codigo = errno;
     ::close(fd);
@@ -352,6 +352,14 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     for (const Paso& p : pasos)
       if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
   };
+  // A file this user may not read is never replaced: another user's work would go
+  // without a word.
+  for (const SalidaReemplazo& s : salidas) {
+    if (s.datos && !PuedeLeerArchivo(s.destino)) {
+      fallar(s.destino, EACCES);
+      return false;
+    }
+  }
   // Which files changed: those the task left untouched need no look, the others are
   // compared with the disk side by side.
   std::vector<char> iguales(salidas.size(), 0);

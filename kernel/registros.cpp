@@ -14,6 +14,7 @@
 #include "kernel/avance.h"
 #include "kernel/restos.h"
 #include "kernel/textos.h"
+#include "platform/archivos_trabajo.h"
 
 namespace velmara {
 
@@ -70,7 +71,7 @@ bool ArchivoRegistros::Abrir(const QString& ruta, int largoRegistro, Modo modo) 
   const QByteArray nombre = QFile::encodeName(ruta_);
   int fd;
   do {
-    fd = ::open(nombre.constData(), flags, 0666);
+    fd = AbrirArchivo(nombre, flags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int e = errno;

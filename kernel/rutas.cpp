@@ -359,6 +359,28 @@ void ListarArchivosRespaldo(const QString& base, const std::function<bool(const 
     lista << RutaDeExtension(presupuesto, QString::fromLatin1(e));
 }
 
+QString TextoArchivosAlmacenSinPermiso() {
+  QStringList rutas;
+  for (int n = 1; n <= NumeroRutasAlmacen; ++n)
+    if (SufijoRutaAlmacen(n).startsWith(u'.')) rutas << *RutaAlmacen(n);  // not the program folder's work files
+  // The store's log, every save's, is no entry of the table.
+  if (const QString& cabecera = RutasAlmacen().RutaPrincipal; !cabecera.isEmpty())
+    rutas << ResolverNombre(QuitarExtension(cabecera) + QStringLiteral(".LOG"));
+  QStringList lineas;
+  for (const QString& ruta : rutas) {
+    if (ruta.isEmpty()) continue;
+    const QByteArray nativa = QFile::encodeName(ruta);
+    if (::faccessat(AT_FDCWD, nativa.constData(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES) continue;
+    const QString dueno = DuenoArchivo(ruta);
+    lineas << (dueno.isEmpty() ? ruta : QStringLiteral("%1 (del usuario %2)").arg(ruta, dueno));
+  }
+  if (lineas.isEmpty()) return {};
+  return QStringLiteral("Este usuario no tiene permiso para leer y escribir los siguientes archivos del almacén:\n") +
+         lineas.join(u'\n') +
+         QStringLiteral("\n\nNo se podrá grabar lo que use esos archivos hasta que el dueño de cada uno, o el "
+                        "administrador del equipo, le dé permiso de lectura y escritura sobre ellos.");
+}
+
 int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso) {
   const QString r = ResolverNombre(ruta);
   const QFileInfo fi(r);

@@ -172,6 +172,11 @@ enum : int { AccesoPermitido = 0, AccesoSoloLectura = 1, AccesoOculto = 2, Acces
 // A refusal sets *aviso (when given) to the box the window shows, titled "Acceso Denegado".
 int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso = nullptr);
 
+// The store's own files (of the table, in its folder) that this user may not read or
+// write, each with the user who owns it, as the text told when the store is opened: every
+// save or rebuild that reaches one of them would fail there. Empty when there are none.
+QString TextoArchivosAlmacenSinPermiso();
+
 // Reads PaginaWeb and CorreoSoporte from PROGRAMA.DAT of the program folder when present.
 void LeerArchivoPrograma();
 

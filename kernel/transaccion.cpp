@@ -18,6 +18,7 @@
 #include "kernel/rutas.h"
 #include "kernel/transaccion_enlazada.h"
 #include "kernel/estado_proceso.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -242,7 +243,8 @@ Diario Interpretar(const std::string& d, const QDir& carpeta, const QString& nom
 // Puts a replaced file back: the old file, when the commit had linked it aside, goes back
 // under its name (when the new one never took its place both names are the one file,
 // and only the aside name goes); a file the save created goes; so does the new file.
-bool RestaurarReemplazo(const ArchivoDeshacer& a, const QString& sufijo, bool quitarCreado, QString* motivo) {
+bool RestaurarReemplazo(const ArchivoDeshacer& a, const QString& sufijo, bool quitarCreado, QString* motivo,
+                        int* codigo = nullptr) {
   const QByteArray nombre = Nativo(a.ruta), viejo = Nativo(ViejoDe(a.ruta, sufijo));
   struct stat st;
   bool ok = true;
@@ -259,20 +261,23 @@ bool RestaurarReemplazo(const ArchivoDeshacer& a, const QString& sufijo, bool qu
   }
   if (ok && ::unlink(Nativo(NuevoDe(a.ruta, sufijo)).constData()) != 0 && errno != ENOENT) ok = false, e = errno;
   if (!ok) *motivo = TextoErrno(e);
+  if (!ok && codigo) *codigo = e;
   return ok;
 }
 
 // Puts one file back as the journal describes it. Used on a failed save and at recovery.
-bool Restaurar(const ArchivoDeshacer& a, const QString& sufijo, QString* motivo) {
-  if (a.reemplazo) return RestaurarReemplazo(a, sufijo, true, motivo);
+bool Restaurar(const ArchivoDeshacer& a, const QString& sufijo, QString* motivo, int* codigo = nullptr) {
+  if (a.reemplazo) return RestaurarReemplazo(a, sufijo, true, motivo, codigo);
   const QByteArray nombre = Nativo(a.ruta);
   if (!a.existia) {
     if (::unlink(nombre.constData()) == 0 || errno == ENOENT) return true;
+    if (codigo) *codigo = errno;
     *motivo = TextoErrno(errno);
     return false;
   }
   const int fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
+    if (codigo) *codigo = errno;
     *motivo = errno == ENOENT ? QStringLiteral("El archivo ya no existe.") : TextoErrno(errno);
     return false;
   }
@@ -284,7 +289,21 @@ bool Restaurar(const ArchivoDeshacer& a, const QString& sufijo, QString* motivo)
   if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
   ::close(fd);
   if (!ok) *motivo = TextoErrno(e);
+  if (!ok && codigo) *codigo = e;
   return ok;
+}
+
+// What the user can do about a file that stops the undoing of a save cut short: when
+// another user of the computer owns it, who that is and the two ways out (nobody can save
+// in the store until it is undone); else a look at the folder's permissions.
+QString ConsejoDeshacer(const QString& ruta, int e) {
+  const QString dueno = e == EACCES || e == EPERM ? DuenoArchivo(ruta) : QString();
+  if (dueno.isEmpty()) return QStringLiteral("\nRevise que la carpeta del almacén permita escribir y vuelva a abrirlo.");
+  return QStringLiteral("\nEl archivo es del usuario %1 y este usuario no tiene permiso sobre él. Para deshacer esa "
+                        "grabación, %1 debe abrir el almacén, o el administrador del equipo debe dar a este usuario "
+                        "permiso de lectura y escritura sobre el archivo. Mientras tanto no se puede grabar en este "
+                        "almacén.")
+      .arg(dueno);
 }
 
 // A write lock on the whole journal; false when another save holds one. The lock
@@ -563,13 +582,13 @@ bool TransaccionAlmacen::Confirmar() {
         }
         return Fallo(a->ruta, e ? TextoErrno(e) : QStringLiteral("El archivo se acortó durante la lectura."));
       };
-      bool ok = true;
-      if (a->reemplazo) {
-        // Replacing by rename would get past the file's protection: refused as a write is.
-        const int w = ::open(Nativo(a->ruta).constData(), O_WRONLY | O_CLOEXEC);
-        if (w < 0) ok = Fallo(a->ruta, TextoErrno(errno));
-        else ::close(w);
-      } else {
+      // A file this user may not write is refused before the journal is made, so that a
+      // save that cannot be done writes nothing and leaves nothing behind. Replacing by
+      // rename would get past the file's protection: refused as a write is.
+      const int w = ::open(Nativo(a->ruta).constData(), O_WRONLY | O_CLOEXEC);
+      bool ok = w >= 0 || Fallo(a->ruta, TextoErrno(errno));
+      if (w >= 0) ::close(w);
+      if (ok && !a->reemplazo) {
         for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
         ok = ok && guardar(a->baseValida, d.largo);
       }
@@ -642,7 +661,7 @@ bool TransaccionAlmacen::Confirmar() {
     Archivo* a = cambiados[i];
     if (!a->reemplazo) continue;
     const QByteArray nuevo = Nativo(NuevoDe(a->ruta, sufijo));
-    const int fd = ::open(nuevo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = AbrirArchivo(nuevo, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
     if (fd < 0) {
       ok = false, e = errno, fallido = a->ruta;
       break;
@@ -686,14 +705,13 @@ bool TransaccionAlmacen::Confirmar() {
   for (size_t i = 0; ok && i < cambiados.size(); ++i) {
     Archivo* a = cambiados[i];
     if (a->reemplazo) continue;
-    alcanzado[i] = 1;
-    // A file the save creates must still be missing: its undo removes it.
-    const int fd =
-        ::open(Nativo(a->ruta).constData(), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT | O_EXCL), 0666);
+    // A file the save creates must still be missing: its undo removes it. One that could
+    // not be opened was not written, and has nothing to put back.
+    const int fd = AbrirArchivo(Nativo(a->ruta), O_RDWR | O_CLOEXEC | (a->existia ? 0 : O_CREAT | O_EXCL));
     if (fd < 0) {
       ok = false, e = errno;
-      if (e == EEXIST) alcanzado[i] = 0;  // someone else's file: not ours to remove
     } else {
+      alcanzado[i] = 1;
       const int64_t largoDisco = deshacer[i].largo;
       if (a->baseValida < largoDisco) {
         if (toca()) ok = false, e = EIO;
@@ -800,7 +818,9 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     // Gone since the folder was listed: its save finished (another user's, a moment ago).
     if (fd < 0 && errno == ENOENT) continue;
     if (fd < 0) {
-      fallo(QStringLiteral("No fue posible abrir el archivo:\n%1\n%2").arg(ruta, TextoErrno(errno)));
+      const int e = errno;
+      fallo(QStringLiteral("No fue posible abrir el archivo:\n%1\n%2").arg(ruta, TextoErrno(e)) +
+            ConsejoDeshacer(ruta, e));
       continue;
     }
     if (EstadoControl().AlAbrirDiario) EstadoControl().AlAbrirDiario(ruta);
@@ -824,12 +844,13 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     }
     if (!leido) {
       ::close(fd);
-      fallo(QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta));
+      fallo(QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta) + ConsejoDeshacer(ruta, e));
       continue;
     }
     std::vector<ArchivoDeshacer> archivos;
     bool restaurado = true;
     QString motivo, cual;
+    int errorRestaurar = 0;
     const Diario diario = Interpretar(bytes, carpeta, fb.fileName(), &archivos);
     if (diario == Diario::Ajeno) {
       ::close(fd);
@@ -839,14 +860,16 @@ bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
     if (diario == Diario::Valido) {
       // Last file first, as a failed save puts them back.
       for (size_t i = archivos.size(); i-- > 0;)
-        if (!Restaurar(archivos[i], n.right(6), &motivo)) restaurado = false, cual = archivos[i].ruta;
+        if (!Restaurar(archivos[i], n.right(6), &motivo, &errorRestaurar))
+          restaurado = false, cual = archivos[i].ruta;
     }
     // A journal that is not whole was cut short before the save wrote anything.
     if (restaurado) {
       ::unlink(nativo.constData());
       SincronizarCarpeta(carpeta.absolutePath());
     } else {
-      fallo(QStringLiteral("No fue posible restaurar el archivo:\n%1\n%2").arg(cual, motivo));
+      fallo(QStringLiteral("No fue posible restaurar el archivo:\n%1\n%2").arg(cual, motivo) +
+            ConsejoDeshacer(cual, errorRestaurar));
     }
     ::close(fd);
   }

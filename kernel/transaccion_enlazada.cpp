@@ -14,6 +14,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/registros.h"
+#include "platform/archivos_trabajo.h"
 
 namespace velmara {
 
@@ -128,7 +129,7 @@ bool CrearNota(const QString& ruta, bool plantilla, NotaAbierta* n) {
       nombre += "XXXXXX";
       fd = CrearArchivoUnico(&nombre);
     } else {
-      fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd = AbrirArchivo(nombre, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC);
     }
     if (fd < 0) return false;
     // Someone settling this folder may have taken it for a note left behind: another name.

@@ -1,5 +1,7 @@
 #include "platform/archivos_trabajo.h"
 
+#include "platform/carpetas.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -9,6 +11,18 @@
 #include <unistd.h>
 
 namespace velmara {
+namespace {
+// A file just made (fd, or -1) given its mode; one that cannot take it goes again, and -1
+// with errno says why.
+int ConSuModo(int fd, const QByteArray& ruta) {
+  if (fd < 0 || AjustarModoArchivoCreado(fd, ruta) == 0) return fd;
+  const int e = errno;
+  ::unlink(ruta.constData());
+  ::close(fd);
+  errno = e;
+  return -1;
+}
+}  // namespace
 
 int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
   static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -24,9 +38,38 @@ int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
       return -1;
     }
     for (int i = 0; i < 6; ++i) (*plantilla)[fin - 6 + i] = kLetras[azar[i] % (sizeof kLetras - 1)];
-    // 0666: the system takes the umask off, as for any file the program creates.
     const int fd = ::open(plantilla->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0 && errno == EEXIST) continue;
+    return ConSuModo(fd, *plantilla);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int AjustarModoArchivoCreado(int fd, const QByteArray& ruta) {
+  // 0666 at the open: the system took the umask off, which is the mode outside a store.
+  const int almacen = ModoArchivoAlmacen(QFile::decodeName(ruta));
+  return almacen < 0 ? 0 : ::fchmod(fd, mode_t(almacen));
+}
+
+int AbrirArchivo(const QByteArray& ruta, int flags) {
+  if (!(flags & O_CREAT)) return ::open(ruta.constData(), flags);
+  for (int intento = 0; intento < 100; ++intento) {
+    int fd;
+    if (!(flags & O_EXCL)) {
+      do {
+        fd = ::open(ruta.constData(), flags & ~O_CREAT);
+      } while (fd < 0 && errno == EINTR);
+      if (fd >= 0 || errno != ENOENT) return fd;
+    }
+    do {
+      fd = ::open(ruta.constData(), flags | O_EXCL, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST && !(flags & O_EXCL)) continue;  // made by another a moment ago
+      return -1;
+    }
+    return ConSuModo(fd, ruta);
   }
   errno = EEXIST;
   return -1;

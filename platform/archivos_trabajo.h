@@ -14,11 +14,21 @@ namespace velmara {
 // Creates a file that did not exist, named after the pattern with its six characters
 // "XXXXXX" before the last `sufijo` ones replaced by characters of its own (as mkstemp
 // and mkstemps do), open for reading and writing and closed on exec; the pattern then
-// holds the name made. Unlike mkstemp, which gives 0600, the file takes the mode any new
-// file gets, 0666 less the process's umask: a file beside a store (a lock, a journal, a
-// work file) is read, and may be taken over or removed, by the store's other users.
+// holds the name made. Unlike mkstemp, which gives 0600, the file takes the mode of
+// ModoArchivoNuevo: beside a store, the store header's read and write bits, so that a
+// lock, a journal or a work file is read, and may be taken over or removed, by the
+// store's other users; elsewhere 0666 less the process's umask.
 // -1 with errno when none could be made.
 int CrearArchivoUnico(QByteArray* plantilla, int sufijo = 0);
+
+// open() for the files the program creates: with O_CREAT, a file it makes takes the mode
+// of ModoArchivoNuevo (beside a store, the header's read and write bits; elsewhere 0666
+// less the umask), one that exists is opened as it is. -1 with errno on failure.
+int AbrirArchivo(const QByteArray& ruta, int flags);
+
+// Gives a file just made, open in fd, the mode of ModoArchivoNuevo for its path.
+// 0, or -1 with errno.
+int AjustarModoArchivoCreado(int fd, const QByteArray& ruta);
 
 // A lock on the whole open file (a write lock, or a read lock that any write lock
 // refuses): per open file where the system has them (so two tasks of one process keep

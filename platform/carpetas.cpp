@@ -6,7 +6,12 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <optional>
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // The built-in resources live in this static library; make sure the linker keeps them.
 static void IniciarRecursos() { Q_INIT_RESOURCE(recursos); }
@@ -108,7 +113,47 @@ unsigned MascaraArchivosNuevos() {
 
 }  // namespace
 
+int ModoArchivoAlmacen(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  QString nombre = fi.fileName();
+  // A hidden work file of a store (the private copy a lock is written in) is the store's too.
+  if (nombre.startsWith(u'.')) nombre.remove(0, 1);
+  if (nombre.indexOf(u'.') <= 0) return -1;
+  const QDir carpeta = fi.dir();
+  // Headers are found without regard to case, as every store file is.
+  const QStringList cabeceras =
+      carpeta.entryList({QStringLiteral("*.CAO")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+  if (cabeceras.isEmpty()) return -1;
+  for (qsizetype punto = nombre.lastIndexOf(u'.'); punto > 0; punto = nombre.lastIndexOf(u'.', punto - 1)) {
+    const QString base = nombre.left(punto) + QStringLiteral(".CAO");
+    for (const QString& c : cabeceras) {
+      if (c.compare(base, Qt::CaseInsensitive) != 0) continue;
+      struct stat st {};
+      if (::stat(QFile::encodeName(carpeta.filePath(c)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return int(st.st_mode & 0666);
+    }
+  }
+  return -1;
+}
+
+bool PuedeLeerArchivo(const QString& ruta) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(ruta).constData(), R_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+QString DuenoArchivo(const QString& ruta) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(ruta).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+  std::vector<char> bufer(16384);
+  struct passwd pw {};
+  struct passwd* hallado = nullptr;
+  if (::getpwuid_r(st.st_uid, &pw, bufer.data(), bufer.size(), &hallado) == 0 && hallado && pw.pw_name &&
+      *pw.pw_name)
+    return QFile::decodeName(pw.pw_name);
+  return QString::number(st.st_uid);
+}
+
 unsigned ModoArchivoNuevo(const QString& destino) {
+  if (const int almacen = ModoArchivoAlmacen(destino); almacen >= 0) return unsigned(almacen);
   struct stat st {};
   if (::stat(QFile::encodeName(destino).constData(), &st) == 0) return unsigned(st.st_mode & 07777);
   return 0666u & ~MascaraArchivosNuevos();

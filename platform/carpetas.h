@@ -19,9 +19,25 @@ QString CarpetaDatosPredeterminada();
 // Returns false when the folder cannot be created or a file cannot be written.
 bool SembrarCarpetaPrograma();
 
-// The permission bits a file written in place of destino takes: the existing file's own,
-// else those a new file gets (0666 less the process's umask, as it stands now).
+// The permission bits a file written in place of destino takes. Beside a store (see
+// ModoArchivoAlmacen) those of the store's header, so that a store several users of the
+// computer share stays theirs whatever each one's umask; elsewhere the existing file's
+// own, else those a new file gets (0666 less the process's umask, as it stands now).
 unsigned ModoArchivoNuevo(const QString& destino);
+
+// The read and write bits of the header (".CAO", in any case) of the store a file of that
+// path belongs to: the header in the same folder whose name, less ".CAO", is the longest
+// leading part of the file's name (a leading point aside) that ends before one of its
+// points ("OBRA.SDA", "OBRA.~txAbC123", "OBRA.SDA.Xy12Zw" and ".OBRA.017.Ab12Cd" are
+// OBRA's). -1 when no store's header is there.
+int ModoArchivoAlmacen(const QString& ruta);
+
+// False only when the file is there and this user may not read it (its permissions).
+bool PuedeLeerArchivo(const QString& ruta);
+
+// The name of the computer's user who owns the file; empty when it is this user's or
+// cannot be told. A user without a name is given by number.
+QString DuenoArchivo(const QString& ruta);
 
 // Forgets the folders worked out so far (tests change the environment between cases).
 void ReiniciarCarpetas();

@@ -5,15 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/archivos_trabajo.h"
+#include "platform/carpetas.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -41,10 +43,49 @@ QString NombreDesnudo(const QString& entrada) {
   return e.mid(e.lastIndexOf(u'/') + 1);
 }
 
-QString NombreTemporalAl(const QString& destino) {
-  QFileInfo fi(destino);
-  return fi.dir().filePath(QStringLiteral(".velmara-zip-%1.tmp")
-                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+constexpr char kAnclaZip[] = ".velmara-zip-";
+constexpr char kAnclaExtraer[] = ".velmara-extraer-";
+
+// The locked file whose name (a prefix, six characters, nothing more) heads every work
+// file or folder of one backup or extraction in its folder ("<ancla>.tmp", "<ancla>.d"):
+// while the task runs it holds the lock, which the system lets go when the task is killed,
+// so that the next look (BorrarTrabajoZipAbandonado) removes only what a dead task left.
+// The work goes before its anchor, so no work of a living task is ever without one.
+class AnclaTrabajo {
+ public:
+  AnclaTrabajo(const QString& carpeta, const char* prefijo) {
+    for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
+      QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
+      const int fd = CrearArchivoUnico(&plantilla);
+      if (fd < 0) return;
+      if (!BloquearArchivoTrabajo(fd)) {  // taken for a leftover before the lock: another name
+        ::close(fd);
+        continue;
+      }
+      fd_ = fd;
+      ruta_ = QFile::decodeName(plantilla);
+    }
+  }
+  ~AnclaTrabajo() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(ruta_).constData());
+    ::close(fd_);
+  }
+  AnclaTrabajo(const AnclaTrabajo&) = delete;
+  AnclaTrabajo& operator=(const AnclaTrabajo&) = delete;
+  bool Vale() const { return fd_ >= 0; }
+  QString Ruta(const char* sufijo) const { return ruta_ + QLatin1String(sufijo); }
+
+ private:
+  int fd_ = -1;
+  QString ruta_;
+};
+
+// Removes a file, or a folder with all it holds.
+void BorrarTrabajo(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  if (fi.isDir() && !fi.isSymLink()) QDir(ruta).removeRecursively();
+  else ::unlink(QFile::encodeName(ruta).constData());
 }
 
 // The cause of a libzip error in the program's terms. libzip reports ZIP_ER_NOENT also
@@ -184,7 +225,15 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
   }
   if (fuentes.empty()) return ZipSinArchivos;
 
-  const QString temporal = NombreTemporalAl(archivo);
+  // What a killed backup left in this folder goes now; this one's is anchored.
+  const QString carpetaArchivo = QFileInfo(archivo).absolutePath();
+  BorrarTrabajoZipAbandonado(carpetaArchivo);
+  const AnclaTrabajo ancla(carpetaArchivo, kAnclaZip);
+  if (!ancla.Vale()) {
+    if (detalle) *detalle = archivo;
+    return ZipErrorEscritura;
+  }
+  const QString temporal = ancla.Ruta(".tmp");
   int ze = 0;
   zip_t* za = zip_open(QFile::encodeName(temporal).constData(), ZIP_CREATE | ZIP_EXCL, &ze);
   if (!za) {
@@ -307,9 +356,20 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
       return fallar(ZipSinEspacio, destino);
   }
   if (!QDir().mkpath(destino)) return fallar(ZipErrorEscritura, destino);
-  // Staging inside the target, so the final moves are renames on one file system.
-  QTemporaryDir preparacion(destino + QStringLiteral("/.velmara-extraer-XXXXXX"));
-  if (!preparacion.isValid()) return fallar(ZipErrorEscritura, destino);
+  // Staging inside the target, so the final moves are renames on one file system. It is
+  // anchored: a restore killed half-way leaves it to the next opening of the store.
+  const AnclaTrabajo ancla(destino, kAnclaExtraer);
+  if (!ancla.Vale()) return fallar(ZipErrorEscritura, destino);
+  struct Preparacion {
+    QDir dir;
+    bool valida = false;
+    ~Preparacion() {
+      if (valida) dir.removeRecursively();
+    }
+    QString filePath(const QString& n) const { return dir.filePath(n); }
+  } preparacion{QDir(ancla.Ruta(".d"))};
+  preparacion.valida = ::mkdir(QFile::encodeName(preparacion.dir.path()).constData(), 0700) == 0;
+  if (!preparacion.valida) return fallar(ZipErrorEscritura, destino);
 
   EstadoAvance ea{&opciones.avance};
   zip_uint64_t hecho = 0;
@@ -369,17 +429,52 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
       return ZipErrorEscritura;
     }
   }
+  // Beside a store the members take the bits of its header as it is before any is moved
+  // (the header itself may be among them); elsewhere those of a new file.
+  std::vector<mode_t> modos;
+  for (const Miembro& m : miembros) modos.push_back(mode_t(ModoArchivoNuevo(destino + u'/' + m.nombre)));
   // The whole archive is good: move the members in, replacing files of the same name.
-  for (const Miembro& m : miembros) {
+  for (size_t i = 0; i < miembros.size(); ++i) {
+    const Miembro& m = miembros[i];
     const QByteArray de = QFile::encodeName(preparacion.filePath(QString::number(m.indice)));
     const QByteArray a = QFile::encodeName(destino + u'/' + m.nombre);
-    if (::rename(de.constData(), a.constData()) != 0) {
+    if (::chmod(de.constData(), modos[i]) != 0 || ::rename(de.constData(), a.constData()) != 0) {
       if (detalle) *detalle = m.nombre;
       return ZipMovidoEnParte;
     }
   }
   if (opciones.avance) opciones.avance(100);
   return ZipCorrecto;
+}
+
+void BorrarTrabajoZipAbandonado(const QString& carpeta) {
+  const QDir dir(carpeta);
+  if (carpeta.trimmed().isEmpty() || !dir.exists()) return;
+  const QStringList prefijos = {QLatin1String(kAnclaZip), QLatin1String(kAnclaExtraer)};
+  const auto filtro = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  for (const QString& prefijo : prefijos) {
+    // Anchors whose task is gone: its work first, then the anchor.
+    for (const QString& n : dir.entryList({prefijo + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+      const QString ancla = dir.filePath(n);
+      const QByteArray nativa = QFile::encodeName(ancla);
+      const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      if (fd < 0) continue;
+      if (ArchivoTrabajoAbandonado(fd, ancla)) {
+        for (const QString& t : dir.entryList({n + QStringLiteral(".*")}, filtro)) BorrarTrabajo(dir.filePath(t));
+        ::unlink(nativa.constData());
+      }
+      ::close(fd);
+    }
+    // Work whose anchor is gone: its task was killed while it removed it (a task at work
+    // always holds its anchor, made before its work), or an older program, which made its
+    // work under such a name with no anchor, was killed.
+    for (const QString& t : dir.entryList({prefijo + QStringLiteral("*")}, filtro)) {
+      const qsizetype punto = t.indexOf(u'.', prefijo.size());
+      const QFileInfo fi(dir.filePath(t));
+      if (punto < 0 ? fi.isDir() && !fi.isSymLink() : !QFileInfo::exists(dir.filePath(t.left(punto))))
+        BorrarTrabajo(fi.filePath());
+    }
+  }
 }
 
 }  // namespace velmara

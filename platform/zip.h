@@ -67,6 +67,11 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
 int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const OpcionesZip& opciones = {},
                          QString* detalle = nullptr);
 
+// Removes from the folder what backups (the archive being written) and extractions (their
+// staging folder) left when they were killed; never the work of one still running, in this
+// or another process. Backups do it in their target folder, the opening of a store in its.
+void BorrarTrabajoZipAbandonado(const QString& carpeta);
+
 // Member names and comment of an archive, without extracting. Returns a ResultadoZip code.
 int LeerIndiceZip(const QString& archivo, QStringList* miembros, QString* comentario);
 

@@ -29,6 +29,7 @@
 #include "kernel/pila_retorno.h"
 #include "kernel/restos.h"
 #include "kernel/rutas.h"
+#include "platform/zip.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -378,6 +379,11 @@ bool AbrirAlmacen(const QString& ruta) {
     return false;
   }
   if (!pendientes.aviso.isEmpty()) MsgBox(pendientes.aviso, Msg::Exclamacion);
+  // What an automatic backup killed at the last exit left in its folder.
+  if (!Config().CarpetaBackups.trimmed().isEmpty()) BorrarTrabajoZipAbandonado(Config().CarpetaBackups.trimmed());
+  // Files of another user of the computer that this one may not read or write are named
+  // now, before any window: a save that reaches one fails.
+  if (const QString ajenos = TextoArchivosAlmacenSinPermiso(); !ajenos.isEmpty()) MsgBox(ajenos, Msg::Exclamacion);
   if (pendientes.ConversionCompletada) {
     // The old version's report files go, as after a conversion that ran to its end.
     EliminarArchivosTrabajo(1);

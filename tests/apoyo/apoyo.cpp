@@ -208,18 +208,36 @@ void Capturar(QWidget& w, const QString& nombre) {
   w.grab().save(QString::fromLocal8Bit(carpeta) + u'/' + nombre);
 }
 
-SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesibles) {
+SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesibles)
+    : SinPrivilegios(raiz, accesibles, nullptr, 0) {}
+
+SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesibles, const char* usuario,
+                               mode_t mascara) {
+  if (usuario) {
+    mascaraAntes_ = ::umask(mascara);
+    mascara_ = true;
+  }
   if (::geteuid() != 0) {
+    if (usuario) {
+      ADD_FAILURE() << "only root can work as the user " << usuario;
+      return;
+    }
     vale_ = true;
     return;
   }
-  const passwd* pw = ::getpwnam("nobody");
+  const passwd* pw = ::getpwnam(usuario ? usuario : "nobody");
+  if (usuario && !pw) {
+    ADD_FAILURE() << "the computer has no user " << usuario;
+    return;
+  }
   uid_ = pw ? pw->pw_uid : 65534;
   gid_ = pw ? pw->pw_gid : 65534;
   const QString tope = QDir::cleanPath(raiz);
   for (const QString& a : accesibles)
     for (QString c = QDir::cleanPath(a); c.startsWith(tope); c = QFileInfo(c).path()) {
-      QFile::setPermissions(c, QFile::permissions(c) | QFile::ReadOther | QFile::ExeOther);
+      // Only where missing: setting them again would take a folder's setgid bit away.
+      const auto abierta = QFile::ReadOther | QFile::ExeOther;
+      if ((QFile::permissions(c) & abierta) != abierta) QFile::setPermissions(c, QFile::permissions(c) | abierta);
       if (c == tope) break;
     }
   ::getresuid(&antes_[0], &antes_[1], &antes_[2]);
@@ -252,6 +270,30 @@ SinPrivilegios::SinPrivilegios(const QString& raiz, const QStringList& accesible
 
 SinPrivilegios::~SinPrivilegios() {
   if (cambiado_) Volver();
+  if (mascara_) ::umask(mascaraAntes_);
+}
+
+bool UsuariosDelEquipo(QString* motivo) {
+  if (::geteuid() != 0) {
+    *motivo = QStringLiteral("only root can make the users of the computer");
+    return false;
+  }
+  auto correr = [&](const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    *motivo = programa + u' ' + argumentos.join(u' ') + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll()) +
+              p.errorString();
+    return false;
+  };
+  if (!::getgrnam(kGrupoObra) && !correr(QStringLiteral("groupadd"), {QString::fromLatin1(kGrupoObra)})) return false;
+  for (const char* u : {kUsuarioUno, kUsuarioDos})
+    if (!::getpwnam(u) && !correr(QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-N"), QStringLiteral("-g"),
+                                                            QString::fromLatin1(kGrupoObra), QStringLiteral("-s"),
+                                                            QStringLiteral("/usr/sbin/nologin"), QString::fromLatin1(u)}))
+      return false;
+  return true;
 }
 
 void SinPrivilegios::Volver() {

@@ -70,6 +70,9 @@ void EstadoInicial();
 class SinPrivilegios {
  public:
   SinPrivilegios(const QString& raiz, const QStringList& accesibles);
+  // The same as the named ordinary user (with his first group as his only one), the
+  // process's umask set to `mascara` while the guard lasts. Not as root it fails the test.
+  SinPrivilegios(const QString& raiz, const QStringList& accesibles, const char* usuario, mode_t mascara);
   ~SinPrivilegios();
   SinPrivilegios(const SinPrivilegios&) = delete;
   SinPrivilegios& operator=(const SinPrivilegios&) = delete;
@@ -87,7 +90,17 @@ class SinPrivilegios {
   gid_t gid_ = 0;
   std::vector<gid_t> grupos_;
   int carpetaAntes_ = -1;  // the working directory before, to go back to
+  mode_t mascaraAntes_ = 0;
+  bool mascara_ = false;
 };
+
+// Two ordinary users of the computer, kUsuarioUno and kUsuarioDos, whose first group is
+// kGrupoObra, made when missing (useradd, groupadd). Only root can make them, and CI runs
+// as root: elsewhere, or when the system's tools fail, false with the reason.
+inline constexpr char kUsuarioUno[] = "velmara-uno";
+inline constexpr char kUsuarioDos[] = "velmara-dos";
+inline constexpr char kGrupoObra[] = "velmara-obra";
+bool UsuariosDelEquipo(QString* motivo);
 
 // Makes a folder read-only for the rest of the scope, for a user who is stopped by that
 // (as root, through SinPrivilegios, as "nobody"). Vale() tells whether writing there

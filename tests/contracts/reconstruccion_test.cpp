@@ -242,6 +242,7 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
   ASSERT_TRUE(EscribirBytes(r.RutaPagosGenerales, LeerBytes(r.RutaPagosGenerales) + "PAGO CORTADO"));
   ASSERT_EQ(::chmod(QFile::encodeName(r.RutaInsumos).constData(), 0640), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(r.RutaPagosGenerales).constData(), 0604), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(r.RutaPrincipal).constData(), 0660), 0);
   const std::string antes = TodoElAlmacen();
   const QStringList archivos = ArchivosDeLaCarpeta();
   // Every new file, then the journal: fail each write in turn until none is left.
@@ -269,13 +270,18 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
   EXPECT_GE(paso, 10);
   // The run that got through rebuilt the store and kept the rests.
   EXPECT_NE(TodoElAlmacen(), antes);
-  for (const auto& [ruta, cola, modo] : {std::tuple{r.RutaInsumos, "INS9", 0640},
-                                          std::tuple{r.RutaPagosGenerales, "PAGO CORTADO", 0604}}) {
+  // Beside the store the rebuilt files and their rests take the read and write bits of
+  // the store's header, the file's own bits before the rebuild aside.
+  struct stat cabecera {};
+  ASSERT_EQ(::stat(QFile::encodeName(r.RutaPrincipal).constData(), &cabecera), 0);
+  for (const auto& [ruta, cola] : {std::pair{r.RutaInsumos, "INS9"}, std::pair{r.RutaPagosGenerales, "PAGO CORTADO"}}) {
     const QString resto = ruta + QStringLiteral(".RESTO");
     EXPECT_EQ(LeerBytes(resto), cola);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(resto).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, mode_t(modo)) << resto.toStdString();
+    for (const QString& archivo : {ruta, resto}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, cabecera.st_mode & 0666) << archivo.toStdString();
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 // The permission bits of the files a store's folder gets, for a store that several users
-// of the computer share: every new file (the lock of an open window, the records and log
-// of a save, what a rebuild and a report write, the journal a save cut short leaves) takes
-// the mode any new file gets, 0666 less the umask; a file rewritten whole keeps its own.
-// A lock only its owner could read told the next user "Ocurrió un error al chequear la
-// concurrencia" instead of who holds the window.
+// of the computer share: every file the program creates or rewrites beside a store (the
+// lock of an open window, the records and log of a save, what a rebuild and a report
+// write, the journal a save cut short leaves) takes the read and write bits of the store's
+// header, whatever the umask of the user at work; files outside a store keep the mode any
+// new file gets. A lock only its owner could read told the next user "Ocurrió un error al
+// chequear la concurrencia" instead of who holds the window, and a log only its maker
+// could write stopped every save of the other user.
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
@@ -76,25 +78,25 @@ class ModosArchivos : public SesionPrueba {
   }
 };
 
-// Under each umask: the store's files as they were given that mode, but the header and
-// the insumos, which the user gave 0640. Then a window is opened, an exit saved, the store
-// rebuilt, a report built, the header rewritten, the exits sorted, a backup made beside
-// the store and restored elsewhere, and a save cut short by a kill. The lock while the
-// window is open, and every file at the end, have the mode a new file gets; the header
-// and the insumos, rewritten whole, keep theirs.
-TEST_F(ModosArchivos, NuevosConLaMascaraYReescritosConSuModo) {
+// Under each umask: the store's files as they were given the header's mode, 0660, which
+// no umask gives. Then a window is opened, an exit saved, the store rebuilt, a report
+// built, the header rewritten, the exits sorted, a backup made beside the store and
+// restored elsewhere, and a save cut short by a kill. The lock while the window is open,
+// and every file at the end, have the header's mode; the file restored into a folder
+// with no store has the mode a new file gets.
+TEST_F(ModosArchivos, NuevosConLosPermisosDeLaCabecera) {
   const TablaRutasAlmacen& r = RutasAlmacen();
-  for (const mode_t mascara : {mode_t(022), mode_t(002)}) {
+  constexpr unsigned cabecera = 0660;
+  for (const mode_t mascara : {mode_t(022), mode_t(002), mode_t(077)}) {
     SCOPED_TRACE(mascara);
     const Mascara m(mascara);
     const unsigned nuevo = 0666u & ~unsigned(mascara);
-    for (const auto& [n, modo] : Modos()) ASSERT_EQ(::chmod(QFile::encodeName(Datos() + n).constData(), nuevo), 0);
-    for (const QString& propio : {r.RutaPrincipal, r.RutaInsumos}) ASSERT_EQ(::chmod(QFile::encodeName(propio).constData(), 0640), 0);
+    for (const auto& [n, modo] : Modos()) ASSERT_EQ(::chmod(QFile::encodeName(Datos() + n).constData(), cabecera), 0);
 
     SesionDocumento& s = Abrir(DocSalidas, Vista::Creacion);
-    EXPECT_EQ(Modo(ObtenerArchivoBloqueo(ProcesoSalidas)), nuevo) << std::oct << Modo(ObtenerArchivoBloqueo(ProcesoSalidas));
+    EXPECT_EQ(Modo(ObtenerArchivoBloqueo(ProcesoSalidas)), cabecera) << std::oct << Modo(ObtenerArchivoBloqueo(ProcesoSalidas));
     GrabarSalida(s);
-    EXPECT_EQ(Modo(ObtenerArchivoBloqueo(ProcesoSalidas)), nuevo);
+    EXPECT_EQ(Modo(ObtenerArchivoBloqueo(ProcesoSalidas)), cabecera);
     ASSERT_TRUE(s.EditMovi_Unload(false));
     sesion_.reset();
 
@@ -111,6 +113,7 @@ TEST_F(ModosArchivos, NuevosConLaMascaraYReescritosConSuModo) {
     ASSERT_EQ(DescomprimirArchivos(copia, restaurado), int(ZipCorrecto));
     EXPECT_EQ(Modo(restaurado + QStringLiteral("OBRA.SDA")), nuevo) << std::oct << Modo(restaurado + QStringLiteral("OBRA.SDA"));
     QDir(restaurado).removeRecursively();
+    QFile::remove(copia);
 
     // A save killed half-way leaves its journal for whoever opens the store next.
     ReiniciarControlTransaccion();
@@ -126,8 +129,7 @@ TEST_F(ModosArchivos, NuevosConLaMascaraYReescritosConSuModo) {
     for (const auto& [n, modo] : Modos()) {
       SCOPED_TRACE(n.toStdString());
       diario = diario || n.contains(QStringLiteral(".~tx"));
-      const bool propio = n == QStringLiteral("OBRA.CAO") || n == QStringLiteral("OBRA.ISU");
-      EXPECT_EQ(modo, propio ? 0640u : nuevo) << std::oct << modo;
+      EXPECT_EQ(modo, cabecera) << std::oct << modo;
     }
     EXPECT_TRUE(diario);
     ASSERT_TRUE(DeshacerTransaccionesPendientes(base_));

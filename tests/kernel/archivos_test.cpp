@@ -13,6 +13,7 @@
 #include "kernel/avance.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -179,6 +180,46 @@ TEST_F(Archivos, LaGrabacionConservaLosPermisos) {
   ASSERT_TRUE(GrabarArchivoCompleto(r, "dos"));
   ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Beside a store a file made or rewritten whole takes the read and write bits of its
+// store's header (found without regard to case, the longest name first), whatever the
+// umask; a file of no store keeps the rule above.
+TEST_F(Archivos, JuntoAUnAlmacenLosPermisosDeSuCabecera) {
+  const mode_t mascara = ::umask(077);
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.CAO"), "VELMARA 1.83\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.DOS.cao"), "VELMARA 1.83\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(Datos() + QStringLiteral("OBRA.CAO")).constData(), 0664), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(Datos() + QStringLiteral("OBRA.DOS.cao")).constData(), 0640), 0);
+  struct Caso {
+    const char* nombre;
+    unsigned modo;
+  };
+  for (const Caso& c : {Caso{"OBRA.ISU", 0664}, Caso{"OBRA.DOS.SDA", 0640}, Caso{"obra.log", 0664}, Caso{"OBRAS.SDA", 0600},
+                        Caso{"OTRA.ISU", 0600}}) {
+    SCOPED_TRACE(c.nombre);
+    const QString r = Datos() + QLatin1String(c.nombre);
+    for (const mode_t antes : {mode_t(0), mode_t(0600)}) {  // made new, then rewritten over a private one
+      if (antes) ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), antes), 0);
+      ASSERT_TRUE(GrabarArchivoCompleto(r, "uno"));
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.modo) << std::oct << (st.st_mode & 0777);
+    }
+  }
+  // Appended to, as a log is, and made by exclusive create, as a lock is.
+  const QString bitacora = Datos() + QStringLiteral("OBRA.DOS.LOG");
+  ASSERT_TRUE(AnexarArchivo(bitacora, Datos() + QStringLiteral("OBRA.CAO")));
+  QByteArray unico = QFile::encodeName(Datos() + QStringLiteral("OBRA.~twXXXXXX"));
+  const int fd = CrearArchivoUnico(&unico);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(bitacora).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_EQ(::stat(unico.constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  ::umask(mascara);
 }
 
 TEST_F(Archivos, MoverMarcadosLosPoneDelanteDelDestinoConservandoElOrden) {

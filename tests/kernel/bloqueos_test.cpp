@@ -377,10 +377,10 @@ TEST_F(Bloqueos, BloqueoIlegibleEsUnErrorDeConcurrencia) {
   QFile::setPermissions(Lock(4), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Two users of the computer on one store: the lock the first one's window takes has the
-// mode any new file gets (0666 less the umask), so the second one (as root, the test
-// works as "nobody") is told who holds the process ("Proceso Bloqueado"), not that the
-// lock could not be checked.
+// Two users of the computer on one store whose header is not in the folder: the lock the
+// first one's window takes has the mode any new file gets (0666 less the umask), so the
+// second one (as root, the test works as "nobody") is told who holds the process
+// ("Proceso Bloqueado"), not that the lock could not be checked.
 TEST_F(Bloqueos, OtroUsuarioDelEquipoLeeQuienTieneElProceso) {
   for (const mode_t mascara : {mode_t(022), mode_t(002)}) {
     SCOPED_TRACE(mascara);
@@ -409,7 +409,8 @@ TEST_F(Bloqueos, OtroUsuarioDelEquipoLeeQuienTieneElProceso) {
 
 // On a full disk a lock file cannot be written: nobody holds it, and the user is told
 // why it could not be written, never that another user has the process. His own lock left
-// by a crash still lets him in: the old file names him.
+// by a crash still lets him in: the old file names him; the access line the full disk
+// refuses him is told.
 TEST_F(Bloqueos, BloqueoQueNoSePuedeEscribirDiceElMotivo) {
   EXPECT_FALSE(prueba::ConDiscoLleno(0, [] { return TomarProceso(ProcesoSalidas); }));
   ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
@@ -432,7 +433,12 @@ TEST_F(Bloqueos, BloqueoQueNoSePuedeEscribirDiceElMotivo) {
   GuionUsuario::Limpiar();
   EXPECT_TRUE(prueba::ConDiscoLleno(0, [] { return TomarProceso(ProcesoSalidas); }));
   EXPECT_EQ(prueba::LeerBytes(Lock(14)), " 14\r\nPC1\r\nLUIS\r\n");
-  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  // The full disk took his access line in the store's log: told, not dropped.
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("No fue posible anotar la entrada a este proceso en el registro del almacén:\n") + Datos() +
+                QStringLiteral("OBRA.LOG\nEl archivo excede el tamaño permitido."));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo & 0x70, int(Msg::Exclamacion));
 }
 
 // One process takes the posting lock again by counting (a whole-store task runs its

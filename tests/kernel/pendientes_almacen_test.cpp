@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +20,8 @@
 #include "kernel/bytes_archivo.h"
 #include "kernel/reemplazo.h"
 #include "kernel/transaccion.h"
+#include "platform/archivos_trabajo.h"
+#include "platform/zip.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -196,6 +199,60 @@ TEST_F(Pendientes, TemporalesAbandonadosSeBorranAlAbrir) {
   EXPECT_FALSE(QFile::exists(vivo));  // its writer is gone now
 }
 
+// A backup and a restore killed half-way (real processes, killed while they write) leave
+// their work hidden in the backup folder and in the store's folder; so did an older
+// program, whose work had no anchor. The opening of the store removes what lies in its
+// folder, the next backup what lies in its own; the work of a backup still running (its
+// anchor locked) stays, and so does a file that only looks alike.
+TEST_F(Pendientes, RespaldoYRestauracionInterrumpidosSeBorran) {
+  const QString respaldos = Raiz() + QStringLiteral("respaldos/");
+  ASSERT_TRUE(QDir().mkpath(respaldos));
+  // Enough bytes that both tasks tell their advance many times before they end.
+  std::string grande;
+  for (int i = 0; grande.size() < (size_t(3) << 20); ++i) grande += std::to_string(i * 7919u % 1000003u) + ';';
+  ASSERT_TRUE(EscribirBytes(S("ISU"), grande));
+  const QString zip = respaldos + QStringLiteral("OBRA-COPIA.ZIP");
+  ASSERT_EQ(ComprimirArchivos(zip, {QStringLiteral("OBRA.ISU"), QStringLiteral("OBRA.CAO")}, Datos()), int(ZipCorrecto));
+  auto ocultos = [](const QString& carpeta) {
+    return QDir(carpeta).entryList({QStringLiteral(".velmara-*")}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                       QDir::NoDotAndDotDot);
+  };
+  for (const char* tarea : {"respaldo", "restauracion"}) {
+    std::unique_ptr<QProcess> hijo = Hijo(tarea, "escritura", 0);
+    EXPECT_TRUE(Muerto(*hijo)) << tarea;
+  }
+  ASSERT_FALSE(ocultos(respaldos).isEmpty());
+  ASSERT_FALSE(ocultos(Datos()).isEmpty());
+  // What an older program left, and what is not such work.
+  ASSERT_TRUE(EscribirBytes(respaldos + QStringLiteral(".velmara-zip-00ff00ff00ff00ff.tmp"), "viejo"));
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral(".velmara-extraer-Ab12Cd")));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral(".velmara-extraer-Ab12Cd/3"), "viejo"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral(".velmara-notas"), "ajeno"));
+  // A backup at work in the backup folder: its anchor locked, its archive being written.
+  const QString ancla = respaldos + QStringLiteral(".velmara-zip-Vv11Vv");
+  ASSERT_TRUE(EscribirBytes(ancla, ""));
+  ASSERT_TRUE(EscribirBytes(ancla + QStringLiteral(".tmp"), "en curso"));
+  const int fd = ::open(QFile::encodeName(ancla).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(BloquearArchivoTrabajo(fd));
+
+  auto propios = [&] {
+    Archivos a = Carpetas();
+    std::erase_if(a, [](const auto& e) { return QFileInfo(e.first).fileName().startsWith(QStringLiteral(".velmara-")); });
+    return a;
+  };
+  const Archivos antes = propios();
+  EXPECT_TRUE(CompletarPendientesAlmacen(base_).Correcto);
+  EXPECT_EQ(ocultos(Datos()), QStringList{QStringLiteral(".velmara-notas")});
+  EXPECT_EQ(propios(), antes);  // the store's own files are as they were
+  ASSERT_EQ(ComprimirArchivos(zip, {QStringLiteral("OBRA.CAO")}, Datos()), int(ZipCorrecto));
+  EXPECT_EQ(ocultos(respaldos), (QStringList{QStringLiteral(".velmara-zip-Vv11Vv"), QStringLiteral(".velmara-zip-Vv11Vv.tmp")}));
+  ::close(fd);
+  BorrarTrabajoZipAbandonado(respaldos);  // its writer is gone now
+  EXPECT_TRUE(ocultos(respaldos).isEmpty());
+  EXPECT_EQ(QDir(respaldos).entryList(QDir::Files), QStringList{QStringLiteral("OBRA-COPIA.ZIP")});
+}
+
 // The child of the tests above: one task, killed at the step it is told.
 void Matar() { ::raise(SIGKILL); }
 
@@ -207,6 +264,20 @@ TEST(PendientesHijo, DISABLED_Tarea) {
   const QString presupuesto = QString::fromLocal8Bit(qgetenv("VELMARA_PRUEBA_PRESUPUESTO"));
   auto s = [&](const char* e) { return base + u'.' + QLatin1String(e); };
   auto p = [&](const char* e) { return presupuesto + u'.' + QLatin1String(e); };
+  if (tarea == "respaldo" || tarea == "restauracion") {
+    // Killed once a tenth of the work is done, in the middle of its writing.
+    OpcionesZip op;
+    op.avance = [](int p) {
+      if (p >= 10 && p < 90) Matar();
+    };
+    const QString carpeta = QFileInfo(base).absolutePath() + u'/';
+    const QString respaldos = QFileInfo(carpeta + QStringLiteral("../respaldos/")).absoluteFilePath();
+    if (tarea == "respaldo")
+      ComprimirArchivos(respaldos + QStringLiteral("/OBRA-NUEVA.ZIP"), {QStringLiteral("OBRA.ISU")}, carpeta, op);
+    else
+      DescomprimirArchivos(respaldos + QStringLiteral("/OBRA-COPIA.ZIP"), carpeta, op);
+    return;  // not killed: the parent tells
+  }
   if (tarea == "grabacion") {
     ControlTransaccion& c = ControlPruebasTransaccion();
     c.FallarEnEscritura = paso;

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kernel/almacen.h"
 #include "kernel/estado_ventanas.h"
@@ -346,6 +349,55 @@ TEST_F(Permisos_, SinClavesNoQuedaArchivoDeClaves) {
   EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Papelera")));
   // In the trash, not deleted for good, and holding no password any more.
   EXPECT_EQ(prueba::LeerBytes(Raiz() + QStringLiteral("xdg/Trash/files/VELALO.PWD")), "\r\n\r\n");
+}
+
+// A whole password file this user may not read (its permissions 000) is told as one that
+// cannot be read, with its permissions (and its owner when it is another user's), never as
+// damaged nor with advice to restore a backup; the login stays closed: the right password
+// is refused. The file is left as it was.
+TEST_F(Permisos_, ArchivoDeClavesIlegibleDiceSusPermisos) {
+  FijarClave(RanuraAdministrador, QStringLiteral("Jefe1"));
+  ASSERT_TRUE(GrabarArchivoClaves());
+  const QString ruta = RutaClaves();
+  const std::string bytes = prueba::LeerBytes(ruta);
+  ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0), 0);
+  ReiniciarPermisos();
+  Aviso a;
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Sistema()});
+    ASSERT_TRUE(usuario.Vale());
+    a = LeerArchivoClaves();
+    EXPECT_TRUE(Permisos().ArchivoClavesDanado);
+    EXPECT_FALSE(CoincideClave(RanuraAdministrador, QStringLiteral("Jefe1")));
+  }
+  const QString dueno = ::geteuid() == 0 ? QStringLiteral(" y es del usuario root") : QString();
+  EXPECT_TRUE(a.Texto.startsWith(QStringLiteral("El archivo de claves no se puede leer:\n") + ruta + u'\n' +
+                                 TextoErrno(EACCES) + QStringLiteral("\n\nEste usuario no tiene permiso para leerlo: sus "
+                                                                     "permisos son ---------") +
+                                 dueno + QStringLiteral(".\n")))
+      << a.Texto.toStdString();
+  EXPECT_EQ(a.Estilo & 0x70, int(Msg::Exclamacion));
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("dañado")));
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("copia de seguridad")));
+  ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0600), 0);
+  EXPECT_EQ(prueba::LeerBytes(ruta), bytes);
+
+  // The permissions file, read at the same login, the same way.
+  const QString permisos = RutaPermisosGenerales();
+  ASSERT_TRUE(prueba::EscribirBytes(permisos, "1.8.4\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(permisos).constData(), 0), 0);
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {Sistema()});
+    ASSERT_TRUE(usuario.Vale());
+    a = CargarPermisos(0);
+  }
+  EXPECT_TRUE(a.Texto.startsWith(QStringLiteral("El archivo de permisos no se puede leer:\n") + permisos +
+                                 QStringLiteral("\n\nEste usuario no tiene permiso para leerlo: sus permisos son ---------") +
+                                 dueno + QStringLiteral(".\nNo se aplicaron sus permisos")))
+      << a.Texto.toStdString();
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("dañado")));
+  EXPECT_FALSE(a.Texto.contains(QStringLiteral("copia de seguridad")));
+  ASSERT_EQ(::chmod(QFile::encodeName(permisos).constData(), 0600), 0);
 }
 
 TEST_F(Permisos_, ArchivoDeClavesDanadoNoAbreSinClave) {

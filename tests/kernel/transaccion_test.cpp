@@ -1,13 +1,20 @@
 #include "kernel/transaccion.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "kernel/archivos.h"
+#include "kernel/rutas.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -54,6 +61,135 @@ class Transaccion : public EntornoPrueba {
 
   QString base_;
 };
+
+// Two ordinary users of the computer in one group share a store in a setgid folder of
+// that group (2775) whose header the group may write. With umask 022 the first one's save
+// (it appends to the log and makes a new file) and his rewrite of a list leave files the
+// group may write, and the second one's save then goes through. A log only he may write
+// (as an older program left it) is named with its owner as her opening checks the store,
+// and her save is refused having written nothing and left no journal. With umask 077 her
+// rewrite of his list leaves it his to read. Her journal that he may not undo is named
+// with her and what to do, and changes nothing; she undoes it.
+TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  QString motivo;
+  ASSERT_TRUE(UsuariosDelEquipo(&motivo)) << motivo.toStdString();
+  const passwd* uno = ::getpwnam(kUsuarioUno);
+  const group* obra = ::getgrnam(kGrupoObra);
+  ASSERT_TRUE(uno && obra);
+  const uid_t uidUno = uno->pw_uid;
+  const gid_t gidObra = obra->gr_gid;
+  auto nativo = [](const QString& r) { return QFile::encodeName(r); };
+  ASSERT_TRUE(EscribirBytes(Ruta("CAO"), "VELMARA 1.83\r\n"));
+  ASSERT_EQ(::chown(nativo(Datos()).constData(), 0, gidObra), 0);
+  ASSERT_EQ(::chmod(nativo(Datos()).constData(), 02775), 0);
+  auto modos = [&] {
+    std::map<QString, unsigned> m;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files | QDir::Hidden)) {
+      struct stat st {};
+      ::stat(nativo(Datos() + n).constData(), &st);
+      m[n] = unsigned(st.st_mode & 07777);
+    }
+    return m;
+  };
+  for (const auto& [n, modo] : modos()) {
+    ASSERT_EQ(::chown(nativo(Datos() + n).constData(), uidUno, gidObra), 0);
+    ASSERT_EQ(::chmod(nativo(Datos() + n).constData(), 0664), 0);
+  }
+  AsignarRutasAlmacen(base_);
+  const QString lista = RutasAlmacen().RutaClasesCentros;
+  const QStringList carpetas = {Datos()};
+  auto grabar = [&](const std::string& linea, QString* archivo = nullptr) {
+    TransaccionAlmacen tx(base_);
+    EXPECT_TRUE(tx.Escribir(Ruta("ISU"), 0, linea.substr(0, 4)));
+    EXPECT_TRUE(tx.Anexar(Ruta("LOG"), linea + "\r\n"));
+    EXPECT_TRUE(tx.Anexar(Ruta("IPD"), linea));
+    const bool ok = tx.Confirmar();
+    if (archivo) *archivo = tx.Resultado().Archivo;
+    return ok;
+  };
+  auto diarios = [&] { return QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden); };
+
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioUno, 022);
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_TRUE(grabar("luis"));
+    EXPECT_TRUE(GrabarArchivoCompleto(lista, "lista de luis"));
+  }
+  for (const auto& [n, modo] : modos()) EXPECT_EQ(modo, 0664u) << n.toStdString() << " " << std::oct << modo;
+
+  ASSERT_EQ(::chmod(nativo(Ruta("LOG")).constData(), 0644), 0);
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioDos, 022);
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_EQ(TextoArchivosAlmacenSinPermiso(),
+              QStringLiteral("Este usuario no tiene permiso para leer y escribir los siguientes archivos del almacén:\n"
+                             "%1 (del usuario %2)\n\nNo se podrá grabar lo que use esos archivos hasta que el dueño "
+                             "de cada uno, o el administrador del equipo, le dé permiso de lectura y escritura sobre "
+                             "ellos.")
+                  .arg(Ruta("LOG"), QLatin1String(kUsuarioUno)));
+    const std::string antes = Carpeta(false);
+    QString archivo;
+    EXPECT_FALSE(grabar("ana", &archivo));
+    EXPECT_EQ(archivo, Ruta("LOG"));
+    EXPECT_EQ(Carpeta(false), antes);
+    EXPECT_TRUE(diarios().isEmpty()) << diarios().join(u' ').toStdString();
+  }
+  ASSERT_EQ(::chmod(nativo(Ruta("LOG")).constData(), 0664), 0);
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioDos, 022);
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_TRUE(TextoArchivosAlmacenSinPermiso().isEmpty());
+    EXPECT_TRUE(grabar("ana"));
+  }
+  EXPECT_EQ(LeerBytes(Ruta("LOG")), "linea 1\r\nluis\r\nana\r\n");
+  EXPECT_TRUE(diarios().isEmpty());
+
+  // Umask 077: her rewrite of his list, and a save of hers cut short.
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioDos, 077);
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_TRUE(GrabarArchivoCompleto(lista, "lista de ana"));
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = 2;
+    ControlPruebasTransaccion().Cortar = true;
+    EXPECT_FALSE(grabar("cortada"));
+    ReiniciarControlTransaccion();
+  }
+  ASSERT_EQ(diarios().size(), 1);
+  for (const auto& [n, modo] : modos()) EXPECT_EQ(modo, 0664u) << n.toStdString() << " " << std::oct << modo;
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioUno, 022);
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_EQ(LeerBytes(lista), "lista de ana");
+  }
+
+  // Her journal made only hers: his undoing names her and what to do, and changes nothing.
+  const QString diario = Datos() + diarios().front();
+  ASSERT_EQ(::chmod(nativo(diario).constData(), 0600), 0);
+  const std::string cortada = Carpeta(false);
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioUno, 022);
+    ASSERT_TRUE(usuario.Vale());
+    QString error;
+    EXPECT_FALSE(DeshacerTransaccionesPendientes(base_, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible abrir el archivo:\n") + diario)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("El archivo es del usuario %1 y este usuario no tiene permiso sobre él. "
+                                              "Para deshacer esa grabación, %1 debe abrir el almacén")
+                                   .arg(QLatin1String(kUsuarioDos))))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Revise que la carpeta")));
+  }
+  EXPECT_EQ(Carpeta(false), cortada);
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, kUsuarioDos, 022);
+    ASSERT_TRUE(usuario.Vale());
+    QString error;
+    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+  }
+  EXPECT_TRUE(diarios().isEmpty());
+  EXPECT_EQ(LeerBytes(Ruta("LOG")), "linea 1\r\nluis\r\nana\r\n");
+}
 
 // Reads see the buffered writes; nothing reaches the disk before Confirmar, and then
 // everything does, with no journal left.
