@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -36,12 +37,15 @@ void LogicaFuenteEdicion::Cargar() {
 
 bool LogicaFuenteEdicion::Aceptar() {
   const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
+  CajaRechazada = -1;
   if (a < 6 || a > 14 || b < 6 || b > 14) {
     MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"), Msg::Exclamacion);
+    CajaRechazada = a < 6 || a > 14 ? 0 : 1;
     return false;
   }
   if (r < 10) {
     MsgBox(QStringLiteral("Debe indicar un número de renglones mayor o igual que 10"), Msg::Exclamacion);
+    CajaRechazada = 2;
     return false;
   }
   Configuracion& c = Config();
@@ -91,12 +95,19 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   QPushButton* cancelar = botones.cancelar;
   connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  // Tab follows the window from top to bottom.
+  setTabOrder(cajas_[0], check1_);
+  setTabOrder(check1_, cajas_[1]);
+  setTabOrder(cajas_[1], cajas_[2]);
+  SeleccionarAlEntrarEnCajas(this);
+  cajas_[0]->setFocus();  // the window opens on its first box, its value selected
 }
 
 void VentanaFuenteEdicion::ClickAceptar() {
   for (int i = 0; i < 3; ++i) logica_.Text1[size_t(i)] = cajas_[size_t(i)]->text();
   logica_.Check1 = check1_->isChecked() ? 1 : 0;
   if (logica_.Aceptar()) accept();
+  else if (logica_.CajaRechazada >= 0) VolverACaja(cajas_[size_t(logica_.CajaRechazada)]);
 }
 
 void MostrarFuenteEdicion() {
