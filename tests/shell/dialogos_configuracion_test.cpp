@@ -310,6 +310,7 @@ TEST_F(DialogosConfiguracion, ConfiguraTabRecorreLaVentanaDeArribaAAbajo) {
     const QString nombre = f->objectName().isEmpty() ? f->property("text").toString() : f->objectName();
     recorrido << nombre;
     EXPECT_GE(suyo, lado) << nombre.toStdString();
+    // Boxes and buttons of one row share its top; a row below starts lower.
     if (suyo == lado && suyo < 2) EXPECT_GE(p.y(), anterior.y()) << nombre.toStdString();
     lado = suyo;
     anterior = p;
