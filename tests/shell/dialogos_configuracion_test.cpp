@@ -273,7 +273,7 @@ TEST_F(DialogosConfiguracion, ConfiguraEscribeEncimaYRechazaIVAYDecimalesFueraDe
     EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, c.aviso);
     EXPECT_TRUE(ConTodoElegido(v.Caja(c.caja)));
     EXPECT_EQ(Bytes(), original_);
-    QTest::keyClicks(v.Caja(c.caja), QStringLiteral(c.caja == 0 ? "100" : "9"));
+    QTest::keyClicks(v.Caja(c.caja), QString::fromLatin1(c.caja == 0 ? "100" : "9"));
     QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(Valor("IVA vigente = "), c.caja == 0 ? "100" : "16");
@@ -311,7 +311,9 @@ TEST_F(DialogosConfiguracion, ConfiguraTabRecorreLaVentanaDeArribaAAbajo) {
     recorrido << nombre;
     EXPECT_GE(suyo, lado) << nombre.toStdString();
     // Boxes and buttons of one row share its top; a row below starts lower.
-    if (suyo == lado && suyo < 2) EXPECT_GE(p.y(), anterior.y()) << nombre.toStdString();
+    if (suyo == lado && suyo < 2) {
+      EXPECT_GE(p.y(), anterior.y()) << nombre.toStdString();
+    }
     lado = suyo;
     anterior = p;
     QTest::keyClick(f, Qt::Key_Tab);
