@@ -52,7 +52,8 @@ struct TextoDeCaja {
 // part the mouse reaches.
 class SeleccionAlEntrar final : public QObject {
  public:
-  SeleccionAlEntrar(QWidget* caja, const TextoDeCaja& texto) : QObject(caja), caja_(caja), texto_(texto) {}
+  SeleccionAlEntrar(QWidget* caja, const TextoDeCaja& texto)
+      : QObject(caja), caja_(caja), raton_(texto.Raton()), texto_(texto) {}
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* e) override {
@@ -67,7 +68,7 @@ class SeleccionAlEntrar final : public QObject {
       }
     } else if (objeto == caja_ && e->type() == QEvent::FocusOut) {
       porClic_ = false;
-    } else if (objeto == texto_.Raton() && e->type() == QEvent::MouseButtonRelease && porClic_) {
+    } else if (objeto == raton_ && e->type() == QEvent::MouseButtonRelease && porClic_) {
       porClic_ = false;
       if (!texto_.HaySeleccion()) texto_.Todo();
     }
@@ -76,6 +77,8 @@ class SeleccionAlEntrar final : public QObject {
 
  private:
   QWidget* caja_;
+  // Taken once: while the box is being destroyed its parts no longer answer.
+  QWidget* raton_;
   TextoDeCaja texto_;
   bool porClic_ = false;
 };

@@ -238,8 +238,9 @@ TEST_F(DialogosConfiguracion, ConfiguraVentanaFiltraTeclasYAceptaDesdeLosControl
   EXPECT_EQ(Valor("Usar Sombras Informes = "), "0");
 }
 
-// The window opens on "Cifras decimales en dineros" with its value selected; Tab and a click
-// select the next box's value, so 16 typed over the shown 19 is 16. A tax above 100 and
+// The window opens on "Cifras decimales en dineros" with its value selected; Tab, and a click
+// into a box that had not the keyboard, select the box's value, so 16 typed over the shown
+// 19 is 16. A tax above 100 and
 // more than nine decimals are refused with a warning, the focus back in the box with its
 // value selected, and nothing is written until both are right.
 TEST_F(DialogosConfiguracion, ConfiguraEscribeEncimaYRechazaIVAYDecimalesFueraDeRango) {
@@ -252,6 +253,8 @@ TEST_F(DialogosConfiguracion, ConfiguraEscribeEncimaYRechazaIVAYDecimalesFueraDe
   EXPECT_TRUE(ConTodoElegido(v.Caja(0)));
   QTest::keyClicks(v.Caja(0), QStringLiteral("16"));
   EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("16"));
+  QTest::keyClick(v.Caja(0), Qt::Key_Tab);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(8)));
   struct Caso {
     int caja;
     const char* escrito;
