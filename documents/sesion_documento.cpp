@@ -187,14 +187,17 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.XFicha = d.XFicha;
     col.YFicha = d.YFicha;
     col.LineasCampo = 0;
+    col.SangriaBlancos = 0;
     // The card's picture heads the lines and the observations itself.
     if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
                   (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
       col.Titulos = {QString()};
     // In the table the other store's path stands one blank clear of the right-aligned date
-    // before it (the window's drawing indents the path), and so does its caption.
-    if (!ficha && c == RegDocumento::Frente && (s.o_.Tipo == DocIngresos || s.o_.Tipo == DocTraslados))
+    // before it, and so do its caption and the edit box on it.
+    if (!ficha && c == RegDocumento::Frente && (s.o_.Tipo == DocIngresos || s.o_.Tipo == DocTraslados)) {
       col.Titulos = {u' ' + d.Titulo};
+      col.SangriaBlancos = 1;
+    }
   }
 }
 

@@ -47,6 +47,7 @@ struct ColumnaEditor {
   std::string ValorPredeterminado;  // text of a new record's field ("" none)
   int LineasCampo = 0;              // card view: text lines (0 = one)
   int XFicha = 0, YFicha = 0;       // designed card: where the field stands
+  int SangriaBlancos = 0;           // table view: blanks its text and the edit box stand in
   QString Titulo(int fila = 1) const {
     return fila >= 1 && size_t(fila) <= Titulos.size() ? Titulos[size_t(fila - 1)] : QString();
   }

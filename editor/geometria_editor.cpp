@@ -710,7 +710,9 @@ void ModeloEditor::UbicarCajaEdicion() {
   const ColumnaEditor& col = Col(ColumnaActual);
   const int H = AltoRenglon;
   if (ModoEditor == Vista::Tabla) {
-    Caja.Rect = QRect(XColumna(ColumnaActual), YRenglon(RegistroActual), col.Ancho, H);
+    // The box starts where the cell's text does.
+    const int sangria = col.SangriaBlancos > 0 ? Metricas(1).horizontalAdvance(QString(col.SangriaBlancos, u' ')) : 0;
+    Caja.Rect = QRect(XColumna(ColumnaActual) + sangria, YRenglon(RegistroActual), col.Ancho - sangria, H);
     Caja.Multilinea = false;
     if (MostrarPosicion) {
       QPainter p(&Lienzo);

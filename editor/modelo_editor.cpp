@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -98,10 +99,12 @@ size_t FinSinBlancos(std::string_view s) {
 
 // ---- Opening ----
 
+int ModeloEditor::AltoRenglonFuentes() const { return std::max({1, Metricas(1).height(), Metricas(2).height()}); }
+
 void ModeloEditor::IniciarEditor() {
-  // The canvas font's row height; the decimal separator of typed numbers.
+  // The row height; the decimal separator of typed numbers.
   PrepararFuentes();
-  AltoRenglon = std::max(1, Metricas(1).height());
+  AltoRenglon = AltoRenglonFuentes();
   SeparadorDecimalEditor = '.';
 
   if (!archivo_.Abierto()) AbrirArchivoEditor();

@@ -243,6 +243,15 @@ class ModeloEditor : public EstadoEditor {
     Metricas(1);
     return fuentes_[0];
   }
+  // The captions' font (table captions, the plain card's captions).
+  const QFont& FuenteTitulos() const {
+    Metricas(2);
+    return fuentes_[2];
+  }
+  // The height of a row (AltoRenglon from the opening on): the cell font's, never lower
+  // than a caption's, since the card's captions stand a row apart and the table's caption
+  // band is rows of that height.
+  int AltoRenglonFuentes() const;
   QString RecortarTextoLienzo(const QString& texto, int ancho, bool titulos = false) const;
   QString RecortarTextoColumna(const QString& texto, int columna) const;
 

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "editor/dialogo_marca.h"
 #include "kernel/archivos.h"
@@ -423,7 +424,9 @@ void Ventana::DisponerVentana() {
   const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
   const QMargins bordes = MarcoVentana(*this);
   const int marco = bordes.top() + bordes.bottom();
-  modelo_.AjustarGeometriaVentana(fm.height(), util.height() - marco - AltoBarraVentana);
+  // A row is never lower than a caption: the caption band is rows of the same height.
+  const int altoRenglon = std::max(fm.height(), QFontMetrics(lienzo_->FuenteTitulos()).height());
+  modelo_.AjustarGeometriaVentana(altoRenglon, util.height() - marco - AltoBarraVentana);
   setWindowTitle(modelo_.TituloCompleto());
   lienzo_->DibujarMarcoVentana();
   lienzo_->move(0, AltoBarraVentana);

@@ -38,9 +38,17 @@ void LogicaFuenteEdicion::Cargar() {
 bool LogicaFuenteEdicion::Aceptar() {
   const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
   CajaRechazada = -1;
-  if (a < 6 || a > 14 || b < 6 || b > 14) {
+  // The data windows offer the sizes their fixed layouts show whole; the auxiliary
+  // windows size themselves to any.
+  if (a < kFuenteEdicionMinima || a > kFuenteEdicionMaxima) {
+    MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre %1 y %2").arg(kFuenteEdicionMinima).arg(kFuenteEdicionMaxima),
+           Msg::Exclamacion);
+    CajaRechazada = 0;
+    return false;
+  }
+  if (b < 6 || b > 14) {
     MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"), Msg::Exclamacion);
-    CajaRechazada = a < 6 || a > 14 ? 0 : 1;
+    CajaRechazada = 1;
     return false;
   }
   if (r < 10) {
@@ -68,7 +76,9 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   auto* rejilla = new QGridLayout;
   capas->addLayout(rejilla);
   const QString rotulos[3] = {
-      QStringLiteral("Tamaño de fuente a utilizar en las pantallas de edición de datos (6-14)"),
+      QStringLiteral("Tamaño de fuente a utilizar en las pantallas de edición de datos (%1-%2)")
+          .arg(kFuenteEdicionMinima)
+          .arg(kFuenteEdicionMaxima),
       QStringLiteral("Tamaño de fuente a utilizar en las ventanas auxiliares (6-14)"),
       QStringLiteral("Número de renglones a visualizar en las ventanas auxiliares")};
   auto* soloDigitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);

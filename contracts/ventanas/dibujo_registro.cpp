@@ -171,6 +171,12 @@ void VistaRegistro::TextoEn(QPainter& p, int x, int y, const QString& t) {
   if (!t.isEmpty()) p.drawText(x, y + p.fontMetrics().ascent(), t);
 }
 
+QRect VistaRegistro::RectIndicador(const QString& indicador) const {
+  const QFontMetrics fm(e_.FuenteCeldas());
+  return QRect(e_.Col(1).XFicha - 2, e_.Col(1).YFicha - e_.AltoRenglon - 1, fm.horizontalAdvance(indicador) + 4,
+               fm.height());
+}
+
 QString VistaRegistro::TextoImporte(int campo) const {
   if (e_.CeldasEditor.empty() || campo < 1 || campo > e_.NumColumnas()) return {};
   const double v = ValorCelda(RecortarEspacios(e_.CeldasEditor[0][size_t(campo - 1)]));
@@ -207,10 +213,16 @@ void VistaRegistro::Dibujar(QPainter& p, int renglon, int columna) {
       DibujarImporte(p, columna);
     return;
   }
-  // The record indicator of a file still empty (the editor writes it once there is one).
-  if (e_.NumRegistros == 0) {
+  // The record indicator, one text line above field 1 on the frame's edge: on a box of the
+  // info colour, in the header colour that reads on it, for an empty file ("1 / 0") as for
+  // any other (over the editor's own writing of it).
+  {
+    const QString indicador = e_.NumRegistros == 0 ? QStringLiteral("1 / 0")
+                                                   : QStringLiteral("%1 / %2").arg(e_.RegistroActual).arg(e_.NumRegistros);
+    const QRect caja = RectIndicador(indicador);
+    p.fillRect(caja, ColorDesdeValor(e_.ColorFondoInfo));
     p.setPen(cabecera);
-    TextoEn(p, e_.Col(1).XFicha, e_.Col(1).YFicha - e_.AltoRenglon - 1, QStringLiteral("1 / 0"));
+    TextoEn(p, caja.x() + 2, caja.y(), indicador);
   }
   const int inicio = CampoInicioRenglones(familia_);
   e_.RangoRenglonesVisibles();

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <QFontMetrics>
 #include <QRect>
 
 #include "contracts/celdas_registro.h"
@@ -153,7 +152,7 @@ void ColumnasDeVista(ModeloEditor& e, FamiliaRegistro f, const std::function<voi
   }
   const DisposicionFicha& d = DisposicionDe(f);
   // Observaciones is a box of several lines on the card.
-  const int alto = std::max(1, QFontMetrics(e.FuenteCeldas()).height());
+  const int alto = e.AltoRenglonFuentes();
   e.Col(d.CampoObservaciones).LineasCampo = tabla ? 0 : std::max(1, d.AltoCajaObservaciones / alto);
   // The card's record indicator stands one text line above field 1.
   int mayor = 0;

@@ -102,6 +102,8 @@ class VistaRegistro {
   void DibujarDescripcionCampo(int campo, bool conTotales);
   // The text an amount field of DisposicionFicha::CamposImporte shows on the card.
   QString TextoImporte(int campo) const;
+  // The box of the card's record indicator showing `indicador` ("n / N").
+  QRect RectIndicador(const QString& indicador) const;
 
  private:
   bool CampoDeTotales(int campo) const;

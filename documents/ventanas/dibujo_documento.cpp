@@ -65,9 +65,28 @@ int RenglonesConAlmacen(const SesionDocumento& s) {
                                       : std::min<int>(1, int(e.CeldasEditor.size()));
 }
 
-// In the table the path follows the right-aligned date: a blank keeps them apart.
+// In the table the path follows the right-aligned date: the column's blanks keep them apart.
 int SangriaAlmacen(const SesionDocumento& s, const QFontMetrics& fm) {
-  return s.Editor().ModoEditor == Vista::Tabla ? fm.horizontalAdvance(u' ') : 0;
+  const ModeloEditor& e = s.Editor();
+  const int blancos = e.Col(RegDocumento::Frente).SangriaBlancos;
+  return e.ModoEditor == Vista::Tabla && blancos > 0 ? fm.horizontalAdvance(QString(blancos, u' ')) : 0;
+}
+
+// A store's path or name cut to a width: whole when it fits, else its longest beginning
+// followed by "…" (the canvas's tooltip then shows it whole).
+QString CortarAlmacen(const QFontMetrics& fm, const QString& t, int ancho) {
+  return fm.elidedText(t, Qt::ElideRight, ancho);
+}
+
+// The card's information box beside the employee, which names the other store: where it
+// stands and the width its text has.
+constexpr int kIzquierdaCajaAlmacen = 591, kDerechaCajaAlmacen = 988;
+constexpr int kAnchoTextoCajaAlmacen = kDerechaCajaAlmacen - kIzquierdaCajaAlmacen - 2;
+
+QRect RectCajaAlmacen(const SesionDocumento& s) {
+  const int H = s.Editor().AltoRenglon;
+  const int y = 74 + 2 * (H - 1) + 4;
+  return QRect(QPoint(kIzquierdaCajaAlmacen, y), QPoint(kDerechaCajaAlmacen, y + H - 1));
 }
 
 // The editor cuts a text that does not fit its cell without a sign, so a cut path would
@@ -97,17 +116,30 @@ QString TextoAlmacenMostrado(SesionDocumento& s, int renglon) {
   ModeloEditor& e = s.Editor();
   if (renglon < 1 || renglon > RenglonesConAlmacen(s)) return {};
   const QFontMetrics fm(FuenteRenglon(e, renglon));
-  // Whole when narrower than the cell, else its longest beginning followed by "…".
-  return fm.elidedText(DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente)), Qt::ElideRight,
+  return CortarAlmacen(fm, DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente)),
                        RectAlmacen(s, renglon).width() - SangriaAlmacen(s, fm) - 1);
 }
 
+QString TextoCajaAlmacenEntero(const SesionDocumento& s) {
+  const ModeloEditor& e = s.Editor();
+  if (!ConAlmacen(s) || !Ficha(s) || e.CeldasEditor.empty()) return {};
+  return DeCp1252(DescribirCampoDocumento(s, RegDocumento::Frente).Texto1);
+}
+
+QString TextoCajaAlmacenMostrado(const SesionDocumento& s) {
+  return CortarAlmacen(QFontMetrics(s.Editor().FuenteCeldas()), TextoCajaAlmacenEntero(s), kAnchoTextoCajaAlmacen);
+}
+
+QRect RectCajaAlmacenDocumento(const SesionDocumento& s) { return RectCajaAlmacen(s); }
+
 QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto) {
-  for (int r = 1; r <= RenglonesConAlmacen(s); ++r) {
-    if (!RectAlmacen(s, r).contains(punto)) continue;
-    const QString t = DeCp1252(s.Editor().TextoCelda(r, RegDocumento::Frente));
-    return TextoAlmacenMostrado(s, r) == t ? QString() : t;
-  }
+  // Over a text that was cut, the whole of it.
+  auto Ayuda = [](const QString& entero, const QString& mostrado) { return mostrado == entero ? QString() : entero; };
+  for (int r = 1; r <= RenglonesConAlmacen(s); ++r)
+    if (RectAlmacen(s, r).contains(punto))
+      return Ayuda(DeCp1252(s.Editor().TextoCelda(r, RegDocumento::Frente)), TextoAlmacenMostrado(s, r));
+  if (ConAlmacen(s) && Ficha(s) && RectCajaAlmacen(s).contains(punto))
+    return Ayuda(TextoCajaAlmacenEntero(s), TextoCajaAlmacenMostrado(s));
   return {};
 }
 
@@ -145,16 +177,14 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     const QString t = Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 350, fm);
     Texto(785 - fm.horizontalAdvance(t), 74, t);
   } else if (c == RegDocumento::Frente && !e.Col(c).Oculta && (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados)) {
-    // The other store, its name (its path when it has none) cut with "..." to the box; the
-    // box starts clear of the employee's box beside it, whose second line it shares, and
-    // reaches the card's right side: the path's own field stands on the first row.
-    constexpr int izquierda = 591, derecha = 988, ancho = derecha - izquierda - 2;
-    QString t = DeCp1252(DescribirCampoDocumento(s, c).Texto1);
-    if (fm.horizontalAdvance(t) >= ancho) t = Ajustar(t, ancho, fm).chopped(3) + QStringLiteral("...");
-    const int y = 74 + 2 * (H - 1) + 4;
-    p.fillRect(QRect(QPoint(izquierda, y), QPoint(derecha, y + H - 1)), info);
+    // The other store, its name (its path when it has none) cut to the box as the path's
+    // own field is; the box starts clear of the employee's box beside it, whose second
+    // line it shares, and reaches the card's right side.
+    const QString t = TextoCajaAlmacenMostrado(s);
+    const QRect caja = RectCajaAlmacen(s);
+    p.fillRect(caja, info);
     p.setPen(TextoInfo());
-    Texto(derecha - fm.horizontalAdvance(t), y, t);
+    Texto(caja.right() - fm.horizontalAdvance(t), caja.top(), t);
   } else if (c >= PrimeraColumnaRenglon && CampoDeColumna(c) == 1) {
     const int y = e.Col(c).YFicha;
     p.fillRect(QRect(121, y, 383, H - 1), formato);

@@ -31,8 +31,15 @@ void DibujarDocumento(SesionDocumento& s, QPainter& p, int renglon, int columna)
 // Incomes and transfers: the other store's path as row `renglon`'s cell shows it (the
 // card's one row is 1): whole, or cut with "…" at its end; empty for other kinds.
 QString TextoAlmacenMostrado(SesionDocumento& s, int renglon);
-// The tooltip of the canvas at `punto`: the whole path of the other store over a cell
-// that shows it cut; empty elsewhere.
+// Incomes and transfers, card views: the other store's name (its path when it has none)
+// in the information box beside the employee, whole and as the box shows it (cut with
+// "…" as the path's own field is); empty otherwise.
+QString TextoCajaAlmacenEntero(const SesionDocumento& s);
+QString TextoCajaAlmacenMostrado(const SesionDocumento& s);
+// Where that box stands on the canvas.
+QRect RectCajaAlmacenDocumento(const SesionDocumento& s);
+// The tooltip of the canvas at `punto`: the whole path or name of the other store over a
+// cell or the card's box that shows it cut; empty elsewhere.
 QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto);
 
 }  // namespace velmara

@@ -4,6 +4,8 @@
 #include "contracts/ventanas/editor_registro.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <memory>
 
 #include "contracts/celdas_registro.h"
@@ -506,6 +508,48 @@ TEST_F(DibujoRegistro, CreacionSinMarcaNiBarra) {
   EXPECT_TRUE(Pintado(*e, QRect(806 - 131, 74, 131, H - 1)));
   if (const QByteArray carpeta = qgetenv("VELMARA_CAPTURAS"); !carpeta.isEmpty())
     e->Lienzo.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/creacion_pago.png"));
+}
+
+// The card's record indicator, one text line above field 1 on the frame's edge, stands on
+// a box of the info colour in the colour that reads on it (white on a dark info colour,
+// black on a light one): an empty file's "1 / 0" as a record's "1 / 2", in the contract and
+// the payment windows.
+TEST_F(DibujoRegistro, ElIndicadorDeRegistroSeLeeConYSinRegistros) {
+  Escribir(Ruta("DOS.CON"), 2);
+  std::string pago = NuevoRegistroContrato();
+  FijarCampoPago(pago, 1, "PG1");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("UNO.PGR"), pago));
+  const struct {
+    const char* archivo;
+    FamiliaRegistro familia;
+    QString texto;
+  } casos[] = {
+      {"VACIO.CON", FamiliaRegistro::Contratos, QStringLiteral("1 / 0")},
+      {"VACIO.PGR", FamiliaRegistro::Pagos, QStringLiteral("1 / 0")},
+      {"DOS.CON", FamiliaRegistro::Contratos, QStringLiteral("1 / 2")},
+      {"UNO.PGR", FamiliaRegistro::Pagos, QStringLiteral("1 / 1")},
+  };
+  for (const int fondo : {14054755, 15790320}) {
+    Config().FondoInfo = fondo;
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.archivo) + " " + std::to_string(fondo));
+      std::shared_ptr<VistaRegistro> vista;
+      auto e = Abrir(Ruta(c.archivo), Vista::Ficha, 1, 2, c.familia, {}, &vista);
+      ASSERT_TRUE(vista);
+      ASSERT_EQ(e->ColorFondoInfo, ColorEditor(fondo));
+      const QRect caja = vista->RectIndicador(c.texto);
+      EXPECT_EQ(caja.top(), e->Col(1).YFicha - e->AltoRenglon - 1);
+      QImage esperado(caja.size(), e->Lienzo.format());
+      esperado.fill(ColorDesdeValor(e->ColorFondoInfo));
+      {
+        QPainter p(&esperado);
+        p.setFont(e->FuenteCeldas());
+        p.setPen(fondo > 14099999 ? Qt::black : Qt::white);
+        p.drawText(2, p.fontMetrics().ascent(), c.texto);
+      }
+      EXPECT_EQ(e->Lienzo.copy(caja), esperado);
+    }
+  }
 }
 
 TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {

@@ -6,10 +6,12 @@
 // caption, clear of every other widget.
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "contracts/ventanas/registro_contratos.h"
@@ -19,6 +21,7 @@
 #include "editor/lienzo_editor.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/ventana_editor.h"
+#include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/ventanas_datos.h"
 #include "masters/registro_maestros.h"
@@ -39,6 +42,25 @@ class LugaresVentanas : public VentanasDesdeMenu {
     VentanasDesdeMenu::SetUp();
     AgregarRegistrosVentanas(1, 1);
   }
+};
+
+// The data windows opened from the menu, with what their views show.
+struct VentanaMenu {
+  int codigo;
+  const char* nombre;
+  bool marca;    // the "1 x 1" view shows the mark's box
+  bool titulos;  // the table's captions are the columns' own (contracts and payments
+                 // draw theirs on two rows of their own)
+};
+constexpr VentanaMenu kVentanasMenu[] = {
+    {VentanaInsumos, "Insumos", false, true},          {VentanaEmpleados, "Empleados", false, true},
+    {VentanaProveedores, "Proveedores", false, true},  {VentanaCentros, "Centros", false, true},
+    {VentanaCuentasEntrada, "Cuentas E", false, true}, {VentanaCuentasSalida, "Cuentas S", false, true},
+    {VentanaSolicitudes, "Solicitudes", true, true},   {VentanaOrdenes, "Ordenes", true, true},
+    {VentanaIngresos, "Ingresos", true, true},         {VentanaEntradas, "Entradas", true, true},
+    {VentanaSalidas, "Salidas", true, true},           {VentanaTraslados, "Traslados", true, true},
+    {VentanaContratos, "Contratos", true, false},      {VentanaPagosGenerales, "Pagos Generales", true, false},
+    {VentanaPagosManoObra, "Pagos M.O.", true, false},
 };
 
 // A widget's rectangle on the screen.
@@ -74,23 +96,7 @@ int PuntosDistintos(const QImage& imagen, const QRect& r) {
 }
 
 TEST_F(LugaresVentanas, NavegacionSobreFondoVacioTitulosEnterosYMarcaConSuRotulo) {
-  const struct {
-    int codigo;
-    const char* nombre;
-    bool marca;     // the "1 x 1" view shows the mark's box
-    bool titulos;   // the table's captions are the columns' own (contracts and payments
-                    // draw theirs on two rows of their own)
-  } ventanas[] = {
-      {VentanaInsumos, "Insumos", false, true},          {VentanaEmpleados, "Empleados", false, true},
-      {VentanaProveedores, "Proveedores", false, true},  {VentanaCentros, "Centros", false, true},
-      {VentanaCuentasEntrada, "Cuentas E", false, true}, {VentanaCuentasSalida, "Cuentas S", false, true},
-      {VentanaSolicitudes, "Solicitudes", true, true},   {VentanaOrdenes, "Ordenes", true, true},
-      {VentanaIngresos, "Ingresos", true, true},         {VentanaEntradas, "Entradas", true, true},
-      {VentanaSalidas, "Salidas", true, true},           {VentanaTraslados, "Traslados", true, true},
-      {VentanaContratos, "Contratos", true, false},      {VentanaPagosGenerales, "Pagos Generales", true, false},
-      {VentanaPagosManoObra, "Pagos M.O.", true, false},
-  };
-  for (const auto& c : ventanas) {
+  for (const VentanaMenu& c : kVentanasMenu) {
     for (const int vista : {Vista::Tabla, Vista::Ficha}) {
       SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla" : " 1 x 1"));
       VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
@@ -170,6 +176,58 @@ TEST_F(LugaresVentanas, ElAlmacenDeUnTrasladoSeVeEntero) {
     QApplication::processEvents();
     BorrarVentanas<VentanaEditor>();
   }
+}
+
+// The text a column has to show whole at the window's font: a code (nine digits) in a
+// column of nine characters, a date, a figure of the column's format with seven whole
+// digits at most, the tax's or discount's percentage in a narrow column that takes one
+// (the wider ones hold amounts); empty for other texts.
+QString MuestraColumna(const ColumnaEditor& col) {
+  const std::string& f = col.Formato;
+  if (f == std::string(9, ' ')) return QStringLiteral("000000000");
+  if (f == "FFFFFFFF") return QStringLiteral("20261231");
+  const size_t punto = f.find('.');
+  if (punto == std::string::npos || f.find_first_of("#0") == std::string::npos) return {};
+  const bool porcentaje = f.back() == '%';
+  if (porcentaje && col.Ancho <= 60) return QStringLiteral("100.00%");
+  const qsizetype enteros = qsizetype(std::count_if(f.begin(), f.begin() + qsizetype(punto), [](char k) { return k == '#' || k == '0'; }));
+  const qsizetype decimales = qsizetype(std::count_if(f.begin() + qsizetype(punto), f.end(), [](char k) { return k == '#' || k == '0'; }));
+  return QString(std::min<qsizetype>(enteros, 7), u'9') + u'.' + QString(decimales, u'9');
+}
+
+// At every size "Fuente de Edición" offers, every data window shows its codes, figures and
+// dates whole, in the table and in the "1 x 1" view, and its captions a row apart (a row is
+// never lower than the captions' font: the card's captions and the table's caption band
+// do not run into the values).
+TEST_F(LugaresVentanas, CadaTamanoOfrecidoMuestraEnterosCodigosCifrasYFechas) {
+  const double antes = Config().FuenteTamanoEdicion;
+  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+    Config().FuenteTamanoEdicion = tamano;
+    for (const VentanaMenu& c : kVentanasMenu) {
+      for (const int vista : {Vista::Tabla, Vista::Ficha}) {
+        SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
+        VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
+        ASSERT_NE(v, nullptr);
+        const ModeloEditor& e = v->Logica().Editor();
+        const QFontMetrics celdas(e.FuenteCeldas());
+        ASSERT_EQ(e.FuenteCeldas().pixelSize(), int(std::lround(tamano * 96.0 / 72.0)));
+        EXPECT_GE(e.AltoRenglon, QFontMetrics(e.FuenteTitulos()).height());
+        for (int k = 1; k <= e.NumColumnas(); ++k) {
+          const ColumnaEditor& col = e.Col(k);
+          const QString muestra = MuestraColumna(col);
+          if (col.Oculta || muestra.isEmpty() || (vista != Vista::Tabla && e.LugarEnFicha(k) == 0)) continue;
+          // The width the view gives the field: the plain card's header fields share its width.
+          const int ancho = vista != Vista::Tabla && !e.FichaPersonalizada && k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
+          EXPECT_EQ(e.RecortarTextoLienzo(muestra, ancho), muestra)
+              << k << " " << col.Titulo().toStdString() << " " << ancho << " < " << celdas.horizontalAdvance(muestra);
+        }
+        v->close();
+        QApplication::processEvents();
+        BorrarVentanas<VentanaEditor>();
+      }
+    }
+  }
+  Config().FuenteTamanoEdicion = antes;
 }
 
 }  // namespace

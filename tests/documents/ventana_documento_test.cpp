@@ -1097,7 +1097,8 @@ TEST_F(VentanaDocumentoPrueba, ElAlmacenDestinoDeUnTraslado) {
 
 // A transfer's store path longer than its cell shows its beginning ending in "…", in the
 // table and in the card, and the canvas's tooltip over the cell and the edit box's on it
-// hold the whole path; a short path shows whole, with no tooltip.
+// hold the whole path; a short path shows whole, with no tooltip. The card's information
+// box beside the employee, which names the same store, cuts it and explains it the same way.
 TEST_F(VentanaDocumentoPrueba, ElAlmacenLargoSeCortaConPuntosYSeLeeEnteroEnLaAyuda) {
   const QString largo = Datos() + QStringLiteral("ALMACENES DE LA OBRA/BODEGA CENTRAL DEL PROYECTO NORTE/BODEGA2");
   const QString corto = QStringLiteral("/obra/B2");
@@ -1147,12 +1148,75 @@ TEST_F(VentanaDocumentoPrueba, ElAlmacenLargoSeCortaConPuntosYSeLeeEnteroEnLaAyu
       EXPECT_EQ(AyudaLienzoDocumento(s, celda), QString());
       EXPECT_FALSE(QToolTip::isVisible());
     }
+    if (c.vista == Vista::Ficha) {
+      QToolTip::hideText();
+      const QRect caja = RectCajaAlmacenDocumento(s);
+      const QPoint centro = caja.center();
+      const QString enCaja = TextoCajaAlmacenMostrado(s);
+      EXPECT_EQ(TextoCajaAlmacenEntero(s), c.ruta);
+      const QFontMetrics fm(e.FuenteCeldas());
+      EXPECT_EQ(enCaja, fm.elidedText(c.ruta, Qt::ElideRight, caja.width() - 3));
+      EXPECT_FALSE(enCaja.endsWith(QStringLiteral("...")));
+      // Drawn right-aligned on the info colour, in the colour that reads on it.
+      QImage esperadoCaja(caja.size(), e.Lienzo.format());
+      esperadoCaja.fill(ColorDesdeValor(Config().FondoInfo));
+      {
+        QPainter q(&esperadoCaja);
+        q.setFont(e.FuenteCeldas());
+        q.setPen(Config().FondoInfo > 14099999 ? Qt::black : Qt::white);
+        q.drawText(caja.width() - 1 - fm.horizontalAdvance(enCaja), fm.ascent(), enCaja);
+      }
+      EXPECT_EQ(e.Lienzo.copy(caja), esperadoCaja);
+      QHelpEvent ayudaCaja(QEvent::ToolTip, centro, w->Vista()->Lienzo()->mapToGlobal(centro));
+      QApplication::sendEvent(w->Vista()->Lienzo(), &ayudaCaja);
+      if (c.ruta == largo) {
+        EXPECT_TRUE(enCaja.endsWith(QChar(0x2026))) << enCaja.toStdString();
+        EXPECT_TRUE(largo.startsWith(enCaja.chopped(1)));
+        EXPECT_EQ(AyudaLienzoDocumento(s, centro), largo);
+        EXPECT_EQ(QToolTip::text(), largo);
+      } else {
+        EXPECT_EQ(enCaja, corto);
+        EXPECT_EQ(AyudaLienzoDocumento(s, centro), QString());
+        EXPECT_FALSE(QToolTip::isVisible());
+      }
+    }
     Capturar(*w, QStringLiteral("tra_almacen_%1_%2.png").arg(c.vista).arg(c.ruta == largo ? "largo" : "corto"));
     QToolTip::hideText();
     e.ColumnaActual = RegDocumento::Frente;
     e.UbicarCajaEdicion();
     w->Actualizar();
     EXPECT_EQ(w->Vista()->Caja()->toolTip(), c.ruta);
+    Cerrar(w);
+  }
+}
+
+// In an income's or a transfer's table the edit box on the other store's path starts where
+// the path's text does, one blank clear of the right-aligned date before it, and ends with
+// the cell; the date's box stays where its cell is.
+TEST_F(VentanaDocumentoPrueba, LaCajaDelAlmacenEmpiezaDondeSuTextoEnLaTabla) {
+  for (const int tipo : {DocIngresos, DocTraslados}) {
+    SCOPED_TRACE(tipo);
+    std::string doc = NuevoDocumento("D1", "20240103", {{"A1", "2", "", "", ""}}, "", "E1");
+    FijarCampo(doc, RegDocumento::CampoAlmacenTraslado, "/obra/B2");
+    EscribirBytes(RutaDocumentosTipo(tipo), doc);
+    CargarIndicesAlmacen(false);
+    VentanaDocumento* w = DesdeMenu(tipo, Vista::Tabla, 1, 1);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Sesion().Editor();
+    const ColumnaEditor& almacen = e.Col(RegDocumento::Frente);
+    ASSERT_FALSE(almacen.Oculta);
+    const int blanco = QFontMetrics(e.FuenteCeldas()).horizontalAdvance(u' ');
+    e.ColumnaActual = RegDocumento::Frente;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    const QRect esperada(e.XColumna(RegDocumento::Frente) + blanco, e.YRenglon(1), almacen.Ancho - blanco, e.AltoRenglon);
+    EXPECT_EQ(e.Caja.Rect, esperada);
+    EXPECT_EQ(w->Vista()->Caja()->geometry(), esperada);
+    EXPECT_EQ(w->Vista()->Caja()->text(), QStringLiteral("/obra/B2"));
+    e.ColumnaActual = RegDocumento::Fecha;
+    e.UbicarCajaEdicion();
+    EXPECT_EQ(e.Caja.Rect.left(), e.XColumna(RegDocumento::Fecha));
+    EXPECT_EQ(e.Caja.Rect.width(), e.Col(RegDocumento::Fecha).Ancho);
     Cerrar(w);
   }
 }

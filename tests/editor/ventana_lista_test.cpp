@@ -493,6 +493,25 @@ TEST_F(VentanaListaPrueba, LosTitulosDeColumnasAngostasSeVenEnteros) {
   }
 }
 
+// With the rows' font smaller than the captions' (the auxiliary windows at 6 points under
+// captions of 8), a row is as high as a caption: the caption band's text shows whole and the
+// first row starts below it.
+TEST_F(VentanaListaPrueba, UnaFuentePequenaNoCortaLosTitulos) {
+  EscribirSerie(3);
+  for (const int tamano : {6, 7, 9}) {
+    SCOPED_TRACE(tamano);
+    ParametrosVentana p = Parametros();
+    p.TamanoFuenteVentana = tamano;
+    p.TamanoFuenteTitulosVentana = 8;
+    Ventana v(p);
+    v.show();
+    const int titulo = QFontMetrics(v.Lienzo()->FuenteTitulos()).height();
+    const int renglon = QFontMetrics(v.Lienzo()->FuenteRenglones(false)).height();
+    EXPECT_EQ(v.Modelo().AltoRenglonVentana(), std::max(titulo, renglon));
+    v.close();
+  }
+}
+
 // ---- The twin window ----
 
 class Ventana2Prueba : public VentanaListaPrueba {

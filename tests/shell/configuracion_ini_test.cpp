@@ -227,6 +227,8 @@ TEST_F(ArchivoConfiguracion, ValoresFueraDeRangoSeCorrigenAlLeer) {
       {83, "Fondo Informes = 0", [&] { return c.FondoInformes == 16777215; }},
       {84, "Fuente Tamano Edicion = 5.5", [&] { return c.FuenteTamanoEdicion == 9; }},
       {84, "Fuente Tamano Edicion = 10.5", [&] { return c.FuenteTamanoEdicion == 10.5; }},
+      {84, "Fuente Tamano Edicion = 11", [&] { return c.FuenteTamanoEdicion == 11; }},
+      {84, "Fuente Tamano Edicion = 12", [&] { return c.FuenteTamanoEdicion == 9; }},
       {86, "Cantidades en Ventana Insumos = 2", [&] { return c.CantidadesVentanaInsumos == -1; }},
       {88, "Sigla para Identificación Fiscal = 0", [&] { return c.SiglaIdentificacionFiscal == QStringLiteral("N.I.T."); }},
       {90, "Carpeta Backups = ", [&] { return c.CarpetaBackups == c.DirectorioDatos; }},

@@ -438,10 +438,15 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
     QString a, b, r;
     QString aviso;  // empty: accepted
   };
+  // The data windows' size stops where their cards still show codes and figures whole;
+  // the auxiliary windows' goes on to 14.
+  const QString edicion = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 11");
   const QString tam = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14");
   const QString ren = QStringLiteral("Debe indicar un número de renglones mayor o igual que 10");
   const std::vector<Caso> casos = {
-      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), tam},
+      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("14"), QStringLiteral("9"), QStringLiteral("20"), edicion},
       {QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("20"), tam},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral(""), ren},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), ren},
@@ -467,8 +472,9 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
 }
 
 // The window opens on the first size with its value selected: 14 typed over the shown 9 is
-// 14. A size out of range brings the focus back to its box with the value selected, so
-// that 12 typed there is 12 (not 912), and Tab follows the window from top to bottom.
+// 14, not 914. A value out of range brings the focus back to its box with the value
+// selected, so that what is typed there replaces it; Tab follows the window from top to
+// bottom.
 TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada) {
   VentanaFuenteEdicion v;
   Delante(v);
@@ -480,20 +486,28 @@ TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada)
   QTest::keyClick(v.Casilla(), Qt::Key_Tab);
   EXPECT_TRUE(ConTodoElegido(v.Caja(1)));
   QTest::keyClicks(v.Caja(1), QStringLiteral("91"));
-  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"));
-  EXPECT_TRUE(v.isVisible());
-  EXPECT_TRUE(ConTodoElegido(v.Caja(1)));
-  EXPECT_EQ(Bytes(), original_);
-  QTest::keyClicks(v.Caja(1), QStringLiteral("12"));
-  EscribirConClic(v.Caja(2), QStringLiteral("9"));
-  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Debe indicar un número de renglones mayor o igual que 10"));
-  EXPECT_TRUE(ConTodoElegido(v.Caja(2)));
-  QTest::keyClicks(v.Caja(2), QStringLiteral("15"));
+  EXPECT_EQ(v.Caja(1)->text(), QStringLiteral("91"));
+  struct Caso {
+    int caja;
+    const char* aviso;
+    const char* bueno;  // typed after the refusal
+  };
+  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 11", "11"},
+                        {1, "Debe indicar un tamaño de fuente entre 6 y 14", "12"},
+                        {2, "Debe indicar un número de renglones mayor o igual que 10", "15"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.aviso);
+    if (c.caja == 2) EscribirConClic(v.Caja(2), QStringLiteral("9"));
+    QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.aviso));
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(ConTodoElegido(v.Caja(c.caja)));
+    EXPECT_EQ(Bytes(), original_);
+    QTest::keyClicks(v.Caja(c.caja), QString::fromLatin1(c.bueno));
+  }
   QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
   EXPECT_FALSE(v.isVisible());
-  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "14");
+  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "11");
   EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "12");
   EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "15");
 }
