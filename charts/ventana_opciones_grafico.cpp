@@ -18,6 +18,7 @@
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"
 #include "kernel/numeros.h"
+#include "platform/seleccion_caja.h"
 #include "platform/aspecto.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/medida_texto.h"
@@ -187,6 +188,7 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
     Option1[3]->setEnabled(false);
   }
   Check1[6]->hide();
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 void GrafiOpciones::keyPressEvent(QKeyEvent* e) {

@@ -1,14 +1,12 @@
 #include "editor/dialogo_comun.h"
 
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/calendario.h"
 #include "editor/dialogo_fecha.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 
@@ -51,52 +49,8 @@ void DialogoEditor::keyPressEvent(QKeyEvent* e) {
 
 void DialogoEditor::showEvent(QShowEvent* e) {
   AnchoSegunTitulo(*this);  // a small dialog never cuts its own caption
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
   QDialog::showEvent(e);
-}
-
-namespace {
-
-// Watches the box that takes the focus (an editable list takes it for its text) and the
-// text itself, which the mouse reaches.
-class SeleccionAlEntrar final : public QObject {
- public:
-  SeleccionAlEntrar(QWidget* caja, QLineEdit* texto) : QObject(caja), caja_(caja), texto_(texto) {}
-
- protected:
-  bool eventFilter(QObject* objeto, QEvent* e) override {
-    if (objeto == caja_ && e->type() == QEvent::FocusIn) {
-      switch (static_cast<QFocusEvent*>(e)->reason()) {
-        // Back from the list's own drop-down: the choice made there stands as shown.
-        case Qt::PopupFocusReason: break;
-        // The click's press would put the cursor where it fell: the text is selected
-        // when the button is released, unless the drag selected a part of it.
-        case Qt::MouseFocusReason: porClic_ = true; break;
-        default: texto_->selectAll(); break;
-      }
-    } else if (objeto == caja_ && e->type() == QEvent::FocusOut) {
-      porClic_ = false;
-    } else if (objeto == texto_ && e->type() == QEvent::MouseButtonRelease && porClic_) {
-      porClic_ = false;
-      if (!texto_->hasSelectedText()) texto_->selectAll();
-    }
-    return false;
-  }
-
- private:
-  QWidget* caja_;
-  QLineEdit* texto_;
-  bool porClic_ = false;
-};
-
-}  // namespace
-
-void SeleccionarAlEntrar(QWidget* caja) {
-  auto* lista = qobject_cast<QComboBox*>(caja);
-  QLineEdit* texto = lista ? lista->lineEdit() : qobject_cast<QLineEdit*>(caja);
-  if (!texto) return;
-  auto* filtro = new SeleccionAlEntrar(caja, texto);
-  caja->installEventFilter(filtro);
-  if (texto != caja) texto->installEventFilter(filtro);
 }
 
 void SinBotonCerrar(QWidget* w) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <initializer_list>
 
+#include "platform/seleccion_caja.h"
+
 class QHBoxLayout;
 class QPushButton;
 
@@ -39,11 +41,5 @@ class DialogoEditor : public QDialog {
 
 // Removes the window's close box (the dialog is closed by its buttons only).
 void SinBotonCerrar(QWidget* w);
-
-// A box of a dialog (an editable list or a line box) whose whole text is selected each
-// time it takes the focus, by Tab, by a click or when the dialog opens on it, so that what
-// the user types replaces it instead of being added to it. A click inside a box that
-// already has the focus still places the cursor.
-void SeleccionarAlEntrar(QWidget* caja);
 
 }  // namespace velmara

@@ -17,6 +17,7 @@
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 
 namespace velmara {
 
@@ -127,6 +128,7 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
   connect(cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdConfigurar, &QPushButton::clicked, this, [this] { ConfigurarImpresora(this); });
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 void PrnMsg::Aceptar() {

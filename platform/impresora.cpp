@@ -26,6 +26,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 
 namespace velmara {
 
@@ -143,6 +144,7 @@ class DialogoConfigurarImpresora : public QDialog {
     connect(cmdExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
   }
 
   QComboBox* cboImpresora;

@@ -19,6 +19,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/numeros.h"
+#include "platform/seleccion_caja.h"
 #include "platform/dibujo_texto.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
@@ -101,6 +102,7 @@ Labels::Labels(QWidget* padre) : QDialog(padre) {
   adjustSize();
   CentrarFormulario(this);
   move(x(), std::max(0, y() - 80));
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 void Labels::AlternarMedidas() {

@@ -24,6 +24,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
@@ -227,6 +228,7 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   connect(cmdMargenes, &QPushButton::clicked, this, [this] { Margenes(); });
   connect(cmdExporta, &QPushButton::clicked, this, [this] { Exportar(); });
   Activar();
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 void PrintGridDlg::CargarLogo() {
@@ -440,6 +442,7 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
   raiz->addLayout(botones.fila);
   connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  SeleccionarAlEntrarEnCajas(this);
   adjustSize();
   CentrarFormulario(this);
 }
@@ -447,8 +450,6 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
 bool frmMargens::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     if (auto* etiqueta = qobject_cast<QLabel*>(o); etiqueta && etiqueta->buddy()) etiqueta->buddy()->setFocus();
-  } else if (e->type() == QEvent::FocusIn) {
-    if (auto* caja = qobject_cast<QLineEdit*>(o)) QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();

@@ -21,6 +21,7 @@
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/rutas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
@@ -184,6 +185,7 @@ VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrin
   connect(ventana, &QPushButton::clicked, this, &VentanaBasar::ClickVentana);
   connect(aceptar, &QPushButton::clicked, this, &VentanaBasar::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  SeleccionarAlEntrarEnCajas(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 

@@ -28,6 +28,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/documentos_escritorio.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
@@ -340,6 +341,13 @@ VentanaGeneral::VentanaGeneral(QWidget* padre)
   connect(actualizar, &QPushButton::clicked, this, &VentanaGeneral::ClickActualizar);
 
   Mostrar(logica_.Cargar());
+  // Each field shows a value (the sample texts of a new store among them): entering it
+  // selects it, so that what the user types replaces it.
+  SeleccionarAlEntrarEnCajas(this);
+  // Tab follows the fields from top to bottom, the budget's ">>" beside its box.
+  QWidget* const orden[] = {text1_, text2_, text3_, text4_, text5_, text6_, ventana, text7_, text8_};
+  for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+  text1_->setFocus();
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 

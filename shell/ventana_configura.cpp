@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
+#include <vector>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -24,6 +25,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 #include "shell/ayuda.h"
 #include "platform/botones_dialogo.h"
 #include "shell/ciclo_almacen.h"
@@ -131,25 +133,29 @@ bool LogicaConfigura::EditarLogotipo() {
 }
 
 bool LogicaConfigura::Aceptar() {
-  if (Text1[8].trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Debe indicar un nombre para la Identificación Fiscal"), Msg::Exclamacion);
+  CajaRechazada = -1;
+  auto rechazar = [this](int caja, const QString& aviso) {
+    MsgBox(aviso, Msg::Exclamacion);
+    CajaRechazada = caja;
     return false;
-  }
+  };
+  // More decimals than nine draw the amounts of a document over each other; a tax above
+  // the whole price is a typing slip (16 typed after the shown 19 gives 1916).
+  if (Entero(Text1[1]) > 9)
+    return rechazar(1, QStringLiteral("Debe indicar entre 0 y 9 cifras decimales en dineros"));
+  if (ConvertirEnNumero(Text1[0]) > 100)
+    return rechazar(0, QStringLiteral("Debe indicar un IVA por defecto entre 0 y 100"));
+  if (Text1[8].trimmed().isEmpty())
+    return rechazar(8, QStringLiteral("Debe indicar un nombre para la Identificación Fiscal"));
   QString carpeta = Text1[3];
   if (carpeta.size() > 1 && (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))) carpeta.chop(1);
   Text1[3] = carpeta;
-  if (!carpeta.trimmed().isEmpty() && !ExisteCarpeta(carpeta)) {
-    MsgBox(QStringLiteral("La carpeta de proyectos elegida no existe!"), Msg::Exclamacion);
-    return false;
-  }
-  if (!Text1[2].trimmed().isEmpty() && !ExisteArchivo(ResolverNombre(Text1[2] + QStringLiteral(".CAO")))) {
-    MsgBox(QStringLiteral("La Base de Datos elegida no existe!"), Msg::Exclamacion);
-    return false;
-  }
-  if (!Text1[4].trimmed().isEmpty() && !QFileInfo(Text1[4]).isFile()) {
-    MsgBox(QStringLiteral("El Logotipo indicado no existe!"), Msg::Exclamacion);
-    return false;
-  }
+  if (!carpeta.trimmed().isEmpty() && !ExisteCarpeta(carpeta))
+    return rechazar(3, QStringLiteral("La carpeta de proyectos elegida no existe!"));
+  if (!Text1[2].trimmed().isEmpty() && !ExisteArchivo(ResolverNombre(Text1[2] + QStringLiteral(".CAO"))))
+    return rechazar(2, QStringLiteral("La Base de Datos elegida no existe!"));
+  if (!Text1[4].trimmed().isEmpty() && !QFileInfo(Text1[4]).isFile())
+    return rechazar(4, QStringLiteral("El Logotipo indicado no existe!"));
 
   Configuracion& c = Config();
   c.DecimalesDinero = Entero(Text1[1]);
@@ -365,8 +371,27 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   });
   connect(editar, &QPushButton::clicked, this, [this] { logica_.EditarLogotipo(); });
 
+  // Tab follows the window from top to bottom: the left side's boxes, buttons and options,
+  // then the option boxes of the right side, then the closing row.
+  std::vector<QWidget*> orden = {cajas_[1], cajas_[0], cajas_[8], cajas_[9], cajas_[2], base,     cajas_[3],
+                                 carpeta,   cajas_[4], logo,      editar,    cajas_[5], cajas_[6], cajas_[7]};
+  auto opciones = [&orden](const auto& botones) {
+    for (QRadioButton* b : botones) orden.push_back(b);
+  };
+  opciones(option2_);
+  opciones(option1_);
+  opciones(option3_);
+  opciones(option4_);
+  for (int i = 1; i <= 20; ++i)
+    if (i != 18) orden.push_back(casillas_[size_t(i)]);
+  orden.push_back(aceptar);
+  orden.push_back(cancelar);
+  for (size_t i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+  SeleccionarAlEntrarEnCajas(this);
+
   logica_.Cargar();
   Mostrar();
+  cajas_[1]->setFocus();  // the window opens on its first box, its value selected
 }
 
 void VentanaConfigura::Mostrar() {
@@ -391,8 +416,12 @@ void VentanaConfigura::Leer() {
 
 void VentanaConfigura::ClickAceptar() {
   Leer();
-  if (logica_.Aceptar()) QDialog::accept();
-  else cajas_[3]->setText(logica_.Text1[3]);
+  if (logica_.Aceptar()) {
+    QDialog::accept();
+    return;
+  }
+  cajas_[3]->setText(logica_.Text1[3]);
+  if (logica_.CajaRechazada >= 0) VolverACaja(cajas_[size_t(logica_.CajaRechazada)]);
 }
 
 void VentanaConfigura::reject() {

@@ -36,7 +36,9 @@ class LogicaConfigura {
   // when it is not an existing picture file or the desktop refused.
   bool EditarLogotipo();
   // "&Aceptar": true when everything passed, was stored and written (the window closes).
+  // When a test fails, CajaRechazada names the text box it refused (-1: none).
   bool Aceptar();
+  int CajaRechazada = -1;
   // "&Cancelar": the settings the ">>" buttons changed get back their values at load.
   void Cancelar();
 

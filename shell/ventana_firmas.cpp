@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/archivos.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
@@ -154,6 +155,7 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
 
   connect(aceptar, &QPushButton::clicked, this, &VentanaFirmas::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  SeleccionarAlEntrarEnCajas(this);
 }
 
 void VentanaFirmas::ClickImagen(int k, bool marcada) {

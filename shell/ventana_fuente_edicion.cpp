@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
@@ -36,19 +37,23 @@ void LogicaFuenteEdicion::Cargar() {
 
 bool LogicaFuenteEdicion::Aceptar() {
   const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
+  CajaRechazada = -1;
   // The data windows offer the sizes their fixed layouts show whole; the auxiliary
   // windows size themselves to any.
   if (a < kFuenteEdicionMinima || a > kFuenteEdicionMaxima) {
     MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre %1 y %2").arg(kFuenteEdicionMinima).arg(kFuenteEdicionMaxima),
            Msg::Exclamacion);
+    CajaRechazada = 0;
     return false;
   }
   if (b < 6 || b > 14) {
     MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"), Msg::Exclamacion);
+    CajaRechazada = 1;
     return false;
   }
   if (r < 10) {
     MsgBox(QStringLiteral("Debe indicar un número de renglones mayor o igual que 10"), Msg::Exclamacion);
+    CajaRechazada = 2;
     return false;
   }
   Configuracion& c = Config();
@@ -100,12 +105,19 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   QPushButton* cancelar = botones.cancelar;
   connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  // Tab follows the window from top to bottom.
+  setTabOrder(cajas_[0], check1_);
+  setTabOrder(check1_, cajas_[1]);
+  setTabOrder(cajas_[1], cajas_[2]);
+  SeleccionarAlEntrarEnCajas(this);
+  cajas_[0]->setFocus();  // the window opens on its first box, its value selected
 }
 
 void VentanaFuenteEdicion::ClickAceptar() {
   for (int i = 0; i < 3; ++i) logica_.Text1[size_t(i)] = cajas_[size_t(i)]->text();
   logica_.Check1 = check1_->isChecked() ? 1 : 0;
   if (logica_.Aceptar()) accept();
+  else if (logica_.CajaRechazada >= 0) VolverACaja(cajas_[size_t(logica_.CajaRechazada)]);
 }
 
 void MostrarFuenteEdicion() {

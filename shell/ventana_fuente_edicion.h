@@ -16,7 +16,10 @@ class LogicaFuenteEdicion {
   int Check1 = 0;  // the box's own value: 1 ticked, 0 not
 
   void Cargar();
+  // True when the sizes and rows passed and were written; when not, CajaRechazada names
+  // the box refused (-1: none).
   bool Aceptar();
+  int CajaRechazada = -1;
 };
 
 class VentanaFuenteEdicion : public QDialog {

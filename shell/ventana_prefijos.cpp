@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
@@ -116,6 +117,7 @@ VentanaPrefijos::VentanaPrefijos(QWidget* padre) : QDialog(padre) {
   connect(grabar, &QPushButton::clicked, this, &VentanaPrefijos::ClickGrabar);
   connect(predeterminar, &QPushButton::clicked, this, &VentanaPrefijos::ClickPredeterminar);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);  // Escape too
+  SeleccionarAlEntrarEnCajas(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 

@@ -164,6 +164,7 @@ void ClickImportarPresupuesto() {
   CargarIndicesAlmacen(false);
   if (!bien) {
     sinVincular();
+    HabilitarMenusPrincipal();
     return;
   }
   if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
@@ -174,6 +175,8 @@ void ClickImportarPresupuesto() {
   } else {
     sinVincular();
   }
+  // The budget reports and charts follow the link at once, made or not.
+  HabilitarMenusPrincipal();
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -180,6 +181,7 @@ frmCodigos::frmCodigos(QWidget* padre) : QDialog(PadreDialogo(padre)) {
   todo->addSpacing(6);
   todo->addLayout(botones);
   setFixedSize(sizeHint());
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 ClaseCodigo frmCodigos::Clase() const {

@@ -27,6 +27,7 @@
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
 #include "kernel/rutas.h"
+#include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
@@ -265,6 +266,7 @@ ProcesarMO::ProcesarMO(QWidget* padre) : QDialog(padre) {
   todo->addLayout(botones);
   adjustSize();
   CentrarFormulario(this);
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 void ProcesarMO::ElegirArchivo() {

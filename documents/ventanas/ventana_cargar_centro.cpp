@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/seleccion_caja.h"
 #include "platform/documentos_escritorio.h"
 #include "kernel/numeros.h"
 #include "kernel/servicios_cuadricula.h"
@@ -134,6 +135,7 @@ CargarCentro::CargarCentro(const CentroCarga& centro, const std::vector<RecursoC
   text1_->selectAll();
   text1_->setFocus();
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }
 
 CargarCentro::~CargarCentro() {

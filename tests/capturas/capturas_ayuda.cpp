@@ -8,10 +8,13 @@
 //   <span class="menu">Almacen ▸ Insumos</span>    choose the menu entry
 //   <span class="tecla atajo">Ctrl+I</span>       the entry's shortcut (compared, not pressed)
 //   <span class="tecla">Enter</span>              press the key
-//   <b class="campo">Fecha</b>                    the cursor stands on this field (in a dialog:
-//                                                 the reader puts it there); data-campo gives
-//                                                 the caption when the words differ
-//   <b class="texto">20260302</b>                 type this into the field just named
+//   <b class="campo">Fecha</b>                    the cursor stands on this field, where the
+//                                                 window opened or the keys named took it;
+//                                                 data-campo gives the caption when the
+//                                                 words differ
+//   <b class="texto">20260302</b>                 type this into the field just named (in a
+//                                                 dialog's box it must replace what the box
+//                                                 showed)
 //   <b class="clic">Aceptar</b>                   click this button, box or option
 //   <b class="elija">000000001</b>                in the list, take the row with this code
 //   <b class="archivo">CASA TUTOR</b>             the name written in the file chooser
@@ -660,10 +663,25 @@ void NombrarCampo(const QString& nombre) {
     Fallo(QStringLiteral("\"%1\" no tiene un campo \"%2\"").arg(w->windowTitle(), nombre));
     return;
   }
-  g_campoDialogo->setFocus(Qt::MouseFocusReason);
-  if (auto* c = qobject_cast<QComboBox*>(g_campoDialogo.data()); c && c->lineEdit()) c->lineEdit()->selectAll();
-  if (auto* l = qobject_cast<QLineEdit*>(g_campoDialogo.data())) l->selectAll();
-  if (auto* p = qobject_cast<QPlainTextEdit*>(g_campoDialogo.data())) p->selectAll();
+  // The reader moves the cursor only with the keys the page names: the window opened on
+  // this box, or those keys took it there.
+  if (w != QApplication::activeWindow()) QApplication::setActiveWindow(w);
+  Procesar();
+  QWidget* f = w->focusWidget();
+  if (f != g_campoDialogo && !g_campoDialogo->isAncestorOf(f)) {
+    QString donde = f ? f->objectName() : QString();
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (f && l->isVisible() && CajaDeRotulo(w, l->text()) == f) donde = SinAtajo(l->text());
+    Fallo(QStringLiteral("el cursor está en \"%1\", el texto nombra \"%2\"").arg(donde, nombre));
+  }
+}
+
+// The text of a dialog's box as it shows it.
+QString TextoCaja(QWidget* caja) {
+  if (auto* l = qobject_cast<QLineEdit*>(caja)) return l->text();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) return p->toPlainText();
+  if (auto* c = qobject_cast<QComboBox*>(caja)) return c->currentText();
+  return {};
 }
 
 // Types the text key by key, accented letters included.
@@ -701,6 +719,10 @@ void EscribirTexto(const QString& texto) {
     Fallo(QStringLiteral("\"%1\" no cae en el campo \"%2\"").arg(texto, g_campo));
   Decir(QStringLiteral("  escribe \"%1\" en %2").arg(texto, g_campo));
   Escribir(f ? f : w, texto);
+  // The page says to write the text over what the box showed: the box holds it alone.
+  if (g_campoDialogo && TextoCaja(g_campoDialogo) != texto)
+    Fallo(QStringLiteral("\"%1\" muestra \"%2\" después de escribir \"%3\"")
+              .arg(g_campo, TextoCaja(g_campoDialogo), texto));
 }
 
 // The button, box or option of the window in front with that caption.
@@ -773,11 +795,9 @@ void CifraFicha(VentanaEditor* w, const Marca& k) {
 void CifraDialogo(QWidget* w, const Marca& k) {
   const QString campo = k.datos.value(QStringLiteral("campo"));
   QWidget* caja = CajaDeRotulo(w, campo);
-  QString texto;
-  if (auto* l = qobject_cast<QLineEdit*>(caja)) texto = l->text();
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) texto = p->toPlainText();
-  else if (auto* c = qobject_cast<QComboBox*>(caja)) texto = c->currentText();
-  else return Fallo(QStringLiteral("\"%1\" no tiene un campo \"%2\"").arg(w->windowTitle(), campo));
+  if (!qobject_cast<QLineEdit*>(caja) && !qobject_cast<QPlainTextEdit*>(caja) && !qobject_cast<QComboBox*>(caja))
+    return Fallo(QStringLiteral("\"%1\" no tiene un campo \"%2\"").arg(w->windowTitle(), campo));
+  const QString texto = TextoCaja(caja);
   Decir(QStringLiteral("  %1: %2").arg(campo, texto));
   if (texto != k.texto) Fallo(QStringLiteral("%1: la ventana muestra %2, el texto dice %3").arg(campo, texto, k.texto));
 }

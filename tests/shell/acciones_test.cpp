@@ -294,6 +294,39 @@ TEST_F(Acciones, PresupuestoSoloConUnPresupuestoVinculadoValido) {
   for (const auto& m : GuionUsuario::Mostrados()) EXPECT_TRUE(m.texto.startsWith(QStringLiteral("Obra: "))) << m.texto.toStdString();
 }
 
+// A budget imported from "Archivo ▸ Importar ▸ Zelto ▸ Presupuesto" and linked opens the
+// budget reports and charts at once (Ctrl+F7 reaches its chart); an import not linked
+// leaves them closed, also when it takes the place of an earlier link.
+TEST_F(Acciones, ElVinculoDeLaImportacionHabilitaLosMenusDelPresupuesto) {
+  ConectarPartesPrograma();
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  const QString base = Datos() + QStringLiteral("PPTO");
+  ASSERT_TRUE(prueba::PresupuestoPrueba::Pequeno(base).Escribir());
+  int graficos = 0;
+  RegistrarOrdenMenu(QStringLiteral("mnuInformeGrafico(8)"), [&graficos] { ++graficos; });
+  const char* const menus[] = {"mnuPresupuesto",       "mnuComparativoRecursos", "mnuPlan",
+                               "mnuInformeGrafico(8)", "mnuInformeGrafico(9)",   "mnuInformeGrafico(12)"};
+  for (const int respuesta : {RespNo, RespSi, RespNo}) {
+    const bool vincula = respuesta == RespSi;
+    SCOPED_TRACE(vincula ? "Sí" : "No");
+    GuionUsuario::Limpiar();
+    GuionUsuario::ResponderTexto(base);
+    GuionUsuario::Responder(1);
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de importar el Presupuesto"));
+    GuionUsuario::Responder(respuesta, QStringLiteral("Desea vincular este Almacén"));
+    QApplication::setActiveWindow(v);
+    v->EjecutarEntrada(QStringLiteral("mnuImportarPresupuesto"));
+    GuionUsuario::ComprobarRespuestasUsadas();
+    EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado.isEmpty(), !vincula);
+    for (const char* n : menus) EXPECT_EQ(v->Entrada(QString::fromLatin1(n))->isEnabled(), vincula) << n;
+    const int antes = graficos;
+    QApplication::setActiveWindow(v);
+    Tecla(v, "Ctrl+F7");
+    EXPECT_EQ(graficos, antes + (vincula ? 1 : 0));
+  }
+}
+
 // Ctrl+Q recalculates the linked budget and asks whether the insumos' quantities of work
 // follow it: No leaves them, Yes writes them.
 TEST_F(Acciones, CtrlQRecalculaElPresupuestoYPregunta) {

@@ -4,9 +4,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <cstdlib>
 
 #include "kernel/almacen.h"
@@ -118,6 +121,43 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   otra.ClickAceptar();
   EXPECT_EQ(CabeceraAlmacen().PorcentajeRetegarantia, 5.0);
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
+}
+
+// A new store's sample texts give way to what the user types: the window opens on "Obra"
+// with its text selected, Tab selects the owner's and a click the contractor's and the
+// retention's, so each field keeps only what was typed.
+TEST_F(DatosGeneralesPrueba, LosTextosDeMuestraSeEscribenEncima) {
+  DatosCabecera& h = CabeceraAlmacen();
+  h.NombreObra = QStringLiteral("Nombre de la Obra");
+  h.PropietarioObra = QStringLiteral("Propietario de la Obra");
+  h.NombreContratista = QStringLiteral("Nombre del Contratista");
+  VentanaGeneral v;
+  v.show();
+  QApplication::setActiveWindow(&v);
+  v.activateWindow();
+  QApplication::processEvents();
+  auto* obra = v.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+  auto* propietario = v.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+  auto* contratista = v.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+  auto* retegarantia = v.findChild<QLineEdit*>(QStringLiteral("Text7"));
+  ASSERT_TRUE(obra && propietario && contratista && retegarantia);
+  EXPECT_EQ(QApplication::focusWidget(), obra);
+  EXPECT_EQ(obra->textCursor().selectedText(), QStringLiteral("Nombre de la Obra"));
+  QTest::keyClicks(obra, QStringLiteral("Casa lote 5"));
+  QTest::keyClick(obra, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), propietario);
+  QTest::keyClicks(propietario, QStringLiteral("Familia Ramirez"));
+  const QRect r = contratista->viewport()->rect();
+  QTest::mouseClick(contratista->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::keyClicks(contratista, QStringLiteral("Obras SAS"));
+  QTest::mouseClick(retegarantia, Qt::LeftButton, {}, retegarantia->rect().center());
+  QTest::keyClicks(retegarantia, QStringLiteral("5"));
+  v.ClickAceptar();
+  EXPECT_EQ(v.result(), int(QDialog::Accepted));
+  EXPECT_EQ(h.NombreObra, QStringLiteral("Casa lote 5"));
+  EXPECT_EQ(h.PropietarioObra, QStringLiteral("Familia Ramirez"));
+  EXPECT_EQ(h.NombreContratista, QStringLiteral("Obras SAS"));
+  EXPECT_EQ(h.PorcentajeRetegarantia, 5.0);
 }
 
 TEST_F(DatosGeneralesPrueba, ElVinculoAlPresupuestoSeCompruebaYPreguntaSiImportar) {

@@ -2,6 +2,7 @@
 // change values, accept, and read the file back; cancel and wrong input change nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
@@ -38,6 +41,41 @@ QPushButton* Boton(QWidget& v, const char* nombre) {
   auto* b = v.findChild<QPushButton*>(QString::fromLatin1(nombre));
   EXPECT_TRUE(b) << nombre;
   return b;
+}
+
+// The closing row's "&Aceptar".
+QPushButton* BotonAceptar(QWidget& v) {
+  for (QPushButton* b : v.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("&Aceptar")) return b;
+  ADD_FAILURE() << "sin Aceptar";
+  return nullptr;
+}
+
+// The window shown and active, as the user has it in front.
+void Delante(QWidget& v) {
+  v.show();
+  QApplication::setActiveWindow(&v);
+  v.activateWindow();
+  QApplication::processEvents();
+}
+
+// The box has the keyboard and shows its whole text selected: typing replaces it.
+::testing::AssertionResult ConTodoElegido(QLineEdit* caja) {
+  if (QApplication::focusWidget() != caja)
+    return ::testing::AssertionFailure() << "el foco está en "
+                                         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                         : QStringLiteral("ninguna parte"))
+                                                .toStdString();
+  if (caja->selectedText() != caja->text() || caja->text().isEmpty())
+    return ::testing::AssertionFailure() << "elegido \"" << caja->selectedText().toStdString() << "\" de \""
+                                         << caja->text().toStdString() << "\"";
+  return ::testing::AssertionSuccess();
+}
+
+// The user clicks inside the box and types over what it shows.
+void EscribirConClic(QLineEdit* caja, const QString& texto) {
+  QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(caja->width() / 2, caja->height() / 2));
+  QTest::keyClicks(caja, texto);
 }
 
 class DialogosConfiguracion : public prueba::EntornoPrueba {
@@ -200,6 +238,94 @@ TEST_F(DialogosConfiguracion, ConfiguraVentanaFiltraTeclasYAceptaDesdeLosControl
   EXPECT_EQ(Valor("Usar Sombras Informes = "), "0");
 }
 
+// The window opens on "Cifras decimales en dineros" with its value selected; Tab, and a click
+// into a box that had not the keyboard, select the box's value, so 16 typed over the shown
+// 19 is 16. A tax above 100 and
+// more than nine decimals are refused with a warning, the focus back in the box with its
+// value selected, and nothing is written until both are right.
+TEST_F(DialogosConfiguracion, ConfiguraEscribeEncimaYRechazaIVAYDecimalesFueraDeRango) {
+  VentanaConfigura v;
+  Delante(v);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(1)));
+  QTest::keyClicks(v.Caja(1), QStringLiteral("4"));
+  EXPECT_EQ(v.Caja(1)->text(), QStringLiteral("4"));
+  QTest::keyClick(v.Caja(1), Qt::Key_Tab);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(0)));
+  QTest::keyClicks(v.Caja(0), QStringLiteral("16"));
+  EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("16"));
+  QTest::keyClick(v.Caja(0), Qt::Key_Tab);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(8)));
+  struct Caso {
+    int caja;
+    const char* escrito;
+    QString aviso;
+  };
+  const Caso casos[] = {
+      {0, "101", QStringLiteral("Debe indicar un IVA por defecto entre 0 y 100")},
+      {1, "12", QStringLiteral("Debe indicar entre 0 y 9 cifras decimales en dineros")},
+      {1, "10", QStringLiteral("Debe indicar entre 0 y 9 cifras decimales en dineros")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    GuionUsuario::Limpiar();
+    EscribirConClic(v.Caja(c.caja), QString::fromLatin1(c.escrito));
+    EXPECT_EQ(v.Caja(c.caja)->text(), QString::fromLatin1(c.escrito));
+    QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+    EXPECT_TRUE(v.isVisible());
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, c.aviso);
+    EXPECT_TRUE(ConTodoElegido(v.Caja(c.caja)));
+    EXPECT_EQ(Bytes(), original_);
+    QTest::keyClicks(v.Caja(c.caja), QString::fromLatin1(c.caja == 0 ? "100" : "9"));
+    QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(Valor("IVA vigente = "), c.caja == 0 ? "100" : "16");
+    EXPECT_EQ(Valor("Decimales para dinero = "), c.caja == 1 ? "9" : "4");
+    // The next case from the file as it was.
+    ASSERT_TRUE(prueba::EscribirBytes(ini_, original_));
+    LeerConfiguracion();
+    v.Logica().Cargar();
+    EXPECT_EQ(Config().IVAVigente, 19);
+    v.Caja(0)->setText(QStringLiteral("16"));
+    v.Caja(1)->setText(QStringLiteral("4"));
+    Delante(v);
+  }
+}
+
+// Tab goes through the window from top to bottom: the left side's boxes, buttons and
+// options, then the right side's option boxes, then the closing buttons.
+TEST_F(DialogosConfiguracion, ConfiguraTabRecorreLaVentanaDeArribaAAbajo) {
+  VentanaConfigura v;
+  v.resize(1000, 700);
+  Delante(v);
+  const int derecha = v.Casilla(1)->mapTo(&v, QPoint(0, 0)).x();
+  QStringList recorrido;
+  QPoint anterior(-1, -1);
+  int lado = 0;  // 0 left side, 1 right side, 2 the closing row
+  for (int i = 0; i < 60; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    if (i > 0 && f == v.Caja(1)) break;  // round again
+    const QPoint p = f->mapTo(&v, QPoint(0, 0));
+    const int suyo = qobject_cast<QPushButton*>(f) && p.y() > v.Casilla(20)->mapTo(&v, QPoint(0, 0)).y() ? 2
+                     : p.x() >= derecha                                                                   ? 1
+                                                                                                          : 0;
+    const QString nombre = f->objectName().isEmpty() ? f->property("text").toString() : f->objectName();
+    recorrido << nombre;
+    EXPECT_GE(suyo, lado) << nombre.toStdString();
+    // Boxes and buttons of one row share its top; a row below starts lower.
+    if (suyo == lado && suyo < 2) {
+      EXPECT_GE(p.y(), anterior.y()) << nombre.toStdString();
+    }
+    lado = suyo;
+    anterior = p;
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  EXPECT_EQ(recorrido.mid(0, 5), (QStringList{"Text1(1)", "Text1(0)", "Text1(8)", "Text1(9)", "Text1(2)"}));
+  EXPECT_TRUE(recorrido.contains(QStringLiteral("Check20")));
+  EXPECT_EQ(lado, 2);
+}
+
 TEST_F(DialogosConfiguracion, EditarLogotipoAbreSoloImagenesExistentes) {
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("logo.bmp"), "BM"));
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("logo.sh"), "#!/bin/sh\n"));
@@ -343,6 +469,47 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
   EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "14");
   EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "10");
   EXPECT_EQ(Valor("Verificar Fuente Edicion = "), "0");
+}
+
+// The window opens on the first size with its value selected: 14 typed over the shown 9 is
+// 14, not 914. A value out of range brings the focus back to its box with the value
+// selected, so that what is typed there replaces it; Tab follows the window from top to
+// bottom.
+TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada) {
+  VentanaFuenteEdicion v;
+  Delante(v);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(0)));
+  QTest::keyClicks(v.Caja(0), QStringLiteral("14"));
+  EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("14"));
+  QTest::keyClick(v.Caja(0), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), v.Casilla());
+  QTest::keyClick(v.Casilla(), Qt::Key_Tab);
+  EXPECT_TRUE(ConTodoElegido(v.Caja(1)));
+  QTest::keyClicks(v.Caja(1), QStringLiteral("91"));
+  EXPECT_EQ(v.Caja(1)->text(), QStringLiteral("91"));
+  struct Caso {
+    int caja;
+    const char* aviso;
+    const char* bueno;  // typed after the refusal
+  };
+  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 11", "11"},
+                        {1, "Debe indicar un tamaño de fuente entre 6 y 14", "12"},
+                        {2, "Debe indicar un número de renglones mayor o igual que 10", "15"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.aviso);
+    if (c.caja == 2) EscribirConClic(v.Caja(2), QStringLiteral("9"));
+    QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(c.aviso));
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(ConTodoElegido(v.Caja(c.caja)));
+    EXPECT_EQ(Bytes(), original_);
+    QTest::keyClicks(v.Caja(c.caja), QString::fromLatin1(c.bueno));
+  }
+  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "11");
+  EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "12");
+  EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "15");
 }
 
 // ---- Sombreados ----------------------------------------------------------------------------
