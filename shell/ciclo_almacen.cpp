@@ -323,6 +323,7 @@ void NuevoAlmacenVacio() {
   a.AlmacenTemporal = BuscarNombreTemporal(datos);
   TomarBloqueoTemporal(a.AlmacenTemporal);
   AsignarRutasAlmacen(a.AlmacenTemporal);
+  ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
 
   Permisos().MatrizPermisos = {};
@@ -460,6 +461,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   AsignarPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
   AsignarRutasAlmacen(a.AlmacenActual);
+  ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
   ReiniciarPrefijos();
