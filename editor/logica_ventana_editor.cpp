@@ -180,8 +180,20 @@ LogicaVentanaEditor::LogicaVentanaEditor(DescripcionVentanaEditor descripcion, A
 LogicaVentanaEditor::~LogicaVentanaEditor() {
   // A window torn down without its unload (a failed load) lets go of what it took.
   FijarVentanaDatosAbierta(this, false);
-  if (lockTomado_ && AlmacenVigente()) LiberarProceso(d_.Codigo);
+  SoltarBloqueo();
   Editor().CerrarArchivoEditor();
+}
+
+void LogicaVentanaEditor::SoltarBloqueo() {
+  if (!lockTomado_) return;
+  lockTomado_ = false;
+  // Also when another store is open now: the lock (and its log line) belong to the
+  // window's own store, and the lock of that number in the open store is not this window's.
+  QString& actual = Almacen().AlmacenActual;
+  const QString abierto = actual;
+  actual = baseCargada_;
+  LiberarProceso(d_.Codigo);
+  actual = abierto;
 }
 
 bool LogicaVentanaEditor::AlmacenVigente() const {
@@ -306,6 +318,7 @@ bool LogicaVentanaEditor::Cargar() {
   if (!TomarProceso(d_.Codigo)) return false;
   lockTomado_ = true;
   cargada_ = true;
+  baseCargada_ = Almacen().AlmacenActual;
   almacenCargado_ = RutasAlmacen().RutaPrincipal;
   aperturaCargada_ = Almacen().AperturasAlmacen;
   // From now until it unloads, nothing enables the main window behind it.
@@ -743,10 +756,8 @@ bool LogicaVentanaEditor::Descargar() {
       if (ServiciosVentanasEditor().HabilitarPrincipal) ServiciosVentanasEditor().HabilitarPrincipal();
     }
   }
-  // 4. The lock; one of a store no longer open stays with it (the lock of the same
-  // number in the open store is not this window's).
-  if (lockTomado_ && AlmacenVigente()) LiberarProceso(d_.Codigo);
-  lockTomado_ = false;
+  // 4. The lock.
+  SoltarBloqueo();
   // 5. The window's own.
   if (d_.AlDescargar) d_.AlDescargar(*this);
   // A record copied here is not pasted after the window is gone (nor into another store).

@@ -373,8 +373,10 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   QString titulo_;
   bool cargada_ = false;
   bool lockTomado_ = false;
-  // The store the window was loaded with: its header file and its opening.
-  QString almacenCargado_;
+  // Lets go of the window's lock in the store it was loaded with.
+  void SoltarBloqueo();
+  // The store the window was loaded with: its base, its header file and its opening.
+  QString baseCargada_, almacenCargado_;
   int aperturaCargada_ = 0;
 };
 

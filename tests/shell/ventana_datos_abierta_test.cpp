@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 
 #include "app/conexiones.h"
 #include "documents/columnas_documento.h"
@@ -253,10 +254,15 @@ class VentanaDeOtroAlmacen : public VentanaDatosAbierta {
     EXPECT_FALSE(s.AnularDocumento());
     rechazada();
 
+    // Closed without saving: its lock in A goes with it (none was taken in B).
+    const QString bloqueoA = Base(QStringLiteral("A")) + QStringLiteral(".014");
+    EXPECT_TRUE(QFile::exists(bloqueoA));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("B")) + QStringLiteral(".014")));
     GuionUsuario::Limpiar();
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_FALSE(QFile::exists(bloqueoA));
     EXPECT_FALSE(HayVentanaDatosAbierta());
     EXPECT_TRUE(v->isEnabled());
   }
