@@ -315,10 +315,7 @@ void Graficos::keyPressEvent(QKeyEvent* e) {
 void Graficos::closeEvent(QCloseEvent* e) {
   if (!cerrada_) {
     cerrada_ = true;
-    if (QWidget* principal = VentanaPrincipal()) {
-      principal->setEnabled(true);
-      principal->activateWindow();
-    }
+    HabilitarVentanaPrincipal();
   }
   QDialog::closeEvent(e);
 }

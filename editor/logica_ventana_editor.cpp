@@ -24,12 +24,14 @@
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
 #include "reporting/listado_personalizado.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
+#include "platform/ventanas.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -177,13 +179,49 @@ LogicaVentanaEditor::LogicaVentanaEditor(DescripcionVentanaEditor descripcion, A
 
 LogicaVentanaEditor::~LogicaVentanaEditor() {
   // A window torn down without its unload (a failed load) lets go of what it took.
-  if (lockTomado_) LiberarProceso(d_.Codigo);
+  FijarVentanaDatosAbierta(this, false);
+  SoltarBloqueo();
   Editor().CerrarArchivoEditor();
 }
 
+void LogicaVentanaEditor::SoltarBloqueo() {
+  if (!lockTomado_) return;
+  lockTomado_ = false;
+  // Also when another store is open now: the lock (and its log line) belong to the
+  // window's own store, and the lock of that number in the open store is not this window's.
+  QString& actual = Almacen().AlmacenActual;
+  const QString abierto = actual;
+  actual = baseCargada_;
+  LiberarProceso(d_.Codigo);
+  actual = abierto;
+}
+
+bool LogicaVentanaEditor::AlmacenVigente() const {
+  if (!cargada_ || d_.ArchivoDelPrograma) return true;
+  return Almacen().AperturasAlmacen == aperturaCargada_ && RutasAlmacen().RutaPrincipal == almacenCargado_;
+}
+
+namespace {
+QString NombreAlmacenCargado(const QString& cabecera) {
+  const QFileInfo f(cabecera);
+  if (f.fileName().startsWith(QStringLiteral("~~TMP"), Qt::CaseInsensitive)) return QStringLiteral("(almacén nuevo sin nombre)");
+  return f.path() + u'/' + f.completeBaseName();
+}
+}  // namespace
+
 bool LogicaVentanaEditor::BloqueoVigente() const {
   // A window that took no lock (not loaded) has none to lose.
-  return !lockTomado_ || AsegurarProceso(d_.Codigo);
+  if (!lockTomado_) return true;
+  // Asked before the lock: the lock would be looked for, and taken, in the store open now.
+  if (!AlmacenVigente()) {
+    MsgBox(QStringLiteral("Esta ventana se abrió con el almacén\n[") + NombreAlmacenCargado(almacenCargado_) +
+               QStringLiteral("]\nque ya no es el almacén abierto.\n\n"
+                              "No se grabó ningún cambio. Cierre esta ventana sin grabar y\n"
+                              "vuelva a abrirla desde el almacén abierto.\n"),
+           Msg::Exclamacion, QStringLiteral("Almacén Cerrado"));
+    return false;
+  }
+  return AsegurarProceso(d_.Codigo);
 }
 
 bool LogicaVentanaEditor::Derecho(int derecho) const {
@@ -280,6 +318,11 @@ bool LogicaVentanaEditor::Cargar() {
   if (!TomarProceso(d_.Codigo)) return false;
   lockTomado_ = true;
   cargada_ = true;
+  baseCargada_ = Almacen().AlmacenActual;
+  almacenCargado_ = RutasAlmacen().RutaPrincipal;
+  aperturaCargada_ = Almacen().AperturasAlmacen;
+  // From now until it unloads, nothing enables the main window behind it.
+  FijarVentanaDatosAbierta(this, true);
   return true;
 }
 
@@ -695,7 +738,9 @@ bool LogicaVentanaEditor::Descargar() {
     Almacen().CambiosSinRespaldo = -1;
     if (CambioCampoVigilado) Almacen().AlmacenModificado = -1;
   }
-  // 3. The view kept for the next opening, and back to where the user came from.
+  // 3. The view kept for the next opening, and back to where the user came from. This
+  // window no longer keeps the main window disabled (another data window still may).
+  FijarVentanaDatosAbierta(this, false);
   if (!e.EditorDesdeInforme) {
     if (Retorno().NivelesRetorno() <= 0) {
       VistaVentana& v = EstadoVentanas()[d_.Codigo];
@@ -712,8 +757,7 @@ bool LogicaVentanaEditor::Descargar() {
     }
   }
   // 4. The lock.
-  if (lockTomado_) LiberarProceso(d_.Codigo);
-  lockTomado_ = false;
+  SoltarBloqueo();
   // 5. The window's own.
   if (d_.AlDescargar) d_.AlDescargar(*this);
   // A record copied here is not pasted after the window is gone (nor into another store).

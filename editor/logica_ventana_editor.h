@@ -241,7 +241,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // refused (the user told that the access was reset and the window must be closed).
   // The page save, the record commands and the marks ask it through the editor's hook;
   // a family command that writes by another road asks it first.
+  // Before the lock it asks whether the store the window was loaded with is still the open
+  // one: after another store was opened, or this one closed, the window writes nothing
+  // (its lock, its pages and its numbers belong to the other store) and the user is told.
   bool BloqueoVigente() const;
+  bool AlmacenVigente() const;
   // Whether the user may create or change records of the window (a page save, a record
   // command); the refusal is told in the family's words when mostrar.
   virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;
@@ -369,6 +373,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   QString titulo_;
   bool cargada_ = false;
   bool lockTomado_ = false;
+  // Lets go of the window's lock in the store it was loaded with.
+  void SoltarBloqueo();
+  // The store the window was loaded with: its base, its header file and its opening.
+  QString baseCargada_, almacenCargado_;
+  int aperturaCargada_ = 0;
 };
 
 }  // namespace velmara

@@ -364,8 +364,7 @@ bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEdito
 void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme) {
   if (!v->Cargar()) {
     delete v;
-    if (!desdeInforme)
-      if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
+    if (!desdeInforme) HabilitarVentanaPrincipal(false);
     return;
   }
   if (modal) {

@@ -219,10 +219,7 @@ void VentanaHistorial::Volver() {
       return;
     }
   }
-  if (QWidget* p = VentanaPrincipal()) {
-    p->setEnabled(true);
-    p->activateWindow();
-  }
+  HabilitarVentanaPrincipal();
 }
 
 // ---- Hinsumos -------------------------------------------------------------------------------

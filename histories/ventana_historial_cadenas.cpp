@@ -21,6 +21,7 @@
 #include "reporting/protocolo_informes.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -79,10 +80,7 @@ void Hcontras::Volver() {
     ContinuarVentana(o);
     return;
   }
-  if (QWidget* p = VentanaPrincipal()) {
-    p->setEnabled(true);
-    p->activateWindow();
-  }
+  HabilitarVentanaPrincipal();
 }
 
 // ---- Hasociados -----------------------------------------------------------------------------

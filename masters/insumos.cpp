@@ -165,6 +165,7 @@ int EliminarInsumosRepetidos(LogicaVentanaEditor& v) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar registros"), Msg::Informacion);
     return -1;
   }
+  if (!v.BloqueoVigente()) return -1;
   // It moves document lines: no other user may hold a part of the store meanwhile.
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return -1;

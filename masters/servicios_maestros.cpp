@@ -89,12 +89,7 @@ void InstalarServiciosMaestros() {
   };
   s.PedirCaracter = [] { return PedirCaracterEspecial(VentanaActiva()); };
   s.EjecutarComando = &EjecutarComandoVentana;
-  s.HabilitarPrincipal = [] {
-    if (QWidget* p = VentanaPrincipal()) {
-      p->setEnabled(true);
-      p->activateWindow();
-    }
-  };
+  s.HabilitarPrincipal = [] { HabilitarVentanaPrincipal(); };
 }
 
 }  // namespace velmara

@@ -102,7 +102,8 @@ bool LogicaMaestro::TeclaDeVentana(int codigo, int shift) const {
 bool LogicaMaestro::TeclaCajaPropia(int& codigo, int shift) {
   if (codigo != 'T' || shift != kCtrlShift || !m_.Transformar) return false;
   GuardarCaja();
-  if (Editor().GrabarEditor(true)) m_.Transformar(*this);
+  // With nothing pending the save writes nothing and asks nothing: the transformation asks.
+  if (Editor().GrabarEditor(true) && BloqueoVigente()) m_.Transformar(*this);
   return true;
 }
 
@@ -115,7 +116,7 @@ void LogicaMaestro::EjecutarVariosPropio(const ComandoVarios& c) {
     }
     case AccionVarios::ActualizarContratos:
       GuardarCaja();
-      if (Editor().GrabarEditor(true) && m_.ActualizarContratos) m_.ActualizarContratos(*this);
+      if (Editor().GrabarEditor(true) && m_.ActualizarContratos && BloqueoVigente()) m_.ActualizarContratos(*this);
       break;
     default: break;
   }
@@ -130,6 +131,8 @@ void LogicaMaestro::EnviarBaseDatos() {
   ModeloEditor& e = Editor();
   if (!m_.EnviarEnCreacion && e.ModoEditor == Vista::Creacion) return;
   if (e.NumColumnas() >= 1) GuardarCaja();
+  // Sending marks the records sent: a write like any other.
+  if (!BloqueoVigente()) return;
   ComandoEnviarBaseDatos(*m_.BaseDatos, *this);
   Sincronizar();
 }
@@ -137,7 +140,7 @@ void LogicaMaestro::EnviarBaseDatos() {
 void LogicaMaestro::ListaBaseDatosCerrada(const QString& ruta) { ReapuntarBaseDatos(ruta); }
 
 void LogicaMaestro::TraerDeBaseDatos(const std::string& codigo) {
-  if (!m_.BaseDatos) return;
+  if (!m_.BaseDatos || !BloqueoVigente()) return;
   QString ruta = RutaRespuestaVentana();
   if (ruta.isEmpty()) ruta = RutaBaseDatosLista(*m_.BaseDatos);
   TraerMaestroBaseDatos(*m_.BaseDatos, *this, codigo, ruta);

@@ -250,6 +250,44 @@ QWidget* VentanaTrabajoSuperior() {
   return nullptr;
 }
 
+namespace {
+std::vector<const void*>& VentanasDatosAbiertas() {
+  static std::vector<const void*> v;
+  return v;
+}
+}  // namespace
+
+void FijarVentanaDatosAbierta(const void* ventana, bool abierta) {
+  auto& v = VentanasDatosAbiertas();
+  std::erase(v, ventana);
+  if (abierta && ventana) v.push_back(ventana);
+}
+
+bool HayVentanaDatosAbierta() { return !VentanasDatosAbiertas().empty(); }
+
+bool HabilitarVentanaPrincipal(bool activar) {
+  QWidget* p = Principal().data();
+  if (HayVentanaDatosAbierta()) {
+    if (p) p->setEnabled(false);
+    // Once the window that asked (a report closing now) is gone from the screen.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          if (QApplication::activeModalWidget()) return;
+          if (QWidget* w = VentanaTrabajoSuperior(); w && w != QApplication::activeWindow()) {
+            w->raise();
+            w->activateWindow();
+          }
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+  if (!p) return false;
+  p->setEnabled(true);
+  if (activar) p->activateWindow();
+  return true;
+}
+
 QWidget* VentanaActiva() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   QWidget* trabajo = VentanaTrabajoSuperior();

@@ -14,6 +14,16 @@ namespace velmara {
 void FijarVentanaPrincipal(QWidget* w);
 QWidget* VentanaPrincipal();
 
+// The data windows open now (masters, documents, contracts, payments): each says when it
+// has loaded and when it unloads. While one is open the main window stays disabled,
+// whichever other window (a report, a history, a chart, a dialog) closes meanwhile.
+void FijarVentanaDatosAbierta(const void* ventana, bool abierta);
+bool HayVentanaDatosAbierta();
+// Enables the main window and (activar) gives it the keyboard, unless a data window is
+// still open: then the main window stays disabled and the working window on top keeps the
+// keyboard. True when the main window was enabled.
+bool HabilitarVentanaPrincipal(bool activar = true);
+
 // The window a box or dialog opened now belongs to: the modal dialog in front, else the
 // active window, else the working window on top, else the main window. A box parented to
 // the main window while a data or report window works over it would drop that window

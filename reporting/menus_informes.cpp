@@ -44,7 +44,7 @@ void MostrarVentanaInventario(bool parcial) {
   if (ServiciosMenusInformes().MostrarVentanaInventario) {
     ServiciosMenusInformes().MostrarVentanaInventario();
   } else {
-    if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
+    HabilitarVentanaPrincipal(false);
     AvisarNoDisponible();
   }
 }

@@ -544,12 +544,7 @@ void VentanaInforme::closeEvent(QCloseEvent* e) {
     GuardarControles();
     controlesCargados_ = false;
     if (def_.AlCerrar) def_.AlCerrar();
-    if (def_.HabilitarPrincipalAlCerrar) {
-      if (QWidget* p = VentanaPrincipal()) {
-        p->setEnabled(true);
-        p->activateWindow();
-      }
-    }
+    if (def_.HabilitarPrincipalAlCerrar) HabilitarVentanaPrincipal();
     emit Cerrada();
   }
   e->accept();

@@ -103,7 +103,7 @@ void ClickResumenProveedores() {
 void ClickContratosPorVencer() {
   DeshabilitarPrincipal();
   if (!GenerarArchivoTrabajo([] { return GenerarContratosPorVencer(&AvanceProceso()).error; })) {
-    if (QWidget* p = VentanaPrincipal()) p->setEnabled(true);
+    HabilitarVentanaPrincipal(false);
     return;
   }
   MostrarVentanaContratosPorVencer();

@@ -112,9 +112,11 @@ void BarraHerramientas::SeguirAcciones() {
 
 void BarraHerramientas::PulsarBoton(int indice) {
   if (indice < 0 || size_t(indice) >= imagenes_.size()) return;
+  // The labels of a disabled main window still see the mouse through this filter: the
+  // toolbar acts only while the window is enabled (no data window over it).
   auto habilitado = [this, indice] {
     const QAction* a = Accion(indice);
-    return !a || a->isEnabled();
+    return isEnabled() && (!a || a->isEnabled());
   };
   if (!habilitado()) return;
   QLabel* l = imagenes_[size_t(indice)];
@@ -181,7 +183,8 @@ QAction* PanelDescriptivo::Accion(int k) const {
 void PanelDescriptivo::ElegirOpcion(int k) {
   if (k < 0 || k >= config_.NumeroEntradas) return;
   QAction* a = Accion(k);
-  if (a && !a->isEnabled()) return;
+  // Nothing opens from the panel of a disabled main window (a data window works over it).
+  if (!isEnabled() || (a && !a->isEnabled())) return;
   emit OpcionElegida(k);
   if (a) a->trigger();
 }
@@ -434,6 +437,9 @@ bool PanelDescriptivo::eventFilter(QObject* objeto, QEvent* evento) {
   };
   const int t = indice(titulos_), d = indice(descripciones_), i = indice(iconos_);
   const bool mover = evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter;
+  // The entries' labels see the mouse through this filter even while the main window is
+  // disabled; they neither light up nor open anything then.
+  if (!isEnabled() && (mover || evento->type() == QEvent::MouseButtonRelease)) return false;
   if (mover && (t >= 0 || i >= 0)) {
     if (t >= 0) ResaltarTituloPanel(t);
     else ResaltarIconoPanel(i);

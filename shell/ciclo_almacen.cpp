@@ -324,6 +324,7 @@ void NuevoAlmacenVacio() {
   a.AlmacenTemporal = BuscarNombreTemporal(datos);
   TomarBloqueoTemporal(a.AlmacenTemporal);
   AsignarRutasAlmacen(a.AlmacenTemporal);
+  ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
 
   Permisos().MatrizPermisos = {};
@@ -466,6 +467,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   AsignarPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
   AsignarRutasAlmacen(a.AlmacenActual);
+  ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
   ReiniciarPrefijos();

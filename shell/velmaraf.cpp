@@ -467,9 +467,14 @@ void Velmaraf::AplicarHabilitacion() {
   }
 }
 
-void Velmaraf::HabilitarPrincipal(bool si) { setEnabled(si); }
+// A data window still open keeps the main window disabled, whatever closed just now.
+void Velmaraf::HabilitarPrincipal(bool si) { setEnabled(si && !HayVentanaDatosAbierta()); }
 
 bool Velmaraf::EjecutarEntrada(const QString& nombre) {
+  // While a data window is open nothing of the main window acts: a key, a menu, the
+  // toolbar, the side panel or a link of the help would open a second window over it, or
+  // close or change the store it writes into.
+  if (HayVentanaDatosAbierta()) return false;
   if (!EntradaDisponible(nombre)) return false;
   EjecutarOrden(nombre);
   return true;
@@ -619,7 +624,24 @@ void Velmaraf::Activar() {
 
 void Velmaraf::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activar();
+  if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  // A click on the disabled main window leaves the keyboard with the window working over
+  // it: the window manager made the main window active, which takes no key.
+  if (!isEnabled() && !QApplication::activeModalWidget()) {
+    if (QWidget* w = VentanaTrabajoSuperior(); w && w != this) {
+      QMetaObject::invokeMethod(
+          this,
+          [ventana = QPointer<QWidget>(w)] {
+            if (ventana && ventana->isVisible()) {
+              ventana->raise();
+              ventana->activateWindow();
+            }
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+  }
+  Activar();
 }
 
 void Velmaraf::closeEvent(QCloseEvent* e) {

@@ -184,7 +184,7 @@ void GrabarBackupAutomatico() {
     r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
     CerrarAvanceDeArchivo();
   }
-  if (principal) principal->setEnabled(true);
+  if (principal) HabilitarVentanaPrincipal(false);
   if (r == ZipCorrecto) {
     a.CambiosSinRespaldo = 0;
     return;

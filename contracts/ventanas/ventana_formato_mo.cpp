@@ -56,12 +56,7 @@ QLabel* Caja(QWidget* padre) {
   return l;
 }
 
-void Devolver() {
-  if (QWidget* p = VentanaPrincipal()) {
-    p->setEnabled(true);
-    p->activateWindow();
-  }
-}
+void Devolver() { HabilitarVentanaPrincipal(); }
 
 // The employees file holds at least one record, and the centres file too.
 bool RevisarMaestros() {
