@@ -23,6 +23,7 @@ namespace velmara {
 
 namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
+const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
 }  // namespace
 
 VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
@@ -186,6 +187,20 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
     }
   }
   if (!v->MostrarPagina(ruta, seccion)) return false;
+  // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
+  // it (the dialog moved to an edge where that makes the room), so that the user reads and
+  // answers at once; only a screen without the room covers it.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != v && modal->isVisible())
+    if (const QScreen* pantalla = modal->screen()) {
+      QPoint dialogo;
+      const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, MarcoVentana(*v),
+                                        modal->frameGeometry(),
+                                        v->minimumSizeHint().expandedTo(kTamanoMinimoJunto), &dialogo);
+      if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
+      v->resize(lugar.size());
+      v->move(lugar.topLeft());
+    }
   // Asked from a modal window, it must be reachable beside it from the start.
   v->winId();
   v->SeguirVentanaModal();
