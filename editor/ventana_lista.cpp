@@ -417,6 +417,16 @@ void Ventana::UbicarCajaBusqueda() {
   if (ancho > 0) text1_->setFixedWidth(ancho);
 }
 
+void Ventana::EnsancharParaTitulo() {
+  // A list narrower than its caption would have the desktop cut the caption in the middle
+  // ("Proveedores…tratistas [2]"): its last column takes the pixels the caption lacks.
+  ParametrosVentana& p = modelo_.P();
+  const int barra = modelo_.ConBarra() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int falta = AnchoParaTitulo(*this) - (modelo_.AnchoListaVentana() + barra);
+  const int k = p.ColumnaNumeroVentana > 0 ? p.NumColumnasVentana + 1 : p.NumColumnasVentana;
+  if (falta > 0 && k >= 1 && size_t(k) <= p.AnchosVentana.size()) p.AnchosVentana[size_t(k - 1)] += falta;
+}
+
 void Ventana::DisponerVentana() {
   const QFontMetrics fm(lienzo_->FuenteRenglones(false));
   const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -425,6 +435,7 @@ void Ventana::DisponerVentana() {
   const int marco = bordes.top() + bordes.bottom();
   modelo_.AjustarGeometriaVentana(fm.height(), util.height() - marco - AltoBarraVentana);
   setWindowTitle(modelo_.TituloCompleto());
+  EnsancharParaTitulo();
   lienzo_->DibujarMarcoVentana();
   lienzo_->move(0, AltoBarraVentana);
   int ancho = modelo_.AnchoListaVentana();
