@@ -45,16 +45,19 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   auto* siguiente = new QPushButton(QStringLiteral("&Siguiente"), this);
   navegadorExterno_ = new QPushButton(QStringLiteral("Abrir en el navegador"), this);
   for (QPushButton* b : {contenido_, atras_, adelante_, siguiente, navegadorExterno_}) b->setAutoDefault(false);
+  // Two rows, the pages' buttons over the search: narrow enough to stand beside a small
+  // dialog on a 1024-pixel screen, and the search box still wide.
   barra->addWidget(contenido_);
   barra->addWidget(atras_);
   barra->addWidget(adelante_);
-  barra->addSpacing(12);
-  barra->addWidget(etiqueta);
-  barra->addWidget(buscar_, 1);
-  barra->addWidget(siguiente);
-  barra->addSpacing(12);
+  barra->addStretch(1);
   barra->addWidget(navegadorExterno_);
   capas->addLayout(barra);
+  auto* busqueda = new QHBoxLayout;
+  busqueda->addWidget(etiqueta);
+  busqueda->addWidget(buscar_, 1);
+  busqueda->addWidget(siguiente);
+  capas->addLayout(busqueda);
   navegador_ = new QTextBrowser(this);
   navegador_->setOpenExternalLinks(false);
   capas->addWidget(navegador_, 1);

@@ -39,6 +39,7 @@
 #include "platform/carpetas.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 #include "shell/ayuda.h"
 #include "shell/barra_herramientas.h"
@@ -477,6 +478,23 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
   DesconectarPartesPrograma();
+}
+
+// On a 1024x768 screen the help fits beside a small dialog ("Fecha de Corte", "Período de
+// proceso") at the least width its controls take, the dialog whole in sight.
+TEST_F(ManualAyuda, LaAyudaCabeJuntoAUnDialogoPequeno) {
+  VentanaAyuda a;
+  const QSize minimo = a.minimumSizeHint();
+  const QMargins marco(1, 24, 1, 5);
+  const QRect util(0, 0, 1024, 768);
+  for (const QSize dialogo : {QSize(260, 170), QSize(340, 220)}) {
+    SCOPED_TRACE(dialogo.width());
+    const QRect centrado(QPoint((1024 - dialogo.width()) / 2, (768 - dialogo.height()) / 2), dialogo);
+    QPoint movido;
+    const QRect r = VentanaJuntoA(util, QSize(860, 700), marco, centrado, minimo.expandedTo(QSize(480, 360)), &movido);
+    EXPECT_FALSE(QRect(r.topLeft(), r.size().grownBy(marco)).intersects(QRect(movido, dialogo)));
+    EXPECT_GE(r.width(), minimo.width());
+  }
 }
 
 TEST_F(ManualAyuda, VentanaDeAyudaNavegaBuscaYEntregaLaPaginaAlNavegador) {
