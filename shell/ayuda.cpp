@@ -525,7 +525,11 @@ About::About(bool splash, QWidget* padre)
   setFixedSize(imagen_.size());
   cerrar_ = new QPushButton(QStringLiteral("&Cerrar"), this);
   cerrar_->adjustSize();
-  cerrar_->move(width() - cerrar_->width() - 12, height() - cerrar_->height() - 12);
+  // At the bottom right; lowered below the two lines of text where the picture leaves the
+  // room, so that the program folder runs to the picture's edge.
+  const int abajo = height() - cerrar_->height();
+  const int bajoTextos = kArribaTextos + 2 * QFontMetrics(FuenteTextos()).height() + 4;
+  cerrar_->move(width() - cerrar_->width() - 12, std::max(abajo - 12, std::min(bajoTextos, abajo - 2)));
   cerrar_->setVisible(Presentacion().PresentacionTerminada == -1);
   connect(cerrar_, &QPushButton::clicked, this, &QDialog::close);
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
