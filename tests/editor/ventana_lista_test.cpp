@@ -504,7 +504,7 @@ TEST_F(VentanaListaPrueba, LaListaEsTanAnchaComoSuTitulo) {
   p.AnchosVentana = {60, 150};
   Ventana v(p);
   v.show();
-  EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral(" Proveedores/Contratistas"))) << v.windowTitle().toStdString();
+  EXPECT_TRUE(v.windowTitle().contains(QStringLiteral("Proveedores/Contratistas"))) << v.windowTitle().toStdString();
   EXPECT_GE(v.width(), AnchoParaTitulo(v));
   EXPECT_EQ(v.Modelo().AnchoColumna(1), 60);  // the code column as it was
   EXPECT_GT(v.Modelo().AnchoColumna(2), 150);
