@@ -422,7 +422,11 @@ void Ventana::EnsancharParaTitulo() {
   // ("Proveedores…tratistas [2]"): its last column takes the pixels the caption lacks.
   ParametrosVentana& p = modelo_.P();
   const int barra = modelo_.ConBarra() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-  const int falta = AnchoParaTitulo(*this) - (modelo_.AnchoListaVentana() + barra);
+  // Never wider than the screen (a list that explores files names a whole path).
+  const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int tope = (pantalla ? pantalla->availableGeometry().width() : 1024) - MarcoVentana(*this).left() -
+                   MarcoVentana(*this).right();
+  const int falta = std::min(AnchoParaTitulo(*this), tope) - (modelo_.AnchoListaVentana() + barra);
   const int k = p.ColumnaNumeroVentana > 0 ? p.NumColumnasVentana + 1 : p.NumColumnasVentana;
   if (falta > 0 && k >= 1 && size_t(k) <= p.AnchosVentana.size()) p.AnchosVentana[size_t(k - 1)] += falta;
 }
