@@ -19,6 +19,7 @@
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/arranque.h"
