@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "platform/libro_hoja.h"
 #include "platform/ventanas.h"
