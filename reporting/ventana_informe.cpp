@@ -271,7 +271,6 @@ void VentanaInforme::Listar() {
   PunteroEspera espera;
   const bool mostrada = isVisible();
   const QSize antes = size();
-  const QRect marcoAntes = frameGeometry();
   LeerConfigListado(def_.NumeroListado);
   // The listing says which of its sheet columns hold codes: the first, unless the window's
   // own listing says otherwise; nothing of another window's print stays.
@@ -302,16 +301,14 @@ void VentanaInforme::Listar() {
   if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   vista_->Sincronizar();
   Ajustar();
-  // Listed again, a window on the screen stays where the user sees it: at the same size
-  // where the desktop put its frame, at a new size with its top where it was and its middle
-  // over the same spot (centred anew, a frame counted otherwise than when it was first
-  // placed would move it some pixels at every listing), inside the screen.
-  if (!mostrada) {
+  // Listed again, a window on the screen stays where the user sees it, its corner where the
+  // desktop put its frame (centred anew, a frame counted otherwise than when it was first
+  // placed moved it some pixels at every listing); a new size only brings it back inside
+  // the screen where it would leave it.
+  if (!mostrada)
     CentrarFormulario(this);
-  } else if (size() != antes) {
-    move(marcoAntes.center().x() - frameGeometry().width() / 2, marcoAntes.top());
+  else if (size() != antes)
     MantenerEnPantalla(this);
-  }
   TrasListar();
 }
 

@@ -134,8 +134,8 @@ TEST_F(PatronInforme, ListarOtraVezNoLaAgrandaFueraDeLaPantalla) {
 }
 
 // A window on the screen listed again at another width (a sort that brings a longer name)
-// stays where the user put it: its top where it was, its middle over the same spot, never
-// a few pixels lower at every listing; and it stays inside the screen.
+// stays where the user put it, never a few pixels lower at every listing, and inside the
+// screen.
 TEST_F(PatronInforme, ListarOtraVezAOtroAnchoNoLaMueve) {
   auto v = std::make_unique<VentanaInforme>(d);
   VentanaInforme* p = v.get();
@@ -148,7 +148,7 @@ TEST_F(PatronInforme, ListarOtraVezAOtroAnchoNoLaMueve) {
   p->Cargar();
   p->show();
   QApplication::processEvents();
-  p->move(250, 50);  // where the user left it
+  p->move(30, p->frameGeometry().top());  // where the user left it, whole on the screen
   QApplication::processEvents();
   const QRect antes = p->frameGeometry();
   const QRect util = p->screen()->availableGeometry();
@@ -159,8 +159,7 @@ TEST_F(PatronInforme, ListarOtraVezAOtroAnchoNoLaMueve) {
     QApplication::processEvents();
     if (p->width() != ancho) ++anchos;
     const QRect ahora = p->frameGeometry();
-    EXPECT_EQ(ahora.top(), antes.top());
-    EXPECT_LE(std::abs(ahora.center().x() - antes.center().x()), 1) << ahora.center().x();
+    EXPECT_EQ(ahora.topLeft(), antes.topLeft());
     EXPECT_TRUE(util.contains(ahora));
   }
   EXPECT_EQ(anchos, 3);
