@@ -1,11 +1,13 @@
 #include "budget/ventana_recsbd.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/documentos_escritorio.h"
 #include "editor/ventana_lista.h"
@@ -24,7 +26,7 @@ namespace velmara {
 
 namespace {
 
-constexpr int kColumnas = 10;
+constexpr int kColumnas = kColumnasRecsBD;
 // Pixels of the columns of fixed width; 1 and 5 share the rest.
 constexpr int kAnchos[kColumnas] = {60, 0, 60, 60, 60, 0, 60, 60, 70, 40};
 constexpr int kAlineaciones[kColumnas] = {0, 0, 2, 1, 0, 0, 2, 1, 2, 2};
@@ -229,6 +231,23 @@ bool RecsBD::eventFilter(QObject* objeto, QEvent* e) {
   return QDialog::eventFilter(objeto, e);
 }
 
+std::array<int, kColumnasRecsBD> RecsBD::AnchosFijos() const {
+  std::array<int, kColumnas> r{};
+  std::copy(std::begin(kAnchos), std::end(kAnchos), r.begin());
+  // The two code columns show every code whole at the grid's font (a nine-digit code at
+  // least, and their caption): the cell draws its text one pixel in and cuts what does not
+  // fit before the grid line.
+  QFont negrita = vista_->font();
+  negrita.setBold(true);
+  const QFontMetrics datos(vista_->font()), titulo(negrita);
+  for (const int c : {0, 4}) {
+    int ancho = std::max(datos.horizontalAdvance(QStringLiteral("000000000")), titulo.horizontalAdvance(grid_.TextMatrix(0, c)));
+    for (int f = 1; f < grid_.Rows(); ++f) ancho = std::max(ancho, datos.horizontalAdvance(grid_.TextMatrix(f, c)));
+    r[size_t(c)] = std::max(r[size_t(c)], ancho + 4);
+  }
+  return r;
+}
+
 void RecsBD::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   const int ancho = width() - 64;
@@ -236,12 +255,13 @@ void RecsBD::resizeEvent(QResizeEvent* e) {
   const int arriba = label1_->geometry().bottom() + 8;
   const int alto = std::max(60, height() - arriba - kAltoBoton - 64);
   vista_->setGeometry(32, arriba, ancho, alto);
+  const std::array<int, kColumnas> anchos = AnchosFijos();
   int fijas = 0;
-  for (int a : kAnchos) fijas += a;
+  for (int a : anchos) fijas += a;
   // The descriptions share what the fixed columns leave inside the frame and the scroll bar.
   const int interior = ancho - 2 * vista_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista_);
   const int resto = std::max(80, interior - fijas - kColumnas);
-  for (int c = 0; c < kColumnas; ++c) grid_.ColWidth(c, (kAnchos[c] > 0 ? kAnchos[c] : resto / 2) * kTwipsPorPixel);
+  for (int c = 0; c < kColumnas; ++c) grid_.ColWidth(c, (anchos[c] > 0 ? anchos[c] : resto / 2) * kTwipsPorPixel);
   vista_->Sincronizar();
   const int abajo = arriba + alto + 32;
   const int anchoBoton = 110;

@@ -3,6 +3,7 @@
 // add, declares an insumo new or picks another resource, and writes the marked rows.
 #pragma once
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@ class QPushButton;
 namespace velmara {
 
 class VistaCuadricula;
+
+inline constexpr int kColumnasRecsBD = 10;
 
 class RecsBD : public QDialog {
  public:
@@ -37,6 +40,8 @@ class RecsBD : public QDialog {
 
   // The window's size at start, within the screen (the window has no layout to ask).
   QSize sizeHint() const override;
+  // Pixels of the columns of fixed width (0 for the two descriptions, which share the rest).
+  std::array<int, kColumnasRecsBD> AnchosFijos() const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -418,6 +418,20 @@ void Ventana::UbicarCajaBusqueda() {
   if (ancho > 0) text1_->setFixedWidth(ancho);
 }
 
+void Ventana::EnsancharParaTitulo() {
+  // A list narrower than its caption would have the desktop cut the caption in the middle
+  // ("Proveedores…tratistas [2]"): its last column takes the pixels the caption lacks.
+  ParametrosVentana& p = modelo_.P();
+  const int barra = modelo_.ConBarra() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  // Never wider than the screen (a list that explores files names a whole path).
+  const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int tope = (pantalla ? pantalla->availableGeometry().width() : 1024) - MarcoVentana(*this).left() -
+                   MarcoVentana(*this).right();
+  const int falta = std::min(AnchoParaTitulo(*this), tope) - (modelo_.AnchoListaVentana() + barra);
+  const int k = p.ColumnaNumeroVentana > 0 ? p.NumColumnasVentana + 1 : p.NumColumnasVentana;
+  if (falta > 0 && k >= 1 && size_t(k) <= p.AnchosVentana.size()) p.AnchosVentana[size_t(k - 1)] += falta;
+}
+
 void Ventana::DisponerVentana() {
   const QFontMetrics fm(lienzo_->FuenteRenglones(false));
   const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -428,6 +442,7 @@ void Ventana::DisponerVentana() {
   const int altoRenglon = std::max(fm.height(), QFontMetrics(lienzo_->FuenteTitulos()).height());
   modelo_.AjustarGeometriaVentana(altoRenglon, util.height() - marco - AltoBarraVentana);
   setWindowTitle(modelo_.TituloCompleto());
+  EnsancharParaTitulo();
   lienzo_->DibujarMarcoVentana();
   lienzo_->move(0, AltoBarraVentana);
   int ancho = modelo_.AnchoListaVentana();

@@ -108,6 +108,8 @@ class Ventana : public QDialog {
  protected:
   // The layout: geometry, canvas, scroll bar, window size and place.
   virtual void DisponerVentana();
+  // Widens the last column so that the list is as wide as its caption needs.
+  void EnsancharParaTitulo();
   void done(int r) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;

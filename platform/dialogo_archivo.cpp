@@ -131,14 +131,34 @@ void QuitarIconoAceptar(QFileDialog* d) {
 }
 }  // namespace
 
+namespace {
+// Qt's Spanish texts, in this program's words: Qt speaks of "ficheros" ("Fichero no
+// encontrado"), every other text of the program of "archivos".
+class TraduccionQt final : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool Cargar() { return qt_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)); }
+  QString translate(const char* contexto, const char* fuente, const char* desambiguacion, int n) const override {
+    QString t = qt_.translate(contexto, fuente, desambiguacion, n);
+    // Both words are masculine: nothing around them changes ("ficheros" becomes "archivos").
+    t.replace(QStringLiteral("Fichero"), QStringLiteral("Archivo"));
+    t.replace(QStringLiteral("fichero"), QStringLiteral("archivo"));
+    return t;
+  }
+  bool isEmpty() const override { return qt_.isEmpty(); }
+
+ private:
+  QTranslator qt_;
+};
+}  // namespace
+
 bool InstalarTraduccionQt() {
   if (!QCoreApplication::instance()) return false;
   if (QCoreApplication::translate("QFileDialog", "&Open") != QLatin1String("&Open")) return false;
-  static QTranslator* traductor = nullptr;
+  static TraduccionQt* traductor = nullptr;
   if (traductor) return false;
-  traductor = new QTranslator(QCoreApplication::instance());
-  return traductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-         QCoreApplication::installTranslator(traductor);
+  traductor = new TraduccionQt(QCoreApplication::instance());
+  return traductor->Cargar() && QCoreApplication::installTranslator(traductor);
 }
 
 bool EsArchivoDeTrabajo(const QString& nombre) { return nombre.startsWith(QLatin1String("~~")); }

@@ -24,6 +24,7 @@ namespace {
 struct EstadoEntorno {
   qint64 pidCalculadora = 0;
   QStringList peticiones;
+  bool escritorioGuionAbre = true;
 };
 
 EstadoEntorno& Estado() {
@@ -153,7 +154,7 @@ bool AbrirConEscritorio(const QString& rutaODireccion) {
   }
   if (GuionUsuario::Activo()) {
     Estado().peticiones << url.toString();
-    return true;
+    return Estado().escritorioGuionAbre;
   }
   return Abridor() && Abridor()(url);
 }
@@ -193,6 +194,8 @@ QString NombreUsuario() {
 // ---------------------------------------------------------------- for tests
 
 const QStringList& PeticionesEscritorio() { return Estado().peticiones; }
+
+void EscritorioGuionAbre(bool abre) { Estado().escritorioGuionAbre = abre; }
 
 void ReiniciarEntorno() { Estado() = EstadoEntorno{}; }
 

@@ -77,6 +77,9 @@ QString NombreUsuario();     // login name of the user running the process
 // What scripted runs asked of the desktop: each target of AbrirConEscritorio, and
 // "CALCULADORA" for each AbrirCalculadora.
 const QStringList& PeticionesEscritorio();
+// Whether the scripted desktop opens what it is asked (true until told otherwise): false
+// plays a computer with no program for it.
+void EscritorioGuionAbre(bool abre);
 void ReiniciarEntorno();
 
 }  // namespace velmara

@@ -97,6 +97,64 @@ QRect VentanaCentradaEnArea(const QRect& util, const QSize& deseado, const QMarg
                tamano);
 }
 
+namespace {
+// The best place beside `visible`: the side that leaves the largest window of at least
+// `minimo`, level with `visible` where it can; empty when no side does.
+QRect MejorLado(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
+                const QSize& minimo) {
+  enum Lado { Derecha, Izquierda, Abajo, Arriba };
+  const QRect lados[] = {
+      QRect(QPoint(visible.right() + 1, util.top()), util.bottomRight()),
+      QRect(util.topLeft(), QPoint(visible.left() - 1, util.bottom())),
+      QRect(QPoint(util.left(), visible.bottom() + 1), util.bottomRight()),
+      QRect(util.topLeft(), QPoint(util.right(), visible.top() - 1)),
+  };
+  QRect mejor;
+  qint64 mejorArea = 0;
+  for (int lado = Derecha; lado <= Arriba; ++lado) {
+    const QRect area = lados[lado].intersected(util);
+    if (area.isEmpty()) continue;
+    const QSize tamano = deseado.boundedTo(area.size().shrunkBy(marco));
+    if (tamano.width() < minimo.width() || tamano.height() < minimo.height()) continue;
+    const qint64 superficie = qint64(tamano.width()) * tamano.height();
+    if (superficie <= mejorArea) continue;
+    const QSize conMarco = tamano.grownBy(marco);
+    auto nivelado = [](int centro, int largo, int desde, int hasta) {
+      return std::clamp(centro - largo / 2, desde, std::max(desde, hasta + 1 - largo));
+    };
+    QPoint esquina;
+    if (lado == Derecha || lado == Izquierda) {
+      esquina.setX(lado == Derecha ? area.left() : area.right() + 1 - conMarco.width());
+      esquina.setY(nivelado(visible.center().y(), conMarco.height(), area.top(), area.bottom()));
+    } else {
+      esquina.setY(lado == Abajo ? area.top() : area.bottom() + 1 - conMarco.height());
+      esquina.setX(nivelado(visible.center().x(), conMarco.width(), area.left(), area.right()));
+    }
+    mejor = QRect(esquina, tamano);
+    mejorArea = superficie;
+  }
+  return mejor;
+}
+}  // namespace
+
+QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
+                    const QSize& minimo, QPoint* visibleMovido) {
+  if (visibleMovido) *visibleMovido = visible.topLeft();
+  const QRect junto = MejorLado(util, deseado, marco, visible, minimo);
+  if (!junto.isEmpty()) return junto;
+  // No side of it has the room where it stands: the window in sight goes to the screen's
+  // left edge (or top edge) to make room beside it, when it may be moved.
+  if (visibleMovido)
+    for (const QPoint esquina : {QPoint(util.left(), visible.top()), QPoint(visible.left(), util.top())}) {
+      const QRect movido(esquina, visible.size());
+      const QRect r = MejorLado(util, deseado, marco, movido, minimo);
+      if (r.isEmpty()) continue;
+      *visibleMovido = esquina;
+      return r;
+    }
+  return VentanaCentradaEnArea(util, deseado, marco);
+}
+
 QSize EspacioUtilVentana(const QWidget& ventana) {
   const QMargins m = MarcoVentana(ventana);
   const QRect util = AreaUtil(ventana);

@@ -20,4 +20,14 @@ QMargins MarcoVentanaEstable(const QWidget& ventana);
 // frame's corner (what move() takes), the size the window's own.
 QRect VentanaCentradaEnArea(const QRect& util, const QSize& deseado, const QMargins& marco);
 
+// The same window placed beside another one that must stay in sight (a small dialog the
+// user is answering; `visible` its frame): on the side of it that leaves the most room, as
+// large as that room allows up to the size wished for, and level with it where it can.
+// Where no side leaves at least `minimo` and the caller lets the other window move
+// (visibleMovido), that window goes to the screen's left or top edge to make the room and
+// *visibleMovido is its new frame corner (else its own). Where even that leaves no room,
+// the window is centred as above, over the other one.
+QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
+                    const QSize& minimo, QPoint* visibleMovido = nullptr);
+
 }  // namespace velmara

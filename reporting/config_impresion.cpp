@@ -85,10 +85,14 @@ QString ArchivoPdfConNombre(const QString& dado) {
   // A title ending in a point ("Ltda.") would give "Ltda..pdf".
   while (nombre.endsWith(u'.') || nombre.endsWith(u' ')) nombre.chop(1);
   if (nombre.isEmpty()) nombre = QStringLiteral("Listado");
+  return CarpetaArchivosUsuario() + nombre + QStringLiteral(".pdf");
+}
+
+QString CarpetaArchivosUsuario() {
   QString datos = Config().DirectorioDatos.trimmed();
   if (datos.isEmpty()) datos = CarpetaDatosPredeterminada();
   if (!datos.endsWith(u'/')) datos += u'/';
-  return datos + nombre + QStringLiteral(".pdf");
+  return datos;
 }
 
 QString RutaConfigListado(int numeroListado) {

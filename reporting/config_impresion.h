@@ -105,6 +105,9 @@ QString ArchivoPdfPropuesto();
 // become blanks, blanks are simplified, no leading or trailing points; "Listado" when
 // nothing is left.
 QString ArchivoPdfConNombre(const QString& nombre);
+// The folder where the program proposes the files a user keeps (a PDF, an exported
+// workbook): the data folder of the settings, else the default one; ends in "/".
+QString CarpetaArchivosUsuario();
 
 // LST<nnn>.CFG of the program folder (listing 7: LST007.CFG).
 QString RutaConfigListado(int numeroListado);

@@ -26,6 +26,7 @@
 #include "kernel/numeros.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
+#include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
@@ -367,7 +368,16 @@ void PrintGridDlg::Exportar() {
   OpcionesDeCasillas();
   ci.ArchivoExportar = QuitarExtension(ci.ArchivoExportar);
   const QString titulo = QStringLiteral("Exportar archivo");
-  const QString carpeta = CarpetaDeRuta(ci.ArchivoExportar);
+  // A report names its export after itself in the program's own folder, among the program's
+  // work files, where a user would never look for it: the workbook is proposed where the PDF
+  // files are, in the user's data folder. A file the user chose is proposed where it is.
+  QString carpeta = CarpetaDeRuta(ci.ArchivoExportar);
+  const QString programa = QDir::cleanPath(CarpetaPrograma());
+  const QString limpia = QDir::cleanPath(carpeta);
+  if (carpeta.isEmpty() || limpia == programa || limpia.startsWith(programa + u'/')) {
+    carpeta = CarpetaArchivosUsuario();
+    ci.ArchivoExportar = carpeta + QFileInfo(ci.ArchivoExportar).fileName();
+  }
   QString elegido;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;

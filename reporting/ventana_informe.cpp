@@ -301,9 +301,14 @@ void VentanaInforme::Listar() {
   if (def_.EstilosVentana && Config().SombrasInformes != 0) AplicarEstilosCeldasVentana(grilla_);
   vista_->Sincronizar();
   Ajustar();
-  // Listed again at the same size, a window on the screen stays where the user sees it
-  // (where the desktop put its frame); a new size is centred again.
-  if (!mostrada || size() != antes) CentrarFormulario(this);
+  // Listed again, a window on the screen stays where the user sees it, its corner where the
+  // desktop put its frame (centred anew, a frame counted otherwise than when it was first
+  // placed moved it some pixels at every listing); a new size only brings it back inside
+  // the screen where it would leave it.
+  if (!mostrada)
+    CentrarFormulario(this);
+  else if (size() != antes)
+    MantenerEnPantalla(this);
   TrasListar();
 }
 

@@ -307,13 +307,18 @@ void frmPreview::ExcluirTodas() {
 }
 
 void frmPreview::ImprimirIncluidas() {
+  // With every page excluded there is nothing to print: the user is told so at once, rather
+  // than asked to confirm a print that does nothing.
+  const auto& tabla = Paginas().TablaPaginas;
+  const bool alguna = std::any_of(tabla.begin(), tabla.end(), [](const PaginaTabla& t) { return t.Excluida != -1; });
+  if (!alguna) {
+    MsgBox(kTodasExcluidas, Msg::Informacion, QStringLiteral("Imprimir"));
+    return;
+  }
   if (MsgBox(QStringLiteral("En realidad desea imprimir la tabla?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Imprimir")) != RespSi)
     return;
-  // With every page excluded nothing is printed, and no file is asked for.
-  const auto& tabla = Paginas().TablaPaginas;
-  const bool alguna = std::any_of(tabla.begin(), tabla.end(), [](const PaginaTabla& t) { return t.Excluida != -1; });
-  if (alguna && !ConfirmarDestinoImpresion(this, ArchivoPdfPropuesto())) return;
+  if (!ConfirmarDestinoImpresion(this, ArchivoPdfPropuesto())) return;
   FijarEtiquetaProgresoImpresion(Label1);
   Label1->raise();
   ImprimirPaginas();

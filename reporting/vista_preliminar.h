@@ -17,6 +17,10 @@ namespace velmara {
 
 class PaginaPreliminar;
 
+// What printing from the preview says when every page is excluded.
+inline const QString kTodasExcluidas =
+    QStringLiteral("Todas las páginas están excluidas: no queda ninguna página para imprimir.");
+
 class frmPreview : public QDialog {
  public:
   explicit frmPreview(QWidget* padre = nullptr);

@@ -525,23 +525,45 @@ About::About(bool splash, QWidget* padre)
   setFixedSize(imagen_.size());
   cerrar_ = new QPushButton(QStringLiteral("&Cerrar"), this);
   cerrar_->adjustSize();
-  cerrar_->move(width() - cerrar_->width() - 12, height() - cerrar_->height() - 12);
+  // At the bottom right; lowered below the two lines of text where the picture leaves the
+  // room, so that the program folder runs to the picture's edge.
+  const int abajo = height() - cerrar_->height();
+  const int bajoTextos = kArribaTextos + 2 * QFontMetrics(FuenteTextos()).height() + 4;
+  cerrar_->move(width() - cerrar_->width() - 12, std::max(abajo - 12, std::min(bajoTextos, abajo - 2)));
   cerrar_->setVisible(Presentacion().PresentacionTerminada == -1);
   connect(cerrar_, &QPushButton::clicked, this, &QDialog::close);
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+  if (CarpetaMostrada() != TextosAcercaDe().value(1)) setToolTip(TextosAcercaDe().value(1));
+}
+
+QFont About::FuenteTextos() const {
+  QFont f = font();
+  f.setPointSize(8);
+  return f;
+}
+
+QRect About::LugarCarpeta() const {
+  const QFontMetrics m(FuenteTextos());
+  QRect r(kIzquierdaTextos, kArribaTextos + m.height(), width() - 8 - kIzquierdaTextos, m.height());
+  // "&Cerrar" sits at the picture's bottom right: the folder ends before it.
+  if (!cerrar_->isHidden() && r.intersects(cerrar_->geometry())) r.setRight(cerrar_->x() - 7);
+  return r;
+}
+
+QString About::CarpetaMostrada() const {
+  // A long folder keeps its start and its end, the whole of it in the tooltip.
+  return QFontMetrics(FuenteTextos()).elidedText(TextosAcercaDe().value(1), Qt::ElideMiddle, LugarCarpeta().width());
 }
 
 void About::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, imagen_);
-  QFont f = font();
-  f.setPointSize(8);
+  const QFont f = FuenteTextos();
   p.setFont(f);
   p.setPen(Qt::white);
   const QStringList t = TextosAcercaDe();
-  const int alto = QFontMetrics(f).height();
-  p.drawText(330, 228 + QFontMetrics(f).ascent(), t.value(0));
-  p.drawText(330, 228 + alto + QFontMetrics(f).ascent(), t.value(1));
+  p.drawText(kIzquierdaTextos, kArribaTextos + QFontMetrics(f).ascent(), t.value(0));
+  p.drawText(LugarCarpeta().left(), LugarCarpeta().top() + QFontMetrics(f).ascent(), CarpetaMostrada());
 }
 
 void About::keyPressEvent(QKeyEvent* e) {

@@ -120,6 +120,10 @@ class About : public QDialog {
   // splash: shown without "&Cerrar" while the start-up runs.
   explicit About(bool splash, QWidget* padre = nullptr);
   QPushButton* Cerrar() const { return cerrar_; }
+  // The program folder as the picture shows it: whole where it fits before the edge (or
+  // "&Cerrar"), else shortened in the middle, and where it goes.
+  QString CarpetaMostrada() const;
+  QRect LugarCarpeta() const;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -127,6 +131,8 @@ class About : public QDialog {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  static constexpr int kIzquierdaTextos = 330, kArribaTextos = 228;
+  QFont FuenteTextos() const;
   QPushButton* cerrar_ = nullptr;
   QPixmap imagen_;
 };

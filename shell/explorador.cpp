@@ -25,6 +25,7 @@
 #include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/zip.h"
 #include "shell/ciclo_almacen.h"
 #include "kernel/estado_proceso.h"
@@ -589,8 +590,12 @@ void Explorador::OperacionBackup() {
   }
   if (MsgBox(QStringLiteral("Se creó la copia de seguridad: [") + nombre +
                  QStringLiteral(".ZIP]\nDesea abrir la carpeta destino ?\n"),
-             Msg::SiNo | Msg::Pregunta, titulo) == RespSi)
-    AbrirConEscritorio(carpeta_);
+             Msg::SiNo | Msg::Pregunta, titulo) == RespSi) {
+    // The one service that opens folders: a folder no program of this computer shows is told.
+    QString c = carpeta_;
+    while (c.size() > 1 && c.endsWith(u'/')) c.chop(1);
+    AbrirDocumentoPermitido(c, ClaseDocumento::Carpeta);
+  }
 }
 
 void Explorador::OperacionInformacion() {

@@ -23,6 +23,7 @@ namespace velmara {
 
 namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
+const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
 }  // namespace
 
 VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
@@ -44,16 +45,19 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   auto* siguiente = new QPushButton(QStringLiteral("&Siguiente"), this);
   navegadorExterno_ = new QPushButton(QStringLiteral("Abrir en el navegador"), this);
   for (QPushButton* b : {contenido_, atras_, adelante_, siguiente, navegadorExterno_}) b->setAutoDefault(false);
+  // Two rows, the pages' buttons over the search: narrow enough to stand beside a small
+  // dialog on a 1024-pixel screen, and the search box still wide.
   barra->addWidget(contenido_);
   barra->addWidget(atras_);
   barra->addWidget(adelante_);
-  barra->addSpacing(12);
-  barra->addWidget(etiqueta);
-  barra->addWidget(buscar_, 1);
-  barra->addWidget(siguiente);
-  barra->addSpacing(12);
+  barra->addStretch(1);
   barra->addWidget(navegadorExterno_);
   capas->addLayout(barra);
+  auto* busqueda = new QHBoxLayout;
+  busqueda->addWidget(etiqueta);
+  busqueda->addWidget(buscar_, 1);
+  busqueda->addWidget(siguiente);
+  capas->addLayout(busqueda);
   navegador_ = new QTextBrowser(this);
   navegador_->setOpenExternalLinks(false);
   capas->addWidget(navegador_, 1);
@@ -186,6 +190,20 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
     }
   }
   if (!v->MostrarPagina(ruta, seccion)) return false;
+  // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
+  // it (the dialog moved to an edge where that makes the room), so that the user reads and
+  // answers at once; only a screen without the room covers it.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != v && modal->isVisible())
+    if (const QScreen* pantalla = modal->screen()) {
+      QPoint dialogo;
+      const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, MarcoVentana(*v),
+                                        modal->frameGeometry(),
+                                        v->minimumSizeHint().expandedTo(kTamanoMinimoJunto), &dialogo);
+      if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
+      v->resize(lugar.size());
+      v->move(lugar.topLeft());
+    }
   // Asked from a modal window, it must be reachable beside it from the start.
   v->winId();
   v->SeguirVentanaModal();

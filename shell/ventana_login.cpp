@@ -51,6 +51,8 @@ VentanaClaveAcceso::VentanaClaveAcceso(std::function<bool(const QString&)> valid
   capas->addWidget(rotulo);
   capas->addWidget(texto_);
   connect(texto_, &QLineEdit::returnPressed, this, &VentanaClaveAcceso::Comprobar);
+  // The first window a user sees: F1 there explains the password before anything else opens.
+  FijarContextoAyuda(this, kContextoClaveAcceso);
 }
 
 void VentanaClaveAcceso::Comprobar() {
@@ -100,6 +102,7 @@ VentanaClaveNueva::VentanaClaveNueva(const QString& rotulo, QWidget* padre)
   capas->addWidget(texto_);
   setMinimumWidth(260);
   connect(texto_, &QLineEdit::returnPressed, this, &QDialog::accept);
+  FijarContextoAyuda(this, kContextoClaveNueva);
 }
 
 QString VentanaClaveNueva::Texto() const { return texto_->text(); }

@@ -23,6 +23,10 @@ bool PedirClaveNueva(const QString& rotulo, QString* texto);
 // (application-modal), so that nothing behind it takes the keys typed meanwhile. A wrong
 // password empties the box and says how many tries are left; the third closes the window
 // refused. Esc closes it refused.
+// Their help contexts: with the window name "frmClave" the help table tells the start-up
+// password from a new one (set from the rights' menu).
+inline constexpr int kContextoClaveAcceso = 0, kContextoClaveNueva = 59;
+
 class VentanaClaveAcceso : public QDialog {
  public:
   explicit VentanaClaveAcceso(std::function<bool(const QString&)> valida, QWidget* padre = nullptr);

@@ -176,12 +176,13 @@ void Plantillas::VerDetalles(bool ver) {
 }
 
 void Plantillas::MostrarDetalles() {
+  // The grid is emptied first: with no template left to show (the last one deleted), the
+  // lines of the one that is gone must not stay on screen.
   const int i = list1_->currentRow();
-  if (i < 0 || size_t(i) >= entradas_.size()) return;
   grid1_.IniciarLote();
   grid1_.Rows(2);
   for (int c = 0; c < 3; ++c) grid1_.TextMatrix(1, c, QString());
-  const int64_t r = entradas_[size_t(i)].Registro;
+  const int64_t r = i >= 0 && size_t(i) < entradas_.size() ? entradas_[size_t(i)].Registro : 0;
   if (r > 0) {
     int fila = 1;
     for (const LineaPlantilla& l : LineasPlantilla(catalogo_.Tipo, r)) {

@@ -159,7 +159,9 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Restaurar Información"));
     return false;
   }
-  MsgBox(QStringLiteral("Se ha restaurado la copia de seguridad [%1] en [%2]").arg(z, t), Msg::Informacion);
+  // The folder on a line of its own, as in the question before: the box is as wide as its
+  // longest line, so a path is never broken in the middle of a name.
+  MsgBox(QStringLiteral("Se ha restaurado la copia de seguridad [%1]\nen [%2]").arg(z, t), Msg::Informacion);
   NotaPresupuesto(v, t, nombreZip);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/arranque.h"
@@ -384,6 +386,11 @@ TEST_F(RecursosBDPrueba, Ventana) {
       EXPECT_EQ(g.TextMatrix(1, c), fila1[c]) << c;
       EXPECT_EQ(g.TextMatrix(2, c), fila2[c]) << c;
     }
+    // Both code columns hold a whole nine-digit code at the grid's font, one pixel in from
+    // the cell's edge and clear of the grid line.
+    const QFontMetrics medida(w->Vista()->font());
+    for (const int c : {0, 4})
+      EXPECT_GT(g.ColWidth(c) / kTwipsPorPixel, 1 + medida.horizontalAdvance(QStringLiteral("000000002")) + 1) << c;
     // Space on row 1 in column 3 toggles and stays in column 3; a double click toggles back.
     g.Row(1);
     g.Col(3);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "kernel/rutas.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/tiras_imagenes.h"
@@ -510,6 +512,24 @@ TEST_F(VentanaListaPrueba, UnaFuentePequenaNoCortaLosTitulos) {
     EXPECT_EQ(v.Modelo().AltoRenglonVentana(), std::max(titulo, renglon));
     v.close();
   }
+}
+
+// A list narrower than its caption (the suppliers' list of two narrow columns) grows to
+// show the caption whole: its last column takes the difference.
+TEST_F(VentanaListaPrueba, LaListaEsTanAnchaComoSuTitulo) {
+  EscribirSerie(2);
+  ParametrosVentana p = Parametros();
+  p.TituloVentana = QStringLiteral(" Proveedores/Contratistas ");
+  p.AnchosVentana = {60, 150};
+  Ventana v(p);
+  v.show();
+  EXPECT_TRUE(v.windowTitle().contains(QStringLiteral("Proveedores/Contratistas"))) << v.windowTitle().toStdString();
+  EXPECT_GE(v.width(), AnchoParaTitulo(v));
+  EXPECT_EQ(v.Modelo().AnchoColumna(1), 60);  // the code column as it was
+  EXPECT_GT(v.Modelo().AnchoColumna(2), 150);
+  EXPECT_EQ(v.Modelo().AnchoListaVentana() + (v.Modelo().ConBarra() ? v.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0),
+            v.width());
+  v.close();
 }
 
 // ---- The twin window ----

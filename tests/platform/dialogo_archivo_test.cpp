@@ -1,6 +1,7 @@
 // The file chooser: each kind's question, what a choice leaves in the value, cancelling
 // and a folder that does not exist.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -136,6 +137,31 @@ TEST_F(DialogoArchivoPrueba, ElSelectorHablaEspanolYSuBotonNombraLaOrden) {
   EXPECT_EQ(carpeta.labelText(QFileDialog::Accept), QStringLiteral("Elegir"));
   EXPECT_EQ(carpeta.fileMode(), QFileDialog::Directory);
   for (const QString& texto : TextosVisibles(carpeta)) EXPECT_FALSE(texto.contains(ingles)) << texto.toStdString();
+}
+
+// What the chooser says on its own (a name typed that is not there, a name it refuses)
+// comes from the toolkit's Spanish, in this program's words: "archivo", never "fichero".
+TEST_F(DialogoArchivoPrueba, LosAvisosDelSelectorDicenArchivo) {
+  InstalarTraduccionQt();
+  const struct {
+    const char* fuente;
+    const char* dice;
+  } casos[] = {
+      {"%1\nFile not found.\nPlease verify the correct file name was given.", "Archivo no encontrado"},
+      {"%1 already exists.\nDo you want to replace it?", "archivo"},
+      {"Files of type:", "Archivos"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fuente);
+    const QString t = QCoreApplication::translate("QFileDialog", c.fuente);
+    EXPECT_NE(t, QString::fromUtf8(c.fuente));  // translated
+    EXPECT_TRUE(t.contains(QString::fromUtf8(c.dice))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("ichero"), Qt::CaseInsensitive)) << t.toStdString();
+  }
+  QFileDialog d;
+  PrepararDialogoArchivo(&d, 1, Datos(), QString());
+  for (const QString& texto : TextosVisibles(d))
+    EXPECT_FALSE(texto.contains(QStringLiteral("ichero"), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
 // The PDF file of a print is asked in the same chooser as the store files: its folder and

@@ -83,6 +83,50 @@ TEST(EntornoPantalla, VentanaCentradaCabeConSuMarco) {
   }
 }
 
+// The help asked from a small dialog (a date, a period, the settings) goes beside it, whole
+// on the usable area and clear of the dialog, as large as the room on that side allows; a
+// dialog too wide for that where it stands goes to the screen's edge to make the room; only
+// where even that leaves no readable window does the help come centred over the dialog.
+TEST(EntornoPantalla, VentanaJuntoADejaVerElDialogo) {
+  const QSize deseado(860, 700), minimo(480, 360);
+  const QMargins marco(4, 36, 4, 4);
+  struct Caso {
+    const char* nombre;
+    QRect util, dialogo;
+    bool mueveDialogo, cabe;
+  };
+  const std::vector<Caso> casos = {
+      {"Fecha de Corte centrada a 1024x768", QRect(0, 0, 1024, 768), QRect(392, 300, 240, 170), true, true},
+      {"Período de proceso a 1280x1024", QRect(0, 0, 1280, 1024), QRect(500, 400, 280, 220), false, true},
+      {"diálogo en una esquina", QRect(0, 0, 1024, 768), QRect(0, 0, 300, 200), false, true},
+      {"Configuración General centrada a 1024x768", QRect(0, 24, 1024, 744), QRect(252, 150, 520, 460), true, true},
+      {"diálogo que llena la pantalla", QRect(0, 0, 1024, 768), QRect(40, 30, 940, 700), false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QPoint movido;
+    const QRect r = VentanaJuntoA(c.util, deseado, marco, c.dialogo, minimo, &movido);
+    const QRect conMarco(r.topLeft(), r.size().grownBy(marco));
+    const QRect dialogo(movido, c.dialogo.size());
+    EXPECT_TRUE(c.util.contains(conMarco));
+    EXPECT_TRUE(c.util.contains(dialogo));
+    EXPECT_EQ(movido != c.dialogo.topLeft(), c.mueveDialogo);
+    if (c.cabe) {
+      EXPECT_FALSE(conMarco.intersects(dialogo));
+      EXPECT_GE(r.width(), minimo.width());
+      EXPECT_GE(r.height(), minimo.height());
+      EXPECT_EQ(r.size(), r.size().boundedTo(deseado));
+    } else {
+      EXPECT_EQ(r, VentanaCentradaEnArea(c.util, deseado, marco));
+    }
+  }
+  // With room to spare the help keeps its reading size and sits right beside the dialog.
+  const QRect dialogo(40, 300, 240, 170);
+  const QRect r = VentanaJuntoA(QRect(0, 0, 1280, 1024), deseado, marco, dialogo, minimo);
+  EXPECT_EQ(r.size(), deseado);
+  EXPECT_EQ(r.left(), dialogo.right() + 1);
+}
+
 TEST(EntornoSistema, VersionYNombre) {
   EXPECT_EQ(TextoVersionWindows(4, 10), QStringLiteral("4.10"));
   EXPECT_EQ(TextoVersionWindows(5, 1), QStringLiteral("5.01"));

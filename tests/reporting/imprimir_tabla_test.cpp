@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "platform/libro_hoja.h"
 #include "platform/ventanas.h"
@@ -327,8 +328,11 @@ TEST_F(ImprimirTabla, ExcluirTodasNoImprimeNada) {
   Pedir([](PrintGridDlg& d) { d.cmdPreview->click(); },
         [](frmPreview& v) {
           v.mnuExcluir->trigger();
-          GuionUsuario::Responder(RespSi);
+          // No page left: the user is told so, and not asked to confirm a print of nothing.
+          GuionUsuario::Limpiar();
           v.mnuImprimir->trigger();
+          ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+          EXPECT_EQ(GuionUsuario::UltimoTexto(), kTodasExcluidas);
           v.mnuIncluir->trigger();
           EXPECT_FALSE(v.Pagina(1)->Excluida);
         });
@@ -557,8 +561,12 @@ TEST_F(ImprimirTabla, ExportaLaTablaYRecuerdaElNombreConSuCaso) {
   GuionUsuario::ResponderTexto(elegido);
   Pedir([](PrintGridDlg& d) { d.cmdExporta->click(); });
   ASSERT_GE(GuionUsuario::Mostrados().size(), 1u);
-  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.startsWith(QStringLiteral("Exportar archivo|")));
-  EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.endsWith(Programa() + QStringLiteral("INVENTA")));
+  // Proposed where the PDF files are (the user's data folder), never among the program's
+  // own files, under the report's name.
+  const QString carpetaPdf = CarpetaDeRuta(ArchivoPdfPropuesto());
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("Exportar archivo|") + carpetaPdf + u'|' + carpetaPdf + QStringLiteral("INVENTA"));
+  EXPECT_FALSE(carpetaPdf.startsWith(Programa()));
   // The workbook holds the grid, the code column as text with its leading zeros.
   std::vector<HojaLeida> hojas;
   QString error;

@@ -133,6 +133,38 @@ TEST_F(PatronInforme, ListarOtraVezNoLaAgrandaFueraDeLaPantalla) {
   EXPECT_EQ(p->VecesListado(), 4);
 }
 
+// A window on the screen listed again at another width (a sort that brings a longer name)
+// stays where the user put it, never a few pixels lower at every listing, and inside the
+// screen.
+TEST_F(PatronInforme, ListarOtraVezAOtroAnchoNoLaMueve) {
+  auto v = std::make_unique<VentanaInforme>(d);
+  VentanaInforme* p = v.get();
+  int veces = 0;
+  p->Definicion().Listar = [p, &veces] {
+    Llenar(p->Grilla());
+    if (++veces % 2 == 0) p->Grilla().TextMatrix(2, 1, QString(70, u'X'));  // every other listing wider
+    return true;
+  };
+  p->Cargar();
+  p->show();
+  QApplication::processEvents();
+  p->move(30, p->frameGeometry().top());  // where the user left it, whole on the screen
+  QApplication::processEvents();
+  const QRect antes = p->frameGeometry();
+  const QRect util = p->screen()->availableGeometry();
+  int anchos = 0;
+  for (int tecla : {Qt::Key_2, Qt::Key_1, Qt::Key_2}) {
+    const int ancho = p->width();
+    Tecla(p->Vista(), tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    if (p->width() != ancho) ++anchos;
+    const QRect ahora = p->frameGeometry();
+    EXPECT_EQ(ahora.topLeft(), antes.topLeft());
+    EXPECT_TRUE(util.contains(ahora));
+  }
+  EXPECT_EQ(anchos, 3);
+}
+
 // Shift+F3 before any search asks for the text as F3 does; the hit becomes the current cell.
 TEST_F(PatronInforme, BuscarSiguienteSinBusquedaPreguntaElTexto) {
   auto v = Abrir();

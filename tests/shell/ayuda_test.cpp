@@ -6,6 +6,7 @@
 #include <functional>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -129,6 +130,51 @@ TEST_F(Ayuda, AcercaDeMuestraVersionFechaYCarpeta) {
   const QPixmap p = menu.grab();
   EXPECT_FALSE(p.isNull());
   if (qEnvironmentVariableIsSet("VELMARA_CAPTURAS")) p.save(QStringLiteral("/tmp/dialogo_About.png"));
+}
+
+// The program folder is printed on the picture from its left third to its edge, clear of
+// "&Cerrar": whole where it fits, else shortened in the middle with the whole folder in the
+// window's tooltip, never cut at the edge.
+TEST_F(Ayuda, AcercaDeMuestraLaCarpetaEnteraOAbreviada) {
+  const QByteArray antes = qgetenv("VELMARA_PROGRAMA");
+  struct Volver {
+    QByteArray valor;
+    ~Volver() {
+      qputenv("VELMARA_PROGRAMA", valor);
+      ReiniciarCarpetas();
+    }
+  } volver{antes};
+  const QString larga = Raiz() + QStringLiteral("Instalaciones del programa/Administración de obras 2026/velmara/");
+  for (const QString& carpeta : {Raiz() + QStringLiteral("p/"), larga}) {
+    SCOPED_TRACE(carpeta.toStdString());
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    qputenv("VELMARA_PROGRAMA", carpeta.toUtf8());
+    ReiniciarCarpetas();
+    ASSERT_EQ(CarpetaPrograma(), carpeta);
+    for (const bool splash : {true, false}) {
+      Presentacion().PresentacionTerminada = splash ? 0 : -1;  // "&Cerrar" shows once the start-up is over
+      About v(splash);
+      const QRect lugar = v.LugarCarpeta();
+      EXPECT_LE(lugar.right(), v.width() - 1);
+      if (!splash) {
+        EXPECT_FALSE(lugar.intersects(v.Cerrar()->geometry()));
+      }
+      QFont f = v.font();
+      f.setPointSize(8);
+      const QString mostrada = v.CarpetaMostrada();
+      EXPECT_LE(QFontMetrics(f).horizontalAdvance(mostrada), lugar.width());
+      if (carpeta == larga) {
+        EXPECT_NE(mostrada, carpeta);
+        EXPECT_TRUE(mostrada.startsWith(Raiz().left(4))) << mostrada.toStdString();
+        EXPECT_TRUE(mostrada.endsWith(QStringLiteral("velmara/"))) << mostrada.toStdString();
+        EXPECT_TRUE(mostrada.contains(QChar(0x2026)));
+        EXPECT_EQ(v.toolTip(), carpeta);
+      } else {
+        EXPECT_EQ(mostrada, carpeta);
+        EXPECT_TRUE(v.toolTip().isEmpty());
+      }
+    }
+  }
 }
 
 TEST_F(Ayuda, ArranqueSinLineaDeComandosMuestraAboutComoPresentacion) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <map>
 
 #include "kernel/almacen.h"
@@ -454,6 +455,22 @@ TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {
   EXPECT_EQ(miembros, (QStringList{QStringLiteral("OBRA1.CAO"), QStringLiteral("OBRA1.EMP"), QStringLiteral("OBRA1.ISU"),
                                    QStringLiteral("OBRA1.PFJ")}));
   EXPECT_EQ(PeticionesEscritorio().size(), 1);
+  EXPECT_EQ(PeticionesEscritorio().back(), QUrl::fromLocalFile(Datos().chopped(1)).toString());
+
+  // "Desea abrir la carpeta destino ?" ▸ Sí on a computer where no program shows folders:
+  // the user is told, rather than left waiting for a window that never comes.
+  struct Escritorio {
+    ~Escritorio() { EscritorioGuionAbre(true); }
+  } escritorio;
+  EscritorioGuionAbre(false);
+  GuionUsuario::Limpiar();
+  GuionUsuario::Responder(RespSi);
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea abrir la carpeta destino ?"));
+  ex.OperacionBackup();
+  EXPECT_EQ(PeticionesEscritorio().size(), 2);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("No fue posible abrir la carpeta ") + Datos().chopped(1) + QStringLiteral("\nen este equipo."));
+  EscritorioGuionAbre(true);
 
   // A failed archive says so.
   ServiciosExplorador().ComprimirRespaldo = [](const QString&, const QStringList&, const QString&) { return 3; };

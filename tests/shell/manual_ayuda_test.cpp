@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 
 #include "app/conexiones.h"
 #include "contracts/ventanas/ventana_registro.h"
+#include "editor/dialogo_fecha.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/modelo_ventana.h"
 #include "editor/ventana_lista.h"
@@ -38,6 +40,7 @@
 #include "platform/carpetas.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 #include "shell/ayuda.h"
 #include "shell/barra_herramientas.h"
@@ -45,6 +48,7 @@
 #include "shell/velmaraf.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_firmas.h"
+#include "shell/ventana_login.h"
 #include "shell/ventana_sombreados.h"
 #include "tests/shell/principal_apoyo.h"
 
@@ -399,11 +403,16 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
     std::function<void()> accion;
     int contexto;
     QString ventana;
+    QString titulo = {};  // the heading of the section F1 lands on names the window so
   };
   VentanaFirmas* firmas = new VentanaFirmas(v);
   VentanaSombreados* sombreados = new VentanaSombreados(v);
   IniciarQuikStart();
   QuickStart* asistente = new QuickStart(v);
+  // The first window of a protected program, before the main window shows.
+  VentanaClaveAcceso* clave = new VentanaClaveAcceso([](const QString&) { return false; });
+  // The date dialog of the reports that count up to a day, under their caption.
+  fechaDlg* corte = new fechaDlg(QStringLiteral("20260331"), QStringLiteral("Fecha de Corte"), v);
   const std::vector<Caso> casos = {
       {"F1 de la ventana principal", [v] { v->Entrada(QStringLiteral("atajoAyuda"))->trigger(); }, 1, QStringLiteral("Velmaraf")},
       {"Ayuda > Contenido", [v] { v->EjecutarEntrada(QStringLiteral("mnuAyudaContenido")); }, 0, {}},
@@ -423,6 +432,18 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
          QTest::keyClick(asistente, Qt::Key_F1);
        },
        0, asistente->objectName()},
+      {"F1 de Fecha de Corte",
+       [corte] {
+         corte->show();
+         QTest::keyClick(corte, Qt::Key_F1);
+       },
+       8, corte->objectName(), QStringLiteral("Fecha de Corte")},
+      {"F1 de la Clave de acceso",
+       [clave] {
+         clave->show();
+         QTest::keyClick(clave->Campo(), Qt::Key_F1);
+       },
+       kContextoClaveAcceso, QStringLiteral("frmClave"), QStringLiteral("La clave al iniciar")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -436,9 +457,15 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
     const PaginaAyuda p = BuscarPaginaAyuda(c.contexto, c.ventana);
     EXPECT_EQ(a->PaginaActual(), p.ruta);
     EXPECT_EQ(a->SeccionActual(), p.seccion);
+    if (!c.titulo.isEmpty()) {
+      const QRegularExpression encabezado(QStringLiteral("<h[1-3] id=\"") + p.seccion + QStringLiteral("\">([^<]*)</h"));
+      EXPECT_TRUE(encabezado.match(Leer(p.ruta)).captured(1).contains(c.titulo)) << p.ruta.toStdString();
+    }
     QApplication::processEvents();
     prueba::CapturarPantalla(QStringLiteral("ayuda_%1").arg(c.contexto));
   }
+  clave->hide();
+  corte->hide();
   // The tutor and the guide open in the same window.
   EXPECT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
   EXPECT_EQ(VentanaAyudaAbierta()->PaginaActual(), CarpetaAyuda() + kPaginaTutor);
@@ -447,9 +474,28 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   delete firmas;
   delete sombreados;
   delete asistente;
+  delete clave;
+  delete corte;
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
   DesconectarPartesPrograma();
+}
+
+// On a 1024x768 screen the help fits beside a small dialog ("Fecha de Corte", "Período de
+// proceso") at the least width its controls take, the dialog whole in sight.
+TEST_F(ManualAyuda, LaAyudaCabeJuntoAUnDialogoPequeno) {
+  VentanaAyuda a;
+  const QSize minimo = a.minimumSizeHint();
+  const QMargins marco(1, 24, 1, 5);
+  const QRect util(0, 0, 1024, 768);
+  for (const QSize dialogo : {QSize(260, 170), QSize(340, 220)}) {
+    SCOPED_TRACE(dialogo.width());
+    const QRect centrado(QPoint((1024 - dialogo.width()) / 2, (768 - dialogo.height()) / 2), dialogo);
+    QPoint movido;
+    const QRect r = VentanaJuntoA(util, QSize(860, 700), marco, centrado, minimo.expandedTo(QSize(480, 360)), &movido);
+    EXPECT_FALSE(QRect(r.topLeft(), r.size().grownBy(marco)).intersects(QRect(movido, dialogo)));
+    EXPECT_GE(r.width(), minimo.width());
+  }
 }
 
 TEST_F(ManualAyuda, VentanaDeAyudaNavegaBuscaYEntregaLaPaginaAlNavegador) {

@@ -256,6 +256,27 @@ TEST_F(AdministrarPlantillas, EliminarLaPrimeraYRenombrarLaUltima) {
   EXPECT_EQ(LeerBytes(base_ + ".PLI"), esperado);
 }
 
+// With "Ver detalles" on, the grid shows the template the list is on once one is deleted,
+// and nothing at all once the last one is gone: never the lines of a deleted template.
+TEST_F(AdministrarPlantillas, AlEliminarLosDetallesNoGuardanLaPlantillaBorrada) {
+  Plantillas w(1);
+  w.List1()->setCurrentRow(Fila(w, QStringLiteral("ñandú")));
+  w.chkDetalle()->setChecked(true);
+  ASSERT_EQ(w.Grid1().TextMatrix(1, 0), QStringLiteral("C3"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea eliminar la plantilla\n\nñandú"));
+  w.Eliminar();
+  EXPECT_EQ(Textos(w), QStringList{QStringLiteral("Muros")});
+  ASSERT_EQ(w.Grid1().Rows(), 3);
+  EXPECT_EQ(w.Grid1().TextMatrix(1, 0), QStringLiteral("C1"));
+  EXPECT_EQ(w.Grid1().TextMatrix(2, 0), QStringLiteral("C2"));
+  w.List1()->setCurrentRow(0);
+  GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea eliminar la plantilla\n\nMuros"));
+  w.Eliminar();
+  EXPECT_EQ(w.List1()->count(), 0);
+  ASSERT_EQ(w.Grid1().Rows(), 2);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(w.Grid1().TextMatrix(1, k), QString()) << k;
+}
+
 TEST_F(AdministrarPlantillas, RenombrarConservaElOrdenDeLaLista) {
   Plantillas w(1);
   w.List1()->setCurrentRow(0);

@@ -65,7 +65,8 @@ TEST_F(Restaurar, CopiaPropiaVuelveByteAByte) {
                                        "será reemplazada y esta operación no es reversible.\n\n"
                                        "Desea realizar la Restauración?")
                             .arg(v, destino_));
-  EXPECT_EQ(m[1].texto, QStringLiteral("Se ha restaurado la copia de seguridad [%1.ZIP] en [%2]").arg(v, t));
+  // The folder on a line of its own, whole.
+  EXPECT_EQ(m[1].texto, QStringLiteral("Se ha restaurado la copia de seguridad [%1.ZIP]\nen [%2]").arg(v, t));
   // A dated backup has no header named like it beside it: no budget note.
   EXPECT_EQ(LeerBytes(Programa() + "RESTORE1.RCF"), (v + "\r\n").toStdString());
   EXPECT_EQ(LeerBytes(Programa() + "RESTORE2.RCF"), (t + "\r\n").toStdString());
