@@ -296,6 +296,34 @@ TEST_F(Contratos, NuevoContratoGrabadoDosVeces) {
   f->Descargar();
 }
 
+// An operator who may not print what is not approved, answering Sí to print the contract
+// just created, is refused at once: no print confirmation is shown.
+TEST_F(Contratos, SinImprimirSinAprobarElContratoCreadoNoPideConfirmacion) {
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
+    Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(d)] = -1;
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  Escribir(*v, 3, "P1");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(*v, campo, "C1");
+  Escribir(*v, campo + 2, "3");
+  QStringList dialogos;
+  FijarGuionDialogos([&](QDialog& d) {
+    dialogos << d.windowTitle();
+    d.reject();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea imprimir el Contrato"));
+  e.CambiosPendientes = true;
+  ASSERT_TRUE(v->GrabarContratos(true));
+  FijarGuionDialogos(nullptr);
+  GuionUsuario::ComprobarRespuestasUsadas();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar")));
+  EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u',').toStdString();
+  EXPECT_EQ(e.NumRegistros, 1);
+  v->Descargar();
+}
+
 // A stored contract: the posting's fields come from the file, not from the window; the
 // save clears the printed flag and the payment-reference and selection bytes.
 TEST_F(Contratos, GrabarTomaLosCamposDeLosPagos) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "editor/caja_edicion.h"
+#include "editor/dialogo_varios.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -19,10 +20,12 @@
 #include "masters/centros.h"
 #include "masters/cotizaciones.h"
 #include "masters/cuentas.h"
+#include "masters/insumos.h"
 #include "masters/proveedores.h"
 #include "masters/puc.h"
 #include "masters/ventana_maestros.h"
 #include "platform/carpetas.h"
+#include "platform/ventanas.h"
 #include "tests/masters/ventana_prueba.h"
 
 namespace velmara::prueba {
@@ -143,6 +146,47 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Observaciones)))),
             "PAGO A 60 DIAS");
   Capturar(w, QStringLiteral("proveedores_observaciones.png"));
+  ASSERT_TRUE(w.close());
+}
+
+// Ctrl+Insert in the insumos' table and card asks how many blank records to insert at
+// the current one, and inserts them; in the creation view it asks nothing.
+TEST_F(VentanasDatosWidgets, ControlInsertarPideCuantosRegistros) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 2, 0};
+  VentanaMaestro w(MiembroInsumos());
+  UltimaVentana() = &w.Logica();
+  ASSERT_TRUE(w.Cargar());
+  w.show();
+  QApplication::processEvents();
+  Editor().ActivarEditor();
+  w.Actualizar();
+  int vistos = 0;
+  auto Responder = [&](const char* cantidad) {
+    FijarGuionDialogos([&vistos, cantidad](QDialog& q) {
+      auto* d = dynamic_cast<frmNuevos*>(&q);
+      ASSERT_NE(d, nullptr) << q.windowTitle().toStdString();
+      ++vistos;
+      d->Caja()->setText(QString::fromLatin1(cantidad));
+      d->ClickAceptar();
+    });
+  };
+  Responder("2");
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(vistos, 1);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 5);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
+  Responder("1");
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(vistos, 2);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(vistos, 2);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
   ASSERT_TRUE(w.close());
 }
 
