@@ -236,10 +236,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   bool ComandoDocumento(ComandoEditor comando, int shift, const std::function<bool(ComandoEditor, int)>& editor);
   // Deleting the current document (and cutting it): its rights, with the refusal shown.
   bool PuedeEliminarDocumento();
-  // An operator without "Imprimir sin aprobar" prints requisitions and orders only one
-  // approved document at a time: true, with the refusal told, when this print may not
-  // even start (the table view, or the document shown, or the one just created, is not
-  // approved).
+  // An operator without "Imprimir sin aprobar" prints only approved requisitions and
+  // orders: true, with the refusal told, when a print may not even start (from the table,
+  // or the document shown or just created is not approved).
   bool ImpresionSinAprobarRehusada(bool recienCreado = false);
 
   // ---- "Comandos Varios" and the lines of the card ----

@@ -960,9 +960,10 @@ TEST_F(VentanaDocumentoPrueba, LaPosicionDeLaFichaQuedaDentroDelMarco) {
 TEST_F(VentanaDocumentoPrueba, SinImprimirSinAprobarLaTablaNoImprime) {
   Solicitudes(2);
   {
-    std::string todo = LeerBytes(RutasAlmacen().RutaSolicitudes);
-    todo[size_t(RegDocumento::Largo + Diseno(TipoRegistro::Documento).Inicio(RegDocumento::Aprobado) - 1)] = 'X';
-    EscribirBytes(RutasAlmacen().RutaSolicitudes, todo);
+    const QString ruta = RutasAlmacen().RutaSolicitudes;
+    std::string segunda = Registro(ruta, RegDocumento::Largo, 2);
+    FijarCampo(segunda, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado), "X");
+    EscribirBytes(ruta, Registro(ruta, RegDocumento::Largo, 1) + segunda);
   }
   Permisos().NivelAcceso = -1;
   for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
@@ -1068,7 +1069,7 @@ TEST_F(VentanaDocumentoPrueba, LasFlechasRecorrenLasColumnasLibresDeLaFicha) {
         e.UbicarCajaEdicion();
         w->Actualizar();
       };
-      const FilaDocumento celdas = e.CeldasEditor[0];
+      const auto celdas = e.CeldasEditor[0];
       const int cantidad2 = ColumnaRenglon(2, 2);
       ASSERT_TRUE(Libre(cantidad2));
       const int primera = Siguiente(NumColumnasDocumento, 1), ultima = Siguiente(PrimeraColumnaRenglon, -1);
@@ -1131,12 +1132,14 @@ TEST_F(VentanaDocumentoPrueba, LasFlechasRecorrenLasColumnasLibresDeLaFicha) {
 // to the previous free column, and 1800 typed there is not written into the tax. The
 // entry saved is the one Shift+Tab and 1800 save, file for file.
 TEST_F(VentanaDocumentoPrueba, IzquierdaSobreElImpuestoNoTecleaEnElImpuesto) {
-  std::string orden = NuevoDocumento("ODC000001", "20240101", {{"A1", "10", "8", "", "19%"}, {"A2", "5", "4", "", "19%"}},
-                                     "", "P1");
+  std::string orden = NuevoDocumento("ODC000001", "20240101",
+                                     {{"A1", "10", "3500", "", "19%"}, {"A2", "5", "4200", "", "19%"}}, "", "P1");
   FijarCampo(orden, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado), "X");
   EscribirBytes(RutasAlmacen().RutaOrdenes, orden);
   CargarIndicesAlmacen(false);
   const Foto inicial = TomarFoto(Datos());
+  const EstadoAlmacen almacen = Almacen();
+  const DatosCabecera cabecera = CabeceraAlmacen();
   auto Entrada = [&](Qt::Key tecla, Qt::KeyboardModifiers mods) {
     VentanaDocumento* w = DesdeMenu(DocEntradas, Vista::Creacion, 1, 1);
     EXPECT_NE(w, nullptr);
@@ -1170,6 +1173,8 @@ TEST_F(VentanaDocumentoPrueba, IzquierdaSobreElImpuestoNoTecleaEnElImpuesto) {
     GuionUsuario::ComprobarRespuestasUsadas();
     const Foto f = Tomar();
     ReponerFoto(Datos(), inicial);
+    Almacen() = almacen;
+    CabeceraAlmacen() = cabecera;
     CargarIndicesAlmacen(false);
     return f;
   };

@@ -42,6 +42,15 @@ class VentanasDatosWidgets : public VentanaInsumosPrueba {
     Config().FondoCelda = 2936308;
     Config().FondoInfo = 14054755;
   }
+  // The window loaded and shown, its editor drawn, as the user first sees it.
+  void Mostrar(VentanaMaestro& w) {
+    UltimaVentana() = &w.Logica();
+    ASSERT_TRUE(w.Cargar());
+    w.show();
+    QApplication::processEvents();
+    Editor().ActivarEditor();
+    w.Actualizar();
+  }
   static void Llenar(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
                      const std::vector<std::vector<std::string>>& filas) {
     const DisenoRegistro& d = Diseno(tipo);
@@ -104,12 +113,7 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
     const MiembroMaestro m = c.miembro();
     EstadoVentanas()[m.Codigo] = {Vista::Tabla, 1, 1, 2, 0};
     VentanaMaestro w(m);
-    UltimaVentana() = &w.Logica();
-    ASSERT_TRUE(w.Cargar());
-    w.show();
-    QApplication::processEvents();
-    Editor().ActivarEditor();
-    w.Actualizar();
+    ASSERT_NO_FATAL_FAILURE(Mostrar(w));
     EXPECT_EQ(w.Imagen(0)->pos(), QPoint(c.xHerramientas, 6));
     EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
     EXPECT_EQ(w.Imagen(12)->isVisible(), m.BaseDatos.has_value());  // "Enviar a Base de Datos"
@@ -128,12 +132,7 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   Muestras();
   EstadoVentanas()[VentanaProveedores] = {Vista::Ficha, 1, 2, 12, 0};
   VentanaMaestro w(MiembroProveedores());
-  UltimaVentana() = &w.Logica();
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
-  Editor().ActivarEditor();
-  w.Actualizar();
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
   ASSERT_EQ(Editor().ColumnaActual, RegProveedor::Observaciones);
   CajaMultilinea* caja = w.Vista()->CajaVariasLineas();
   EXPECT_TRUE(caja->isVisibleTo(&w));
@@ -155,12 +154,7 @@ TEST_F(VentanasDatosWidgets, ControlInsertarPideCuantosRegistros) {
   LlenarInsumos(3);
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 2, 0};
   VentanaMaestro w(MiembroInsumos());
-  UltimaVentana() = &w.Logica();
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
-  Editor().ActivarEditor();
-  w.Actualizar();
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
   int vistos = 0;
   auto Responder = [&](const char* cantidad) {
     FijarGuionDialogos([&vistos, cantidad](QDialog& q) {
