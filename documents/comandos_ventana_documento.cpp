@@ -101,12 +101,7 @@ void SesionDocumento::ClickHerramienta(int i) {
   auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   switch (i) {
     case 6: {
-      // Requisitions and orders printed from the table would include documents not approved.
-      if ((o_.Tipo == DocSolicitudes || o_.Tipo == DocOrdenes) && e.ModoEditor == Vista::Tabla &&
-          !TieneDerecho(o_.Tipo + 1, DerechoImprimirSinAprobar)) {
-        MsgBox(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar"), Msg::Informacion);
-        break;
-      }
+      if (ImpresionSinAprobarRehusada()) break;
       GuardarCaja();
       if (ServiciosDocumentos().ImprimirDocumentos) ServiciosDocumentos().ImprimirDocumentos(*this);
       break;
@@ -158,13 +153,13 @@ void SesionDocumento::TeclaVentana(int& codigo, int shift) {
       case Tecla::Abajo: codigo = 0, ComandoControlAbajo(); return;
       case Tecla::Arriba: codigo = 0, ComandoControlArriba(); return;
       case Tecla::Insertar:
-        // The master of the cell is created from the card views; the key does nothing else.
+        // The cards create the master of the cell; the table goes on to the editor, which
+        // asks how many documents to insert.
+        if (vista == Vista::Tabla) break;
         codigo = 0;
-        if (vista != Vista::Tabla) {
-          GuardarCaja();
-          CrearMaestroDesdeDocumento();
-          Sincronizar();
-        }
+        GuardarCaja();
+        CrearMaestroDesdeDocumento();
+        Sincronizar();
         return;
       default: break;
     }
@@ -293,7 +288,7 @@ void SesionDocumento::DuplicarUltimoDocumento() {
   e.RefrescarEditor(0);
 }
 
-int SesionDocumento::CampoSiguienteFicha(int tecla, int c) const {
+int SesionDocumento::CampoSiguienteFicha(int tecla, int shift, int c) const {
   const ModeloEditor& e = Editor();
   if (e.ModoEditor == Vista::Tabla || e.NumColumnas() != NumColumnasDocumento) return 0;
   const int t = o_.Tipo;
@@ -311,6 +306,22 @@ int SesionDocumento::CampoSiguienteFicha(int tecla, int c) const {
     }
     return c;
   };
+  // Tab and Right, Left and Shift+Tab walk the lines' free columns, round from the last
+  // to the first and back. In the header the arrows leave the cursor in its field (they
+  // move the caret only while the text is being edited, after F2 or Insert), so that a
+  // selected value is never typed into by accident; Tab keeps the column order there.
+  if (tecla == Tecla::Tab || tecla == Tecla::Derecha || tecla == Tecla::Izquierda) {
+    if (c < F) return tecla == Tecla::Tab ? 0 : c;
+    const int paso = tecla == Tecla::Izquierda || shift == Mayus::Shift ? -1 : 1;
+    int d = c;
+    for (int n = F; n <= L; ++n) {
+      d += paso;
+      if (d > L) d = F;
+      if (d < F) d = L;
+      if (!e.Col(d).Oculta && !e.Col(d).Bloqueada) return d;
+    }
+    return c;
+  }
   if (tecla == Tecla::Enter || tecla == Tecla::Abajo) {
     int d;
     if (especial && c == 5) d = obs;
@@ -337,6 +348,24 @@ int SesionDocumento::CampoSiguienteFicha(int tecla, int c) const {
     return Libre(d, -1);
   }
   return 0;
+}
+
+bool SesionDocumento::ImpresionSinAprobarRehusada(bool recienCreado) {
+  if ((o_.Tipo != DocSolicitudes && o_.Tipo != DocOrdenes) || TieneDerecho(o_.Tipo + 1, DerechoImprimirSinAprobar))
+    return false;
+  // The table would print documents not approved; a card, the one it shows (a document
+  // just created is the file's last record, already saved).
+  ModeloEditor& e = Editor();
+  bool aprobado = false;
+  if (e.ModoEditor != Vista::Tabla && !recienCreado) {
+    aprobado = Casillas.Aprobada;
+  } else if (e.ModoEditor == Vista::Creacion && e.NumRegistros > 0) {
+    const std::string reg = e.LeerRegistroEditor(e.NumRegistros);
+    aprobado = RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado))) == "X";
+  }
+  if (aprobado) return false;
+  MsgBox(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar"), Msg::Informacion);
+  return true;
 }
 
 bool SesionDocumento::PuedeEliminarDocumento() {
@@ -425,6 +454,13 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
       if (ComandoOrdenar(a, campos, titulos, &e.OrdenColumnasListado, primero, e.ColumnaActual)) e.ArchivoModificado = true;
       Releer();
       return true;
+    }
+    case ComandoEditor::InsertarRegistros: {
+      // Blank documents after the current one, as many as the user asks, over the
+      // documents' own file commands.
+      const int n = ComandoInsertar(ArchivoDeComandos(), e.RegistroEnCursor());
+      Releer();
+      return n > 0;
     }
     // Deleting, cutting and pasting documents take back or post them.
     case ComandoEditor::EliminarRegistros:

@@ -246,7 +246,7 @@ void SesionDocumento::InstalarGanchos() {
     Casillas.AprobadaHabilitada = TieneDerecho(o_.Tipo + 1, DerechoAprobar);
   };
   g.PaginaCargada = [this] { PaginaCargada(); };
-  g.OrdenCampos = [this](int tecla, int columna) { return CampoSiguienteFicha(tecla, columna); };
+  g.OrdenCampos = [this](int tecla, int shift, int columna) { return CampoSiguienteFicha(tecla, shift, columna); };
   g.Dibujar = [this](QPainter& p, int renglon, int columna) {
     if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
   };

@@ -214,8 +214,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   bool TeclaDeVentana(int codigo, int shift) const override;
   // Card views: the column Enter, Down or Up (key codes 13, 40, 38) leads to from
   // `columna` by the card's order (the header's last field to line 1, Observaciones to
-  // Consecutivo ...); 0 in the table view.
-  int CampoSiguienteFicha(int tecla, int columna) const;
+  // Consecutivo ...), and Tab, Right, Left and Shift+Tab within the lines; 0 in the
+  // table view and where the editor's own order holds.
+  int CampoSiguienteFicha(int tecla, int shift, int columna) const;
   // Ctrl+Shift+D in the creation view: the last document loaded as a new one, with the
   // kind's next number and none of its status, base, payment, print or sending marks.
   void DuplicarUltimoDocumento();
@@ -235,6 +236,10 @@ class SesionDocumento : public LogicaVentanaEditor {
   bool ComandoDocumento(ComandoEditor comando, int shift, const std::function<bool(ComandoEditor, int)>& editor);
   // Deleting the current document (and cutting it): its rights, with the refusal shown.
   bool PuedeEliminarDocumento();
+  // An operator without "Imprimir sin aprobar" prints only approved requisitions and
+  // orders: true, with the refusal told, when a print may not even start (from the table,
+  // or the document shown or just created is not approved).
+  bool ImpresionSinAprobarRehusada(bool recienCreado = false);
 
   // ---- "Comandos Varios" and the lines of the card ----
   void MenuVarios() override;

@@ -364,9 +364,13 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
     codigo = 0;
     return;
   }
-  if (shift == 0 && Ganchos.OrdenCampos &&
-      (codigo == Tecla::Enter || codigo == Tecla::Arriba || codigo == Tecla::Abajo)) {
-    if (const int destino = Ganchos.OrdenCampos(codigo, ColumnaActual); destino >= 1 && destino <= NumColumnas()) {
+  const bool porOrden =
+      (shift == 0 && (codigo == Tecla::Enter || codigo == Tecla::Arriba || codigo == Tecla::Abajo ||
+                      codigo == Tecla::Tab || codigo == Tecla::Derecha || codigo == Tecla::Izquierda)) ||
+      (shift == Mayus::Shift && codigo == Tecla::Tab);
+  if (porOrden && Ganchos.OrdenCampos) {
+    if (const int destino = Ganchos.OrdenCampos(codigo, shift, ColumnaActual);
+        destino >= 1 && destino <= NumColumnas()) {
       const bool enter = codigo == Tecla::Enter;
       Mover([&] { ColumnaActual = destino; });
       if (enter) Caja.SeleccionarTodo = true;

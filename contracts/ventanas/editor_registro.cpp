@@ -440,7 +440,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
     FijarCampo(reg, {e.InicioCodigo, e.LargoCodigo}, codigo);
     if (nuevo) nuevo(reg);
   };
-  e.Ganchos.OrdenCampos = [&e, f](int tecla, int) { return CampoPorOrdenFicha(e, f, tecla); };
+  e.Ganchos.OrdenCampos = [&e, f](int tecla, int, int) { return CampoPorOrdenFicha(e, f, tecla); };
   e.Ganchos.ValidarCelda = roles.ValidarCelda;
   auto vista = std::make_shared<VistaRegistro>(e, f, roles);
   e.Ganchos.DescripcionCampo = [vista](int campo, bool conTotales) { vista->DibujarDescripcionCampo(campo, conTotales); };

@@ -9,10 +9,12 @@
 #include "contracts/ventanas/ventana_registro.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
+#include "kernel/disenos.h"
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
+#include "kernel/textos.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
@@ -109,6 +111,17 @@ void ImprimirDesdeVentana(LogicaVentanaRegistro& v, int rango, bool creado) {
   const QString titulo = creado ? QStringLiteral("Imprimir %1").arg(nombre) : QStringLiteral("Imprimir %1s").arg(nombre);
   const int area = contratos ? AreaContratos : tipo == 8 ? AreaPagosManoObra : AreaPagosGenerales;
   ModeloEditor& e = v.Editor();
+  // A record just created and not approved is refused at once to an operator who may not
+  // print such records, as the print command refuses it from the card.
+  if (creado && !TieneDerecho(area, DerechoImprimirSinAprobar)) {
+    const std::string reg = e.NumRegistros > 0 ? e.LeerRegistroEditor(e.NumRegistros) : std::string();
+    const CampoRegistro aprobado = contratos ? Diseno(TipoRegistro::Contrato).Campo(RegContrato::Aprobado)
+                                             : Diseno(TipoRegistro::Pago).Campo(RegPago::Aprobado);
+    if (RecortarEspacios(LeerCampo(reg, aprobado)) != "X") {
+      MsgBox(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar"), Msg::Informacion);
+      return;
+    }
+  }
   // The confirmation again after each preview.
   for (;;) {
     ValoresPrnMsg& valores = ValoresImpresionDocumento();

@@ -137,6 +137,7 @@ void ComandoImprimirDocumentos(SesionDocumento& s) {
 }
 
 void ImprimirDocumentoCreado(SesionDocumento& s) {
+  if (s.ImpresionSinAprobarRehusada(true)) return;
   ConfirmarEImprimir(s, 1, QStringLiteral("En realidad desea imprimir el Documento?"), QStringLiteral("Imprimir Documento"),
                      false);
 }

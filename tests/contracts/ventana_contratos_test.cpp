@@ -114,6 +114,13 @@ class Contratos : public AlmacenPrueba {
     e.GuardarCelda(texto, e.RegistroActual, campo);
     v.ValidarCelda(campo, false);
   }
+  // A new contract typed in the creation view: contractor P1, one line of 3 on centre C1.
+  static void TeclearContratoNuevo(LogicaVentanaContratos& v) {
+    Escribir(v, 3, "P1");
+    const int campo = RegContrato::PrimerCampoRenglon;
+    Escribir(v, campo, "C1");
+    Escribir(v, campo + 2, "3");
+  }
   // A linked budget whose .IGR gives item IT1 a labour share of 40%.
   void VincularPresupuesto() {
     const QString base = Datos() + QStringLiteral("PRES");
@@ -296,6 +303,31 @@ TEST_F(Contratos, NuevoContratoGrabadoDosVeces) {
   f->Descargar();
 }
 
+// An operator who may not print what is not approved, answering Sí to print the contract
+// just created, is refused at once: no print confirmation is shown.
+TEST_F(Contratos, SinImprimirSinAprobarElContratoCreadoNoPideConfirmacion) {
+  Permisos().NivelAcceso = -1;
+  for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
+    Permisos().MatrizPermisos[size_t(AreaContratos)][size_t(d)] = -1;
+  auto v = Abrir(Vista::Creacion);
+  ModeloEditor& e = v->Editor();
+  TeclearContratoNuevo(*v);
+  QStringList dialogos;
+  FijarGuionDialogos([&](QDialog& d) {
+    dialogos << d.windowTitle();
+    d.reject();
+  });
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea imprimir el Contrato"));
+  e.CambiosPendientes = true;
+  ASSERT_TRUE(v->GrabarContratos(true));
+  FijarGuionDialogos(nullptr);
+  GuionUsuario::ComprobarRespuestasUsadas();
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar")));
+  EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u',').toStdString();
+  EXPECT_EQ(e.NumRegistros, 1);
+  v->Descargar();
+}
+
 // A stored contract: the posting's fields come from the file, not from the window; the
 // save clears the printed flag and the payment-reference and selection bytes.
 TEST_F(Contratos, GrabarTomaLosCamposDeLosPagos) {
@@ -386,10 +418,7 @@ TEST_F(Contratos, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
 TEST_F(Contratos, GrabarDesdeLaVentanaFallandoCadaEscritura) {
   auto v = Abrir(Vista::Creacion);
   ModeloEditor& e = v->Editor();
-  Escribir(*v, 3, "P1");
-  const int campo = RegContrato::PrimerCampoRenglon;
-  Escribir(*v, campo, "C1");
-  Escribir(*v, campo + 2, "3");
+  TeclearContratoNuevo(*v);
   const Foto antes = TomarFoto(Datos());
   int paso = 1;
   for (;; ++paso) {
@@ -406,7 +435,7 @@ TEST_F(Contratos, GrabarDesdeLaVentanaFallandoCadaEscritura) {
     GuionUsuario::Limpiar();
     GuionUsuario::Estricto(true);
     ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-    EXPECT_EQ(e.TextoCelda(1, campo), "C1");
+    EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon), "C1");
     ASSERT_LT(paso, 40);
   }
   ReiniciarControlTransaccion();

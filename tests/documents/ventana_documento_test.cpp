@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -954,9 +955,16 @@ TEST_F(VentanaDocumentoPrueba, LaPosicionDeLaFichaQuedaDentroDelMarco) {
 }
 
 // An operator who may not print what is not approved prints no requisition from the
-// table; in "1 x 1" the range is asked (the documents not approved are left out).
+// table, nor an unapproved one from its card: refused before any dialog. An approved one
+// in "1 x 1" asks the range.
 TEST_F(VentanaDocumentoPrueba, SinImprimirSinAprobarLaTablaNoImprime) {
   Solicitudes(2);
+  {
+    const QString ruta = RutasAlmacen().RutaSolicitudes;
+    std::string segunda = Registro(ruta, RegDocumento::Largo, 2);
+    FijarCampo(segunda, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado), "X");
+    EscribirBytes(ruta, Registro(ruta, RegDocumento::Largo, 1) + segunda);
+  }
   Permisos().NivelAcceso = -1;
   for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
     Permisos().MatrizPermisos[size_t(AreaSolicitudes)][size_t(d)] = -1;
@@ -972,9 +980,233 @@ TEST_F(VentanaDocumentoPrueba, SinImprimirSinAprobarLaTablaNoImprime) {
   EXPECT_TRUE(dialogos.isEmpty());
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
   ASSERT_EQ(w->Logica().Editor().ModoEditor, Vista::Ficha);
+  ASSERT_EQ(w->Logica().Editor().RegistroEnCursor(), 1);
+  GuionUsuario::Limpiar();
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar")));
+  EXPECT_TRUE(dialogos.isEmpty());
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+  ASSERT_EQ(w->Logica().Editor().RegistroEnCursor(), 2);
+  GuionUsuario::Limpiar();
   QTest::keyClick(w->Vista()->Caja(), Qt::Key_P, Qt::ControlModifier);
   FijarGuionDialogos(nullptr);
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("sin Aprobar")));
   EXPECT_EQ(dialogos, QStringList{QStringLiteral("Impresión de Documentos")});
+  Cerrar(w);
+}
+
+// The same operator saving a new requisition or order and answering Sí to print it is
+// refused at once: no print confirmation is shown, and the print marks stay as saved.
+TEST_F(VentanaDocumentoPrueba, SinImprimirSinAprobarElDocumentoCreadoNoPideConfirmacion) {
+  Permisos().NivelAcceso = -1;
+  for (int area : {AreaSolicitudes, AreaOrdenes})
+    for (int d : {DerechoAccesoGeneral, DerechoModificar, DerechoCrear})
+      Permisos().MatrizPermisos[size_t(area)][size_t(d)] = -1;
+  struct Caso {
+    int tipo;
+    const char* tercero;
+  };
+  for (const Caso& c : {Caso{DocSolicitudes, "E1"}}) {
+    SCOPED_TRACE(c.tipo);
+    VentanaDocumento* w = DesdeMenu(c.tipo, Vista::Creacion);
+    ASSERT_NE(w, nullptr);
+    Teclear(*w, RegDocumento::ProveedorEmpleado, c.tercero);
+    Teclear(*w, ColumnaRenglon(1, 1), "A1");
+    Teclear(*w, ColumnaRenglon(1, 2), "3");
+    if (c.tipo == DocOrdenes) Teclear(*w, ColumnaRenglon(1, 3), "7");
+    QStringList dialogos;
+    FijarGuionDialogos([&](QDialog& d) {
+      dialogos << d.windowTitle();
+      d.reject();
+    });
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespSi, QStringLiteral("Desea imprimir el Documento"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    FijarGuionDialogos(nullptr);
+    GuionUsuario::ComprobarRespuestasUsadas();
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Su nivel de acceso no le permite Imprimir elementos sin Aprobar")));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u',').toStdString();
+    ASSERT_EQ(ContarRegistros(RutaDocumentosTipo(c.tipo), RegDocumento::Largo), 1);
+    EXPECT_EQ(LeerByte(Registro(RutaDocumentosTipo(c.tipo), RegDocumento::Largo, 1), RegDocumento::PosMarcaImpresion), ' ');
+    Cerrar(w);
+  }
+}
+
+// Left, Right, Tab and Shift+Tab in a card's lines go from free column to free column,
+// round from the last line's to the first line's and back, in every kind and in both
+// card views; they never edit the cell they leave. In the header the arrows leave the
+// cursor where it is. After F2 the arrows move the caret inside the text.
+TEST_F(VentanaDocumentoPrueba, LasFlechasRecorrenLasColumnasLibresDeLaFicha) {
+  const char* prefijos[] = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+  for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
+    const bool empleado = tipo != DocOrdenes && tipo != DocEntradas;
+    const char* cuarto = tipo == DocSalidas ? "C1" : "";
+    EscribirBytes(RutaDocumentosTipo(tipo),
+                  NuevoDocumento(std::string(prefijos[tipo - 1]) + "000001", "20240101",
+                                 {{"A1", "2", "8", cuarto, ""}, {"A2", "1", "4", cuarto, ""}}, "", empleado ? "E1" : "P1"));
+  }
+  CargarIndicesAlmacen(false);
+  for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
+    for (int vista : {Vista::Ficha, Vista::Creacion}) {
+      SCOPED_TRACE(testing::Message() << "tipo " << tipo << " vista " << vista);
+      VentanaDocumento* w = DesdeMenu(tipo, vista);
+      ASSERT_NE(w, nullptr);
+      ModeloEditor& e = w->Logica().Editor();
+      CajaEdicion* caja = w->Vista()->Caja();
+      auto Libre = [&](int c) { return !e.Col(c).Oculta && !e.Col(c).Bloqueada; };
+      // The free line column after (paso 1) or before (-1) c, round the lines.
+      auto Siguiente = [&](int c, int paso) {
+        for (int n = 0; n < NumColumnasDocumento; ++n) {
+          c += paso;
+          if (c > NumColumnasDocumento) c = PrimeraColumnaRenglon;
+          if (c < PrimeraColumnaRenglon) c = NumColumnasDocumento;
+          if (Libre(c)) return c;
+        }
+        return 0;
+      };
+      auto Ir = [&](int c) {
+        e.ColumnaActual = c;
+        e.UbicarCajaEdicion();
+        w->Actualizar();
+      };
+      const int cantidad2 = ColumnaRenglon(2, 2);
+      ASSERT_TRUE(Libre(cantidad2));
+      const int primera = Siguiente(NumColumnasDocumento, 1), ultima = Siguiente(PrimeraColumnaRenglon, -1);
+      struct Paso {
+        int desde;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int hasta;
+      };
+      const Paso pasos[] = {
+          {cantidad2, Qt::Key_Right, Qt::NoModifier, Siguiente(cantidad2, 1)},
+          {cantidad2, Qt::Key_Tab, Qt::NoModifier, Siguiente(cantidad2, 1)},
+          {cantidad2, Qt::Key_Left, Qt::NoModifier, ColumnaRenglon(2, 1)},
+          {cantidad2, Qt::Key_Tab, Qt::ShiftModifier, ColumnaRenglon(2, 1)},
+          {ultima, Qt::Key_Right, Qt::NoModifier, primera},
+          {ultima, Qt::Key_Tab, Qt::NoModifier, primera},
+          {primera, Qt::Key_Left, Qt::NoModifier, ultima},
+          {primera, Qt::Key_Tab, Qt::ShiftModifier, ultima},
+          {RegDocumento::Fecha, Qt::Key_Right, Qt::NoModifier, RegDocumento::Fecha},
+          {RegDocumento::Fecha, Qt::Key_Left, Qt::NoModifier, RegDocumento::Fecha},
+      };
+      for (const Paso& p : pasos) {
+        SCOPED_TRACE(testing::Message() << p.desde << " " << p.tecla << " " << int(p.mods));
+        Ir(p.desde);
+        ASSERT_EQ(e.ColumnaActual, p.desde);
+        QTest::keyClick(caja, p.tecla, p.mods);
+        EXPECT_EQ(e.ColumnaActual, p.hasta);
+        EXPECT_EQ(caja->text(), caja->selectedText());  // the cell arrived at is selected whole
+      }
+      EXPECT_FALSE(e.CambiosPendientes);
+      // Editing inside a stored quantity: the arrows move the caret, the cursor stays.
+      if (vista == Vista::Creacion) {
+        Cerrar(w);
+        continue;
+      }
+      Ir(cantidad2);
+      const QString texto = caja->text();
+      ASSERT_FALSE(texto.isEmpty());
+      QTest::keyClick(caja, Qt::Key_F2);
+      QTest::keyClick(caja, Qt::Key_End);
+      QTest::keyClick(caja, Qt::Key_Left);
+      EXPECT_EQ(e.ColumnaActual, cantidad2);
+      EXPECT_EQ(caja->cursorPosition(), texto.size() - 1);
+      QTest::keyClick(caja, Qt::Key_Right);
+      EXPECT_EQ(e.ColumnaActual, cantidad2);
+      EXPECT_EQ(caja->cursorPosition(), texto.size());
+      QTest::keyClick(caja, Qt::Key_F2);
+      QTest::keyClick(caja, Qt::Key_Right);
+      EXPECT_EQ(e.ColumnaActual, Siguiente(cantidad2, 1));
+      EXPECT_FALSE(e.CambiosPendientes);
+      Cerrar(w);
+    }
+  }
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// An entry based on an order, in its creation view: on line 2's tax, selected, Left goes
+// to the previous free column, and 1800 typed there is not written into the tax. The
+// entry saved is the one Shift+Tab and 1800 save, file for file.
+TEST_F(VentanaDocumentoPrueba, IzquierdaSobreElImpuestoNoTecleaEnElImpuesto) {
+  std::string orden = NuevoDocumento("ODC000001", "20240101",
+                                     {{"A1", "10", "3500", "", "19%"}, {"A2", "5", "4200", "", "19%"}}, "", "P1");
+  FijarCampo(orden, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Aprobado), "X");
+  EscribirBytes(RutasAlmacen().RutaOrdenes, orden);
+  CargarIndicesAlmacen(false);
+  const Foto inicial = TomarFoto(Datos());
+  const EstadoAlmacen almacen = Almacen();
+  const DatosCabecera cabecera = CabeceraAlmacen();
+  auto Entrada = [&](Qt::Key tecla, Qt::KeyboardModifiers mods) {
+    VentanaDocumento* w = DesdeMenu(DocEntradas, Vista::Creacion, 1, 1);
+    EXPECT_NE(w, nullptr);
+    if (!w) return Foto{};
+    ModeloEditor& e = w->Logica().Editor();
+    ServiciosVentanasEditor().MostrarLista = [](const ParametrosVentana& p) {
+      p.EtiquetaRetornoVentana(QStringLiteral("ODC000001"));
+      return ResultadoVentana{};
+    };
+    GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea usar la Orden [ODC000001]"));
+    e.ColumnaActual = RegDocumento::Consecutivo;
+    e.UbicarCajaEdicion();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab, Qt::ControlModifier);
+    ServiciosVentanasEditor().MostrarLista = nullptr;
+    e.GuardarCelda("R1", 1, RegDocumento::Referencia);
+    const int impuesto = ColumnaRenglon(2, 5), descuento = ColumnaRenglon(2, 4);
+    EXPECT_EQ(e.CeldasEditor[0][size_t(impuesto - 1)], "19%");
+    e.ColumnaActual = impuesto;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    CajaEdicion* caja = w->Vista()->Caja();
+    EXPECT_EQ(caja->selectedText(), QStringLiteral("19.00%"));
+    QTest::keyClick(caja, tecla, mods);
+    EXPECT_EQ(e.ColumnaActual, descuento);
+    QTest::keyClicks(caja, "1800");
+    QTest::keyClick(caja, Qt::Key_Tab);
+    EXPECT_EQ(e.CeldasEditor[0][size_t(impuesto - 1)], "19.00%");
+    EXPECT_EQ(e.CeldasEditor[0][size_t(descuento - 1)], "1800");
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    QTest::keyClick(caja, Qt::Key_PageDown);
+    Cerrar(w);
+    GuionUsuario::ComprobarRespuestasUsadas();
+    const Foto f = Tomar();
+    ReponerFoto(Datos(), inicial);
+    Almacen() = almacen;
+    CabeceraAlmacen() = cabecera;
+    CargarIndicesAlmacen(false);
+    return f;
+  };
+  const Foto izquierda = Entrada(Qt::Key_Left, Qt::NoModifier);
+  const Foto atras = Entrada(Qt::Key_Tab, Qt::ShiftModifier);
+  const QString eda = QFileInfo(RutasAlmacen().RutaEntradas).fileName();
+  EXPECT_EQ(Diferencias(izquierda, atras), "");
+  ASSERT_TRUE(izquierda.count(eda));
+  const std::string entrada = izquierda.at(eda);
+  ASSERT_EQ(entrada.size(), size_t(RegDocumento::Largo));
+  EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(entrada, CampoRenglonDocumento(2, RegDocumento::RenglonImpuesto)))), "19.00%");
+}
+
+// Ctrl+Insert in a document table asks how many blank documents to insert after the
+// current one, and inserts them.
+TEST_F(VentanaDocumentoPrueba, ControlInsertarEnLaTablaPideCuantosDocumentos) {
+  EscribirBytes(RutasAlmacen().RutaSalidas,
+                NuevoDocumento("SDA000001", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1") +
+                    NuevoDocumento("SDA000002", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1"));
+  CargarIndicesAlmacen(false);
+  VentanaDocumento* w = DesdeMenu(DocSalidas, Vista::Tabla);
+  ASSERT_NE(w, nullptr);
+  bool visto = false;
+  Dialogo<frmNuevos>([&](frmNuevos& d) {
+    visto = true;
+    EXPECT_TRUE(d.findChild<QLabel*>() != nullptr);
+    d.Caja()->setText(QStringLiteral("2"));
+    d.ClickAceptar();
+  });
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  FijarGuionDialogos(nullptr);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(w->Logica().Editor().NumRegistros, 4);
+  EXPECT_EQ(Numeros(DocSalidas), "SDA000001 SDA000003 SDA000004 SDA000002 ");
   Cerrar(w);
 }
 

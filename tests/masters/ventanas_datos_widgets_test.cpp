@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "editor/caja_edicion.h"
+#include "editor/dialogo_varios.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -19,10 +20,12 @@
 #include "masters/centros.h"
 #include "masters/cotizaciones.h"
 #include "masters/cuentas.h"
+#include "masters/insumos.h"
 #include "masters/proveedores.h"
 #include "masters/puc.h"
 #include "masters/ventana_maestros.h"
 #include "platform/carpetas.h"
+#include "platform/ventanas.h"
 #include "tests/masters/ventana_prueba.h"
 
 namespace velmara::prueba {
@@ -38,6 +41,15 @@ class VentanasDatosWidgets : public VentanaInsumosPrueba {
     Config().FondoFormato = 16777215;
     Config().FondoCelda = 2936308;
     Config().FondoInfo = 14054755;
+  }
+  // The window loaded and shown, its editor drawn, as the user first sees it.
+  void Mostrar(VentanaMaestro& w) {
+    UltimaVentana() = &w.Logica();
+    ASSERT_TRUE(w.Cargar());
+    w.show();
+    QApplication::processEvents();
+    Editor().ActivarEditor();
+    w.Actualizar();
   }
   static void Llenar(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
                      const std::vector<std::vector<std::string>>& filas) {
@@ -101,12 +113,7 @@ TEST_F(VentanasDatosWidgets, CadaVentanaEnTablaYFicha) {
     const MiembroMaestro m = c.miembro();
     EstadoVentanas()[m.Codigo] = {Vista::Tabla, 1, 1, 2, 0};
     VentanaMaestro w(m);
-    UltimaVentana() = &w.Logica();
-    ASSERT_TRUE(w.Cargar());
-    w.show();
-    QApplication::processEvents();
-    Editor().ActivarEditor();
-    w.Actualizar();
+    ASSERT_NO_FATAL_FAILURE(Mostrar(w));
     EXPECT_EQ(w.Imagen(0)->pos(), QPoint(c.xHerramientas, 6));
     EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
     EXPECT_EQ(w.Imagen(12)->isVisible(), m.BaseDatos.has_value());  // "Enviar a Base de Datos"
@@ -125,12 +132,7 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   Muestras();
   EstadoVentanas()[VentanaProveedores] = {Vista::Ficha, 1, 2, 12, 0};
   VentanaMaestro w(MiembroProveedores());
-  UltimaVentana() = &w.Logica();
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
-  Editor().ActivarEditor();
-  w.Actualizar();
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
   ASSERT_EQ(Editor().ColumnaActual, RegProveedor::Observaciones);
   CajaMultilinea* caja = w.Vista()->CajaVariasLineas();
   EXPECT_TRUE(caja->isVisibleTo(&w));
@@ -143,6 +145,42 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(reg, Diseno(TipoRegistro::Proveedor).Campo(RegProveedor::Observaciones)))),
             "PAGO A 60 DIAS");
   Capturar(w, QStringLiteral("proveedores_observaciones.png"));
+  ASSERT_TRUE(w.close());
+}
+
+// Ctrl+Insert in the insumos' table and card asks how many blank records to insert at
+// the current one, and inserts them; in the creation view it asks nothing.
+TEST_F(VentanasDatosWidgets, ControlInsertarPideCuantosRegistros) {
+  LlenarInsumos(3);
+  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 2, 0};
+  VentanaMaestro w(MiembroInsumos());
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
+  int vistos = 0;
+  auto Responder = [&](const char* cantidad) {
+    FijarGuionDialogos([&vistos, cantidad](QDialog& q) {
+      auto* d = dynamic_cast<frmNuevos*>(&q);
+      ASSERT_NE(d, nullptr) << q.windowTitle().toStdString();
+      ++vistos;
+      d->Caja()->setText(QString::fromLatin1(cantidad));
+      d->ClickAceptar();
+    });
+  };
+  Responder("2");
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(vistos, 1);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 5);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
+  Responder("1");
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(vistos, 2);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
+  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(vistos, 2);
+  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
   ASSERT_TRUE(w.close());
 }
 
