@@ -257,7 +257,7 @@ ResultadoDocumentosEquivalentes GenerarDocumentosEquivalentes() {
   if (ent.nuevos + sal.nuevos > 0) {
     IndicesAlmacen().IndiceEntradas = ent.indice;
     IndicesAlmacen().IndiceSalidas = sal.indice;
-    Almacen().AlmacenModificado = -1;
+    MarcarAlmacenModificado();
   }
   res.correcto = true;
   res.entradas = int(ent.nuevos);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "contracts/registros_contrato.h"
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -281,7 +282,7 @@ class AnexoDocumentos {
     for (const auto& [n, c] : nuevosCon_) IndiceGrabarCodigo(&IndicesAlmacen().IndiceContratos, NumeroRegistro(n), c);
     for (const auto& [n, c] : nuevosPmo_) IndiceGrabarCodigo(&IndicesAlmacen().IndicePagosManoObra, NumeroRegistro(n), c);
     r.Contratos = int(nuevosCon_.size());
-    if (r.Contratos > 0) Almacen().AlmacenModificado = -1;
+    if (r.Contratos > 0) MarcarAlmacenModificado();
     return r;
   }
 

@@ -126,6 +126,10 @@ ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contra
       if (!anterior.empty()) res.AlmacenModificado = true;
       anteriores.push_back(std::move(anterior));
     }
+    // A stored contract written again, or renumbered contracts, call for a rebuild; the
+    // mark is stored with the save.
+    if ((res.AlmacenModificado || !pares.empty()) && !GrabarMarcaReconstruccion(tx, -1))
+      throw ErrorTablaRegistros{tx.Resultado().Motivo};
   } catch (const ErrorTablaRegistros& e) {
     if (!tx.Resultado().Correcto) {
       res.Transaccion = tx.Resultado();
@@ -198,6 +202,7 @@ ResultadoGrabacion ActualizarPreciosPagos(const std::string& contrato, int* cuan
         ++n;
       }
     }
+    if (n > 0 && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorTablaRegistros{tx.Resultado().Motivo};
   } catch (const ErrorTablaRegistros& e) {
     res.Transaccion = tx.Resultado();
     if (res.Transaccion.Correcto) res.Transaccion = {false, actual, e.mensaje};

@@ -2,6 +2,7 @@
 
 #include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
+#include "kernel/cabecera.h"
 #include "kernel/listas.h"
 #include "kernel/rutas.h"
 
@@ -48,6 +49,8 @@ bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<
       res.RegistroCambiado = res.RegistroCambiado || !PagoAnulado(pago);
       if (!p.Nuevo) res.AlmacenModificado = true;
     }
+    // A stored payment posted again calls for a rebuild; the mark is stored with the save.
+    if (res.AlmacenModificado && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorArchivoImputacion{};
   } catch (const ErrorArchivoImputacion& e) {
     AnotarFallo(res, tx, ruta, e.mensaje);
     return false;
@@ -134,6 +137,7 @@ ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const I
         res.AlmacenModificado = true;
       }
     }
+    if (res.AlmacenModificado && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorArchivoImputacion{};
   } catch (const ErrorArchivoImputacion& e) {
     AnotarFallo(res, tx, ruta, e.mensaje);
     tx.Descartar();
@@ -164,6 +168,7 @@ bool AplicarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, const std::
       if (!AplicarPagoContrato(pago, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
       res.AlmacenModificado = true;
     }
+    if (res.AlmacenModificado && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorArchivoImputacion{};
   } catch (const ErrorArchivoImputacion& e) {
     AnotarFallo(res, tx, ruta, e.mensaje);
     return false;

@@ -480,7 +480,10 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
   }
   Costeo().ReconstruccionEnCurso = false;
   if (resultado.estado != ResultadoReconstruccion::Hecha) return resultado;
+  // The stored mark follows: reopening the store does not ask for the rebuild again. A
+  // header that cannot be written keeps its mark, and the next report asks once more.
   Almacen().AlmacenModificado = 0;
+  GrabarMarcaReconstruccion(0);
   resultado.salidasNoImputadas = int(Costeo().SalidasNoImputadas.size());
   return resultado;
 }

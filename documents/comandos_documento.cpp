@@ -60,14 +60,11 @@ void TrasEliminar(SesionDocumento& s, int vista) {
 bool SesionDocumento::DocumentoEnUso(int64_t n) { return RegistrosEnUso(ArchivoDeComandos(), NumeroRegistro(n)); }
 
 bool SesionDocumento::EliminarRegistrosDocumento(int64_t n) {
-  ArchivoComando a = ArchivoDeComandos();
   std::vector<std::string> eliminados;
-  a.GanchoTransaccion = [gancho = a.GanchoTransaccion, &eliminados](TransaccionAlmacen& tx,
-                                                                   const CambiosComandoRegistro& c) {
-    if (gancho && !gancho(tx, c)) return false;
+  ArchivoComando a = ArchivoDeComandosConMarca([&eliminados](const CambiosComandoRegistro& c) {
     eliminados = c.Eliminados;
-    return true;
-  };
+    return !eliminados.empty();
+  });
   if (!EliminarRegistrosArchivo(a, NumeroRegistro(n))) return false;
   if (!eliminados.empty()) Almacen().AlmacenModificado = -1;
   return true;
@@ -140,7 +137,8 @@ bool SesionDocumento::CortarDocumento() {
 
 bool SesionDocumento::InsertarDocumentoCopiado() {
   ModeloEditor& e = Editor();
-  const ArchivoComando a = ArchivoDeComandos();
+  const ArchivoComando a =
+      ArchivoDeComandosConMarca([](const CambiosComandoRegistro& c) { return !c.Creados.empty(); });
   const NumeroRegistro actual = e.ModoEditor == Vista::Creacion ? e.NumRegistros : e.RegistroEnCursor();
   e.CerrarArchivoEditor();
   if (!PegarRegistro(a, actual, nullptr)) {

@@ -11,6 +11,7 @@
 #include "kernel/estado_proceso.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
+#include "kernel/cabecera.h"
 #include "kernel/disenos.h"
 #include "kernel/registros.h"
 #include "kernel/configuracion.h"
@@ -433,7 +434,7 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
       const std::vector<CampoComando> campos = CamposDeEditor(e);
       e.CerrarArchivoEditor();
       if (ComandoReemplazar(a, campos) > 0) {
-        Almacen().AlmacenModificado = -1;
+        MarcarAlmacenModificado();
         e.ArchivoModificado = true;
       }
       Releer();

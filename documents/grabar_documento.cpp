@@ -1,10 +1,13 @@
 #include "documents/grabar_documento.h"
 
+#include <algorithm>
+
 #include "documents/imputacion.h"
 #include "documents/reconstruccion.h"
 #include "documents/registros_documento.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
+#include "kernel/cabecera.h"
 #include "kernel/listas.h"
 #include "kernel/rutas.h"
 
@@ -36,8 +39,9 @@ bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tip
   if (!DocumentoAnulado(nuevo)) {
     bool escrito = ImputarDocumento(nuevo, ModoAplicar, tipo, ctx);
     if (!ctx.Error.isEmpty()) return false;
-    if (tipo == DocSalidas) {
-      // An exit's totals are those of its lines at cost, as the rebuild writes them.
+    if (tipo == DocSalidas || tipo == DocTraslados) {
+      // An exit's or a transfer's totals are those of its lines at cost, as the rebuild
+      // writes them (the window totalled a transfer at the last entry prices).
       const std::string antes = nuevo;
       RecalcularTotalesSalida(nuevo, ctx.DecimalesDinero);
       escrito = escrito || nuevo != antes;
@@ -74,12 +78,9 @@ namespace {
 // The insumos of the lines are marked as touched by a save. Their prices are posting's
 // alone (incomes and entries, by date), so that a save and a rebuild leave the same
 // price: an exit's line holds the net price, a requisition's or an order's a quote.
-// Goods exits list the insumos that fall below their critical balance; an entry of
-// equipment the stock does not cover calls for a rebuild. An annulled version takes
-// nothing out of the stock (annulling an exit puts its quantities back), so it lists none.
+// An entry of equipment the stock does not cover calls for a rebuild.
 void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
   if (!ctx.Indices) return;
-  const bool anulado = DocumentoAnulado(imagen);
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   std::string r;
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
@@ -92,15 +93,36 @@ void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx,
     ctx.Insumos.Escribir(n, r);
     const double q = LeerNumeroCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonCantidad));
     const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
+    if (tipo == DocEntradas && RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && s - q < 0)
+      res.AlmacenModificado = true;
+  }
+}
+
+// Goods exits list the insumos of their lines that the save left below their critical
+// balance while the work still needs more than what is left: read once posted, as they
+// stand now, whether the exit is new or saved again. An annulled version takes nothing
+// out of the stock (annulling an exit puts its quantities back), so it lists none.
+void AnotarInsumosCriticos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
+  if (tipo != DocSalidas || !ctx.Indices || DocumentoAnulado(imagen)) return;
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  std::vector<NumeroRegistro> vistos;  // an insumo on several lines is listed once
+  std::string r;
+  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
+    const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonInsumo)));
+    if (codigo.empty()) continue;
+    const NumeroRegistro n = ctx.Buscar(ctx.Indices->DeInsumos(), codigo, -1);
+    if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
+    if (std::find(vistos.begin(), vistos.end(), n) != vistos.end()) continue;
+    vistos.push_back(n);
+    ctx.Insumos.Leer(n, &r);
+    const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
     const double x = LeerNumeroCampo(r, di.Campo(RegInsumo::Salidas));
     const double c = LeerNumeroCampo(r, di.Campo(RegInsumo::CantidadObra));
     const double k = LeerNumeroCampo(r, di.Campo(RegInsumo::SaldoCritico));
-    if (tipo == DocSalidas && !anulado && k > 0 && s - q < k && c - (x + q) > s - q) {
+    if (k > 0 && s < k && c - x > s) {
       res.InsumosCriticos += std::string(LeerCampo(r, di.Campo(RegInsumo::Descripcion)));
       res.InsumosCriticos += '\r';
     }
-    if (tipo == DocEntradas && RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && s - q < 0)
-      res.AlmacenModificado = true;
   }
 }
 
@@ -151,8 +173,11 @@ bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector
         throw ErrorArchivoImputacion{ctx.Error};
       if (!doc.Nuevo) res.AlmacenModificado = true;
       if (cambiado) tabla.Escribir(doc.Numero, doc.Imagen);
+      AnotarInsumosCriticos(doc.Imagen, tipo, ctx, res);
       res.RegistroCambiado = res.RegistroCambiado || cambiado;
     }
+    // A stored version posted again calls for a rebuild; the mark is stored with the save.
+    if (res.AlmacenModificado && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorArchivoImputacion{};
   } catch (const ErrorArchivoImputacion& e) {
     AnotarFallo(res, tx, ruta, e.mensaje);
     return false;

@@ -549,10 +549,10 @@ bool ImputarInterno(std::string_view reg, std::string* salida, int modo, int tip
     if (l.bajoCero) AnotarBajoCero(tipo, codigoDoc, renglon.codigo);
     ImputarCostoLinea(doc, renglon, leidas && leidas->centros ? leidas->centros + linea : nullptr, l.m.c, ctx);
     MoverDetalle(l, ctx.Detalle, ctx);
-    if (tipo == DocSalidas) totalSalida += RedondearImputacion(s * l.m.c, dec);
+    if (EsSalida(tipo)) totalSalida += RedondearImputacion(s * l.m.c, dec);
   }
 
-  if (tipo == DocSalidas) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
+  if (EsSalida(tipo)) EscribirNumeroCampo(*salida, dd.Campo(RegDocumento::Total), totalSalida, dec);
 
   ImputarCabecera(reg, renglones, nRenglones, tipo, s, ctx);
   return resultado;

@@ -26,7 +26,7 @@ inline constexpr int ModoAplicar = 0;
 inline constexpr int ModoReversar = -1;
 
 // Posts the 3900-byte document record of kind 1..6 (modo 0 apply, -1 reverse) through
-// the context. Writes the exit unit costs and (kind 5) the total into the record and
+// the context. Writes the unit costs and the total of an exit or a transfer into the record and
 // returns true when it did; the caller then stores the record. False for an annulled
 // document, or on a file failure (ctx.Error not empty).
 bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputacion& ctx);

@@ -637,7 +637,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
           const std::string_view enImagen = registroDe(t);
           r.assign(enImagen);
           EscribirCostosSalida(r, t.tipo, leidasDe(t), costosDe(t));
-          if (t.tipo == DocSalidas) RecalcularTotalesSalida(r, ctx.DecimalesDinero);
+          RecalcularTotalesSalida(r, ctx.DecimalesDinero);
           if (r == enImagen) continue;
           cambiados[p][t.tipo == DocSalidas ? 0 : 1] = 1;
           EscribirDiferencias(const_cast<char*>(enImagen.data()), r);
@@ -701,7 +701,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
           reg.assign(enImagen);
           ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
           if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
-          if (t.tipo == DocSalidas) RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
+          RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
           datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
         } else {
           ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);

@@ -77,7 +77,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
                                 EscriturasEnCurso* escrituras = nullptr,
                                 std::array<EscrituraAnticipada, 6>* anticipadas = nullptr);
 
-// Re-totals a goods exit once posted (by the rebuild, and by a save or a paste alike, so
+// Re-totals a goods exit or a transfer once posted (by the rebuild, and by a save or a paste alike, so
 // that both leave the same record): each coded line's value is
 // quantity x unit value rounded to money; Subtotal and Total their sum; Descuento and
 // Impuesto blank.

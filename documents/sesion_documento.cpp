@@ -15,6 +15,7 @@
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -621,6 +622,18 @@ ResultadoTransaccion SesionDocumento::EscribirGrabacion() {
   const char* palabra = PalabraTipoDocumento(tipo);
   bool ok = (pares.empty() || AplicarCambioCodigos(pares, palabra, tx)) &&
             GrabarDocumentosEnTransaccion(tx, tipo, docs, indices, UltimaGrabacion);
+  // A stored document whose associated document changed in the card, like renumbered
+  // documents, calls for a rebuild: the mark is stored with the save.
+  if (Editor().ModoEditor != Vista::Tabla)
+    for (const DocumentoGrabar& doc : docs)
+      if (!doc.Nuevo &&
+          Recortado(LeerCampo(doc.Anterior, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado))) !=
+              DocAsociadoActual)
+        UltimaGrabacion.AlmacenModificado = true;
+  if (ok && (UltimaGrabacion.AlmacenModificado || !pares.empty()) && !GrabarMarcaReconstruccion(tx, -1)) {
+    AnotarFallo(UltimaGrabacion, tx, RutasAlmacen().RutaPrincipal, QStringLiteral("Error de lectura/escritura"));
+    ok = false;
+  }
   IngresosTraslados ingresos;
   if (ok && tipo == DocTraslados) {
     // The images as posting left them (their exit costs) go to the destinations.
@@ -650,16 +663,11 @@ void SesionDocumento::TrasGrabar() {
   const TablaCambiosCodigo& pares = hecho->Pares;
   const int tipo = o_.Tipo;
   const int modo = e.ModoEditor;
-  const bool ficha = modo != Vista::Tabla;
   AgregarFrentesGrabados(tipo, docs);
   // The window follows what was written.
   for (const DocumentoGrabar& doc : docs) {
     if (doc.Numero > e.NumRegistros) e.NumRegistros = int32_t(doc.Numero);
     IndiceGrabarCodigo(&e.IndiceCodigosEditor, doc.Numero, LeerCampo(doc.Imagen, {1, 9}));
-    if (!doc.Nuevo && ficha &&
-        Recortado(LeerCampo(doc.Anterior, Diseno(TipoRegistro::Documento).Campo(RegDocumento::DocAsociado))) !=
-            DocAsociadoActual)
-      UltimaGrabacion.AlmacenModificado = true;
   }
   for (auto& par : e.CambiosCodigo) par.first = par.second;
   e.IndiceCodigosEditor.AnotarHuella(e.RutaArchivoActual);
@@ -767,6 +775,16 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
   return a;
 }
 
+ArchivoComando SesionDocumento::ArchivoDeComandosConMarca(std::function<bool(const CambiosComandoRegistro&)> marca) {
+  ArchivoComando a = ArchivoDeComandos();
+  a.GanchoTransaccion = [gancho = a.GanchoTransaccion, marca = std::move(marca)](TransaccionAlmacen& tx,
+                                                                               const CambiosComandoRegistro& c) {
+    if (gancho && !gancho(tx, c)) return false;
+    return !marca(c) || GrabarMarcaReconstruccion(tx, -1);
+  };
+  return a;
+}
+
 void SesionDocumento::Releer() {
   ModeloEditor& e = Editor();
   e.CerrarArchivoEditor();
@@ -785,7 +803,9 @@ bool SesionDocumento::InsertarRegistrosDocumento(int64_t n, int64_t despues, con
 }
 
 int SesionDocumento::RegistrosDuplicar(int opcion) {
-  const int copias = DuplicarRegistros(ArchivoDeComandos(), opcion, Editor().RegistroEnCursor());
+  const ArchivoComando a =
+      ArchivoDeComandosConMarca([](const CambiosComandoRegistro& c) { return !c.Creados.empty(); });
+  const int copias = DuplicarRegistros(a, opcion, Editor().RegistroEnCursor());
   if (copias > 0) Almacen().AlmacenModificado = -1;
   Releer();
   return copias;
@@ -801,7 +821,8 @@ bool SesionDocumento::RecodificarDocumentos(int opcion, int32_t inicial) {
     }
   }
   std::vector<std::pair<std::string, std::string>> cambios;
-  const bool ok = RecodificarRegistros(ArchivoDeComandos(), opcion, inicial, &cambios);
+  const bool ok = RecodificarRegistros(ArchivoDeComandosConMarca([](const CambiosComandoRegistro&) { return true; }),
+                                       opcion, inicial, &cambios);
   if (ok) Almacen().AlmacenModificado = -1;
   Releer();
   return ok;

@@ -195,6 +195,9 @@ class SesionDocumento : public LogicaVentanaEditor {
   // The goods entry equivalent to the current exit ("1 x 1").
   void GenerarEntradaEquivalente();
   ArchivoComando ArchivoDeComandos() override;
+  // The same, storing the rebuild mark with the command's own writes when `marca` says
+  // what the command changed leaves balances only a rebuild puts right.
+  ArchivoComando ArchivoDeComandosConMarca(std::function<bool(const CambiosComandoRegistro&)> marca);
 
   // What the last save left (for the window and the tests).
   ResultadoGrabacion UltimaGrabacion;

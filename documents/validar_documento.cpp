@@ -341,6 +341,63 @@ DocumentoAsociado LeerDocumentoAsociado(const QString& ruta, int64_t n, bool mis
   return d;
 }
 
+namespace {
+
+// The budget link of a centre, by its code (empty when the centre has none or is not found).
+class VinculosCentros {
+ public:
+  const std::string& De(const std::string& centro) {
+    const auto hallado = vinculos_.find(centro);
+    if (hallado != vinculos_.end()) return hallado->second;
+    std::string vinculo, reg;
+    const NumeroRegistro n = centro.empty() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, centro);
+    if (n > 0 && LeerRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, n, &reg))
+      vinculo = Recortado(LeerCampo(reg, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo)));
+    return vinculos_.emplace(centro, std::move(vinculo)).first->second;
+  }
+
+ private:
+  std::map<std::string, std::string> vinculos_;
+};
+
+// What the imputation detail holds of each insumo for the centres linked to each budget
+// item: requested by directed requisitions, or issued by exits. A centre's item budgets
+// that item's centres only, so what other items' centres took does not count against it.
+class ImputadoPorItem {
+ public:
+  ImputadoPorItem(bool solicitado, VinculosCentros& vinculos) : solicitado_(solicitado), vinculos_(vinculos) {}
+  double Cantidad(const std::string& insumo, const std::string& item) {
+    if (!cargado_) Cargar();
+    const auto hallado = cantidades_.find({insumo, item});
+    return hallado == cantidades_.end() ? 0 : hallado->second;
+  }
+
+ private:
+  void Cargar() {
+    cargado_ = true;
+    const QString ruta = ResolverNombre(RutasAlmacen().RutaImputaciones);
+    if (RutasAlmacen().RutaImputaciones.trimmed().isEmpty() || !ExisteArchivo(ruta)) return;
+    ArchivoRegistros f;
+    if (!f.Abrir(ruta, RegImputacion::Largo, ArchivoRegistros::Lectura)) return;
+    const DisenoRegistro& d = Diseno(TipoRegistro::Imputacion);
+    const CampoRegistro cantidad =
+        d.Campo(solicitado_ ? RegImputacion::CantidadSolicitada : RegImputacion::CantidadSalidas);
+    std::string r;
+    for (int64_t n = 1; n <= f.NumRegistros() && f.Leer(n, &r); ++n) {
+      const std::string& item = vinculos_.De(Recortado(LeerCampo(r, d.Campo(RegImputacion::Centro))));
+      if (item.empty()) continue;
+      cantidades_[{Recortado(LeerCampo(r, d.Campo(RegImputacion::Insumo))), item}] += LeerNumeroCampo(r, cantidad);
+    }
+  }
+
+  bool solicitado_;
+  VinculosCentros& vinculos_;
+  bool cargado_ = false;
+  std::map<std::pair<std::string, std::string>, double> cantidades_;
+};
+
+}  // namespace
+
 bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const ContextoDocumento& ctx) {
   const int tipo = ctx.Opciones.Tipo;
   const int area = tipo + 1;
@@ -349,6 +406,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     double cantidad = 0, valor = 0;
   };
   std::vector<Entrada> entradas;
+  VinculosCentros vinculos;
   for (int k = 1; k <= RenglonesDocumento; ++k) {
     Entrada e;
     e.codigo = Celda(fila, ColumnaRenglon(k, 1));
@@ -356,10 +414,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     e.cantidad = Valor(fila, ColumnaRenglon(k, 2), ctx);
     e.valor = Valor(fila, ColumnaRenglon(k, 3), ctx);
     e.cuarto = Celda(fila, ColumnaRenglon(k, 4));
-    const NumeroRegistro nc = e.cuarto.empty() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceCentros, e.cuarto);
-    std::string centro;
-    if (nc > 0 && LeerRegistro(RutasAlmacen().RutaCentros, RegCentro::Largo, nc, &centro))
-      e.vinculoCentro = Recortado(LeerCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo)));
+    e.vinculoCentro = vinculos.De(e.cuarto);
     entradas.push_back(std::move(e));
   }
   if (entradas.empty())
@@ -367,13 +422,19 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   // What the stored version already counts (the "1 x 1" view changes a stored document);
   // an annulled one counts nothing.
   std::map<std::string, double> almacenado, enDocumento;
+  // The same per insumo and budget item of the lines' centres.
+  std::map<std::pair<std::string, std::string>, double> almacenadoItem;
   if (ctx.Modo == 1 && ctx.LeerAlmacenado) {
     std::string r = ctx.LeerAlmacenado();
     if (!r.empty() && DocumentoAnulado(r)) r.clear();
     const DisenoRegistro& dd = Diseno(TipoRegistro::Documento);
     for (int k = 1; k <= RenglonesDocumento && !r.empty(); ++k) {
       const std::string ins = Recortado(LeerCampo(r, dd.CampoRenglon(k, 1)));
-      if (!ins.empty()) almacenado[ins] += ValorNumericoDocumento(Recortado(LeerCampo(r, dd.CampoRenglon(k, 2))));
+      if (ins.empty()) continue;
+      const double q = ValorNumericoDocumento(Recortado(LeerCampo(r, dd.CampoRenglon(k, 2))));
+      almacenado[ins] += q;
+      const std::string& item = vinculos.De(Recortado(LeerCampo(r, dd.CampoRenglon(k, 4))));
+      if (!item.empty()) almacenadoItem[{ins, item}] += q;
     }
   }
   for (const Entrada& e : entradas) enDocumento[e.codigo] += e.cantidad;
@@ -395,6 +456,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     if (!mostrar) return true;
     return Avisar(ctx, inicio + resto + pregunta, Msg::SiNo | Msg::Pregunta) == RespSi;
   };
+  ImputadoPorItem imputado(tipo == DocSolicitudes, vinculos);
   std::map<std::string, bool> existenciaVista;
   for (const Entrada& e : entradas) {
     const std::string r = LeerInsumo(e.codigo);
@@ -404,6 +466,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
     const std::string vinculo = CampoInsumo(r, RegInsumo::Vinculo);
     const double p = almacenado.count(e.codigo) ? almacenado[e.codigo] : 0;
     double b = NumeroInsumo(r, RegInsumo::CantidadObra);
+    double a = NumeroInsumo(r, rot.acumulado) - p;
     double precioPresupuesto = 0;
     QString textoPrecio;
     bool sinRecurso = false;
@@ -421,9 +484,11 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
                                    vinculo, e.vinculoCentro, q)) {
         b = q;
         sinRecurso = q == 0;
+        // Against the item's own budget, what its centres already hold of the insumo.
+        const std::pair<std::string, std::string> clave{e.codigo, e.vinculoCentro};
+        a = imputado.Cantidad(e.codigo, e.vinculoCentro) - (almacenadoItem.count(clave) ? almacenadoItem[clave] : 0);
       }
     }
-    const double a = NumeroInsumo(r, rot.acumulado) - p;
     const double q = e.cantidad;
     const QString cabeza = QStringLiteral("[") + Q(e.codigo) + QStringLiteral("] ") + desc;
     if (tipo != DocTraslados && tipo != DocIngresos && (sinRecurso || (b > 0 && q + a > b))) {

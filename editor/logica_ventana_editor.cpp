@@ -734,7 +734,7 @@ bool LogicaVentanaEditor::Descargar() {
   if (e.ArchivoModificado && !d_.ArchivoDelPrograma) {
     if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
     Almacen().CambiosSinRespaldo = -1;
-    if (CambioCampoVigilado) Almacen().AlmacenModificado = -1;
+    if (CambioCampoVigilado) MarcarAlmacenModificado();
   }
   // 3. The view kept for the next opening, and back to where the user came from. This
   // window no longer keeps the main window disabled (another data window still may).

@@ -8,6 +8,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "kernel/estado_proceso.h"
 
@@ -123,6 +124,48 @@ bool GrabarCabeceraAlmacen() {
   const QString ruta = RutasAlmacen().RutaPrincipal;
   if (ruta.trimmed().isEmpty()) return false;
   return GrabarLineasTexto(ResolverNombre(ruta), LineasCabeceraActual());
+}
+
+bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado) {
+  const QString principal = RutasAlmacen().RutaPrincipal;
+  if (Almacen().AlmacenActual.isEmpty() || principal.trimmed().isEmpty()) return true;
+  const QString ruta = ResolverNombre(principal);
+  const int64_t largo = tx.Largo(ruta);
+  if (largo < 0) return false;
+  std::string texto;
+  if (largo > 0 && !tx.Leer(ruta, 0, size_t(largo), &texto)) return false;
+  // Line 20 starts after the 19th line feed; a header without it is left alone.
+  constexpr int kLineaMarca = 20;
+  size_t inicio = 0;
+  for (int linea = 1; linea < kLineaMarca; ++linea) {
+    const size_t fin = texto.find('\n', inicio);
+    if (fin == std::string::npos) return true;
+    inicio = fin + 1;
+  }
+  size_t fin = texto.find('\n', inicio);
+  if (fin == std::string::npos) return true;
+  if (fin > inicio && texto[fin - 1] == '\r') --fin;
+  const std::string actual = texto.substr(inicio, fin - inicio);
+  if (QString::fromLatin1(PrimerCampo(actual)).toInt() == modificado) return true;
+  const std::string resto = NumeroConSigno(modificado) + texto.substr(fin);
+  if (!tx.Escribir(ruta, int64_t(inicio), resto)) return false;
+  const int64_t nuevoLargo = int64_t(inicio + resto.size());
+  return nuevoLargo >= largo || tx.Truncar(ruta, nuevoLargo);
+}
+
+bool GrabarMarcaReconstruccion(int modificado) {
+  if (Almacen().AlmacenActual.isEmpty() || RutasAlmacen().RutaPrincipal.trimmed().isEmpty()) return true;
+  TransaccionAlmacen tx(QuitarExtension(RutasAlmacen().RutaPrincipal));
+  if (!GrabarMarcaReconstruccion(tx, modificado)) {
+    tx.Descartar();
+    return false;
+  }
+  return tx.Confirmar();
+}
+
+bool MarcarAlmacenModificado() {
+  Almacen().AlmacenModificado = -1;
+  return GrabarMarcaReconstruccion(-1);
 }
 
 std::string TextoCabeceraAlmacen() {

@@ -78,6 +78,21 @@ bool GrabarCabeceraAlmacen();
 // with other files (the store conversion).
 std::string TextoCabeceraAlmacen();
 
+class TransaccionAlmacen;
+
+// The rebuild mark (line 20) of the open store's stored header set to `modificado`
+// (-1 due, 0 done) through the save `tx` that makes it due, and nothing else of the file:
+// general data typed but not saved stay unsaved. Nothing is written on an untitled
+// store, when the header lacks the line, or when it already holds that value. False
+// when the header cannot be read or written (tx says why).
+bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado);
+// The same in a transaction of its own.
+bool GrabarMarcaReconstruccion(int modificado);
+// A command left balances that only a rebuild puts right: the mark is set in memory and
+// in the stored header at once, so it outlives closing the store. False when the header
+// could not be written (it is then left as it was).
+bool MarcarAlmacenModificado();
+
 enum class ResultadoCabecera {
   Leida,            // values loaded
   VersionDesconocida,  // only VersionCabecera changed

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/almacen.h"
+#include "kernel/cabecera.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
@@ -65,6 +66,7 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
   const int64_t n = largoArchivo / d.largo;
   const size_t L = size_t(d.largo);
   std::string bloque;
+  bool marcado = false;  // the rebuild mark stored with the first record changed
   for (int64_t desde = 1; desde <= n; desde += kBloqueRegistros) {
     const int64_t cuantos = std::min(kBloqueRegistros, n - desde + 1);
     if (!tx.Leer(*d.ruta, (desde - 1) * d.largo, size_t(cuantos) * L, &bloque)) return false;
@@ -91,6 +93,8 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
       if (cambio) {
         if (!tx.Escribir(*d.ruta, (desde + k - 1) * d.largo, reg)) return false;
         Almacen().AlmacenModificado = -1;
+        if (!marcado && !GrabarMarcaReconstruccion(tx, -1)) return false;
+        marcado = true;
       }
     }
   }

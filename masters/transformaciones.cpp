@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/bloqueos.h"
@@ -253,7 +254,7 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
   MsgBox(QStringLiteral("Se modificaron ") + QString::number(documentos) +
              U(" documentos.\nEs necesario reconstruir el almacén\n"),
          Msg::Informacion);
-  if (documentos > 0) Almacen().AlmacenModificado = -1;
+  if (documentos > 0) MarcarAlmacenModificado();
 }
 
 }  // namespace

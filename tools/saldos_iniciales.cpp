@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
@@ -82,7 +83,7 @@ bool BorrarSaldosIniciales() {
     }
   }
   // The balances computed from them change at the next rebuild.
-  if (cambio) Almacen().AlmacenModificado = -1;
+  if (cambio) MarcarAlmacenModificado();
   MsgBox(QStringLiteral("Los Saldos Iniciales y su valor se eliminaron totalmente.\n"
                         "Es necesario que reconstruya el almacén para que estos cambios\n"
                         "apliquen y los informes sean veraces. \n"));

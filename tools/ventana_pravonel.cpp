@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
@@ -117,7 +118,7 @@ void ImportarPravonel(const QString& carpeta) {
     return;
   }
   CargarIndicesAlmacen(true);
-  Almacen().AlmacenModificado = -1;
+  MarcarAlmacenModificado();
   Almacen().AlmacenSinGrabar = -1;
 }
 

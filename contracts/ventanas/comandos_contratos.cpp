@@ -11,6 +11,7 @@
 #include "editor/comandos_registro.h"
 #include "editor/dialogo_rango.h"
 #include "editor/ventana2.h"
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/indices_almacen.h"
@@ -81,7 +82,7 @@ bool LogicaVentanaContratos::CompactarArchivoContratos(int32_t n) {
   // A file written beside it and renamed over it: a failure leaves it whole.
   const bool ok = EliminarRegistrosArchivo(a, n);
   e.AbrirArchivoEditor();
-  if (e.NumRegistros < antes) Almacen().AlmacenModificado = -1;
+  if (e.NumRegistros < antes) MarcarAlmacenModificado();
   return ok;
 }
 

@@ -18,6 +18,7 @@
 #include "editor/dialogo_marca.h"
 #include "editor/marcar_registros.h"
 #include "editor/teclas_editor.h"
+#include "kernel/cabecera.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/estado_proceso.h"
@@ -238,7 +239,7 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
                                                              : QStringLiteral("Se recorrieron los Pagos, y"));
       e.AbrirArchivoEditor();
       if (n > 0) {
-        Almacen().AlmacenModificado = -1;
+        MarcarAlmacenModificado();
         e.ArchivoModificado = true;
       }
       e.RefrescarEditor(-1);
@@ -321,7 +322,7 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
   if (e.ArchivoModificado &&
       (comando == ComandoEditor::PegarRegistro || comando == ComandoEditor::DuplicarRegistros ||
        comando == ComandoEditor::MoverMarcados || comando == ComandoEditor::Recodificar))
-    Almacen().AlmacenModificado = -1;
+    MarcarAlmacenModificado();
   e.ArchivoModificado = e.ArchivoModificado || antes;
   return hecho;
 }

@@ -1005,5 +1005,198 @@ TEST_F(SesionDocumentoPrueba, EntradaConOrdenBloqueaLosPrecios) {
   EXPECT_FALSE(E().Col(valor).Bloqueada);
 }
 
+// A transfer is totalled at what its lines cost, as an exit is: cement's last entry is
+// at 35,105, but the transfer takes the older lot at 36,890. The transfer's stored
+// totals and those of the income it writes into the other store say 10 x 36,890 +
+// 20 x 1,071 = 390,320 (not 372,470, the value at the last prices), and a rebuild of
+// either store leaves them so.
+TEST_F(SesionDocumentoPrueba, TrasladoSeTotalizaPorLoQueCuestanSusLineas) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("CEM", "MAT", "", ""));
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("LAD", "MAT", "", ""));
+  Agregar(r.RutaEntradas, RegDocumento::Largo,
+          NuevoDocumento("EDA000002", "20240104", {{"CEM", "10", "36890", "", ""}, {"LAD", "20", "1071", "", ""}}, "",
+                         "P1"));
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000003", "20240105", {{"CEM", "10", "35105", "", ""}}, "", "P1"));
+  Reconstruir();
+  ASSERT_DOUBLE_EQ(ValorNumerico(Insumo(4, RegInsumo::PrecioBruto)), 35105);
+  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
+  QDir().mkpath(Raiz() + QStringLiteral("otro"));
+  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+
+  SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
+  Escribir(RegDocumento::ProveedorEmpleado, "E1");
+  Escribir(RegDocumento::Frente, ACp1252(otro));
+  Lineas({{"CEM", "10", "", "", ""}, {"LAD", "20", "", "", ""}});
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+  ASSERT_TRUE(t.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  sesion_.reset();
+  const QString ingresos = otro + QStringLiteral(".ING");
+  const std::string traslado = Documento(DocTraslados, 1);
+  const std::string ingreso = Registro(ingresos, RegDocumento::Largo, 1);
+  EXPECT_DOUBLE_EQ(ValorNumerico(CampoLinea(traslado, 1, 3)), 36890);
+  EXPECT_DOUBLE_EQ(ValorNumerico(CampoLinea(traslado, 2, 3)), 1071);
+  for (const std::string* doc : {&traslado, &ingreso})
+    for (int k : {RegDocumento::Subtotal, RegDocumento::Total}) EXPECT_DOUBLE_EQ(ValorNumerico(CampoDoc(*doc, k)), 390320);
+
+  Reconstruir();
+  EXPECT_EQ(Documento(DocTraslados, 1), traslado);
+  AsignarRutasAlmacen(otro);
+  Almacen().AlmacenActual = otro;
+  const bool otraReconstruida = ReconstruirAlmacen(0, AvanceProceso()).Correcta();
+  AsignarRutasAlmacen(base_);
+  Almacen().AlmacenActual = base_;
+  ASSERT_TRUE(otraReconstruida);
+  EXPECT_EQ(Registro(ingresos, RegDocumento::Largo, 1), ingreso);
+}
+
+// The critical-balance warning reads each insumo as the save left it. A1 stands at 7
+// after its exit of 6 (critical 5): saving that exit again with 7 leaves 6, above 5, and
+// warns of nothing; a new exit of 2 leaves 4, below 5 while the work needs more, and
+// warns; so does saving that one again with 3 (3 left).
+TEST_F(SesionDocumentoPrueba, SaldoCriticoSeLeeComoLoDejaLaGrabacion) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  std::string a1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "5");
+  ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, a1));
+  Agregar(r.RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "6", "", "C1", ""}}, "", "E1")));
+  Reconstruir();
+  ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "7");
+  const QString aviso = QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
+                                       "saldo crítico después de imputar esta salida: \n\nINSUMO A1");
+  struct Caso {
+    const char* nombre;
+    int registro;  // 0: a new exit
+    const char* cantidad;
+    const char* saldo;
+    bool avisa;
+  };
+  const Caso casos[] = {
+      {"grabada de nuevo, queda sobre el crítico", 1, "7", "6", false},
+      {"nueva, queda bajo el crítico", 0, "2", "4", true},
+      {"grabada de nuevo, sigue bajo el crítico", 2, "3", "3", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    GuionUsuario::Limpiar();
+    SesionDocumento& s = c.registro == 0 ? Abrir(DocSalidas, Vista::Creacion) : Abrir(DocSalidas, Vista::Ficha, c.registro);
+    if (c.registro == 0) {
+      Escribir(RegDocumento::ProveedorEmpleado, "E1");
+      Lineas({{"A1", c.cantidad, "", "C1", ""}});
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    } else {
+      E().GuardarCelda(c.cantidad, 1, ColumnaRenglon(1, 2));
+    }
+    ASSERT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(Insumo(1, RegInsumo::Saldo), c.saldo);
+    EXPECT_EQ(GuionUsuario::SeMostro(aviso), c.avisa);
+    sesion_.reset();
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+}
+
+// A directed document's budget question weighs the centre's item against what that
+// item's centres already hold of the insumo, not every centre's: item IT1 holds 70 of
+// R1 (A1); its centre C1 has 40 (requested, or issued), C2 (item IT2) 60. 31 more on C1
+// passes 70 and asks, with 30 left, and No writes nothing; 15 asks nothing. For exits
+// and for requisitions directed to centres.
+TEST_F(SesionDocumentoPrueba, PresupuestoDelItemCuentaSoloSusCentros) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Config().DireccionarSolicitudes = 1;
+  Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000002", "20240104", {{"A1", "200", "3", "", ""}}, "", "P1"));
+  for (const char* centro : {"C1", "C2"}) {
+    const char* cantidad = std::string(centro) == "C1" ? "40" : "60";
+    Agregar(r.RutaSolicitudes, RegDocumento::Largo,
+            ConReferencia(NuevoDocumento(centro == std::string("C1") ? "SOL000002" : "SOL000003", "20240105",
+                                         {{"A1", cantidad, "", centro, ""}}, "", "E1")));
+    Agregar(r.RutaSalidas, RegDocumento::Largo,
+            ConReferencia(NuevoDocumento(centro == std::string("C1") ? "SDA000001" : "SDA000002", "20240106",
+                                         {{"A1", cantidad, "", centro, ""}}, "", "E1")));
+  }
+  Reconstruir();
+  VincularPresupuesto("70");
+  ASSERT_EQ(Insumo(1, RegInsumo::Salidas), "100");
+  struct Caso {
+    int tipo;
+    const char *uno, *dos;
+  };
+  for (const Caso& c : {Caso{DocSalidas, "a consumir", "consumir"}, Caso{DocSolicitudes, "Solicitada", "Solicitar"}}) {
+    SCOPED_TRACE(c.tipo);
+    SesionDocumento& s = Abrir(c.tipo, Vista::Creacion);
+    Escribir(RegDocumento::ProveedorEmpleado, "E1");
+    Lineas({{"A1", "31", "", "C1", ""}});
+    const Foto antes = Tomar();
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(
+        RespNo, QStringLiteral("La cantidad %1 del insumo [A1] INSUMO A1 hace que se sobrepase el presupuesto de 70 [UND]\n\n"
+                               "La cantidad restante por %2 según el presupuesto es de 30 [UND]\n\n"
+                               "Desea grabar el documento de todos modos?")
+                    .arg(QString::fromUtf8(c.uno), QString::fromUtf8(c.dos)));
+    EXPECT_FALSE(s.GrabarDocumento(true));
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    E().GuardarCelda("15", 1, ColumnaRenglon(1, 2));
+    GuionUsuario::ComprobarRespuestasUsadas();
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    EXPECT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("presupuesto")));
+    sesion_.reset();
+    GuionUsuario::ComprobarRespuestasUsadas();
+  }
+  Config().DireccionarSolicitudes = 0;
+  ReiniciarRutasPresupuesto();
+}
+
+// Taking a stored exit back calls for a rebuild, and the store's stored header says so
+// at once: its rebuild mark is the only byte of it that changes (a name typed in the
+// general data but not saved stays unsaved), so the store opened again still shows the
+// mark; the rebuild clears it there too. A failure at any write of the annulment leaves
+// every file, the header too, as it was.
+TEST_F(SesionDocumentoPrueba, MarcaDeReconstruirQuedaEnLaCabeceraGrabada) {
+  Agregar(RutasAlmacen().RutaSalidas, RegDocumento::Largo,
+          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "3", "", "C1", ""}}, "", "E1")));
+  Reconstruir();
+  CabeceraAlmacen().NombreObra = QStringLiteral("OBRA GRABADA");
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  const QString principal = RutasAlmacen().RutaPrincipal;
+  const std::string cabecera = LeerBytes(principal);
+  size_t linea20 = 0;
+  for (int i = 1; i < 20; ++i) linea20 = cabecera.find('\n', linea20) + 1;
+  ASSERT_EQ(cabecera.substr(linea20, 4), " 0\r\n");
+  const std::string marcada = cabecera.substr(0, linea20) + "-1" + cabecera.substr(linea20 + 2);
+  CabeceraAlmacen().NombreObra = QStringLiteral("SIN GRABAR");
+
+  SesionDocumento& s = Abrir(DocSalidas, Vista::Ficha, 1);
+  const Foto antes = Tomar();
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    GuionUsuario::Limpiar();
+    Almacen().AlmacenModificado = 0;
+    if (s.AnularDocumento()) break;
+    ASSERT_EQ(Diferencias(Tomar(), antes), "");
+    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Salidas de Almacén")), 1);
+    ASSERT_LT(paso, 60);
+  }
+  ReiniciarControlTransaccion();
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  EXPECT_EQ(LeerBytes(principal), marcada);
+  sesion_.reset();
+
+  // Opened again: the mark comes back with the header, the unsaved name does not.
+  ReiniciarCabeceraAlmacen();
+  Almacen().AlmacenModificado = 0;
+  ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+  EXPECT_EQ(Almacen().AlmacenModificado, -1);
+  EXPECT_EQ(CabeceraAlmacen().NombreObra, QStringLiteral("OBRA GRABADA"));
+  ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EXPECT_EQ(LeerBytes(principal), cabecera);
+}
+
 }  // namespace
 }  // namespace velmara::prueba
