@@ -40,8 +40,13 @@
 #include "reports/ventana_resumen_proveedores.h"
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
+#include "budget/sin_vinculo.h"
 #include "shell/arranque.h"
 #include "tests/reports/almacen_ceros_prueba.h"
+#include "tools/desvincula.h"
+#include "tools/menus_importar.h"
+#include "tools/verifica.h"
+#include "tools/verificacion_almacen.h"
 
 namespace velmara::prueba {
 namespace {
@@ -226,6 +231,38 @@ class ExportarCodigos : public AlmacenCeros {
     return v;
   }
 
+  // "Verificar Almacén" showing the last report (No to building it again): an insumo and a
+  // centre that exits name and the store lacks.
+  static QWidget* Verificacion() {
+    std::string bytes;
+    for (const auto& [elemento, tipo, documento, codigo] :
+         {std::tuple{"000000003", "INSUMO", "SALIDA", "000000001"}, {"00209", "CENTRO", "SALIDA", "000000001"}}) {
+      std::string r(LargoRegistroVerificacion, ' ');
+      FijarCampo(r, {1, 9}, elemento);
+      FijarCampo(r, {11, 10}, tipo);
+      FijarCampo(r, {21, 10}, documento);
+      FijarCampo(r, {31, 9}, codigo);
+      FijarCampo(r, {41, 10}, "NO EXISTE");
+      bytes += r;
+    }
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaVerificacion, bytes));
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
+    return ClickVerificar();
+  }
+  // The budget's "Elementos sin Vínculo" over its work file: a centre and an insumo.
+  static QWidget* SinVinculo() {
+    std::string bytes;
+    for (const auto& [codigo, tipo] : {std::pair{"00201", "CENTRO"}, {"00101", "INSUMO"}}) {
+      std::string r(RegSinVinculo::Largo, ' ');
+      FijarCampo(r, {RegSinVinculo::InicioCodigo, RegSinVinculo::LargoCodigo}, codigo);
+      FijarCampo(r, {RegSinVinculo::InicioTipo, RegSinVinculo::LargoTipo}, tipo);
+      bytes += r;
+    }
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaSinVinculo, bytes));
+    return MostrarVerifica(DefinicionDesvincula());
+  }
+  static void ImprimirVerifica(VentanaInforme* v) { static_cast<Verifica*>(v)->ImprimirVerificacion(); }
+
   // The payment sheet prints through its own command.
   static Caso Planillas(const char* nombre, int tipo) {
     return {nombre, Entrada<Planilla>([tipo] { MostrarPlanilla(tipo); }), {{"", {}}},
@@ -283,6 +320,15 @@ TEST_F(ExportarCodigos, CadaVentanaExportaSusCodigosComoTexto) {
       Planillas("planilla de mano de obra", TipoPagoManoObra),
   };
   Recorrer(casos);
+}
+
+// The windows that list what a check of the store found print through a command of their
+// own: the store's verification and the budget's elements without a link.
+TEST_F(ExportarCodigos, LasVerificacionesExportanSusCodigosComoTexto) {
+  Recorrer({
+      {"verificacion", &Verificacion, {{"", {}}}, &ImprimirVerifica},
+      {"elementos sin vinculo", &SinVinculo, {{"", {}}}, &ImprimirVerifica},
+  });
 }
 
 }  // namespace
