@@ -7,6 +7,7 @@
 // workbook read back.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -40,7 +41,13 @@
 #include "reports/ventana_resumen_proveedores.h"
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/cronograma.h"
 #include "budget/sin_vinculo.h"
+#include "budget/ventanas_comparativos.h"
+#include "editor/fechas_cronograma.h"
+#include "kernel/rutas_presupuesto.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "shell/arranque.h"
 #include "tests/reports/almacen_ceros_prueba.h"
 #include "tools/desvincula.h"
@@ -320,6 +327,60 @@ TEST_F(ExportarCodigos, CadaVentanaExportaSusCodigosComoTexto) {
       Planillas("planilla de mano de obra", TipoPagoManoObra),
   };
   Recorrer(casos);
+}
+
+// The budget comparisons on the store linked to a small budget: its insumo on the budget's
+// cement, its centres on the two items. Each opens as its menu entry opens it (the dates
+// accepted, no recalculation).
+TEST_F(ExportarCodigos, LosComparativosDelPresupuestoExportanSusCodigosComoTexto) {
+  const QString ppto = Datos() + QStringLiteral("ppto/");
+  ASSERT_TRUE(QDir().mkpath(ppto));
+  PresupuestoPrueba p = PresupuestoPrueba::Pequeno(ppto + QStringLiteral("OBRA"));
+  ASSERT_TRUE(p.Escribir());
+  // The item's cement as the budget's refresh leaves it.
+  std::string rit = RegistroEnBlanco(180);
+  FijarCampo(rit, {1, 9}, "R1");
+  FijarCampo(rit, {118, 12}, "70");
+  FijarCampo(rit, {130, 12}, "28000");
+  FijarCampo(rit, {165, 9}, "I1");
+  ASSERT_TRUE(EscribirBytes(p.Ruta("RIT"), rit));
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  std::string cemento = Registro(t.RutaInsumos, RegInsumo::Largo, 1), mezcladora = Registro(t.RutaInsumos, RegInsumo::Largo, 2);
+  FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+  FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Factor), "1");
+  ASSERT_TRUE(EscribirBytes(t.RutaInsumos, cemento + mezcladora));
+  std::string c1 = Registro(t.RutaCentros, RegCentro::Largo, 1), c2 = Registro(t.RutaCentros, RegCentro::Largo, 2);
+  FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I1");
+  FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I2");
+  ASSERT_TRUE(EscribirBytes(t.RutaCentros, c1 + c2));
+  CabeceraAlmacen().PresupuestoAsociado = ppto + QStringLiteral("OBRA");
+  AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
+  ASSERT_TRUE(LeerCronogramaPresupuesto());
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  CargarIndicesAlmacen(false);
+  auto comparativo = [](void (*click)(), std::function<QWidget*()> abierta) {
+    return [click, abierta] {
+      FijarGuionDialogos([](QDialog& d) {
+        auto* f = dynamic_cast<FechasCrono*>(&d);
+        ASSERT_NE(f, nullptr) << d.metaObject()->className();
+        f->Texto(0)->setText(QStringLiteral("20240101"));
+        f->Texto(1)->setText(QStringLiteral("20240131"));
+        f->ClickAceptar();
+      });
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+      click();
+      FijarGuionDialogos(nullptr);
+      return abierta();
+    };
+  };
+  Recorrer({
+      {"items", comparativo(&ClickComparativoItems, [] { return VentanaItemVsCenAbierta(); }),
+       {Con("Check3", false), Con("Check3", true)}},
+      {"recursos", comparativo(&ClickComparativoRecursos, [] { return VentanaRecsVsInsAbierta(); }),
+       {Con("Check3", false), Con("Check3", true)}},
+      {"desglosado", comparativo(&ClickDesglosado, [] { return VentanaDesglosadoAbierta(); })},
+      {"analisis reales", comparativo(&ClickComparativoApus, [] { return VentanaApusRealesAbierta(); })},
+  });
 }
 
 // The windows that list what a check of the store found print through a command of their

@@ -147,6 +147,7 @@ TEST_F(ImportacionAlmacenPrueba, Rechazos) {
 // The open store is refused as soon as it is chosen, by its own name or another one (a link
 // to its folder): neither the mode nor the confirmation is asked, and no file changes.
 TEST_F(ImportacionAlmacenPrueba, ElAlmacenAbiertoSeRechazaAlElegirlo) {
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
   ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "CEMENTO", "10")));
   const QString enlace = Datos() + QStringLiteral("otro/enlace");
   ASSERT_TRUE(QFile::link(QFileInfo(base_).absolutePath(), enlace));
