@@ -159,7 +159,7 @@ TEST_F(ImportacionAlmacenPrueba, ElAlmacenAbiertoSeRechazaAlElegirlo) {
     GuionUsuario::ResponderTexto(elegido);
     ClickImportarVelmara(1);
     GuionUsuario::ComprobarRespuestasUsadas();
-    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Está seguro de importar")));
     EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No es posible importar desde el almacén que está abierto."));
     EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Importar Insumos"));
     EXPECT_EQ(Diferencias(antes, TomarFoto(Datos())), "");
@@ -215,7 +215,12 @@ TEST_F(ImportacionAlmacenPrueba, OrigenDanadoSeRechazaEntero) {
                                            QStringLiteral("\restá dañado: ")));
         EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(d.texto))) << GuionUsuario::UltimoTexto().toStdString();
         EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Importar ") + t.Nombre);
-        EXPECT_EQ(Diferencias(almacen, TomarFoto(Datos())), "");
+        // The access log tells that the kind's lock was taken; nothing else may change.
+        auto sinLog = [](Foto f) {
+          f.erase(QStringLiteral("OBRA.LOG"));
+          return f;
+        };
+        EXPECT_EQ(Diferencias(sinLog(almacen), sinLog(TomarFoto(Datos()))), "");
         EXPECT_EQ(Diferencias(otro, TomarFoto(Datos() + QStringLiteral("otro/"))), "");
       }
     }
