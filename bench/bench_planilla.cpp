@@ -62,13 +62,13 @@ int main() {
   bool correcta = true;
   const double planilla = Mejor(qEnvironmentVariableIsSet("VELMARA_BENCH_REPETIR") ? veces : 5, [&] {
     const auto t = std::chrono::steady_clock::now();
-    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, "", corte, false);
+    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, true, "", corte, false);
     correcta = correcta && p.Generada && p.Correcto;
     return Segundos(t);
   });
   const double uno = Mejor(5, [&] {
     const auto t = std::chrono::steady_clock::now();
-    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, Codigo("K", 1), corte, true);
+    const ResultadoPlanilla p = GenerarPlanillaPagos(TipoPagoGeneral, false, Codigo("K", 1), corte, true);
     correcta = correcta && p.Generada && p.Correcto;
     return Segundos(t);
   });

@@ -85,11 +85,11 @@ struct FilaConcepto {
 
 class Generador {
  public:
-  Generador(int tipo, std::string_view contrato, std::string_view fecha, bool desglosar)
+  Generador(int tipo, bool todos, std::string_view contrato, std::string_view fecha, bool desglosar)
       : tipo_(tipo),
-        contrato_(RecortarEspacios(contrato)),
+        contrato_(todos ? std::string() : std::string(RecortarEspacios(contrato))),
         fecha_(RecortarEspacios(fecha)),
-        todos_(contrato_.empty()),
+        todos_(todos),
         desglosar_(desglosar && !todos_),
         dec_(Config().DecimalesDinero),
         amort_(CabeceraAlmacen().AmortizacionCostoTotal),
@@ -135,7 +135,9 @@ ResultadoPlanilla Generador::Ejecutar() {
   const TablaRutasAlmacen& r = RutasAlmacen();
   rutaPagos_ = ResolverNombre(tipo_ == TipoPagoManoObra ? r.RutaPagosMO : r.RutaPagosGenerales);
   if (QFileInfo(rutaPagos_).size() < kLargoPago) return res_;  // no whole payment: nothing is touched
-  if (!todos_) registroContrato_ = IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, contrato_, -1);
+  // A blank code is no choice: it names no contract, even beside a contract left without a code.
+  if (!todos_ && !contrato_.empty())
+    registroContrato_ = IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, contrato_, -1);
   if (ListaAnteriores() && LeerCentros() && Contratado() && Pagos() && Escribir()) res_.Generada = true;
   return res_;
 }
@@ -411,9 +413,9 @@ bool Generador::Escribir() {
 
 }  // namespace
 
-ResultadoPlanilla GenerarPlanillaPagos(int tipo, std::string_view contrato, std::string_view fechaCorte,
+ResultadoPlanilla GenerarPlanillaPagos(int tipo, bool todos, std::string_view contrato, std::string_view fechaCorte,
                                        bool desglosar) {
-  return Generador(tipo, contrato, fechaCorte, desglosar).Ejecutar();
+  return Generador(tipo, todos, contrato, fechaCorte, desglosar).Ejecutar();
 }
 
 namespace {

@@ -47,11 +47,12 @@ struct ResultadoPlanilla {
   QString Mensaje;
 };
 
-// The work files for the kind (7 or 8), one contract (its code; blank: all contracts)
-// and the cut-off date "YYYYMMDD". With desglosar, one contract's earlier payments get a
+// The work files for the kind (7 or 8), all contracts or the one of a code, and the
+// cut-off date "YYYYMMDD". A code that names no contract, a blank one too, gives every
+// centre with all amounts empty. With desglosar, one contract's earlier payments get a
 // column pair each; with all contracts the sheet always has the one pair "ACTAS" /
 // "ANTERIORES".
-ResultadoPlanilla GenerarPlanillaPagos(int tipo, std::string_view contrato, std::string_view fechaCorte,
+ResultadoPlanilla GenerarPlanillaPagos(int tipo, bool todos, std::string_view contrato, std::string_view fechaCorte,
                                        bool desglosar);
 
 // The list of payment dates (8-byte records, each distinct non-blank "Fecha" of the

@@ -80,6 +80,7 @@ DefinicionVerifica DefinicionDesvincula() {
   d.Columnas = {{QStringLiteral(" Elemento "), ColoresTitulo::TotalesSobreColumnas},
                 {QStringLiteral(" Descripción "), ColoresTitulo::TotalesSobreColumnas},
                 {QStringLiteral(" Tipo "), ColoresTitulo::Columnas}};
+  d.ColumnasCodigo = {1};
   d.Filas = &FilasSinVinculo;
   // The row's code and kind are read; what to open for them is left to a later version.
   d.DobleClick = [](Cuadricula& g, int fila) {

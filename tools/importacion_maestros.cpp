@@ -401,6 +401,10 @@ QString VersionAlmacenOrigen(const QString& base, bool* leida) {
   return *leida ? DeCp1252(lineas.front()) : QString();
 }
 
+QString TextoImportarAlmacenAbierto() {
+  return QStringLiteral("No es posible importar desde el almacén que está abierto.");
+}
+
 bool VersionPosteriorAlmacen(const QString& linea) {
   const QString prefijo = QStringLiteral("VELMARA ");
   if (!linea.startsWith(prefijo)) return false;
@@ -409,17 +413,51 @@ bool VersionPosteriorAlmacen(const QString& linea) {
   return leida && version > QString::fromLatin1(VersionActualCabecera).mid(prefijo.size()).toDouble();
 }
 
+namespace {
+
+QString AlmacenAbierto() {
+  return Almacen().AlmacenActual.isEmpty() ? Almacen().AlmacenTemporal : Almacen().AlmacenActual;
+}
+
+// What makes a source file unfit to be read record by record, or empty: a length that is
+// not a whole number of records (the file was cut short), or a code holding a control
+// byte, which no code typed or imported can hold.
+QString DanoArchivoOrigen(const std::string& bytes, int largo) {
+  const size_t L = size_t(largo);
+  if (bytes.size() % L != 0)
+    return QStringLiteral("su tamaño (") + QString::number(qulonglong(bytes.size())) +
+           QStringLiteral(" bytes) no corresponde a un número entero de registros de ") + QString::number(largo) +
+           QStringLiteral(" bytes");
+  for (size_t desde = 0; desde < bytes.size(); desde += L) {
+    const std::string_view codigo = LeerCampo(std::string_view(bytes.data() + desde, L), kCodigo);
+    for (char c : codigo)
+      if (static_cast<unsigned char>(c) < 0x20)
+        return QStringLiteral("el código del registro ") + QString::number(qulonglong(desde / L + 1)) +
+               QStringLiteral(" contiene caracteres de control");
+  }
+  return {};
+}
+
+}  // namespace
+
+bool OrigenEsAlmacenAbierto(const QString& origen) {
+  const QString abierto = AlmacenAbierto();
+  if (abierto.isEmpty()) return false;
+  if (QFileInfo(origen).absoluteFilePath() == QFileInfo(abierto).absoluteFilePath()) return true;
+  // The same header reached by another name (a link, another spelling of the folder).
+  const QFileInfo a(ResolverNombre(origen + QStringLiteral(".CAO"))), b(ResolverNombre(abierto + QStringLiteral(".CAO")));
+  return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
 ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen) {
   ResultadoImportacionMaestros r;
   const QString destino = ResolverNombre(RutasAlmacen().*tipo.Ruta);
   const QString fuente = ResolverNombre(origen + u'.' + tipo.Extension);
   // The open store would be read while it is written (or sent to the trash first).
-  const QString abierto = Almacen().AlmacenActual.isEmpty() ? Almacen().AlmacenTemporal : Almacen().AlmacenActual;
   const QFileInfo a(fuente), b(destino);
-  if ((a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath()) ||
-      QFileInfo(origen).absoluteFilePath() == QFileInfo(abierto).absoluteFilePath()) {
+  if ((a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath()) || OrigenEsAlmacenAbierto(origen)) {
     r.Correcto = false;
-    r.Error = QStringLiteral("No es posible importar desde el almacén que está abierto.");
+    r.Error = TextoImportarAlmacenAbierto();
     return r;
   }
   if (!ExisteArchivo(fuente)) {
@@ -433,6 +471,13 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
     r.Correcto = false;
     r.Error = QStringLiteral("No fue posible leer el archivo ") + QDir::toNativeSeparators(fuente) +
               QStringLiteral("\r\rNo se importó ningún registro.");
+    return r;
+  }
+  // A damaged source is refused whole, before the target is touched.
+  if (const QString dano = DanoArchivoOrigen(origenBytes, tipo.Largo); !dano.isEmpty()) {
+    r.Correcto = false;
+    r.Error = QStringLiteral("El archivo ") + QDir::toNativeSeparators(fuente) + QStringLiteral("\restá dañado: ") + dano +
+              QStringLiteral(".\r\rNo se importó ningún registro.");
     return r;
   }
   if (modo == 2 && !EnviarAPapelera(destino)) {

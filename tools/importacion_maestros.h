@@ -124,12 +124,18 @@ bool LineaImportable(std::string_view linea, char separador, std::string_view re
 ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo, int modo, const QString& archivo,
                                                      char separador, const std::vector<ColumnaImportacion>& mapa);
 
-// The store import of a kind from the store <origen>: the open store and a source without
-// the kind's file are refused before anything changes; in mode 2 the target goes to the
-// trash; every source record is added (its code kept when free, a new one when its code
+// The store import of a kind from the store <origen>: the open store, a source without
+// the kind's file, and a damaged one (a length that is not a whole number of records, a
+// code holding a control byte) are refused before anything changes; in mode 2 the target
+// goes to the trash; every source record is added (its code kept when free, a new one when its code
 // names a different record), skipped, or, for insumos and centres, updates the price of
 // the equal record. The kind's code index of the store is kept current.
 ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen);
+
+// Whether the store <origen> is the one open (its base or its header the same file), which
+// no import may read; and the words that refuse it.
+bool OrigenEsAlmacenAbierto(const QString& origen);
+QString TextoImportarAlmacenAbierto();
 
 // Line 1 of the store's header (<base>.CAO); *leida false when the file is missing or empty.
 QString VersionAlmacenOrigen(const QString& base, bool* leida);

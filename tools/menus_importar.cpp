@@ -183,6 +183,11 @@ void ClickImportarVelmara(int numero) {
   QString origen = e.RutaAlmacenOrigen;
   if (!ElegirArchivo(21, &origen, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
   e.RutaAlmacenOrigen = origen;
+  // Told as soon as it is chosen, before the mode and the confirmation are asked for nothing.
+  if (OrigenEsAlmacenAbierto(origen)) {
+    MsgBox(TextoImportarAlmacenAbierto(), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    return;
+  }
   bool leida = false;
   const QString version = VersionAlmacenOrigen(origen, &leida);
   if (!leida)
@@ -227,6 +232,7 @@ DefinicionVerifica DefinicionVerificacion() {
                 {QStringLiteral(" Aparece en "), ColoresTitulo::Columnas},
                 {QStringLiteral(" Código "), ColoresTitulo::Columnas},
                 {QStringLiteral(" Problema "), ColoresTitulo::Ninguno}};
+  d.ColumnasCodigo = {1, 4};
   d.Filas = &FilasVerificacion;
   d.DobleClick = [](Cuadricula& g, int fila) {
     MostrarAviso(AbrirDocumentoDesdeInforme(ACp1252(g.TextMatrix(fila, 3)), ACp1252(g.TextMatrix(fila, 2))));

@@ -103,6 +103,10 @@ bool Verifica::Llenar() {
   g.Row(1);
   g.Col(0);
   g.TerminarLote();
+  ColumnasTextoHoja texto{};
+  for (size_t i = 0; i < propia_.ColumnasCodigo.size() && i + 1 < texto.size(); ++i)
+    texto[i + 1] = propia_.ColumnasCodigo[i];
+  ConfigImpresionActual().ColumnasTexto = texto;
   return true;
 }
 

@@ -27,6 +27,8 @@ struct DefinicionVerifica {
   int NumeroListado = 0;
   QString ArchivoExportacion;  // in the program folder, e.g. "VERIFICA.TXT"
   std::vector<ColumnaVerifica> Columnas;
+  // The columns (from 1) that hold codes: the workbook keeps them as text, zeros and all.
+  std::vector<int> ColumnasCodigo;
   // The data rows, in order, each with a text per column.
   std::function<std::vector<std::vector<QString>>()> Filas;
   // A double click on data row `fila` of the grid.

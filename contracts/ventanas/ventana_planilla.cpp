@@ -122,6 +122,12 @@ QString Planilla::RutaFechas() const {
 bool Planilla::TodosContratos() { return chkTodosProveedores()->isChecked(); }
 
 namespace {
+// The record of the chosen contract, 0 for none: a blank code names no contract, as it
+// gives the sheet no contract either.
+NumeroRegistro ContratoElegido() {
+  const std::string codigo = ACp1252(OpcionesVentanasInforme().PlanillaContratista.trimmed());
+  return codigo.empty() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, codigo, -1);
+}
 // The contract chosen last time in this store.
 void LeerContratoElegido() {
   std::vector<std::string> kj;
@@ -172,7 +178,6 @@ void Planilla::HabilitarHerramientas() {
 }
 
 void Planilla::Informacion() {
-  const OpcionesInformes& o = OpcionesVentanasInforme();
   QLabel* lblInfo1 = lblInfo(1);
   QLabel* lblInfo2 = lblInfo(2);
   QLabel* lblInfo3 = lblInfo(3);
@@ -180,8 +185,7 @@ void Planilla::Informacion() {
                     DeCp1252(ConvertirFechaTexto(ACp1252(Config().FechaPlanillaGeneral))) + u']');
   lblInfo2->clear();
   lblInfo3->clear();
-  const NumeroRegistro n =
-      TodosContratos() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, ACp1252(o.PlanillaContratista), -1);
+  const NumeroRegistro n = TodosContratos() ? 0 : ContratoElegido();
   std::string k;
   if (TodosContratos()) {
     lblInfo2->setText(QStringLiteral("[Todos los Contratos]"));
@@ -227,7 +231,7 @@ bool Planilla::Generar() {
   ResultadoPlanilla r;
   {
     PunteroEspera espera;
-    r = GenerarPlanillaPagos(tipo_, todos ? std::string() : ACp1252(o.PlanillaContratista),
+    r = GenerarPlanillaPagos(tipo_, todos, ACp1252(o.PlanillaContratista),
                              ACp1252(Config().FechaPlanillaGeneral), chkDesglosar()->isChecked() && !todos);
   }
   // A failure leaves the former work files, and the grid shows them as it did.
@@ -311,8 +315,7 @@ void Planilla::HistorialContrato() {
   NumeroRegistro n = 0;
   {
     PunteroEspera espera;
-    n = IndiceBuscarCodigo(IndicesAlmacen().IndiceContratos, ACp1252(OpcionesVentanasInforme().PlanillaContratista),
-                           -1);
+    n = ContratoElegido();
   }
   if (n <= 0) return;
   const ResultadoTransaccion r = MarcarContratoHistorial(n);
@@ -397,7 +400,7 @@ void MostrarPlanilla(int tipo) {
   ResultadoPlanilla r;
   {
     PunteroEspera espera;
-    r = GenerarPlanillaPagos(tipo, todos ? std::string() : ACp1252(o.PlanillaContratista),
+    r = GenerarPlanillaPagos(tipo, todos, ACp1252(o.PlanillaContratista),
                              ACp1252(c.FechaPlanillaGeneral), o.DesglosarAnterioresPlanilla != 0 && !todos);
   }
   if (!r.Correcto) {

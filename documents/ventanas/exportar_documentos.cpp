@@ -292,7 +292,12 @@ void ExportarDocumentos(SesionDocumento& s) {
   g.FontSize(8);
   std::vector<BordeExportacion> grises;
   LlenarExportacionDocumentos(documentos, s.Tipo(), g, grises);
-  EntregarGrilla(nombre, g, {0, 1, 5, 0, 0, 0}, false, {}, true, false, std::move(grises));
+  // Codes keep their zeros: the insumos' column, the column of the document's number, its
+  // reference and the employee's or supplier's code, and an exit's centres. An order's or
+  // entry's fifth column holds amounts, which stay numbers.
+  const ColumnasTextoHoja texto =
+      s.Tipo() == DocSalidas ? ColumnasTextoHoja{0, 1, 2, 5} : ColumnasTextoHoja{0, 1, 2};
+  EntregarGrilla(nombre, g, texto, false, {}, true, false, std::move(grises));
 }
 
 void ExportarResumenEntradas(SesionDocumento& s) {
@@ -309,7 +314,8 @@ void ExportarResumenEntradas(SesionDocumento& s) {
   g.FontName(QStringLiteral("Arial"));
   g.FontSize(8);
   LlenarResumenEntradas(documentos, g);
-  EntregarGrilla(nombre, g, {0, 1, 0, 0, 0, 0}, true,
+  // The entry's number, the remission, the supplier's and the insumo's codes as text.
+  EntregarGrilla(nombre, g, {0, 1, 2, 3, 6}, true,
                  {QString(), QStringLiteral("Resumen de Entradas"), CabeceraAlmacen().NombreObra, QString(), QString(),
                   QString()},
                  true, true);

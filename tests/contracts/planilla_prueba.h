@@ -31,7 +31,7 @@ class PlanillaPrueba : public AlmacenPrueba {
   }
   ResultadoPlanilla Generar(const std::string& contrato, const std::string& fecha, bool desglosar = false) {
     CargarIndicesAlmacen(false);
-    return GenerarPlanillaPagos(TipoPagoGeneral, contrato, fecha, desglosar);
+    return GenerarPlanillaPagos(TipoPagoGeneral, contrato.empty(), contrato, fecha, desglosar);
   }
   std::string BytesPlanilla() const { return LeerBytes(RutasAlmacen().RutaTrabajoPlanilla); }
   std::vector<std::string> Descuentos() const {

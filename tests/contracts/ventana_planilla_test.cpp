@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "kernel/fechas.h"
@@ -194,6 +195,48 @@ TEST_F(VentanaPlanilla, TodosLosContratos) {
   EXPECT_EQ(Descuentos()[0], "1");
   EXPECT_EQ(Descuentos()[1], "20240110");
   EXPECT_EQ(v->Grilla().TextMatrix(0, 5), QStringLiteral(" Acta G1"));
+}
+
+// Unticking "Todos los Contratos" with no contract chosen (as after a store is opened, the
+// choice blank) or with a code that names no contract: "[No hay selección]", and the grid
+// lists every centre with every amount empty, as the work files hold them; the sheet of
+// all contracts had them.
+TEST_F(VentanaPlanilla, SinContratoElegidoNoHayCifras) {
+  for (const QString codigo : {QString(), QStringLiteral("K9")}) {
+    SCOPED_TRACE(codigo.toStdString());
+    OpcionesVentanasInforme().TodosContratistasPlanilla = -1;
+    OpcionesVentanasInforme().PlanillaContratista = codigo;
+    Planilla* v = Abrir();
+    ASSERT_NE(v, nullptr);
+    // Amounts in the cells right of the activity and its unit, under the headings.
+    auto cifras = [&] {
+      const Cuadricula& g = v->Grilla();
+      QStringList hay;
+      for (int f = g.FixedRows(); f < g.Rows(); ++f)
+        for (int c = 2; c < g.Cols(); ++c)
+          if (g.TextMatrix(f, c).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            hay << g.TextMatrix(f, 0) + QStringLiteral(": ") + g.TextMatrix(f, c);
+      return hay;
+    };
+    EXPECT_FALSE(cifras().isEmpty());
+    v->chkTodosProveedores()->click();
+    EXPECT_EQ(v->lblInfo(2)->text(), QStringLiteral("[No hay selección]"));
+    EXPECT_TRUE(cifras().isEmpty()) << cifras().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(v->Grilla().TextMatrix(2, 0), QStringLiteral("CENTRO C1"));
+    EXPECT_EQ(v->Grilla().TextMatrix(4, 0), QStringLiteral("CENTRO C3"));
+    // The work file: every centre, none contracted, no amount.
+    const std::string planilla = BytesPlanilla();
+    const size_t largo = size_t(ValoresPlanilla().LargoRegistroPlanilla);
+    ASSERT_EQ(planilla.size(), 3 * largo);
+    for (size_t r = 0; r < 3; ++r) {
+      const std::string reg = planilla.substr(r * largo, largo);
+      EXPECT_EQ(reg.find_first_of("123456789", 106), std::string::npos) << reg;
+    }
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    v->close();
+    delete v;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // "Todos los Centros" only refills: no new work files.

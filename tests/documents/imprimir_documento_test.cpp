@@ -499,6 +499,89 @@ TEST_F(ImpresionDocumentos, ExportarSalidaConCentroComoTexto) {
   EXPECT_EQ(hojas[0].Texto(3, 3), QStringLiteral("ANA PEREZ"));
 }
 
+// Every kind's "Exportar Documentos", both ways of "Exportación Directa", and the entries'
+// "Resumen de Entradas", read back from the workbook: the document's number, its reference,
+// the employee's or supplier's code, the insumo's and an exit's centre keep their zeros as
+// text; quantities and amounts are numbers.
+TEST_F(ImpresionDocumentos, DocumentosExportadosConCodigosComoTexto) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("00071", "MAT", "100", "1000"));
+  Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("00402"));
+  Agregar(r.RutaEmpleados, RegEmpleado::Largo, Empleado("00501"));
+  struct Celda {
+    int fila, columna;
+    const char* texto;  // a code as text; nullptr: a number
+  };
+  struct Caso {
+    int tipo;
+    QString TablaRutasAlmacen::*ruta;
+    const char* tercero;
+    std::vector<Celda> celdas;
+  };
+  const std::vector<Caso> casos = {
+      {DocSolicitudes, &TablaRutasAlmacen::RutaSolicitudes, "00501",
+       {{1, 2, "000000001"}, {2, 2, "0077"}, {3, 2, "00501"}, {7, 1, "00071"}, {7, 3, nullptr}}},
+      {DocOrdenes, &TablaRutasAlmacen::RutaOrdenes, "00402",
+       {{1, 2, "000000001"}, {2, 2, "0077"}, {3, 2, "00402"}, {7, 1, "00071"}, {7, 3, nullptr}, {7, 5, nullptr},
+        {7, 6, nullptr}, {8, 5, nullptr}, {11, 5, nullptr}}},
+      {DocEntradas, &TablaRutasAlmacen::RutaEntradas, "00402",
+       {{1, 2, "000000001"}, {2, 2, "0077"}, {3, 2, "00402"}, {7, 1, "00071"}, {7, 3, nullptr}, {7, 5, nullptr},
+        {11, 5, nullptr}}},
+      {DocSalidas, &TablaRutasAlmacen::RutaSalidas, "00501",
+       {{1, 2, "000000001"}, {2, 2, "0077"}, {3, 2, "00501"}, {7, 1, "00071"}, {7, 3, nullptr},
+        {7, 5, "000000012"}}},
+  };
+  auto comparar = [](const HojaLeida& h, int fila, int columna, const char* texto) {
+    SCOPED_TRACE("fila " + std::to_string(fila) + " columna " + std::to_string(columna));
+    const CeldaLeida* c = h.Celda(fila, columna);
+    ASSERT_NE(c, nullptr);
+    if (texto) {
+      EXPECT_FALSE(c->esNumero);
+      EXPECT_EQ(c->texto.toStdString(), texto);
+    } else {
+      EXPECT_TRUE(c->esNumero) << c->texto.toStdString();
+    }
+  };
+  auto leer = [](const QString& libro) {
+    std::vector<HojaLeida> hojas;
+    QString error;
+    EXPECT_TRUE(LeerLibroHoja(libro, &hojas, &error)) << error.toStdString();
+    return hojas.empty() ? HojaLeida{} : hojas[0];
+  };
+  for (const Caso& c : casos) {
+    std::string d = NuevoDocumento("000000001", "20240105", {{"00071", "3", "1500", "", ""}}, "", c.tercero);
+    FijarCampo(d, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "0077");
+    if (c.tipo == DocSalidas) FijarCampo(d, RegDocumento::CampoCentro(1), "000000012");
+    ASSERT_TRUE(EscribirBytes(r.*c.ruta, Marcado(d)));
+    SesionDocumento& s = Abrir(c.tipo, Vista::Tabla);
+    for (int directa : {-1, 0}) {
+      SCOPED_TRACE("tipo " + std::to_string(c.tipo) + (directa ? " directa" : " plantilla"));
+      velmara::Programa().ExportacionDirecta = directa;
+      const QString libro = Datos() + QStringLiteral("docs%1%2.xlsx").arg(c.tipo).arg(-directa);
+      CicloAlmacen().ArchivoExportacionSiesa.clear();
+      GuionUsuario::ResponderTexto(libro);
+      ExportarDocumentos(s);
+      GuionUsuario::ComprobarRespuestasUsadas();
+      const HojaLeida h = leer(libro);
+      for (const Celda& k : c.celdas) comparar(h, k.fila, k.columna, k.texto);
+      if (c.tipo != DocEntradas) continue;
+      // The summary: one row under the headings (and the titles, the template way).
+      const QString resumen = RutaLibroExportado(Almacen().AlmacenActual + QStringLiteral(".XLS"));
+      QFile::remove(resumen);
+      ExportarResumenEntradas(s);
+      const HojaLeida t = leer(resumen);
+      int fila = 0;
+      for (int f = 1; f <= t.filas && !fila; ++f)
+        if (t.Texto(f, 1) == QStringLiteral("Cód. EDA")) fila = f + 1;
+      ASSERT_GT(fila, 0);
+      for (const Celda& k : std::vector<Celda>{{fila, 1, "000000001"}, {fila, 2, "0077"}, {fila, 3, "00402"},
+                                               {fila, 6, "00071"}, {fila, 8, nullptr}, {fila, 11, nullptr}})
+        comparar(t, k.fila, k.columna, k.texto);
+    }
+  }
+  velmara::Programa().ExportacionDirecta = -1;
+}
+
 // "Resumen de Entradas": one row per marked entry under the headings and titles; an
 // untitled store asks for the workbook's name.
 TEST_F(ImpresionDocumentos, ResumenDeEntradas) {

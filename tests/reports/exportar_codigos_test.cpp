@@ -7,6 +7,7 @@
 // workbook read back.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -40,8 +41,19 @@
 #include "reports/ventana_resumen_proveedores.h"
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
+#include "budget/archivos_presupuesto.h"
+#include "budget/cronograma.h"
+#include "budget/sin_vinculo.h"
+#include "budget/ventanas_comparativos.h"
+#include "editor/fechas_cronograma.h"
+#include "kernel/rutas_presupuesto.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "shell/arranque.h"
 #include "tests/reports/almacen_ceros_prueba.h"
+#include "tools/desvincula.h"
+#include "tools/menus_importar.h"
+#include "tools/verifica.h"
+#include "tools/verificacion_almacen.h"
 
 namespace velmara::prueba {
 namespace {
@@ -226,6 +238,38 @@ class ExportarCodigos : public AlmacenCeros {
     return v;
   }
 
+  // "Verificar Almacén" showing the last report (No to building it again): an insumo and a
+  // centre that exits name and the store lacks.
+  static QWidget* Verificacion() {
+    std::string bytes;
+    for (const auto& [elemento, tipo, documento, codigo] :
+         {std::tuple{"000000003", "INSUMO", "SALIDA", "000000001"}, {"00209", "CENTRO", "SALIDA", "000000001"}}) {
+      std::string r(LargoRegistroVerificacion, ' ');
+      FijarCampo(r, {1, 9}, elemento);
+      FijarCampo(r, {11, 10}, tipo);
+      FijarCampo(r, {21, 10}, documento);
+      FijarCampo(r, {31, 9}, codigo);
+      FijarCampo(r, {41, 10}, "NO EXISTE");
+      bytes += r;
+    }
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaVerificacion, bytes));
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
+    return ClickVerificar();
+  }
+  // The budget's "Elementos sin Vínculo" over its work file: a centre and an insumo.
+  static QWidget* SinVinculo() {
+    std::string bytes;
+    for (const auto& [codigo, tipo] : {std::pair{"00201", "CENTRO"}, {"00101", "INSUMO"}}) {
+      std::string r(RegSinVinculo::Largo, ' ');
+      FijarCampo(r, {RegSinVinculo::InicioCodigo, RegSinVinculo::LargoCodigo}, codigo);
+      FijarCampo(r, {RegSinVinculo::InicioTipo, RegSinVinculo::LargoTipo}, tipo);
+      bytes += r;
+    }
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaSinVinculo, bytes));
+    return MostrarVerifica(DefinicionDesvincula());
+  }
+  static void ImprimirVerifica(VentanaInforme* v) { static_cast<Verifica*>(v)->ImprimirVerificacion(); }
+
   // The payment sheet prints through its own command.
   static Caso Planillas(const char* nombre, int tipo) {
     return {nombre, Entrada<Planilla>([tipo] { MostrarPlanilla(tipo); }), {{"", {}}},
@@ -283,6 +327,69 @@ TEST_F(ExportarCodigos, CadaVentanaExportaSusCodigosComoTexto) {
       Planillas("planilla de mano de obra", TipoPagoManoObra),
   };
   Recorrer(casos);
+}
+
+// The budget comparisons on the store linked to a small budget: its insumo on the budget's
+// cement, its centres on the two items. Each opens as its menu entry opens it (the dates
+// accepted, no recalculation).
+TEST_F(ExportarCodigos, LosComparativosDelPresupuestoExportanSusCodigosComoTexto) {
+  const QString ppto = Datos() + QStringLiteral("ppto/");
+  ASSERT_TRUE(QDir().mkpath(ppto));
+  PresupuestoPrueba p = PresupuestoPrueba::Pequeno(ppto + QStringLiteral("OBRA"));
+  ASSERT_TRUE(p.Escribir());
+  // The item's cement as the budget's refresh leaves it.
+  std::string rit = RegistroEnBlanco(180);
+  FijarCampo(rit, {1, 9}, "R1");
+  FijarCampo(rit, {118, 12}, "70");
+  FijarCampo(rit, {130, 12}, "28000");
+  FijarCampo(rit, {165, 9}, "I1");
+  ASSERT_TRUE(EscribirBytes(p.Ruta("RIT"), rit));
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  std::string cemento = Registro(t.RutaInsumos, RegInsumo::Largo, 1), mezcladora = Registro(t.RutaInsumos, RegInsumo::Largo, 2);
+  FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Vinculo), "R1");
+  FijarCampo(cemento, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Factor), "1");
+  ASSERT_TRUE(EscribirBytes(t.RutaInsumos, cemento + mezcladora));
+  std::string c1 = Registro(t.RutaCentros, RegCentro::Largo, 1), c2 = Registro(t.RutaCentros, RegCentro::Largo, 2);
+  FijarCampo(c1, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I1");
+  FijarCampo(c2, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I2");
+  ASSERT_TRUE(EscribirBytes(t.RutaCentros, c1 + c2));
+  CabeceraAlmacen().PresupuestoAsociado = ppto + QStringLiteral("OBRA");
+  AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
+  ASSERT_TRUE(LeerCronogramaPresupuesto());
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  CargarIndicesAlmacen(false);
+  auto comparativo = [](void (*click)(), std::function<QWidget*()> abierta) {
+    return [click, abierta] {
+      FijarGuionDialogos([](QDialog& d) {
+        auto* f = dynamic_cast<FechasCrono*>(&d);
+        ASSERT_NE(f, nullptr) << d.metaObject()->className();
+        f->Texto(0)->setText(QStringLiteral("20240101"));
+        f->Texto(1)->setText(QStringLiteral("20240131"));
+        f->ClickAceptar();
+      });
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+      click();
+      FijarGuionDialogos(nullptr);
+      return abierta();
+    };
+  };
+  Recorrer({
+      {"items", comparativo(&ClickComparativoItems, [] { return VentanaItemVsCenAbierta(); }),
+       {Con("Check3", false), Con("Check3", true)}},
+      {"recursos", comparativo(&ClickComparativoRecursos, [] { return VentanaRecsVsInsAbierta(); }),
+       {Con("Check3", false), Con("Check3", true)}},
+      {"desglosado", comparativo(&ClickDesglosado, [] { return VentanaDesglosadoAbierta(); })},
+      {"analisis reales", comparativo(&ClickComparativoApus, [] { return VentanaApusRealesAbierta(); })},
+  });
+}
+
+// The windows that list what a check of the store found print through a command of their
+// own: the store's verification and the budget's elements without a link.
+TEST_F(ExportarCodigos, LasVerificacionesExportanSusCodigosComoTexto) {
+  Recorrer({
+      {"verificacion", &Verificacion, {{"", {}}}, &ImprimirVerifica},
+      {"elementos sin vinculo", &SinVinculo, {{"", {}}}, &ImprimirVerifica},
+  });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "kernel/cabecera.h"
 #include "kernel/indice.h"
@@ -7,6 +9,7 @@
 #include "platform/mensajes.h"
 #include "shell/ciclo_almacen.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/documents/fotos.h"
 #include "tools/importacion_maestros.h"
 #include "tools/menus_importar.h"
 
@@ -138,14 +141,90 @@ TEST_F(ImportacionAlmacenPrueba, Rechazos) {
     Correr(2, 2);
     EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no tiene el archivo de Empleados")));
   }
-  {
-    SCOPED_TRACE("el almacen abierto");
-    GuionUsuario::Limpiar();
-    origen_ = base_;
-    Correr(1, 2);
-    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No es posible importar desde el almacén que está abierto.")));
-  }
   EXPECT_EQ(LeerBytes(Isu()), antes);
+}
+
+// The open store is refused as soon as it is chosen, by its own name or another one (a link
+// to its folder): neither the mode nor the confirmation is asked, and no file changes.
+TEST_F(ImportacionAlmacenPrueba, ElAlmacenAbiertoSeRechazaAlElegirlo) {
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  ASSERT_TRUE(EscribirBytes(Isu(), Ins("1", "CEMENTO", "10")));
+  const QString enlace = Datos() + QStringLiteral("otro/enlace");
+  ASSERT_TRUE(QFile::link(QFileInfo(base_).absolutePath(), enlace));
+  const QString otroNombre = enlace + u'/' + QFileInfo(base_).fileName();
+  for (const QString& elegido : {base_, otroNombre}) {
+    SCOPED_TRACE(elegido.toStdString());
+    GuionUsuario::Limpiar();
+    const Foto antes = TomarFoto(Datos());
+    GuionUsuario::ResponderTexto(elegido);
+    ClickImportarVelmara(1);
+    GuionUsuario::ComprobarRespuestasUsadas();
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Está seguro de importar")));
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No es posible importar desde el almacén que está abierto."));
+    EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Importar Insumos"));
+    EXPECT_EQ(Diferencias(antes, TomarFoto(Datos())), "");
+  }
+}
+
+// A damaged source store, for every kind the import reads and in both modes: a file cut
+// short of a whole record, or a code holding control bytes, refuses the import whole with a
+// message naming the file and the damage; neither store changes and nothing goes to the
+// trash.
+TEST_F(ImportacionAlmacenPrueba, OrigenDanadoSeRechazaEntero) {
+  struct Dano {
+    const char* nombre;
+    std::function<std::string(std::string)> aplicar;
+    const char* texto;
+  };
+  const std::vector<Dano> danos = {
+      {"corto", [](std::string b) { return b.substr(0, b.size() - 100); }, "no corresponde a un número entero de registros de "},
+      {"control",
+       [](std::string b) {
+         b.replace(0, 9, std::string("ZZZ\0\x01garb", 9));
+         return b;
+       },
+       "el código del registro 1 contiene caracteres de control"},
+      {"control en el segundo",
+       [](std::string b) {
+         b[b.size() / 2 + 4] = '\x1f';
+         return b;
+       },
+       "el código del registro 2 contiene caracteres de control"},
+  };
+  for (int tipo = 1; tipo <= 5; ++tipo) {
+    const TipoImportacion& t = *TipoDeImportacion(tipo);
+    // The open store holds one record of the kind; the source two.
+    auto registro = [&](const std::string& codigo) {
+      std::string r = RegistroEnBlanco(t.Largo);
+      FijarCampo(r, {1, 9}, codigo);
+      FijarCampo(r, {11, 20}, "DESCRIPCION " + codigo);
+      return r;
+    };
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().*t.Ruta, registro("1")));
+    const QString fuente = origen_ + u'.' + t.Extension;
+    for (const Dano& d : danos) {
+      ASSERT_TRUE(EscribirBytes(fuente, d.aplicar(registro("00005") + registro("00006"))));
+      for (int modo : {1, 2}) {
+        SCOPED_TRACE(t.Nombre.toStdString() + " " + d.nombre + " modo " + std::to_string(modo));
+        GuionUsuario::Limpiar();
+        const Foto almacen = TomarFoto(Datos()), otro = TomarFoto(Datos() + QStringLiteral("otro/"));
+        Correr(tipo, modo);
+        GuionUsuario::ComprobarRespuestasUsadas();
+        EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("exitosamente")));
+        EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("El archivo ") + QDir::toNativeSeparators(fuente) +
+                                           QStringLiteral("\restá dañado: ")));
+        EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(d.texto))) << GuionUsuario::UltimoTexto().toStdString();
+        EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Importar ") + t.Nombre);
+        // The access log tells that the kind's lock was taken; nothing else may change.
+        auto sinLog = [](Foto f) {
+          f.erase(QStringLiteral("OBRA.LOG"));
+          return f;
+        };
+        EXPECT_EQ(Diferencias(sinLog(almacen), sinLog(TomarFoto(Datos()))), "");
+        EXPECT_EQ(Diferencias(otro, TomarFoto(Datos() + QStringLiteral("otro/"))), "");
+      }
+    }
+  }
 }
 
 // The full summary and the one after an import, compared whole.
