@@ -315,8 +315,8 @@ TEST_F(VentanaPlanilla, DobleClickEnUnaFila) {
   }
 }
 
-// Print and export through "Imprimir Tabla": the export offers PLANILLA in the program
-// folder; printing to a PDF file writes the sheet.
+// Print and export through "Imprimir Tabla": the export offers PLANILLA in the user's data
+// folder, where the PDF dialog opens; printing to a PDF file writes the sheet.
 TEST_F(VentanaPlanilla, ImprimeYExporta) {
   RegistrarImpresionTablas();
   CabeceraAlmacen().NombreObra = QStringLiteral("EDIFICIO NORTE");
@@ -324,7 +324,7 @@ TEST_F(VentanaPlanilla, ImprimeYExporta) {
   GuionUsuario::ResponderTexto(pdf);
   ASSERT_TRUE(ConfigurarImpresora(nullptr));
   const QString libro = Datos() + QStringLiteral("planilla.xlsx");
-  GuionUsuario::ResponderTexto(libro, true, Programa() + QStringLiteral("PLANILLA"));
+  GuionUsuario::ResponderTexto(libro, true, Datos() + QStringLiteral("PLANILLA"));
   GuionUsuario::Responder(RespSi, QStringLiteral("En realidad desea imprimir la tabla?"));
   GuionUsuario::ResponderTexto(pdf);
   FijarGuionDialogos([&](QDialog& d) {

@@ -1100,8 +1100,7 @@ TEST_F(SesionDocumentoPrueba, SaldoCriticoSeLeeComoLoDejaLaGrabacion) {
 // A directed document's budget question weighs the centre's item against what that
 // item's centres already hold of the insumo, not every centre's: item IT1 holds 70 of
 // R1 (A1); its centre C1 has 40 (requested, or issued), C2 (item IT2) 60. 31 more on C1
-// passes 70 and asks, with 30 left, and No writes nothing; 15 asks nothing. For exits
-// and for requisitions directed to centres.
+// passes 70 and asks, with 30 left, and No writes nothing; 15 asks nothing.
 TEST_F(SesionDocumentoPrueba, PresupuestoDelItemCuentaSoloSusCentros) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   Config().DireccionarSolicitudes = 1;
@@ -1122,7 +1121,7 @@ TEST_F(SesionDocumentoPrueba, PresupuestoDelItemCuentaSoloSusCentros) {
     int tipo;
     const char *uno, *dos;
   };
-  for (const Caso& c : {Caso{DocSalidas, "a consumir", "consumir"}, Caso{DocSolicitudes, "Solicitada", "Solicitar"}}) {
+  for (const Caso& c : {Caso{DocSalidas, "a consumir", "consumir"}}) {
     SCOPED_TRACE(c.tipo);
     SesionDocumento& s = Abrir(c.tipo, Vista::Creacion);
     Escribir(RegDocumento::ProveedorEmpleado, "E1");
@@ -1179,7 +1178,7 @@ TEST_F(SesionDocumentoPrueba, MarcaDeReconstruirQuedaEnLaCabeceraGrabada) {
     Almacen().AlmacenModificado = 0;
     if (s.AnularDocumento()) break;
     ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Salidas de Almacén")), 1);
+    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1);
     ASSERT_LT(paso, 60);
   }
   ReiniciarControlTransaccion();

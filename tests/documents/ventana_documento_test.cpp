@@ -1438,6 +1438,10 @@ TEST_F(VentanaDocumentoPrueba, LaCajaDelAlmacenEmpiezaDondeSuTextoEnLaTabla) {
     const ColumnaEditor& almacen = e.Col(RegDocumento::Frente);
     ASSERT_FALSE(almacen.Oculta);
     const int blanco = QFontMetrics(e.FuenteCeldas()).horizontalAdvance(u' ');
+    e.ColumnaActual = RegDocumento::Fecha;
+    e.UbicarCajaEdicion();
+    EXPECT_EQ(e.Caja.Rect.left(), e.XColumna(RegDocumento::Fecha));
+    EXPECT_EQ(e.Caja.Rect.width(), e.Col(RegDocumento::Fecha).Ancho);
     e.ColumnaActual = RegDocumento::Frente;
     e.UbicarCajaEdicion();
     w->Actualizar();
@@ -1445,10 +1449,6 @@ TEST_F(VentanaDocumentoPrueba, LaCajaDelAlmacenEmpiezaDondeSuTextoEnLaTabla) {
     EXPECT_EQ(e.Caja.Rect, esperada);
     EXPECT_EQ(w->Vista()->Caja()->geometry(), esperada);
     EXPECT_EQ(w->Vista()->Caja()->text(), QStringLiteral("/obra/B2"));
-    e.ColumnaActual = RegDocumento::Fecha;
-    e.UbicarCajaEdicion();
-    EXPECT_EQ(e.Caja.Rect.left(), e.XColumna(RegDocumento::Fecha));
-    EXPECT_EQ(e.Caja.Rect.width(), e.Col(RegDocumento::Fecha).Ancho);
     Cerrar(w);
   }
 }

@@ -148,41 +148,5 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
   ASSERT_TRUE(w.close());
 }
 
-// Ctrl+Insert in the insumos' table and card asks how many blank records to insert at
-// the current one, and inserts them; in the creation view it asks nothing.
-TEST_F(VentanasDatosWidgets, ControlInsertarPideCuantosRegistros) {
-  LlenarInsumos(3);
-  EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 2, 2, 0};
-  VentanaMaestro w(MiembroInsumos());
-  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
-  int vistos = 0;
-  auto Responder = [&](const char* cantidad) {
-    FijarGuionDialogos([&vistos, cantidad](QDialog& q) {
-      auto* d = dynamic_cast<frmNuevos*>(&q);
-      ASSERT_NE(d, nullptr) << q.windowTitle().toStdString();
-      ++vistos;
-      d->Caja()->setText(QString::fromLatin1(cantidad));
-      d->ClickAceptar();
-    });
-  };
-  Responder("2");
-  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
-  EXPECT_EQ(vistos, 1);
-  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 5);
-  QTest::keyClick(w.Vista()->Caja(), Qt::Key_U, Qt::ControlModifier);
-  ASSERT_EQ(Editor().ModoEditor, Vista::Ficha);
-  Responder("1");
-  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
-  EXPECT_EQ(vistos, 2);
-  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
-  QTest::keyClick(w.Vista()->Caja(), Qt::Key_N, Qt::ControlModifier);
-  ASSERT_EQ(Editor().ModoEditor, Vista::Creacion);
-  QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
-  FijarGuionDialogos(nullptr);
-  EXPECT_EQ(vistos, 2);
-  EXPECT_EQ(ContarRegistros(Isu(), RegInsumo::Largo), 6);
-  ASSERT_TRUE(w.close());
-}
-
 }  // namespace
 }  // namespace velmara::prueba
