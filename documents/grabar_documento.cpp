@@ -79,15 +79,23 @@ namespace {
 // alone (incomes and entries, by date), so that a save and a rebuild leave the same
 // price: an exit's line holds the net price, a requisition's or an order's a quote.
 // An entry of equipment the stock does not cover calls for a rebuild.
-void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
-  if (!ctx.Indices) return;
-  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
-  std::string r;
+// Calls hacer(line, insumo record number) for each line whose insumo is in the store.
+template <typename F>
+void ParaCadaInsumoDeLineas(const std::string& imagen, ContextoImputacion& ctx, F hacer) {
   for (int i = 1; i <= RegDocumento::Renglones; ++i) {
     const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonInsumo)));
     if (codigo.empty()) continue;
     const NumeroRegistro n = ctx.Buscar(ctx.Indices->DeInsumos(), codigo, -1);
     if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
+    hacer(i, n);
+  }
+}
+
+void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx, ResultadoGrabacion& res) {
+  if (!ctx.Indices) return;
+  const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
+  std::string r;
+  ParaCadaInsumoDeLineas(imagen, ctx, [&](int i, NumeroRegistro n) {
     ctx.Insumos.Leer(n, &r);
     FijarByte(r, RegInsumo::PosMarcaEnUso, 'M');
     ctx.Insumos.Escribir(n, r);
@@ -95,7 +103,7 @@ void MarcarInsumos(const std::string& imagen, int tipo, ContextoImputacion& ctx,
     const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
     if (tipo == DocEntradas && RecortarEspacios(LeerCampo(r, di.Campo(RegInsumo::Grupo))) == "EQU" && s - q < 0)
       res.AlmacenModificado = true;
-  }
+  });
 }
 
 // Goods exits list the insumos of their lines that the save left below their critical
@@ -107,12 +115,8 @@ void AnotarInsumosCriticos(const std::string& imagen, int tipo, ContextoImputaci
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   std::vector<NumeroRegistro> vistos;  // an insumo on several lines is listed once
   std::string r;
-  for (int i = 1; i <= RegDocumento::Renglones; ++i) {
-    const std::string_view codigo = RecortarEspacios(LeerCampo(imagen, CampoRenglonDocumento(i, RegDocumento::RenglonInsumo)));
-    if (codigo.empty()) continue;
-    const NumeroRegistro n = ctx.Buscar(ctx.Indices->DeInsumos(), codigo, -1);
-    if (n <= 0 || n > ctx.Insumos.NumRegistros()) continue;
-    if (std::find(vistos.begin(), vistos.end(), n) != vistos.end()) continue;
+  ParaCadaInsumoDeLineas(imagen, ctx, [&](int, NumeroRegistro n) {
+    if (std::find(vistos.begin(), vistos.end(), n) != vistos.end()) return;
     vistos.push_back(n);
     ctx.Insumos.Leer(n, &r);
     const double s = LeerNumeroCampo(r, di.Campo(RegInsumo::Saldo));
@@ -123,7 +127,7 @@ void AnotarInsumosCriticos(const std::string& imagen, int tipo, ContextoImputaci
       res.InsumosCriticos += std::string(LeerCampo(r, di.Campo(RegInsumo::Descripcion)));
       res.InsumosCriticos += '\r';
     }
-  }
+  });
 }
 
 }  // namespace
