@@ -1100,7 +1100,8 @@ TEST_F(SesionDocumentoPrueba, SaldoCriticoSeLeeComoLoDejaLaGrabacion) {
 // A directed document's budget question weighs the centre's item against what that
 // item's centres already hold of the insumo, not every centre's: item IT1 holds 70 of
 // R1 (A1); its centre C1 has 40 (requested, or issued), C2 (item IT2) 60. 31 more on C1
-// passes 70 and asks, with 30 left, and No writes nothing; 15 asks nothing.
+// passes 70 and asks, with 30 left, and No writes nothing; 15 asks nothing. For exits
+// and for requisitions directed to centres.
 TEST_F(SesionDocumentoPrueba, PresupuestoDelItemCuentaSoloSusCentros) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   Config().DireccionarSolicitudes = 1;
@@ -1121,7 +1122,7 @@ TEST_F(SesionDocumentoPrueba, PresupuestoDelItemCuentaSoloSusCentros) {
     int tipo;
     const char *uno, *dos;
   };
-  for (const Caso& c : {Caso{DocSalidas, "a consumir", "consumir"}}) {
+  for (const Caso& c : {Caso{DocSalidas, "a consumir", "consumir"}, Caso{DocSolicitudes, "Solicitada", "Solicitar"}}) {
     SCOPED_TRACE(c.tipo);
     SesionDocumento& s = Abrir(c.tipo, Vista::Creacion);
     Escribir(RegDocumento::ProveedorEmpleado, "E1");

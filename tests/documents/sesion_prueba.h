@@ -28,6 +28,7 @@ namespace velmara::prueba {
 inline std::unique_ptr<SesionDocumento> AbrirSesionDocumento(int tipo, int vista, int registro = 1) {
   OpcionesDocumento o;
   o.Tipo = tipo;
+  o.DireccionarSolicitudes = Config().DireccionarSolicitudes != 0;  // as the window takes it
   VistaVentana& v = EstadoVentanas()[VentanaSolicitudes + tipo - 1];
   v.Modo = vista;
   v.PrimerRegistro = 1;
