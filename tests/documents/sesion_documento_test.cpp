@@ -39,6 +39,11 @@ struct Tecleo {
   std::string insumo, cantidad, valor, cuarto, quinto;
 };
 
+std::string ConReferencia(std::string r) {
+  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "REF");
+  return r;
+}
+
 class SesionDocumentoPrueba : public SesionPrueba {
  protected:
   void SetUp() override {
@@ -129,6 +134,21 @@ class SesionDocumentoPrueba : public SesionPrueba {
     for (int d : derechos) Permisos().MatrizPermisos[size_t(area)][size_t(d)] = -1;
   }
 
+  // A1 with a critical balance of 5 and one stored exit SDA000001 of the given quantity to
+  // C1, the store rebuilt; and the warning that names A1 after such an exit is saved.
+  void SalidaBajoSaldoCritico(const char* cantidad) {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    std::string a1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+    FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "5");
+    ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, a1));
+    Agregar(r.RutaSalidas, RegDocumento::Largo,
+            ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", cantidad, "", "C1", ""}}, "", "E1")));
+    Reconstruir();
+  }
+  QString AvisoSaldoCritico() {
+    return QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
+                          "saldo crítico después de imputar esta salida: \n\nINSUMO A1");
+  }
 };
 
 // Each kind saved from the creation view: the number follows the prefix's highest, the
@@ -627,12 +647,6 @@ TEST_F(SesionDocumentoPrueba, ComandoCrearInsumoLlenaElRenglon) {
   QuitarRegistroVentanasDatos();
 }
 
-
-std::string ConReferencia(std::string r) {
-  FijarCampo(r, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "REF");
-  return r;
-}
-
 // The budget and stock limits count what the stored version already holds: a stored
 // requisition may grow up to the budget without a question and past it only after one;
 // a stored exit may use its own quantity again.
@@ -873,16 +887,9 @@ TEST_F(SesionDocumentoPrueba, AnularNoRevisaCantidadesYReactivarLasRevisaTodas) 
 // Re-activating it takes the 10 out again and warns, as saving a new exit does. In the
 // card and in the table.
 TEST_F(SesionDocumentoPrueba, AnularNoAvisaSaldoCriticoYReactivarSi) {
-  const TablaRutasAlmacen& r = RutasAlmacen();
-  std::string a1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
-  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "5");
-  ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, a1));
-  Agregar(r.RutaSalidas, RegDocumento::Largo,
-          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "10", "", "C1", ""}}, "", "E1")));
-  Reconstruir();
+  ASSERT_NO_FATAL_FAILURE(SalidaBajoSaldoCritico("10"));
   ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "3");
-  const QString aviso = QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
-                                       "saldo crítico después de imputar esta salida: \n\nINSUMO A1");
+  const QString aviso = AvisoSaldoCritico();
   const Foto inicio = TomarFoto(Datos());
   for (int vista : {int(Vista::Ficha), int(Vista::Tabla)}) {
     SCOPED_TRACE(vista);
@@ -1056,16 +1063,9 @@ TEST_F(SesionDocumentoPrueba, TrasladoSeTotalizaPorLoQueCuestanSusLineas) {
 // warns of nothing; a new exit of 2 leaves 4, below 5 while the work needs more, and
 // warns; so does saving that one again with 3 (3 left).
 TEST_F(SesionDocumentoPrueba, SaldoCriticoSeLeeComoLoDejaLaGrabacion) {
-  const TablaRutasAlmacen& r = RutasAlmacen();
-  std::string a1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
-  FijarCampo(a1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::SaldoCritico), "5");
-  ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, a1));
-  Agregar(r.RutaSalidas, RegDocumento::Largo,
-          ConReferencia(NuevoDocumento("SDA000001", "20240107", {{"A1", "6", "", "C1", ""}}, "", "E1")));
-  Reconstruir();
+  ASSERT_NO_FATAL_FAILURE(SalidaBajoSaldoCritico("6"));
   ASSERT_EQ(Insumo(1, RegInsumo::Saldo), "7");
-  const QString aviso = QStringLiteral("Los siguientes Insumos presentan saldos inferiores al \n"
-                                       "saldo crítico después de imputar esta salida: \n\nINSUMO A1");
+  const QString aviso = AvisoSaldoCritico();
   struct Caso {
     const char* nombre;
     int registro;  // 0: a new exit
