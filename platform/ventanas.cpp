@@ -265,21 +265,28 @@ void FijarVentanaDatosAbierta(const void* ventana, bool abierta) {
 
 bool HayVentanaDatosAbierta() { return !VentanasDatosAbiertas().empty(); }
 
+bool DevolverTecladoAVentanaDeTrabajo() {
+  if (!VentanaTrabajoSuperior()) return false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (QApplication::activeModalWidget()) return;
+        if (QWidget* w = VentanaTrabajoSuperior();
+            w && w->isVisible() && w != QApplication::activeWindow()) {
+          w->raise();
+          w->activateWindow();
+        }
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 bool HabilitarVentanaPrincipal(bool activar) {
   QWidget* p = Principal().data();
   if (HayVentanaDatosAbierta()) {
     if (p) p->setEnabled(false);
     // Once the window that asked (a report closing now) is gone from the screen.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-          if (QApplication::activeModalWidget()) return;
-          if (QWidget* w = VentanaTrabajoSuperior(); w && w != QApplication::activeWindow()) {
-            w->raise();
-            w->activateWindow();
-          }
-        },
-        Qt::QueuedConnection);
+    DevolverTecladoAVentanaDeTrabajo();
     return false;
   }
   if (!p) return false;

@@ -23,6 +23,10 @@ bool HayVentanaDatosAbierta();
 // still open: then the main window stays disabled and the working window on top keeps the
 // keyboard. True when the main window was enabled.
 bool HabilitarVentanaPrincipal(bool activar = true);
+// Once the events now pending have run, gives the keyboard to the working window on top,
+// unless a modal dialog has it: the disabled main window, made active by a click or by a
+// window closing over it, takes no key. True when a working window is open.
+bool DevolverTecladoAVentanaDeTrabajo();
 
 // The window a box or dialog opened now belongs to: the modal dialog in front, else the
 // active window, else the working window on top, else the main window. A box parented to

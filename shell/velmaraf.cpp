@@ -627,20 +627,8 @@ void Velmaraf::changeEvent(QEvent* e) {
   if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
   // A click on the disabled main window leaves the keyboard with the window working over
   // it: the window manager made the main window active, which takes no key.
-  if (!isEnabled() && !QApplication::activeModalWidget()) {
-    if (QWidget* w = VentanaTrabajoSuperior(); w && w != this) {
-      QMetaObject::invokeMethod(
-          this,
-          [ventana = QPointer<QWidget>(w)] {
-            if (ventana && ventana->isVisible()) {
-              ventana->raise();
-              ventana->activateWindow();
-            }
-          },
-          Qt::QueuedConnection);
-      return;
-    }
-  }
+  if (!isEnabled() && !QApplication::activeModalWidget() && DevolverTecladoAVentanaDeTrabajo())
+    return;
   Activar();
 }
 
