@@ -6,6 +6,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avisos.h"
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
@@ -165,7 +166,15 @@ bool GrabarMarcaReconstruccion(int modificado) {
 
 bool MarcarAlmacenModificado() {
   Almacen().AlmacenModificado = -1;
-  return GrabarMarcaReconstruccion(-1);
+  if (Almacen().AlmacenActual.isEmpty() || RutasAlmacen().RutaPrincipal.trimmed().isEmpty()) return true;
+  TransaccionAlmacen tx(QuitarExtension(RutasAlmacen().RutaPrincipal));
+  if (GrabarMarcaReconstruccion(tx, -1) && tx.Confirmar()) return true;
+  tx.Descartar();
+  // The command itself was done: only the mark did not reach the file, so the store would
+  // no longer ask for its rebuild once reopened. The user hears it now, while the status
+  // bar still shows the mark.
+  Avisar({tx.Resultado().Mensaje(), Msg::Exclamacion});
+  return false;
 }
 
 std::string TextoCabeceraAlmacen() {

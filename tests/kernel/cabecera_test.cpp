@@ -6,7 +6,9 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/rutas.h"
+#include "kernel/transaccion.h"
 #include "platform/cp1252.h"
+#include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -240,6 +242,35 @@ TEST_F(CabeceraPrueba, FallaAlGrabarDejaLaCabeceraAnterior) {
   EXPECT_FALSE(GrabarCabeceraAlmacen());
   RutasAlmacen().RutaPrincipal.clear();
   EXPECT_FALSE(GrabarCabeceraAlmacen());
+}
+
+TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {
+  Almacen().AlmacenActual = QuitarExtension(RutasAlmacen().RutaPrincipal);
+  Almacen().AlmacenModificado = 0;
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  const std::string antes = LeerBytes(RutasAlmacen().RutaPrincipal);
+  int paso = 1;
+  for (;; ++paso) {
+    SCOPED_TRACE(paso);
+    GuionUsuario::Limpiar();
+    ReiniciarControlTransaccion();
+    ControlPruebasTransaccion().FallarEnEscritura = paso;
+    Almacen().AlmacenModificado = 0;
+    const bool grabo = MarcarAlmacenModificado();
+    ReiniciarControlTransaccion();
+    // The command that set it was done: the mark stays for this session either way.
+    EXPECT_EQ(Almacen().AlmacenModificado, -1);
+    if (grabo) break;
+    EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPrincipal), antes);
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+        << GuionUsuario::UltimoTexto().toStdString();
+    ASSERT_LT(paso, 10);
+  }
+  EXPECT_GT(paso, 1);
+  const std::vector<std::string> l = Lineas(RutasAlmacen().RutaPrincipal);
+  ASSERT_GE(l.size(), 20u);
+  EXPECT_EQ(l[19], "-1");
+  Almacen().AlmacenActual.clear();
 }
 
 }  // namespace
