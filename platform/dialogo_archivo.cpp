@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -141,8 +142,18 @@ class TraduccionQt final : public QTranslator {
   QString translate(const char* contexto, const char* fuente, const char* desambiguacion, int n) const override {
     QString t = qt_.translate(contexto, fuente, desambiguacion, n);
     // Both words are masculine: nothing around them changes ("ficheros" becomes "archivos").
-    t.replace(QStringLiteral("Fichero"), QStringLiteral("Archivo"));
-    t.replace(QStringLiteral("fichero"), QStringLiteral("archivo"));
+    // A menu entry carries its key marker inside the word ("fic&heros"): the marker moves
+    // to the same letter of the new word.
+    static const QRegularExpression palabra(QStringLiteral("([Ff])&?i&?c&?h&?e&?r&?o"));
+    for (QRegularExpressionMatch m = palabra.match(t); m.hasMatch(); m = palabra.match(t, m.capturedStart())) {
+      const QString hallada = m.captured(0);
+      QString nueva = m.captured(1) == u'F' ? QStringLiteral("Archivo") : QStringLiteral("archivo");
+      if (const qsizetype marca = hallada.indexOf(u'&'); marca >= 0 && marca + 1 < hallada.size()) {
+        const qsizetype letra = nueva.indexOf(hallada.at(marca + 1), 0, Qt::CaseInsensitive);
+        if (letra >= 0) nueva.insert(letra, u'&');
+      }
+      t.replace(m.capturedStart(), m.capturedLength(), nueva);
+    }
     return t;
   }
   bool isEmpty() const override { return qt_.isEmpty(); }

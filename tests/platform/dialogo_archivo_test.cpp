@@ -150,13 +150,15 @@ TEST_F(DialogoArchivoPrueba, LosAvisosDelSelectorDicenArchivo) {
       {"%1\nFile not found.\nPlease verify the correct file name was given.", "Archivo no encontrado"},
       {"%1 already exists.\nDo you want to replace it?", "archivo"},
       {"Files of type:", "Archivos"},
+      // The file list's own menu: its key marker stays, inside the new word.
+      {"Show &hidden files", "arc&hivos"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fuente);
     const QString t = QCoreApplication::translate("QFileDialog", c.fuente);
     EXPECT_NE(t, QString::fromUtf8(c.fuente));  // translated
     EXPECT_TRUE(t.contains(QString::fromUtf8(c.dice))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("ichero"), Qt::CaseInsensitive)) << t.toStdString();
+    EXPECT_FALSE(QString(t).remove(u'&').contains(QStringLiteral("ichero"), Qt::CaseInsensitive)) << t.toStdString();
   }
   QFileDialog d;
   PrepararDialogoArchivo(&d, 1, Datos(), QString());
