@@ -633,6 +633,13 @@ void Velmaraf::changeEvent(QEvent* e) {
 }
 
 void Velmaraf::closeEvent(QCloseEvent* e) {
+  // The window manager still offers to close the disabled main window: the program ends
+  // only from the main window, once the data windows over it have closed.
+  if (HayVentanaDatosAbierta()) {
+    e->ignore();
+    DevolverTecladoAVentanaDeTrabajo();
+    return;
+  }
   if (!ConsultarCierre()) {
     e->ignore();
     return;

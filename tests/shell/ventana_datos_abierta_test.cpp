@@ -153,6 +153,8 @@ TEST_F(VentanaDatosAbierta, NadaDeLaPrincipalActuaMientrasHayUnaVentanaDeDatos) 
       {"Reconstruir", [&] { EXPECT_FALSE(v->EjecutarEntrada(QStringLiteral("mnuReconstruir"))); }},
       {"Contratos", [&] { EXPECT_FALSE(v->EjecutarEntrada(QStringLiteral("mnuContratos"))); }},
       {"Insumos", [&] { EXPECT_FALSE(v->EjecutarEntrada(QStringLiteral("mnuInsumos"))); }},
+      // The window manager's close button of the disabled main window.
+      {"cerrar la principal", [&] { EXPECT_FALSE(v->close()); }},
   };
   const std::string antes = BytesCarpetas({Carpeta(QStringLiteral("A"))});
   for (const Intento& i : intentos) {
