@@ -1,5 +1,7 @@
 #include "platform/dibujo_texto.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
@@ -75,6 +77,16 @@ void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y
   }
   for (qsizetype i = 0; i < lineas.size(); ++i)
     Imprimir(p, lineas[i], QPointF(i == 0 ? x + sangria : x, y + altoLinea * double(i)));
+}
+
+bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles) {
+  QFont f = p.font();
+  if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize());
+  auto cabe = [&] { return QFontMetrics(f).horizontalAdvance(texto) < ancho; };
+  if (QFontMetrics(p.font()).horizontalAdvance(texto) < ancho) return true;
+  while (!cabe() && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
+  p.setFont(f);
+  return cabe();
 }
 
 void DibujarMarcoHundido(QPainter& p, const QWidget& e) {

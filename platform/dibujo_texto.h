@@ -39,6 +39,11 @@ void ImprimirTextoAnclado(QPainter& p, const QString& texto, double x, double y,
 void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y, double sangria, double ancho,
                            double altoLinea);
 
+// Makes the painter's font smaller, a pixel at a time, until the text is narrower than
+// `ancho`, but not below `minimoPixeles`: for a text that must show whole in a fixed box
+// (a date in words) at a large cell font. True when the text fits.
+bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles = 9);
+
 // A dark grey rectangle one pixel around the element, its bottom and right edges white.
 void DibujarMarcoHundido(QPainter& p, const QWidget& elemento);
 

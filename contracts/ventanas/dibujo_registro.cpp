@@ -275,7 +275,15 @@ void VistaRegistro::DibujarDescripcionCampo(QPainter& p, int campo, bool conTota
     Caja(d.XCajaCodigo, d.YCajaCodigo, d.AnchoCajaCodigo, t.Texto1, false);
     if (!contratos) Caja(d.XCajaAnticipo, d.YCajaAnticipo, d.AnchoCajaAnticipo, t.Texto2, false);
   } else if (campo == 4) {
-    Caja(d.XCajaFecha - d.AnchoCajaFecha - 1, d.YCajaFecha, d.AnchoCajaFecha + 1, Descripcion(4).Texto1, true);
+    // The date in words shows whole: at a large cell font in a smaller font of its own.
+    const QString fecha = Descripcion(4).Texto1;
+    const int x = d.XCajaFecha - d.AnchoCajaFecha - 1, ancho = d.AnchoCajaFecha + 1;
+    p.fillRect(QRect(x, d.YCajaFecha, ancho, H - 1), info);
+    p.save();
+    AjustarFuenteAlAncho(p, fecha, ancho);
+    p.setPen(tinta);
+    TextoEn(p, x + ancho - p.fontMetrics().horizontalAdvance(fecha), d.YCajaFecha, fecha);
+    p.restore();
   } else if (campo == 5 && !contratos) {
     Caja(d.XCajaCuenta - d.AnchoCajaCuenta - 1, d.YCajaCuenta, d.AnchoCajaCuenta + 1, Descripcion(5).Texto1, true);
   } else if (campo >= inicio && (campo - inicio) % CamposPorRenglon == 0) {

@@ -17,6 +17,7 @@
 #include "kernel/textos.h"
 #include "platform/aspecto.h"
 #include "platform/cp1252.h"
+#include "platform/dibujo_texto.h"
 
 namespace velmara {
 
@@ -169,7 +170,13 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
     p.fillRect(QRect(QPoint(231, 122), QPoint(360, 122 + H - 2)), info);
     p.setPen(TextoInfo());
-    if (!d.Texto1.empty()) Texto(231, 122, DeCp1252(d.Texto1));
+    if (d.Texto1.empty()) return;
+    // The date in words shows whole: at a large cell font in a smaller font of its own.
+    const QString fecha = DeCp1252(d.Texto1);
+    p.save();
+    AjustarFuenteAlAncho(p, fecha, 130);
+    p.drawText(231, 122 + p.fontMetrics().ascent(), fecha);
+    p.restore();
   } else if (c == RegDocumento::CuentaPuc && !e.Col(c).Oculta) {
     // The account's name, right-aligned against the card's right edge.
     p.fillRect(QRect(QPoint(434, 74), QPoint(785, 74 + H - 1)), info);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 
 #include "contracts/celdas_registro.h"
@@ -18,6 +19,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
+#include "platform/dibujo_texto.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara {
@@ -548,6 +550,37 @@ TEST_F(DibujoRegistro, ElIndicadorDeRegistroSeLeeConYSinRegistros) {
         p.drawText(2, p.fontMetrics().ascent(), c.texto);
       }
       EXPECT_EQ(e->Lienzo.copy(caja), esperado);
+    }
+  }
+}
+
+// The contract and payment cards stand on fixed rows: at every size "Fuente de Edición"
+// offers, the longest date in words shows whole in its box beside "Fecha", the boxes
+// beside the advance stay above the Observaciones box, and the totals panel ends on the
+// card.
+TEST_F(DibujoRegistro, CadaTamanoOfrecidoCabeEnLaFicha) {
+  const QString fecha = QStringLiteral("Septiembre 30 de 2026");
+  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+    Config().FuenteTamanoEdicion = tamano;
+    for (const auto& [archivo, familia] : {std::pair{"T.CON", FamiliaRegistro::Contratos}, std::pair{"T.PGR", FamiliaRegistro::Pagos}}) {
+      SCOPED_TRACE(std::string(archivo) + " " + std::to_string(tamano));
+      std::shared_ptr<VistaRegistro> vista;
+      auto e = Abrir(Ruta(archivo), Vista::Ficha, 1, 2, familia, {}, &vista);
+      ASSERT_TRUE(vista);
+      const DisposicionFicha& d = vista->Disposicion();
+      const int H = e->AltoRenglon;
+      {
+        // The date box draws in the cell font made smaller until the date fits, never
+        // below a readable size.
+        QImage lienzo(10, 10, QImage::Format_RGB32);
+        QPainter p(&lienzo);
+        p.setFont(e->FuenteCeldas());
+        EXPECT_TRUE(AjustarFuenteAlAncho(p, fecha, d.AnchoCajaFecha + 1));
+        EXPECT_GE(p.font().pixelSize(), std::min(9, e->FuenteCeldas().pixelSize()));
+      }
+      const int finCajas = familia == FamiliaRegistro::Contratos ? 543 + 2 * H : 544 + 3 * H;
+      EXPECT_LE(finCajas, e->Col(d.CampoObservaciones).YFicha) << H;
+      EXPECT_LE(d.YTotales + 1 + 10 * H + 8, e->Marco.height()) << H;
     }
   }
 }

@@ -440,12 +440,12 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
   };
   // The data windows' size stops where their cards still show codes and figures whole;
   // the auxiliary windows' goes on to 14.
-  const QString edicion = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 11");
+  const QString edicion = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 10");
   const QString tam = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14");
   const QString ren = QStringLiteral("Debe indicar un número de renglones mayor o igual que 10");
   const std::vector<Caso> casos = {
       {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), edicion},
-      {QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("11"), QStringLiteral("9"), QStringLiteral("20"), edicion},
       {QStringLiteral("14"), QStringLiteral("9"), QStringLiteral("20"), edicion},
       {QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("20"), tam},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral(""), ren},
@@ -492,7 +492,7 @@ TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada)
     const char* aviso;
     const char* bueno;  // typed after the refusal
   };
-  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 11", "11"},
+  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 10", "10"},
                         {1, "Debe indicar un tamaño de fuente entre 6 y 14", "12"},
                         {2, "Debe indicar un número de renglones mayor o igual que 10", "15"}};
   for (const Caso& c : casos) {
@@ -507,7 +507,7 @@ TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada)
   }
   QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
   EXPECT_FALSE(v.isVisible());
-  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "11");
+  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "10");
   EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "12");
   EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "15");
 }
