@@ -260,6 +260,14 @@ void ModeloVentana::DarLugarATitulos(const std::function<int(const QString&)>& m
   }
 }
 
+void ModeloVentana::AnchosParaLaFuente(const std::vector<int>& disenados) {
+  constexpr int kTamanoDisenado = 9;
+  if (p_.TamanoFuenteVentana <= kTamanoDisenado) return;
+  for (size_t k = 0; k < p_.AnchosVentana.size() && k < disenados.size(); ++k)
+    p_.AnchosVentana[k] =
+        std::max(p_.AnchosVentana[k], int(std::lround(double(disenados[k]) * p_.TamanoFuenteVentana / kTamanoDisenado)));
+}
+
 // ---- Rows ----
 
 std::string ModeloVentana::TextoColumnaVentana(std::string_view reg, int c, bool calcular) const {

@@ -201,6 +201,10 @@ class ModeloVentana {
   // in the caption font, so that every caption shows whole. For the caller's widths only:
   // the widths read from the geometry file are the user's and stay as they are.
   void DarLugarATitulos(const std::function<int(const QString&)>& medida);
+  // The widths are laid out for the size 9 font: at a larger size each column is at least
+  // its laid-out width (`disenados`, before the geometry file) grown in proportion, so that
+  // codes and figures still show whole; a wider width the user left stays.
+  void AnchosParaLaFuente(const std::vector<int>& disenados);
   // The scroll bar shows only when the records do not fit on one page.
   bool ConBarra() const { return renglones_ < numRegistros_; }
   int MaximoBarra() const { return std::max(1, numRegistros_ - renglones_ + 1); }

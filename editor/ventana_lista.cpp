@@ -349,7 +349,9 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   // were left.
   const QFontMetrics titulos(lienzo_->FuenteTitulos());
   modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
+  const std::vector<int> disenados = modelo_.P().AnchosVentana;
   LeerInfoVentana(&modelo_.P());
+  modelo_.AnchosParaLaFuente(disenados);
   DisponerVentana();
 
   // The check box of the strip.

@@ -514,6 +514,28 @@ TEST_F(VentanaListaPrueba, UnaFuentePequenaNoCortaLosTitulos) {
   }
 }
 
+// At every size offered for these windows a nine-digit code shows whole in a code column
+// laid out for it at size 9, also when the geometry file keeps the widths of size 9.
+TEST_F(VentanaListaPrueba, CadaTamanoMuestraEnteroElCodigo) {
+  std::string b = Registro("000000001", "Elemento");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  for (const bool conArchivo : {false, true}) {
+    for (int tamano = 6; tamano <= 14; ++tamano) {
+      SCOPED_TRACE(std::to_string(tamano) + (conArchivo ? " con archivo" : ""));
+      ParametrosVentana p = Parametros();
+      p.AnchosVentana = {80, 160};
+      p.TamanoFuenteVentana = tamano;
+      if (conArchivo) ASSERT_TRUE(GrabarInfoVentana(p));
+      Ventana v(p);
+      v.show();
+      const QFontMetrics fm(v.Lienzo()->FuenteRenglones(false));
+      EXPECT_LT(fm.horizontalAdvance(QStringLiteral("000000000")), v.Modelo().AnchoColumna(1));
+      if (tamano <= 9) EXPECT_EQ(v.Modelo().AnchoColumna(1), 80);  // the laid-out width
+      v.close();
+    }
+  }
+}
+
 // A list narrower than its caption (the suppliers' list of two narrow columns) grows to
 // show the caption whole: its last column takes the difference.
 TEST_F(VentanaListaPrueba, LaListaEsTanAnchaComoSuTitulo) {
