@@ -84,7 +84,12 @@ RecsBD::RecsBD(TablaInsumosRecursos filas, QString fecha, QWidget* padre)
   MostrarLista = [this](const ParametrosVentana& p) { return MostrarVentana(p, this); };
 
   Llenar();
-  resize(sizeHint());
+  // As wide as the descriptions need, where the screen allows: the window is centred before
+  // it shows, which would otherwise narrow it to two thirds of the screen.
+  int ancho = AnchoDescripcionesEnteras();
+  if (const QScreen* s = QGuiApplication::primaryScreen()) ancho = std::min(ancho, s->availableGeometry().width() - 16);
+  setMinimumWidth(ancho);
+  resize(std::max(sizeHint().width(), ancho), sizeHint().height());
   vista_->setFocus();
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
@@ -246,6 +251,22 @@ std::array<int, kColumnasRecsBD> RecsBD::AnchosFijos() const {
     r[size_t(c)] = std::max(r[size_t(c)], ancho + 4);
   }
   return r;
+}
+
+int RecsBD::AnchoDescripcionesEnteras() const {
+  int fijas = 0;
+  for (int a : AnchosFijos()) fijas += a;
+  QFont negrita = vista_->font();
+  negrita.setBold(true);
+  const QFontMetrics datos(vista_->font()), titulo(negrita);
+  int descripcion = 0;
+  for (const int c : {1, 5}) {
+    descripcion = std::max(descripcion, titulo.horizontalAdvance(grid_.TextMatrix(0, c)));
+    for (int f = 1; f < grid_.Rows(); ++f) descripcion = std::max(descripcion, datos.horizontalAdvance(grid_.TextMatrix(f, c)));
+  }
+  // The frame and the scroll bar as the resize lays them out.
+  return 64 + 2 * vista_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista_) + fijas +
+         kColumnas + 2 * (descripcion + 4);
 }
 
 void RecsBD::resizeEvent(QResizeEvent* e) {

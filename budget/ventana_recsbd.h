@@ -42,6 +42,8 @@ class RecsBD : public QDialog {
   QSize sizeHint() const override;
   // Pixels of the columns of fixed width (0 for the two descriptions, which share the rest).
   std::array<int, kColumnasRecsBD> AnchosFijos() const;
+  // The width at which both descriptions (the insumo's and the resource's) show whole.
+  int AnchoDescripcionesEnteras() const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -391,6 +392,17 @@ TEST_F(RecursosBDPrueba, Ventana) {
     const QFontMetrics medida(w->Vista()->font());
     for (const int c : {0, 4})
       EXPECT_GT(g.ColWidth(c) / kTwipsPorPixel, 1 + medida.horizontalAdvance(QStringLiteral("000000002")) + 1) << c;
+    // The descriptions show whole too, as does "NO EXISTE, SE AGREGARÁ": the window is as
+    // wide as they need where the screen allows, also once centred before it shows (which
+    // used to narrow it to two thirds of the screen).
+    QFont negrita = w->Vista()->font();
+    negrita.setBold(true);
+    const int necesario = std::max(QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Recurso Básico")),
+                                   medida.horizontalAdvance(QStringLiteral("NO EXISTE, SE AGREGARÁ"))) + 2;
+    const int limite = QGuiApplication::primaryScreen()->availableGeometry().width() - 16;
+    EXPECT_GT(w->width(), limite * 2 / 3);
+    if (w->width() < limite) EXPECT_GE(g.ColWidth(5) / kTwipsPorPixel, necesario);
+    else EXPECT_EQ(w->width(), limite);
     // Space on row 1 in column 3 toggles and stays in column 3; a double click toggles back.
     g.Row(1);
     g.Col(3);
