@@ -552,7 +552,15 @@ QRect About::LugarCarpeta() const {
 
 QString About::CarpetaMostrada() const {
   // A long folder keeps its start and its end, the whole of it in the tooltip.
-  return QFontMetrics(FuenteTextos()).elidedText(TextosAcercaDe().value(1), Qt::ElideMiddle, LugarCarpeta().width());
+  // The toolkit's elision may come out a pixel wider than asked: asked again a pixel
+  // narrower until it fits.
+  const QFontMetrics fm(FuenteTextos());
+  const QString carpeta = TextosAcercaDe().value(1);
+  const int ancho = LugarCarpeta().width();
+  QString t = fm.elidedText(carpeta, Qt::ElideMiddle, ancho);
+  for (int menos = 1; fm.horizontalAdvance(t) > ancho && menos < ancho; ++menos)
+    t = fm.elidedText(carpeta, Qt::ElideMiddle, ancho - menos);
+  return t;
 }
 
 void About::paintEvent(QPaintEvent*) {
