@@ -397,11 +397,8 @@ void VentanaInforme::ElegirFuenteInforme() {
   grilla_.FontName(nombre);
   grilla_.FontSize(tamano);
   grilla_.FontBold(false);
-  QFont f = font();
-  f.setFamily(nombre);
-  f.setPointSize(tamano);
-  f.setBold(false);
-  setFont(f);
+  // Only the grid takes the font: the strip's captions and buttons keep theirs, as when the
+  // window opens with this font (at a larger one they were cut).
   vista_->Sincronizar();
   if (r == RespSi) {
     PunteroEspera espera;
@@ -409,8 +406,10 @@ void VentanaInforme::ElegirFuenteInforme() {
       AutoajustarColumnasListado(0, grilla_.Cols() - 1, grilla_);
     else
       AutoajustarColumnasGrilla(0, grilla_.Cols() - 1, grilla_);
+    const QSize antes = size();
     Ajustar();
-    CentrarFormulario(this);
+    // Where the user sees it, as a listing again keeps it.
+    if (size() != antes) MantenerEnPantalla(this);
   }
 }
 

@@ -163,6 +163,20 @@ TEST_F(PatronInforme, ListarOtraVezAOtroAnchoNoLaMueve) {
     EXPECT_TRUE(util.contains(ahora));
   }
   EXPECT_EQ(anchos, 3);
+  // A larger letter with "Autoajuste": the grid widens, the window keeps its corner and the
+  // strip its own font (its captions were cut when the whole window took the grid's).
+  const QFont franja = p->font();
+  const int ancho = p->width();
+  GuionUsuario::ResponderTexto(QStringLiteral("Liberation Sans|14"));
+  GuionUsuario::Responder(RespSi, QStringLiteral("Desea ajustar las filas y columnas"));
+  p->ElegirFuenteInforme();
+  QApplication::processEvents();
+  EXPECT_GT(p->width(), ancho);
+  const QRect ahora = p->frameGeometry();
+  EXPECT_EQ(ahora.top(), antes.top());  // no creeping down
+  EXPECT_TRUE(util.contains(ahora));
+  if (antes.left() + ahora.width() <= util.right() + 1) EXPECT_EQ(ahora.left(), antes.left());
+  EXPECT_EQ(p->font(), franja);
 }
 
 // Shift+F3 before any search asks for the text as F3 does; the hit becomes the current cell.
