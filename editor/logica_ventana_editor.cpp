@@ -492,6 +492,7 @@ LineaRetorno LogicaVentanaEditor::MostrarRetorno() const {
   for (const EntradaRetorno& entrada : pila) l.Texto += QStringLiteral("[ ") + DeCp1252(entrada.Numero) + QStringLiteral(" ] - ");
   l.Visible = !l.Texto.isEmpty();
   l.Negro = e.ColorFondoInfo > 14099999;
+  l.FondoInfo = e.ColorFondoInfo;
   return l;
 }
 

@@ -200,6 +200,8 @@ struct LineaRetorno {
   bool Visible = false;
   QString Texto;
   bool Negro = true;  // black on a light info colour, else white
+  // Printed on a box of the info colour, so that it reads on the card's ground too.
+  ColorEditor FondoInfo = 0;
   int x = 234, y = 123;
 };
 

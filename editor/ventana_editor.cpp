@@ -184,7 +184,9 @@ void VentanaEditor::Actualizar() {
     retorno_->setText(l.Texto);
     QPalette p = retorno_->palette();
     p.setColor(QPalette::WindowText, l.Negro ? Qt::black : Qt::white);
+    p.setColor(QPalette::Window, ColorDesdeValor(l.FondoInfo));
     retorno_->setPalette(p);
+    retorno_->setAutoFillBackground(true);
     retorno_->adjustSize();
     retorno_->move(l.x, l.y);
     retorno_->raise();

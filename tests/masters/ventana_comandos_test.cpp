@@ -384,6 +384,7 @@ TEST_F(ComandosMaestros, LineaDeRetornoYCtrlArriba) {
   EXPECT_EQ(l.Texto, QStringLiteral("[ S-0001 ] - [ E-0002 ] - "));
   EXPECT_TRUE(l.Negro);
   EXPECT_EQ(QPoint(l.x, l.y), QPoint(234, 123));
+  EXPECT_EQ(l.FondoInfo, 14100000u);  // on a box of the info colour, as the card's other texts
   Editor().ColorFondoInfo = 14099999;
   EXPECT_FALSE(v->MostrarRetorno().Negro);
   // Ctrl+Up goes back to the document in the card and table views, not in creation.
