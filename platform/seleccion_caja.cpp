@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QHash>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace velmara {
 
@@ -102,6 +105,30 @@ void SeleccionarAlEntrarEnCajas(QWidget* ventana) {
     if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) continue;
     const TextoDeCaja texto(w);
     if (texto.Hay() && texto.Escribible()) SeleccionarAlEntrar(w);
+  }
+  TabAlBotonElegido(ventana);
+}
+
+void TabAlBotonElegido(QWidget* ventana) {
+  if (!ventana) return;
+  QHash<QWidget*, QList<QRadioButton*>> grupos;
+  for (QRadioButton* b : ventana->findChildren<QRadioButton*>())
+    if (b->autoExclusive() && !b->property(kMarca).toBool()) grupos[b->parentWidget()].push_back(b);
+  for (const QList<QRadioButton*>& grupo : grupos) {
+    if (grupo.size() < 2) continue;
+    // With none chosen every option keeps Tab, or the group could not be reached.
+    auto ajustar = [grupo] {
+      const bool alguno = std::any_of(grupo.begin(), grupo.end(), [](QRadioButton* b) { return b->isChecked(); });
+      for (QRadioButton* b : grupo) {
+        const Qt::FocusPolicy sinTab = Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus);
+        b->setFocusPolicy(!alguno || b->isChecked() ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus) : sinTab);
+      }
+    };
+    for (QRadioButton* b : grupo) {
+      b->setProperty(kMarca, true);
+      QObject::connect(b, &QAbstractButton::toggled, b, ajustar);
+    }
+    ajustar();
   }
 }
 

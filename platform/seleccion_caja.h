@@ -13,8 +13,13 @@ namespace velmara {
 void SeleccionarAlEntrar(QWidget* caja);
 
 // The same for every box of the window that the user can type in (read-only boxes and
-// lists that take no typing are left as they are).
+// lists that take no typing are left as they are). Tab into a group of options lands on the
+// option chosen, as on a box's value, so that a Space there changes nothing.
 void SeleccionarAlEntrarEnCajas(QWidget* ventana);
+
+// Tab reaches each group of options of the window (the options of one frame) on its chosen
+// option only, whichever is chosen later; arrows still move within the group.
+void TabAlBotonElegido(QWidget* ventana);
 
 // After a refused value: the focus back in its box, with its text selected.
 void VolverACaja(QWidget* caja);

@@ -319,6 +319,8 @@ TEST_F(DialogosConfiguracion, ConfiguraTabRecorreLaVentanaDeArribaAAbajo) {
     }
     lado = suyo;
     anterior = p;
+    // A group of options is entered on its chosen option, never on the other.
+    if (auto* opcion = qobject_cast<QRadioButton*>(f)) EXPECT_TRUE(opcion->isChecked()) << nombre.toStdString();
     QTest::keyClick(f, Qt::Key_Tab);
   }
   EXPECT_EQ(recorrido.mid(0, 5), (QStringList{"Text1(1)", "Text1(0)", "Text1(8)", "Text1(9)", "Text1(2)"}));
