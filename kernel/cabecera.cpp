@@ -154,26 +154,23 @@ bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado) {
   return nuevoLargo >= largo || tx.Truncar(ruta, nuevoLargo);
 }
 
-bool GrabarMarcaReconstruccion(int modificado) {
+bool GrabarMarcaReconstruccion(int modificado, QString* error) {
   if (Almacen().AlmacenActual.isEmpty() || RutasAlmacen().RutaPrincipal.trimmed().isEmpty()) return true;
   TransaccionAlmacen tx(QuitarExtension(RutasAlmacen().RutaPrincipal));
-  if (!GrabarMarcaReconstruccion(tx, modificado)) {
-    tx.Descartar();
-    return false;
-  }
-  return tx.Confirmar();
+  if (GrabarMarcaReconstruccion(tx, modificado) && tx.Confirmar()) return true;
+  tx.Descartar();
+  if (error) *error = tx.Resultado().Mensaje();
+  return false;
 }
 
 bool MarcarAlmacenModificado() {
   Almacen().AlmacenModificado = -1;
-  if (Almacen().AlmacenActual.isEmpty() || RutasAlmacen().RutaPrincipal.trimmed().isEmpty()) return true;
-  TransaccionAlmacen tx(QuitarExtension(RutasAlmacen().RutaPrincipal));
-  if (GrabarMarcaReconstruccion(tx, -1) && tx.Confirmar()) return true;
-  tx.Descartar();
+  QString error;
+  if (GrabarMarcaReconstruccion(-1, &error)) return true;
   // The command itself was done: only the mark did not reach the file, so the store would
   // no longer ask for its rebuild once reopened. The user hears it now, while the status
   // bar still shows the mark.
-  Avisar({tx.Resultado().Mensaje(), Msg::Exclamacion});
+  Avisar({error, Msg::Exclamacion});
   return false;
 }
 

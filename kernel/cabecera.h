@@ -86,8 +86,8 @@ class TransaccionAlmacen;
 // store, when the header lacks the line, or when it already holds that value. False
 // when the header cannot be read or written (tx says why).
 bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado);
-// The same in a transaction of its own.
-bool GrabarMarcaReconstruccion(int modificado);
+// The same in a transaction of its own; on failure *error (when given) says which file and why.
+bool GrabarMarcaReconstruccion(int modificado, QString* error = nullptr);
 // A command left balances that only a rebuild puts right: the mark is set in memory and
 // in the stored header at once, so it outlives closing the store. False when the header
 // could not be written (it is then left as it was).

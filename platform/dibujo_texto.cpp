@@ -80,13 +80,13 @@ void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y
 }
 
 bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles) {
+  auto cabe = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(texto) < ancho; };
+  if (cabe(p.font())) return true;
   QFont f = p.font();
   if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize());
-  auto cabe = [&] { return QFontMetrics(f).horizontalAdvance(texto) < ancho; };
-  if (QFontMetrics(p.font()).horizontalAdvance(texto) < ancho) return true;
-  while (!cabe() && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
+  while (!cabe(f) && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
   p.setFont(f);
-  return cabe();
+  return cabe(f);
 }
 
 void DibujarMarcoHundido(QPainter& p, const QWidget& e) {

@@ -46,6 +46,14 @@ std::string ConReferencia(std::string r) {
 
 class SesionDocumentoPrueba : public SesionPrueba {
  protected:
+  // Another store, with the employees' and insumos' files a transfer writes into, empty.
+  QString OtroAlmacen() const {
+    const QString otro = Raiz() + QStringLiteral("otro/OTRO");
+    EXPECT_TRUE(QDir().mkpath(Raiz() + QStringLiteral("otro")));
+    EXPECT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
+    for (const char* ext : {".EMP", ".ISU"}) EXPECT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+    return otro;
+  }
   void SetUp() override {
     SesionPrueba::SetUp();
     const TablaRutasAlmacen& r = RutasAlmacen();
@@ -169,10 +177,7 @@ TEST_F(SesionDocumentoPrueba, SeGrabaCadaTipoYLaReconstruccionDaLosMismosSaldos)
       {DocSalidas, "E1", {{"A1", "3", "", "C1", ""}}, "SDA000001"},
       {DocTraslados, "E1", {{"A2", "1", "", "", ""}}, "TRA000001"},
   };
-  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
-  QDir().mkpath(Raiz() + QStringLiteral("otro"));
-  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
-  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+  const QString otro = OtroAlmacen();
   Config().IVAVigente = 19;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo);
@@ -239,10 +244,7 @@ TEST_F(SesionDocumentoPrueba, SeGrabaCadaTipoYLaReconstruccionDaLosMismosSaldos)
 // Every refusal of the save, each with its exact text, leaves every file as it was and
 // the cells as typed.
 TEST_F(SesionDocumentoPrueba, RechazosDelGrabadoNoEscribenNada) {
-  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
-  QDir().mkpath(Raiz() + QStringLiteral("otro"));
-  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
-  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+  const QString otro = OtroAlmacen();
   ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".001"), "OTRO EQUIPO\r\n"));
   // An operator with every right of the area but the ones named.
   auto Operador = [](int area, std::initializer_list<int> lista) {
@@ -940,10 +942,7 @@ TEST_F(SesionDocumentoPrueba, DespuesDeGrabarAvisosYGanchos) {
   EXPECT_TRUE(x.Descargar());
   EXPECT_FALSE(ProcesoEsNuestro(VentanaSalidas));
 
-  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
-  QDir().mkpath(Raiz() + QStringLiteral("otro"));
-  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
-  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+  const QString otro = OtroAlmacen();
   SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
   Escribir(RegDocumento::ProveedorEmpleado, "E1");
   Escribir(RegDocumento::Frente, ACp1252(otro));
@@ -1027,10 +1026,7 @@ TEST_F(SesionDocumentoPrueba, TrasladoSeTotalizaPorLoQueCuestanSusLineas) {
   Agregar(r.RutaEntradas, RegDocumento::Largo, NuevoDocumento("EDA000003", "20240105", {{"CEM", "10", "35105", "", ""}}, "", "P1"));
   Reconstruir();
   ASSERT_DOUBLE_EQ(ValorNumerico(Insumo(4, RegInsumo::PrecioBruto)), 35105);
-  const QString otro = Raiz() + QStringLiteral("otro/OTRO");
-  QDir().mkpath(Raiz() + QStringLiteral("otro"));
-  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".CAO"), "VELMARA 1.83\r\n"));
-  for (const char* ext : {".EMP", ".ISU"}) ASSERT_TRUE(EscribirBytes(otro + QLatin1String(ext), ""));
+  const QString otro = OtroAlmacen();
 
   SesionDocumento& t = Abrir(DocTraslados, Vista::Creacion);
   Escribir(RegDocumento::ProveedorEmpleado, "E1");
