@@ -90,11 +90,11 @@ void ConectarPartesPrograma() {
   RegistrarPrefijosFirmas();
   // The explorer's zip backup shows the tools' progress window while it writes.
   ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,
-                                              const QString& carpeta) {
+                                              const QString& carpeta, QString* detalle) {
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
     op.aviso = MostrarAviso;
-    const int r = ComprimirArchivos(archivo, lista, carpeta, op);
+    const int r = ComprimirArchivos(archivo, lista, carpeta, op, detalle);
     CerrarAvanceDeArchivo();
     return r;
   };

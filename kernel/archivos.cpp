@@ -33,6 +33,7 @@
 #include "platform/mensajes.h"
 #include "kernel/estado_proceso.h"
 #include "platform/reloj.h"
+#include "platform/zip.h"
 
 namespace velmara {
 namespace {
@@ -457,6 +458,22 @@ QString ConsejoArchivoAjeno(const QString& ruta, int e) {
                         "Pida a %1, o al administrador del equipo, que le dé permiso de lectura y escritura sobre "
                         "ese archivo.")
       .arg(dueno);
+}
+
+QString TextoFalloZip(int codigo, const QString& detalle) {
+  QString t = DescripcionErrorZip(codigo) + u'\n';
+  const bool nombraArchivo = codigo == ZipMiembroInseguro || codigo == ZipMiembroEnlace ||
+                             codigo == ZipMiembroRechazado || codigo == ZipDanado || codigo == ZipMovidoEnParte ||
+                             codigo == ZipMetodoDesconocido || ErrorZipDePermiso(codigo);
+  if (detalle.isEmpty() || !nombraArchivo) return t;
+  t += QStringLiteral("Archivo: %1\n").arg(detalle);
+  if (ErrorZipDePermiso(codigo))
+    if (const QString consejo = ConsejoArchivoAjeno(detalle, EACCES); !consejo.isEmpty()) t += consejo.mid(1) + u'\n';
+  return t;
+}
+
+QString DetalleFalloCopia(int codigo, const QString& detalle, const QString& antes) {
+  return ErrorZipDePermiso(codigo) ? antes + TextoFalloZip(codigo, detalle) : QString();
 }
 
 QString CarpetaConBarra(const QString& carpeta) {

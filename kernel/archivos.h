@@ -46,6 +46,15 @@ QString CarpetaConBarra(const QString& carpeta);
 // For a file this user may not read or write (e: the system's reason): when another user
 // of the computer owns it, a line that names that user and what to do; else empty.
 QString ConsejoArchivoAjeno(const QString& ruta, int e);
+
+// What a backup, restore or combination tells, after its own first line, when the zip
+// layer refused it (platform/zip.h: its result and the file it names): the reason, the
+// file when one is to blame and, for a file this user may not read, the user who owns it
+// and what to do. Every line ends in a line break.
+QString TextoFalloZip(int codigo, const QString& detalle);
+// For a backup, whose failure box says no more than that it failed: after `antes`, the
+// lines of TextoFalloZip when the file to blame is one this user may not read; else empty.
+QString DetalleFalloCopia(int codigo, const QString& detalle, const QString& antes = QString());
 QString CarpetaSinBarra(QString carpeta);
 
 // True when the file name of the path (with an extension of up to three letters added

@@ -113,27 +113,56 @@ unsigned MascaraArchivosNuevos() {
 
 }  // namespace
 
-int ModoArchivoAlmacen(const QString& ruta) {
-  const QFileInfo fi(ruta);
-  QString nombre = fi.fileName();
+namespace {
+
+// The store headers of the folder, found without regard to case as every store file is.
+QStringList CabecerasDeCarpeta(const QDir& carpeta) {
+  QStringList r;
+  for (const QString& c :
+       carpeta.entryList({QStringLiteral("*.CAO")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(carpeta.filePath(c)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+      r << carpeta.filePath(c);
+  }
+  return r;
+}
+
+QString CabeceraPorNombre(const QString& nombreArchivo, const QStringList& cabeceras) {
+  QString nombre = nombreArchivo;
   // A hidden work file of a store (the private copy a lock is written in) is the store's too.
   if (nombre.startsWith(u'.')) nombre.remove(0, 1);
-  if (nombre.indexOf(u'.') <= 0) return -1;
-  const QDir carpeta = fi.dir();
-  // Headers are found without regard to case, as every store file is.
-  const QStringList cabeceras =
-      carpeta.entryList({QStringLiteral("*.CAO")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-  if (cabeceras.isEmpty()) return -1;
-  for (qsizetype punto = nombre.lastIndexOf(u'.'); punto > 0; punto = nombre.lastIndexOf(u'.', punto - 1)) {
-    const QString base = nombre.left(punto) + QStringLiteral(".CAO");
-    for (const QString& c : cabeceras) {
-      if (c.compare(base, Qt::CaseInsensitive) != 0) continue;
-      struct stat st {};
-      if (::stat(QFile::encodeName(carpeta.filePath(c)).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return int(st.st_mode & 0666);
-    }
+  for (qsizetype corte = nombre.size() - 1; corte > 0; --corte) {
+    if (nombre[corte] != u'.' && nombre[corte] != u'_') continue;
+    const QString base = nombre.left(corte) + QStringLiteral(".CAO");
+    for (const QString& c : cabeceras)
+      if (QFileInfo(c).fileName().compare(base, Qt::CaseInsensitive) == 0) return c;
   }
-  return -1;
+  return {};
+}
+
+int ModoDe(const QString& ruta) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0666) : -1;
+}
+
+}  // namespace
+
+QString CabeceraAlmacenDeArchivo(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  return CabeceraPorNombre(fi.fileName(), CabecerasDeCarpeta(fi.dir()));
+}
+
+int ModoArchivoAlmacen(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  const QStringList cabeceras = CabecerasDeCarpeta(fi.dir());
+  if (cabeceras.isEmpty()) return -1;
+  if (const QString propia = CabeceraPorNombre(fi.fileName(), cabeceras); !propia.isEmpty()) return ModoDe(propia);
+  // Of no store by its name: no user of any store of the folder is shut out of it, and no
+  // user it would not have reached gets in.
+  int modo = 0666;
+  for (const QString& c : cabeceras)
+    if (const int m = ModoDe(c); m >= 0) modo &= m;
+  return modo | 0600;
 }
 
 bool PuedeLeerArchivo(const QString& ruta) {

@@ -20,16 +20,23 @@ QString CarpetaDatosPredeterminada();
 bool SembrarCarpetaPrograma();
 
 // The permission bits a file written in place of destino takes. Beside a store (see
-// ModoArchivoAlmacen) those of the store's header, so that a store several users of the
-// computer share stays theirs whatever each one's umask; elsewhere the existing file's
-// own, else those a new file gets (0666 less the process's umask, as it stands now).
+// ModoArchivoAlmacen) those the store's header gives, so that a store several users of
+// the computer share stays theirs whatever each one's umask; elsewhere the existing
+// file's own, else those a new file gets (0666 less the process's umask, as it stands now).
 unsigned ModoArchivoNuevo(const QString& destino);
 
-// The read and write bits of the header (".CAO", in any case) of the store a file of that
-// path belongs to: the header in the same folder whose name, less ".CAO", is the longest
-// leading part of the file's name (a leading point aside) that ends before one of its
-// points ("OBRA.SDA", "OBRA.~txAbC123", "OBRA.SDA.Xy12Zw" and ".OBRA.017.Ab12Cd" are
-// OBRA's). -1 when no store's header is there.
+// The header (".CAO", in any case) of the store a file of that path belongs to by its
+// name: the header in the same folder whose name, less ".CAO", is the longest leading part
+// of the file's name (a leading point aside) that ends before one of its points or before
+// a "_" ("OBRA.SDA", "OBRA.~txAbC123", "OBRA.SDA.~reXy12Zw", ".OBRA.017.Ab12Cd" and the
+// dated backup "OBRA_20261216.ZIP" are OBRA's). Empty when no store's header is.
+QString CabeceraAlmacenDeArchivo(const QString& ruta);
+
+// The read and write bits of a file written into a store's folder: those of the header
+// it belongs to (CabeceraAlmacenDeArchivo); any other file there (an export, a backup of
+// a store kept elsewhere, a task's work file) takes the bits that every header of the
+// folder gives, and its owner's read and write always. -1 when the folder holds no
+// store's header.
 int ModoArchivoAlmacen(const QString& ruta);
 
 // False only when the file is there and this user may not read it (its permissions).

@@ -173,9 +173,15 @@ QString DescripcionErrorZip(int codigo) {
       return QStringLiteral("No hay espacio suficiente en el disco de destino para extraer el archivo comprimido.");
     case ZipMetodoDesconocido:
       return QStringLiteral("El archivo comprimido usa un método de compresión que este programa no puede leer.");
+    case ZipSinPermiso: return QStringLiteral("Este usuario no tiene permiso para leer el archivo.");
+    case ZipReemplazoSinPermiso:
+      return QStringLiteral("Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer; "
+                            "no se reemplazó.");
     default: return QStringLiteral("Error desconocido (%1).").arg(codigo);
   }
 }
+
+bool ErrorZipDePermiso(int codigo) { return codigo == ZipSinPermiso || codigo == ZipReemplazoSinPermiso; }
 
 bool NombreMiembroSeguro(const QString& nombre) {
   if (nombre.isEmpty() || nombre == QLatin1String(".")) return false;
@@ -219,11 +225,16 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
     QFile prueba(ruta);
     if (!prueba.open(QIODevice::ReadOnly)) {
       if (detalle) *detalle = ruta;
-      return ZipErrorLectura;
+      return PuedeLeerArchivo(ruta) ? ZipErrorLectura : ZipSinPermiso;
     }
     fuentes.push_back({ruta, nombre});
   }
   if (fuentes.empty()) return ZipSinArchivos;
+  // An archive of that name that this user may not read may be another user's only copy.
+  if (!PuedeLeerArchivo(archivo)) {
+    if (detalle) *detalle = archivo;
+    return ZipReemplazoSinPermiso;
+  }
 
   // What a killed backup left in this folder goes now; this one's is anchored.
   const QString carpetaArchivo = QFileInfo(archivo).absolutePath();
@@ -265,7 +276,10 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
     const int resultado = ResultadoDeErrorLibzip(zip_error_code_zip(zip_get_error(za)));
     return fallar(resultado == ZipErrorLectura ? ZipErrorLectura : ZipErrorEscritura, archivo);
   }
-  if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0) {
+  // The archive library gives its file the maker's umask; in a store's folder the store's
+  // other users must read it too.
+  if (::chmod(QFile::encodeName(temporal).constData(), mode_t(ModoArchivoNuevo(archivo))) != 0 ||
+      ::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0) {
     QFile::remove(temporal);
     if (detalle) *detalle = archivo;
     return ZipErrorEscritura;
@@ -302,6 +316,10 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   if (ruta.isEmpty()) {
     if (detalle) *detalle = archivo;
     return ZipNoEncontrado;
+  }
+  if (!PuedeLeerArchivo(ruta)) {
+    if (detalle) *detalle = ruta;
+    return ZipSinPermiso;
   }
   int resultado = ZipCorrecto;
   zip_t* za = AbrirParaLeer(ruta, &resultado);
@@ -422,11 +440,13 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   }
   zip_discard(za);
 
-  // A folder in the way of a member would stop the moves half-way: look before moving.
+  // A folder in the way of a member would stop the moves half-way, and a file this user
+  // may not read is another user's work: look before moving.
   for (const Miembro& m : miembros) {
-    if (QFileInfo(destino + u'/' + m.nombre).isDir()) {
-      if (detalle) *detalle = m.nombre;
-      return ZipErrorEscritura;
+    const QString en = destino + u'/' + m.nombre;
+    if (QFileInfo(en).isDir() || !PuedeLeerArchivo(en)) {
+      if (detalle) *detalle = QFileInfo(en).isDir() ? m.nombre : en;
+      return QFileInfo(en).isDir() ? ZipErrorEscritura : ZipReemplazoSinPermiso;
     }
   }
   // Beside a store the members take the bits of its header as it is before any is moved

@@ -6,14 +6,18 @@
 //                        from its own path and stored under its bare name; files that do
 //                        not exist are skipped (a backup always passes the whole list of
 //                        store extensions). The archive is written under a temporary name
-//                        beside the target and replaces it only when complete.
+//                        beside the target and replaces it only when complete; it takes the
+//                        bits of a new file there (in a store's folder, those its header
+//                        gives). An archive of that name this user may not read is never
+//                        replaced: it may be another user's only copy.
 //   DescomprimirArchivos extracts every member into a folder. Every member name is checked
 //                        before anything is written, and so is the room the members
 //                        declare against the target's free space; a member is read no
 //                        further than its declared size. The members are extracted into a
 //                        private staging folder inside the target and moved into place only
 //                        when the whole archive was read without error, so a damaged or
-//                        hostile archive leaves the folder as it was.
+//                        hostile archive leaves the folder as it was. A file of the folder
+//                        this user may not read is never replaced by a member.
 // Both return 0 on success and one of the ResultadoZip codes otherwise.
 #pragma once
 #include <QString>
@@ -38,7 +42,12 @@ enum ResultadoZip : int {
   ZipMiembroEnlace = 10,    // a member is a symbolic link
   ZipSinEspacio = 11,       // the members declare more bytes than the target's disk has free
   ZipMetodoDesconocido = 12,  // a member is compressed by a method this program cannot read
+  ZipSinPermiso = 13,         // this user may not read the archive, or a file to archive
+  ZipReemplazoSinPermiso = 14,  // the archive, or an extracted member, would replace a file this user may not read
 };
+
+// True for the two results that name a file this user may not read.
+bool ErrorZipDePermiso(int codigo);
 
 // The Spanish description of a result code, for messages.
 QString DescripcionErrorZip(int codigo);

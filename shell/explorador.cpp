@@ -86,10 +86,11 @@ bool EsSistemaVirtual(const QStorageInfo& v) {
 namespace {
 // The zip backup as the explorer makes it when the program plugs in nothing else: the
 // warning of a list cut short is shown over the explorer.
-int ComprimirRespaldoExplorador(const QString& archivo, const QStringList& lista, const QString& carpeta) {
+int ComprimirRespaldoExplorador(const QString& archivo, const QStringList& lista, const QString& carpeta,
+                                QString* detalle) {
   OpcionesZip op;
   op.aviso = MostrarAviso;
-  return ComprimirArchivos(archivo, lista, carpeta, op);
+  return ComprimirArchivos(archivo, lista, carpeta, op, detalle);
 }
 }  // namespace
 
@@ -575,6 +576,7 @@ void Explorador::OperacionBackup() {
              Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
     return;
   int r = ZipErrorEscritura;
+  QString detalle;
   {
     PunteroEspera reloj;
     ListarArchivosRespaldo(base, [](const Aviso& pregunta) { return MostrarAviso(pregunta) == RespSi; });
@@ -582,10 +584,12 @@ void Explorador::OperacionBackup() {
     // one of that name only once it is complete.
     const QString archivo = carpeta + nombre + QStringLiteral(".ZIP");
     if (ServiciosExplorador().ComprimirRespaldo)
-      r = ServiciosExplorador().ComprimirRespaldo(archivo, RutasAlmacen().ListaArchivosRespaldo, carpeta);
+      r = ServiciosExplorador().ComprimirRespaldo(archivo, RutasAlmacen().ListaArchivosRespaldo, carpeta, &detalle);
   }
   if (r != 0) {
-    MsgBox(QStringLiteral("Ocurrió un error al intentar crear la copia\nde seguridad.\n"), Msg::Informacion, titulo);
+    MsgBox(QStringLiteral("Ocurrió un error al intentar crear la copia\nde seguridad.\n") +
+               DetalleFalloCopia(r, detalle, QStringLiteral("\n")),
+           Msg::Informacion, titulo);
     return;
   }
   if (MsgBox(QStringLiteral("Se creó la copia de seguridad: [") + nombre +

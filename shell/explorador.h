@@ -26,8 +26,10 @@ namespace velmara {
 // What the explorer needs from the parts of the program above the shell.
 struct ServiciosDelExplorador {
   // Zips the listed files (bare names looked up in carpeta) into archivo; 0 on success,
-  // otherwise a zip error code. The default writes the archive without a progress window.
-  std::function<int(const QString& archivo, const QStringList& lista, const QString& carpeta)> ComprimirRespaldo;
+  // otherwise a zip error code, and *detalle the file it concerns (platform/zip.h). The
+  // default writes the archive without a progress window.
+  std::function<int(const QString& archivo, const QStringList& lista, const QString& carpeta, QString* detalle)>
+      ComprimirRespaldo;
 };
 ServiciosDelExplorador& ServiciosExplorador();
 void ReiniciarServiciosExplorador();

@@ -201,14 +201,15 @@ bool Combinar::Iniciar() {
   const QString k = rz == ZipCorrecto ? BaseRespaldoExtraido(w.path(), ExisteArchivo(cabeceraJunto) ? cabeceraJunto : QString())
                                       : QString();
   if (k.isEmpty()) {
-    QString texto = QStringLiteral("VELMARA no pudo realizar la combinación porque\n"
-                                   "la copia de seguridad [%1.ZIP]\n"
-                                   "no está completa. \n")
-                        .arg(b);
-    if (rz != ZipCorrecto) {
-      texto += u'\n' + DescripcionErrorZip(rz);
-      if (!detalle.isEmpty()) texto += QStringLiteral("\nArchivo: %1").arg(detalle);
-    }
+    // A backup this user may not read is whole for all he knows: not "incomplete".
+    QString texto = ErrorZipDePermiso(rz) ? QStringLiteral("VELMARA no pudo realizar la combinación porque\n"
+                                                          "no pudo leer la copia de seguridad [%1.ZIP].\n")
+                                                .arg(b)
+                                          : QStringLiteral("VELMARA no pudo realizar la combinación porque\n"
+                                                           "la copia de seguridad [%1.ZIP]\n"
+                                                           "no está completa. \n")
+                                                .arg(b);
+    if (rz != ZipCorrecto) texto += u'\n' + TextoFalloZip(rz, detalle);
     MsgBox(texto, Msg::Critico, QStringLiteral("Combinar Información"));
     return false;
   }

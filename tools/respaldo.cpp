@@ -130,6 +130,7 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
 
   if (ocupado) ocupado(true);
   int r = ZipErrorEscritura;
+  QString detalle;
   const QString d = CarpetaDeRuta(s);
   const QString n = NombreCopiaSeguridad(s, QDate::currentDate());
   f = CarpetaConBarra(f);
@@ -141,7 +142,7 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
     op.aviso = MostrarAviso;
     // The new archive replaces one of the same name only once it is complete.
-    r = ComprimirArchivos(f + n + QStringLiteral(".ZIP"), lista, d, op);
+    r = ComprimirArchivos(f + n + QStringLiteral(".ZIP"), lista, d, op, &detalle);
     CerrarAvanceDeArchivo();
   }
   if (ocupado) ocupado(false);
@@ -156,7 +157,8 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
     return true;
   }
   MsgBox(QStringLiteral("Ocurrió un error al intentar crear la copia\n"
-                        "de seguridad.\n\n"),
+                        "de seguridad.\n\n") +
+             DetalleFalloCopia(r, detalle),
          Msg::Informacion);
   return false;
 }
@@ -172,6 +174,7 @@ void GrabarBackupAutomatico() {
   QWidget* principal = VentanaPrincipal();
   if (principal) principal->setEnabled(false);
   int r = ZipErrorEscritura;
+  QString detalle;
   {
     PunteroEspera reloj;
     const QString d = CarpetaDeRuta(a.AlmacenActual);
@@ -181,7 +184,7 @@ void GrabarBackupAutomatico() {
     OpcionesZip op;
     op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
     op.aviso = MostrarAviso;
-    r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op);
+    r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op, &detalle);
     CerrarAvanceDeArchivo();
   }
   if (principal) HabilitarVentanaPrincipal(false);
@@ -191,7 +194,8 @@ void GrabarBackupAutomatico() {
   }
   MsgBox(QStringLiteral("Ocurrió un error al Grabar la Copia de Seguridad\n"
                         "Automática del almacén:\n") +
-             a.AlmacenActual + QStringLiteral("Por favor revise la configuración de Backups.\n"),
+             a.AlmacenActual + QStringLiteral("Por favor revise la configuración de Backups.\n") +
+             DetalleFalloCopia(r, detalle, QStringLiteral("\n")),
          Msg::Critico);
 }
 

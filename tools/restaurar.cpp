@@ -150,11 +150,7 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
 
   if (r != ZipCorrecto) {
     QString texto = QStringLiteral("No se pudo restaurar la copia de seguridad [%1].\n").arg(z);
-    texto += DescripcionErrorZip(r) + u'\n';
-    const bool nombraArchivo =
-        r == ZipMiembroInseguro || r == ZipMiembroEnlace || r == ZipMiembroRechazado || r == ZipDanado ||
-        r == ZipMovidoEnParte || r == ZipMetodoDesconocido;
-    if (!detalle.isEmpty() && nombraArchivo) texto += QStringLiteral("Archivo: %1\n").arg(detalle);
+    texto += TextoFalloZip(r, detalle);
     if (r != ZipMovidoEnParte) texto += QStringLiteral("\nNo se modificó ningún archivo de la carpeta [%1].").arg(t);
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Restaurar Información"));
     return false;

@@ -183,8 +183,9 @@ TEST_F(Archivos, LaGrabacionConservaLosPermisos) {
 }
 
 // Beside a store a file made or rewritten whole takes the read and write bits of its
-// store's header (found without regard to case, the longest name first), whatever the
-// umask; a file of no store keeps the rule above.
+// store's header (found without regard to case, the longest name first; a dated backup
+// is its store's), whatever the umask; a file of no store in that folder takes the bits
+// every header there gives, and its owner's; elsewhere the rule above holds.
 TEST_F(Archivos, JuntoAUnAlmacenLosPermisosDeSuCabecera) {
   const mode_t mascara = ::umask(077);
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA.CAO"), "VELMARA 1.83\r\n"));
@@ -195,8 +196,9 @@ TEST_F(Archivos, JuntoAUnAlmacenLosPermisosDeSuCabecera) {
     const char* nombre;
     unsigned modo;
   };
-  for (const Caso& c : {Caso{"OBRA.ISU", 0664}, Caso{"OBRA.DOS.SDA", 0640}, Caso{"obra.log", 0664}, Caso{"OBRAS.SDA", 0600},
-                        Caso{"OTRA.ISU", 0600}}) {
+  for (const Caso& c : {Caso{"OBRA.ISU", 0664}, Caso{"OBRA.DOS.SDA", 0640}, Caso{"obra.log", 0664},
+                        Caso{"OBRA_20261216.ZIP", 0664}, Caso{"OBRA.DOS_20261216.ZIP", 0640}, Caso{"OBRAS.SDA", 0640},
+                        Caso{"OTRA.ISU", 0640}}) {
     SCOPED_TRACE(c.nombre);
     const QString r = Datos() + QLatin1String(c.nombre);
     for (const mode_t antes : {mode_t(0), mode_t(0600)}) {  // made new, then rewritten over a private one

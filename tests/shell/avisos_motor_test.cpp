@@ -140,7 +140,7 @@ TEST_F(AvisosMotor, LaVentanaMuestraLoQueElMotorDevuelve) {
        [&] { return ComprimirArchivos(zip, muchos, Datos()) == ZipCorrecto; },
        [&] {
          ReiniciarServiciosExplorador();
-         EXPECT_EQ(ServiciosExplorador().ComprimirRespaldo(zip, muchos, Datos()), ZipCorrecto);
+         EXPECT_EQ(ServiciosExplorador().ComprimirRespaldo(zip, muchos, Datos(), nullptr), ZipCorrecto);
        },
        {{QStringLiteral("Demasiados archivos para comprimir (2001). Se incluirán 2000 archivos"), Msg::Exclamacion,
          QStringLiteral("Backup")}}},

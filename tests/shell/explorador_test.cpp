@@ -432,9 +432,9 @@ TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {
   const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
   prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.ZIP"), "viejo");
   int llamadas = 0;
-  ServiciosExplorador().ComprimirRespaldo = [&](const QString& a, const QStringList& l, const QString& c) {
+  ServiciosExplorador().ComprimirRespaldo = [&](const QString& a, const QStringList& l, const QString& c, QString* d) {
     ++llamadas;
-    return ComprimirArchivos(a, l, c);
+    return ComprimirArchivos(a, l, c, {}, d);
   };
   Explorador& ex = En(QStringLiteral("OBRA1"));
   GuionUsuario::Responder(RespNo);  // declined: nothing
@@ -473,7 +473,9 @@ TEST_F(ExploradorPrueba, BackupCreaElZipJuntoAlProyectoYReemplazaElAnterior) {
   EscritorioGuionAbre(true);
 
   // A failed archive says so.
-  ServiciosExplorador().ComprimirRespaldo = [](const QString&, const QStringList&, const QString&) { return 3; };
+  ServiciosExplorador().ComprimirRespaldo = [](const QString&, const QStringList&, const QString&, QString*) {
+    return 3;
+  };
   GuionUsuario::Limpiar();
   GuionUsuario::Responder(RespSi);
   ex.OperacionBackup();
