@@ -357,11 +357,13 @@ QString FallaConDocumentos(const QString& motivo, int contratos) {
 }
 
 // The workbook is written through a hidden file beside it (platform/libro_hoja.h); one
-// left by a processing that was killed is removed when the workbook is next used. Those
-// of a writer still at work are locked and stay.
+// left by a processing that was killed is removed when the workbook is next used, also
+// under the name older versions gave it. Those of a writer still at work are locked and stay.
 void BorrarTemporalesLibroAbandonados(const QString& libro) {
   const QFileInfo fi(libro);
-  BorrarArchivosTrabajoAbandonados(fi.absolutePath(), {u'.' + fi.fileName() + QStringLiteral(".??????")});
+  const QString oculto = u'.' + fi.fileName();
+  BorrarArchivosTrabajoAbandonados(fi.absolutePath(), {oculto + QStringLiteral(".??????"),
+                                                       oculto + QLatin1String(kMarcaTemporal) + QStringLiteral("??????")});
 }
 
 // Holds locks 5 and 17 for the run; gives back only what it took. A lock held by

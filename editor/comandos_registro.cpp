@@ -482,25 +482,26 @@ bool OrdenarArchivoEditor(const ArchivoComando& a, const std::vector<CampoComand
   if (a.LargoRegistro < 1 || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
   return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
-    // The sort works on a copy beside the file; the sorted copy then replaces the file in
-    // the transaction, checked whole.
+    // The sort works on a copy in a work group beside the file (the sort replaces the copy
+    // by another file, so only the group's anchor tells a store opened meanwhile that the
+    // copy is still in use); the sorted copy then replaces the file in the transaction,
+    // checked whole.
     const std::string todo = LeerTodo(tx, a.Ruta);
     const size_t L = size_t(a.LargoRegistro);
     size_t quedan = 0;  // records of blanks leave the file
     for (size_t i = 0; i + L <= todo.size(); i += L)
       if (!RecortarEspacios(std::string_view(todo).substr(i, L)).empty()) ++quedan;
     const QString ruta = ResolverNombre(a.Ruta);
-    ReemplazoArchivo copia(ruta);
-    if (!copia.Escribir(todo) || !copia.Cerrar())
+    const GrupoTrabajo grupo(QuitarExtensionNombre(ruta));
+    const QString temporal = grupo.Ruta(QStringLiteral("ORD"));
+    if (!grupo.Creado() || !GrabarArchivoCompleto(temporal, todo))
       throw ErrorTablaRegistros{QStringLiteral("No fue posible grabar el archivo ") + ruta};
-    const QString temporal = QFile::decodeName(copia.Temporal());
     if (!SortFileGeneralConList(temporal, a.LargoRegistro, inicios, largos, 0, sentido, 0, QString(),
                                 QStringLiteral("Ordenando"), true))
-      return false;  // the sort told the user; the copy goes with it
+      return false;  // the sort told the user; the copy goes with the group
     std::string ordenado;
     if (!LeerArchivoCompleto(temporal, &ordenado) || ordenado.size() != quedan * L)
       throw ErrorTablaRegistros{QStringLiteral("No fue posible grabar el archivo ") + ruta};
-    copia.Descartar();
     return tx.Reemplazar(a.Ruta, std::move(ordenado));
   }, true);
 }

@@ -173,12 +173,14 @@ ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
     errno = EACCES;
     return;
   }
-  QByteArray plantilla = QFile::encodeName(destino) + ".XXXXXX";
-  fd_ = CrearArchivoUnico(&plantilla);
-  if (fd_ < 0) return;
-  temporal_ = plantilla;
   // Beside a store the bits of its header; elsewhere the file it replaces keeps its own.
-  ::fchmod(fd_, mode_t(ModoArchivoNuevo(destino)));
+  fd_ = CrearTemporalDe(destino, &temporal_);
+  if (fd_ < 0) {
+    temporal_.clear();
+    return;
+  }
+  // The lock stays until the new file is in place or gone, also once it is closed.
+  candado_ = ::dup(fd_);
 }
 
 ReemplazoArchivo::~ReemplazoArchivo() { Descartar(); }
@@ -210,6 +212,8 @@ bool ReemplazoArchivo::Confirmar() {
   if (fd_ >= 0 && !Cerrar()) return false;
   if (!cerrado_ || ::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0) return false;
   temporal_.clear();
+  if (candado_ >= 0) ::close(candado_);
+  candado_ = -1;
   return true;
 }
 
@@ -218,6 +222,8 @@ void ReemplazoArchivo::Descartar() {
   fd_ = -1;
   if (!temporal_.isEmpty()) ::unlink(temporal_.constData());
   temporal_.clear();
+  if (candado_ >= 0) ::close(candado_);
+  candado_ = -1;
 }
 
 
@@ -310,6 +316,21 @@ void BorrarGruposTrabajoAbandonados(const QString& base) {
   // Work files whose anchor is gone already: their task was killed while it removed them.
   for (const QString& n : dir.entryList({anclas + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
     if (!QFileInfo::exists(dir.filePath(n.left(anclas.size())))) ::unlink(QFile::encodeName(dir.filePath(n)).constData());
+}
+
+void BorrarTemporalesAbandonados(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  const QFileInfo fb(base);
+  const QDir dir(fb.absolutePath());
+  const QString propia = fb.fileName() + QStringLiteral(".CAO");
+  const QString marca = QLatin1String(kMarcaTemporal) + QStringLiteral("??????");
+  const QString candado = QStringLiteral(".~LK");
+  BorrarArchivosTrabajoAbandonados(dir.path(), {u'*' + marca, u'*' + candado}, [&](const QString& n) {
+    // The file it stands for, whose store (by its name) decides whose opening takes it.
+    const qsizetype sufijo = n.endsWith(candado, Qt::CaseInsensitive) ? candado.size() : marca.size();
+    const QString cabecera = CabeceraAlmacenDeArchivo(dir.filePath(n.left(n.size() - sufijo)));
+    return cabecera.isEmpty() || QFileInfo(cabecera).fileName().compare(propia, Qt::CaseInsensitive) == 0;
+  });
 }
 
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {

@@ -75,11 +75,13 @@ bool LeerArchivoCompleto(const QString& ruta, std::string* bytes);
 void ReservarBytes(std::string& s, size_t n);
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
 
-// A new content for a file, written to a file of its own (unique name, same folder) that
-// replaces the target by one rename only when complete and on disk. Every write is
-// checked to its last byte: a full disk or a size limit fails the whole replacement and
-// the target stays as it was. The new file takes the target's permission bits (or the
-// ones given to Permisos).
+// A new content for a file, written to a file of its own beside it (CrearTemporalDe:
+// "<target>.~re" and six characters, locked until it is in place or gone) that replaces
+// the target by one rename only when complete and on disk. Every write is checked to its
+// last byte: a full disk or a size limit fails the whole replacement and the target stays
+// as it was. The new file takes the target's permission bits (or the ones given to
+// Permisos). One left by a writer that was killed goes at the next opening of the store
+// (BorrarTemporalesAbandonados).
 class ReemplazoArchivo {
  public:
   explicit ReemplazoArchivo(const QString& destino);
@@ -107,6 +109,7 @@ class ReemplazoArchivo {
   QString destino_;
   QByteArray temporal_;
   int fd_ = -1;
+  int candado_ = -1;  // holds the new file's lock from its making to its end
   bool cerrado_ = false;
   bool sincronizar_ = true;
 };
@@ -151,6 +154,13 @@ class GrupoTrabajo {
   int fd_ = -1;
 };
 void BorrarGruposTrabajoAbandonados(const QString& base);
+
+// Removes from the folder of `base` (a store's or a budget's path without extension) the
+// new files of whole-file rewrites and copies (CrearTemporalDe) and the locks of shared
+// files (CandadoArchivo) whose writer was killed: those of the files of that base, and of
+// files that belong to no store (exports, a store being copied in); never those of
+// another store of the folder, nor those of a writer still at work in any process.
+void BorrarTemporalesAbandonados(const QString& base);
 
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.

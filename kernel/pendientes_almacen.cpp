@@ -75,13 +75,25 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
       r.aviso = e;
   }
   // Work files of tasks that were killed: those of tasks still at work stay.
-  const QString carpeta = CarpetaDeRuta(base);
-  BorrarTrabajoOrdenAbandonado(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+  const QString carpeta = CarpetaDeRuta(base).isEmpty() ? QStringLiteral(".") : CarpetaDeRuta(base);
+  BorrarTrabajoOrdenAbandonado(carpeta);
   BorrarEscriturasBloqueoAbandonadas(base);
   BorrarGruposTrabajoAbandonados(base);
   // A restore killed while it extracted left its staging folder here; a backup killed
   // while it wrote beside the store, its archive not yet whole.
-  BorrarTrabajoZipAbandonado(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+  BorrarTrabajoZipAbandonado(carpeta);
+  // The new files of rewrites and copies (a journal among them) and the locks of shared
+  // files, here and beside the linked budget; and the journals' new files as older
+  // versions of the program named them, before they were known from their lock.
+  BorrarTemporalesAbandonados(base);
+  const QString nombre = QFileInfo(base).fileName();
+  BorrarArchivosTrabajoAbandonados(carpeta, {nombre + QStringLiteral(".~RCJ.??????"), nombre + QStringLiteral(".~CVJ.??????")});
+  if (!presupuesto.isEmpty()) {
+    const QFileInfo fp(presupuesto);
+    BorrarTemporalesAbandonados(presupuesto);
+    BorrarTrabajoOrdenAbandonado(fp.absolutePath());
+    BorrarArchivosTrabajoAbandonados(fp.absolutePath(), {fp.fileName() + QStringLiteral(".~PRJ.??????")});
+  }
   return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -41,6 +42,28 @@ int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
     const int fd = ::open(plantilla->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     return ConSuModo(fd, *plantilla);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto) {
+  const QFileInfo fi(destino);
+  const QString nombre = (oculto ? QStringLiteral(".") : QString()) + fi.fileName() + QLatin1String(kMarcaTemporal);
+  const mode_t modo = mode_t(ModoArchivoNuevo(destino));
+  for (int intento = 0; intento < 100; ++intento) {
+    *ruta = QFile::encodeName(fi.dir().filePath(nombre)) + "XXXXXX";
+    const int fd = CrearArchivoUnico(ruta);
+    if (fd < 0) return -1;
+    if (::fchmod(fd, modo) != 0) {
+      const int e = errno;
+      ::unlink(ruta->constData());
+      ::close(fd);
+      errno = e;
+      return -1;
+    }
+    if (BloquearArchivoTrabajo(fd)) return fd;
+    ::close(fd);  // taken for a leftover before the lock: another name
   }
   errno = EEXIST;
   return -1;
@@ -113,9 +136,11 @@ bool ArchivoTrabajoAbandonado(int fd, const QString& ruta) {
          MismoArchivo(fd, QFile::encodeName(ruta).constData());
 }
 
-void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros) {
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros,
+                                      const std::function<bool(const QString&)>& elegir) {
   const QDir dir(carpeta);
   for (const QString& n : dir.entryList(filtros, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (elegir && !elegir(n)) continue;
     const QString ruta = dir.filePath(n);
     const QByteArray nativa = QFile::encodeName(ruta);
     const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

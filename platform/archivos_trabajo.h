@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velmara {
 
@@ -30,6 +31,18 @@ int AbrirArchivo(const QByteArray& ruta, int flags);
 // 0, or -1 with errno.
 int AjustarModoArchivoCreado(int fd, const QByteArray& ruta);
 
+// The mark in the name of a file that will take the place of another once complete.
+inline constexpr char kMarcaTemporal[] = ".~re";
+
+// A new file that will take the place of `destino` once complete (a whole-file rewrite, a
+// copy): made beside it as "<destino>.~re" and six characters (hidden, with a point before
+// the name, when `oculto`), with the mode of ModoArchivoNuevo for `destino`, open for
+// reading and writing and locked (BloquearArchivoTrabajo) for as long as this descriptor,
+// or one duplicated from it, stays open; so the opening of a store removes those whose
+// writer was killed and never one still being written. -1 with errno when none could be
+// made; *ruta receives the name made.
+int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto = false);
+
 // A lock on the whole open file (a write lock, or a read lock that any write lock
 // refuses): per open file where the system has them (so two tasks of one process keep
 // apart too), per process otherwise. `esperar` waits for it. 0, or -1 with errno.
@@ -42,8 +55,10 @@ bool BloquearArchivoTrabajo(int fd);
 
 // Removes the files of the folder whose names match the patterns ("*" and "?") and whose
 // writer is gone: plain files only, none that someone holds locked. Without locks on the
-// share nothing is known, and nothing is removed.
-void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros);
+// share nothing is known, and nothing is removed. `elegir`, when given, is asked about
+// each name first and keeps those it answers false for.
+void BorrarArchivosTrabajoAbandonados(const QString& carpeta, const QStringList& filtros,
+                                      const std::function<bool(const QString&)>& elegir = {});
 
 // The same test for one open file: true when it is a plain file that nobody holds locked
 // and `ruta` still names it; the caller then holds a read lock on it until it closes fd.

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
@@ -495,34 +494,27 @@ QString TextoErrorSistema(int e) { return QString::fromLocal8Bit(std::strerror(e
 bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
                        QString* error) {
   QString motivo;
-  const QFileInfo fi(destino);
-  const QString carpeta = fi.absolutePath();
-  // The hidden file is locked while it is written (through a second descriptor, since the
-  // writer opens it by name), so that the cleanup of files left by a killed writer
-  // (BorrarArchivosTrabajoAbandonados) never takes one still being written.
-  struct Candado {
-    int fd = -1;
-    ~Candado() {
-      if (fd >= 0) ::close(fd);
-    }
-  } candado;
-  std::optional<QTemporaryFile> abierto;
-  for (int intento = 0; intento < 100 && candado.fd < 0; ++intento) {
-    abierto.emplace(carpeta + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    abierto->setAutoRemove(true);
-    if (!abierto->open()) break;
-    // Asking its name gives the file one (it may be created unnamed).
-    if (abierto->fileName().isEmpty()) break;
-    if (BloquearArchivoTrabajo(int(abierto->handle()))) candado.fd = ::dup(int(abierto->handle()));
-  }
-  QTemporaryFile& temporal = *abierto;
-  if (candado.fd < 0) {
-    if (error) *error = QStringLiteral("No se puede escribir en la carpeta ") + carpeta + QStringLiteral(": ") +
-                        temporal.errorString();
+  const QString carpeta = QFileInfo(destino).absolutePath();
+  // The hidden file is locked while it is written (CrearTemporalDe), so that the cleanup of
+  // files left by a killed writer never takes one still being written.
+  QByteArray nativo;
+  const int candado = CrearTemporalDe(destino, &nativo, true);
+  if (candado < 0) {
+    if (error)
+      *error = QStringLiteral("No se puede escribir en la carpeta ") + carpeta + QStringLiteral(": ") +
+               TextoErrorSistema(errno);
     return false;
   }
-  const QString ruta = temporal.fileName();
-  temporal.close();
+  struct Temporal {
+    int fd;
+    QByteArray ruta;
+    bool quitar = true;
+    ~Temporal() {
+      if (quitar) ::unlink(ruta.constData());
+      ::close(fd);
+    }
+  } temporal{candado, nativo};
+  const QString ruta = QFile::decodeName(nativo);
   bool ok = true;
   if (FalloSimulado()) {
     motivo = QStringLiteral("falla simulada de escritura");
@@ -532,7 +524,7 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
   }
   if (ok) {
     // On disk before it takes the old file's place.
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+    const int fd = ::open(nativo.constData(), O_RDONLY);
     if (fd < 0 || ::fsync(fd) != 0) {
       motivo = TextoErrorSistema(errno);
       ok = false;
@@ -540,15 +532,15 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
     if (fd >= 0) ::close(fd);
   }
   if (ok) {
-    ::chmod(QFile::encodeName(ruta).constData(), mode_t(ModoArchivoNuevo(destino)));
+    ::chmod(nativo.constData(), mode_t(ModoArchivoNuevo(destino)));
     if (FalloSimulado()) {
       motivo = QStringLiteral("falla simulada al reemplazar el archivo");
       ok = false;
-    } else if (::rename(QFile::encodeName(ruta).constData(), QFile::encodeName(destino).constData()) != 0) {
+    } else if (::rename(nativo.constData(), QFile::encodeName(destino).constData()) != 0) {
       motivo = TextoErrorSistema(errno);
       ok = false;
     } else {
-      temporal.setAutoRemove(false);  // it is the target now
+      temporal.quitar = false;  // it is the target now
     }
   }
   if (!ok && error) *error = QStringLiteral("No fue posible grabar el archivo ") + destino + QStringLiteral(": ") + motivo;

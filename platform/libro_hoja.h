@@ -188,10 +188,11 @@ class LibroHoja {
   friend bool CargarLibroHoja(const QString& ruta, LibroHoja* libro, QString* error);
 };
 
-// Writes a file through a uniquely named temporary file in the target's folder, which
-// `escribir` fills (it gets the temporary path) and which then replaces the target by one
-// rename. A new file gets the usual permissions, a replaced one keeps its own. On failure
-// the temporary file is removed, the target is untouched and *error says why.
+// Writes a file through a uniquely named temporary file in the target's folder (hidden,
+// CrearTemporalDe), which `escribir` fills (it gets the temporary path) and which then
+// replaces the target by one rename. A new file gets the usual permissions (in a store's
+// folder, those its header gives), a replaced one keeps its own. On failure the temporary
+// file is removed, the target is untouched and *error says why.
 bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
                        QString* error);
 

@@ -51,26 +51,32 @@ constexpr char kAnclaExtraer[] = ".velmara-extraer-";
 // while the task runs it holds the lock, which the system lets go when the task is killed,
 // so that the next look (BorrarTrabajoZipAbandonado) removes only what a dead task left.
 // The work goes before its anchor, so no work of a living task is ever without one.
+// Makes and locks an anchor in the folder; -1 when none could be made.
+int CrearAncla(const QString& carpeta, const char* prefijo, QString* ruta) {
+  for (int intento = 0; intento < 100; ++intento) {
+    QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
+    const int fd = CrearArchivoUnico(&plantilla);
+    if (fd < 0) return -1;
+    if (!BloquearArchivoTrabajo(fd)) {  // taken for a leftover before the lock: another name
+      ::close(fd);
+      continue;
+    }
+    *ruta = QFile::decodeName(plantilla);
+    return fd;
+  }
+  return -1;
+}
+
+void SoltarAncla(int fd, const QString& ruta) {
+  if (fd < 0) return;
+  ::unlink(QFile::encodeName(ruta).constData());
+  ::close(fd);
+}
+
 class AnclaTrabajo {
  public:
-  AnclaTrabajo(const QString& carpeta, const char* prefijo) {
-    for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
-      QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
-      const int fd = CrearArchivoUnico(&plantilla);
-      if (fd < 0) return;
-      if (!BloquearArchivoTrabajo(fd)) {  // taken for a leftover before the lock: another name
-        ::close(fd);
-        continue;
-      }
-      fd_ = fd;
-      ruta_ = QFile::decodeName(plantilla);
-    }
-  }
-  ~AnclaTrabajo() {
-    if (fd_ < 0) return;
-    ::unlink(QFile::encodeName(ruta_).constData());
-    ::close(fd_);
-  }
+  AnclaTrabajo(const QString& carpeta, const char* prefijo) { fd_ = CrearAncla(carpeta, prefijo, &ruta_); }
+  ~AnclaTrabajo() { SoltarAncla(fd_, ruta_); }
   AnclaTrabajo(const AnclaTrabajo&) = delete;
   AnclaTrabajo& operator=(const AnclaTrabajo&) = delete;
   bool Vale() const { return fd_ >= 0; }
@@ -376,18 +382,9 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   if (!QDir().mkpath(destino)) return fallar(ZipErrorEscritura, destino);
   // Staging inside the target, so the final moves are renames on one file system. It is
   // anchored: a restore killed half-way leaves it to the next opening of the store.
-  const AnclaTrabajo ancla(destino, kAnclaExtraer);
-  if (!ancla.Vale()) return fallar(ZipErrorEscritura, destino);
-  struct Preparacion {
-    QDir dir;
-    bool valida = false;
-    ~Preparacion() {
-      if (valida) dir.removeRecursively();
-    }
-    QString filePath(const QString& n) const { return dir.filePath(n); }
-  } preparacion{QDir(ancla.Ruta(".d"))};
-  preparacion.valida = ::mkdir(QFile::encodeName(preparacion.dir.path()).constData(), 0700) == 0;
-  if (!preparacion.valida) return fallar(ZipErrorEscritura, destino);
+  const CarpetaTrabajoZip preparacion(destino);
+  if (!preparacion.Vale()) return fallar(ZipErrorEscritura, destino);
+  const QDir dirPreparacion(preparacion.Ruta());
 
   EstadoAvance ea{&opciones.avance};
   zip_uint64_t hecho = 0;
@@ -395,7 +392,7 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   for (const Miembro& m : miembros) {
     zip_file_t* zf = zip_fopen_index(za, m.indice, 0);
     if (!zf) return fallar(ResultadoDeErrorLibzip(zip_error_code_zip(zip_get_error(za))), m.nombre);
-    QFile salida(preparacion.filePath(QString::number(m.indice)));
+    QFile salida(dirPreparacion.filePath(QString::number(m.indice)));
     if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       zip_fclose(zf);
       return fallar(ZipErrorEscritura, m.nombre);
@@ -456,7 +453,7 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   // The whole archive is good: move the members in, replacing files of the same name.
   for (size_t i = 0; i < miembros.size(); ++i) {
     const Miembro& m = miembros[i];
-    const QByteArray de = QFile::encodeName(preparacion.filePath(QString::number(m.indice)));
+    const QByteArray de = QFile::encodeName(dirPreparacion.filePath(QString::number(m.indice)));
     const QByteArray a = QFile::encodeName(destino + u'/' + m.nombre);
     if (::chmod(de.constData(), modos[i]) != 0 || ::rename(de.constData(), a.constData()) != 0) {
       if (detalle) *detalle = m.nombre;
@@ -465,6 +462,19 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   }
   if (opciones.avance) opciones.avance(100);
   return ZipCorrecto;
+}
+
+CarpetaTrabajoZip::CarpetaTrabajoZip(const QString& carpeta) {
+  ancla_ = CrearAncla(carpeta, kAnclaExtraer, &rutaAncla_);
+  if (ancla_ < 0) return;
+  const QString ruta = rutaAncla_ + QStringLiteral(".d");
+  if (::mkdir(QFile::encodeName(ruta).constData(), 0700) == 0) ruta_ = ruta;
+}
+
+CarpetaTrabajoZip::~CarpetaTrabajoZip() {
+  // The folder before its anchor: a kill meanwhile leaves the rest to the next opening.
+  if (!ruta_.isEmpty()) QDir(ruta_).removeRecursively();
+  SoltarAncla(ancla_, rutaAncla_);
 }
 
 void BorrarTrabajoZipAbandonado(const QString& carpeta) {

@@ -81,6 +81,25 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
 // or another process. Backups do it in their target folder, the opening of a store in its.
 void BorrarTrabajoZipAbandonado(const QString& carpeta);
 
+// A private work folder of one archive task (an extraction's staging, a package being
+// built), hidden inside `carpeta` and anchored: the opening of a store there removes it
+// once its task was killed (BorrarTrabajoZipAbandonado), never while its task runs.
+// Removed with all it holds when the object goes. Vale() is false when it could not be made.
+class CarpetaTrabajoZip {
+ public:
+  explicit CarpetaTrabajoZip(const QString& carpeta);
+  ~CarpetaTrabajoZip();
+  CarpetaTrabajoZip(const CarpetaTrabajoZip&) = delete;
+  CarpetaTrabajoZip& operator=(const CarpetaTrabajoZip&) = delete;
+  bool Vale() const { return !ruta_.isEmpty(); }
+  QString Ruta() const { return ruta_; }
+
+ private:
+  int ancla_ = -1;
+  QString rutaAncla_;
+  QString ruta_;
+};
+
 // Member names and comment of an archive, without extracting. Returns a ResultadoZip code.
 int LeerIndiceZip(const QString& archivo, QStringList* miembros, QString* comentario);
 

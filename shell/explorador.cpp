@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -212,25 +212,23 @@ QStringList SubcarpetasDe(const QString& carpeta) {
 // ---- Copying a store ---------------------------------------------------------------------
 
 bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestino, const QString& titulo) {
-  struct Copia {
-    QString temporal;
-    QString destino;
-  };
-  std::vector<Copia> hechas;
-  auto deshacer = [&] {
-    for (const Copia& c : hechas) QFile::remove(c.temporal);
-  };
-  const QString carpeta = CarpetaDeRuta(baseDestino);
+  // Each copy is written beside its target under a name the opening of a store knows
+  // (ReemplazoArchivo), so that a copy killed half-way leaves nothing for good; a new file
+  // takes the mode any new file gets there, a replaced one that file's own.
+  std::vector<std::unique_ptr<ReemplazoArchivo>> hechas;
+  std::vector<QString> destinos;
+  auto deshacer = [&] { hechas.clear(); };
   QString fallo;
   for (std::string_view e : ExtensionesArchivos) {
     const QString ext = QString::fromLatin1(e.data(), qsizetype(e.size()));
     const QString origen = ResolverNombre(baseOrigen + u'.' + ext);
     if (!QFileInfo(origen).isFile()) continue;
     QFile in(origen);
-    QTemporaryFile out(carpeta + QStringLiteral("velmara-copia-XXXXXX.tmp"));
-    out.setAutoRemove(false);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open();
-    if (out.isOpen()) hechas.push_back({out.fileName(), ResolverNombre(baseDestino + u'.' + ext)});
+    destinos.push_back(ResolverNombre(baseDestino + u'.' + ext));
+    hechas.push_back(std::make_unique<ReemplazoArchivo>(destinos.back()));
+    ReemplazoArchivo& out = *hechas.back();
+    const bool abierto = out.Abierto();  // not, when the target is another user's file
+    bool ok = in.open(QIODevice::ReadOnly) && abierto;
     QByteArray bloque;
     while (ok) {
       bloque = in.read(1 << 20);
@@ -238,26 +236,21 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
         ok = in.atEnd() && in.error() == QFileDevice::NoError;
         break;
       }
-      ok = out.write(bloque) == bloque.size();
+      ok = out.Escribir(std::string_view(bloque.constData(), size_t(bloque.size())));
     }
-    ok = ok && out.flush();
-    if (out.isOpen()) out.close();
-    // A new file where it goes: the mode any new file gets (QTemporaryFile makes it 0600,
-    // which would shut the store's other users out), or the one of the file it replaces.
-    if (ok)
-      ::chmod(QFile::encodeName(hechas.back().temporal).constData(), mode_t(ModoArchivoNuevo(hechas.back().destino)));
+    ok = ok && out.Cerrar();
     if (!ok) {
-      fallo = origen;
+      fallo = abierto || !in.isOpen() ? origen : destinos.back();
       break;
     }
   }
   if (fallo.isEmpty()) {
     // Every copy is complete: put them in place.
     for (size_t i = 0; i < hechas.size(); ++i) {
-      if (RenombrarArchivo(hechas[i].temporal, hechas[i].destino)) continue;
-      fallo = hechas[i].destino;
+      if (hechas[i]->Confirmar()) continue;
+      fallo = destinos[i];
       // The copies already in place are ours: take them away again.
-      for (size_t j = 0; j < i; ++j) QFile::remove(hechas[j].destino);
+      for (size_t j = 0; j < i; ++j) QFile::remove(destinos[j]);
       break;
     }
   }

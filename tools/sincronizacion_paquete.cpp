@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <map>
 
 #include "kernel/archivos.h"
@@ -116,12 +115,13 @@ bool ExtraerPaquete(const QString& z, const QString& f, QString* mensaje) {
 
 int EmpaquetarArchivos(const QStringList& lista, const QString& w, const QString& d, const QString& n,
                        QString* mensaje) {
-  QTemporaryDir trabajo(QDir(w).absoluteFilePath(QStringLiteral(".velmara-sincro-XXXXXX")));
-  if (!trabajo.isValid()) {
+  // Anchored, so that a packing killed half-way leaves nothing for good in the folder.
+  const CarpetaTrabajoZip trabajo(QDir(w).absolutePath());
+  if (!trabajo.Vale()) {
     *mensaje = TextoFalloEscritura(w, 1);
     return 0;
   }
-  const QString t = trabajo.path();
+  const QString t = trabajo.Ruta();
   const QString z = t + QStringLiteral("/paquete.zip");
   QString nombres = QStringLiteral(" %1 \r\n").arg(lista.size());
   for (int i = 0; i < lista.size(); ++i) {
@@ -194,12 +194,13 @@ int DesempaquetarArchivos(const QString& n, const QString& s, const QString& d, 
   }
   if (!conNombres) return PaqueteNoValido;
 
-  QTemporaryDir preparado(destino + QStringLiteral("/.velmara-sincro-XXXXXX"));
-  if (!preparado.isValid()) {
+  // Anchored: an unpacking killed half-way leaves its staging to the next opening of the store.
+  const CarpetaTrabajoZip preparado(destino);
+  if (!preparado.Vale()) {
     *mensaje = QStringLiteral("Ha ocurrido un error al tratar de escribir en la unidad %1").arg(destino);
     return PaqueteError;
   }
-  const QString p = preparado.path();
+  const QString p = preparado.Ruta();
   if (!ExtraerPaquete(z, p, mensaje)) return PaqueteError;
 
   QString archivoNombres;

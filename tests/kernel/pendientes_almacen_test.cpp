@@ -21,6 +21,7 @@
 #include "kernel/reemplazo.h"
 #include "kernel/transaccion.h"
 #include "platform/archivos_trabajo.h"
+#include "platform/libro_hoja.h"
 #include "platform/zip.h"
 #include "tests/apoyo/apoyo.h"
 
@@ -253,6 +254,44 @@ TEST_F(Pendientes, RespaldoYRestauracionInterrumpidosSeBorran) {
   EXPECT_EQ(QDir(respaldos).entryList(QDir::Files), QStringList{QStringLiteral("OBRA-COPIA.ZIP")});
 }
 
+// Writers killed half-way leave their work beside the store and the linked budget: the
+// new file of a rebuild's journal, of the budget refresh's journal, of a header rewritten
+// whole, of a store file copied in from another store (a copy of a store being made) and
+// of a workbook exported into the folder; the lock of a shared file being changed; the
+// staging folder of an unpacking. The opening removes each of them and leaves every store
+// file as it was; so it does the journals' new files as older versions named them. The new
+// file of a writer still at work stays, and so does another store's, OBRA.DOS's.
+TEST_F(Pendientes, ReescriturasInterrumpidasNoDejanTemporales) {
+  const QString otro = Datos() + QStringLiteral("OBRA.DOS");
+  Archivos esperado = Antes();
+  esperado[otro + QStringLiteral(".CAO")] = "VELMARA 1.83\r\n";
+  esperado[otro + QStringLiteral(".ISU.~reOt12Ro")] = "del otro almacén";
+  Poner(esperado);
+  std::unique_ptr<QProcess> hijo = Hijo("temporales", "escritura", 0);
+  ASSERT_TRUE(Muerto(*hijo));
+  const QStringList dejados = {S("~RCJ.~re*"), S("CAO.~re*"), P("~PRJ.~re*"), Datos() + QStringLiteral("NUEVO.ISU.~re*"),
+                               Datos() + QStringLiteral(".Listado.xlsx.~re*"), S("ATZ.~LK")};
+  for (const QString& d : dejados)
+    ASSERT_EQ(QDir(QFileInfo(d).path()).entryList({QFileInfo(d).fileName()}, QDir::Files | QDir::Hidden).size(), 1)
+        << d.toStdString();
+  auto extracciones = [&] {
+    return QDir(Datos()).entryList({QStringLiteral(".velmara-extraer-*")}, QDir::AllEntries | QDir::Hidden);
+  };
+  ASSERT_EQ(extracciones().size(), 2);  // the anchor and its folder
+  ASSERT_TRUE(EscribirBytes(S("~RCJ.Ab12Cd"), "diario a medias"));
+  ASSERT_TRUE(EscribirBytes(P("~PRJ.Zz11Yy"), "diario a medias"));
+  // A rewrite of this process, still at work.
+  ReemplazoArchivo vivo(S("EMP"));
+  ASSERT_TRUE(vivo.Abierto());
+  ASSERT_TRUE(vivo.Escribir("en curso"));
+  esperado[QFile::decodeName(vivo.Temporal())] = "en curso";
+
+  const ResultadoPendientes r = CompletarPendientesAlmacen(base_);
+  EXPECT_TRUE(r.Correcto) << r.error.toStdString();
+  EXPECT_EQ(Carpetas(), esperado);
+  EXPECT_TRUE(extracciones().isEmpty());
+}
+
 // The child of the tests above: one task, killed at the step it is told.
 void Matar() { ::raise(SIGKILL); }
 
@@ -276,6 +315,25 @@ TEST(PendientesHijo, DISABLED_Tarea) {
       ComprimirArchivos(respaldos + QStringLiteral("/OBRA-NUEVA.ZIP"), {QStringLiteral("OBRA.ISU")}, carpeta, op);
     else
       DescomprimirArchivos(respaldos + QStringLiteral("/OBRA-COPIA.ZIP"), carpeta, op);
+    return;  // not killed: the parent tells
+  }
+  if (tarea == "temporales") {
+    // Each writer at its work, then killed while the last one writes.
+    const QString carpeta = QFileInfo(base).absolutePath() + u'/';
+    ReemplazoArchivo diario(RutaDiarioReconstruccion(base)), cabecera(s("CAO")),
+        diarioPresupuesto(RutaDiarioActualizacionPresupuesto(presupuesto)), copia(carpeta + QStringLiteral("NUEVO.ISU"));
+    for (ReemplazoArchivo* f : {&diario, &cabecera, &diarioPresupuesto, &copia})
+      ASSERT_TRUE(f->Abierto() && f->Escribir("a medias"));
+    CandadoArchivo candado(s("ATZ"));
+    ASSERT_TRUE(candado.Tomado());
+    const CarpetaTrabajoZip preparacion(carpeta);
+    ASSERT_TRUE(preparacion.Vale());
+    ASSERT_TRUE(EscribirBytes(preparacion.Ruta() + QStringLiteral("/1.TMP"), "a medias"));
+    GrabarConTemporal(carpeta + QStringLiteral("Listado.xlsx"), [](const QString& temporal, QString*) {
+      EscribirBytes(temporal, "a medias");
+      Matar();
+      return true;
+    }, nullptr);
     return;  // not killed: the parent tells
   }
   if (tarea == "grabacion") {

@@ -80,7 +80,7 @@ class ExploradorPrueba : public prueba::EntornoPrueba {
   QStringList EnPapelera() const { return QDir(Raiz() + QStringLiteral("xdg/Trash/files")).entryList(QDir::Files); }
   static QString LogUso() { return DeCp1252(prueba::LeerBytes(RutaLogUso())); }
   static QStringList Temporales(const QString& carpeta) {
-    return QDir(carpeta).entryList({QStringLiteral("velmara-copia-*")}, QDir::Files | QDir::Hidden);
+    return QDir(carpeta).entryList({QStringLiteral("*.~re*")}, QDir::Files | QDir::Hidden);
   }
   // An explorer in the data folder with the store selected.
   Explorador& En(const QString& nombre) {
