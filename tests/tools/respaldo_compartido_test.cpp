@@ -50,7 +50,8 @@ class RespaldoCompartido : public prueba::EntornoRespaldo {
 // bits, and the other one's backup of the same day replaces it. An archive she may not
 // read (as an older program left it) is never replaced: both backups are refused naming
 // it and its owner, and it keeps its bytes; her restore and her combination of it name
-// the archive, its owner and why, and change nothing.
+// the archive, its owner and why, and change nothing; nor does her restore replace a file
+// of his that she may not read.
 TEST_F(RespaldoCompartido, ArchivosDeUnaCarpetaDeGrupo) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   QString motivo;
@@ -117,6 +118,33 @@ TEST_F(RespaldoCompartido, ArchivosDeUnaCarpetaDeGrupo) {
     EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Ocurrió un error")));
     GuionUsuario::Limpiar();
   }
+
+  // Her restore of the archive, which she may read, into a folder where a file of his
+  // that she may not read lies: refused, naming it and him, with nothing extracted.
+  const QString suyo = restaurado_ + QStringLiteral("OBRA.PRO");
+  ASSERT_TRUE(EscribirBytes(suyo, "solo de uno"));
+  ASSERT_EQ(::chown(nativo(suyo).constData(), uidUno, obra->gr_gid), 0);
+  ASSERT_EQ(::chmod(nativo(suyo).constData(), 0600), 0);
+  const auto conSuyo = FotoCarpeta(restaurado_);
+  {
+    SinPrivilegios usuario(Raiz(), carpetas, prueba::kUsuarioDos, 022);
+    ASSERT_TRUE(usuario.Vale());
+    Almacen().AlmacenActual.clear();
+    GuionUsuario::Responder(RespAceptar);
+    EXPECT_FALSE(RestaurarCopiaSeguridad(Zip().chopped(4), restaurado_));
+    EXPECT_EQ(GuionUsuario::UltimoTexto(),
+              QStringLiteral("No se pudo restaurar la copia de seguridad [%1].\n"
+                             "Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer; no se "
+                             "reemplazó.\nArchivo: %2\nEl archivo es del usuario %3 y este usuario no tiene permiso "
+                             "para leerlo o escribirlo. Pida a %3, o al administrador del equipo, que le dé permiso de "
+                             "lectura y escritura sobre ese archivo.\n\nNo se modificó ningún archivo de la carpeta "
+                             "[%4].")
+                  .arg(Zip(), suyo, QLatin1String(prueba::kUsuarioUno), restaurado_.chopped(1)));
+    Almacen().AlmacenActual = base_;
+    GuionUsuario::Limpiar();
+  }
+  EXPECT_EQ(FotoCarpeta(restaurado_), conSuyo);
+  ASSERT_TRUE(QFile::remove(suyo));
 
   // His archive, only his to read.
   ASSERT_EQ(::chown(nativo(Zip()).constData(), uidUno, obra->gr_gid), 0);
