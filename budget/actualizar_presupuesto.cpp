@@ -29,6 +29,7 @@ namespace velmara {
 namespace {
 
 constexpr int kLargoCopia = 180;
+constexpr int kLargoAcarreados = 170;  // .RAC
 
 // The linked budget's base: its main file's path without ".ZLT".
 QString BasePresupuesto() {
@@ -74,6 +75,8 @@ QString CopiarRecursosItems() {
   std::string bytes;
   QString texto;
   if (!Leer(rit, &bytes, &texto)) return texto;
+  if (const QString dano = DanoArchivoRegistros(bytes, kLargoCopia); !dano.isEmpty())
+    return TextoPresupuestoDanado({{Ruta(rit), dano}});
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   tx.Reemplazar(Ruta(cdi), CopiaRecursosItems(bytes));
   if (!tx.Confirmar()) return tx.Resultado().Mensaje();
@@ -88,10 +91,19 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   DatosCabecera& cabecera = CabeceraAlmacen();
   // Any budget file newer than the store's balances asks for a recalculation.
   const QString inventario = ObtenerFechaArchivo(Ruta(RutasAlmacen().RutaInventario));
+  bool nuevo = false;
   for (const QString* ruta : {&rutas.RutaPresupuesto, &rutas.RutaRecursosPresupuesto, &rutas.RutaAPU, &rutas.RutaITM,
                               &rutas.RutaCRN})
-    if (ObtenerFechaArchivo(Ruta(*ruta)) > inventario) cabecera.RecalcularPresupuesto = -1;
-  if (cabecera.RecalcularPresupuesto == 0 && !forzar) return r;
+    if (ObtenerFechaArchivo(Ruta(*ruta)) > inventario) nuevo = true;
+  if (cabecera.RecalcularPresupuesto == 0 && !nuevo && !forzar) return r;
+  // A damaged budget would be recalculated from the part of it that is left: refused whole,
+  // before anything is read or written (the store's pending flag too stays as it was).
+  if (const QString dano = DanoPresupuesto(BasePresupuesto()); !dano.isEmpty()) {
+    r.error = dano;
+    r.danado = true;
+    return r;
+  }
+  if (nuevo) cabecera.RecalcularPresupuesto = -1;
 
   Progreso* avance = mostrarAvance ? &AvanceProceso() : nullptr;
   AsignarClasesRecursos();
@@ -157,6 +169,12 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
         CargarIndicesPresupuesto(false);
         return r;
       }
+      if (const QString dano = DanoArchivoRegistros(ritViejo, kLargoCopia); !dano.isEmpty()) {
+        r.error = TextoPresupuestoDanado({{Ruta(rutas.RutaRIT), dano}});
+        r.danado = true;
+        CargarIndicesPresupuesto(false);
+        return r;
+      }
       cdi = CopiaRecursosItems(ritViejo);
       hayCopia = true;
     }
@@ -184,10 +202,14 @@ QString ActualizarCantidadesObra() {
   std::string bytes, insumos;
   QString error;
   if (!Leer(rac, &bytes, &error) || !Leer(isu, &insumos, &error)) return error;
+  // A listing cut short would leave the quantities of its last resources as they were.
+  if (const QString dano = DanoArchivoRegistros(bytes, kLargoAcarreados); !dano.isEmpty())
+    return TextoPresupuestoDanado({{Ruta(rac), dano}});
   // The first record of each code, as a key index finds it.
   std::unordered_map<std::string, double> cantidades;
-  for (size_t desde = 0; desde + 170 <= bytes.size(); desde += 170) {
-    const std::string_view reg(bytes.data() + desde, 170);
+  const size_t largoRac = size_t(kLargoAcarreados);
+  for (size_t desde = 0; desde + largoRac <= bytes.size(); desde += largoRac) {
+    const std::string_view reg(bytes.data() + desde, largoRac);
     cantidades.emplace(std::string(LeerCampoRecortado(reg, {1, 9})), ConvertirEnNumero(LeerCampo(reg, {118, 12})));
   }
   const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);

@@ -18,6 +18,7 @@ struct ResultadoActualizacion {
   QString aviso;             // an information text to show ("no resource carried")
   QString avisoPrincipal;    // the main file's read error, to show (the refresh went on)
   QString error;             // why nothing was written (file and reason, a number too long)
+  bool danado = false;       // error names damaged budget files: the budget was refused whole
   Aviso rechazo;             // with progress: why the linked budget cannot be used, to show
 };
 

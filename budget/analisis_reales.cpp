@@ -290,9 +290,7 @@ QString Constructor::Ejecutar() {
   const RutasPresupuestoVinculado& rp = RutasPresupuesto();
   std::string isu, cen;
   if (!LeerArchivoComparativo(ra.RutaInsumos, &isu, &error_) || !LeerArchivoComparativo(ra.RutaCentros, &cen, &error_) ||
-      !LeerArchivoComparativo(rp.RutaRecursosPresupuesto, &img_.Rec, &error_) || !LeerArchivoComparativo(rp.RutaAPU, &img_.Apu, &error_) ||
-      !LeerArchivoComparativo(rp.RutaITM, &img_.Itm, &error_) || !LeerArchivoComparativo(rp.RutaACT, &img_.Act, &error_) ||
-      !LeerArchivoComparativo(rp.RutaRIT, &rit_, &error_))
+      !LeerPresupuestoComparativo(&img_, &rit_, &error_))
     return error_;
   // The budget's indexes describe the files just read.
   IndexarPresupuesto(img_);

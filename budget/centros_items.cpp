@@ -65,7 +65,8 @@ QString GenerarCentrosVsItems() {
   std::string cen, cs, itm, act;
   QString error;
   if (!LeerArchivoComparativo(ra.RutaCentros, &cen, &error) || !LeerArchivoComparativo(ra.RutaCuentasSalida, &cs, &error) ||
-      (!almacen && (!LeerArchivoComparativo(rp.RutaITM, &itm, &error) || !LeerArchivoComparativo(rp.RutaACT, &act, &error))))
+      (!almacen && (!LeerArchivoPresupuesto(rp.RutaITM, R::Largo, &itm, &error) ||
+                    !LeerArchivoPresupuesto(rp.RutaACT, RegActividad::Largo, &act, &error))))
     return error;
   const TablaCodigos cuentas(std::move(cs), RegCuentaSalida::Largo);
   const TablaCodigos items(std::move(itm), R::Largo, true);

@@ -78,7 +78,7 @@ ResultadoConsumoEquivalente GenerarConsumoEquivalente() {
 
   std::string rit;
   const QString rutaRit = RutasPresupuesto().RutaRIT;
-  if (!LeerArchivoComparativo(rutaRit, &rit, &res.error)) {
+  if (!LeerArchivoPresupuesto(rutaRit, T::Largo, &rit, &res.error)) {
     av.Cerrar();
     return res;
   }

@@ -226,6 +226,8 @@ bool RepararCuadrillasActividades() {
   std::string bytes;
   if (RutasPresupuesto().RutaACT.isEmpty() || !QFileInfo(ruta).isFile()) return true;
   if (!LeerArchivoCompleto(ruta, &bytes)) return false;
+  // A damaged file (cut short, a control byte in a code) is not written back.
+  if (!DanoArchivoRegistros(bytes, RegActividad::Largo).isEmpty()) return false;
   bool cambio = false;
   const size_t largo = RegActividad::Largo;
   for (size_t desde = 0; desde + largo <= bytes.size(); desde += largo) {

@@ -79,6 +79,7 @@ void PrepararPresupuesto(const QString& base, bool mostrarAvance) {
 // "Refrescar" of the general data, once its checks and confirmation passed: the linked
 // budget again into the store, adding to and updating what the store holds.
 bool ReimportarPresupuesto(const QString& base) {
+  if (!PresupuestoSanoConAviso(base)) return false;
   PrepararPresupuesto(base, false);
   Importacion().ModoImportacion = 1;
   bool bien = Importado(ImportarRecursosPresupuesto());
@@ -93,8 +94,9 @@ bool ReimportarPresupuesto(const QString& base) {
 
 // A new store made from its linked budget: the budget's records replace the store's.
 void ImportarEnAlmacenNuevo() {
-  Almacen().AlmacenSinGrabar = -1;
   const QString base = CabeceraAlmacen().PresupuestoAsociado;
+  if (!PresupuestoSanoConAviso(base)) return;
+  Almacen().AlmacenSinGrabar = -1;
   PrepararPresupuesto(base, true);
   Importacion().ModoImportacion = 2;
   bool bien = Importado(ImportarRecursosPresupuesto());
@@ -110,7 +112,7 @@ void ImportarEnAlmacenNuevo() {
 
 }  // namespace
 
-void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera) {
+ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera) {
   ResultadoActualizacion r;
   const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
   {
@@ -126,11 +128,15 @@ void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grab
   MostrarAviso(r.rechazo);
   if (!r.avisoPrincipal.isEmpty()) MsgBox(r.avisoPrincipal, Msg::Critico);
   if (!r.aviso.isEmpty()) MsgBox(r.aviso, Msg::Informacion);
-  if (!r.error.isEmpty()) MsgBox(r.error, Msg::Critico, QStringLiteral("Recalcular Presupuesto"));
+  if (!r.error.isEmpty())
+    MsgBox(r.error, Msg::Critico,
+           r.danado ? QString::fromUtf8(TituloPresupuestoDanado) : QStringLiteral("Recalcular Presupuesto"));
+  return r;
 }
 
 void ClickRecalcularPresupuesto() {
-  EjecutarActualizacionPresupuesto(true, true);
+  // A damaged budget is refused whole: its quantities are not offered either.
+  if (EjecutarActualizacionPresupuesto(true, true).danado) return;
   // Asked even when the budget could not be refreshed: without its .RAC nothing changes.
   const int r = MsgBox(QStringLiteral("Desea actualizar las cantidades de obra de los Insumos que tienen "
                                       "Recursos Básicos asociados en el presupuesto?\n"),

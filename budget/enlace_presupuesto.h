@@ -1,6 +1,7 @@
 // The budget link plugged into the rest of the program: the paths and indexes the store
 // lifecycle asks for, and the copy of the budget's general data into the store's window.
 #pragma once
+#include "budget/actualizar_presupuesto.h"
 
 namespace velmara {
 
@@ -12,10 +13,11 @@ void QuitarEnlacePresupuesto();
 // The refresh of the linked budget as a command: the progress window (input blocked) when
 // asked, then what the user is to be told. The pending-recalculation flag it changes is
 // written into the store's header, unless grabarCabecera is false: a budget just imported
-// whose link the user has still to confirm leaves the header as it was.
-void EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
+// whose link the user has still to confirm leaves the header as it was. What the refresh
+// did is returned once the user has been told.
+ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
 // "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'
-// quantities of work are to be updated.
+// quantities of work are to be updated (not asked of a budget refused as damaged).
 void ClickRecalcularPresupuesto();
 
 }  // namespace velmara

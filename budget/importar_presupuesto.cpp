@@ -17,6 +17,7 @@
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
@@ -154,6 +155,11 @@ bool LeerOrigen(const char* extension, int largo, std::vector<std::string>* regi
   std::string bytes;
   if (!LeerArchivoCompleto(ruta, &bytes)) {
     *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta);
+    return false;
+  }
+  // A file cut short would import as a smaller budget: refused whole, nothing touched.
+  if (const QString dano = DanoArchivoRegistros(bytes, largo); !dano.isEmpty()) {
+    *error = TextoPresupuestoDanado({{ruta, dano}});
     return false;
   }
   registros->clear();

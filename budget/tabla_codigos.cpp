@@ -3,11 +3,17 @@
 #include <QFileInfo>
 
 #include "kernel/archivos.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/registros.h"
+#include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
+
+namespace {
+constexpr int kLargoRecursosPorItem = 180;  // .RIT
+}  // namespace
 
 bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* error) {
   bytes->clear();
@@ -17,6 +23,24 @@ bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* er
   if (LeerArchivoCompleto(archivo, bytes)) return true;
   *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(archivo);
   return false;
+}
+
+bool LeerArchivoPresupuesto(const QString& ruta, int largo, std::string* bytes, QString* error) {
+  if (!LeerArchivoComparativo(ruta, bytes, error)) return false;
+  const QString dano = DanoArchivoRegistros(*bytes, largo);
+  if (dano.isEmpty()) return true;
+  *error = TextoPresupuestoDanado({{ResolverNombre(ruta), dano}});
+  bytes->clear();
+  return false;
+}
+
+bool LeerPresupuestoComparativo(ImagenPresupuesto* img, std::string* rit, QString* error) {
+  const RutasPresupuestoVinculado& rp = RutasPresupuesto();
+  return LeerArchivoPresupuesto(rp.RutaRecursosPresupuesto, RegRecursoBasico::Largo, &img->Rec, error) &&
+         LeerArchivoPresupuesto(rp.RutaAPU, RegAnalisisBasico::Largo, &img->Apu, error) &&
+         LeerArchivoPresupuesto(rp.RutaITM, RegItemPresupuesto::Largo, &img->Itm, error) &&
+         LeerArchivoPresupuesto(rp.RutaACT, RegActividad::Largo, &img->Act, error) &&
+         LeerArchivoPresupuesto(rp.RutaRIT, kLargoRecursosPorItem, rit, error);
 }
 
 TablaCodigos::TablaCodigos(std::string bytes, int largo, bool sinMayusculas)

@@ -997,8 +997,11 @@ void Comparar(Comparativo k) {
   } else {
     valido = PresupuestoAsociadoConAviso();
     if (!valido && k == Comparativo::Desglose) return;
-    if (valido && !ConfirmarReconstruccion()) return;
   }
+  // A damaged budget is named before the dates and the recalculation are asked: no
+  // comparison is made from part of it.
+  if (valido && !PresupuestoAsociadoSanoConAviso()) return;
+  if (valido && k != Comparativo::Apus && !ConfirmarReconstruccion()) return;
   DatosCabecera& c = CabeceraAlmacen();
   EstadoCronograma& cr = Cronograma();
   bool cronograma = false;
@@ -1063,7 +1066,7 @@ void Comparar(Comparativo k) {
 // holds only while the plan is computed and loaded.
 void Planificar() {
   if (!ConfirmarReconstruccion()) return;
-  const bool valido = PresupuestoAsociadoConAviso();
+  const bool valido = PresupuestoAsociadoConAviso() && PresupuestoAsociadoSanoConAviso();
   DatosCabecera& c = CabeceraAlmacen();
   const QString guardada = c.FechaFinComparacion;
   struct Restaurar {
@@ -1124,7 +1127,7 @@ void ClickConsumoEquivalente() {
     MsgBox(QStringLiteral("No hay registrado ningún Pago\ren el almacén.\r"), Msg::Informacion);
     return;
   }
-  if (!PresupuestoAsociadoConAviso()) return;
+  if (!PresupuestoAsociadoConAviso() || !PresupuestoAsociadoSanoConAviso()) return;
   DatosCabecera& c = CabeceraAlmacen();
   AsignarArchivosPresupuesto(c.PresupuestoAsociado);
   const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);

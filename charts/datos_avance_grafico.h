@@ -8,7 +8,8 @@
 namespace velmara {
 
 // Kinds 7 to 10: four categories "Presupuesto", "Proyectado", "Avanzado", "Consumido" in
-// EstadoGrafico().Serie. Whole project, or the centre of EstadoGrafico().CentroElegido. The amount
+// EstadoGrafico().Serie. Whole project (each activity reached by a centre counted once,
+// the consumption of every centre), or the centre of EstadoGrafico().CentroElegido. The amount
 // of an activity is its total cost with "Costo Total " on, else its direct cost; the
 // investment flag changes nothing in the amounts.
 void DatosAvance(bool todoProyecto, bool inversion);

@@ -90,6 +90,8 @@ void mnuInformeGrafico_Click(int indice) {
     MsgBox(TextoAviso(AvisoInforme::N5), Msg::Informacion);
     return;
   }
+  // A budget chart of a damaged budget would draw part of it: named before the question.
+  if (indice >= 8 && ValidarPresupuestoAsociado() && !PresupuestoAsociadoSanoConAviso()) return;
   const int respuesta = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
   if (respuesta == RespCancelar) return;
   if (respuesta == RespSi && Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, true);

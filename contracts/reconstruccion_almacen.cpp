@@ -45,13 +45,17 @@ struct PreciosPresupuesto {
 
 constexpr int kLargoRecurso = RegRecursoPresupuesto::Largo;
 
-// The linked budget passes the gate (silently): its resources give their prices.
-bool CargarPresupuesto(PreciosPresupuesto* pp) {
-  if (!ValidarPresupuestoAsociado()) return false;
+QString RutaRecursosPresupuestoAsociado() {
   QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
   base.replace(u'\\', u'/');
   // A base path without extension: a "." in a folder name is part of it.
-  const QString rec = ResolverNombre(base + QStringLiteral(".REC"));
+  return ResolverNombre(base + QStringLiteral(".REC"));
+}
+
+// The linked budget passes the gate (silently): its resources give their prices.
+bool CargarPresupuesto(PreciosPresupuesto* pp) {
+  if (!ValidarPresupuestoAsociado()) return false;
+  const QString rec = RutaRecursosPresupuestoAsociado();
   if (QFileInfo(rec).isFile() && LeerArchivoCompleto(rec, &pp->recursos)) IndexarImagen(pp->recursos, kLargoRecurso, &pp->indice);
   return true;
 }
@@ -289,6 +293,14 @@ void VerCancelacion(Progreso& avance) {
 
 QString TextoSinAlmacen() { return QStringLiteral("No hay un almacén abierto."); }
 
+QString DanoPreciosPresupuesto() {
+  if (!ValidarPresupuestoAsociado()) return {};
+  QString dano, error;
+  const QString rec = RutaRecursosPresupuestoAsociado();
+  if (!DanoArchivoRegistros(rec, kLargoRecurso, &dano, &error) || dano.isEmpty()) return {};
+  return TextoPresupuestoDanado({{rec, dano}});
+}
+
 ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
   ResultadoReconstruccion resultado;
   const bool resumen = modo != 0;
@@ -296,6 +308,13 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
   if (rutas.RutaInsumos.isEmpty()) {
     resultado.estado = ResultadoReconstruccion::Rechazada;
     resultado.texto = TextoSinAlmacen();
+    return resultado;
+  }
+  // Prices from part of the budget's resources would be written into the insumos: a
+  // damaged resource file refuses the rebuild before anything is touched.
+  if (QString dano = DanoPreciosPresupuesto(); !dano.isEmpty()) {
+    resultado.estado = ResultadoReconstruccion::Rechazada;
+    resultado.texto = std::move(dano);
     return resultado;
   }
   const QString base = QuitarExtension(rutas.RutaInsumos);

@@ -55,4 +55,8 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance);
 // The refusal when no store is in use.
 QString TextoSinAlmacen();
 
+// Why a rebuild would be refused for the linked budget: its resource file, whose prices
+// the rebuild gives the insumos, is damaged (the text names it). Empty otherwise.
+QString DanoPreciosPresupuesto();
+
 }  // namespace velmara

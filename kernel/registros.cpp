@@ -337,6 +337,48 @@ bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
   return true;
 }
 
+namespace {
+
+QString DanoLargo(int64_t tamano, int largo) {
+  return QStringLiteral("su tamaño (%1 bytes) no corresponde a un número entero de registros de %2 bytes")
+      .arg(qlonglong(tamano))
+      .arg(largo);
+}
+
+// The code of record n (1-based) when it holds a control byte; empty otherwise.
+QString DanoCodigo(std::string_view reg, int64_t n) {
+  for (char c : CodigoRegistro(reg))
+    if (static_cast<unsigned char>(c) < 0x20)
+      return QStringLiteral("el código del registro %1 contiene caracteres de control").arg(qlonglong(n));
+  return {};
+}
+
+}  // namespace
+
+QString DanoArchivoRegistros(std::string_view bytes, int largo) {
+  if (largo <= 0) return {};
+  const size_t L = size_t(largo);
+  if (bytes.size() % L != 0) return DanoLargo(int64_t(bytes.size()), largo);
+  for (size_t desde = 0; desde < bytes.size(); desde += L)
+    if (QString d = DanoCodigo(bytes.substr(desde, L), int64_t(desde / L + 1)); !d.isEmpty()) return d;
+  return {};
+}
+
+bool DanoArchivoRegistros(const QString& ruta, int largo, QString* dano, QString* error) {
+  dano->clear();
+  const QFileInfo fi(ruta);
+  if (largo <= 0 || !fi.isFile()) return true;
+  if (fi.size() % largo != 0) {
+    *dano = DanoLargo(fi.size(), largo);
+    return true;
+  }
+  int64_t n = 0;
+  return RecorrerRegistros(ruta, largo, error, [&](std::string_view reg) {
+    ++n;
+    if (dano->isEmpty()) *dano = DanoCodigo(reg, n);
+  });
+}
+
 bool RecorrerRegistrosConAvance(const QString& ruta, int largo, const QString& caption, const QString& titulo,
                                 QString* error, const std::function<void(std::string_view)>& f) {
   Progreso& av = AvanceProceso();

@@ -127,6 +127,15 @@ int64_t AgregarRegistro(const QString& ruta, int largoRegistro, std::string_view
 // is left out); a missing file counts as empty. False, with *error, on a read error.
 bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
                        const std::function<void(std::string_view)>& f);
+// What makes a record file unfit to be read record by record, as a phrase for the user:
+// a length that is not a whole number of records (a file cut short would read as a
+// shorter one), or a record whose code (characters 1 to 9) holds a byte below the blank,
+// which no code typed or imported can hold. Empty when the bytes are sound.
+QString DanoArchivoRegistros(std::string_view bytes, int largo);
+// The same of a file, read a block at a time; a missing file is sound. False, with
+// *error, when the file cannot be read.
+bool DanoArchivoRegistros(const QString& ruta, int largo, QString* dano, QString* error);
+
 // The same under a progress window: caption and heading shown, the bar moved by the share
 // of records read, and 100 at the end.
 bool RecorrerRegistrosConAvance(const QString& ruta, int largo, const QString& caption, const QString& titulo,

@@ -5,6 +5,8 @@
 
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
+#include "kernel/disenos_presupuesto.h"
+#include "kernel/registros.h"
 #include "kernel/estado_proceso.h"
 #include "platform/cp1252.h"
 
@@ -63,6 +65,41 @@ bool ValidarPresupuesto(const QString& vinculo, Aviso* aviso) {
   // A file that is there but cannot be read says why, under the same box.
   if (!error.isEmpty()) texto += u'\n' + error + u'\n';
   return rechazar(texto, QStringLiteral("Versión Zelto incompatible"));
+}
+
+const std::array<ArchivoRegistrosPresupuesto, 6> ArchivosDatosPresupuesto{{
+    {"REC", RegRecursoBasico::Largo},
+    {"APU", RegAnalisisBasico::Largo},
+    {"ITM", RegItemPresupuesto::Largo},
+    {"FRN", RegFrente::Largo},
+    {"ACT", RegActividad::Largo},
+    {"FCP", RegFactor::Largo},
+}};
+
+QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& archivos) {
+  if (archivos.empty()) return {};
+  QString t = archivos.size() == 1 ? QStringLiteral("El siguiente archivo del presupuesto está dañado:\n")
+                                   : QStringLiteral("Los siguientes archivos del presupuesto están dañados:\n");
+  for (const auto& [ruta, motivo] : archivos) t += u'\n' + ruta + u'\n' + motivo + QStringLiteral(".\n");
+  t += archivos.size() == 1
+           ? QStringLiteral("\nFue cortado o modificado fuera del programa. Recupérelo de una copia de seguridad:\n")
+           : QStringLiteral("\nFueron cortados o modificados fuera del programa. "
+                            "Recupérelos de una copia de seguridad:\n");
+  t += QStringLiteral("mientras tanto no se usa el presupuesto ni se modifica ninguno de sus archivos.");
+  return t;
+}
+
+QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos) {
+  if (base.trimmed().isEmpty()) return {};
+  QString b = base;
+  b.replace(u'\\', u'/');
+  std::vector<std::pair<QString, QString>> danados;
+  for (const ArchivoRegistrosPresupuesto& a : archivos) {
+    const QString ruta = ResolverNombre(b + u'.' + QLatin1String(a.Extension));
+    QString dano, error;
+    if (DanoArchivoRegistros(ruta, a.Largo, &dano, &error) && !dano.isEmpty()) danados.emplace_back(ruta, dano);
+  }
+  return TextoPresupuestoDanado(danados);
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

@@ -4,6 +4,10 @@
 // while no budget is linked.
 #pragma once
 #include <QString>
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/mensajes.h"
 
@@ -51,5 +55,26 @@ QString TextoVersionIncompatible(const QString& version);
 bool ValidarPresupuestoAsociado(Aviso* aviso = nullptr);
 // The same test of a budget base path that is not (yet) the store's link.
 bool ValidarPresupuesto(const QString& base, Aviso* aviso = nullptr);
+
+// A record file of a budget: its extension and the length of its records.
+struct ArchivoRegistrosPresupuesto {
+  const char* Extension;
+  int Largo;
+};
+// The files that hold the budget itself, which every budget feature reads: resources,
+// analyses, items and chapters, fronts, activities and factors.
+extern const std::array<ArchivoRegistrosPresupuesto, 6> ArchivosDatosPresupuesto;
+
+// The one test of a budget's record files: each of `archivos` of the budget whose base
+// path is `base` that is damaged (DanoArchivoRegistros: cut short, or a control byte in
+// a code) is named with its path and what is wrong, in the text the user is shown;
+// empty when every one is sound or missing. A budget read in part would be taken for a
+// smaller one, so a damaged one is refused whole before anything is read from it or
+// written. A file that cannot be read is left to its reader, which says so.
+QString DanoPresupuesto(const QString& base,
+                        std::span<const ArchivoRegistrosPresupuesto> archivos = ArchivosDatosPresupuesto);
+// That text for damaged files already found: each file's path and what is wrong.
+QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& archivos);
+inline constexpr const char* TituloPresupuestoDanado = "Presupuesto dañado";
 
 }  // namespace velmara

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "contracts/reconstruccion_almacen.h"
 #include "documents/costeo.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -12,6 +13,7 @@
 #include "kernel/fechas.h"
 #include "kernel/restos.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 #include "platform/ventanas.h"
@@ -206,6 +208,11 @@ void ClickResumenMovimiento() {
 void ClickReconstruir() {
   if (!VerificarProcesosLibres(false)) {
     AvisarBloqueado(QStringLiteral("No es posible reconstruir el almacén porque el almacén "));
+    return;
+  }
+  // The rebuild would be refused for a damaged budget resource file: named before any question.
+  if (const QString dano = DanoPreciosPresupuesto(); !dano.isEmpty()) {
+    MsgBox(dano, Msg::Critico, QString::fromUtf8(TituloPresupuestoDanado));
     return;
   }
   QString fecha;

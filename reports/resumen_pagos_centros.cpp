@@ -172,6 +172,11 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
   std::string bytes;
   errno = 0;
   if (!LeerArchivoCompleto(act, &bytes)) return fallar(act, errno != 0 ? errno : EIO);
+  // A file cut short would lose its last activities when written back.
+  if (const QString dano = DanoArchivoRegistros(bytes, RegActividad::Largo); !dano.isEmpty()) {
+    r.error = TextoPresupuestoDanado({{act, dano}});
+    return r;
+  }
 
   std::unordered_map<std::string_view, size_t> indice;
   const size_t n = bytes.size() / RegActividad::Largo;

@@ -270,6 +270,15 @@ bool PresupuestoConAviso(const QString& base) {
 
 bool PresupuestoAsociadoConAviso() { return PresupuestoConAviso(CabeceraAlmacen().PresupuestoAsociado); }
 
+bool PresupuestoSanoConAviso(const QString& base) {
+  const QString dano = DanoPresupuesto(base);
+  if (dano.isEmpty()) return true;
+  MsgBox(dano, Msg::Critico, QString::fromUtf8(TituloPresupuestoDanado));
+  return false;
+}
+
+bool PresupuestoAsociadoSanoConAviso() { return PresupuestoSanoConAviso(CabeceraAlmacen().PresupuestoAsociado); }
+
 // ---- Untitled store ----------------------------------------------------------------------
 
 namespace {

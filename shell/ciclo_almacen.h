@@ -132,6 +132,11 @@ bool AccesoCarpetaConAviso(const QString& ruta);
 // asks it: a refusal is shown over the window in use.
 bool PresupuestoConAviso(const QString& base);
 bool PresupuestoAsociadoConAviso();
+// The budget's own record files checked whole (DanoPresupuesto) before a command reads or
+// imports it: true when none is damaged; otherwise the box naming every damaged file is
+// shown over the window in use. The second checks the store's linked budget.
+bool PresupuestoSanoConAviso(const QString& base);
+bool PresupuestoAsociadoSanoConAviso();
 
 // The data folder with its final "/".
 QString DirectorioDatosActual();

@@ -223,7 +223,7 @@ void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
     MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
     return;
   }
-  if (!PresupuestoConAviso(p)) return;
+  if (!PresupuestoConAviso(p) || !PresupuestoSanoConAviso(p)) return;
   if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
                             "el Presupuesto Asociado, y esta operación es\n"
                             "irreversible.\n\n"

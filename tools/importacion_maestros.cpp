@@ -419,25 +419,6 @@ QString AlmacenAbierto() {
   return Almacen().AlmacenActual.isEmpty() ? Almacen().AlmacenTemporal : Almacen().AlmacenActual;
 }
 
-// What makes a source file unfit to be read record by record, or empty: a length that is
-// not a whole number of records (the file was cut short), or a code holding a control
-// byte, which no code typed or imported can hold.
-QString DanoArchivoOrigen(const std::string& bytes, int largo) {
-  const size_t L = size_t(largo);
-  if (bytes.size() % L != 0)
-    return QStringLiteral("su tamaño (") + QString::number(qulonglong(bytes.size())) +
-           QStringLiteral(" bytes) no corresponde a un número entero de registros de ") + QString::number(largo) +
-           QStringLiteral(" bytes");
-  for (size_t desde = 0; desde < bytes.size(); desde += L) {
-    const std::string_view codigo = LeerCampo(std::string_view(bytes.data() + desde, L), kCodigo);
-    for (char c : codigo)
-      if (static_cast<unsigned char>(c) < 0x20)
-        return QStringLiteral("el código del registro ") + QString::number(qulonglong(desde / L + 1)) +
-               QStringLiteral(" contiene caracteres de control");
-  }
-  return {};
-}
-
 }  // namespace
 
 bool OrigenEsAlmacenAbierto(const QString& origen) {
@@ -474,7 +455,7 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
     return r;
   }
   // A damaged source is refused whole, before the target is touched.
-  if (const QString dano = DanoArchivoOrigen(origenBytes, tipo.Largo); !dano.isEmpty()) {
+  if (const QString dano = DanoArchivoRegistros(origenBytes, tipo.Largo); !dano.isEmpty()) {
     r.Correcto = false;
     r.Error = QStringLiteral("El archivo ") + QDir::toNativeSeparators(fuente) + QStringLiteral("\restá dañado: ") + dano +
               QStringLiteral(".\r\rNo se importó ningún registro.");

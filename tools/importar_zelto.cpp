@@ -143,6 +143,8 @@ void ClickImportarPresupuesto() {
            Msg::Informacion, QStringLiteral("Versión diferente"));
     return;
   }
+  // Refused whole before the refresh and the imports write anything.
+  if (!PresupuestoSanoConAviso(elegido)) return;
   DatosCabecera& h = CabeceraAlmacen();
   // The header keeps naming no budget until the user links this one (below).
   const int pendienteAntes = h.RecalcularPresupuesto;

@@ -204,6 +204,44 @@ TEST_F(DatosGraficos, AvanceDeUnCentro) {
   EXPECT_EQ(EstadoGrafico().SubtituloGrafico, QStringLiteral("CENTRO C1"));
 }
 
+// Items I2 and I3 share one activity, each linked to a centre: the whole project's charts
+// (kinds 7 and 9) count the activity's budget, projection and progress once and every
+// centre's consumption, and draw "Consumido" as 83 % of the budget; one centre's charts
+// (kinds 8 and 10) count its activity whole, as before.
+TEST_F(DatosGraficos, ActividadDeVariosCentrosCuentaUnaVezEnElProyecto) {
+  Presupuesto({{"A1", "ESTRUCTURA", "0", "10", "50", "1", "16280000", "1", "16280000"},
+               {"A2", "SIN CENTRO", "0", "10", "50", "1", "999", "1", "999"}},
+              20, 1, {"A2", "A1", "A1"});
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C2", "6700000", "I2") + Centro("C3", "6812400", "I3") +
+                                                            Centro("C9", "100")));
+  const struct {
+    int tipo;
+    double presupuesto, proyectado, avanzado, consumido;
+    const char* porcentajes;  // as drawn in the rings
+  } casos[] = {
+      {7, 16280000, 14652000, 8140000, 13512500, "90% 50% 83%"},
+      {9, 16280000, 14652000, 8140000, 13512500, "90% 50% 83%"},
+      {8, 16280000, 14652000, 8140000, 6700000, "90% 50% 41%"},
+      {10, 16280000, 14652000, 8140000, 6700000, "90% 50% 41%"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    EstadoGrafico().TipoGrafico = c.tipo;
+    EstadoGrafico().CentroElegido = 1;
+    PrepararDatosGrafico();
+    const DatosSerie& s = EstadoGrafico().Serie;
+    ASSERT_EQ(s.NumeroDatos, 4);
+    EXPECT_EQ(s.ValoresSerie1[1], c.presupuesto);
+    EXPECT_EQ(s.ValoresSerie1[2], c.proyectado);
+    EXPECT_EQ(s.ValoresSerie1[3], c.avanzado);
+    EXPECT_EQ(s.ValoresSerie1[4], c.consumido);
+    QStringList textos;
+    for (const PasoDibujo& p : Calcular().pasos)
+      if (p.tipo == PasoDibujo::Texto && p.texto.endsWith(u'%')) textos << p.texto;
+    EXPECT_EQ(textos.join(u' '), QString::fromLatin1(c.porcentajes));
+  }
+}
+
 // An annulled exit or payment adds nothing to the actual cost of the earned-value chart,
 // and an annulled entry or payment makes no representative supplier or contractor.
 TEST_F(DatosGraficos, AnuladosNoCuentanEnNingunGrafico) {

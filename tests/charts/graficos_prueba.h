@@ -39,14 +39,18 @@ class GraficosPrueba : public AlmacenPrueba {
     return r;
   }
 
-  // A linked budget whose items I1.. point at activities A1.. (one each), a schedule of
-  // `dias` days from 2024-01-01 (a Monday), `porPeriodo` days each.
-  void Presupuesto(const std::vector<ActividadPrueba>& actividades, int dias, int porPeriodo) {
+  // A linked budget whose items I1.. point at activities A1.. (one each; or item k at the
+  // k-th code of `actividadesItems`), a schedule of `dias` days from 2024-01-01 (a Monday),
+  // `porPeriodo` days each.
+  void Presupuesto(const std::vector<ActividadPrueba>& actividades, int dias, int porPeriodo,
+                   std::vector<std::string> actividadesItems = {}) {
     PresupuestoPrueba p(Datos() + QStringLiteral("PRESU"));
+    if (actividadesItems.empty())
+      for (const ActividadPrueba& a : actividades) actividadesItems.push_back(a.codigo);
     int i = 0;
-    for (const ActividadPrueba& a : actividades) {
+    for (const std::string& a : actividadesItems) {
       ++i;
-      AnalisisPrueba item{"I" + std::to_string(i), "1", "ITEM " + std::to_string(i), "UN", "1", "", a.codigo, "100", "0", {}};
+      AnalisisPrueba item{"I" + std::to_string(i), "1", "ITEM " + std::to_string(i), "UN", "1", "", a, "100", "0", {}};
       p.items.push_back(item);
     }
     p.actividades = actividades;

@@ -1,0 +1,190 @@
+// A linked budget whose record files were damaged outside the program (one cut inside
+// its last record, a control byte in a code): every command that would read it, as the
+// user runs it, names each damaged file and changes no byte of the budget, the store or
+// the program folder.
+#include <QDir>
+#include <QFile>
+
+#include "budget/actualizar_presupuesto.h"
+#include "budget/enlace_presupuesto.h"
+#include "budget/insumos_recursos.h"
+#include "budget/ventanas_comparativos.h"
+#include "charts/menus_graficos.h"
+#include "contracts/reconstruccion_almacen.h"
+#include "kernel/avance.h"
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
+#include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
+#include "reporting/menus_informes.h"
+#include "reports/resumen_pagos_centros.h"
+#include "shell/ciclo_almacen.h"
+#include "shell/datos_generales.h"
+#include "tests/apoyo/bytes_carpetas.h"
+#include "tests/budget/almacen_comparativo.h"
+#include "tools/importar_zelto.h"
+
+namespace velmara::prueba {
+namespace {
+
+class PresupuestoDanado : public AlmacenComparativo {
+ protected:
+  void SetUp() override {
+    AlmacenComparativo::SetUp();
+    RutasAlmacen().RutaTrabajoItemsCentros = Programa() + QStringLiteral("IVC.TMP");
+    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    RegistrarEnlacePresupuesto();
+    // The budget as a refresh leaves it: listings beside it, the store's copy of them.
+    const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
+    ASSERT_TRUE(r.recalculado) << r.error.toStdString();
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    // A dialog (the comparison's dates) means the command went on.
+    FijarGuionDialogos([](QDialog& d) {
+      ADD_FAILURE() << d.objectName().toStdString();
+      d.reject();
+    });
+  }
+  void TearDown() override {
+    FijarGuionDialogos(nullptr);
+    QuitarEnlacePresupuesto();
+    ReiniciarServiciosAlmacen();
+    AlmacenComparativo::TearDown();
+  }
+  std::string Todo() const {
+    return BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/"), Programa()});
+  }
+  QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
+};
+
+TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
+  const QString itm = Ruta("ITM"), rec = Ruta("REC"), act = Ruta("ACT");
+  const std::string itmSano = LeerBytes(itm), recSano = LeerBytes(rec), actSano = LeerBytes(act);
+  std::string recControl = recSano;
+  recControl[255 + 1] = '\x07';  // the second resource's code, "R\a"
+  struct Caso {
+    const char* nombre;
+    std::string itm, rec, act;
+    QStringList danados;
+    const char* motivo;
+    void (*importarParte)();  // the import of the damaged file alone, which names it alone
+    const char* preguntaParte;
+    const char* tituloParte;
+  };
+  const Caso casos[] = {
+      {"items cortados en su ultimo registro", itmSano.substr(0, itmSano.size() - 100), recSano, actSano, {itm},
+       "no corresponde a un número entero de registros de 2815 bytes", &ClickImportarItems,
+       "Está seguro de importar los Items y Capítulos", "Importar Items y Capítulos"},
+      {"un codigo con un byte de control y las actividades cortadas", itmSano, recControl,
+       actSano.substr(0, actSano.size() - 7), {rec, act}, "el código del registro 2 contiene caracteres de control",
+       &ClickImportarRecursos, "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+  };
+  struct Orden {
+    const char* nombre;
+    std::function<void(const Caso&)> ejecutar;
+    bool parte = false;
+  };
+  const Orden ordenes[] = {
+      {"Recalcular Presupuesto", [](const Caso&) { ClickRecalcularPresupuesto(); }},
+      {"Refrescar de los datos generales",
+       [this](const Caso&) {
+         CamposGenerales campos;
+         campos.Presupuesto = base_;
+         LogicaGeneral().Actualizar(campos);
+       }},
+      {"Importar Presupuesto",
+       [this](const Caso&) {
+         GuionUsuario::ResponderTexto(base_);
+         GuionUsuario::Responder(1);
+         GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de importar el Presupuesto"));
+         ClickImportarPresupuesto();
+       }},
+      {"Importar el archivo danado solo",
+       [this](const Caso& c) {
+         GuionUsuario::ResponderTexto(base_);
+         GuionUsuario::Responder(1);
+         GuionUsuario::Responder(RespAceptar, QString::fromUtf8(c.preguntaParte));
+         c.importarParte();
+       },
+       true},
+      {"almacen nuevo desde el presupuesto", [](const Caso&) { ServiciosAlmacen().NuevoAlmacen(); }},
+      {"Centros vs Items", [](const Caso&) { ClickComparativoItems(); }},
+      {"Avance/Inversion del Proyecto", [](const Caso&) { mnuInformeGrafico_Click(8); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(EscribirBytes(itm, c.itm));
+    ASSERT_TRUE(EscribirBytes(rec, c.rec));
+    ASSERT_TRUE(EscribirBytes(act, c.act));
+    const std::string antes = Todo();
+    const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
+    for (const Orden& o : ordenes) {
+      SCOPED_TRACE(o.nombre);
+      GuionUsuario::Limpiar();
+      o.ejecutar(c);
+      // One box, which names every damaged file and why, and nothing written.
+      int cajas = 0;
+      for (const MensajeMostrado& m : GuionUsuario::Mostrados()) {
+        if (!m.texto.contains(QStringLiteral("dañad"))) continue;
+        ++cajas;
+        EXPECT_EQ(m.titulo, QString::fromUtf8(o.parte ? c.tituloParte : TituloPresupuestoDanado));
+        const QStringList danados = o.parte ? c.danados.mid(0, 1) : c.danados;
+        for (const QString& f : {itm, rec, act})
+          EXPECT_EQ(m.texto.contains(f + u'\n'), danados.contains(f)) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(QString::fromUtf8(c.motivo))) << m.texto.toStdString();
+      }
+      EXPECT_EQ(cajas, 1);
+      EXPECT_EQ(Todo(), antes);
+      EXPECT_EQ(CabeceraAlmacen().RecalcularPresupuesto, pendiente);
+      EXPECT_EQ(CabeceraAlmacen().PresupuestoAsociado, base_);
+    }
+    // The builders refuse it too when reached another way: the comparison of resources
+    // and, for the activities, the progress that "Aplicar Avances" writes into them.
+    const QString comparativo = GenerarInsumosVsRecursos();
+    EXPECT_TRUE(comparativo.contains(c.danados.front())) << comparativo.toStdString();
+    if (c.danados.contains(act)) {
+      const ResultadoAvances r = AplicarAvancesCronograma({{"ACT1", 100, 50}});
+      EXPECT_TRUE(r.error.contains(act)) << r.error.toStdString();
+    }
+    // A rebuild gives the insumos the resources' prices: refused, the menu's before its
+    // questions.
+    if (c.danados.contains(rec)) {
+      GuionUsuario::Limpiar();
+      ClickReconstruir();
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.contains(rec + u'\n'));
+      EXPECT_FALSE(GuionUsuario::Mostrados()[0].texto.contains(act));
+      const ResultadoReconstruccion r = ReconstruirAlmacen(0, AvanceProceso());
+      EXPECT_EQ(r.estado, ResultadoReconstruccion::Rechazada);
+      EXPECT_EQ(r.texto, GuionUsuario::Mostrados()[0].texto);
+    }
+    EXPECT_EQ(Todo(), antes);
+  }
+}
+
+// One check names every damaged budget file and only those: a missing file is not
+// damaged, a blank code is a code, and a sound budget gives no text.
+TEST_F(PresupuestoDanado, LaRevisionNombraSoloLosArchivosDanados) {
+  EXPECT_EQ(DanoPresupuesto(base_), QString());
+  ASSERT_TRUE(QFile::remove(Ruta("APU")));
+  std::string act = LeerBytes(Ruta("ACT"));
+  act.replace(0, 9, std::string(9, ' '));
+  ASSERT_TRUE(EscribirBytes(Ruta("ACT"), act));
+  EXPECT_EQ(DanoPresupuesto(base_), QString());
+  ASSERT_TRUE(EscribirBytes(Ruta("FCP"), std::string(199, ' ')));
+  std::string itm = LeerBytes(Ruta("ITM"));
+  itm[2815 * 2] = '\0';
+  ASSERT_TRUE(EscribirBytes(Ruta("ITM"), itm));
+  EXPECT_EQ(DanoPresupuesto(base_),
+            QStringLiteral("Los siguientes archivos del presupuesto están dañados:\n\n") + Ruta("ITM") +
+                QStringLiteral("\nel código del registro 3 contiene caracteres de control.\n\n") + Ruta("FCP") +
+                QStringLiteral("\nsu tamaño (199 bytes) no corresponde a un número entero de registros de 200 "
+                               "bytes.\n\nFueron cortados o modificados fuera del programa. Recupérelos de una "
+                               "copia de seguridad:\nmientras tanto no se usa el presupuesto ni se modifica "
+                               "ninguno de sus archivos."));
+}
+
+}  // namespace
+}  // namespace velmara::prueba
