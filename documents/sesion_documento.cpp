@@ -10,6 +10,7 @@
 #include "documents/imputacion.h"
 #include "documents/numeracion_documento.h"
 #include "documents/registros_documento.h"
+#include "editor/escala_vista.h"
 #include "kernel/tabla_registros.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -150,7 +151,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.AccionEnterEditor = c.AccionEnter;
   e.AccionFlechasEditor = c.AccionFlechas;
   e.FuenteEditor = QStringLiteral("Arial");
-  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
+  FijarFuenteEdicion(e, c.FuenteTamanoEdicion);
   e.ColorTextoEditor = QBColor(0);
   e.ColorFondoEditor = ColorEditor(c.FondoFormato);
   e.ColorTextoCaja = QBColor(0);

@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "editor/escala_vista.h"
 #include "editor/modelo_editor.h"
 
 namespace velmara {
@@ -17,7 +18,7 @@ BarraEditor::BarraEditor(ModeloEditor& modelo, QWidget* padre) : QScrollBar(Qt::
 
 void BarraEditor::Aplicar(const EstadoBarra& barra) {
   const QSignalBlocker bloqueo(this);
-  setGeometry(barra.Rect);
+  setGeometry(Ampliar(barra.Rect, modelo_.EscalaVista));
   setRange(barra.Minimo, std::max(barra.Minimo, barra.Maximo));
   setSingleStep(barra.CambioPequeno);
   setPageStep(barra.CambioGrande);

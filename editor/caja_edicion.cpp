@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "editor/escala_vista.h"
 #include "editor/modelo_editor.h"
 #include "editor/teclas_editor.h"
 
@@ -64,8 +65,8 @@ CajaEdicion::CajaEdicion(ModeloEditor& modelo, QWidget* padre) : QLineEdit(padre
 }
 
 void CajaEdicion::Aplicar(const EstadoCaja& caja) {
-  setGeometry(caja.Rect);
-  if (font() != modelo_.FuenteCeldas()) setFont(modelo_.FuenteCeldas());
+  setGeometry(Ampliar(caja.Rect, modelo_.EscalaVista));
+  if (const QFont f = modelo_.FuenteCajaEdicion(); font() != f) setFont(f);
   setMaxLength(caja.LargoMaximo > 0 ? caja.LargoMaximo : 32767);
   if (text() != caja.Texto) setText(caja.Texto);
   if (caja.SeleccionarTodo) selectAll();
@@ -117,8 +118,8 @@ CajaMultilinea::CajaMultilinea(ModeloEditor& modelo, QWidget* padre) : QPlainTex
 }
 
 void CajaMultilinea::Aplicar(const EstadoCaja& caja) {
-  setGeometry(caja.Rect);
-  if (font() != modelo_.FuenteCeldas()) setFont(modelo_.FuenteCeldas());
+  setGeometry(Ampliar(caja.Rect, modelo_.EscalaVista));
+  if (const QFont f = modelo_.FuenteCajaEdicion(); font() != f) setFont(f);
   largoMaximo_ = caja.LargoMaximo;
   if (toPlainText() != caja.Texto) setPlainText(caja.Texto);
   QTextCursor c = textCursor();

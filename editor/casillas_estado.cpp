@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <cmath>
 
+#include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "editor/ventana_editor.h"
 #include "platform/aspecto.h"
@@ -11,7 +13,8 @@
 namespace velmara {
 
 CasillasEstado::CasillasEstado(VentanaEditor& ventana, const std::vector<CasillaEstado>& casillas,
-                               std::function<void(int, bool)> alCambiar, int alto) {
+                               std::function<void(int, bool)> alCambiar, int alto)
+    : ventana_(&ventana), alto_(alto) {
   VentanaEditor* v = &ventana;
   for (size_t i = 0; i < casillas.size(); ++i) {
     auto* c = new QCheckBox(casillas[i].Texto, v->Vista()->Lienzo());
@@ -32,9 +35,15 @@ CasillasEstado::CasillasEstado(VentanaEditor& ventana, const std::vector<Casilla
     });
     casillas_.push_back(c);
   }
+  if (!casillas_.empty()) fuente_ = casillas_.front()->font();
 }
 
-int CasillasEstado::Alto() const { return casillas_.empty() ? 0 : casillas_.front()->height(); }
+double CasillasEstado::Escala() const { return ventana_->Logica().Editor().EscalaVista; }
+
+int CasillasEstado::Alto() const {
+  if (alto_ > 0 || casillas_.empty()) return alto_;
+  return int(std::lround(casillas_.front()->height() / Escala()));
+}
 
 void CasillasEstado::Mostrar(int i, bool marcada, QPoint lugar, bool visible, int fondo, QColor texto) const {
   QCheckBox* c = casillas_[size_t(i)];
@@ -44,8 +53,11 @@ void CasillasEstado::Mostrar(int i, bool marcada, QPoint lugar, bool visible, in
   p.setColor(QPalette::WindowText, texto);
   c->setPalette(p);
   c->setChecked(marcada);
+  const double escala = Escala();
+  c->setFont(Ampliar(fuente_, escala));
+  if (alto_ > 0) c->setFixedHeight(Ampliar(QSize(0, alto_), escala).height());
   c->adjustSize();
-  c->move(lugar);
+  c->move(Ampliar(lugar, escala));
   c->setVisible(visible);
   c->raise();
 }

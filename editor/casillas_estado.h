@@ -5,6 +5,7 @@
 // window again and gives the focus back to the edit box.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -28,14 +29,21 @@ class CasillasEstado {
                  std::function<void(int casilla, bool valor)> alCambiar, int alto = 0);
 
   QCheckBox* operator[](int i) const { return casillas_[size_t(i)]; }
+  // A box's height in the page's own measures.
   int Alto() const;
 
-  // Box i as the window shows it now (no click reported): colours, mark, size, place and
-  // visibility. fondo: a colour as stored (red + 256 green + 65536 blue).
+  // Box i as the window shows it now (no click reported): colours, mark, size, place (in
+  // the page's measures; the box grows with a magnified page) and visibility. fondo: a
+  // colour as stored (red + 256 green + 65536 blue).
   void Mostrar(int i, bool marcada, QPoint lugar, bool visible, int fondo, QColor texto = Qt::black) const;
 
  private:
+  double Escala() const;
+
+  VentanaEditor* ventana_;
   std::vector<QCheckBox*> casillas_;
+  int alto_ = 0;
+  QFont fuente_;  // the boxes' own, before any magnification
 };
 
 }  // namespace velmara

@@ -126,6 +126,9 @@ struct EstadoEditor {
   int RenglonesPagina = 37;             // rows per table page asked for
   QString FuenteEditor = QStringLiteral("Arial");
   double TamanoFuenteEditor = 9;
+  // How much larger than laid out the views show (editor/escala_vista.h): every measure
+  // here stays the view's own, the widgets multiply them by this.
+  double EscalaVista = 1;
   bool NegrillaEditor = false;
   QString FuenteTitulosEditor = QStringLiteral("Arial");
   double TamanoFuenteTitulosEditor = 9;

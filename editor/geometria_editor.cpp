@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/escala_vista.h"
 #include "editor/modelo_editor.h"
 #include "editor/tipos_campo.h"
 #include "kernel/fechas.h"
@@ -84,8 +85,10 @@ void ModeloEditor::PrepararFuentes() {
     f.setItalic(cursiva);
     return f;
   };
-  fuentes_[0] = Hacer(FuenteEditor, TamanoFuenteEditor, NegrillaEditor, false);
-  fuentes_[1] = Hacer(FuenteEditor, TamanoFuenteEditor, true, false);
+  // A magnified view draws at the designed size: the magnification grows its text.
+  const double tamano = TamanoFuenteDibujo(*this);
+  fuentes_[0] = Hacer(FuenteEditor, tamano, NegrillaEditor, false);
+  fuentes_[1] = Hacer(FuenteEditor, tamano, true, false);
   fuentes_[2] = Hacer(FuenteTitulosEditor, TamanoFuenteTitulosEditor, NegrillaTitulosEditor, CursivaTitulosEditor);
   for (int i = 0; i < 3; ++i) metricas_[i].emplace(fuentes_[i]);
 }
@@ -179,8 +182,11 @@ void ModeloEditor::CargarImagenVista() {
   static QDateTime ultimaFecha;
   static qint64 ultimoLargo = -1;
   static QImage ultima;
+  // And its magnified copy, made once per picture and magnification.
+  static QImage ultimaAmpliada;
+  static double ultimaEscala = 1;
   if (ruta.isEmpty()) {
-    imagenVista_ = QImage();
+    imagenVista_ = imagenPantalla_ = QImage();
     return;
   }
   const QFileInfo info(ruta);
@@ -192,8 +198,19 @@ void ModeloEditor::CargarImagenVista() {
     ultimaRuta = ruta;
     ultimaFecha = fecha;
     ultimoLargo = largo;
+    ultimaAmpliada = QImage();
   }
   imagenVista_ = ultima;
+  if (EscalaVista == 1 || ultima.isNull()) {
+    imagenPantalla_ = ultima;
+    return;
+  }
+  if (ultimaAmpliada.isNull() || ultimaEscala != EscalaVista) {
+    ultimaAmpliada = ultima.scaled(Ampliar(ultima.size(), EscalaVista), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ultimaAmpliada.setDevicePixelRatio(EscalaVista);
+    ultimaEscala = EscalaVista;
+  }
+  imagenPantalla_ = ultimaAmpliada;
 }
 
 namespace {
@@ -287,18 +304,28 @@ void ModeloEditor::AjustarGeometriaFicha() {
 void ModeloEditor::CrearLienzo() {
   // A picture covering the whole canvas is the canvas: shared, copied only when drawn on.
   if (!imagenVista_.isNull() && imagenVista_.size() == QSize(AnchoLienzo, AltoLienzo)) {
-    Marco = imagenVista_;
+    Marco = imagenPantalla_;
     Lienzo = Marco;
     return;
   }
-  Marco = QImage(std::max(1, AnchoLienzo), std::max(1, AltoLienzo), QImage::Format_RGB32);
+  // The canvas holds the view's pixels on screen; a painter on it works in the view's own
+  // measures.
+  Marco = QImage(Ampliar(QSize(std::max(1, AnchoLienzo), std::max(1, AltoLienzo)), EscalaVista), QImage::Format_RGB32);
+  Marco.setDevicePixelRatio(EscalaVista);
   Marco.fill(ColorDesdeValor(ColorFondoEditor));
-  if (!imagenVista_.isNull()) {
+  if (!imagenPantalla_.isNull()) {
     QPainter p(&Marco);
-    p.drawImage(0, 0, imagenVista_);
+    p.drawImage(QPointF(0, 0), imagenPantalla_);
   }
   Lienzo = Marco;
 }
+
+void ModeloEditor::RestaurarMarco(QPainter& p, const QRect& r) const {
+  const double s = EscalaVista;
+  p.drawImage(QRectF(r), Marco, QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+}
+
+QFont ModeloEditor::FuenteCajaEdicion() const { return Ampliar(FuenteCeldas(), EscalaVista); }
 
 // ---- Frames ----
 
@@ -625,8 +652,7 @@ void ModeloEditor::DibujarCelda(int renglon, int columna) {
     if (renglon < 1 || renglon > RenglonesVisibles) return;
     const int x = XColumna(columna), y = YRenglon(renglon);
     // The cell is cleared back to the frame, picture and all, as the page drawing shows it.
-    const QRect celda(x, y, col.Ancho - 1, AltoRenglon - 1);
-    p.drawImage(celda, Marco, celda);
+    RestaurarMarco(p, QRect(x, y, col.Ancho - 1, AltoRenglon - 1));
     const bool marcado = CeldasEditor[size_t(renglon - 1)][size_t(NumColumnas())] == "M";
     PrepararFuente(p, marcado ? 3 : 1);
     DibujarTextoCelda(p, renglon, columna, x, y, marcado);
@@ -656,14 +682,12 @@ void ModeloEditor::DibujarCampoFicha(QPainter& p, int columna) {
   p.setPen(ColorDesdeValor(ColorTextoEditor));
   if (FichaPersonalizada && col.LineasCampo > 0) {
     // A field of several lines is cleared and wrapped whole, as the card draws it.
-    const QRect caja(x, y, w - 1, col.LineasCampo * AltoRenglon - 1);
-    p.drawImage(caja, Marco, caja);
+    RestaurarMarco(p, QRect(x, y, w - 1, col.LineasCampo * AltoRenglon - 1));
     const auto lineas = AjustarTextoAncho(Q(TextoCelda(1, columna)), w, MedidorPintor(p));
     for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i) Texto(p, x, y + int(i) * AltoRenglon, lineas[i]);
     return;
   }
-  const QRect campo(x, y, w - 1, AltoRenglon - 1);
-  p.drawImage(campo, Marco, campo);
+  RestaurarMarco(p, QRect(x, y, w - 1, AltoRenglon - 1));
   const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
   Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
   DibujarEcoFicha(p, columna, x + w, y);

@@ -5,6 +5,7 @@
 
 #include "editor/barra_editor.h"
 #include "editor/caja_edicion.h"
+#include "editor/escala_vista.h"
 #include "editor/modelo_editor.h"
 #include "editor/teclas_editor.h"
 
@@ -24,15 +25,22 @@ LienzoEditor::LienzoEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre
 }
 
 void LienzoEditor::paintEvent(QPaintEvent*) {
+  // Pixel for pixel: the image already holds the view as large as it shows.
   QPainter p(this);
-  p.drawImage(0, 0, modelo_.Lienzo);
+  const QImage& l = modelo_.Lienzo;
+  p.drawImage(QRectF(QPointF(0, 0), QSizeF(l.size())), l, QRectF(l.rect()));
+}
+
+QPoint LienzoEditor::PuntoVista(const QPointF& punto) const {
+  return Reducir(punto.toPoint(), modelo_.EscalaVista);
 }
 
 void LienzoEditor::mousePressEvent(QMouseEvent* e) {
   modelo_.BotonRatonEditor = Boton(e->button());
   modelo_.MayusRatonEditor = Estado(e->modifiers());
-  modelo_.XRatonEditor = int(e->position().x());
-  modelo_.YRatonEditor = int(e->position().y());
+  const QPoint punto = PuntoVista(e->position());
+  modelo_.XRatonEditor = punto.x();
+  modelo_.YRatonEditor = punto.y();
   pulsado_ = true;
 }
 
@@ -45,8 +53,9 @@ void LienzoEditor::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void LienzoEditor::mouseDoubleClickEvent(QMouseEvent* e) {
-  modelo_.XRatonEditor = int(e->position().x());
-  modelo_.YRatonEditor = int(e->position().y());
+  const QPoint punto = PuntoVista(e->position());
+  modelo_.XRatonEditor = punto.x();
+  modelo_.YRatonEditor = punto.y();
   modelo_.MarcarConDobleClic();
   pulsado_ = false;
   if (Cambio) Cambio();
@@ -103,8 +112,9 @@ void PanelEditor::Abrir() {
 }
 
 void PanelEditor::Sincronizar() {
-  setFixedSize(modelo_.AnchoVentana, modelo_.AltoVentana);
-  lienzo_->setGeometry(modelo_.RectLienzo);
+  const double escala = modelo_.EscalaVista;
+  setFixedSize(Ampliar(QSize(modelo_.AnchoVentana, modelo_.AltoVentana), escala));
+  lienzo_->setGeometry(Ampliar(modelo_.RectLienzo, escala));
   // Only the box in use takes the focus; the other stays hidden.
   const bool enfocada = caja_->hasFocus() || multilinea_->hasFocus();
   caja_->Aplicar(modelo_.Caja);

@@ -26,6 +26,8 @@ class LienzoEditor : public QWidget {
   std::function<void()> AntesDeClic;
   // Called after every mouse action the model handled.
   std::function<void()> Cambio;
+  // A point of the widget in the view's own measures (the view may show magnified).
+  QPoint PuntoVista(const QPointF& punto) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -70,7 +70,7 @@ int EstadoEditor::AlineacionColumna(int k) const {
 
 void ModeloEditor::Reiniciar() {
   archivo_.Cerrar();
-  imagenVista_ = QImage();
+  imagenVista_ = imagenPantalla_ = QImage();
   for (auto& m : metricas_) m.reset();
   avisoLecturaDado_ = false;
   paginasPreparadas_ = false;

@@ -244,6 +244,11 @@ class ModeloEditor : public EstadoEditor {
     Metricas(1);
     return fuentes_[0];
   }
+  // The edit box's font: the cell font as the view shows magnified.
+  QFont FuenteCajaEdicion() const;
+  // Clears the rectangle of the view back to its frame (picture and all), as a cell or a
+  // box is cleared before it is drawn again.
+  void RestaurarMarco(QPainter& p, const QRect& r) const;
   // The captions' font (table captions, the plain card's captions).
   const QFont& FuenteTitulos() const {
     Metricas(2);
@@ -336,6 +341,7 @@ class ModeloEditor : public EstadoEditor {
   int32_t primeroLotePagina_ = 0;  // record of the page's first row, while its hook runs
   TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
+  QImage imagenPantalla_;    // the same as the view shows it (magnified)
   // Cell font (plain and bold) and caption font, made once per opening.
   QFont fuentes_[3];
   std::optional<QFontMetrics> metricas_[3];

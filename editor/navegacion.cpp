@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "editor/escala_vista.h"
 #include "editor/teclas_editor.h"
 #include "kernel/archivos.h"
 #include "platform/carpetas.h"
@@ -77,6 +78,15 @@ void Sembrar(const QString& ruta, const QImage& img) {
   if (QFileInfo::exists(ruta)) return;
   CrearCarpetas(CarpetaDeRuta(ruta));
   img.save(ruta, "BMP");
+}
+
+// Cell n of a strip on the label, as large as the page shows.
+void CopiarCara(const picPick& tira, int n, QLabel* l, double escala) {
+  tira.CopyCell(n, l);
+  if (!l || escala == 1 || l->pixmap().isNull()) return;
+  const QPixmap cara = Ampliar(l->pixmap(), escala);
+  l->setPixmap(cara);
+  l->resize(cara.size());
 }
 
 void Pitar(EstadoDesplazador& e) {
@@ -149,14 +159,15 @@ void UbicarBotonesNavegacion(int x, int y, int ancho, int separacion, ElementosN
     b.left = x;
     b.top = y;
     if (QLabel* l = v.imgNav[i - 1]) {
-      v.picNavOff.CopyCell(i, l);
+      CopiarCara(v.picNavOff, i, l, v.Escala);
       l->show();
       l->setEnabled(true);
     }
     x += ancho + separacion;
   }
   for (int i = 0; i < 2; ++i)
-    if (QLabel* l = v.imgNav[i]) l->move(e.BotonesNavegacion[size_t(i)].left, e.BotonesNavegacion[size_t(i)].top);
+    if (QLabel* l = v.imgNav[i])
+      l->move(Ampliar(QPoint(e.BotonesNavegacion[size_t(i)].left, e.BotonesNavegacion[size_t(i)].top), v.Escala));
   if (modo == 2)
     for (int i = 0; i < 2; ++i)
       if (QLabel* l = v.imgNav[i]) l->hide();
@@ -170,11 +181,11 @@ void MostrarAyudaNavegacion(int i, ElementosNavegacion& v) {
 void ClickBotonNavegacion(int i, ElementosNavegacion& v, const std::function<void(int tecla, int shift)>& teclas) {
   if (i < 0 || i > 1) return;
   if (QLabel* l = v.imgNav[i]) {
-    v.picNavOn.CopyCell(i + 1, l);
+    CopiarCara(v.picNavOn, i + 1, l, v.Escala);
     l->repaint();
     EsperarSegundos(0.1f);
     if (v.imgNav[i]) {
-      v.picNavOff.CopyCell(i + 1, v.imgNav[i]);
+      CopiarCara(v.picNavOff, i + 1, v.imgNav[i], v.Escala);
       v.imgNav[i]->repaint();
     }
   }

@@ -43,6 +43,9 @@ struct ElementosNavegacion {
   QPointer<QLabel> imgNav[2];
   picPick picNavOff;
   picPick picNavOn;
+  // How much larger than laid out the window shows its page (editor/escala_vista.h): the
+  // buttons' places are the page's, their pictures and places on screen grow with it.
+  double Escala = 1;
 };
 
 // From the window's load handler: loads the strips (program folder "toolsnf.bmp" and

@@ -12,6 +12,7 @@
 
 #include "editor/caja_edicion.h"
 #include "editor/comandos_editor.h"
+#include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "editor/teclas_editor.h"
 #include "kernel/archivos.h"
@@ -90,16 +91,18 @@ BarraHerramientasEditor::BarraHerramientasEditor(const std::array<Herramienta, N
   }
 }
 
-void BarraHerramientasEditor::Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas) {
+void BarraHerramientasEditor::Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas, double escala) {
+  escala_ = escala;
   for (int i = 0; i < NumHerramientas; ++i) {
     const Herramienta& h = herramientas[size_t(i)];
     ImagenHerramienta* img = imagenes_[size_t(i)];
     // A button the window cannot use here (not the current view's) looks dimmed.
     const bool apagada = !h.Habilitada && !h.Pulsada;
-    img->FijarImagen(h.Pulsada ? pulsada_.Celda(i + 1)
-                     : apagada ? Atenuada(apagada_.Celda(i + 1))
-                               : apagada_.Celda(i + 1));
-    img->move(h.x, h.y);
+    img->FijarImagen(Ampliar(h.Pulsada ? pulsada_.Celda(i + 1)
+                             : apagada ? Atenuada(apagada_.Celda(i + 1))
+                                       : apagada_.Celda(i + 1),
+                             escala));
+    img->move(Ampliar(QPoint(h.x, h.y), escala));
     img->setToolTip(h.Tooltip);
     img->setVisible(h.Visible);
     acciones_[size_t(i)]->setEnabled(h.Visible && h.Habilitada);
@@ -109,10 +112,10 @@ void BarraHerramientasEditor::Actualizar(const std::array<Herramienta, NumHerram
 
 void BarraHerramientasEditor::Destellar(int i) {
   ImagenHerramienta* img = imagenes_[size_t(i)];
-  img->FijarImagen(pulsada_.Celda(i + 1));
+  img->FijarImagen(Ampliar(pulsada_.Celda(i + 1), escala_));
   img->repaint();
   EsperarSegundos(0.1f);
-  if (i > 2) img->FijarImagen(apagada_.Celda(i + 1));
+  if (i > 2) img->FijarImagen(Ampliar(apagada_.Celda(i + 1), escala_));
 }
 
 // ---- The window ----
@@ -174,7 +177,8 @@ void VentanaEditor::Actualizar() {
   ModeloEditor& e = logica_->Editor();
   vista_->Sincronizar();
   AjustarAPantalla();
-  barra_->Actualizar(logica_->Herramientas);
+  barra_->Actualizar(logica_->Herramientas, e.EscalaVista);
+  navegacion_.Escala = e.EscalaVista;
   if (logica_->Descripcion().XNavegacion > 0)
     UbicarBotonesNavegacion(logica_->Descripcion().XNavegacion, logica_->Descripcion().YNavegacion, 25, 2, navegacion_,
                             e.ModoEditor);
@@ -187,8 +191,9 @@ void VentanaEditor::Actualizar() {
     p.setColor(QPalette::Window, ColorDesdeValor(l.FondoInfo));
     retorno_->setPalette(p);
     retorno_->setAutoFillBackground(true);
+    retorno_->setFont(Ampliar(font(), e.EscalaVista));
     retorno_->adjustSize();
-    retorno_->move(l.x, l.y);
+    retorno_->move(Ampliar(QPoint(l.x, l.y), e.EscalaVista));
     retorno_->raise();
   }
 }

@@ -49,7 +49,8 @@ class BarraHerramientasEditor {
   BarraHerramientasEditor(const std::array<Herramienta, NumHerramientas>& herramientas, QWidget* lienzo,
                           QWidget* dueno, const std::function<void(int)>& pulsar,
                           const QString& tira = QStringLiteral("tools1"));
-  void Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas);
+  // The images at their places, as large as the page shows (escala: editor/escala_vista.h).
+  void Actualizar(const std::array<Herramienta, NumHerramientas>& herramientas, double escala = 1);
   // The pressed face of entry i for a tenth of a second (entries past the views go back
   // to rest afterwards).
   void Destellar(int i);
@@ -60,6 +61,7 @@ class BarraHerramientasEditor {
   picPick apagada_, pulsada_;
   std::array<QAction*, NumHerramientas> acciones_{};
   std::array<ImagenHerramienta*, NumHerramientas> imagenes_{};
+  double escala_ = 1;
 };
 
 class VentanaEditor : public QDialog {

@@ -7,10 +7,10 @@
 
 namespace velmara {
 
-// The sizes of the data windows' font ("Fuente Tamano Edicion") the program offers: the
-// designed cards keep their fields at fixed places and widths (a 9-digit code in 80
-// pixels, the lines 16 pixels apart), where a larger font would cut codes and figures.
-constexpr int kFuenteEdicionMinima = 6, kFuenteEdicionMaxima = 10;
+// The sizes of the data windows' font ("Fuente Tamano Edicion") the program offers and
+// keeps, as it does for the pick lists' font: above the designed size the data windows
+// grow with the text (editor/escala_vista.h).
+constexpr int kFuenteEdicionMinima = 6, kFuenteEdicionMaxima = 14;
 
 struct Configuracion {
   // Margins (cm) of the master-data table print: 11 rows of left, right, top, bottom.

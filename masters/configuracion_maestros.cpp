@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/escala_vista.h"
 #include "kernel/configuracion.h"
 #include "kernel/archivos.h"
 #include "kernel/indice.h"
@@ -32,7 +33,7 @@ void FuentesYColoresMaestro(EstadoEditor& e) {
   const Configuracion& c = Config();
   e.FichaPersonalizada = false;
   e.FuenteEditor = QStringLiteral("Arial");
-  e.TamanoFuenteEditor = c.FuenteTamanoEdicion > 0 ? std::round(c.FuenteTamanoEdicion) : 9;
+  FijarFuenteEdicion(e, c.FuenteTamanoEdicion);
   e.NegrillaEditor = false;
   e.FuenteTitulosEditor = QStringLiteral("Arial");
   e.TamanoFuenteTitulosEditor = 9;

@@ -222,7 +222,6 @@ void AplicarControles(int version) {
   if (c.AccionFlechas > 1) c.AccionFlechas = 1;
   if (c.BusquedaDinamica > 1) c.BusquedaDinamica = 0;
   if (c.FondoInformes == 0) c.FondoInformes = 16777215;
-  // A size the windows cannot show whole (an older file's 12 to 14) is the default's.
   if (c.FuenteTamanoEdicion < kFuenteEdicionMinima || c.FuenteTamanoEdicion > kFuenteEdicionMaxima)
     c.FuenteTamanoEdicion = 9;
   if (c.CantidadesVentanaInsumos > 1) c.CantidadesVentanaInsumos = -1;

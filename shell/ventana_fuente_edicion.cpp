@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
@@ -38,17 +39,12 @@ void LogicaFuenteEdicion::Cargar() {
 bool LogicaFuenteEdicion::Aceptar() {
   const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
   CajaRechazada = -1;
-  // The data windows offer the sizes their fixed layouts show whole; the auxiliary
-  // windows size themselves to any.
-  if (a < kFuenteEdicionMinima || a > kFuenteEdicionMaxima) {
+  // Both sizes take the same range; the first box refused takes the focus back.
+  for (const auto& [valor, caja] : {std::pair{a, 0}, std::pair{b, 1}}) {
+    if (valor >= kFuenteEdicionMinima && valor <= kFuenteEdicionMaxima) continue;
     MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre %1 y %2").arg(kFuenteEdicionMinima).arg(kFuenteEdicionMaxima),
            Msg::Exclamacion);
-    CajaRechazada = 0;
-    return false;
-  }
-  if (b < 6 || b > 14) {
-    MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14"), Msg::Exclamacion);
-    CajaRechazada = 1;
+    CajaRechazada = caja;
     return false;
   }
   if (r < 10) {
@@ -79,7 +75,9 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
       QStringLiteral("Tamaño de fuente a utilizar en las pantallas de edición de datos (%1-%2)")
           .arg(kFuenteEdicionMinima)
           .arg(kFuenteEdicionMaxima),
-      QStringLiteral("Tamaño de fuente a utilizar en las ventanas auxiliares (6-14)"),
+      QStringLiteral("Tamaño de fuente a utilizar en las ventanas auxiliares (%1-%2)")
+          .arg(kFuenteEdicionMinima)
+          .arg(kFuenteEdicionMaxima),
       QStringLiteral("Número de renglones a visualizar en las ventanas auxiliares")};
   auto* soloDigitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
   for (int i = 0; i < 3; ++i) {

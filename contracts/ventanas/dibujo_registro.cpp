@@ -165,7 +165,7 @@ bool VistaRegistro::CampoDeTotales(int campo) const {
   return (campo >= 8 && campo <= Disposicion().UltimoCampoTotales) || campo >= CampoInicioRenglones(familia_);
 }
 
-void VistaRegistro::Recuadro(QPainter& p, const QRect& r) { p.drawImage(r, e_.Marco, r); }
+void VistaRegistro::Recuadro(QPainter& p, const QRect& r) { e_.RestaurarMarco(p, r); }
 
 void VistaRegistro::TextoEn(QPainter& p, int x, int y, const QString& t) {
   if (!t.isEmpty()) p.drawText(x, y + p.fontMetrics().ascent(), t);

@@ -6,6 +6,7 @@
 
 #include "contracts/celdas_registro.h"
 #include "contracts/registros_contrato.h"
+#include "editor/escala_vista.h"
 #include "editor/teclas_editor.h"
 #include "platform/aspecto.h"
 #include "platform/cp1252.h"
@@ -416,7 +417,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.CentrarVentanaEditor = true;
   const Configuracion& cfg = Config();
   e.FuenteEditor = QStringLiteral("Arial");
-  if (cfg.FuenteTamanoEdicion > 0) e.TamanoFuenteEditor = cfg.FuenteTamanoEdicion;
+  if (cfg.FuenteTamanoEdicion > 0) FijarFuenteEdicion(e, cfg.FuenteTamanoEdicion);
   e.NegrillaEditor = false;
   e.ColorTextoEditor = 0;
   if (cfg.FondoFormato > 0) e.ColorFondoEditor = e.ColorColumnaAlterna = ColorEditor(cfg.FondoFormato);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "contracts/registros_contrato.h"
+#include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "editor/navegacion.h"
 #include "editor/teclas_editor.h"
@@ -531,6 +532,11 @@ void VentanaRegistro::ActualizarDesplazador() {
   const bool ver = e.PaginaRenglonesActiva();
   marco_->setVisible(ver);
   if (!ver) return;
+  // Its place on the card, as large as the card shows.
+  if (const QRect lugar = Ampliar(QRect(8, 150, 30, 410), e.EscalaVista); marco_->geometry() != lugar) {
+    marco_->setGeometry(lugar);
+    e.DesplazadorRenglones.PrepararBarraPaginas();
+  }
   e.DesplazadorRenglones.ActualizarIndicadorPagina();
   marco_->raise();
 }

@@ -102,9 +102,8 @@ void DibujarAlmacen(SesionDocumento& s, QPainter& p, int renglon) {
   if (sangria == 0 && t == DeCp1252(e.TextoCelda(renglon, RegDocumento::Frente))) return;
   // Cleared back to the frame as the editor clears a cell, then written anew.
   const QRect r = RectAlmacen(s, renglon);
-  const QRect celda(r.x(), r.y(), r.width() - 1, r.height() - 1);
   p.save();
-  p.drawImage(celda, e.Marco, celda);
+  e.RestaurarMarco(p, QRect(r.x(), r.y(), r.width() - 1, r.height() - 1));
   p.setFont(f);
   p.setPen(ColorDesdeValor(e.ColorTextoEditor));
   p.drawText(r.x() + sangria, r.y() + fm.ascent(), t);

@@ -45,7 +45,7 @@ VentanaDocumento::VentanaDocumento(std::unique_ptr<SesionDocumento> sesion, QWid
 bool VentanaDocumento::eventFilter(QObject* o, QEvent* e) {
   if (o == Vista()->Lienzo() && e->type() == QEvent::ToolTip) {
     auto* h = static_cast<QHelpEvent*>(e);
-    const QString t = AyudaLienzoDocumento(Sesion(), h->pos());
+    const QString t = AyudaLienzoDocumento(Sesion(), Vista()->Lienzo()->PuntoVista(h->pos()));
     if (t.isEmpty()) QToolTip::hideText();
     else QToolTip::showText(h->globalPos(), t, Vista()->Lienzo());
     return true;

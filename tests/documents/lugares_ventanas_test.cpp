@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "contracts/ventanas/registro_pagos.h"
 #include "documents/columnas_documento.h"
 #include "documents/ventanas/ventana_documento.h"
+#include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/ventana_editor.h"
@@ -195,40 +198,116 @@ QString MuestraColumna(const ColumnaEditor& col) {
   return QString(std::min<qsizetype>(enteros, 7), u'9') + u'.' + QString(decimales, u'9');
 }
 
-// At every size "Fuente de Edición" offers, every data window shows its codes, figures and
-// dates whole, in the table and in the "1 x 1" view, and its captions a row apart (a row is
-// never lower than the captions' font: the card's captions and the table's caption band
-// do not run into the values).
-TEST_F(LugaresVentanas, CadaTamanoOfrecidoMuestraEnterosCodigosCifrasYFechas) {
-  const double antes = Config().FuenteTamanoEdicion;
-  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
-    Config().FuenteTamanoEdicion = tamano;
-    for (const VentanaMenu& c : kVentanasMenu) {
-      for (const int vista : {Vista::Tabla, Vista::Ficha}) {
-        SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
-        VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
-        ASSERT_NE(v, nullptr);
-        const ModeloEditor& e = v->Logica().Editor();
-        const QFontMetrics celdas(e.FuenteCeldas());
-        ASSERT_EQ(e.FuenteCeldas().pixelSize(), int(std::lround(tamano * 96.0 / 72.0)));
-        EXPECT_GE(e.AltoRenglon, QFontMetrics(e.FuenteTitulos()).height());
-        for (int k = 1; k <= e.NumColumnas(); ++k) {
-          const ColumnaEditor& col = e.Col(k);
-          const QString muestra = MuestraColumna(col);
-          if (col.Oculta || muestra.isEmpty() || (vista != Vista::Tabla && e.LugarEnFicha(k) == 0)) continue;
-          // The width the view gives the field: the plain card's header fields share its width.
-          const int ancho = vista != Vista::Tabla && !e.FichaPersonalizada && k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
-          EXPECT_EQ(e.RecortarTextoLienzo(muestra, ancho), muestra)
-              << k << " " << col.Titulo().toStdString() << " " << ancho << " < " << celdas.horizontalAdvance(muestra);
-        }
-        v->close();
-        QApplication::processEvents();
-        BorrarVentanas<VentanaEditor>();
-      }
+// The boxes a card view puts its values and captions in, in the view's own measures: each
+// field on its own place (a line field on the page shown), and each caption the editor
+// writes beside a designed card's field.
+std::vector<std::pair<QString, QRect>> CajasFicha(const ModeloEditor& e) {
+  std::vector<std::pair<QString, QRect>> cajas;
+  const QFontMetrics titulos(e.FuenteTitulos());
+  for (int k = 1; k <= e.NumColumnas(); ++k) {
+    const ColumnaEditor& col = e.Col(k);
+    if (col.Oculta || e.LugarEnFicha(k) != k) continue;
+    const QString nombre = QString::number(k) + u' ' + col.Titulo().trimmed();
+    if (!e.FichaPersonalizada) {
+      const int ancho = k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
+      cajas.emplace_back(nombre, QRect(e.AnchoFicha() + e.MargenIzquierdoEditor + 3, e.YCampoFicha(k), ancho, e.AltoRenglon));
+      continue;
+    }
+    const int alto = col.LineasCampo > 0 ? col.LineasCampo * e.AltoRenglon : e.AltoRenglon;
+    cajas.emplace_back(nombre, QRect(col.XFicha, col.YFicha, col.Ancho, alto));
+    const QString titulo = col.Titulo();
+    if (!titulo.isEmpty() && e.TitulosSobreImagen) {
+      const int ancho = titulos.horizontalAdvance(titulo);
+      cajas.emplace_back(nombre + QStringLiteral(" (título)"),
+                         QRect(col.XFicha - 3 - ancho, col.YFicha - 1, ancho, titulos.height()));
     }
   }
-  Config().FuenteTamanoEdicion = antes;
+  return cajas;
 }
+
+class LugaresVentanasTamano : public LugaresVentanas, public testing::WithParamInterface<int> {};
+
+// At every size "Fuente de Edición" offers, every data window, in its table and in its
+// "1 x 1" view: shows its data font at that size; holds each code, figure and date whole in
+// its column or field, on the canvas and in the edit box on it; keeps the fields and captions
+// of its card apart; and shows its page (picture, canvas, edit box, toolbar) grown as one,
+// in a window inside the screen that scrolls where the page outgrows it.
+TEST_P(LugaresVentanasTamano, CodigosCifrasYFechasEnterosYNadaSeMonta) {
+  const int tamano = GetParam();
+  Config().FuenteTamanoEdicion = tamano;
+  const int pixeles = int(std::lround(tamano * 96.0 / 72.0));
+  for (const VentanaMenu& c : kVentanasMenu) {
+    for (const int vista : {Vista::Tabla, Vista::Ficha}) {
+      SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
+      VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
+      ASSERT_NE(v, nullptr);
+      const ModeloEditor& e = v->Logica().Editor();
+      const double escala = e.EscalaVista;
+      // Up to 9 the font as chosen on the view as laid out; above it the view grows with
+      // the text, by the text's own growth.
+      if (tamano <= 9) {
+        EXPECT_EQ(escala, 1);
+        EXPECT_EQ(e.FuenteCeldas().pixelSize(), pixeles);
+      } else {
+        EXPECT_NEAR(escala, tamano / 9.0, 0.05);
+        EXPECT_EQ(e.FuenteCeldas().pixelSize(), 12);
+      }
+      EXPECT_NEAR(e.FuenteCajaEdicion().pixelSize(), pixeles, 1);
+      EXPECT_GE(e.AltoRenglon, QFontMetrics(e.FuenteTitulos()).height());
+      const QFontMetrics caja(e.FuenteCajaEdicion());
+      for (int k = 1; k <= e.NumColumnas(); ++k) {
+        const ColumnaEditor& col = e.Col(k);
+        const QString muestra = MuestraColumna(col);
+        if (col.Oculta || muestra.isEmpty() || (vista != Vista::Tabla && e.LugarEnFicha(k) == 0)) continue;
+        // The width the view gives the field: the plain card's header fields share its width.
+        const int ancho = vista != Vista::Tabla && !e.FichaPersonalizada && k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
+        EXPECT_EQ(e.RecortarTextoLienzo(muestra, ancho), muestra) << k << " " << col.Titulo().toStdString() << " " << ancho;
+        EXPECT_LT(caja.horizontalAdvance(muestra), Ampliar(QRect(0, 0, ancho, 1), escala).width())
+            << k << " " << col.Titulo().toStdString();
+      }
+      if (vista != Vista::Tabla) {
+        const auto cajas = CajasFicha(e);
+        for (size_t i = 0; i < cajas.size(); ++i)
+          for (size_t j = i + 1; j < cajas.size(); ++j)
+            EXPECT_FALSE(cajas[i].second.intersects(cajas[j].second))
+                << cajas[i].first.toStdString() << " / " << cajas[j].first.toStdString();
+      }
+      // The page as one: canvas, edit box and toolbar grown by the same measure.
+      PanelEditor* pagina = v->Vista();
+      QWidget* lienzo = pagina->Lienzo();
+      EXPECT_EQ(pagina->size(), Ampliar(QSize(e.AnchoVentana, e.AltoVentana), escala));
+      EXPECT_EQ(lienzo->geometry(), Ampliar(e.RectLienzo, escala));
+      EXPECT_EQ(e.Lienzo.size(), lienzo->size());
+      EXPECT_EQ(pagina->CajaEnUso()->geometry(), Ampliar(e.Caja.Rect, escala));
+      for (int i = 0; i < NumHerramientas; ++i) {
+        QWidget* boton = v->Imagen(i);
+        if (!boton->isVisibleTo(v)) continue;
+        EXPECT_TRUE(lienzo->rect().contains(boton->geometry())) << i;
+        EXPECT_EQ(boton->pos(), Ampliar(QPoint(v->Logica().Herramientas[size_t(i)].x, v->Logica().Herramientas[size_t(i)].y), escala)) << i;
+      }
+      // The window stays inside the screen; what it cannot show scrolls.
+      const QSize util = EspacioUtilVentana(*v);
+      EXPECT_LE(v->width(), util.width());
+      EXPECT_LE(v->height(), util.height());
+      auto* area = v->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      if (pagina->width() > area->viewport()->width()) {
+        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+      }
+      if (pagina->height() > area->viewport()->height()) {
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+      }
+      if (!qEnvironmentVariableIsEmpty("VELMARA_CAPTURAS"))
+        lienzo->grab().save(qEnvironmentVariable("VELMARA_CAPTURAS") +
+                            QStringLiteral("/tamano_%1_%2_%3.png").arg(tamano).arg(c.codigo).arg(vista));
+      v->close();
+      QApplication::processEvents();
+      BorrarVentanas<VentanaEditor>();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tamanos, LugaresVentanasTamano, testing::Range(kFuenteEdicionMinima, kFuenteEdicionMaxima + 1));
 
 }  // namespace
 }  // namespace velmara::prueba

@@ -226,10 +226,10 @@ TEST_F(ArchivoConfiguracion, ValoresFueraDeRangoSeCorrigenAlLeer) {
       {82, "Busqueda dinamica en ventanas = -1", [&] { return c.BusquedaDinamicaActiva == -1; }},
       {83, "Fondo Informes = 0", [&] { return c.FondoInformes == 16777215; }},
       {84, "Fuente Tamano Edicion = 5.5", [&] { return c.FuenteTamanoEdicion == 9; }},
-      {84, "Fuente Tamano Edicion = 10", [&] { return c.FuenteTamanoEdicion == 10; }},
-      {84, "Fuente Tamano Edicion = 10.5", [&] { return c.FuenteTamanoEdicion == 9; }},
-      {84, "Fuente Tamano Edicion = 11", [&] { return c.FuenteTamanoEdicion == 9; }},
-      {84, "Fuente Tamano Edicion = 12", [&] { return c.FuenteTamanoEdicion == 9; }},
+      {84, "Fuente Tamano Edicion = 10.5", [&] { return c.FuenteTamanoEdicion == 10.5; }},
+      {84, "Fuente Tamano Edicion = 12", [&] { return c.FuenteTamanoEdicion == 12; }},
+      {84, "Fuente Tamano Edicion = 14", [&] { return c.FuenteTamanoEdicion == 14; }},
+      {84, "Fuente Tamano Edicion = 14.5", [&] { return c.FuenteTamanoEdicion == 9; }},
       {86, "Cantidades en Ventana Insumos = 2", [&] { return c.CantidadesVentanaInsumos == -1; }},
       {88, "Sigla para Identificación Fiscal = 0", [&] { return c.SiglaIdentificacionFiscal == QStringLiteral("N.I.T."); }},
       {90, "Carpeta Backups = ", [&] { return c.CarpetaBackups == c.DirectorioDatos; }},
@@ -254,6 +254,27 @@ TEST_F(ArchivoConfiguracion, ValoresFueraDeRangoSeCorrigenAlLeer) {
     LeerDesde(l);
     EXPECT_TRUE(k.bien()) << k.texto;
     EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << k.texto;
+  }
+}
+
+// A data-window size the user chose, whole or not, is read as it stands and written back
+// as it was: the file read and saved again keeps its bytes.
+TEST_F(ArchivoConfiguracion, TamanoDeEdicionElegidoSeConservaAlLeerYGrabar) {
+  for (const char* tamano : {"6", "12", "14", "10.5"}) {
+    SCOPED_TRACE(tamano);
+    ReiniciarConfiguracion();
+    Config().RutaConfiguracion = ini_;
+    GuionUsuario::Limpiar();
+    auto l = LineasPredeterminadas(datos_);
+    Poner(l, 84, QStringLiteral("Fuente Tamano Edicion = ") + QString::fromLatin1(tamano));
+    // Dates the reader keeps, so that only the size could change.
+    Poner(l, 78, QStringLiteral("Fecha Planilla General = 20260105"));
+    Poner(l, 79, QStringLiteral("Fecha Planilla Mano de Obra= 20260105"));
+    LeerDesde(l);
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+    EXPECT_EQ(Config().FuenteTamanoEdicion, std::stod(tamano));
+    ASSERT_TRUE(GrabarConfiguracion());
+    EXPECT_EQ(prueba::LeerBytes(ini_), Bytes(l));
   }
 }
 

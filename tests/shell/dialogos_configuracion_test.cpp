@@ -440,18 +440,18 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
     QString a, b, r;
     QString aviso;  // empty: accepted
   };
-  // The data windows' size stops where their cards still show codes and figures whole;
-  // the auxiliary windows' goes on to 14.
-  const QString edicion = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 10");
+  // Both sizes take 6 to 14, the data windows' as the auxiliary windows'.
   const QString tam = QStringLiteral("Debe indicar un tamaño de fuente entre 6 y 14");
   const QString ren = QStringLiteral("Debe indicar un número de renglones mayor o igual que 10");
   const std::vector<Caso> casos = {
-      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), edicion},
-      {QStringLiteral("11"), QStringLiteral("9"), QStringLiteral("20"), edicion},
-      {QStringLiteral("14"), QStringLiteral("9"), QStringLiteral("20"), edicion},
+      {QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("20"), tam},
+      {QStringLiteral("15"), QStringLiteral("9"), QStringLiteral("20"), tam},
       {QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("20"), tam},
+      {QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("20"), tam},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral(""), ren},
       {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), ren},
+      {QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("20"), QString()},
+      {QStringLiteral("14"), QStringLiteral("9"), QStringLiteral("20"), QString()},
       {QStringLiteral("6"), QStringLiteral("14"), QStringLiteral("10"), QString()},
   };
   for (const Caso& c : casos) {
@@ -465,6 +465,8 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
     if (!c.aviso.isEmpty()) {
       EXPECT_EQ(GuionUsuario::UltimoTexto(), c.aviso);
       EXPECT_EQ(Bytes(), original_);
+    } else {
+      EXPECT_EQ(Valor("Fuente Tamano Edicion = "), c.a.toStdString());
     }
   }
   EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "6");
@@ -473,16 +475,16 @@ TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
   EXPECT_EQ(Valor("Verificar Fuente Edicion = "), "0");
 }
 
-// The window opens on the first size with its value selected: 14 typed over the shown 9 is
-// 14, not 914. A value out of range brings the focus back to its box with the value
+// The window opens on the first size with its value selected: 15 typed over the shown 9 is
+// 15, not 915. A value out of range brings the focus back to its box with the value
 // selected, so that what is typed there replaces it; Tab follows the window from top to
 // bottom.
 TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada) {
   VentanaFuenteEdicion v;
   Delante(v);
   EXPECT_TRUE(ConTodoElegido(v.Caja(0)));
-  QTest::keyClicks(v.Caja(0), QStringLiteral("14"));
-  EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("14"));
+  QTest::keyClicks(v.Caja(0), QStringLiteral("15"));
+  EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("15"));
   QTest::keyClick(v.Caja(0), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), v.Casilla());
   QTest::keyClick(v.Casilla(), Qt::Key_Tab);
@@ -494,7 +496,7 @@ TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada)
     const char* aviso;
     const char* bueno;  // typed after the refusal
   };
-  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 10", "10"},
+  const Caso casos[] = {{0, "Debe indicar un tamaño de fuente entre 6 y 14", "14"},
                         {1, "Debe indicar un tamaño de fuente entre 6 y 14", "12"},
                         {2, "Debe indicar un número de renglones mayor o igual que 10", "15"}};
   for (const Caso& c : casos) {
@@ -509,7 +511,7 @@ TEST_F(DialogosConfiguracion, FuenteEdicionEscribeEncimaYVuelveALaCajaRechazada)
   }
   QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
   EXPECT_FALSE(v.isVisible());
-  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "10");
+  EXPECT_EQ(Valor("Fuente Tamano Edicion = "), "14");
   EXPECT_EQ(Valor("Fuente Tamano Ventanas = "), "12");
   EXPECT_EQ(Valor("Numero Renglones Ventanas = "), "15");
 }
