@@ -260,12 +260,24 @@ void ModeloVentana::DarLugarATitulos(const std::function<int(const QString&)>& m
   }
 }
 
+double ModeloVentana::EscalaAnchos() const {
+  constexpr double kTamanoDisenado = 9;
+  return p_.TamanoFuenteVentana > kTamanoDisenado ? p_.TamanoFuenteVentana / kTamanoDisenado : 1.0;
+}
+
 void ModeloVentana::AnchosParaLaFuente(const std::vector<int>& disenados) {
-  constexpr int kTamanoDisenado = 9;
-  if (p_.TamanoFuenteVentana <= kTamanoDisenado) return;
+  const double escala = EscalaAnchos();
+  if (escala == 1) return;
   for (size_t k = 0; k < p_.AnchosVentana.size() && k < disenados.size(); ++k)
-    p_.AnchosVentana[k] =
-        std::max(p_.AnchosVentana[k], int(std::lround(double(disenados[k]) * p_.TamanoFuenteVentana / kTamanoDisenado)));
+    p_.AnchosVentana[k] = int(std::lround(std::max(p_.AnchosVentana[k], disenados[k]) * escala));
+}
+
+std::vector<int> ModeloVentana::AnchosAlTamanoDisenado() const {
+  std::vector<int> anchos = p_.AnchosVentana;
+  const double escala = EscalaAnchos();
+  if (escala == 1) return anchos;
+  for (int& a : anchos) a = std::max(1, int(std::lround(a / escala)));
+  return anchos;
 }
 
 // ---- Rows ----

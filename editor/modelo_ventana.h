@@ -201,10 +201,16 @@ class ModeloVentana {
   // in the caption font, so that every caption shows whole. For the caller's widths only:
   // the widths read from the geometry file are the user's and stay as they are.
   void DarLugarATitulos(const std::function<int(const QString&)>& medida);
-  // The widths are laid out for the size 9 font: at a larger size each column is at least
-  // its laid-out width (`disenados`, before the geometry file) grown in proportion, so that
-  // codes and figures still show whole; a wider width the user left stays.
+  // The widths are laid out for the size 9 font, and the geometry file keeps them at that
+  // size whatever the font they were left at: at a larger size each column grows in
+  // proportion from the wider of its laid-out width (`disenados`, before the geometry file)
+  // and the width the user left, so that codes and figures still show whole and a width
+  // left at one size never outlives a change of size.
   void AnchosParaLaFuente(const std::vector<int>& disenados);
+  // How much the columns grow at the rows' font: its size over 9; 1 up to 9.
+  double EscalaAnchos() const;
+  // The widths as the geometry file keeps them: at the size 9 font.
+  std::vector<int> AnchosAlTamanoDisenado() const;
   // The scroll bar shows only when the records do not fit on one page.
   bool ConBarra() const { return renglones_ < numRegistros_; }
   int MaximoBarra() const { return std::max(1, numRegistros_ - renglones_ + 1); }

@@ -56,9 +56,9 @@ void Ventana2::DisponerVentana() {
   Ventana::DisponerVentana();
   if (!picDetalle_) return;  // the base window's layout while it is being built
   const ParametrosVentana& p = modelo_.P();
-  const int ancho = modelo_.AnchoListaVentana();
+  const int ancho = AnchoVisibleLista();
   const int h = modelo_.AltoRenglonVentana();
-  const int arriba = AltoBarraVentana + modelo_.AltoListaVentana();
+  const int arriba = AbajoLista();
   picDetalle_->setGeometry(0, arriba, ancho, h + 3);
   const QFont fuente = lienzo_->FuenteRenglones(false);
   grid1_.FontName(p.FuenteVentana);

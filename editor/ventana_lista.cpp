@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -61,6 +62,17 @@ QString ElegirArchivoExplorarPrograma(QWidget* ventana, const ParametrosVentana&
   if (!patron.isEmpty() && filtro.contains(patron)) filtro.replace(patron, patron + u' ' + patron.toLower());
   return MostrarDialogoAbrir(ventana, titulo, filtro, carpeta);
 }
+
+// The list's area: it scrolls sideways only, with its bar or a drag; every key goes to the
+// window's own handler and the wheel, as on the list, does nothing.
+class AreaLista final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+  void wheelEvent(QWheelEvent* e) override { e->accept(); }
+};
 
 ServiciosVentanaLista ServiciosPredeterminados() {
   ServiciosVentanaLista s;
@@ -338,6 +350,15 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
 
   lienzo_ = new LienzoVentana(this, &modelo_);
   lienzo_->installEventFilter(this);
+  // The list in an area as wide as the screen allows: wider columns scroll sideways.
+  areaLista_ = new AreaLista(this);
+  areaLista_->setObjectName(QStringLiteral("areaLista"));
+  areaLista_->setFrameShape(QFrame::NoFrame);
+  areaLista_->setWidgetResizable(false);
+  areaLista_->setFocusPolicy(Qt::NoFocus);
+  areaLista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  areaLista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  areaLista_->setWidget(lienzo_);
   vtVScroll_ = new QScrollBar(Qt::Vertical, this);
   vtVScroll_->installEventFilter(this);
   vtVScroll_->setFocusPolicy(Qt::NoFocus);
@@ -406,6 +427,10 @@ void Ventana::CargarBotones() {
   }
 }
 
+int Ventana::AnchoVisibleLista() const { return areaLista_->width(); }
+
+int Ventana::AbajoLista() const { return areaLista_->geometry().bottom() + 1; }
+
 void Ventana::UbicarCajaBusqueda() {
   int derecha = 0;
   for (int i = 4; i >= 0; --i)
@@ -416,7 +441,7 @@ void Ventana::UbicarCajaBusqueda() {
   if (modelo_.P().ConCasillaVentana != 0) derecha = std::max(derecha, check1_->x() + check1_->width());
   const int alto = text1_->sizeHint().height();
   text1_->move(derecha + 10, 4 + (imgTool_[0]->height() - alto) / 2);
-  const int ancho = modelo_.AnchoListaVentana() - text1_->x() - 10;
+  const int ancho = AnchoVisibleLista() - text1_->x() - 10;
   if (ancho > 0) text1_->setFixedWidth(ancho);
 }
 
@@ -440,16 +465,23 @@ void Ventana::DisponerVentana() {
   const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
   const QMargins bordes = MarcoVentana(*this);
   const int marco = bordes.top() + bordes.bottom();
+  const int anchoBarra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   // A row is never lower than a caption: the caption band is rows of the same height.
   const int altoRenglon = std::max(fm.height(), QFontMetrics(lienzo_->FuenteTitulos()).height());
   modelo_.AjustarGeometriaVentana(altoRenglon, util.height() - marco - AltoBarraVentana);
   setWindowTitle(modelo_.TituloCompleto());
   EnsancharParaTitulo();
+  // Columns wider than the screen: the list takes the screen's width and scrolls sideways,
+  // its scroll bar taking a row's room.
+  const int anchoUtil = util.width() - bordes.left() - bordes.right();
+  const int visible = std::min(modelo_.AnchoListaVentana(), anchoUtil - (modelo_.ConBarra() ? anchoBarra : 0));
+  const int altoDesplazar = visible < modelo_.AnchoListaVentana() ? anchoBarra : 0;
+  if (altoDesplazar > 0)
+    modelo_.AjustarGeometriaVentana(altoRenglon, util.height() - marco - AltoBarraVentana - altoDesplazar);
   lienzo_->DibujarMarcoVentana();
-  lienzo_->move(0, AltoBarraVentana);
-  int ancho = modelo_.AnchoListaVentana();
+  areaLista_->setGeometry(0, AltoBarraVentana, std::max(1, visible), modelo_.AltoListaVentana() + altoDesplazar);
+  int ancho = areaLista_->width();
   if (modelo_.ConBarra()) {
-    const int anchoBarra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     vtVScroll_->setGeometry(ancho, AltoBarraVentana, anchoBarra, modelo_.AltoListaVentana());
     QSignalBlocker b(vtVScroll_);
     vtVScroll_->setRange(1, modelo_.MaximoBarra());
@@ -462,7 +494,7 @@ void Ventana::DisponerVentana() {
     vtVScroll_->hide();
   }
   picBarra_->setGeometry(0, 0, ancho, AltoBarraVentana);
-  const int alto = AltoBarraVentana + modelo_.AltoListaVentana();
+  const int alto = AbajoLista();
   altoSinDetalle_ = alto;
   setFixedSize(ancho, alto);
   // The window's place: the caller's, or centred; always inside the screen.
@@ -472,11 +504,11 @@ void Ventana::DisponerVentana() {
     x = util.x() + (util.width() - ancho) / 2;
     y = util.y() + (util.height() - height()) / 2;
   }
-  x = std::max(0, std::min(x, util.right() + 1 - ancho));
-  y = std::max(0, std::min(y, util.bottom() + 1 - height() - marco));
+  x = std::max(util.x(), std::min(x, util.right() + 1 - ancho - bordes.left() - bordes.right()));
+  y = std::max(util.y(), std::min(y, util.bottom() + 1 - height() - marco));
   move(x, y);
   if (text1_->x() > 0) {
-    const int w = modelo_.AnchoListaVentana() - text1_->x() - 10;
+    const int w = AnchoVisibleLista() - text1_->x() - 10;
     if (w > 0) text1_->setFixedWidth(w);
   }
 }
@@ -517,12 +549,15 @@ void Ventana::IrARegistro(int n) {
 }
 
 void Ventana::done(int r) {
-  // Unload: the position in pixels and the widths go to the geometry file.
+  // Unload: the position in pixels and the widths (at the size 9 font) go to the geometry
+  // file.
   ParametrosVentana& p = modelo_.P();
   p.IzquierdaVentana = x();
   p.ArribaVentana = y();
   modelo_.CerrarArchivoVentana();
-  GrabarInfoVentana(p);
+  ParametrosVentana guardados = p;
+  guardados.AnchosVentana = modelo_.AnchosAlTamanoDisenado();
+  GrabarInfoVentana(guardados);
   p.ConCasillaVentana = 0;
   QDialog::done(r);
 }

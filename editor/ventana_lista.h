@@ -26,6 +26,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QScrollBar;
 
 namespace velmara {
@@ -110,6 +111,10 @@ class Ventana : public QDialog {
   virtual void DisponerVentana();
   // Widens the last column so that the list is as wide as its caption needs.
   void EnsancharParaTitulo();
+  // The width of the list the window shows (all of it, or the screen's width when its
+  // columns are wider), and where the list ends below.
+  int AnchoVisibleLista() const;
+  int AbajoLista() const;
   void done(int r) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -119,6 +124,7 @@ class Ventana : public QDialog {
   bool cargando_ = true;
   QWidget* picBarra_ = nullptr;
   LienzoVentana* lienzo_ = nullptr;
+  QScrollArea* areaLista_ = nullptr;
   QScrollBar* vtVScroll_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QLineEdit* text1_ = nullptr;

@@ -10,18 +10,23 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "documents/columnas_documento.h"
 #include "documents/ventanas/ventana_documento.h"
+#include "editor/caja_edicion.h"
 #include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
+#include "editor/ventana_lista.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/ventana_editor.h"
 #include "kernel/configuracion.h"
@@ -33,6 +38,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
+#include "shell/tiras_imagenes.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/ventanas_menu_prueba.h"
 
@@ -303,6 +309,76 @@ TEST_P(LugaresVentanasTamano, CodigosCifrasYFechasEnterosYNadaSeMonta) {
       v->close();
       QApplication::processEvents();
       BorrarVentanas<VentanaEditor>();
+    }
+  }
+}
+
+// The pick lists of the data windows, as the windows hand them over (Ctrl+Tab on a field),
+// stay inside the screen at every size of the auxiliary windows' font, a first opening with
+// no geometry file too: where their columns are wider than the screen the list takes the
+// screen's width and scrolls sideways as far as its last column. A width a list was left at
+// one size does not outlive a change back: after 13 and then 9 it opens as it did at 9.
+TEST_F(LugaresVentanas, LasListasQuedanDentroDeLaPantalla) {
+  struct Lista {
+    const char* nombre;
+    int ventana;
+    int columna;
+  };
+  const int codigo = ColumnaRenglon(1, 1), centro = ColumnaRenglon(1, 4), tercero = RegDocumento::ProveedorEmpleado;
+  const Lista listas[] = {
+      {"insumos de Salidas", VentanaSalidas, codigo},         {"insumos de Entradas", VentanaEntradas, codigo},
+      {"insumos de Solicitudes", VentanaSolicitudes, codigo}, {"insumos de Ordenes", VentanaOrdenes, codigo},
+      {"insumos de Traslados", VentanaTraslados, codigo},     {"contratos de Pagos Generales", VentanaPagosGenerales, 2},
+      {"proveedores de Ordenes", VentanaOrdenes, tercero},    {"empleados de Salidas", VentanaSalidas, tercero},
+      {"centros de Salidas", VentanaSalidas, centro},
+  };
+  ASSERT_TRUE(SembrarImagenesPrograma(QStringLiteral("Skin01")));  // the lists' buttons
+  for (const Lista& l : listas) {
+    SCOPED_TRACE(l.nombre);
+    std::optional<ParametrosVentana> pedida;
+    VentanaEditor* w = AbrirDesdeMenu<VentanaEditor>(l.ventana, Vista::Ficha);
+    ASSERT_NE(w, nullptr);
+    ServiciosVentanasEditor().MostrarLista = [&pedida](const ParametrosVentana& p) {
+      pedida = p;
+      return ResultadoVentana{};
+    };
+    ModeloEditor& e = w->Logica().Editor();
+    e.ColumnaActual = l.columna;
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab, Qt::ControlModifier);
+    ServiciosVentanasEditor().MostrarLista = nullptr;
+    w->close();
+    QApplication::processEvents();
+    BorrarVentanas<VentanaEditor>();
+    ASSERT_TRUE(pedida.has_value());
+    QFile::remove(RutaInfoVentana(pedida->NumeroVentana));
+    std::vector<int> anchosA9;
+    for (const int tamano : {6, 7, 8, 9, 10, 11, 12, 13, 14, 9}) {
+      SCOPED_TRACE(tamano);
+      ParametrosVentana p = *pedida;
+      p.TamanoFuenteVentana = tamano;
+      Ventana v(p);
+      v.show();
+      QApplication::processEvents();
+      const QRect util = v.screen()->availableGeometry();
+      const QRect ventana = v.frameGeometry();
+      EXPECT_GE(ventana.left(), util.left());
+      EXPECT_LE(ventana.right(), util.right());
+      EXPECT_GE(ventana.top(), util.top());
+      EXPECT_LE(ventana.bottom(), util.bottom());
+      // Every column within reach.
+      auto* area = v.findChild<QScrollArea*>(QStringLiteral("areaLista"));
+      ASSERT_NE(area, nullptr);
+      EXPECT_EQ(v.Lienzo()->width(), v.Modelo().AnchoListaVentana());
+      EXPECT_EQ(area->horizontalScrollBar()->maximum(), std::max(0, v.Lienzo()->width() - area->viewport()->width()));
+      EXPECT_LE(v.Lienzo()->width() - area->horizontalScrollBar()->maximum(), area->viewport()->width());
+      if (tamano == 9 && anchosA9.empty()) {
+        anchosA9 = v.Modelo().P().AnchosVentana;
+      } else if (tamano == 9) {
+        EXPECT_EQ(v.Modelo().P().AnchosVentana, anchosA9);
+      }
+      v.close();
     }
   }
 }
