@@ -327,6 +327,20 @@ void ModeloEditor::RestaurarMarco(QPainter& p, const QRect& r) const {
 
 QFont ModeloEditor::FuenteCajaEdicion() const { return Ampliar(FuenteCeldas(), EscalaVista); }
 
+void ModeloEditor::TextoEnCaja(QPainter& p, const QRect& caja, const QString& texto, int alineacion) {
+  std::erase_if(textosCortados_, [&caja](const auto& t) { return t.first.intersects(caja); });
+  const QFontMetrics fm = p.fontMetrics();
+  const QString t = fm.elidedText(texto, Qt::ElideRight, caja.width());
+  if (t != texto) textosCortados_.emplace_back(caja, texto);
+  Texto(p, XAlineado(alineacion, caja.x(), caja.width() + 1, fm.horizontalAdvance(t)), caja.y(), t);
+}
+
+QString ModeloEditor::TextoEnteroEn(const QPoint& punto) const {
+  for (const auto& [caja, texto] : textosCortados_)
+    if (caja.contains(punto)) return texto;
+  return {};
+}
+
 // ---- Frames ----
 
 void ModeloEditor::DibujarMarcoTabla() {
@@ -483,6 +497,7 @@ void ModeloEditor::DibujarPosicion(QPainter& p) {
 
 void ModeloEditor::DibujarTabla() {
   CopiarMarco(Lienzo, Marco);
+  textosCortados_.clear();
   QPainter p(&Lienzo);
   if (ColumnasFijas > 0) {
     PrepararFuente(p, 2);
@@ -511,6 +526,7 @@ void ModeloEditor::DibujarTabla() {
 
 void ModeloEditor::DibujarFicha() {
   CopiarMarco(Lienzo, Marco);
+  textosCortados_.clear();
   if (CeldasEditor.empty()) return;
   QPainter p(&Lienzo);
   PrepararFuente(p, 1);

@@ -1,6 +1,8 @@
 #include "editor/lienzo_editor.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include "editor/barra_editor.h"
@@ -63,6 +65,15 @@ void LienzoEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // The editor does not scroll with the wheel.
 void LienzoEditor::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+bool LienzoEditor::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  auto* h = static_cast<QHelpEvent*>(e);
+  const QString t = modelo_.TextoEnteroEn(PuntoVista(h->pos()));
+  if (t.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(h->globalPos(), t, this);
+  return true;
+}
 
 PanelEditor::PanelEditor(ModeloEditor& modelo, QWidget* padre) : QWidget(padre), modelo_(modelo) {
   lienzo_ = new LienzoEditor(modelo, this);

@@ -35,6 +35,8 @@ class LienzoEditor : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  // Over a box whose text shows cut, the whole text.
+  bool event(QEvent* e) override;
 
  private:
   ModeloEditor& modelo_;

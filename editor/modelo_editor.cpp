@@ -71,6 +71,7 @@ int EstadoEditor::AlineacionColumna(int k) const {
 void ModeloEditor::Reiniciar() {
   archivo_.Cerrar();
   imagenVista_ = imagenPantalla_ = QImage();
+  textosCortados_.clear();
   for (auto& m : metricas_) m.reset();
   avisoLecturaDado_ = false;
   paginasPreparadas_ = false;

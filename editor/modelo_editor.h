@@ -249,6 +249,13 @@ class ModeloEditor : public EstadoEditor {
   // Clears the rectangle of the view back to its frame (picture and all), as a cell or a
   // box is cleared before it is drawn again.
   void RestaurarMarco(QPainter& p, const QRect& r) const;
+  // A text in a box of the card (an information box beside a coded field), in the
+  // painter's font and pen: whole when it fits, else its beginning ending in "…", and the
+  // canvas's tooltip over the box then tells it whole (TextoEnteroEn). alineacion: 0 left,
+  // 1 right.
+  void TextoEnCaja(QPainter& p, const QRect& caja, const QString& texto, int alineacion = 0);
+  // The whole text of a box whose text shows cut, at a point of the view; empty elsewhere.
+  QString TextoEnteroEn(const QPoint& punto) const;
   // The captions' font (table captions, the plain card's captions).
   const QFont& FuenteTitulos() const {
     Metricas(2);
@@ -342,6 +349,9 @@ class ModeloEditor : public EstadoEditor {
   TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
   QImage imagenVista_;       // the view's background picture, empty when none
   QImage imagenPantalla_;    // the same as the view shows it (magnified)
+  // The boxes drawn since the page or card was drawn whole whose text shows cut, with the
+  // whole text.
+  std::vector<std::pair<QRect, QString>> textosCortados_;
   // Cell font (plain and bold) and caption font, made once per opening.
   QFont fuentes_[3];
   std::optional<QFontMetrics> metricas_[3];

@@ -142,10 +142,8 @@ DescripcionCampoRegistro DescripcionCodigoCampo(FamiliaRegistro f, int campo, co
 DescripcionCampoRegistro DescripcionCampo(const ModeloEditor& e, FamiliaRegistro f, int campo) {
   if (e.CeldasEditor.empty() || campo < 1 || campo > e.NumColumnas()) return {};
   const std::string texto = const_cast<ModeloEditor&>(e).TextoCelda(e.ModoEditor == Vista::Tabla ? e.RegistroActual : 1, campo);
-  DescripcionCampoRegistro d = DescripcionCodigoCampo(f, campo, std::string(RecortarEspacios(texto)));
-  if (campo == 3 && f == FamiliaRegistro::Pagos && !d.Texto1.isEmpty())
-    d.Texto1 = e.RecortarTextoLienzo(d.Texto1, DisposicionDe(f).AnchoCajaCodigo);
-  return d;
+  // Whole: the card's box shows what fits, ending in "…".
+  return DescripcionCodigoCampo(f, campo, std::string(RecortarEspacios(texto)));
 }
 
 VistaRegistro::VistaRegistro(ModeloEditor& e, FamiliaRegistro f, RolesEditorRegistro roles)
@@ -263,12 +261,12 @@ void VistaRegistro::DibujarDescripcionCampo(QPainter& p, int campo, bool conTota
   const int H = e_.AltoRenglon;
   const QColor info = ColorDesdeValor(e_.ColorFondoInfo);
   const QColor tinta = e_.ColorFondoInfo > 14099999 ? Qt::black : Qt::white;
-  // A header box: filled with the info colour, its text in the colour that reads on it.
+  // A header box: filled with the info colour, its text in the colour that reads on it,
+  // ending in "…" when it does not fit (the tooltip tells it whole).
   auto Caja = [&](int x, int y, int ancho, const QString& t, bool derecha) {
     p.fillRect(QRect(x, y, ancho, H - 1), info);
     p.setPen(tinta);
-    const QString c = e_.RecortarTextoLienzo(t, ancho);
-    TextoEn(p, derecha ? x + ancho - p.fontMetrics().horizontalAdvance(c) : x, y, c);
+    e_.TextoEnCaja(p, QRect(x, y, ancho, H - 1), t, derecha ? 1 : 0);
   };
   if (campo == 3) {
     const DescripcionCampoRegistro t = Descripcion(3);

@@ -140,7 +140,8 @@ QString AyudaLienzoDocumento(SesionDocumento& s, QPoint punto) {
       return Ayuda(DeCp1252(s.Editor().TextoCelda(r, RegDocumento::Frente)), TextoAlmacenMostrado(s, r));
   if (ConAlmacen(s) && Ficha(s) && RectCajaAlmacen(s).contains(punto))
     return Ayuda(TextoCajaAlmacenEntero(s), TextoCajaAlmacenMostrado(s));
-  return {};
+  // The card's other boxes whose text shows cut.
+  return s.Editor().TextoEnteroEn(punto);
 }
 
 DescripcionCampoDocumento DescribirCampoDocumento(const SesionDocumento& s, int columna) {
@@ -154,7 +155,7 @@ namespace {
 
 // The information box of one field in the card views.
 void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
-  const ModeloEditor& e = s.Editor();
+  ModeloEditor& e = s.Editor();
   const int H = e.AltoRenglon;
   const QColor info = ColorDesdeValor(Config().FondoInfo), formato = ColorDesdeValor(Config().FondoFormato);
   const QFontMetrics fm(p.font());
@@ -163,8 +164,9 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
     p.fillRect(QRect(QPoint(231, 90), QPoint(580, 90 + 2 * (H - 1) - 1)), info);
     p.setPen(TextoInfo());
-    Texto(231, 90, DeCp1252(d.Texto1));
-    Texto(231, 90 + H - 1, DeCp1252(d.Texto2));
+    // Each line inside the box: a long name or address ends in "…" (the tooltip tells it).
+    e.TextoEnCaja(p, QRect(231, 90, 350, H - 1), DeCp1252(d.Texto1));
+    e.TextoEnCaja(p, QRect(231, 90 + H - 1, 350, H - 1), DeCp1252(d.Texto2));
   } else if (c == RegDocumento::Fecha) {
     const DescripcionCampoDocumento d = DescribirCampoDocumento(s, c);
     p.fillRect(QRect(QPoint(231, 122), QPoint(360, 122 + H - 2)), info);
@@ -180,8 +182,7 @@ void InfoCampo(SesionDocumento& s, QPainter& p, int c) {
     // The account's name, right-aligned against the card's right edge.
     p.fillRect(QRect(QPoint(434, 74), QPoint(785, 74 + H - 1)), info);
     p.setPen(TextoInfo());
-    const QString t = Ajustar(DeCp1252(DescribirCampoDocumento(s, c).Texto1), 350, fm);
-    Texto(785 - fm.horizontalAdvance(t), 74, t);
+    e.TextoEnCaja(p, QRect(435, 74, 350, H), DeCp1252(DescribirCampoDocumento(s, c).Texto1), 1);
   } else if (c == RegDocumento::Frente && !e.Col(c).Oculta && (s.Tipo() == DocIngresos || s.Tipo() == DocTraslados)) {
     // The other store, its name (its path when it has none) cut to the box as the path's
     // own field is; the box starts clear of the employee's box beside it, whose second

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include "kernel/estado_ventanas.h"
@@ -27,11 +28,14 @@ Ventana* AbrirDesdeMenu(int codigo, int vista, int registro = 1, int columna = 2
   return w;
 }
 
-// Deletes the windows of the class a test left open.
+// Deletes the windows of the class a test left open. Guarded: a window takes with it the
+// top-level widgets it owns (a tooltip shown over it, a box), listed after it.
 template <class Ventana>
 void BorrarVentanas() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (dynamic_cast<Ventana*>(w)) delete w;
+  QList<QPointer<QWidget>> ventanas;
+  for (QWidget* w : QApplication::topLevelWidgets()) ventanas << w;
+  for (const QPointer<QWidget>& w : ventanas)
+    if (w && dynamic_cast<Ventana*>(w.data())) delete w.data();
 }
 
 }  // namespace velmara::prueba

@@ -415,6 +415,14 @@ class DibujoRegistro : public EditorRegistro {
     ASSERT_TRUE(prueba::EscribirBytes(ruta, todo));
     IndiceCargar(false, ruta, d.Largo, 1, 9, indice);
   }
+  // The supplier "ACME" (P1) and the contracts given, where the payments look them up.
+  void ProveedorYContratos(const std::string& contratos) {
+    Archivo(TipoRegistro::Proveedor, Ruta("D.PRO"), &IndicesAlmacen().IndiceProveedores, {{"P1", "ACME", "", "", "", "", "", "900"}});
+    RutasAlmacen().RutaProveedores = Ruta("D.PRO");
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.CON"), contratos));
+    IndiceCargar(false, Ruta("D.CON"), 14014, 1, 9, &IndicesAlmacen().IndiceContratos);
+    RutasAlmacen().RutaContratos = Ruta("D.CON");
+  }
 };
 
 TEST_F(DibujoRegistro, FichaConTotalesDescripcionesYAnulado) {
@@ -586,8 +594,6 @@ TEST_F(DibujoRegistro, CadaTamanoOfrecidoCabeEnLaFicha) {
 }
 
 TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
-  Archivo(TipoRegistro::Proveedor, Ruta("D.PRO"), &IndicesAlmacen().IndiceProveedores, {{"P1", "ACME", "", "", "", "", "", "900"}});
-  RutasAlmacen().RutaProveedores = Ruta("D.PRO");
   Archivo(TipoRegistro::Centro, Ruta("D.CEN"), &IndicesAlmacen().IndiceCentros, {{"C1", "EXCAVACION", "M3"}});
   RutasAlmacen().RutaCentros = Ruta("D.CEN");
   std::string k1 = Contrato(1), k2 = Contrato(2);
@@ -597,9 +603,7 @@ TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
   FijarCampoContrato(k1, 26, "MUROS");
   FijarCampoContrato(k2, 24, "5000");
   FijarCampoContrato(k2, RegContrato::Contratista, "P7");
-  ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.CON"), k1 + k2));
-  IndiceCargar(false, Ruta("D.CON"), 14014, 1, 9, &IndicesAlmacen().IndiceContratos);
-  RutasAlmacen().RutaContratos = Ruta("D.CON");
+  ProveedorYContratos(k1 + k2);
   Config().DecimalesDinero = 0;
   Config().SeparadorMilesInformes = -1;
 
@@ -630,6 +634,40 @@ TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
     const DescripcionCampoRegistro d = vista->Descripcion(c.campo);
     EXPECT_EQ(d.Texto1, c.texto1);
     EXPECT_EQ(d.Texto2, c.texto2);
+  }
+}
+
+// The box beside a payment's contract names the contractor, the contract and its object:
+// a long object ends in "…" inside the box, and the canvas's tooltip over the box tells the
+// whole; a short one shows whole, with no tooltip.
+TEST_F(DibujoRegistro, UnaDescripcionLargaTerminaEnPuntosConSuAyuda) {
+  std::string k1 = Contrato(1), k2 = Contrato(2);
+  FijarCampoContrato(k1, 2, "K-1");
+  FijarCampoContrato(k1, 26, "MUROS");
+  FijarCampoContrato(k2, 2, "K-2");
+  FijarCampoContrato(k2, 26, "MUROS DE CONTENCION EN CONCRETO REFORZADO DEL SOTANO Y DE LA RAMPA DE ACCESO VEHICULAR NORTE");
+  FijarCampoContrato(k2, RegContrato::Contratista, "P1");
+  ProveedorYContratos(k1 + k2);
+  std::string pago = NuevoRegistroContrato();
+  FijarCampoPago(pago, 1, "PG1");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.PGR"), pago));
+  for (const int tamano : {9, 14}) {
+    Config().FuenteTamanoEdicion = tamano;
+    std::shared_ptr<VistaRegistro> vista;
+    auto e = Abrir(Ruta("D.PGR"), Vista::Ficha, 1, 2, FamiliaRegistro::Pagos, {}, &vista);
+    const DisposicionFicha& d = vista->Disposicion();
+    const QRect caja(d.XCajaCodigo, d.YCajaCodigo, d.AnchoCajaCodigo, e->AltoRenglon - 1);
+    for (const char* contrato : {"000000001", "000000002"}) {
+      SCOPED_TRACE(std::to_string(tamano) + " " + contrato);
+      e->CeldasEditor[0][2] = contrato;
+      e->RefrescarEditor(0);
+      const QString entero = vista->Descripcion(3).Texto1;
+      ASSERT_TRUE(entero.startsWith(QStringLiteral("ACME - Cto # K-")));
+      const bool largo = QFontMetrics(e->FuenteCeldas()).horizontalAdvance(entero) > caja.width();
+      EXPECT_EQ(largo, contrato == std::string("000000002"));
+      EXPECT_EQ(e->TextoEnteroEn(caja.center()), largo ? entero : QString());
+      EXPECT_EQ(e->TextoEnteroEn(caja.bottomRight() + QPoint(0, 3)), QString());
+    }
   }
 }
 

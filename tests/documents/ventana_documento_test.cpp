@@ -27,10 +27,12 @@
 #include "editor/dialogo_orden.h"
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_varios.h"
+#include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/permisos.h"
@@ -1325,6 +1327,73 @@ TEST_F(VentanaDocumentoPrueba, ElAlmacenDestinoDeUnTraslado) {
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
   Cerrar(w);
   GuionUsuario::ComprobarRespuestasUsadas();
+}
+
+// In the "1 x 1" view the box beside the supplier of a purchase order, or beside the
+// employee of a requisition or a transfer, holds its two lines at every offered size: a
+// name and tax ID or a name and post wider than the box end in "…" inside it, nothing of
+// them runs onto the card beside it, and the canvas's tooltip over the line tells it whole;
+// a short line shows whole, with no tooltip.
+TEST_F(VentanaDocumentoPrueba, LaCajaDelProveedorYDelEmpleadoGuardaSuTexto) {
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Proveedor);
+  std::string proveedor = NuevoProveedor("P9");
+  FijarCampo(proveedor, dp.Campo(RegProveedor::Empresa), ACp1252(QStringLiteral("DEPÓSITO DE MATERIALES SAN JOSÉ S.A.S.")));
+  FijarCampo(proveedor, dp.Campo(RegProveedor::Identificacion), "987654-3");
+  FijarCampo(proveedor, dp.Campo(RegProveedor::Telefono), "555");
+  Agregar(RutasAlmacen().RutaProveedores, RegProveedor::Largo, proveedor);
+  const DisenoRegistro& de = Diseno(TipoRegistro::Empleado);
+  std::string empleado = NuevoEmpleado("E9");
+  FijarCampo(empleado, de.Campo(RegEmpleado::Nombres), ACp1252(QStringLiteral("MARÍA FERNANDA")));
+  FijarCampo(empleado, de.Campo(RegEmpleado::Apellidos), ACp1252(QStringLiteral("RODRÍGUEZ DE LA TORRE")));
+  FijarCampo(empleado, de.Campo(RegEmpleado::Cargo), "INGENIERA RESIDENTE DE OBRA");
+  Agregar(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo, empleado);
+  CargarIndicesAlmacen(false);
+  Config().SiglaIdentificacionFiscal = QStringLiteral("N.I.T.");
+  for (const int tipo : {DocOrdenes, DocSolicitudes, DocTraslados}) {
+    const std::string tercero = tipo == DocOrdenes ? "P9" : "E9";
+    EscribirBytes(RutaDocumentosTipo(tipo), NuevoDocumento("D000001", "20240103", {{"A1", "2", "", "", ""}}, "", tercero));
+    CargarIndicesAlmacen(false);
+    for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+      SCOPED_TRACE(testing::Message() << tipo << " " << tamano);
+      Config().FuenteTamanoEdicion = tamano;
+      VentanaDocumento* w = DesdeMenu(tipo, Vista::Ficha);
+      ASSERT_NE(w, nullptr);
+      SesionDocumento& s = w->Sesion();
+      ModeloEditor& e = s.Editor();
+      const DescripcionCampoDocumento d = DescribirCampoDocumento(s, RegDocumento::ProveedorEmpleado);
+      const int H = e.AltoRenglon;
+      const QFontMetrics fm(e.FuenteCeldas());
+      // The short line first: a tooltip once shown takes a moment to go.
+      for (const int linea : {1, 0}) {
+        SCOPED_TRACE(linea);
+        const QString entero = DeCp1252(linea == 0 ? d.Texto1 : d.Texto2);
+        const QRect caja(231, 90 + linea * (H - 1), 350, H - 1);
+        const bool largo = fm.horizontalAdvance(entero) > caja.width();
+        // From 9 on the name and tax ID, or the name and post, are wider than the box.
+        if (tamano >= 9) {
+          EXPECT_EQ(largo, linea == 0);
+        }
+        // Right of the box, on its rows, the card as its picture has it (up to where a
+        // transfer's store box starts).
+        const QRect fuera = Ampliar(QRect(caja.right() + 2, caja.top(), 8, caja.height()), e.EscalaVista);
+        EXPECT_EQ(e.Lienzo.copy(fuera), e.Marco.copy(fuera));
+        const QPoint centro = caja.center();
+        const QPoint enPantalla = Ampliar(centro, e.EscalaVista);
+        QHelpEvent ayuda(QEvent::ToolTip, enPantalla, w->Vista()->Lienzo()->mapToGlobal(enPantalla));
+        QApplication::sendEvent(w->Vista()->Lienzo(), &ayuda);
+        if (largo) {
+          EXPECT_EQ(AyudaLienzoDocumento(s, centro), entero);
+          EXPECT_EQ(QToolTip::text(), entero);
+        } else {
+          EXPECT_EQ(AyudaLienzoDocumento(s, centro), QString());
+          EXPECT_FALSE(QToolTip::isVisible());
+        }
+        QToolTip::hideText();
+      }
+      Capturar(*w, QStringLiteral("caja_tercero_%1_%2.png").arg(tipo).arg(tamano));
+      Cerrar(w);
+    }
+  }
 }
 
 // A transfer's store path longer than its cell shows its beginning ending in "…", in the
