@@ -26,6 +26,7 @@
 #include "platform/cp1252.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -478,20 +479,10 @@ TEST_F(Comandos, CadaComandoTodoONadaConSuGancho) {
     ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, bytes));
     RecargarIndiceComando(a_);
     ReiniciarRegistroCopiado();
-    const std::string antes = Carpeta(Datos());
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      GuionUsuario::Limpiar();
-      if (c.ejecutar()) break;
-      EXPECT_EQ(Carpeta(Datos()), antes);
+    const int paso = prueba::FallarCadaEscritura({.carpetas = {Datos()}, .tope = 12}, c.ejecutar, [this](int) {
       EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo:\n")));
       EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000005"), 5);  // the index follows the file
-      ASSERT_LT(paso, 12);
-    }
-    ReiniciarControlTransaccion();
+    });
     EXPECT_GE(paso, 3);  // the journal and the two files
     EXPECT_EQ(prueba::LeerBytes(movimientos), "movimiento");
     EXPECT_NE(prueba::LeerBytes(a_.Ruta), bytes);
