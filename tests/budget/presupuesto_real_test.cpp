@@ -13,6 +13,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -159,18 +160,19 @@ TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
     return std::make_pair(prueba::LeerBytes(base_ + QStringLiteral(".REC")), prueba::LeerBytes(base_ + QStringLiteral(".ITM")));
   };
   const auto antes = Archivos();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ASSERT_LT(paso, 12);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const ResultadoPresupuestoReal r = EscribirPresupuestoReal(base_);
-    ReiniciarControlTransaccion();
-    if (r.error.isEmpty()) break;
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-  }
+  ResultadoPresupuestoReal r;
+  const int paso = prueba::FallarCadaEscritura(
+      {.foto =
+           [&] {
+             const auto [rec, itm] = Archivos();
+             return prueba::Foto{{QStringLiteral("REC"), rec}, {QStringLiteral("ITM"), itm}};
+           },
+       .tope = 11},
+      [&] {
+        r = EscribirPresupuestoReal(base_);
+        return r.error.isEmpty();
+      },
+      [&](int) { EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString(); });
   EXPECT_GE(paso, 3);  // at least the journal and the two files
   const auto despues = Archivos();
   EXPECT_NE(despues.first, antes.first);

@@ -43,6 +43,7 @@
 #include "shell/menus_logica.h"
 #include "tests/contracts/espia_panel.h"
 #include "tests/apoyo/avisos_grabacion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -349,29 +350,30 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
     w = DesdeMenu(VentanaPagosGenerales, Vista::Tabla, 1, RegPago::Fecha);
     ASSERT_NE(w, nullptr);
     ModeloEditor& e = w->Logica().Editor();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso + 100 * cortar);
-      e.GuardarCelda("N1", 1, 2);
-      e.GuardarCelda("N3", 3, 2);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      ControlPruebasTransaccion().Cortar = cortar;
-      const size_t vistos = GuionUsuario::Mostrados().size();
-      const bool grabo = e.GrabarEditor(false);
-      ReiniciarControlTransaccion();
-      if (cortar) {
-        QString error;
-        ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-      } else if (!grabo) {
-        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
-        EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Pagos Generales"), vistos), 1);
-      }
-      if (grabo) break;
-      ASSERT_EQ(Diferencias(Tomar(), antes), "");
-      EXPECT_TRUE(e.CambiosPendientes);
-      ASSERT_LT(paso, 40);
-    }
+    SCOPED_TRACE(cortar ? "corte" : "fallo");
+    const int paso = FallarCadaEscritura(
+        {.contador = EscriturasTransaccion(cortar), .foto = [this] { return Tomar(); }, .tope = 40},
+        [&] {
+          e.GuardarCelda("N1", 1, 2);
+          e.GuardarCelda("N3", 3, 2);
+          const bool grabo = e.GrabarEditor(false);
+          if (cortar) {
+            // Opened again.
+            ReiniciarControlTransaccion();
+            [this] {
+              QString error;
+              ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+            }();
+          }
+          return grabo;
+        },
+        [&](int) {
+          if (!cortar) {
+            EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
+            EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Pagos Generales")), 1);
+          }
+          EXPECT_TRUE(e.CambiosPendientes);
+        });
     EXPECT_GE(paso, 5);  // the journal, the payments, centre, contract and contractor
     EXPECT_EQ(CampoPago(Pago(3), RegPago::PagoNo), "N3");
     EXPECT_EQ(Leer(), cinco);
@@ -395,18 +397,13 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
     int codigo = Tecla::Suprimir;
     w->Logica().TeclaCaja(codigo, kCtrlShift);
   };
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Eliminar();
-    ReiniciarControlTransaccion();
-    if (ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) == 3) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
-    ASSERT_LT(paso, 40);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 40},
+      [&] {
+        Eliminar();
+        return ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) == 3;
+      },
+      [](int) { EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar"))); });
   EXPECT_GE(paso, 5);
   for (int n : {1, 2, 3}) EXPECT_EQ(CampoPago(Pago(n), 1), "PG000000" + std::to_string(2 * n - 1));
   EXPECT_EQ(Leer(), (Saldos{240, 8, "", 0, 0, 240, 240}));

@@ -198,37 +198,42 @@ QString MuestraColumna(const ColumnaEditor& col) {
 // At every size "Fuente de Edición" offers, every data window shows its codes, figures and
 // dates whole, in the table and in the "1 x 1" view, and its captions a row apart (a row is
 // never lower than the captions' font: the card's captions and the table's caption band
-// do not run into the values).
-TEST_F(LugaresVentanas, CadaTamanoOfrecidoMuestraEnterosCodigosCifrasYFechas) {
+// do not run into the values). Each size is a test of its own.
+class LugaresVentanasTamano : public LugaresVentanas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LugaresVentanasTamano, MuestraEnterosCodigosCifrasYFechas) {
   const double antes = Config().FuenteTamanoEdicion;
-  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
-    Config().FuenteTamanoEdicion = tamano;
-    for (const VentanaMenu& c : kVentanasMenu) {
-      for (const int vista : {Vista::Tabla, Vista::Ficha}) {
-        SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
-        VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
-        ASSERT_NE(v, nullptr);
-        const ModeloEditor& e = v->Logica().Editor();
-        const QFontMetrics celdas(e.FuenteCeldas());
-        ASSERT_EQ(e.FuenteCeldas().pixelSize(), int(std::lround(tamano * 96.0 / 72.0)));
-        EXPECT_GE(e.AltoRenglon, QFontMetrics(e.FuenteTitulos()).height());
-        for (int k = 1; k <= e.NumColumnas(); ++k) {
-          const ColumnaEditor& col = e.Col(k);
-          const QString muestra = MuestraColumna(col);
-          if (col.Oculta || muestra.isEmpty() || (vista != Vista::Tabla && e.LugarEnFicha(k) == 0)) continue;
-          // The width the view gives the field: the plain card's header fields share its width.
-          const int ancho = vista != Vista::Tabla && !e.FichaPersonalizada && k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
-          EXPECT_EQ(e.RecortarTextoLienzo(muestra, ancho), muestra)
-              << k << " " << col.Titulo().toStdString() << " " << ancho << " < " << celdas.horizontalAdvance(muestra);
-        }
-        v->close();
-        QApplication::processEvents();
-        BorrarVentanas<VentanaEditor>();
+  const int tamano = GetParam();
+  Config().FuenteTamanoEdicion = tamano;
+  for (const VentanaMenu& c : kVentanasMenu) {
+    for (const int vista : {Vista::Tabla, Vista::Ficha}) {
+      SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
+      VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
+      ASSERT_NE(v, nullptr);
+      const ModeloEditor& e = v->Logica().Editor();
+      const QFontMetrics celdas(e.FuenteCeldas());
+      ASSERT_EQ(e.FuenteCeldas().pixelSize(), int(std::lround(tamano * 96.0 / 72.0)));
+      EXPECT_GE(e.AltoRenglon, QFontMetrics(e.FuenteTitulos()).height());
+      for (int k = 1; k <= e.NumColumnas(); ++k) {
+        const ColumnaEditor& col = e.Col(k);
+        const QString muestra = MuestraColumna(col);
+        if (col.Oculta || muestra.isEmpty() || (vista != Vista::Tabla && e.LugarEnFicha(k) == 0)) continue;
+        // The width the view gives the field: the plain card's header fields share its width.
+        const int ancho = vista != Vista::Tabla && !e.FichaPersonalizada && k < e.PrimerCampoComponente ? e.AnchoFicha() : col.Ancho;
+        EXPECT_EQ(e.RecortarTextoLienzo(muestra, ancho), muestra)
+            << k << " " << col.Titulo().toStdString() << " " << ancho << " < " << celdas.horizontalAdvance(muestra);
       }
+      v->close();
+      QApplication::processEvents();
+      BorrarVentanas<VentanaEditor>();
     }
   }
   Config().FuenteTamanoEdicion = antes;
 }
+
+INSTANTIATE_TEST_SUITE_P(LugaresVentanas, LugaresVentanasTamano,
+                         ::testing::Range(kFuenteEdicionMinima, kFuenteEdicionMaxima + 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Tamano" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace velmara::prueba

@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -248,24 +249,19 @@ TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {
   Almacen().AlmacenActual = QuitarExtension(RutasAlmacen().RutaPrincipal);
   Almacen().AlmacenModificado = 0;
   ASSERT_TRUE(GrabarCabeceraAlmacen());
-  const std::string antes = LeerBytes(RutasAlmacen().RutaPrincipal);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Almacen().AlmacenModificado = 0;
-    const bool grabo = MarcarAlmacenModificado();
-    ReiniciarControlTransaccion();
-    // The command that set it was done: the mark stays for this session either way.
-    EXPECT_EQ(Almacen().AlmacenModificado, -1);
-    if (grabo) break;
-    EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPrincipal), antes);
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-        << GuionUsuario::UltimoTexto().toStdString();
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 10},
+      [] {
+        Almacen().AlmacenModificado = 0;
+        const bool grabo = MarcarAlmacenModificado();
+        // The command that set it was done: the mark stays for this session either way.
+        EXPECT_EQ(Almacen().AlmacenModificado, -1);
+        return grabo;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+            << GuionUsuario::UltimoTexto().toStdString();
+      });
   EXPECT_GT(paso, 1);
   const std::vector<std::string> l = Lineas(RutasAlmacen().RutaPrincipal);
   ASSERT_GE(l.size(), 20u);

@@ -5,6 +5,7 @@
 #include "kernel/permisos.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tests/masters/anfitrion_prueba.h"
@@ -243,23 +244,20 @@ TEST_F(TransformarInsumoPrueba, BloqueoDeOtroUsuarioDetieneLaReescritura) {
 TEST_F(TransformarInsumoPrueba, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   const Foto antes = Tomar();
   const Foto despues = Esperada(antes);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
-    host.actual = 2;
-    GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-    TransformarInsumo(host, Dialogo(Todo()));
-    if (Tomar() == despues) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")));
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 20},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+        host.actual = 2;
+        GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+        TransformarInsumo(host, Dialogo(Todo()));
+        return Tomar() == despues;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")));
+      });
   // The journal, the insumo and four document files.
   EXPECT_EQ(paso, 7);
 }
@@ -270,27 +268,23 @@ TEST_F(TransformarInsumoPrueba, FalloEnCadaEscrituraDejaTodoComoEstaba) {
 TEST_F(TransformarInsumoPrueba, MuertoEnCadaEscrituraQuedaTodoAntesODespues) {
   const Foto antes = Tomar();
   const Foto despues = Esperada(antes);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    ControlPruebasTransaccion().Cortar = true;
-    {
-      AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
-      host.actual = 2;
-      GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-      TransformarInsumo(host, Dialogo(Todo()));
-    }
-    ReiniciarControlTransaccion();
-    QString error;
-    ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-    if (Tomar() == despues) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = FallarCadaEscritura(
+      {.contador = EscriturasTransaccion(true), .foto = [this] { return Tomar(); }, .tope = 20}, [&] {
+        ReponerFoto(Datos(), antes);
+        {
+          AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+          host.actual = 2;
+          GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+          TransformarInsumo(host, Dialogo(Todo()));
+        }
+        // Opened again.
+        ReiniciarControlTransaccion();
+        [this] {
+          QString error;
+          ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+        }();
+        return Tomar() == despues;
+      });
   EXPECT_EQ(paso, 7);
 }
 
@@ -465,22 +459,19 @@ TEST_F(Descripciones, FichaYTodosLosRegistros) {
 // copy before anything is read.
 TEST_F(Descripciones, FalloEnCadaEscrituraYBloqueoAjeno) {
   const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    AnfitrionPrueba host(RutasAlmacen().RutaCentros, TipoRegistro::Centro);
-    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
-    ActualizarDescripcionCentros(host, Rango(1));
-    if (Tomar() != antes) break;
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 10},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        AnfitrionPrueba host(RutasAlmacen().RutaCentros, TipoRegistro::Centro);
+        GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
+        ActualizarDescripcionCentros(host, Rango(1));
+        return Tomar() != antes;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+      });
   EXPECT_EQ(paso, 4);  // the journal, the contract, the labour payment
-  ReiniciarControlTransaccion();
 
   ReponerFoto(Datos(), antes);
   Ajeno(ProcesoPagosManoObra);
