@@ -151,8 +151,9 @@ TEST_F(PresupuestoReal, FalloDelPrincipalDetieneTodo) {
   EXPECT_FALSE(QFile::exists(base_ + QStringLiteral(".ITM")));
 }
 
-// The resources and the items are replaced together: with each write failing in turn
-// both files stay byte for byte as they were and the failure names the file.
+// The main file, the resources and the items are replaced together: with each write
+// failing in turn every file of the folder stays byte for byte as it was and the failure
+// names the file.
 TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
   ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".REC"), std::string(255 * 2, 'R')));
   ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".ITM"), std::string(2815 * 2, 'I')));
@@ -161,19 +162,15 @@ TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
   };
   const auto antes = Archivos();
   ResultadoPresupuestoReal r;
+  // The whole folder: a failed run leaves no new main file beside the old resources either.
   const int paso = prueba::FallarCadaEscritura(
-      {.foto =
-           [&] {
-             const auto [rec, itm] = Archivos();
-             return prueba::Foto{{QStringLiteral("REC"), rec}, {QStringLiteral("ITM"), itm}};
-           },
-       .tope = 11},
+      {.carpetas = {Datos() + QStringLiteral("nuevo/")}, .tope = 11},
       [&] {
         r = EscribirPresupuestoReal(base_);
         return r.error.isEmpty();
       },
       [&](int) { EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString(); });
-  EXPECT_GE(paso, 3);  // at least the journal and the two files
+  EXPECT_GE(paso, 4);  // at least the journal and the three files
   const auto despues = Archivos();
   EXPECT_NE(despues.first, antes.first);
   EXPECT_NE(despues.second, antes.second);
