@@ -76,6 +76,13 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.ContextoAyuda = 16;
   const int tipo = o.Tipo;
   d.RutaArchivo = [tipo] { return RutaDocumentosTipo(tipo); };
+  // The documents its own are based on, and the masters that name the codes of its lines.
+  d.ArchivosMostrados = [tipo] {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    QStringList rutas = {r.RutaInsumos, r.RutaProveedores, r.RutaEmpleados, r.RutaCentros};
+    for (int base : IndicesDelTipo(tipo)) rutas << RutaDocumentosTipo(base);
+    return rutas;
+  };
   d.LargoRegistro = RegDocumento::Largo;
   d.ConfigurarEditor = &ConfigurarEditorDocumento;
   d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;

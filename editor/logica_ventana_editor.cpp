@@ -242,7 +242,15 @@ bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) co
   return true;
 }
 
+QStringList LogicaVentanaEditor::ArchivosLeidos() const {
+  QStringList rutas;
+  if (d_.RutaArchivo) rutas << d_.RutaArchivo();
+  if (d_.ArchivosMostrados) rutas << d_.ArchivosMostrados();
+  return rutas;
+}
+
 bool LogicaVentanaEditor::Cargar() {
+  if (!ArchivosLegibles(ArchivosLeidos())) return false;
   ModeloEditor& e = Editor();
   // 1. The caption.
   titulo_ = d_.TituloSinObra ? d_.PrefijoTitulo : d_.PrefijoTitulo + CabeceraAlmacen().NombreObra;

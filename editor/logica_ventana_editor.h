@@ -143,6 +143,9 @@ struct DescripcionVentanaEditor {
   // window wrote it itself (the quotations fill description and unit); false: the code
   // goes into the current cell.
   std::function<bool(LogicaVentanaEditor&, int etiqueta, const std::string& codigo)> Elegido;
+  // Other files the window shows from (the masters that name its codes, the documents
+  // its own are based on): the window does not open while one of them cannot be read.
+  std::function<QStringList()> ArchivosMostrados;
   bool TituloSinObra = false;    // the caption is PrefijoTitulo alone
   bool VistaDelEditor = false;   // the view buttons use the editor's own switch
   bool TeclasAlEditor = false;   // the edit box gives every key but Esc to the editor
@@ -230,8 +233,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   std::function<void()> Cerrar;
 
   // Load: caption, toolbar, layout, the remembered view, rights, column rules, editor,
-  // navigation, the stale index, the lock. False (nothing held) when the lock is refused.
+  // navigation, the stale index, the lock. False (nothing held) when the lock is refused,
+  // or when this user may not read the window's files (the user told which, and whose).
   bool Cargar();
+  // The store files the window reads: its own and those it shows names from.
+  QStringList ArchivosLeidos() const;
   QString Titulo() const { return titulo_; }
   bool Cargada() const { return cargada_; }
 

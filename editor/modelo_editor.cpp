@@ -15,7 +15,9 @@
 #include "kernel/numeros.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/nombres_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -107,8 +109,9 @@ void ModeloEditor::IniciarEditor() {
   AltoRenglon = AltoRenglonFuentes();
   SeparadorDecimalEditor = '.';
 
-  if (!archivo_.Abierto()) AbrirArchivoEditor();
-  if (ConIndiceCodigos) {
+  // A file that would not open has been told once; it is not opened again for its index.
+  const bool abierto = archivo_.Abierto() || AbrirArchivoEditor();
+  if (abierto && ConIndiceCodigos) {
     // The index handed over describes the file while its footprint is the file's own;
     // otherwise it is rebuilt from the file.
     const HuellaArchivo ahora = LeerHuellaArchivo(RutaArchivoActual);
@@ -165,10 +168,13 @@ void ModeloEditor::IniciarEditor() {
 
 bool ModeloEditor::AbrirArchivoEditor() {
   archivo_.Cerrar();
-  if (!archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Crear)) {
-    MsgBox(QStringLiteral("No se pudo abrir el archivo ") + RutaArchivoActual + QStringLiteral("\n") +
-               archivo_.UltimoError(),
-           Msg::Exclamacion);
+  // A file this user may read but not write (another user's) is shown as it stands: its
+  // saves are refused, naming its owner.
+  if (!archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Crear) &&
+      !(PuedeLeerArchivo(ResolverNombre(RutaArchivoActual)) && ExisteArchivo(ResolverNombre(RutaArchivoActual)) &&
+        archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Lectura))) {
+    // The reason's text names the file already.
+    MsgBox(archivo_.UltimoError(), Msg::Exclamacion);
     NumRegistros = 0;
     return false;
   }

@@ -269,6 +269,8 @@ void ClickPurgarInformes() {
 }
 
 void AbrirHistorialDesdeInforme(const QString& palabra) {
+  // A history is built from the whole store, also when a payment window asks for one.
+  if (!ArchivosLegibles(ArchivosDelAlmacen())) return;
   // The report windows that open the cost-centre history of their row.
   static const QString kCentros[] = {QStringLiteral("IVSC"), QStringLiteral("RESUCENTROS"),
                                      QStringLiteral("RESUPAGOSC")};

@@ -72,8 +72,10 @@ struct ResultadoTransaccion {
   QString Archivo;  // the file that failed
   QString Motivo;   // why, in Spanish
   bool Ocupado = false;  // another user was saving for the whole wait (nothing failed)
-  // The text for the user: "No fue posible grabar el archivo:" + file + reason; when
-  // another user was saving, that.
+  bool SinPermiso = false;  // this user may not use the file (the system refused him)
+  // The text for the user: "No fue posible grabar el archivo:" + file (with its owner
+  // when it is another user's that this user may not use) + reason; when another user
+  // was saving, that.
   QString Mensaje() const;
 };
 
@@ -121,6 +123,8 @@ class TransaccionAlmacen {
  private:
   Archivo* Buscar(const QString& ruta, bool* ok);
   bool Fallo(const QString& archivo, const QString& motivo);
+  // The same for a system error: its reason in Spanish, and whether this user was refused.
+  bool FalloErrno(const QString& archivo, int e);
 
   QString base_;
   std::unique_ptr<BloqueoGrabacion> grabacion_;  // from the first read on

@@ -481,6 +481,7 @@ bool Velmaraf::EjecutarEntrada(const QString& nombre) {
 }
 
 void Velmaraf::EjecutarOrden(const QString& nombre) {
+  if (!AlmacenLegibleParaEntrada(nombre)) return;
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);

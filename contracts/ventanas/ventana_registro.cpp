@@ -101,6 +101,13 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
   d.RutaArchivo = [contratos, laborales] {
     return contratos ? RutasAlmacen().RutaContratos : laborales ? RutasAlmacen().RutaPagosMO : RutasAlmacen().RutaPagosGenerales;
   };
+  // The contractors and centres its card names; a payment also shows its contract.
+  d.ArchivosMostrados = [contratos] {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    QStringList rutas = {r.RutaProveedores, r.RutaCentros};
+    if (!contratos) rutas << r.RutaContratos;
+    return rutas;
+  };
   d.LargoRegistro = LargoRegistroContrato;
   // A contract or payment copied here is pasted only into this window while it is open:
   // a payment pasted later would be posted once more.

@@ -69,8 +69,8 @@ class Transaccion : public EntornoPrueba {
 // (it appends to the log and makes a new file) and his rewrite of a list leave files the
 // group may write, and the second one's save then goes through. A log only he may write
 // (as an older program left it) is named with its owner as her opening checks the store,
-// and her save is refused having written nothing and left no journal. With umask 077 her
-// rewrite of his list leaves it his to read. Her journal that he may not undo is named
+// and her save is refused, naming him, having written nothing and left no journal. With
+// umask 077 her rewrite of his list leaves it his to read. Her journal that he may not undo is named
 // with her and what to do, and changes nothing; she undoes it.
 TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
@@ -101,13 +101,14 @@ TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
   AsignarRutasAlmacen(base_);
   const QString lista = RutasAlmacen().RutaClasesCentros;
   const QStringList carpetas = {Datos()};
-  auto grabar = [&](const std::string& linea, QString* archivo = nullptr) {
+  auto grabar = [&](const std::string& linea, QString* archivo = nullptr, QString* mensaje = nullptr) {
     TransaccionAlmacen tx(base_);
     EXPECT_TRUE(tx.Escribir(Ruta("ISU"), 0, linea.substr(0, 4)));
     EXPECT_TRUE(tx.Anexar(Ruta("LOG"), linea + "\r\n"));
     EXPECT_TRUE(tx.Anexar(Ruta("IPD"), linea));
     const bool ok = tx.Confirmar();
     if (archivo) *archivo = tx.Resultado().Archivo;
+    if (mensaje) *mensaje = tx.Resultado().Mensaje();
     return ok;
   };
   auto diarios = [&] { return QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden); };
@@ -131,9 +132,12 @@ TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
                              "ellos.")
                   .arg(Ruta("LOG"), QLatin1String(kUsuarioUno)));
     const std::string antes = Carpeta(false);
-    QString archivo;
-    EXPECT_FALSE(grabar("ana", &archivo));
+    QString archivo, mensaje;
+    EXPECT_FALSE(grabar("ana", &archivo, &mensaje));
     EXPECT_EQ(archivo, Ruta("LOG"));
+    // The refusal names him, as the opening did.
+    EXPECT_EQ(mensaje, QStringLiteral("No fue posible grabar el archivo:\n%1 (del usuario %2)\nAcceso denegado.")
+                           .arg(Ruta("LOG"), QLatin1String(kUsuarioUno)));
     EXPECT_EQ(Carpeta(false), antes);
     EXPECT_TRUE(diarios().isEmpty()) << diarios().join(u' ').toStdString();
   }

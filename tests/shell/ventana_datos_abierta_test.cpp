@@ -25,6 +25,7 @@
 #include "shell/barra_herramientas.h"
 #include "tests/apoyo/bytes_carpetas.h"
 #include "tests/apoyo/ventana_menu.h"
+#include "tests/shell/salida_tecleada.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara::prueba {
@@ -101,21 +102,6 @@ class VentanaDatosAbierta : public EntornoPrincipal {
       if (auto* d = dynamic_cast<VentanaDocumento*>(t); d && d->isVisible()) w = d;
     QApplication::processEvents();
     return w;
-  }
-
-  // An exit of 3 A1 to C1 typed for E1, as the user leaves each field.
-  static void TeclearSalida(SesionDocumento& s) {
-    ModeloEditor& e = s.Editor();
-    auto teclear = [&](int columna, const std::string& texto) {
-      e.ColumnaActual = columna;
-      e.GuardarCelda(texto, e.RegistroActual, columna);
-      s.ValidarCampo(columna, false, true);
-    };
-    teclear(RegDocumento::ProveedorEmpleado, "E1");
-    e.GuardarCelda("3", 1, ColumnaRenglon(1, 2));
-    e.GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
-    teclear(ColumnaRenglon(1, 1), "A1");
-    e.UbicarCajaEdicion();
   }
 };
 
