@@ -13,6 +13,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "kernel/numeros_texto.h"
+#include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -76,6 +77,11 @@ std::vector<TipoImportacion> ConstruirTipos() {
           {{11, 90}},
           {},
           {}};
+  // Exit accounts belong to no area: their window is open to every operator.
+  t[0].Area = AreaInsumos;
+  t[1].Area = AreaEmpleados;
+  t[2].Area = AreaProveedores;
+  t[3].Area = AreaCentros;
   return t;
 }
 

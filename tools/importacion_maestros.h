@@ -38,6 +38,7 @@ struct TipoImportacion {
   std::vector<CampoRegistro> Identidad;            // store import: the same record when equal
   CampoRegistro Actualizado;                       // store import: updated in place ({0,0} none)
   std::vector<CampoRegistro> Numericos;            // text import: fields the kind keeps numbers in
+  int Area = 0;  // of the operators' rights (kernel/permisos.h); 0: the kind has none
 };
 // Kind 1 to 5; nullptr outside.
 const TipoImportacion* TipoDeImportacion(int tipo);

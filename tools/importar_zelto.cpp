@@ -20,6 +20,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/clases_recursos.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "platform/dialogo_archivo.h"
@@ -112,6 +113,18 @@ int PreguntarModoImportacion(const TextosImpoModo& textos) {
   return modo;
 }
 
+bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo) {
+  for (int derecho : {DerechoCrear, DerechoEliminar}) {
+    if (derecho == DerechoEliminar && modo != 2) continue;
+    for (int area : areas) {
+      if (area <= 0 || TieneDerecho(area, derecho)) continue;
+      MsgBox(TextoSinDerechoMaestro(derecho), Msg::Informacion, titulo);
+      return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 // The budget file of the dialog kind into PresupuestoElegido; false when cancelled.
@@ -131,7 +144,11 @@ bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
 
 void ClickImportarPresupuesto() {
   const QString titulo = QStringLiteral("Importar Presupuesto");
-  if (!ElegirPresupuesto(8) || PreguntarModoImportacion() == 0) return;
+  // Resources become insumos, items cost centres.
+  const auto areas = {int(AreaInsumos), int(AreaCentros)};
+  if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8)) return;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros(areas, modo, titulo)) return;
   const QString elegido = Importacion().PresupuestoElegido;
   if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
@@ -181,8 +198,11 @@ void ClickImportarPresupuesto() {
 
 namespace {
 
-void ImportarParte(int tipo, const QString& titulo, const QString& pregunta, ResultadoImportacion (*importar)()) {
-  if (!ElegirPresupuesto(tipo) || PreguntarModoImportacion() == 0) return;
+void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta,
+                   ResultadoImportacion (*importar)()) {
+  if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros({area}, modo, titulo)) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
@@ -192,12 +212,12 @@ void ImportarParte(int tipo, const QString& titulo, const QString& pregunta, Res
 }  // namespace
 
 void ClickImportarRecursos() {
-  ImportarParte(9, QStringLiteral("Importar Recursos Básicos"), QStringLiteral("Está seguro de importar los Recursos Básicos"),
+  ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"), QStringLiteral("Está seguro de importar los Recursos Básicos"),
                 &ImportarRecursosPresupuesto);
 }
 
 void ClickImportarItems() {
-  ImportarParte(10, QStringLiteral("Importar Items y Capítulos"),
+  ImportarParte(10, AreaCentros, QStringLiteral("Importar Items y Capítulos"),
                 QStringLiteral("Está seguro de importar los Items y Capítulos"), &ImportarItemsPresupuesto);
 }
 

@@ -131,15 +131,17 @@ int ClickImportarTexto(int numero) {
   if (!tipo) return 0;
   EstadoImportacionTexto& e = ImportacionTexto();
   e.RegistrosImportados = 0;
+  const QString titulo = QStringLiteral("Importar ") + tipo->Nombre;
+  if (!PermiteImportarMaestros({tipo->Area}, 1, titulo)) return 0;
   const int modo = PreguntarModoImportacion();
-  if (modo == 0) return 0;
+  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return 0;
   e.SeparadorColumnas = '\t';
   const QString archivo = ElegirArchivoTexto();
   if (archivo.isEmpty()) return 0;
   std::vector<std::string> lineas;
   QString error;
   if (!LeerTextoImportacion(archivo, &lineas, &error)) {
-    MsgBox(error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(error, Msg::Critico, titulo);
     return 0;
   }
   std::vector<ColumnaImportacion> mapa;
@@ -155,7 +157,7 @@ int ClickImportarTexto(int numero) {
   RecargarIndiceTipo(*tipo);
   e.RegistrosImportados = r.Escritos;
   if (!r.Error.isEmpty())
-    MsgBox(r.Error + TextoOmitidas(r), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(r.Error + TextoOmitidas(r), Msg::Critico, titulo);
   else if (r.Correcto && r.Escritos > 0)
     MsgBox(QStringLiteral("Se importaron exitosamente ") + QString::number(r.Escritos) + tipo->Sustantivo +
                TextoOmitidas(r),
@@ -179,13 +181,15 @@ void AvisarVersionAlmacen(const QString& almacen, const QString& version) {
 void ClickImportarVelmara(int numero) {
   const TipoImportacion* tipo = TipoDeImportacion(numero);
   if (!tipo) return;
+  const QString titulo = QStringLiteral("Importar ") + tipo->Nombre;
+  if (!PermiteImportarMaestros({tipo->Area}, 1, titulo)) return;
   EstadoImportacionTexto& e = ImportacionTexto();
   QString origen = e.RutaAlmacenOrigen;
   if (!ElegirArchivo(21, &origen, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
   e.RutaAlmacenOrigen = origen;
   // Told as soon as it is chosen, before the mode and the confirmation are asked for nothing.
   if (OrigenEsAlmacenAbierto(origen)) {
-    MsgBox(TextoImportarAlmacenAbierto(), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(TextoImportarAlmacenAbierto(), Msg::Critico, titulo);
     return;
   }
   bool leida = false;
@@ -196,11 +200,11 @@ void ClickImportarVelmara(int numero) {
     AvisarVersionAlmacen(origen, version);
     return;
   }
-  if (PreguntarModoImportacion() == 0) return;
-  const int modo = Importacion().ModoImportacion;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return;
   if (MsgBox(QStringLiteral("Está seguro de importar los ") + tipo->Nombre + QStringLiteral(" del Almacén\r") +
                  QDir::toNativeSeparators(origen) + QStringLiteral("?\r\r"),
-             Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Importar ") + tipo->Nombre) != RespAceptar)
+             Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
   CandadoMaestro candado(tipo->Proceso);
   if (!candado.Tomado()) return;
@@ -210,7 +214,7 @@ void ClickImportarVelmara(int numero) {
     r = ImportarDesdeAlmacen(*tipo, modo, origen);
   }
   if (!r.Correcto) {
-    if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
     return;
   }
   MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
