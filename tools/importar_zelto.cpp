@@ -28,6 +28,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/ventana_avance.h"
 
 namespace velmara {
 
@@ -135,6 +136,12 @@ bool ElegirPresupuesto(int tipo) {
   return true;
 }
 
+// A stage of an import: its heading over the bar, at the share of the whole it starts from.
+void Etapa(Progreso& avance, double desde, const QString& titulo) {
+  avance.Titulo(titulo);
+  avance.Paso(desde);
+}
+
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
   if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
   return r.Correcto;
@@ -169,16 +176,28 @@ void ClickImportarPresupuesto() {
   };
   h.PresupuestoAsociado = elegido;
   h.RecalcularPresupuesto = -1;
-  AsignarArchivosPresupuesto(elegido);
-  AsignarClasesRecursos();
-  const QString aviso = AbrirPresupuesto();
-  if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
-  EjecutarActualizacionPresupuesto(true, false, false);
-  bool bien = Mostrar(ImportarRecursosPresupuesto(), titulo);
-  bien = bien && Mostrar(ImportarItemsPresupuesto(), titulo);
-  if (bien) CalcularFactorAIU();
-  bien = bien && Mostrar(CrearCentrosIndirectos(), titulo);
-  CargarIndicesAlmacen(false);
+  // The stages under the progress window; a box one of them must show still takes its answer.
+  const bool bien =
+      EjecutarConAvance(titulo, QStringLiteral("Actualizando el presupuesto..."), [&](Progreso& avance) {
+        AsignarArchivosPresupuesto(elegido);
+        AsignarClasesRecursos();
+        const QString aviso = AbrirPresupuesto();
+        if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
+        EjecutarActualizacionPresupuesto(true, false, false);
+        Etapa(avance, 25, QStringLiteral("Importando Recursos Básicos..."));
+        bool hecho = Mostrar(ImportarRecursosPresupuesto(), titulo);
+        if (hecho) Etapa(avance, 50, QStringLiteral("Importando Items y Capítulos..."));
+        hecho = hecho && Mostrar(ImportarItemsPresupuesto(), titulo);
+        if (hecho) {
+          Etapa(avance, 75, QStringLiteral("Creando los Centros de Costos Indirectos..."));
+          CalcularFactorAIU();
+        }
+        hecho = hecho && Mostrar(CrearCentrosIndirectos(), titulo);
+        Etapa(avance, 90, QStringLiteral("Cargando los índices del almacén..."));
+        CargarIndicesAlmacen(false);
+        avance.Paso(100);
+        return hecho;
+      });
   if (!bien) {
     sinVincular();
     HabilitarMenusPrincipal();
@@ -198,7 +217,7 @@ void ClickImportarPresupuesto() {
 
 namespace {
 
-void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta,
+void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
                    ResultadoImportacion (*importar)()) {
   if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
   const int modo = PreguntarModoImportacion();
@@ -206,19 +225,26 @@ void ImportarParte(int tipo, int area, const QString& titulo, const QString& pre
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
-  if (Mostrar(importar(), titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+  const ResultadoImportacion r = EjecutarConAvance(titulo, importando, [&](Progreso& avance) {
+    ResultadoImportacion hecho = importar();
+    avance.Paso(100);
+    return hecho;
+  });
+  if (Mostrar(r, titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
 }
 
 }  // namespace
 
 void ClickImportarRecursos() {
-  ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"), QStringLiteral("Está seguro de importar los Recursos Básicos"),
-                &ImportarRecursosPresupuesto);
+  ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"),
+                QStringLiteral("Está seguro de importar los Recursos Básicos"),
+                QStringLiteral("Importando Recursos Básicos..."), &ImportarRecursosPresupuesto);
 }
 
 void ClickImportarItems() {
   ImportarParte(10, AreaCentros, QStringLiteral("Importar Items y Capítulos"),
-                QStringLiteral("Está seguro de importar los Items y Capítulos"), &ImportarItemsPresupuesto);
+                QStringLiteral("Está seguro de importar los Items y Capítulos"),
+                QStringLiteral("Importando Items y Capítulos..."), &ImportarItemsPresupuesto);
 }
 
 }  // namespace velmara

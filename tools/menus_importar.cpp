@@ -24,6 +24,7 @@
 #include "shell/aviso_apertura.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 #include "tools/importacion_maestros.h"
 #include "tools/importar_zelto.h"
 #include "tools/verificacion_almacen.h"
@@ -114,6 +115,11 @@ bool MostrarImportar(const TipoImportacion& tipo, std::vector<std::string> linea
   return true;
 }
 
+// The heading of the progress window while a kind is imported: "Importando Insumos...".
+QString TituloImportando(const TipoImportacion& tipo) {
+  return QStringLiteral("Importando") + tipo.Sustantivo + QStringLiteral("...");
+}
+
 // The kind's code index of the store, from its file as it is now.
 void RecargarIndiceTipo(const TipoImportacion& tipo) {
   IndiceCargar(false, ResolverNombre(RutasAlmacen().*tipo.Ruta), tipo.Largo, 1, 9, &(IndicesAlmacen().*tipo.Indice));
@@ -140,7 +146,14 @@ int ClickImportarTexto(int numero) {
   if (archivo.isEmpty()) return 0;
   std::vector<std::string> lineas;
   QString error;
-  if (!LeerTextoImportacion(archivo, &lineas, &error)) {
+  bool leido = false;
+  {
+    // A long file takes a while: the file dialog must not stay drawn over the window meanwhile.
+    RefrescarPantalla();
+    PunteroEspera reloj;
+    leido = LeerTextoImportacion(archivo, &lineas, &error);
+  }
+  if (!leido) {
     MsgBox(error, Msg::Critico, titulo);
     return 0;
   }
@@ -148,11 +161,10 @@ int ClickImportarTexto(int numero) {
   if (!MostrarImportar(*tipo, std::move(lineas), &mapa)) return 0;
   CandadoMaestro candado(tipo->Proceso);
   if (!candado.Tomado()) return 0;
-  ResultadoImportacionMaestros r;
-  {
+  const ResultadoImportacionMaestros r = EjecutarConAvance(titulo, TituloImportando(*tipo), [&](Progreso& avance) {
     PunteroEspera reloj;
-    r = ImportarTextoDelimitado(*tipo, modo, archivo, e.SeparadorColumnas, mapa);
-  }
+    return ImportarTextoDelimitado(*tipo, modo, archivo, e.SeparadorColumnas, mapa, &avance);
+  });
   // Reloaded after every run, an empty or a failed one too: the file may have changed.
   RecargarIndiceTipo(*tipo);
   e.RegistrosImportados = r.Escritos;
@@ -208,11 +220,10 @@ void ClickImportarVelmara(int numero) {
     return;
   CandadoMaestro candado(tipo->Proceso);
   if (!candado.Tomado()) return;
-  ResultadoImportacionMaestros r;
-  {
+  const ResultadoImportacionMaestros r = EjecutarConAvance(titulo, TituloImportando(*tipo), [&](Progreso& avance) {
     PunteroEspera reloj;
-    r = ImportarDesdeAlmacen(*tipo, modo, origen);
-  }
+    return ImportarDesdeAlmacen(*tipo, modo, origen, &avance);
+  });
   if (!r.Correcto) {
     if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
     return;
@@ -259,11 +270,11 @@ Verifica* ClickVerificar() {
     // Refused with "Proceso Bloqueado" while another user holds a process of the store.
     if (!ReconstruirBajoBloqueo(0, 0)) return nullptr;
     GrabarCabeceraAlmacen();
-    ResultadoVerificacion v;
-    {
-      PunteroEspera reloj;
-      v = GenerarVerificacionAlmacen();
-    }
+    const ResultadoVerificacion v =
+        EjecutarConAvance(titulo, QStringLiteral("Verificando el almacén..."), [](Progreso& avance) {
+          PunteroEspera reloj;
+          return GenerarVerificacionAlmacen(&avance);
+        });
     if (!v.Correcto) {
       MsgBox(v.Error, Msg::Critico, titulo);
       return nullptr;
