@@ -45,7 +45,7 @@ MaestroCodigo BuscarMaestroCodigo(ClaseCodigo clase, const QString& codigo);
 // and price are blanked with it, and each document so emptied totals its other lines
 // again) in every document, payment and contract of the store, all in one transaction. The caller holds the whole-store lock. On success the store is
 // marked for a rebuild; on failure nothing was written and the result says why. `avance`,
-// when given, is told the share of the records read, then that the changes are written.
+// when given, is told the share of the records read, then the share of the changes written.
 ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo,
                                                 Progreso* avance = nullptr);
 

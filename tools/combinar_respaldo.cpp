@@ -124,7 +124,11 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
     decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
     terminar();
   }
-  if (progreso) progreso->Titulo(QStringLiteral("Grabando el almacén..."));
+  if (progreso) {
+    progreso->Titulo(QStringLiteral("Grabando el almacén..."));
+    progreso->Paso(0);
+    tx.InformarAvance(progreso);
+  }
   tx.Confirmar();
   return tx.Resultado();
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "budget/archivos_presupuesto.h"
@@ -80,13 +81,20 @@ Respuesta Aceptar() {
 class Testigo : public Progreso {
  public:
   Testigo(Progreso* real, QWidget* principal) : real_(real), principal_(principal) {}
-  void Mostrar(const QString& c, const QString& t) override { real_->Mostrar(c, t); }
+  void Mostrar(const QString& c, const QString& t) override {
+    real_->Mostrar(c, t);
+    titulo = t;
+  }
   void Preparar(double f) override { real_->Preparar(f); }
-  void Titulo(const QString& t) override { real_->Titulo(t); }
+  void Titulo(const QString& t) override {
+    real_->Titulo(t);
+    titulo = t;
+  }
   void Paso(double a) override {
     real_->Paso(a);
     ++pasos;
     valores.insert(a);
+    porTitulo[titulo].insert(a);
     if (!VentanaAvance().Visible()) Fallo(QStringLiteral("sin la ventana de avance"));
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && qobject_cast<QDialog*>(w) && !abiertos.contains(w))
@@ -102,6 +110,8 @@ class Testigo : public Progreso {
 
   int pasos = 0;
   std::set<double> valores;
+  QString titulo;
+  std::map<QString, std::set<double>> porTitulo;  // the bar's positions under each heading
   QStringList fallos;
   QList<QWidget*> abiertos;  // the task's own dialog, which stays open while it runs
   int pinturas = 0;
@@ -193,6 +203,8 @@ class AvanceTareas : public AlmacenPrueba {
            [&] { EXPECT_TRUE(nuevo.isEmpty() ? d.ClickEliminar() : d.ClickReemplazar()); });
     EXPECT_EQ(Registro(RutasAlmacen().RutaSalidas, RegDocumento::Largo, kRegistros).substr(799, 2),
               nuevo.isEmpty() ? "  " : "B1");
+    // Writing the documents changed takes the longest: the bar moves then too.
+    EXPECT_GE(testigo_->porTitulo[QStringLiteral("Grabando los documentos...")].size(), 10u);
   }
 
   // The modal window in front, as soon as it is up, gets the next answer.
@@ -267,6 +279,7 @@ TEST_F(AvanceTareas, Combinar) {
           Boton(QMessageBox::Ok, QStringLiteral("Se han combiando los datos"))},
          [&] { EXPECT_TRUE(d.Iniciar()); });
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaInsumos, RegInsumo::Largo), 2 + kRegistros);
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral("Grabando el almacén...")].size(), 10u);
 }
 
 TEST_F(AvanceTareas, Verificar) {
