@@ -232,11 +232,11 @@ bool LogicaVentanaEditor::Derecho(int derecho) const {
 bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) const {
   if (d_.Area <= 0) return true;
   if (cambio == CambioRegistros::Crear && !Derecho(DerechoCrear)) {
-    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
+    if (mostrar) MsgBox(TextoSinDerechoMaestro(DerechoCrear), Msg::Informacion);
     return false;
   }
   if (cambio == CambioRegistros::Modificar && !Derecho(DerechoModificar)) {
-    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
+    if (mostrar) MsgBox(TextoSinDerechoMaestro(DerechoModificar), Msg::Informacion);
     return false;
   }
   return true;

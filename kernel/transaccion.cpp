@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -559,6 +560,13 @@ bool TransaccionAlmacen::Confirmar() {
     return true;
   }
 
+  // The advance: each range of a file saved aside, then written; a file replaced whole, or
+  // cut, counts one more each time.
+  int64_t pasos = 0, hechos = 0;
+  for (Archivo* a : cambiados) pasos += 2 * (int64_t(a->tramos.size()) + 1);
+  AvancePorcentaje porcentaje(avance_);
+  auto avanzar = [&] { porcentaje.Poner(++hechos, pasos); };
+
   // The undo data: what each file holds now where the save will write or cut it. A file
   // replaced whole keeps its old self aside instead.
   std::vector<ArchivoDeshacer> deshacer;
@@ -596,7 +604,10 @@ bool TransaccionAlmacen::Confirmar() {
       bool ok = w >= 0 || FalloErrno(a->ruta, errno);
       if (w >= 0) ::close(w);
       if (ok && !a->reemplazo) {
-        for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
+        for (const auto& [desde, datos] : a->tramos) {
+          ok = ok && guardar(desde, desde + int64_t(datos.size()));
+          avanzar();
+        }
         ok = ok && guardar(a->baseValida, d.largo);
       }
       if (!ok) {
@@ -605,6 +616,7 @@ bool TransaccionAlmacen::Confirmar() {
       }
     }
     deshacer.push_back(std::move(d));
+    avanzar();
   }
 
   // Every write counts for the tests' failure injection; a failing one writes half.
@@ -724,7 +736,10 @@ bool TransaccionAlmacen::Confirmar() {
         if (toca()) ok = false, e = EIO;
         else if (::ftruncate(fd, off_t(a->baseValida)) != 0) ok = false, e = errno;
       }
-      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it) ok = escribir(fd, it->first, it->second, &e);
+      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it) {
+        ok = escribir(fd, it->first, it->second, &e);
+        avanzar();
+      }
       if (ok && std::max(largoDisco, a->largo) != a->largo && ::ftruncate(fd, off_t(a->largo)) != 0)
         ok = false, e = errno;
       if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
@@ -793,6 +808,7 @@ bool TransaccionAlmacen::Confirmar() {
     if (d.reemplazo && d.existia) ::unlink(Nativo(ViejoDe(d.ruta, sufijo)).constData());
   ::close(diario);
   Descartar();
+  porcentaje.Poner(pasos, pasos);
   return true;
 }
 

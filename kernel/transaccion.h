@@ -80,6 +80,7 @@ struct ResultadoTransaccion {
 };
 
 class BloqueoGrabacion;
+class Progreso;
 
 class TransaccionAlmacen {
  public:
@@ -112,6 +113,9 @@ class TransaccionAlmacen {
   // Writes every buffered change, or none (see above). A transaction is confirmed once;
   // afterwards it holds nothing. True when there was nothing to write.
   bool Confirmar();
+  // Where Confirmar tells its advance (the share of the changes saved aside in the journal,
+  // then written), for a save of many records; nullptr (the start): nowhere.
+  void InformarAvance(Progreso* avance) { avance_ = avance; }
   // Drops the buffered changes; nothing is written.
   void Descartar();
 
@@ -131,6 +135,7 @@ class TransaccionAlmacen {
   std::vector<std::unique_ptr<Archivo>> archivos_;  // in the order first touched
   std::vector<std::pair<QString, Archivo*>> pedidas_;  // each path as asked, and its file
   ResultadoTransaccion resultado_;
+  Progreso* avance_ = nullptr;
 };
 
 // The base of the open store's files (its main file without extension), for a
