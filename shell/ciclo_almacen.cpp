@@ -90,10 +90,12 @@ struct AlmacenPrevio {
   QString base = Almacen().AlmacenActual;
   DatosCabecera cabecera = CabeceraAlmacen();
   int modificado = Almacen().AlmacenModificado;
+  CabeceraAbierta archivo = Almacen().Cabecera;
   void Restaurar() const {
     RestaurarAlmacen(base);
     CabeceraAlmacen() = cabecera;
     Almacen().AlmacenModificado = modificado;
+    Almacen().Cabecera = archivo;
   }
 };
 
@@ -326,6 +328,7 @@ void NuevoAlmacenVacio() {
   AsignarRutasAlmacen(a.AlmacenTemporal);
   ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
+  AnotarCabeceraAlmacen();
 
   Permisos().MatrizPermisos = {};
   MostrarAviso(CargarPermisos(0));
@@ -366,6 +369,9 @@ bool AbrirAlmacen(const QString& ruta) {
     a.AlmacenActual = elegido;
   }
   AsignarRutasAlmacen(a.AlmacenActual);
+  // The opening's own steps may rewrite the header (a repair, a conversion): the file is
+  // noted once they are done.
+  OlvidarCabeceraAlmacen();
 
   if (!AccesoCarpetaConAviso(RutasAlmacen().RutaPrincipal)) {
     previo.Restaurar();
@@ -467,6 +473,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   AsignarPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
   AsignarRutasAlmacen(a.AlmacenActual);
+  AnotarCabeceraAlmacen();
   ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
@@ -511,6 +518,8 @@ bool AbrirAlmacen(const QString& ruta) {
 
 bool GrabarAlmacen(int comoOtro) {
   EstadoAlmacen& a = Almacen();
+  // A store renamed or deleted elsewhere is not written again where it was.
+  if (!AlmacenEnSuLugar()) return false;
   CicloAlmacen().FechaModificacion = Hoy(QStringLiteral("yyyy-MM-dd"));
   if (!GrabarCabeceraAlmacen()) {
     AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
@@ -564,6 +573,7 @@ bool GrabarAlmacen(int comoOtro) {
 
   RegistrarActividad(RutaLogUso(), a.AlmacenActual, ActividadGrabar);
   AsignarRutasAlmacen(a.AlmacenActual);
+  AnotarCabeceraAlmacen();  // under another name: the store is now that one
   AgregarReciente(a.AlmacenActual);
   GrabarRecientes();
   a.AlmacenSinGrabar = 0;
@@ -620,11 +630,15 @@ void ClickNuevo() {
   ActualizarTituloPrincipal();
 }
 
+void CerrarAlmacenActual() {
+  NuevoAlmacenVacio();
+  ActualizarTituloPrincipal();
+}
+
 void ClickCerrar() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::Nuevo)) return;
   BackupAutomatico();
-  NuevoAlmacenVacio();
-  ActualizarTituloPrincipal();
+  CerrarAlmacenActual();
 }
 
 void ClickAbrir() {
@@ -715,6 +729,7 @@ void ClickRenombrar() {
     MsgBox(QStringLiteral("Todavía no ha dado al almacén un nombre de archivo "), Msg::Informacion, titulo);
     return;
   }
+  if (!AlmacenEnSuLugar()) return;
   const QString viejo = a.AlmacenActual;
   QString nuevo = viejo;
   if (!ElegirArchivo(7, &nuevo, DirectorioDatosActual(), viejo)) return;
@@ -742,6 +757,7 @@ void ClickRenombrar() {
     EliminarArchivosAlmacen(viejo, true);
     RegistrarActividad(RutaLogUso(), viejo, ActividadEliminar);
     AsignarRutasAlmacen(nuevo);
+    AnotarCabeceraAlmacen();
     ActualizarTituloPrincipal();
     QuitarReciente(viejo);
     AgregarReciente(nuevo);
@@ -904,6 +920,10 @@ void RegistrarOrdenesAlmacen() {
   RegistrarOrdenMenu(QStringLiteral("mnuCambiarUsuario"), ClickCambiarUsuario);
   RegistrarOrdenMenu(QStringLiteral("mnuPermisos"), [] { ClickPermisos(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuPermisosProyecto"), [] { ClickPermisos(1); });
+
+  // A store renamed or deleted elsewhere is closed as "Cerrar Almacén" closes it, without
+  // its save question or its backup: there is nothing left there to save or copy.
+  RegistrarCierreAlmacenPerdido(CerrarAlmacenActual);
 
   ServiciosArranque& s = ServiciosPrograma();
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };

@@ -606,6 +606,8 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeDeshaceUnaGrabacionInterrumpida) {
   CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
   const QString base = Almacen().AlmacenActual;
   const std::string antes = prueba::LeerBytes(RutasAlmacen().RutaInsumos);
+  // Counted from this save on (the store's header is saved through the journal too).
+  ReiniciarControlTransaccion();
   ControlPruebasTransaccion().FallarEnEscritura = 3;
   ControlPruebasTransaccion().Cortar = true;
   {
