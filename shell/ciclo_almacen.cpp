@@ -544,16 +544,17 @@ bool GrabarAlmacen(int comoOtro) {
     const QString destino = ResolverNombre(elegido + QStringLiteral(".CAO"));
     if (comoOtro != 0 && Limpia(destino).toUpper() == Limpia(ResolverNombre(RutasAlmacen().RutaPrincipal)).toUpper())
       return GrabarAlmacen(0);
+    // Replacing another store rewrites it whole: nobody else may be working in it. Told
+    // before the question, as the store explorer tells it.
+    if (!AlmacenLibreDeBloqueos(elegido)) {
+      a.AlmacenActual = viejo;
+      return false;
+    }
     int resp = RespSi;
     if (ExisteArchivo(destino))
       resp = MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
                     QStringLiteral("Reemplazar Archivo"));
     if (resp == RespSi) {
-      // Replacing another store rewrites it whole: nobody else may be working in it.
-      if (!AlmacenLibreDeBloqueos(elegido)) {
-        a.AlmacenActual = viejo;
-        return false;
-      }
       PunteroEspera reloj;
       if (!CopiarAlmacenComo(elegido)) {
         a.AlmacenActual = viejo;
@@ -710,10 +711,12 @@ void ClickEliminar() {
            QStringLiteral("Eliminar Almacén"));
     return;
   }
+  // A store another copy, user or computer is working in is refused before the question,
+  // as the store explorer refuses it.
+  if (!AlmacenLibreDeBloqueos(elegido)) return;
   if (MsgBox(QStringLiteral("En realidad desea eliminar el almacén \n") + elegido + QStringLiteral("?\n\n"),
              Msg::SiNo | Msg::Critico, QStringLiteral("Eliminar Almacén")) != RespSi)
     return;
-  if (!AlmacenLibreDeBloqueos(elegido)) return;
   PunteroEspera reloj;
   // A file the trash refused stays where it was (the user has been told): the store is not gone.
   if (!EliminarArchivosAlmacen(elegido, true)) return;
@@ -730,16 +733,18 @@ void ClickRenombrar() {
     return;
   }
   if (!AlmacenEnSuLugar()) return;
+  // Both stores are rewritten whole: nobody else may be working in either. Each is told
+  // before its question (the new name, the replacement), as the store explorer tells it.
   const QString viejo = a.AlmacenActual;
+  if (!AlmacenLibreDeBloqueos(viejo)) return;
   QString nuevo = viejo;
   if (!ElegirArchivo(7, &nuevo, DirectorioDatosActual(), viejo)) return;
   if (Limpia(nuevo) == Limpia(viejo)) return;
+  if (!AlmacenLibreDeBloqueos(nuevo)) return;
   if (ExisteArchivo(ResolverNombre(nuevo + QStringLiteral(".CAO"))) &&
       MsgBox(QStringLiteral("El archivo ") + nuevo + QStringLiteral(" ya existe, desea reemplazarlo?"),
              Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
     return;
-  // Both stores are rewritten whole: nobody else may be working in either.
-  if (!AlmacenLibreDeBloqueos(viejo) || !AlmacenLibreDeBloqueos(nuevo)) return;
   {
     PunteroEspera reloj;
     AsignarRutasAlmacen(viejo);

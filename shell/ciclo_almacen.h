@@ -9,9 +9,10 @@
 // automatic backup (ServiciosPrograma().GrabarBackupAutomatico, shell/arranque.h).
 //
 // Whole-store commands (rename, delete, replacing another store) first check that no
-// other computer or user holds a lock of the store concerned. Saving, renaming and every
-// menu command over the open store first check that it is still where it was opened
-// (kernel/almacen.h); when it is not, the user is told and the store is closed.
+// other computer, user or running copy holds a lock of the store concerned, before they
+// ask anything. Saving, renaming and every menu command over the open store first check
+// that it is still where it was opened (kernel/almacen.h); when it is not, the user is
+// told and the store is closed.
 #pragma once
 #include <QString>
 #include <functional>
