@@ -203,6 +203,11 @@ class VentanaInforme : public QDialog {
   std::vector<BotonHerramienta>& tabla() { return franja_->Tabla(); }
   // A change of control k by the user.
   void CambioControl(int k);
+  // Asked first by the commands that may write beside the store (a new listing, a control
+  // changed, the window's own buttons, a drill-down): whether the store is still where it
+  // was opened (kernel/almacen.h). When it is not, the user has been told, the store is
+  // closed and so is the window.
+  bool AlmacenSigue();
   void GuardarControl(size_t k);
   bool CargandoControles() const { return cargandoControles_; }
 

@@ -180,5 +180,32 @@ TEST_F(AlmacenPerdido, UnaVentanaAbiertaNoGrabaYSeCierraConElAlmacen) {
   }
 }
 
+// A report window open before the store went: a new listing (another sort button) writes
+// nothing where the store was; the user is told once, and the window closes with the store.
+TEST_F(AlmacenPerdido, UnInformeAbiertoNoListaDeNuevoYSeCierraConElAlmacen) {
+  Velmaraf* v = Preparar();
+  ASSERT_NE(v, nullptr);
+  AbrirDeNuevo();
+  GuionUsuario::Responder(RespSi, QStringLiteral("Historial"));
+  ASSERT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuHistorial(0)")));
+  QApplication::processEvents();
+  VentanaInforme* w = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<VentanaInforme*>(t); d && d->isVisible()) w = d;
+  ASSERT_NE(w, nullptr);
+  int boton = 0;
+  const auto& botones = w->Definicion().Botones;
+  for (int i = 1; i <= int(botones.size()); ++i)
+    if (botones[size_t(i - 1)].Accion == AccionBotonInforme::Orden &&
+        botones[size_t(i - 1)].Modo != w->Definicion().NumeroListado)
+      boton = i;
+  ASSERT_GT(boton, 0);
+  Hacer(Hecho::Renombrado);
+  const std::string antes = BytesCarpetas({Carpeta(QStringLiteral("A"))});
+  GuionUsuario::Limpiar();
+  w->PulsarBoton(boton);
+  Cerrado(v, antes, 0);
+}
+
 }  // namespace
 }  // namespace velmara::prueba
