@@ -1,5 +1,6 @@
 // The store header: written whole, read back for every version it knows.
 #include <QFile>
+#include <sys/stat.h>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -243,6 +244,36 @@ TEST_F(CabeceraPrueba, FallaAlGrabarDejaLaCabeceraAnterior) {
   EXPECT_FALSE(GrabarCabeceraAlmacen());
   RutasAlmacen().RutaPrincipal.clear();
   EXPECT_FALSE(GrabarCabeceraAlmacen());
+}
+
+// The header is written into its own file, shorter or longer than before: another copy of
+// the program that has the store open still finds there the file it opened it with.
+TEST_F(CabeceraPrueba, GrabarLaCabeceraEscribeEnSuMismoArchivo) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  LlenarTodo(CabeceraAlmacen());
+  for (const std::string& antes : {std::string("VELMARA 1.83\r\ncorta\r\n"), std::string(8000, 'x')}) {
+    ASSERT_TRUE(EscribirBytes(ruta, antes));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &a), 0);
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_dev, b.st_dev);
+    EXPECT_EQ(LeerBytes(ruta), TextoCabeceraAlmacen());
+    EXPECT_EQ(Lineas(ruta).size(), 60u);
+  }
+}
+
+// A header save that fails at any of its writes leaves every file of the folder as it was
+// (the old header whole, no journal), and the save that goes through writes the new one.
+TEST_F(CabeceraPrueba, CadaEscrituraQueFallaDejaLaCarpetaComoEstaba) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  ASSERT_TRUE(EscribirBytes(ruta, "VELMARA 1.83\r\nanterior\r\n"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OBRA.ISU"), std::string(400, 'I')));
+  LlenarTodo(CabeceraAlmacen());
+  const int paso = prueba::FallarCadaEscritura({.carpetas = {Datos()}, .tope = 10}, [] { return GrabarCabeceraAlmacen(); });
+  EXPECT_GT(paso, 1);
+  EXPECT_EQ(LeerBytes(ruta), TextoCabeceraAlmacen());
 }
 
 TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {

@@ -268,6 +268,30 @@ TEST_F(Sincronizar, LosDialogosCreanYUsanElArchivo) {
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Imposible Sincronizar"));
 }
 
+// A synchronisation file used on the store open in this copy: the header it writes is the
+// store's header from then on, and the store is not taken for one renamed or deleted
+// elsewhere.
+TEST_F(Sincronizar, SobreElAlmacenAbiertoSigueSiendoElAlmacenAbierto) {
+  Empaquetar(Lista({1, 2}));
+  Almacen().AlmacenActual = base_;
+  AsignarRutasAlmacen(base_);
+  AnotarCabeceraAlmacen();
+  Sincronizacion().CarpetaSincronizacion = carpetaObra_;
+  Sincronizacion().ArchivoSincronizacion = paquetes_ + QStringLiteral("/OBRA");
+  {
+    SincroUsar d;
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Desea realizar la Sincronización?"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("OBRA.CAO\nya existe, desea sobreescribirlo?"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("OBRA.ISU\nya existe, desea sobreescribirlo?"));
+    EXPECT_EQ(d.Aceptar(), -1);
+  }
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(CabeceraAlmacenVigente());
+  EXPECT_TRUE(AlmacenEnSuLugar());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+  Almacen().AlmacenActual.clear();
+}
+
 TEST_F(Sincronizar, LosDialogosCabenEnLaPantalla) {
   Almacen().AlmacenActual = base_;
   Sincronizacion().CarpetaSincronizacion = paquetes_ + u'/';
