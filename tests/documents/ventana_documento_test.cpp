@@ -1186,28 +1186,50 @@ TEST_F(VentanaDocumentoPrueba, IzquierdaSobreElImpuestoNoTecleaEnElImpuesto) {
   EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(entrada, CampoRenglonDocumento(2, RegDocumento::RenglonImpuesto)))), "19.00%");
 }
 
-// Ctrl+Insert in a document table asks how many blank documents to insert after the
-// current one, and inserts them.
-TEST_F(VentanaDocumentoPrueba, ControlInsertarEnLaTablaPideCuantosDocumentos) {
+// Ctrl+Insert in each view of a document window: the table takes it and does nothing (no
+// dialog, no blank document, every file as it was); the card and the creation view create
+// the master of the cell, here the insumo of a line.
+TEST_F(VentanaDocumentoPrueba, ControlInsertarSoloCreaElMaestroEnLasFichas) {
   EscribirBytes(RutasAlmacen().RutaSalidas,
                 NuevoDocumento("SDA000001", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1") +
                     NuevoDocumento("SDA000002", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1"));
   CargarIndicesAlmacen(false);
-  VentanaDocumento* w = DesdeMenu(DocSalidas, Vista::Tabla);
-  ASSERT_NE(w, nullptr);
-  bool visto = false;
-  Dialogo<frmNuevos>([&](frmNuevos& d) {
-    visto = true;
-    EXPECT_TRUE(d.findChild<QLabel*>() != nullptr);
-    d.Caja()->setText(QStringLiteral("2"));
-    d.ClickAceptar();
+  Config().VerComandosCrearVarios = 1;
+  std::vector<int> creados;
+  ServiciosDocumentos().CrearMaestro = [&](int ventana, const std::string&) {
+    creados.push_back(ventana);
+    return int64_t(0);
+  };
+  int dialogos = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    ++dialogos;
+    d.reject();
   });
-  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  struct Caso {
+    int vista;
+    std::vector<int> creados;
+  };
+  for (const Caso& c : {Caso{Vista::Tabla, {}}, Caso{Vista::Ficha, {1}}, Caso{Vista::Creacion, {1}}}) {
+    SCOPED_TRACE(c.vista);
+    creados.clear();
+    VentanaDocumento* w = DesdeMenu(DocSalidas, c.vista, 1, ColumnaRenglon(1, 1));
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    ASSERT_EQ(e.ModoEditor, c.vista);
+    e.ColumnaActual = ColumnaRenglon(1, 1);
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    const Foto antes = Tomar();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(creados, c.creados);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(e.NumRegistros, 2);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    e.CambiosPendientes = false;
+    Cerrar(w);
+  }
   FijarGuionDialogos(nullptr);
-  EXPECT_TRUE(visto);
-  EXPECT_EQ(w->Logica().Editor().NumRegistros, 4);
-  EXPECT_EQ(Numeros(DocSalidas), "SDA000001 SDA000003 SDA000004 SDA000002 ");
-  Cerrar(w);
+  EXPECT_EQ(Numeros(DocSalidas), "SDA000001 SDA000002 ");
 }
 
 // The recode's range dialog limits the first number to the digits the kind's prefix
