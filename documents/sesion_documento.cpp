@@ -531,6 +531,8 @@ bool SesionDocumento::ValidarGrabacion(bool mostrar) {
   for (int i = 1; i <= filas; ++i) {
     const int32_t n = e.RegistroDeRenglon(i);
     if (n > e.NumRegistros + 1) continue;
+    // Totals that cannot be written stop the save before any question about the lines.
+    if (!e.AjustarCeldasACampos(i, mostrar)) return false;
     if (!ValidarDocumento(i, mostrar)) return false;
     const FilaDocumento& fila = Fila(i);
     for (int c = 1; c <= NumColumnasDocumento; ++c) {

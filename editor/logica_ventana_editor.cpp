@@ -584,8 +584,10 @@ void LogicaVentanaEditor::TeclaCaja(int& codigo, int shift) {
     if (Cerrar) Cerrar();
     return;
   }
-  // Ctrl+Insert goes on to the editor, which asks how many records to insert.
   if (d_.TeclasAlEditor) {
+  } else if (codigo == Tecla::Insertar && shift == kCtrl && !d_.CtrlInsertar) {
+    codigo = 0;
+    return;
   } else if (codigo == Tecla::Tab && shift == kCtrl) {
     GuardarCaja();
     AbrirListaColumna();

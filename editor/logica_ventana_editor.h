@@ -128,6 +128,7 @@ struct DescripcionVentanaEditor {
   int ColumnasListado = 0;
   int TipoListaImpresion = 0;    // the list kind "Imprimir la tabla" prints
   bool CtrlF = true;             // Ctrl+F runs entry 14
+  bool CtrlInsertar = true;      // Ctrl+Insert inserts blank records; false: taken, nothing done
   std::array<bool, 3> CtrlArriba{};  // views where Ctrl+Up goes back to the document
   std::vector<ListaColumnaEditor> Listas;
   // The window's own part of the notices ("CAMPO", "GRABAR").

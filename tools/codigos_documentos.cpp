@@ -79,7 +79,8 @@ ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::st
   const int modificadoAntes = Almacen().AlmacenModificado;
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   const TablaCambiosCodigo pares{{viejo, nuevo}};
-  // A document that lost lines totals what is left, as its save would.
+  // A document that lost lines totals what is left, as its save would; its totals only
+  // shrink, so they fit where the old ones did.
   const auto retotalizar = [](const QString& ruta, std::string& registro) {
     for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo)
       if (RutaDocumentosTipo(tipo) == ruta) RecalcularTotalesRegistroDocumento(registro, tipo);

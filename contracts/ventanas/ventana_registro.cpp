@@ -66,7 +66,8 @@ std::vector<ComandoVarios> VariosRegistro(bool contratos) {
   } else {
     v.push_back(Entrada("Historial de Contrato [Ctrl+May+K]", L, 'K', true, true, true));
     v.push_back(Entrada("Copiar un Pago", P, VariosCopiarPago, false, false, true));
-    v.push_back(Entrada("Anular/Activar Documento [Ctrl+May+A]", P, VariosAnularActivar, false, true, false));
+    // No key in the caption: Ctrl+Shift+A does not annul a payment.
+    v.push_back(Entrada("Anular/Activar Documento", P, VariosAnularActivar, false, true, false));
     v.push_back(Entrada("Deshacer Cambios [Ctrl+May+Z]", L, 'Z', false, true, true));
   }
   return v;

@@ -258,6 +258,31 @@ TEST_F(Contratos, CodigoDeCentroLlenaLaLinea) {
   EXPECT_FALSE(HayCentrosRepetidos(NuevoContrato("K1", "P1", {{"C1", "1", "1"}, {"C2", "1", "1"}})));
 }
 
+// A contract whose total does not fit its field is refused at the save before any question
+// about its lines (here a unit value over the centre's budget), naming the contract and
+// "Total Nominal", with every file as it was.
+TEST_F(Contratos, UnTotalQueNoCabeNoSeGraba) {
+  auto w = AbrirEnCreacion();
+  LogicaVentanaContratos& v = w->Contratos();
+  ModeloEditor& e = v.Editor();
+  Escribir(v, 3, "P1");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(v, campo, "C1");
+  Escribir(v, campo + 2, "9999999999");
+  Escribir(v, campo + 3, "500");
+  ASSERT_EQ(v.Dibujo()->Totales()[0], 4999999999500.0);
+  const Foto antes = TomarFoto(Datos());
+  GuionUsuario::Limpiar();
+  e.CambiosPendientes = true;
+  EXPECT_FALSE(v.GrabarContratos(true));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 4999999999500 del campo [Total Nominal] del registro "
+                                                         "[000000001]\nno cabe en sus 12 caracteres.\n\nNo se grabó "
+                                                         "ningún cambio."));
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  e.CambiosPendientes = false;
+}
+
 // A new contract proposes the next code in Código and Contrato No. with today's date;
 // saved twice, the centres count its lines once; a contract without value is refused.
 TEST_F(Contratos, NuevoContratoGrabadoDosVeces) {

@@ -676,8 +676,7 @@ TEST_F(Comandos, MayusculasYMultiplicar) {
   for (const Caso& c : {Caso{"mORTERO de cemento", 3, "Mortero de cemento"}, Caso{"a", 3, "A"},
                         Caso{"ñandú", 1, "ÑANDÚ"}, Caso{"ARENA Fina", 2, "arena fina"}})
     EXPECT_EQ(DeCp1252(ConvertirMayusculas(ACp1252(c.texto), c.tipo)), QString::fromUtf8(c.queda));
-  EXPECT_EQ(MultiplicarCampo("1/4 ", 2, 6), "0.5   ");
-  EXPECT_EQ(MultiplicarCampo("123", 10, 3), "123");  // "1230" cut to the field
+  EXPECT_EQ(MultiplicarCampo("1/4 ", 2), 0.5);
   auto regs = Cinco();
   regs[0][L - 1] = 'M';
   Escribir(regs);
@@ -686,6 +685,15 @@ TEST_F(Comandos, MayusculasYMultiplicar) {
   EXPECT_EQ(Campo(2, 29, 2), "20");
   ASSERT_TRUE(MultiplicarColumna(a_, columnas_[3], 2, 2));
   EXPECT_EQ(Campo(5, 29, 2), "10");
+  // A product whose whole part does not fit the field is refused, with every record as it
+  // was: no digit is cut.
+  {
+    const std::string antes = prueba::LeerBytes(a_.Ruta);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(MultiplicarColumna(a_, columnas_[3], 10, 2));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no cabe en sus 2 caracteres")));
+    EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+  }
   // A locked factor column is refused, the file untouched.
   const std::string antes = prueba::LeerBytes(a_.Ruta);
   auto bloqueada = columnas_[3];
