@@ -218,6 +218,28 @@ TEST_F(TransformarInsumoPrueba, GrabacionRechazadaNoTocaNingunDocumento) {
   EXPECT_EQ(host.grabaciones, 1);
 }
 
+// A line whose new quantity would not fit its field stops the transformation before
+// anything is written, naming the document and the field: no digit is ever cut.
+TEST_F(TransformarInsumoPrueba, CantidadQueNoCabeNoSeCorta) {
+  const auto D = TipoRegistro::Documento;
+  std::string sda = sda_;
+  const int ancho = Diseno(D).CampoRenglon(2, 2).largo;
+  FijarRenglon(sda, D, 2, 2, std::string(size_t(ancho), '9'));
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo, 1, sda));
+  const Foto antes = Tomar();
+  AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+  host.actual = 2;
+  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+  TransformarInsumo(host, Dialogo({"MIN", 0.1, true, true, true}));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  const QString texto = GuionUsuario::UltimoTexto();
+  EXPECT_TRUE(texto.contains(QStringLiteral("99999999990"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("[X1]"))) << texto.toStdString();
+  EXPECT_TRUE(texto.endsWith(QStringLiteral("La transformación no se realizó."))) << texto.toStdString();
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EXPECT_FALSE(ProcesoEsNuestro(ProcesoTotal));
+}
+
 // Another user holding a document process, or the whole store, stops the transformation
 // with the lock's box before anything is written or changed on the page.
 TEST_F(TransformarInsumoPrueba, BloqueoDeOtroUsuarioDetieneLaReescritura) {
