@@ -14,6 +14,7 @@
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
@@ -27,38 +28,6 @@ ResultadosRecalculo& Recalculo() {
 }
 
 void ReiniciarRecalculo() { Recalculo() = ResultadosRecalculo{}; }
-
-bool TextoNumeroCampo(double v, int ancho, std::string* texto) {
-  if (!std::isfinite(v)) return false;
-  std::string t = NumeroImpreso(v);
-  const bool exponente = t.find_first_of("Ee") != std::string::npos;
-  if (!exponente && int(t.size()) <= ancho) {
-    *texto = std::move(t);
-    return true;
-  }
-  int decimales = 15;
-  if (exponente) {
-    if (std::fabs(v) >= 1) return false;  // a huge value: its whole part cannot fit
-  } else {
-    const size_t punto = t.find('.');
-    decimales = punto == std::string::npos ? 0 : int(t.size() - punto - 1);
-  }
-  for (--decimales; decimales >= 0; --decimales) {
-    std::string c = QByteArray::number(v, 'f', decimales).toStdString();
-    if (c.find('.') != std::string::npos) {
-      while (c.back() == '0') c.pop_back();
-      if (c.back() == '.') c.pop_back();
-    }
-    if (c.rfind("0.", 0) == 0) c.erase(0, 1);
-    else if (c.rfind("-0.", 0) == 0) c.erase(1, 1);
-    if (c == "-0") c = "0";
-    if (int(c.size()) <= ancho) {
-      *texto = std::move(c);
-      return true;
-    }
-  }
-  return false;
-}
 
 bool TextoCabeEnCampo(std::string_view texto, double v, int ancho, std::string* salida) {
   if (int(texto.size()) <= ancho) {

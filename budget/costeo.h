@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 
 namespace velmara {
 
@@ -52,11 +53,6 @@ struct ErrorPresupuesto : std::runtime_error {
   explicit ErrorPresupuesto(const QString& texto) : std::runtime_error("presupuesto"), Texto(texto) {}
   QString Texto;
 };
-
-// The value as plain decimal text ("." point, no separators, ".5" for a half) in at most
-// `ancho` characters: decimals are dropped (rounded) until it fits; false when the whole
-// part alone does not fit.
-bool TextoNumeroCampo(double v, int ancho, std::string* texto);
 
 // A display text of the value (separators, "---") for a field of `ancho` characters: the
 // text when it fits, else the value as plain decimal text with as many decimals as fit;

@@ -220,7 +220,8 @@ ResultadoDocumentosEquivalentes GenerarDocumentosEquivalentes() {
     const auto cerrarEntrada = [&] {
       FijarCampo(entrada, dd.CampoRenglon(1, RegDocumento::RenglonCantidad), cantidad(total, insumoAbierto));
       // Costing takes only entries with a value: the entry carries the totals of its line.
-      RecalcularTotalesRegistroDocumento(entrada, DocEntradas);
+      if (const QString noCabe = RecalcularTotalesRegistroDocumento(entrada, DocEntradas); !noCabe.isEmpty())
+        throw ErrorGeneracion{noCabe + QStringLiteral("\n\nNo se generó ningún documento.")};
       if (!ent.Anexar(tx, entrada)) throw ErrorGeneracion{};
     };
     for (const FilaEquivalente& f : filas) {

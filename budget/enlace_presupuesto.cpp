@@ -120,7 +120,8 @@ ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostra
     std::optional<BloqueoEntradaAvance> bloqueo;
     if (mostrarAvance) bloqueo.emplace();
     r = ActualizarPresupuestoVinculado(forzar, mostrarAvance);
-    AvanceProceso().Cerrar();
+    // Without its own window it leaves alone the window of whoever called it.
+    if (mostrarAvance) AvanceProceso().Cerrar();
   }
   // The pending flag lives in the store's header.
   if (grabarCabecera && CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty())

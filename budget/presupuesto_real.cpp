@@ -58,9 +58,9 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
   p.Lista1.clear();
   p.Lista2.clear();
   p.Texto23.clear();
-  r.error = GrabarPresupuesto(base + QStringLiteral(".ZLT"));
+  // The main file goes with the resources and the items: a failure leaves none of them new.
+  std::string zlt = TextoPresupuesto();
   PrincipalPresupuesto() = guardado;
-  if (!r.error.isEmpty()) return r;
 
   const size_t total = trabajo.size() / A::Largo;
   auto registro = [&](size_t i) { return std::string_view(trabajo.data() + i * A::Largo, A::Largo); };
@@ -84,10 +84,10 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
     if (!insumo.empty()) FijarCampo(recurso, RegRecursoBasico::Precio, LeerCampoRecortado(insumo, di.Campo(RegInsumo::PrecioNeto)));
     rec += recurso;
   }
-  // The resources and the items replace their files together, or neither does.
+  // The main file, the resources and the items replace their files together, or none does.
   TransaccionAlmacen tx(base);
   const QString rutaRec = base + QStringLiteral(".REC");
-  if (!tx.Reemplazar(rutaRec, std::move(rec))) {
+  if (!tx.Reemplazar(ResolverNombre(base + QStringLiteral(".ZLT")), std::move(zlt)) || !tx.Reemplazar(rutaRec, std::move(rec))) {
     tx.Descartar();
     r.error = tx.Resultado().Mensaje();
     return r;

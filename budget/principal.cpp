@@ -178,7 +178,7 @@ QString AbrirPresupuesto() {
   return aviso;
 }
 
-QString GrabarPresupuesto(const QString& ruta) {
+std::string TextoPresupuesto() {
   const ArchivoPrincipalPresupuesto& p = PrincipalPresupuesto();
   const ClasesRecursos& c = Clases();
   EscritorSecuencial e;
@@ -221,10 +221,14 @@ QString GrabarPresupuesto(const QString& ruta) {
   e.Simple(p.Numero29);
   e.Numero(p.AIUPorcentajeAlterno);
   e.Numero(p.ValorAlternoAIU);
+  return e.Texto();
+}
 
+QString GrabarPresupuesto(const QString& ruta) {
+  const std::string texto = TextoPresupuesto();
   errno = 0;
   ReemplazoArchivo r(ResolverNombre(ruta));
-  bool bien = r.Abierto() && r.Escribir(e.Texto()) && r.Cerrar() && r.Confirmar();
+  bool bien = r.Abierto() && r.Escribir(texto) && r.Cerrar() && r.Confirmar();
   if (bien) return {};
   const int motivo = errno != 0 ? errno : EIO;
   r.Descartar();

@@ -78,6 +78,8 @@ QString LeerPresupuesto184();
 // Writes a main file of version "OBRA 1.8.4" from the values, replacing the file only once
 // it is whole; a failure leaves the file as it was.
 QString GrabarPresupuesto(const QString& ruta);
+// The text of that main file, for a caller that writes it in a transaction of its own.
+std::string TextoPresupuesto();
 
 // The conversion of a version 1.0 budget: the main file becomes "OBRA 1.5.2" (every other
 // line as it was), .ACT is widened from 120 to 180 bytes a record through its field map and

@@ -9,6 +9,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -73,6 +74,29 @@ bool CompararPresupuesto(const ContratoEnEdicion& c, bool mostrar, const QString
 
 std::string TextoPlano(double v) { return TextoDeNumero(v); }
 
+// A total into its field with as many decimals as fit; a total whose whole part does not
+// fit leaves the field blank, never cut (the save refuses it: TotalesCaben).
+void FijarTotal(std::string& reg, int campo, double v) {
+  std::string t;
+  FijarCampoContrato(reg, campo, TextoNumeroCampo(v, Diseno(TipoRegistro::Contrato).LargoCampo(campo), &t, true) ? t : "");
+}
+
+// Whether the Total Nominal and the Total Neto fit their fields; told when not.
+bool TotalesCaben(const ContratoEnEdicion& c, bool mostrar) {
+  const DisenoRegistro& d = Diseno(TipoRegistro::Contrato);
+  for (const auto& [campo, v] : {std::pair{int(RegContrato::TotalNominal), c.Totales[0]},
+                                 std::pair{int(RegContrato::TotalNeto), c.Totales[10]}}) {
+    std::string t;
+    if (TextoNumeroCampo(v, d.LargoCampo(campo), &t, true)) continue;
+    return Rehusar(c, mostrar,
+                   MensajeCampoNoCabe(v, QString::fromUtf8(d.Describir(campo).nombre), d.LargoCampo(campo),
+                                      QStringLiteral("[") + Q(CampoContrato(c.Registro, RegContrato::Codigo)) +
+                                          QStringLiteral("]")) +
+                       QStringLiteral("\n\nNo se grabó ningún cambio."));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<double> CalcularTotalesContrato(std::string& reg) {
@@ -83,7 +107,7 @@ std::vector<double> CalcularTotalesContrato(std::string& reg) {
     if (l.Descripcion.empty()) continue;
     nominal += RedondearDinero(ValorCelda(l.Cantidad) * ValorCelda(l.ValorUnitario));
   }
-  FijarCampoContrato(reg, RegContrato::TotalNominal, TextoPlano(nominal));
+  FijarTotal(reg, RegContrato::TotalNominal, nominal);
   const bool sobreNeto = CabeceraAlmacen().AnticipoCostoTotal == 1;
   auto Evaluar = [&](int campo, double base) {
     const std::string s = CampoContrato(reg, campo);
@@ -98,7 +122,7 @@ std::vector<double> CalcularTotalesContrato(std::string& reg) {
   }
   t[9] = sobreNeto ? 0 : Evaluar(RegContrato::ValorAnticipo, nominal);
   const double neto = nominal + suma;
-  FijarCampoContrato(reg, RegContrato::TotalNeto, TextoPlano(neto));
+  FijarTotal(reg, RegContrato::TotalNeto, neto);
   t[0] = nominal;
   t[10] = neto;
   if (sobreNeto) {
@@ -258,12 +282,15 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
 }
 
 bool VerificarContrato(ContratoEnEdicion& c, bool mostrar, const std::function<bool(int)>& oculto) {
+  // Totals that cannot be written stop the save before any question about the lines.
   c.Totales = CalcularTotalesContrato(c.Registro);
+  if (!TotalesCaben(c, mostrar)) return false;
   for (int campo = 1; campo <= RegContrato::NumeroCampos; ++campo) {
     if (oculto && oculto(campo)) continue;
     if (!ValidarCampoContrato(c, campo, mostrar, false)) return false;
   }
   c.Totales = CalcularTotalesContrato(c.Registro);
+  if (!TotalesCaben(c, mostrar)) return false;
   if (!(c.Totales[0] > 0))
     return Rehusar(c, mostrar, QStringLiteral("El valor total del Contrato debe ser mayor que cero"));
   return true;

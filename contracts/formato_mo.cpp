@@ -18,6 +18,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
@@ -227,7 +228,16 @@ std::string Codigo9(long long n) {
   return std::string(s.size() < 9 ? 9 - s.size() : 0, '0') + s;
 }
 
-std::string Cifra12(double v) { return AlinearDerecha(FormatearPatron(v, "########0.00"), 12); }
+// A number text of the sheet as its field of `ancho` takes it: the text itself, or the
+// value with fewer decimals where the field is short of room; false when even its whole
+// part does not fit (a digit is never cut).
+bool NumeroEnCampo(std::string* texto, int ancho) {
+  if (int(texto->size()) <= ancho) return true;
+  std::string t;
+  if (!TextoNumeroCampo(ConvertirEnNumero(*texto), ancho, &t, true)) return false;
+  *texto = std::move(t);
+  return true;
+}
 
 // Appends new contracts and payments in one transaction; codes are taken in order from
 // the highest in each index.
@@ -249,6 +259,11 @@ class AnexoDocumentos {
     sigPmo_ = std::atoll(b.c_str());
   }
   bool Vale() const { return ok_ && nCon_ >= 0 && nPmo_ >= 0; }
+  // Nothing is written: the message says why.
+  void Rehusar(const QString& mensaje) {
+    ok_ = false;
+    mensaje_ = mensaje;
+  }
   std::string CodigoContrato() { return Codigo9(sigCon_); }
   // Appends the pair; the codes move on.
   bool Agregar(const std::string& contrato, const std::string& pago) {
@@ -306,17 +321,37 @@ struct DocumentoMO {
   double total = 0;
 };
 
-void LlenarPar(std::string* con, std::string* pago, const std::string& codCon, const std::string& codPago,
-               const std::string& empleado, const std::string& fecha, const std::string& frente,
-               const std::string& textoCon, const std::string& textoPago, const DocumentoMO& d) {
+// The contract and the payment of one document; a number that does not fit its field
+// gives the message naming it (nothing is written then), else the empty text.
+QString LlenarPar(std::string* con, std::string* pago, const std::string& codCon, const std::string& codPago,
+                  const std::string& empleado, const std::string& fecha, const std::string& frente,
+                  const std::string& textoCon, const std::string& textoPago, DocumentoMO d) {
+  const DisenoRegistro& dp = Diseno(TipoRegistro::Pago);
+  const QString registro = QStringLiteral("[") + DeCp1252(codPago) + QStringLiteral("]");
+  // The total right-aligned with its two decimals, as the sheet writes it.
+  std::string total = FormatearPatron(d.total, "########0.00");
+  if (!NumeroEnCampo(&total, dp.LargoCampo(RegPago::TotalNominal)))
+    return MensajeCampoNoCabe(d.total, QStringLiteral("Total Nominal"), dp.LargoCampo(RegPago::TotalNominal), registro);
+  total = AlinearDerecha(total, dp.LargoCampo(RegPago::TotalNominal));
+  for (size_t i = 0; i < d.lineas.size(); ++i) {
+    LineaDocumentoPago& l = d.lineas[i];
+    for (auto [texto, f] : {std::pair{&l.Cantidad, int(RegPago::RenglonCantidad)},
+                            std::pair{&l.ValorUnitario, int(RegPago::RenglonValorUnitario)}}) {
+      const double v = ConvertirEnNumero(*texto);
+      if (!NumeroEnCampo(texto, dp.AnchosRenglon[size_t(f - 1)]))
+        return MensajeCampoNoCabe(v, QString::fromUtf8(dp.CamposDeRenglon()[size_t(f - 1)].nombre) +
+                                         QStringLiteral(" del renglón %1").arg(i + 1),
+                                  dp.AnchosRenglon[size_t(f - 1)], registro);
+    }
+  }
   *con = NuevoRegistroContrato();
   *pago = NuevoRegistroContrato();
   FijarCampoContrato(*con, RegContrato::Codigo, codCon);
   FijarCampoContrato(*con, RegContrato::ContratoNo, codCon);
   FijarCampoContrato(*con, RegContrato::Contratista, empleado);
   FijarCampoContrato(*con, RegContrato::Fecha, fecha);
-  FijarCampoContrato(*con, RegContrato::TotalNominal, Cifra12(d.total));
-  FijarCampoContrato(*con, RegContrato::TotalNeto, Cifra12(d.total));
+  FijarCampoContrato(*con, RegContrato::TotalNominal, total);
+  FijarCampoContrato(*con, RegContrato::TotalNeto, total);
   FijarCampoContrato(*con, RegContrato::Observaciones, textoCon);
   FijarCampoContrato(*con, RegContrato::ManoObra, "X");
   FijarCampoPago(*pago, RegPago::Consecutivo, codPago);
@@ -324,13 +359,14 @@ void LlenarPar(std::string* con, std::string* pago, const std::string& codCon, c
   FijarCampoPago(*pago, RegPago::Contrato, codCon);
   FijarCampoPago(*pago, RegPago::Fecha, fecha);
   FijarCampoPago(*pago, RegPago::Frente, frente);
-  FijarCampoPago(*pago, RegPago::TotalNominal, Cifra12(d.total));
-  FijarCampoPago(*pago, RegPago::TotalNeto, Cifra12(d.total));
+  FijarCampoPago(*pago, RegPago::TotalNominal, total);
+  FijarCampoPago(*pago, RegPago::TotalNeto, total);
   FijarCampoPago(*pago, RegPago::Observaciones, textoPago);
   for (size_t i = 0; i < d.lineas.size(); ++i) {
     FijarLineaPago(*con, int(i) + 1, d.lineas[i]);
     FijarLineaPago(*pago, int(i) + 1, d.lineas[i]);
   }
+  return {};
 }
 
 struct ErroresMO {
@@ -755,9 +791,10 @@ ResultadoDocumentosMO GenerarContratosPagos(const LecturaFormatoMO& l, Progreso*
     }
     for (const DocumentoMO& d : docs) {
       std::string con, pago;
-      LlenarPar(&con, &pago, anexo.CodigoContrato(), anexo.CodigoPago(), l.CodigosEmpleado[size_t(i)], l.FechaCorte,
-                l.Frente, textoCon, textoPago, d);
-      if (!anexo.Agregar(con, pago)) break;
+      const QString noCabe = LlenarPar(&con, &pago, anexo.CodigoContrato(), anexo.CodigoPago(),
+                                       l.CodigosEmpleado[size_t(i)], l.FechaCorte, l.Frente, textoCon, textoPago, d);
+      if (!noCabe.isEmpty()) anexo.Rehusar(noCabe);
+      if (!anexo.Vale() || !anexo.Agregar(con, pago)) break;
     }
   }
   return anexo.Terminar();
@@ -776,9 +813,11 @@ ResultadoDocumentosMO GenerarContratosPagosSimplificado(const std::vector<FilaFo
   auto escribir = [&]() {
     if (!hay || !(actual.total > 0)) return true;  // a pair of zero total is dropped
     std::string con, pago;
-    LlenarPar(&con, &pago, anexo.CodigoContrato(), anexo.CodigoPago(), empleado, fechaCorte, frente, textoCon,
-              textoPago, actual);
-    return anexo.Agregar(con, pago);
+    const QString noCabe = LlenarPar(&con, &pago, anexo.CodigoContrato(), anexo.CodigoPago(), empleado, fechaCorte,
+                                     frente, textoCon, textoPago, actual);
+    if (noCabe.isEmpty()) return anexo.Agregar(con, pago);
+    anexo.Rehusar(noCabe);
+    return false;
   };
   for (size_t n = 0; n < filas.size() && anexo.Vale(); ++n) {
     PasoMO(avance, double(100 * (n + 1) / filas.size()));

@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "kernel/listas.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/tabla_registros.h"
@@ -118,8 +119,8 @@ ResultadoGrabacion GrabarContratoTransaccion(std::vector<ContratoGrabar>& contra
         centros.Leer(n, &cen);
         const double valor = ConvertirEnNumero(LeerCampo(cen, campoValor)) + par.first;
         const double cantidad = ConvertirEnNumero(LeerCampo(cen, campoCantidad)) + par.second;
-        FijarCampo(cen, campoValor, AlinearDerecha(TextoDeNumero(valor), campoValor.largo));
-        FijarCampo(cen, campoCantidad, AlinearDerecha(TextoDeNumero(cantidad), campoCantidad.largo));
+        FijarNumeroCampo(cen, campoValor, valor, true);
+        FijarNumeroCampo(cen, campoCantidad, cantidad, true);
         if (nuevos.count(n)) FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
         centros.Escribir(n, cen);
       }
@@ -196,8 +197,8 @@ ResultadoGrabacion ActualizarPreciosPagos(const std::string& contrato, int* cuan
                                   Config().DecimalesDinero);
         double neto = nominal;
         for (int k = 1; k <= 8; ++k) neto += imp.Valores[size_t(k)];
-        FijarCampoPago(pago, RegPago::TotalNominal, TextoDeNumero(nominal));
-        FijarCampoPago(pago, RegPago::TotalNeto, TextoDeNumero(neto));
+        FijarNumeroCampo(pago, Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNominal), nominal);
+        FijarNumeroCampo(pago, Diseno(TipoRegistro::Pago).Campo(RegPago::TotalNeto), neto);
         pagos.Escribir(r, pago);
         ++n;
       }

@@ -7,6 +7,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/cp1252.h"
@@ -92,6 +93,9 @@ void CopiarContratoEnPago(std::string& pago, const ContextoContratoPago& c, std:
     l.Descripcion = r.Descripcion;
     l.ValorUnitario = TextoDeNumero(r.ValorUnitario);
     l.Cantidad = FormatearPatron(r.Cantidad - r.Ejecutada, "######0.00");
+    // Its two decimals go first where the field is short of room (never a digit).
+    const int ancho = Diseno(TipoRegistro::Pago).AnchosRenglon[RegPago::RenglonCantidad - 1];
+    if (int(l.Cantidad.size()) > ancho) l.Cantidad = TextoNumeroAjustado(ConvertirEnNumero(l.Cantidad), ancho, true);
     FijarLineaPago(pago, int(k) + 1, l);
   }
   for (int j = 0; j < 8; ++j) {

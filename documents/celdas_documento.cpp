@@ -5,6 +5,7 @@
 #include "documents/registros_documento.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/textos.h"
 
@@ -149,13 +150,12 @@ TotalesDocumento CalcularTotalesDocumento(const std::vector<std::string>& fila, 
 }
 
 void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]) {
-  salida[0] = TextoDecimalCorto(t.Subtotal);
-  salida[1] = TextoDecimalCorto(t.Descuento);
-  salida[2] = TextoDecimalCorto(t.Impuesto);
-  salida[3] = TextoDecimalCorto(t.Total);
+  const double v[4] = {t.Subtotal, t.Descuento, t.Impuesto, t.Total};
+  for (int k = 0; k < 4; ++k)
+    salida[k] = TextoNumeroAjustado(v[k], Diseno(TipoRegistro::Documento).LargoCampo(RegDocumento::Subtotal + k));
 }
 
-void RecalcularTotalesRegistroDocumento(std::string& registro, int tipo) {
+QString RecalcularTotalesRegistroDocumento(std::string& registro, int tipo) {
   OpcionesDocumento o;
   o.Tipo = tipo;
   o.DireccionarSolicitudes = Config().DireccionarSolicitudes != 0;
@@ -165,7 +165,15 @@ void RecalcularTotalesRegistroDocumento(std::string& registro, int tipo) {
   for (const ColumnaDocumento& c : cols) fila.emplace_back(RecortarEspacios(LeerCampo(registro, {c.Inicio, c.Largo})));
   std::string totales[4];
   TextosTotalesDocumento(CalcularTotalesDocumento(fila, cols, o.CuartoEsCentro(), Config().DecimalesDinero), totales);
+  for (int k = 0; k < 4; ++k) {
+    const CampoRegistro campo = Diseno(TipoRegistro::Documento).Campo(RegDocumento::Subtotal + k);
+    if (int(totales[k].size()) > campo.largo) {
+      const LugarCampo l = UbicarCampo(registro, campo);
+      return MensajeCampoNoCabe(ConvertirEnNumero(totales[k]), l.Campo, campo.largo, l.Registro);
+    }
+  }
   for (int k = 0; k < 4; ++k) FijarCampoDocumento(registro, RegDocumento::Subtotal + k, totales[k]);
+  return {};
 }
 
 bool FiltrarTeclaNumero(const QString& texto, int& codigo, std::string_view formato, int cursor, int separador) {

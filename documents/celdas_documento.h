@@ -46,12 +46,14 @@ struct TotalesDocumento {
 };
 TotalesDocumento CalcularTotalesDocumento(const std::vector<std::string>& fila, const std::vector<ColumnaDocumento>& cols,
                                           bool cuartoEsCentro, int decimalesDinero);
-// The four totals as the cells 9..12 hold them.
+// The four totals as the cells 9..12 hold them: each with as many decimals as its field
+// takes; one whose whole part does not fit keeps every digit (the save refuses it).
 void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]);
 // A stored document of kind 1..6 with its totals (fields 9..12) computed again from its
 // lines as the window computes them for a save: the kind's columns, the directed
-// requisitions and money decimals of the settings.
-void RecalcularTotalesRegistroDocumento(std::string& registro, int tipo);
+// requisitions and money decimals of the settings. A total whose whole part does not fit
+// its field is not written: the message naming it comes back (empty when all were).
+QString RecalcularTotalesRegistroDocumento(std::string& registro, int tipo);
 
 // The edit box's key filter by the column's format: codigo is the character typed,
 // changed in place (0 refuses it, or the letter it becomes); texto the box's text and

@@ -154,10 +154,10 @@ void SesionDocumento::TeclaVentana(int& codigo, int shift) {
       case Tecla::Abajo: codigo = 0, ComandoControlAbajo(); return;
       case Tecla::Arriba: codigo = 0, ComandoControlArriba(); return;
       case Tecla::Insertar:
-        // The cards create the master of the cell; the table goes on to the editor, which
-        // asks how many documents to insert.
-        if (vista == Vista::Tabla) break;
+        // The cards create the master of the cell; the table takes the key and does
+        // nothing, so that no blank document without a number is ever inserted.
         codigo = 0;
+        if (vista == Vista::Tabla) return;
         GuardarCaja();
         CrearMaestroDesdeDocumento();
         Sincronizar();
@@ -456,13 +456,9 @@ bool SesionDocumento::ComandoDocumento(ComandoEditor comando, int shift,
       Releer();
       return true;
     }
-    case ComandoEditor::InsertarRegistros: {
-      // Blank documents after the current one, as many as the user asks, over the
-      // documents' own file commands.
-      const int n = ComandoInsertar(ArchivoDeComandos(), e.RegistroEnCursor());
-      Releer();
-      return n > 0;
-    }
+    case ComandoEditor::InsertarRegistros:
+      // Documents are never inserted blank, without a number.
+      return true;
     // Deleting, cutting and pasting documents take back or post them.
     case ComandoEditor::EliminarRegistros:
       EliminarDocumentos();

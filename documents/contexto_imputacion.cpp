@@ -15,6 +15,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/transaccion.h"
 
 namespace velmara {
@@ -233,25 +234,38 @@ double LeerNumeroCampo(std::string_view reg, CampoRegistro campo) {
 
 namespace {
 
-// The text of x that fits the width, dropping decimals first.
-std::string TextoQueCabe(double x, int decimales, int ancho) {
-  std::string t = TextoCifra(x, decimales);
-  for (int d = decimales - 1; int(t.size()) > ancho && d >= 0; --d) t = TextoCifra(x, d);
+// The text of x that fits the width, dropping decimals first; false (t too wide, or in
+// exponent form) when even the whole part does not fit.
+bool TextoQueCabe(double x, int decimales, int ancho, std::string* t) {
+  *t = TextoCifra(x, decimales);
+  for (int d = decimales - 1; int(t->size()) > ancho && d >= 0; --d) *t = TextoCifra(x, d);
+  return int(t->size()) <= ancho && t->find_first_of("Ee") == std::string::npos;
+}
+
+// The text written into the field of the record; a value whose whole part does not fit
+// stops the posting, naming it, and the save or rebuild writes nothing.
+std::string TextoCampoImputacion(std::string_view reg, CampoRegistro campo, double x, int decimales) {
+  std::string t;
+  if (!TextoQueCabe(x, decimales, campo.largo, &t)) {
+    const LugarCampo l = UbicarCampo(reg, campo);
+    throw ErrorArchivoImputacion{MensajeCampoNoCabe(
+        x, l.Campo.isEmpty() ? QStringLiteral("posición %1").arg(campo.inicio) : l.Campo, campo.largo, l.Registro)};
+  }
   return t;
 }
 
 }  // namespace
 
 void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales) {
-  FijarCampo(reg, campo, TextoQueCabe(x, decimales, campo.largo));
+  FijarCampo(reg, campo, TextoCampoImputacion(reg, campo, x, decimales));
 }
 
 void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales) {
-  // As FijarCampo writes: cut to the field and the record, blank-padded.
+  // As FijarCampo writes: blank-padded, inside the record.
   if (campo.inicio < 1 || campo.largo <= 0) return;
   const size_t desde = size_t(campo.inicio - 1);
   if (desde >= largo) return;
-  const std::string t = TextoQueCabe(x, decimales, campo.largo);
+  const std::string t = TextoCampoImputacion(std::string_view(reg, largo), campo, x, decimales);
   const size_t ancho = std::min(size_t(campo.largo), largo - desde);
   const size_t copia = std::min(ancho, t.size());
   std::memcpy(reg + desde, t.data(), copia);
@@ -264,8 +278,9 @@ double ValorEscrito(double x, int decimales, int ancho) {
   const double v = RedondearImputacion(x, decimales);
   const int enteros = ancho - 1 - (decimales > 0 ? decimales + 1 : 0);
   if (enteros >= 1 && enteros <= 12 && std::fabs(v) < limites[enteros]) return v;
-  std::string r(size_t(std::max(ancho, 0)), ' ');
-  EscribirNumeroCampo(r, {1, ancho}, x, decimales);
+  // A value that does not fit is refused where it is written.
+  std::string r;
+  if (!TextoQueCabe(x, decimales, ancho, &r)) return v;
   return LeerNumeroCampo(r, {1, ancho});
 }
 
@@ -286,7 +301,7 @@ void ImportesEnMemoria::Volcar() {
 }
 
 void EscribirNumeroDerecha(std::string& reg, CampoRegistro campo, double x, int decimales) {
-  std::string t = TextoQueCabe(x, decimales, campo.largo);
+  std::string t = TextoCampoImputacion(reg, campo, x, decimales);
   if (int(t.size()) < campo.largo) t.insert(0, size_t(campo.largo) - t.size(), ' ');
   FijarCampo(reg, campo, t);
 }

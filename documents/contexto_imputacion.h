@@ -130,10 +130,12 @@ std::string TextoCifra(double x, int decimales);
 // The number a field holds (blank reads 0; fractions and percentages as ConvertirEnNumero).
 double LeerNumeroCampo(std::string_view reg, CampoRegistro campo);
 // Writes x rounded to `decimales`, left-justified and blank-padded. A text too wide for
-// the field loses decimals, never digits of its whole part.
+// the field loses decimals, never digits of its whole part: when the whole part does not
+// fit, ErrorArchivoImputacion names the value, the field and the record, and posting stops.
 void EscribirNumeroCampo(std::string& reg, CampoRegistro campo, double x, int decimales);
 // The value a field of that width holds once x is written into it with those decimals
-// (rounded, and cut as the writer cuts a text too wide), i.e. what reading it gives back.
+// (rounded, with as many decimals as fit), i.e. what reading it gives back; x rounded
+// when it does not fit at all (its write refuses it).
 double ValorEscrito(double x, int decimales, int ancho);
 // The same on a record edited where it lies (largo bytes from reg).
 void EscribirNumeroEn(char* reg, size_t largo, CampoRegistro campo, double x, int decimales);

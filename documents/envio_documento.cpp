@@ -392,7 +392,7 @@ ResultadoOtroAlmacen GenerarEntradaEquivalente(const std::string& salida, const 
     if (iva > 0) FijarCampo(e, CampoRenglonDocumento(i, RegDocumento::RenglonImpuesto), TextoDecimalCorto(iva) + "%");
   }
   // The totals of the entry's own prices and taxes.
-  RecalcularTotalesRegistroDocumento(e, DocEntradas);
+  if (const QString noCabe = RecalcularTotalesRegistroDocumento(e, DocEntradas); !noCabe.isEmpty()) return Falla(noCabe);
 
   TransaccionAlmacen tx(BaseAlmacenActual());
   const int64_t largo = tx.Largo(ruta);

@@ -77,6 +77,13 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.ContextoAyuda = 16;
   const int tipo = o.Tipo;
   d.RutaArchivo = [tipo] { return RutaDocumentosTipo(tipo); };
+  // The documents its own are based on, and the masters that name the codes of its lines.
+  d.ArchivosMostrados = [tipo] {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    QStringList rutas = {r.RutaInsumos, r.RutaProveedores, r.RutaEmpleados, r.RutaCentros};
+    for (int base : IndicesDelTipo(tipo)) rutas << RutaDocumentosTipo(base);
+    return rutas;
+  };
   d.LargoRegistro = RegDocumento::Largo;
   d.ConfigurarEditor = &ConfigurarEditorDocumento;
   d.AjustarColumnasVista = &AjustarColumnasVistaDocumento;
@@ -525,6 +532,8 @@ bool SesionDocumento::ValidarGrabacion(bool mostrar) {
   for (int i = 1; i <= filas; ++i) {
     const int32_t n = e.RegistroDeRenglon(i);
     if (n > e.NumRegistros + 1) continue;
+    // Totals that cannot be written stop the save before any question about the lines.
+    if (!e.AjustarCeldasACampos(i, mostrar)) return false;
     if (!ValidarDocumento(i, mostrar)) return false;
     const FilaDocumento& fila = Fila(i);
     for (int c = 1; c <= NumColumnasDocumento; ++c) {

@@ -281,7 +281,8 @@ void SesionDocumento::ConsolidarInsumos(bool mostrarMensaje) {
       }
       if (!unir) continue;
       const double suma = Valor(r.Campo(i, 2)) + Valor(r.Campo(j, 2));
-      e.GuardarCelda(Decimal(suma), 1, ColumnaRenglon(i, 2));
+      // A sum its field cannot hold is refused there (and said): both lines stay.
+      if (!e.GuardarCelda(Decimal(suma), 1, ColumnaRenglon(i, 2))) continue;
       e.GuardarCelda("", 1, ColumnaRenglon(j, 1));
       e.GuardarCelda("", 1, ColumnaRenglon(j, 2));
     }

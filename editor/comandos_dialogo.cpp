@@ -4,6 +4,7 @@
 #include "editor/dialogo_columna.h"
 #include "editor/dialogo_rango.h"
 #include "editor/dialogo_varios.h"
+#include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -83,7 +84,7 @@ bool ComandoOrdenar(const ArchivoComando& a, const std::vector<CampoComando>& co
 
 bool EliminarRegistros(const ArchivoComando& a, bool vistaFicha, NumeroRegistro actual, bool permiteEliminar) {
   if (!permiteEliminar) {
-    MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar registros"), Msg::Exclamacion);
+    MsgBox(TextoSinDerechoMaestro(DerechoEliminar), Msg::Exclamacion);
     return false;
   }
   int opcion = 2;

@@ -19,6 +19,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
 #include "kernel/tabla_registros.h"
@@ -816,9 +817,8 @@ int LlenarColumnaVacia(const ArchivoComando& a, const CampoComando& columna, con
   return ok ? llenas : -1;
 }
 
-std::string MultiplicarCampo(std::string_view campo, float factor, int largo) {
-  const double v = ValorNumerico(RecortarEspacios(campo)) * double(factor);
-  return AjustarLongitud(TextoDeNumero(v), largo);
+double MultiplicarCampo(std::string_view campo, float factor) {
+  return ValorNumerico(RecortarEspacios(campo)) * double(factor);
 }
 
 bool MultiplicarColumna(const ArchivoComando& a, const CampoComando& columna, float factor, int seleccion) {
@@ -834,7 +834,7 @@ bool MultiplicarColumna(const ArchivoComando& a, const CampoComando& columna, fl
     for (NumeroRegistro i = 1; i <= t.NumRegistros(); ++i) {
       t.Leer(i, &reg);
       if (seleccion == 1 && !Marcado(a, reg)) continue;
-      FijarCampo(reg, Campo(columna), MultiplicarCampo(LeerCampo(reg, Campo(columna)), factor, columna.Largo));
+      FijarNumeroCampo(reg, Campo(columna), MultiplicarCampo(LeerCampo(reg, Campo(columna)), factor));
       t.Escribir(i, reg);
     }
     return true;

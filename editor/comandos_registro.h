@@ -205,9 +205,10 @@ bool CambiarMayusculas(const ArchivoComando& a, const CampoComando& columna, int
 // Writes the value into the column's empty cells of every record, in one transaction.
 // The number of cells filled; -1 when nothing could be written (the user was told).
 int LlenarColumnaVacia(const ArchivoComando& a, const CampoComando& columna, const std::string& valor);
-// The field's value times the factor, as its shortest decimal text.
-std::string MultiplicarCampo(std::string_view campo, float factor, int largo);
-// seleccion 1: the marked records; 2: every record. A locked column is refused.
+// The field's value times the factor.
+double MultiplicarCampo(std::string_view campo, float factor);
+// seleccion 1: the marked records; 2: every record. A locked column is refused; so is a
+// product whose whole part does not fit the field (told, nothing written).
 bool MultiplicarColumna(const ArchivoComando& a, const CampoComando& columna, float factor, int seleccion);
 
 }  // namespace velmara

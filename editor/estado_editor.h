@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,13 @@ struct ColumnaEditor {
   int SangriaBlancos = 0;           // table view: blanks its text and the edit box stand in
   QString Titulo(int fila = 1) const {
     return fila >= 1 && size_t(fila) <= Titulos.size() ? Titulos[size_t(fila - 1)] : QString();
+  }
+  // The caption's rows as one name, for messages: "Total Nominal".
+  QString TituloCompleto() const {
+    QStringList partes;
+    for (const QString& t : Titulos)
+      if (!t.trimmed().isEmpty()) partes << t.trimmed();
+    return partes.join(u' ');
   }
 };
 

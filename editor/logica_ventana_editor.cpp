@@ -187,6 +187,8 @@ LogicaVentanaEditor::~LogicaVentanaEditor() {
 void LogicaVentanaEditor::SoltarBloqueo() {
   if (!lockTomado_) return;
   lockTomado_ = false;
+  // Where the store was, nothing is written, not even the log line of the release.
+  if (almacenPerdido_) return;
   // Also when another store is open now: the lock (and its log line) belong to the
   // window's own store, and the lock of that number in the open store is not this window's.
   QString& actual = Almacen().AlmacenActual;
@@ -202,11 +204,7 @@ bool LogicaVentanaEditor::AlmacenVigente() const {
 }
 
 namespace {
-QString NombreAlmacenCargado(const QString& cabecera) {
-  const QFileInfo f(cabecera);
-  if (f.fileName().startsWith(QStringLiteral("~~TMP"), Qt::CaseInsensitive)) return QStringLiteral("(almacén nuevo sin nombre)");
-  return f.path() + u'/' + f.completeBaseName();
-}
+QString NombreAlmacenCargado(const QString& cabecera) { return NombreAlmacenParaUsuario(QuitarExtension(cabecera)); }
 }  // namespace
 
 bool LogicaVentanaEditor::BloqueoVigente() const {
@@ -221,7 +219,19 @@ bool LogicaVentanaEditor::BloqueoVigente() const {
            Msg::Exclamacion, QStringLiteral("Almacén Cerrado"));
     return false;
   }
+  if (!AlmacenSigue()) return false;
   return AsegurarProceso(d_.Codigo);
+}
+
+bool LogicaVentanaEditor::AlmacenSigue() const {
+  if (d_.ArchivoDelPrograma || AlmacenEnSuLugar()) return true;
+  // Renamed or deleted elsewhere: nothing of it can be saved any more, so a loaded window
+  // goes with the store, without its question.
+  if (cargada_) {
+    almacenPerdido_ = true;
+    if (Cerrar) Cerrar();
+  }
+  return false;
 }
 
 bool LogicaVentanaEditor::Derecho(int derecho) const {
@@ -232,18 +242,28 @@ bool LogicaVentanaEditor::Derecho(int derecho) const {
 bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) const {
   if (d_.Area <= 0) return true;
   if (cambio == CambioRegistros::Crear && !Derecho(DerechoCrear)) {
-    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite crear nuevos registros"), Msg::Informacion);
+    if (mostrar) MsgBox(TextoSinDerechoMaestro(DerechoCrear), Msg::Informacion);
     return false;
   }
   if (cambio == CambioRegistros::Modificar && !Derecho(DerechoModificar)) {
-    if (mostrar) MsgBox(QStringLiteral("Su nivel de acceso no le permite modificar registros existentes"), Msg::Informacion);
+    if (mostrar) MsgBox(TextoSinDerechoMaestro(DerechoModificar), Msg::Informacion);
     return false;
   }
   return true;
 }
 
+QStringList LogicaVentanaEditor::ArchivosLeidos() const {
+  QStringList rutas;
+  if (d_.RutaArchivo) rutas << d_.RutaArchivo();
+  if (d_.ArchivosMostrados) rutas << d_.ArchivosMostrados();
+  return rutas;
+}
+
 bool LogicaVentanaEditor::Cargar() {
+  if (!ArchivosLegibles(ArchivosLeidos())) return false;
   ModeloEditor& e = Editor();
+  // A store renamed or deleted elsewhere: no window opens over it, nothing is created.
+  if (!AlmacenSigue()) return false;
   // 1. The caption.
   titulo_ = d_.TituloSinObra ? d_.PrefijoTitulo : d_.PrefijoTitulo + CabeceraAlmacen().NombreObra;
 
@@ -259,6 +279,10 @@ bool LogicaVentanaEditor::Cargar() {
   if (d_.ConfigurarEditor) d_.ConfigurarEditor(*this);
   e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
   e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
+    // A command that writes asks before anything else (its dialogs too) whether the store
+    // is still there; only find and copy read.
+    const bool lee = c == ComandoEditor::Buscar || c == ComandoEditor::Localizar || c == ComandoEditor::CopiarRegistro;
+    if (!lee && !AlmacenSigue()) return true;
     auto& s = ServiciosVentanasEditor();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
@@ -560,8 +584,10 @@ void LogicaVentanaEditor::TeclaCaja(int& codigo, int shift) {
     if (Cerrar) Cerrar();
     return;
   }
-  // Ctrl+Insert goes on to the editor, which asks how many records to insert.
   if (d_.TeclasAlEditor) {
+  } else if (codigo == Tecla::Insertar && shift == kCtrl && !d_.CtrlInsertar) {
+    codigo = 0;
+    return;
   } else if (codigo == Tecla::Tab && shift == kCtrl) {
     GuardarCaja();
     AbrirListaColumna();
@@ -726,13 +752,19 @@ QString LogicaVentanaEditor::Aviso(const QString& palabra) {
 bool LogicaVentanaEditor::Descargar() {
   ModeloEditor& e = Editor();
   if (!cargada_) return true;
-  // 1. The unsaved-changes question.
-  if (!e.ConfirmarCierreEditor(false)) return false;
-  // 2. The store learns what changed.
-  if (e.ArchivoModificado) {
+  // 1. The unsaved-changes question; none when the store has gone: nothing can be saved.
+  if (almacenPerdido_) {
+    e.CambiosPendientes = false;
+    e.CerrarArchivoEditor();
+  } else if (!e.ConfirmarCierreEditor(false)) {
+    return false;
+  }
+  // 2. The store learns what changed (not the store opened since).
+  const bool suAlmacen = !almacenPerdido_ && AlmacenVigente();
+  if (e.ArchivoModificado && suAlmacen) {
     if (IndiceCodigos* indice = IndiceDeArchivo(e.RutaArchivoActual)) IndiceCopiar(e.IndiceCodigosEditor, indice);
   }
-  if (e.ArchivoModificado && !d_.ArchivoDelPrograma) {
+  if (e.ArchivoModificado && suAlmacen && !d_.ArchivoDelPrograma) {
     if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
     Almacen().CambiosSinRespaldo = -1;
     if (CambioCampoVigilado) MarcarAlmacenModificado();

@@ -128,6 +128,7 @@ struct DescripcionVentanaEditor {
   int ColumnasListado = 0;
   int TipoListaImpresion = 0;    // the list kind "Imprimir la tabla" prints
   bool CtrlF = true;             // Ctrl+F runs entry 14
+  bool CtrlInsertar = true;      // Ctrl+Insert inserts blank records; false: taken, nothing done
   std::array<bool, 3> CtrlArriba{};  // views where Ctrl+Up goes back to the document
   std::vector<ListaColumnaEditor> Listas;
   // The window's own part of the notices ("CAMPO", "GRABAR").
@@ -143,6 +144,9 @@ struct DescripcionVentanaEditor {
   // window wrote it itself (the quotations fill description and unit); false: the code
   // goes into the current cell.
   std::function<bool(LogicaVentanaEditor&, int etiqueta, const std::string& codigo)> Elegido;
+  // Other files the window shows from (the masters that name its codes, the documents
+  // its own are based on): the window does not open while one of them cannot be read.
+  std::function<QStringList()> ArchivosMostrados;
   bool TituloSinObra = false;    // the caption is PrefijoTitulo alone
   bool VistaDelEditor = false;   // the view buttons use the editor's own switch
   bool TeclasAlEditor = false;   // the edit box gives every key but Esc to the editor
@@ -230,8 +234,12 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   std::function<void()> Cerrar;
 
   // Load: caption, toolbar, layout, the remembered view, rights, column rules, editor,
-  // navigation, the stale index, the lock. False (nothing held) when the lock is refused.
+  // navigation, the stale index, the lock. False (nothing held) when the lock is refused,
+  // when this user may not read the window's files (the user told which, and whose), or
+  // when the store is no longer where it was opened (nothing created, the store closed).
   bool Cargar();
+  // The store files the window reads: its own and those it shows names from.
+  QStringList ArchivosLeidos() const;
   QString Titulo() const { return titulo_; }
   bool Cargada() const { return cargada_; }
 
@@ -246,8 +254,15 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // Before the lock it asks whether the store the window was loaded with is still the open
   // one: after another store was opened, or this one closed, the window writes nothing
   // (its lock, its pages and its numbers belong to the other store) and the user is told.
+  // Then whether that store is still where it was opened (kernel/almacen.h): renamed or
+  // deleted elsewhere, the user is told, the store is closed and so is the window, without
+  // its question (nothing can be saved any more).
   bool BloqueoVigente() const;
   bool AlmacenVigente() const;
+  // Whether the store is still where it was opened (kernel/almacen.h); when it is not,
+  // the user has been told, the store is closed and a loaded window closes too, without
+  // its question. Asked first by the load and by every command that writes.
+  bool AlmacenSigue() const;
   // Whether the user may create or change records of the window (a page save, a record
   // command); the refusal is told in the family's words when mostrar.
   virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;
@@ -375,6 +390,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   QString titulo_;
   bool cargada_ = false;
   bool lockTomado_ = false;
+  // Its store was renamed or deleted elsewhere (found by a command): the window closes
+  // without its question.
+  mutable bool almacenPerdido_ = false;
   // Lets go of the window's lock in the store it was loaded with.
   void SoltarBloqueo();
   // The store the window was loaded with: its base, its header file and its opening.

@@ -13,9 +13,12 @@
 #include "kernel/archivos.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/nombres_archivo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -108,8 +111,9 @@ void ModeloEditor::IniciarEditor() {
   AltoRenglon = AltoRenglonFuentes();
   SeparadorDecimalEditor = '.';
 
-  if (!archivo_.Abierto()) AbrirArchivoEditor();
-  if (ConIndiceCodigos) {
+  // A file that would not open has been told once; it is not opened again for its index.
+  const bool abierto = archivo_.Abierto() || AbrirArchivoEditor();
+  if (abierto && ConIndiceCodigos) {
     // The index handed over describes the file while its footprint is the file's own;
     // otherwise it is rebuilt from the file.
     const HuellaArchivo ahora = LeerHuellaArchivo(RutaArchivoActual);
@@ -166,10 +170,13 @@ void ModeloEditor::IniciarEditor() {
 
 bool ModeloEditor::AbrirArchivoEditor() {
   archivo_.Cerrar();
-  if (!archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Crear)) {
-    MsgBox(QStringLiteral("No se pudo abrir el archivo ") + RutaArchivoActual + QStringLiteral("\n") +
-               archivo_.UltimoError(),
-           Msg::Exclamacion);
+  // A file this user may read but not write (another user's) is shown as it stands: its
+  // saves are refused, naming its owner.
+  if (!archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Crear) &&
+      !(PuedeLeerArchivo(ResolverNombre(RutaArchivoActual)) && ExisteArchivo(ResolverNombre(RutaArchivoActual)) &&
+        archivo_.Abrir(RutaArchivoActual, LargoRegistroActual, ArchivoRegistros::Lectura))) {
+    // The reason's text names the file already.
+    MsgBox(archivo_.UltimoError(), Msg::Exclamacion);
     NumRegistros = 0;
     return false;
   }
@@ -346,11 +353,24 @@ std::string ModeloEditor::TextoCelda(int renglon, int columna) {
   return t;
 }
 
-void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int columna) {
+bool ModeloEditor::GuardarCelda(const std::string& textoDado, int renglon, int columna) {
   const int f = RenglonCeldas(renglon);
-  if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return;
+  if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return false;
   ColumnaEditor& col = Col(columna);
   std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
+  // A number goes into its field whole: never a digit of its whole part cut.
+  std::string texto = textoDado;
+  if (!col.Bloqueada && col.LargoCampo > 0 && EsFormatoCifra(col.Formato) && Recortado(textoDado) != Recortado(celda)) {
+    std::string ajustado;
+    if (!TextoNumeroParaCampo(textoDado, col.LargoCampo, &ajustado)) {
+      MsgBox(MensajeCeldaNoCabe(textoDado, NombreColumna(columna), col.LargoCampo), Msg::Exclamacion,
+             QStringLiteral("Número demasiado grande"));
+      // The edit box shows the cell again, so that storing it once more asks nothing.
+      if (renglon == RegistroActual && columna == ColumnaActual) Caja.Texto = Q(TextoCelda(renglon, columna));
+      return false;
+    }
+    if (ajustado != Recortado(textoDado)) texto = ajustado;
+  }
   bool cambio = false;
   // The change is judged by the format of the column being stored, whichever column the
   // edit box stands on (a picked code may be stored into another one).
@@ -366,7 +386,7 @@ void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int colum
       MsgBox(QStringLiteral("El código ") + Q(codigo) + QStringLiteral(" ya existe."), Msg::Exclamacion,
              QStringLiteral("Código repetido"));
   }
-  if (col.Bloqueada) return;
+  if (col.Bloqueada) return true;
   celda = ReemplazarCaracteresNoImprimibles(texto);
   if (cambio) {
     int n = 0;
@@ -378,6 +398,46 @@ void ModeloEditor::GuardarCelda(const std::string& texto, int renglon, int colum
       }
     }
   }
+  return true;
+}
+
+QString ModeloEditor::NombreColumna(int c) const {
+  const ColumnaEditor& col = Col(c);
+  QString nombre = col.TituloCompleto();
+  // Captions drawn on the window's picture: the field's name in the record's layout.
+  if (nombre.isEmpty())
+    return UbicarCampo(std::string(size_t(std::max(LargoRegistroActual, 0)), ' '), {col.InicioCampo, col.LargoCampo}).Campo;
+  if (CamposRenglon > 0 && c >= PrimerCampoComponente)
+    nombre += QStringLiteral(" del renglón %1").arg((c - PrimerCampoComponente) / CamposRenglon + 1);
+  return nombre;
+}
+
+bool ModeloEditor::AjustarCeldasACampos(int fila, bool mostrarMensajes) {
+  if (fila < 1 || size_t(fila) > CeldasEditor.size()) return true;
+  std::vector<std::string>& celdas = CeldasEditor[size_t(fila - 1)];
+  for (int c = 1; c <= NumColumnas() && size_t(c) <= celdas.size(); ++c) {
+    const ColumnaEditor& col = Col(c);
+    std::string& celda = celdas[size_t(c - 1)];
+    if (col.LargoCampo <= 0 || int(Recortado(celda).size()) <= col.LargoCampo || !EsFormatoCifra(col.Formato)) continue;
+    std::string ajustado;
+    if (TextoNumeroParaCampo(celda, col.LargoCampo, &ajustado)) {
+      celda = ajustado;
+      continue;
+    }
+    if (mostrarMensajes) {
+      const QString campo = NombreColumna(c);
+      std::string codigo;
+      for (int k = 1; k <= NumColumnas(); ++k)
+        if (Col(k).InicioCampo == InicioCodigo && Col(k).LargoCampo == LargoCodigo) codigo = Recortado(celdas[size_t(k - 1)]);
+      const QString registro = codigo.empty() ? QStringLiteral("nuevo") : QStringLiteral("[") + Q(codigo) + QStringLiteral("]");
+      const std::string_view t = RecortarEspacios(celda);
+      const double v = !t.empty() && t.back() == '%' ? ConvertirEnNumero(t.substr(0, t.size() - 1)) : ConvertirEnNumero(t);
+      MsgBox(MensajeCampoNoCabe(v, campo, col.LargoCampo, registro) + QStringLiteral("\n\nNo se grabó ningún cambio."),
+             Msg::Exclamacion, QStringLiteral("Número demasiado grande"));
+    }
+    return false;
+  }
+  return true;
 }
 
 void ModeloEditor::CeldaEditor(std::string& valor, int renglon, int columna, bool escribir) {
@@ -480,12 +540,21 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
     if (crea && !Ganchos.Permitir(CambioRegistros::Crear, mostrarMensajes)) return false;
     if (modifica && !Ganchos.Permitir(CambioRegistros::Modificar, mostrarMensajes)) return false;
   }
+  // No number is cut to fit its field. A window with checks of its own has them look
+  // first (they work out its totals), then every row is fitted here.
+  auto CeldasCaben = [&] {
+    for (int i = 1; i <= filas && size_t(i) <= CeldasEditor.size(); ++i)
+      if (!AjustarCeldasACampos(i, mostrarMensajes)) return false;
+    return true;
+  };
   // The window's own checks and questions.
   if (propia) {
-    if (!Ganchos.ValidarPagina(mostrarMensajes)) return false;
-  } else if (Ganchos.Validar) {
-    for (const auto& [n, reg] : ConstruirRegistros())
-      if (n <= NumRegistros + 1 && !Ganchos.Validar(reg, n, mostrarMensajes)) return false;
+    if (!Ganchos.ValidarPagina(mostrarMensajes) || !CeldasCaben()) return false;
+  } else {
+    if (!CeldasCaben()) return false;
+    if (Ganchos.Validar)
+      for (const auto& [n, reg] : ConstruirRegistros())
+        if (n <= NumRegistros + 1 && !Ganchos.Validar(reg, n, mostrarMensajes)) return false;
   }
   // Codes changed on screen: the window carries them through the store in its save, or
   // refuses.

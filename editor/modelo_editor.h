@@ -181,8 +181,20 @@ class ModeloEditor : public EstadoEditor {
   void CargarRenglones(int32_t primero);
   // Display text of a cell (row of the page, column 1..NumColumnas), Windows-1252.
   std::string TextoCelda(int renglon, int columna);
-  // Commits a text into a cell (the edit box when the user leaves it).
-  void GuardarCelda(const std::string& texto, int renglon, int columna);
+  // Commits a text into a cell (the edit box when the user leaves it). A number its field
+  // cannot hold is refused with a message giving the field's largest value, and the cell
+  // (and the edit box over it) keeps what it had; one too long for its field only by its
+  // decimals is stored with as many as fit. False when the cell refused the text.
+  bool GuardarCelda(const std::string& texto, int renglon, int columna);
+  // The number cells of a row of cells (1-based, as CeldasEditor) as the save will write
+  // them: a text too long only by its decimals loses them; false, told when mostrar,
+  // naming the record and the field, when a whole part does not fit its field. The save
+  // runs it on every row after the window's checks; a window runs it itself once its
+  // totals are computed, before its questions.
+  bool AjustarCeldasACampos(int fila, bool mostrarMensajes);
+  // Column c's name in messages: its caption (a line's with its line number), or the
+  // field's name in the record's layout where the captions are on the window's picture.
+  QString NombreColumna(int c) const;
   // Reads (escribir false) or writes a cell of the current row.
   void CeldaEditor(std::string& valor, int renglon, int columna, bool escribir);
   // Writes the rows on screen; false when a check or the host refused.

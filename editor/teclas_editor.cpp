@@ -13,6 +13,7 @@
 #include "editor/comandos_editor.h"
 #include "editor/modelo_editor.h"
 #include "editor/tipos_campo.h"
+#include "kernel/permisos.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/entorno.h"
@@ -295,7 +296,7 @@ void ModeloEditor::TeclaEditorTabla(int& codigo, int shift) {
       codigo = 0;
       if (!Grabar()) return;
       if (!PermiteEliminar) {
-        MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar registros"), Msg::Informacion);
+        MsgBox(TextoSinDerechoMaestro(DerechoEliminar), Msg::Informacion);
         return;
       }
       return Comando(ComandoEditor::EliminarRegistros, false, false);
@@ -458,7 +459,7 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
   switch (codigo) {
     case Tecla::Suprimir:
       codigo = 0;
-      if (!PermiteEliminar) MsgBox(QStringLiteral("Su nivel de acceso no le permite eliminar registros"), Msg::Informacion);
+      if (!PermiteEliminar) MsgBox(TextoSinDerechoMaestro(DerechoEliminar), Msg::Informacion);
       else if (Ejecutar(ComandoEditor::EliminarRegistros, shift)) RefrescarEditor(-1);
       return UbicarCajaEdicion();
     case 'D':

@@ -67,6 +67,13 @@ std::string TextoSegunFormato(std::string_view texto, std::string_view formato, 
   return FormatearPatron(v, f);
 }
 
+bool EsFormatoCifra(std::string_view formato) {
+  const std::string_view f = RecortarEspacios(formato);
+  if (f == kOculto) return true;
+  if (f == kFecha || ClaseDeFormato(f) != ClaseFormato::Numero) return false;
+  return f.find_first_of("#0") != std::string_view::npos;
+}
+
 bool CambiaValor(std::string_view anterior, std::string_view nuevo, std::string_view formato) {
   const std::string_view a = RecortarEspacios(anterior), n = RecortarEspacios(nuevo);
   if (a == n) return false;

@@ -25,6 +25,10 @@ ClaseFormato ClaseDeFormato(std::string_view formato);
 // caller shows its message once and the cell shows blank).
 std::string TextoSegunFormato(std::string_view texto, std::string_view formato, bool* error = nullptr);
 
+// Whether the column's field holds a number text: a number pattern of "#" and "0"
+// (amounts, quantities, percentages) or a hidden amount; not a date or a flag.
+bool EsFormatoCifra(std::string_view formato);
+
 // Whether typing nuevo over anterior changes the value: free text and the letter types
 // (except "S") by trimmed text, the others by their numeric value.
 bool CambiaValor(std::string_view anterior, std::string_view nuevo, std::string_view formato);

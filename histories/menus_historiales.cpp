@@ -16,6 +16,7 @@
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "histories/estado_historiales.h"
+#include "kernel/almacen.h"
 #include "platform/mensajes.h"
 #include "reporting/protocolo_informes.h"
 #include "reporting/ventana_informe.h"
@@ -269,6 +270,10 @@ void ClickPurgarInformes() {
 }
 
 void AbrirHistorialDesdeInforme(const QString& palabra) {
+  // A history is built from the whole store, also when a payment window asks for one; its
+  // files are written beside the store before its window opens.
+  if (!AlmacenEnSuLugar()) return;
+  if (!ArchivosLegibles(ArchivosDelAlmacen())) return;
   // The report windows that open the cost-centre history of their row.
   static const QString kCentros[] = {QStringLiteral("IVSC"), QStringLiteral("RESUCENTROS"),
                                      QStringLiteral("RESUPAGOSC")};

@@ -785,6 +785,8 @@ bool VerificarProcesosLibres(bool avisar) {
 
 bool BloqueoAlmacenCompleto::Tomar() {
   if (tomado_) return true;
+  // A store renamed or deleted elsewhere gets no lock file, nor anything the task writes.
+  if (!AlmacenEnSuLugar()) return false;
   if (Estado().totalRetenido && !AlmacenSinNombre()) {
     tomado_ = true;  // an outer task of ours holds it and will release it
     propio_ = false;

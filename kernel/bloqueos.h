@@ -163,8 +163,9 @@ std::function<void()>& AlEsperarBloqueoGrabacion();
 // Removes the posting lock file of the store when nobody holds it (a crash left it).
 void QuitarBloqueoGrabacionAbandonado(const QString& base);
 
-// A task that rewrites files of the whole store: it checks that every process is free,
-// then holds the whole-store lock until it ends. Nested tasks share the outer one's lock.
+// A task that rewrites files of the whole store: it checks that the store is still where
+// it was opened (AlmacenEnSuLugar, kernel/almacen.h) and that every process is free, then
+// holds the whole-store lock until it ends. Nested tasks share the outer one's lock.
 //   BloqueoAlmacenCompleto b;
 //   if (!b.Tomar()) return;   // refused: the user has been told
 // While it holds the whole-store lock the task holds the store's posting lock too

@@ -124,7 +124,21 @@ std::vector<std::string> LineasCabeceraActual() {
 bool GrabarCabeceraAlmacen() {
   const QString ruta = RutasAlmacen().RutaPrincipal;
   if (ruta.trimmed().isEmpty()) return false;
-  return GrabarLineasTexto(ResolverNombre(ruta), LineasCabeceraActual());
+  // A store that is no longer here gets no header of its own: it would stand alone where
+  // the store was.
+  if (!AlmacenEnSuLugar()) return false;
+  // The lines go into the header file itself, through the store's journal, not into a new
+  // file renamed over it: another copy of the program with this store open knows the store
+  // by its header file, and a new one would tell it that the store had gone.
+  const QString archivo = ResolverNombre(ruta);
+  const std::string texto = TextoCabeceraAlmacen();
+  const int64_t nuevo = int64_t(texto.size());
+  TransaccionAlmacen tx(QuitarExtension(ruta));
+  const int64_t largo = tx.Largo(archivo);
+  if (largo >= 0 && tx.Escribir(archivo, 0, texto) && (largo <= nuevo || tx.Truncar(archivo, nuevo)) && tx.Confirmar())
+    return true;
+  tx.Descartar();
+  return false;
 }
 
 bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado) {

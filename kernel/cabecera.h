@@ -71,8 +71,11 @@ inline constexpr const char* VersionActualCabecera = "VELMARA 1.83";
 const QStringList& VersionesCabeceraConocidas();
 inline constexpr int LineasCabecera = 60;
 
-// Rewrites RutaPrincipal whole (through a temporary file) with the 60 lines. Returns
-// false, and leaves the old header whole, when it cannot be written.
+// Rewrites RutaPrincipal whole with the 60 lines, in the file itself through the store's
+// journal (kernel/transaccion.h), so that the header stays the file the store was opened
+// with (kernel/almacen.h). Returns false, and leaves the old header whole, when it cannot
+// be written, and writes nothing for a store that is no longer at its path (the user is
+// told and the store closed: AlmacenEnSuLugar).
 bool GrabarCabeceraAlmacen();
 // The bytes GrabarCabeceraAlmacen would write, for a task that writes the header together
 // with other files (the store conversion).

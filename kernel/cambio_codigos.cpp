@@ -58,8 +58,15 @@ struct Destino {
 // Records read at a time: a page of reads instead of one read per record.
 constexpr int64_t kBloqueRegistros = 64;
 
+// The records read of all the files a cascade goes through, for its progress.
+struct CuentaRegistros {
+  AvancePorcentaje paso;
+  int64_t hecho = 0;
+  int64_t total = 0;
+};
+
 bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, TransaccionAlmacen& tx,
-                     const AjusteRenglonesVaciados& vaciados = {}) {
+                     const AjusteRenglonesVaciados& vaciados = {}, CuentaRegistros* cuenta = nullptr) {
   if (d.ruta->isEmpty()) return true;  // nothing refers to it
   const int64_t largoArchivo = tx.Largo(*d.ruta);  // a missing file holds no record
   if (largoArchivo < 0) return false;
@@ -71,6 +78,7 @@ bool RecorrerArchivo(const Destino& d, const TablaCambiosCodigo& pares, Transacc
     const int64_t cuantos = std::min(kBloqueRegistros, n - desde + 1);
     if (!tx.Leer(*d.ruta, (desde - 1) * d.largo, size_t(cuantos) * L, &bloque)) return false;
     for (int64_t k = 0; k < cuantos; ++k) {
+      if (cuenta) cuenta->paso.Poner(++cuenta->hecho, cuenta->total);
       std::string reg = bloque.substr(size_t(k) * L, L);
       bool cambio = false, vaciado = false;
       if (d.inicioEncabezado > 0) {
@@ -117,7 +125,8 @@ bool EnTransaccionPropia(F&& aplicar, QString* error) {
 }  // namespace
 
 bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::string_view tipo,
-                                    TransaccionAlmacen& tx, const AjusteRenglonesVaciados& vaciados) {
+                                    TransaccionAlmacen& tx, const AjusteRenglonesVaciados& vaciados,
+                                    Progreso* avance) {
   const TablaCambiosCodigo pares = Efectivos(paresDados);
   if (pares.empty()) return true;
   const TablaRutasAlmacen& r = RutasAlmacen();
@@ -166,8 +175,15 @@ bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& paresDados, std::s
     return true;
   }
   PunteroEspera reloj;
+  CuentaRegistros cuenta{AvancePorcentaje(avance)};
+  for (const Destino& d : destinos) {
+    if (d.ruta->isEmpty()) continue;
+    const int64_t largo = tx.Largo(*d.ruta);
+    if (largo > 0) cuenta.total += largo / d.largo;
+  }
   for (const Destino& d : destinos)
-    if (!RecorrerArchivo(d, pares, tx, vaciados)) return false;
+    if (!RecorrerArchivo(d, pares, tx, vaciados, &cuenta)) return false;
+  if (avance) avance->Paso(100);
   return true;
 }
 

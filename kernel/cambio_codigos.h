@@ -25,6 +25,7 @@
 
 namespace velmara {
 
+class Progreso;
 class TransaccionAlmacen;
 
 // One column of the table of code changes: old code, new code ("" = deleted).
@@ -56,9 +57,10 @@ bool AplicarCambioCodigos(const TablaCambiosCodigo& pares, std::string_view tipo
 // `vaciados`, when given, sees each document (its file and record) that a deleted insumo
 // left with an emptied line, before it is written: the caller brings what depends on the
 // lines (the totals) up to date in the same write.
+// `avance`, when given, is told the share of the records read (a percentage, from 0 to 100).
 using AjusteRenglonesVaciados = std::function<void(const QString& ruta, std::string& registro)>;
 bool AplicarCambioCodigosDocumentos(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx,
-                                    const AjusteRenglonesVaciados& vaciados = {});
+                                    const AjusteRenglonesVaciados& vaciados = {}, Progreso* avance = nullptr);
 bool AplicarCambioCodigosReferencias(const TablaCambiosCodigo& pares, std::string_view tipo, TransaccionAlmacen& tx);
 
 }  // namespace velmara

@@ -28,7 +28,9 @@
 #include "kernel/indice_avance.h"
 #include "kernel/numeros.h"
 #include "kernel/paralelo.h"
+#include "kernel/registros.h"
 #include "platform/archivos_trabajo.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/memoria_grande.h"
 #include "platform/mensajes.h"
@@ -45,7 +47,10 @@ void FijarMemoriaOrdenamiento(qint64 bytes) { presupuestoPrueba = bytes; }
 
 namespace {
 
+// The title of the merge's critical error, as the program has always shown it; every
+// other refusal or failure of a sort is titled in plain words.
 const QString kTituloError = QStringLiteral("SortFileGeneralConList");
+const QString kTituloOrden = QStringLiteral("Ordenar Archivo");
 
 // A file that fits this share of the machine's memory is kept in memory while it is
 // sorted (as sort(1) does); a bigger one is read again, record by record, when the
@@ -71,9 +76,8 @@ constexpr size_t kAnilloOrdenado = 2;
 // Failures carry their message up to the one place that shows it.
 struct FalloOrden {
   QString texto;
+  bool critico = false;  // the merge found a run shorter than it wrote
 };
-
-QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 // --- Raw files --------------------------------------------------------------------------
 
@@ -838,7 +842,9 @@ class Ordenamiento {
     std::vector<Lector> lectores(bloques_.size());
     const size_t tamano = std::max<size_t>(size_t(64) << 10, kBuffersMezcla / bloques_.size());
 
-    auto fallo = [&](const Lector& l) { return FalloOrden{QStringLiteral("Error crítico en el ordenamiento de ") + l.ruta}; };
+    auto fallo = [&](const Lector& l) {
+      return FalloOrden{QStringLiteral("Error crítico en el ordenamiento de ") + l.ruta, true};
+    };
     // Makes at least `bytes` unread bytes available, or fails: the run file is shorter
     // than what was written to it.
     auto asegurar = [&](Lector& l, size_t bytes) {
@@ -984,8 +990,17 @@ ArchivoAOrdenar RevisarArchivoAOrdenar(const QString& ruta, int largoRegistro, Q
                   .arg(largoRegistro);
     return ArchivoAOrdenar::Rechazado;
   }
+  // Another user's file this user may not read is named with its owner, as every notice
+  // about such files names it; one he may read but not write is protected against writing.
+  if (!PuedeLeerArchivo(ruta)) {
+    *motivo = QStringLiteral("No se pudo ordenar el archivo:\n%1\nPermiso denegado: este usuario no tiene permiso para "
+                             "leerlo.")
+                  .arg(RutaConDueno(ruta));
+    return ArchivoAOrdenar::Rechazado;
+  }
   if (!info.isWritable()) {
-    *motivo = QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.").arg(ruta);
+    *motivo = QStringLiteral("No se pudo ordenar el archivo:\n%1\nEl archivo está protegido contra escritura.")
+                  .arg(RutaConDueno(ruta));
     return ArchivoAOrdenar::Rechazado;
   }
   return ArchivoAOrdenar::Ordenable;
@@ -1009,7 +1024,7 @@ bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<in
   }
   QString motivo;
   if (RevisarArchivoAOrdenar(ruta, largoRegistro, &motivo) != ArchivoAOrdenar::Ordenable) {
-    Avisar({motivo, Msg::Critico, kTituloError});
+    Avisar({motivo, Msg::Critico, kTituloOrden});
     return false;
   }
 
@@ -1021,7 +1036,7 @@ bool OrdenarArchivo(const QString& ruta, int largoRegistro, const std::vector<in
     Ordenamiento o(ruta, largoRegistro, clave, posicionMarca, orden == 1, &avance, tituloAvance, temporal);
     o.Ejecutar();
   } catch (const FalloOrden& f) {
-    Avisar({f.texto, Msg::Critico, kTituloError});
+    Avisar({f.texto, Msg::Critico, f.critico ? kTituloError : kTituloOrden});
     return false;
   }
   avance.Cien();

@@ -252,6 +252,15 @@ bool TieneDerecho(int area, int derecho) {
   return p.MatrizPermisos[area][derecho] == -1;
 }
 
+QString TextoSinDerechoMaestro(int derecho) {
+  switch (derecho) {
+    case DerechoCrear: return QStringLiteral("Su nivel de acceso no le permite crear nuevos registros");
+    case DerechoModificar: return QStringLiteral("Su nivel de acceso no le permite modificar registros existentes");
+    case DerechoEliminar: return QStringLiteral("Su nivel de acceso no le permite eliminar registros");
+    default: return {};
+  }
+}
+
 QString RutaPermisosGenerales() { return CarpetaSistema() + QStringLiteral("VLMAUTHZ.DAT"); }
 
 QString RutaPermisosDelAlmacen() {

@@ -89,6 +89,10 @@ QString ObtenerNombreUsuario();
 // The rights test: the administrator always passes; an operator needs the entry set.
 bool TieneDerecho(int area, int derecho);
 
+// What the master windows tell an operator who lacks "Crear nuevos", "Modificar existentes"
+// or "Eliminar" of their area (an information box); empty for any other right.
+QString TextoSinDerechoMaestro(int derecho);
+
 // Files.
 QString RutaPermisosGenerales();   // system folder + "VLMAUTHZ.DAT"
 QString RutaPermisosDelAlmacen();  // AlmacenActual + ".ATZ", empty while untitled

@@ -13,6 +13,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avisos.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -359,10 +360,15 @@ void ListarArchivosRespaldo(const QString& base, const std::function<bool(const 
     lista << RutaDeExtension(presupuesto, QString::fromLatin1(e));
 }
 
-QString TextoArchivosAlmacenSinPermiso() {
+QStringList ArchivosDelAlmacen() {
   QStringList rutas;
   for (int n = 1; n <= NumeroRutasAlmacen; ++n)
     if (SufijoRutaAlmacen(n).startsWith(u'.')) rutas << *RutaAlmacen(n);  // not the program folder's work files
+  return rutas;
+}
+
+QString TextoArchivosAlmacenSinPermiso() {
+  QStringList rutas = ArchivosDelAlmacen();
   // The store's log, every save's, is no entry of the table.
   if (const QString& cabecera = RutasAlmacen().RutaPrincipal; !cabecera.isEmpty())
     rutas << ResolverNombre(QuitarExtension(cabecera) + QStringLiteral(".LOG"));
@@ -371,14 +377,40 @@ QString TextoArchivosAlmacenSinPermiso() {
     if (ruta.isEmpty()) continue;
     const QByteArray nativa = QFile::encodeName(ruta);
     if (::faccessat(AT_FDCWD, nativa.constData(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES) continue;
-    const QString dueno = DuenoArchivo(ruta);
-    lineas << (dueno.isEmpty() ? ruta : QStringLiteral("%1 (del usuario %2)").arg(ruta, dueno));
+    lineas << RutaConDueno(ruta);
   }
   if (lineas.isEmpty()) return {};
   return QStringLiteral("Este usuario no tiene permiso para leer y escribir los siguientes archivos del almacén:\n") +
          lineas.join(u'\n') +
          QStringLiteral("\n\nNo se podrá grabar lo que use esos archivos hasta que el dueño de cada uno, o el "
                         "administrador del equipo, le dé permiso de lectura y escritura sobre ellos.");
+}
+
+Aviso AvisoArchivosSinLectura(const QStringList& rutas) {
+  QStringList vistos, lineas;
+  for (const QString& pedida : rutas) {
+    if (pedida.trimmed().isEmpty()) continue;
+    const QString ruta = ResolverNombre(pedida);
+    if (vistos.contains(ruta)) continue;
+    vistos << ruta;
+    if (!PuedeLeerArchivo(ruta)) lineas << RutaConDueno(ruta);
+  }
+  if (lineas.isEmpty()) return {};
+  const bool uno = lineas.size() == 1;
+  const QString texto =
+      uno ? QStringLiteral("No se puede leer el archivo del almacén:\n%1\nPermiso denegado: este usuario no tiene "
+                           "permiso para leerlo.\n\nNo se abrirá lo que use ese archivo hasta que su dueño, o el "
+                           "administrador del equipo, le dé permiso de lectura sobre él.")
+          : QStringLiteral("No se pueden leer los siguientes archivos del almacén:\n%1\nPermiso denegado: este usuario "
+                           "no tiene permiso para leerlos.\n\nNo se abrirá lo que use esos archivos hasta que el dueño "
+                           "de cada uno, o el administrador del equipo, le dé permiso de lectura sobre ellos.");
+  return {texto.arg(lineas.join(u'\n')), Msg::Exclamacion, QStringLiteral("Acceso Denegado")};
+}
+
+bool ArchivosLegibles(const QStringList& rutas) {
+  const Aviso aviso = AvisoArchivosSinLectura(rutas);
+  Avisar(aviso);
+  return aviso.Vacio();
 }
 
 int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso) {

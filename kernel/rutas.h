@@ -172,10 +172,22 @@ enum : int { AccesoPermitido = 0, AccesoSoloLectura = 1, AccesoOculto = 2, Acces
 // A refusal sets *aviso (when given) to the box the window shows, titled "Acceso Denegado".
 int ProbarAccesoCarpeta(const QString& ruta, Aviso* aviso = nullptr);
 
+// The store's own files of the table (in its folder, not the program folder's work files).
+QStringList ArchivosDelAlmacen();
+
 // The store's own files (of the table, in its folder) that this user may not read or
 // write, each with the user who owns it, as the text told when the store is opened: every
 // save or rebuild that reaches one of them would fail there. Empty when there are none.
 QString TextoArchivosAlmacenSinPermiso();
+
+// The box for the files of the list that are there but this user may not read (another
+// user of the computer keeps them to himself): each file with its owner, and that what
+// uses them does not open. Empty when every one can be read or is missing.
+Aviso AvisoArchivosSinLectura(const QStringList& rutas);
+// Asked before a window, report or command reads store files, so that nothing is shown
+// empty or short for want of a file: false, the user told in that box (through the
+// engine's notices), when one of them cannot be read.
+bool ArchivosLegibles(const QStringList& rutas);
 
 // Reads PaginaWeb and CorreoSoporte from PROGRAMA.DAT of the program folder when present.
 void LeerArchivoPrograma();

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
@@ -325,7 +326,7 @@ QString PrefijoDiarioEnCurso(const QString& base) { return base + QStringLiteral
 QString ResultadoTransaccion::Mensaje() const {
   if (Correcto) return {};
   if (Ocupado) return Motivo;
-  QString t = QStringLiteral("No fue posible grabar el archivo:\n") + Archivo;
+  QString t = QStringLiteral("No fue posible grabar el archivo:\n") + (SinPermiso ? RutaConDueno(Archivo) : Archivo);
   if (!Motivo.isEmpty()) t += u'\n' + Motivo;
   return t;
 }
@@ -362,6 +363,13 @@ bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
     resultado_.Archivo = archivo;
     resultado_.Motivo = motivo;
   }
+  return false;
+}
+
+bool TransaccionAlmacen::FalloErrno(const QString& archivo, int e) {
+  const bool primero = resultado_.Correcto;
+  Fallo(archivo, TextoErrno(e));
+  if (primero) resultado_.SinPermiso = e == EACCES || e == EPERM;
   return false;
 }
 
@@ -405,7 +413,7 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
   const int fd = ::open(Nativo(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) {
-      Fallo(ruta, TextoErrno(errno));
+      FalloErrno(ruta, errno);
       return nullptr;
     }
   } else {
@@ -552,6 +560,13 @@ bool TransaccionAlmacen::Confirmar() {
     return true;
   }
 
+  // The advance: each range of a file saved aside, then written; a file replaced whole, or
+  // cut, counts one more each time.
+  int64_t pasos = 0, hechos = 0;
+  for (Archivo* a : cambiados) pasos += 2 * (int64_t(a->tramos.size()) + 1);
+  AvancePorcentaje porcentaje(avance_);
+  auto avanzar = [&] { porcentaje.Poner(++hechos, pasos); };
+
   // The undo data: what each file holds now where the save will write or cut it. A file
   // replaced whole keeps its old self aside instead.
   std::vector<ArchivoDeshacer> deshacer;
@@ -564,7 +579,7 @@ bool TransaccionAlmacen::Confirmar() {
     if (a->existia) {
       struct stat st;
       if (::fstat(a->fd, &st) != 0) {
-        Fallo(a->ruta, TextoErrno(errno));
+        FalloErrno(a->ruta, errno);
         Descartar();
         return false;
       }
@@ -586,10 +601,13 @@ bool TransaccionAlmacen::Confirmar() {
       // save that cannot be done writes nothing and leaves nothing behind. Replacing by
       // rename would get past the file's protection: refused as a write is.
       const int w = ::open(Nativo(a->ruta).constData(), O_WRONLY | O_CLOEXEC);
-      bool ok = w >= 0 || Fallo(a->ruta, TextoErrno(errno));
+      bool ok = w >= 0 || FalloErrno(a->ruta, errno);
       if (w >= 0) ::close(w);
       if (ok && !a->reemplazo) {
-        for (const auto& [desde, datos] : a->tramos) ok = ok && guardar(desde, desde + int64_t(datos.size()));
+        for (const auto& [desde, datos] : a->tramos) {
+          ok = ok && guardar(desde, desde + int64_t(datos.size()));
+          avanzar();
+        }
         ok = ok && guardar(a->baseValida, d.largo);
       }
       if (!ok) {
@@ -598,6 +616,7 @@ bool TransaccionAlmacen::Confirmar() {
       }
     }
     deshacer.push_back(std::move(d));
+    avanzar();
   }
 
   // Every write counts for the tests' failure injection; a failing one writes half.
@@ -636,7 +655,7 @@ bool TransaccionAlmacen::Confirmar() {
     // Readable by the other users: whoever opens the store next undoes a save cut short.
     diario = CrearArchivoUnico(&enCurso);
     if (diario < 0) {
-      Fallo(PrefijoDiarioTransaccion(base_), TextoErrno(errno));
+      FalloErrno(PrefijoDiarioTransaccion(base_), errno);
       Descartar();
       return false;
     }
@@ -688,13 +707,13 @@ bool TransaccionAlmacen::Confirmar() {
   if (cortado) {  // the tests' kill: the journal not yet whole, new files left behind
     ::close(diario);
     Descartar();
-    return Fallo(fallido, TextoErrno(e));
+    return FalloErrno(fallido, e);
   }
   if (!ok) {
     for (const QByteArray& n : nuevos) ::unlink(n.constData());
     ::unlink(enCurso.constData());
     ::close(diario);
-    Fallo(fallido, TextoErrno(e));
+    FalloErrno(fallido, e);
     Descartar();
     return false;
   }
@@ -717,7 +736,10 @@ bool TransaccionAlmacen::Confirmar() {
         if (toca()) ok = false, e = EIO;
         else if (::ftruncate(fd, off_t(a->baseValida)) != 0) ok = false, e = errno;
       }
-      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it) ok = escribir(fd, it->first, it->second, &e);
+      for (auto it = a->tramos.begin(); ok && it != a->tramos.end(); ++it) {
+        ok = escribir(fd, it->first, it->second, &e);
+        avanzar();
+      }
       if (ok && std::max(largoDisco, a->largo) != a->largo && ::ftruncate(fd, off_t(a->largo)) != 0)
         ok = false, e = errno;
       if (ok && ::fdatasync(fd) != 0) ok = false, e = errno;
@@ -748,10 +770,11 @@ bool TransaccionAlmacen::Confirmar() {
   if (cortado) {  // the tests' kill: nothing put back, the journal stays
     ::close(diario);
     Descartar();
-    return Fallo(fallido, TextoErrno(e));
+    return FalloErrno(fallido, e);
   }
   if (!ok) {
-    Fallo(fallido, e == EEXIST ? QStringLiteral("Otro usuario creó el archivo durante la grabación.") : TextoErrno(e));
+    if (e == EEXIST) Fallo(fallido, QStringLiteral("Otro usuario creó el archivo durante la grabación."));
+    else FalloErrno(fallido, e);
     // 6. Put back, from memory, every file the save reached, the last first.
     bool restaurado = true;
     QString motivo;
@@ -785,6 +808,7 @@ bool TransaccionAlmacen::Confirmar() {
     if (d.reemplazo && d.existia) ::unlink(Nativo(ViejoDe(d.ruta, sufijo)).constData());
   ::close(diario);
   Descartar();
+  porcentaje.Poner(pasos, pasos);
   return true;
 }
 

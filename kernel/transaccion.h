@@ -72,12 +72,15 @@ struct ResultadoTransaccion {
   QString Archivo;  // the file that failed
   QString Motivo;   // why, in Spanish
   bool Ocupado = false;  // another user was saving for the whole wait (nothing failed)
-  // The text for the user: "No fue posible grabar el archivo:" + file + reason; when
-  // another user was saving, that.
+  bool SinPermiso = false;  // this user may not use the file (the system refused him)
+  // The text for the user: "No fue posible grabar el archivo:" + file (with its owner
+  // when it is another user's that this user may not use) + reason; when another user
+  // was saving, that.
   QString Mensaje() const;
 };
 
 class BloqueoGrabacion;
+class Progreso;
 
 class TransaccionAlmacen {
  public:
@@ -110,6 +113,9 @@ class TransaccionAlmacen {
   // Writes every buffered change, or none (see above). A transaction is confirmed once;
   // afterwards it holds nothing. True when there was nothing to write.
   bool Confirmar();
+  // Where Confirmar tells its advance (the share of the changes saved aside in the journal,
+  // then written), for a save of many records; nullptr (the start): nowhere.
+  void InformarAvance(Progreso* avance) { avance_ = avance; }
   // Drops the buffered changes; nothing is written.
   void Descartar();
 
@@ -121,12 +127,15 @@ class TransaccionAlmacen {
  private:
   Archivo* Buscar(const QString& ruta, bool* ok);
   bool Fallo(const QString& archivo, const QString& motivo);
+  // The same for a system error: its reason in Spanish, and whether this user was refused.
+  bool FalloErrno(const QString& archivo, int e);
 
   QString base_;
   std::unique_ptr<BloqueoGrabacion> grabacion_;  // from the first read on
   std::vector<std::unique_ptr<Archivo>> archivos_;  // in the order first touched
   std::vector<std::pair<QString, Archivo*>> pedidas_;  // each path as asked, and its file
   ResultadoTransaccion resultado_;
+  Progreso* avance_ = nullptr;
 };
 
 // The base of the open store's files (its main file without extension), for a

@@ -66,6 +66,8 @@ MiembroMaestro MiembroCotizaciones() {
   m.TextoMarcar = QStringLiteral(" Marcar Cotizaciones [Ctrl+Shift+Tab] ");
   m.TextoEliminar = QStringLiteral(" Eliminar Cotizaciones [Ctrl+Shift+Supr] ");
   m.RutaArchivo = [] { return RutasAlmacen().RutaCotizaciones; };
+  // Each quotation is shown with its insumo and its supplier.
+  m.ArchivosMostrados = [] { return QStringList{RutasAlmacen().RutaInsumos, RutasAlmacen().RutaProveedores}; };
   m.LargoRegistro = RegCotizacion::Largo;
   m.ConfigurarEditor = &ConfigurarTablaCotizaciones;
   m.AjustarColumnasVista = &AjustarColumnasVistaCotizaciones;

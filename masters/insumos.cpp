@@ -355,6 +355,8 @@ MiembroMaestro MiembroInsumos() {
   };
   m.AlDescargar = [](LogicaVentanaEditor& v) { v.Editor().ColumnasAvisoCambio.clear(); };
   m.ClaseArchivo = QStringLiteral("ISU");
+  // Blank insumos without a code are never inserted from the keyboard.
+  m.CtrlInsertar = false;
   return m;
 }
 

@@ -10,7 +10,9 @@
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
@@ -27,6 +29,15 @@ constexpr std::string_view kFormatoRenglon = "##0.00";
 QString U(const char* texto) { return QString::fromUtf8(texto); }
 
 QString BaseAlmacen() { return QuitarExtension(RutasAlmacen().RutaPrincipal); }
+
+// A transformed number written into its field with the pattern's two decimals, or with
+// fewer where the field is too short for them; a whole part that does not fit throws
+// ErrorTablaRegistros (naming the record and the field), so nothing is written.
+void FijarTransformado(std::string& reg, CampoRegistro campo, double v, std::string_view patron) {
+  const std::string texto = FormatearPatron(v, patron);
+  if (int(texto.size()) <= campo.largo) FijarCampo(reg, campo, texto);
+  else FijarNumeroCampo(reg, campo, v);
+}
 
 // Where the lines of one file keep what the transformation rewrites (offsets from the
 // line's first byte).
@@ -92,13 +103,13 @@ int64_t TransformarRenglones(const ArchivoRenglones& a, const std::string& codig
       const double q = ConvertirEnNumero(LeerCampo(reg, cantidad));
       const double p = ConvertirEnNumero(LeerCampo(reg, valor));
       const double q2 = q / f;
-      FijarCampo(reg, cantidad, FormatearPatron(q2, kFormatoRenglon));
-      if (q2 != 0) FijarCampo(reg, valor, FormatearPatron(p * q / q2, kFormatoRenglon));
+      FijarTransformado(reg, cantidad, q2, kFormatoRenglon);
+      if (q2 != 0) FijarTransformado(reg, valor, p * q / q2, kFormatoRenglon);
       if (a.extra.largo > 0) {
         const CampoRegistro extra{b + a.extra.inicio, a.extra.largo};
         const std::string_view texto = LeerCampo(reg, extra);
         if (!(a.extraPorcentaje && texto.find('%') != std::string_view::npos))
-          FijarCampo(reg, extra, FormatearPatron(ConvertirEnNumero(texto) / f, kFormatoRenglon));
+          FijarTransformado(reg, extra, ConvertirEnNumero(texto) / f, kFormatoRenglon);
       }
       cambio = true;
     }
@@ -224,29 +235,37 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
   }
   int64_t documentos = 0;
   bool correcto = tx.Resultado().Correcto;
-  if (correcto && t.insumo && op.TransformarValor) {
-    const CampoRegistro precio = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioPresupuesto);
-    std::string reg;
-    correcto = tx.Leer(rutaMaestro, (registro - 1) * largo, size_t(largo), &reg);
-    if (correcto) {
-      FijarCampo(reg, precio, FormatearPatron(ConvertirEnNumero(LeerCampo(reg, precio)) * f, kFormatoMaestro));
-      correcto = tx.Escribir(rutaMaestro, (registro - 1) * largo, reg);
-    }
-  }
-  if (correcto && op.AfectarDocumentos) {
-    for (const ArchivoRenglones& a : t.insumo ? ArchivosInsumo() : ArchivosCentro()) {
-      const int64_t n = TransformarRenglones(a, codigo, f, tx);
-      if (n < 0) {
-        correcto = false;
-        break;
+  QString noCabe;  // a transformed number whose whole part does not fit its field
+  try {
+    if (correcto && t.insumo && op.TransformarValor) {
+      const CampoRegistro precio = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioPresupuesto);
+      std::string reg;
+      correcto = tx.Leer(rutaMaestro, (registro - 1) * largo, size_t(largo), &reg);
+      if (correcto) {
+        FijarTransformado(reg, precio, ConvertirEnNumero(LeerCampo(reg, precio)) * f, kFormatoMaestro);
+        correcto = tx.Escribir(rutaMaestro, (registro - 1) * largo, reg);
       }
-      documentos += n;
     }
+    if (correcto && op.AfectarDocumentos) {
+      for (const ArchivoRenglones& a : t.insumo ? ArchivosInsumo() : ArchivosCentro()) {
+        const int64_t n = TransformarRenglones(a, codigo, f, tx);
+        if (n < 0) {
+          correcto = false;
+          break;
+        }
+        documentos += n;
+      }
+    }
+  } catch (const ErrorTablaRegistros& e) {
+    noCabe = e.mensaje;
+    correcto = false;
   }
   if (!correcto || !tx.Confirmar()) {
     // Nothing was written: the page shows the record as the file holds it.
+    tx.Descartar();
     anfitrion.Redibujar(true);
-    MsgBox(tx.Resultado().Mensaje() + QStringLiteral("\n\nLa transformación no se realizó."), Msg::Critico, titulo);
+    MsgBox((noCabe.isEmpty() ? tx.Resultado().Mensaje() : noCabe) + QStringLiteral("\n\nLa transformación no se realizó."),
+           Msg::Critico, titulo);
     return;
   }
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;

@@ -181,6 +181,11 @@ QString DuenoArchivo(const QString& ruta) {
   return QString::number(st.st_uid);
 }
 
+QString RutaConDueno(const QString& ruta) {
+  const QString dueno = DuenoArchivo(ruta);
+  return dueno.isEmpty() ? ruta : QStringLiteral("%1 (del usuario %2)").arg(ruta, dueno);
+}
+
 unsigned ModoArchivoNuevo(const QString& destino) {
   if (const int almacen = ModoArchivoAlmacen(destino); almacen >= 0) return unsigned(almacen);
   struct stat st {};

@@ -46,6 +46,11 @@ bool PuedeLeerArchivo(const QString& ruta);
 // cannot be told. A user without a name is given by number.
 QString DuenoArchivo(const QString& ruta);
 
+// A file named for a user who may not use it: "<path> (del usuario <owner>)" when another
+// user owns it, the path alone otherwise. Every notice about another user's file names
+// it so.
+QString RutaConDueno(const QString& ruta);
+
 // Forgets the folders worked out so far (tests change the environment between cases).
 void ReiniciarCarpetas();
 

@@ -26,6 +26,7 @@
 #include "kernel/paralelo.h"
 #include "kernel/ordenar.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
 #include "kernel/servicios_cuadricula.h"
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
@@ -1279,6 +1280,13 @@ bool Listado::ListarEnParalelo(const ArchivoRegistros& archivo, int64_t total) {
 
 ResultadoInforme Listado::Ejecutar() {
   ResultadoInforme res;
+  // A file this user may not read is not listed as an empty one (nor sorted first).
+  if (const Aviso sinLectura = AvisoArchivosSinLectura({ci_.RutaArchivoActual}); !sinLectura.Vacio()) {
+    res.Correcto = false;
+    res.NumeroError = 70;
+    res.Mensaje = sinLectura.Texto;
+    return res;
+  }
   bool avanceAbierto = false;
   try {
     Preparar();

@@ -233,6 +233,7 @@ void VentanaInforme::GuardarControl(size_t k) {
 
 void VentanaInforme::CambioControl(int k) {
   if (cargandoControles_ || k < 0 || size_t(k) >= def_.Controles.size()) return;
+  if (!AlmacenSigue()) return;
   const ControlFranja& c = def_.Controles[size_t(k)];
   if (c.GuardarAlCambiar) GuardarControl(size_t(k));
   if (c.AlCambiar && !c.AlCambiar()) return;
@@ -332,6 +333,9 @@ void VentanaInforme::resizeEvent(QResizeEvent* e) {
 void VentanaInforme::PulsarBoton(int i) {
   if (i < 1 || i > int(def_.Botones.size())) return;
   const BotonInforme k = def_.Botones[size_t(i - 1)];
+  // A new listing, or the window's own command, may write beside the store; finding,
+  // printing what is shown, the font and the help do not.
+  if ((k.Accion == AccionBotonInforme::Orden || k.Accion == AccionBotonInforme::Propia) && !AlmacenSigue()) return;
   franja_->Pulsar(i, k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado);
   switch (k.Accion) {
     case AccionBotonInforme::Orden: ElegirModo(k.Modo); break;
@@ -471,6 +475,7 @@ void VentanaInforme::AbrirEditorFila(int area, const QString& nombreArea, int co
 
 void VentanaInforme::ProfundizarFila() {
   if (grilla_.Row() < grilla_.FixedRows() || !def_.Profundizar) return;
+  if (!AlmacenSigue()) return;
   ContinuarInforme continuar(this);
   def_.Profundizar();
 }
@@ -496,6 +501,13 @@ ContinuarInforme::~ContinuarInforme() {
 }
 
 bool VentanaInforme::TeclaPropia(QKeyEvent*) { return false; }
+
+bool VentanaInforme::AlmacenSigue() {
+  if (AlmacenEnSuLugar()) return true;
+  // Renamed or deleted elsewhere: the store has been closed, and the window goes with it.
+  QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+  return false;
+}
 
 bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
   if (objeto == vista_ && e->type() == QEvent::KeyPress) {

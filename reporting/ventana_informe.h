@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include "editor/dialogo_orden.h"
+#include "kernel/almacen.h"
 #include "editor/modelo_ventana.h"
 #include "platform/cuadricula.h"
 #include "platform/ventanas.h"
@@ -202,6 +203,11 @@ class VentanaInforme : public QDialog {
   std::vector<BotonHerramienta>& tabla() { return franja_->Tabla(); }
   // A change of control k by the user.
   void CambioControl(int k);
+  // Asked first by the commands that may write beside the store (a new listing, a control
+  // changed, the window's own buttons, a drill-down): whether the store is still where it
+  // was opened (kernel/almacen.h). When it is not, the user has been told, the store is
+  // closed and so is the window.
+  bool AlmacenSigue();
   void GuardarControl(size_t k);
   bool CargandoControles() const { return cargandoControles_; }
 
@@ -236,9 +242,11 @@ QPointer<V>& VentanaInformeAbierta() {
 // Shows one window of kind V modeless over the disabled main window, which the window
 // gives back when it closes: a window of the kind already open is closed first (its
 // options are kept) and deleted; the new one is built from `argumentos`, loaded by
-// `carga` and deleted when closed.
+// `carga` and deleted when closed. None opens (null) over a store that is no longer where
+// it was opened: the user is told and the store closed (kernel/almacen.h).
 template <typename V, typename Carga, typename... Argumentos>
 V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
+  if (!AlmacenEnSuLugar()) return nullptr;
   QPointer<V>& abierta = VentanaInformeAbierta<V>();
   if (V* anterior = abierta) anterior->close();
   if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "kernel/disenos.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/paralelo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"

@@ -90,10 +90,12 @@ struct AlmacenPrevio {
   QString base = Almacen().AlmacenActual;
   DatosCabecera cabecera = CabeceraAlmacen();
   int modificado = Almacen().AlmacenModificado;
+  CabeceraAbierta archivo = Almacen().Cabecera;
   void Restaurar() const {
     RestaurarAlmacen(base);
     CabeceraAlmacen() = cabecera;
     Almacen().AlmacenModificado = modificado;
+    Almacen().Cabecera = archivo;
   }
 };
 
@@ -335,6 +337,7 @@ void NuevoAlmacenVacio() {
   AsignarRutasAlmacen(a.AlmacenTemporal);
   ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   EliminarArchivosAlmacen(a.AlmacenTemporal, false);
+  AnotarCabeceraAlmacen();
 
   Permisos().MatrizPermisos = {};
   MostrarAviso(CargarPermisos(0));
@@ -375,6 +378,9 @@ bool AbrirAlmacen(const QString& ruta) {
     a.AlmacenActual = elegido;
   }
   AsignarRutasAlmacen(a.AlmacenActual);
+  // The opening's own steps may rewrite the header (a repair, a conversion): the file is
+  // noted once they are done.
+  OlvidarCabeceraAlmacen();
 
   if (!AccesoCarpetaConAviso(RutasAlmacen().RutaPrincipal)) {
     previo.Restaurar();
@@ -476,6 +482,7 @@ bool AbrirAlmacen(const QString& ruta) {
   }
   AsignarPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
   AsignarRutasAlmacen(a.AlmacenActual);
+  AnotarCabeceraAlmacen();
   ++a.AperturasAlmacen;  // a window still open from the previous store writes no more
   ReiniciarEstadoVentanas();
   IniciarOpcionesInformes();
@@ -520,6 +527,8 @@ bool AbrirAlmacen(const QString& ruta) {
 
 bool GrabarAlmacen(int comoOtro) {
   EstadoAlmacen& a = Almacen();
+  // A store renamed or deleted elsewhere is not written again where it was.
+  if (!AlmacenEnSuLugar()) return false;
   CicloAlmacen().FechaModificacion = Hoy(QStringLiteral("yyyy-MM-dd"));
   if (!GrabarCabeceraAlmacen()) {
     AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
@@ -544,16 +553,17 @@ bool GrabarAlmacen(int comoOtro) {
     const QString destino = ResolverNombre(elegido + QStringLiteral(".CAO"));
     if (comoOtro != 0 && Limpia(destino).toUpper() == Limpia(ResolverNombre(RutasAlmacen().RutaPrincipal)).toUpper())
       return GrabarAlmacen(0);
+    // Replacing another store rewrites it whole: nobody else may be working in it. Told
+    // before the question, as the store explorer tells it.
+    if (!AlmacenLibreDeBloqueos(elegido)) {
+      a.AlmacenActual = viejo;
+      return false;
+    }
     int resp = RespSi;
     if (ExisteArchivo(destino))
       resp = MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
                     QStringLiteral("Reemplazar Archivo"));
     if (resp == RespSi) {
-      // Replacing another store rewrites it whole: nobody else may be working in it.
-      if (!AlmacenLibreDeBloqueos(elegido)) {
-        a.AlmacenActual = viejo;
-        return false;
-      }
       PunteroEspera reloj;
       if (!CopiarAlmacenComo(elegido)) {
         a.AlmacenActual = viejo;
@@ -573,6 +583,7 @@ bool GrabarAlmacen(int comoOtro) {
 
   RegistrarActividad(RutaLogUso(), a.AlmacenActual, ActividadGrabar);
   AsignarRutasAlmacen(a.AlmacenActual);
+  AnotarCabeceraAlmacen();  // under another name: the store is now that one
   AgregarReciente(a.AlmacenActual);
   GrabarRecientes();
   a.AlmacenSinGrabar = 0;
@@ -629,11 +640,15 @@ void ClickNuevo() {
   ActualizarTituloPrincipal();
 }
 
+void CerrarAlmacenActual() {
+  NuevoAlmacenVacio();
+  ActualizarTituloPrincipal();
+}
+
 void ClickCerrar() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::Nuevo)) return;
   BackupAutomatico();
-  NuevoAlmacenVacio();
-  ActualizarTituloPrincipal();
+  CerrarAlmacenActual();
 }
 
 void ClickAbrir() {
@@ -705,10 +720,12 @@ void ClickEliminar() {
            QStringLiteral("Eliminar Almacén"));
     return;
   }
+  // A store another copy, user or computer is working in is refused before the question,
+  // as the store explorer refuses it.
+  if (!AlmacenLibreDeBloqueos(elegido)) return;
   if (MsgBox(QStringLiteral("En realidad desea eliminar el almacén \n") + elegido + QStringLiteral("?\n\n"),
              Msg::SiNo | Msg::Critico, QStringLiteral("Eliminar Almacén")) != RespSi)
     return;
-  if (!AlmacenLibreDeBloqueos(elegido)) return;
   PunteroEspera reloj;
   // A file the trash refused stays where it was (the user has been told): the store is not gone.
   if (!EliminarArchivosAlmacen(elegido, true)) return;
@@ -724,16 +741,19 @@ void ClickRenombrar() {
     MsgBox(QStringLiteral("Todavía no ha dado al almacén un nombre de archivo "), Msg::Informacion, titulo);
     return;
   }
+  if (!AlmacenEnSuLugar()) return;
+  // Both stores are rewritten whole: nobody else may be working in either. Each is told
+  // before its question (the new name, the replacement), as the store explorer tells it.
   const QString viejo = a.AlmacenActual;
+  if (!AlmacenLibreDeBloqueos(viejo)) return;
   QString nuevo = viejo;
   if (!ElegirArchivo(7, &nuevo, DirectorioDatosActual(), viejo)) return;
   if (Limpia(nuevo) == Limpia(viejo)) return;
+  if (!AlmacenLibreDeBloqueos(nuevo)) return;
   if (ExisteArchivo(ResolverNombre(nuevo + QStringLiteral(".CAO"))) &&
       MsgBox(QStringLiteral("El archivo ") + nuevo + QStringLiteral(" ya existe, desea reemplazarlo?"),
              Msg::SiNo | Msg::Pregunta, titulo) != RespSi)
     return;
-  // Both stores are rewritten whole: nobody else may be working in either.
-  if (!AlmacenLibreDeBloqueos(viejo) || !AlmacenLibreDeBloqueos(nuevo)) return;
   {
     PunteroEspera reloj;
     AsignarRutasAlmacen(viejo);
@@ -751,6 +771,7 @@ void ClickRenombrar() {
     EliminarArchivosAlmacen(viejo, true);
     RegistrarActividad(RutaLogUso(), viejo, ActividadEliminar);
     AsignarRutasAlmacen(nuevo);
+    AnotarCabeceraAlmacen();
     ActualizarTituloPrincipal();
     QuitarReciente(viejo);
     AgregarReciente(nuevo);
@@ -913,6 +934,10 @@ void RegistrarOrdenesAlmacen() {
   RegistrarOrdenMenu(QStringLiteral("mnuCambiarUsuario"), ClickCambiarUsuario);
   RegistrarOrdenMenu(QStringLiteral("mnuPermisos"), [] { ClickPermisos(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuPermisosProyecto"), [] { ClickPermisos(1); });
+
+  // A store renamed or deleted elsewhere is closed as "Cerrar Almacén" closes it, without
+  // its save question or its backup: there is nothing left there to save or copy.
+  RegistrarCierreAlmacenPerdido(CerrarAlmacenActual);
 
   ServiciosArranque& s = ServiciosPrograma();
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };

@@ -9,7 +9,10 @@
 // automatic backup (ServiciosPrograma().GrabarBackupAutomatico, shell/arranque.h).
 //
 // Whole-store commands (rename, delete, replacing another store) first check that no
-// other computer or user holds a lock of the store concerned.
+// other computer, user or running copy holds a lock of the store concerned, before they
+// ask anything. Saving, renaming and every menu command over the open store first check
+// that it is still where it was opened (kernel/almacen.h); when it is not, the user is
+// told and the store is closed.
 #pragma once
 #include <QString>
 #include <functional>
@@ -98,6 +101,11 @@ void MostrarRecientes();
 void MostrarPropiedadesAlmacen();
 // The summary box this part offers until the tools offer theirs.
 void MostrarResumenAlmacenBasico(int completo);
+
+// Closes the open store as "Cerrar Almacén" does after its question and its backup: an
+// empty untitled store becomes the open one. Also what closes a store that is no longer at
+// its path (renamed or deleted elsewhere: kernel/almacen.h, AlmacenEnSuLugar).
+void CerrarAlmacenActual();
 
 // ---- Menu entries ----------------------------------------------------------------
 void ClickNuevo();

@@ -12,6 +12,7 @@
 #include <QSysInfo>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <set>
 
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/almacen.h"
@@ -291,6 +292,30 @@ const std::map<QString, int>& OpcionesPrincipales() {
 const char* const kOrdenesPanel[] = {"mnuSolicitudes", "mnuOrdenes",   "mnuEntradas",       "mnuSalidas",
                                      "opcInventario",  "mnuContratos", "mnuPagosGenerales", "PagosMO"};
 
+// The entries that do not work on the open store: leaving it (a new store, another one,
+// closing it, the program's end), other stores, the program's settings, users and help.
+// Every other entry first makes sure that the open store is still where it was opened.
+bool EntradaSinAlmacen(const QString& nombre) {
+  static const std::set<QString> kSinAlmacen = {
+      QStringLiteral("mnuNuevo"),           QStringLiteral("mnuNuevoBasado"),
+      QStringLiteral("mnuAbrir"),           QStringLiteral("mnuCerrar"),
+      QStringLiteral("mnuEliminar"),        QStringLiteral("mnuExplorador"),
+      QStringLiteral("mnuHistorialArchivos"), QStringLiteral("mnuImportarPravonel"),
+      QStringLiteral("mnuSalir"),           QStringLiteral("mnuConfiguraGeneral"),
+      QStringLiteral("mnuSkins"),           QStringLiteral("mnuColoresImpresión"),
+      QStringLiteral("mnuFuenteEdicion"),   QStringLiteral("mnuClaveAdmin"),
+      QStringLiteral("mnuClaveOperador"),   QStringLiteral("mnuPermisos"),
+      QStringLiteral("mnuConfiguraBackups"), QStringLiteral("mnuBDZelto"),
+      QStringLiteral("mnuExportarDDE"),     QStringLiteral("mnuRecuperarProyectos"),
+      QStringLiteral("mnuCambiarUsuario"),  QStringLiteral("mnuAyudaContenido"),
+      QStringLiteral("mnuTutor"),           QStringLiteral("mnuGuia"),
+      QStringLiteral("mnuAyudaAsistente"),  QStringLiteral("mnuAyudaPistas"),
+      QStringLiteral("mnuWeb"),             QStringLiteral("mnuMail"),
+      QStringLiteral("mnuAcerca"),
+  };
+  return kSinAlmacen.count(nombre) > 0 || nombre.startsWith(QLatin1String("mnuListArchivos("));
+}
+
 }  // namespace
 
 void InstalarNombresAtajos() {
@@ -481,6 +506,10 @@ bool Velmaraf::EjecutarEntrada(const QString& nombre) {
 }
 
 void Velmaraf::EjecutarOrden(const QString& nombre) {
+  // A store renamed or deleted by another copy of the program: no window opens over it and
+  // no command writes where it was; it is closed.
+  if (!EntradaSinAlmacen(nombre) && !AlmacenEnSuLugar()) return;
+  if (!AlmacenLegibleParaEntrada(nombre)) return;
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);

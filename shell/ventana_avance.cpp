@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -437,23 +439,51 @@ void ReiniciarVentanaAvance() {
 
 namespace {
 
+void SeguirPantalla() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+void RefrescarPantalla() {
+  if (!HayAplicacionGrafica()) return;
+  // The box answered is hidden by now; what its going leaves to do comes first.
+  SeguirPantalla();
+  // Whether the window system asks them to or not (it may ask late, or not at all), the
+  // windows shown paint themselves whole now, over whatever the box left there.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->repaint();
+  SeguirPantalla();
+}
+
+namespace {
+
 // The window as the view of the process's progress.
 class VistaVentanaAvance final : public Progreso {
  public:
-  void Mostrar(const QString& caption, const QString& titulo) override { MostrarVentanaAvance(caption, titulo); }
+  // A task starts here, mostly right after the question that let it start: that box must
+  // not stay drawn, frozen, over the window beneath while the task runs.
+  void Mostrar(const QString& caption, const QString& titulo) override {
+    MostrarVentanaAvance(caption, titulo);
+    RefrescarPantalla();
+  }
   void Preparar(double final) override {
     ProtocoloAvance& v = VentanaAvance();
     v.Center(-1);
     v.Final(final);
     v.Avance(0);
     v.Mostrar();
+    RefrescarPantalla();
   }
-  void Titulo(const QString& titulo) override { VentanaAvance().Titulo(titulo); }
+  void Titulo(const QString& titulo) override {
+    VentanaAvance().Titulo(titulo);
+    SeguirPantalla();
+  }
   void Paso(double avance) override {
     VentanaAvance().Avance(avance);
     // The bar has repainted; let the rest of the screen keep up, but take no input while
     // the task is half done.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SeguirPantalla();
   }
   void Ocultar() override { VentanaAvance().Ocultar(); }
   void Cerrar() override { VentanaAvance().Cerrar(); }
@@ -467,10 +497,14 @@ void QuitarEspera() {
 }
 
 // Swallows the user's input (and the window manager's requests to close a window) for
-// the whole application while a task blocks it.
+// the whole application while a task blocks it; only a box the task itself puts up
+// meanwhile (a notice, a question it cannot go on without) takes the user's answer.
 class FiltroEntrada final : public QObject {
  public:
+  FiltroEntrada() : anterior_(HayAplicacionGrafica() ? QApplication::activeModalWidget() : nullptr) {}
+
   bool eventFilter(QObject* objeto, QEvent* e) override {
+    if (DeCajaDeLaTarea(objeto)) return QObject::eventFilter(objeto, e);
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -499,6 +533,18 @@ class FiltroEntrada final : public QObject {
     }
   }
   int tragados = 0;
+
+ private:
+  // The window in front is a modal one opened after the block began, and the event is for it.
+  bool DeCajaDeLaTarea(QObject* objeto) const {
+    QWidget* caja = HayAplicacionGrafica() ? QApplication::activeModalWidget() : nullptr;
+    if (!caja || caja == anterior_) return false;
+    if (auto* w = qobject_cast<QWidget*>(objeto)) return w->window() == caja;
+    if (auto* v = qobject_cast<QWindow*>(objeto)) return v == caja->windowHandle();
+    return false;
+  }
+
+  QPointer<QWidget> anterior_;  // the modal window in front when the block began, if any
 };
 
 int& Bloqueos() {

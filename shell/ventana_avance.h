@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "kernel/avance.h"
+
 class QWidget;
 class QPainter;
 class QLabel;
@@ -191,5 +193,24 @@ class BloqueoEntradaAvance {
   BloqueoEntradaAvance& operator=(const BloqueoEntradaAvance&) = delete;
 };
 bool EntradaBloqueadaPorAvance();
+
+// Brings the screen up to date before a long task: the box or dialog just answered leaves
+// it, and every window shown paints again what that one covered, without taking the
+// user's input. Setting the progress window up (the process's progress: Mostrar, Preparar)
+// does it.
+void RefrescarPantalla();
+
+// A long task under the progress window: the window set up (caption, heading, bar at 0)
+// over a screen brought up to date, the user's input held back while the task reports its
+// steps to the process's progress it is given, and the window closed on every way out.
+template <typename Tarea>
+decltype(auto) EjecutarConAvance(const QString& caption, const QString& titulo, Tarea&& tarea) {
+  BloqueoEntradaAvance bloqueo;
+  struct Cierre {
+    ~Cierre() { AvanceProceso().Cerrar(); }
+  } cierre;
+  AvanceProceso().Mostrar(caption, titulo);
+  return tarea(AvanceProceso());
+}
 
 }  // namespace velmara

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/archivos.h"
+#include "kernel/almacen.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
@@ -79,6 +80,7 @@ LogicaFirmas::Resultado LogicaFirmas::Aceptar() {
   }
   f.ImagenesFirmas = Imagenes;
   f.FirmasVerticales = Horizontales ? -1 : 0;
+  if (!AlmacenEnSuLugar()) return Resultado::NoGrabado;  // renamed or deleted elsewhere: nothing written there
   int error = 0;
   if (!EscribirFirmas(f, &error)) {
     MsgBox(QStringLiteral("Ocurrió un error al grabar las firmas (%1)").arg(error), Msg::Exclamacion,

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "kernel/almacen.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -54,6 +55,7 @@ void LogicaPrefijos::Cargar() {
 }
 
 bool LogicaPrefijos::Grabar() {
+  if (!AlmacenEnSuLugar()) return false;  // renamed or deleted elsewhere: nothing written there
   PonerTextos(Textos);
   QString error;
   if (GrabarPrefijos(&error)) return true;

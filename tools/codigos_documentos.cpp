@@ -3,6 +3,7 @@
 #include "documents/celdas_documento.h"
 #include "documents/grabar_documento.h"
 #include "kernel/almacen.h"
+#include "kernel/avance.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
@@ -73,16 +74,24 @@ MaestroCodigo BuscarMaestroCodigo(ClaseCodigo clase, const QString& codigo) {
   return m;
 }
 
-ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo) {
+ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo,
+                                                Progreso* avance) {
   const int modificadoAntes = Almacen().AlmacenModificado;
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   const TablaCambiosCodigo pares{{viejo, nuevo}};
-  // A document that lost lines totals what is left, as its save would.
+  // A document that lost lines totals what is left, as its save would; its totals only
+  // shrink, so they fit where the old ones did.
   const auto retotalizar = [](const QString& ruta, std::string& registro) {
     for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo)
       if (RutaDocumentosTipo(tipo) == ruta) RecalcularTotalesRegistroDocumento(registro, tipo);
   };
-  if (AplicarCambioCodigosDocumentos(pares, DeClase(clase).d.Letra, tx, retotalizar) && tx.Confirmar()) {
+  const bool leido = AplicarCambioCodigosDocumentos(pares, DeClase(clase).d.Letra, tx, retotalizar, avance);
+  if (leido && avance) {
+    avance->Titulo(QStringLiteral("Grabando los documentos..."));
+    avance->Paso(0);
+    tx.InformarAvance(avance);
+  }
+  if (leido && tx.Confirmar()) {
     Almacen().AlmacenModificado = -1;
     return tx.Resultado();
   }

@@ -13,6 +13,7 @@
 namespace velmara {
 
 class IndiceCodigos;
+class Progreso;
 
 enum class ClaseCodigo { Insumo = 0, Empleado, Proveedor, Centro, Contrato };
 inline constexpr int NumeroClasesCodigo = 5;
@@ -43,7 +44,9 @@ MaestroCodigo BuscarMaestroCodigo(ClaseCodigo clase, const QString& codigo);
 // Rewrites the code `viejo` as `nuevo` (empty: deleted; for insumos the lines' quantity
 // and price are blanked with it, and each document so emptied totals its other lines
 // again) in every document, payment and contract of the store, all in one transaction. The caller holds the whole-store lock. On success the store is
-// marked for a rebuild; on failure nothing was written and the result says why.
-ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo);
+// marked for a rebuild; on failure nothing was written and the result says why. `avance`,
+// when given, is told the share of the records read, then the share of the changes written.
+ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo,
+                                                Progreso* avance = nullptr);
 
 }  // namespace velmara

@@ -26,6 +26,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
+#include "shell/ventana_avance.h"
 #include "tools/combinar_respaldo.h"
 #include "tools/respaldo.h"
 #include "tools/restaurar.h"
@@ -236,16 +237,21 @@ bool Combinar::Iniciar() {
   for (int i = 0; i < TiposCombinar; ++i) elegidos[size_t(i)] = check_[i]->isChecked();
   iniciar_->setEnabled(false);
   ResultadoTransaccion r;
-  {
+  // The question just answered leaves the screen; the dialog's line and the progress window
+  // follow the run.
+  EjecutarConAvance(QStringLiteral("Combinar Información"), QStringLiteral("Combinando..."), [&](Progreso& avance) {
     PunteroEspera reloj;
     ultimoAvance_ = -1;
-    r = CombinarAlmacen(k, actual, elegidos, existentes_->isChecked(), [this](const QString& t) {
-      Avance(t, t.endsWith(QStringLiteral("[Completado]")) || t.endsWith(QStringLiteral(" ...")));
-    });
+    r = CombinarAlmacen(
+        k, actual, elegidos, existentes_->isChecked(),
+        [this](const QString& t) {
+          Avance(t, t.endsWith(QStringLiteral("[Completado]")) || t.endsWith(QStringLiteral(" ...")));
+        },
+        &avance);
     if (r.Correcto && elegidos[0]) LeerCabeceraAlmacen();
     CargarIndicesAlmacen(false);
     Avance(QStringLiteral("Eliminando archivos temporales..."), true);
-  }
+  });
   bloqueo.Soltar();
   iniciar_->setEnabled(true);
   if (!r.Correcto) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 
 namespace velmara {
 namespace {
@@ -46,9 +47,18 @@ QString BaseRespaldoExtraido(const QString& w, const QString& cabeceraJunto) {
 
 ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& almacen,
                                      const std::array<bool, TiposCombinar>& elegidos, bool actualizar,
-                                     const std::function<void(const QString&)>& avance) {
+                                     const std::function<void(const QString&)>& avance, Progreso* progreso) {
   auto decir = [&](const QString& t) {
     if (avance) avance(t);
+  };
+  // Each kind fills the bar from 0 to 100 under its own heading.
+  auto empezar = [&](const QString& nombre) {
+    if (!progreso) return;
+    progreso->Titulo(QStringLiteral("Combinando %1 ...").arg(nombre));
+    progreso->Paso(0);
+  };
+  auto terminar = [&] {
+    if (progreso) progreso->Paso(100);
   };
   TransaccionAlmacen tx(almacen);
   auto fallo = [&](const QString& archivo, const QString& motivo) {
@@ -66,18 +76,21 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
     const TipoCombinar& t = kTipos[k - 1];
     const QString nombre = QString::fromUtf8(t.nombre);
     decir(QStringLiteral("Combinando %1 ...").arg(nombre));
+    empezar(nombre);
     const QString s = ResolverNombre(respaldo + u'.' + QLatin1String(t.extension));
     const QString destino = ResolverNombre(almacen + u'.' + QLatin1String(t.extension));
     std::string origen;
     if (!ExisteArchivo(s)) {
       // A kind the backup lacks adds nothing.
       decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
+      terminar();
       continue;
     }
     if (!LeerArchivoCompleto(s, &origen)) return fallo(s, QStringLiteral("No se pudo leer el archivo."));
     if (t.largo == 0) {
       if (!tx.Reemplazar(destino, std::move(origen))) return fallo(destino, QString());
       decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
+      terminar();
       continue;
     }
     const size_t L = size_t(t.largo);
@@ -92,8 +105,10 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
       if (!c.empty()) indice[c] = j;  // the first record of a code wins
     }
     const int64_t n = int64_t(origen.size() / L);
+    AvancePorcentaje paso(progreso, QStringLiteral("Combinando ") + nombre);
     for (int64_t i = 1; i <= n; ++i) {
       decir(QStringLiteral("Combinando %1... [%2/%3]").arg(nombre).arg(i).arg(n));
+      paso.Poner(i, n);
       const std::string_view reg = std::string_view(origen).substr(size_t(i - 1) * L, L);
       const std::string c = Codigo(reg);
       if (c.empty() || reg.back() == 'M') continue;
@@ -107,6 +122,12 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
       }
     }
     decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
+    terminar();
+  }
+  if (progreso) {
+    progreso->Titulo(QStringLiteral("Grabando el almacén..."));
+    progreso->Paso(0);
+    tx.InformarAvance(progreso);
   }
   tx.Confirmar();
   return tx.Resultado();

@@ -14,6 +14,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 inline constexpr int TiposCombinar = 17;
 
 // Kind k (1..17): the store file's extension, its record length (0: copied whole) and the
@@ -35,9 +37,10 @@ QString BaseRespaldoExtraido(const QString& w, const QString& cabeceraJunto);
 
 // Combines the chosen kinds (elegidos[k-1]) of the backup store at base k into the store
 // at base almacen. avance is told each text of the progress ("Combinando Insumos... [3/40]")
-// and may be empty. The transaction's result says what failed.
+// and may be empty; progreso, when given, each kind's heading and the share of its records
+// gone through. The transaction's result says what failed.
 ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& almacen,
                                      const std::array<bool, TiposCombinar>& elegidos, bool actualizar,
-                                     const std::function<void(const QString&)>& avance);
+                                     const std::function<void(const QString&)>& avance, Progreso* progreso = nullptr);
 
 }  // namespace velmara

@@ -134,7 +134,7 @@ ResultadoConversionAlmacen ConvertirArchivosAlmacen(const PedidoConversion& p, P
   return fallar(fallo.archivo, fallo.motivo);
 }
 
-ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& sufijo) {
+ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& sufijo, Progreso* avance) {
   ResultadoCopiaVersion r;
   r.Copia = base + u'_' + sufijo;
   auto fallar = [&r](const QString& archivo, const QString& motivo) {
@@ -150,7 +150,9 @@ ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& 
     QString trabajo, destino;
   };
   std::vector<Copia> copias;
+  AvancePorcentaje paso(avance);
   for (int i = 1; i <= NumeroExtensiones; ++i) {
+    paso.Poner(i - 1, NumeroExtensiones);
     const QString e = ExtensionArchivo(i);
     const QString origen = ResolverNombre(base + u'.' + e);
     if (!ExisteArchivo(origen)) continue;
@@ -167,6 +169,7 @@ ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& 
   for (const Copia& c : copias)
     if (::rename(QFile::encodeName(c.trabajo).constData(), QFile::encodeName(c.destino).constData()) != 0)
       return fallar(c.destino, TextoErrno(errno));
+  paso.Poner(1, 1);
   return r;
 }
 

@@ -46,7 +46,8 @@ struct ResultadoCopiaVersion {
   QString Motivo;
   QString Copia;  // "<base>_<sufijo>", where the copy is
 };
-ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& sufijo);
+// `avance`, when given, is told the share of the store's files gone through.
+ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& sufijo, Progreso* avance = nullptr);
 
 // The suffix of the old-version copy of a header line: the table's, and "v180" and "v182"
 // for the two versions the table gives none (empty: no copy, as for "ERROR").

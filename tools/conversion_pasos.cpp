@@ -92,7 +92,7 @@ std::string Blancos(size_t n) { return std::string(n, ' '); }
 
 class Marco {
  public:
-  explicit Marco(ContextoConversion& c) : c_(c) {}
+  explicit Marco(ContextoConversion& c) : c_(c), registros_(c.progreso) {}
   void Titulo(const char* titulo) { c_.progreso->Mostrar(QStringLiteral("VELMARA"), QString::fromUtf8(titulo)); }
   // The closing title, the bar full, the window closed, the store marked for a rebuild.
   ResultadoConversion Fin(const char* titulo) {
@@ -106,6 +106,7 @@ class Marco {
  private:
   ContextoConversion& c_;
   PunteroEspera espera_;
+  AvanceRegistrosConversion registros_;  // the bar moves inside each file too
 };
 
 // The same operation on several files in order, up to the first failure.
@@ -698,6 +699,7 @@ ResultadoConversion ConvertirA182(const TablaRutasAlmacen& t, ContextoConversion
 
 ResultadoConversion ConvertirA183(const TablaRutasAlmacen& t, ContextoConversion& c) {
   Marco m(c);
+  const AvanceRegistrosConversion porArchivo(nullptr);  // this step moves the bar file by file
   m.Titulo("Conviertiendo Documentos 1.8.2");
   const QString* docs[] = {&t.RutaSolicitudes, &t.RutaOrdenes, &t.RutaEntradas,
                            &t.RutaSalidas,     &t.RutaTraslados, &t.RutaIngresos};

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/avance.h"
 #include "kernel/registros.h"
 #include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
@@ -140,11 +141,27 @@ class NuevoArchivo {
   bool hecho_ = false;
 };
 
+// The progress the record loops report to while an AvanceRegistrosConversion lives.
+Progreso*& AvanceRegistros() {
+  static Progreso* avance = nullptr;
+  return avance;
+}
+
 }  // namespace
+
+AvanceRegistrosConversion::AvanceRegistrosConversion(Progreso* avance) : anterior_(AvanceRegistros()) {
+  AvanceRegistros() = avance;
+}
+
+AvanceRegistrosConversion::~AvanceRegistrosConversion() { AvanceRegistros() = anterior_; }
 
 ResultadoConversion RehacerRegistros(const QString& ruta, int largoViejo, int largoNuevo,
                                      const RehacerRegistro& rehacer,
-                                     const std::function<void(int64_t, int64_t)>& porRegistro) {
+                                     const std::function<void(int64_t, int64_t)>& porRegistroDado) {
+  AvancePorcentaje porcentaje(AvanceRegistros());
+  std::function<void(int64_t, int64_t)> porRegistro = porRegistroDado;
+  if (!porRegistro && AvanceRegistros())
+    porRegistro = [&porcentaje](int64_t n, int64_t total) { porcentaje.Poner(n, total); };
   if (largoViejo <= 0 || largoNuevo <= 0)
     return FalloConversion(ruta, QStringLiteral("largo de registro no válido"));
   const QByteArray nativa = QFile::encodeName(ruta);

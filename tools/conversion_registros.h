@@ -16,6 +16,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 // One entry of a field map: the old text at inicioViejo/anchoViejo (1-based start, width
 // in bytes) goes to inicioNuevo/anchoNuevo of the new record. An entry whose old start or
 // width is not above 0 is inert: nothing is copied for it. The text taken is cut at the
@@ -73,6 +75,20 @@ using RehacerRegistro = std::function<void(std::string_view viejo, char* nuevo)>
 ResultadoConversion RehacerRegistros(const QString& ruta, int largoViejo, int largoNuevo,
                                      const RehacerRegistro& rehacer,
                                      const std::function<void(int64_t n, int64_t total)>& porRegistro = {});
+
+// While one lives, the record loops of RehacerRegistros that are given no `porRegistro`
+// of their own move `avance` from 0 to 100 over each file they rewrite, so that a step of
+// a conversion shows its advance inside its files, not only from one title to the next.
+class AvanceRegistrosConversion {
+ public:
+  explicit AvanceRegistrosConversion(Progreso* avance);
+  ~AvanceRegistrosConversion();
+  AvanceRegistrosConversion(const AvanceRegistrosConversion&) = delete;
+  AvanceRegistrosConversion& operator=(const AvanceRegistrosConversion&) = delete;
+
+ private:
+  Progreso* anterior_;
+};
 
 // Every record of the file read in order (whole, padded when cut short), without writing
 // anything; a missing file has none. `leer` returns false to stop.

@@ -8,11 +8,13 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
 #include "kernel/numeros_texto.h"
+#include "kernel/permisos.h"
 #include "kernel/registros.h"
 #include "kernel/textos.h"
 #include "platform/carpetas.h"
@@ -76,6 +78,11 @@ std::vector<TipoImportacion> ConstruirTipos() {
           {{11, 90}},
           {},
           {}};
+  // Exit accounts belong to no area: their window is open to every operator.
+  t[0].Area = AreaInsumos;
+  t[1].Area = AreaEmpleados;
+  t[2].Area = AreaProveedores;
+  t[3].Area = AreaCentros;
   return t;
 }
 
@@ -324,7 +331,8 @@ std::string SiguienteCodigoImportacion::Dar() const {
 }
 
 ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo, int modo, const QString& archivo,
-                                                     char separador, const std::vector<ColumnaImportacion>& mapa) {
+                                                     char separador, const std::vector<ColumnaImportacion>& mapa,
+                                                     Progreso* avance) {
   ResultadoImportacionMaestros r;
   // The text is read whole before anything of the store changes.
   std::vector<std::string> lineas;
@@ -353,7 +361,9 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
   SiguienteCodigoImportacion siguiente(indice);
   int64_t n = f.NumRegistros();
   std::string guardado;
+  AvancePorcentaje paso(avance);
   for (size_t i = 0; i < lineas.size(); ++i) {
+    paso.Poner(int64_t(i), int64_t(lineas.size()));
     const std::string& linea = lineas[i];
     std::string reg = RegistroDeLinea(linea, separador, mapa, tipo);
     if (TodoBlancos(reg)) continue;
@@ -391,6 +401,7 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
     siguiente.Anotar(LeerCampo(reg, kCodigo));
   }
   f.Cerrar();
+  if (r.Correcto) paso.Poner(1, 1);
   return r;
 }
 
@@ -430,7 +441,8 @@ bool OrigenEsAlmacenAbierto(const QString& origen) {
   return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 }
 
-ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen) {
+ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen,
+                                                  Progreso* avance) {
   ResultadoImportacionMaestros r;
   const QString destino = ResolverNombre(RutasAlmacen().*tipo.Ruta);
   const QString fuente = ResolverNombre(origen + u'.' + tipo.Extension);
@@ -478,7 +490,9 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
   int64_t n = f.NumRegistros();
   const size_t L = size_t(tipo.Largo);
   std::string guardado;
+  AvancePorcentaje paso(avance);
   for (size_t desde = 0; desde + L <= origenBytes.size(); desde += L) {
+    paso.Poner(int64_t(desde / L), int64_t(origenBytes.size() / L));
     const std::string_view src(origenBytes.data() + desde, L);
     std::string codigo(LeerCampo(src, kCodigo));
     const NumeroRegistro rr = IndiceBuscarCodigo(indice, codigo, 0);
@@ -519,6 +533,7 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
     siguiente.Anotar(codigo);
   }
   f.Cerrar();
+  if (r.Correcto) paso.Poner(1, 1);
   indice.AnotarHuella(destino);
   return r;
 }

@@ -16,6 +16,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 // A heading of the text import: its text (blanks included) and the field it fills.
 struct EncabezadoImportacion {
   QString Titulo;
@@ -38,6 +40,7 @@ struct TipoImportacion {
   std::vector<CampoRegistro> Identidad;            // store import: the same record when equal
   CampoRegistro Actualizado;                       // store import: updated in place ({0,0} none)
   std::vector<CampoRegistro> Numericos;            // text import: fields the kind keeps numbers in
+  int Area = 0;  // of the operators' rights (kernel/permisos.h); 0: the kind has none
 };
 // Kind 1 to 5; nullptr outside.
 const TipoImportacion* TipoDeImportacion(int tipo);
@@ -120,17 +123,21 @@ bool LineaImportable(std::string_view linea, char separador, std::string_view re
 // is appended as a record unless blank, not importable (LineaImportable: left out and
 // counted), or equal to the stored record of its code; a code
 // that names another record, or none from the file (codeFromFile false, column off or
-// blank), gets the next free code. Records written before a failure stay.
+// blank), gets the next free code. Records written before a failure stay. `avance`, when
+// given, is told the share of the lines gone through.
 ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo, int modo, const QString& archivo,
-                                                     char separador, const std::vector<ColumnaImportacion>& mapa);
+                                                     char separador, const std::vector<ColumnaImportacion>& mapa,
+                                                     Progreso* avance = nullptr);
 
 // The store import of a kind from the store <origen>: the open store, a source without
 // the kind's file, and a damaged one (a length that is not a whole number of records, a
 // code holding a control byte) are refused before anything changes; in mode 2 the target
 // goes to the trash; every source record is added (its code kept when free, a new one when its code
 // names a different record), skipped, or, for insumos and centres, updates the price of
-// the equal record. The kind's code index of the store is kept current.
-ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen);
+// the equal record. The kind's code index of the store is kept current. `avance`, when
+// given, is told the share of the source records gone through.
+ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, int modo, const QString& origen,
+                                                  Progreso* avance = nullptr);
 
 // Whether the store <origen> is the one open (its base or its header the same file), which
 // no import may read; and the words that refuse it.

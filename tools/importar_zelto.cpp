@@ -20,6 +20,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/clases_recursos.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "platform/dialogo_archivo.h"
@@ -27,6 +28,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/ventana_avance.h"
 
 namespace velmara {
 
@@ -112,6 +114,18 @@ int PreguntarModoImportacion(const TextosImpoModo& textos) {
   return modo;
 }
 
+bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo) {
+  for (int derecho : {DerechoCrear, DerechoEliminar}) {
+    if (derecho == DerechoEliminar && modo != 2) continue;
+    for (int area : areas) {
+      if (area <= 0 || TieneDerecho(area, derecho)) continue;
+      MsgBox(TextoSinDerechoMaestro(derecho), Msg::Informacion, titulo);
+      return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 // The budget file of the dialog kind into PresupuestoElegido; false when cancelled.
@@ -120,6 +134,12 @@ bool ElegirPresupuesto(int tipo) {
   if (!ElegirArchivo(tipo, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
   Importacion().PresupuestoElegido = elegido;
   return true;
+}
+
+// A stage of an import: its heading over the bar, at the share of the whole it starts from.
+void Etapa(Progreso& avance, double desde, const QString& titulo) {
+  avance.Titulo(titulo);
+  avance.Paso(desde);
 }
 
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
@@ -131,7 +151,11 @@ bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
 
 void ClickImportarPresupuesto() {
   const QString titulo = QStringLiteral("Importar Presupuesto");
-  if (!ElegirPresupuesto(8) || PreguntarModoImportacion() == 0) return;
+  // Resources become insumos, items cost centres.
+  const auto areas = {int(AreaInsumos), int(AreaCentros)};
+  if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8)) return;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros(areas, modo, titulo)) return;
   const QString elegido = Importacion().PresupuestoElegido;
   if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
@@ -154,16 +178,28 @@ void ClickImportarPresupuesto() {
   };
   h.PresupuestoAsociado = elegido;
   h.RecalcularPresupuesto = -1;
-  AsignarArchivosPresupuesto(elegido);
-  AsignarClasesRecursos();
-  const QString aviso = AbrirPresupuesto();
-  if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
-  EjecutarActualizacionPresupuesto(true, false, false);
-  bool bien = Mostrar(ImportarRecursosPresupuesto(), titulo);
-  bien = bien && Mostrar(ImportarItemsPresupuesto(), titulo);
-  if (bien) CalcularFactorAIU();
-  bien = bien && Mostrar(CrearCentrosIndirectos(), titulo);
-  CargarIndicesAlmacen(false);
+  // The stages under the progress window; a box one of them must show still takes its answer.
+  const bool bien =
+      EjecutarConAvance(titulo, QStringLiteral("Actualizando el presupuesto..."), [&](Progreso& avance) {
+        AsignarArchivosPresupuesto(elegido);
+        AsignarClasesRecursos();
+        const QString aviso = AbrirPresupuesto();
+        if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
+        EjecutarActualizacionPresupuesto(true, false, false);
+        Etapa(avance, 25, QStringLiteral("Importando Recursos Básicos..."));
+        bool hecho = Mostrar(ImportarRecursosPresupuesto(), titulo);
+        if (hecho) Etapa(avance, 50, QStringLiteral("Importando Items y Capítulos..."));
+        hecho = hecho && Mostrar(ImportarItemsPresupuesto(), titulo);
+        if (hecho) {
+          Etapa(avance, 75, QStringLiteral("Creando los Centros de Costos Indirectos..."));
+          CalcularFactorAIU();
+        }
+        hecho = hecho && Mostrar(CrearCentrosIndirectos(), titulo);
+        Etapa(avance, 90, QStringLiteral("Cargando los índices del almacén..."));
+        CargarIndicesAlmacen(false);
+        avance.Paso(100);
+        return hecho;
+      });
   if (!bien) {
     sinVincular();
     HabilitarMenusPrincipal();
@@ -183,24 +219,34 @@ void ClickImportarPresupuesto() {
 
 namespace {
 
-void ImportarParte(int tipo, const QString& titulo, const QString& pregunta, ResultadoImportacion (*importar)()) {
-  if (!ElegirPresupuesto(tipo) || PreguntarModoImportacion() == 0) return;
+void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
+                   ResultadoImportacion (*importar)()) {
+  if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros({area}, modo, titulo)) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
-  if (Mostrar(importar(), titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+  const ResultadoImportacion r = EjecutarConAvance(titulo, importando, [&](Progreso& avance) {
+    ResultadoImportacion hecho = importar();
+    avance.Paso(100);
+    return hecho;
+  });
+  if (Mostrar(r, titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
 }
 
 }  // namespace
 
 void ClickImportarRecursos() {
-  ImportarParte(9, QStringLiteral("Importar Recursos Básicos"), QStringLiteral("Está seguro de importar los Recursos Básicos"),
-                &ImportarRecursosPresupuesto);
+  ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"),
+                QStringLiteral("Está seguro de importar los Recursos Básicos"),
+                QStringLiteral("Importando Recursos Básicos..."), &ImportarRecursosPresupuesto);
 }
 
 void ClickImportarItems() {
-  ImportarParte(10, QStringLiteral("Importar Items y Capítulos"),
-                QStringLiteral("Está seguro de importar los Items y Capítulos"), &ImportarItemsPresupuesto);
+  ImportarParte(10, AreaCentros, QStringLiteral("Importar Items y Capítulos"),
+                QStringLiteral("Está seguro de importar los Items y Capítulos"),
+                QStringLiteral("Importando Items y Capítulos..."), &ImportarItemsPresupuesto);
 }
 
 }  // namespace velmara

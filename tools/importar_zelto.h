@@ -3,6 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <initializer_list>
 
 class QRadioButton;
 
@@ -36,6 +37,12 @@ class ImpoModo : public QDialog {
 // Shows ImpoModo over the active window and puts its answer into ModoImportacion.
 // Scripted runs take the mode as the answer to the question of class "ImpoModo".
 int PreguntarModoImportacion(const TextosImpoModo& textos = {});
+
+// Whether this user may import into the master areas given (an area 0 limits nothing, and
+// the administrator is never limited): "Crear nuevos" of each, and in replace mode (2)
+// "Eliminar" too. When not, the master windows' words are shown, titled `titulo`, and the
+// import stops there, before anything else is asked or any file touched.
+bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo);
 
 // "&Presupuesto", "&Recursos Básicos" and "&Items" of Archivo > Importar > Zelto.
 void ClickImportarPresupuesto();

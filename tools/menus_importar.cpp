@@ -24,6 +24,7 @@
 #include "shell/aviso_apertura.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 #include "tools/importacion_maestros.h"
 #include "tools/importar_zelto.h"
 #include "tools/verificacion_almacen.h"
@@ -114,6 +115,11 @@ bool MostrarImportar(const TipoImportacion& tipo, std::vector<std::string> linea
   return true;
 }
 
+// The heading of the progress window while a kind is imported: "Importando Insumos...".
+QString TituloImportando(const TipoImportacion& tipo) {
+  return QStringLiteral("Importando") + tipo.Sustantivo + QStringLiteral("...");
+}
+
 // The kind's code index of the store, from its file as it is now.
 void RecargarIndiceTipo(const TipoImportacion& tipo) {
   IndiceCargar(false, ResolverNombre(RutasAlmacen().*tipo.Ruta), tipo.Largo, 1, 9, &(IndicesAlmacen().*tipo.Indice));
@@ -131,31 +137,39 @@ int ClickImportarTexto(int numero) {
   if (!tipo) return 0;
   EstadoImportacionTexto& e = ImportacionTexto();
   e.RegistrosImportados = 0;
+  const QString titulo = QStringLiteral("Importar ") + tipo->Nombre;
+  if (!PermiteImportarMaestros({tipo->Area}, 1, titulo)) return 0;
   const int modo = PreguntarModoImportacion();
-  if (modo == 0) return 0;
+  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return 0;
   e.SeparadorColumnas = '\t';
   const QString archivo = ElegirArchivoTexto();
   if (archivo.isEmpty()) return 0;
   std::vector<std::string> lineas;
   QString error;
-  if (!LeerTextoImportacion(archivo, &lineas, &error)) {
-    MsgBox(error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+  bool leido = false;
+  {
+    // A long file takes a while: the file dialog must not stay drawn over the window meanwhile.
+    RefrescarPantalla();
+    PunteroEspera reloj;
+    leido = LeerTextoImportacion(archivo, &lineas, &error);
+  }
+  if (!leido) {
+    MsgBox(error, Msg::Critico, titulo);
     return 0;
   }
   std::vector<ColumnaImportacion> mapa;
   if (!MostrarImportar(*tipo, std::move(lineas), &mapa)) return 0;
   CandadoMaestro candado(tipo->Proceso);
   if (!candado.Tomado()) return 0;
-  ResultadoImportacionMaestros r;
-  {
+  const ResultadoImportacionMaestros r = EjecutarConAvance(titulo, TituloImportando(*tipo), [&](Progreso& avance) {
     PunteroEspera reloj;
-    r = ImportarTextoDelimitado(*tipo, modo, archivo, e.SeparadorColumnas, mapa);
-  }
+    return ImportarTextoDelimitado(*tipo, modo, archivo, e.SeparadorColumnas, mapa, &avance);
+  });
   // Reloaded after every run, an empty or a failed one too: the file may have changed.
   RecargarIndiceTipo(*tipo);
   e.RegistrosImportados = r.Escritos;
   if (!r.Error.isEmpty())
-    MsgBox(r.Error + TextoOmitidas(r), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(r.Error + TextoOmitidas(r), Msg::Critico, titulo);
   else if (r.Correcto && r.Escritos > 0)
     MsgBox(QStringLiteral("Se importaron exitosamente ") + QString::number(r.Escritos) + tipo->Sustantivo +
                TextoOmitidas(r),
@@ -179,13 +193,15 @@ void AvisarVersionAlmacen(const QString& almacen, const QString& version) {
 void ClickImportarVelmara(int numero) {
   const TipoImportacion* tipo = TipoDeImportacion(numero);
   if (!tipo) return;
+  const QString titulo = QStringLiteral("Importar ") + tipo->Nombre;
+  if (!PermiteImportarMaestros({tipo->Area}, 1, titulo)) return;
   EstadoImportacionTexto& e = ImportacionTexto();
   QString origen = e.RutaAlmacenOrigen;
   if (!ElegirArchivo(21, &origen, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
   e.RutaAlmacenOrigen = origen;
   // Told as soon as it is chosen, before the mode and the confirmation are asked for nothing.
   if (OrigenEsAlmacenAbierto(origen)) {
-    MsgBox(TextoImportarAlmacenAbierto(), Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    MsgBox(TextoImportarAlmacenAbierto(), Msg::Critico, titulo);
     return;
   }
   bool leida = false;
@@ -196,21 +212,20 @@ void ClickImportarVelmara(int numero) {
     AvisarVersionAlmacen(origen, version);
     return;
   }
-  if (PreguntarModoImportacion() == 0) return;
-  const int modo = Importacion().ModoImportacion;
+  const int modo = PreguntarModoImportacion();
+  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return;
   if (MsgBox(QStringLiteral("Está seguro de importar los ") + tipo->Nombre + QStringLiteral(" del Almacén\r") +
                  QDir::toNativeSeparators(origen) + QStringLiteral("?\r\r"),
-             Msg::AceptarCancelar | Msg::Pregunta, QStringLiteral("Importar ") + tipo->Nombre) != RespAceptar)
+             Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
   CandadoMaestro candado(tipo->Proceso);
   if (!candado.Tomado()) return;
-  ResultadoImportacionMaestros r;
-  {
+  const ResultadoImportacionMaestros r = EjecutarConAvance(titulo, TituloImportando(*tipo), [&](Progreso& avance) {
     PunteroEspera reloj;
-    r = ImportarDesdeAlmacen(*tipo, modo, origen);
-  }
+    return ImportarDesdeAlmacen(*tipo, modo, origen, &avance);
+  });
   if (!r.Correcto) {
-    if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar ") + tipo->Nombre);
+    if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
     return;
   }
   MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
@@ -255,11 +270,11 @@ Verifica* ClickVerificar() {
     // Refused with "Proceso Bloqueado" while another user holds a process of the store.
     if (!ReconstruirBajoBloqueo(0, 0)) return nullptr;
     GrabarCabeceraAlmacen();
-    ResultadoVerificacion v;
-    {
-      PunteroEspera reloj;
-      v = GenerarVerificacionAlmacen();
-    }
+    const ResultadoVerificacion v =
+        EjecutarConAvance(titulo, QStringLiteral("Verificando el almacén..."), [](Progreso& avance) {
+          PunteroEspera reloj;
+          return GenerarVerificacionAlmacen(&avance);
+        });
     if (!v.Correcto) {
       MsgBox(v.Error, Msg::Critico, titulo);
       return nullptr;

@@ -170,6 +170,8 @@ void GrabarBackupAutomatico() {
   if (!c.GrabarBackupsAuto || a.AlmacenActual.isEmpty() || a.AlmacenActual == a.AlmacenTemporal ||
       carpeta.isEmpty() || !ExisteCarpeta(carpeta) || !a.CambiosSinRespaldo)
     return;
+  // A store renamed or deleted elsewhere: nothing of it is left here to copy.
+  if (!AlmacenEnSuLugar()) return;
 
   QWidget* principal = VentanaPrincipal();
   if (principal) principal->setEnabled(false);

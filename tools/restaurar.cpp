@@ -1,6 +1,7 @@
 #include "tools/restaurar.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSet>
 
 #include "kernel/almacen.h"
@@ -21,18 +22,23 @@ namespace {
 
 constexpr const char* kExtensionesPresupuesto[] = {"ZLT", "REC", "APU", "ITM", "TAP", "TIT", "FRN", "ACT", "CRN"};
 
-// The stores of the archive that the restore would replace in the folder must not be in
-// use elsewhere. False (after telling the user) when one is.
-bool AlmacenesDestinoLibres(const QString& zip, const QString& carpeta) {
+// The stores (base paths) that restoring the archive into the folder replaces; none when
+// its index cannot be read (the extraction reports it).
+QStringList AlmacenesDestino(const QString& zip, const QString& carpeta) {
   QStringList miembros;
-  if (LeerIndiceZip(zip, &miembros, nullptr) != ZipCorrecto) return true;  // the extraction reports it
+  if (LeerIndiceZip(zip, &miembros, nullptr) != ZipCorrecto) return {};
   QSet<QString> bases;
   for (const QString& m : miembros) {
     if (!MiembroRestaurable(m)) continue;  // such an archive is refused whole anyway
-    bases.insert(m.left(m.lastIndexOf(u'.')));
+    bases.insert(carpeta + u'/' + m.left(m.lastIndexOf(u'.')));
   }
-  for (const QString& b : bases) {
-    const QString base = carpeta + u'/' + b;
+  return QStringList(bases.begin(), bases.end());
+}
+
+// The stores of the archive that the restore would replace in the folder must not be in
+// use elsewhere. False (after telling the user) when one is.
+bool AlmacenesDestinoLibres(const QStringList& destinos) {
+  for (const QString& base : destinos) {
     QString equipo, usuario;
     if (BloqueoAjeno(base, &equipo, &usuario)) {
       MsgBox(QStringLiteral("El almacén [%1] está siendo utilizado actualmente\n"
@@ -126,7 +132,8 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
 
   t = CarpetaSinBarra(t);
   const QString zip = ResolverNombre(z);
-  if (!AlmacenesDestinoLibres(zip, t)) return false;
+  const QStringList destinos = AlmacenesDestino(zip, t);
+  if (!AlmacenesDestinoLibres(destinos)) return false;
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;
 
@@ -155,6 +162,10 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Restaurar Información"));
     return false;
   }
+  // Restored into the open store: its header is the restored file now.
+  for (const QString& base : destinos)
+    if (!actual.isEmpty() && QFileInfo(base + QStringLiteral(".CAO")) == QFileInfo(actual + QStringLiteral(".CAO")))
+      AnotarCabeceraAlmacen();
   // The folder on a line of its own, as in the question before: the box is as wide as its
   // longest line, so a path is never broken in the middle of a name.
   MsgBox(QStringLiteral("Se ha restaurado la copia de seguridad [%1]\nen [%2]").arg(z, t), Msg::Informacion);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "kernel/bloqueos.h"
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -339,6 +341,10 @@ int SincroUsar::Aceptar() {
     r = DesempaquetarArchivos(n, p, t, preguntas, &mensaje);
   }
   if (r == PaqueteCorrecto) {
+    // Synchronised into the open store: its header is the file written just now.
+    if (!Almacen().AlmacenActual.isEmpty() && QFileInfo(CarpetaDeRuta(Almacen().AlmacenActual)) == QFileInfo(t) &&
+        ExisteArchivo(ResolverNombre(RutasAlmacen().RutaPrincipal)))
+      AnotarCabeceraAlmacen();
     if (!Almacen().AlmacenActual.isEmpty()) CargarIndicesAlmacen(false);
     MsgBox(QStringLiteral("Se ha sincronizado el almacén [%1/%2]\n"
                           "usando [%3]\n\n"

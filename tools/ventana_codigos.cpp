@@ -27,6 +27,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "shell/ventana_avance.h"
 
 namespace velmara {
 
@@ -257,7 +258,8 @@ bool frmCodigos::ClickReemplazar() {
                  QStringLiteral("] en todos los documentos.\n\nDesea realizar el cambio?\n"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Reemplazar Códigos")) != RespSi)
     return false;
-  return Aplicar(c, m0.Codigo, m1.Codigo, QStringLiteral("Se terminó de reemplazar los códigos"));
+  return Aplicar(c, m0.Codigo, m1.Codigo, QStringLiteral("Reemplazar Códigos"),
+                 QStringLiteral("Se terminó de reemplazar los códigos"));
 }
 
 bool frmCodigos::ClickEliminar() {
@@ -277,19 +279,20 @@ bool frmCodigos::ClickEliminar() {
                  QStringLiteral("]\nde todos los documentos.\n\nDesea realizar el cambio?\n"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Eliminar Código")) != RespSi)
     return false;
-  return Aplicar(c, m0.Codigo, std::string(), QStringLiteral("Se terminó de eliminar los códigos"));
+  return Aplicar(c, m0.Codigo, std::string(), QStringLiteral("Eliminar Código"),
+                 QStringLiteral("Se terminó de eliminar los códigos"));
 }
 
-bool frmCodigos::Aplicar(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo, const QString& fin) {
+bool frmCodigos::Aplicar(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo,
+                         const QString& caption, const QString& fin) {
   // The whole store is rewritten: every process must be free, and none may start meanwhile.
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return false;
-  ResultadoTransaccion r;
-  {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);
-    r = ReescribirCodigoDocumentos(clase, viejo, nuevo);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
-  }
+  const ResultadoTransaccion r =
+      EjecutarConAvance(caption, QStringLiteral("Revisando los documentos..."), [&](Progreso& avance) {
+        PunteroEspera reloj;
+        return ReescribirCodigoDocumentos(clase, viejo, nuevo, &avance);
+      });
   bloqueo.Soltar();
   if (!r.Correcto) {
     MsgBox(r.Mensaje(), Msg::Critico);

@@ -40,7 +40,8 @@ class frmCodigos : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
-  bool Aplicar(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo, const QString& fin);
+  bool Aplicar(ClaseCodigo clase, const std::string& viejo, const std::string& nuevo, const QString& caption,
+               const QString& fin);
 
   std::array<QRadioButton*, NumeroClasesCodigo> Option1_{};
   std::array<QLineEdit*, 2> txtCodigo_{};

@@ -19,6 +19,7 @@
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/tablas_programa.h"
+#include "shell/ventana_avance.h"
 #include "tools/conversion_almacen.h"
 
 namespace velmara {
@@ -95,11 +96,11 @@ void Convertir::Elegir(bool convertir, bool copia) {
 }
 
 bool GrabarCopiaVersionAnterior(const QString& base, const QString& sufijo) {
-  ResultadoCopiaVersion r;
-  {
-    const PunteroEspera espera;
-    r = CopiarVersionAnterior(base, sufijo);
-  }
+  const ResultadoCopiaVersion r =
+      EjecutarConAvance(QStringLiteral("VELMARA"), QStringLiteral("Copiando el almacén..."), [&](Progreso& avance) {
+        const PunteroEspera espera;
+        return CopiarVersionAnterior(base, sufijo, &avance);
+      });
   if (!r.Correcto) {
     MsgBox(QStringLiteral("No fue posible grabar la copia del archivo anterior:\n") + r.Archivo + u'\n' + r.Motivo +
                QStringLiteral("\n\nEl almacén no se ha convertido ni modificado."),
@@ -158,8 +159,13 @@ bool ConvertirAlmacenAbierto(const QString& version) {
   pedido.VersionAlmacen = version;
   pedido.PrimerPaso = paso.paso;
   pedido.Cabecera = CabeceraConvertida(version);
-  const ResultadoConversionAlmacen r = ConvertirArchivosAlmacen(pedido, AvanceProceso());
-  AvanceProceso().Cerrar();
+  ResultadoConversionAlmacen r;
+  {
+    // Each step puts up the progress window; the user's clicks and keys wait meanwhile.
+    BloqueoEntradaAvance bloqueo;
+    r = ConvertirArchivosAlmacen(pedido, AvanceProceso());
+    AvanceProceso().Cerrar();
+  }
   if (r.Correcto) return true;
 
   QString texto;

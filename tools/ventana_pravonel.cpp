@@ -117,6 +117,7 @@ void ImportarPravonel(const QString& carpeta) {
     MsgBox(r.Mensaje(), Msg::Critico);
     return;
   }
+  AnotarCabeceraAlmacen();  // the new store's header, made just now
   CargarIndicesAlmacen(true);
   MarcarAlmacenModificado();
   Almacen().AlmacenSinGrabar = -1;

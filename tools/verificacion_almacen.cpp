@@ -6,6 +6,7 @@
 
 #include "documents/costeo.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/disenos.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
@@ -108,16 +109,20 @@ class Insumos {
 
 }  // namespace
 
-ResultadoVerificacion GenerarVerificacionAlmacen() {
+ResultadoVerificacion GenerarVerificacionAlmacen(Progreso* avance) {
   ResultadoVerificacion res;
   const TablaRutasAlmacen& rutas = RutasAlmacen();
   TablaIndicesAlmacen& indices = IndicesAlmacen();
   std::string salida;
   Insumos insumos;
+  int64_t total = 0, hecho = 0;
+  for (const Documento& doc : Tabla()) total += QFileInfo(ResolverNombre(rutas.*doc.ruta)).size() / doc.largo;
+  AvancePorcentaje paso(avance);
   for (const Documento& doc : Tabla()) {
     QString error;
     const QString ruta = ResolverNombre(rutas.*doc.ruta);
     const bool leido = RecorrerRegistros(ruta, doc.largo, &error, [&](std::string_view reg) {
+      paso.Poner(++hecho, total);
       const std::string_view consecutivo = LeerCampo(reg, {1, 9});
       for (const Chequeo& c : doc.chequeos) {
         const IndiceCodigos& indice = indices.*c.indice;
@@ -140,6 +145,7 @@ ResultadoVerificacion GenerarVerificacionAlmacen() {
       return res;
     }
   }
+  paso.Poner(total, total);
   for (const auto& s : Costeo().SalidasNoImputadas)
     Anotar(&salida, s[2], "INSUMO", s[0] == "TRA" ? "TRASLADO" : "SALIDA", s[1], "SALDO NEG");
 

@@ -11,6 +11,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 inline constexpr int LargoRegistroVerificacion = 80;
 
 struct ResultadoVerificacion {
@@ -22,7 +24,8 @@ struct ResultadoVerificacion {
 // Builds the work file from the open store's files, its code indexes and the exits the
 // last rebuild left uncosted (Costeo().SalidasNoImputadas). Every record is examined,
 // annulled ones included; blank codes are skipped; a missing file reads as empty.
-ResultadoVerificacion GenerarVerificacionAlmacen();
+// `avance`, when given, is told the share of the records examined.
+ResultadoVerificacion GenerarVerificacionAlmacen(Progreso* avance = nullptr);
 
 // The number of records of the last work file (its length / 80, rounded); 0 when missing.
 int ContarProblemasVerificacion();

@@ -20,6 +20,7 @@
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/permisos.h"
 #include "kernel/pila_retorno.h"
 #include "kernel/registros.h"
@@ -202,8 +203,10 @@ void LogicaVentanaPagos::AsociarContratoPago(const std::string& codigo) {
 
 void LogicaVentanaPagos::CalcularTotalesPago(int r) {
   totales_ = velmara::CalcularTotalesPago(RegistroDeFila(r));
-  FijarCelda(r, RegPago::TotalNominal, TextoDeNumero(totales_.Nominal()));
-  FijarCelda(r, RegPago::TotalNeto, TextoDeNumero(totales_.Neto()));
+  // A total too long for its field keeps every digit: the save refuses it, naming it.
+  const DisenoRegistro& d = Diseno(TipoRegistro::Pago);
+  FijarCelda(r, RegPago::TotalNominal, TextoNumeroAjustado(totales_.Nominal(), d.LargoCampo(RegPago::TotalNominal), true));
+  FijarCelda(r, RegPago::TotalNeto, TextoNumeroAjustado(totales_.Neto(), d.LargoCampo(RegPago::TotalNeto), true));
 }
 
 void LogicaVentanaPagos::ActualizarTotales(int r) {
@@ -326,6 +329,9 @@ bool LogicaVentanaPagos::ValidarCampoPago(int r, int campo, bool mostrar, bool r
 
 bool LogicaVentanaPagos::VerificarPago(int r, bool mostrar) {
   ModeloEditor& e = Editor();
+  // Totals that cannot be written stop the save before any question about the lines.
+  CalcularTotalesPago(r);
+  if (!e.AjustarCeldasACampos(r, mostrar)) return false;
   for (int c = 1; c <= e.NumColumnas(); ++c)
     if (!e.Col(c).Oculta && !ValidarCampoPago(r, c, mostrar, false)) return false;
   CalcularTotalesPago(r);

@@ -67,7 +67,8 @@ std::vector<ComandoVarios> VariosRegistro(bool contratos) {
   } else {
     v.push_back(Entrada("Historial de Contrato [Ctrl+May+K]", L, 'K', true, true, true));
     v.push_back(Entrada("Copiar un Pago", P, VariosCopiarPago, false, false, true));
-    v.push_back(Entrada("Anular/Activar Documento [Ctrl+May+A]", P, VariosAnularActivar, false, true, false));
+    // No key in the caption: Ctrl+Shift+A does not annul a payment.
+    v.push_back(Entrada("Anular/Activar Documento", P, VariosAnularActivar, false, true, false));
     v.push_back(Entrada("Deshacer Cambios [Ctrl+May+Z]", L, 'Z', false, true, true));
   }
   return v;
@@ -101,6 +102,13 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
       contratos ? QStringLiteral(" Eliminar Contratos [Ctrl+Shift+Supr] ") : QStringLiteral(" Eliminar Pagos [Ctrl+Shift+Supr] ");
   d.RutaArchivo = [contratos, laborales] {
     return contratos ? RutasAlmacen().RutaContratos : laborales ? RutasAlmacen().RutaPagosMO : RutasAlmacen().RutaPagosGenerales;
+  };
+  // The contractors and centres its card names; a payment also shows its contract.
+  d.ArchivosMostrados = [contratos] {
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    QStringList rutas = {r.RutaProveedores, r.RutaCentros};
+    if (!contratos) rutas << r.RutaContratos;
+    return rutas;
   };
   d.LargoRegistro = LargoRegistroContrato;
   // A contract or payment copied here is pasted only into this window while it is open:

@@ -24,6 +24,7 @@
 #include "shell/ciclo_almacen.h"
 #include "shell/menus_logica.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
 namespace velmara {
@@ -186,19 +187,14 @@ TEST_F(ActualizarPresupuesto, CantidadesDeObraTodasONinguna) {
   ASSERT_TRUE(prueba::EscribirBytes(isu, insumos));
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaPrincipal, "VELMARA 1.83\r\n"));
   ASSERT_TRUE(ActualizarPresupuestoVinculado(true, false).recalculado);
-  const auto antes = Archivos();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const QString error = ActualizarCantidadesObra();
-    if (error.isEmpty()) break;
-    EXPECT_TRUE(error.contains(QStringLiteral("No fue posible grabar el archivo:"))) << error.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-    ASSERT_LT(paso, 20);
-  }
-  ReiniciarControlTransaccion();
+  QString error;
+  const int paso = prueba::FallarCadaEscritura(
+      {.foto = [this] { return Archivos(); }, .tope = 20},
+      [&] {
+        error = ActualizarCantidadesObra();
+        return error.isEmpty();
+      },
+      [&](int) { EXPECT_TRUE(error.contains(QStringLiteral("No fue posible grabar el archivo:"))) << error.toStdString(); });
   EXPECT_GE(paso, 2);
   const std::string despues = LeerBytes(isu);
   const CampoRegistro c = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::CantidadObra);
@@ -235,18 +231,17 @@ TEST_F(ActualizarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaCopiaRecursosItems, "COPIA VIEJA"));
   ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".INV"), "RESULTADO"));
   const auto antes = Archivos();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().FallarEnEscritura = paso;
-    const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
-    if (r.recalculado) break;
-    EXPECT_TRUE(r.error.contains(Datos())) << r.error.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-    EXPECT_EQ(IndiceContarCodigos(IndicesPresupuesto().IndiceRecursosBasicos), 3);
-    ASSERT_LT(paso, 40);
-  }
+  ResultadoActualizacion r;
+  const int paso = prueba::FallarCadaEscritura(
+      {.contador = prueba::EscriturasReemplazo(), .foto = [this] { return Archivos(); }, .tope = 40},
+      [&] {
+        r = ActualizarPresupuestoVinculado(true, false);
+        return r.recalculado;
+      },
+      [&](int) {
+        EXPECT_TRUE(r.error.contains(Datos())) << r.error.toStdString();
+        EXPECT_EQ(IndiceContarCodigos(IndicesPresupuesto().IndiceRecursosBasicos), 3);
+      });
   EXPECT_GE(paso, 18);  // 16 budget files, the copy and the journal
   EXPECT_NE(Archivos(), antes);
   EXPECT_FALSE(QFile::exists(RutaDiarioPresupuesto()));

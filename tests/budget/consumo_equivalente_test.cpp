@@ -6,6 +6,7 @@
 #include "kernel/transaccion.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -139,20 +140,16 @@ TEST_F(ConsumoEquivalente, ConsumosYCentrosTodoONada) {
   const std::string ceq = LeerBytes(r.RutaConsumoEquivalente), vcn = LeerBytes(RutaCentrosElegidos());
   ASSERT_TRUE(prueba::EscribirBytes(r.RutaConsumoEquivalente, "viejo"));
   ASSERT_TRUE(prueba::EscribirBytes(RutaCentrosElegidos(), "viejos"));
-  auto Archivos = [&] { return prueba::BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/")}); };
-  const std::string antes = Archivos();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ASSERT_LT(paso, 12);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const ResultadoConsumoEquivalente res = GenerarConsumoEquivalente();
-    ReiniciarControlTransaccion();
-    if (res.generado) break;
-    EXPECT_TRUE(res.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << res.error.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-  }
+  ResultadoConsumoEquivalente res;
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos(), Datos() + QStringLiteral("ppto/")}, .tope = 11},
+      [&] {
+        res = GenerarConsumoEquivalente();
+        return res.generado;
+      },
+      [&](int) {
+        EXPECT_TRUE(res.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << res.error.toStdString();
+      });
   EXPECT_GE(paso, 3);  // at least the journal and the two files
   EXPECT_EQ(LeerBytes(r.RutaConsumoEquivalente), ceq);
   EXPECT_EQ(LeerBytes(RutaCentrosElegidos()), vcn);

@@ -16,6 +16,7 @@
 #include "platform/mensajes.h"
 #include "kernel/permisos.h"
 #include "kernel/transaccion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/documents/fotos.h"
 
@@ -225,27 +226,20 @@ TEST_F(DocumentosEquivalentesPrueba, BloqueoDeOtroUsuarioNoEscribeNada) {
 }
 
 TEST_F(DocumentosEquivalentesPrueba, FalloEnCadaEscrituraDejaLosArchivosIntactos) {
-  const Foto antes = TomarFoto(Datos());
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Almacen().AlmacenModificado = 0;
-    const ResultadoDocumentosEquivalentes r = GenerarDocumentosEquivalentes();
-    if (r.correcto) break;
-    Foto ahora = TomarFoto(Datos());
-    // Only the lock's own lines reach the log outside the save.
-    std::string log = ahora[QStringLiteral("OBRA.LOG")];
-    EXPECT_EQ(log.find("[GRABAR]"), std::string::npos);
-    ahora.erase(QStringLiteral("OBRA.LOG"));
-    Foto previa = antes;
-    previa.erase(QStringLiteral("OBRA.LOG"));
-    ASSERT_EQ(Diferencias(ahora, previa), "");
-    EXPECT_TRUE(r.error.contains(QStringLiteral("No queda espacio en el disco."))) << r.error.toStdString();
-    EXPECT_EQ(Almacen().AlmacenModificado, 0);
-    ASSERT_LT(paso, 20);
-  }
+  ResultadoDocumentosEquivalentes r;
+  const int paso = prueba::FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 20},
+      [&] {
+        Almacen().AlmacenModificado = 0;
+        r = GenerarDocumentosEquivalentes();
+        return r.correcto;
+      },
+      [&](int) {
+        // Only the lock's own lines reach the log outside the save.
+        EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("OBRA.LOG")).find("[GRABAR]"), std::string::npos);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("No queda espacio en el disco."))) << r.error.toStdString();
+        EXPECT_EQ(Almacen().AlmacenModificado, 0);
+      });
   // The journal, both document files and the log.
   EXPECT_GE(paso, 4);
   EXPECT_EQ(Leer(RutasAlmacen().RutaEntradas).size(), 3u);

@@ -22,6 +22,7 @@
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/kernel/procesos_hijos.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
@@ -335,20 +336,15 @@ TEST_F(ImportarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaCentros, c));
   ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaCuentasSalida, ""));
   for (auto importar : {&ImportarRecursosPresupuesto, &ImportarItemsPresupuesto}) {
-    const auto antes = Archivos();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      const ResultadoImportacion r = importar();
-      if (r.Correcto) break;
-      EXPECT_TRUE(r.Error.contains(QStringLiteral("No fue posible grabar el archivo:"))) << r.Error.toStdString();
-      EXPECT_EQ(Archivos(), antes);
-      ASSERT_LT(paso, 20);
-    }
+    ResultadoImportacion r;
+    const int paso = prueba::FallarCadaEscritura(
+        {.foto = [this] { return Archivos(); }, .tope = 20},
+        [&] {
+          r = importar();
+          return r.Correcto;
+        },
+        [&](int) { EXPECT_TRUE(r.Error.contains(QStringLiteral("No fue posible grabar el archivo:"))) << r.Error.toStdString(); });
     EXPECT_GE(paso, 2);
-    ReiniciarControlTransaccion();
   }
   EXPECT_EQ(Insumos().size(), 4u);
   EXPECT_EQ(Centros().size(), 2u);

@@ -13,6 +13,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -150,8 +151,9 @@ TEST_F(PresupuestoReal, FalloDelPrincipalDetieneTodo) {
   EXPECT_FALSE(QFile::exists(base_ + QStringLiteral(".ITM")));
 }
 
-// The resources and the items are replaced together: with each write failing in turn
-// both files stay byte for byte as they were and the failure names the file.
+// The main file, the resources and the items are replaced together: with each write
+// failing in turn every file of the folder stays byte for byte as it was and the failure
+// names the file.
 TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
   ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".REC"), std::string(255 * 2, 'R')));
   ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".ITM"), std::string(2815 * 2, 'I')));
@@ -159,19 +161,16 @@ TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
     return std::make_pair(prueba::LeerBytes(base_ + QStringLiteral(".REC")), prueba::LeerBytes(base_ + QStringLiteral(".ITM")));
   };
   const auto antes = Archivos();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ASSERT_LT(paso, 12);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const ResultadoPresupuestoReal r = EscribirPresupuestoReal(base_);
-    ReiniciarControlTransaccion();
-    if (r.error.isEmpty()) break;
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-  }
-  EXPECT_GE(paso, 3);  // at least the journal and the two files
+  ResultadoPresupuestoReal r;
+  // The whole folder: a failed run leaves no new main file beside the old resources either.
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos() + QStringLiteral("nuevo/")}, .tope = 11},
+      [&] {
+        r = EscribirPresupuestoReal(base_);
+        return r.error.isEmpty();
+      },
+      [&](int) { EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString(); });
+  EXPECT_GE(paso, 4);  // at least the journal and the three files
   const auto despues = Archivos();
   EXPECT_NE(despues.first, antes.first);
   EXPECT_NE(despues.second, antes.second);

@@ -26,6 +26,7 @@
 #include "shell/arranque.h"
 #include "shell/ventana_bdzelto.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -255,19 +256,18 @@ TEST_F(RecursosBDPrueba, FalloDejaTodoIgual) {
     EXPECT_TRUE(r.Texto.contains(QStringLiteral("[I1]"))) << r.Texto.toStdString();
     EXPECT_EQ(Archivos(), antes);
   }
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    ActualizacionRecursosBD a(filas, QStringLiteral("20250314"));
-    const ResultadoRecursosBD r = a.Actualizar();
-    if (r.Correcto) break;
-    EXPECT_TRUE(r.Texto.contains(QStringLiteral("No fue posible grabar el archivo:"))) << r.Texto.toStdString();
-    EXPECT_EQ(Archivos(), antes);
-    EXPECT_EQ(IndiceContarCodigos(RecursosBD().IndiceRecursosBD), 1);
-    ASSERT_LT(paso, 10);
-  }
+  ResultadoRecursosBD r;
+  const int paso = prueba::FallarCadaEscritura(
+      {.foto = [this] { return Archivos(); }, .tope = 10},
+      [&] {
+        ActualizacionRecursosBD a(filas, QStringLiteral("20250314"));
+        r = a.Actualizar();
+        return r.Correcto;
+      },
+      [&](int) {
+        EXPECT_TRUE(r.Texto.contains(QStringLiteral("No fue posible grabar el archivo:"))) << r.Texto.toStdString();
+        EXPECT_EQ(IndiceContarCodigos(RecursosBD().IndiceRecursosBD), 1);
+      });
   EXPECT_GE(paso, 9);
   EXPECT_EQ(Rec().size(), 2u * 255u);
   EXPECT_EQ(Vinculo(2), "I2");

@@ -49,6 +49,12 @@
 //                                a reader who follows both; each run in a program of its own
 //                                (scripts/capturas gives resources/ayuda/imagenes/). The
 //                                pictures go to <carpeta>, each made where it first shows.
+//   capturas_ayuda --recorrido <n> <carpeta>
+//                                plays run n alone (0 the quick guide, 1 the tutor and the
+//                                guide after it): the tests give each run an entry of its own.
+//   capturas_ayuda --recorridos <n>
+//                                ends with 0 when the program has n runs, so that a new run
+//                                gets its entry.
 //
 // It ends with 1 when anything failed.
 #include <QAbstractButton>
@@ -82,6 +88,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "app/conexiones.h"
@@ -1021,6 +1029,12 @@ int JugarRecorrido(size_t recorrido) {
 }  // namespace velmara
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--recorridos") == 0) {
+    const unsigned long n = std::strtoul(argv[2], nullptr, 10);
+    if (n == velmara::kRecorridos.size()) return 0;
+    std::fprintf(stderr, "capturas_ayuda tiene %zu recorridos, no %lu\n", velmara::kRecorridos.size(), n);
+    return 1;
+  }
   QApplication app(argc, argv);
   velmara::PrepararAplicacion();
   std::setlocale(LC_NUMERIC, "C");

@@ -44,6 +44,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -298,19 +299,13 @@ TEST_F(ComandosRegistro, CortarYPegarUnPago) {
   ASSERT_NE(w, nullptr);
   ModeloEditor& e = w->Logica().Editor();
   ASSERT_EQ(e.RegistroEnCursor(), 2);
-  const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Tecla(w, Qt::Key_X);
-    ReiniciarControlTransaccion();
-    if (Pagos() == 2) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
-    ASSERT_LT(paso, 40);
-  }
+  int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 40},
+      [&] {
+        Tecla(w, Qt::Key_X);
+        return Pagos() == 2;
+      },
+      [](int) { EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar"))); });
   EXPECT_GE(paso, 4);  // the journal, the payments, the centre and the contract at least
   EXPECT_EQ(Saldos(), (std::vector<double>{320, 4, 320}));
   EXPECT_EQ(CampoPago(Pago(2), RegPago::Consecutivo), "PG0000003");
@@ -319,17 +314,10 @@ TEST_F(ComandosRegistro, CortarYPegarUnPago) {
   // Pasted after the first one: back in its place, posted again.
   e.IrARegistro(1, 2);
   w->Actualizar();
-  const Foto cortado = Tomar();
-  for (paso = 1;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
+  paso = FallarCadaEscritura({.foto = [this] { return Tomar(); }, .tope = 40}, [&] {
     Tecla(w, Qt::Key_V);
-    ReiniciarControlTransaccion();
-    if (Pagos() == 3) break;
-    ASSERT_EQ(Diferencias(Tomar(), cortado), "");
-    ASSERT_LT(paso, 40);
-  }
+    return Pagos() == 3;
+  });
   EXPECT_GE(paso, 4);
   EXPECT_EQ(Pago(2), segundo);
   EXPECT_EQ(Saldos(), tres);

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/libro_hoja.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/apoyo/miembros_libro.h"
 #include <algorithm>
 #include <tuple>
@@ -345,20 +346,18 @@ TEST_F(FormatoMO, FalloEnCadaEscritura) {
   };
   const Foto antes = foto();
   const std::string libro = LeerBytes(ruta);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const ResultadoProcesarMO r = ProcesarFormatoMO(ruta, "20240105", {}, nullptr);
-    if (r.Correcto) break;
-    EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("ya grabados: 0"))) << r.Mensaje.toStdString();
-    ASSERT_EQ(Diferencias(foto(), antes), "");
-    ASSERT_EQ(LeerBytes(ruta), libro);
-    ASSERT_LT(paso, 20);
-  }
+  ResultadoProcesarMO r;
+  const int paso = FallarCadaEscritura(
+      {.foto = foto, .tope = 20},
+      [&] {
+        r = ProcesarFormatoMO(ruta, "20240105", {}, nullptr);
+        return r.Correcto;
+      },
+      [&](int) {
+        EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("ya grabados: 0"))) << r.Mensaje.toStdString();
+        ASSERT_EQ(LeerBytes(ruta), libro);
+      });
   EXPECT_GE(paso, 3);
-  ReiniciarControlTransaccion();
   ReponerFoto(Datos(), antes);
   ReiniciarIndicesAlmacen();
   CargarIndicesAlmacen(false);

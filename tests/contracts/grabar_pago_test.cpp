@@ -9,6 +9,7 @@
 #include "contracts/registros_contrato.h"
 #include "kernel/numeros.h"
 #include "kernel/transaccion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/carrera_procesos.h"
 #include "tests/documents/fotos.h"
@@ -63,22 +64,20 @@ TEST_F(GrabarPago, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
       SCOPED_TRACE(tipo * 10 + resave);
       const int64_t n = Siguiente(tipo) - resave;
       const Foto antes = Tomar();
-      int paso = 1;
-      for (;; ++paso) {
-        SCOPED_TRACE(paso);
-        ReiniciarControlTransaccion();
-        ControlPruebasTransaccion().FallarEnEscritura = paso;
-        const ResultadoGrabacion r = Grabar(tipo, n, resave ? v2_ : v1_);
-        if (r.Correcto()) break;
-        ASSERT_EQ(Diferencias(Tomar(), antes), "");
-        EXPECT_TRUE(r.Transaccion.Archivo.startsWith(base_ + u'.')) << r.Transaccion.Archivo.toStdString();
-        EXPECT_TRUE(r.Mensaje().contains(QStringLiteral("No queda espacio en el disco.")));
-        ASSERT_LT(paso, 40);
-      }
+      ResultadoGrabacion r;
+      const int paso = FallarCadaEscritura(
+          {.foto = [this] { return Tomar(); }, .tope = 40},
+          [&] {
+            r = Grabar(tipo, n, resave ? v2_ : v1_);
+            return r.Correcto();
+          },
+          [&](int) {
+            EXPECT_TRUE(r.Transaccion.Archivo.startsWith(base_ + u'.')) << r.Transaccion.Archivo.toStdString();
+            EXPECT_TRUE(r.Mensaje().contains(QStringLiteral("No queda espacio en el disco.")));
+          });
       // The journal, the payment, the centres, the contract and the contractor.
       EXPECT_GE(paso, 5);
       EXPECT_NE(Tomar(), antes);
-      ReiniciarControlTransaccion();
     }
   }
 }
@@ -279,25 +278,25 @@ TEST_F(CompactarPagos, FalloYCorteEnCadaEscritura) {
   GrabarTodos(Cinco(false), {2, 4});
   const Foto antes = Tomar();
   for (bool cortar : {false, true}) {
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso + 100 * cortar);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      ControlPruebasTransaccion().Cortar = cortar;
-      IndicesImputacion ind;
-      ind.Cargar(RutasAlmacen());
-      const ResultadoGrabacion r = CompactarArchivoPagos(TipoPagoGeneral, 0, ind);
-      ReiniciarControlTransaccion();
-      if (cortar) {
-        QString error;
-        ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-      }
-      if (r.Correcto()) break;
-      ASSERT_EQ(Diferencias(Tomar(), antes), "");
-      EXPECT_FALSE(r.Mensaje().isEmpty());
-      ASSERT_LT(paso, 40);
-    }
+    SCOPED_TRACE(cortar ? "corte" : "fallo");
+    ResultadoGrabacion r;
+    const int paso = FallarCadaEscritura(
+        {.contador = EscriturasTransaccion(cortar), .foto = [this] { return Tomar(); }, .tope = 40},
+        [&] {
+          IndicesImputacion ind;
+          ind.Cargar(RutasAlmacen());
+          r = CompactarArchivoPagos(TipoPagoGeneral, 0, ind);
+          if (cortar) {
+            // Opened again.
+            ReiniciarControlTransaccion();
+            [this] {
+              QString error;
+              ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+            }();
+          }
+          return r.Correcto();
+        },
+        [&](int) { EXPECT_FALSE(r.Mensaje().isEmpty()); });
     EXPECT_GE(paso, 4);  // the new file, the journal, the centres, the contract, the contractor
     EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo), 4);  // G0, G1, G3, G5
     Reponer(antes);

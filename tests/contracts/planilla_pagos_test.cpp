@@ -8,6 +8,7 @@
 
 #include "tests/contracts/planilla_prueba.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara::prueba {
 namespace {
@@ -220,19 +221,16 @@ TEST_F(PlanillaPagos, FalloDeCadaEscrituraDejaAmbosArchivos) {
       BorrarArchivo(RutasAlmacen().RutaTrabajoPlanilla);
       BorrarArchivo(RutasAlmacen().RutaTrabajoDescripcionPlanilla);
     }
-    const std::string antes = Carpetas(carpetas);
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      ASSERT_LT(paso, 12);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      const ResultadoPlanilla r = Generar("K1", "20240201", true);
-      ReiniciarControlTransaccion();
-      if (r.Correcto) break;
-      EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.Mensaje.toStdString();
-      EXPECT_EQ(Carpetas(carpetas), antes);
-    }
+    ResultadoPlanilla r;
+    const int paso = FallarCadaEscritura(
+        {.carpetas = carpetas, .tope = 11},
+        [&] {
+          r = Generar("K1", "20240201", true);
+          return r.Correcto;
+        },
+        [&](int) {
+          EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.Mensaje.toStdString();
+        });
     // Two new files, the journal and two renames, and a link aside of each former file:
     // the step after the last write passes.
     EXPECT_EQ(paso, habia ? 8 : 6);
@@ -267,15 +265,14 @@ TEST_F(PlanillaPagos, CorteSeDeshaceAntesDeLaSiguiente) {
     ReiniciarControlTransaccion();
     return r.Correcto;
   };
-  int paso = 1;
-  for (; !Matar(paso); ++paso) {
-    SCOPED_TRACE(paso);
-    ASSERT_LT(paso, 12);
-    EXPECT_EQ(QDir(Programa()).entryList({QStringLiteral("TRABAJO.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
-    QString error;
-    EXPECT_TRUE(DeshacerTransaccionesPendientes(BaseTransaccionTrabajo(), &error)) << error.toStdString();
-    EXPECT_EQ(Carpetas(carpetas), antes);
-  }
+  const int paso = FallarCadaEscritura(
+      {.contador = EscriturasTransaccion(true), .carpetas = carpetas, .tope = 11},
+      [this] { return Generar("K1", "20240201", true).Correcto; },
+      [this](int) {
+        EXPECT_EQ(QDir(Programa()).entryList({QStringLiteral("TRABAJO.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
+        QString error;
+        EXPECT_TRUE(DeshacerTransaccionesPendientes(BaseTransaccionTrabajo(), &error)) << error.toStdString();
+      });
   EXPECT_EQ(paso, 8);
   // Killed between the two renames: the next build undoes it first and then writes both.
   ASSERT_TRUE(Generar("K1", "20240201").Generada);

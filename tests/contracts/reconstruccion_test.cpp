@@ -17,6 +17,7 @@
 #include "kernel/indices_almacen.h"
 #include "platform/carpetas.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -244,29 +245,27 @@ TEST_F(Reconstruccion, FalloDeEscrituraDejaElAlmacenIntacto) {
   ASSERT_EQ(::chmod(QFile::encodeName(r.RutaPagosGenerales).constData(), 0604), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(r.RutaPrincipal).constData(), 0660), 0);
   const std::string antes = TodoElAlmacen();
-  const QStringList archivos = ArchivosDeLaCarpeta();
-  // Every new file, then the journal: fail each write in turn until none is left.
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    const ResultadoReconstruccion r = Reconstruir(0);
-    if (r.Correcta()) break;
-    // The result names the file that failed (a store file's new copy or the journal)
-    // and the system's reason.
-    EXPECT_EQ(r.estado, ResultadoReconstruccion::Fallida);
-    EXPECT_TRUE(r.archivo.startsWith(Datos())) << r.archivo.toStdString();
-    EXPECT_FALSE(r.motivo.isEmpty());
-    EXPECT_EQ(TodoElAlmacen(), antes);
-    QStringList ahora = ArchivosDeLaCarpeta();
-    ahora.removeAll(QStringLiteral("OBRA.LOG"));
-    QStringList esperados = archivos;
-    esperados.removeAll(QStringLiteral("OBRA.LOG"));
-    EXPECT_EQ(ahora, esperados);
-    ASSERT_LT(paso, 30);
-  }
+  // Every new file, then the journal: fail each write in turn until none is left. Every
+  // file of the folder but the log keeps its bytes, and none is added.
+  const auto foto = [this] {
+    Foto f = TomarFoto(Datos());
+    f.erase(QStringLiteral("OBRA.LOG"));
+    return f;
+  };
+  ResultadoReconstruccion res;
+  const int paso = FallarCadaEscritura(
+      {.contador = EscriturasReemplazo(), .foto = foto, .tope = 30},
+      [&] {
+        res = Reconstruir(0);
+        return res.Correcta();
+      },
+      [&](int) {
+        // The result names the file that failed (a store file's new copy or the journal)
+        // and the system's reason.
+        EXPECT_EQ(res.estado, ResultadoReconstruccion::Fallida);
+        EXPECT_TRUE(res.archivo.startsWith(Datos())) << res.archivo.toStdString();
+        EXPECT_FALSE(res.motivo.isEmpty());
+      });
   EXPECT_GE(paso, 10);
   // The run that got through rebuilt the store and kept the rests.
   EXPECT_NE(TodoElAlmacen(), antes);

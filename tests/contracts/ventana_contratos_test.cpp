@@ -20,6 +20,7 @@
 #include "platform/carpetas.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/apoyo/avisos_grabacion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 #include "contracts/contratos_reglas.h"
 #include "contracts/grabar_contrato.h"
@@ -257,6 +258,31 @@ TEST_F(Contratos, CodigoDeCentroLlenaLaLinea) {
   EXPECT_FALSE(HayCentrosRepetidos(NuevoContrato("K1", "P1", {{"C1", "1", "1"}, {"C2", "1", "1"}})));
 }
 
+// A contract whose total does not fit its field is refused at the save before any question
+// about its lines (here a unit value over the centre's budget), naming the contract and
+// "Total Nominal", with every file as it was.
+TEST_F(Contratos, UnTotalQueNoCabeNoSeGraba) {
+  auto w = AbrirEnCreacion();
+  LogicaVentanaContratos& v = w->Contratos();
+  ModeloEditor& e = v.Editor();
+  Escribir(v, 3, "P1");
+  const int campo = RegContrato::PrimerCampoRenglon;
+  Escribir(v, campo, "C1");
+  Escribir(v, campo + 2, "9999999999");
+  Escribir(v, campo + 3, "500");
+  ASSERT_EQ(v.Dibujo()->Totales()[0], 4999999999500.0);
+  const Foto antes = TomarFoto(Datos());
+  GuionUsuario::Limpiar();
+  e.CambiosPendientes = true;
+  EXPECT_FALSE(v.GrabarContratos(true));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 4999999999500 del campo [Total Nominal] del registro "
+                                                         "[000000001]\nno cabe en sus 12 caracteres.\n\nNo se grabó "
+                                                         "ningún cambio."));
+  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+  e.CambiosPendientes = false;
+}
+
 // A new contract proposes the next code in Código and Contrato No. with today's date;
 // saved twice, the centres count its lines once; a contract without value is refused.
 TEST_F(Contratos, NuevoContratoGrabadoDosVeces) {
@@ -395,21 +421,19 @@ TEST_F(Contratos, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
     SCOPED_TRACE(caso);
     const Foto antes = TomarFoto(Datos());
     const TablaCambiosCodigo pares = caso ? TablaCambiosCodigo{{"K1", "K7"}} : TablaCambiosCodigo{};
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      std::vector<ContratoGrabar> c = {{caso ? 1 : 2, k}};
-      const ResultadoGrabacion res = GrabarContratoTransaccion(c, pares);
-      if (res.Correcto()) break;
-      ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-      EXPECT_TRUE(res.Transaccion.Archivo.startsWith(base_ + u'.')) << res.Transaccion.Archivo.toStdString();
-      ASSERT_LT(paso, 40);
-    }
+    ResultadoGrabacion res;
+    const int paso = FallarCadaEscritura(
+        {.carpetas = {Datos()}, .tope = 40},
+        [&] {
+          std::vector<ContratoGrabar> c = {{caso ? 1 : 2, k}};
+          res = GrabarContratoTransaccion(c, pares);
+          return res.Correcto();
+        },
+        [&](int) {
+          EXPECT_TRUE(res.Transaccion.Archivo.startsWith(base_ + u'.')) << res.Transaccion.Archivo.toStdString();
+        });
     EXPECT_GE(paso, caso ? 5 : 3);
     EXPECT_NE(TomarFoto(Datos()), antes);
-    ReiniciarControlTransaccion();
   }
 }
 
@@ -419,26 +443,21 @@ TEST_F(Contratos, GrabarDesdeLaVentanaFallandoCadaEscritura) {
   auto v = Abrir(Vista::Creacion);
   ModeloEditor& e = v->Editor();
   TeclearContratoNuevo(*v);
-  const Foto antes = TomarFoto(Datos());
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Contrato"));
-    e.CambiosPendientes = true;
-    if (v->GrabarContratos(true)) break;
-    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Contratos")), 1);
-    // The printing question comes only after a save that went through.
-    GuionUsuario::Estricto(false);
-    GuionUsuario::Limpiar();
-    GuionUsuario::Estricto(true);
-    ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-    EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon), "C1");
-    ASSERT_LT(paso, 40);
-  }
-  ReiniciarControlTransaccion();
+  const int paso = FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 40},
+      [&] {
+        GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Contrato"));
+        e.CambiosPendientes = true;
+        return v->GrabarContratos(true);
+      },
+      [&](int) {
+        EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Contratos")), 1);
+        // The printing question comes only after a save that went through.
+        GuionUsuario::Estricto(false);
+        GuionUsuario::Limpiar();
+        GuionUsuario::Estricto(true);
+        EXPECT_EQ(e.TextoCelda(1, RegContrato::PrimerCampoRenglon), "C1");
+      });
   EXPECT_GE(paso, 3);
   EXPECT_EQ(Centro(1, RegCentro::ValorContratado), "300");
   v->Descargar();
@@ -709,19 +728,8 @@ TEST_F(Contratos, AnularYEliminar) {
   e.CambiosPendientes = false;
   // Deleting contract 1 fails at each write in turn, the file unchanged.
   e.IrARegistro(1, 1);
-  const Foto antes = TomarFoto(Datos());
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    if (v->CompactarArchivoContratos(1)) break;
-    ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-    EXPECT_EQ(e.NumRegistros, 2);
-    ASSERT_LT(paso, 12);
-  }
-  ReiniciarControlTransaccion();
+  FallarCadaEscritura({.carpetas = {Datos()}, .tope = 12}, [&] { return v->CompactarArchivoContratos(1); },
+                      [&](int) { EXPECT_EQ(e.NumRegistros, 2); });
   EXPECT_EQ(e.NumRegistros, 1);
   EXPECT_EQ(CampoContrato(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::Codigo), "K2");
   // The last one, with its questions, from the card.

@@ -43,6 +43,7 @@
 #include "shell/menus_logica.h"
 #include "tests/contracts/espia_panel.h"
 #include "tests/apoyo/avisos_grabacion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -168,6 +169,17 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     const std::string p = PagoPrueba("PG0000001", "1");
     EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaPagosGenerales, p));
     return p;
+  }
+  // Two approved contracts with one line on C1: K2 of labour, K3 general.
+  void ContratosK2K3(const std::string& cantidad, const std::string& valor, const std::string& neto) {
+    for (const char* codigo : {"K2", "K3"}) {
+      std::string k = NuevoContrato(codigo, "P1", {{"C1", cantidad, valor}});
+      FijarCampoContrato(k, RegContrato::Aprobado, "X");
+      FijarCampoContrato(k, RegContrato::TotalNeto, neto);
+      if (std::string_view(codigo) == "K2") FijarCampoContrato(k, RegContrato::ManoObra, "X");
+      Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
+    }
+    CargarIndicesAlmacen(false);
   }
   // The creation view with a new general payment linked to K1.
   VentanaPagos* NuevoPagoDeK1() {
@@ -349,29 +361,30 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
     w = DesdeMenu(VentanaPagosGenerales, Vista::Tabla, 1, RegPago::Fecha);
     ASSERT_NE(w, nullptr);
     ModeloEditor& e = w->Logica().Editor();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso + 100 * cortar);
-      e.GuardarCelda("N1", 1, 2);
-      e.GuardarCelda("N3", 3, 2);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      ControlPruebasTransaccion().Cortar = cortar;
-      const size_t vistos = GuionUsuario::Mostrados().size();
-      const bool grabo = e.GrabarEditor(false);
-      ReiniciarControlTransaccion();
-      if (cortar) {
-        QString error;
-        ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-      } else if (!grabo) {
-        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
-        EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Pagos Generales"), vistos), 1);
-      }
-      if (grabo) break;
-      ASSERT_EQ(Diferencias(Tomar(), antes), "");
-      EXPECT_TRUE(e.CambiosPendientes);
-      ASSERT_LT(paso, 40);
-    }
+    SCOPED_TRACE(cortar ? "corte" : "fallo");
+    const int paso = FallarCadaEscritura(
+        {.contador = EscriturasTransaccion(cortar), .foto = [this] { return Tomar(); }, .tope = 40},
+        [&] {
+          e.GuardarCelda("N1", 1, 2);
+          e.GuardarCelda("N3", 3, 2);
+          const bool grabo = e.GrabarEditor(false);
+          if (cortar) {
+            // Opened again.
+            ReiniciarControlTransaccion();
+            [this] {
+              QString error;
+              ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+            }();
+          }
+          return grabo;
+        },
+        [&](int) {
+          if (!cortar) {
+            EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
+            EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Pagos Generales")), 1);
+          }
+          EXPECT_TRUE(e.CambiosPendientes);
+        });
     EXPECT_GE(paso, 5);  // the journal, the payments, centre, contract and contractor
     EXPECT_EQ(CampoPago(Pago(3), RegPago::PagoNo), "N3");
     EXPECT_EQ(Leer(), cinco);
@@ -395,18 +408,13 @@ TEST_F(VentanaPagosPrueba, EliminarMarcadosYFallosEnCadaEscritura) {
     int codigo = Tecla::Suprimir;
     w->Logica().TeclaCaja(codigo, kCtrlShift);
   };
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Eliminar();
-    ReiniciarControlTransaccion();
-    if (ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) == 3) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar")));
-    ASSERT_LT(paso, 40);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 40},
+      [&] {
+        Eliminar();
+        return ContarRegistros(RutasAlmacen().RutaPagosGenerales, RegPago::Largo) == 3;
+      },
+      [](int) { EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QStringLiteral("No fue posible grabar"))); });
   EXPECT_GE(paso, 5);
   for (int n : {1, 2, 3}) EXPECT_EQ(CampoPago(Pago(n), 1), "PG000000" + std::to_string(2 * n - 1));
   EXPECT_EQ(Leer(), (Saldos{240, 8, "", 0, 0, 240, 240}));
@@ -660,6 +668,59 @@ TEST_F(VentanaPagosPrueba, PanelDeTotalesAlGrabar) {
   Cerrar(w);
 }
 
+// A number its field cannot hold never reaches the file cut, in both kinds. A contract of
+// 9999999999 units at 500 gives the new payment that quantity; eleven digits typed over it
+// are refused in the cell with the field's largest value, and the cell keeps its ten; the
+// save of their total of thirteen digits stops before any question, naming the payment and
+// "Total Nominal", with every file as it was. Seven units are then saved as typed.
+TEST_F(VentanaPagosPrueba, UnNumeroQueNoCabeNoSeCorta) {
+  ContratosK2K3("9999999999", "500", "3500");
+  struct Caso {
+    int menu, tipo;
+    const char *consecutivo, *contrato;
+  };
+  for (const Caso& caso : {Caso{VentanaPagosGenerales, TipoPagoGeneral, "PG0000001", "K3"},
+                           Caso{VentanaPagosManoObra, TipoPagoManoObra, "PM0000001", "K2"}}) {
+    SCOPED_TRACE(caso.consecutivo);
+    VentanaPagos* w = DesdeMenu(caso.menu, Vista::Creacion);
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    GuionUsuario::Responder(RespSi, QStringLiteral("asociar este pago al contrato [") + QLatin1String(caso.contrato));
+    w->Pagos().AsociarContratoPago(caso.contrato);
+    const int cantidad = RegPago::PrimerCampoRenglon + 2;
+    const std::string& celda = e.CeldasEditor[0][size_t(cantidad - 1)];
+    ASSERT_EQ(celda, "9999999999");
+    auto Teclear = [&](const char* texto) {
+      e.ColumnaActual = cantidad;
+      e.UbicarCajaEdicion();
+      w->Actualizar();
+      w->Vista()->Caja()->selectAll();
+      QTest::keyClicks(w->Vista()->Caja(), QLatin1String(texto));
+      QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab);
+    };
+    const Foto antes = Tomar();
+    GuionUsuario::Limpiar();
+    Teclear("12345678901");
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 12345678901 no cabe en el campo [Cantidad del renglón 1], de 10 "
+                                                           "caracteres.\nEl mayor valor que admite es 9999999999."));
+    EXPECT_EQ(celda, "9999999999");
+    GuionUsuario::Limpiar();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 4999999999500 del campo [Total Nominal] del registro [") +
+                                               QLatin1String(caso.consecutivo) +
+                                               QStringLiteral("]\nno cabe en sus 12 caracteres.\n\nNo se grabó ningún cambio."));
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    Teclear("7");
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    const std::string pago = Registro(RutaPagosTipo(caso.tipo), RegPago::Largo, 1);
+    EXPECT_EQ(LeerLineaPago(pago, 1).Cantidad, "7");
+    EXPECT_EQ(CampoPago(pago, RegPago::TotalNominal), "3500");
+    Cerrar(w);
+  }
+}
+
 // A quantity typed on a line that names no centre is cleared as the cell is left, and the
 // card shows the cell empty.
 TEST_F(VentanaPagosPrueba, CantidadSinCentroSeBorra) {
@@ -756,14 +817,7 @@ TEST_F(VentanaPagosPrueba, ListasDePagosYCuentas) {
 // rest as the copy, posted once more; the payments after it move down one place unchanged.
 // No two payments share a code, and the table shows the file as it is.
 TEST_F(VentanaPagosPrueba, PegarVariasVecesDesdeLaTabla) {
-  for (const char* codigo : {"K2", "K3"}) {
-    std::string k = NuevoContrato(codigo, "P1", {{"C1", "10", "50"}});
-    FijarCampoContrato(k, RegContrato::Aprobado, "X");
-    FijarCampoContrato(k, RegContrato::TotalNeto, "500");
-    if (std::string_view(codigo) == "K2") FijarCampoContrato(k, RegContrato::ManoObra, "X");
-    Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
-  }
-  CargarIndicesAlmacen(false);
+  ContratosK2K3("10", "50", "500");
   // The record commands the program's windows run.
   ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
   struct Caso {

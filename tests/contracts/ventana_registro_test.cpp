@@ -76,6 +76,7 @@ class VentanasRegistro : public prueba::AlmacenPrueba {
     ComandosVentanaRegistro c;
     c.Imprimir = [this](LogicaVentanaRegistro&) { ++impresiones_; };
     c.Crear = [this](LogicaVentanaRegistro&) { ++creados_; };
+    c.AnularActivar = [this](LogicaVentanaRegistro&) { ++anulaciones_; };
     return c;
   }
   static void Operador(int area, std::initializer_list<int> derechos) {
@@ -84,7 +85,7 @@ class VentanasRegistro : public prueba::AlmacenPrueba {
   }
 
   std::vector<ComandoEditor> comandos_;
-  int cerrada_ = 0, impresiones_ = 0, creados_ = 0;
+  int cerrada_ = 0, impresiones_ = 0, creados_ = 0, anulaciones_ = 0;
 };
 
 TEST_F(VentanasRegistro, BarraDeCadaVista) {
@@ -324,6 +325,51 @@ TEST_F(VentanasRegistro, ComandosVariosDeCadaVista) {
   EXPECT_FALSE(v->Editor().CambiosPendientes);
   EXPECT_EQ(v->Editor().CeldasEditor[0][2], "P1");
   v->Descargar();
+}
+
+// "Anular/Activar Documento" names no key in the card's "Comandos Varios" of contracts and
+// of both payment kinds, and no entry there names Ctrl+Shift+A: that key does nothing on a
+// payment's card, while the entry runs the annulment.
+TEST_F(VentanasRegistro, AnularActivarSinTeclaEnElMenu) {
+  Escribir(RutasAlmacen().RutaContratos, 3);
+  Escribir(RutasAlmacen().RutaPagosGenerales, 3);
+  Escribir(RutasAlmacen().RutaPagosMO, 3);
+  QStringList textos;
+  int eleccion = 0;
+  ServiciosVentanasEditor().PedirComandoVarios = [&](const QStringList& t, const std::vector<bool>&) {
+    textos = t;
+    return eleccion;
+  };
+  struct Caso {
+    FamiliaRegistro familia;
+    int tipoPago, entrada;
+  };
+  for (const Caso& c : {Caso{FamiliaRegistro::Contratos, 7, 11}, Caso{FamiliaRegistro::Pagos, 7, 13},
+                        Caso{FamiliaRegistro::Pagos, 8, 13}}) {
+    SCOPED_TRACE(c.tipoPago + 10 * int(c.familia == FamiliaRegistro::Pagos));
+    anulaciones_ = 0;
+    comandos_.clear();
+    auto v = Abrir(c.familia, Vista::Ficha, 1, c.tipoPago);
+    eleccion = 0;
+    int codigo = Tecla::Enter;
+    v->TeclaCaja(codigo, Mayus::Alt);
+    ASSERT_GE(textos.size(), c.entrada);
+    EXPECT_EQ(textos[c.entrada - 1], QStringLiteral("Anular/Activar Documento"));
+    for (const QString& t : textos) EXPECT_FALSE(t.contains(QStringLiteral("May+A"))) << t.toStdString();
+    if (c.familia == FamiliaRegistro::Pagos) {
+      const auto celdas = v->Editor().CeldasEditor;
+      codigo = 'A';
+      v->TeclaCaja(codigo, kCtrlShift);
+      EXPECT_EQ(anulaciones_, 0);
+      EXPECT_TRUE(comandos_.empty());
+      EXPECT_EQ(v->Editor().CeldasEditor, celdas);
+    }
+    eleccion = c.entrada;
+    codigo = Tecla::Enter;
+    v->TeclaCaja(codigo, Mayus::Alt);
+    EXPECT_EQ(anulaciones_, 1);
+    v->Descargar();
+  }
 }
 
 TEST_F(VentanasRegistro, ClicEnColumnaBloqueadaYControlArribaDelPago) {

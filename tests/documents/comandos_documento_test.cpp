@@ -28,6 +28,7 @@
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
@@ -104,21 +105,10 @@ class ComandosDocumentoPrueba : public SesionPrueba {
   // the command goes through; `comando` runs it once and tells whether it did.
   void FallarCadaEscritura(const std::function<bool()>& comando, const std::function<void()>& preparar = {},
                            const QStringList& carpetas = {}) {
-    QStringList todas = carpetas;
-    todas.prepend(Datos());
-    std::vector<Foto> antes;
-    for (const QString& c : todas) antes.push_back(TomarFoto(c));
-    for (int paso = 1;; ++paso) {
-      SCOPED_TRACE(paso);
-      ASSERT_LT(paso, 60);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      GuionUsuario::Limpiar();
+    prueba::FallarCadaEscritura({.carpetas = QStringList{Datos()} + carpetas, .tope = 59}, [&] {
       if (preparar) preparar();
-      if (comando()) break;
-      for (int i = 0; i < todas.size(); ++i) ASSERT_EQ(Diferencias(TomarFoto(todas[i]), antes[size_t(i)]), "");
-    }
-    ReiniciarControlTransaccion();
+      return comando();
+    });
   }
 
 };

@@ -9,6 +9,7 @@
 #include "documents/imputacion.h"
 #include "kernel/archivos.h"
 #include "kernel/transaccion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -102,22 +103,20 @@ TEST_F(GrabarDocumento, FalloEnCadaEscrituraDejaElAlmacenIntacto) {
       SCOPED_TRACE(c.tipo * 10 + resave);
       const int64_t n = Siguiente(c.tipo) - resave;
       const Foto antes = Tomar();
-      int paso = 1;
-      for (;; ++paso) {
-        SCOPED_TRACE(paso);
-        ReiniciarControlTransaccion();
-        ControlPruebasTransaccion().FallarEnEscritura = paso;
-        const ResultadoGrabacion r = Grabar(c.tipo, n, resave ? c.v2 : c.v1);
-        if (r.Correcto()) break;
-        ASSERT_EQ(Diferencias(Tomar(), antes), "");
-        EXPECT_TRUE(r.Transaccion.Archivo.startsWith(base_ + u'.')) << r.Transaccion.Archivo.toStdString();
-        EXPECT_TRUE(r.Mensaje().contains(QStringLiteral("No queda espacio en el disco.")));
-        ASSERT_LT(paso, 40);
-      }
+      ResultadoGrabacion r;
+      const int paso = FallarCadaEscritura(
+          {.foto = [this] { return Tomar(); }, .tope = 40},
+          [&] {
+            r = Grabar(c.tipo, n, resave ? c.v2 : c.v1);
+            return r.Correcto();
+          },
+          [&](int) {
+            EXPECT_TRUE(r.Transaccion.Archivo.startsWith(base_ + u'.')) << r.Transaccion.Archivo.toStdString();
+            EXPECT_TRUE(r.Mensaje().contains(QStringLiteral("No queda espacio en el disco.")));
+          });
       // The journal, the document, the log and at least one insumo.
       EXPECT_GE(paso, 5);
       EXPECT_NE(Tomar(), antes);
-      ReiniciarControlTransaccion();
     }
   }
 }

@@ -41,6 +41,7 @@ std::string ConReferencia(std::string r) {
 // The store files whose records posting keeps, by extension.
 const char* const kMaestros[] = {"ISU", "CEN", "PRO", "CON"};
 const char* const kDocumentos[] = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA"};
+const char* const kNombresTipos[] = {"Solicitudes", "Ordenes", "Ingresos", "Entradas", "Salidas", "Traslados"};
 
 class ImputacionReconstruccionPrueba : public SesionPrueba {
  protected:
@@ -218,7 +219,11 @@ Foto Posteado(const Foto& f, bool sinPrecio) {
 // after the insumo's costing cursor, not those it took. For those the issued value is
 // checked against the cost worked out by hand, and a rebuild of the store itself then
 // gives every file, cursors and prices included, as the rebuild of the copy does.
-TEST_F(ImputacionReconstruccionPrueba, CadaOrdenDeCadaTipoDejaLoQueLaReconstruccion) {
+// Each kind is a test of its own, its commands on the same store one after another.
+class ImputacionReconstruccionTipo : public ImputacionReconstruccionPrueba, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImputacionReconstruccionTipo, CadaOrdenDejaLoQueLaReconstruccion) {
+  const int tipo = GetParam();
   LlenarAlmacen();
   const Foto base = TomarFoto(Datos());
   const Foto baseDestino = TomarFoto(Raiz() + QStringLiteral("destino/"));
@@ -234,42 +239,44 @@ TEST_F(ImputacionReconstruccionPrueba, CadaOrdenDeCadaTipoDejaLoQueLaReconstrucc
   // posting it again the 4 after those at 38,675 (154,700). The transfer's stands at 2 of
   // the 3 opening pipes: taking its 2 back costs 1 at 10,000 and 1 at 12,000 (22,000),
   // posting them again 2 at 12,000 (24,000).
-  auto Emitido = [](int tipo, Orden orden) {
+  auto Emitido = [tipo](Orden orden) {
     const bool otraVez = orden == Orden::Reactivar || orden == Orden::Pegar;
     if (tipo == DocSalidas) return otraVez ? "137350" : "-17350";  // 120,000 - 137,350 (+ 154,700)
     return otraVez ? "22000" : "-2000";                             // 20,000 - 22,000 (+ 24,000)
   };
-  for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
-    for (Orden orden : {Orden::Grabar, Orden::Anular, Orden::Reactivar, Orden::Eliminar, Orden::Cortar, Orden::Pegar}) {
-      SCOPED_TRACE(std::string(kDocumentos[tipo - 1]) + " " + NombreOrden(orden));
-      ReponerFoto(Datos(), base);
-      ReponerFoto(Raiz() + QStringLiteral("destino/"), baseDestino);
-      CargarIndicesAlmacen(false);
-      Almacen().AlmacenModificado = 0;
-      ReiniciarRegistroCopiado();
-      DerechosDelTipo(tipo);
-      GuionUsuario::Limpiar();
-      Ejecutar(tipo, orden);
-      ReiniciarPermisos();
-      const Foto vivo = TomarFoto(Datos());
-      const bool reversa = orden != Orden::Grabar;
-      const bool cursor = reversa && (tipo == DocSalidas || tipo == DocTraslados);
-      const bool precio = (orden == Orden::Anular || orden == Orden::Eliminar || orden == Orden::Cortar) &&
-                          (tipo == DocIngresos || tipo == DocEntradas);
-      if (cursor || precio) {
-        EXPECT_EQ(Almacen().AlmacenModificado, -1);
-      }
-      const Foto reconstruida = ReconstruidaEnCopia();
-      if (!cursor) {
-        EXPECT_EQ(Diferencias(Posteado(vivo, precio), Posteado(reconstruida, precio)), "");
-        continue;
-      }
-      EXPECT_EQ(Insumo(tipo == DocSalidas ? 1 : 2, RegInsumo::ValorSalidas), Emitido(tipo, orden));
-      Reconstruir();
-      EXPECT_EQ(Diferencias(Posteado(TomarFoto(Datos()), false), Posteado(reconstruida, false)), "");
+  for (Orden orden : {Orden::Grabar, Orden::Anular, Orden::Reactivar, Orden::Eliminar, Orden::Cortar, Orden::Pegar}) {
+    SCOPED_TRACE(std::string(kDocumentos[tipo - 1]) + " " + NombreOrden(orden));
+    ReponerFoto(Datos(), base);
+    ReponerFoto(Raiz() + QStringLiteral("destino/"), baseDestino);
+    CargarIndicesAlmacen(false);
+    Almacen().AlmacenModificado = 0;
+    ReiniciarRegistroCopiado();
+    DerechosDelTipo(tipo);
+    GuionUsuario::Limpiar();
+    Ejecutar(tipo, orden);
+    ReiniciarPermisos();
+    const Foto vivo = TomarFoto(Datos());
+    const bool reversa = orden != Orden::Grabar;
+    const bool cursor = reversa && (tipo == DocSalidas || tipo == DocTraslados);
+    const bool precio = (orden == Orden::Anular || orden == Orden::Eliminar || orden == Orden::Cortar) &&
+                        (tipo == DocIngresos || tipo == DocEntradas);
+    if (cursor || precio) {
+      EXPECT_EQ(Almacen().AlmacenModificado, -1);
     }
+    const Foto reconstruida = ReconstruidaEnCopia();
+    if (!cursor) {
+      EXPECT_EQ(Diferencias(Posteado(vivo, precio), Posteado(reconstruida, precio)), "");
+      continue;
+    }
+    EXPECT_EQ(Insumo(tipo == DocSalidas ? 1 : 2, RegInsumo::ValorSalidas), Emitido(orden));
+    Reconstruir();
+    EXPECT_EQ(Diferencias(Posteado(TomarFoto(Datos()), false), Posteado(reconstruida, false)), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ImputacionReconstruccionPrueba, ImputacionReconstruccionTipo,
+                         ::testing::Range(int(DocSolicitudes), int(DocTraslados) + 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kNombresTipos[i.param - 1]); });
 
 // A goods exit saved through the window writes the record the rebuild writes: its
 // lines at cost, Subtotal and Total their sum, no discount nor tax. 20 bags typed at the

@@ -383,7 +383,9 @@ TEST_F(LugaresVentanas, LasListasQuedanDentroDeLaPantalla) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tamanos, LugaresVentanasTamano, testing::Range(kFuenteEdicionMinima, kFuenteEdicionMaxima + 1));
+INSTANTIATE_TEST_SUITE_P(LugaresVentanas, LugaresVentanasTamano,
+                         ::testing::Range(kFuenteEdicionMinima, kFuenteEdicionMaxima + 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Tamano" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace velmara::prueba

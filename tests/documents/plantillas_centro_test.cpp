@@ -23,6 +23,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
@@ -304,23 +305,15 @@ TEST_F(PlantillasCentroPrueba, PlantillaSeGrabaYSeCargaConFactor) {
 // save goes through with the code it would have had.
 TEST_F(PlantillasCentroPrueba, PlantillaConEscrituraFallidaDejaTodoIgual) {
   Abrir(DocSolicitudes, Vista::Ficha, 1);
-  bool grabada = false;
-  for (int n = 1; n <= 10 && !grabada; ++n) {
-    SCOPED_TRACE(n);
-    GuionUsuario::Limpiar();
-    const Foto antes = TomarFoto(Datos());
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = n;
-    GuionUsuario::ResponderTexto(QStringLiteral("Plantilla de Insumos"));
-    Tecla('G');
-    grabada = GuionUsuario::SeMostro(QStringLiteral("Se agregó al catálogo de plantillas."));
-    if (!grabada) {
-      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo")));
-      EXPECT_EQ(Diferencias(antes, TomarFoto(Datos())), "");
-    }
-  }
-  ASSERT_TRUE(grabada);
-  ReiniciarControlTransaccion();
+  const int n = FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 10},
+      [this] {
+        GuionUsuario::ResponderTexto(QStringLiteral("Plantilla de Insumos"));
+        Tecla('G');
+        return GuionUsuario::SeMostro(QStringLiteral("Se agregó al catálogo de plantillas."));
+      },
+      [](int) { EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo"))); });
+  ASSERT_GT(n, 0);  // saved
   EXPECT_EQ(Campo(Registro(RutasAlmacen().RutaPlantillasInsumos, RegDocumento::Largo, 1), TipoRegistro::Documento,
                   RegDocumento::Consecutivo),
             "000000001");

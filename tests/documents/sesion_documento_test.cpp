@@ -22,6 +22,7 @@
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/avisos_grabacion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
@@ -365,23 +366,18 @@ TEST_F(SesionDocumentoPrueba, CambioDeNumeroEnUnaTransaccionFallandoCadaEscritur
   SesionDocumento& s = Abrir(DocOrdenes, Vista::Ficha, 1);
   Escribir(2, "R1");
   Escribir(1, "ODC000050");
-  const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    GuionUsuario::Responder(RespSi, QStringLiteral("Ha modificado códigos de Documentos"));
-    if (s.GrabarDocumento(true)) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No queda espacio en el disco.")));
-    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1);
-    EXPECT_EQ(E().CeldasEditor[0][0], "ODC000050");
-    ASSERT_LT(paso, 60);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 60},
+      [&] {
+        GuionUsuario::Responder(RespSi, QStringLiteral("Ha modificado códigos de Documentos"));
+        return s.GrabarDocumento(true);
+      },
+      [this](int) {
+        EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No queda espacio en el disco.")));
+        EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1);
+        EXPECT_EQ(E().CeldasEditor[0][0], "ODC000050");
+      });
   EXPECT_GE(paso, 4);  // the journal, the order, the entry that names it, the log
-  ReiniciarControlTransaccion();
   EXPECT_EQ(CampoDoc(Documento(DocOrdenes, 1), 1), "ODC000050");
   EXPECT_EQ(CampoDoc(Documento(DocEntradas, 1), RegDocumento::DocAsociado), "ODC000050");
   // "No" to the question puts the old number back on screen and writes nothing.
@@ -399,17 +395,8 @@ TEST_F(SesionDocumentoPrueba, CambioDeNumeroEnUnaTransaccionFallandoCadaEscritur
 // balances); a failure at any write leaves every file as it was.
 TEST_F(SesionDocumentoPrueba, DuplicarConNumeroNuevoSinVinculosYPosteado) {
   SesionDocumento& s = Abrir(DocSolicitudes, Vista::Ficha, 1);
-  const Foto antes = Tomar();
   const double solicitado = ValorNumerico(Insumo(1, RegInsumo::Solicitudes));
-  for (int paso = 1; paso < 40; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    if (s.RegistrosDuplicar(2) == 1) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-  }
-  ReiniciarControlTransaccion();
+  FallarCadaEscritura({.foto = [this] { return Tomar(); }, .tope = 40}, [&] { return s.RegistrosDuplicar(2) == 1; });
   ASSERT_EQ(ContarRegistros(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo), 2);
   const std::string copia = Documento(DocSolicitudes, 2);
   EXPECT_EQ(CampoDoc(copia, 1), "SOL000002");
@@ -793,23 +780,26 @@ TEST_F(SesionDocumentoPrueba, LimpiezaAlCargarTodoONada) {
   Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo, r);
   CargarIndicesAlmacen(false);
   const std::string antes = LeerBytes(RutasAlmacen().RutaSolicitudes);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ASSERT_LT(paso, 10);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Abrir(DocSolicitudes, Vista::Ficha, 2);
-    ReiniciarControlTransaccion();
-    EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "UNO  DOS");
-    if (LeerBytes(RutasAlmacen().RutaSolicitudes) != antes) break;
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-        << GuionUsuario::UltimoTexto().toStdString();
-    // The file that failed is named: the journal first, then the documents' file.
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(paso == 1 ? QStringLiteral(".~tx")
-                                                                : QFileInfo(RutasAlmacen().RutaSolicitudes).fileName()));
-  }
+  const auto foto = [this] {
+    Foto f = Tomar();
+    f.erase(QStringLiteral("OBRA.010"));  // the lock of the open window
+    return f;
+  };
+  const int paso = FallarCadaEscritura(
+      {.foto = foto, .tope = 9},
+      [&] {
+        Abrir(DocSolicitudes, Vista::Ficha, 2);
+        ReiniciarControlTransaccion();
+        EXPECT_EQ(E().CeldasEditor[0][size_t(RegDocumento::Observaciones - 1)], "UNO  DOS");
+        return LeerBytes(RutasAlmacen().RutaSolicitudes) != antes;
+      },
+      [](int paso) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+            << GuionUsuario::UltimoTexto().toStdString();
+        // The file that failed is named: the journal first, then the documents' file.
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(paso == 1 ? QStringLiteral(".~tx")
+                                                                    : QFileInfo(RutasAlmacen().RutaSolicitudes).fileName()));
+      });
   EXPECT_EQ(paso, 3);  // the journal and the record
   EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "UNO  DOS");
 }
@@ -1165,20 +1155,13 @@ TEST_F(SesionDocumentoPrueba, MarcaDeReconstruirQuedaEnLaCabeceraGrabada) {
   CabeceraAlmacen().NombreObra = QStringLiteral("SIN GRABAR");
 
   SesionDocumento& s = Abrir(DocSalidas, Vista::Ficha, 1);
-  const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    Almacen().AlmacenModificado = 0;
-    if (s.AnularDocumento()) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1);
-    ASSERT_LT(paso, 60);
-  }
-  ReiniciarControlTransaccion();
+  FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 60},
+      [&] {
+        Almacen().AlmacenModificado = 0;
+        return s.AnularDocumento();
+      },
+      [](int) { EXPECT_EQ(prueba::AvisosFalloGrabacion(QStringLiteral("Documentos")), 1); });
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
   EXPECT_EQ(LeerBytes(principal), marcada);
   sesion_.reset();

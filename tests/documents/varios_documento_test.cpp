@@ -17,6 +17,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/sesion_prueba.h"
 #include "tests/documents/fotos.h"
@@ -393,20 +394,14 @@ TEST_F(VariosDocumento, RemovingLinesWithoutQuantity) {
   GuionUsuario::Responder(RespNo, QStringLiteral("no tengan cantidad"));
   EXPECT_FALSE(sesion_->EliminarSinCantidad());
   EXPECT_EQ(Diferencias(Tomar(), inicial), "");
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Limpiar();
-    GuionUsuario::Responder(RespSi, QStringLiteral("no tengan cantidad"));
-    if (sesion_->EliminarSinCantidad()) break;
-    ASSERT_EQ(Diferencias(Tomar(), inicial), "");
-    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar")));
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 20},
+      [this] {
+        GuionUsuario::Responder(RespSi, QStringLiteral("no tengan cantidad"));
+        return sesion_->EliminarSinCantidad();
+      },
+      [](int) { EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar"))); });
   EXPECT_GE(paso, 3);  // the journal and the two records
-  ReiniciarControlTransaccion();
   // Only the lines without quantity become blank; the others stay where they were.
   auto Linea = [](const std::string& reg, int k) {
     return reg.substr(size_t(RegDocumento::InicioRenglones - 1 + RegDocumento::LargoRenglon * (k - 1)),

@@ -1188,28 +1188,105 @@ TEST_F(VentanaDocumentoPrueba, IzquierdaSobreElImpuestoNoTecleaEnElImpuesto) {
   EXPECT_EQ(std::string(RecortarEspacios(LeerCampo(entrada, CampoRenglonDocumento(2, RegDocumento::RenglonImpuesto)))), "19.00%");
 }
 
-// Ctrl+Insert in a document table asks how many blank documents to insert after the
-// current one, and inserts them.
-TEST_F(VentanaDocumentoPrueba, ControlInsertarEnLaTablaPideCuantosDocumentos) {
+// Ctrl+Insert in each view of a document window: the table takes it and does nothing (no
+// dialog, no blank document, every file as it was); the card and the creation view create
+// the master of the cell, here the insumo of a line.
+TEST_F(VentanaDocumentoPrueba, ControlInsertarSoloCreaElMaestroEnLasFichas) {
   EscribirBytes(RutasAlmacen().RutaSalidas,
                 NuevoDocumento("SDA000001", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1") +
                     NuevoDocumento("SDA000002", "20240101", {{"A1", "1", "", "C1", ""}}, "", "E1"));
   CargarIndicesAlmacen(false);
-  VentanaDocumento* w = DesdeMenu(DocSalidas, Vista::Tabla);
-  ASSERT_NE(w, nullptr);
-  bool visto = false;
-  Dialogo<frmNuevos>([&](frmNuevos& d) {
-    visto = true;
-    EXPECT_TRUE(d.findChild<QLabel*>() != nullptr);
-    d.Caja()->setText(QStringLiteral("2"));
-    d.ClickAceptar();
+  Config().VerComandosCrearVarios = 1;
+  std::vector<int> creados;
+  ServiciosDocumentos().CrearMaestro = [&](int ventana, const std::string&) {
+    creados.push_back(ventana);
+    return int64_t(0);
+  };
+  int dialogos = 0;
+  FijarGuionDialogos([&](QDialog& d) {
+    ++dialogos;
+    d.reject();
   });
-  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  struct Caso {
+    int vista;
+    std::vector<int> creados;
+  };
+  for (const Caso& c : {Caso{Vista::Tabla, {}}, Caso{Vista::Ficha, {1}}, Caso{Vista::Creacion, {1}}}) {
+    SCOPED_TRACE(c.vista);
+    creados.clear();
+    VentanaDocumento* w = DesdeMenu(DocSalidas, c.vista, 1, ColumnaRenglon(1, 1));
+    ASSERT_NE(w, nullptr);
+    ModeloEditor& e = w->Logica().Editor();
+    ASSERT_EQ(e.ModoEditor, c.vista);
+    e.ColumnaActual = ColumnaRenglon(1, 1);
+    e.UbicarCajaEdicion();
+    w->Actualizar();
+    const Foto antes = Tomar();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(creados, c.creados);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(e.NumRegistros, 2);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    e.CambiosPendientes = false;
+    Cerrar(w);
+  }
   FijarGuionDialogos(nullptr);
-  EXPECT_TRUE(visto);
-  EXPECT_EQ(w->Logica().Editor().NumRegistros, 4);
-  EXPECT_EQ(Numeros(DocSalidas), "SDA000001 SDA000003 SDA000004 SDA000002 ");
-  Cerrar(w);
+  EXPECT_EQ(Numeros(DocSalidas), "SDA000001 SDA000002 ");
+}
+
+// Every kind the window saves: a number its field cannot hold never reaches the file cut.
+// Two lines of one insumo whose quantities add up to eleven digits are not consolidated
+// (the sum is refused in its cell with the field's largest value, and both lines stay);
+// one line whose total has thirteen digits stops the save before any question, naming the
+// document and "Subtotal", with every file as it was.
+TEST_F(VentanaDocumentoPrueba, UnNumeroQueNoCabeNoSeCorta) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A9", "MAT", "0", "0"));
+  CargarIndicesAlmacen(false);
+  struct Caso {
+    int tipo;
+    const char* tercero;
+    const char* numero;
+  };
+  for (const Caso& c : {Caso{DocSolicitudes, "E1", "SOL000001"}, Caso{DocOrdenes, "P1", "ODC000001"},
+                        Caso{DocEntradas, "P1", "EDA000001"}, Caso{DocSalidas, "E1", "SDA000001"},
+                        Caso{DocTraslados, "E1", "TRA000001"}}) {
+    SCOPED_TRACE(c.numero);
+    VentanaDocumento* w = DesdeMenu(c.tipo, Vista::Creacion);
+    ASSERT_NE(w, nullptr);
+    SesionDocumento& s = w->Sesion();
+    ModeloEditor& e = s.Editor();
+    ASSERT_EQ(e.ModoEditor, Vista::Creacion);
+    std::vector<std::string>& fila = e.CeldasEditor[0];
+    fila[RegDocumento::ProveedorEmpleado - 1] = c.tercero;
+    // Two lines of A9 at 500, as a paste of insumos leaves them.
+    for (int k : {1, 2}) {
+      fila[size_t(ColumnaRenglon(k, 1) - 1)] = "A9";
+      fila[size_t(ColumnaRenglon(k, 2) - 1)] = "9999999999";
+      fila[size_t(ColumnaRenglon(k, 3) - 1)] = "500";
+      if (c.tipo == DocSalidas) fila[size_t(ColumnaRenglon(k, 4) - 1)] = "C1";
+    }
+    e.CambiosPendientes = true;
+    const Foto antes = Tomar();
+    GuionUsuario::Limpiar();
+    s.ConsolidarInsumos(true);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 19999999998 no cabe en el campo [Cantidad del renglón 1], de 10 "
+                                                           "caracteres.\nEl mayor valor que admite es 9999999999."));
+    for (int k : {1, 2}) {
+      EXPECT_EQ(fila[size_t(ColumnaRenglon(k, 1) - 1)], "A9") << k;
+      EXPECT_EQ(fila[size_t(ColumnaRenglon(k, 2) - 1)], "9999999999") << k;
+    }
+    for (int f = 1; f <= 5; ++f) fila[size_t(ColumnaRenglon(2, f) - 1)].clear();
+    s.CalcularTotales();
+    GuionUsuario::Limpiar();
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_PageDown);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(),
+              QStringLiteral("El valor 4999999999500 del campo [Subtotal] del registro [") + QLatin1String(c.numero) +
+                  QStringLiteral("]\nno cabe en sus 12 caracteres.\n\nNo se grabó ningún cambio."));
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(Diferencias(Tomar(), antes), "");
+    e.CambiosPendientes = false;
+    Cerrar(w);
+  }
 }
 
 // The recode's range dialog limits the first number to the digits the kind's prefix

@@ -26,6 +26,8 @@
 #include "platform/cp1252.h"
 #include "tests/editor/dialogo_apoyo_test.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/apoyo/fallar_escrituras.h"
+#include "tests/apoyo/nombre_caso.h"
 
 namespace velmara {
 namespace {
@@ -110,13 +112,12 @@ TEST_F(Comandos, BuscarEnUnArchivoDeVariosBloques) {
         << c.r << (c.atras ? " atras" : "");
 }
 
-// A find over many blocks answers what a look at every field of every record answers:
-// the same file searched again with a code description that is always empty (which
-// makes the find look at every record) is the reference. The records mix cases and
-// accented letters, hold texts that run across fields with no blank between them in
-// the bytes, texts in the bytes outside any column (the in-use and mark bytes, and a
-// hidden column) and texts that run from one record into the next.
-TEST_F(Comandos, BuscarEnBloquesRespondeComoRegistroPorRegistro) {
+// A file longer than the blocks the find reads, of records that mix cases and accented
+// letters, hold texts that run across fields with no blank between them in the bytes,
+// texts in the bytes outside any column (the in-use and mark bytes, and a hidden column)
+// and texts that run from one record into the next.
+constexpr int kRegistrosEnBloques = 2600;
+std::vector<std::string> RegistrosEnBloques() {
   const std::string pool[] = {ACp1252(QStringLiteral("cal gris")), "CALIBRE", "Arena", "cemento",
                               ACp1252(QStringLiteral("tubería pvc")), ACp1252(QStringLiteral("TUBERÍA")),
                               ACp1252(QStringLiteral("šal ÿa")), ACp1252(QStringLiteral("ŠAL ŸA")), "yeso fino",
@@ -128,8 +129,7 @@ TEST_F(Comandos, BuscarEnBloquesRespondeComoRegistroPorRegistro) {
     semilla = semilla * 1103515245u + 12345u;
     return (semilla >> 16) % n;
   };
-  constexpr int kRegistros = 2600;
-  for (int i = 1; i <= kRegistros; ++i) {
+  for (int i = 1; i <= kRegistrosEnBloques; ++i) {
     std::string desc = pool[Azar(std::size(pool))];
     if (Azar(3) == 0) desc += " " + std::to_string(i);
     std::string und = unidades[Azar(std::size(unidades))];
@@ -139,34 +139,59 @@ TEST_F(Comandos, BuscarEnBloquesRespondeComoRegistroPorRegistro) {
     char uso = i == 300 ? 'Z' : ' ', marca = i % 97 == 0 ? 'M' : ' ';
     regs.push_back(Reg(std::to_string(i), desc, und, std::to_string(i % 100), uso, marca));
   }
-  Escribir(regs);
-  const std::string textos[] = {"cal gris", "gris kg", ACp1252(QStringLiteral("tubería")), "tuberia",
-                                ACp1252(QStringLiteral("ŠAL")), ACp1252(QStringLiteral("ÿa")), "x yw", "gx yw",
-                                "qwertyuiopasdfgx yw 64", "yw", "m1", "z", "arena m3 1", "1 cal", "2600 ",
-                                ACp1252(QStringLiteral("éxito ÑANDÚ")), "yeso fino 1999", "nada de esto",
-                                "gris  cal", "a", "kg cemento", "fino yeso 77"};
+  return regs;
+}
+
+// The texts looked for in that file (UTF-8 here, Windows-1252 in the search).
+const char* const kTextosEnBloques[] = {"cal gris", "gris kg", "tubería", "tuberia", "ŠAL", "ÿa", "x yw", "gx yw",
+                                        "qwertyuiopasdfgx yw 64", "yw", "m1", "z", "arena m3 1", "1 cal", "2600 ",
+                                        "éxito ÑANDÚ", "yeso fino 1999", "nada de esto", "gris  cal", "a",
+                                        "kg cemento", "fino yeso 77"};
+
+// A find over many blocks answers what a look at every field of every record answers:
+// the same file searched again with a code description that is always empty (which
+// makes the find look at every record) is the reference. Each text is a test of its own,
+// searched from the first, middle and last records, forwards and backwards, in either
+// order of its words, with every column shown and with the unit hidden.
+class BuscarEnBloques : public Comandos, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuscarEnBloques, RespondeComoRegistroPorRegistro) {
+  Escribir(RegistrosEnBloques());
+  const std::string t = ACp1252(QString::fromUtf8(GetParam()));
   auto Exacto = a_;
   Exacto.DescripcionCampo = [](const std::string&, int) { return std::string(); };
   auto oculta = columnas_;
   oculta[2].Oculta = true;  // the unit
   for (const auto* columnas : {&columnas_, &oculta})
-    for (const std::string& t : textos)
-      for (NumeroRegistro r : {1, 65, 1300, kRegistros})
-        for (int c : {1, 4})
-          for (int modo = 0; modo < 4; ++modo) {
-            const Hallazgo h = BuscarTexto(a_, *columnas, t, r, c, modo & 1, modo & 2);
-            const Hallazgo e = BuscarTexto(Exacto, *columnas, t, r, c, modo & 1, modo & 2);
-            EXPECT_EQ(std::pair(h.Registro, h.Columna), std::pair(e.Registro, e.Columna))
-                << t << " from " << r << "," << c << " mode " << modo << (columnas == &oculta ? " unit hidden" : "");
-          }
-  // What the reference itself answers for the texts that the bytes hold only across
-  // records, outside the columns or only joined.
+    for (NumeroRegistro r : {1, 65, 1300, kRegistrosEnBloques})
+      for (int c : {1, 4})
+        for (int modo = 0; modo < 4; ++modo) {
+          const Hallazgo h = BuscarTexto(a_, *columnas, t, r, c, modo & 1, modo & 2);
+          const Hallazgo e = BuscarTexto(Exacto, *columnas, t, r, c, modo & 1, modo & 2);
+          EXPECT_EQ(std::pair(h.Registro, h.Columna), std::pair(e.Registro, e.Columna))
+              << t << " from " << r << "," << c << " mode " << modo << (columnas == &oculta ? " unit hidden" : "");
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, BuscarEnBloques, ::testing::ValuesIn(kTextosEnBloques),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return (i.index < 10 ? "0" : "") + std::to_string(i.index) + '_' +
+                                  prueba::NombreCaso(QString::fromUtf8(i.param));
+                         });
+
+// What the reference itself answers for the texts that the bytes hold only across
+// records, outside the columns or only joined.
+TEST_F(Comandos, BuscarEnBloquesComoLaReferenciaLosTextosPartidos) {
+  Escribir(RegistrosEnBloques());
+  auto oculta = columnas_;
+  oculta[2].Oculta = true;  // the unit
   EXPECT_EQ(BuscarTexto(a_, columnas_, "z", 1, 1, false, false).Registro, 0);
   EXPECT_EQ(BuscarTexto(a_, columnas_, "gx yw", 1, 1, false, false).Registro, 64);
   EXPECT_EQ(BuscarTexto(a_, columnas_, "gx yw", 64, 4, false, false).Registro, 65);
   EXPECT_EQ(BuscarTexto(a_, columnas_, "gx yw", 1, 1, true, false).Registro, 64);  // "GX" alone
   EXPECT_EQ(BuscarTexto(a_, oculta, "gx yw", 1, 1, false, false).Registro, 0);
-  EXPECT_EQ(BuscarTexto(a_, columnas_, ACp1252(QStringLiteral("éxito ÑANDÚ")), 700, 2, false, false).Registro, 2600);
+  EXPECT_EQ(BuscarTexto(a_, columnas_, ACp1252(QStringLiteral("éxito ÑANDÚ")), 700, 2, false, false).Registro,
+            kRegistrosEnBloques);
 }
 
 TEST_F(Comandos, BuscarHaciaAdelanteYAtrasConVueltaYEntreCampos) {
@@ -478,20 +503,10 @@ TEST_F(Comandos, CadaComandoTodoONadaConSuGancho) {
     ASSERT_TRUE(prueba::EscribirBytes(a_.Ruta, bytes));
     RecargarIndiceComando(a_);
     ReiniciarRegistroCopiado();
-    const std::string antes = Carpeta(Datos());
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      GuionUsuario::Limpiar();
-      if (c.ejecutar()) break;
-      EXPECT_EQ(Carpeta(Datos()), antes);
+    const int paso = prueba::FallarCadaEscritura({.carpetas = {Datos()}, .tope = 12}, c.ejecutar, [this](int) {
       EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo:\n")));
       EXPECT_EQ(IndiceBuscarCodigo(indice_, "000000005"), 5);  // the index follows the file
-      ASSERT_LT(paso, 12);
-    }
-    ReiniciarControlTransaccion();
+    });
     EXPECT_GE(paso, 3);  // the journal and the two files
     EXPECT_EQ(prueba::LeerBytes(movimientos), "movimiento");
     EXPECT_NE(prueba::LeerBytes(a_.Ruta), bytes);
@@ -661,8 +676,7 @@ TEST_F(Comandos, MayusculasYMultiplicar) {
   for (const Caso& c : {Caso{"mORTERO de cemento", 3, "Mortero de cemento"}, Caso{"a", 3, "A"},
                         Caso{"ñandú", 1, "ÑANDÚ"}, Caso{"ARENA Fina", 2, "arena fina"}})
     EXPECT_EQ(DeCp1252(ConvertirMayusculas(ACp1252(c.texto), c.tipo)), QString::fromUtf8(c.queda));
-  EXPECT_EQ(MultiplicarCampo("1/4 ", 2, 6), "0.5   ");
-  EXPECT_EQ(MultiplicarCampo("123", 10, 3), "123");  // "1230" cut to the field
+  EXPECT_EQ(MultiplicarCampo("1/4 ", 2), 0.5);
   auto regs = Cinco();
   regs[0][L - 1] = 'M';
   Escribir(regs);
@@ -671,6 +685,15 @@ TEST_F(Comandos, MayusculasYMultiplicar) {
   EXPECT_EQ(Campo(2, 29, 2), "20");
   ASSERT_TRUE(MultiplicarColumna(a_, columnas_[3], 2, 2));
   EXPECT_EQ(Campo(5, 29, 2), "10");
+  // A product whose whole part does not fit the field is refused, with every record as it
+  // was: no digit is cut.
+  {
+    const std::string antes = prueba::LeerBytes(a_.Ruta);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(MultiplicarColumna(a_, columnas_[3], 10, 2));
+    EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("no cabe en sus 2 caracteres")));
+    EXPECT_EQ(prueba::LeerBytes(a_.Ruta), antes);
+  }
   // A locked factor column is refused, the file untouched.
   const std::string antes = prueba::LeerBytes(a_.Ruta);
   auto bloqueada = columnas_[3];

@@ -20,6 +20,7 @@
 #include "platform/cuadricula.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -391,21 +392,13 @@ TEST_F(Editor, UnaPaginaSeGrabaEnteraONada) {
     FijarCampo(r, {11, 30}, texto);
     despues.replace(size_t(n - 1) * kLargo, kLargo, r);
   }
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const bool grabo = e.GrabarPaginaEditor(true);
-    ReiniciarControlTransaccion();
-    if (grabo) break;
-    EXPECT_EQ(prueba::LeerBytes(ruta_), antes);
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
-    EXPECT_TRUE(e.CambiosPendientes);
-    EXPECT_EQ(e.CeldasEditor[2][1], "Tercero");
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 20}, [&] { return e.GrabarPaginaEditor(true); },
+      [&](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
+        EXPECT_TRUE(e.CambiosPendientes);
+        EXPECT_EQ(e.CeldasEditor[2][1], "Tercero");
+      });
   EXPECT_EQ(paso, 5);  // the journal and the three rows of the page
   EXPECT_EQ(prueba::LeerBytes(ruta_), despues);
   EXPECT_FALSE(e.CambiosPendientes);
@@ -704,23 +697,20 @@ TEST_F(Editor, LlenarColumnaTodoONada) {
   ModeloEditor& e = Abrir();
   e.RegistroActual = 3;  // the cell already holds the text: nothing to save first
   e.ColumnaActual = 4;
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    e.UbicarCajaEdicion();
-    e.Caja.Texto = QStringLiteral("7");
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Responder(RespAceptar, QStringLiteral("con el texto \"7\"?"));
-    Tecla_(e, 'L', Mayus::Ctrl | Mayus::Shift);
-    ReiniciarControlTransaccion();
-    if (prueba::LeerBytes(ruta_) != antes) break;
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-        << GuionUsuario::UltimoTexto().toStdString();
-    EXPECT_EQ(e.TextoCelda(1, 4), "");
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 10},
+      [&] {
+        e.UbicarCajaEdicion();
+        e.Caja.Texto = QStringLiteral("7");
+        GuionUsuario::Responder(RespAceptar, QStringLiteral("con el texto \"7\"?"));
+        Tecla_(e, 'L', Mayus::Ctrl | Mayus::Shift);
+        return prueba::LeerBytes(ruta_) != antes;
+      },
+      [&](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+            << GuionUsuario::UltimoTexto().toStdString();
+        EXPECT_EQ(e.TextoCelda(1, 4), "");
+      });
   EXPECT_EQ(paso, 4);  // the journal and the two empty cells
   for (int n = 1; n <= 3; ++n) {
     ASSERT_TRUE(LeerRegistro(ruta_, kLargo, n, &r));

@@ -1,5 +1,6 @@
 // The store header: written whole, read back for every version it knows.
 #include <QFile>
+#include <sys/stat.h>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
@@ -10,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
 namespace {
@@ -244,28 +246,53 @@ TEST_F(CabeceraPrueba, FallaAlGrabarDejaLaCabeceraAnterior) {
   EXPECT_FALSE(GrabarCabeceraAlmacen());
 }
 
+// The header is written into its own file, shorter or longer than before: another copy of
+// the program that has the store open still finds there the file it opened it with.
+TEST_F(CabeceraPrueba, GrabarLaCabeceraEscribeEnSuMismoArchivo) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  LlenarTodo(CabeceraAlmacen());
+  for (const std::string& antes : {std::string("VELMARA 1.83\r\ncorta\r\n"), std::string(8000, 'x')}) {
+    ASSERT_TRUE(EscribirBytes(ruta, antes));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &a), 0);
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_dev, b.st_dev);
+    EXPECT_EQ(LeerBytes(ruta), TextoCabeceraAlmacen());
+    EXPECT_EQ(Lineas(ruta).size(), 60u);
+  }
+}
+
+// A header save that fails at any of its writes leaves every file of the folder as it was
+// (the old header whole, no journal), and the save that goes through writes the new one.
+TEST_F(CabeceraPrueba, CadaEscrituraQueFallaDejaLaCarpetaComoEstaba) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  ASSERT_TRUE(EscribirBytes(ruta, "VELMARA 1.83\r\nanterior\r\n"));
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OBRA.ISU"), std::string(400, 'I')));
+  LlenarTodo(CabeceraAlmacen());
+  const int paso = prueba::FallarCadaEscritura({.carpetas = {Datos()}, .tope = 10}, [] { return GrabarCabeceraAlmacen(); });
+  EXPECT_GT(paso, 1);
+  EXPECT_EQ(LeerBytes(ruta), TextoCabeceraAlmacen());
+}
+
 TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {
   Almacen().AlmacenActual = QuitarExtension(RutasAlmacen().RutaPrincipal);
   Almacen().AlmacenModificado = 0;
   ASSERT_TRUE(GrabarCabeceraAlmacen());
-  const std::string antes = LeerBytes(RutasAlmacen().RutaPrincipal);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    Almacen().AlmacenModificado = 0;
-    const bool grabo = MarcarAlmacenModificado();
-    ReiniciarControlTransaccion();
-    // The command that set it was done: the mark stays for this session either way.
-    EXPECT_EQ(Almacen().AlmacenModificado, -1);
-    if (grabo) break;
-    EXPECT_EQ(LeerBytes(RutasAlmacen().RutaPrincipal), antes);
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-        << GuionUsuario::UltimoTexto().toStdString();
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 10},
+      [] {
+        Almacen().AlmacenModificado = 0;
+        const bool grabo = MarcarAlmacenModificado();
+        // The command that set it was done: the mark stays for this session either way.
+        EXPECT_EQ(Almacen().AlmacenModificado, -1);
+        return grabo;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+            << GuionUsuario::UltimoTexto().toStdString();
+      });
   EXPECT_GT(paso, 1);
   const std::vector<std::string> l = Lineas(RutasAlmacen().RutaPrincipal);
   ASSERT_GE(l.size(), 20u);

@@ -16,6 +16,7 @@
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/fotos.h"
 
 namespace velmara {
@@ -128,27 +129,19 @@ class CascadaTransaccion : public prueba::EntornoPrueba {
   // failed run leaves every file as it was and tells the user which file failed.
   // Returns the number of the write that no longer failed.
   int FallarCadaEscritura(const std::function<bool(QString*)>& aplicar) {
-    const Foto antes = Tomar();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      GuionUsuario::Limpiar();
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      Almacen().AlmacenModificado = 0;
-      QString error;
-      if (aplicar(&error)) break;
-      EXPECT_EQ(prueba::Diferencias(Tomar(), antes), "");
-      EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << error.toStdString();
-      EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // the caller tells the user
-      EXPECT_EQ(Almacen().AlmacenModificado, 0);  // nothing changed after all
-      if (paso > 20) {
-        ADD_FAILURE() << "the cascade never went through";
-        break;
-      }
-    }
-    ReiniciarControlTransaccion();
-    return paso;
+    QString error;
+    return prueba::FallarCadaEscritura(
+        {.foto = [this] { return Tomar(); }, .tope = 21},
+        [&] {
+          Almacen().AlmacenModificado = 0;
+          error.clear();
+          return aplicar(&error);
+        },
+        [&](int) {
+          EXPECT_TRUE(error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << error.toStdString();
+          EXPECT_TRUE(GuionUsuario::Mostrados().empty());  // the caller tells the user
+          EXPECT_EQ(Almacen().AlmacenModificado, 0);  // nothing changed after all
+        });
   }
 };
 

@@ -249,6 +249,28 @@ TEST_F(Ordenar, AProtectedFileIsNotReplaced) {
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("protegido contra escritura")));
 }
 
+// A file this user may not read: refused in one box that says so and names its owner,
+// in plain words (no function's name as its title); the file stays as it was.
+TEST_F(Ordenar, AnUnreadableFileIsRefusedNamingItsOwner) {
+  const std::string b = Registro("B", 1, 20) + Registro("A", 2, 20);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), b));
+  QFile::setPermissions(Ruta(), QFile::WriteOwner);
+  const QString dueno = ::geteuid() == 0 ? QStringLiteral(" (del usuario root)") : QString();
+  {
+    prueba::SinPrivilegios usuario(Raiz(), {QFileInfo(Ruta()).path()});
+    ASSERT_TRUE(usuario.Vale());
+    EXPECT_FALSE(SortFileGeneralConList(Ruta(), 20, {1}, {9}, 0, 1));
+  }
+  QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(prueba::LeerBytes(Ruta()), b);
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Ordenar Archivo"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("No se pudo ordenar el archivo:\n%1%2\nPermiso denegado: este usuario no tiene permiso "
+                           "para leerlo.")
+                .arg(Ruta(), dueno));
+}
+
 // A report's work file sorted in memory in one run gives the bytes of the merge of runs
 // read again from the file: ties in file order, marked records out (as blanks at the end
 // when the file takes several runs), blank records out, numbers by value.

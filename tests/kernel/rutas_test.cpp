@@ -336,6 +336,35 @@ TEST_F(RutasPrueba, PruebaDeAccesoALaCarpeta) {
   EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral(".OCULTA.CAO"), QStringLiteral("OBRA.CAO")}));
 }
 
+// The box before what reads store files: only the files that are there and this user may
+// not read, each once with its owner; nothing for readable or missing files.
+TEST_F(RutasPrueba, ArchivosSinLecturaEnUnaCaja) {
+  QDir().mkpath(Datos());
+  const QString a = Datos() + QStringLiteral("OBRA.ISU"), b = Datos() + QStringLiteral("OBRA.EDA"),
+                c = Datos() + QStringLiteral("OBRA.CEN"), falta = Datos() + QStringLiteral("OBRA.SDA");
+  for (const QString& r : {a, b, c}) ASSERT_TRUE(EscribirBytes(r, "x"));
+  for (const QString& r : {a, b}) QFile::setPermissions(r, QFile::WriteOwner);
+  const QString dueno = ::geteuid() == 0 ? QStringLiteral(" (del usuario root)") : QString();
+  prueba::SinPrivilegios usuario(Raiz(), {Datos()});
+  ASSERT_TRUE(usuario.Vale());
+  EXPECT_TRUE(AvisoArchivosSinLectura({c, falta, QString()}).Vacio());
+  EXPECT_TRUE(ArchivosLegibles({c, falta}));
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  const Aviso uno = AvisoArchivosSinLectura({c, a, a});
+  EXPECT_EQ(uno.Titulo, QStringLiteral("Acceso Denegado"));
+  EXPECT_EQ(uno.Texto, QStringLiteral("No se puede leer el archivo del almacén:\n%1%2\nPermiso denegado: este usuario no "
+                                      "tiene permiso para leerlo.\n\nNo se abrirá lo que use ese archivo hasta que su "
+                                      "dueño, o el administrador del equipo, le dé permiso de lectura sobre él.")
+                           .arg(a, dueno));
+  EXPECT_FALSE(ArchivosLegibles({a, falta, b, c}));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto,
+            QStringLiteral("No se pueden leer los siguientes archivos del almacén:\n%1%3\n%2%3\nPermiso denegado: este "
+                           "usuario no tiene permiso para leerlos.\n\nNo se abrirá lo que use esos archivos hasta que el "
+                           "dueño de cada uno, o el administrador del equipo, le dé permiso de lectura sobre ellos.")
+                .arg(a, b, dueno));
+}
+
 TEST_F(RutasPrueba, ArchivoDelPrograma) {
   RutasAlmacen().PaginaWeb = QStringLiteral("antes");
   LeerArchivoPrograma();  // missing: unchanged

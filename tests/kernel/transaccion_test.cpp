@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "kernel/archivos.h"
 #include "kernel/rutas.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara::prueba {
 namespace {
@@ -67,8 +69,8 @@ class Transaccion : public EntornoPrueba {
 // (it appends to the log and makes a new file) and his rewrite of a list leave files the
 // group may write, and the second one's save then goes through. A log only he may write
 // (as an older program left it) is named with its owner as her opening checks the store,
-// and her save is refused having written nothing and left no journal. With umask 077 her
-// rewrite of his list leaves it his to read. Her journal that he may not undo is named
+// and her save is refused, naming him, having written nothing and left no journal. With
+// umask 077 her rewrite of his list leaves it his to read. Her journal that he may not undo is named
 // with her and what to do, and changes nothing; she undoes it.
 TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
@@ -99,13 +101,14 @@ TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
   AsignarRutasAlmacen(base_);
   const QString lista = RutasAlmacen().RutaClasesCentros;
   const QStringList carpetas = {Datos()};
-  auto grabar = [&](const std::string& linea, QString* archivo = nullptr) {
+  auto grabar = [&](const std::string& linea, QString* archivo = nullptr, QString* mensaje = nullptr) {
     TransaccionAlmacen tx(base_);
     EXPECT_TRUE(tx.Escribir(Ruta("ISU"), 0, linea.substr(0, 4)));
     EXPECT_TRUE(tx.Anexar(Ruta("LOG"), linea + "\r\n"));
     EXPECT_TRUE(tx.Anexar(Ruta("IPD"), linea));
     const bool ok = tx.Confirmar();
     if (archivo) *archivo = tx.Resultado().Archivo;
+    if (mensaje) *mensaje = tx.Resultado().Mensaje();
     return ok;
   };
   auto diarios = [&] { return QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden); };
@@ -129,9 +132,12 @@ TEST_F(Transaccion, DosUsuariosDelEquipoEnUnAlmacen) {
                              "ellos.")
                   .arg(Ruta("LOG"), QLatin1String(kUsuarioUno)));
     const std::string antes = Carpeta(false);
-    QString archivo;
-    EXPECT_FALSE(grabar("ana", &archivo));
+    QString archivo, mensaje;
+    EXPECT_FALSE(grabar("ana", &archivo, &mensaje));
     EXPECT_EQ(archivo, Ruta("LOG"));
+    // The refusal names him, as the opening did.
+    EXPECT_EQ(mensaje, QStringLiteral("No fue posible grabar el archivo:\n%1 (del usuario %2)\nAcceso denegado.")
+                           .arg(Ruta("LOG"), QLatin1String(kUsuarioUno)));
     EXPECT_EQ(Carpeta(false), antes);
     EXPECT_TRUE(diarios().isEmpty()) << diarios().join(u' ').toStdString();
   }
@@ -234,22 +240,21 @@ TEST_F(Transaccion, SoloArchivosDelAlmacen) {
 // A failure at any write of the save leaves every file as it was, says which file
 // failed, and leaves no journal.
 TEST_F(Transaccion, FalloEnCadaEscrituraDejaTodoComoEstaba) {
-  const std::string antes = Carpeta();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    TransaccionAlmacen tx(base_);
-    Preparar(tx);
-    if (tx.Confirmar()) break;
-    EXPECT_EQ(Carpeta(), antes);
-    EXPECT_FALSE(tx.Resultado().Archivo.isEmpty());
-    EXPECT_TRUE(tx.Resultado().Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
-    EXPECT_TRUE(tx.Resultado().Mensaje().contains(QStringLiteral("No queda espacio en el disco.")) ||
-                tx.Resultado().Mensaje().contains(QStringLiteral("Error de lectura o escritura en el disco.")));
-    ASSERT_LT(paso, 20);
-  }
+  std::optional<TransaccionAlmacen> tx;  // the failed one, still open while it is checked
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 20},
+      [&] {
+        tx.emplace(base_);
+        Preparar(*tx);
+        return tx->Confirmar();
+      },
+      [&](int) {
+        EXPECT_FALSE(tx->Resultado().Archivo.isEmpty());
+        EXPECT_TRUE(tx->Resultado().Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
+        EXPECT_TRUE(tx->Resultado().Mensaje().contains(QStringLiteral("No queda espacio en el disco.")) ||
+                    tx->Resultado().Mensaje().contains(QStringLiteral("Error de lectura o escritura en el disco.")));
+      });
+  tx.reset();
   EXPECT_GE(paso, 6);  // the journal, the cut and the writes of four files
   EXPECT_EQ(Carpeta(), kDespues);
 }
@@ -257,23 +262,21 @@ TEST_F(Transaccion, FalloEnCadaEscrituraDejaTodoComoEstaba) {
 // A process killed at any write leaves its journal; the next opening of the store puts
 // every file back and removes it.
 TEST_F(Transaccion, CorteSeDeshaceAlAbrir) {
-  const std::string antes = Carpeta();
-  for (int paso = 1;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    ControlPruebasTransaccion().Cortar = true;
-    TransaccionAlmacen tx(base_);
-    Preparar(tx);
-    if (tx.Confirmar()) break;
-    EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
-    QString error;
-    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-    EXPECT_EQ(Carpeta(), antes);
-    EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));  // nothing left to do
-    EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
-    ASSERT_LT(paso, 20);
-  }
+  std::optional<TransaccionAlmacen> tx;  // the one cut short, still open while the store is opened again
+  prueba::FallarCadaEscritura(
+      {.contador = prueba::EscriturasTransaccion(true), .carpetas = {Datos()}, .tope = 20},
+      [&] {
+        tx.emplace(base_);
+        Preparar(*tx);
+        return tx->Confirmar();
+      },
+      [&](int) {
+        EXPECT_EQ(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).size(), 1);
+        QString error;
+        EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+        EXPECT_TRUE(DeshacerTransaccionesPendientes(base_));  // nothing left to do
+        EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("OBRA.~t*")}, QDir::Files | QDir::Hidden).isEmpty());
+      });
 }
 
 // Files rewritten whole beside ranged writes: the new content is read back through the
@@ -292,26 +295,28 @@ TEST_F(Transaccion, ReemplazosTodoONada) {
   };
   const std::string despues = "OBRA.CEN=9111222|OBRA.ISU=CCCCAAAAZZ|OBRA.LOG=linea 1\r\n|OBRA.PRO=nuevo|";
   for (const bool cortar : {false, true}) {
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(testing::Message() << (cortar ? "corte " : "fallo ") << paso);
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      ControlPruebasTransaccion().Cortar = cortar;
-      TransaccionAlmacen tx(base_);
-      preparar(tx);
-      std::string d;
-      ASSERT_TRUE(tx.Leer(Ruta("ISU"), 2, 8, &d));
-      EXPECT_EQ(d, "CCAAAAZZ");
-      if (tx.Confirmar()) break;
-      EXPECT_FALSE(tx.Resultado().Archivo.isEmpty());
-      if (cortar) {
-        QString error;
-        EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-      }
-      EXPECT_EQ(Carpeta(), antes);
-      ASSERT_LT(paso, 20);
-    }
+    SCOPED_TRACE(cortar ? "corte" : "fallo");
+    std::optional<TransaccionAlmacen> tx;
+    const int paso = prueba::FallarCadaEscritura(
+        {.contador = prueba::EscriturasTransaccion(cortar), .carpetas = {Datos()}, .tope = 20},
+        [&] {
+          tx.emplace(base_);
+          preparar(*tx);
+          [&] {
+            std::string d;
+            ASSERT_TRUE(tx->Leer(Ruta("ISU"), 2, 8, &d));
+            EXPECT_EQ(d, "CCAAAAZZ");
+          }();
+          return tx->Confirmar();
+        },
+        [&](int) {
+          EXPECT_FALSE(tx->Resultado().Archivo.isEmpty());
+          if (cortar) {
+            QString error;
+            EXPECT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+          }
+        });
+    tx.reset();
     EXPECT_GE(paso, 7);  // two new files, the journal, the ranged write, a link and two renames
     EXPECT_EQ(Carpeta(), despues);
     struct stat st{};

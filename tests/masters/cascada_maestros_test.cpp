@@ -12,6 +12,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/avisos_grabacion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/fotos.h"
 #include "tests/masters/ventana_prueba.h"
 
@@ -43,28 +44,19 @@ class CascadaMaestros : public VentanaInsumosPrueba {
   // failed run leaves every file as it was, says which file failed, and leaves the
   // window as the check says. Returns the number of the write that no longer failed.
   int FallarCadaEscritura(const std::function<bool()>& grabar, const std::function<void()>& comprobar) {
-    const Foto antes = Tomar();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      GuionUsuario::Limpiar();
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      Almacen().AlmacenModificado = 0;
-      if (grabar()) break;
-      EXPECT_EQ(Diferencias(Tomar(), antes), "");
-      EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
-          << GuionUsuario::UltimoTexto().toStdString();
-      EXPECT_EQ(Almacen().AlmacenModificado, 0);
-      EXPECT_TRUE(SinDiarios());
-      comprobar();
-      if (paso > 20) {
-        ADD_FAILURE() << "the save never went through";
-        break;
-      }
-    }
-    ReiniciarControlTransaccion();
-    return paso;
+    return prueba::FallarCadaEscritura(
+        {.foto = [this] { return Tomar(); }, .tope = 21},
+        [&] {
+          Almacen().AlmacenModificado = 0;
+          return grabar();
+        },
+        [&](int) {
+          EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
+              << GuionUsuario::UltimoTexto().toStdString();
+          EXPECT_EQ(Almacen().AlmacenModificado, 0);
+          EXPECT_TRUE(SinDiarios());
+          comprobar();
+        });
   }
 };
 
@@ -186,23 +178,19 @@ TEST_F(CascadaMaestros, UnaPaginaConCodigoCambiadoCortadaQuedaAntesODespues) {
   Poner(despues, r.RutaSolicitudes, NuevoDocumento("S1", "20240105", nuevas));
   Poner(despues, r.RutaOrdenes, NuevoDocumento("O1", "20240106", {nuevas[0]}));
   Escribir(1, "X0002");
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    ControlPruebasTransaccion().Cortar = true;
-    GuionUsuario::Responder(RespSi, kPregunta);
-    const bool grabo = Editor().GrabarEditor(true);
-    ReiniciarControlTransaccion();
-    QString error;
-    ASSERT_TRUE(DeshacerTransaccionesPendientes(Almacen().AlmacenActual, &error)) << error.toStdString();
-    EXPECT_TRUE(SinDiarios());
-    if (grabo) break;
-    EXPECT_EQ(Diferencias(Tomar(), antes), "");
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = prueba::FallarCadaEscritura(
+      {.contador = EscriturasTransaccion(true), .foto = [this] { return Tomar(); }, .tope = 20}, [this] {
+        GuionUsuario::Responder(RespSi, kPregunta);
+        const bool grabo = Editor().GrabarEditor(true);
+        // Opened again.
+        ReiniciarControlTransaccion();
+        [this] {
+          QString error;
+          ASSERT_TRUE(DeshacerTransaccionesPendientes(Almacen().AlmacenActual, &error)) << error.toStdString();
+          EXPECT_TRUE(SinDiarios());
+        }();
+        return grabo;
+      });
   EXPECT_EQ(paso, 7);  // cut at the journal, at each of .SOL and .ODC, at each row
   EXPECT_EQ(Diferencias(Tomar(), despues), "");
   ASSERT_TRUE(v->Descargar());

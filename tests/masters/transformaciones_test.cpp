@@ -5,6 +5,7 @@
 #include "kernel/permisos.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tests/masters/anfitrion_prueba.h"
@@ -217,6 +218,28 @@ TEST_F(TransformarInsumoPrueba, GrabacionRechazadaNoTocaNingunDocumento) {
   EXPECT_EQ(host.grabaciones, 1);
 }
 
+// A line whose new quantity would not fit its field stops the transformation before
+// anything is written, naming the document and the field: no digit is ever cut.
+TEST_F(TransformarInsumoPrueba, CantidadQueNoCabeNoSeCorta) {
+  const auto D = TipoRegistro::Documento;
+  std::string sda = sda_;
+  const int ancho = Diseno(D).CampoRenglon(2, 2).largo;
+  FijarRenglon(sda, D, 2, 2, std::string(size_t(ancho), '9'));
+  ASSERT_TRUE(GrabarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo, 1, sda));
+  const Foto antes = Tomar();
+  AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+  host.actual = 2;
+  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+  TransformarInsumo(host, Dialogo({"MIN", 0.1, true, true, true}));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  const QString texto = GuionUsuario::UltimoTexto();
+  EXPECT_TRUE(texto.contains(QStringLiteral("99999999990"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("[X1]"))) << texto.toStdString();
+  EXPECT_TRUE(texto.endsWith(QStringLiteral("La transformación no se realizó."))) << texto.toStdString();
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EXPECT_FALSE(ProcesoEsNuestro(ProcesoTotal));
+}
+
 // Another user holding a document process, or the whole store, stops the transformation
 // with the lock's box before anything is written or changed on the page.
 TEST_F(TransformarInsumoPrueba, BloqueoDeOtroUsuarioDetieneLaReescritura) {
@@ -243,23 +266,20 @@ TEST_F(TransformarInsumoPrueba, BloqueoDeOtroUsuarioDetieneLaReescritura) {
 TEST_F(TransformarInsumoPrueba, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   const Foto antes = Tomar();
   const Foto despues = Esperada(antes);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
-    host.actual = 2;
-    GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-    TransformarInsumo(host, Dialogo(Todo()));
-    if (Tomar() == despues) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")));
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 20},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+        host.actual = 2;
+        GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+        TransformarInsumo(host, Dialogo(Todo()));
+        return Tomar() == despues;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")));
+      });
   // The journal, the insumo and four document files.
   EXPECT_EQ(paso, 7);
 }
@@ -270,27 +290,23 @@ TEST_F(TransformarInsumoPrueba, FalloEnCadaEscrituraDejaTodoComoEstaba) {
 TEST_F(TransformarInsumoPrueba, MuertoEnCadaEscrituraQuedaTodoAntesODespues) {
   const Foto antes = Tomar();
   const Foto despues = Esperada(antes);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    ControlPruebasTransaccion().Cortar = true;
-    {
-      AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
-      host.actual = 2;
-      GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-      TransformarInsumo(host, Dialogo(Todo()));
-    }
-    ReiniciarControlTransaccion();
-    QString error;
-    ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
-    if (Tomar() == despues) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    ASSERT_LT(paso, 20);
-  }
+  const int paso = FallarCadaEscritura(
+      {.contador = EscriturasTransaccion(true), .foto = [this] { return Tomar(); }, .tope = 20}, [&] {
+        ReponerFoto(Datos(), antes);
+        {
+          AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+          host.actual = 2;
+          GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+          TransformarInsumo(host, Dialogo(Todo()));
+        }
+        // Opened again.
+        ReiniciarControlTransaccion();
+        [this] {
+          QString error;
+          ASSERT_TRUE(DeshacerTransaccionesPendientes(base_, &error)) << error.toStdString();
+        }();
+        return Tomar() == despues;
+      });
   EXPECT_EQ(paso, 7);
 }
 
@@ -465,22 +481,19 @@ TEST_F(Descripciones, FichaYTodosLosRegistros) {
 // copy before anything is read.
 TEST_F(Descripciones, FalloEnCadaEscrituraYBloqueoAjeno) {
   const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    AnfitrionPrueba host(RutasAlmacen().RutaCentros, TipoRegistro::Centro);
-    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
-    ActualizarDescripcionCentros(host, Rango(1));
-    if (Tomar() != antes) break;
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 10},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        AnfitrionPrueba host(RutasAlmacen().RutaCentros, TipoRegistro::Centro);
+        GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de actualizar la Descripción"));
+        ActualizarDescripcionCentros(host, Rango(1));
+        return Tomar() != antes;
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+      });
   EXPECT_EQ(paso, 4);  // the journal, the contract, the labour payment
-  ReiniciarControlTransaccion();
 
   ReponerFoto(Datos(), antes);
   Ajeno(ProcesoPagosManoObra);

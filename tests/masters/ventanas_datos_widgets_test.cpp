@@ -11,6 +11,7 @@
 #include "editor/caja_edicion.h"
 #include "editor/dialogo_varios.h"
 #include "editor/lienzo_editor.h"
+#include "editor/ventana_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
@@ -146,6 +147,49 @@ TEST_F(VentanasDatosWidgets, LaFichaDeProveedoresEditaObservacionesEnVariasLinea
             "PAGO A 60 DIAS");
   Capturar(w, QStringLiteral("proveedores_observaciones.png"));
   ASSERT_TRUE(w.close());
+}
+
+// Ctrl+Insert in each view of two master windows. In "Insumos" it is taken and does
+// nothing; in "Centros de Costos" the table and the card ask how many blank records to
+// insert at the current one and insert them; no creation view asks anything.
+TEST_F(VentanasDatosWidgets, ControlInsertarInsertaSalvoEnInsumos) {
+  LlenarInsumos(3);
+  Muestras();
+  // The record commands the program's windows run.
+  ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
+  struct Caso {
+    bool insumos;
+    int vista;
+    int preguntas;  // count dialogs shown, each answered 2
+  };
+  const Caso casos[] = {{true, Vista::Tabla, 0},  {true, Vista::Ficha, 0},  {true, Vista::Creacion, 0},
+                        {false, Vista::Tabla, 1}, {false, Vista::Ficha, 1}, {false, Vista::Creacion, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.insumos ? "Insumos " : "Centros ") + std::to_string(c.vista));
+    const QString ruta = c.insumos ? Isu() : RutasAlmacen().RutaCentros;
+    const int largo = c.insumos ? RegInsumo::Largo : RegCentro::Largo;
+    EstadoVentanas()[c.insumos ? VentanaInsumos : VentanaCentros] = {c.vista, 1, 2, 2, 0};
+    VentanaMaestro w(c.insumos ? MiembroInsumos() : MiembroCentros());
+    ASSERT_NO_FATAL_FAILURE(Mostrar(w));
+    ASSERT_EQ(Editor().ModoEditor, c.vista);
+    int preguntas = 0;
+    FijarGuionDialogos([&preguntas](QDialog& q) {
+      auto* d = dynamic_cast<frmNuevos*>(&q);
+      ASSERT_NE(d, nullptr) << q.windowTitle().toStdString();
+      ++preguntas;
+      d->Caja()->setText(QStringLiteral("2"));
+      d->ClickAceptar();
+    });
+    const int64_t antes = ContarRegistros(ruta, largo);
+    const std::string bytes = LeerBytes(ruta);
+    QTest::keyClick(w.Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+    FijarGuionDialogos(nullptr);
+    EXPECT_EQ(preguntas, c.preguntas);
+    EXPECT_EQ(ContarRegistros(ruta, largo), antes + 2 * c.preguntas);
+    if (c.preguntas == 0) EXPECT_EQ(LeerBytes(ruta), bytes);
+    Editor().CambiosPendientes = false;
+    ASSERT_TRUE(w.close());
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/apoyo/apoyo.h"
 #include "tests/apoyo/miembros_libro.h"
+#include "tests/apoyo/nombre_caso.h"
 
 namespace velmara {
 namespace {
@@ -255,48 +256,65 @@ std::string Repetir(const std::string& pieza, int veces) {
 // Small hostile files are refused at once, with a message that names the workbook:
 // rows and cells past the sheet, counters at the top of the integers, column widths
 // repeated over and over, too many cells or merges, parts that inflate without end.
-TEST_F(Libro, LibrosHostilesSeRechazanConUnMensaje) {
-  const struct {
-    const char* nombre;
-    std::string hoja;
-    const char* motivo;
-  } casos[] = {
-      {"fila maxima", R"(<sheetData><row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>)",
-       "fila fuera de la hoja"},
-      {"fila negativa", R"(<sheetData><row r="-5"><c><v>1</v></c></row></sheetData>)", "fila fuera de la hoja"},
-      {"fila 1048577", R"(<sheetData><row r="1048577"><c><v>1</v></c></row></sheetData>)", "fila fuera de la hoja"},
-      {"XFE1", R"(<sheetData><row r="1"><c r="XFE1"><v>1</v></c></row></sheetData>)", "fuera de la hoja"},
-      {"ZZZ9999999", R"(<sheetData><row r="1"><c r="ZZZ9999999"><v>1</v></c></row></sheetData>)", "fuera de la hoja"},
-      {"columna tras XFD", R"(<sheetData><row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row></sheetData>)",
-       "columna XFD"},
-      {"anchos repetidos",
-       "<cols>" + Repetir(R"(<col min="1" max="16384" width="9"/>)", 100000) + "</cols><sheetData/>",
-       "anchos a columnas"},
-      {"anchos fuera", R"(<cols><col min="1" max="16385" width="9"/></cols><sheetData/>)", "anchos a columnas"},
-      {"demasiadas celdas", "<sheetData><row r=\"1\">" + Repetir("<c/>", 16384) + "</row>" +
-                                Repetir("<row>" + Repetir("<c/>", 16384) + "</row>", 61) + "</sheetData>",
-       "celdas"},
-      {"demasiadas combinadas",
-       "<sheetData/><mergeCells>" + Repetir(R"(<mergeCell ref="A1:B2"/>)", 10001) + "</mergeCells>",
-       "rangos combinados"},
-      {"se infla", "<sheetData>" + std::string(size_t(40) << 20, ' ') + "</sheetData>", "al descomprimirlas"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    const QString ruta = Datos() + QStringLiteral("hostil.xlsx");
-    LibroDeUnaHoja(ruta, c.hoja);
-    std::vector<HojaLeida> hojas;
-    QString error;
-    EXPECT_FALSE(LeerLibroHoja(ruta, &hojas, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ")))
-        << error.toStdString();
-    EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo))) << error.toStdString();
-    EXPECT_TRUE(hojas.empty());
-    LibroHoja libro;
-    EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
-    EXPECT_EQ(libro.Hojas(), 0);
-  }
+// Each case is a test of its own (the large ones take a few seconds each).
+struct LibroHostil {
+  const char* nombre;
+  std::string (*hoja)();  // the sheet's part, made when the case runs
+  const char* motivo;
+};
+void PrintTo(const LibroHostil& c, std::ostream* os) { *os << c.nombre; }
+
+const LibroHostil kLibrosHostiles[] = {
+    {"fila maxima",
+     [] { return std::string(R"(<sheetData><row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>)"); },
+     "fila fuera de la hoja"},
+    {"fila negativa", [] { return std::string(R"(<sheetData><row r="-5"><c><v>1</v></c></row></sheetData>)"); },
+     "fila fuera de la hoja"},
+    {"fila 1048577", [] { return std::string(R"(<sheetData><row r="1048577"><c><v>1</v></c></row></sheetData>)"); },
+     "fila fuera de la hoja"},
+    {"XFE1", [] { return std::string(R"(<sheetData><row r="1"><c r="XFE1"><v>1</v></c></row></sheetData>)"); },
+     "fuera de la hoja"},
+    {"ZZZ9999999", [] { return std::string(R"(<sheetData><row r="1"><c r="ZZZ9999999"><v>1</v></c></row></sheetData>)"); },
+     "fuera de la hoja"},
+    {"columna tras XFD",
+     [] { return std::string(R"(<sheetData><row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row></sheetData>)"); },
+     "columna XFD"},
+    {"anchos repetidos",
+     [] { return "<cols>" + Repetir(R"(<col min="1" max="16384" width="9"/>)", 100000) + "</cols><sheetData/>"; },
+     "anchos a columnas"},
+    {"anchos fuera", [] { return std::string(R"(<cols><col min="1" max="16385" width="9"/></cols><sheetData/>)"); },
+     "anchos a columnas"},
+    {"demasiadas celdas",
+     [] {
+       return "<sheetData><row r=\"1\">" + Repetir("<c/>", 16384) + "</row>" +
+              Repetir("<row>" + Repetir("<c/>", 16384) + "</row>", 61) + "</sheetData>";
+     },
+     "celdas"},
+    {"demasiadas combinadas",
+     [] { return "<sheetData/><mergeCells>" + Repetir(R"(<mergeCell ref="A1:B2"/>)", 10001) + "</mergeCells>"; },
+     "rangos combinados"},
+    {"se infla", [] { return "<sheetData>" + std::string(size_t(40) << 20, ' ') + "</sheetData>"; }, "al descomprimirlas"},
+};
+
+class LibrosHostiles : public Libro, public ::testing::WithParamInterface<LibroHostil> {};
+
+TEST_P(LibrosHostiles, SeRechazanConUnMensaje) {
+  const LibroHostil& c = GetParam();
+  const QString ruta = Datos() + QStringLiteral("hostil.xlsx");
+  LibroDeUnaHoja(ruta, c.hoja());
+  std::vector<HojaLeida> hojas;
+  QString error;
+  EXPECT_FALSE(LeerLibroHoja(ruta, &hojas, &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede leer el libro ") + ruta + QStringLiteral(": ")))
+      << error.toStdString();
+  EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo))) << error.toStdString();
+  EXPECT_TRUE(hojas.empty());
+  LibroHoja libro;
+  EXPECT_FALSE(CargarLibroHoja(ruta, &libro, &error));
+  EXPECT_EQ(libro.Hojas(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Libro, LibrosHostiles, ::testing::ValuesIn(kLibrosHostiles), prueba::NombrePorCaso());
 
 // A workbook of one sheet that names its shared strings (the part's items given whole).
 void LibroConCadenas(const QString& ruta, const std::string& hoja, const std::string& items) {

@@ -6,6 +6,7 @@
 #include "kernel/archivos.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/transaccion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 
 namespace velmara::prueba {
@@ -127,17 +128,9 @@ TEST_F(DocumentosPendientes, SeleccionParaElHistorial) {
   esperado[RegDocumento::PosSeleccion - 1] = ' ';
   esperado[RegDocumento::Largo + RegDocumento::PosSeleccion - 1] = 'M';
   esperado[RegDocumento::Largo * 2 + RegDocumento::PosSeleccion - 1] = ' ';
-  for (int falla = 1; falla <= 8; ++falla) {
-    SCOPED_TRACE(falla);
-    ControlPruebasTransaccion().FallarEnEscritura = falla;
-    const ResultadoTransaccion r = MarcarDocumentoHistorial(odc, 2);
-    ControlPruebasTransaccion().FallarEnEscritura = 0;
-    if (r.Correcto) {
-      EXPECT_EQ(LeerBytes(odc), esperado);
-      break;
-    }
-    EXPECT_EQ(LeerBytes(odc), b);
-  }
+  EXPECT_GT(FallarCadaEscritura({.carpetas = {Datos()}, .tope = 8}, [&] { return MarcarDocumentoHistorial(odc, 2).Correcto; }),
+            0);
+  EXPECT_EQ(LeerBytes(odc), esperado);
   EXPECT_TRUE(MarcarDocumentoHistorial(odc, 2).Correcto);
   EXPECT_EQ(LeerBytes(odc), esperado);
   EXPECT_EQ(QDir(Datos()).entryList(QDir::Files).filter(QStringLiteral("~tx")).size(), 0);

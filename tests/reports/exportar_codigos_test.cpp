@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 #include "budget/ventanas_comparativos.h"
 #include "editor/fechas_cronograma.h"
 #include "kernel/rutas_presupuesto.h"
+#include "tests/apoyo/nombre_caso.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "shell/arranque.h"
 #include "tests/reports/almacen_ceros_prueba.h"
@@ -84,6 +86,7 @@ struct Caso {
   std::function<void(VentanaInforme*)> imprimir = {};
   bool codigos = true;
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class ExportarCodigos : public AlmacenCeros {
  protected:
@@ -208,7 +211,7 @@ class ExportarCodigos : public AlmacenCeros {
 
   // "Listado de Insumos" as the insumos' editor opens it, its unit hidden in first place and
   // the code after the description.
-  QWidget* ListadoInsumos() const {
+  static QWidget* ListadoInsumos() {
     const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
     PeticionListado p;
     p.NumeroListadoPersonalizado = 1;
@@ -227,7 +230,7 @@ class ExportarCodigos : public AlmacenCeros {
       p.Listado.Campos.push_back(c);
     }
     p.PosicionMarca = RegInsumo::PosMarca;
-    p.RutaListado = Datos() + QStringLiteral("OBRA.LST");
+    p.RutaListado = QFileInfo(RutasAlmacen().RutaInsumos).path() + QStringLiteral("/OBRA.LST");
     EXPECT_TRUE(GrabarColumnasListado(51, {{0, 3, 2, 1}, {0, 0, -1, -1}}));
     auto* v = new Listados(p, VentanaPrincipal());
     v->Definicion().HabilitarPrincipalAlCerrar = false;
@@ -278,57 +281,66 @@ class ExportarCodigos : public AlmacenCeros {
   }
 };
 
-TEST_F(ExportarCodigos, CadaVentanaExportaSusCodigosComoTexto) {
-  auto inventario = [](bool parcial) {
-    return [parcial] {
-      ValoresInformes().InventarioMovimientoParcial = parcial;
-      MostrarVentanaInventario();
+// Each window is a test of its own, on a store of its own.
+class ExportarCodigosVentana : public ExportarCodigos, public ::testing::WithParamInterface<Caso> {
+ public:
+  // The report, summary, history, listing and sheet windows of the store.
+  static std::vector<Caso> Ventanas() {
+    auto inventario = [](bool parcial) {
+      return [parcial] {
+        ValoresInformes().InventarioMovimientoParcial = parcial;
+        MostrarVentanaInventario();
+      };
     };
-  };
-  const std::vector<Caso> casos = {
-      {"inventario", Entrada<Inventario>(inventario(false))},
-      {"movimiento", Entrada<Inventario>(inventario(true))},
-      {"extracto",
-       Entrada<Extracto>(Enero(&ClickExtractoMovimiento), 1),
-       {Con("chkCodigos", true), Con("chkCuentas", true)}},
-      {"especial", Entrada<Especial>(Enero(&ClickEspecial), 1)},
-      // Requisitions have no associated document; orders show their requisition's number.
-      {"documentos pendientes",
-       Entrada<DocsPendientes>(ClickDocsPendientes, 1),
-       {Eligiendo("Solicitudes", 0), Eligiendo("Ordenes de Compra", 1)}},
-      {"cantidades pendientes", Entrada<CantiPendientes>(ClickCantidadesPendientes)},
-      {"salidas de equipos", Entrada<SdaEqus>(ClickSalidasEquipos, 2)},
-      {"insumos criticos", Entrada<Criticos>(ClickInsumosCriticos)},
-      {"resumen de proveedores", Entrada<ResuProv>(ClickResumenProveedores)},
-      {"contratos por vencer", Entrada<KontratosxVencer>(ClickContratosPorVencer)},
-      {"facturas por pagar", Entrada<FxPagar>(ClickFacturasPorPagar, 1)},
-      {"resumen de centros",
-       Entrada<ResuCentros>(Corte(&ClickResumenCentros), 1),
-       {Con("chkDetallado", false), Con("chkDetallado", true), Con("chkDiscriminado", true)}},
-      {"resumen de cuentas", Entrada<ResuCuentas>(Corte(&ClickResumenCuentas), 1)},
-      {"pagos por centros", Entrada<ResuPagosC>(Enero(&ClickPagosCentros), 1)},
-      {"pagos de contratistas", Entrada<ResuPagosK>(Corte(&ClickPagosContratistas), 1)},
-      {"resumen de insumos", Entrada<ResuInsu>(ClickResumenInsumos, 1)},
-      {"historial de insumos", Entrada<Hinsumos>(ClickHistorialInsumos, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
-      {"historial de centros", Entrada<Hcentros>(ClickHistorialCentros, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
-      {"historial de empleados", Entrada<Hempleados>(ClickHistorialEmpleados, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
-      {"historial de proveedores", Entrada<Hproveedores>(ClickHistorialProveedores, 1)},
-      {"historial de traslados", Entrada<Htraslados>(ClickHistorialTraslados, 1)},
-      {"historial de pagos generales", Entrada<Hpagos>([] { ClickHistorialPagos(TipoPagoGeneral); }, 1)},
-      {"historial de pagos de mano de obra", Entrada<Hpagos>([] { ClickHistorialPagos(TipoPagoManoObra); }, 1)},
-      {"historial de precios", Entrada<Hprecios>(ClickHistorialPrecios, 1)},
-      {"historial de contratos", Entrada<Hcontras>(ClickHistorialContratos, 1)},
-      {"historial de solicitudes", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialSolicitudes); }, 1)},
-      {"historial de ordenes", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialOrdenes); }, 1)},
-      {"historial de entradas", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialEntradas); }, 1)},
-      {"resumen de documentos", Entrada<Hdocus>(ClickResumenDocumentos, 1)},
-      {"listado de insumos", [this] { return ListadoInsumos(); }, {{"", {}}},
-       [](VentanaInforme* v) { static_cast<Listados*>(v)->ImprimirListado(); }},
-      Planillas("planilla general", TipoPagoGeneral),
-      Planillas("planilla de mano de obra", TipoPagoManoObra),
-  };
-  Recorrer(casos);
-}
+    return {
+        {"inventario", Entrada<Inventario>(inventario(false))},
+        {"movimiento", Entrada<Inventario>(inventario(true))},
+        {"extracto",
+         Entrada<Extracto>(Enero(&ClickExtractoMovimiento), 1),
+         {Con("chkCodigos", true), Con("chkCuentas", true)}},
+        {"especial", Entrada<Especial>(Enero(&ClickEspecial), 1)},
+        // Requisitions have no associated document; orders show their requisition's number.
+        {"documentos pendientes",
+         Entrada<DocsPendientes>(ClickDocsPendientes, 1),
+         {Eligiendo("Solicitudes", 0), Eligiendo("Ordenes de Compra", 1)}},
+        {"cantidades pendientes", Entrada<CantiPendientes>(ClickCantidadesPendientes)},
+        {"salidas de equipos", Entrada<SdaEqus>(ClickSalidasEquipos, 2)},
+        {"insumos criticos", Entrada<Criticos>(ClickInsumosCriticos)},
+        {"resumen de proveedores", Entrada<ResuProv>(ClickResumenProveedores)},
+        {"contratos por vencer", Entrada<KontratosxVencer>(ClickContratosPorVencer)},
+        {"facturas por pagar", Entrada<FxPagar>(ClickFacturasPorPagar, 1)},
+        {"resumen de centros",
+         Entrada<ResuCentros>(Corte(&ClickResumenCentros), 1),
+         {Con("chkDetallado", false), Con("chkDetallado", true), Con("chkDiscriminado", true)}},
+        {"resumen de cuentas", Entrada<ResuCuentas>(Corte(&ClickResumenCuentas), 1)},
+        {"pagos por centros", Entrada<ResuPagosC>(Enero(&ClickPagosCentros), 1)},
+        {"pagos de contratistas", Entrada<ResuPagosK>(Corte(&ClickPagosContratistas), 1)},
+        {"resumen de insumos", Entrada<ResuInsu>(ClickResumenInsumos, 1)},
+        {"historial de insumos", Entrada<Hinsumos>(ClickHistorialInsumos, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
+        {"historial de centros", Entrada<Hcentros>(ClickHistorialCentros, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
+        {"historial de empleados", Entrada<Hempleados>(ClickHistorialEmpleados, 1), {Con("chkFrentes", false), Con("chkFrentes", true)}},
+        {"historial de proveedores", Entrada<Hproveedores>(ClickHistorialProveedores, 1)},
+        {"historial de traslados", Entrada<Htraslados>(ClickHistorialTraslados, 1)},
+        {"historial de pagos generales", Entrada<Hpagos>([] { ClickHistorialPagos(TipoPagoGeneral); }, 1)},
+        {"historial de pagos de mano de obra", Entrada<Hpagos>([] { ClickHistorialPagos(TipoPagoManoObra); }, 1)},
+        {"historial de precios", Entrada<Hprecios>(ClickHistorialPrecios, 1)},
+        {"historial de contratos", Entrada<Hcontras>(ClickHistorialContratos, 1)},
+        {"historial de solicitudes", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialSolicitudes); }, 1)},
+        {"historial de ordenes", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialOrdenes); }, 1)},
+        {"historial de entradas", Entrada<Hasociados>([] { ClickHistorialAsociados(HistorialEntradas); }, 1)},
+        {"resumen de documentos", Entrada<Hdocus>(ClickResumenDocumentos, 1)},
+        {"listado de insumos", &ListadoInsumos, {{"", {}}},
+         [](VentanaInforme* v) { static_cast<Listados*>(v)->ImprimirListado(); }},
+        Planillas("planilla general", TipoPagoGeneral),
+        Planillas("planilla de mano de obra", TipoPagoManoObra),
+    };
+  }
+};
+
+TEST_P(ExportarCodigosVentana, ExportaSusCodigosComoTexto) { Recorrer({GetParam()}); }
+
+INSTANTIATE_TEST_SUITE_P(ExportarCodigos, ExportarCodigosVentana, ::testing::ValuesIn(ExportarCodigosVentana::Ventanas()),
+                         NombrePorCaso());
 
 // The budget comparisons on the store linked to a small budget: its insumo on the budget's
 // cement, its centres on the two items. Each opens as its menu entry opens it (the dates

@@ -14,6 +14,7 @@
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_pagos_centros.h"
 #include "reports/ventana_pagos_centros.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tests/reports/centros_costos_prueba.h"
 
@@ -74,18 +75,9 @@ TEST_F(PagosCentros, PeriodoPromediosYCentrosSinPagos) {
 TEST_F(PagosCentros, UnFalloDejaLosArchivosAnteriores) {
   const TablaRutasAlmacen& t = RutasAlmacen();
   ASSERT_TRUE(EscribirBytes(t.RutaResumenPagosCentros, std::string(300, 'a')));
-  const std::string rpc = LeerBytes(t.RutaResumenPagosCentros), cen = LeerBytes(t.RutaCentros);
-  int fallos = 0;
-  for (int n = 1; n < 20; ++n) {
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = n;
-    if (GenerarResumenPagosCentros(nullptr).Correcto()) break;
-    ++fallos;
-    EXPECT_EQ(LeerBytes(t.RutaResumenPagosCentros), rpc) << n;
-    EXPECT_EQ(LeerBytes(t.RutaCentros), cen) << n;
-  }
-  ReiniciarControlTransaccion();
-  EXPECT_GE(fallos, 2);
+  const int paso = FallarCadaEscritura({.carpetas = {Datos()}, .tope = 20},
+                                       [] { return GenerarResumenPagosCentros(nullptr).Correcto(); });
+  EXPECT_GE(paso, 3);  // two writes failed
 }
 
 // The payment kinds are never both off; "&Marcados" lists the chosen centres and leaves the

@@ -10,6 +10,7 @@
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_pagos_contratistas.h"
 #include "reports/ventana_pagos_contratistas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/reports/centros_costos_prueba.h"
 
 namespace velmara::prueba {
@@ -62,18 +63,9 @@ TEST_F(PagosContratistas, AnticipoUnaVezPorContrato) {
 TEST_F(PagosContratistas, UnFalloDejaLosArchivosAnteriores) {
   const TablaRutasAlmacen& t = RutasAlmacen();
   ASSERT_TRUE(EscribirBytes(t.RutaResumenPagos, std::string(150, 'a')));
-  const std::string rpg = LeerBytes(t.RutaResumenPagos);
-  int fallos = 0;
-  for (int n = 1; n < 20; ++n) {
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = n;
-    if (GenerarResumenPagosContratistas(nullptr).Correcto()) break;
-    ++fallos;
-    EXPECT_EQ(LeerBytes(t.RutaResumenPagos), rpg) << n;
-    EXPECT_EQ(LeerBytes(t.RutaContratos), contratos_) << n;
-  }
-  ReiniciarControlTransaccion();
-  EXPECT_GE(fallos, 2);
+  const int paso = FallarCadaEscritura({.carpetas = {Datos()}, .tope = 20},
+                                       [] { return GenerarResumenPagosContratistas(nullptr).Correcto(); });
+  EXPECT_GE(paso, 3);  // two writes failed
 }
 
 // Both orders list the copy: the work file keeps its bytes. The supplier opens from a

@@ -12,6 +12,7 @@
 #include "reports/ventana_resumen_centros.h"
 #include <QCoreApplication>
 #include <QFile>
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 
 namespace velmara::prueba {
@@ -138,19 +139,9 @@ TEST_F(ResumenCentros, UnFalloDejaLosArchivosAnteriores) {
   const std::vector<QString> rutas{t.RutaCentros, t.RutaResumenCentros, t.RutaResumenFrentes,
                                    t.RutaResumenCentrosDetallado, t.RutaResumenFrentesDetallado};
   for (size_t i = 1; i < rutas.size(); ++i) ASSERT_TRUE(EscribirBytes(rutas[i], std::string(200, char('a' + i))));
-  std::vector<std::string> antes;
-  for (const QString& r : rutas) antes.push_back(LeerBytes(r));
-  int fallos = 0;
-  for (int n = 1; n < 40; ++n) {
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = n;
-    const ResultadoResumenCentros r = GenerarResumenCentros(nullptr);
-    if (r.Correcto()) break;
-    ++fallos;
-    for (size_t i = 0; i < rutas.size(); ++i) EXPECT_EQ(LeerBytes(rutas[i]), antes[i]) << "write " << n << " file " << i;
-  }
-  ReiniciarControlTransaccion();
-  EXPECT_GE(fallos, 5);
+  const int paso = FallarCadaEscritura({.carpetas = {Datos()}, .tope = 40},
+                                       [] { return GenerarResumenCentros(nullptr).Correcto(); });
+  EXPECT_GE(paso, 6);  // five writes failed
   ASSERT_TRUE(GenerarResumenCentros(nullptr).Correcto());
   EXPECT_EQ(Filas(t.RutaResumenCentros).size(), 2u);
 }

@@ -8,6 +8,7 @@
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_cuentas_salida.h"
 #include "reports/ventana_resumen_cuentas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/reports/centros_costos_prueba.h"
 
 namespace velmara::prueba {
@@ -59,18 +60,9 @@ TEST_F(ResumenCuentas, CadaPresupuestoUnaVezPorCuenta) {
 TEST_F(ResumenCuentas, UnFalloDejaLosArchivosAnteriores) {
   const TablaRutasAlmacen& t = RutasAlmacen();
   ASSERT_TRUE(EscribirBytes(t.RutaResumenCuentas, std::string(200, 'a')));
-  const std::string rka = LeerBytes(t.RutaResumenCuentas), cen = LeerBytes(t.RutaCentros);
-  int fallos = 0;
-  for (int n = 1; n < 20; ++n) {
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = n;
-    if (GenerarResumenCuentasSalida(nullptr).Correcto()) break;
-    ++fallos;
-    EXPECT_EQ(LeerBytes(t.RutaResumenCuentas), rka) << n;
-    EXPECT_EQ(LeerBytes(t.RutaCentros), cen) << n;
-  }
-  ReiniciarControlTransaccion();
-  EXPECT_GE(fallos, 2);
+  const int paso = FallarCadaEscritura({.carpetas = {Datos()}, .tope = 20},
+                                       [] { return GenerarResumenCuentasSalida(nullptr).Correcto(); });
+  EXPECT_GE(paso, 3);  // two writes failed
 }
 
 TEST_F(ResumenCuentas, VentanaPorCuentaYPorTipo) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -59,6 +60,7 @@
 #include "reports/ventana_salidas_equipos.h"
 #include "reports/ventanas_resumenes.h"
 #include "shell/ventana_avance.h"
+#include "tests/apoyo/nombre_caso.h"
 #include "tests/budget/almacen_comparativo.h"
 #include "tests/kernel/archivo_codigos.h"
 #include "tests/reports/centros_costos_prueba.h"
@@ -97,6 +99,7 @@ struct Caso {
   std::vector<Orden> ordenes;
   std::set<int> otrosBotones;
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 // What the user picks in a pick list that returns a code (a contract, a date, an insumo).
 QString& CodigoElegido() {
@@ -258,13 +261,15 @@ class Siguen : public CentrosCostosPrueba {
             std::move(ordenes), std::move(otros)};
   }
 
-  // The chart of that menu entry (the budget's recalculation declined): its options, and
-  // the options restored from a saved file, draw it again.
-  static Caso Grafico(const char* nombre, int indice, std::function<void()> antes = {}) {
+  // The chart of that menu entry (the budget's recalculation declined; with `resumen`, the
+  // centres' summary it draws on built when it asks): its options, and the options restored
+  // from a saved file, draw it again.
+  static Caso Grafico(const char* nombre, int indice, std::function<void()> antes = {}, bool resumen = false) {
     return {nombre,
             [=] {
               if (antes) antes();
               GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+              if (resumen) GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el Resumen AHORA?"));
               mnuInformeGrafico_Click(indice);
               return Abierta<Graficos>();
             },
@@ -397,19 +402,20 @@ class VentanasSiguen : public Siguen {
     CargarIndicesAlmacen(false);
   }
   // A listing of a file of 20-byte records (code, name) with two records marked at byte 20.
-  PeticionListado Listado() const {
+  static PeticionListado Listado() {
+    const QString datos = QFileInfo(RutasAlmacen().RutaInsumos).path() + u'/';  // the store's folder
     PeticionListado p;
     p.NumeroListadoPersonalizado = 1;
     p.TituloListado = QStringLiteral("Insumos");
     p.NumColumnas = 2;
-    p.RutaArchivoActual = Datos() + QStringLiteral("LISTA.DAT");
+    p.RutaArchivoActual = datos + QStringLiteral("LISTA.DAT");
     EXPECT_TRUE(EscribirBytes(p.RutaArchivoActual,
                               "B2   BLOQUE        M"
                               "A1   ARENA         M"));
     p.Listado.LargoRegistro = 20;
     p.Listado.Campos = {{1, 5, {"Código"}}, {6, 10, {"Nombre"}}};
     p.PosicionMarca = 20;
-    p.RutaListado = Datos() + QStringLiteral("LISTA.LST");
+    p.RutaListado = datos + QStringLiteral("LISTA.LST");
     OrdenColumnasListado() = {0, 1, 2};
     VisibleColumnaListado() = {0, -1, -1};
     return p;
@@ -424,129 +430,136 @@ class VentanasSiguen : public Siguen {
 
 // Every report, history and chart window of the store: after each of its commands that
 // builds or lists again it takes input, lists again, and Esc gives the main window back.
-TEST_F(VentanasSiguen, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) {
-  const auto febrero = OtroPeriodo("20240201", "20240229");
-  const auto todo = OtroPeriodo("20230101", "20241231");
-  // The menu's period or cut-off date is the one kept.
-  auto enero = [](void (*click)()) {
-    return [click] {
-      Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
-      click();
+// Each window is a test of its own, on a store of its own.
+class VentanasSiguenVentana : public VentanasSiguen, public ::testing::WithParamInterface<Caso> {
+ public:
+  static std::vector<Caso> Ventanas() {
+    const auto febrero = OtroPeriodo("20240201", "20240229");
+    const auto todo = OtroPeriodo("20230101", "20241231");
+    // The menu's period or cut-off date is the one kept.
+    auto enero = [](void (*click)()) {
+      return [click] {
+        Periodo(QStringLiteral("20240101"), QStringLiteral("20240131"));
+        click();
+      };
     };
-  };
-  auto corte = [](void (*click)()) {
-    return [click] {
-      Fecha(QStringLiteral("20240131"));
-      click();
+    auto corte = [](void (*click)()) {
+      return [click] {
+        Fecha(QStringLiteral("20240131"));
+        click();
+      };
     };
-  };
-  auto inventario = [](bool parcial) {
-    return [parcial] {
-      ValoresInformes().InventarioMovimientoParcial = parcial;
-      MostrarVentanaInventario();
+    auto inventario = [](bool parcial) {
+      return [parcial] {
+        ValoresInformes().InventarioMovimientoParcial = parcial;
+        MostrarVentanaInventario();
+      };
     };
-  };
-  // The choice lists the insumos marked.
-  auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
-  // A history's period and choice: after three sort tools, or after two.
-  const std::vector<Orden> historial = {{4, "periodo", todo}, {5, "elegir", {}}};
-  const std::vector<Orden> cadena = {{3, "periodo", todo}, {4, "elegir", {}}};
-  // The order dialog accepted as proposed.
-  auto ordenAceptado = [](QWidget*) {
-    EnganchesInforme().frmOrden = [](const PeticionOrden& p, const QString&) {
-      RespuestaOrden r;
-      r.Orden = p.Orden;
-      r.Visible = p.Visible;
-      r.SentidoOrden = 1;
-      return r;
+    // The choice lists the insumos marked.
+    auto marcados = [](QWidget* w) { static_cast<Inventario*>(w)->Combo1()->setCurrentIndex(FiltroMarcados); };
+    // A history's period and choice: after three sort tools, or after two.
+    const std::vector<Orden> historial = {{4, "periodo", todo}, {5, "elegir", {}}};
+    const std::vector<Orden> cadena = {{3, "periodo", todo}, {4, "elegir", {}}};
+    // The order dialog accepted as proposed.
+    auto ordenAceptado = [](QWidget*) {
+      EnganchesInforme().frmOrden = [](const PeticionOrden& p, const QString&) {
+        RespuestaOrden r;
+        r.Orden = p.Orden;
+        r.Visible = p.Visible;
+        r.SentidoOrden = 1;
+        return r;
+      };
     };
-  };
-  // The sheet's cut-off date; one contract, chosen with "Todos los Contratos" off.
-  const std::vector<Orden> planilla = {
-      {1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
-      {2, "contrato", [](QWidget* w) {
-         QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
-         if (todos->isChecked()) Clic(todos);
-         CodigoElegido() = QStringLiteral("K1");
-       }}};
-  const std::vector<Caso> casos = {
-      Entrada<Inventario>("inventario", inventario(false), 0, {{8, "elegir", marcados}}),
-      Entrada<Inventario>(
-          "movimiento", inventario(true), 0,
-          {{8, "elegir", marcados},
-           {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}}),
-      Entrada<Extracto>("extracto", enero(&ClickExtractoMovimiento), 1, {{4, "periodo", febrero}}),
-      Entrada<Especial>("especial", enero(&ClickEspecial), 1, {{4, "periodo", febrero}}),
-      Entrada<DocsPendientes>("documentos pendientes", ClickDocsPendientes, 1),
-      Entrada<CantiPendientes>("cantidades pendientes", ClickCantidadesPendientes),
-      Entrada<SdaEqus>("salidas de equipos", ClickSalidasEquipos, 2),
-      Entrada<Criticos>("insumos criticos", ClickInsumosCriticos),
-      Entrada<ResuProv>("resumen de proveedores", ClickResumenProveedores),
-      Entrada<KontratosxVencer>("contratos por vencer", ClickContratosPorVencer, 0,
-                                {{4, "vigencia",
-                                  [](QWidget*) {
-                                    GuionUsuario::ResponderTexto(QStringLiteral("30"), true,
-                                                                 QStringLiteral("Vigencia Mínima de Contrato"));
-                                  }}}),
-      Entrada<FxPagar>("facturas por pagar", ClickFacturasPorPagar, 1),
-      Entrada<ResuCentros>("resumen de centros", corte(&ClickResumenCentros), 1, {{3, "elegir", {}}}),
-      Entrada<ResuCuentas>("resumen de cuentas", corte(&ClickResumenCuentas), 1),
-      Entrada<ResuPagosC>("pagos por centros", enero(&ClickPagosCentros), 1,
-                          {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}}, {4}),
-      Entrada<ResuPagosK>("pagos de contratistas", corte(&ClickPagosContratistas), 1),
-      {"resumen general", [] { return AbrirModal<ResuGral>([](ResuGral* v) { v->Cargar(); }); }, {}, {}},
-      {"resumen periodico",
-       [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); },
-       {{1, "periodo", febrero}},
-       {}},
-      Entrada<ResuInsu>("resumen de insumos", ClickResumenInsumos, 1),
-      // The histories: their period and their choice build the work file again.
-      Entrada<Hinsumos>("historial de insumos", ClickHistorialInsumos, 1, historial),
-      Entrada<Hcentros>("historial de centros", ClickHistorialCentros, 1, historial),
-      Entrada<Hempleados>("historial de empleados", ClickHistorialEmpleados, 1, historial),
-      Entrada<Hproveedores>("historial de proveedores", ClickHistorialProveedores, 1, historial),
-      Entrada<Htraslados>("historial de traslados", ClickHistorialTraslados, 1, historial),
-      Entrada<Hpagos>(
-          "historial de pagos generales", [] { ClickHistorialPagos(TipoPagoGeneral); }, 1, historial),
-      Entrada<Hpagos>(
-          "historial de pagos de mano de obra", [] { ClickHistorialPagos(TipoPagoManoObra); }, 1, historial),
-      Entrada<Hprecios>("historial de precios", ClickHistorialPrecios, 1, historial),
-      Entrada<Hcontras>("historial de contratos", ClickHistorialContratos, 1, cadena),
-      Entrada<Hasociados>(
-          "historial de solicitudes", [] { ClickHistorialAsociados(HistorialSolicitudes); }, 1, cadena),
-      Entrada<Hasociados>(
-          "historial de ordenes", [] { ClickHistorialAsociados(HistorialOrdenes); }, 1, cadena),
-      Entrada<Hasociados>(
-          "historial de entradas", [] { ClickHistorialAsociados(HistorialEntradas); }, 1, cadena),
-      Entrada<Hdocus>("resumen de documentos", ClickResumenDocumentos, 1, cadena),
-      // The payment sheets: their cut-off date and their contract build the sheet again.
-      Entrada<Planilla>("planilla general", [] { MostrarPlanilla(TipoPagoGeneral); }, 0, planilla, {3, 5}),
-      Entrada<Planilla>("planilla de mano de obra", [] { MostrarPlanilla(TipoPagoManoObra); }, 0, planilla, {3, 5}),
-      // The listing of an editor's file: its period, its order and its columns list again.
-      {"listado",
-       [this] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
-       {{1, "periodo", febrero}, {2, "ordenar", ordenAceptado}, {3, "columnas", ordenAceptado}},
-       {5}},
-      // The store's charts.
-      Grafico("composicion", 0, [] { Fecha(QStringLiteral("20240131")); }),
-      Grafico("composicion por centro", 1, [] { Fecha(QStringLiteral("20240131")); }),
-      Grafico("insumos", 3),
-      Grafico("centros", 4),
-      Grafico("consumo", 5),
-      Grafico("contratistas", 6),
-      // The tools' windows on the report window (last: the verification rebuilds the store):
-      // nothing of theirs lists again.
-      {"verificacion",
-       [] {
-         GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
-         return ClickVerificar();
-       },
-       {},
-       {4}},
-      {"historial de archivos", [] { return AbrirModal<Huso>([](Huso* v) { v->Cargar(); }, 0); }, {}, {1, 2, 3, 5}},
-  };
-  Recorrer(casos);
-}
+    // The sheet's cut-off date; one contract, chosen with "Todos los Contratos" off.
+    const std::vector<Orden> planilla = {
+        {1, "fecha de corte", [](QWidget*) { CodigoElegido() = QStringLiteral("20240131"); }},
+        {2, "contrato", [](QWidget* w) {
+           QCheckBox* todos = static_cast<Planilla*>(w)->chkTodosProveedores();
+           if (todos->isChecked()) Clic(todos);
+           CodigoElegido() = QStringLiteral("K1");
+         }}};
+    return {
+        Entrada<Inventario>("inventario", inventario(false), 0, {{8, "elegir", marcados}}),
+        Entrada<Inventario>(
+            "movimiento", inventario(true), 0,
+            {{8, "elegir", marcados},
+             {9, "periodo", OtroPeriodo("20231101", "20231215", "Desea Reconstruir el movimiento AHORA?")}}),
+        Entrada<Extracto>("extracto", enero(&ClickExtractoMovimiento), 1, {{4, "periodo", febrero}}),
+        Entrada<Especial>("especial", enero(&ClickEspecial), 1, {{4, "periodo", febrero}}),
+        Entrada<DocsPendientes>("documentos pendientes", ClickDocsPendientes, 1),
+        Entrada<CantiPendientes>("cantidades pendientes", ClickCantidadesPendientes),
+        Entrada<SdaEqus>("salidas de equipos", ClickSalidasEquipos, 2),
+        Entrada<Criticos>("insumos criticos", ClickInsumosCriticos),
+        Entrada<ResuProv>("resumen de proveedores", ClickResumenProveedores),
+        Entrada<KontratosxVencer>("contratos por vencer", ClickContratosPorVencer, 0,
+                                  {{4, "vigencia",
+                                    [](QWidget*) {
+                                      GuionUsuario::ResponderTexto(QStringLiteral("30"), true,
+                                                                   QStringLiteral("Vigencia Mínima de Contrato"));
+                                    }}}),
+        Entrada<FxPagar>("facturas por pagar", ClickFacturasPorPagar, 1),
+        Entrada<ResuCentros>("resumen de centros", corte(&ClickResumenCentros), 1, {{3, "elegir", {}}}),
+        Entrada<ResuCuentas>("resumen de cuentas", corte(&ClickResumenCuentas), 1),
+        Entrada<ResuPagosC>("pagos por centros", enero(&ClickPagosCentros), 1,
+                            {{3, "periodo", OtroPeriodo("20231101", "20231215")}, {5, "elegir", {}}}, {4}),
+        Entrada<ResuPagosK>("pagos de contratistas", corte(&ClickPagosContratistas), 1),
+        {"resumen general", [] { return AbrirModal<ResuGral>([](ResuGral* v) { v->Cargar(); }); }, {}, {}},
+        {"resumen periodico",
+         [] { return AbrirModal<ResuPeriodo>([](ResuPeriodo* v) { v->Cargar(); }); },
+         {{1, "periodo", febrero}},
+         {}},
+        Entrada<ResuInsu>("resumen de insumos", ClickResumenInsumos, 1),
+        // The histories: their period and their choice build the work file again.
+        Entrada<Hinsumos>("historial de insumos", ClickHistorialInsumos, 1, historial),
+        Entrada<Hcentros>("historial de centros", ClickHistorialCentros, 1, historial),
+        Entrada<Hempleados>("historial de empleados", ClickHistorialEmpleados, 1, historial),
+        Entrada<Hproveedores>("historial de proveedores", ClickHistorialProveedores, 1, historial),
+        Entrada<Htraslados>("historial de traslados", ClickHistorialTraslados, 1, historial),
+        Entrada<Hpagos>(
+            "historial de pagos generales", [] { ClickHistorialPagos(TipoPagoGeneral); }, 1, historial),
+        Entrada<Hpagos>(
+            "historial de pagos de mano de obra", [] { ClickHistorialPagos(TipoPagoManoObra); }, 1, historial),
+        Entrada<Hprecios>("historial de precios", ClickHistorialPrecios, 1, historial),
+        Entrada<Hcontras>("historial de contratos", ClickHistorialContratos, 1, cadena),
+        Entrada<Hasociados>(
+            "historial de solicitudes", [] { ClickHistorialAsociados(HistorialSolicitudes); }, 1, cadena),
+        Entrada<Hasociados>(
+            "historial de ordenes", [] { ClickHistorialAsociados(HistorialOrdenes); }, 1, cadena),
+        Entrada<Hasociados>(
+            "historial de entradas", [] { ClickHistorialAsociados(HistorialEntradas); }, 1, cadena),
+        Entrada<Hdocus>("resumen de documentos", ClickResumenDocumentos, 1, cadena),
+        // The payment sheets: their cut-off date and their contract build the sheet again.
+        Entrada<Planilla>("planilla general", [] { MostrarPlanilla(TipoPagoGeneral); }, 0, planilla, {3, 5}),
+        Entrada<Planilla>("planilla de mano de obra", [] { MostrarPlanilla(TipoPagoManoObra); }, 0, planilla, {3, 5}),
+        // The listing of an editor's file: its period, its order and its columns list again.
+        {"listado",
+         [] { return AbrirModal<Listados>([](Listados* v) { v->CargarListado(); }, Listado()); },
+         {{1, "periodo", febrero}, {2, "ordenar", ordenAceptado}, {3, "columnas", ordenAceptado}},
+         {5}},
+        // The store's charts.
+        Grafico("composicion", 0, [] { Fecha(QStringLiteral("20240131")); }, true),
+        Grafico("composicion por centro", 1, [] { Fecha(QStringLiteral("20240131")); }, true),
+        Grafico("insumos", 3),
+        Grafico("centros", 4),
+        Grafico("consumo", 5),
+        Grafico("contratistas", 6),
+        // The tools' windows on the report window: nothing of theirs lists again.
+        {"verificacion",
+         [] {
+           GuionUsuario::Responder(RespSi, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"));
+           return ClickVerificar();
+         },
+         {},
+         {4}},
+        {"historial de archivos", [] { return AbrirModal<Huso>([](Huso* v) { v->Cargar(); }, 0); }, {}, {1, 2, 3, 5}},
+    };
+  }
+};
+
+TEST_P(VentanasSiguenVentana, TrasSusOrdenesEscCierraYDevuelveLaPrincipal) { Recorrer({GetParam()}); }
+
+INSTANTIATE_TEST_SUITE_P(VentanasSiguen, VentanasSiguenVentana, ::testing::ValuesIn(VentanasSiguenVentana::Ventanas()),
+                         NombrePorCaso());
 
 // ---- A store linked to a budget with its schedule ---------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@
 #include "kernel/prefijos.h"
 #include "shell/recientes.h"
 #include "shell/tablas_programa.h"
+#include "tests/apoyo/bytes_carpetas.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -606,6 +608,8 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeDeshaceUnaGrabacionInterrumpida) {
   CrearAlmacen(Datos() + QStringLiteral("OBRA"), QStringLiteral("OBRA"));
   const QString base = Almacen().AlmacenActual;
   const std::string antes = prueba::LeerBytes(RutasAlmacen().RutaInsumos);
+  // Counted from this save on (the store's header is saved through the journal too).
+  ReiniciarControlTransaccion();
   ControlPruebasTransaccion().FallarEnEscritura = 3;
   ControlPruebasTransaccion().Cortar = true;
   {
@@ -781,17 +785,16 @@ TEST_F(CicloAlmacenPrueba, ResetearAccesoBorraLosBloqueosDeTodosYLosDeOtroImpide
   const std::string otro = " 5\r\nOTRO-EQUIPO\r\notro\r\n";
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("AJENO.005"), otro));
 
-  // Deleting a store another user works in is refused.
+  // Deleting a store another user works in is refused (before its question).
   GuionUsuario::Limpiar();
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("AJENO"));
-  GuionUsuario::Responder(RespSi);
   ClickEliminar();
   EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("AJENO.CAO")));
   EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("AJENO.ISU")));
 
-  // So is renaming the open store while another user holds one of its locks.
+  // So is renaming the open store while another user holds one of its locks (before the
+  // new name is asked).
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("PROPIO.013"), " 13\r\nOTRO-EQUIPO\r\notro\r\n"));
-  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OTRO_NOMBRE"));
   ClickRenombrar();
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("PROPIO"));
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OTRO_NOMBRE.CAO")));
@@ -816,6 +819,47 @@ TEST_F(CicloAlmacenPrueba, ResetearAccesoBorraLosBloqueosDeTodosYLosDeOtroImpide
   GuionUsuario::Limpiar();
   ClickResetearAcceso();
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No ha abierto ningún almacén"));
+}
+
+// "Eliminar Almacén", "Cambiar Nombre" and "Grabar Almacén Como..." over a store whose
+// lock another computer, user or running copy holds are refused before any of their
+// questions (the new name, "En realidad desea eliminar...?", "...ya existe, desea
+// reemplazarlo?"), as the store explorer refuses them: no question is put, no file changes.
+TEST_F(CicloAlmacenPrueba, LosBloqueosDeOtroSeDicenAntesDeCualquierPregunta) {
+  const QString ajeno = Datos() + QStringLiteral("AJENO");
+  const QString propio = Datos() + QStringLiteral("PROPIO");
+  CrearAlmacen(ajeno, QStringLiteral("AJENA"));
+  CrearAlmacen(propio, QStringLiteral("PROPIA"));
+  struct Caso {
+    const char* nombre;
+    QString bloqueo;        // the lock file the other one holds
+    QString eleccion;       // the store chosen in the command's file dialog, if it has one first
+    std::function<void()> orden;
+  };
+  const Caso casos[] = {
+      {"Eliminar Almacén", ajeno + QStringLiteral(".005"), ajeno, [] { ClickEliminar(); }},
+      {"Cambiar Nombre del almacén abierto", propio + QStringLiteral(".013"), QString(), [] { ClickRenombrar(); }},
+      {"Cambiar Nombre por el de otro", ajeno + QStringLiteral(".005"), ajeno, [] { ClickRenombrar(); }},
+      {"Grabar Almacén Como otro", ajeno + QStringLiteral(".005"), ajeno, [] { EXPECT_FALSE(GrabarAlmacen(-1)); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(prueba::EscribirBytes(c.bloqueo, " 5\r\nOTRO-EQUIPO\r\notro\r\n"));
+    const std::string antes = prueba::BytesCarpetas({Datos()});
+    GuionUsuario::Limpiar();
+    if (!c.eleccion.isEmpty()) GuionUsuario::ResponderTexto(c.eleccion);
+    c.orden();
+    // The refusal, naming who holds it, and nothing asked besides the store to act on.
+    const auto& m = GuionUsuario::Mostrados();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().titulo, QStringLiteral("Proceso Bloqueado"));
+    EXPECT_TRUE(m.back().texto.contains(QStringLiteral("[OTRO-EQUIPO]")));
+    EXPECT_EQ(m.size(), c.eleccion.isEmpty() ? 1u : 2u);
+    EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("desea")));
+    EXPECT_EQ(Almacen().AlmacenActual, propio);
+    EXPECT_EQ(prueba::BytesCarpetas({Datos()}), antes);
+    ASSERT_TRUE(QFile::remove(c.bloqueo));
+  }
 }
 
 // The real "Resetear Acceso" question keeps each of its lines on one line: the box is wide

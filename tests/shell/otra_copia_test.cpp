@@ -75,9 +75,11 @@ TEST_F(OtraCopia, UnaVentanaAbiertaEnLaOtraCopiaImpideAbrirlaYReconstruir) {
             TextoAlmacenBloqueado(QStringLiteral("No es posible reconstruir el almacén porque el almacén ")));
   EXPECT_EQ(fechas, 0);
 
+  // Refused before the new name is asked.
   GuionUsuario::Limpiar();
-  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OTRO"));
   ClickRenombrar();
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Proceso Bloqueado"));
   EXPECT_EQ(Almacen().AlmacenActual, base);
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OTRO.CAO")));
   EXPECT_EQ(BytesCarpetas({Datos()}), antes);

@@ -4,10 +4,20 @@
 
 #include "kernel/avance.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include "platform/mensajes.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 namespace {
@@ -173,6 +183,57 @@ TEST_F(Avance, UnTituloDeVariasLineasNoAplastaLaBarra) {
   c.Avance(50);
   EXPECT_GT(c.AnchoCentral(), 0);
   EXPECT_GE(v.Alto(), 95);
+}
+
+// While a task holds the user's input back, a box the task itself puts up (a notice it has
+// to give, a question it cannot go on without) still takes the user's answer; every other
+// window still takes nothing.
+TEST_F(Avance, LaCajaDeUnaTareaBloqueadaTomaLaRespuesta) {
+  ServicioMensajes* previo = ServicioMensajesRegistrado();
+  InstalarServiciosVentanas();
+  GuionUsuario::Desactivar();
+  QPushButton boton;
+  int clics = 0;
+  QObject::connect(&boton, &QPushButton::clicked, [&] { ++clics; });
+  boton.show();
+  bool sinRespuesta = false;
+  int respuesta = 0;
+  // Once the box is up: a click on the window behind, then Esc on the box; at the next turn
+  // the box must be gone.
+  QPointer<QMessageBox> caja;
+  int fase = 0;
+  QTimer vigia;
+  vigia.setInterval(0);
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (fase == 0) {
+      caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (caja.isNull() || !caja->isVisible()) return;
+      const QPointF p(5, 5);
+      QCoreApplication::postEvent(&boton, new QMouseEvent(QEvent::MouseButtonPress, p, boton.mapToGlobal(p),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(&boton, new QMouseEvent(QEvent::MouseButtonRelease, p, boton.mapToGlobal(p),
+                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      QCoreApplication::postEvent(caja, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      QCoreApplication::postEvent(caja, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+      fase = 1;
+    } else if (fase == 1) {
+      fase = 2;
+      if (caja.isNull() || !caja->isVisible()) return;
+      sinRespuesta = true;
+      caja->hide();  // nothing got through, not even a close: the box is put away for the test to go on
+    }
+  });
+  {
+    BloqueoEntradaAvance bloqueo;
+    vigia.start();
+    respuesta = MsgBox(QStringLiteral("Desea continuar?"), Msg::SiNo | Msg::Pregunta);
+    vigia.stop();
+  }
+  EXPECT_FALSE(sinRespuesta);
+  EXPECT_EQ(respuesta, RespNo);
+  EXPECT_EQ(clics, 0);
+  GuionUsuario::Activar();
+  RegistrarServicioMensajes(previo);
 }
 
 }  // namespace

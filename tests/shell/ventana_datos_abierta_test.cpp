@@ -25,99 +25,12 @@
 #include "shell/barra_herramientas.h"
 #include "tests/apoyo/bytes_carpetas.h"
 #include "tests/apoyo/ventana_menu.h"
+#include "tests/shell/salida_tecleada.h"
+#include "tests/shell/almacenes_con_salida.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara::prueba {
 namespace {
-
-std::string Registro(TipoRegistro tipo, int largo, std::initializer_list<std::pair<int, std::string>> campos) {
-  const DisenoRegistro& d = Diseno(tipo);
-  std::string r = RegistroEnBlanco(largo);
-  for (const auto& [k, v] : campos) FijarCampo(r, d.Campo(k), v);
-  return r;
-}
-
-class VentanaDatosAbierta : public EntornoPrincipal {
- protected:
-  void TearDown() override {
-    FijarGuionDialogos(nullptr);
-    BorrarVentanas<VentanaEditor>();
-    ventana.reset();
-    DesconectarPartesPrograma();
-    EntornoPrincipal::TearDown();
-  }
-
-  // The program started, a store of its own folder for each name: an insumo, a cost
-  // centre, an employee and one exit of 2 A1 to C1, saved and left open.
-  Velmaraf* ArrancarConAlmacenes(const QStringList& nombres) {
-    ConectarPartesPrograma();
-    Velmaraf* v = Arrancar(QStringLiteral("M"));
-    EXPECT_NE(v, nullptr);
-    if (!v) return nullptr;
-    ServiciosAlmacen().MostrarResumenAlmacen = [](int) {};
-    for (const QString& n : nombres) {
-      EXPECT_TRUE(QDir().mkpath(Datos() + n));
-      NuevoAlmacenVacio();
-      Almacen().AlmacenSinGrabar = -1;
-      GuionUsuario::ResponderTexto(Base(n));
-      EXPECT_TRUE(GrabarAlmacen(0));
-      const TablaRutasAlmacen& r = RutasAlmacen();
-      EXPECT_GT(AgregarRegistro(r.RutaInsumos, RegInsumo::Largo,
-                                Registro(TipoRegistro::Insumo, RegInsumo::Largo,
-                                         {{RegInsumo::Codigo, "A1"}, {RegInsumo::Descripcion, "ARENA"},
-                                          {RegInsumo::Unidad, "M3"}, {RegInsumo::Grupo, "MAT"}})),
-                0);
-      EXPECT_GT(AgregarRegistro(r.RutaCentros, RegCentro::Largo,
-                                Registro(TipoRegistro::Centro, RegCentro::Largo,
-                                         {{RegCentro::Codigo, "C1"}, {RegCentro::Descripcion, "CIMIENTOS"}})),
-                0);
-      EXPECT_GT(AgregarRegistro(r.RutaEmpleados, RegEmpleado::Largo,
-                                Registro(TipoRegistro::Empleado, RegEmpleado::Largo,
-                                         {{RegEmpleado::Codigo, "E1"}, {RegEmpleado::Nombres, "ANA"}})),
-                0);
-      std::string salida = Registro(TipoRegistro::Documento, RegDocumento::Largo,
-                                    {{RegDocumento::Consecutivo, "SDA000001"},
-                                     {RegDocumento::Fecha, "20240104"},
-                                     {RegDocumento::ProveedorEmpleado, "E1"}});
-      FijarCampo(salida, CampoRenglonDocumento(1, 1), "A1");
-      FijarCampo(salida, CampoRenglonDocumento(1, 2), "2");
-      FijarCampo(salida, CampoRenglonDocumento(1, 4), "C1");
-      EXPECT_GT(AgregarRegistro(r.RutaSalidas, RegDocumento::Largo, salida), 0);
-    }
-    GuionUsuario::Limpiar();
-    return v;
-  }
-
- public:
-  QString Base(const QString& n) const { return Datos() + n + QStringLiteral("/OBRA"); }
-  QString Carpeta(const QString& n) const { return Datos() + n + u'/'; }
-
-  // "Salidas de Almacén" from the menu, in the creation view: the window it opened.
-  static VentanaDocumento* AbrirSalidas(Velmaraf* v) {
-    EstadoVentanas()[VentanaSalidas] = {Vista::Creacion, 1, 1, 1, 0};
-    EXPECT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuSalidas")));
-    VentanaDocumento* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (auto* d = dynamic_cast<VentanaDocumento*>(t); d && d->isVisible()) w = d;
-    QApplication::processEvents();
-    return w;
-  }
-
-  // An exit of 3 A1 to C1 typed for E1, as the user leaves each field.
-  static void TeclearSalida(SesionDocumento& s) {
-    ModeloEditor& e = s.Editor();
-    auto teclear = [&](int columna, const std::string& texto) {
-      e.ColumnaActual = columna;
-      e.GuardarCelda(texto, e.RegistroActual, columna);
-      s.ValidarCampo(columna, false, true);
-    };
-    teclear(RegDocumento::ProveedorEmpleado, "E1");
-    e.GuardarCelda("3", 1, ColumnaRenglon(1, 2));
-    e.GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
-    teclear(ColumnaRenglon(1, 1), "A1");
-    e.UbicarCajaEdicion();
-  }
-};
 
 // With the exits open the main window is disabled, and neither its side panel, its
 // toolbar, its menus nor its keys open anything, close the store or open another: no box,

@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tools/ventana_codigos.h"
@@ -349,40 +350,31 @@ TEST_F(ReemplazoCodigos, EliminarUnInsumoRecalculaLosTotales) {
                      totales(&TablaRutasAlmacen::RutaSalidas, 2, "200", "0", "0", "200")})
     cambios.insert(cambios.end(), parte.begin(), parte.end());
   const Foto despues = Con(antes, cambios);
-  for (int paso = 1;; ++paso) {
-    SCOPED_TRACE(paso);
+  FallarCadaEscritura({.foto = [this] { return Tomar(); }, .tope = 10}, [&] {
     ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
     frmCodigos d;
     GuionUsuario::Responder(RespSi, kPregunta);
-    if (Ejecutar(d, ClaseCodigo::Insumo, QStringLiteral("X"), QString(), true)) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    ASSERT_LT(paso, 10);
-  }
+    return Ejecutar(d, ClaseCodigo::Insumo, QStringLiteral("X"), QString(), true);
+  });
   EXPECT_EQ(Diferencias(Tomar(), despues), "");
 }
 
 // A failure at any write leaves every file as it was and says which file failed.
 TEST_F(ReemplazoCodigos, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    Almacen().AlmacenModificado = 0;
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    frmCodigos d;
-    GuionUsuario::Responder(RespSi, kPregunta);
-    if (Ejecutar(d, ClaseCodigo::Centro, QStringLiteral("C1"), QStringLiteral("C2"), false)) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    EXPECT_EQ(Almacen().AlmacenModificado, 0);
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 10},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        Almacen().AlmacenModificado = 0;
+        frmCodigos d;
+        GuionUsuario::Responder(RespSi, kPregunta);
+        return Ejecutar(d, ClaseCodigo::Centro, QStringLiteral("C1"), QStringLiteral("C2"), false);
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+        EXPECT_EQ(Almacen().AlmacenModificado, 0);
+      });
   // The journal, the exits, the labour payments and the contracts.
   EXPECT_EQ(paso, 5);
 }

@@ -17,6 +17,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tests/tools/fixture_respaldo.h"
@@ -108,16 +109,9 @@ TEST_F(Combinacion, ReglasDeLosRegistros) {
 
 TEST_F(Combinacion, UnaEscrituraFallidaNoCambiaNada) {
   const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    if (CombinarAlmacen(respaldo_ + "RESP", base_, Tipos({1, 2}), true, {}).Correcto) break;
-    EXPECT_EQ(Diferencias(Tomar(), antes), "");
-    ASSERT_LT(paso, 20);
-  }
-  ReiniciarControlTransaccion();
+  const int paso = FallarCadaEscritura({.foto = [this] { return Tomar(); }, .tope = 20}, [this] {
+    return CombinarAlmacen(respaldo_ + "RESP", base_, Tipos({1, 2}), true, {}).Correcto;
+  });
   EXPECT_GE(paso, 3);
   EXPECT_NE(Diferencias(Tomar(), antes), "");
 }

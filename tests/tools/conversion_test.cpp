@@ -24,6 +24,7 @@
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/fotos.h"
 #include "tools/conversion_almacen.h"
 #include "tools/conversion_pasos.h"
@@ -432,34 +433,43 @@ class ConversionFallos : public ConversionPrueba {
   }
 };
 
-// Each write of the conversion fails in turn, the work files first, then the take-over of
-// the new files and the journal: every file of the store stays as it was, no work file
-// stays, and the message names the store's file.
-TEST_F(ConversionFallos, CadaEscrituraFallidaDejaElAlmacen) {
-  const Foto antes = Tomar();
-  int n = 1;
-  for (;; ++n) {
-    ReiniciarControlConversion();
-    ControlPruebasConversion().FallarEnEscritura = n;
-    const ResultadoConversionAlmacen r = Convertir(QStringLiteral("VELMARA 1.50"));
-    if (r.Correcto) break;
-    EXPECT_FALSE(r.Pendiente);
-    EXPECT_TRUE(r.Archivo.startsWith(base_ + u'.')) << r.Archivo.toStdString();
-    EXPECT_FALSE(r.Archivo.contains(QStringLiteral(".~"))) << r.Archivo.toStdString();
-    ASSERT_EQ(Diferencias(Tomar(), antes), "") << "work write " << n;
-  }
+// Each write of the conversion's work files fails in turn: every file of the store stays
+// as it was, no work file stays, and the message names the store's file.
+TEST_F(ConversionFallos, CadaEscrituraDeTrabajoFallidaDejaElAlmacen) {
+  ResultadoConversionAlmacen r;
+  const ContadorEscrituras trabajo = {[] { ReiniciarControlConversion(); },
+                                      [](int n) { ControlPruebasConversion().FallarEnEscritura = n; }};
+  const int n = FallarCadaEscritura(
+      {.contador = trabajo, .foto = [this] { return Tomar(); }, .tope = 100},
+      [&] {
+        r = Convertir(QStringLiteral("VELMARA 1.50"));
+        return r.Correcto;
+      },
+      [&](int) {
+        EXPECT_FALSE(r.Pendiente);
+        EXPECT_TRUE(r.Archivo.startsWith(base_ + u'.')) << r.Archivo.toStdString();
+        EXPECT_FALSE(r.Archivo.contains(QStringLiteral(".~"))) << r.Archivo.toStdString();
+      });
   EXPECT_GT(n, 10);
+}
+
+// Then each write of the take-over of the new files and of the journal: every file of the
+// store stays as it was, and the run that goes through leaves what a conversion that never
+// failed leaves.
+TEST_F(ConversionFallos, CadaEscrituraDeRelevoFallidaDejaElAlmacen) {
+  ASSERT_TRUE(Convertir(QStringLiteral("VELMARA 1.50")).Correcto);
   const Foto convertido = Tomar();
-  for (n = 1;; ++n) {
-    Preparar();
-    ReiniciarControlConversion();
-    ReiniciarControlReemplazo();
-    ControlPruebasReemplazo().FallarEnEscritura = n;
-    const ResultadoConversionAlmacen r = Convertir(QStringLiteral("VELMARA 1.50"));
-    if (r.Correcto) break;
-    EXPECT_FALSE(r.Pendiente);
-    ASSERT_EQ(Diferencias(Tomar(), antes), "") << "replacement write " << n;
-  }
+  Preparar();
+  ResultadoConversionAlmacen r;
+  const int n = FallarCadaEscritura(
+      {.contador = EscriturasReemplazo(), .foto = [this] { return Tomar(); }, .tope = 100},
+      [&] {
+        Preparar();
+        ReiniciarControlConversion();
+        r = Convertir(QStringLiteral("VELMARA 1.50"));
+        return r.Correcto;
+      },
+      [&](int) { EXPECT_FALSE(r.Pendiente); });
   EXPECT_GT(n, 5);
   EXPECT_EQ(Diferencias(Tomar(), convertido), "");
 }

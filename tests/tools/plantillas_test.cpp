@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <optional>
 
 #include "app/conexiones.h"
 #include "contracts/registros_contrato.h"
@@ -21,6 +22,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tests/shell/principal_apoyo.h"
@@ -378,24 +380,23 @@ TEST_F(AdministrarPlantillas, UnaEscrituraFallidaNoCambiaNingunArchivo) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     const Foto antes = Tomar();
-    int paso = 1;
-    for (;; ++paso) {
-      SCOPED_TRACE(paso);
-      GuionUsuario::Limpiar();
-      ReiniciarControlTransaccion();
-      ControlPruebasTransaccion().FallarEnEscritura = paso;
-      Plantillas w(c.tipo);
-      const QStringList lista = Textos(w);
-      w.List1()->setCurrentRow(Fila(w, c.plantilla));
-      c.hacer(w);
-      const bool fallo = ControlPruebasTransaccion().Escrituras >= paso;
-      ReiniciarControlTransaccion();
-      if (!fallo) break;
-      EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar"))) << GuionUsuario::UltimoTexto().toStdString();
-      EXPECT_EQ(Diferencias(Tomar(), antes), "");
-      EXPECT_EQ(Textos(w), lista);  // the list still names what the file holds
-      ASSERT_LT(paso, 20);
-    }
+    std::optional<Plantillas> w;  // the window of the failed run, still open while it is checked
+    QStringList lista;
+    int corrida = 0;
+    const int paso = FallarCadaEscritura(
+        {.foto = [this] { return Tomar(); }, .tope = 20},
+        [&] {
+          w.emplace(c.tipo);
+          lista = Textos(*w);
+          w->List1()->setCurrentRow(Fila(*w, c.plantilla));
+          c.hacer(*w);
+          return ControlPruebasTransaccion().Escrituras < ++corrida;  // its failing write was never reached
+        },
+        [&](int) {
+          EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar"))) << GuionUsuario::UltimoTexto().toStdString();
+          EXPECT_EQ(Textos(*w), lista);  // the list still names what the file holds
+        });
+    w.reset();
     EXPECT_GE(paso, 2);
     EXPECT_NE(Diferencias(Tomar(), antes), "");
     Reponer();

@@ -18,6 +18,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 #include "tools/pravonel.h"
@@ -315,20 +316,19 @@ TEST_F(ImportacionPravonel, Ediciones) {
 TEST_F(ImportacionPravonel, FalloEnCadaEscritura) {
   ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, NuevoInsumo("VIEJO", "MAT", "", "")));
   const Foto antes = TomarFoto(Datos());
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    const ResultadoTransaccion r = ImportarAlmacenPravonel(carpeta_, AvanceProceso());
-    if (r.Correcto) break;
-    EXPECT_TRUE(r.Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    EXPECT_TRUE(CabeceraAlmacen().NombreObra.isEmpty());  // the work's data in memory as it was
-    EXPECT_TRUE(PrincipalPresupuesto().TablaAIU.empty());
-    ASSERT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-    ASSERT_LT(paso, 40);
-  }
+  ResultadoTransaccion r;
+  const int paso = FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 40},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        r = ImportarAlmacenPravonel(carpeta_, AvanceProceso());
+        return r.Correcto;
+      },
+      [&](int) {
+        EXPECT_TRUE(r.Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+        EXPECT_TRUE(CabeceraAlmacen().NombreObra.isEmpty());  // the work's data in memory as it was
+        EXPECT_TRUE(PrincipalPresupuesto().TablaAIU.empty());
+      });
   EXPECT_GT(paso, 10);  // the journal and the ten files, each failed once
   EXPECT_EQ(Registros(RutasAlmacen().RutaInsumos, RegInsumo::Largo).size(), 4u);
 }

@@ -202,6 +202,23 @@ TEST_F(Restaurar, AlmacenDestinoBloqueadoPorOtroUsuario) {
   EXPECT_EQ(LeerBytes(destino_ + "OBRA.CAO"), LeerBytes(base_ + ".CAO"));
 }
 
+// A backup restored over the store open in this copy: the restored header is the store's
+// header from then on, and the store is not taken for one renamed or deleted elsewhere.
+TEST_F(Restaurar, SobreElAlmacenAbiertoSigueSiendoElAlmacenAbierto) {
+  CrearAlmacen();
+  const QString v = Respaldar();
+  ASSERT_TRUE(EscribirBytes(base_ + ".ISU", "cambiado despues de la copia"));
+  Almacen().AlmacenActual = base_;
+  AsignarRutasAlmacen(base_);
+  AnotarCabeceraAlmacen();
+  ASSERT_TRUE(Restaurar_(v, carpetaObra_));
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(CabeceraAlmacenVigente());
+  EXPECT_TRUE(AlmacenEnSuLugar());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+  Almacen().AlmacenActual.clear();
+}
+
 TEST_F(Restaurar, NotaDelPresupuestoEnOtraCarpeta) {
   const QString ppto = Raiz() + QStringLiteral("presupuestos/PPTO");
   QDir().mkpath(Raiz() + QStringLiteral("presupuestos"));

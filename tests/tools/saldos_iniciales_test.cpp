@@ -7,6 +7,7 @@
 #include "kernel/permisos.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -106,21 +107,18 @@ TEST_F(BorrarSaldos, RechazadoMientrasOtroUsuarioTieneUnBloqueo) {
 // A failure at any write leaves every file as it was and says which file failed.
 TEST_F(BorrarSaldos, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   const Foto antes = Tomar();
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReponerFoto(Datos(), antes);
-    GuionUsuario::Limpiar();
-    ReiniciarControlTransaccion();
-    Almacen().AlmacenModificado = 0;
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    GuionUsuario::Responder(RespAceptar, kPregunta);
-    if (BorrarSaldosIniciales()) break;
-    ASSERT_EQ(Diferencias(Tomar(), antes), "");
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
-    EXPECT_EQ(Almacen().AlmacenModificado, 0);
-    ASSERT_LT(paso, 10);
-  }
+  const int paso = FallarCadaEscritura(
+      {.foto = [this] { return Tomar(); }, .tope = 10},
+      [&] {
+        ReponerFoto(Datos(), antes);
+        Almacen().AlmacenModificado = 0;
+        GuionUsuario::Responder(RespAceptar, kPregunta);
+        return BorrarSaldosIniciales();
+      },
+      [](int) {
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:")));
+        EXPECT_EQ(Almacen().AlmacenModificado, 0);
+      });
   // The journal and the insumo file.
   EXPECT_EQ(paso, 3);
 }

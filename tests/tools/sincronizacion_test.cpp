@@ -10,6 +10,7 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/transaccion.h"
+#include "tests/apoyo/fallar_escrituras.h"
 #include "tests/tools/fixture_respaldo.h"
 #include "tools/sincronizacion_paquete.h"
 
@@ -218,17 +219,9 @@ TEST_F(Sincronizar, UnaEscrituraFallidaDejaElDestinoComoEstaba) {
   Empaquetar(Lista({1, 2, 4, 5}));
   ASSERT_TRUE(EscribirBytes(destino_ + QStringLiteral("/OBRA.ISU"), "viejo isu"));
   ASSERT_TRUE(EscribirBytes(destino_ + QStringLiteral("/OBRA.CAO"), "vieja"));
-  const auto antes = FotoCarpeta(destino_);
-  int paso = 1;
-  for (;; ++paso) {
-    SCOPED_TRACE(paso);
-    ReiniciarControlTransaccion();
-    ControlPruebasTransaccion().FallarEnEscritura = paso;
-    if (Desempaquetar(QStringLiteral("OBRA.SYN"), [](const QString&) { return true; }) == PaqueteCorrecto) break;
-    EXPECT_EQ(FotoCarpeta(destino_), antes);
-    ASSERT_LT(paso, 30);
-  }
-  ReiniciarControlTransaccion();
+  const int paso = prueba::FallarCadaEscritura({.foto = [this] { return FotoCarpeta(destino_); }, .tope = 30}, [this] {
+    return Desempaquetar(QStringLiteral("OBRA.SYN"), [](const QString&) { return true; }) == PaqueteCorrecto;
+  });
   EXPECT_GE(paso, 5);  // the journal and the four files
   for (const char* e : {"CAO", "ISU", "PRO", "CEN"})
     EXPECT_EQ(LeerBytes(destino_ + QStringLiteral("/OBRA.") + QLatin1String(e)),
@@ -273,6 +266,30 @@ TEST_F(Sincronizar, LosDialogosCreanYUsanElArchivo) {
   GuionUsuario::Responder(RespAceptar, QStringLiteral("Desea realizar la Sincronización?"));
   EXPECT_EQ(d.Aceptar(), PaqueteNoValido);
   EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Imposible Sincronizar"));
+}
+
+// A synchronisation file used on the store open in this copy: the header it writes is the
+// store's header from then on, and the store is not taken for one renamed or deleted
+// elsewhere.
+TEST_F(Sincronizar, SobreElAlmacenAbiertoSigueSiendoElAlmacenAbierto) {
+  Empaquetar(Lista({1, 2}));
+  Almacen().AlmacenActual = base_;
+  AsignarRutasAlmacen(base_);
+  AnotarCabeceraAlmacen();
+  Sincronizacion().CarpetaSincronizacion = carpetaObra_;
+  Sincronizacion().ArchivoSincronizacion = paquetes_ + QStringLiteral("/OBRA");
+  {
+    SincroUsar d;
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Desea realizar la Sincronización?"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("OBRA.CAO\nya existe, desea sobreescribirlo?"));
+    GuionUsuario::Responder(RespSi, QStringLiteral("OBRA.ISU\nya existe, desea sobreescribirlo?"));
+    EXPECT_EQ(d.Aceptar(), -1);
+  }
+  GuionUsuario::Limpiar();
+  EXPECT_TRUE(CabeceraAlmacenVigente());
+  EXPECT_TRUE(AlmacenEnSuLugar());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+  Almacen().AlmacenActual.clear();
 }
 
 TEST_F(Sincronizar, LosDialogosCabenEnLaPantalla) {
