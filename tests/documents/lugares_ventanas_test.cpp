@@ -233,8 +233,8 @@ std::vector<std::pair<QString, QRect>> CajasFicha(const ModeloEditor& e) {
 
 class LugaresVentanasTamano : public LugaresVentanas, public testing::WithParamInterface<int> {};
 
-// At every size "Fuente de Edición" offers, every data window, in its table and in its
-// "1 x 1" view: shows its data font at that size; holds each code, figure and date whole in
+// At every size "Fuente de Edición" offers, every data window, in its table, its "1 x 1"
+// view and a document's creation view: shows its data font at that size; holds each code, figure and date whole in
 // its column or field, on the canvas and in the edit box on it; keeps the fields and captions
 // of its card apart; and shows its page (picture, canvas, edit box, toolbar) grown as one,
 // in a window inside the screen that scrolls where the page outgrows it.
@@ -243,11 +243,15 @@ TEST_P(LugaresVentanasTamano, CodigosCifrasYFechasEnterosYNadaSeMonta) {
   Config().FuenteTamanoEdicion = tamano;
   const int pixeles = int(std::lround(tamano * 96.0 / 72.0));
   for (const VentanaMenu& c : kVentanasMenu) {
-    for (const int vista : {Vista::Tabla, Vista::Ficha}) {
-      SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : " 1 x 1 ") + std::to_string(tamano));
+    for (const int vista : {Vista::Tabla, Vista::Ficha, Vista::Creacion}) {
+      // The documents have a creation view too.
+      if (vista == Vista::Creacion && !(c.marca && c.titulos)) continue;
+      SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Tabla ? " tabla " : vista == Vista::Ficha ? " 1 x 1 " : " creación ") +
+                   std::to_string(tamano));
       VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
       ASSERT_NE(v, nullptr);
       const ModeloEditor& e = v->Logica().Editor();
+      ASSERT_EQ(e.ModoEditor, vista);
       const double escala = e.EscalaVista;
       // Up to 9 the font as chosen on the view as laid out; above it the view grows with
       // the text, by the text's own growth.
