@@ -52,6 +52,9 @@ class AnfitrionEditor {
   // As GrabarPagina, but buffered into the caller's transaction, which writes the page
   // with its other changes or none of them.
   virtual bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) = 0;
+  // Called once that transaction is confirmed: what follows a save (a new unit joining its
+  // list) waits for it, so that a discarded page leaves no trace.
+  virtual void PaginaConfirmada() = 0;
   // Draws the editor again, reading the page from the file first when recargar.
   virtual void Redibujar(bool recargar) = 0;
 };

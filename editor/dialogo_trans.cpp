@@ -17,15 +17,15 @@
 
 namespace velmara {
 
-QString TextoFactorTrans(float factor) {
+QString TextoFactorTrans(double factor) {
   char b[32];
   const auto r = std::to_chars(b, b + sizeof b, factor);
   return QString::fromLatin1(b, int(r.ptr - b));
 }
 
-QString ComprobarFactorTrans(float factor) {
+QString ComprobarFactorTrans(double factor) {
   if (factor <= 0) return QStringLiteral("Debe indicar un factor de conversión mayor que cero");
-  if (factor == 1.0f) return QStringLiteral("El factor debe ser diferente de 1");
+  if (factor == 1.0) return QStringLiteral("El factor debe ser diferente de 1");
   return QString();
 }
 
@@ -82,7 +82,7 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
 void frmTrans::ClickAceptar() {
   ValoresTransformar& v = respuesta_.Valores;
   v.UnidadRequerida = unidad_->text();
-  v.FactorConversion = float(ConvertirEnNumero(factor_->text()));
+  v.FactorConversion = ConvertirEnNumero(factor_->text());
   v.TransformarCantidad = cantidad_->isChecked();
   v.TransformarValorUnitario = valor_->isChecked();
   v.AfectarDocumentos = docs_->isChecked();

@@ -14,7 +14,7 @@ namespace velmara {
 struct ValoresTransformar {
   QString UnidadActualTransformar;  // in only
   QString UnidadRequerida;
-  float FactorConversion = 0;
+  double FactorConversion = 0;
   bool TransformarCantidad = false;
   bool TransformarValorUnitario = false;
   bool AfectarDocumentos = false;
@@ -32,9 +32,9 @@ struct RespuestaTrans {
 };
 
 // The factor box's text for a factor.
-QString TextoFactorTrans(float factor);
+QString TextoFactorTrans(double factor);
 // Aceptar's check of the typed factor: the refusal's text, empty when accepted.
-QString ComprobarFactorTrans(float factor);
+QString ComprobarFactorTrans(double factor);
 
 class frmTrans : public DialogoEditor {
  public:

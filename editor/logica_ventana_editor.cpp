@@ -860,6 +860,7 @@ bool LogicaVentanaEditor::GrabarPagina(bool mostrarMensajes) { return Editor().G
 bool LogicaVentanaEditor::GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) {
   return Editor().GrabarPaginaEnTransaccion(tx, mostrarMensajes);
 }
+void LogicaVentanaEditor::PaginaConfirmada() { Editor().PaginaConfirmadaEditor(); }
 
 void LogicaVentanaEditor::Redibujar(bool recargar) {
   Editor().RefrescarEditor(recargar ? 1 : 0);

@@ -351,6 +351,7 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   void FijarCelda(int columna, const std::string& valor) override;
   bool GrabarPagina(bool mostrarMensajes) override;
   bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) override;
+  void PaginaConfirmada() override;
   void Redibujar(bool recargar) override;
 
   // The editor's file as the record commands take it.

@@ -618,7 +618,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   }
   ArchivoModificado = true;
   CambiosPendientes = false;
-  EnviarAviso(QStringLiteral("GRABAR"));
+  if (transaccionPagina_) avisoGrabarPendiente_ = true;
+  else EnviarAviso(QStringLiteral("GRABAR"));
   return true;
 }
 
@@ -646,9 +647,16 @@ ResultadoTransaccion ModeloEditor::GrabarPaginaTransaccion(const RegistrosPagina
 
 bool ModeloEditor::GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes) {
   transaccionPagina_ = &tx;
+  avisoGrabarPendiente_ = false;
   const bool ok = GrabarPaginaEditor(mostrarMensajes);
   transaccionPagina_ = nullptr;
   return ok;
+}
+
+void ModeloEditor::PaginaConfirmadaEditor() {
+  if (!avisoGrabarPendiente_) return;
+  avisoGrabarPendiente_ = false;
+  EnviarAviso(QStringLiteral("GRABAR"));
 }
 
 // ---- Closing ----

@@ -209,6 +209,9 @@ class ModeloEditor : public EstadoEditor {
   // As GrabarPaginaEditor (checks, rights, questions), but the records are buffered into
   // the caller's transaction, which writes them with its other changes or none.
   bool GrabarPaginaEnTransaccion(TransaccionAlmacen& tx, bool mostrarMensajes);
+  // Once the caller's transaction is confirmed: what follows a save (the "GRABAR" notice,
+  // which adds a new unit or class to its list) happens only for a page that reached the file.
+  void PaginaConfirmadaEditor();
   // The unsaved-changes question at closing or leaving creation; true = go on.
   bool ConfirmarCierreEditor(bool mantenerAbierto);
 
@@ -359,6 +362,7 @@ class ModeloEditor : public EstadoEditor {
   std::string lotePagina_;
   int32_t primeroLotePagina_ = 0;  // record of the page's first row, while its hook runs
   TransaccionAlmacen* transaccionPagina_ = nullptr;  // while GrabarPaginaEnTransaccion runs
+  bool avisoGrabarPendiente_ = false;                // a page saved into a caller's transaction
   QImage imagenVista_;       // the view's background picture, empty when none
   QImage imagenPantalla_;    // the same as the view shows it (magnified)
   // The boxes drawn since the page or card was drawn whole whose text shows cut, with the

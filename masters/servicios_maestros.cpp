@@ -44,7 +44,7 @@ void InstalarServiciosMaestros() {
     if (!d.TextoValor.isEmpty()) p.TextoValorUnitario = d.TextoValor;
     p.Valores.UnidadActualTransformar = DeCp1252(d.UnidadActual);
     p.Valores.UnidadRequerida = DeCp1252(o->UnidadRequerida);
-    p.Valores.FactorConversion = float(o->FactorConversion);
+    p.Valores.FactorConversion = o->FactorConversion;
     p.Valores.TransformarCantidad = o->TransformarCantidad;
     p.Valores.TransformarValorUnitario = o->TransformarValor;
     p.Valores.AfectarDocumentos = o->AfectarDocumentos;

@@ -268,6 +268,7 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
            Msg::Critico, titulo);
     return;
   }
+  anfitrion.PaginaConfirmada();
   if (Almacen().AlmacenActual.isEmpty()) Almacen().AlmacenSinGrabar = -1;
   anfitrion.Redibujar(true);
   MsgBox(QStringLiteral("Se modificaron ") + QString::number(documentos) +

@@ -114,15 +114,18 @@ TEST_F(DialogosEditor, TransformarComprueba) {
   p.Valores.AfectarDocumentos = true;
   struct Caso {
     QString factor;
-    float guardado;
+    double guardado;
     QString mensaje;  // empty: accepted
   };
+  // The factor is kept whole: 0.01 in single precision would turn 123456.78 into
+  // 12345678.28 instead of 12345678.00.
   const Caso casos[] = {
-      {"3/4", 0.75f, ""},
-      {"100%", 1.0f, "El factor debe ser diferente de 1"},
-      {"0", 0.0f, "Debe indicar un factor de conversión mayor que cero"},
-      {"-2", -2.0f, "Debe indicar un factor de conversión mayor que cero"},
-      {"8", 8.0f, ""},
+      {"3/4", 0.75, ""},
+      {"0.01", 0.01, ""},
+      {"100%", 1.0, "El factor debe ser diferente de 1"},
+      {"0", 0.0, "Debe indicar un factor de conversión mayor que cero"},
+      {"-2", -2.0, "Debe indicar un factor de conversión mayor que cero"},
+      {"8", 8.0, ""},
   };
   for (const Caso& c : casos) {
     GuionUsuario::Limpiar();
@@ -147,7 +150,8 @@ TEST_F(DialogosEditor, TransformarComprueba) {
       EXPECT_EQ(d.Respuesta().Valores.FactorConversion, c.guardado);
     }
   }
-  EXPECT_EQ(TextoFactorTrans(0.75f), QStringLiteral("0.75"));
+  EXPECT_EQ(TextoFactorTrans(0.75), QStringLiteral("0.75"));
+  EXPECT_EQ(TextoFactorTrans(0.01), QStringLiteral("0.01"));
   Guion<frmTrans>([](frmTrans& d) { d.reject(); });
   EXPECT_EQ(PedirTransformacion(p).DialogoAceptado, 0);
 }

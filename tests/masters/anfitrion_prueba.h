@@ -56,6 +56,7 @@ class AnfitrionPrueba : public AnfitrionEditor {
     celdas_.clear();
     return GrabarRegistro(ruta_, LargoRegistro(), actual, reg);
   }
+  void PaginaConfirmada() override {}
   bool GrabarPaginaEn(TransaccionAlmacen& tx, bool mostrarMensajes) override {
     ++grabaciones;
     ultimaGrabacionConMensajes = mostrarMensajes;

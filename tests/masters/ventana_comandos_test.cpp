@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
 #include <optional>
 
 #include "documents/registros_documento.h"
@@ -462,6 +463,46 @@ TEST_F(ComandosMaestros, EnviarImprimirListadosYTransformarDesdeLaBarra) {
   v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
   EXPECT_EQ(pedidos, 1);
   EXPECT_EQ(Insumo(1, RegInsumo::Grupo), "OTR");
+  ASSERT_TRUE(v->Descargar());
+}
+
+// A transformation from the window whose new quantity would not fit a document's line:
+// the window stays, says why, and no file changes (the window's own lock and the log aside).
+TEST_F(ComandosMaestros, TransformarSinCabidaNoCambiaNada) {
+  EscribirInsumos({InsumoVentana("A", "CEMENTO", "BTO")});
+  const int ancho = Diseno(TipoRegistro::Documento).CampoRenglon(1, 2).largo;
+  Agregar(RutasAlmacen().RutaSolicitudes, RegDocumento::Largo,
+          NuevoDocumento("S1", "20240105", {{"A", std::string(size_t(ancho), '9'), "1", "", ""}}));
+  EstadoVentanas()[VentanaInsumos] = {Vista::Ficha, 1, 1, 1, 0};
+  auto v = Abrir();
+  auto archivos = [&] {
+    std::map<QString, std::string> f;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files | QDir::Hidden))
+      if (!n.endsWith(QStringLiteral(".LOG")) && !n.endsWith(QStringLiteral(".001"))) f[n] = LeerBytes(Datos() + n);
+    return f;
+  };
+  const auto antes = archivos();
+  ServiciosVentanasMaestros().Transformacion = [](const DialogoTransformacion&, OpcionesTransformacion* op) {
+    *op = {"KG", 0.1, false, false, true};
+    return true;
+  };
+  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+  int codigo = 'T';
+  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  EXPECT_EQ(archivos(), antes);
+  EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")))
+      << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Insumo(1, RegInsumo::Unidad), "BTO");
+  // One that fits goes through, and only then does its unit join the units' list.
+  ServiciosVentanasMaestros().Transformacion = [](const DialogoTransformacion&, OpcionesTransformacion* op) {
+    *op = {"KG", 10, false, false, true};
+    return true;
+  };
+  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+  codigo = 'T';
+  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  EXPECT_EQ(Insumo(1, RegInsumo::Unidad), "KG");
+  EXPECT_NE(LeerBytes(RutasAlmacen().RutaUnidadesInsumos).find("KG"), std::string::npos);
   ASSERT_TRUE(v->Descargar());
 }
 
