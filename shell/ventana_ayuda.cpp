@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -79,6 +81,9 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   connect(buscar_, &QLineEdit::returnPressed, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
+  // The user going to another window of the program (a data window just opened, the main
+  // window clicked) would bury the help under it.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { SeguirVentanaEnUso(w); });
 
   resize(kTamanoLectura);
 }
@@ -148,6 +153,42 @@ void VentanaAyuda::SeguirVentanaModal() {
   });
 }
 
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida) {
+  const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
+  if (!pantalla) pantalla = screen();
+  if (!pantalla) return false;
+  const QMargins marco = MarcoVentana(*this);
+  const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso,
+                                    minimumSizeHint().expandedTo(kTamanoMinimoJunto), enUsoMovida);
+  const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
+  // Where the screen leaves no room, the window in use may be covered only when it asked
+  // for the help itself (a small dialog on a small screen): otherwise the help stays put.
+  const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
+  if (cubre && !enUsoMovida) return false;
+  resize(lugar.size());
+  move(lugar.topLeft());
+  return !cubre;
+}
+
+void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
+  if (!ventana || !isVisible() || ventana == windowHandle()) return;
+  // Menus and lists that drop down come and go over everything, and so do the message and
+  // input boxes, which stay in front of the help.
+  if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == ventana && (qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w))) return;
+  // Beside a window the first time it is in use, where it covers it and the screen leaves
+  // the room; moved over it later by the user, it stays where it was put.
+  if (puestaJunto_ != ventana) {
+    puestaJunto_ = ventana;
+    if (frameGeometry().intersects(ventana->frameGeometry())) PonerJunto(ventana->frameGeometry(), nullptr);
+  }
+  // A dialog that waits for an answer and that the help would cover stays in front.
+  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
+  sobre_ = ventana;
+  raise();
+}
+
 void VentanaAyuda::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     close();
@@ -192,22 +233,22 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (!v->MostrarPagina(ruta, seccion)) return false;
   // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
   // it (the dialog moved to an edge where that makes the room), so that the user reads and
-  // answers at once; only a screen without the room covers it.
+  // answers at once; only a screen without the room covers it. Asked from a data or report
+  // window, it goes beside it where the screen leaves the room.
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal && modal != v && modal->isVisible())
-    if (const QScreen* pantalla = modal->screen()) {
-      QPoint dialogo;
-      const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, MarcoVentana(*v),
-                                        modal->frameGeometry(),
-                                        v->minimumSizeHint().expandedTo(kTamanoMinimoJunto), &dialogo);
-      if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
-      v->resize(lugar.size());
-      v->move(lugar.topLeft());
-    }
-  // Asked from a modal window, it must be reachable beside it from the start.
-  v->winId();
-  v->SeguirVentanaModal();
+  QWidget* enUso = QApplication::activeWindow();
+  if (modal && modal != v && modal->isVisible()) {
+    QPoint dialogo;
+    v->PonerJunto(modal->frameGeometry(), &dialogo);
+    if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
+  } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
+    if (v->PonerJunto(enUso->frameGeometry(), nullptr)) v->puestaJunto_ = enUso->windowHandle();
+  }
+  // Shown before it follows a modal window: to the window manager it is a window of its
+  // own, which outlives the modal one.
   v->show();
+  // Asked from a modal window, it must be reachable beside it from the start.
+  v->SeguirVentanaModal();
   MantenerEnPantalla(v);
   v->raise();
   v->activateWindow();

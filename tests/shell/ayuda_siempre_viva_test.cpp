@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -200,6 +201,71 @@ TEST_F(AyudaSiempreViva, ConUnDialogoModalAbierto) {
   ASSERT_TRUE(corrido);
   QApplication::processEvents();
   Responde("tras cerrar el diálogo");
+}
+
+// The tutor left open while the reader follows it: each window of the program the reader
+// goes to (the main window, a data window opened from the toolbar, a small window of the
+// program) finds the help over it, beside it where the screen leaves the room; a modal box
+// stays in front of the help and does not bring it over itself.
+TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
+  VentanaAyuda* a = VentanaAyudaAbierta();
+  ASSERT_NE(a, nullptr);
+  Activar(v);
+  EXPECT_EQ(a->SobreVentana(), v->windowHandle());
+  // Insumos from the keyboard, as the tutor's step says.
+  QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* insumos = VentanaTrabajoSuperior();
+  ASSERT_NE(insumos, nullptr);
+  ASSERT_NE(insumos, v);
+  Activar(insumos);
+  ASSERT_TRUE(a->isVisible());
+  EXPECT_EQ(a->SobreVentana(), insumos->windowHandle());
+  // A small window of the program in a corner: the help goes beside it.
+  QWidget pequena(v, Qt::Window);
+  pequena.setGeometry(0, 0, 200, 150);
+  pequena.show();
+  Activar(&pequena);
+  EXPECT_EQ(a->SobreVentana(), pequena.windowHandle());
+  EXPECT_FALSE(a->frameGeometry().intersects(pequena.frameGeometry()));
+  EXPECT_GE(a->width(), 480);
+  // Moved over it by the user, it stays there the next time that window is in use.
+  a->move(0, 0);
+  Activar(a);
+  Activar(&pequena);
+  EXPECT_EQ(a->pos(), QPoint(0, 0));
+  pequena.close();
+  // A small modal dialog in a corner: the help goes beside it and stays in sight.
+  {
+    QDialog dialogo(insumos);
+    dialogo.setGeometry(0, 0, 200, 150);
+    bool corrido = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+      corrido = true;
+      Activar(&dialogo);
+      EXPECT_EQ(a->SobreVentana(), dialogo.windowHandle());
+      EXPECT_FALSE(a->frameGeometry().intersects(dialogo.frameGeometry()));
+      // A message box over it: in front of the help, which does not rise over it.
+      QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), QStringLiteral("Aviso"), QMessageBox::Ok,
+                       &dialogo);
+      QTimer::singleShot(0, &caja, [&] {
+        Activar(&caja);
+        EXPECT_NE(a->SobreVentana(), caja.windowHandle());
+        caja.accept();
+      });
+      caja.exec();
+      dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(corrido);
+  }
+  Activar(insumos);
+  EXPECT_EQ(a->SobreVentana(), insumos->windowHandle());
+  insumos->close();
+  QApplication::processEvents();
 }
 
 }  // namespace
