@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 
@@ -123,6 +124,8 @@ void PrepararComun(QFileDialog* d, const QString& titulo, const QString& carpeta
     const int lugares = fm.horizontalAdvance(QStringLiteral("Carpeta personal")) + 48;
     division->setSizes({lugares, std::max(1, d->width() - lugares)});
   }
+  // F1: the page of the command the chooser serves (its title), else that of its window.
+  FijarAyudaDelTitulo(d);
 }
 // Qt puts an open-folder picture on the accept button, whatever the command.
 void QuitarIconoAceptar(QFileDialog* d) {

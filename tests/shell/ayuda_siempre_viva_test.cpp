@@ -3,6 +3,7 @@
 // window disabled, and while a modal dialog runs; it outlives the dialog it was asked from.
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +18,8 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
 #include "reports/ventana_inventario.h"
 #include "shell/ventana_ayuda.h"
@@ -266,6 +269,78 @@ TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
   EXPECT_EQ(a->SobreVentana(), insumos->windowHandle());
   insumos->close();
   QApplication::processEvents();
+}
+
+// F1 in "Comandos Varios" (Alt+Enter in a data window) and in the file choosers: the page
+// the table gives the chooser's command, or else the page of the window it was opened from
+// (the main window, a dialog).
+TEST_F(AyudaSiempreViva, F1EnComandosVariosYEnLosSelectoresDeArchivos) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  const auto pagina = [] {
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    return a ? (QFileInfo(a->PaginaActual()).fileName() + u'#' + a->SeccionActual()).toStdString() : std::string("ninguna");
+  };
+  QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* insumos = VentanaTrabajoSuperior();
+  ASSERT_NE(insumos, v);
+  Activar(insumos);
+  bool corrido = false;
+  FijarGuionDialogos([&](QDialog& d) {
+    QTimer::singleShot(0, &d, [&] {
+      corrido = true;
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Comandos Varios"));
+      Activar(&d);
+      F1(&d);
+      EXPECT_EQ(pagina(), "ventanas_datos.html#barra");
+      CerrarVentanaAyuda();
+      d.reject();
+    });
+    d.exec();
+  });
+  QTest::keyClick(insumos->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+  QApplication::processEvents();
+  FijarGuionDialogos(nullptr);
+  EXPECT_TRUE(corrido);
+  insumos->close();
+  QApplication::processEvents();
+  ASSERT_TRUE(v->isEnabled());
+
+  // A dialog of the program with its own page.
+  QDialog configura(v);
+  configura.setObjectName(QStringLiteral("Configura"));
+  FijarContextoAyuda(&configura, 39);
+  const struct {
+    int tipo;
+    QWidget* duena;
+    const char* pagina;
+  } casos[] = {
+      {1, v, "principal.html#almacen"},    // Abrir Almacén
+      {2, v, "principal.html#almacen"},    // Grabar Almacén
+      {5, v, "principal.html#almacen"},    // Eliminar Almacén
+      {7, v, "principal.html#almacen"},    // Cambiar Nombre al Almacén
+      {16, v, "principal.html#"},          // none of its own: the main window's
+      {12, &configura, "configuracion.html#general"},  // none of its own: its dialog's
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    QFileDialog d(c.duena);
+    PrepararDialogoArchivo(&d, c.tipo, Datos(), QString());
+    d.show();
+    Activar(&d);
+    F1(&d);
+    EXPECT_EQ(pagina(), c.pagina);
+    CerrarVentanaAyuda();
+  }
+  // The folder chooser of a dialog.
+  QFileDialog carpeta(&configura);
+  PrepararDialogoCarpeta(&carpeta, QStringLiteral("Carpeta de los Backups"), Datos());
+  carpeta.show();
+  Activar(&carpeta);
+  F1(&carpeta);
+  EXPECT_EQ(pagina(), "configuracion.html#general");
+  CerrarVentanaAyuda();
 }
 
 }  // namespace
