@@ -10,6 +10,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/botones_dialogo.h"
@@ -92,6 +93,7 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   });
   connect(aceptar, &QPushButton::clicked, this, &VentanaBDZelto::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &VentanaBDZelto::reject);
+  BordeFijo(this, BotonesTitulo::Ninguno);
 }
 
 void VentanaBDZelto::ClickAceptar() {
