@@ -64,11 +64,11 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   auto* fila = new QHBoxLayout;
   text1_ = new QLineEdit(logica_.Text1, this);
   text1_->setObjectName(QStringLiteral("Text1"));
-  // The database changes only through ">>": the box looks as read-only as it is.
+  // The database changes only through ">>": the box looks as read-only as it is, on the
+  // window's grey, its path in the text's own colour, as readable as the other path boxes.
   text1_->setReadOnly(true);
   QPalette gris = text1_->palette();
   gris.setColor(QPalette::Base, gris.color(QPalette::Window));
-  gris.setColor(QPalette::Text, gris.color(QPalette::Disabled, QPalette::Text));
   text1_->setPalette(gris);
   text1_->setFocusPolicy(Qt::ClickFocus);
   text1_->setMinimumWidth(320);
