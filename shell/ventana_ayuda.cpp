@@ -20,6 +20,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medidas_ventana.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -28,7 +29,11 @@ const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
 }  // namespace
 
-VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
+// A dialog to the window manager, with the buttons and the border of a window: a transient
+// of the main window, it is kept over it, whichever of the program's windows rises.
+VentanaAyuda::VentanaAyuda(QWidget* padre)
+    : QWidget(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("VentanaAyuda"));
   // Left open while the user works, it does not keep the program running once the main
   // window has closed.
@@ -132,19 +137,24 @@ bool VentanaAyuda::AbrirEnNavegador() {
 bool VentanaAyuda::event(QEvent* e) {
   // A modal window shown meanwhile (a dialog, a box, a master window opened for a
   // document) would shut the help off like every other window of the program.
-  if (e->type() == QEvent::WindowBlocked) SeguirVentanaModal();
+  // Not before it is first shown: the window manager takes it then as a transient of the
+  // main window, for good.
+  if (e->type() == QEvent::WindowBlocked && isVisible()) SeguirVentanaModal();
   return QWidget::event(e);
 }
 
 void VentanaAyuda::SeguirVentanaModal() {
   QWindow* ventana = windowHandle();
   if (!ventana) return;
-  // The modal window in front, or none: a window of its own (a transient of the modal
-  // window) is the one window the toolkit lets the user reach beside it.
+  // The modal window in front, or the main window: a transient of the modal window is the
+  // one window the toolkit lets the user reach beside it.
   QWindow* modal = QGuiApplication::modalWindow();
-  if (modal == ventana || modal == ventana->transientParent()) return;
+  if (modal == ventana) return;
+  QWidget* principal = VentanaPrincipal();
+  QWindow* base = modal ? modal : principal && principal != this ? principal->windowHandle() : nullptr;
+  if (base == ventana->transientParent()) return;
   disconnect(modalSeguida_);
-  ventana->setTransientParent(modal);
+  ventana->setTransientParent(base);
   if (!modal) return;
   // When it closes, the one under it if any. Queued: the toolkit still counts it as
   // modal while it tells that it is hidden.
@@ -244,8 +254,13 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
     if (v->PonerJunto(enUso->frameGeometry(), nullptr)) v->puestaJunto_ = enUso->windowHandle();
   }
-  // Shown before it follows a modal window: to the window manager it is a window of its
-  // own, which outlives the modal one.
+  // A transient of the main window when it is first shown (the window manager keeps it over
+  // that window for good); a modal window it follows later does not change that.
+  if (!v->isVisible()) {
+    v->winId();
+    QWidget* principal = VentanaPrincipal();
+    if (principal && principal->windowHandle()) v->windowHandle()->setTransientParent(principal->windowHandle());
+  }
   v->show();
   // Asked from a modal window, it must be reachable beside it from the start.
   v->SeguirVentanaModal();

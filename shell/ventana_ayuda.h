@@ -31,7 +31,7 @@ class VentanaAyuda : public QWidget {
   QPushButton* BotonAtras() const { return atras_; }
   QPushButton* BotonAdelante() const { return adelante_; }
   // Keeps the help reachable while a modal window runs: it goes with the modal window in
-  // front (and with none once the last one has closed).
+  // front (and with the main window once the last one has closed).
   void SeguirVentanaModal();
   // Keeps the help in sight over the window of the program the user has just gone to (a
   // data window, a report, the main window, a dialog): the first time it covers it, it goes
@@ -62,10 +62,11 @@ class VentanaAyuda : public QWidget {
 };
 
 // The one help window, created on first use and shown over the window the user works in,
-// beside it where the screen leaves the room. A top-level window of its own: it takes input
-// whatever window is open, the disabled main window and modal windows included, stays over
-// the program's windows while it is open, and stays open when the window it was asked from
-// closes. Installed as the program's help viewer.
+// beside it where the screen leaves the room. A top-level window of its own, no child of
+// the main window but its transient: it takes input whatever window is open, the disabled
+// main window and modal windows included, stays over the program's windows while it is
+// open, and stays open when the window it was asked from closes. Installed as the
+// program's help viewer.
 bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion);
 // The window once opened, or null.
 VentanaAyuda* VentanaAyudaAbierta();

@@ -216,6 +216,12 @@ TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
   ASSERT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
   VentanaAyuda* a = VentanaAyudaAbierta();
   ASSERT_NE(a, nullptr);
+  // A dialog to the window manager, transient of the main window, which it never goes
+  // under; no child of it, which is disabled while a data window is open.
+  EXPECT_EQ(a->windowType(), Qt::Dialog);
+  EXPECT_TRUE(a->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(a->parentWidget(), nullptr);
+  EXPECT_EQ(a->windowHandle()->transientParent(), v->windowHandle());
   Activar(v);
   EXPECT_EQ(a->SobreVentana(), v->windowHandle());
   // Insumos from the keyboard, as the tutor's step says.
