@@ -50,6 +50,7 @@ struct TextoDeCaja {
       linea->deselect();
       return;
     }
+    if (!plano && !rico) return;
     QTextCursor c = plano ? plano->textCursor() : rico->textCursor();
     if (!c.hasSelection()) return;
     c.clearSelection();
@@ -86,7 +87,9 @@ class SeleccionAlEntrar final : public QObject {
       // Left for another box of its window, it shows no selection: only the box in use
       // does. A menu or a list dropped over it, or another window in front, keep it.
       const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) texto_.Ninguno();
+      // Read again: a box that goes away loses the focus while it is being destroyed, when
+      // it is no longer a box.
+      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) TextoDeCaja(caja_).Ninguno();
     } else if (objeto == raton_ && e->type() == QEvent::MouseButtonRelease && porClic_) {
       porClic_ = false;
       if (!texto_.HaySeleccion()) texto_.Todo();

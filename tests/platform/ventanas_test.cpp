@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -122,6 +124,25 @@ TEST_F(CajasReales, LaCajaNoCortaSuTitulo) {
   CerrarAlAbrir(&padre, &entero);
   InputBox(QStringLiteral("Código"), QStringLiteral("Recodificación de registros marcados del archivo"));
   EXPECT_TRUE(entero);
+}
+
+// A box that goes away while it has the keyboard (its window closing, the file chooser
+// taking its name box down) loses the focus while it is destroyed: the selection it shows
+// is left alone then, and nothing breaks.
+TEST_F(CajasReales, UnaCajaQueSeVaConElFocoNoRompeNada) {
+  VentanaConCampo v(QStringLiteral("Cajas"));
+  auto* varias = new QPlainTextEdit(QStringLiteral("uno dos"), &v.ventana);
+  v.ventana.layout()->addWidget(varias);
+  SeleccionarAlEntrarEnCajas(&v.ventana);
+  v.Activar();
+  varias->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(varias->textCursor().hasSelection());
+  delete varias;
+  v.campo->setText(QStringLiteral("tres"));
+  v.campo->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(v.campo->selectedText(), QStringLiteral("tres"));
+  delete v.campo;
+  QApplication::processEvents();
 }
 
 // A box that shows a path breaks its lines only where its text does, on a 1024 and a 1280
