@@ -281,6 +281,7 @@ bool AyudaDeLaVentanaDuena(QWidget* ventana) {
 }
 
 bool AyudaDelTitulo(QWidget* ventana, int contexto) {
+  SembrarAyuda();  // the table is read before any page has been asked for
   if (!PaginaDeLaVentana(contexto, ventana->windowTitle()).ruta.isEmpty())
     return MostrarAyuda(contexto, ventana->windowTitle());
   if (AyudaDeLaVentanaDuena(ventana)) return true;

@@ -3,6 +3,7 @@
 // window disabled, and while a modal dialog runs; it outlives the dialog it was asked from.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -329,6 +330,8 @@ TEST_F(AyudaSiempreViva, F1EnComandosVariosYEnLosSelectoresDeArchivos) {
       {16, v, "principal.html#"},          // none of its own: the main window's
       {12, &configura, "configuracion.html#general"},  // none of its own: its dialog's
   };
+  // The first help asked for in a new program folder, before its pages are there.
+  ASSERT_TRUE(QDir(CarpetaAyuda()).removeRecursively());
   for (const auto& c : casos) {
     SCOPED_TRACE(c.tipo);
     QFileDialog d(c.duena);
