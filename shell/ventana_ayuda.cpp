@@ -163,7 +163,7 @@ void VentanaAyuda::SeguirVentanaModal() {
   });
 }
 
-bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida) {
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir) {
   const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
   if (!pantalla) pantalla = screen();
   if (!pantalla) return false;
@@ -171,10 +171,12 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida) {
   const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso,
                                     minimumSizeHint().expandedTo(kTamanoMinimoJunto), enUsoMovida);
   const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
-  // Where the screen leaves no room, the window in use may be covered only when it asked
-  // for the help itself (a small dialog on a small screen): otherwise the help stays put.
   const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
-  if (cubre && !enUsoMovida) return false;
+  if (cubre && !cubrir) {
+    // No room even with the window in use at an edge: both stay where they are.
+    if (enUsoMovida) *enUsoMovida = enUso.topLeft();
+    return false;
+  }
   resize(lugar.size());
   move(lugar.topLeft());
   return !cubre;
@@ -191,7 +193,10 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
   // the room; moved over it later by the user, it stays where it was put.
   if (puestaJunto_ != ventana) {
     puestaJunto_ = ventana;
-    if (frameGeometry().intersects(ventana->frameGeometry())) PonerJunto(ventana->frameGeometry(), nullptr);
+    const QRect marco = ventana->frameGeometry();
+    QPoint movida;
+    if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false) && movida != marco.topLeft())
+      ventana->setFramePosition(movida);
   }
   // A dialog that waits for an answer and that the help would cover stays in front.
   if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
@@ -244,15 +249,20 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
   // it (the dialog moved to an edge where that makes the room), so that the user reads and
   // answers at once; only a screen without the room covers it. Asked from a data or report
-  // window, it goes beside it where the screen leaves the room.
+  // window, it goes beside it where the screen leaves the room (that window moved to an
+  // edge where that makes it), and stays where it was otherwise.
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* enUso = QApplication::activeWindow();
   if (modal && modal != v && modal->isVisible()) {
     QPoint dialogo;
-    v->PonerJunto(modal->frameGeometry(), &dialogo);
+    v->PonerJunto(modal->frameGeometry(), &dialogo, true);
     if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
-    if (v->PonerJunto(enUso->frameGeometry(), nullptr)) v->puestaJunto_ = enUso->windowHandle();
+    QPoint movida;
+    if (v->PonerJunto(enUso->frameGeometry(), &movida, false)) {
+      if (movida != enUso->frameGeometry().topLeft()) enUso->move(movida);
+      v->puestaJunto_ = enUso->windowHandle();
+    }
   }
   // A transient of the main window when it is first shown (the window manager keeps it over
   // that window for good); a modal window it follows later does not change that.

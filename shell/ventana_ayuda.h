@@ -35,7 +35,8 @@ class VentanaAyuda : public QWidget {
   void SeguirVentanaModal();
   // Keeps the help in sight over the window of the program the user has just gone to (a
   // data window, a report, the main window, a dialog): the first time it covers it, it goes
-  // beside it where the screen leaves the room, and it rises over it. A message box, and a
+  // beside it where the screen leaves the room (that window moved to an edge where that
+  // makes it, as F1 in a small dialog does), and it rises over it. A message box, and a
   // dialog waiting for an answer that it would cover, stay in front of the help; other
   // programs' windows are left alone.
   void SeguirVentanaEnUso(QWindow* ventana);
@@ -49,9 +50,10 @@ class VentanaAyuda : public QWidget {
  private:
   friend bool AbrirVentanaAyuda(const QString&, const QString&);
   // Goes beside the window in use (its frame): true when placed there. With enUsoMovida,
-  // that window may go to an edge to make the room (its new corner is returned) and is
-  // covered only where even that leaves none; without it, the help stays put then.
-  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida);
+  // that window may go to an edge to make the room (its new corner is returned, for the
+  // caller to move it). Where there is no room, the help covers it when cubrir, else both
+  // stay where they are.
+  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir);
   QTextBrowser* navegador_ = nullptr;
   QPushButton *contenido_ = nullptr, *atras_ = nullptr, *adelante_ = nullptr, *navegadorExterno_ = nullptr;
   QLineEdit* buscar_ = nullptr;

@@ -248,6 +248,24 @@ TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
   Activar(&pequena);
   EXPECT_EQ(a->pos(), QPoint(0, 0));
   pequena.close();
+  // A dialog in the middle of the screen, where neither side leaves the room: it goes to
+  // the screen's edge and the help beside it.
+  {
+    QDialog medio(insumos);
+    const QRect util = medio.screen()->availableGeometry();
+    medio.setGeometry(QRect(QPoint(0, 0), QSize(200, 150)).translated(util.center() - QPoint(100, 75)));
+    bool visto = false;
+    QTimer::singleShot(0, &medio, [&] {
+      visto = true;
+      Activar(&medio);
+      EXPECT_EQ(a->SobreVentana(), medio.windowHandle());
+      EXPECT_FALSE(a->frameGeometry().intersects(medio.frameGeometry()));
+      EXPECT_TRUE(util.contains(medio.frameGeometry()));
+      medio.reject();
+    });
+    medio.exec();
+    EXPECT_TRUE(visto);
+  }
   // A small modal dialog in a corner: the help goes beside it and stays in sight.
   {
     QDialog dialogo(insumos);
