@@ -8,6 +8,7 @@
 #include "editor/dialogo_fecha.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 
 namespace velmara {
@@ -37,7 +38,11 @@ void DialogoEditor::reject() {
 
 void DialogoEditor::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-    if (tema_ > 0 && ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(tema_, objectName());
+    if (tema_ > 0) {
+      if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(tema_, objectName());
+    } else {
+      AyudaDelTitulo(this);  // a list of commands, a palette: its own page or its window's
+    }
     return;
   }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && aceptar_ && aceptar_->isEnabled()) {

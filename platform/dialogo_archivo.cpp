@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,7 +20,9 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -123,6 +126,11 @@ void PrepararComun(QFileDialog* d, const QString& titulo, const QString& carpeta
     const int lugares = fm.horizontalAdvance(QStringLiteral("Carpeta personal")) + 48;
     division->setSizes({lugares, std::max(1, d->width() - lugares)});
   }
+  // The name proposed is selected whenever the name box takes the focus (the chooser opens
+  // on it): a name or a path typed replaces it instead of being added to it.
+  if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) SeleccionarAlEntrar(nombre);
+  // F1: the page of the command the chooser serves (its title), else that of its window.
+  FijarAyudaDelTitulo(d);
 }
 // Qt puts an open-folder picture on the accept button, whatever the command.
 void QuitarIconoAceptar(QFileDialog* d) {

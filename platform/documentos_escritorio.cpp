@@ -4,7 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -132,7 +135,10 @@ bool NombrePaginaValido(const QString& pagina) {
 
 }  // namespace
 
-PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana) {
+namespace {
+// The table's lines for a context: the page of the window's own line and that of the
+// number's line, each empty when the table has none.
+std::pair<QString, QString> LineasAyuda(int contexto, const QString& ventana) {
   QString deLaVentana, delNumero;
   QFile tabla(CarpetaAyuda() + QStringLiteral("contextos.txt"));
   if (tabla.open(QIODevice::ReadOnly)) {
@@ -152,15 +158,30 @@ PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana) {
       }
     }
   }
-  for (const QString& elegida : {deLaVentana, delNumero}) {
-    if (elegida.isEmpty()) continue;
-    const QString pagina = elegida.section(u'#', 0, 0);
-    const QString ruta = CarpetaAyuda() + pagina;
-    if (NombrePaginaValido(pagina) && QFileInfo(ruta).isFile()) return {ruta, elegida.section(u'#', 1)};
-  }
+  return {deLaVentana, delNumero};
+}
+
+// A page of the table as a file of the help folder; empty when it is none.
+PaginaAyuda PaginaDeLinea(const QString& elegida) {
+  if (elegida.isEmpty()) return {};
+  const QString pagina = elegida.section(u'#', 0, 0);
+  const QString ruta = CarpetaAyuda() + pagina;
+  if (NombrePaginaValido(pagina) && QFileInfo(ruta).isFile()) return {ruta, elegida.section(u'#', 1)};
+  return {};
+}
+}  // namespace
+
+PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana) {
+  const auto [deLaVentana, delNumero] = LineasAyuda(contexto, ventana);
+  for (const QString& elegida : {deLaVentana, delNumero})
+    if (PaginaAyuda p = PaginaDeLinea(elegida); !p.ruta.isEmpty()) return p;
   const QString contenido = CarpetaAyuda() + kPaginaContenido;
   if (QFileInfo(contenido).isFile()) return {contenido, {}};
   return {};
+}
+
+PaginaAyuda PaginaDeLaVentana(int contexto, const QString& ventana) {
+  return PaginaDeLinea(LineasAyuda(contexto, ventana).first);
 }
 
 void FijarVisorAyuda(VisorAyuda visor) { Visor() = std::move(visor); }
@@ -215,30 +236,60 @@ bool ClickGuia() {
 }
 
 namespace {
+// F1 typed anywhere in a window: the keys reach the focused control first, which hands F1
+// to the window.
 class TeclaAyuda : public QObject {
  public:
-  TeclaAyuda(QWidget* ventana, int contexto) : QObject(ventana), ventana_(ventana), contexto_(contexto) {}
+  TeclaAyuda(QObject* ventana, std::function<void()> ayuda) : QObject(ventana), ayuda_(std::move(ayuda)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
-    MostrarAyuda(contexto_, ventana_->objectName());
+    ayuda_();
     return true;
   }
 
  private:
-  QWidget* ventana_;
-  int contexto_;
+  std::function<void()> ayuda_;
 };
+
+void FijarTeclaAyuda(QWidget* ventana, std::function<void()> ayuda) {
+  auto* filtro = new TeclaAyuda(ventana, std::move(ayuda));
+  ventana->installEventFilter(filtro);
+  for (QWidget* w : ventana->findChildren<QWidget*>()) w->installEventFilter(filtro);
+}
 }  // namespace
 
 void FijarContextoAyuda(QWidget* ventana, int contexto) {
-  auto* filtro = new TeclaAyuda(ventana, contexto);
-  ventana->installEventFilter(filtro);
-  // The keys reach the focused control first: it hands F1 to the window.
-  for (QWidget* w : ventana->findChildren<QWidget*>()) w->installEventFilter(filtro);
+  FijarTeclaAyuda(ventana, [ventana, contexto] { MostrarAyuda(contexto, ventana->objectName()); });
+}
+
+bool AyudaDeLaVentanaDuena(QWidget* ventana) {
+  QWidget* duena = ventana && ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr;
+  if (!duena) return false;
+  // The main window keeps F1 in an action of its own; the other windows take it as a key.
+  for (QAction* a : duena->actions())
+    if (a->shortcut() == QKeySequence(Qt::Key_F1)) {
+      if (a->isEnabled()) a->trigger();
+      return true;
+    }
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(duena->focusWidget() ? duena->focusWidget() : duena, &f1);
+  return true;
+}
+
+bool AyudaDelTitulo(QWidget* ventana, int contexto) {
+  SembrarAyuda();  // the table is read before any page has been asked for
+  if (!PaginaDeLaVentana(contexto, ventana->windowTitle()).ruta.isEmpty())
+    return MostrarAyuda(contexto, ventana->windowTitle());
+  if (AyudaDeLaVentanaDuena(ventana)) return true;
+  return MostrarAyuda(contexto);
+}
+
+void FijarAyudaDelTitulo(QWidget* ventana, int contexto) {
+  FijarTeclaAyuda(ventana, [ventana, contexto] { AyudaDelTitulo(ventana, contexto); });
 }
 
 }  // namespace velmara

@@ -41,6 +41,8 @@ struct PaginaAyuda {
   QString seccion;
 };
 PaginaAyuda BuscarPaginaAyuda(int contexto, const QString& ventana = {});
+// The page of the window's own line only; empty when the table has none for it.
+PaginaAyuda PaginaDeLaVentana(int contexto, const QString& ventana);
 
 // The window that shows help pages; the program installs it. Without one a page goes to
 // the desktop's program for it.
@@ -59,6 +61,16 @@ bool ClickGuia();
 // F1 in the window (a dialog without a help key of its own) opens the help of that context,
 // with the window's object name. Called once its controls are made.
 void FijarContextoAyuda(QWidget* ventana, int contexto);
+
+// F1 in a window without a page of its own (a list of commands, a file chooser): the page
+// of the window it speaks for (its parent's window), as F1 there opens it. False when it
+// has none.
+bool AyudaDeLaVentanaDuena(QWidget* ventana);
+// The page the table gives the window's title (a file chooser is named after its command:
+// "Grabar Almacén"), else that of the window it speaks for, else the contents.
+bool AyudaDelTitulo(QWidget* ventana, int contexto = 0);
+// F1 in the window opens AyudaDelTitulo. Called once its controls are made.
+void FijarAyudaDelTitulo(QWidget* ventana, int contexto = 0);
 
 // A page may go to the desktop's browser only when it is an existing page of the help
 // folder or the quick guide's folder.

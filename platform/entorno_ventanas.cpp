@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QGridLayout>
+#include <QLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -205,6 +207,20 @@ void AnchoSegunTitulo(QWidget& ventana) {
   if (ventana.maximumWidth() < ancho) ventana.setMaximumWidth(ancho);
   if (ventana.minimumWidth() < ancho) ventana.setMinimumWidth(ancho);
   if (ventana.width() < ancho) ventana.resize(ancho, ventana.height());
+}
+
+void BordeFijo(QDialog* dialogo, BotonesTitulo botones) {
+  if (!dialogo) return;
+  Qt::WindowFlags f = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (botones == BotonesTitulo::Cerrar) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  const bool visible = dialogo->isVisible();
+  dialogo->setWindowFlags(f);
+  dialogo->setSizeGripEnabled(false);
+  if (QLayout* capas = dialogo->layout())
+    capas->setSizeConstraint(QLayout::SetFixedSize);
+  else
+    dialogo->setFixedSize(dialogo->size());
+  if (visible) dialogo->show();  // new flags hide a window
 }
 
 void CentrarFormulario(QWidget* ventana) {

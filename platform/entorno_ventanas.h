@@ -8,6 +8,7 @@
 
 #include "platform/entorno.h"
 
+class QDialog;
 class QWidget;
 
 namespace velmara {
@@ -39,6 +40,14 @@ int AnchoParaTitulo(const QWidget& ventana);
 // Widens a window that is narrower than that (also its least and greatest width); a
 // window wide enough keeps its size.
 void AnchoSegunTitulo(QWidget& ventana);
+
+// A dialog of fixed border: its size fixed where its contents put it (its layout's size,
+// or the size it was given when it has none), so that neither a size grip nor the window
+// manager resizes it, and a title bar without minimise or maximise buttons: with the close
+// button, or with none for a dialog that closes only through its own buttons. Called once
+// its controls are made and, without a layout, its size is set.
+enum class BotonesTitulo { Cerrar, Ninguno };
+void BordeFijo(QDialog* dialogo, BotonesTitulo botones = BotonesTitulo::Cerrar);
 
 // Moves the window to the middle of the screen's width and of the usable height, title
 // bar and borders counted as MarcoVentanaEstable counts them, shown or not (never above or

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -44,6 +45,18 @@ struct TextoDeCaja {
     else if (plano) plano->selectAll();
     else if (rico) rico->selectAll();
   }
+  void Ninguno() const {
+    if (linea) {
+      linea->deselect();
+      return;
+    }
+    if (!plano && !rico) return;
+    QTextCursor c = plano ? plano->textCursor() : rico->textCursor();
+    if (!c.hasSelection()) return;
+    c.clearSelection();
+    if (plano) plano->setTextCursor(c);
+    else rico->setTextCursor(c);
+  }
   bool HaySeleccion() const {
     if (linea) return linea->hasSelectedText();
     if (plano) return plano->textCursor().hasSelection();
@@ -71,6 +84,12 @@ class SeleccionAlEntrar final : public QObject {
       }
     } else if (objeto == caja_ && e->type() == QEvent::FocusOut) {
       porClic_ = false;
+      // Left for another box of its window, it shows no selection: only the box in use
+      // does. A menu or a list dropped over it, or another window in front, keep it.
+      const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+      // Read again: a box that goes away loses the focus while it is being destroyed, when
+      // it is no longer a box.
+      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) TextoDeCaja(caja_).Ninguno();
     } else if (objeto == raton_ && e->type() == QEvent::MouseButtonRelease && porClic_) {
       porClic_ = false;
       if (!texto_.HaySeleccion()) texto_.Todo();

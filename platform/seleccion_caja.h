@@ -9,7 +9,7 @@ namespace velmara {
 // A box (a line box, an editable list or a text box of several lines) whose whole text is
 // selected each time it takes the focus: by Tab, by a click or when its window opens on
 // it. A click inside a box that already has the focus still places the cursor, and a drag
-// selects what it covers.
+// selects what it covers. Left for another box of its window, it shows no selection.
 void SeleccionarAlEntrar(QWidget* caja);
 
 // The same for every box of the window that the user can type in (read-only boxes and

@@ -88,30 +88,35 @@ class CajaQt final : public QMessageBox {
   std::vector<std::pair<int, QAbstractButton*>> teclas_;
 };
 
-// The texts of the boxes are written line by line: the box is as wide as its longest
-// line, so that none breaks in two, as far as the screen allows (the toolkit would wrap
-// past half the screen's width).
-void AnchoSegunLineas(QMessageBox& caja, const QString& texto) {
+}  // namespace
+
+void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int pantalla) {
   auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (!etiqueta || !caja.layout()) return;
   caja.ensurePolished();
   etiqueta->ensurePolished();
   const QFontMetrics medida(etiqueta->font());
-  int ancho = 0;
-  for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+  // A line that shows a path is never broken in the middle of a name: it may take the whole
+  // screen. Other texts keep to a box of a reasonable width on a large screen (the toolkit
+  // would wrap past half the screen's width).
+  int anchoTexto = 0, anchoRutas = 0;
+  for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    int& ancho = linea.contains(u'/') ? anchoRutas : anchoTexto;
     ancho = std::max(ancho, medida.horizontalAdvance(linea));
-  const QScreen* s = caja.screen() ? caja.screen() : QGuiApplication::primaryScreen();
-  const int pantalla = s ? s->availableGeometry().width() : 1024;
-  // No box is made wider than this; what the icon, the margins and the spacing take of it
-  // is left to them.
-  const int tope = pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000);
+  }
+  const int topeTexto = pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000);
+  // What the icon, the margins and the spacing take of the box is left to them.
   const int resto = caja.layout()->totalSizeHint().width() - etiqueta->sizeHint().width();
   // The label's own margins and indent come before its text; a few pixels spare keep a
   // line whose measure rounds differently from breaking.
   const QMargins m = etiqueta->contentsMargins();
-  ancho += m.left() + m.right() + 2 * etiqueta->margin() + std::max(0, etiqueta->indent()) + 4;
-  etiqueta->setMinimumWidth(std::max(0, std::min(ancho, tope - resto)));
+  const int margenes = m.left() + m.right() + 2 * etiqueta->margin() + std::max(0, etiqueta->indent()) + 4;
+  const int deTexto = anchoTexto ? std::min(anchoTexto + margenes, topeTexto - resto) : 0;
+  const int deRutas = anchoRutas ? std::min(anchoRutas + margenes, pantalla - resto) : 0;
+  etiqueta->setMinimumWidth(std::max({0, deTexto, deRutas}));
 }
+
+namespace {
 
 class CajasQt final : public ServicioMensajes {
  public:
@@ -141,7 +146,8 @@ class CajasQt final : public ServicioMensajes {
     }
     if (!escape && botones.size() == 1) escape = mapa.front().first;
     if (escape) caja.setEscapeButton(escape);
-    AnchoSegunLineas(caja, texto);
+    const QScreen* s = caja.screen() ? caja.screen() : QGuiApplication::primaryScreen();
+    AnchoSegunLineas(caja, texto, s ? s->availableGeometry().width() : 1024);
     AnchoSegunTitulo(caja);  // the box sizes itself to its text, the caption counted too
     caja.exec();
     for (auto& [boton, r] : mapa)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 
 namespace velmara {
 
@@ -77,5 +78,9 @@ bool HayGuionDialogos();
 // Registers the Qt message and input boxes as the message service and the desktop as
 // the opener of documents and addresses. Idempotent.
 void InstalarServiciosVentanas();
+// The box's text is written line by line: the box is as wide as its longest line, so that
+// none breaks in two, as far as a screen of that width allows; a line that shows a path
+// may take the whole width, so that a path is not broken in the middle of a name.
+void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int anchoPantalla);
 
 }  // namespace velmara

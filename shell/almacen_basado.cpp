@@ -187,6 +187,7 @@ VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrin
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   SeleccionarAlEntrarEnCajas(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  BordeFijo(this);
 }
 
 void VentanaBasar::ClickVentana() {
@@ -323,6 +324,7 @@ VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : Venta
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { ClickRecuperar(); });
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  BordeFijo(this);
 }
 
 void VentanaRecupera::ClickVentana() {

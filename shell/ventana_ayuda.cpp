@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medidas_ventana.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -26,7 +29,11 @@ const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
 }  // namespace
 
-VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
+// A dialog to the window manager, with the buttons and the border of a window: a transient
+// of the main window, it is kept over it, whichever of the program's windows rises.
+VentanaAyuda::VentanaAyuda(QWidget* padre)
+    : QWidget(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("VentanaAyuda"));
   // Left open while the user works, it does not keep the program running once the main
   // window has closed.
@@ -79,6 +86,9 @@ VentanaAyuda::VentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   connect(buscar_, &QLineEdit::returnPressed, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
+  // The user going to another window of the program (a data window just opened, the main
+  // window clicked) would bury the help under it.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) { SeguirVentanaEnUso(w); });
 
   resize(kTamanoLectura);
 }
@@ -127,25 +137,71 @@ bool VentanaAyuda::AbrirEnNavegador() {
 bool VentanaAyuda::event(QEvent* e) {
   // A modal window shown meanwhile (a dialog, a box, a master window opened for a
   // document) would shut the help off like every other window of the program.
-  if (e->type() == QEvent::WindowBlocked) SeguirVentanaModal();
+  // Not before it is first shown: the window manager takes it then as a transient of the
+  // main window, for good.
+  if (e->type() == QEvent::WindowBlocked && isVisible()) SeguirVentanaModal();
   return QWidget::event(e);
 }
 
 void VentanaAyuda::SeguirVentanaModal() {
   QWindow* ventana = windowHandle();
   if (!ventana) return;
-  // The modal window in front, or none: a window of its own (a transient of the modal
-  // window) is the one window the toolkit lets the user reach beside it.
+  // The modal window in front, or the main window: a transient of the modal window is the
+  // one window the toolkit lets the user reach beside it.
   QWindow* modal = QGuiApplication::modalWindow();
-  if (modal == ventana || modal == ventana->transientParent()) return;
+  if (modal == ventana) return;
+  QWidget* principal = VentanaPrincipal();
+  QWindow* base = modal ? modal : principal && principal != this ? principal->windowHandle() : nullptr;
+  if (base == ventana->transientParent()) return;
   disconnect(modalSeguida_);
-  ventana->setTransientParent(modal);
+  ventana->setTransientParent(base);
   if (!modal) return;
   // When it closes, the one under it if any. Queued: the toolkit still counts it as
   // modal while it tells that it is hidden.
   modalSeguida_ = connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
     if (!visible) QMetaObject::invokeMethod(this, [this] { SeguirVentanaModal(); }, Qt::QueuedConnection);
   });
+}
+
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir) {
+  const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
+  if (!pantalla) pantalla = screen();
+  if (!pantalla) return false;
+  const QMargins marco = MarcoVentana(*this);
+  const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso,
+                                    minimumSizeHint().expandedTo(kTamanoMinimoJunto), enUsoMovida);
+  const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
+  const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
+  if (cubre && !cubrir) {
+    // No room even with the window in use at an edge: both stay where they are.
+    if (enUsoMovida) *enUsoMovida = enUso.topLeft();
+    return false;
+  }
+  resize(lugar.size());
+  move(lugar.topLeft());
+  return !cubre;
+}
+
+void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
+  if (!ventana || !isVisible() || ventana == windowHandle()) return;
+  // Menus and lists that drop down come and go over everything, and so do the message and
+  // input boxes, which stay in front of the help.
+  if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == ventana && (qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w))) return;
+  // Beside a window the first time it is in use, where it covers it and the screen leaves
+  // the room; moved over it later by the user, it stays where it was put.
+  if (puestaJunto_ != ventana) {
+    puestaJunto_ = ventana;
+    const QRect marco = ventana->frameGeometry();
+    QPoint movida;
+    if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false) && movida != marco.topLeft())
+      ventana->setFramePosition(movida);
+  }
+  // A dialog that waits for an answer and that the help would cover stays in front.
+  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
+  sobre_ = ventana;
+  raise();
 }
 
 void VentanaAyuda::keyPressEvent(QKeyEvent* e) {
@@ -192,22 +248,32 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (!v->MostrarPagina(ruta, seccion)) return false;
   // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
   // it (the dialog moved to an edge where that makes the room), so that the user reads and
-  // answers at once; only a screen without the room covers it.
+  // answers at once; only a screen without the room covers it. Asked from a data or report
+  // window, it goes beside it where the screen leaves the room (that window moved to an
+  // edge where that makes it), and stays where it was otherwise.
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal && modal != v && modal->isVisible())
-    if (const QScreen* pantalla = modal->screen()) {
-      QPoint dialogo;
-      const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, MarcoVentana(*v),
-                                        modal->frameGeometry(),
-                                        v->minimumSizeHint().expandedTo(kTamanoMinimoJunto), &dialogo);
-      if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
-      v->resize(lugar.size());
-      v->move(lugar.topLeft());
+  QWidget* enUso = QApplication::activeWindow();
+  if (modal && modal != v && modal->isVisible()) {
+    QPoint dialogo;
+    v->PonerJunto(modal->frameGeometry(), &dialogo, true);
+    if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
+  } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
+    QPoint movida;
+    if (v->PonerJunto(enUso->frameGeometry(), &movida, false)) {
+      if (movida != enUso->frameGeometry().topLeft()) enUso->move(movida);
+      v->puestaJunto_ = enUso->windowHandle();
     }
-  // Asked from a modal window, it must be reachable beside it from the start.
-  v->winId();
-  v->SeguirVentanaModal();
+  }
+  // A transient of the main window when it is first shown (the window manager keeps it over
+  // that window for good); a modal window it follows later does not change that.
+  if (!v->isVisible()) {
+    v->winId();
+    QWidget* principal = VentanaPrincipal();
+    if (principal && principal->windowHandle()) v->windowHandle()->setTransientParent(principal->windowHandle());
+  }
   v->show();
+  // Asked from a modal window, it must be reachable beside it from the start.
+  v->SeguirVentanaModal();
   MantenerEnPantalla(v);
   v->raise();
   v->activateWindow();

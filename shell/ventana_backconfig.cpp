@@ -125,6 +125,7 @@ VentanaBackConfig::VentanaBackConfig(QWidget* padre)
   connect(aceptar, &QPushButton::clicked, this, &VentanaBackConfig::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  BordeFijo(this);
 }
 
 void VentanaBackConfig::ClickAceptar() {

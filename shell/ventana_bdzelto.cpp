@@ -10,6 +10,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/botones_dialogo.h"
@@ -63,11 +64,11 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   auto* fila = new QHBoxLayout;
   text1_ = new QLineEdit(logica_.Text1, this);
   text1_->setObjectName(QStringLiteral("Text1"));
-  // The database changes only through ">>": the box looks as read-only as it is.
+  // The database changes only through ">>": the box looks as read-only as it is, on the
+  // window's grey, its path in the text's own colour, as readable as the other path boxes.
   text1_->setReadOnly(true);
   QPalette gris = text1_->palette();
   gris.setColor(QPalette::Base, gris.color(QPalette::Window));
-  gris.setColor(QPalette::Text, gris.color(QPalette::Disabled, QPalette::Text));
   text1_->setPalette(gris);
   text1_->setFocusPolicy(Qt::ClickFocus);
   text1_->setMinimumWidth(320);
@@ -92,6 +93,7 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   });
   connect(aceptar, &QPushButton::clicked, this, &VentanaBDZelto::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &VentanaBDZelto::reject);
+  BordeFijo(this, BotonesTitulo::Ninguno);
 }
 
 void VentanaBDZelto::ClickAceptar() {

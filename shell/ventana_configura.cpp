@@ -392,6 +392,7 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   logica_.Cargar();
   Mostrar();
   cajas_[1]->setFocus();  // the window opens on its first box, its value selected
+  BordeFijo(this, BotonesTitulo::Ninguno);
 }
 
 void VentanaConfigura::Mostrar() {

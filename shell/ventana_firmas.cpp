@@ -15,6 +15,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/almacen.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
@@ -158,6 +159,7 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
   connect(aceptar, &QPushButton::clicked, this, &VentanaFirmas::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   SeleccionarAlEntrarEnCajas(this);
+  BordeFijo(this);
 }
 
 void VentanaFirmas::ClickImagen(int k, bool marcada) {

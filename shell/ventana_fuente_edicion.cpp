@@ -14,6 +14,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/seleccion_caja.h"
@@ -109,6 +110,7 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   setTabOrder(cajas_[1], cajas_[2]);
   SeleccionarAlEntrarEnCajas(this);
   cajas_[0]->setFocus();  // the window opens on its first box, its value selected
+  BordeFijo(this);
 }
 
 void VentanaFuenteEdicion::ClickAceptar() {

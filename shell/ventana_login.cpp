@@ -53,6 +53,7 @@ VentanaClaveAcceso::VentanaClaveAcceso(std::function<bool(const QString&)> valid
   connect(texto_, &QLineEdit::returnPressed, this, &VentanaClaveAcceso::Comprobar);
   // The first window a user sees: F1 there explains the password before anything else opens.
   FijarContextoAyuda(this, kContextoClaveAcceso);
+  BordeFijo(this, BotonesTitulo::Ninguno);
 }
 
 void VentanaClaveAcceso::Comprobar() {
@@ -103,6 +104,7 @@ VentanaClaveNueva::VentanaClaveNueva(const QString& rotulo, QWidget* padre)
   setMinimumWidth(260);
   connect(texto_, &QLineEdit::returnPressed, this, &QDialog::accept);
   FijarContextoAyuda(this, kContextoClaveNueva);
+  BordeFijo(this, BotonesTitulo::Ninguno);
 }
 
 QString VentanaClaveNueva::Texto() const { return texto_->text(); }
@@ -183,6 +185,7 @@ VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : Venta
   marcoDerechos->setMinimumSize(mayor);
   // Opens on area 1 with no option button selected.
   MostrarArea(1);
+  BordeFijo(this);
 }
 
 void VentanaPermisos::MostrarArea(int area) {

@@ -12,6 +12,7 @@
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/botones_dialogo.h"
@@ -126,6 +127,7 @@ VentanaSkins::VentanaSkins(QWidget* padre)
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { ClickAceptar(); });
   connect(aceptar, &QPushButton::clicked, this, &VentanaSkins::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  BordeFijo(this);
 }
 
 void VentanaSkins::Seleccionar(int fila) {

@@ -10,6 +10,7 @@
 
 #include "kernel/configuracion.h"
 #include "platform/botones_dialogo.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/configuracion_ini.h"
@@ -95,6 +96,7 @@ VentanaSombreados::VentanaSombreados(QWidget* padre)
   connect(aceptar, &QPushButton::clicked, this, &VentanaSombreados::ClickAceptar);
   connect(cancelar, &QPushButton::clicked, this, &VentanaSombreados::reject);
   Pintar();
+  BordeFijo(this);
 }
 
 void VentanaSombreados::Pintar() {

@@ -91,6 +91,7 @@ ImpoModo::ImpoModo(QWidget* padre, const TextosImpoModo& textos) : QDialog(padre
   todo->addLayout(derecha);
   resize(560, sizeHint().height());
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
+  BordeFijo(this);
 }
 
 void ImpoModo::ClickAceptar() {

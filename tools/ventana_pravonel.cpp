@@ -65,6 +65,7 @@ frmTaviro::frmTaviro(QWidget* padre) : QDialog(PadreDialogo(padre)) {
   todo->addLayout(fila);
   todo->addWidget(linea);
   todo->addLayout(botones);
+  BordeFijo(this);
   adjustSize();
   CentrarFormulario(this);
 }

@@ -1,13 +1,17 @@
 // The file chooser: each kind's question, what a choice leaves in the value, cancelling
 // and a folder that does not exist.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeView>
+#include <functional>
 
 #include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
@@ -209,6 +213,53 @@ TEST_F(DialogoArchivoPrueba, TiposEnEspanolYArchivosDeTrabajoOcultos) {
   QFileDialog d;
   PrepararDialogoArchivo(&d, 2, Datos(), QString());
   EXPECT_NE(d.proxyModel(), nullptr) << "the lists go through the filter that hides work files";
+}
+
+// A chooser that proposes a name (the last text file imported, the store to save, the file
+// to export) shows it selected when it opens and whenever the name box takes the focus again,
+// by a click too: a path typed replaces it.
+TEST_F(DialogoArchivoPrueba, ElNombrePropuestoSeEscribeEncima) {
+  QDir().mkpath(Datos());
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("INS_UTF16.TXT"), "x"));
+  const struct {
+    const char* caso;
+    std::function<void(QFileDialog*)> preparar;
+  } casos[] = {
+      {"abrir texto",
+       [this](QFileDialog* d) {
+         PrepararDialogoAbrir(d, QStringLiteral("Importar archivo de Texto Delimitado"),
+                              QStringLiteral("Archivos de Texto (*.TXT *.txt)"), Datos(),
+                              Datos() + QStringLiteral("INS_UTF16.TXT"));
+       }},
+      {"grabar almacén", [this](QFileDialog* d) { PrepararDialogoArchivo(d, 2, Datos(), QStringLiteral("OBRA")); }},
+      {"exportar", [this](QFileDialog* d) {
+         PrepararDialogoGrabar(d, QStringLiteral("Exportar"), QStringLiteral("Hoja Excel (*.xlsx)"),
+                               QStringLiteral("xlsx"), QStringLiteral("Exportar"), Datos() + QStringLiteral("LISTA.xlsx"));
+       }}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QFileDialog d;
+    c.preparar(&d);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.activateWindow();
+    QApplication::processEvents();
+    auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nombre, nullptr);
+    ASSERT_FALSE(nombre->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    EXPECT_EQ(nombre->selectedText(), nombre->text());
+    // Back in the box with a click after the list of files had the keyboard.
+    auto* lista = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(lista, nullptr);
+    lista->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(nombre, Qt::LeftButton, {}, nombre->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    EXPECT_EQ(nombre->selectedText(), nombre->text());
+    QTest::keyClicks(nombre, QStringLiteral("/tmp/OTRO.TXT"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("/tmp/OTRO.TXT"));
+    d.hide();
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "tests/apoyo/apoyo.h"
 
 namespace velmara::prueba {
@@ -121,6 +124,59 @@ TEST_F(CajasReales, LaCajaNoCortaSuTitulo) {
   CerrarAlAbrir(&padre, &entero);
   InputBox(QStringLiteral("Código"), QStringLiteral("Recodificación de registros marcados del archivo"));
   EXPECT_TRUE(entero);
+}
+
+// A box that goes away while it has the keyboard (its window closing, the file chooser
+// taking its name box down) loses the focus while it is destroyed: the selection it shows
+// is left alone then, and nothing breaks.
+TEST_F(CajasReales, UnaCajaQueSeVaConElFocoNoRompeNada) {
+  VentanaConCampo v(QStringLiteral("Cajas"));
+  auto* varias = new QPlainTextEdit(QStringLiteral("uno dos"), &v.ventana);
+  v.ventana.layout()->addWidget(varias);
+  SeleccionarAlEntrarEnCajas(&v.ventana);
+  v.Activar();
+  varias->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(varias->textCursor().hasSelection());
+  delete varias;
+  v.campo->setText(QStringLiteral("tres"));
+  v.campo->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(v.campo->selectedText(), QStringLiteral("tres"));
+  delete v.campo;
+  QApplication::processEvents();
+}
+
+// A box that shows a path breaks its lines only where its text does, on a 1024 and a 1280
+// screen: the combination's success box keeps "[... .ZIP]" on its first line, whole; a long
+// line without a path still keeps to a box of a reasonable width on the large screen.
+TEST_F(CajasReales, UnaRutaNoSeParteEnLaCaja) {
+  const QString ruta = QStringLiteral("/home/administrador/Documentos/obras/edificio central/respaldos/FUENTE_20261216");
+  const QString texto = QStringLiteral("Se han combiando los datos de la copia de seguridad [%1.ZIP]\n"
+                                       "con el almacén [%2]\n")
+                            .arg(ruta, QStringLiteral("/home/administrador/Documentos/obras/edificio central/OBRA"));
+  for (const int pantalla : {1024, 1280}) {
+    SCOPED_TRACE(pantalla);
+    QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), texto, QMessageBox::Ok);
+    AnchoSegunLineas(caja, texto, pantalla);
+    caja.show();
+    QApplication::processEvents();
+    auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(etiqueta, nullptr);
+    QStringList partidas;
+    // Laid out at its width, each line takes the height it takes with no width limit.
+    for (const QString& linea : texto.split(u'\n')) {
+      etiqueta->setText(linea);
+      if (etiqueta->heightForWidth(etiqueta->width()) > etiqueta->heightForWidth(100000)) partidas << linea;
+    }
+    EXPECT_TRUE(partidas.isEmpty()) << "broken in two: " << partidas.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_LE(caja.width(), pantalla);
+  }
+  // Words alone on a large screen: no wider than before.
+  const QString largo = QString(QStringLiteral("palabra ")).repeated(40);
+  QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), largo, QMessageBox::Ok);
+  AnchoSegunLineas(caja, largo, 1280);
+  caja.show();
+  QApplication::processEvents();
+  EXPECT_LE(caja.width(), 1280 - 480);
 }
 
 // A dialog that takes the keyboard gives it back to the window that had it: its keys work

@@ -3,8 +3,11 @@
 // window disabled, and while a modal dialog runs; it outlives the dialog it was asked from.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +19,8 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
 #include "reports/ventana_inventario.h"
 #include "shell/ventana_ayuda.h"
@@ -200,6 +205,169 @@ TEST_F(AyudaSiempreViva, ConUnDialogoModalAbierto) {
   ASSERT_TRUE(corrido);
   QApplication::processEvents();
   Responde("tras cerrar el diálogo");
+}
+
+// The tutor left open while the reader follows it: each window of the program the reader
+// goes to (the main window, a data window opened from the toolbar, a small window of the
+// program) finds the help over it, beside it where the screen leaves the room; a modal box
+// stays in front of the help and does not bring it over itself.
+TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
+  VentanaAyuda* a = VentanaAyudaAbierta();
+  ASSERT_NE(a, nullptr);
+  // A dialog to the window manager, transient of the main window, which it never goes
+  // under; no child of it, which is disabled while a data window is open.
+  EXPECT_EQ(a->windowType(), Qt::Dialog);
+  EXPECT_TRUE(a->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(a->parentWidget(), nullptr);
+  EXPECT_EQ(a->windowHandle()->transientParent(), v->windowHandle());
+  Activar(v);
+  EXPECT_EQ(a->SobreVentana(), v->windowHandle());
+  // Insumos from the keyboard, as the tutor's step says.
+  QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* insumos = VentanaTrabajoSuperior();
+  ASSERT_NE(insumos, nullptr);
+  ASSERT_NE(insumos, v);
+  Activar(insumos);
+  ASSERT_TRUE(a->isVisible());
+  EXPECT_EQ(a->SobreVentana(), insumos->windowHandle());
+  // A small window of the program in a corner: the help goes beside it.
+  QWidget pequena(v, Qt::Window);
+  pequena.setGeometry(0, 0, 200, 150);
+  pequena.show();
+  Activar(&pequena);
+  EXPECT_EQ(a->SobreVentana(), pequena.windowHandle());
+  EXPECT_FALSE(a->frameGeometry().intersects(pequena.frameGeometry()));
+  EXPECT_GE(a->width(), 480);
+  // Moved over it by the user, it stays there the next time that window is in use.
+  a->move(0, 0);
+  Activar(a);
+  Activar(&pequena);
+  EXPECT_EQ(a->pos(), QPoint(0, 0));
+  pequena.close();
+  // A dialog in the middle of the screen, where neither side leaves the room: it goes to
+  // the screen's edge and the help beside it.
+  {
+    QDialog medio(insumos);
+    const QRect util = medio.screen()->availableGeometry();
+    medio.setGeometry(QRect(QPoint(0, 0), QSize(200, 150)).translated(util.center() - QPoint(100, 75)));
+    bool visto = false;
+    QTimer::singleShot(0, &medio, [&] {
+      visto = true;
+      Activar(&medio);
+      EXPECT_EQ(a->SobreVentana(), medio.windowHandle());
+      EXPECT_FALSE(a->frameGeometry().intersects(medio.frameGeometry()));
+      EXPECT_TRUE(util.contains(medio.frameGeometry()));
+      medio.reject();
+    });
+    medio.exec();
+    EXPECT_TRUE(visto);
+  }
+  // A small modal dialog in a corner: the help goes beside it and stays in sight.
+  {
+    QDialog dialogo(insumos);
+    dialogo.setGeometry(0, 0, 200, 150);
+    bool corrido = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+      corrido = true;
+      Activar(&dialogo);
+      EXPECT_EQ(a->SobreVentana(), dialogo.windowHandle());
+      EXPECT_FALSE(a->frameGeometry().intersects(dialogo.frameGeometry()));
+      // A message box over it: in front of the help, which does not rise over it.
+      QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), QStringLiteral("Aviso"), QMessageBox::Ok,
+                       &dialogo);
+      QTimer::singleShot(0, &caja, [&] {
+        Activar(&caja);
+        EXPECT_NE(a->SobreVentana(), caja.windowHandle());
+        caja.accept();
+      });
+      caja.exec();
+      dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(corrido);
+  }
+  Activar(insumos);
+  EXPECT_EQ(a->SobreVentana(), insumos->windowHandle());
+  insumos->close();
+  QApplication::processEvents();
+}
+
+// F1 in "Comandos Varios" (Alt+Enter in a data window) and in the file choosers: the page
+// the table gives the chooser's command, or else the page of the window it was opened from
+// (the main window, a dialog).
+TEST_F(AyudaSiempreViva, F1EnComandosVariosYEnLosSelectoresDeArchivos) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  const auto pagina = [] {
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    return a ? (QFileInfo(a->PaginaActual()).fileName() + u'#' + a->SeccionActual()).toStdString() : std::string("ninguna");
+  };
+  QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* insumos = VentanaTrabajoSuperior();
+  ASSERT_NE(insumos, v);
+  Activar(insumos);
+  bool corrido = false;
+  FijarGuionDialogos([&](QDialog& d) {
+    QTimer::singleShot(0, &d, [&] {
+      corrido = true;
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Comandos Varios"));
+      Activar(&d);
+      F1(&d);
+      EXPECT_EQ(pagina(), "ventanas_datos.html#barra");
+      CerrarVentanaAyuda();
+      d.reject();
+    });
+    d.exec();
+  });
+  QTest::keyClick(insumos->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+  QApplication::processEvents();
+  FijarGuionDialogos(nullptr);
+  EXPECT_TRUE(corrido);
+  insumos->close();
+  QApplication::processEvents();
+  ASSERT_TRUE(v->isEnabled());
+
+  // A dialog of the program with its own page.
+  QDialog configura(v);
+  configura.setObjectName(QStringLiteral("Configura"));
+  FijarContextoAyuda(&configura, 39);
+  const struct {
+    int tipo;
+    QWidget* duena;
+    const char* pagina;
+  } casos[] = {
+      {1, v, "principal.html#almacen"},    // Abrir Almacén
+      {2, v, "principal.html#almacen"},    // Grabar Almacén
+      {5, v, "principal.html#almacen"},    // Eliminar Almacén
+      {7, v, "principal.html#almacen"},    // Cambiar Nombre al Almacén
+      {16, v, "principal.html#"},          // none of its own: the main window's
+      {12, &configura, "configuracion.html#general"},  // none of its own: its dialog's
+  };
+  // The first help asked for in a new program folder, before its pages are there.
+  ASSERT_TRUE(QDir(CarpetaAyuda()).removeRecursively());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    QFileDialog d(c.duena);
+    PrepararDialogoArchivo(&d, c.tipo, Datos(), QString());
+    d.show();
+    Activar(&d);
+    F1(&d);
+    EXPECT_EQ(pagina(), c.pagina);
+    CerrarVentanaAyuda();
+  }
+  // The folder chooser of a dialog.
+  QFileDialog carpeta(&configura);
+  PrepararDialogoCarpeta(&carpeta, QStringLiteral("Carpeta de los Backups"), Datos());
+  carpeta.show();
+  Activar(&carpeta);
+  F1(&carpeta);
+  EXPECT_EQ(pagina(), "configuracion.html#general");
+  CerrarVentanaAyuda();
 }
 
 }  // namespace

@@ -160,6 +160,38 @@ TEST_F(DatosGeneralesPrueba, LosTextosDeMuestraSeEscribenEncima) {
   EXPECT_EQ(h.PorcentajeRetegarantia, 5.0);
 }
 
+// Only the box in use shows a selection: the boxes left by Tab or by a click show their
+// text plain, and the one the user is in shows it selected.
+TEST_F(DatosGeneralesPrueba, SoloLaCajaEnUsoMuestraSuSeleccion) {
+  DatosCabecera& h = CabeceraAlmacen();
+  h.NombreObra = QStringLiteral("Nombre de la Obra");
+  h.PropietarioObra = QStringLiteral("Propietario de la Obra");
+  h.NombreContratista = QStringLiteral("Nombre del Contratista");
+  VentanaGeneral v;
+  v.show();
+  QApplication::setActiveWindow(&v);
+  v.activateWindow();
+  QApplication::processEvents();
+  auto* obra = v.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+  auto* propietario = v.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+  auto* contratista = v.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+  ASSERT_TRUE(obra && propietario && contratista);
+  const auto seleccionadas = [&] {
+    std::string s;
+    for (QPlainTextEdit* t : {obra, propietario, contratista})
+      if (t->textCursor().hasSelection()) s += t->objectName().toStdString() + ' ';
+    return s;
+  };
+  EXPECT_EQ(seleccionadas(), "Text1 ");
+  QTest::keyClick(obra, Qt::Key_Tab);
+  EXPECT_EQ(seleccionadas(), "Text2 ");
+  QTest::mouseClick(contratista->viewport(), Qt::LeftButton, {}, contratista->viewport()->rect().center());
+  EXPECT_EQ(seleccionadas(), "Text3 ");
+  // Texts kept as they were.
+  EXPECT_EQ(obra->toPlainText(), QStringLiteral("Nombre de la Obra"));
+  EXPECT_EQ(propietario->toPlainText(), QStringLiteral("Propietario de la Obra"));
+}
+
 TEST_F(DatosGeneralesPrueba, ElVinculoAlPresupuestoSeCompruebaYPreguntaSiImportar) {
   const QString viejo = Presupuesto("VIEJO", "OBRA 1.6.1");
   const QString bueno = Presupuesto("BUENO", "OBRA 1.8.4");

@@ -433,6 +433,22 @@ TEST_F(DialogosConfiguracion, BDZeltoEligeBaseExistenteYRechazaLaQueFalta) {
   CargarIndiceRecursosBDAlAceptar() = nullptr;
 }
 
+// The chosen database reads as well as the other path boxes: its text stands out from the
+// box's grey as the window's own text does, in the active and the inactive window alike.
+TEST_F(DialogosConfiguracion, BDZeltoMuestraLaRutaLegible) {
+  VentanaBDZelto v;
+  auto* t = v.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->isReadOnly());
+  for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    const QPalette p = t->palette();
+    const int contraste = std::abs(p.color(g, QPalette::Text).lightness() - p.color(g, QPalette::Base).lightness());
+    const int texto = std::abs(v.palette().color(g, QPalette::WindowText).lightness() -
+                               v.palette().color(g, QPalette::Window).lightness());
+    EXPECT_GE(contraste, texto) << int(g);
+  }
+}
+
 // ---- FuenteEdicion -------------------------------------------------------------------------
 
 TEST_F(DialogosConfiguracion, FuenteEdicionLimitesDeTamanoYRenglones) {
