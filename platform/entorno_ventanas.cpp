@@ -154,7 +154,23 @@ QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& mar
       *visibleMovido = esquina;
       return r;
     }
-  return VentanaCentradaEnArea(util, deseado, marco);
+  // No room beside it at all: the help covers as little of it as it can, at the least width
+  // worth reading, on the side away from it (moved to the left edge where it may be), so
+  // that most of that window, its left part, stays in sight and within reach.
+  const QSize cabe = util.size().shrunkBy(marco);
+  QRect enSitio = visible;
+  if (visibleMovido && visible.width() < util.width()) {
+    *visibleMovido = QPoint(util.left(), visible.top());
+    enSitio.moveTopLeft(*visibleMovido);
+  }
+  const int libreDerecha = util.right() - enSitio.right(), libreIzquierda = enSitio.left() - util.left();
+  const int libre = std::max(libreDerecha, libreIzquierda) - marco.left() - marco.right();
+  const QSize tamano = QSize(std::max(minimo.width(), libre), deseado.height()).boundedTo(deseado).boundedTo(cabe);
+  const QSize conMarco = tamano.grownBy(marco);
+  const int x = libreDerecha >= libreIzquierda ? util.right() + 1 - conMarco.width() : util.left();
+  const int y = std::clamp(enSitio.center().y() - conMarco.height() / 2, util.top(),
+                           std::max(util.top(), util.bottom() + 1 - conMarco.height()));
+  return QRect(QPoint(x, y), tamano);
 }
 
 QSize EspacioUtilVentana(const QWidget& ventana) {

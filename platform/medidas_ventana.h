@@ -26,7 +26,8 @@ QRect VentanaCentradaEnArea(const QRect& util, const QSize& deseado, const QMarg
 // Where no side leaves at least `minimo` and the caller lets the other window move
 // (visibleMovido), that window goes to the screen's left or top edge to make the room and
 // *visibleMovido is its new frame corner (else its own). Where even that leaves no room,
-// the window is centred as above, over the other one.
+// the window covers as little of the other as it can: at `minimo`'s width on the side
+// away from it, the other at the left edge where it may move.
 QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
                     const QSize& minimo, QPoint* visibleMovido = nullptr);
 

@@ -248,7 +248,7 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (!v->MostrarPagina(ruta, seccion)) return false;
   // Asked from a small modal dialog (a date, a period, the settings), the help goes beside
   // it (the dialog moved to an edge where that makes the room), so that the user reads and
-  // answers at once; only a screen without the room covers it. Asked from a data or report
+  // answers at once; a screen without the room has it cover as little of it as it can. Asked from a data or report
   // window, it goes beside it where the screen leaves the room (that window moved to an
   // edge where that makes it), and stays where it was otherwise.
   QWidget* modal = QApplication::activeModalWidget();

@@ -86,7 +86,7 @@ TEST(EntornoPantalla, VentanaCentradaCabeConSuMarco) {
 // The help asked from a small dialog (a date, a period, the settings) goes beside it, whole
 // on the usable area and clear of the dialog, as large as the room on that side allows; a
 // dialog too wide for that where it stands goes to the screen's edge to make the room; only
-// where even that leaves no readable window does the help come centred over the dialog.
+// where even that leaves no readable window does the help cover part of it.
 TEST(EntornoPantalla, VentanaJuntoADejaVerElDialogo) {
   const QSize deseado(860, 700), minimo(480, 360);
   const QMargins marco(4, 36, 4, 4);
@@ -100,7 +100,8 @@ TEST(EntornoPantalla, VentanaJuntoADejaVerElDialogo) {
       {"Período de proceso a 1280x1024", QRect(0, 0, 1280, 1024), QRect(500, 400, 280, 220), false, true},
       {"diálogo en una esquina", QRect(0, 0, 1024, 768), QRect(0, 0, 300, 200), false, true},
       {"Configuración General centrada a 1024x768", QRect(0, 24, 1024, 744), QRect(252, 150, 520, 460), true, true},
-      {"diálogo que llena la pantalla", QRect(0, 0, 1024, 768), QRect(40, 30, 940, 700), false, false},
+      {"diálogo que llena la pantalla", QRect(0, 0, 1024, 768), QRect(40, 30, 940, 700), true, false},
+      {"Asistente de Inicio centrado a 1024x768", QRect(0, 0, 1024, 768), QRect(130, 80, 760, 600), true, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -117,7 +118,11 @@ TEST(EntornoPantalla, VentanaJuntoADejaVerElDialogo) {
       EXPECT_GE(r.height(), minimo.height());
       EXPECT_EQ(r.size(), r.size().boundedTo(deseado));
     } else {
-      EXPECT_EQ(r, VentanaCentradaEnArea(c.util, deseado, marco));
+      // It covers the least it can: its least readable width at the screen's right edge,
+      // the dialog's left part in sight.
+      EXPECT_EQ(r.width(), minimo.width());
+      EXPECT_EQ(conMarco.right(), c.util.right());
+      EXPECT_EQ(dialogo.left(), c.util.left());
     }
   }
   // With room to spare the help keeps its reading size and sits right beside the dialog.
