@@ -155,19 +155,19 @@ QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& mar
       return r;
     }
   // No room beside it at all: the help covers as little of it as it can, at the least width
-  // worth reading, on the side away from it (moved to the left edge where it may be), so
-  // that most of that window, its left part, stays in sight and within reach.
+  // worth reading, on the side away from it (moved to the right edge where it may be), so
+  // that most of that window, its right part with its buttons, stays in sight and in reach.
   const QSize cabe = util.size().shrunkBy(marco);
   QRect enSitio = visible;
   if (visibleMovido && visible.width() < util.width()) {
-    *visibleMovido = QPoint(util.left(), visible.top());
+    *visibleMovido = QPoint(util.right() + 1 - visible.width(), visible.top());
     enSitio.moveTopLeft(*visibleMovido);
   }
   const int libreDerecha = util.right() - enSitio.right(), libreIzquierda = enSitio.left() - util.left();
   const int libre = std::max(libreDerecha, libreIzquierda) - marco.left() - marco.right();
   const QSize tamano = QSize(std::max(minimo.width(), libre), deseado.height()).boundedTo(deseado).boundedTo(cabe);
   const QSize conMarco = tamano.grownBy(marco);
-  const int x = libreDerecha >= libreIzquierda ? util.right() + 1 - conMarco.width() : util.left();
+  const int x = libreIzquierda >= libreDerecha ? util.left() : util.right() + 1 - conMarco.width();
   const int y = std::clamp(enSitio.center().y() - conMarco.height() / 2, util.top(),
                            std::max(util.top(), util.bottom() + 1 - conMarco.height()));
   return QRect(QPoint(x, y), tamano);

@@ -27,7 +27,7 @@ QRect VentanaCentradaEnArea(const QRect& util, const QSize& deseado, const QMarg
 // (visibleMovido), that window goes to the screen's left or top edge to make the room and
 // *visibleMovido is its new frame corner (else its own). Where even that leaves no room,
 // the window covers as little of the other as it can: at `minimo`'s width on the side
-// away from it, the other at the left edge where it may move.
+// away from it, the other at the right edge where it may move.
 QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
                     const QSize& minimo, QPoint* visibleMovido = nullptr);
 

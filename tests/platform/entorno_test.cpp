@@ -118,11 +118,11 @@ TEST(EntornoPantalla, VentanaJuntoADejaVerElDialogo) {
       EXPECT_GE(r.height(), minimo.height());
       EXPECT_EQ(r.size(), r.size().boundedTo(deseado));
     } else {
-      // It covers the least it can: its least readable width at the screen's right edge,
-      // the dialog's left part in sight.
+      // It covers the least it can: its least readable width at the screen's left edge,
+      // the dialog's right part, with its buttons, in sight.
       EXPECT_EQ(r.width(), minimo.width());
-      EXPECT_EQ(conMarco.right(), c.util.right());
-      EXPECT_EQ(dialogo.left(), c.util.left());
+      EXPECT_EQ(conMarco.left(), c.util.left());
+      EXPECT_EQ(dialogo.right(), c.util.right());
     }
   }
   // With room to spare the help keeps its reading size and sits right beside the dialog.
