@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "budget/reparto_pagos.h"
 #include "kernel/archivos.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/registros.h"
@@ -10,10 +11,6 @@
 #include "platform/cp1252.h"
 
 namespace velmara {
-
-namespace {
-constexpr int kLargoRecursosPorItem = 180;  // .RIT
-}  // namespace
 
 bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* error) {
   bytes->clear();
@@ -40,7 +37,7 @@ bool LeerPresupuestoComparativo(ImagenPresupuesto* img, std::string* rit, QStrin
          LeerArchivoPresupuesto(rp.RutaAPU, RegAnalisisBasico::Largo, &img->Apu, error) &&
          LeerArchivoPresupuesto(rp.RutaITM, RegItemPresupuesto::Largo, &img->Itm, error) &&
          LeerArchivoPresupuesto(rp.RutaACT, RegActividad::Largo, &img->Act, error) &&
-         LeerArchivoPresupuesto(rp.RutaRIT, kLargoRecursosPorItem, rit, error);
+         LeerArchivoPresupuesto(rp.RutaRIT, RegRecursoItem::Largo, rit, error);
 }
 
 TablaCodigos::TablaCodigos(std::string bytes, int largo, bool sinMayusculas)
