@@ -1,9 +1,7 @@
 #include "budget/costeo.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <unordered_map>
 
 #include "budget/archivos_presupuesto.h"
@@ -14,7 +12,6 @@
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
-#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
