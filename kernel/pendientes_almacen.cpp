@@ -75,7 +75,8 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
       r.aviso = e;
   }
   // Work files of tasks that were killed: those of tasks still at work stay.
-  const QString carpeta = CarpetaDeRuta(base).isEmpty() ? QStringLiteral(".") : CarpetaDeRuta(base);
+  QString carpeta = CarpetaDeRuta(base);
+  if (carpeta.isEmpty()) carpeta = QStringLiteral(".");
   BorrarTrabajoOrdenAbandonado(carpeta);
   BorrarEscriturasBloqueoAbandonadas(base);
   BorrarGruposTrabajoAbandonados(base);
