@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "budget/cronograma.h"
@@ -99,7 +100,7 @@ void DatosAvance(bool todoProyecto, bool /*inversion*/) {
   std::string centro, item, actividad;
   // Several items, and so several centres, often share one activity: the whole project
   // counts each activity's amounts once, while every centre's consumption adds.
-  std::vector<bool> contada(size_t(std::max(g.NumeroActividades, 0)) + 1, false);
+  std::unordered_set<NumeroRegistro> contadas;
   for (int64_t n = desde; n <= hasta; ++n) {
     if (!cen.Leer(n, &centro)) break;
     consumido += ValorInicial(LeerCampoRecortado(centro, dc.Campo(RegCentro::ValorEjecutado)));
@@ -107,11 +108,7 @@ void DatosAvance(bool todoProyecto, bool /*inversion*/) {
     if (ni <= 0 || !itm.Leer(ni, &item)) continue;
     const NumeroRegistro na = IndiceBuscarCodigo(indAct, LeerCampo(item, RegItemPresupuesto::Actividad));
     if (na <= 0 || !act.Leer(na, &actividad)) continue;
-    if (todoProyecto) {
-      if (size_t(na) >= contada.size()) contada.resize(size_t(na) + 1, false);
-      if (contada[size_t(na)]) continue;
-      contada[size_t(na)] = true;
-    }
+    if (todoProyecto && !contadas.insert(na).second) continue;
     const Actividad a = LeerActividad(actividad);
     // The end day counts the non-working days over the activity's span, as the schedule does.
     const int32_t e = a.s + a.d - 1 + ContarDiasNoLaborables(a.s, a.s + a.d, false);
