@@ -53,18 +53,10 @@ constexpr char kAnclaExtraer[] = ".velmara-extraer-";
 // The work goes before its anchor, so no work of a living task is ever without one.
 // Makes and locks an anchor in the folder; -1 when none could be made.
 int CrearAncla(const QString& carpeta, const char* prefijo, QString* ruta) {
-  for (int intento = 0; intento < 100; ++intento) {
-    QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
-    const int fd = CrearArchivoUnico(&plantilla);
-    if (fd < 0) return -1;
-    if (!BloquearArchivoTrabajo(fd)) {  // taken for a leftover before the lock: another name
-      ::close(fd);
-      continue;
-    }
-    *ruta = QFile::decodeName(plantilla);
-    return fd;
-  }
-  return -1;
+  QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
+  const int fd = CrearArchivoUnicoBloqueado(&plantilla);
+  if (fd >= 0) *ruta = QFile::decodeName(plantilla);
+  return fd;
 }
 
 void SoltarAncla(int fd, const QString& ruta) {
