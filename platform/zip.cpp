@@ -433,9 +433,10 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   // may not read is another user's work: look before moving.
   for (const Miembro& m : miembros) {
     const QString en = destino + u'/' + m.nombre;
-    if (QFileInfo(en).isDir() || !PuedeLeerArchivo(en)) {
-      if (detalle) *detalle = QFileInfo(en).isDir() ? m.nombre : en;
-      return QFileInfo(en).isDir() ? ZipErrorEscritura : ZipReemplazoSinPermiso;
+    const bool esCarpeta = QFileInfo(en).isDir();
+    if (esCarpeta || !PuedeLeerArchivo(en)) {
+      if (detalle) *detalle = esCarpeta ? m.nombre : en;
+      return esCarpeta ? ZipErrorEscritura : ZipReemplazoSinPermiso;
     }
   }
   // Beside a store the members take the bits of its header as it is before any is moved
