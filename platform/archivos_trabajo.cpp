@@ -47,25 +47,30 @@ int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
   return -1;
 }
 
-int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto) {
-  const QFileInfo fi(destino);
-  const QString nombre = (oculto ? QStringLiteral(".") : QString()) + fi.fileName() + QLatin1String(kMarcaTemporal);
-  const mode_t modo = mode_t(ModoArchivoNuevo(destino));
+int CrearArchivoUnicoBloqueado(QByteArray* plantilla) {
+  const QByteArray patron = *plantilla;
   for (int intento = 0; intento < 100; ++intento) {
-    *ruta = QFile::encodeName(fi.dir().filePath(nombre)) + "XXXXXX";
-    const int fd = CrearArchivoUnico(ruta);
+    *plantilla = patron;
+    const int fd = CrearArchivoUnico(plantilla);
     if (fd < 0) return -1;
-    if (::fchmod(fd, modo) != 0) {
-      const int e = errno;
-      ::unlink(ruta->constData());
-      ::close(fd);
-      errno = e;
-      return -1;
-    }
     if (BloquearArchivoTrabajo(fd)) return fd;
     ::close(fd);  // taken for a leftover before the lock: another name
   }
   errno = EEXIST;
+  return -1;
+}
+
+int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto) {
+  const QFileInfo fi(destino);
+  const QString nombre = (oculto ? QStringLiteral(".") : QString()) + fi.fileName() + QLatin1String(kMarcaTemporal);
+  const mode_t modo = mode_t(ModoArchivoNuevo(destino));
+  *ruta = QFile::encodeName(fi.dir().filePath(nombre)) + "XXXXXX";
+  const int fd = CrearArchivoUnicoBloqueado(ruta);
+  if (fd < 0 || ::fchmod(fd, modo) == 0) return fd;
+  const int e = errno;
+  ::unlink(ruta->constData());
+  ::close(fd);
+  errno = e;
   return -1;
 }
 

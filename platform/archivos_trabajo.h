@@ -31,6 +31,11 @@ int AbrirArchivo(const QByteArray& ruta, int flags);
 // 0, or -1 with errno.
 int AjustarModoArchivoCreado(int fd, const QByteArray& ruta);
 
+// CrearArchivoUnico for a work file: the file made is locked (BloquearArchivoTrabajo) for
+// as long as this descriptor, or one duplicated from it, stays open; one a remover took
+// before the lock gives way to another name. -1 with errno when none could be made.
+int CrearArchivoUnicoBloqueado(QByteArray* plantilla);
+
 // The mark in the name of a file that will take the place of another once complete.
 inline constexpr char kMarcaTemporal[] = ".~re";
 

@@ -53,18 +53,10 @@ constexpr char kAnclaExtraer[] = ".velmara-extraer-";
 // The work goes before its anchor, so no work of a living task is ever without one.
 // Makes and locks an anchor in the folder; -1 when none could be made.
 int CrearAncla(const QString& carpeta, const char* prefijo, QString* ruta) {
-  for (int intento = 0; intento < 100; ++intento) {
-    QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
-    const int fd = CrearArchivoUnico(&plantilla);
-    if (fd < 0) return -1;
-    if (!BloquearArchivoTrabajo(fd)) {  // taken for a leftover before the lock: another name
-      ::close(fd);
-      continue;
-    }
-    *ruta = QFile::decodeName(plantilla);
-    return fd;
-  }
-  return -1;
+  QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1String(prefijo))) + "XXXXXX";
+  const int fd = CrearArchivoUnicoBloqueado(&plantilla);
+  if (fd >= 0) *ruta = QFile::decodeName(plantilla);
+  return fd;
 }
 
 void SoltarAncla(int fd, const QString& ruta) {
@@ -441,9 +433,10 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   // may not read is another user's work: look before moving.
   for (const Miembro& m : miembros) {
     const QString en = destino + u'/' + m.nombre;
-    if (QFileInfo(en).isDir() || !PuedeLeerArchivo(en)) {
-      if (detalle) *detalle = QFileInfo(en).isDir() ? m.nombre : en;
-      return QFileInfo(en).isDir() ? ZipErrorEscritura : ZipReemplazoSinPermiso;
+    const bool esCarpeta = QFileInfo(en).isDir();
+    if (esCarpeta || !PuedeLeerArchivo(en)) {
+      if (detalle) *detalle = esCarpeta ? m.nombre : en;
+      return esCarpeta ? ZipErrorEscritura : ZipReemplazoSinPermiso;
     }
   }
   // Beside a store the members take the bits of its header as it is before any is moved

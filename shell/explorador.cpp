@@ -217,7 +217,6 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
   // takes the mode any new file gets there, a replaced one that file's own.
   std::vector<std::unique_ptr<ReemplazoArchivo>> hechas;
   std::vector<QString> destinos;
-  auto deshacer = [&] { hechas.clear(); };
   QString fallo;
   for (std::string_view e : ExtensionesArchivos) {
     const QString ext = QString::fromLatin1(e.data(), qsizetype(e.size()));
@@ -255,7 +254,7 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
     }
   }
   if (fallo.isEmpty()) return true;
-  deshacer();
+  hechas.clear();  // the copies not put in place go
   // A name the file system cannot hold is no matter of space or permissions.
   if (NombreDemasiadoLargo(baseDestino, true)) {
     MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +

@@ -44,6 +44,20 @@ class DatosGeneralesPrueba : public prueba::EntornoPrueba {
     ReiniciarCabeceraAlmacen();
     EntornoPrueba::TearDown();
   }
+  // A new store's header: the sample texts the user types over.
+  static DatosCabecera& TextosDeMuestra() {
+    DatosCabecera& h = CabeceraAlmacen();
+    h.NombreObra = QStringLiteral("Nombre de la Obra");
+    h.PropietarioObra = QStringLiteral("Propietario de la Obra");
+    h.NombreContratista = QStringLiteral("Nombre del Contratista");
+    return h;
+  }
+  static void MostrarActiva(QWidget& v) {
+    v.show();
+    QApplication::setActiveWindow(&v);
+    v.activateWindow();
+    QApplication::processEvents();
+  }
   QString Presupuesto(const char* nombre, const std::string& version) {
     const QString base = Datos() + QString::fromLatin1(nombre);
     EXPECT_TRUE(prueba::EscribirBytes(base + QStringLiteral(".ZLT"), version + "\r\nMAS DATOS\r\n"));
@@ -127,15 +141,9 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
 // with its text selected, Tab selects the owner's and a click the contractor's and the
 // retention's, so each field keeps only what was typed.
 TEST_F(DatosGeneralesPrueba, LosTextosDeMuestraSeEscribenEncima) {
-  DatosCabecera& h = CabeceraAlmacen();
-  h.NombreObra = QStringLiteral("Nombre de la Obra");
-  h.PropietarioObra = QStringLiteral("Propietario de la Obra");
-  h.NombreContratista = QStringLiteral("Nombre del Contratista");
+  DatosCabecera& h = TextosDeMuestra();
   VentanaGeneral v;
-  v.show();
-  QApplication::setActiveWindow(&v);
-  v.activateWindow();
-  QApplication::processEvents();
+  MostrarActiva(v);
   auto* obra = v.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
   auto* propietario = v.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
   auto* contratista = v.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
@@ -163,15 +171,9 @@ TEST_F(DatosGeneralesPrueba, LosTextosDeMuestraSeEscribenEncima) {
 // Only the box in use shows a selection: the boxes left by Tab or by a click show their
 // text plain, and the one the user is in shows it selected.
 TEST_F(DatosGeneralesPrueba, SoloLaCajaEnUsoMuestraSuSeleccion) {
-  DatosCabecera& h = CabeceraAlmacen();
-  h.NombreObra = QStringLiteral("Nombre de la Obra");
-  h.PropietarioObra = QStringLiteral("Propietario de la Obra");
-  h.NombreContratista = QStringLiteral("Nombre del Contratista");
+  TextosDeMuestra();
   VentanaGeneral v;
-  v.show();
-  QApplication::setActiveWindow(&v);
-  v.activateWindow();
-  QApplication::processEvents();
+  MostrarActiva(v);
   auto* obra = v.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
   auto* propietario = v.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
   auto* contratista = v.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
