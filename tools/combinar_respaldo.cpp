@@ -53,11 +53,14 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
   };
   // Each kind fills the bar from 0 to 100 under its own heading.
   auto empezar = [&](const QString& nombre) {
+    const QString titulo = QStringLiteral("Combinando %1 ...").arg(nombre);
+    decir(titulo);
     if (!progreso) return;
-    progreso->Titulo(QStringLiteral("Combinando %1 ...").arg(nombre));
+    progreso->Titulo(titulo);
     progreso->Paso(0);
   };
-  auto terminar = [&] {
+  auto completado = [&](const QString& nombre) {
+    decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
     if (progreso) progreso->Paso(100);
   };
   TransaccionAlmacen tx(almacen);
@@ -75,22 +78,19 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
     if (!elegidos[size_t(k - 1)]) continue;
     const TipoCombinar& t = kTipos[k - 1];
     const QString nombre = QString::fromUtf8(t.nombre);
-    decir(QStringLiteral("Combinando %1 ...").arg(nombre));
     empezar(nombre);
     const QString s = ResolverNombre(respaldo + u'.' + QLatin1String(t.extension));
     const QString destino = ResolverNombre(almacen + u'.' + QLatin1String(t.extension));
     std::string origen;
     if (!ExisteArchivo(s)) {
       // A kind the backup lacks adds nothing.
-      decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
-      terminar();
+      completado(nombre);
       continue;
     }
     if (!LeerArchivoCompleto(s, &origen)) return fallo(s, QStringLiteral("No se pudo leer el archivo."));
     if (t.largo == 0) {
       if (!tx.Reemplazar(destino, std::move(origen))) return fallo(destino, QString());
-      decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
-      terminar();
+      completado(nombre);
       continue;
     }
     const size_t L = size_t(t.largo);
@@ -121,8 +121,7 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
         if (!tx.Escribir(destino, (it->second - 1) * int64_t(L), reg)) return fallo(destino, QString());
       }
     }
-    decir(QStringLiteral("Combinando %1 [Completado]").arg(nombre));
-    terminar();
+    completado(nombre);
   }
   if (progreso) {
     progreso->Titulo(QStringLiteral("Grabando el almacén..."));

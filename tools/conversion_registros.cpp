@@ -157,11 +157,9 @@ AvanceRegistrosConversion::~AvanceRegistrosConversion() { AvanceRegistros() = an
 
 ResultadoConversion RehacerRegistros(const QString& ruta, int largoViejo, int largoNuevo,
                                      const RehacerRegistro& rehacer,
-                                     const std::function<void(int64_t, int64_t)>& porRegistroDado) {
+                                     const std::function<void(int64_t, int64_t)>& porRegistro) {
+  // Without a progress of its own, the one of the conversion under way, if any.
   AvancePorcentaje porcentaje(AvanceRegistros());
-  std::function<void(int64_t, int64_t)> porRegistro = porRegistroDado;
-  if (!porRegistro && AvanceRegistros())
-    porRegistro = [&porcentaje](int64_t n, int64_t total) { porcentaje.Poner(n, total); };
   if (largoViejo <= 0 || largoNuevo <= 0)
     return FalloConversion(ruta, QStringLiteral("largo de registro no válido"));
   const QByteArray nativa = QFile::encodeName(ruta);
@@ -201,7 +199,10 @@ ResultadoConversion RehacerRegistros(const QString& ruta, int largoViejo, int la
     std::fill(nuevo.begin(), nuevo.begin() + ptrdiff_t(cuantos * largoNuevo), ' ');
     for (int64_t k = 0; k < cuantos; ++k) {
       rehacer(std::string_view(viejo.data() + k * largoViejo, size_t(largoViejo)), nuevo.data() + k * largoNuevo);
-      if (porRegistro) porRegistro(n + k + 1, total);
+      if (porRegistro)
+        porRegistro(n + k + 1, total);
+      else
+        porcentaje.Poner(n + k + 1, total);
     }
     if (!salida.Escribir(nuevo.data(), size_t(cuantos * largoNuevo))) return salida.Fallo();
   }

@@ -127,6 +127,11 @@ bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const Q
   return true;
 }
 
+int PreguntarModoPermitido(std::initializer_list<int> areas, const QString& titulo) {
+  const int modo = PreguntarModoImportacion();
+  return modo != 0 && PermiteImportarMaestros(areas, modo, titulo) ? modo : 0;
+}
+
 namespace {
 
 // The budget file of the dialog kind into PresupuestoElegido; false when cancelled.
@@ -155,8 +160,7 @@ void ClickImportarPresupuesto() {
   // Resources become insumos, items cost centres.
   const auto areas = {int(AreaInsumos), int(AreaCentros)};
   if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8)) return;
-  const int modo = PreguntarModoImportacion();
-  if (modo == 0 || !PermiteImportarMaestros(areas, modo, titulo)) return;
+  if (PreguntarModoPermitido(areas, titulo) == 0) return;
   const QString elegido = Importacion().PresupuestoElegido;
   if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
@@ -223,8 +227,7 @@ namespace {
 void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
                    ResultadoImportacion (*importar)()) {
   if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
-  const int modo = PreguntarModoImportacion();
-  if (modo == 0 || !PermiteImportarMaestros({area}, modo, titulo)) return;
+  if (PreguntarModoPermitido({area}, titulo) == 0) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;

@@ -44,6 +44,10 @@ int PreguntarModoImportacion(const TextosImpoModo& textos = {});
 // import stops there, before anything else is asked or any file touched.
 bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo);
 
+// The mode asked (PreguntarModoImportacion), and allowed in the areas given
+// (PermiteImportarMaestros); 0 when the user cancelled or may not import in that mode.
+int PreguntarModoPermitido(std::initializer_list<int> areas, const QString& titulo);
+
 // "&Presupuesto", "&Recursos Básicos" and "&Items" of Archivo > Importar > Zelto.
 void ClickImportarPresupuesto();
 void ClickImportarRecursos();

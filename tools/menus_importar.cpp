@@ -139,8 +139,8 @@ int ClickImportarTexto(int numero) {
   e.RegistrosImportados = 0;
   const QString titulo = QStringLiteral("Importar ") + tipo->Nombre;
   if (!PermiteImportarMaestros({tipo->Area}, 1, titulo)) return 0;
-  const int modo = PreguntarModoImportacion();
-  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return 0;
+  const int modo = PreguntarModoPermitido({tipo->Area}, titulo);
+  if (modo == 0) return 0;
   e.SeparadorColumnas = '\t';
   const QString archivo = ElegirArchivoTexto();
   if (archivo.isEmpty()) return 0;
@@ -212,8 +212,8 @@ void ClickImportarVelmara(int numero) {
     AvisarVersionAlmacen(origen, version);
     return;
   }
-  const int modo = PreguntarModoImportacion();
-  if (modo == 0 || !PermiteImportarMaestros({tipo->Area}, modo, titulo)) return;
+  const int modo = PreguntarModoPermitido({tipo->Area}, titulo);
+  if (modo == 0) return;
   if (MsgBox(QStringLiteral("Está seguro de importar los ") + tipo->Nombre + QStringLiteral(" del Almacén\r") +
                  QDir::toNativeSeparators(origen) + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
