@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/escala_vista.h"
 #include "editor/marcar_registros.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -261,8 +262,7 @@ void ModeloVentana::DarLugarATitulos(const std::function<int(const QString&)>& m
 }
 
 double ModeloVentana::EscalaAnchos() const {
-  constexpr double kTamanoDisenado = 9;
-  return p_.TamanoFuenteVentana > kTamanoDisenado ? p_.TamanoFuenteVentana / kTamanoDisenado : 1.0;
+  return p_.TamanoFuenteVentana > kTamanoFuenteDisenado ? p_.TamanoFuenteVentana / kTamanoFuenteDisenado : 1.0;
 }
 
 void ModeloVentana::AnchosParaLaFuente(const std::vector<int>& disenados) {

@@ -415,10 +415,19 @@ class DibujoRegistro : public EditorRegistro {
     ASSERT_TRUE(prueba::EscribirBytes(ruta, todo));
     IndiceCargar(false, ruta, d.Largo, 1, 9, indice);
   }
-  // The supplier "ACME" (P1) and the contracts given, where the payments look them up.
-  void ProveedorYContratos(const std::string& contratos) {
+  using CamposContrato = std::vector<std::pair<int, std::string>>;
+  // The supplier "ACME" (P1) and contracts 1 and 2 with the fields given, where the
+  // payments look them up.
+  void ProveedorYContratos(const CamposContrato& campos1, const CamposContrato& campos2) {
     Archivo(TipoRegistro::Proveedor, Ruta("D.PRO"), &IndicesAlmacen().IndiceProveedores, {{"P1", "ACME", "", "", "", "", "", "900"}});
     RutasAlmacen().RutaProveedores = Ruta("D.PRO");
+    std::string contratos;
+    int n = 0;
+    for (const CamposContrato* campos : {&campos1, &campos2}) {
+      std::string k = Contrato(++n);
+      for (const auto& [campo, valor] : *campos) FijarCampoContrato(k, campo, valor);
+      contratos += k;
+    }
     ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.CON"), contratos));
     IndiceCargar(false, Ruta("D.CON"), 14014, 1, 9, &IndicesAlmacen().IndiceContratos);
     RutasAlmacen().RutaContratos = Ruta("D.CON");
@@ -596,14 +605,8 @@ TEST_F(DibujoRegistro, CadaTamanoOfrecidoCabeEnLaFicha) {
 TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
   Archivo(TipoRegistro::Centro, Ruta("D.CEN"), &IndicesAlmacen().IndiceCentros, {{"C1", "EXCAVACION", "M3"}});
   RutasAlmacen().RutaCentros = Ruta("D.CEN");
-  std::string k1 = Contrato(1), k2 = Contrato(2);
-  FijarCampoContrato(k1, 2, "K-1");
-  FijarCampoContrato(k1, 24, "10%");
-  FijarCampoContrato(k1, 7, "2000000");
-  FijarCampoContrato(k1, 26, "MUROS");
-  FijarCampoContrato(k2, 24, "5000");
-  FijarCampoContrato(k2, RegContrato::Contratista, "P7");
-  ProveedorYContratos(k1 + k2);
+  ProveedorYContratos({{2, "K-1"}, {24, "10%"}, {7, "2000000"}, {26, "MUROS"}},
+                      {{24, "5000"}, {RegContrato::Contratista, "P7"}});
   Config().DecimalesDinero = 0;
   Config().SeparadorMilesInformes = -1;
 
@@ -641,13 +644,10 @@ TEST_F(DibujoRegistro, DescripcionesDeCamposCodificados) {
 // a long object ends in "…" inside the box, and the canvas's tooltip over the box tells the
 // whole; a short one shows whole, with no tooltip.
 TEST_F(DibujoRegistro, UnaDescripcionLargaTerminaEnPuntosConSuAyuda) {
-  std::string k1 = Contrato(1), k2 = Contrato(2);
-  FijarCampoContrato(k1, 2, "K-1");
-  FijarCampoContrato(k1, 26, "MUROS");
-  FijarCampoContrato(k2, 2, "K-2");
-  FijarCampoContrato(k2, 26, "MUROS DE CONTENCION EN CONCRETO REFORZADO DEL SOTANO Y DE LA RAMPA DE ACCESO VEHICULAR NORTE");
-  FijarCampoContrato(k2, RegContrato::Contratista, "P1");
-  ProveedorYContratos(k1 + k2);
+  ProveedorYContratos({{2, "K-1"}, {26, "MUROS"}},
+                      {{2, "K-2"},
+                       {26, "MUROS DE CONTENCION EN CONCRETO REFORZADO DEL SOTANO Y DE LA RAMPA DE ACCESO VEHICULAR NORTE"},
+                       {RegContrato::Contratista, "P1"}});
   std::string pago = NuevoRegistroContrato();
   FijarCampoPago(pago, 1, "PG1");
   ASSERT_TRUE(prueba::EscribirBytes(Ruta("D.PGR"), pago));

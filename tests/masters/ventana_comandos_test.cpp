@@ -481,26 +481,24 @@ TEST_F(ComandosMaestros, TransformarSinCabidaNoCambiaNada) {
       if (!n.endsWith(QStringLiteral(".LOG")) && !n.endsWith(QStringLiteral(".001"))) f[n] = LeerBytes(Datos() + n);
     return f;
   };
-  const auto antes = archivos();
-  ServiciosVentanasMaestros().Transformacion = [](const DialogoTransformacion&, OpcionesTransformacion* op) {
-    *op = {"KG", 0.1, false, false, true};
-    return true;
+  // The insumo to "KG" by the factor, its documents too, from the window's keys.
+  auto transformar = [&v](double factor) {
+    ServiciosVentanasMaestros().Transformacion = [factor](const DialogoTransformacion&, OpcionesTransformacion* op) {
+      *op = {"KG", factor, false, false, true};
+      return true;
+    };
+    GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+    int codigo = 'T';
+    v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
   };
-  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-  int codigo = 'T';
-  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  const auto antes = archivos();
+  transformar(0.1);
   EXPECT_EQ(archivos(), antes);
   EXPECT_TRUE(GuionUsuario::UltimoTexto().endsWith(QStringLiteral("La transformación no se realizó.")))
       << GuionUsuario::UltimoTexto().toStdString();
   EXPECT_EQ(Insumo(1, RegInsumo::Unidad), "BTO");
   // One that fits goes through, and only then does its unit join the units' list.
-  ServiciosVentanasMaestros().Transformacion = [](const DialogoTransformacion&, OpcionesTransformacion* op) {
-    *op = {"KG", 10, false, false, true};
-    return true;
-  };
-  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
-  codigo = 'T';
-  v->TeclaCaja(codigo, Mayus::Ctrl | Mayus::Shift);
+  transformar(10);
   EXPECT_EQ(Insumo(1, RegInsumo::Unidad), "KG");
   EXPECT_NE(LeerBytes(RutasAlmacen().RutaUnidadesInsumos).find("KG"), std::string::npos);
   ASSERT_TRUE(v->Descargar());
