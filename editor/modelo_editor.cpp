@@ -430,8 +430,7 @@ bool ModeloEditor::AjustarCeldasACampos(int fila, bool mostrarMensajes) {
       for (int k = 1; k <= NumColumnas(); ++k)
         if (Col(k).InicioCampo == InicioCodigo && Col(k).LargoCampo == LargoCodigo) codigo = Recortado(celdas[size_t(k - 1)]);
       const QString registro = codigo.empty() ? QStringLiteral("nuevo") : QStringLiteral("[") + Q(codigo) + QStringLiteral("]");
-      const std::string_view t = RecortarEspacios(celda);
-      const double v = !t.empty() && t.back() == '%' ? ConvertirEnNumero(t.substr(0, t.size() - 1)) : ConvertirEnNumero(t);
+      const double v = ValorTexto(RecortarEspacios(celda));
       MsgBox(MensajeCampoNoCabe(v, campo, col.LargoCampo, registro) + QStringLiteral("\n\nNo se grabó ningún cambio."),
              Msg::Exclamacion, QStringLiteral("Número demasiado grande"));
     }

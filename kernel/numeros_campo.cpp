@@ -24,12 +24,11 @@ bool ConExponente(std::string_view t) { return t.find_first_of("Ee") != std::str
 
 bool EsPorcentaje(std::string_view t) { return !t.empty() && t.back() == '%'; }
 
-// The value of a cell text; a percentage by the number before its "%" (15% is 15 here).
+}  // namespace
+
 double ValorTexto(std::string_view t) {
   return EsPorcentaje(t) ? ConvertirEnNumero(t.substr(0, t.size() - 1)) : ConvertirEnNumero(t);
 }
-
-}  // namespace
 
 bool TextoNumeroCampo(double v, int ancho, std::string* texto, bool ceroInicial) {
   if (!std::isfinite(v)) return false;

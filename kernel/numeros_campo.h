@@ -47,6 +47,8 @@ QString MensajeCeldaNoCabe(std::string_view texto, const QString& campo, int anc
 // registro " `registro` (the code in brackets, maybe with the record's kind) and how many
 // characters the field has.
 QString MensajeCampoNoCabe(double v, const QString& campo, int ancho, const QString& registro);
+// The value of a cell text; a percentage by the number before its "%" (15% is 15 here).
+double ValorTexto(std::string_view t);
 
 // The name of the field at `campo` of a record `reg` long as the layouts give it, with
 // its line ("Cantidad del renglón 3"), and the record's kind and code ("C1 de Centros de
