@@ -127,6 +127,15 @@ bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
 bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
   DatosCabecera& h = CabeceraAlmacen();
   EstadoAlmacen& a = Almacen();
+  // A percentage is one of the whole: a typing slip never reaches the payments.
+  const std::string retegarantia = ACp1252(campos.Retegarantia.trimmed());
+  const double porcentaje = ConvertirEnNumero(retegarantia);
+  cajaRechazada_ = false;
+  if (porcentaje < 0 || porcentaje > 100) {
+    MsgBox(QStringLiteral("Debe indicar un porcentaje de retegarantías entre 0 y 100"), Msg::Exclamacion);
+    cajaRechazada_ = true;
+    return false;
+  }
   h.PresupuestoAsociado = campos.Presupuesto.trimmed();
   const QString p = h.PresupuestoAsociado;
   if (!p.isEmpty()) {
@@ -167,9 +176,8 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
   texto(campos.Contratista, h.NombreContratista);
   texto(campos.Comentarios, h.Comentarios);
   texto(campos.Moneda, h.SimboloMoneda);
-  const float n = float(ConvertirEnNumero(campos.Retegarantia));
-  if (n != float(h.PorcentajeRetegarantia)) {
-    h.PorcentajeRetegarantia = double(n);
+  if (porcentaje != h.PorcentajeRetegarantia) {
+    h.PorcentajeRetegarantia = porcentaje;
     a.AlmacenSinGrabar = -1;
   }
   Config().SignoMonedaInformes = Config().UsarSignoInformes != 0 ? h.SimboloMoneda : QString();
@@ -387,7 +395,12 @@ void VentanaGeneral::ClickVentana() {
 }
 
 void VentanaGeneral::ClickAceptar() {
-  if (logica_.Aceptar(Leer())) accept();
+  if (logica_.Aceptar(Leer())) {
+    accept();
+  } else if (logica_.PorcentajeRechazado()) {
+    text7_->setFocus();
+    text7_->selectAll();
+  }
 }
 
 void VentanaGeneral::ClickCancelar() {

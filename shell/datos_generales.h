@@ -57,10 +57,13 @@ class LogicaGeneral {
   const QString& VinculoCargado() const { return vinculoCargado_; }
   // Accepted with a new link, and the user asked to import its budget.
   bool ImportarPresupuesto() const { return importar_; }
+  // The last "&Aceptar" refused the "% Retegarantías" typed (below 0 or above 100).
+  bool PorcentajeRechazado() const { return cajaRechazada_; }
 
  private:
   QString vinculoCargado_;
   bool importar_ = false;
+  bool cajaRechazada_ = false;
 };
 
 class VentanaGeneral : public QDialog {

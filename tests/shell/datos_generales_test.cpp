@@ -137,6 +137,42 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
 }
 
+// "% Retegarantías" takes 0 to 100 with the digits typed; outside, "&Aceptar" is refused
+// with a warning, nothing changes, and the box takes the focus back with its text selected.
+TEST_F(DatosGeneralesPrueba, ElPorcentajeVaDeCeroACienConSusCifras) {
+  struct Caso {
+    const char* texto;
+    bool aceptado;
+    double valor;
+  };
+  const Caso casos[] = {{"12345678901", false, 0}, {"-1", false, 0}, {"100.01", false, 0},
+                        {"100", true, 100},        {"12.345", true, 12.345}, {"0", true, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    CabeceraAlmacen().PorcentajeRetegarantia = 0;
+    Almacen().AlmacenSinGrabar = 0;
+    GuionUsuario::Limpiar();
+    VentanaGeneral v;
+    MostrarActiva(v);
+    CamposGenerales campos = v.Leer();
+    campos.Retegarantia = QString::fromLatin1(c.texto);
+    v.Mostrar(campos);
+    v.findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->setFocus();
+    v.ClickAceptar();
+    EXPECT_EQ(v.result(), c.aceptado ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    EXPECT_EQ(CabeceraAlmacen().PorcentajeRetegarantia, c.valor);
+    EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("Debe indicar un porcentaje de retegarantías entre 0 y 100")),
+              !c.aceptado);
+    if (!c.aceptado) {
+      EXPECT_EQ(Almacen().AlmacenSinGrabar, 0);
+      auto* caja = v.findChild<QLineEdit*>(QStringLiteral("Text7"));
+      EXPECT_EQ(QApplication::focusWidget(), caja);
+      EXPECT_EQ(caja->selectedText(), QString::fromLatin1(c.texto));
+    }
+    v.close();
+  }
+}
+
 // A new store's sample texts give way to what the user types: the window opens on "Obra"
 // with its text selected, Tab selects the owner's and a click the contractor's and the
 // retention's, so each field keeps only what was typed.
