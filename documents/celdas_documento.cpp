@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "documents/reconstruccion.h"
 #include "documents/registros_documento.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
@@ -156,6 +157,12 @@ void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]) {
 }
 
 QString RecalcularTotalesRegistroDocumento(std::string& registro, int tipo) {
+  // An exit or a transfer is saved with the totals of its lines at cost, with no discount
+  // or tax, as the rebuild writes it; its totals only shrink when lines go.
+  if (tipo == DocSalidas || tipo == DocTraslados) {
+    RecalcularTotalesSalida(registro, Config().DecimalesDinero);
+    return {};
+  }
   OpcionesDocumento o;
   o.Tipo = tipo;
   o.DireccionarSolicitudes = Config().DireccionarSolicitudes != 0;

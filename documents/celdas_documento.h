@@ -50,8 +50,9 @@ TotalesDocumento CalcularTotalesDocumento(const std::vector<std::string>& fila, 
 // takes; one whose whole part does not fit keeps every digit (the save refuses it).
 void TextosTotalesDocumento(const TotalesDocumento& t, std::string salida[4]);
 // A stored document of kind 1..6 with its totals (fields 9..12) computed again from its
-// lines as the window computes them for a save: the kind's columns, the directed
-// requisitions and money decimals of the settings. A total whose whole part does not fit
+// lines as a save writes them: the window's totals with the kind's columns, the directed
+// requisitions and money decimals of the settings; for an exit or a transfer, its lines at
+// cost with Descuento and Impuesto blank. A total whose whole part does not fit
 // its field is not written: the message naming it comes back (empty when all were).
 QString RecalcularTotalesRegistroDocumento(std::string& registro, int tipo);
 

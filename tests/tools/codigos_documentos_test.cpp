@@ -316,7 +316,8 @@ TEST_F(ReemplazoCodigos, EntradaDelMenu) {
 
 // A deleted insumo leaves each document that held it with the totals of its other lines,
 // as a save computes them: discounts and taxes of the lines kept, nothing left of an order
-// that had only that insumo, the exit without discounts; a failed write changes nothing.
+// that had only that insumo, an exit and a transfer at cost with Descuento and Impuesto
+// blank, as their save and the rebuild write them; a failed write changes nothing.
 TEST_F(ReemplazoCodigos, EliminarUnInsumoRecalculaLosTotales) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   Agregar(r.RutaOrdenes, RegDocumento::Largo,
@@ -325,6 +326,15 @@ TEST_F(ReemplazoCodigos, EliminarUnInsumoRecalculaLosTotales) {
           NuevoDocumento("E1", "20240106", {{"X", "1", "10", "5%", "19%"}, {"A1", "2", "100", "10%", "19%"}}, "", "P1"));
   Agregar(r.RutaSalidas, RegDocumento::Largo,
           NuevoDocumento("D2", "20240107", {{"A1", "2", "100", "C1", ""}, {"X", "3", "50", "C1", ""}}, "", "E1"));
+  // Totals as the window left them, with the zeros the window writes.
+  auto conTotalesDeVentana = [](std::string d) {
+    for (auto [campo, valor] : {std::pair{kSubtotal, "350"}, {kDescuento, "0"}, {kImpuesto, "0"}, {kTotal, "350"}})
+      FijarCampo(d, campo, valor);
+    return d;
+  };
+  Agregar(r.RutaTraslados, RegDocumento::Largo,
+          conTotalesDeVentana(
+              NuevoDocumento("T1", "20240108", {{"A1", "2", "100", "", ""}, {"X", "3", "50", "", ""}}, "", "E1")));
   CargarIndicesAlmacen(false);
   const Foto antes = Tomar();
   auto totales = [](QString TablaRutasAlmacen::*ruta, int registro, const char* sub, const char* des, const char* imp,
@@ -347,7 +357,9 @@ TEST_F(ReemplazoCodigos, EliminarUnInsumoRecalculaLosTotales) {
                      vaciada(&TablaRutasAlmacen::RutaEntradas, 1, 1),
                      totales(&TablaRutasAlmacen::RutaEntradas, 1, "200", "20", "34.2", "214.2"),
                      vaciada(&TablaRutasAlmacen::RutaSalidas, 2, 2),
-                     totales(&TablaRutasAlmacen::RutaSalidas, 2, "200", "0", "0", "200")})
+                     totales(&TablaRutasAlmacen::RutaSalidas, 2, "200", "", "", "200"),
+                     vaciada(&TablaRutasAlmacen::RutaTraslados, 1, 2),
+                     totales(&TablaRutasAlmacen::RutaTraslados, 1, "200", "", "", "200")})
     cambios.insert(cambios.end(), parte.begin(), parte.end());
   const Foto despues = Con(antes, cambios);
   FallarCadaEscritura({.foto = [this] { return Tomar(); }, .tope = 10}, [&] {
