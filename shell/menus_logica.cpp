@@ -126,7 +126,8 @@ DestinoMenu DestinoOpcion(int opcion) {
   }
 }
 
-std::optional<DestinoMenu> DestinoEntrada(const QString& nombre) {
+namespace {
+const std::map<QString, DestinoMenu>& TablaEntradas() {
   static const std::map<QString, DestinoMenu> tabla = {
       {QStringLiteral("mnuInsumos"), {10, 1, QStringLiteral("INSUMOS"), 0, 0}},
       {QStringLiteral("mnuEmpleados"), {11, 2, QStringLiteral("EMPLEADOS"), 0, 0}},
@@ -139,6 +140,21 @@ std::optional<DestinoMenu> DestinoEntrada(const QString& nombre) {
       {QStringLiteral("mnuIngresos"), {4, 12, QStringLiteral("INGRESOS DE INSUMOS"), 3, 0}},
       {QStringLiteral("mnuTraslados"), {7, 15, QStringLiteral("TRASLADOS"), 6, 0}},
   };
+  return tabla;
+}
+}  // namespace
+
+bool AccesoAreaConAviso(int area) {
+  if (PasaPruebaDerechos(area)) return true;
+  QString nombre;
+  for (const auto& [entrada, d] : TablaEntradas())
+    if (d.area == area && d.tipoDocumento == 0) nombre = d.rechazo;
+  MsgBox(TextoRechazo(nombre), Msg::Critico);
+  return false;
+}
+
+std::optional<DestinoMenu> DestinoEntrada(const QString& nombre) {
+  const std::map<QString, DestinoMenu>& tabla = TablaEntradas();
   auto it = tabla.find(nombre);
   if (it == tabla.end()) return std::nullopt;
   return it->second;

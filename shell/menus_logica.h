@@ -17,6 +17,10 @@ bool PasaPruebaDerechos(int area);
 // "Su nivel de acceso no le permite acceder a " and the name.
 QString TextoRechazo(const QString& nombre);
 
+// The rights test of a master area with the refusal its window's menu entry gives
+// ("... acceder a INSUMOS"): for the commands that reach the area's file without its window.
+bool AccesoAreaConAviso(int area);
+
 // Shown by every entry whose window is not part of this version yet.
 extern const QString kTextoNoDisponible;
 void AvisarNoDisponible();

@@ -28,6 +28,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/menus_logica.h"
 #include "shell/ventana_avance.h"
 
 namespace velmara {
@@ -116,6 +117,9 @@ int PreguntarModoImportacion(const TextosImpoModo& textos) {
 }
 
 bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo) {
+  // An area barred to the user is refused as its window's menu entry refuses it.
+  for (int area : areas)
+    if (area > 0 && !AccesoAreaConAviso(area)) return false;
   for (int derecho : {DerechoCrear, DerechoEliminar}) {
     if (derecho == DerechoEliminar && modo != 2) continue;
     for (int area : areas) {

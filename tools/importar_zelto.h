@@ -39,9 +39,10 @@ class ImpoModo : public QDialog {
 int PreguntarModoImportacion(const TextosImpoModo& textos = {});
 
 // Whether this user may import into the master areas given (an area 0 limits nothing, and
-// the administrator is never limited): "Crear nuevos" of each, and in replace mode (2)
-// "Eliminar" too. When not, the master windows' words are shown, titled `titulo`, and the
-// import stops there, before anything else is asked or any file touched.
+// the administrator is never limited): "Acceso general" of each first, refused as the
+// area's window entry refuses it, then "Crear nuevos", and in replace mode (2) "Eliminar".
+// When not, the master windows' words are shown, titled `titulo`, and the import stops there,
+// before anything else is asked or any file touched.
 bool PermiteImportarMaestros(std::initializer_list<int> areas, int modo, const QString& titulo);
 
 // The mode asked (PreguntarModoImportacion), and allowed in the areas given

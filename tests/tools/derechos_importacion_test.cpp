@@ -1,9 +1,11 @@
 // Every import entry of Archivo ▸ Importar that writes master records, run from the main
-// window by an operator: without "Crear nuevos" of the kind's area it is refused before
+// window by an operator: without "Acceso general" of the kind's area it is refused as the
+// area's window is; without "Crear nuevos" it is refused before
 // anything is asked or touched, and its replace mode without "Eliminar" is refused as soon
 // as the mode is chosen, with the words the master windows give; the administrator, and
 // an operator with the rights, go on.
 #include <QDir>
+#include <map>
 
 #include "app/conexiones.h"
 #include "kernel/disenos.h"
@@ -108,13 +110,13 @@ class DerechosImportacion : public EntornoPrincipal {
   }
 
   // Runs the entry that is to be refused: one notice, the words of the master windows.
-  void Rechazada(const Entrada& e, const QString& texto, int preguntas) {
+  void Rechazada(const Entrada& e, const QString& texto, int preguntas, int icono = Msg::Informacion) {
     const std::string antes = Archivos();
     EXPECT_TRUE(v_->EjecutarEntrada(QString::fromLatin1(e.nombre)));
     const auto& m = GuionUsuario::Mostrados();
     ASSERT_EQ(int(m.size()), preguntas + 1);
     EXPECT_EQ(m.back().texto, texto);
-    EXPECT_EQ(m.back().estilo & 0xF0, int(Msg::Informacion));
+    EXPECT_EQ(m.back().estilo & 0xF0, icono);
     EXPECT_EQ(Archivos(), antes);
     GuionUsuario::Limpiar();
   }
@@ -142,12 +144,40 @@ TEST_F(DerechosImportacion, SinCrearNuevosNadaSePregunta) {
   }
 }
 
+// An area whose window the operator may not open is refused first, with that window's
+// own words, although every other right is his.
+TEST_F(DerechosImportacion, SinAccesoGeneralSeRechazaComoSuVentana) {
+  const std::map<int, const char*> ventana = {{AreaInsumos, "mnuInsumos"},
+                                              {AreaEmpleados, "mnuEmpleados"},
+                                              {AreaProveedores, "mnuSe"},
+                                              {AreaCentros, "mnuSS"}};
+  for (const Entrada& e : Entradas()) {
+    SCOPED_TRACE(e.nombre);
+    for (int falta : e.areas) {
+      Operador({});
+      for (int a = 1; a <= NumeroAreas; ++a)
+        for (int d = 1; d <= NumeroDerechos; ++d)
+          if (!(a == falta && d == DerechoAccesoGeneral)) Permisos().MatrizPermisos[size_t(a)][size_t(d)] = -1;
+      // The words the master window's own entry gives.
+      EXPECT_TRUE(v_->EjecutarEntrada(QString::fromLatin1(ventana.at(falta))));
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      const QString rechazo = GuionUsuario::UltimoTexto();
+      EXPECT_TRUE(rechazo.startsWith(QStringLiteral("Su nivel de acceso no le permite acceder a "))) << rechazo.toStdString();
+      GuionUsuario::Limpiar();
+      Rechazada(e, rechazo, 0, Msg::Critico);
+    }
+  }
+}
+
 TEST_F(DerechosImportacion, ReemplazarSinEliminarSeRechazaAlElegirElModo) {
   for (const Entrada& e : Entradas()) {
     if (e.areas.empty()) continue;
     SCOPED_TRACE(e.nombre);
     std::vector<std::pair<int, int>> crear;
-    for (int a : e.areas) crear.push_back({a, DerechoCrear});
+    for (int a : e.areas) {
+      crear.push_back({a, DerechoAccesoGeneral});
+      crear.push_back({a, DerechoCrear});
+    }
     Operador({});
     for (auto [a, d] : crear) Permisos().MatrizPermisos[size_t(a)][size_t(d)] = -1;
     HastaElModo(e, 2);
