@@ -57,9 +57,11 @@ void AbrirIndicesPresupuesto(bool mostrarAvance) {
   CargarIndicesPresupuesto(mostrarAvance);
 }
 
-// Shows why an import step stopped (a refusal of the trash was shown already).
-bool Importado(const ResultadoImportacion& r) {
+// Shows why an import step stopped (a refusal of the trash was shown already); the records
+// it left out are noted in `omitidos`.
+bool Importado(const ResultadoImportacion& r, ResultadoImportacion& omitidos) {
   if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar Presupuesto"));
+  omitidos += r;
   return r.Correcto;
 }
 
@@ -82,13 +84,15 @@ bool ReimportarPresupuesto(const QString& base) {
   if (!PresupuestoSanoConAviso(base)) return false;
   PrepararPresupuesto(base, false);
   Importacion().ModoImportacion = 1;
-  bool bien = Importado(ImportarRecursosPresupuesto());
-  bien = bien && Importado(ImportarItemsPresupuesto());
+  ResultadoImportacion omitidos;
+  bool bien = Importado(ImportarRecursosPresupuesto(), omitidos);
+  bien = bien && Importado(ImportarItemsPresupuesto(), omitidos);
   if (bien) CalcularFactorAIU();
-  bien = bien && Importado(ActualizarCentrosIndirectos());
-  bien = bien && Importado(OrdenarCuentasIndirectas());
+  bien = bien && Importado(ActualizarCentrosIndirectos(), omitidos);
+  bien = bien && Importado(OrdenarCuentasIndirectas(), omitidos);
   CargarIndicesAlmacen(false);
   EliminarArchivosTrabajo(0);
+  if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto Asociado"));
   return bien;
 }
 
@@ -99,18 +103,24 @@ void ImportarEnAlmacenNuevo() {
   Almacen().AlmacenSinGrabar = -1;
   PrepararPresupuesto(base, true);
   Importacion().ModoImportacion = 2;
-  bool bien = Importado(ImportarRecursosPresupuesto());
+  ResultadoImportacion omitidos;
+  bool bien = Importado(ImportarRecursosPresupuesto(), omitidos);
   Importacion().ModoImportacion = 2;
-  bien = bien && Importado(ImportarItemsPresupuesto());
+  bien = bien && Importado(ImportarItemsPresupuesto(), omitidos);
   if (bien) CalcularFactorAIU();
-  bien = bien && Importado(CrearCentrosIndirectos());
+  bien = bien && Importado(CrearCentrosIndirectos(), omitidos);
   CargarIndicesAlmacen(true);
   AvanceProceso().Cerrar();
   if (bien && ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
+  if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto"));
   Almacen().AlmacenSinGrabar = -1;
 }
 
 }  // namespace
+
+void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& titulo) {
+  if (r.Omitidos > 0) MsgBox(TextoOmitidosPresupuesto(r).mid(2), Msg::Exclamacion, titulo);
+}
 
 ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera) {
   ResultadoActualizacion r;

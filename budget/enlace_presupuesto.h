@@ -2,6 +2,7 @@
 // lifecycle asks for, and the copy of the budget's general data into the store's window.
 #pragma once
 #include "budget/actualizar_presupuesto.h"
+#include "budget/importar_presupuesto.h"
 
 namespace velmara {
 
@@ -16,6 +17,8 @@ void QuitarEnlacePresupuesto();
 // whose link the user has still to confirm leaves the header as it was. What the refresh
 // did is returned once the user has been told.
 ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
+// The box that tells which budget records an import left out (nothing when none was).
+void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& titulo);
 // "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'
 // quantities of work are to be updated (not asked of a budget refused as damaged).
 void ClickRecalcularPresupuesto();

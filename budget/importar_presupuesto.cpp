@@ -15,6 +15,8 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
+#include "kernel/numeros_texto.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -35,7 +37,12 @@ namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Motor, "importacion_presupuesto", &ReiniciarImportacion);
 
-ResultadoImportacion Fallo(QString error) { return {false, std::move(error)}; }
+ResultadoImportacion Fallo(QString error) {
+  ResultadoImportacion r;
+  r.Correcto = false;
+  r.Error = std::move(error);
+  return r;
+}
 
 std::string Clave(std::string_view texto) { return MayusculasCp1252(RecortarEspacios(texto)); }
 
@@ -214,6 +221,17 @@ const auto CS = C<TipoRegistro::CuentaSalida>;
 void Poner(std::string& reg, CampoRegistro campo, std::string_view valor) {
   FijarCampo(reg, campo, RecortarEspacios(valor));
 }
+
+// The text a budget number takes in a store field: itself, or with fewer decimals; false
+// when its whole part does not fit. A blank or a text that is no number goes as it is.
+bool TextoEnCampo(std::string_view valor, CampoRegistro campo, std::string* texto) {
+  valor = RecortarEspacios(valor);
+  if (valor.empty() || !EsTextoNumerico(valor)) {
+    texto->assign(valor.substr(0, std::min(valor.size(), size_t(campo.largo))));
+    return true;
+  }
+  return TextoNumeroParaCampo(valor, campo.largo, texto);
+}
 void PonerDerecha(std::string& reg, CampoRegistro campo, std::string_view valor) {
   FijarCampo(reg, campo, AlinearDerecha(RecortarEspacios(valor), campo.largo));
 }
@@ -245,9 +263,17 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
                       obra = CI(RegInsumo::CantidadObra), vinculo = CI(RegInsumo::Vinculo);
   PorVinculo vinculados(isu, vinculo);
 
+  ResultadoImportacion resultado;
   for (const std::string& r : recursos) {
     const std::string_view codigo = LeerCampo(r, R::Codigo);
     if (RecortarEspacios(codigo).empty()) continue;
+    // The price goes into three fields of one width, the quantity into one.
+    std::string precio, cantidad;
+    if (!TextoEnCampo(LeerCampo(r, R::Precio), bruto, &precio) ||
+        !TextoEnCampo(LeerCampo(r, R::CantidadObra), obra, &cantidad)) {
+      resultado.Omitir(codigo, QStringLiteral("Recursos Básicos"));
+      continue;
+    }
     // What makes the resource a new insumo rather than an update of the found one.
     auto nuevo = [&](std::string_view ins) {
       const bool desc = !Iguales(LeerCampo(ins, descripcion), LeerCampo(r, R::Descripcion));
@@ -268,8 +294,8 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
         Poner(ins, unidad, LeerCampo(r, R::Unidad));
         Poner(ins, grupo, LeerCampo(r, R::Clase));
         Poner(ins, CI(RegInsumo::Clasificacion), LeerCampo(r, R::Clasificacion));
-        for (CampoRegistro p : {bruto, neto, ppto}) Poner(ins, p, LeerCampo(r, R::Precio));
-        Poner(ins, obra, LeerCampo(r, R::CantidadObra));
+        for (CampoRegistro p : {bruto, neto, ppto}) Poner(ins, p, precio);
+        Poner(ins, obra, cantidad);
         Poner(ins, vinculo, codigo);
         PonerDerecha(ins, factor, "1");
         vinculados.Anotar(isu.Anexar(std::move(ins)));
@@ -279,13 +305,17 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
     }
     std::string& ins = isu.Registro(n);
     const std::string antes = ins;
-    const std::string_view precio = RecortarEspacios(LeerCampo(r, R::Precio));
-    const std::string_view cantidad = RecortarEspacios(LeerCampo(r, R::CantidadObra));
     if (!Iguales(LeerCampo(ins, unidad), LeerCampo(r, R::Unidad))) {
       // Only the unit differs: the insumo's factor converts the budget's units.
       const double f = ConvertirEnNumero(LeerCampo(ins, factor));
-      Poner(ins, obra, FormatearPatron(ConvertirEnNumero(cantidad) / f, "######0.00"));
-      Poner(ins, ppto, FormatearPatron(ConvertirEnNumero(precio) * f, "######0.00"));
+      std::string convertida, convertido;
+      if (!TextoEnCampo(FormatearPatron(ConvertirEnNumero(cantidad) / f, "######0.00"), obra, &convertida) ||
+          !TextoEnCampo(FormatearPatron(ConvertirEnNumero(precio) * f, "######0.00"), ppto, &convertido)) {
+        resultado.Omitir(codigo, QStringLiteral("Recursos Básicos"));
+        continue;
+      }
+      Poner(ins, obra, convertida);
+      Poner(ins, ppto, convertido);
     } else if (RecortarEspacios(LeerCampo(ins, neto)) != precio) {
       for (CampoRegistro p : {bruto, neto, ppto}) Poner(ins, p, precio);
     } else if (RecortarEspacios(LeerCampo(ins, obra)) != cantidad) {
@@ -298,7 +328,8 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
     Poner(ins, vinculo, codigo);
     PonerDerecha(ins, factor, LeerCampo(ins, factor));
   }
-  return Grabar({&isu});
+  if (ResultadoImportacion g = Grabar({&isu}); !g) return g;
+  return resultado;
 }
 
 ResultadoImportacion ImportarAnalisisPresupuesto() {
@@ -311,9 +342,15 @@ ResultadoImportacion ImportarAnalisisPresupuesto() {
   if (!isu.Cargar(&error)) return Fallo(error);
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), vinculo = CI(RegInsumo::Vinculo);
   PorVinculo vinculados(isu, vinculo);
+  ResultadoImportacion resultado;
   for (const std::string& a : analisis) {
     const std::string_view codigo = LeerCampo(a, A::Codigo);
     if (RecortarEspacios(codigo).empty()) continue;
+    std::string precio;
+    if (!TextoEnCampo(LeerCampo(a, A::PrecioUnitario), CI(RegInsumo::PrecioNeto), &precio)) {
+      resultado.Omitir(codigo, QStringLiteral("Análisis Unitarios"));
+      continue;
+    }
     // An insumo made from this analysis before, under the same description, is kept.
     if (vinculados.Buscar(codigo, [&](std::string_view ins) {
           return Iguales(LeerCampo(ins, descripcion), LeerCampo(a, A::Descripcion));
@@ -327,12 +364,13 @@ ResultadoImportacion ImportarAnalisisPresupuesto() {
     Poner(ins, CI(RegInsumo::Unidad), LeerCampo(a, A::Unidad));
     Poner(ins, CI(RegInsumo::Grupo), LeerCampo(a, A::Clase));
     Poner(ins, CI(RegInsumo::Clasificacion), LeerCampo(a, A::ClasificacionAnalisis));
-    Poner(ins, CI(RegInsumo::PrecioNeto), LeerCampo(a, A::PrecioUnitario));
+    Poner(ins, CI(RegInsumo::PrecioNeto), precio);
     Poner(ins, vinculo, codigo);
     PonerDerecha(ins, CI(RegInsumo::Factor), "0001");
     vinculados.Anotar(isu.Anexar(std::move(ins)));
   }
-  return Grabar({&isu});
+  if (ResultadoImportacion g = Grabar({&isu}); !g) return g;
+  return resultado;
 }
 
 ResultadoImportacion ImportarItemsPresupuesto() {
@@ -417,11 +455,19 @@ const char kCostosIndirectos[] = "COSTOS INDIRECTOS";
 
 bool EsIndirecta(std::string_view cuenta) { return RecortarEspacios(LeerCampo(cuenta, CS(RegCuentaSalida::Tipo))) == "I"; }
 
-// The element's value in a centre's Cantidad.
-void PonerIndirecto(std::string& centro, const ElementoAIU& e) {
+// The element's value in a centre's Cantidad; a value whose whole part does not fit
+// writes nothing and the message naming the centre comes back.
+QString PonerIndirecto(std::string& centro, const ElementoAIU& e) {
+  const CampoRegistro cantidad = CC(RegCentro::Cantidad);
+  std::string valor;
+  if (!TextoNumeroCampo(e.Valor, cantidad.largo, &valor)) {
+    const LugarCampo l = UbicarCampo(centro, cantidad);
+    return MensajeCampoNoCabe(e.Valor, l.Campo, cantidad.largo, l.Registro);
+  }
   Poner(centro, CC(RegCentro::Unidad), "PESOS");
-  PonerDerecha(centro, CC(RegCentro::Cantidad), TextoDeNumero(e.Valor));
+  PonerDerecha(centro, cantidad, valor);
   Poner(centro, CC(RegCentro::ValorUnitario), "1");
+  return {};
 }
 
 }  // namespace
@@ -464,7 +510,7 @@ ResultadoImportacion CrearCentrosIndirectos() {
       Poner(c, CC(RegCentro::CuentaSalida), cuenta);
       n = cen.Anexar(std::move(c));
     }
-    PonerIndirecto(cen.Registro(n), e);
+    if (const QString noCabe = PonerIndirecto(cen.Registro(n), e); !noCabe.isEmpty()) return Fallo(noCabe);
   }
   return Grabar({&cen, &cs});
 }
@@ -483,7 +529,7 @@ ResultadoImportacion ActualizarCentrosIndirectos() {
     const std::string_view nombre = RecortarEspacios(LeerCampo(c, CC(RegCentro::Descripcion)));
     for (const ElementoAIU& e : aiu)
       if (e.Nombre == nombre) {
-        PonerIndirecto(c, e);
+        if (const QString noCabe = PonerIndirecto(c, e); !noCabe.isEmpty()) return Fallo(noCabe);
         break;
       }
   }
@@ -520,6 +566,24 @@ ResultadoImportacion OrdenarCuentasIndirectas() {
   cen.Reordenado();
   cs.Reordenado();
   return Grabar({&cen, &cs}, true);
+}
+
+void ResultadoImportacion::Omitir(std::string_view codigo, const QString& archivo) {
+  if (Omitidos++ == 0) PrimerOmitido = u'[' + DeCp1252(RecortarEspacios(codigo)) + QStringLiteral("] de ") + archivo;
+}
+
+ResultadoImportacion& operator+=(ResultadoImportacion& a, const ResultadoImportacion& b) {
+  if (a.Omitidos == 0) a.PrimerOmitido = b.PrimerOmitido;
+  a.Omitidos += b.Omitidos;
+  return a;
+}
+
+QString TextoOmitidosPresupuesto(const ResultadoImportacion& r) {
+  if (r.Omitidos == 0) return {};
+  const QString motivo = QStringLiteral(" del presupuesto con números que no caben en los campos del almacén");
+  if (r.Omitidos == 1) return QStringLiteral("\r\rSe omitió 1 registro") + motivo + QStringLiteral(": ") + r.PrimerOmitido + u'.';
+  return QStringLiteral("\r\rSe omitieron ") + QString::number(r.Omitidos) + QStringLiteral(" registros") + motivo +
+         QStringLiteral("; el primero es ") + r.PrimerOmitido + u'.';
 }
 
 }  // namespace velmara

@@ -2,10 +2,14 @@
 // insumos, its items cost centres, its chapters output accounts and its indirect-cost
 // elements centres of the account "COSTOS INDIRECTOS". Every record written keeps the
 // code of the budget record it came from (Vínculo). Each operation writes its store files
-// in one transaction: all or none. Nothing here shows anything but the trash's own notice;
-// each returns the text the user is to be shown, empty when all went well.
+// in one transaction: all or none. A number never loses a digit of its whole part: a budget
+// record holding one that does not fit its store field is left out and counted, and an
+// indirect-cost value that does not fit stops the operation. Nothing here shows anything
+// but the trash's own notice; each returns the text the user is to be shown, empty when
+// all went well.
 #pragma once
 #include <QString>
+#include <string_view>
 
 namespace velmara {
 
@@ -24,8 +28,17 @@ void ReiniciarImportacion();
 struct ResultadoImportacion {
   bool Correcto = true;
   QString Error;
+  // Budget records left out because a number of theirs does not fit the store's field
+  // (decimals are dropped to fit, never a digit of the whole part), and the first of them.
+  int Omitidos = 0;
+  QString PrimerOmitido;  // "[R12] de Recursos Básicos"
   explicit operator bool() const { return Correcto; }
+  void Omitir(std::string_view codigo, const QString& archivo);
 };
+// What a closing message adds about the records left out: "" when none was.
+QString TextoOmitidosPresupuesto(const ResultadoImportacion& r);
+// The records left out of both results, for one closing message.
+ResultadoImportacion& operator+=(ResultadoImportacion& a, const ResultadoImportacion& b);
 
 // <PresupuestoElegido>.REC into the insumos.
 ResultadoImportacion ImportarRecursosPresupuesto();

@@ -13,6 +13,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/numeros_texto.h"
 #include "kernel/permisos.h"
 #include "kernel/registros.h"
@@ -101,6 +102,11 @@ std::string_view ValorImportado(std::string_view v) {
   v = Recortar(v);
   while (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() == 1 ? std::string_view() : Recortar(v.substr(1, v.size() - 2));
   return v;
+}
+
+bool EsCampoNumerico(const TipoImportacion& tipo, CampoRegistro campo) {
+  return std::any_of(tipo.Numericos.begin(), tipo.Numericos.end(),
+                     [&](CampoRegistro c) { return c.inicio == campo.inicio && c.largo == campo.largo; });
 }
 
 bool TodoBlancos(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
@@ -274,7 +280,8 @@ std::vector<std::vector<std::string>> TablaMuestraImportacion(const std::vector<
 }
 
 std::string RegistroDeLinea(std::string_view linea, char separador, const std::vector<ColumnaImportacion>& mapa,
-                            const TipoImportacion& tipo) {
+                            const TipoImportacion& tipo, bool* numerosCaben) {
+  if (numerosCaben) *numerosCaben = true;
   std::string reg = RegistroEnBlanco(tipo.Largo);
   // The line's values as views (no copy per value: a large file has many).
   thread_local std::vector<std::string_view> valores;
@@ -288,8 +295,17 @@ std::string RegistroDeLinea(std::string_view linea, char separador, const std::v
   for (size_t k = 0; k < mapa.size() && k < tipo.Encabezados.size(); ++k) {
     const ColumnaImportacion& c = mapa[k];
     if (!c.Activa || c.Archivo < 1 || size_t(c.Archivo) > valores.size()) continue;
-    const std::string_view v = ValorImportado(valores[size_t(c.Archivo - 1)]);
+    std::string_view v = ValorImportado(valores[size_t(c.Archivo - 1)]);
     const CampoRegistro campo = tipo.Encabezados[k].Campo;
+    // A number loses decimals to fit its field, never a digit of its whole part.
+    std::string ajustado;
+    if (EsCampoNumerico(tipo, campo) && EsTextoNumerico(v)) {
+      if (!TextoNumeroParaCampo(v, campo.largo, &ajustado)) {
+        if (numerosCaben) *numerosCaben = false;
+      } else {
+        v = ajustado;
+      }
+    }
     FijarCampo(reg, campo, v);
     // Control characters become blanks, in the field only.
     const size_t desde = size_t(campo.inicio - 1);
@@ -365,9 +381,10 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
   for (size_t i = 0; i < lineas.size(); ++i) {
     paso.Poner(int64_t(i), int64_t(lineas.size()));
     const std::string& linea = lineas[i];
-    std::string reg = RegistroDeLinea(linea, separador, mapa, tipo);
+    bool numerosCaben = true;
+    std::string reg = RegistroDeLinea(linea, separador, mapa, tipo, &numerosCaben);
     if (TodoBlancos(reg)) continue;
-    if (!LineaImportable(linea, separador, reg, tipo)) {
+    if (!numerosCaben || !LineaImportable(linea, separador, reg, tipo)) {
       if (r.Omitidas++ == 0) r.PrimeraOmitida = int(i + 1);
       continue;
     }

@@ -88,9 +88,10 @@ std::vector<std::vector<std::string>> TablaMuestraImportacion(const std::vector<
 
 // The record a line gives (blanks when every mapped value is blank or missing): each active
 // column's value, trimmed, without enclosing quotes, control characters blanked, cut to its
-// field.
+// field. A number in a number field drops decimals to fit; *numerosCaben (when given) turns
+// false when the whole part of one does not fit, and the line is not to be imported.
 std::string RegistroDeLinea(std::string_view linea, char separador, const std::vector<ColumnaImportacion>& mapa,
-                            const TipoImportacion& tipo);
+                            const TipoImportacion& tipo, bool* numerosCaben = nullptr);
 
 // The next free code of a file being imported into: 1 + the highest code that is all
 // digits (blanks around it aside), as 9 digits. Kept as a running maximum: each code
@@ -109,7 +110,8 @@ struct ResultadoImportacionMaestros {
   bool Correcto = true;
   int Escritos = 0;  // records written (also when it stopped part way)
   QString Error;     // empty when all went well or the user was told already (the trash)
-  int Omitidas = 0;         // text import: lines left out (no separator, a number column not a number)
+  int Omitidas = 0;         // text import: lines left out (no separator, a number column not a number
+                            // or too large for its field)
   int PrimeraOmitida = 0;   // the first of them, counted from 1
 };
 

@@ -188,6 +188,11 @@ void ClickImportarPresupuesto() {
   h.PresupuestoAsociado = elegido;
   h.RecalcularPresupuesto = -1;
   // The stages under the progress window; a box one of them must show still takes its answer.
+  ResultadoImportacion omitidos;
+  auto paso = [&](const ResultadoImportacion& r) {
+    omitidos += r;
+    return Mostrar(r, titulo);
+  };
   const bool bien =
       EjecutarConAvance(titulo, QStringLiteral("Actualizando el presupuesto..."), [&](Progreso& avance) {
         AsignarArchivosPresupuesto(elegido);
@@ -196,14 +201,14 @@ void ClickImportarPresupuesto() {
         if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
         EjecutarActualizacionPresupuesto(true, false, false);
         Etapa(avance, 25, QStringLiteral("Importando Recursos Básicos..."));
-        bool hecho = Mostrar(ImportarRecursosPresupuesto(), titulo);
+        bool hecho = paso(ImportarRecursosPresupuesto());
         if (hecho) Etapa(avance, 50, QStringLiteral("Importando Items y Capítulos..."));
-        hecho = hecho && Mostrar(ImportarItemsPresupuesto(), titulo);
+        hecho = hecho && paso(ImportarItemsPresupuesto());
         if (hecho) {
           Etapa(avance, 75, QStringLiteral("Creando los Centros de Costos Indirectos..."));
           CalcularFactorAIU();
         }
-        hecho = hecho && Mostrar(CrearCentrosIndirectos(), titulo);
+        hecho = hecho && paso(CrearCentrosIndirectos());
         Etapa(avance, 90, QStringLiteral("Cargando los índices del almacén..."));
         CargarIndicesAlmacen(false);
         avance.Paso(100);
@@ -215,6 +220,7 @@ void ClickImportarPresupuesto() {
     return;
   }
   if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
+  AvisarOmitidosPresupuesto(omitidos, titulo);
   if (MsgBox(QStringLiteral("Desea vincular este Almacén con el Presupuesto\rZELTO que acaba de importar?\r\r"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Vincular al Presupuesto")) == RespSi) {
     h.PresupuestoAsociado = elegido;
@@ -240,7 +246,8 @@ void ImportarParte(int tipo, int area, const QString& titulo, const QString& pre
     avance.Paso(100);
     return hecho;
   });
-  if (Mostrar(r, titulo)) MsgBox(QStringLiteral("La importación se realizó exitosamente"), Msg::Informacion);
+  if (Mostrar(r, titulo))
+    MsgBox(QStringLiteral("La importación se realizó exitosamente") + TextoOmitidosPresupuesto(r), Msg::Informacion);
 }
 
 }  // namespace

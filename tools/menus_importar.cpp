@@ -88,7 +88,8 @@ QString ElegirArchivoTexto() {
 // What the closing message adds about the lines left out; empty when none was.
 QString TextoOmitidas(const ResultadoImportacionMaestros& r) {
   if (r.Omitidas == 0) return {};
-  const QString motivo = QStringLiteral(" sin el separador elegido o con columnas numéricas que no son números");
+  const QString motivo = QStringLiteral(
+      " sin el separador elegido, con columnas numéricas que no son números o con números que no caben en su campo");
   if (r.Omitidas == 1)
     return QStringLiteral("\r\rSe omitió 1 línea") + motivo + QStringLiteral(": la línea ") +
            QString::number(r.PrimeraOmitida) + u'.';

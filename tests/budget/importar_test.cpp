@@ -274,6 +274,42 @@ TEST_F(ImportarPresupuesto, CentrosIndirectosYOrden) {
   EXPECT_TRUE(VerificarIndiceVigente(RutasAlmacen().RutaCentros));
 }
 
+// The budget's numbers have 12 characters, some store fields 10: a number loses decimals
+// to fit, never a digit of its whole part; a record holding one that does not fit is left
+// out and counted, and an indirect-cost value that does not fit stops with its centre named.
+TEST_F(ImportarPresupuesto, UnNumeroQueNoCabeDejaFueraSuRegistro) {
+  p_.recursos[0].precio = "12345678901";   // Precio Bruto, Neto and Presupuesto: 10
+  p_.recursos[1].precio = "123456.78901";  // decimals dropped
+  p_.analisis[0].precio = "99999999999";   // Precio Neto: 10
+  ASSERT_TRUE(p_.Escribir());
+  const ResultadoImportacion recursos = ImportarRecursosPresupuesto();
+  ASSERT_TRUE(recursos);
+  const ResultadoImportacion analisis = ImportarAnalisisPresupuesto();
+  ASSERT_TRUE(analisis);
+  const auto ins = Insumos();
+  ASSERT_EQ(ins.size(), 2u);
+  EXPECT_EQ(I(ins[0], RegInsumo::Codigo), "R2");
+  for (int k : {RegInsumo::PrecioBruto, RegInsumo::PrecioNeto, RegInsumo::PrecioPresupuesto})
+    EXPECT_EQ(I(ins[0], k), "123456.789");
+  EXPECT_EQ(I(ins[1], RegInsumo::Codigo), "R3");
+  ResultadoImportacion todo = recursos;
+  todo += analisis;
+  EXPECT_EQ(todo.Omitidos, 2);
+  EXPECT_EQ(TextoOmitidosPresupuesto(todo),
+            QStringLiteral("\r\rSe omitieron 2 registros del presupuesto con números que no caben en los campos del "
+                           "almacén; el primero es [R1] de Recursos Básicos."));
+  EXPECT_EQ(TextoOmitidosPresupuesto(analisis),
+            QStringLiteral("\r\rSe omitió 1 registro del presupuesto con números que no caben en los campos del "
+                           "almacén: [A1] de Análisis Unitarios."));
+
+  const auto antes = Archivos();
+  PrincipalPresupuesto().TablaAIU = {{"ADMINISTRACION", 10, 0, 1, 12345678901.5}};
+  const ResultadoImportacion aiu = CrearCentrosIndirectos();
+  EXPECT_FALSE(aiu);
+  EXPECT_TRUE(aiu.Error.startsWith(QStringLiteral("El valor 12345678901.5 del campo [Cantidad]"))) << aiu.Error.toStdString();
+  EXPECT_EQ(Archivos(), antes);
+}
+
 // A budget file that is missing is named and nothing is written; in replace mode a trash
 // that refuses keeps the store's files as they were.
 TEST_F(ImportarPresupuesto, SinArchivoOSinPapelera) {

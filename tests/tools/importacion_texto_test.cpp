@@ -149,8 +149,9 @@ TEST_F(ImportacionTextoPrueba, LineasQueNoSonDatosSeOmiten) {
   FijarCampo(tres, {300, 12}, "-2");
   EXPECT_EQ(LeerBytes(Isu()), uno + tres);
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
-            QStringLiteral("Se importaron exitosamente 2 Insumos\r\rSe omitieron 3 líneas sin el separador elegido o "
-                           "con columnas numéricas que no son números; la primera es la línea 1."));
+            QStringLiteral("Se importaron exitosamente 2 Insumos\r\rSe omitieron 3 líneas sin el separador elegido, "
+                           "con columnas numéricas que no son números o con números que no caben en su campo; la "
+                           "primera es la línea 1."));
   // Only such lines: nothing is written and the user is told so.
   GuionUsuario::Limpiar();
   const QString cs = RutasAlmacen().RutaCuentasSalida;
@@ -158,8 +159,8 @@ TEST_F(ImportacionTextoPrueba, LineasQueNoSonDatosSeOmiten) {
   EXPECT_EQ(Correr(5, 1, Texto("\r\nsin separador\r\n")), 0);
   EXPECT_EQ(LeerBytes(cs), "");
   EXPECT_EQ(GuionUsuario::UltimoTexto(),
-            QStringLiteral("No se importó ningún registro.\r\rSe omitió 1 línea sin el separador elegido o con "
-                           "columnas numéricas que no son números: la línea 2."));
+            QStringLiteral("No se importó ningún registro.\r\rSe omitió 1 línea sin el separador elegido, con "
+                           "columnas numéricas que no son números o con números que no caben en su campo: la línea 2."));
   // Centres and employees check their own number columns.
   GuionUsuario::Limpiar();
   EXPECT_EQ(Correr(4, 1, Texto("C1\tMURO\tM2\tdos\r\nC2\tPISO\tM2\t2\tX\tcien\r\nC3\tTECHO\tM2\t3\tX\t100\r\n")), 1);
@@ -167,6 +168,36 @@ TEST_F(ImportacionTextoPrueba, LineasQueNoSonDatosSeOmiten) {
   GuionUsuario::Limpiar();
   EXPECT_EQ(Correr(2, 1, Texto("E1\tANA\tRUIZ\t\t\t\t\t\t\t1000\t\tocho\r\nE2\tLUIS\tPAZ\t\t\t\t\t\t\t1000\t\t8\r\n")), 1);
   EXPECT_EQ(Codigos(RutasAlmacen().RutaEmpleados, RegEmpleado::Largo), (std::vector<std::string>{"E2       "}));
+}
+
+// A number keeps every digit of its whole part: one that does not fit its field leaves its
+// line out (counted with the others), one with too many decimals loses decimals only.
+TEST_F(ImportacionTextoPrueba, UnNumeroQueNoCabeDejaFueraSuLinea) {
+  // Precio Bruto has 10 characters, Cantidad de Obra 12.
+  const std::string texto =
+      "1\tCEMENTO\tKG\tMAT\t\t5\t12345678901\r\n"
+      "2\tARENA\tM3\tMAT\t\t5\t9999999999\r\n"
+      "3\tAGUA\tM3\tMAT\t\t5\t123456.789012\r\n"
+      "4\tGRAVA\tM3\tMAT\t\t1234567890123\t1\r\n"
+      "5\tCAL\tKG\tMAT\t\t-999999999999\t1\r\n";
+  EXPECT_EQ(Correr(1, 1, Texto(texto)), 2);
+  std::string dos = Ins("2", "ARENA"), tres = Ins("3", "AGUA");
+  for (std::string* r : {&dos, &tres}) {
+    FijarCampo(*r, {101, 6}, "M3");
+    FijarCampo(*r, {107, 3}, "MAT");
+    FijarCampo(*r, {276, 12}, "5");
+  }
+  FijarCampo(dos, {188, 10}, "9999999999");
+  FijarCampo(tres, {188, 10}, "123456.789");
+  EXPECT_EQ(LeerBytes(Isu()), dos + tres);
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("Se importaron exitosamente 2 Insumos\r\rSe omitieron 3 líneas sin el separador elegido, "
+                           "con columnas numéricas que no son números o con números que no caben en su campo; la "
+                           "primera es la línea 1."));
+  // A centre's Cantidad has 10 characters too.
+  GuionUsuario::Limpiar();
+  EXPECT_EQ(Correr(4, 1, Texto("C1\tMURO\tM2\t12345678901\r\nC2\tPISO\tM2\t1234567890\r\n")), 1);
+  EXPECT_EQ(Codigos(RutasAlmacen().RutaCentros, RegCentro::Largo), (std::vector<std::string>{"C2       "}));
 }
 
 // The file dialog starts on the last text file: the one chosen before, or the file the
