@@ -348,6 +348,25 @@ int SesionDocumento::CampoSiguienteFicha(int tecla, int shift, int c) const {
     else d = c < F ? c - 1 : c - CamposPorRenglon;
     return Libre(d, -1);
   }
+  // Home and End work on groups of five columns aligned with the lines (9-13, 14-18,
+  // 19-23, 24-28 ...): End to the group's last column and from there to Observaciones;
+  // Home to the group's first and from there to line 1, from the header's first rows to
+  // Consecutivo, from the rest of the header to line 1's last column.
+  const int grupo = c >= 9 ? 9 + (c - 9) / CamposPorRenglon * CamposPorRenglon : 0;
+  if (tecla == Tecla::Fin) {
+    int d;
+    if (c <= 6) d = F;
+    else if (c <= 8) d = c;
+    else d = c == grupo + CamposPorRenglon - 1 ? obs : grupo + CamposPorRenglon - 1;
+    return Libre(d, -1);
+  }
+  if (tecla == Tecla::Inicio) {
+    int d;
+    if (c <= H || c == F) d = 1;
+    else if (c <= obs) d = F + CamposPorRenglon - 1;
+    else d = c == grupo ? F : grupo;
+    return Libre(d, 1);
+  }
   return 0;
 }
 

@@ -215,10 +215,10 @@ class SesionDocumento : public LogicaVentanaEditor {
   void TeclaVentana(int& codigo, int shift) override;
   void TeclaCaja(int& codigo, int shift) override;
   bool TeclaDeVentana(int codigo, int shift) const override;
-  // Card views: the column Enter, Down or Up (key codes 13, 40, 38) leads to from
-  // `columna` by the card's order (the header's last field to line 1, Observaciones to
-  // Consecutivo ...), and Tab, Right, Left and Shift+Tab within the lines; 0 in the
-  // table view and where the editor's own order holds.
+  // Card views: the column Enter, Down, Up, Home or End leads to from `columna` by the
+  // card's order (the header's last field to line 1, Observaciones to Consecutivo ...),
+  // and Tab, Right, Left and Shift+Tab within the lines; 0 in the table view and where
+  // the editor's own order holds.
   int CampoSiguienteFicha(int tecla, int shift, int columna) const;
   // Ctrl+Shift+D in the creation view: the last document loaded as a new one, with the
   // kind's next number and none of its status, base, payment, print or sending marks.

@@ -46,13 +46,17 @@ Varios::Varios(const PeticionVarios& p, QWidget* padre) : DialogoEditor(QStringL
   for (const QString& t : p.TextosComandosVarios) ancho = std::max(ancho, fontMetrics().horizontalAdvance(t) + 30);
   for (int i = 0; i < p.TextosComandosVarios.size(); ++i) {
     auto* b = new QPushButton(p.TextosComandosVarios[i], this);
-    b->setAutoDefault(false);
+    // The button with the focus is the one Enter presses, and looks it.
+    b->setAutoDefault(true);
     b->setVisible(d.Arriba[size_t(i)] >= 0);
     if (d.Arriba[size_t(i)] >= 0) b->setGeometry(kIzquierdaVarios, d.Arriba[size_t(i)], ancho, d.AltoBoton);
     connect(b, &QPushButton::clicked, this, [this, i] { ClickComando(i + 1); });
     botones_.push_back(b);
   }
   setFixedSize(ancho + 2 * kIzquierdaVarios, std::max(d.AltoInterior, 1));
+  // A list of commands worked by keyboard: the entry with the focus is marked from the
+  // start, not only after a Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   CentrarFormulario(this);
 }
 

@@ -139,9 +139,10 @@ struct GanchosEditor {
   // The columns a view shows and locks, applied by the view switch once the current
   // column was placed by the flags of the view being left. Empty: the same in every view.
   std::function<void(int vista)> ColumnasVista;
-  // Card views: the field that Enter, Up, Down, Tab, Shift+Tab, Right or Left (tecla with
-  // its shift state) leads to from `campo` by the window's field order; 0 leaves the move
-  // to the editor. Empty: column order.
+  // Card views: the field that Enter, Up, Down, Tab, Shift+Tab, Right, Left, Home or End
+  // (tecla with its shift state) leads to from `campo` by the window's field order; 0
+  // leaves the key to the editor (Home and End then move the caret in the box). Empty:
+  // column order.
   std::function<int(int tecla, int shift, int campo)> OrdenCampos;
   // What the family draws over the editor's own, on Lienzo: after a whole page or card
   // (renglon 0) and after one cell was redrawn (its row and column). Empty: nothing.

@@ -367,7 +367,8 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
   }
   const bool porOrden =
       (shift == 0 && (codigo == Tecla::Enter || codigo == Tecla::Arriba || codigo == Tecla::Abajo ||
-                      codigo == Tecla::Tab || codigo == Tecla::Derecha || codigo == Tecla::Izquierda)) ||
+                      codigo == Tecla::Tab || codigo == Tecla::Derecha || codigo == Tecla::Izquierda ||
+                      codigo == Tecla::Inicio || codigo == Tecla::Fin)) ||
       (shift == Mayus::Shift && codigo == Tecla::Tab);
   if (porOrden && Ganchos.OrdenCampos) {
     if (const int destino = Ganchos.OrdenCampos(codigo, shift, ColumnaActual);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "editor/caja_edicion.h"
@@ -209,9 +210,33 @@ void VentanaEditor::AjustarAPantalla() {
   area_->setGeometry(QRect(QPoint(0, 0), tam));
   if (size() != tam || minimumSize() != tam || maximumSize() != tam) setFixedSize(tam);
   if (tam != pagina) {
-    if (QWidget* caja = vista_->CajaEnUso(); caja && caja->isVisible()) area_->ensureWidgetVisible(caja, 0, 0);
+    MostrarCaja();
     if (isVisible()) MantenerEnPantalla(this);
   }
+}
+
+void VentanaEditor::MostrarCaja() {
+  QWidget* caja = vista_->CajaEnUso();
+  if (!caja || !caja->isVisibleTo(this)) return;
+  MostrarEnArea(*area_, QRect(caja->mapTo(vista_, QPoint(0, 0)), caja->size()), kMargenCajaVisible);
+}
+
+void MostrarEnArea(QScrollArea& area, const QRect& zona, int margen) {
+  const QWidget* pagina = area.widget();
+  if (!pagina) return;
+  const QRect r = zona.adjusted(-margen, -margen, margen, margen).intersected(QRect(QPoint(0, 0), pagina->size()));
+  if (r.isEmpty()) return;
+  // On each axis the least move that shows the zone whole; a zone larger than the view
+  // shows its start, where its text begins.
+  auto Eje = [](QScrollBar* barra, int inicio, int largo, int visible) {
+    const int antes = barra->value();
+    int valor = antes;
+    if (largo > visible || inicio < antes) valor = inicio;
+    else if (inicio + largo > antes + visible) valor = inicio + largo - visible;
+    if (valor != antes) barra->setValue(valor);
+  };
+  Eje(area.horizontalScrollBar(), r.left(), r.width(), area.viewport()->width());
+  Eje(area.verticalScrollBar(), r.top(), r.height(), area.viewport()->height());
 }
 
 void VentanaEditor::showEvent(QShowEvent* e) {
@@ -249,6 +274,8 @@ bool VentanaEditor::TeclaAnfitrion(int& codigo, int shift) {
 }
 
 void VentanaEditor::DespuesDeTecla() {
+  // Whatever moved the edit box (a key, a click, the record bar), it shows whole.
+  MostrarCaja();
   if (teclaPendiente_ == 0) return;
   const int tecla = teclaPendiente_, shift = shiftPendiente_, antes = vistaAntes_;
   teclaPendiente_ = 0;

@@ -93,6 +93,8 @@ class VentanaEditor : public QDialog {
   // The window as large as its page, or as the screen allows (the page then scrolls), and
   // inside the screen.
   void AjustarAPantalla();
+  // The page scrolled as far as the edit box, whole and with a margin, needs.
+  void MostrarCaja();
   void DespuesDeTecla();
 
   std::unique_ptr<LogicaVentanaEditor> logica_;
@@ -106,6 +108,13 @@ class VentanaEditor : public QDialog {
   // The key the edit box passed on to the editor, for the steps after it.
   int teclaPendiente_ = 0, shiftPendiente_ = 0, vistaAntes_ = -1;
 };
+
+// How far, in pixels on the screen, the page shows round the edit box after every move.
+inline constexpr int kMargenCajaVisible = 6;
+// Scrolls the area, on each axis, by the least that shows `zona` (in the coordinates of
+// the area's page) with `margen` round it, as far as the page reaches; a zone larger than
+// the view shows its left or top part.
+void MostrarEnArea(QScrollArea& area, const QRect& zona, int margen);
 
 // The editor's record command as the keys start it (find, replace, locate, sort, insert,
 // delete, marking, recode, multiply, case, copy, cut, paste, move, duplicate), run by the

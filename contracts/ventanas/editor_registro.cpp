@@ -254,13 +254,21 @@ int CampoInicioFinFicha(const ModeloEditor& e, FamiliaRegistro fam, int tecla) {
     }
     return Usable(e, d, -1);
   }
-  // Home: forward from there while locked or hidden.
+  // Home: forward from there while locked or hidden. The header fields after
+  // Observaciones follow the lines' rule as if they were lines before the page, in groups
+  // of five aligned with them (contracts 27-30 and 31-35, payments 25-29).
   int d = f;
-  if (linea) d = f == P ? 1 : q > 1 ? P + CamposPorRenglon * (L - 1) : P;
-  else if (f <= (contratos ? 4 : 6)) d = 1;
-  else if (f <= (contratos ? 26 : 27)) d = contratos ? U - 1 : U - 2;
-  else if (contratos && f >= 32) d = 31;
-  else d = P;
+  const int obs = contratos ? 26 : 27;
+  if (linea || f > obs) {
+    const int desde = f - P;
+    const int l = (desde >= 0 ? desde / CamposPorRenglon : -((-desde + CamposPorRenglon - 1) / CamposPorRenglon)) + 1;
+    const int lugar = desde - CamposPorRenglon * (l - 1) + 1;
+    d = f == P ? 1 : lugar > 1 ? P + CamposPorRenglon * (l - 1) : P;
+  } else if (f <= (contratos ? 4 : 6)) {
+    d = 1;
+  } else {
+    d = contratos ? U - 1 : U - 2;
+  }
   return Usable(e, d, 1);
 }
 

@@ -626,9 +626,10 @@ void LogicaVentanaPagos::MostrarHistorialContrato() {
 
 void LogicaVentanaPagos::CrearContratoDesdePago() {
   ModeloEditor& e = Editor();
-  // "Contrato" is locked in every view, so the edit box never stands on it: the command
-  // fills it from whichever field of the card the cursor is on.
-  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty()) return;
+  // Only on "Contrato" itself: on any other field the key and the button do nothing.
+  if (Config().VerComandosCrearVarios == 0 || e.ModoEditor == Vista::Tabla || e.CeldasEditor.empty() ||
+      e.ColumnaActual != RegPago::Contrato)
+    return;
   GuardarCaja();
   if (!TieneDerecho(AreaContratos, DerechoCrear)) {
     MsgBox(QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"), Msg::Critico);

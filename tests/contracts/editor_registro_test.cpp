@@ -356,6 +356,31 @@ TEST_F(EditorRegistro, InicioFinYPasosDeLaFicha) {
   }
 }
 
+// Home on the header fields after Observaciones takes the lines' rule as if they were
+// lines before the page: contracts 27 to 30 to Observaciones (26), payments 28 and 29 to
+// 25 (then forward over what the card does not stop on). The card never stops on these
+// fields itself (locked or hidden), so the rule is asked directly.
+TEST_F(EditorRegistro, InicioDeLosCamposTrasObservaciones) {
+  Escribir(Ruta("TRAS.CON"), 1);
+  Escribir(Ruta("TRAS.PGR"), 1);
+  auto k = Abrir(Ruta("TRAS.CON"), Vista::Ficha, 1, 1, FamiliaRegistro::Contratos);
+  for (int f : {27, 28, 30}) {
+    k->ColumnaActual = f;
+    EXPECT_EQ(CampoInicioFinFicha(*k, FamiliaRegistro::Contratos, 36), 26) << f;
+  }
+  for (int f : {32, 35}) {
+    k->ColumnaActual = f;
+    EXPECT_EQ(CampoInicioFinFicha(*k, FamiliaRegistro::Contratos, 36), 31) << f;
+  }
+  auto p = Abrir(Ruta("TRAS.PGR"), Vista::Ficha, 1, 1, FamiliaRegistro::Pagos);
+  int esperado = 25;
+  while (p->Col(esperado).Oculta || p->Col(esperado).Bloqueada) ++esperado;
+  for (int f : {28, 29}) {
+    p->ColumnaActual = f;
+    EXPECT_EQ(CampoInicioFinFicha(*p, FamiliaRegistro::Pagos, 36), esperado) << f;
+  }
+}
+
 TEST_F(EditorRegistro, CadaMovimientoDeLaFichaRevisaLaCelda) {
   std::string r = Contrato(1);
   for (int i = 1; i <= 7; ++i) FijarLineaPago(r, i, {"C" + std::to_string(i), "", std::to_string(i), "10", ""});

@@ -745,14 +745,17 @@ TEST_F(VentanaPagosPrueba, CantidadSinCentroSeBorra) {
   Cerrar(w);
 }
 
-// " Crear Contrato " (Ctrl+Insert) in the card views opens the contract window modally in
-// its creation view (here a stand-in that adds one contract) and puts the new code into
-// "Contrato", without the link's refusals, wherever the edit box stands; the contract
-// window's remembered view is put back.
+// " Crear Contrato " (Ctrl+Insert, toolbar button 17) acts on "Contrato" alone: there it
+// opens the contract window modally in its creation view (here a stand-in that adds one
+// contract) and puts the new code into the field, without the link's refusals, and the
+// contract window's remembered view is put back. On every other field of the card, typed
+// into or not, the key and the button create nothing and change nothing.
 TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VistaVentana vista;
   bool propuestoVacio = false;
+  int abiertas = 0;
   RegistrarVentanaDatos(VentanaContratos, [&](bool modal) {
+    ++abiertas;
     EXPECT_TRUE(modal);
     vista = EstadoVentanas()[VentanaContratos];
     propuestoVacio = VentanasDatos().CodigoPropuesto.empty() && VentanasDatos().EditorDesdeInforme;
@@ -762,27 +765,44 @@ TEST_F(VentanaPagosPrueba, ContratoDesdeElPago) {
   VentanaPagos* w = DesdeMenu(VentanaPagosGenerales, Vista::Creacion);
   ASSERT_NE(w, nullptr);
   LogicaVentanaPagos& v = w->Pagos();
-  // "Contrato" is locked: the edit box stands elsewhere (here on "Pago No.", typed into).
-  ASSERT_EQ(v.Editor().ColumnaActual, RegPago::Consecutivo);
-  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Return);
-  ASSERT_EQ(v.Editor().ColumnaActual, RegPago::PagoNo);
-  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("77"));
-  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+  ModeloEditor& e = v.Editor();
+  // Off "Contrato": every header field the edit box stops on, and a line's code.
+  ASSERT_EQ(e.ColumnaActual, RegPago::Consecutivo);
+  for (int n = 0; n < 8; ++n) {
+    const int campo = e.ColumnaActual;
+    SCOPED_TRACE(campo);
+    ASSERT_NE(campo, RegPago::Contrato);
+    if (campo == RegPago::PagoNo) QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("77"));
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Insert, Qt::ControlModifier);
+    v.ClickHerramienta(16);
+    EXPECT_EQ(e.ColumnaActual, campo);
+    QTest::keyClick(w->Vista()->Caja(), Qt::Key_Return);
+  }
+  EXPECT_EQ(abiertas, 0);
+  EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 1);
+  EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::Contrato), "");
+  EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::PagoNo), "77");
+  EXPECT_EQ(EstadoVentanas()[VentanaContratos].Modo, Vista::Tabla);
+  // On "Contrato" (locked: only the program puts the cursor there).
+  e.ColumnaActual = RegPago::Contrato;
+  v.ClickHerramienta(16);
+  EXPECT_EQ(abiertas, 1);
   EXPECT_EQ(vista.Modo, Vista::Creacion);
   EXPECT_TRUE(propuestoVacio);
   EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::Contrato), "K7");
   EXPECT_EQ(CampoPago(v.RegistroDeFila(1), RegPago::PagoNo), "77");
-  EXPECT_TRUE(v.Editor().CambiosPendientes);
+  EXPECT_TRUE(e.CambiosPendientes);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].Modo, Vista::Tabla);
   EXPECT_EQ(EstadoVentanas()[VentanaContratos].PrimerRegistro, 3);
   EXPECT_FALSE(VentanasDatos().EditorDesdeInforme);
   // An operator without the right to create contracts is refused before anything opens.
   Permisos().NivelAcceso = -1;
+  e.ColumnaActual = RegPago::Contrato;
   v.ClickHerramienta(16);
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Su nivel de acceso no le permite crear CONTRATOS"));
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaContratos, RegContrato::Largo), 2);
   Permisos().NivelAcceso = 0;
-  v.Editor().CambiosPendientes = false;
+  e.CambiosPendientes = false;
   Cerrar(w);
 }
 

@@ -317,6 +317,106 @@ TEST_P(LugaresVentanasTamano, CodigosCifrasYFechasEnterosYNadaSeMonta) {
   }
 }
 
+// Where the edit box is on the page and what of the page the window shows.
+struct CajaEnArea {
+  QRect caja;     // the box with its margin, as far as the page reaches (page coordinates)
+  QRect visible;  // the part of the page in view
+};
+CajaEnArea MedirCaja(VentanaEditor* v) {
+  auto* area = v->findChild<QScrollArea*>();
+  QWidget* pagina = area->widget();
+  QWidget* caja = v->Vista()->CajaEnUso();
+  const int m = kMargenCajaVisible;
+  return {QRect(caja->mapTo(pagina, QPoint(0, 0)), caja->size()).adjusted(-m, -m, m, m).intersected(pagina->rect()),
+          QRect(-pagina->pos(), area->viewport()->size())};
+}
+// The box shows whole with its margin; a box larger than the view shows its start.
+::testing::AssertionResult CajaEntera(VentanaEditor* v) {
+  const CajaEnArea c = MedirCaja(v);
+  if (!v->Vista()->CajaEnUso()->isVisibleTo(v)) return ::testing::AssertionFailure() << "the edit box is hidden";
+  const bool ancho = c.caja.width() > c.visible.width() ? c.visible.left() == c.caja.left()
+                                                        : c.caja.left() >= c.visible.left() && c.caja.right() <= c.visible.right();
+  const bool alto = c.caja.height() > c.visible.height() ? c.visible.top() == c.caja.top()
+                                                         : c.caja.top() >= c.visible.top() && c.caja.bottom() <= c.visible.bottom();
+  if (ancho && alto) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "field " << v->Logica().Editor().ColumnaActual << ": box " << c.caja.x() << ","
+                                       << c.caja.y() << " " << c.caja.width() << "x" << c.caja.height() << ", view "
+                                       << c.visible.x() << "," << c.visible.y() << " " << c.visible.width() << "x"
+                                       << c.visible.height();
+}
+
+// At every size of "Fuente de Edición", in the card and creation views of every data window
+// (documents, contracts, payments, masters), on a screen smaller than their page: after a
+// question answered, after each move by keys (Ctrl+Home, Enter through the header into
+// the lines, Tab, Shift+Tab, Home, End, the arrows) and after a pick list's choice, the
+// window shows the whole edit box with a margin round it, on both axes.
+TEST_P(LugaresVentanasTamano, LaCajaSeVeEnteraTrasCadaMovimiento) {
+  const int tamano = GetParam();
+  Config().FuenteTamanoEdicion = tamano;
+  // A pick list chooses the fixture's record of its kind.
+  QString elegido;
+  ServiciosVentanasEditor().MostrarLista = [&elegido](const ParametrosVentana& p) {
+    if (p.EtiquetaRetornoVentana && !elegido.isEmpty()) p.EtiquetaRetornoVentana(elegido);
+    return ResultadoVentana{};
+  };
+  for (const VentanaMenu& c : kVentanasMenu) {
+    for (const int vista : {Vista::Ficha, Vista::Creacion}) {
+      SCOPED_TRACE(std::string(c.nombre) + (vista == Vista::Ficha ? " 1 x 1 " : " creación ") + std::to_string(tamano));
+      VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(c.codigo, vista);
+      ASSERT_NE(v, nullptr);
+      ModeloEditor& e = v->Logica().Editor();
+      ASSERT_EQ(e.ModoEditor, vista);
+      auto* area = v->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      ASSERT_GT(v->Vista()->width(), area->viewport()->width());  // the page outgrows the screen
+      EXPECT_TRUE(CajaEntera(v)) << "opened";
+      auto Tecla = [&](Qt::Key k, Qt::KeyboardModifiers m, const char* nombre) {
+        QTest::keyClick(v->Vista()->CajaEnUso(), k, m);
+        EXPECT_TRUE(CajaEntera(v)) << nombre;
+      };
+      // A question answered No (the duplicate of the record), the page scrolled away first.
+      area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      GuionUsuario::Responder(RespNo, QStringLiteral("duplicar"));
+      Tecla(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, "question");
+      GuionUsuario::ComprobarRespuestasUsadas();
+      if (vista == Vista::Ficha) Tecla(Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home");
+      for (int i = 0; i < 14; ++i) Tecla(Qt::Key_Return, Qt::NoModifier, "Enter");
+      for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Tab, Qt::NoModifier, "Tab");
+      Tecla(Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab");
+      for (const Qt::Key k : {Qt::Key_End, Qt::Key_End, Qt::Key_Home, Qt::Key_Home, Qt::Key_End})
+        Tecla(k, Qt::NoModifier, k == Qt::Key_End ? "End" : "Home");
+      Tecla(Qt::Key_Down, Qt::NoModifier, "Down");
+      Tecla(Qt::Key_Up, Qt::NoModifier, "Up");
+      if (vista == Vista::Ficha) {
+        Tecla(Qt::Key_End, Qt::ControlModifier, "Ctrl+End");
+        Tecla(Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home");
+      }
+      // A pick: an insumo on a document's line (the next line follows), a contract's
+      // contractor, a payment's account; the box placed by hand on the field first, where
+      // a click would put it, and the page scrolled back to its corner.
+      int campo = 0;
+      if (c.codigo >= VentanaSolicitudes && c.codigo <= VentanaTraslados) campo = ColumnaRenglon(2, 1), elegido = "A1";
+      else if (c.codigo == VentanaContratos) campo = 3, elegido = "P1";
+      else if (c.codigo == VentanaPagosGenerales || c.codigo == VentanaPagosManoObra) campo = 5, elegido = "1105";
+      if (campo > 0) {
+        e.ColumnaActual = campo;
+        e.UbicarCajaEdicion();
+        v->Actualizar();
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        Tecla(Qt::Key_Tab, Qt::ControlModifier, "pick");
+        elegido.clear();
+      }
+      e.CambiosPendientes = false;
+      v->close();
+      QApplication::processEvents();
+      BorrarVentanas<VentanaEditor>();
+    }
+  }
+  ServiciosVentanasEditor().MostrarLista = nullptr;
+}
+
 // The pick lists of the data windows, as the windows hand them over (Ctrl+Tab on a field),
 // stay inside the screen at every size of the auxiliary windows' font, a first opening with
 // no geometry file too: where their columns are wider than the screen the list takes the

@@ -856,6 +856,101 @@ TEST_F(VentanaDocumentoPrueba, EnterRecorreLaFichaEnSuOrden) {
   }
 }
 
+// Home and End on the card and creation views go by the groups of five columns the lines
+// make (9-13, 14-18, 19-23, 24-28 ...): End from the header's first rows to line 1, to
+// its group's last column, from that to Observaciones; Home from the header's first rows
+// and from line 1's code to Consecutivo, from the rest of the header to line 1's last
+// column, to its group's first column, from that to line 1's code; then over the columns
+// the card does not stop on (End back, Home forward). Each kind hides its own columns.
+TEST_F(VentanaDocumentoPrueba, InicioYFinRecorrenLaFichaPorGrupos) {
+  struct Caso {
+    int tipo;
+    int desde;
+    Qt::Key tecla;
+    int hasta;
+  };
+  const Qt::Key I = Qt::Key_Home, F = Qt::Key_End;
+  const Caso casos[] = {
+      // Entries (header to Cuenta PUC, 5; Impuesto 11, Factura 19; every line column).
+      {DocEntradas, 3, I, 1}, {DocEntradas, 5, I, 1}, {DocEntradas, 24, I, 1}, {DocEntradas, 11, I, 28},
+      {DocEntradas, 13, I, 28}, {DocEntradas, 19, I, 24}, {DocEntradas, 26, I, 24}, {DocEntradas, 33, I, 29},
+      {DocEntradas, 29, I, 24}, {DocEntradas, 168, I, 164}, {DocEntradas, 1, I, 1},
+      {DocEntradas, 2, F, 24}, {DocEntradas, 5, F, 24}, {DocEntradas, 11, F, 13}, {DocEntradas, 13, F, 13},
+      {DocEntradas, 19, F, 19},  // 20 to 23 are not on the card
+      {DocEntradas, 24, F, 28}, {DocEntradas, 28, F, 13}, {DocEntradas, 30, F, 33}, {DocEntradas, 168, F, 13},
+      // Requisitions (header to Fecha, 4; a line's code and quantity only).
+      {DocSolicitudes, 4, I, 1}, {DocSolicitudes, 25, I, 24}, {DocSolicitudes, 13, I, 29},
+      {DocSolicitudes, 3, F, 24}, {DocSolicitudes, 24, F, 25}, {DocSolicitudes, 25, F, 25}, {DocSolicitudes, 13, F, 13},
+      // Orders (Impuesto 11 on the card).
+      {DocOrdenes, 4, I, 1}, {DocOrdenes, 11, I, 28}, {DocOrdenes, 4, F, 24}, {DocOrdenes, 11, F, 13},
+      // Incomes and transfers (header to Almacén, 6; a line's code and quantity).
+      {DocIngresos, 6, I, 1}, {DocIngresos, 6, F, 24}, {DocIngresos, 25, F, 25}, {DocIngresos, 25, I, 24},
+      {DocTraslados, 6, I, 1}, {DocTraslados, 6, F, 24}, {DocTraslados, 24, F, 25}, {DocTraslados, 160, I, 159},
+      {DocTraslados, 159, I, 24},
+      // Exits (header to Frente, 6; a line's code, quantity and cost centre).
+      {DocSalidas, 5, I, 1}, {DocSalidas, 5, F, 24}, {DocSalidas, 27, I, 24}, {DocSalidas, 24, F, 27},
+      {DocSalidas, 27, F, 27}, {DocSalidas, 13, I, 29},
+  };
+  for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo)
+    EscribirBytes(RutaDocumentosTipo(tipo), NuevoDocumento(std::string(PalabraTipoDocumento(tipo)) + "000001", "20240102",
+                                                           {{"A1", "2", "3", "", ""}}, "", tipo == DocOrdenes || tipo == DocEntradas ? "P1" : "E1"));
+  CargarIndicesAlmacen(false);
+  for (const int vista : {Vista::Ficha, Vista::Creacion})
+    for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
+      VentanaDocumento* w = DesdeMenu(tipo, vista);
+      ASSERT_NE(w, nullptr);
+      ModeloEditor& e = w->Logica().Editor();
+      for (const Caso& c : casos) {
+        if (c.tipo != tipo) continue;
+        SCOPED_TRACE(testing::Message() << (vista == Vista::Ficha ? "1 x 1 " : "creación ") << c.tipo << ": " << c.desde
+                                        << (c.tecla == I ? " Home" : " End"));
+        e.ColumnaActual = c.desde;
+        e.UbicarCajaEdicion();
+        w->Actualizar();
+        ASSERT_EQ(e.ColumnaActual, c.desde);
+        QTest::keyClick(w->Vista()->CajaEnUso(), c.tecla);
+        EXPECT_EQ(e.ColumnaActual, c.hasta);
+      }
+      e.CambiosPendientes = false;
+      Cerrar(w);
+    }
+}
+
+// Typing an entry by keyboard: Down from line 1's tax, Home to line 2's code, the code
+// typed there, Tab to its quantity. While a cell is being edited (after F2) Home and End
+// move the caret inside it and the cursor stays.
+TEST_F(VentanaDocumentoPrueba, InicioLlevaAlCodigoDelRenglonYEditandoMueveElCursorDelTexto) {
+  VentanaDocumento* w = DesdeMenu(DocEntradas, Vista::Creacion);
+  ASSERT_NE(w, nullptr);
+  ModeloEditor& e = w->Logica().Editor();
+  SesionDocumento& s = w->Sesion();
+  e.ColumnaActual = ColumnaRenglon(1, 5);
+  e.UbicarCajaEdicion();
+  w->Actualizar();
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Down);
+  ASSERT_EQ(e.ColumnaActual, ColumnaRenglon(2, 5));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Home);
+  ASSERT_EQ(e.ColumnaActual, ColumnaRenglon(2, 1));
+  QTest::keyClicks(w->Vista()->Caja(), QStringLiteral("A2"));
+  QTest::keyClick(w->Vista()->Caja(), Qt::Key_Tab);
+  EXPECT_EQ(e.ColumnaActual, ColumnaRenglon(2, 2));
+  EXPECT_EQ(s.Fila(1)[size_t(ColumnaRenglon(2, 1) - 1)], "A2");
+  EXPECT_EQ(s.Fila(1)[size_t(ColumnaRenglon(3, 1) - 1)], "");
+  // F2: the keys work on the text.
+  CajaEdicion* caja = w->Vista()->Caja();
+  QTest::keyClick(caja, Qt::Key_F2);
+  QTest::keyClicks(caja, QStringLiteral("12"));
+  QTest::keyClick(caja, Qt::Key_Home);
+  EXPECT_EQ(e.ColumnaActual, ColumnaRenglon(2, 2));
+  EXPECT_EQ(caja->cursorPosition(), 0);
+  QTest::keyClick(caja, Qt::Key_End);
+  EXPECT_EQ(e.ColumnaActual, ColumnaRenglon(2, 2));
+  EXPECT_EQ(caja->cursorPosition(), 2);
+  GuionUsuario::Responder(RespNo, QStringLiteral("Desea grabarlos"));
+  Cerrar(w);
+  GuionUsuario::ComprobarRespuestasUsadas();
+}
+
 // The card of an order tells its place beside Consecutivo; a line's tax typed moves the
 // tax cell with the totals box, each total on its caption's row. The table pads both
 // numbers of its position with a blank; an entry's "Pagada" stands on the info colour,

@@ -1,5 +1,7 @@
 // "Conversión de Texto", "Multiplicación por un Factor", "Comandos Varios",
 // "Caracteres especiales", "Insertar Empleados" and "Orden Predeterminado".
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +84,35 @@ TEST_F(DialogosEditor, VariosApilaLosVisiblesYResponde) {
   EXPECT_EQ(v.ComandoVarios(), 3);
   Guion<Varios>([](Varios& w) { QTest::keyClick(&w, Qt::Key_Escape); });
   EXPECT_EQ(PedirComandoVarios(p), 0);
+}
+
+// Worked by keyboard: the entry with the focus (the first shown, on opening) looks unlike
+// the same button once Tab has taken the focus on, and Enter runs the entry that has it
+// (its number comes back, hidden entries counted).
+TEST_F(DialogosEditor, VariosMarcaLaEntradaConFocoYEnterLaEjecuta) {
+  PeticionVarios p;
+  p.TextosComandosVarios = {"Uno", "Dos [Ctrl+May+D]", "Tres", "Cuatro"};
+  p.OcultosComandosVarios = {true, false, false, false};
+  p.AltoBotonVarios = 25;
+  for (const int tabs : {0, 1, 2}) {
+    SCOPED_TRACE(tabs);
+    Guion<Varios>([tabs](Varios& w) {
+      w.show();
+      w.activateWindow();
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::activeWindow(), &w);
+      ASSERT_EQ(QApplication::focusWidget(), w.Boton(2));
+      // Button 2 with the focus, then the same button after Tab took it to button 3.
+      const QImage conFoco = w.Boton(2)->grab().toImage();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), w.Boton(3));
+      EXPECT_NE(w.Boton(2)->grab().toImage(), conFoco);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+      for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(PedirComandoVarios(p), 2 + tabs);
+  }
 }
 
 TEST_F(DialogosEditor, CharsTeclasConVueltaYCeldasVacias) {
