@@ -784,7 +784,9 @@ void ModeloEditor::UbicarCajaEdicion() {
                       ColumnaActual < PrimerCampoComponente ? W : col.Ancho, H - 1);
     Caja.Multilinea = false;
   }
-  Caja.LargoMaximo = int(col.Formato.size());
+  // A number cell takes whatever is typed: one its field cannot hold is refused with a
+  // message when the cell is left (GuardarCelda), never cut short while typing.
+  Caja.LargoMaximo = EsFormatoCifra(col.Formato) && col.LargoCampo > 0 ? 0 : int(col.Formato.size());
   Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
   Caja.Cursor = int(Caja.Texto.size());
   Caja.Ayuda = Caja.Texto;
