@@ -84,6 +84,9 @@ void CampoRenglones(std::vector<ColumnaDocumento>& cols, int f, bool oculta, boo
 
 bool AlmacenEnColumna6(int tipo) { return tipo == DocIngresos || tipo == DocTraslados; }
 
+// Card views: where the cells of the four totals stand and how wide they are.
+constexpr int kXTotalesFicha = 658, kAnchoTotalesFicha = 748 - kXTotalesFicha - 1;
+
 }  // namespace
 
 std::vector<ColumnaDocumento> DefinirColumnasDocumento(const OpcionesDocumento& o) {
@@ -146,7 +149,9 @@ std::vector<ColumnaDocumento> DefinirColumnasDocumento(const OpcionesDocumento& 
   Lugar(13, 40, 639);
   cols[12].AnchoCajaFicha = 463;
   cols[12].AltoFicha = 62;
-  for (int i = 0; i < 4; ++i) Lugar(9 + i, 647, 638 + 16 * i);
+  // The totals' cells stand right of their captions on the picture (the longest,
+  // "Descuento", ends at x 655) and end before the totals box at 748.
+  for (int i = 0; i < 4; ++i) Lugar(9 + i, kXTotalesFicha, 638 + 16 * i);
   const bool sinValor = o.CuartoEsCentro();
   for (int k = 1; k <= RenglonesDocumento; ++k) {
     const int y = 158 + 16 * k;
@@ -222,6 +227,7 @@ AjusteVistaDocumento AjustarColumnasDocumento(std::vector<ColumnaDocumento>& col
       if (t == DocOrdenes && o.HabilitarExportacionSiesa)
         for (int c = 21; c <= 23; ++c) Mostrar(cols, c, true);
     }
+    for (int c = 9; c <= 12; ++c) cols[size_t(c - 1)].Ancho = kAnchoTotalesFicha;
     r.Flechas = vista == 1;
     r.Margen = 0;
   } else {

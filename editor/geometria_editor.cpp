@@ -119,6 +119,8 @@ QString ModeloEditor::RecortarTextoLienzo(const QString& texto, int ancho, bool 
   return texto.left(bajo);
 }
 
+QRect ModeloEditor::CajaCifra(int x, int y, int ancho) const { return QRect(x, y, ancho - 1, AltoRenglon - 1); }
+
 QString ModeloEditor::RecortarTextoColumna(const QString& texto, int columna) const {
   return RecortarTextoLienzo(texto, columna <= 0 ? AnchoColumnaFija : AnchoColumna(ColumnasFijas + columna));
 }
@@ -469,6 +471,13 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
   const ColumnaEditor& col = Col(columna);
   const QFontMetrics& fm = Metricas(negrita ? 3 : 1);
   QString t = Q(TextoCelda(renglon, columna));
+  if (EsFormatoCifra(col.Formato)) {
+    if (t.isEmpty()) return;
+    const QRect caja = CajaCifra(x, y, col.Ancho);
+    if (imagenVista_.isNull()) p.fillRect(QRect(caja.x(), y, caja.width(), AltoRenglon), ColorDesdeValor(ColorFondoEditor));
+    DibujarTextoEntero(p, caja, t, col.Alineacion);
+    return;
+  }
   int ancho = fm.horizontalAdvance(t);
   if (ancho >= col.Ancho) {
     t = RecortarTextoColumna(t, columna);
@@ -573,10 +582,13 @@ void ModeloEditor::DibujarFicha() {
       for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i, yl += H) Texto(p, xc, yl, lineas[i]);
       if (!FichaPersonalizada) y = yl;
     } else {
-      const QString t = RecortarTextoLienzo(texto, w);
-      const int ancho = p.fontMetrics().horizontalAdvance(t);
       p.setPen(ColorDesdeValor(ColorTextoEditor));
-      Texto(p, XAlineado(col.Alineacion, xc, w, ancho), yc, t);
+      if (EsFormatoCifra(col.Formato)) {
+        DibujarTextoEntero(p, CajaCifra(xc, yc, w), texto, col.Alineacion);
+      } else {
+        const QString t = RecortarTextoLienzo(texto, w);
+        Texto(p, XAlineado(col.Alineacion, xc, w, p.fontMetrics().horizontalAdvance(t)), yc, t);
+      }
       DibujarEcoFicha(p, c, xc + w, yc);
       if (!FichaPersonalizada) y += H;
     }
@@ -704,8 +716,12 @@ void ModeloEditor::DibujarCampoFicha(QPainter& p, int columna) {
     return;
   }
   RestaurarMarco(p, QRect(x, y, w - 1, AltoRenglon - 1));
-  const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
-  Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
+  if (EsFormatoCifra(col.Formato)) {
+    DibujarTextoEntero(p, CajaCifra(x, y, w), Q(TextoCelda(1, columna)), col.Alineacion);
+  } else {
+    const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
+    Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
+  }
   DibujarEcoFicha(p, columna, x + w, y);
 }
 
@@ -768,7 +784,9 @@ void ModeloEditor::UbicarCajaEdicion() {
                       ColumnaActual < PrimerCampoComponente ? W : col.Ancho, H - 1);
     Caja.Multilinea = false;
   }
-  Caja.LargoMaximo = int(col.Formato.size());
+  // A number cell takes whatever is typed: one its field cannot hold is refused with a
+  // message when the cell is left (GuardarCelda), never cut short while typing.
+  Caja.LargoMaximo = EsFormatoCifra(col.Formato) && col.LargoCampo > 0 ? 0 : int(col.Formato.size());
   Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
   Caja.Cursor = int(Caja.Texto.size());
   Caja.Ayuda = Caja.Texto;

@@ -283,6 +283,10 @@ class ModeloEditor : public EstadoEditor {
   int AltoRenglonFuentes() const;
   QString RecortarTextoLienzo(const QString& texto, int ancho, bool titulos = false) const;
   QString RecortarTextoColumna(const QString& texto, int columna) const;
+  // Where a figure of a cell at (x, y) of `ancho` pixels is written: the cell as it is
+  // cleared before a redraw. A figure is never cut: it shows whole in that box, in a
+  // smaller letter where the cell's does not fit (DibujarTextoEntero).
+  QRect CajaCifra(int x, int y, int ancho) const;
 
   // Where things are (pixels on the canvas).
   int YRenglon(int renglon) const;        // table: text of row r

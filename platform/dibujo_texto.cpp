@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QWidget>
+#include <cmath>
 
 namespace velmara {
 
@@ -87,6 +88,33 @@ bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int mini
   while (!cabe(f) && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
   p.setFont(f);
   return cabe(f);
+}
+
+void DibujarTextoEntero(QPainter& p, const QRect& caja, const QString& texto, int alineacion, int minimoPixeles) {
+  if (texto.isEmpty() || caja.width() <= 0 || caja.height() <= 0) return;
+  p.save();
+  const int base = caja.top() + p.fontMetrics().ascent();
+  // Measured to the fraction of a pixel, as the letters are laid.
+  QFont f = p.font();
+  if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize());
+  auto Ancho = [&texto](const QFont& g) { return QFontMetricsF(g).horizontalAdvance(texto); };
+  while (Ancho(f) > caja.width() && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
+  p.setFont(f);
+  const double ancho = Ancho(f);
+  p.setClipRect(caja, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (ancho <= caja.width()) {
+    const int entero = int(std::ceil(ancho));
+    int x = caja.left();
+    if (alineacion == 1) x = caja.left() + caja.width() - entero;
+    else if (alineacion == 2) x = caja.left() + (caja.width() - entero) / 2;
+    p.drawText(x, base, texto);
+  } else {
+    // Still too wide at the smallest letter: the letters are made narrower to the box.
+    p.translate(caja.left(), base);
+    p.scale(caja.width() / ancho, 1);
+    p.drawText(0, 0, texto);
+  }
+  p.restore();
 }
 
 void DibujarMarcoHundido(QPainter& p, const QWidget& e) {

@@ -3,6 +3,7 @@
 // wrapped into a width, and a sunken frame around an element of a window.
 #pragma once
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -43,6 +44,14 @@ void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y
 // `ancho`, but not below `minimoPixeles`: for a text that must show whole in a fixed box
 // (a date in words) at a large cell font. True when the text fits.
 bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles = 9);
+
+// Writes a text that must show whole (a figure) inside `caja`, whose top is the text's
+// top: in the painter's font when it fits the box's width, else in a smaller one, a pixel
+// at a time down to `minimoPixeles`, and with narrower letters when even that is too wide.
+// alineacion: 0 left, 1 right (ending at the box's right edge), 2 centred. The text keeps
+// the baseline of the painter's font, and nothing is drawn outside the box. The
+// painter's font is left as it was.
+void DibujarTextoEntero(QPainter& p, const QRect& caja, const QString& texto, int alineacion, int minimoPixeles = 7);
 
 // A dark grey rectangle one pixel around the element, its bottom and right edges white.
 void DibujarMarcoHundido(QPainter& p, const QWidget& elemento);

@@ -67,13 +67,24 @@ int TeclaBoton(int r) {
   }
 }
 
-// The box of MsgBox: the letter of a button presses it.
+// The box of MsgBox: the letter of a button presses it; its text has the width asked for
+// it (AnchoSegunLineas) once it is up.
 class CajaQt final : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   void Tecla(int tecla, QAbstractButton* boton) { teclas_.push_back({tecla, boton}); }
 
  protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    AplicarAnchoLineas(*this);
+  }
+  // The toolkit lays the box out again on each layout request.
+  bool event(QEvent* e) override {
+    const bool r = QMessageBox::event(e);
+    if (e->type() == QEvent::LayoutRequest) AplicarAnchoLineas(*this);
+    return r;
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
       for (const auto& [tecla, boton] : teclas_)
@@ -90,6 +101,25 @@ class CajaQt final : public QMessageBox {
 
 }  // namespace
 
+namespace {
+
+// Whether a line of a box shows a path: a word that begins with "/" (or "~/"), alone or
+// after a bracket, a parenthesis, a quote, "=" or ":". A fraction ("1/2"), a date or a
+// slash between two words is ordinary text, which wraps.
+bool LineaConRuta(const QString& linea) {
+  static const QRegularExpression ruta(QStringLiteral(R"((^|[\s\[\("'=:])~?/[^\s/])"));
+  return linea.contains(ruta);
+}
+
+// The widest the toolkit makes a message box on a screen of that width (past it, it
+// breaks lines anywhere, in the middle of a word).
+int TopeCajaToolkit(int pantalla) { return pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000); }
+
+// The width the box asked for its text (AnchoSegunLineas), kept on the box for when it is up.
+constexpr char kAnchoCaja[] = "velmaraAnchoCaja";
+
+}  // namespace
+
 void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int pantalla) {
   auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (!etiqueta || !caja.layout()) return;
@@ -97,14 +127,14 @@ void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int pantalla) {
   etiqueta->ensurePolished();
   const QFontMetrics medida(etiqueta->font());
   // A line that shows a path is never broken in the middle of a name: it may take the whole
-  // screen. Other texts keep to a box of a reasonable width on a large screen (the toolkit
-  // would wrap past half the screen's width).
+  // screen. Other texts keep to a box of a reasonable width on a large screen, and wrap
+  // between their words.
   int anchoTexto = 0, anchoRutas = 0;
   for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-    int& ancho = linea.contains(u'/') ? anchoRutas : anchoTexto;
+    int& ancho = LineaConRuta(linea) ? anchoRutas : anchoTexto;
     ancho = std::max(ancho, medida.horizontalAdvance(linea));
   }
-  const int topeTexto = pantalla <= 1024 ? pantalla : std::min(pantalla - 480, 1000);
+  const int topeTexto = TopeCajaToolkit(pantalla);
   // What the icon, the margins and the spacing take of the box is left to them.
   const int resto = caja.layout()->totalSizeHint().width() - etiqueta->sizeHint().width();
   // The label's own margins and indent come before its text; a few pixels spare keep a
@@ -113,7 +143,66 @@ void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int pantalla) {
   const int margenes = m.left() + m.right() + 2 * etiqueta->margin() + std::max(0, etiqueta->indent()) + 4;
   const int deTexto = anchoTexto ? std::min(anchoTexto + margenes, topeTexto - resto) : 0;
   const int deRutas = anchoRutas ? std::min(anchoRutas + margenes, pantalla - resto) : 0;
-  etiqueta->setMinimumWidth(std::max({0, deTexto, deRutas}));
+  const int pedido = std::max({0, deTexto, deRutas});
+  // The toolkit sizes the box for the screen it stands on each time it lays it out, and
+  // past its own limit it keeps the box narrower than its label, cutting every line at the
+  // box's edge: the label asks no more than that limit, and the box grows to the rest once
+  // the toolkit has laid it out (AplicarAnchoLineas).
+  const QScreen* s = caja.screen() ? caja.screen() : QGuiApplication::primaryScreen();
+  const int topeToolkit = TopeCajaToolkit(s ? s->availableGeometry().width() : pantalla) - resto;
+  etiqueta->setMinimumWidth(std::clamp(pedido, 0, std::max(0, topeToolkit)));
+  caja.setProperty(kAnchoCaja, pedido > topeToolkit ? pedido + resto : 0);
+}
+
+void AplicarAnchoLineas(QMessageBox& caja) {
+  const int pedido = caja.property(kAnchoCaja).toInt();
+  if (!caja.layout() || pedido <= caja.width()) return;
+  // The label is left at the toolkit's limit (past it the toolkit breaks lines anywhere):
+  // the box grows, and the label with it.
+  caja.layout()->activate();
+  const int alto = caja.layout()->hasHeightForWidth() ? caja.layout()->totalHeightForWidth(pedido)
+                                                      : caja.layout()->totalMinimumSize().height();
+  caja.setFixedSize(pedido, alto);
+  // Grown, it stays on its screen.
+  if (const QScreen* s = caja.screen()) {
+    const QRect util = s->availableGeometry();
+    QPoint lugar = caja.pos();
+    if (lugar.x() + pedido > util.right() + 1) lugar.setX(std::max(util.left(), util.right() + 1 - pedido));
+    if (lugar.y() + alto > util.bottom() + 1) lugar.setY(std::max(util.top(), util.bottom() + 1 - alto));
+    if (lugar != caja.pos()) caja.move(lugar);
+  }
+}
+
+std::unique_ptr<QMessageBox> CrearCajaMensaje(const QString& texto, int estilo, const QString& titulo, QWidget* padre,
+                                              int anchoPantalla) {
+  auto caja = std::make_unique<CajaQt>(padre);
+  caja->setWindowTitle(titulo);
+  caja->setText(texto);
+  switch (estilo & 0x70) {
+    case Msg::Critico: caja->setIcon(QMessageBox::Critical); break;
+    case Msg::Pregunta: caja->setIcon(QMessageBox::Question); break;
+    case Msg::Exclamacion: caja->setIcon(QMessageBox::Warning); break;
+    case Msg::Informacion: caja->setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  const auto botones = BotonesEstilo(estilo);
+  const int porDefecto = BotonPorDefectoEstilo(estilo);
+  QAbstractButton* escape = nullptr;
+  QPushButton* primero = nullptr;
+  for (int b : botones) {
+    QPushButton* boton = caja->addButton(BotonQt(b));
+    boton->setText(TextoBoton(b));
+    boton->setProperty("respuesta", b);
+    if (const int tecla = TeclaBoton(b)) caja->Tecla(tecla, boton);
+    if (!primero) primero = boton;
+    if (b == porDefecto) caja->setDefaultButton(boton);
+    if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;
+  }
+  if (!escape && botones.size() == 1) escape = primero;
+  if (escape) caja->setEscapeButton(escape);
+  AnchoSegunLineas(*caja, texto, anchoPantalla);
+  AnchoSegunTitulo(*caja);  // the box sizes itself to its text, the caption counted too
+  return caja;
 }
 
 namespace {
@@ -122,36 +211,13 @@ class CajasQt final : public ServicioMensajes {
  public:
   int Caja(const QString& texto, int estilo, const QString& titulo) override {
     FocoDevuelto foco;
-    CajaQt caja(VentanaActiva());
-    caja.setWindowTitle(titulo);
-    caja.setText(texto);
-    switch (estilo & 0x70) {
-      case Msg::Critico: caja.setIcon(QMessageBox::Critical); break;
-      case Msg::Pregunta: caja.setIcon(QMessageBox::Question); break;
-      case Msg::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
-      case Msg::Informacion: caja.setIcon(QMessageBox::Information); break;
-      default: break;
-    }
+    QWidget* padre = VentanaActiva();
+    const QScreen* s = padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();
+    const std::unique_ptr<QMessageBox> caja =
+        CrearCajaMensaje(texto, estilo, titulo, padre, s ? s->availableGeometry().width() : 1024);
+    caja->exec();
+    if (QAbstractButton* pulsado = caja->clickedButton()) return pulsado->property("respuesta").toInt();
     const auto botones = BotonesEstilo(estilo);
-    const int porDefecto = BotonPorDefectoEstilo(estilo);
-    QAbstractButton* escape = nullptr;
-    std::vector<std::pair<QAbstractButton*, int>> mapa;
-    for (int b : botones) {
-      QPushButton* boton = caja.addButton(BotonQt(b));
-      boton->setText(TextoBoton(b));
-      if (const int tecla = TeclaBoton(b)) caja.Tecla(tecla, boton);
-      mapa.push_back({boton, b});
-      if (b == porDefecto) caja.setDefaultButton(boton);
-      if (b == RespCancelar || (b == RespNo && !escape)) escape = boton;
-    }
-    if (!escape && botones.size() == 1) escape = mapa.front().first;
-    if (escape) caja.setEscapeButton(escape);
-    const QScreen* s = caja.screen() ? caja.screen() : QGuiApplication::primaryScreen();
-    AnchoSegunLineas(caja, texto, s ? s->availableGeometry().width() : 1024);
-    AnchoSegunTitulo(caja);  // the box sizes itself to its text, the caption counted too
-    caja.exec();
-    for (auto& [boton, r] : mapa)
-      if (caja.clickedButton() == boton) return r;
     return botones.size() == 1 ? botones.front() : RespCancelar;
   }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QMessageBox;
@@ -82,5 +83,14 @@ void InstalarServiciosVentanas();
 // none breaks in two, as far as a screen of that width allows; a line that shows a path
 // may take the whole width, so that a path is not broken in the middle of a name.
 void AnchoSegunLineas(QMessageBox& caja, const QString& texto, int anchoPantalla);
+// Each time the toolkit has laid the box out (its show event, a layout request): the width
+// AnchoSegunLineas asked for where the toolkit kept the box narrower, and the box kept on
+// its screen.
+void AplicarAnchoLineas(QMessageBox& caja);
+// The box MsgBox shows for a screen `anchoPantalla` pixels wide, with its buttons (each
+// button's answer in its property "respuesta"), icon and caption, sized to its text. The
+// caller shows it.
+std::unique_ptr<QMessageBox> CrearCajaMensaje(const QString& texto, int estilo, const QString& titulo, QWidget* padre,
+                                              int anchoPantalla);
 
 }  // namespace velmara

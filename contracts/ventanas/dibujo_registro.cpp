@@ -186,9 +186,8 @@ void VistaRegistro::DibujarImporte(QPainter& p, int campo) {
   if (campo < 1 || campo > e_.NumColumnas() || e_.Col(campo).Oculta || e_.Col(campo).XFicha <= 0) return;
   const ColumnaEditor& c = e_.Col(campo);
   Recuadro(p, QRect(c.XFicha, c.YFicha, c.Ancho - 1, e_.AltoRenglon - 1));
-  const QString t = e_.RecortarTextoColumna(TextoImporte(campo), campo);
   p.setPen(ColorDesdeValor(e_.ColorTextoEditor));
-  TextoEn(p, c.XFicha + c.Ancho - 1 - p.fontMetrics().horizontalAdvance(t), c.YFicha, t);
+  DibujarTextoEntero(p, e_.CajaCifra(c.XFicha, c.YFicha, c.Ancho), TextoImporte(campo), 1);
 }
 
 void VistaRegistro::Dibujar(QPainter& p, int renglon, int columna) {
@@ -271,7 +270,13 @@ void VistaRegistro::DibujarDescripcionCampo(QPainter& p, int campo, bool conTota
   if (campo == 3) {
     const DescripcionCampoRegistro t = Descripcion(3);
     Caja(d.XCajaCodigo, d.YCajaCodigo, d.AnchoCajaCodigo, t.Texto1, false);
-    if (!contratos) Caja(d.XCajaAnticipo, d.YCajaAnticipo, d.AnchoCajaAnticipo, t.Texto2, false);
+    if (!contratos) {
+      // The contract's advance is a figure: whole, in a smaller letter when it is long.
+      const QRect caja(d.XCajaAnticipo, d.YCajaAnticipo, d.AnchoCajaAnticipo, H - 1);
+      p.fillRect(caja, info);
+      p.setPen(tinta);
+      DibujarTextoEntero(p, caja, t.Texto2, 0);
+    }
   } else if (campo == 4) {
     // The date in words shows whole: at a large cell font in a smaller font of its own.
     const QString fecha = Descripcion(4).Texto1;
@@ -305,8 +310,10 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
   const DisposicionFicha& d = Disposicion();
   const bool contratos = familia_ == FamiliaRegistro::Contratos;
   const int H = e_.AltoRenglon, decimales = Config().DecimalesDinero;
-  const int derecha = d.XTotalRenglon + d.AnchoTotalRenglon - 1;
-  auto Ancho = [&](const QString& t) { return p.fontMetrics().horizontalAdvance(t); };
+  // Each figure whole inside its box (in a smaller letter when it is wide), right-aligned
+  // to the box's end: the line values and the panel's column end at x derecha, the boxes
+  // beside the advance at finCaja.
+  auto Cifra = [&](int x, int fin, int y, const QString& t) { DibujarTextoEntero(p, QRect(x, y, fin - x, H), t, 1); };
   DibujarImporte(p, d.CampoTotalNominal);
   DibujarImporte(p, d.CampoTotalNeto);
   // The value of each line on the page, quantity by unit value ("---" when nothing).
@@ -318,13 +325,13 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
     const int y = e_.Col(lugar).YFicha;
     Recuadro(p, QRect(d.XTotalRenglon, y, d.AnchoTotalRenglon, H));
     const double v = ValorCelda(e_.TextoCelda(1, f + 2)) * ValorCelda(e_.TextoCelda(1, f + 3));
-    const QString t = Q(FormatearCifra(v, decimales));
-    TextoEn(p, derecha - Ancho(t), y, t);
+    Cifra(d.XTotalRenglon + 1, d.XTotalRenglon + d.AnchoTotalRenglon - 1, y, Q(FormatearCifra(v, decimales)));
   }
   // The totals panel and the boxes beside the advance.
   const QColor info = ColorDesdeValor(e_.ColorFondoInfo);
   p.fillRect(QRect(d.XTotalRenglon + 1, d.YTotales + 1, d.AnchoTotalRenglon - 1, 10 * H + 8), info);
   const int xCaja = 242, finCaja = xCaja + d.AnchoTotalRenglon;
+  const int xPanel = d.XTotalRenglon + 1, derecha = d.XTotalRenglon + d.AnchoTotalRenglon - 1;
   if (contratos) {
     p.fillRect(QRect(xCaja, H + 543, d.AnchoTotalRenglon + 1, H), info);
   } else {
@@ -338,12 +345,12 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
     const QString t = Q(FormatearCifra(totales_[size_t(n - 1)], decimales));
     if (n == 10) {
       caja10 = t;
-      TextoEn(p, finCaja - Ancho(t), contratos ? H + 543 : 542, t);
+      Cifra(xCaja, finCaja, contratos ? H + 543 : 542, t);
     } else if (n == 11 && !contratos) {
       caja11 = t;
-      TextoEn(p, finCaja - Ancho(t), 542 + H, t);
+      Cifra(xCaja, finCaja, 542 + H, t);
     } else {
-      TextoEn(p, derecha - Ancho(t), d.YTotales + fila * (H + 1), t);
+      Cifra(xPanel, derecha, d.YTotales + fila * (H + 1), t);
       ++fila;
     }
   }
@@ -351,8 +358,7 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
     // Under the two boxes, their sum with the Total Neto, each as shown.
     const double s = ConvertirEnNumero(e_.TextoCelda(1, d.CampoTotalNeto)) + ConvertirEnNumero(caja10.toStdString()) +
                      ConvertirEnNumero(caja11.toStdString());
-    const QString t = Q(FormatearCifra(s, decimales));
-    TextoEn(p, finCaja - Ancho(t), 544 + 2 * H, t);
+    Cifra(xCaja, finCaja, 544 + 2 * H, Q(FormatearCifra(s, decimales)));
   }
 }
 

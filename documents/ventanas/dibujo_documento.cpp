@@ -218,10 +218,12 @@ void Totales(SesionDocumento& s, QPainter& p) {
   // The cells 9 to 12 follow the lines as the box does (the card shows the tax cell).
   for (int c = RegDocumento::Subtotal; c <= RegDocumento::Total; ++c) e.DibujarCampoFicha(p, c);
   p.setFont(e.FuenteCeldas());
-  const QFontMetrics fm(p.font());
   const int dec = Config().DecimalesDinero;
   const auto& fila = e.CeldasEditor[0];
-  auto Derecha = [&](int xFin, int y, const QString& t) { p.drawText(xFin - fm.horizontalAdvance(t), y + fm.ascent(), t); };
+  // Each figure whole inside its box, ending at x 847 (in a smaller letter when it is wide).
+  auto Derecha = [&](int xIzquierda, int y, const QString& t) {
+    DibujarTextoEntero(p, QRect(xIzquierda, y, 847 - xIzquierda, H), t, 1);
+  };
   for (int k = 1; k <= RenglonesDocumento; ++k) {
     // The lines stand at fixed places, whatever the row height.
     const int y = e.Col(ColumnaRenglon(k, 1)).YFicha;
@@ -229,14 +231,14 @@ void Totales(SesionDocumento& s, QPainter& p) {
     const double v = ValorNumericoDocumento(fila[size_t(ColumnaRenglon(k, 2) - 1)]) *
                      ValorNumericoDocumento(fila[size_t(ColumnaRenglon(k, 3) - 1)]);
     p.setPen(ColorDesdeValor(e.ColorTextoEditor));
-    Derecha(847, y, DeCp1252(FormatearCifra(v, dec)));
+    Derecha(748, y, DeCp1252(FormatearCifra(v, dec)));
   }
   // Each total on the row of its caption, where the card places its cell (16 pixels apart).
   const int y0 = e.Col(RegDocumento::Subtotal).YFicha, paso = e.Col(RegDocumento::Descuento).YFicha - y0;
   p.fillRect(QRect(QPoint(749, y0 + 1), QPoint(847, y0 + 3 * paso + H + 1)), ColorDesdeValor(Config().FondoInfo));
   p.setPen(TextoInfo());
   for (int i = 0; i < 4; ++i)
-    Derecha(847, e.Col(RegDocumento::Subtotal + i).YFicha,
+    Derecha(749, e.Col(RegDocumento::Subtotal + i).YFicha,
             DeCp1252(FormatearCifra(ValorNumericoDocumento(fila[size_t(RegDocumento::Subtotal - 1 + i)]), dec)));
 }
 

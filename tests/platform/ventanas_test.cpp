@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -155,8 +156,8 @@ TEST_F(CajasReales, UnaRutaNoSeParteEnLaCaja) {
                             .arg(ruta, QStringLiteral("/home/administrador/Documentos/obras/edificio central/OBRA"));
   for (const int pantalla : {1024, 1280}) {
     SCOPED_TRACE(pantalla);
-    QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), texto, QMessageBox::Ok);
-    AnchoSegunLineas(caja, texto, pantalla);
+    const auto real = CrearCajaMensaje(texto, Msg::Aceptar | Msg::Informacion, QStringLiteral("VELMARA"), nullptr, pantalla);
+    QMessageBox& caja = *real;
     caja.show();
     QApplication::processEvents();
     auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -169,14 +170,43 @@ TEST_F(CajasReales, UnaRutaNoSeParteEnLaCaja) {
     }
     EXPECT_TRUE(partidas.isEmpty()) << "broken in two: " << partidas.join(QStringLiteral(" | ")).toStdString();
     EXPECT_LE(caja.width(), pantalla);
+    EXPECT_TRUE(caja.rect().contains(etiqueta->geometry()));
+    caja.close();
   }
   // Words alone on a large screen: no wider than before.
   const QString largo = QString(QStringLiteral("palabra ")).repeated(40);
-  QMessageBox caja(QMessageBox::Information, QStringLiteral("VELMARA"), largo, QMessageBox::Ok);
-  AnchoSegunLineas(caja, largo, 1280);
-  caja.show();
+  const auto caja = CrearCajaMensaje(largo, Msg::Aceptar | Msg::Informacion, QStringLiteral("VELMARA"), nullptr, 1280);
+  caja->show();
   QApplication::processEvents();
-  EXPECT_LE(caja.width(), 1280 - 480);
+  EXPECT_LE(caja->width(), 1280 - 480);
+  caja->close();
+}
+
+// A long question whose words hold no path (an insumo's name with a fraction and an inch
+// mark) shows whole in the box MsgBox shows, on a 1024 and a 1280 screen, wrapped between
+// its words where it is wider than the box: its label lies inside the box and is as high
+// as its wrapped lines, and every word fits its width.
+TEST_F(CajasReales, UnaPreguntaLargaSeVeEntera) {
+  const QString texto = QStringLiteral(
+      "La cantidad a ingresar del insumo [000000003] VARILLA CORRUGADA 1/2\" x 6 m hace que se sobrepase el "
+      "presupuesto de 1,250 [UND]\n\nLa cantidad restante por ingresar según el presupuesto es de 34.5 [UND]\n\n"
+      "Desea grabar el documento de todos modos?\n");
+  for (const int pantalla : {1024, 1280}) {
+    SCOPED_TRACE(pantalla);
+    const auto caja = CrearCajaMensaje(texto, Msg::SiNo | Msg::Pregunta, QStringLiteral("VELMARA"), nullptr, pantalla);
+    caja->show();
+    QApplication::processEvents();
+    auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_LE(caja->width(), pantalla);
+    EXPECT_TRUE(caja->rect().contains(etiqueta->geometry()))
+        << "label " << etiqueta->geometry().right() << " in a box " << caja->width() << " wide";
+    EXPECT_LE(etiqueta->heightForWidth(etiqueta->width()), etiqueta->height());
+    const QFontMetrics fm(etiqueta->font());
+    for (const QString& palabra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      EXPECT_LT(fm.horizontalAdvance(palabra), etiqueta->contentsRect().width()) << palabra.toStdString();
+    caja->close();
+  }
 }
 
 // A dialog that takes the keyboard gives it back to the window that had it: its keys work
