@@ -76,7 +76,7 @@ bool RenombrarArchivo(const QString& viejo, const QString& nuevo) {
   if (!ExisteArchivo(viejo)) return true;
   if (QFileInfo(viejo).absoluteFilePath() == QFileInfo(nuevo).absoluteFilePath()) return true;
   // rename(2) replaces the target in one step, whatever its permission bits.
-  return ::rename(QFile::encodeName(viejo).constData(), QFile::encodeName(nuevo).constData()) == 0;
+  return RenombrarSobre(QFile::encodeName(viejo), QFile::encodeName(nuevo)) == 0;
 }
 
 QString ObtenerFechaArchivo(const QString& ruta) {
@@ -210,7 +210,7 @@ bool ReemplazoArchivo::Cerrar() {
 
 bool ReemplazoArchivo::Confirmar() {
   if (fd_ >= 0 && !Cerrar()) return false;
-  if (!cerrado_ || ::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0) return false;
+  if (!cerrado_ || RenombrarSobre(temporal_, QFile::encodeName(destino_)) != 0) return false;
   temporal_.clear();
   if (candado_ >= 0) ::close(candado_);
   candado_ = -1;

@@ -645,6 +645,14 @@ void CerrarAlmacenActual() {
   ActualizarTituloPrincipal();
 }
 
+void CerrarAlmacenPerdido() {
+  // What stands at its path now is not this copy's (another store made there, the store
+  // replaced from another copy): not one file there is touched, not even the report work
+  // files a closing purges; only the untitled store's.
+  AsignarRutasAlmacen(Almacen().AlmacenTemporal);
+  CerrarAlmacenActual();
+}
+
 void ClickCerrar() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::Nuevo)) return;
   BackupAutomatico();
@@ -935,9 +943,10 @@ void RegistrarOrdenesAlmacen() {
   RegistrarOrdenMenu(QStringLiteral("mnuPermisos"), [] { ClickPermisos(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuPermisosProyecto"), [] { ClickPermisos(1); });
 
-  // A store renamed or deleted elsewhere is closed as "Cerrar Almacén" closes it, without
-  // its save question or its backup: there is nothing left there to save or copy.
-  RegistrarCierreAlmacenPerdido(CerrarAlmacenActual);
+  // A store renamed, deleted or replaced elsewhere is closed as "Cerrar Almacén" closes
+  // it, without its save question or its backup: there is nothing left there to save or
+  // copy.
+  RegistrarCierreAlmacenPerdido(CerrarAlmacenPerdido);
 
   ServiciosArranque& s = ServiciosPrograma();
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };
