@@ -178,6 +178,10 @@ void LeerPrefijosAvisando() {
 
 }  // namespace
 
+void AvisarAlmacenNoEncontrado(const QString& base) {
+  MsgBox(QStringLiteral("No se encontró el almacén ") + base, Msg::Exclamacion);
+}
+
 void AvisarArchivoNoValido(const QString& base) {
   QApplication::beep();
   MsgBox(QStringLiteral("No se puede abrir el archivo \n[") + base +
@@ -383,6 +387,14 @@ bool AbrirAlmacen(const QString& ruta) {
   OlvidarCabeceraAlmacen();
 
   if (!AccesoCarpetaConAviso(RutasAlmacen().RutaPrincipal)) {
+    previo.Restaurar();
+    return false;
+  }
+  // A store chosen a moment ago (in a list drawn before) and renamed, moved or deleted
+  // since, from another copy or by another user: it is not there, which is no store of an
+  // unknown version.
+  if (!QFileInfo(ResolverNombre(RutasAlmacen().RutaPrincipal)).isFile()) {
+    AvisarAlmacenNoEncontrado(a.AlmacenActual);
     previo.Restaurar();
     return false;
   }
@@ -704,7 +716,7 @@ void ClickReciente(int i) {
   if (i < 1 || i > qMin<qsizetype>(c.CantidadRecientes, c.ListaRecientes.size())) return;
   const QString ruta = c.ListaRecientes[i - 1];
   if (!ExisteArchivo(ResolverNombre(ruta + QStringLiteral(".CAO")))) {
-    MsgBox(QStringLiteral("No se encontró el almacén ") + ruta, Msg::Exclamacion);
+    AvisarAlmacenNoEncontrado(ruta);
     return;
   }
   // Like every other way of leaving the store: otherwise an untitled store's work is lost.
