@@ -40,9 +40,12 @@ void ReiniciarAlmacen();
 // ---- Is the open store still where it was opened? ----
 //
 // The header file is noted whenever this copy makes a store the open one: opened, created
-// (the untitled store), saved under a name, renamed, restored into. Every window's opening
-// and every command that writes the store's files asks AlmacenEnSuLugar first, so that
-// nothing is written (nor created) for a store that is no longer there.
+// (the untitled store), saved under a name, renamed. It is noted again whenever this copy
+// itself puts a new file in its place (every rename of the program goes through
+// RenombrarSobre, platform/archivos_trabajo.h: a combination, a restore, a
+// synchronisation into the open store), so that only another's replacement shows. Every
+// window's opening and every command that writes the store's files asks AlmacenEnSuLugar
+// first, so that nothing is written (nor created) for a store that is no longer there.
 
 // Notes the header at the open store's paths (RutasAlmacen().RutaPrincipal) as the file
 // this copy works with.
@@ -56,8 +59,8 @@ void OlvidarCabeceraAlmacen();
 bool CabeceraAlmacenVigente();
 // The first step of every window's opening and of every command that writes the store:
 // true while the store is still where it was opened. Otherwise the user is told that the
-// store is no longer at that path (renamed, moved or deleted elsewhere), the registered
-// closing closes it (nothing asked, nothing written) and the answer is false.
+// store is no longer the one opened (replaced, renamed, moved or deleted elsewhere), the
+// registered closing closes it (nothing asked, nothing written) and the answer is false.
 bool AlmacenEnSuLugar();
 // Who closes a store that is no longer at its path: the main window's store lifecycle.
 void RegistrarCierreAlmacenPerdido(std::function<void()> cierre);
@@ -65,8 +68,11 @@ void RegistrarCierreAlmacenPerdido(std::function<void()> cierre);
 // The store's name as the user knows it: its base path, or "(almacén nuevo sin nombre)"
 // for the untitled store's work files.
 QString NombreAlmacenParaUsuario(const QString& base);
-// What the user is told about a store that is no longer at its path, and its title.
-QString TextoAlmacenPerdido(const QString& base);
+// What the user is told about a store that is no longer at its path, and its title:
+// another file stands at the header's path now (reemplazado: a restore or a combination
+// made by another copy, another store saved under its name), or none (renamed, moved or
+// deleted).
+QString TextoAlmacenPerdido(const QString& base, bool reemplazado);
 inline constexpr const char* TituloAlmacenPerdido = "Almacén no Encontrado";
 
 }  // namespace velmara

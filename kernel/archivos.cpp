@@ -76,7 +76,7 @@ bool RenombrarArchivo(const QString& viejo, const QString& nuevo) {
   if (!ExisteArchivo(viejo)) return true;
   if (QFileInfo(viejo).absoluteFilePath() == QFileInfo(nuevo).absoluteFilePath()) return true;
   // rename(2) replaces the target in one step, whatever its permission bits.
-  return ::rename(QFile::encodeName(viejo).constData(), QFile::encodeName(nuevo).constData()) == 0;
+  return RenombrarSobre(QFile::encodeName(viejo), QFile::encodeName(nuevo)) == 0;
 }
 
 QString ObtenerFechaArchivo(const QString& ruta) {
@@ -210,7 +210,7 @@ bool ReemplazoArchivo::Cerrar() {
 
 bool ReemplazoArchivo::Confirmar() {
   if (fd_ >= 0 && !Cerrar()) return false;
-  if (!cerrado_ || ::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0) return false;
+  if (!cerrado_ || RenombrarSobre(temporal_, QFile::encodeName(destino_)) != 0) return false;
   temporal_.clear();
   if (candado_ >= 0) ::close(candado_);
   candado_ = -1;
@@ -318,19 +318,31 @@ void BorrarGruposTrabajoAbandonados(const QString& base) {
     if (!QFileInfo::exists(dir.filePath(n.left(anclas.size())))) ::unlink(QFile::encodeName(dir.filePath(n)).constData());
 }
 
-void BorrarTemporalesAbandonados(const QString& base) {
-  if (base.trimmed().isEmpty()) return;
-  const QFileInfo fb(base);
-  const QDir dir(fb.absolutePath());
-  const QString propia = fb.fileName() + QStringLiteral(".CAO");
+namespace {
+// The new files and locks of the folder whose writer was killed: those of files that belong
+// to no store, and those of the store whose header is named `propia` (none when empty).
+void BorrarTemporalesAbandonadosDe(const QDir& dir, const QString& propia) {
   const QString marca = QLatin1String(kMarcaTemporal) + QStringLiteral("??????");
   const QString candado = QStringLiteral(".~LK");
   BorrarArchivosTrabajoAbandonados(dir.path(), {u'*' + marca, u'*' + candado}, [&](const QString& n) {
     // The file it stands for, whose store (by its name) decides whose opening takes it.
     const qsizetype sufijo = n.endsWith(candado, Qt::CaseInsensitive) ? candado.size() : marca.size();
     const QString cabecera = CabeceraAlmacenDeArchivo(dir.filePath(n.left(n.size() - sufijo)));
-    return cabecera.isEmpty() || QFileInfo(cabecera).fileName().compare(propia, Qt::CaseInsensitive) == 0;
+    return cabecera.isEmpty() ||
+           (!propia.isEmpty() && QFileInfo(cabecera).fileName().compare(propia, Qt::CaseInsensitive) == 0);
   });
+}
+}  // namespace
+
+void BorrarTemporalesAbandonados(const QString& base) {
+  if (base.trimmed().isEmpty()) return;
+  const QFileInfo fb(base);
+  BorrarTemporalesAbandonadosDe(QDir(fb.absolutePath()), fb.fileName() + QStringLiteral(".CAO"));
+}
+
+void BorrarTemporalesAbandonadosCarpeta(const QString& carpeta) {
+  if (carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir()) return;
+  BorrarTemporalesAbandonadosDe(QDir(carpeta), QString());
 }
 
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {

@@ -161,6 +161,9 @@ void BorrarGruposTrabajoAbandonados(const QString& base);
 // files that belong to no store (exports, a store being copied in); never those of
 // another store of the folder, nor those of a writer still at work in any process.
 void BorrarTemporalesAbandonados(const QString& base);
+// The same in a folder of the program's own files (the program folder, the system folder):
+// those of every file there that belongs to no store.
+void BorrarTemporalesAbandonadosCarpeta(const QString& carpeta);
 
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.

@@ -933,7 +933,7 @@ class Ordenamiento {
     // are freed by the thread that closes the work files, not by the removal).
     if (temporal_) {
       const QByteArray de = QFile::encodeName(resultado), a = QFile::encodeName(ruta_);
-      if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) {
+      if (RenombrarSobre(de, a, RENAME_EXCHANGE) == 0) {
         trabajo_.CerrarConTrabajo(origen_.Soltar());
         return;
       }

@@ -1,6 +1,8 @@
 #include "kernel/pendientes_almacen.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "kernel/ordenar.h"
 #include "kernel/reemplazo.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/zip.h"
 
@@ -96,6 +99,22 @@ ResultadoPendientes CompletarPendientesAlmacen(const QString& base) {
     BorrarArchivosTrabajoAbandonados(fp.absolutePath(), {fp.fileName() + QStringLiteral(".~PRJ.??????")});
   }
   return r;
+}
+
+void BorrarTrabajoAbandonadoCarpeta(const QString& carpeta) {
+  if (carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir()) return;
+  BorrarTemporalesAbandonadosCarpeta(carpeta);
+  BorrarTrabajoOrdenAbandonado(carpeta);
+  // Work groups are named after the file they serve: those of a store's file are its own.
+  // (the anchor's name, ".~gt" and six characters; its work files add a point and more).
+  const QDir dir(carpeta);
+  const QString marca = QStringLiteral(".~gt");
+  QSet<QString> bases;
+  for (const QString& n : dir.entryList({u'*' + marca + QStringLiteral("??????*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString base = n.left(n.lastIndexOf(marca, -1, Qt::CaseInsensitive));
+    if (!base.isEmpty() && CabeceraAlmacenDeArchivo(dir.filePath(n)).isEmpty()) bases.insert(base);
+  }
+  for (const QString& base : bases) BorrarGruposTrabajoAbandonados(dir.filePath(base));
 }
 
 }  // namespace velmara

@@ -29,6 +29,14 @@ struct ResultadoPendientes {
 // base: the store's folder and name without extension.
 ResultadoPendientes CompletarPendientesAlmacen(const QString& base);
 
+// The same clean-up, at the program's start, in a folder of the program's own files (the
+// program folder and its temporary folder, the system folder): what writers killed there
+// left (the new file of a small file rewritten whole, such as the recent stores, the
+// settings or the permissions; the lock of a shared file; a work group; a sort's work
+// files), never the work of a writer still at work in this or another running copy, nor
+// what belongs to a store kept in that folder (its opening takes care of that).
+void BorrarTrabajoAbandonadoCarpeta(const QString& carpeta);
+
 // The linked budget's base path as the store's header file names it (line 6, its "\"
 // turned into "/"); empty when the header is missing, of an unknown version or names none.
 QString PresupuestoDeCabecera(const QString& rutaCabecera);

@@ -196,7 +196,7 @@ bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0, void (*alC
       }
     } else if (QFileInfo::exists(p.temporal)) {
       apartados.Guardar(p.destino);
-      ok = ::rename(QFile::encodeName(p.temporal).constData(), QFile::encodeName(p.destino).constData()) == 0 && ok;
+      ok = RenombrarSobre(QFile::encodeName(p.temporal), QFile::encodeName(p.destino)) == 0 && ok;
     }
   }
   return ok;

@@ -255,7 +255,7 @@ bool RestaurarReemplazo(const ArchivoDeshacer& a, const QString& sufijo, bool qu
       *motivo = QStringLiteral("No es un archivo de datos.");
       return false;
     }
-    if (::rename(viejo.constData(), nombre.constData()) != 0) ok = false, e = errno;
+    if (RenombrarSobre(viejo, nombre) != 0) ok = false, e = errno;
     if (ok && ::unlink(viejo.constData()) != 0 && errno != ENOENT) ok = false, e = errno;
   } else if (!a.existia && quitarCreado) {
     if (::unlink(nombre.constData()) != 0 && errno != ENOENT) ok = false, e = errno;
@@ -760,8 +760,7 @@ bool TransaccionAlmacen::Confirmar() {
     if (ok) {
       const QByteArray nuevo = Nativo(NuevoDe(a->ruta, sufijo));
       if (toca()) ok = false, e = EIO;
-      else if (::renameat2(AT_FDCWD, nuevo.constData(), AT_FDCWD, destino.constData(),
-                           a->existia ? 0u : unsigned(RENAME_NOREPLACE)) != 0)
+      else if (RenombrarSobre(nuevo, destino, a->existia ? 0u : unsigned(RENAME_NOREPLACE)) != 0)
         ok = false, e = errno;
       else alcanzado[i] = 1;
     }

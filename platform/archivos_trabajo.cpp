@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -72,6 +73,31 @@ int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto) {
   ::close(fd);
   errno = e;
   return -1;
+}
+
+namespace {
+AntesDeRenombrar gAntes = nullptr;
+DespuesDeRenombrar gDespues = nullptr;
+}  // namespace
+
+void VigilarRenombres(AntesDeRenombrar antes, DespuesDeRenombrar despues) {
+  gAntes = antes;
+  gDespues = despues;
+}
+
+int RenombrarSobre(const QByteArray& de, const QByteArray& a, unsigned banderas) {
+  const bool avisar = gAntes && gDespues && gAntes(a.constData());
+  int r;
+  do {
+    r = banderas ? ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), banderas)
+                 : ::rename(de.constData(), a.constData());
+  } while (r != 0 && errno == EINTR);
+  if (r == 0 && avisar) {
+    const int e = errno;
+    gDespues(a.constData());
+    errno = e;
+  }
+  return r;
 }
 
 int AjustarModoArchivoCreado(int fd, const QByteArray& ruta) {

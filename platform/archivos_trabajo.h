@@ -48,6 +48,18 @@ inline constexpr char kMarcaTemporal[] = ".~re";
 // made; *ruta receives the name made.
 int CrearTemporalDe(const QString& destino, QByteArray* ruta, bool oculto = false);
 
+// Puts the file `de` in place of `a` by one rename (renameat2 with `banderas`: 0 replaces,
+// RENAME_NOREPLACE keeps an existing `a`, RENAME_EXCHANGE swaps the two). 0, or -1 with
+// errno. Every rename by which the program puts a file in place of another goes through
+// here, so that what watches a file by its identity (the open store's header) learns of
+// a replacement this process made itself.
+int RenombrarSobre(const QByteArray& de, const QByteArray& a, unsigned banderas = 0);
+// The watcher: `antes` is asked with each target before its rename and answers whether it
+// wants to know; `despues` is then told once the rename is done. Plain functions, set once.
+using AntesDeRenombrar = bool (*)(const char* destino);
+using DespuesDeRenombrar = void (*)(const char* destino);
+void VigilarRenombres(AntesDeRenombrar antes, DespuesDeRenombrar despues);
+
 // A lock on the whole open file (a write lock, or a read lock that any write lock
 // refuses): per open file where the system has them (so two tasks of one process keep
 // apart too), per process otherwise. `esperar` waits for it. 0, or -1 with errno.

@@ -536,7 +536,7 @@ bool GrabarConTemporal(const QString& destino, const std::function<bool(const QS
     if (FalloSimulado()) {
       motivo = QStringLiteral("falla simulada al reemplazar el archivo");
       ok = false;
-    } else if (::rename(nativo.constData(), QFile::encodeName(destino).constData()) != 0) {
+    } else if (RenombrarSobre(nativo, QFile::encodeName(destino)) != 0) {
       motivo = TextoErrorSistema(errno);
       ok = false;
     } else {

@@ -277,7 +277,7 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
   // The archive library gives its file the maker's umask; in a store's folder the store's
   // other users must read it too.
   if (::chmod(QFile::encodeName(temporal).constData(), mode_t(ModoArchivoNuevo(archivo))) != 0 ||
-      ::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0) {
+      RenombrarSobre(QFile::encodeName(temporal), QFile::encodeName(archivo)) != 0) {
     QFile::remove(temporal);
     if (detalle) *detalle = archivo;
     return ZipErrorEscritura;
@@ -448,7 +448,7 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
     const Miembro& m = miembros[i];
     const QByteArray de = QFile::encodeName(dirPreparacion.filePath(QString::number(m.indice)));
     const QByteArray a = QFile::encodeName(destino + u'/' + m.nombre);
-    if (::chmod(de.constData(), modos[i]) != 0 || ::rename(de.constData(), a.constData()) != 0) {
+    if (::chmod(de.constData(), modos[i]) != 0 || RenombrarSobre(de, a) != 0) {
       if (detalle) *detalle = m.nombre;
       return ZipMovidoEnParte;
     }

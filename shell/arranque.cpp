@@ -23,6 +23,7 @@
 #include "kernel/estado_ventanas.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/pendientes_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
@@ -367,6 +368,10 @@ std::unique_ptr<Velmaraf> IniciarPrograma(const QString& lineaComandos) {
   }
 
   CrearCarpetaTemporal(CarpetaPrograma());
+  // What a copy killed while it rewrote one of the program's own files left there (the
+  // recent stores, the settings, the permissions), as the opening of a store does beside
+  // it: never the work of a copy still running.
+  for (const QString& c : {CarpetaPrograma(), CarpetaTemporal(), CarpetaSistema()}) BorrarTrabajoAbandonadoCarpeta(c);
   DefinirEstructurasRegistros();
   ServiciosPrograma().LeerConfiguracion();
   Config().RutaConfiguracion = CarpetaPrograma() + QStringLiteral("VELMARA.INI");

@@ -178,6 +178,10 @@ void LeerPrefijosAvisando() {
 
 }  // namespace
 
+void AvisarAlmacenNoEncontrado(const QString& base) {
+  MsgBox(QStringLiteral("No se encontró el almacén ") + base, Msg::Exclamacion);
+}
+
 void AvisarArchivoNoValido(const QString& base) {
   QApplication::beep();
   MsgBox(QStringLiteral("No se puede abrir el archivo \n[") + base +
@@ -383,6 +387,14 @@ bool AbrirAlmacen(const QString& ruta) {
   OlvidarCabeceraAlmacen();
 
   if (!AccesoCarpetaConAviso(RutasAlmacen().RutaPrincipal)) {
+    previo.Restaurar();
+    return false;
+  }
+  // A store chosen a moment ago (in a list drawn before) and renamed, moved or deleted
+  // since, from another copy or by another user: it is not there, which is no store of an
+  // unknown version.
+  if (!QFileInfo(ResolverNombre(RutasAlmacen().RutaPrincipal)).isFile()) {
+    AvisarAlmacenNoEncontrado(a.AlmacenActual);
     previo.Restaurar();
     return false;
   }
@@ -645,6 +657,14 @@ void CerrarAlmacenActual() {
   ActualizarTituloPrincipal();
 }
 
+void CerrarAlmacenPerdido() {
+  // What stands at its path now is not this copy's (another store made there, the store
+  // replaced from another copy): not one file there is touched, not even the report work
+  // files a closing purges; only the untitled store's.
+  AsignarRutasAlmacen(Almacen().AlmacenTemporal);
+  CerrarAlmacenActual();
+}
+
 void ClickCerrar() {
   if (!PreguntarGrabarAntesDeSalir(PreguntaSalida::Nuevo)) return;
   BackupAutomatico();
@@ -696,7 +716,7 @@ void ClickReciente(int i) {
   if (i < 1 || i > qMin<qsizetype>(c.CantidadRecientes, c.ListaRecientes.size())) return;
   const QString ruta = c.ListaRecientes[i - 1];
   if (!ExisteArchivo(ResolverNombre(ruta + QStringLiteral(".CAO")))) {
-    MsgBox(QStringLiteral("No se encontró el almacén ") + ruta, Msg::Exclamacion);
+    AvisarAlmacenNoEncontrado(ruta);
     return;
   }
   // Like every other way of leaving the store: otherwise an untitled store's work is lost.
@@ -935,9 +955,10 @@ void RegistrarOrdenesAlmacen() {
   RegistrarOrdenMenu(QStringLiteral("mnuPermisos"), [] { ClickPermisos(0); });
   RegistrarOrdenMenu(QStringLiteral("mnuPermisosProyecto"), [] { ClickPermisos(1); });
 
-  // A store renamed or deleted elsewhere is closed as "Cerrar Almacén" closes it, without
-  // its save question or its backup: there is nothing left there to save or copy.
-  RegistrarCierreAlmacenPerdido(CerrarAlmacenActual);
+  // A store renamed, deleted or replaced elsewhere is closed as "Cerrar Almacén" closes
+  // it, without its save question or its backup: there is nothing left there to save or
+  // copy.
+  RegistrarCierreAlmacenPerdido(CerrarAlmacenPerdido);
 
   ServiciosArranque& s = ServiciosPrograma();
   s.GrabarAlmacen = [] { return GrabarAlmacen(0); };

@@ -103,9 +103,11 @@ void MostrarPropiedadesAlmacen();
 void MostrarResumenAlmacenBasico(int completo);
 
 // Closes the open store as "Cerrar Almacén" does after its question and its backup: an
-// empty untitled store becomes the open one. Also what closes a store that is no longer at
-// its path (renamed or deleted elsewhere: kernel/almacen.h, AlmacenEnSuLugar).
+// empty untitled store becomes the open one.
 void CerrarAlmacenActual();
+// The same for a store that is no longer at its path (renamed, deleted or replaced
+// elsewhere: kernel/almacen.h, AlmacenEnSuLugar), touching no file of that path.
+void CerrarAlmacenPerdido();
 
 // ---- Menu entries ----------------------------------------------------------------
 void ClickNuevo();

@@ -366,6 +366,16 @@ bool Explorador::SinSeleccion(const QString& titulo) {
   return true;
 }
 
+// The list was drawn a while ago: another copy of the program, another user or a file
+// manager may have renamed, moved or deleted the store since. False, after saying so and
+// drawing the list again, when its header is no longer there.
+bool Explorador::ProyectoPresente(const QString& base, const QString& titulo) {
+  if (QFileInfo(ResolverNombre(base + Extension)).isFile()) return true;
+  MsgBox(QStringLiteral("No se encontró el ") + U + QStringLiteral(" [") + base + u']', Msg::Informacion, titulo);
+  ActualizarLista();
+  return false;
+}
+
 // Whole-store work (rename, move, delete) leaves alone the store open in the main window
 // and any store that another computer or user is working in.
 bool Explorador::PuedeMoverOEliminar(const QString& base, const QString& titulo, const QString& verbo) {
@@ -381,6 +391,7 @@ bool Explorador::PuedeMoverOEliminar(const QString& base, const QString& titulo,
 bool Explorador::ElegirProyecto() {
   if (seleccion_.isEmpty()) return false;
   const QString base = BaseSeleccionada();
+  if (!ProyectoPresente(base, QString())) return false;
   if (!AccesoCarpetaConAviso(ResolverNombre(base + Extension))) return false;
   Almacen().AlmacenElegido = base;
   return true;
@@ -414,6 +425,7 @@ void Explorador::RenombrarProyecto() {
   if (SinSeleccion(titulo)) return;
   const QString nombre = seleccion_;
   const QString viejo = BaseSeleccionada();
+  if (!ProyectoPresente(viejo, titulo)) return;
   if (!PuedeMoverOEliminar(viejo, titulo, QStringLiteral("renombrar"))) return;
   QString nuevo;
   const QString base = PedirNombreNuevo(QStringLiteral("Escriba el nuevo nombre para el ") + U + QStringLiteral(" [") +
@@ -439,6 +451,7 @@ void Explorador::DuplicarProyecto() {
   if (SinSeleccion(titulo)) return;
   const QString nombre = seleccion_;
   const QString origen = BaseSeleccionada();
+  if (!ProyectoPresente(origen, titulo)) return;
   QString nuevo;
   const QString base = PedirNombreNuevo(QStringLiteral("Escriba el nombre para el ") + U +
                                             QStringLiteral(" duplicado de [") + nombre + u']',
@@ -455,6 +468,7 @@ void Explorador::DuplicarProyecto() {
 void Explorador::Marcar(bool cortar) {
   const QString titulo = (cortar ? QStringLiteral("Cortar ") : QStringLiteral("Copiar ")) + U;
   if (SinSeleccion(titulo)) return;
+  if (!ProyectoPresente(BaseSeleccionada(), titulo)) return;
   CancelarCopiado();
   marca_ = BaseSeleccionada();
   cortado_ = cortar;
@@ -483,8 +497,7 @@ void Explorador::OperacionPegar() {
            Msg::Informacion, titulo);
     return;
   }
-  if (!QFileInfo(ResolverNombre(marca_ + Extension)).isFile()) {
-    MsgBox(QStringLiteral("No se encontró el ") + U + QStringLiteral(" [") + marca_ + u']', Msg::Informacion, titulo);
+  if (!ProyectoPresente(marca_, titulo)) {
     CancelarCopiado();
     return;
   }
@@ -520,6 +533,7 @@ void Explorador::OperacionEliminar() {
   const QString titulo = QStringLiteral("Eliminar ") + U;
   if (SinSeleccion(titulo)) return;
   const QString base = BaseSeleccionada();
+  if (!ProyectoPresente(base, titulo)) return;
   if (!PuedeMoverOEliminar(base, titulo, QStringLiteral("eliminar"))) return;
   if (MsgBox(QStringLiteral("En realidad desea eliminar el ") + U + QStringLiteral(" [") + seleccion_ +
                  QStringLiteral("] ?"),
@@ -560,6 +574,7 @@ void Explorador::OperacionBackup() {
   const QString titulo = QStringLiteral("Copia de Seguridad");
   if (SinSeleccion(QStringLiteral("Backup de ") + U)) return;
   const QString base = BaseSeleccionada();
+  if (!ProyectoPresente(base, titulo)) return;
   const QString nombre = seleccion_;
   const QString carpeta = ConBarra(carpeta_);
   if (MsgBox(QStringLiteral("Está a punto de realizar una copia de seguridad del ") + U + QStringLiteral(" [") + nombre +
@@ -600,6 +615,7 @@ void Explorador::OperacionInformacion() {
     return;
   }
   const QString base = BaseSeleccionada();
+  if (!ProyectoPresente(base, QString())) return;
   MsgBox(TextoInformacionProyecto(base), Msg::Informacion, base);
 }
 

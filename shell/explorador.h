@@ -6,6 +6,10 @@
 // A store is called "Proyecto" in every text of the explorer. The explorer never opens a
 // store itself: its choice goes to Almacen().AlmacenElegido and the caller opens it.
 //
+// Every command on a store first looks for its header on disk: a store renamed, moved or
+// deleted since the list was drawn (from another copy of the program, by another user) is
+// said not to be found, and the list is drawn again.
+//
 // Rename, the paste of a cut store and delete refuse the store open in the main window
 // and any store of which another computer or user holds a lock. Store files are copied
 // to temporary names first and put in place only when every copy is complete, so a copy
@@ -128,6 +132,7 @@ class Explorador {
  private:
   QString BaseEn(const QString& carpeta, const QString& nombre) const;
   bool SinSeleccion(const QString& titulo);
+  bool ProyectoPresente(const QString& base, const QString& titulo);
   // Asks the name of a new store in the current folder; its base path, or empty when the
   // user gave none or one that cannot be used (he has been told why).
   QString PedirNombreNuevo(const QString& pregunta, const QString& inicial, const QString& titulo, QString* nombre);

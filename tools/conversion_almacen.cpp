@@ -167,7 +167,7 @@ ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& 
       return fallar(c.destino, TextoErrno(errno ? errno : EIO));
   }
   for (const Copia& c : copias)
-    if (::rename(QFile::encodeName(c.trabajo).constData(), QFile::encodeName(c.destino).constData()) != 0)
+    if (RenombrarSobre(QFile::encodeName(c.trabajo), QFile::encodeName(c.destino)) != 0)
       return fallar(c.destino, TextoErrno(errno));
   paso.Poner(1, 1);
   return r;

@@ -125,7 +125,7 @@ class NuevoArchivo {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return FalloSistema(destino_, errno);
-    if (::rename(temporal_.constData(), QFile::encodeName(destino_).constData()) != 0)
+    if (RenombrarSobre(temporal_, QFile::encodeName(destino_)) != 0)
       return FalloSistema(destino_, errno);
     hecho_ = true;
     return {};

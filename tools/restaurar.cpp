@@ -1,7 +1,6 @@
 #include "tools/restaurar.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QSet>
 
 #include "kernel/almacen.h"
@@ -162,10 +161,6 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
     MsgBox(texto, Msg::Exclamacion, QStringLiteral("Restaurar Información"));
     return false;
   }
-  // Restored into the open store: its header is the restored file now.
-  for (const QString& base : destinos)
-    if (!actual.isEmpty() && QFileInfo(base + QStringLiteral(".CAO")) == QFileInfo(actual + QStringLiteral(".CAO")))
-      AnotarCabeceraAlmacen();
   // The folder on a line of its own, as in the question before: the box is as wide as its
   // longest line, so a path is never broken in the middle of a name.
   MsgBox(QStringLiteral("Se ha restaurado la copia de seguridad [%1]\nen [%2]").arg(z, t), Msg::Informacion);

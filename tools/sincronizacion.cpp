@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -341,10 +340,6 @@ int SincroUsar::Aceptar() {
     r = DesempaquetarArchivos(n, p, t, preguntas, &mensaje);
   }
   if (r == PaqueteCorrecto) {
-    // Synchronised into the open store: its header is the file written just now.
-    if (!Almacen().AlmacenActual.isEmpty() && QFileInfo(CarpetaDeRuta(Almacen().AlmacenActual)) == QFileInfo(t) &&
-        ExisteArchivo(ResolverNombre(RutasAlmacen().RutaPrincipal)))
-      AnotarCabeceraAlmacen();
     if (!Almacen().AlmacenActual.isEmpty()) CargarIndicesAlmacen(false);
     MsgBox(QStringLiteral("Se ha sincronizado el almacén [%1/%2]\n"
                           "usando [%3]\n\n"

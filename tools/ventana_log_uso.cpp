@@ -21,6 +21,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/imprimir_tabla.h"
 #include "reporting/servicios_pantalla.h"
+#include "shell/aviso_apertura.h"
 #include "shell/ciclo_almacen.h"
 
 namespace velmara {
@@ -127,7 +128,12 @@ QString Huso::RutaFila() const {
 
 void Huso::AbrirProyecto() {
   const QString ruta = RutaFila();
-  if (ruta.isEmpty() || !ExisteArchivo(ResolverNombre(ruta + QStringLiteral(".CAO")))) return;
+  if (ruta.isEmpty()) return;
+  // The history lists stores since renamed or deleted: one asked for is said not to be there.
+  if (!ExisteArchivo(ResolverNombre(ruta + QStringLiteral(".CAO")))) {
+    AvisarAlmacenNoEncontrado(ruta);
+    return;
+  }
   if (!AccesoCarpetaConAviso(ruta)) return;  // the user was told why
   Almacen().AlmacenElegido = ruta;
   close();

@@ -1,8 +1,8 @@
-// A store renamed or deleted by another copy of the program (or by another user, or in a
-// file manager) while this copy has it open, as two copies of the program on one store
-// work: here no window opens over it, no command writes or creates a file where it was,
-// the user is told once with its path, and the store is closed as "Cerrar Almacén"
-// closes it, without its question.
+// A store renamed, deleted or replaced by another copy of the program (or by another user,
+// or in a file manager) while this copy has it open, as two copies of the program on one
+// store work: here no window opens over it, no command writes, creates or deletes a file
+// where it was, the user is told once with its path and what may have happened, and the
+// store is closed as "Cerrar Almacén" closes it, without its question.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -15,7 +15,9 @@
 #include "kernel/almacen.h"
 #include "reporting/ventana_informe.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "platform/zip.h"
 #include "tests/shell/almacenes_con_salida.h"
+#include "tests/shell/copia_que_cambia.h"
 
 namespace velmara::prueba {
 namespace {
@@ -25,7 +27,12 @@ enum class Hecho {
   Renombrado,       // "Cambiar Nombre" to OBRA_C2: every file under the new name
   Eliminado,        // "Eliminar Almacén": every file gone
   OtroConSuNombre,  // renamed, and another store made under the old name
+  Restaurado,       // its backup restored over it by another copy
+  Combinado,        // the general data of its backup combined into it by another copy
 };
+
+// Another file stands at the header's path afterwards.
+bool Reemplazado(Hecho h) { return h == Hecho::OtroConSuNombre || h == Hecho::Restaurado || h == Hecho::Combinado; }
 
 class AlmacenPerdido : public VentanaDatosAbierta {
  protected:
@@ -34,13 +41,22 @@ class AlmacenPerdido : public VentanaDatosAbierta {
     VentanaDatosAbierta::TearDown();
   }
 
-  // The program with store A, its files kept to put them back before each case.
+  // The program with store A, its files kept to put them back before each case, and its
+  // backup: the archive, and the backup's files as a combination reads them.
   Velmaraf* Preparar() {
     Velmaraf* v = ArrancarConAlmacenes({QStringLiteral("A")});
     const QDir d(Carpeta(QStringLiteral("A")));
-    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden)) guardados_[n] = LeerBytes(d.filePath(n));
+    QStringList archivos;
+    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden)) {
+      guardados_[n] = LeerBytes(d.filePath(n));
+      if (MiembroRestaurable(n)) archivos << n;  // what a backup holds
+    }
+    EXPECT_TRUE(QDir().mkpath(Copias()));
+    EXPECT_EQ(ComprimirArchivos(Copias() + QStringLiteral("OBRA.ZIP"), archivos, d.path()), int(ZipCorrecto));
+    EXPECT_TRUE(EscribirBytes(Copias() + QStringLiteral("OBRA.CAO"), guardados_[QStringLiteral("OBRA.CAO")]));
     return v;
   }
+  QString Copias() const { return Raiz() + QStringLiteral("copias/"); }
   // Store A as it was saved, open in this copy.
   void AbrirDeNuevo() {
     QDir d(Carpeta(QStringLiteral("A")));
@@ -53,23 +69,37 @@ class AlmacenPerdido : public VentanaDatosAbierta {
   // away (this copy may hold one), as "Resetear acceso almacén" does.
   void Hacer(Hecho h) {
     QDir d(Carpeta(QStringLiteral("A")));
+    const bool otraCopia = h == Hecho::Restaurado || h == Hecho::Combinado;
     for (const QString& n : d.entryList({QStringLiteral("OBRA.*")}, QDir::Files | QDir::Hidden)) {
       const QString extension = n.mid(n.indexOf(u'.'));
-      if (h == Hecho::Eliminado || QStringLiteral("0123456789").contains(extension.mid(1, 1)))
+      if (h == Hecho::Eliminado || QStringLiteral("0123456789").contains(extension.mid(1, 1))) {
         ASSERT_TRUE(d.remove(n));
-      else
+      } else if (!otraCopia) {
         ASSERT_TRUE(d.rename(n, QStringLiteral("OBRA_C2") + extension));
+      }
+    }
+    if (otraCopia) {
+      // A real second copy of the program, in a process of its own.
+      if (!copiaIniciada_) {
+        copiaIniciada_ = copia_.Iniciar();
+        ASSERT_TRUE(copiaIniciada_);
+      }
+      const std::string r =
+          h == Hecho::Restaurado
+              ? copia_.Ordenar("RESTAURAR", {Copias() + QStringLiteral("OBRA.ZIP"), d.path()})
+              : copia_.Ordenar("COMBINAR", {Copias() + QStringLiteral("OBRA"), Base(QStringLiteral("A"))});
+      ASSERT_EQ(r, h == Hecho::Restaurado ? std::to_string(int(ZipCorrecto)) : std::string("1"));
     }
     if (h == Hecho::OtroConSuNombre)
       ASSERT_TRUE(EscribirBytes(d.filePath(QStringLiteral("OBRA.CAO")), LeerBytes(d.filePath(QStringLiteral("OBRA_C2.CAO")))));
   }
   // One box telling that store A is no longer there, nothing asked, no file of its folder
   // changed, no window left open over it, and the main window back with no store.
-  void Cerrado(Velmaraf* v, const std::string& antes, int dialogos) {
+  void Cerrado(Velmaraf* v, const std::string& antes, int dialogos, bool reemplazado = false) {
     QApplication::processEvents();
     ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
     EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Almacén no Encontrado"));
-    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoAlmacenPerdido(Base(QStringLiteral("A"))));
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoAlmacenPerdido(Base(QStringLiteral("A")), reemplazado));
     EXPECT_EQ(dialogos, 0);
     EXPECT_EQ(BytesCarpetas({Carpeta(QStringLiteral("A"))}), antes);
     EXPECT_TRUE(Almacen().AlmacenActual.isEmpty());
@@ -110,20 +140,26 @@ class AlmacenPerdido : public VentanaDatosAbierta {
     for (const Orden& o : ordenes) {
       SCOPED_TRACE(o.nombre);
       AbrirDeNuevo();
+      // A report work file of the store: a closing purges such files, this one must not.
+      ASSERT_TRUE(EscribirBytes(Base(QStringLiteral("A")) + QStringLiteral(".INV"), "inventario"));
       Hacer(h);
       const std::string antes = BytesCarpetas({Carpeta(QStringLiteral("A"))});
       GuionUsuario::Limpiar();
       o.hacer();
-      Cerrado(v, antes, dialogos);
+      Cerrado(v, antes, dialogos, Reemplazado(h));
     }
   }
 
   std::map<QString, std::string> guardados_;
+  CopiaQueCambia copia_;
+  bool copiaIniciada_ = false;
 };
 
 TEST_F(AlmacenPerdido, RenombradoPorOtraCopia) { Probar(Hecho::Renombrado); }
 TEST_F(AlmacenPerdido, EliminadoPorOtraCopia) { Probar(Hecho::Eliminado); }
 TEST_F(AlmacenPerdido, OtroAlmacenConSuNombre) { Probar(Hecho::OtroConSuNombre); }
+TEST_F(AlmacenPerdido, RestauradoPorOtraCopia) { Probar(Hecho::Restaurado); }
+TEST_F(AlmacenPerdido, CombinadoPorOtraCopia) { Probar(Hecho::Combinado); }
 
 // A window opened before the store went (its access reset and the store renamed by the
 // other copy): its save and its record commands write nothing, the user is told once, and
@@ -206,6 +242,9 @@ TEST_F(AlmacenPerdido, UnInformeAbiertoNoListaDeNuevoYSeCierraConElAlmacen) {
   w->PulsarBoton(boton);
   Cerrado(v, antes, 0);
 }
+
+// The other copy of the tests above and of the explorer's and the start's.
+TEST(CopiaQueCambia, DISABLED_Copia) { AtenderComoCopiaQueCambia(); }
 
 }  // namespace
 }  // namespace velmara::prueba

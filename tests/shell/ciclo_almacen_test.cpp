@@ -372,8 +372,9 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenRechazadoDejaAbiertoElAnterior) {
        QStringLiteral("No se puede abrir el archivo \n[") + Datos() +
            QStringLiteral("FUTURA]\n\nEl archivo no es un almacén válido, o fué creado con una versión de\n"
                           "VELMARA más reciente que la que está utilizando")},
-      {Datos() + QStringLiteral("ARCHIVO/OBRA"), QStringLiteral("No se puede abrir el archivo ")},
-      {Datos() + QStringLiteral("NOEXISTE"), QStringLiteral("No se puede abrir el archivo ")},
+      // No header at the path (gone since it was listed, or never there): not found.
+      {Datos() + QStringLiteral("ARCHIVO/OBRA"), QStringLiteral("No se encontró el almacén ") + Datos() + QStringLiteral("ARCHIVO/OBRA")},
+      {Datos() + QStringLiteral("NOEXISTE"), QStringLiteral("No se encontró el almacén ") + Datos() + QStringLiteral("NOEXISTE")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.base.toStdString());

@@ -24,6 +24,8 @@
 #include "shell/registro_explorador.h"
 #include "shell/ventana_explorador.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/bytes_carpetas.h"
+#include "tests/shell/copia_que_cambia.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -404,6 +406,53 @@ TEST_F(ExploradorPrueba, ElegirDejaLaRutaBaseEnAlmacenElegido) {
   EXPECT_TRUE(Almacen().AlmacenElegido.isEmpty());
 }
 
+// The list was drawn, then another copy of the program renamed the store: each command on
+// it says that the store was not found, asks nothing, writes nothing, and draws the list
+// again, where the store shows under its new name.
+TEST_F(ExploradorPrueba, CadaOrdenSobreUnProyectoQueOtraCopiaRenombroDiceQueNoEsta) {
+  const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  prueba::CopiaQueCambia otra;
+  ASSERT_TRUE(otra.Iniciar());
+  struct Orden {
+    const char* nombre;
+    QString titulo;
+    std::function<void(Explorador&)> hacer;
+  };
+  const Orden ordenes[] = {
+      {"Información", QStringLiteral("VELMARA"), [](Explorador& e) { e.OperacionInformacion(); }},
+      {"Elegir", QStringLiteral("VELMARA"), [](Explorador& e) { EXPECT_FALSE(e.ElegirProyecto()); }},
+      {"Renombrar", QStringLiteral("Renombrar Proyecto"), [](Explorador& e) { e.RenombrarProyecto(); }},
+      {"Duplicar", QStringLiteral("Duplicar Proyecto"), [](Explorador& e) { e.DuplicarProyecto(); }},
+      {"Cortar", QStringLiteral("Cortar Proyecto"), [](Explorador& e) { e.OperacionCortar(); }},
+      {"Copiar", QStringLiteral("Copiar Proyecto"), [](Explorador& e) { e.OperacionCopiar(); }},
+      {"Eliminar", QStringLiteral("Eliminar Proyecto"), [](Explorador& e) { e.OperacionEliminar(); }},
+      {"Backup", QStringLiteral("Copia de Seguridad"), [](Explorador& e) { e.OperacionBackup(); }},
+  };
+  const QString viejo = Datos() + QStringLiteral("OBRA1"), nuevo = Datos() + QStringLiteral("OBRA2");
+  for (const Orden& o : ordenes) {
+    SCOPED_TRACE(o.nombre);
+    Explorador& ex = En(QStringLiteral("OBRA1"));
+    ASSERT_EQ(ex.Proyectos(), QStringList{QStringLiteral("OBRA1")});
+    ASSERT_EQ(otra.Ordenar("RENOMBRAR", {viejo, nuevo}), "4");
+    const std::string antes = prueba::BytesCarpetas({Datos()});
+    const QStringList papelera = EnPapelera();
+    GuionUsuario::Limpiar();
+    o.hacer(ex);
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("No se encontró el Proyecto [") + viejo + u']');
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, o.titulo);
+    EXPECT_EQ(prueba::BytesCarpetas({Datos()}), antes);
+    EXPECT_EQ(EnPapelera(), papelera);
+    EXPECT_EQ(ex.Proyectos(), QStringList{QStringLiteral("OBRA2")});
+    EXPECT_TRUE(ex.Seleccion().isEmpty());
+    EXPECT_FALSE(ex.HayMarca());
+    EXPECT_TRUE(Almacen().AlmacenElegido.isEmpty());
+    ASSERT_EQ(otra.Ordenar("RENOMBRAR", {nuevo, viejo}), "4");
+  }
+  ComprobarProyecto(viejo, f);
+  EXPECT_TRUE(otra.Terminar());
+}
+
 TEST_F(ExploradorPrueba, InformacionMuestraNombresYCantidades) {
   CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("EDIFICIO ÁLAMO"));
   // A contract file of one whole record and a half: doubtful.
@@ -610,6 +659,63 @@ TEST_F(ExploradorEnVentana, ElProyectoElegidoSeAbreEnLaVentanaPrincipal) {
   EXPECT_TRUE(visto);
   EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
   EXPECT_FALSE(GuionUsuario::SeMostro(kTextoNoDisponible));
+}
+
+// The explorer open, a store in its list, and another copy of the program renames that
+// store: "Información" (Ctrl+I) and the choice (Enter) in the window each say that it was
+// not found, and nothing opens; "Abrir Almacén" given the old name (as a list drawn
+// before shows it) says that the store was not found, and the store open stays open.
+TEST_F(ExploradorEnVentana, UnProyectoQueOtraCopiaRenombroNoSeAbreYSeDiceQueNoEsta) {
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioDatos = Datos();
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OBRA"));
+  v->EjecutarEntrada(QStringLiteral("mnuGrabar"));
+  ASSERT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
+  const QString viejo = Datos() + QStringLiteral("OBRA1"), nuevo = Datos() + QStringLiteral("OBRA2");
+  ASSERT_TRUE(prueba::EscribirBytes(viejo + QStringLiteral(".CAO"), "VELMARA 1.83\r\nUNO\r\nDUENO\r\nCONTRATISTA\r\n"));
+  ASSERT_TRUE(prueba::EscribirBytes(viejo + QStringLiteral(".ISU"), std::string(800, 'I')));
+  prueba::CopiaQueCambia otra;
+  ASSERT_TRUE(otra.Iniciar());
+  const QString noEsta = QStringLiteral("No se encontró el Proyecto [") + viejo + u']';
+
+  QStringList lista;
+  std::string antes;
+  QTimer::singleShot(0, [&] {
+    VentanaExplorador* e = ObtenerVentanaExplorador();
+    const QList<QListWidgetItem*> l = e->File1()->findItems(QStringLiteral("OBRA1.CAO"), Qt::MatchExactly);
+    if (l.size() == 1) e->File1()->setCurrentItem(l.front());
+    EXPECT_EQ(otra.Ordenar("RENOMBRAR", {viejo, nuevo}), "2");
+    antes = prueba::BytesCarpetas({Datos()});
+    GuionUsuario::Limpiar();
+    QTest::keyClick(e->File1(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), noEsta);
+    for (int i = 0; i < e->File1()->count(); ++i) lista << e->File1()->item(i)->text();
+    // The name it had, chosen again before the list is looked at.
+    EXPECT_EQ(otra.Ordenar("RENOMBRAR", {nuevo, viejo}), "2");
+    e->Logica().ActualizarLista();
+    const QList<QListWidgetItem*> k = e->File1()->findItems(QStringLiteral("OBRA1.CAO"), Qt::MatchExactly);
+    if (k.size() == 1) e->File1()->setCurrentItem(k.front());
+    EXPECT_EQ(otra.Ordenar("RENOMBRAR", {viejo, nuevo}), "2");
+    GuionUsuario::Limpiar();
+    QTest::keyClick(e->File1(), Qt::Key_Return);
+    EXPECT_EQ(GuionUsuario::UltimoTexto(), noEsta);
+    if (e->isVisible()) e->reject();
+  });
+  v->EjecutarEntrada(QStringLiteral("mnuExplorador"));
+  EXPECT_TRUE(lista.contains(QStringLiteral("OBRA2.CAO")));
+  EXPECT_FALSE(lista.contains(QStringLiteral("OBRA1.CAO")));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
+  EXPECT_EQ(prueba::BytesCarpetas({Datos()}), antes);
+
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(viejo);
+  v->EjecutarEntrada(QStringLiteral("mnuAbrir"));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("No se encontró el almacén ") + viejo);
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("No se puede abrir el archivo")));
+  EXPECT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA"));
+  EXPECT_EQ(prueba::BytesCarpetas({Datos()}), antes);
+  EXPECT_TRUE(otra.Terminar());
 }
 
 }  // namespace

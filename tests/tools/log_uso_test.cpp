@@ -103,8 +103,8 @@ TEST_F(LogUso, LogVacioMuestraUnaFilaVacia) {
   EXPECT_EQ(Fila(w.Grilla(), 1), std::vector<QString>(6));
 }
 
-// Only a store that is there and can be used is picked; a path that is gone, or blank,
-// does nothing and says nothing.
+// Only a store that is there and can be used is picked; a path that is gone is said not to
+// be found, a blank one does nothing and says nothing.
 TEST_F(LogUso, AbrirLaFilaYCopiarSuRuta) {
   Log("Abrir\t /no/esta \t2026/01/02\r\nAbrir\t\t2026/01/02\r\nGrabar\t" + ACp1252(obra_) + " \t2026/01/02\r\n");
   Huso w(1);
@@ -117,7 +117,10 @@ TEST_F(LogUso, AbrirLaFilaYCopiarSuRuta) {
     w.CopiarRuta();
     EXPECT_EQ(Almacen().AlmacenElegido, QStringLiteral("ANTES"));
   }
-  EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u);  // the first path was copied, gone or not
+  // The first path: not found, and copied all the same.
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("No se encontró el almacén /no/esta"));
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].estilo, Msg::Exclamacion);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("/no/esta"));
   g.Row(3);
   w.CopiarRuta();
