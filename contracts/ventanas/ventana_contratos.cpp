@@ -75,7 +75,14 @@ ComandosVentanaRegistro ComandosContratos(LogicaVentanaContratos* v) {
   c.ValorCentro = [v](LogicaVentanaRegistro&, const std::string& valor, const std::string& centro) {
     if (!v->Casilla(0)) return valor;
     const std::string item(RecortarEspacios(LeerCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo))));
-    const double u = RedondearDinero(ConvertirEnNumero(valor) * PorcentajeManoObraPresupuesto(item) / 100);
+    QString dano;
+    const double share = PorcentajeManoObraPresupuesto(item, &dano);
+    // No value taken from a damaged budget: the line is left without one, and told why.
+    if (!dano.isEmpty()) {
+      MostrarAviso(AvisoPresupuestoDanado(dano));
+      return std::string();
+    }
+    const double u = RedondearDinero(ConvertirEnNumero(valor) * share / 100);
     return u != 0 ? TextoDeNumero(u) : std::string();
   };
   return c;
