@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "contracts/grabar_contrato.h"
+#include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
@@ -399,7 +400,9 @@ void AbrirVentanaContratos(bool modal) {
 }
 
 void RegistrarVentanaContratos() {
-  RegistrarVentanaDatos(VentanaContratos, [](bool modal) { AbrirVentanaContratos(modal); });
+  RegistrarVentanaDatos(VentanaContratos, [](bool modal) { AbrirVentanaContratos(modal); }, [] {
+    return ArchivosLeidosVentana(DescripcionVentanaRegistro(FamiliaRegistro::Contratos, TipoPagoGeneral));
+  });
 }
 
 }  // namespace velmara
