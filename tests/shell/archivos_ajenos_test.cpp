@@ -133,8 +133,9 @@ class ArchivosAjenos : public EntornoPrincipal {
 // it: "Entradas de Almacén" (Ctrl+E), "Inventario de Almacén", the insumo master, the
 // contracts (Ctrl+K: its own file and the centres and contractors it shows, each asked
 // nothing about the budget first) and a report. Each shows one box titled "Acceso
-// Denegado" naming the file and its owner, opens no window, and changes no file. Before, the entries opened in the creation view on "1 / 0" after the same error
-// twice, and the inventory listed an empty grid after a box titled with a function's name.
+// Denegado" naming the file and its owner, opens no window, and changes no file. Before,
+// the entries opened in the creation view on "1 / 0" after the same error twice, and the
+// inventory listed an empty grid after a box titled with a function's name.
 TEST_F(ArchivosAjenos, LoQueNoPuedeLeerNoSeAbre) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar();
