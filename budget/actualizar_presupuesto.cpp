@@ -75,8 +75,7 @@ QString CopiarRecursosItems() {
   std::string bytes;
   QString texto;
   if (!Leer(rit, &bytes, &texto)) return texto;
-  if (const QString dano = DanoArchivoRegistros(bytes, kLargoCopia); !dano.isEmpty())
-    return TextoPresupuestoDanado({{Ruta(rit), dano}});
+  if (QString dano = TextoDanoArchivoPresupuesto(rit, kLargoCopia, bytes); !dano.isEmpty()) return dano;
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
   tx.Reemplazar(Ruta(cdi), CopiaRecursosItems(bytes));
   if (!tx.Confirmar()) return tx.Resultado().Mensaje();
@@ -169,8 +168,8 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
         CargarIndicesPresupuesto(false);
         return r;
       }
-      if (const QString dano = DanoArchivoRegistros(ritViejo, kLargoCopia); !dano.isEmpty()) {
-        r.error = TextoPresupuestoDanado({{Ruta(rutas.RutaRIT), dano}});
+      if (QString dano = TextoDanoArchivoPresupuesto(rutas.RutaRIT, kLargoCopia, ritViejo); !dano.isEmpty()) {
+        r.error = std::move(dano);
         r.danado = true;
         CargarIndicesPresupuesto(false);
         return r;
@@ -203,8 +202,7 @@ QString ActualizarCantidadesObra() {
   QString error;
   if (!Leer(rac, &bytes, &error) || !Leer(isu, &insumos, &error)) return error;
   // A listing cut short would leave the quantities of its last resources as they were.
-  if (const QString dano = DanoArchivoRegistros(bytes, kLargoAcarreados); !dano.isEmpty())
-    return TextoPresupuestoDanado({{Ruta(rac), dano}});
+  if (QString dano = TextoDanoArchivoPresupuesto(rac, kLargoAcarreados, bytes); !dano.isEmpty()) return dano;
   // The first record of each code, as a key index finds it.
   std::unordered_map<std::string, double> cantidades;
   const size_t largoRac = size_t(kLargoAcarreados);

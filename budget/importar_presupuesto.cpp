@@ -164,9 +164,10 @@ bool LeerOrigen(const char* extension, int largo, std::vector<std::string>* regi
     *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta);
     return false;
   }
-  // A file cut short would import as a smaller budget: refused whole, nothing touched.
-  if (const QString dano = DanoArchivoRegistros(bytes, largo); !dano.isEmpty()) {
-    *error = TextoPresupuestoDanado({{ruta, dano}});
+  // A file cut short or emptied would import as a smaller budget: refused whole, nothing
+  // touched.
+  if (QString dano = TextoDanoArchivoPresupuesto(ruta, largo, bytes); !dano.isEmpty()) {
+    *error = std::move(dano);
     return false;
   }
   registros->clear();

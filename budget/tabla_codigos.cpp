@@ -24,9 +24,9 @@ bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* er
 
 bool LeerArchivoPresupuesto(const QString& ruta, int largo, std::string* bytes, QString* error) {
   if (!LeerArchivoComparativo(ruta, bytes, error)) return false;
-  const QString dano = DanoArchivoRegistros(*bytes, largo);
+  QString dano = TextoDanoArchivoPresupuesto(ruta, largo, *bytes);
   if (dano.isEmpty()) return true;
-  *error = TextoPresupuestoDanado({{ResolverNombre(ruta), dano}});
+  *error = std::move(dano);
   bytes->clear();
   return false;
 }

@@ -26,7 +26,8 @@ struct HashTexto {
 // False, with the text to show, when the file exists and cannot be read.
 bool LeerArchivoComparativo(const QString& ruta, std::string* bytes, QString* error);
 // The same of a budget record file of `largo`-byte records, which is also refused when
-// damaged (DanoArchivoRegistros): no comparison is made from part of a budget.
+// damaged (TextoDanoArchivoPresupuesto: cut short, a control byte in a code, or emptied
+// while other files name its records): no comparison is made from part of a budget.
 bool LeerArchivoPresupuesto(const QString& ruta, int largo, std::string* bytes, QString* error);
 // The linked budget's resources, analyses, items and activities, and its resources by
 // item (.RIT), each read so.

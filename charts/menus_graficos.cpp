@@ -129,6 +129,7 @@ void mnuInformeGrafico_Click(int indice) {
 
 void PrepararGrafico(QWidget* /*ventana*/) {
   const ResultadoPreparacion r = PrepararDatosGrafico();
+  if (!r.presupuestoDanado.isEmpty()) MostrarAviso(AvisoPresupuestoDanado(r.presupuestoDanado));
   if (r.demasiados) MsgBox(QStringLiteral("Hay demasiados datos en el gráfico"), Msg::Aceptar);
 }
 

@@ -14,7 +14,8 @@ namespace velmara {
 void mnuInformeGrafico_Click(int indice);
 
 // Computes the data of EstadoGrafico().TipoGrafico ("Hay demasiados datos en el gráfico" above
-// 200 categories, the first 200 kept). `ventana`: the window the message belongs to.
+// 200 categories, the first 200 kept; a budget chart of a damaged budget names its damaged
+// files and draws no figure). `ventana`: the window the message belongs to.
 void PrepararGrafico(QWidget* ventana = nullptr);
 // Draws the prepared data again on the chart window, when it is open.
 void RefrescarGrafico();

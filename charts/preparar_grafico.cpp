@@ -14,6 +14,7 @@
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
+#include "kernel/rutas_presupuesto.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -58,6 +59,9 @@ ResultadoPreparacion PrepararDatosGrafico() {
   DatosGrafico& d = g.Datos;
   d = DatosGrafico{};
   const auto& p = PaletaGraficoFija();
+  // A budget chart of a damaged budget draws none of its figures and keeps no data of it.
+  if (tipo >= 7 && ValidarPresupuestoAsociado()) r.presupuestoDanado = DanoPresupuestoAsociado();
+  const bool conPresupuesto = r.presupuestoDanado.isEmpty();
   switch (tipo) {
     case 1:
     case 2:
@@ -76,7 +80,7 @@ ResultadoPreparacion PrepararDatosGrafico() {
     case 8:
     case 9:
     case 10:
-      DatosAvance(tipo == 7 || tipo == 9, tipo == 7 || tipo == 8);
+      if (conPresupuesto) DatosAvance(tipo == 7 || tipo == 9, tipo == 7 || tipo == 8);
       o.AlternarEtiquetas = false;
       if (!r.existiaOpciones) {
         o.EstiloGrafico = EstiloSectores;
@@ -91,6 +95,8 @@ ResultadoPreparacion PrepararDatosGrafico() {
       }
       break;
     case 11: {
+      if (!r.existiaOpciones) o.EstiloGrafico = EstiloPoligono;
+      if (!conPresupuesto) break;
       DatosInversionPeriodos(false);
       const int N = g.NumeroPeriodos;
       const int A = g.NumeroActividades;
@@ -103,7 +109,6 @@ ResultadoPreparacion PrepararDatosGrafico() {
       DatosConsumoPeriodos();
       for (int i = 1; i <= N; ++i) g.Serie.Agregar(g.EtiquetasPeriodo[size_t(i + 1)], planeado[size_t(i)]);
       d.PuntosSerie = {0, N, g.UltimoPeriodoAvanzado, g.UltimoPeriodoConsumido};
-      if (!r.existiaOpciones) o.EstiloGrafico = EstiloPoligono;
       // Series 2 and 3 go in below, once the count is known.
       d.NumeroSeries = 3;
       const int n = std::min(N, kMaximoCategorias);
@@ -126,7 +131,7 @@ ResultadoPreparacion PrepararDatosGrafico() {
     d.EtiquetasGrafico[size_t(c)] = g.Serie.EtiquetasDatos[size_t(c)];
     d.Valor(c, 1) = g.Serie.ValoresSerie1[size_t(c)];
   }
-  GrabarDatosGrafico(tipo);
+  if (conPresupuesto) GrabarDatosGrafico(tipo);
   CalcularMinimoMaximo(d, nullptr, &g.MinimoDatos, &g.MaximoDatos);
   return r;
 }

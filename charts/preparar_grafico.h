@@ -21,6 +21,9 @@ struct ResultadoPreparacion {
   bool existiaOpciones = false;
   // More than 200 categories: only the first 200 are charted.
   bool demasiados = false;
+  // A budget chart of a linked budget that is damaged: the text of the box that names the
+  // damaged files. The chart then holds no data and no data file is written.
+  QString presupuestoDanado;
 };
 // Reads the kind's options, runs its builder, sets its defaults, copies the result into
 // EstadoGrafico().Datos, writes the data file and keeps the data's extremes.

@@ -23,6 +23,7 @@ namespace velmara {
 namespace {
 
 constexpr int kInicioLineas = RegContrato::PrimerCampoRenglon;
+constexpr size_t kLargoComposicion = 100;  // the budget's .IGR: each item's share of each class
 
 QString Q(std::string_view s) { return DeCp1252(s); }
 
@@ -70,6 +71,12 @@ bool CompararPresupuesto(const ContratoEnEdicion& c, bool mostrar, const QString
     return Rehusar(c, mostrar, inicio + rehusado + QStringLiteral("\n\nSu nivel de acceso no le permite grabar este documento\n\n"),
                    Msg::Informacion);
   return Preguntar(c, mostrar, inicio + pregunta + QStringLiteral("\n\nDesea grabar el documento de todos modos?\n"));
+}
+
+// The box of a damaged budget, as a refusal of the rule that needed its figure.
+bool RehusarPresupuestoDanado(const ContratoEnEdicion& c, bool mostrar, const QString& dano) {
+  const Aviso a = AvisoPresupuestoDanado(dano);
+  return Rehusar(c, mostrar, a.Texto, a.Estilo, a.Titulo);
 }
 
 std::string TextoPlano(double v) { return TextoDeNumero(v); }
@@ -142,14 +149,18 @@ double CantidadCentroEnContratoGrabado(std::string_view grabado, std::string_vie
   return q;
 }
 
-double PorcentajeManoObraPresupuesto(std::string_view item) {
+double PorcentajeManoObraPresupuesto(std::string_view item, QString* dano) {
+  dano->clear();
   if (!ValidarPresupuestoAsociado()) return 0;
+  // A share read from a damaged budget would be compared as the budget's own.
+  if (*dano = DanoPresupuestoAsociado(); !dano->isEmpty()) return 0;
   const QString ruta = RutasPresupuesto().RutaIGR;
   std::string datos;
   if (ruta.isEmpty() || !ExisteArchivo(ruta) || !LeerArchivoCompleto(ruta, &datos)) return 0;
+  if (*dano = TextoDanoArchivoPresupuesto(ruta, kLargoComposicion, datos); !dano->isEmpty()) return 0;
   const std::string_view clave = RecortarEspacios(item);
-  for (size_t p = 0; p + 100 <= datos.size(); p += 100) {
-    const std::string_view r(datos.data() + p, 100);
+  for (size_t p = 0; p + kLargoComposicion <= datos.size(); p += kLargoComposicion) {
+    const std::string_view r(datos.data() + p, kLargoComposicion);
     if (RecortarEspacios(r.substr(0, 9)) == clave) return ConvertirEnNumero(r.substr(20, 10));
   }
   return 0;
@@ -219,13 +230,17 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
       l.Descripcion = TextoCentro(cen, RegCentro::Descripcion);
       double u = ValorCelda(l.ValorUnitario);
       // The labour share scales only the unit value just taken from the centre.
+      QString dano;
       if (u == 0 && recalcular) {
         u = ValorCentro(cen, RegCentro::ValorUnitario);
-        if (u != 0 && manoObra)
-          u = RedondearDinero(u * PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo)) / 100);
+        if (u != 0 && manoObra) {
+          const double share = PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo), &dano);
+          u = dano.isEmpty() ? RedondearDinero(u * share / 100) : 0;
+        }
         l.ValorUnitario = u != 0 ? TextoPlano(u) : std::string();
       }
-      if (u == 0) ok = Rehusar(c, mostrar, QStringLiteral("El centro [") + centro + QStringLiteral("] no tiene precio."));
+      if (!dano.isEmpty()) ok = RehusarPresupuestoDanado(c, mostrar, dano);
+      else if (u == 0) ok = Rehusar(c, mostrar, QStringLiteral("El centro [") + centro + QStringLiteral("] no tiene precio."));
       else if (ValorCelda(l.Cantidad) == 0)
         ok = Rehusar(c, mostrar, QStringLiteral("Al centro [") + centro + QStringLiteral("] no se le ha asignado cantidad."));
     } else if (mostrar) {
@@ -246,7 +261,9 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
   }
   bool ok = true;
   if (!cen.empty()) {
-    const double share = manoObra ? PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo)) : 0;
+    QString dano;
+    const double share = manoObra ? PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo), &dano) : 0;
+    if (!dano.isEmpty()) return RehusarPresupuestoDanado(c, mostrar, dano);
     const double q = ValorCelda(l.Cantidad), u = ValorCelda(l.ValorUnitario);
     const double P = ValorCentro(cen, RegCentro::ValorUnitario);
     if (k == RegContrato::RenglonCantidad) {

@@ -8,6 +8,7 @@
 // place). They may ask or refuse through the window's box (ContratoEnEdicion::Avisar)
 // when told to show messages; silent, a refusal still fails and a question counts as Yes.
 #pragma once
+#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,9 @@ bool VerificarContrato(ContratoEnEdicion& c, bool mostrarMensajes, const std::fu
 double CantidadCentroEnContratoGrabado(std::string_view grabado, std::string_view centro);
 
 // The labour percentage (0..100) of a budget item in the linked budget's .IGR; 0 without
-// a usable budget, without the file, or for an item it does not hold.
-double PorcentajeManoObraPresupuesto(std::string_view item);
+// a usable budget, without the file, or for an item it does not hold. A usable budget
+// that is damaged (its own files or the .IGR) gives no share: 0, with *dano set to the
+// text of the box that names the damaged files (cleared otherwise).
+double PorcentajeManoObraPresupuesto(std::string_view item, QString* dano);
 
 }  // namespace velmara

@@ -295,10 +295,9 @@ QString TextoSinAlmacen() { return QStringLiteral("No hay un almacén abierto.")
 
 QString DanoPreciosPresupuesto() {
   if (!ValidarPresupuestoAsociado()) return {};
-  QString dano, error;
-  const QString rec = RutaRecursosPresupuestoAsociado();
-  if (!DanoArchivoRegistros(rec, kLargoRecurso, &dano, &error) || dano.isEmpty()) return {};
-  return TextoPresupuestoDanado({{rec, dano}});
+  // The resources alone: the rebuild reads nothing else of the budget.
+  static constexpr ArchivoRegistrosPresupuesto kRecursos[] = {{"REC", kLargoRecurso}};
+  return DanoPresupuesto(CabeceraAlmacen().PresupuestoAsociado, kRecursos);
 }
 
 ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {

@@ -87,6 +87,11 @@ void SesionDocumento::CargarRecursosCentro(const DialogoCargaCentro& dialogo) {
     MostrarAviso(rechazo);
     return;
   }
+  // The budget's quantities are not taken from a damaged budget.
+  if (const QString dano = DanoPresupuestoAsociado(); !dano.isEmpty()) {
+    MostrarAviso(AvisoPresupuestoDanado(dano));
+    return;
+  }
   if (!ExisteArchivo(ResolverNombre(RutasPresupuesto().RutaRIT))) {
     MsgBox(QStringLiteral("No se encontró el Listado de Recursos Acarreados.\nDebe recalcular Presupuesto.\n"),
            Msg::Exclamacion);

@@ -440,6 +440,18 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   for (const Entrada& e : entradas) enDocumento[e.codigo] += e.cantidad;
   const bool enlazado = ValidarPresupuestoAsociado();
   const bool dirigido = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.Opciones.DireccionarSolicitudes);
+  // A figure of a damaged budget is neither compared nor passed over: the save stops there,
+  // naming the damaged files. Only what reads the budget needs it sound: the budget price of
+  // orders and entries, and the budget of the item a directed line's centre is linked to.
+  if (enlazado) {
+    bool leePresupuesto = tipo == DocOrdenes || tipo == DocEntradas;
+    for (const Entrada& e : entradas) leePresupuesto = leePresupuesto || (dirigido && !e.vinculoCentro.empty());
+    if (leePresupuesto)
+      if (const QString dano = DanoPresupuestoAsociado(); !dano.isEmpty()) {
+        if (mostrar && ctx.Avisar) ctx.Avisar(AvisoPresupuestoDanado(dano));
+        return false;
+      }
+  }
   struct Rotulos {
     const char *uno, *dos, *tres;
     int acumulado;

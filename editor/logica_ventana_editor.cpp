@@ -252,12 +252,14 @@ bool LogicaVentanaEditor::PermiteCambio(CambioRegistros cambio, bool mostrar) co
   return true;
 }
 
-QStringList LogicaVentanaEditor::ArchivosLeidos() const {
+QStringList ArchivosLeidosVentana(const DescripcionVentanaEditor& d) {
   QStringList rutas;
-  if (d_.RutaArchivo) rutas << d_.RutaArchivo();
-  if (d_.ArchivosMostrados) rutas << d_.ArchivosMostrados();
+  if (d.RutaArchivo) rutas << d.RutaArchivo();
+  if (d.ArchivosMostrados) rutas << d.ArchivosMostrados();
   return rutas;
 }
+
+QStringList LogicaVentanaEditor::ArchivosLeidos() const { return ArchivosLeidosVentana(d_); }
 
 bool LogicaVentanaEditor::Cargar() {
   if (!ArchivosLegibles(ArchivosLeidos())) return false;

@@ -154,6 +154,10 @@ struct DescripcionVentanaEditor {
   bool SinRetorno = false;       // no line of the documents the user came from
 };
 
+// The store files a window of that description reads as it loads: its own and those it
+// shows names from. The window refuses to open while this user may not read one of them.
+QStringList ArchivosLeidosVentana(const DescripcionVentanaEditor& d);
+
 // ---- What the window asks of its widgets and dialogs --------------------------------
 
 struct ServiciosVentanaEditor {

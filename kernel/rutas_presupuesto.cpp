@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/registros.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/rutas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -89,6 +91,91 @@ QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& a
   return t;
 }
 
+namespace {
+
+QString Codigo(std::string_view codigo) { return QStringLiteral("[") + DeCp1252(codigo) + QStringLiteral("]"); }
+
+// Whether `ruta` is the file of that extension of the store's linked budget.
+bool DelPresupuestoAsociado(const QString& ruta, const QString& extension) {
+  QString base = CabeceraAlmacen().PresupuestoAsociado.trimmed();
+  if (base.isEmpty()) return false;
+  base.replace(u'\\', u'/');
+  const QFileInfo vinculado(ResolverNombre(base + u'.' + extension)), archivo(ruta);
+  return vinculado.absoluteFilePath() == archivo.absoluteFilePath() ||
+         (!archivo.canonicalFilePath().isEmpty() && vinculado.canonicalFilePath() == archivo.canonicalFilePath());
+}
+
+// For an empty record file of a budget: the first record of another file that names one of
+// its records, in words ("el item [I1] nombra el recurso [R1]"); empty when none does, as in
+// a budget that simply has no activities yet. A file that cannot be read names nothing here.
+QString QuienNombraSusRegistros(const QString& ruta) {
+  using R = RegAnalisisBasico;
+  const QString base = QuitarExtension(ruta);
+  const QString extension = QFileInfo(ruta).suffix().toUpper();
+  auto Recorrer = [&](const QString& otra, int largo, const std::function<QString(std::string_view)>& nombra) {
+    QString hallado;
+    RecorrerRegistros(ResolverNombre(otra), largo, nullptr, [&](std::string_view reg) {
+      if (hallado.isEmpty()) hallado = nombra(reg);
+    });
+    return hallado;
+  };
+  // Component lines of an analysis or item whose code is of that type ("R" or "A").
+  auto Componentes = [&](const char* otra, const char* quien, char tipo, const char* que) {
+    return Recorrer(base + u'.' + QLatin1String(otra), R::Largo, [&](std::string_view reg) -> QString {
+      for (int j = 1; j <= R::NumeroComponentes; ++j) {
+        const std::string_view codigo = LeerCampoRecortado(reg, R::Componente(j, R::CodigoComp));
+        if (codigo.empty() || LeerByte(reg, R::Componente(j, R::TipoCodigo).inicio) != tipo) continue;
+        return QString::fromUtf8(quien) + Codigo(LeerCampoRecortado(reg, R::Codigo)) + QStringLiteral(" nombra ") +
+               QString::fromUtf8(que) + Codigo(codigo);
+      }
+      return {};
+    });
+  };
+  if (extension == QLatin1String("REC")) {
+    const QString t = Componentes("APU", "el análisis ", 'R', "el recurso ");
+    return t.isEmpty() ? Componentes("ITM", "el item ", 'R', "el recurso ") : t;
+  }
+  if (extension == QLatin1String("APU")) return Componentes("ITM", "el item ", 'A', "el análisis ");
+  if (extension == QLatin1String("ACT"))
+    return Recorrer(base + QStringLiteral(".ITM"), R::Largo, [](std::string_view reg) -> QString {
+      const std::string_view actividad = LeerCampoRecortado(reg, R::Actividad);
+      if (actividad.empty()) return {};
+      return QStringLiteral("el item ") + Codigo(LeerCampoRecortado(reg, R::Codigo)) +
+             QStringLiteral(" nombra la actividad ") + Codigo(actividad);
+    });
+  // The items of the store's own budget are named by its cost centres.
+  if (extension == QLatin1String("ITM") && DelPresupuestoAsociado(ruta, extension) &&
+      !RutasAlmacen().RutaCentros.isEmpty()) {
+    const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+    return Recorrer(RutasAlmacen().RutaCentros, RegCentro::Largo, [&d](std::string_view reg) -> QString {
+      const std::string_view item = LeerCampoRecortado(reg, d.Campo(RegCentro::Vinculo));
+      if (item.empty()) return {};
+      return QStringLiteral("el centro de costos ") + Codigo(LeerCampoRecortado(reg, d.Campo(RegCentro::Codigo))) +
+             QStringLiteral(" del almacén está vinculado al item ") + Codigo(item);
+    });
+  }
+  return {};
+}
+
+// What makes a file of 0 bytes damaged: 0 is a whole number of records, but a file that
+// other files name records of was emptied, and read as it is the budget would price,
+// schedule and import as if those records were not there.
+QString DanoVacio(const QString& ruta) {
+  const QFileInfo fi(ruta);
+  if (!fi.isFile() || fi.size() != 0) return {};
+  const QString quien = QuienNombraSusRegistros(ruta);
+  return quien.isEmpty() ? QString() : QStringLiteral("está vacío (0 bytes), pero ") + quien;
+}
+
+}  // namespace
+
+QString TextoDanoArchivoPresupuesto(const QString& ruta, int largo, std::string_view bytes) {
+  const QString archivo = ResolverNombre(ruta);
+  QString dano = DanoArchivoRegistros(bytes, largo);
+  if (dano.isEmpty() && bytes.empty()) dano = DanoVacio(archivo);
+  return dano.isEmpty() ? QString() : TextoPresupuestoDanado({{archivo, dano}});
+}
+
 QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos) {
   if (base.trimmed().isEmpty()) return {};
   QString b = base;
@@ -97,9 +184,17 @@ QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPre
   for (const ArchivoRegistrosPresupuesto& a : archivos) {
     const QString ruta = ResolverNombre(b + u'.' + QLatin1String(a.Extension));
     QString dano, error;
-    if (DanoArchivoRegistros(ruta, a.Largo, &dano, &error) && !dano.isEmpty()) danados.emplace_back(ruta, dano);
+    if (!DanoArchivoRegistros(ruta, a.Largo, &dano, &error)) continue;
+    if (dano.isEmpty()) dano = DanoVacio(ruta);
+    if (!dano.isEmpty()) danados.emplace_back(ruta, dano);
   }
   return TextoPresupuestoDanado(danados);
+}
+
+QString DanoPresupuestoAsociado() { return DanoPresupuesto(CabeceraAlmacen().PresupuestoAsociado); }
+
+Aviso AvisoPresupuestoDanado(const QString& texto) {
+  return {texto, Msg::Critico, QString::fromUtf8(TituloPresupuestoDanado)};
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

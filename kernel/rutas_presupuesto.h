@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,15 +67,27 @@ struct ArchivoRegistrosPresupuesto {
 extern const std::array<ArchivoRegistrosPresupuesto, 6> ArchivosDatosPresupuesto;
 
 // The one test of a budget's record files: each of `archivos` of the budget whose base
-// path is `base` that is damaged (DanoArchivoRegistros: cut short, or a control byte in
-// a code) is named with its path and what is wrong, in the text the user is shown;
-// empty when every one is sound or missing. A budget read in part would be taken for a
-// smaller one, so a damaged one is refused whole before anything is read from it or
-// written. A file that cannot be read is left to its reader, which says so.
+// path is `base` that is damaged (cut short, a control byte in a code, or emptied while
+// other files name its records: TextoDanoArchivoPresupuesto) is named with its path and
+// what is wrong, in the text the user is shown; empty when every one is sound or missing.
+// A budget read in part would be taken for a smaller one, so a damaged one is refused
+// whole before anything is read from it or written. A file that cannot be read is left to
+// its reader, which says so.
 QString DanoPresupuesto(const QString& base,
                         std::span<const ArchivoRegistrosPresupuesto> archivos = ArchivosDatosPresupuesto);
+// The same of the store's linked budget; empty when none is linked.
+QString DanoPresupuestoAsociado();
+// The same test of one record file of a budget (of `largo`-byte records) that its reader
+// has read into `bytes`: the text of the box that names it (TextoPresupuestoDanado), or
+// empty when it is sound or missing. Damaged is what DanoArchivoRegistros finds, or a file
+// of 0 bytes of which another file names a record: a resource named by the analyses or
+// items, an analysis by the items, an activity by the items and, in the store's linked
+// budget, an item by the store's cost centres.
+QString TextoDanoArchivoPresupuesto(const QString& ruta, int largo, std::string_view bytes);
 // That text for damaged files already found: each file's path and what is wrong.
 QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& archivos);
 inline constexpr const char* TituloPresupuestoDanado = "Presupuesto dañado";
+// The box that names the damaged files of that text, as every feature shows it.
+Aviso AvisoPresupuestoDanado(const QString& texto);
 
 }  // namespace velmara

@@ -19,6 +19,7 @@ namespace {
 
 struct Registro {
   std::array<AbridorVentanaDatos, NumeroVentanasDatos + 1> abridores;
+  std::array<std::function<QStringList()>, NumeroVentanasDatos + 1> archivos;
   ManejadorAperturaDiferida diferida;
 };
 
@@ -45,9 +46,15 @@ QString NombreVentanaDatos(int codigo) {
   return QString::fromLatin1(nombres[codigo]);
 }
 
-void RegistrarVentanaDatos(int codigo, AbridorVentanaDatos abridor) {
+void RegistrarVentanaDatos(int codigo, AbridorVentanaDatos abridor, std::function<QStringList()> archivos) {
   if (codigo < 1 || codigo > NumeroVentanasDatos) return;
   Reg().abridores[size_t(codigo)] = std::move(abridor);
+  Reg().archivos[size_t(codigo)] = std::move(archivos);
+}
+
+QStringList ArchivosVentanaDatos(int codigo) {
+  if (codigo < 1 || codigo > NumeroVentanasDatos || !Reg().archivos[size_t(codigo)]) return {};
+  return Reg().archivos[size_t(codigo)]();
 }
 
 bool HayVentanaDatos(int codigo) {

@@ -11,6 +11,7 @@
 //   16, 17 Pagos, general (TipoPago 7) and labour (TipoPago 8)
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <string>
@@ -54,8 +55,12 @@ QString NombreVentanaDatos(int codigo);
 
 // Shows the window of the code; with modal set it returns once the window has closed.
 using AbridorVentanaDatos = std::function<void(bool modal)>;
-void RegistrarVentanaDatos(int codigo, AbridorVentanaDatos abridor);
+// `archivos`: the store files the window reads as it loads (its own, and those it shows
+// codes from), for an entry that asks or works before opening it.
+void RegistrarVentanaDatos(int codigo, AbridorVentanaDatos abridor, std::function<QStringList()> archivos = {});
 bool HayVentanaDatos(int codigo);
+// The files registered with the window of the code; none when it registered none.
+QStringList ArchivosVentanaDatos(int codigo);
 // False when the code has no window or none was registered for it.
 bool AbrirVentanaDatos(int codigo, bool modal);
 

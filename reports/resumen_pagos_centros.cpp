@@ -172,9 +172,10 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
   std::string bytes;
   errno = 0;
   if (!LeerArchivoCompleto(act, &bytes)) return fallar(act, errno != 0 ? errno : EIO);
-  // A file cut short would lose its last activities when written back.
-  if (const QString dano = DanoArchivoRegistros(bytes, RegActividad::Largo); !dano.isEmpty()) {
-    r.error = TextoPresupuestoDanado({{act, dano}});
+  // A file cut short would lose its last activities when written back; one emptied while
+  // the items name activities would report that no centre matches one.
+  if (QString dano = TextoDanoArchivoPresupuesto(act, RegActividad::Largo, bytes); !dano.isEmpty()) {
+    r.error = std::move(dano);
     return r;
   }
 

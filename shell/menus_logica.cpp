@@ -263,8 +263,9 @@ void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
         MsgBox(TextoRechazo(d.rechazo), Msg::Critico);
         return;
       }
-      // Refused before the question, not after a recalculation for a window that won't open.
-      if (!ArchivosLegibles({RutasAlmacen().RutaContratos})) return;
+      // Refused before the question, not after a recalculation for a window that won't open:
+      // every file the window reads.
+      if (!ArchivosLegibles(ArchivosVentanaDatos(d.codigo))) return;
       const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta,
                            QStringLiteral("Contratos"));
       if (r == RespCancelar) return;

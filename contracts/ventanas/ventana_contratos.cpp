@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "contracts/grabar_contrato.h"
+#include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/almacen.h"
@@ -75,7 +76,14 @@ ComandosVentanaRegistro ComandosContratos(LogicaVentanaContratos* v) {
   c.ValorCentro = [v](LogicaVentanaRegistro&, const std::string& valor, const std::string& centro) {
     if (!v->Casilla(0)) return valor;
     const std::string item(RecortarEspacios(LeerCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo))));
-    const double u = RedondearDinero(ConvertirEnNumero(valor) * PorcentajeManoObraPresupuesto(item) / 100);
+    QString dano;
+    const double share = PorcentajeManoObraPresupuesto(item, &dano);
+    // No value taken from a damaged budget: the line is left without one, and told why.
+    if (!dano.isEmpty()) {
+      MostrarAviso(AvisoPresupuestoDanado(dano));
+      return std::string();
+    }
+    const double u = RedondearDinero(ConvertirEnNumero(valor) * share / 100);
     return u != 0 ? TextoDeNumero(u) : std::string();
   };
   return c;
@@ -392,7 +400,9 @@ void AbrirVentanaContratos(bool modal) {
 }
 
 void RegistrarVentanaContratos() {
-  RegistrarVentanaDatos(VentanaContratos, [](bool modal) { AbrirVentanaContratos(modal); });
+  RegistrarVentanaDatos(VentanaContratos, [](bool modal) { AbrirVentanaContratos(modal); }, [] {
+    return ArchivosLeidosVentana(DescripcionVentanaRegistro(FamiliaRegistro::Contratos, TipoPagoGeneral));
+  });
 }
 
 }  // namespace velmara

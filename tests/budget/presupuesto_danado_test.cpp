@@ -60,26 +60,39 @@ class PresupuestoDanado : public AlmacenComparativo {
 };
 
 TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
-  const QString itm = Ruta("ITM"), rec = Ruta("REC"), act = Ruta("ACT");
-  const std::string itmSano = LeerBytes(itm), recSano = LeerBytes(rec), actSano = LeerBytes(act);
+  const QString itm = Ruta("ITM"), rec = Ruta("REC"), act = Ruta("ACT"), apu = Ruta("APU");
+  const std::string itmSano = LeerBytes(itm), recSano = LeerBytes(rec), actSano = LeerBytes(act),
+                    apuSano = LeerBytes(apu);
   std::string recControl = recSano;
   recControl[255 + 1] = '\x07';  // the second resource's code, "R\a"
   struct Caso {
     const char* nombre;
-    std::string itm, rec, act;
+    std::vector<std::pair<QString, std::string>> archivos;  // the files as damaged
     QStringList danados;
     const char* motivo;
     void (*importarParte)();  // the import of the damaged file alone, which names it alone
     const char* preguntaParte;
     const char* tituloParte;
   };
+  // An emptied file (0 bytes, a whole number of records) is damaged while other files
+  // name its records: the analyses and items their resources, the items their analyses
+  // and activities, the store's centres their items.
   const Caso casos[] = {
-      {"items cortados en su ultimo registro", itmSano.substr(0, itmSano.size() - 100), recSano, actSano, {itm},
+      {"items cortados en su ultimo registro", {{itm, itmSano.substr(0, itmSano.size() - 100)}}, {itm},
        "no corresponde a un número entero de registros de 2815 bytes", &ClickImportarItems,
        "Está seguro de importar los Items y Capítulos", "Importar Items y Capítulos"},
-      {"un codigo con un byte de control y las actividades cortadas", itmSano, recControl,
-       actSano.substr(0, actSano.size() - 7), {rec, act}, "el código del registro 2 contiene caracteres de control",
-       &ClickImportarRecursos, "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+      {"un codigo con un byte de control y las actividades cortadas",
+       {{rec, recControl}, {act, actSano.substr(0, actSano.size() - 7)}}, {rec, act},
+       "el código del registro 2 contiene caracteres de control", &ClickImportarRecursos,
+       "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+      {"recursos y actividades vaciados", {{rec, ""}, {act, ""}}, {rec, act},
+       "está vacío (0 bytes), pero el análisis [A1] nombra el recurso [R2]", &ClickImportarRecursos,
+       "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+      {"items vaciados", {{itm, ""}}, {itm},
+       "está vacío (0 bytes), pero el centro de costos [CEN1] del almacén está vinculado al item [I1]",
+       &ClickImportarItems, "Está seguro de importar los Items y Capítulos", "Importar Items y Capítulos"},
+      {"analisis vaciados", {{apu, ""}}, {apu}, "está vacío (0 bytes), pero el item [I1] nombra el análisis [A1]",
+       nullptr, nullptr, nullptr},
   };
   struct Orden {
     const char* nombre;
@@ -115,12 +128,13 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    ASSERT_TRUE(EscribirBytes(itm, c.itm));
-    ASSERT_TRUE(EscribirBytes(rec, c.rec));
-    ASSERT_TRUE(EscribirBytes(act, c.act));
+    for (const auto& [ruta, bytes] : {std::pair{itm, itmSano}, {rec, recSano}, {act, actSano}, {apu, apuSano}})
+      ASSERT_TRUE(EscribirBytes(ruta, bytes));
+    for (const auto& [ruta, bytes] : c.archivos) ASSERT_TRUE(EscribirBytes(ruta, bytes));
     const std::string antes = Todo();
     const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
     for (const Orden& o : ordenes) {
+      if (o.parte && !c.importarParte) continue;  // the analyses have no import of their own
       SCOPED_TRACE(o.nombre);
       GuionUsuario::Limpiar();
       o.ejecutar(c);
@@ -131,7 +145,7 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
         ++cajas;
         EXPECT_EQ(m.titulo, QString::fromUtf8(o.parte ? c.tituloParte : TituloPresupuestoDanado));
         const QStringList danados = o.parte ? c.danados.mid(0, 1) : c.danados;
-        for (const QString& f : {itm, rec, act})
+        for (const QString& f : {itm, rec, act, apu})
           EXPECT_EQ(m.texto.contains(f + u'\n'), danados.contains(f)) << m.texto.toStdString();
         EXPECT_TRUE(m.texto.contains(QString::fromUtf8(c.motivo))) << m.texto.toStdString();
       }
@@ -184,6 +198,27 @@ TEST_F(PresupuestoDanado, LaRevisionNombraSoloLosArchivosDanados) {
                                "bytes.\n\nFueron cortados o modificados fuera del programa. Recupérelos de una "
                                "copia de seguridad:\nmientras tanto no se usa el presupuesto ni se modifica "
                                "ninguno de sus archivos."));
+}
+
+// A file emptied to 0 bytes is damaged only while another file names its records: nothing
+// names the fronts; the items of a copy of the budget that the store is not linked to are
+// named by no centre, and once they are gone nothing names that copy's activities either.
+TEST_F(PresupuestoDanado, UnArchivoVacioSoloEstaDanadoSiOtroNombraSusRegistros) {
+  const QString otro = Datos() + QStringLiteral("ppto/OTRO");
+  for (const char* e : {"ZLT", "REC", "APU", "ITM", "ACT"})
+    ASSERT_TRUE(EscribirBytes(otro + u'.' + QLatin1String(e), LeerBytes(Ruta(e))));
+  for (const QString& b : {base_, otro}) ASSERT_TRUE(EscribirBytes(b + QStringLiteral(".FRN"), ""));
+  EXPECT_EQ(DanoPresupuesto(base_), QString());
+  for (const QString& b : {base_, otro}) ASSERT_TRUE(EscribirBytes(b + QStringLiteral(".ITM"), ""));
+  EXPECT_EQ(DanoPresupuesto(otro), QString());
+  EXPECT_EQ(DanoPresupuesto(base_),
+            QStringLiteral("El siguiente archivo del presupuesto está dañado:\n\n") + Ruta("ITM") +
+                QStringLiteral("\nestá vacío (0 bytes), pero el centro de costos [CEN1] del almacén está vinculado al "
+                               "item [I1].\n\nFue cortado o modificado fuera del programa. Recupérelo de una copia de "
+                               "seguridad:\nmientras tanto no se usa el presupuesto ni se modifica ninguno de sus "
+                               "archivos."));
+  ASSERT_TRUE(EscribirBytes(otro + QStringLiteral(".ACT"), ""));
+  EXPECT_EQ(DanoPresupuesto(otro), QString());
 }
 
 }  // namespace

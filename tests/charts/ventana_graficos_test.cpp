@@ -14,11 +14,14 @@
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
 #include "editor/fechas_cronograma.h"
+#include "kernel/archivos.h"
 #include "kernel/permisos.h"
+#include "kernel/rutas_presupuesto.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "reporting/ventana_informe.h"
 #include "shell/tiras_imagenes.h"
+#include "tests/apoyo/bytes_carpetas.h"
 #include "tests/charts/graficos_prueba.h"
 
 namespace velmara::prueba {
@@ -223,6 +226,50 @@ TEST_F(VentanaGraficos, LecturaDelPoligonoConElBoton) {
   EXPECT_TRUE(l->lblInfo()->text().contains(QStringLiteral("200")));
   l->Lectura(x, false);
   EXPECT_FALSE(l->lblInfo()->isVisibleTo(l));
+}
+
+// The progress chart of the whole project open, its budget damaged outside the program
+// (A2's record cut short, or the activities emptied while the items name them): drawn again
+// ("Costo Total " ticked), it names the file in one box, shows no figure of the budget
+// and writes no data file; no file changes.
+TEST_F(VentanaGraficos, AbiertoNoRedibujaUnPresupuestoDanado) {
+  ServiciosGrafico().MostrarVentanaGraficos = nullptr;
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, Centro("C1", "100", "I1") + Centro("C2", "300", "I2")));
+  Presupuesto({{"A1", "PRELIMINARES", "0", "12", "60", "1", "9000000", "1", "8000000"},
+               {"A2", "ESTRUCTURA", "5", "20", "20", "1", "20000000", "1", "18000000"}},
+              30, 3);
+  const QString act = ResolverNombre(RutasPresupuesto().RutaACT);
+  const std::string sano = LeerBytes(act);
+  const struct {
+    const char* nombre;
+    std::string act;
+    const char* motivo;
+  } casos[] = {
+      {"A2 cortada", sano.substr(0, sano.size() - 30),
+       "su tamaño (330 bytes) no corresponde a un número entero de registros de 180 bytes"},
+      {"actividades vaciadas", "", "está vacío (0 bytes), pero el item [I1] nombra la actividad [A1]"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(EscribirBytes(act, sano));
+    EstadoGrafico().TipoGrafico = 7;
+    Graficos* v = Abrir();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(EstadoGrafico().Datos.NumeroCategorias, 4);
+    ASSERT_TRUE(EscribirBytes(act, c.act));
+    const std::string antes = BytesCarpetas({Datos()});
+    GuionUsuario::Limpiar();
+    v->Check1()->click();
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+    const MensajeMostrado& m = GuionUsuario::Mostrados()[0];
+    EXPECT_EQ(m.titulo, QStringLiteral("Presupuesto dañado"));
+    EXPECT_TRUE(m.texto.contains(act + u'\n' + QString::fromUtf8(c.motivo) + QStringLiteral(".\n"))) << m.texto.toStdString();
+    EXPECT_EQ(EstadoGrafico().Datos.NumeroCategorias, 0);
+    EXPECT_EQ(BytesCarpetas({Datos()}), antes);
+    v->Check1()->setChecked(false);
+    v->close();
+    QApplication::processEvents();
+  }
 }
 
 // "Avance e Inversión por Centros" shows the centre list with its caption and "Costo Total "

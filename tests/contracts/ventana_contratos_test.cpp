@@ -32,6 +32,7 @@
 #include "platform/ventanas.h"
 #include "contracts/registros_contrato.h"
 #include "kernel/cabecera.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/almacen.h"
@@ -220,10 +221,85 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
       EXPECT_TRUE(ValidarCampoContrato(k, campo, false, false));
     }
   }
-  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1"), 40);
-  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT9"), 0);
+  QString dano;
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1", &dano), 40);
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT9", &dano), 0);
   CabeceraAlmacen().PresupuestoAsociado.clear();
-  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1"), 0);
+  EXPECT_EQ(PorcentajeManoObraPresupuesto("IT1", &dano), 0);
+  EXPECT_EQ(dano, QString());
+}
+
+// The linked budget damaged outside the program, its resources emptied while item IT1
+// names R1 or its .IGR cut short: a labour contract gets no share of it. The rule of a
+// labour line on C3 (item IT1) refuses with one box that names the file and why; the
+// centre's code leaves the unit value empty instead of the reduced one; the save of such a
+// contract stops at that box with every file as it was.
+TEST_F(Contratos, PresupuestoDanadoNoDaLaParteDeManoDeObra) {
+  VincularPresupuesto();
+  const QString base = CabeceraAlmacen().PresupuestoAsociado;
+  using I = RegItemPresupuesto;
+  std::string item = RegistroEnBlanco(I::Largo);
+  FijarCampo(item, I::Codigo, "IT1");
+  FijarCampo(item, I::Componente(1, I::CodigoComp), "R1");
+  FijarCampo(item, I::Componente(1, I::TipoCodigo), "R");
+  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".ITM"), item));
+  std::string recurso = RegistroEnBlanco(RegRecursoBasico::Largo);
+  FijarCampo(recurso, RegRecursoBasico::Codigo, "R1");
+  const QString rec = base + QStringLiteral(".REC"), igr = base + QStringLiteral(".IGR");
+  const std::string igrSano = LeerBytes(igr);
+  const struct {
+    const char* nombre;
+    std::string rec, igr;
+    QString archivo;
+    const char* motivo;
+  } casos[] = {
+      {"recursos vaciados", "", igrSano, rec, "está vacío (0 bytes), pero el item [IT1] nombra el recurso [R1]"},
+      {"IGR cortado", recurso, igrSano.substr(0, 150), igr,
+       "su tamaño (150 bytes) no corresponde a un número entero de registros de 100 bytes"},
+  };
+  const int campo = RegContrato::PrimerCampoRenglon;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(EscribirBytes(rec, c.rec));
+    ASSERT_TRUE(EscribirBytes(igr, c.igr));
+    auto UnaCajaDelDano = [&c] {
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+      const MensajeMostrado& m = GuionUsuario::Mostrados()[0];
+      EXPECT_EQ(m.titulo, QStringLiteral("Presupuesto dañado"));
+      EXPECT_TRUE(m.texto.startsWith(QStringLiteral("El siguiente archivo del presupuesto está dañado:\n\n") + c.archivo +
+                                     u'\n' + QString::fromUtf8(c.motivo) + QStringLiteral(".\n")))
+          << m.texto.toStdString();
+    };
+    // 4 x 100 fits 40 % of the budget's 1000; no figure is compared with the share.
+    ContratoEnEdicion k;
+    k.Avisar = MostrarAviso;
+    k.Ficha = k.Creacion = true;
+    k.Registro = NuevoContrato("K1", "P1", {{"C3", "4", "100"}});
+    FijarCampoContrato(k.Registro, RegContrato::ManoObra, "X");
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(ValidarCampoContrato(k, campo + 2, true, false));
+    UnaCajaDelDano();
+    GuionUsuario::Limpiar();
+    FijarLineaPago(k.Registro, 1, LineaDocumentoPago{"C3", "", "2", "", ""});
+    EXPECT_FALSE(ValidarCampoContrato(k, campo, true, true));
+    UnaCajaDelDano();
+    EXPECT_EQ(Linea(k.Registro, 1, 4), "");
+
+    auto w = AbrirEnCreacion();
+    LogicaVentanaContratos& v = w->Contratos();
+    Escribir(v, 3, "P1");
+    v.ClickCasilla(0, true);
+    Escribir(v, campo, "C3");
+    Escribir(v, campo + 2, "4");
+    Escribir(v, campo + 3, "40");
+    const Foto antes = TomarFoto(Datos());
+    GuionUsuario::Limpiar();
+    v.Editor().CambiosPendientes = true;
+    EXPECT_FALSE(v.GrabarContratos(true));
+    UnaCajaDelDano();
+    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+    v.Editor().CambiosPendientes = false;
+  }
 }
 
 // The centre's code fills the description and, when the line has none, the unit value,

@@ -18,6 +18,7 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
 #include "kernel/prefijos.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
@@ -161,9 +162,11 @@ TEST_F(PlantillasCentroPrueba, CentroCargaSusInsumosEscalados) {
   EXPECT_EQ(listas_.front(), QStringLiteral(" Centros de Costos "));
 }
 
-// What stops the load before the dialog, the lines untouched: no .RIT, a centre without
-// link, a centre of quantity 0 (named), an item .RIT does not list, no centre picked; the
-// table view and a requisition not directed to centres do nothing at all.
+// What stops the load before the dialog, the lines untouched: a damaged budget (its
+// resources emptied while item I1 names R1: named before any centre is asked for), no
+// .RIT, a centre without link, a centre of quantity 0 (named), an item .RIT does not list,
+// no centre picked; the table view and a requisition not directed to centres do nothing at
+// all.
 TEST_F(PlantillasCentroPrueba, CargaDeCentroRechazada) {
   struct Caso {
     const char* nombre;
@@ -171,6 +174,7 @@ TEST_F(PlantillasCentroPrueba, CargaDeCentroRechazada) {
     const char* mensaje;
   };
   const Caso casos[] = {
+      {"presupuesto dañado", "C1", "PPTO.REC\nestá vacío (0 bytes), pero el item [I1] nombra el recurso [R1]."},
       {"sin listado", "C1", "No se encontró el Listado de Recursos Acarreados.\nDebe recalcular Presupuesto.\n"},
       {"sin vinculo", "C2", "El Centro de Costos elegido no tiene vínculo"},
       {"cantidad cero", "C3", "El Centro de Costos C3 (CENTRO C3)\nno tiene cantidad"},
@@ -179,15 +183,29 @@ TEST_F(PlantillasCentroPrueba, CargaDeCentroRechazada) {
   };
   FijarGuionDialogos([](QDialog& q) { ADD_FAILURE() << "dialog " << q.windowTitle().toStdString(); });
   const std::string rit = LeerBytes(RutasPresupuesto().RutaRIT);
+  const QString ppto = CabeceraAlmacen().PresupuestoAsociado;
+  using I = RegItemPresupuesto;
+  std::string item = RegistroEnBlanco(I::Largo), recurso = RegistroEnBlanco(RegRecursoBasico::Largo);
+  FijarCampo(item, I::Codigo, "I1");
+  FijarCampo(item, I::Componente(1, I::CodigoComp), "R1");
+  FijarCampo(item, I::Componente(1, I::TipoCodigo), "R");
+  FijarCampo(recurso, RegRecursoBasico::Codigo, "R1");
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ITM"), item));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     GuionUsuario::Limpiar();
+    const bool danado = QString::fromUtf8(c.nombre) == QStringLiteral("presupuesto dañado");
+    ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".REC"), danado ? std::string() : recurso));
     if (QString::fromUtf8(c.nombre) == QStringLiteral("sin listado")) QFile::remove(RutasPresupuesto().RutaRIT);
     else EscribirBytes(RutasPresupuesto().RutaRIT, rit);
     Abrir(DocSalidas, Vista::Creacion);
     Celda(1, 1) = "A2", Celda(1, 2) = "9", Celda(1, 4) = "C9";
     eleccion_ = QString::fromUtf8(c.centro);
     Tecla('K');
+    if (danado) {
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Presupuesto dañado"));
+    }
     if (c.mensaje) EXPECT_TRUE(GuionUsuario::SeMostro(QString::fromUtf8(c.mensaje)));
     else EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     EXPECT_EQ(Renglones(), "A2/9/C9 // // ");

@@ -10,6 +10,7 @@
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/disenos_presupuesto.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
@@ -827,6 +828,72 @@ TEST_F(SesionDocumentoPrueba, PresupuestoVinculadoPrecioYCantidadPorItem) {
   E().GuardarCelda("C1", 1, ColumnaRenglon(1, 4));
   GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
   EXPECT_TRUE(x.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+  ReiniciarRutasPresupuesto();
+}
+
+// A linked budget damaged outside the program, its resources emptied while item IT1 names
+// R1 or R1's record cut short: a save that would compare a figure of it stops with one box
+// that names the file and why, and writes nothing. The exit to C1 reads the budget of C1's
+// item IT1; the entry, A1's budget price (typed at that very price). An exit to a centre
+// without a budget item reads nothing of the budget and is saved.
+TEST_F(SesionDocumentoPrueba, PresupuestoDanadoDetieneLaGrabacionQueLoLee) {
+  VincularPresupuesto("10");
+  const QString ppto = CabeceraAlmacen().PresupuestoAsociado;
+  using I = RegItemPresupuesto;
+  std::string item = RegistroEnBlanco(I::Largo);
+  FijarCampo(item, I::Codigo, "IT1");
+  FijarCampo(item, I::Componente(1, I::CodigoComp), "R1");
+  FijarCampo(item, I::Componente(1, I::TipoCodigo), "R");
+  ASSERT_TRUE(EscribirBytes(ppto + QStringLiteral(".ITM"), item));
+  Agregar(RutasAlmacen().RutaCentros, RegCentro::Largo, NuevoCentro("C9"));
+  CargarIndicesAlmacen(false);
+  const QString rec = ppto + QStringLiteral(".REC");
+  const std::string recurso = LeerBytes(rec);
+  struct Caso {
+    const char* nombre;
+    std::string rec;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"recursos vaciados", "", "está vacío (0 bytes), pero el item [IT1] nombra el recurso [R1]"},
+      {"el registro de R1 cortado", recurso.substr(0, 200),
+       "su tamaño (200 bytes) no corresponde a un número entero de registros de 255 bytes"},
+  };
+  struct Grabacion {
+    int tipo;
+    const char* quien;
+    Tecleo linea;
+  };
+  const Grabacion lectoras[] = {{DocSalidas, "E1", {"A1", "1", "", "C1", ""}}, {DocEntradas, "P1", {"A1", "1", "5", "", ""}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(EscribirBytes(rec, c.rec));
+    for (const Grabacion& g : lectoras) {
+      SCOPED_TRACE(g.tipo);
+      SesionDocumento& s = Abrir(g.tipo, Vista::Creacion);
+      Escribir(RegDocumento::ProveedorEmpleado, g.quien);
+      Lineas({g.linea});
+      const Foto antes = Tomar();
+      GuionUsuario::Limpiar();
+      EXPECT_FALSE(s.GrabarDocumento(true));
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+      const MensajeMostrado& m = GuionUsuario::Mostrados()[0];
+      EXPECT_EQ(m.titulo, QStringLiteral("Presupuesto dañado"));
+      EXPECT_TRUE(m.texto.startsWith(QStringLiteral("El siguiente archivo del presupuesto está dañado:\n\n") + rec +
+                                     u'\n' + QString::fromUtf8(c.motivo) + QStringLiteral(".\n")))
+          << m.texto.toStdString();
+      EXPECT_EQ(Diferencias(Tomar(), antes), "");
+      sesion_.reset();
+    }
+    SesionDocumento& s = Abrir(DocSalidas, Vista::Creacion);
+    Escribir(RegDocumento::ProveedorEmpleado, "E1");
+    Lineas({{"A1", "1", "", "C9", ""}});
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespNo, QStringLiteral("Desea imprimir el Documento"));
+    EXPECT_TRUE(s.GrabarDocumento(true)) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+    sesion_.reset();
+  }
   ReiniciarRutasPresupuesto();
 }
 
