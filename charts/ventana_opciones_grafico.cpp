@@ -21,6 +21,7 @@
 #include "platform/seleccion_caja.h"
 #include "platform/aspecto.h"
 #include "platform/documentos_escritorio.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 
@@ -189,6 +190,7 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
   }
   Check1[6]->hide();
   SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
+  BordeFijo(this);
 }
 
 void GrafiOpciones::keyPressEvent(QKeyEvent* e) {
