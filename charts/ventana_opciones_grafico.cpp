@@ -1,9 +1,7 @@
 #include "charts/ventana_opciones_grafico.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +18,9 @@
 #include "kernel/numeros.h"
 #include "platform/seleccion_caja.h"
 #include "platform/aspecto.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
 
@@ -189,6 +189,7 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
   }
   Check1[6]->hide();
   SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
+  BordeFijo(this);
 }
 
 void GrafiOpciones::keyPressEvent(QKeyEvent* e) {
@@ -269,9 +270,8 @@ void GrafiOpciones::ClickFuente(int i) {
     inicial.setPointSize(std::max(1, f.tamano));
     inicial.setBold(f.negrita);
     inicial.setItalic(f.cursiva);
-    bool aceptado = false;
-    const QFont q = QFontDialog::getFont(&aceptado, inicial, this, titulo);
-    if (!aceptado) return;
+    QFont q = inicial;
+    if (!ElegirFuenteEscritorio(this, titulo, &q)) return;
     nombre = q.family();
     tamano = q.pointSizeF();
     negrita = q.bold();
@@ -297,7 +297,7 @@ void GrafiOpciones::ClickColor(int i) {
     const int v = texto.toInt(&ok);
     if (aceptado && ok && v >= 0 && v <= 0xFFFFFF) c = v;
   } else {
-    const QColor q = QColorDialog::getColor(ColorDesdeValor(c), this, titulo);
+    const QColor q = ElegirColorEscritorio(this, titulo, ColorDesdeValor(c));
     if (q.isValid()) c = ValorDesdeColor(q);
   }
   PintarColor(i);

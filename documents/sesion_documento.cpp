@@ -75,6 +75,7 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   d.PrefijoTitulo = PrepararDatosTipoDocumento(o).Titulo + QStringLiteral(" - ");
   d.Area = o.Tipo + 1;
   d.ContextoAyuda = 16;
+  d.LugarAyuda = DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda;
   const int tipo = o.Tipo;
   d.RutaArchivo = [tipo] { return RutaDocumentosTipo(tipo); };
   // The documents its own are based on, and the masters that name the codes of its lines.

@@ -112,6 +112,12 @@ struct DescripcionVentanaEditor {
   QString PrefijoTitulo;         // "INSUMOS - ", followed by the work's name
   int Area = 0;                  // rights area; 0: every user has every right
   int ContextoAyuda = 0;
+  // The part of the window the help may cover where the screen leaves it no room beside the
+  // window, clear of what the user works with: beside a master's fields (the right half), or
+  // in a document, contract or payment, below its header and first lines on the left, clear
+  // of its totals.
+  enum class ParteAyuda { MitadDerecha, AbajoIzquierda };
+  ParteAyuda LugarAyuda = ParteAyuda::MitadDerecha;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
   int YNavegacion = 62;          // and their top
   int XHerramientas = 120;

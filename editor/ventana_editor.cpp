@@ -21,6 +21,7 @@
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -209,6 +210,9 @@ void VentanaEditor::AjustarAPantalla() {
   if (tam.width() < pagina.width()) tam.setHeight(std::min(util.height(), pagina.height() + barra));
   area_->setGeometry(QRect(QPoint(0, 0), tam));
   if (size() != tam || minimumSize() != tam || maximumSize() != tam) setFixedSize(tam);
+  const bool abajo = logica_->Descripcion().LugarAyuda == DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda;
+  setProperty(kAreaParaAyuda, abajo ? QRect(0, tam.height() * 2 / 5, tam.width() * 11 / 20, tam.height() - tam.height() * 2 / 5)
+                                    : QRect(tam.width() / 2, 0, tam.width() - tam.width() / 2, tam.height()));
   if (tam != pagina) {
     MostrarCaja();
     if (isVisible()) MantenerEnPantalla(this);

@@ -1,6 +1,7 @@
 #include "platform/dialogo_archivo.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -356,6 +358,22 @@ bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos, con
   }
   *valor = t.conservaExtension ? elegido : SinExtension(elegido);
   return true;
+}
+
+bool ElegirFuenteEscritorio(QWidget* propietario, const QString& titulo, QFont* fuente) {
+  QFontDialog d(*fuente, PadreDialogo(propietario));
+  d.setWindowTitle(titulo);
+  FijarAyudaDelTitulo(&d);
+  if (EjecutarDialogo(d) != QDialog::Accepted) return false;
+  *fuente = d.selectedFont();
+  return true;
+}
+
+QColor ElegirColorEscritorio(QWidget* propietario, const QString& titulo, const QColor& inicial) {
+  QColorDialog d(inicial, PadreDialogo(propietario));
+  d.setWindowTitle(titulo);
+  FijarAyudaDelTitulo(&d);
+  return EjecutarDialogo(d) == QDialog::Accepted ? d.selectedColor() : QColor();
 }
 
 }  // namespace velmara

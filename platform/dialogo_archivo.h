@@ -5,6 +5,8 @@
 // every word, names its accept button after the command, hides the program's work files
 // and asks no question of its own: replacing an existing file is asked by the command.
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 class QFileDialog;
@@ -79,5 +81,11 @@ QString MostrarDialogoGrabar(QWidget* propietario, const QString& titulo, const 
 
 // Shows the folder chooser; the chosen folder, empty when cancelled.
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial);
+
+// The toolkit's font and colour pickers under a title of the program's, F1 in them opening
+// the page of the window they were opened from. The font chosen (false when cancelled); the
+// colour chosen (invalid when cancelled).
+bool ElegirFuenteEscritorio(QWidget* propietario, const QString& titulo, QFont* fuente);
+QColor ElegirColorEscritorio(QWidget* propietario, const QString& titulo, const QColor& inicial);
 
 }  // namespace velmara

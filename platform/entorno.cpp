@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <locale.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include "platform/carpetas.h"
@@ -100,7 +103,27 @@ QString LeerConfigRegional(int item) {
 
 QString TextoVersionWindows(int mayor, int menor) { return QString::number(mayor + menor / 100.0, 'f', 2); }
 
-QString ObtenerVersionWindows() { return TextoVersionWindows(10, 0); }
+QString VersionDeLanzamiento(const QString& lanzamiento) {
+  static const QRegularExpression numeros(QStringLiteral("^(\\d+)(?:\\.(\\d+))?"));
+  const QRegularExpressionMatch m = numeros.match(lanzamiento.trimmed());
+  if (!m.hasMatch()) return {};
+  return TextoVersionWindows(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+namespace {
+utsname Sistema() {
+  utsname u{};
+  if (uname(&u) != 0) u = utsname{};
+  return u;
+}
+}  // namespace
+
+QString ObtenerVersionWindows() { return VersionDeLanzamiento(QString::fromLocal8Bit(Sistema().release)); }
+
+QString ObtenerSiglaSistema() {
+  const QString nombre = QString::fromLocal8Bit(Sistema().sysname).trimmed();
+  return nombre.isEmpty() ? QSysInfo::kernelType() : nombre;
+}
 
 QString NombreWindowsPorVersion(int mayor) {
   switch (mayor) {
@@ -113,7 +136,10 @@ QString NombreWindowsPorVersion(int mayor) {
   }
 }
 
-QString ObtenerNombreWindows() { return NombreWindowsPorVersion(10); }
+QString ObtenerNombreWindows() {
+  const QString nombre = QSysInfo::prettyProductName().trimmed();
+  return nombre.isEmpty() ? QStringLiteral("?") : nombre;
+}
 
 // ---------------------------------------------------------------- programs
 

@@ -41,12 +41,20 @@ QString LeerConfigRegional(int item);
 
 // ---- system version
 
-// Version text "major.minor" with two decimals of minor. This system answers as the
-// newest family the program knows ("10.00").
+// The version of the system the program runs on (its kernel's release), as "major.minor"
+// with two decimals of minor: release 6.1.0 gives "6.01".
 QString ObtenerVersionWindows();
 QString TextoVersionWindows(int mayor, int menor);
-// Family name; "?" for a version the table does not list.
+// The version text of a release ("6.18.44-amd64" gives "6.18"); empty when it does not
+// begin with a number.
+QString VersionDeLanzamiento(const QString& lanzamiento);
+// The system's own short name ("Linux"), shown before its version where the program names
+// the system it runs on.
+QString ObtenerSiglaSistema();
+// The system's full name (its distribution and release, "Debian GNU/Linux 12 (bookworm)");
+// "?" when the system does not give one.
 QString ObtenerNombreWindows();
+// The family names of the older system's major versions; "?" for one not listed.
 QString NombreWindowsPorVersion(int mayor);
 
 // ---- programs

@@ -24,6 +24,8 @@
 
 #include "platform/botones_dialogo.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/seleccion_caja.h"
@@ -88,7 +90,6 @@ class DialogoConfigurarImpresora : public QDialog {
   DialogoConfigurarImpresora(QPrinter& impresora, const QString& titulo, QWidget* padre)
       : QDialog(padre), impresora_(impresora) {
     setWindowTitle(titulo);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* raiz = new QVBoxLayout(this);
 
     auto* marcoImpresora = new QGroupBox(QStringLiteral(" Impresora "), this);
@@ -145,6 +146,9 @@ class DialogoConfigurarImpresora : public QDialog {
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
+    BordeFijo(this);
+    // F1: the section of the manual on this window, found by its title.
+    FijarAyudaDelTitulo(this);
   }
 
   QComboBox* cboImpresora;

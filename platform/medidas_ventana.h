@@ -9,6 +9,10 @@ class QWidget;
 
 namespace velmara {
 
+// The property (a QRect in the window's own coordinates) by which a window names the part of
+// it the help may cover where the screen leaves no room beside it.
+inline constexpr char kAreaParaAyuda[] = "velmaraAreaParaAyuda";
+
 // The frame measured the same way whether the window is shown or not: the estimate that
 // MarcoVentana gives before showing, or the real frame where that is larger. For a window
 // that sizes itself again while shown, so that its size does not change with its

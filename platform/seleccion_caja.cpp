@@ -80,8 +80,17 @@ class SeleccionAlEntrar final : public QObject {
         // The click's press would put the cursor where it fell: the text is selected
         // when the button is released, unless the drag selected a part of it.
         case Qt::MouseFocusReason: porClic_ = true; break;
+        // Back from another window (the help, a box): a click into the box is what
+        // usually brings its window back, and its press would put the cursor there.
+        case Qt::ActiveWindowFocusReason:
+          texto_.Todo();
+          porClic_ = true;
+          break;
         default: texto_.Todo(); break;
       }
+    } else if (objeto == caja_ && e->type() == QEvent::KeyPress) {
+      // Brought back by the keyboard and typed into: a later click places the cursor.
+      porClic_ = false;
     } else if (objeto == caja_ && e->type() == QEvent::FocusOut) {
       porClic_ = false;
       // Left for another box of its window, it shows no selection: only the box in use

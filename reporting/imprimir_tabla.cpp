@@ -28,6 +28,7 @@
 #include "platform/botones_dialogo.h"
 #include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
@@ -109,8 +110,8 @@ void BloqueDeSeleccion(const Cuadricula& g, int* fila1, int* col1, int* fila2, i
 // ---------------------------------------------------------------- PrintGridDlg
 
 PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("PrintGridDlg"));
   setWindowTitle(QStringLiteral("Imprimir Tabla"));
-  setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   auto* raiz = new QHBoxLayout(this);
   auto* izquierda = new QVBoxLayout;
   raiz->addLayout(izquierda);
@@ -230,6 +231,8 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   connect(cmdExporta, &QPushButton::clicked, this, [this] { Exportar(); });
   Activar();
   SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
+  BordeFijo(this);
+  FijarContextoAyuda(this, 24);  // F1: its section of the manual, found by the window's name
 }
 
 void PrintGridDlg::CargarLogo() {
@@ -423,8 +426,8 @@ void PrintGridDlg::Exportar() {
 // ---------------------------------------------------------------- frmMargens
 
 frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("frmMargens"));
   setWindowTitle(QStringLiteral("Márgenes de Impresión"));
-  setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   auto* raiz = new QVBoxLayout(this);
   auto* aviso = new QLabel(QStringLiteral("Introduzca las márgenes en cm. "), this);
   QPalette pa = aviso->palette();
@@ -453,8 +456,10 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
   connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
   SeleccionarAlEntrarEnCajas(this);
+  BordeFijo(this);
   adjustSize();
   CentrarFormulario(this);
+  FijarContextoAyuda(this, 8);  // F1: its section of the manual, found by the window's name
 }
 
 bool frmMargens::eventFilter(QObject* o, QEvent* e) {

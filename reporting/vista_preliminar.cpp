@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
@@ -69,6 +70,7 @@ void PaginaPreliminar::mouseMoveEvent(QMouseEvent* e) {
 }
 
 frmPreview::frmPreview(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("frmPreview"));
   setWindowTitle(QStringLiteral("Presentación Preliminar"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   setMouseTracking(true);
@@ -129,6 +131,7 @@ frmPreview::frmPreview(QWidget* padre) : QDialog(padre) {
   connect(mnuImprimir, &QAction::triggered, this, [this] { ImprimirIncluidas(); });
   connect(mnuCerrar, &QAction::triggered, this, &QDialog::reject);
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Desplazar(v); });
+  FijarContextoAyuda(this, 24);  // F1: its section of the manual, found by the window's name
 }
 
 void frmPreview::DisponerPaginas() {

@@ -478,7 +478,7 @@ QStringList TextosAcercaDe() {
   const QString fecha = exe.exists() && exe.lastModified().isValid()
                             ? exe.lastModified().toString(QStringLiteral("yyyy/MM/dd"))
                             : QString();
-  return {QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fecha + QStringLiteral("]"),
+  return {ObtenerSiglaSistema() + u' ' + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fecha + QStringLiteral("]"),
           CarpetaPrograma()};
 }
 
@@ -534,6 +534,7 @@ About::About(bool splash, QWidget* padre)
   connect(cerrar_, &QPushButton::clicked, this, &QDialog::close);
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
   if (CarpetaMostrada() != TextosAcercaDe().value(1)) setToolTip(TextosAcercaDe().value(1));
+  FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
 
 QFont About::FuenteTextos() const {

@@ -111,8 +111,8 @@ class QuickStart : public QDialog {
 };
 
 // ---- About ---------------------------------------------------------------------------------
-// The two lines printed on the product picture: "Win " version " [EXE: " date "]" and
-// the program folder.
+// The two lines printed on the product picture: the system the program runs on with its
+// version ("Linux 6.12") and " [EXE: " date "]", and the program folder.
 QStringList TextosAcercaDe();
 
 class About : public QDialog {

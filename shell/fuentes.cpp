@@ -1,9 +1,9 @@
 #include "shell/fuentes.h"
 
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "platform/dialogo_archivo.h"
 #include "platform/mensajes.h"
 #include "kernel/campos_texto.h"
 
@@ -26,9 +26,8 @@ bool PreguntarFuente(const QString& nombre, int tamano, QWidget* padre, QString*
   }
   QFont inicial(nombre);
   if (tamano > 0) inicial.setPointSize(tamano);
-  bool aceptado = false;
-  const QFont f = QFontDialog::getFont(&aceptado, inicial, padre, kTitulo);
-  if (!aceptado) return false;
+  QFont f = inicial;
+  if (!ElegirFuenteEscritorio(padre, kTitulo, &f)) return false;
   *elegido = f.family();
   *puntos = f.pointSizeF();
   return true;

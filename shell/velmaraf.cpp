@@ -700,7 +700,7 @@ void Velmaraf::MostrarVersion() {
               ahora.toString(QStringLiteral("hh:mm:ss ap")) + u'\n';
   t += QStringLiteral("Equipo: ") + NombreComputador() + u'\n';
   t += QStringLiteral("Usuario: ") + NombreUsuario() + u'\n';
-  t += QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
+  t += ObtenerSiglaSistema() + u' ' + ObtenerVersionWindows() + QStringLiteral(" [EXE: ") + fechaExe + QStringLiteral("]\n");
   t += QSysInfo::kernelVersion() + u'\n';
   t += ObtenerNombreWindows();
   MsgBox(t);

@@ -16,17 +16,41 @@
 #include <QUrl>
 #include <QWindow>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
+#include "shell/barra_herramientas.h"
+#include "shell/velmaraf.h"
 
 namespace velmara {
 
 namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
+
+// The part of a window the help may cover where the screen leaves no room beside it: of the
+// main window, its Menú Descriptivo, so that its menu bar, toolbar and status line stay in
+// sight; of another, the part it names; none where it names none.
+QRect AreaCubrible(const QWindow* ventana) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowHandle() != ventana) continue;
+    if (auto* v = qobject_cast<Velmaraf*>(w); v && v->Panel() && v->Panel()->isVisible())
+      return QRect(v->Panel()->mapToGlobal(QPoint(0, 0)), v->Panel()->size());
+    const QRect area = w->property(kAreaParaAyuda).toRect();
+    return area.isEmpty() ? QRect() : QRect(w->mapToGlobal(area.topLeft()), area.size());
+  }
+  return {};
+}
+
+// A message or input box of the program.
+bool EsCaja(const QWindow* ventana) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == ventana) return qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w);
+  return false;
+}
 }  // namespace
 
 // A dialog to the window manager, with the buttons and the border of a window: a transient
@@ -38,6 +62,9 @@ VentanaAyuda::VentanaAyuda(QWidget* padre)
   // Left open while the user works, it does not keep the program running once the main
   // window has closed.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Shown again over another window (TransitoriaDe) it leaves the keyboard where it is; asked
+  // for, it takes it explicitly.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("Ayuda de VELMARA"));
   auto* capas = new QVBoxLayout(this);
   capas->setContentsMargins(6, 6, 6, 6);
@@ -146,57 +173,137 @@ bool VentanaAyuda::event(QEvent* e) {
 void VentanaAyuda::SeguirVentanaModal() {
   QWindow* ventana = windowHandle();
   if (!ventana) return;
-  // The modal window in front, or the main window: a transient of the modal window is the
-  // one window the toolkit lets the user reach beside it.
   QWindow* modal = QGuiApplication::modalWindow();
   if (modal == ventana) return;
-  QWidget* principal = VentanaPrincipal();
-  QWindow* base = modal ? modal : principal && principal != this ? principal->windowHandle() : nullptr;
-  if (base == ventana->transientParent()) return;
   disconnect(modalSeguida_);
+  if (modal) {
+    // The window manager raises the window a modal one belongs to (a data window under its
+    // pick list or its box), with that window's own transients, when the modal one comes
+    // up: the help goes with that window, over it and behind the modal one.
+    if (QWindow* duena = modal->transientParent()) TransitoriaDe(duena);
+    // A transient of the modal window is the one window the toolkit lets the user reach
+    // beside it. A message or input box stays in front: the help answers again once the box
+    // is answered.
+    if (!EsCaja(modal)) ventana->setTransientParent(modal);
+    // When it closes, the one under it if any. Queued: the toolkit still counts it as
+    // modal while it tells that it is hidden.
+    modalSeguida_ = connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
+      if (!visible) QMetaObject::invokeMethod(this, [this] { SeguirVentanaModal(); }, Qt::QueuedConnection);
+    });
+    return;
+  }
+  // No modal window: the main window's, as when it was first shown.
+  QWidget* principal = VentanaPrincipal();
+  QWindow* base = principal && principal != this ? principal->windowHandle() : nullptr;
+  if (base == ventana->transientParent()) return;
   ventana->setTransientParent(base);
-  if (!modal) return;
-  // When it closes, the one under it if any. Queued: the toolkit still counts it as
-  // modal while it tells that it is hidden.
-  modalSeguida_ = connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
-    if (!visible) QMetaObject::invokeMethod(this, [this] { SeguirVentanaModal(); }, Qt::QueuedConnection);
-  });
+  // A window manager may put a window whose owner changed below the window in use: it
+  // rises again.
+  if (isVisible()) raise();
 }
 
-bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir) {
+QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& marco, bool izquierda) {
+  // Never narrower than it reads: over a part narrower than that, it goes past its inner edge.
+  const QSize tamano(minimo.width(), std::max(minimo.height(), area.height() - marco.top() - marco.bottom()));
+  const int x = izquierda ? area.left() : area.right() + 1 - tamano.width() - marco.left() - marco.right();
+  return QRect(QPoint(x, area.top()), tamano);
+}
+
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible) {
   const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
   if (!pantalla) pantalla = screen();
   if (!pantalla) return false;
   const QMargins marco = MarcoVentana(*this);
-  const QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso,
-                                    minimumSizeHint().expandedTo(kTamanoMinimoJunto), enUsoMovida);
+  const QSize minimo = minimumSizeHint().expandedTo(kTamanoMinimoJunto);
+  QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso, minimo, enUsoMovida);
   const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
   const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
-  if (cubre && !cubrir) {
+  if (cubre && !cubrible.isEmpty()) {
+    // No room beside it, but a part of it the help may cover: there, the rest in sight, at
+    // that part's outer side, over the free screen beyond the window first.
+    if (enUsoMovida) *enUsoMovida = enUso.topLeft();
+    const bool izquierda = cubrible.center().x() < enUso.center().x();
+    QRect area = cubrible;
+    if (izquierda) area.setLeft(pantalla->availableGeometry().left());
+    else area.setRight(pantalla->availableGeometry().right());
+    lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), minimo, marco, izquierda);
+  } else if (cubre && !cubrir) {
     // No room even with the window in use at an edge: both stay where they are.
     if (enUsoMovida) *enUsoMovida = enUso.topLeft();
     return false;
   }
   resize(lugar.size());
   move(lugar.topLeft());
-  return !cubre;
+  return !cubre || !cubrible.isEmpty();
+}
+
+void VentanaAyuda::TransitoriaDe(QWindow* duena) {
+  QWindow* ventana = windowHandle();
+  if (!ventana || !duena || duena == ventana) return;
+  ventana->setTransientParent(duena);
+  if (!isVisible() || duena == duenaGestor_) return;
+  // The window manager reads a window's owner when it is shown: shown again at once, in its
+  // place, without taking the keyboard.
+  duenaGestor_ = duena;
+  const QRect lugar(pos(), size());
+  hide();
+  resize(lugar.size());
+  move(lugar.topLeft());
+  show();
+}
+
+void VentanaAyuda::CaberEnPantalla() {
+  const QScreen* pantalla = screen();
+  if (!pantalla) return;
+  const QSize cabe = pantalla->availableGeometry().size().shrunkBy(MarcoVentana(*this));
+  if (width() > cabe.width() || height() > cabe.height()) resize(size().boundedTo(cabe).expandedTo(minimumSize()));
+  MantenerEnPantalla(this);
+}
+
+void VentanaAyuda::TomarVentanaEnUso(QWindow* ventana) {
+  if (enUso_ == ventana) return;
+  lugares_.erase(std::remove_if(lugares_.begin(), lugares_.end(), [](const LugarJunto& l) { return !l.ventana; }),
+                 lugares_.end());
+  // Where it stands now is where it was while that window was in use, the user's moves
+  // included.
+  if (enUso_) {
+    const QRect aqui(pos(), size());
+    auto l = std::find_if(lugares_.begin(), lugares_.end(), [this](const LugarJunto& l) { return l.ventana == enUso_; });
+    if (l != lugares_.end()) l->lugar = aqui;
+    else lugares_.push_back({enUso_, aqui});
+  }
+  enUso_ = ventana;
 }
 
 void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
   if (!ventana || !isVisible() || ventana == windowHandle()) return;
   // Menus and lists that drop down come and go over everything, and so do the message and
   // input boxes, which stay in front of the help.
-  if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip) return;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->windowHandle() == ventana && (qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w))) return;
-  // Beside a window the first time it is in use, where it covers it and the screen leaves
-  // the room; moved over it later by the user, it stays where it was put.
-  if (puestaJunto_ != ventana) {
-    puestaJunto_ = ventana;
-    const QRect marco = ventana->frameGeometry();
-    QPoint movida;
-    if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false) && movida != marco.topLeft())
-      ventana->setFramePosition(movida);
+  if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip || EsCaja(ventana)) return;
+  // The window the window manager keeps it over has gone (the one a pick list or a box
+  // belonged to): over the window in use now.
+  if (!QGuiApplication::modalWindow() && (!duenaGestor_ || !duenaGestor_->isVisible())) TransitoriaDe(ventana);
+  if (enUso_ != ventana) {
+    const auto antes = std::find_if(lugares_.begin(), lugares_.end(),
+                                    [ventana](const LugarJunto& l) { return l.ventana == ventana; });
+    const bool vuelta = antes != lugares_.end();
+    const QRect lugar = vuelta ? antes->lugar : QRect();
+    TomarVentanaEnUso(ventana);
+    if (vuelta) {
+      // Back in a window it was in use with: where it stood then, whatever moved it
+      // meanwhile (a pick list, a chooser, a dialog over that window).
+      resize(lugar.size());
+      move(lugar.topLeft());
+    } else {
+      // Beside a window the first time it is in use, where it covers it and the screen
+      // leaves the room; moved over it later by the user, it stays where it was put.
+      const QRect marco = ventana->frameGeometry();
+      QPoint movida;
+      if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false, AreaCubrible(ventana)) &&
+          movida != marco.topLeft())
+        ventana->setFramePosition(movida);
+    }
+    CaberEnPantalla();
   }
   // A dialog that waits for an answer and that the help would cover stays in front.
   if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
@@ -254,29 +361,41 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* enUso = QApplication::activeWindow();
   if (modal && modal != v && modal->isVisible()) {
+    v->TomarVentanaEnUso(modal->windowHandle());
     QPoint dialogo;
     v->PonerJunto(modal->frameGeometry(), &dialogo, true);
     if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
+    v->TomarVentanaEnUso(enUso->windowHandle());
     QPoint movida;
-    if (v->PonerJunto(enUso->frameGeometry(), &movida, false)) {
-      if (movida != enUso->frameGeometry().topLeft()) enUso->move(movida);
-      v->puestaJunto_ = enUso->windowHandle();
-    }
+    if (v->PonerJunto(enUso->frameGeometry(), &movida, false, AreaCubrible(enUso->windowHandle())) &&
+        movida != enUso->frameGeometry().topLeft())
+      enUso->move(movida);
   }
   // A transient of the main window when it is first shown (the window manager keeps it over
   // that window for good); a modal window it follows later does not change that.
   if (!v->isVisible()) {
     v->winId();
     QWidget* principal = VentanaPrincipal();
-    if (principal && principal->windowHandle()) v->windowHandle()->setTransientParent(principal->windowHandle());
+    if (principal && principal->windowHandle()) {
+      v->windowHandle()->setTransientParent(principal->windowHandle());
+      v->duenaGestor_ = principal->windowHandle();
+    }
   }
   v->show();
   // Asked from a modal window, it must be reachable beside it from the start.
   v->SeguirVentanaModal();
-  MantenerEnPantalla(v);
+  v->CaberEnPantalla();
   v->raise();
   v->activateWindow();
+  // Its width may have changed with its place, and the page with it: the section asked for
+  // goes back to the top once the page is laid out again.
+  if (!seccion.isEmpty())
+    QMetaObject::invokeMethod(
+        v, [p = QPointer<VentanaAyuda>(v), seccion] {
+          if (p && p->SeccionActual() == seccion) p->Navegador()->scrollToAnchor(seccion);
+        },
+        Qt::QueuedConnection);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -36,9 +37,11 @@ class VentanaAyuda : public QWidget {
   // Keeps the help in sight over the window of the program the user has just gone to (a
   // data window, a report, the main window, a dialog): the first time it covers it, it goes
   // beside it where the screen leaves the room (that window moved to an edge where that
-  // makes it, as F1 in a small dialog does), and it rises over it. A message box, and a
-  // dialog waiting for an answer that it would cover, stay in front of the help; other
-  // programs' windows are left alone.
+  // makes it, as F1 in a small dialog does), and it rises over it. Back in a window it was
+  // in use with before (a pick list, a file chooser or a dialog that made it move has
+  // closed), it goes back where it stood then. A message box, and a dialog waiting for an
+  // answer that it would cover, stay in front of the help; other programs' windows are left
+  // alone. Wherever it goes, it stays whole on the screen.
   void SeguirVentanaEnUso(QWindow* ventana);
   // The program's window the help last rose over, or null.
   QWindow* SobreVentana() const { return sobre_; }
@@ -53,15 +56,39 @@ class VentanaAyuda : public QWidget {
   // that window may go to an edge to make the room (its new corner is returned, for the
   // caller to move it). Where there is no room, the help covers it when cubrir, else both
   // stay where they are.
-  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir);
+  // With `cubrible`, the part of the window in use the help may cover, it goes there where
+  // there is no room beside it (and counts as placed).
+  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible = QRect());
+  // Its frame whole inside the usable area of its screen: smaller where it does not fit,
+  // moved in where it stands out.
+  void CaberEnPantalla();
+  // Makes the help a transient of that window, for the toolkit and for the window manager
+  // (which reads it when the window is shown).
+  void TransitoriaDe(QWindow* duena);
+  QPointer<QWindow> duenaGestor_;  // the owner the window manager knows
+  // The window the help now serves, and where the help stood while each window was in use
+  // (its corner, as move() takes it, and its size).
+  void TomarVentanaEnUso(QWindow* ventana);
+  struct LugarJunto {
+    QPointer<QWindow> ventana;
+    QRect lugar;
+  };
+  std::vector<LugarJunto> lugares_;
+  QPointer<QWindow> enUso_;
   QTextBrowser* navegador_ = nullptr;
   QPushButton *contenido_ = nullptr, *atras_ = nullptr, *adelante_ = nullptr, *navegadorExterno_ = nullptr;
   QLineEdit* buscar_ = nullptr;
   QLabel* aviso_ = nullptr;
   QMetaObject::Connection modalSeguida_;
   QPointer<QWindow> sobre_;
-  QPointer<QWindow> puestaJunto_;  // the window it last went beside
 };
+
+// Where the help goes over the part of a window it may cover (the main window's Menú
+// Descriptivo, the right half of a master's card, the lower left of a document) when the
+// screen leaves it no room beside that window: at the part's right edge (left edge with
+// izquierda), at the least width worth reading and as tall as the part, its frame inside it
+// (a part narrower than that width has the help reach past its inner edge).
+QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& marco, bool izquierda = false);
 
 // The one help window, created on first use and shown over the window the user works in,
 // beside it where the screen leaves the room. A top-level window of its own, no child of

@@ -112,7 +112,7 @@ bool LogicaConfigura::ElegirBaseDatos() {
 }
 
 bool LogicaConfigura::ElegirCarpetaProyectos() {
-  const QString c = ElegirCarpeta(VentanaPrincipal(), QStringLiteral("Elija la carpeta para alojar sus almacenes"),
+  const QString c = ElegirCarpeta(VentanaActiva(), QStringLiteral("Elija la carpeta para alojar sus almacenes"),
                                   Text1[3]);
   if (c.isEmpty()) return false;
   Config().DirectorioDatos = c;

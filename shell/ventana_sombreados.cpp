@@ -1,6 +1,5 @@
 #include "shell/ventana_sombreados.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "platform/ventanas.h"
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
+#include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 
 namespace velmara {
@@ -31,7 +31,7 @@ int ElegirColorDisponible(QWidget* padre, int valor) {
     const int v = texto.toInt(&ok);
     return ok && v >= 0 && v <= 0xFFFFFF ? v : valor;
   }
-  const QColor c = QColorDialog::getColor(ColorDesdeValor(valor), padre, QStringLiteral("Colores Disponibles"));
+  const QColor c = ElegirColorEscritorio(padre, QStringLiteral("Colores Disponibles"), ColorDesdeValor(valor));
   return c.isValid() ? ValorDesdeColor(c) : valor;
 }
 

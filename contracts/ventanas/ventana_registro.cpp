@@ -91,6 +91,7 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
   d.PrefijoTitulo = d.Nombre + QStringLiteral(" - ");
   d.Area = AreaDe(familia, tipoPago);
   d.ContextoAyuda = contratos ? 58 : 21;
+  d.LugarAyuda = DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda;
   // The navigation buttons in the toolbar's free place between "Grabar" and "Ordenar",
   // clear of the table's captions and of the card's boxes.
   d.XNavegacion = 446;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSysInfo>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <sys/prctl.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -139,9 +141,18 @@ TEST(EntornoSistema, VersionYNombre) {
   EXPECT_EQ(NombreWindowsPorVersion(3), QStringLiteral("NT 3.51"));
   EXPECT_EQ(NombreWindowsPorVersion(6),
             QStringLiteral("Vista/Server 2008/Server 2008 R2/7/Server 2012/8/Server 2012 R2/8.1"));
-  // This system answers as a supported one, so the start-up never warns.
-  EXPECT_EQ(ObtenerVersionWindows(), QStringLiteral("10.00"));
-  EXPECT_EQ(ObtenerNombreWindows(), QStringLiteral("10/Server 2016"));
+  // A release's version in the same layout.
+  EXPECT_EQ(VersionDeLanzamiento(QStringLiteral("6.1.0-28-amd64")), QStringLiteral("6.01"));
+  EXPECT_EQ(VersionDeLanzamiento(QStringLiteral("6.18.44-fc")), QStringLiteral("6.18"));
+  EXPECT_EQ(VersionDeLanzamiento(QStringLiteral("5")), QStringLiteral("5.00"));
+  EXPECT_EQ(VersionDeLanzamiento(QStringLiteral("x")), QString());
+  // The system the program runs on, as the kernel and the distribution name it.
+  utsname u{};
+  ASSERT_EQ(uname(&u), 0);
+  EXPECT_EQ(ObtenerVersionWindows(), VersionDeLanzamiento(QString::fromLocal8Bit(u.release)));
+  EXPECT_EQ(ObtenerSiglaSistema(), QString::fromLocal8Bit(u.sysname));
+  EXPECT_EQ(ObtenerNombreWindows(), QSysInfo::prettyProductName());
+  EXPECT_NE(ObtenerVersionWindows(), QStringLiteral("10.00"));
 }
 
 // The separators come from the locale the environment names, not from the process's

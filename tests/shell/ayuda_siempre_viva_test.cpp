@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +25,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
 #include "reports/ventana_inventario.h"
+#include "shell/barra_herramientas.h"
 #include "shell/ventana_ayuda.h"
 #include "tests/shell/principal_apoyo.h"
 
@@ -296,6 +299,123 @@ TEST_F(AyudaSiempreViva, SeQuedaSobreLaVentanaEnUso) {
   QApplication::processEvents();
 }
 
+// The tutor left open over the main window stays clear of its menu bar, toolbar and status
+// line. What covers the window in use for a while (a file chooser asked for its help, a pick
+// list over a data window) leaves the help where it stood once it has closed, whole on the
+// screen; while a message box is up over a data window, the help stays over that window
+// (its transient, as the window manager stacks it) behind the box.
+TEST_F(AyudaSiempreViva, VuelveAlLadoDeLaVentanaEnUso) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(v->EjecutarEntrada(QStringLiteral("mnuTutor")));
+  VentanaAyuda* a = VentanaAyudaAbierta();
+  ASSERT_NE(a, nullptr);
+  Activar(v);
+  const QRect util = v->screen()->availableGeometry();
+  const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+  // Over the main window: on its Menú Descriptivo, its menus, toolbar and status line in sight.
+  EXPECT_TRUE(global(v->Panel()).contains(a->frameGeometry()));
+  EXPECT_FALSE(a->frameGeometry().intersects(global(v->menuBar())));
+  EXPECT_FALSE(a->frameGeometry().intersects(global(v->Barra())));
+  EXPECT_FALSE(a->frameGeometry().intersects(global(v->statusBar())));
+  EXPECT_GE(a->width(), 480);
+  const QRect sobrePrincipal = a->geometry();
+
+  // F1 in "Grabar Almacén": the help goes beside the chooser, and back once it has closed.
+  {
+    QFileDialog d(v);
+    PrepararDialogoArchivo(&d, 2, Datos(), QStringLiteral("NUEVO"));
+    // Waiting for its answer as the program runs it, at the right edge: the help goes to its
+    // left.
+    d.setModal(true);
+    d.move(util.right() + 1 - d.frameGeometry().width(), util.top());
+    d.show();
+    Activar(&d);
+    F1(&d);
+    ASSERT_EQ(VentanaAyudaAbierta(), a);
+    EXPECT_NE(a->geometry(), sobrePrincipal);
+    d.hide();
+    Activar(v);
+  }
+  EXPECT_EQ(a->geometry(), sobrePrincipal);
+
+  // A data window, and a pick list over it in the middle of the screen.
+  QTest::keyClick(v->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  QWidget* insumos = VentanaTrabajoSuperior();
+  ASSERT_NE(insumos, v);
+  Activar(insumos);
+  EXPECT_TRUE(util.contains(a->frameGeometry()));
+  const QRect sobreInsumos = a->geometry();
+  {
+    QDialog lista(insumos);
+    lista.setGeometry(QRect(QPoint(0, 0), QSize(300, 60)).translated(util.center() - QPoint(150, 30)));
+    bool vista = false;
+    QTimer::singleShot(0, &lista, [&] {
+      vista = true;
+      Activar(&lista);
+      EXPECT_FALSE(a->frameGeometry().intersects(lista.frameGeometry()));
+      EXPECT_TRUE(util.contains(a->frameGeometry()));
+      lista.reject();
+    });
+    lista.exec();
+    EXPECT_TRUE(vista);
+  }
+  Activar(insumos);
+  EXPECT_EQ(a->geometry(), sobreInsumos);
+
+  // A message box over the data window: the help in sight over it, behind the box, and
+  // answering again once the box is answered.
+  {
+    QMessageBox caja(QMessageBox::Question, QStringLiteral("Imprimir Documento"), QStringLiteral("Desea imprimir?"),
+                     QMessageBox::Yes | QMessageBox::No, insumos);
+    bool vista = false;
+    QTimer::singleShot(0, &caja, [&] {
+      vista = true;
+      Activar(&caja);
+      EXPECT_TRUE(a->isVisible());
+      EXPECT_EQ(a->windowHandle()->transientParent(), insumos->windowHandle());
+      EXPECT_EQ(caja.windowHandle()->transientParent(), insumos->windowHandle());
+      EXPECT_NE(a->SobreVentana(), caja.windowHandle());
+      EXPECT_EQ(a->geometry(), sobreInsumos);
+      caja.reject();
+    });
+    caja.exec();
+    EXPECT_TRUE(vista);
+  }
+  QApplication::processEvents();
+  Activar(insumos);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_EQ(a->geometry(), sobreInsumos);
+  Responde("tras la caja");
+  insumos->close();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Activar(v);
+  EXPECT_EQ(a->geometry(), sobrePrincipal);
+  EXPECT_EQ(a->windowHandle()->transientParent(), v->windowHandle());
+}
+
+// Over the part of a window it may cover (the main window's Menú Descriptivo at 1024x768 and
+// at 1280x1024; a document's lower left), the help takes its least reading width at that
+// part's outer edge, as tall as the part, its frame inside it.
+TEST(AyudaSobreArea, EnElBordeDelAreaYDentroDeElla) {
+  const QMargins marco(1, 24, 1, 5);
+  const QSize minimo(480, 360);
+  for (const QRect area : {QRect(QPoint(88, 82), QPoint(1019, 737)), QRect(QPoint(88, 82), QPoint(1275, 993)),
+                           QRect(QPoint(0, 318), QPoint(690, 765))})
+    for (const bool izquierda : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(area.width()).arg(izquierda).toStdString());
+      const QRect r = AyudaSobreArea(area, minimo, marco, izquierda);
+      const QRect conMarco(r.topLeft(), r.size().grownBy(marco));
+      EXPECT_TRUE(area.contains(conMarco));
+      EXPECT_EQ(izquierda ? conMarco.left() : conMarco.right(), izquierda ? area.left() : area.right());
+      EXPECT_EQ(conMarco.top(), area.top());
+      EXPECT_EQ(conMarco.bottom(), area.bottom());
+      EXPECT_EQ(r.width(), minimo.width());
+    }
+}
+
 // F1 in "Comandos Varios" (Alt+Enter in a data window) and in the file choosers: the page
 // the table gives the chooser's command, or else the page of the window it was opened from
 // (the main window, a dialog).
@@ -368,6 +488,57 @@ TEST_F(AyudaSiempreViva, F1EnComandosVariosYEnLosSelectoresDeArchivos) {
   F1(&carpeta);
   EXPECT_EQ(pagina(), "configuracion.html#general");
   CerrarVentanaAyuda();
+}
+
+// F1 in a chooser that proposes a name, then a click back into its name box: the help took the
+// keyboard meanwhile, and the name the box shows again is selected, so that what is typed
+// replaces it ("CASA", not "NUEVOCASA").
+TEST_F(AyudaSiempreViva, ElNombrePropuestoSigueMarcadoAlVolverDeLaAyuda) {
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("INSUMOS.TXT"), "x"));
+  const struct {
+    const char* caso;
+    std::function<void(QFileDialog*)> preparar;
+  } casos[] = {
+      {"Grabar Almacén", [this](QFileDialog* d) { PrepararDialogoArchivo(d, 2, Datos(), QStringLiteral("NUEVO")); }},
+      {"Importar texto", [this](QFileDialog* d) {
+         PrepararDialogoAbrir(d, QStringLiteral("Importar archivo de Texto Delimitado"),
+                              QStringLiteral("Archivos de Texto (*.TXT *.txt)"), Datos(), Datos() + QStringLiteral("INSUMOS.TXT"));
+       }}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QFileDialog d(v);
+    c.preparar(&d);
+    d.show();
+    Activar(&d);
+    auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nombre, nullptr);
+    const QString propuesto = nombre->text();
+    ASSERT_FALSE(propuesto.isEmpty());
+    ASSERT_EQ(nombre->selectedText(), propuesto);
+    F1(&d);
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    Activar(a);
+    ASSERT_NE(QApplication::focusWidget(), nombre);
+    // The click that brings the chooser back lands in the box.
+    Activar(&d);
+    QTest::mouseClick(nombre, Qt::LeftButton, {}, nombre->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    EXPECT_EQ(nombre->selectedText(), propuesto);
+    QTest::keyClicks(nombre, QStringLiteral("CASA"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("CASA"));
+    // Back by the keyboard and typed into: the next click places the cursor as usual.
+    Activar(a);
+    Activar(&d);
+    EXPECT_EQ(nombre->selectedText(), QStringLiteral("CASA"));
+    QTest::keyClick(nombre, Qt::Key_End);
+    QTest::mouseClick(nombre, Qt::LeftButton, {}, QPoint(2, nombre->height() / 2));
+    EXPECT_TRUE(nombre->selectedText().isEmpty());
+    CerrarVentanaAyuda();
+    d.hide();
+  }
 }
 
 }  // namespace

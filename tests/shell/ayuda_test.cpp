@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/utsname.h>
+
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "editor/ventana_lista.h"
@@ -110,8 +112,22 @@ TEST_F(Ayuda, PistasSinArchivoSeDisculpaYLaCasillaGrabaFueraDeLaCarga) {
 TEST_F(Ayuda, AcercaDeMuestraVersionFechaYCarpeta) {
   const QStringList t = TextosAcercaDe();
   ASSERT_EQ(t.size(), 2);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Win 10\\.00 \\[EXE: \\d{4}/\\d{2}/\\d{2}\\]$")).match(t[0]).hasMatch())
-      << t[0].toStdString();
+  // The system it runs on, as the kernel names it, with its version as major.minor in two
+  // digits ("Linux 6.01" for release 6.1.0).
+  utsname u{};
+  ASSERT_EQ(uname(&u), 0);
+  const QRegularExpressionMatch lanzamiento =
+      QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)")).match(QString::fromLocal8Bit(u.release));
+  ASSERT_TRUE(lanzamiento.hasMatch()) << u.release;
+  const QString version =
+      QStringLiteral("%1.%2").arg(lanzamiento.captured(1).toInt()).arg(lanzamiento.captured(2).toInt(), 2, 10, QChar(u'0'));
+  const QString sistema = QString::fromLocal8Bit(u.sysname) + u' ' + version;
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(sistema) +
+                                 QStringLiteral(" \\[EXE: \\d{4}/\\d{2}/\\d{2}\\]$"))
+                  .match(t[0])
+                  .hasMatch())
+      << t[0].toStdString() << " / " << sistema.toStdString();
+  EXPECT_FALSE(t[0].startsWith(QStringLiteral("Win ")));
   EXPECT_EQ(t[1], CarpetaPrograma());
 
   Presentacion().PresentacionTerminada = 0;

@@ -347,7 +347,7 @@ std::vector<TeclaNombrada> TeclasNombradas(const QString& html) {
   static const QRegularExpression junto(QStringLiteral(
       "<span class=\"(menu|boton)\">([^<]+)</span>(?:</a>)?\\s*(?:\\(|,\\s*(?:con\\s+)?)<span class=\"tecla\">([^<]+)</span>"));
   static const QRegularExpression fila(QStringLiteral(
-      "<span class=\"(menu|boton)\">([^<]+)</span>(?:</a>)?\\)?</td>\\s*<td>((?:(?:Ctrl|Shift|Alt)\\+)*"
+      "<span class=\"(menu|boton)\">([^<]+)</span>(?:</a>)?\\)?</td>\\s*<td>((?:(?:Ctrl|May|Alt)\\+)*"
       "(?:F\\d\\d?|[A-Z0-9]|AvPág|RePág|Tab|Enter|Esc|Supr|Insertar|Inicio|Fin)|)</td>"));
   std::vector<TeclaNombrada> r;
   for (const QRegularExpression* re : {&junto, &fila})
@@ -359,6 +359,10 @@ std::vector<TeclaNombrada> TeclasNombradas(const QString& html) {
     }
   return r;
 }
+
+// A key as the program's captions write it, the shift key named either way ("Ctrl+May+A" in a
+// menu of the program, "Ctrl+Shift+A" in a tooltip).
+QString MismaTecla(QString tecla) { return tecla.replace(QStringLiteral("Shift+"), QStringLiteral("May+")); }
 
 TEST_F(ManualAyuda, LasTeclasNombradasSonLasDelPrograma) {
   ConectarPartesPrograma();
@@ -378,7 +382,7 @@ TEST_F(ManualAyuda, LasTeclasNombradasSonLasDelPrograma) {
       if (clase == QLatin1String("menu")) {
         QAction* a = EntradaDeRuta(v->menuBar(), nombre);
         ASSERT_NE(a, nullptr) << nombre.toStdString();
-        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText).toStdString(), tecla.toStdString())
+        EXPECT_EQ(MismaTecla(a->shortcut().toString(QKeySequence::PortableText)).toStdString(), tecla.toStdString())
             << nombre.toStdString();
         continue;
       }
@@ -386,10 +390,26 @@ TEST_F(ManualAyuda, LasTeclasNombradasSonLasDelPrograma) {
           propias[ventana].count(nombre) ? propias[ventana] : principal.teclas;
       const auto b = botones.find(nombre);
       ASSERT_NE(b, botones.end()) << ventana.toStdString() << ": " << nombre.toStdString();
-      EXPECT_EQ(b->second.toStdString(), tecla.toStdString()) << ventana.toStdString() << ": " << nombre.toStdString();
+      EXPECT_EQ(MismaTecla(b->second).toStdString(), tecla.toStdString())
+          << ventana.toStdString() << ": " << nombre.toStdString();
     }
   }
   EXPECT_GT(vistas, 20);
+}
+
+// The help names the shift key as the program's menus do ("Duplicar [Ctrl+May+D]"), never by
+// its English name.
+TEST_F(ManualAyuda, LaTeclaMayusculasSeLlamaComoEnElPrograma) {
+  int conMay = 0;
+  for (const QString& pagina : Paginas()) {
+    const QString html = Leer(pagina);
+    const QStringList lineas = html.split(u'\n');
+    for (int i = 0; i < lineas.size(); ++i)
+      EXPECT_FALSE(lineas[i].contains(QStringLiteral("Shift"), Qt::CaseInsensitive))
+          << QFileInfo(pagina).fileName().toStdString() << ":" << i + 1 << ": " << lineas[i].toStdString();
+    conMay += int(html.count(QStringLiteral("Ctrl+May+")));
+  }
+  EXPECT_GE(conMay, 10);
 }
 
 // F1 in each window opens the help window on that window's page.

@@ -406,7 +406,7 @@ TEST_F(VentanaPrincipalPrueba, CtrlMayusVMuestraEquipoUsuarioYSistema) {
   EXPECT_TRUE(l[0].startsWith(QStringLiteral("FHL: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
   EXPECT_EQ(l[1], QStringLiteral("Equipo: ") + NombreComputador());
   EXPECT_EQ(l[2], QStringLiteral("Usuario: ") + NombreUsuario());
-  EXPECT_TRUE(l[3].startsWith(QStringLiteral("Win ") + ObtenerVersionWindows() + QStringLiteral(" [EXE: ")));
+  EXPECT_TRUE(l[3].startsWith(ObtenerSiglaSistema() + u' ' + ObtenerVersionWindows() + QStringLiteral(" [EXE: ")));
   EXPECT_EQ(l[5], ObtenerNombreWindows());
   // Only Ctrl and Shift together: with Alt as well nothing is shown.
   GuionUsuario::Limpiar();
