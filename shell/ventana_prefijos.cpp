@@ -56,9 +56,12 @@ void LogicaPrefijos::Cargar() {
 
 bool LogicaPrefijos::Grabar() {
   if (!AlmacenEnSuLugar()) return false;  // renamed or deleted elsewhere: nothing written there
+  const std::vector<std::string> copia = TablaCompleta();
   PonerTextos(Textos);
   QString error;
   if (GrabarPrefijos(&error)) return true;
+  // The numbers proposed follow the file: prefixes it does not hold are not used.
+  Prefijos().PrefijosDocumentos = copia;
   MsgBox(error, Msg::Exclamacion);
   return false;
 }
