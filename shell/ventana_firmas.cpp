@@ -205,6 +205,9 @@ void VentanaFirmas::keyPressEvent(QKeyEvent* e) {
 }
 
 void MostrarFirmas() {
+  // A signature file this user may not read would show as the default signatures, and
+  // Aceptar would replace another user's file with them: refused as the data windows refuse.
+  if (!ArchivosLegibles({RutasAlmacen().RutaFirmas})) return;
   VentanaFirmas v;
   MostrarDialogoModal(v);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/almacen.h"
+#include "kernel/rutas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -141,6 +142,9 @@ void VentanaPrefijos::ClickPredeterminar() {
 }
 
 void MostrarPrefijos() {
+  // A prefix file this user may not read would show as blank prefixes, and a save would
+  // replace another user's file with them: refused as the data windows refuse.
+  if (!ArchivosLegibles({RutasAlmacen().RutaPrefijos})) return;
   VentanaPrefijos v;
   MostrarDialogoModal(v);
 }

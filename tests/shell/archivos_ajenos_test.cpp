@@ -184,10 +184,11 @@ class ArchivosAjenos : public EntornoPrincipal {
 
 // With each file made the first user's alone (0600), the second user's entry that reads
 // it: "Entradas de Almacén" (Ctrl+E), "Inventario de Almacén", the insumo master, the
-// contracts (asked nothing about the budget first) and a report. Each shows one box
+// contracts (asked nothing about the budget first), a report, "Prefijos" and "Firmas". Each shows one box
 // titled "Acceso Denegado" naming the file and its owner, opens no window, and changes no
 // file. Before, the entries opened in the creation view on "1 / 0" after the same error
-// twice, and the inventory listed an empty grid after a box titled with a function's name.
+// twice, the inventory listed an empty grid after a box titled with a function's name, and
+// the prefixes and signatures showed blank prefixes and the default signatures.
 TEST_F(ArchivosAjenos, LoQueNoPuedeLeerNoSeAbre) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar();
@@ -201,7 +202,8 @@ TEST_F(ArchivosAjenos, LoQueNoPuedeLeerNoSeAbre) {
     const char* extension;
     const char* entrada;
   } casos[] = {{"EDA", "mnuEntradas"}, {"INV", "mnuInventario"},         {"ISU", "mnuInsumos"},
-               {"CON", "mnuContratos"}, {"PRO", "mnuResumenProveedores"}, {"SDA", "mnuHistorial(0)"}};
+               {"CON", "mnuContratos"}, {"PRO", "mnuResumenProveedores"}, {"SDA", "mnuHistorial(0)"},
+               {"PFJ", "mnuPrefijos"},  {"FIR", "mnuFirmas"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);
     const QString privado = Ruta(c.extension);
