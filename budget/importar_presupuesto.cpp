@@ -52,7 +52,10 @@ class ArchivoAlmacen {
     // The records read here are written back at the end: no other user's posting may
     // fall between (their saves wait, or this import is refused).
     if (!grabacion_.Tomar()) {
-      *error = grabacion_.Mensaje();
+      // Told of the store's file: the lock's own file is no file of the user's.
+      *error = grabacion_.Resultado() == BloqueoGrabacion::Estado::Ocupado
+                   ? grabacion_.Mensaje()
+                   : QStringLiteral("No fue posible grabar el archivo:\n%1\n%2").arg(ruta_, grabacion_.Motivo());
       return false;
     }
     original_.clear();
